@@ -1,0 +1,1 @@
+// Replaced by the 3D math sources.

@@ -1,0 +1,50 @@
+#include "foundation/UserNotice.h"
+
+#include "foundation/Log.h"
+
+#include <mutex>
+
+namespace tal {
+namespace {
+
+std::mutex g_mutex;
+ErrorMsgHandler g_errorMsg;
+ChatLineHandler g_chatLine;
+
+}  // namespace
+
+int ErrorMsg(const std::string& text, int type) {
+    ErrorMsgHandler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_errorMsg;
+    }
+    if (handler) return handler(text, type);
+    LogLine("Error: " + text);
+    return 1;
+}
+
+void ChatLine(const std::string& text, uint32_t colour) {
+    ChatLineHandler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_chatLine;
+    }
+    if (handler) {
+        handler(text, colour);
+        return;
+    }
+    LogLine("Chat: " + text);
+}
+
+void SetErrorMsgHandler(ErrorMsgHandler handler) {
+    std::lock_guard lock(g_mutex);
+    g_errorMsg = std::move(handler);
+}
+
+void SetChatLineHandler(ChatLineHandler handler) {
+    std::lock_guard lock(g_mutex);
+    g_chatLine = std::move(handler);
+}
+
+}  // namespace tal

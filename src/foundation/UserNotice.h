@@ -1,0 +1,21 @@
+#pragma once
+// How the low subsystems reach the user. The application shell's error box
+// and the window manager's chat line sit above them in the build order, so
+// they install themselves here at start-up; until then a notice goes to the log.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tal {
+
+// Modal error box (caption "Error"); text in the service's code page.
+int ErrorMsg(const std::string& text, int type = 0);
+// One chat line in a 32-bit colour (0 stands for white).
+void ChatLine(const std::string& text, uint32_t colour);
+
+using ErrorMsgHandler = std::function<int(const std::string& text, int type)>;
+using ChatLineHandler = std::function<void(const std::string& text, uint32_t colour)>;
+void SetErrorMsgHandler(ErrorMsgHandler handler);
+void SetChatLineHandler(ChatLineHandler handler);
+
+}  // namespace tal

@@ -1,0 +1,132 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace tal::platform {
+namespace {
+
+const char* IconvName(int codePage) {
+    switch (codePage) {
+        case 874: return "CP874";
+        case 932: return "CP932";
+        case 936: return "CP936";
+        case 949: return "CP949";
+        case 950: return "CP950";
+        case 1250: return "CP1250";
+        case 1251: return "CP1251";
+        case 1252: return "CP1252";
+        case 1253: return "CP1253";
+        case 1254: return "CP1254";
+        case 1255: return "CP1255";
+        case 1256: return "CP1256";
+        case 1257: return "CP1257";
+        case 1258: return "CP1258";
+        case 65001: return "UTF-8";
+        default: return nullptr;
+    }
+}
+
+// Converts with iconv, skipping one input byte and emitting `replacement`
+// wherever the input cannot be converted.
+std::string Convert(const char* from, const char* to, const std::string& in, const std::string& replacement,
+                    size_t replacementUnit) {
+    if (!from || !to) return in;
+    iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+    std::string out;
+    out.reserve(in.size() * 2 + 8);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[1024];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof(buffer);
+        size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL (truncated sequence): replace one unit and go on.
+            out += replacement;
+            size_t skip = srcLeft < replacementUnit ? srcLeft : replacementUnit;
+            src += skip;
+            srcLeft -= skip;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    char* dst = buffer;
+    size_t dstLeft = sizeof(buffer);
+    ::iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    ::iconv_close(cd);
+    return out;
+}
+
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+}  // namespace
+
+bool IsSupportedCodePage(int codePage) { return IconvName(codePage) != nullptr; }
+
+std::string ToUtf8(int codePage, const std::string& bytes) {
+    if (codePage == 65001) return bytes;
+    return Convert(IconvName(codePage), "UTF-8", bytes, "\xEF\xBF\xBD", 1);
+}
+
+std::string FromUtf8(int codePage, const std::string& utf8) {
+    if (codePage == 65001) return utf8;
+    const char* name = IconvName(codePage);
+    if (!name) return utf8;
+    // Unmappable characters become '?', a whole UTF-8 sequence at a time.
+    std::string out;
+    size_t start = 0;
+    std::string plainTarget = name;
+    iconv_t cd = ::iconv_open(plainTarget.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+    while (start < utf8.size()) {
+        char* src = const_cast<char*>(utf8.data() + start);
+        size_t srcLeft = utf8.size() - start;
+        char buffer[1024];
+        char* dst = buffer;
+        size_t dstLeft = sizeof(buffer);
+        size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        start = utf8.size() - srcLeft;
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out.push_back('?');
+            size_t skip = Utf8SequenceLength(static_cast<unsigned char>(utf8[start]));
+            start += skip < srcLeft ? skip : srcLeft;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    ::iconv_close(cd);
+    return out;
+}
+
+std::u32string ToUtf32(int codePage, const std::string& bytes) {
+    std::string utf8 = ToUtf8(codePage, bytes);
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t len = Utf8SequenceLength(lead);
+        if (i + len > utf8.size()) len = 1;
+        char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (len == 1 && lead >= 0x80) cp = 0xFFFD;
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace tal::platform

@@ -1,0 +1,222 @@
+#include "platform/Fs.h"
+
+#include "platform/CodePage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace tal::platform {
+namespace {
+
+std::atomic<int> g_pathCodePage{949};
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size(); ++i) {
+        if (b[i] == '\0' || AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return b[i] == '\0';
+}
+
+bool Exists(const std::string& diskPath) {
+    struct stat st;
+    return ::stat(diskPath.c_str(), &st) == 0;
+}
+
+bool MatchPattern(const char* pattern, const char* name) {
+    // Iterative '*' matcher with backtracking to the last star.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '?' || (*pattern != '*' && AsciiLower(*pattern) == AsciiLower(*name))) {
+            ++pattern;
+            ++name;
+        } else if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+}  // namespace
+
+void SetPathCodePage(int codePage) { g_pathCodePage = codePage; }
+
+std::string ResolveGamePath(const std::string& gamePath) {
+    std::string path;
+    path.reserve(gamePath.size());
+    bool ascii = true;
+    for (char c : gamePath) {
+        path.push_back(c == '\\' ? '/' : c);
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    }
+    if (!ascii) path = ToUtf8(g_pathCodePage, path);
+    if (path.empty() || Exists(path)) return path;
+
+    // Walk component by component, matching each against the folder's entries.
+    std::string resolved;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    bool missing = false;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string part = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty()) continue;
+        std::string base = resolved.empty() ? "." : resolved;
+        std::string candidate = resolved.empty() || resolved.back() == '/' ? resolved + part : resolved + "/" + part;
+        if (!missing && part != "." && part != ".." && !Exists(candidate)) {
+            if (DIR* dir = ::opendir(base.c_str())) {
+                while (dirent* ent = ::readdir(dir)) {
+                    if (EqualNoCase(part, ent->d_name)) {
+                        candidate = (resolved.empty() || resolved.back() == '/' ? resolved : resolved + "/") + ent->d_name;
+                        break;
+                    }
+                }
+                ::closedir(dir);
+            }
+            if (!Exists(candidate)) missing = true;
+        }
+        resolved = candidate;
+    }
+    if (!path.empty() && path.back() == '/' && (resolved.empty() || resolved.back() != '/')) resolved.push_back('/');
+    return resolved;
+}
+
+bool PathExists(const std::string& gamePath) { return Exists(ResolveGamePath(gamePath)); }
+
+bool IsDirectory(const std::string& gamePath) {
+    struct stat st;
+    return ::stat(ResolveGamePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out) {
+    out.clear();
+    int fd = ::open(ResolveGamePath(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done != out.size()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListFolder(const std::string& gameFolder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::string folder = ResolveGamePath(gameFolder);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (dirent* ent = ::readdir(dir)) {
+        std::string name = ent->d_name;
+        if (name == "." || name == "..") continue;
+        if (MatchPattern(pattern.c_str(), name.c_str())) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool MakeDirectory(const std::string& gamePath) {
+    return ::mkdir(ResolveGamePath(gamePath).c_str(), 0777) == 0;
+}
+
+bool RemoveFile(const std::string& gamePath) { return ::unlink(ResolveGamePath(gamePath).c_str()) == 0; }
+
+bool RemoveDirectory(const std::string& gamePath) { return ::rmdir(ResolveGamePath(gamePath).c_str()) == 0; }
+
+bool MakeWritable(const std::string& gamePath) {
+    std::string p = ResolveGamePath(gamePath);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return false;
+    return ::chmod(p.c_str(), st.st_mode | S_IWUSR) == 0;
+}
+
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes) {
+    std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), diskPath.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+WriteFile::~WriteFile() { Close(); }
+
+bool WriteFile::Create(const std::string& gamePath) {
+    Close();
+    fd_ = ::open(ResolveGamePath(gamePath).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd_ >= 0;
+}
+
+bool WriteFile::Write(const void* data, size_t length) {
+    if (fd_ < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::write(fd_, p + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteFile::Seek(int64_t offset, int origin) {
+    if (fd_ < 0) return false;
+    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+    return ::lseek(fd_, offset, whence) >= 0;
+}
+
+uint64_t WriteFile::Size() const {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void WriteFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace tal::platform

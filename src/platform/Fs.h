@@ -1,0 +1,57 @@
+#pragma once
+// Files and folders on the disk. Game code names files with game paths
+// ('\' separators, any letter case, bytes in the service's code page); this
+// layer alone maps them onto the case-sensitive UTF-8 file system.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::platform {
+
+// Code page of non-ASCII bytes in game paths (949 by default).
+void SetPathCodePage(int codePage);
+
+// The disk path for a game path: separators become '/', text is converted to
+// UTF-8, and each existing component is matched without regard to ASCII case.
+// Components that do not exist are kept as given (so new files can be made).
+std::string ResolveGamePath(const std::string& gamePath);
+
+bool PathExists(const std::string& gamePath);
+bool IsDirectory(const std::string& gamePath);
+
+// Reads a whole file. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
+
+// Names in a folder matching a pattern with '*' and '?' (ASCII case ignored),
+// in the order the system reports them, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& gameFolder, const std::string& pattern);
+
+bool MakeDirectory(const std::string& gamePath);
+bool RemoveFile(const std::string& gamePath);
+bool RemoveDirectory(const std::string& gamePath);
+bool MakeWritable(const std::string& gamePath);
+
+// Replaces a file with new contents: temp file in the same folder, then rename.
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes);
+
+// A file opened for writing (created, truncated).
+class WriteFile {
+public:
+    WriteFile() = default;
+    ~WriteFile();
+    WriteFile(const WriteFile&) = delete;
+    WriteFile& operator=(const WriteFile&) = delete;
+
+    bool Create(const std::string& gamePath);
+    bool Write(const void* data, size_t length);
+    // origin 0 = start, 1 = current, 2 = end
+    bool Seek(int64_t offset, int origin);
+    uint64_t Size() const;
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace tal::platform

@@ -1,0 +1,19 @@
+#include "ui/framework/UIWindowMgr.h"
+
+UIWindowMgr& UIWindowMgr::GetInstance() {
+    static UIWindowMgr instance;
+    return instance;
+}
+
+int UIWindowMgr::SendMsg(int message, const std::string& text, uint32_t colour, int, int) {
+    if (message != 1) return 0;
+    if (text == "No Msg" || text == "NO MSG") return 0;
+    std::lock_guard lock(mutex_);
+    pending_.push_back({text, colour == 0 ? 0xFFFFFFu : colour});
+    return 0;
+}
+
+std::vector<UIWindowMgr::ChatLine> UIWindowMgr::PendingChatLines() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The window manager. Only the chat-line message exists yet: lines sent
+// before a chat window exists are kept until one does.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class UIWindowMgr {
+public:
+    struct ChatLine {
+        std::string text;
+        uint32_t colour;
+    };
+
+    static UIWindowMgr& GetInstance();
+
+    // Message 1 prints text as a chat line in colour (0 = white); other
+    // messages are not handled yet and answer 0.
+    int SendMsg(int message, const std::string& text, uint32_t colour, int arg3, int arg4);
+
+    std::vector<ChatLine> PendingChatLines() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ChatLine> pending_;
+};

@@ -1,0 +1,50 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace tal::platform {
+namespace {
+
+struct CodePageCase {
+    int codePage;
+    std::string bytes;
+    std::string utf8;
+};
+
+class CodePageTable : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CodePageTable, ConvertsBothWays) {
+    const auto& c = GetParam();
+    EXPECT_EQ(ToUtf8(c.codePage, c.bytes), c.utf8);
+    EXPECT_EQ(FromUtf8(c.codePage, c.utf8), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, CodePageTable,
+    ::testing::Values(CodePageCase{949, "\xB0\xA1", "\xEA\xB0\x80"},           // Hangul GA
+                      CodePageCase{932, "\x82\xA0", "\xE3\x81\x82"},           // Hiragana A
+                      CodePageCase{936, "\xC4\xE3", "\xE4\xBD\xA0"},           // "ni"
+                      CodePageCase{950, "\xA7\x41", "\xE4\xBD\xA0"},           // "ni"
+                      CodePageCase{874, "\xA1", "\xE0\xB8\x81"},               // Thai KO KAI
+                      CodePageCase{1251, "\xC0", "\xD0\x90"},                  // Cyrillic A
+                      CodePageCase{1252, "caf\xE9", "caf\xC3\xA9"},
+                      CodePageCase{1258, "abc", "abc"}));
+
+TEST(CodePage, SupportsTheServiceCodePages) {
+    for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
+        EXPECT_TRUE(IsSupportedCodePage(cp)) << cp;
+    EXPECT_FALSE(IsSupportedCodePage(437));
+}
+
+TEST(CodePage, BadBytesBecomeReplacementCharacters) {
+    // A lone lead byte at the end and an invalid pair in the middle.
+    EXPECT_EQ(ToUtf8(949, "a\xFF\xFF" "b\xB0"), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(FromUtf8(1252, "\xE4\xBD\xA0x"), "?x");
+}
+
+TEST(CodePage, Utf32) {
+    EXPECT_EQ(ToUtf32(949, "A\xB0\xA1"), std::u32string(U"A\uAC00"));
+}
+
+}  // namespace
+}  // namespace tal::platform

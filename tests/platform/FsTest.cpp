@@ -1,0 +1,69 @@
+#include "platform/Fs.h"
+#include "platform/MappedFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tal::platform {
+namespace {
+
+TEST(Fs, GamePathsIgnoreCaseAndBackslashes) {
+    test::TempDir dir(true);
+    dir.Write("Data/Sprite/Hero.SPR", "x");
+    EXPECT_EQ(ResolveGamePath("data\\sprite\\hero.spr"), "Data/Sprite/Hero.SPR");
+    EXPECT_TRUE(PathExists("DATA\\SPRITE\\HERO.spr"));
+    // Missing parts are kept as given, after the parts that exist.
+    EXPECT_EQ(ResolveGamePath("data\\sprite\\New.spr"), "Data/Sprite/New.spr");
+    EXPECT_FALSE(PathExists("data\\sprite\\new.spr"));
+}
+
+TEST(Fs, NonAsciiNamesAreConvertedFromTheCodePage) {
+    test::TempDir dir(true);
+    dir.Write("data/\xEA\xB0\x80.txt", "k");  // UTF-8 name on the disk
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile("data\\\xB0\xA1.txt", bytes));  // CP949 name in the game
+    EXPECT_EQ(bytes, std::vector<uint8_t>{'k'});
+}
+
+TEST(Fs, ListFolderMatchesPatterns) {
+    test::TempDir dir(true);
+    dir.Write("f/a.bmp", "");
+    dir.Write("f/B.BMP", "");
+    dir.Write("f/c.txt", "");
+    auto names = ListFolder("f\\", "*.bmp");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.BMP", "a.bmp"}));
+    EXPECT_TRUE(ListFolder("missing", "*.*").empty());
+}
+
+TEST(Fs, WriteFileAtomicallyReplaces) {
+    test::TempDir dir;
+    std::string p = dir.Path() + "/store";
+    ASSERT_TRUE(WriteFileAtomically(p, "one"));
+    ASSERT_TRUE(WriteFileAtomically(p, "two"));
+    EXPECT_EQ(dir.Read("store"), "two");
+    EXPECT_EQ(ListFolder(dir.Path(), "*").size(), 1u);
+}
+
+TEST(MappedFile, MapsAndReads) {
+    test::TempDir dir(true);
+    std::string content(10000, 'a');
+    content[9999] = 'z';
+    dir.Write("m.bin", content);
+    MappedFile f;
+    ASSERT_TRUE(f.Open("M.BIN"));
+    EXPECT_EQ(f.Size(), 10000u);
+    const uint8_t* view = f.Map(0, 10000);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view[9999], 'z');
+    f.Unmap(view, 10000);
+    char c = 0;
+    EXPECT_TRUE(f.ReadAt(9999, &c, 1));
+    EXPECT_EQ(c, 'z');
+    EXPECT_FALSE(f.ReadAt(9999, &c, 2));
+}
+
+}  // namespace
+}  // namespace tal::platform

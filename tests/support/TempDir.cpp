@@ -1,0 +1,50 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tal::test {
+
+TempDir::TempDir(bool enter) {
+    std::string pattern = (fs::temp_directory_path() / "talvenor-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+    if (enter) {
+        previous_ = fs::current_path().string();
+        fs::current_path(path_);
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!previous_.empty()) fs::current_path(previous_, ec);
+    fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& bytes) const {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    Write(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string TempDir::Read(const std::string& relative) const {
+    std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace tal::test
