@@ -33,14 +33,14 @@ public:
     bool Write(const void* buffer, uint32_t length);
     void Close();
 
-    const uint8_t* Data() const { return image_; }
+    const uint8_t* Data() const { return image_.get(); }
     uint32_t Size() const { return size_; }
     uint32_t Position() const { return position_; }
     const std::string& Name() const { return name_; }
 
 private:
     std::unique_ptr<tal::platform::WriteFile> handle_;
-    uint8_t* image_ = nullptr;
+    std::unique_ptr<uint8_t[]> image_;
     uint32_t position_ = 0;
     uint32_t size_ = 0;
     std::string name_;

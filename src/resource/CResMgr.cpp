@@ -1,1 +1,261 @@
-// in progress
+#include "resource/CResMgr.h"
+
+#include "foundation/CSyncObject.h"
+#include "foundation/Log.h"
+#include "foundation/UserNotice.h"
+#include "platform/Clock.h"
+#include "platform/Fs.h"
+#include "resource/CFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+CResMgr& CResMgr::GetInstance() {
+    static CResMgr instance;
+    return instance;
+}
+
+CResMgr::CResMgr() { RegisterResourceTypes(*this); }
+
+CResMgr::~CResMgr() { UnloadAll(); }
+
+void CResMgr::Register(const std::string& extension, const std::string& folder, CRes* prototype) {
+    int index = static_cast<int>(extensions_.size());
+    extensions_.emplace(extension, index);
+    prototypes_.push_back(prototype);
+    folders_.push_back(folder);
+    caches_.resize(static_cast<size_t>(index) + 1);
+}
+
+std::string CResMgr::Lowered(const char* name) {
+    std::string s(name, strnlen(name, 259));
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+int CResMgr::FindSlot(const std::string& extension) const {
+    auto it = extensions_.find(extension);
+    return it == extensions_.end() ? -1 : it->second;
+}
+
+std::string CResMgr::MakePath(const std::string& name, const std::string& folder) {
+    if (folder.empty() || name.compare(0, folder.size(), folder) == 0) return name;
+    return folder + name;
+}
+
+CRes* CResMgr::FindCached(int slot, const std::string& path) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= caches_.size()) return nullptr;
+    HashedName key;
+    if (!key.Set(path)) return nullptr;
+    auto it = caches_[static_cast<size_t>(slot)].find(key);
+    return it == caches_[static_cast<size_t>(slot)].end() ? nullptr : it->second;
+}
+
+std::string CResMgr::ResolveAlias(const std::string& name) const {
+    if (auto it = aliases_.find(name); it != aliases_.end()) return it->second;
+    size_t at = name.rfind('@');
+    if (at != std::string::npos && at >= 4) {
+        std::string shortened = name;
+        shortened.erase(at - 4, 3);
+        if (auto it = aliases_.find(shortened); it != aliases_.end()) return it->second;
+    }
+    return name;
+}
+
+std::string CResMgr::ResolveMapName(const std::string& name) const {
+    std::string resolved = ResolveAlias(name + ".gat");
+    size_t pos = resolved.find(".gat");
+    // An alias to a name without ".gat" still names the map.
+    return pos == std::string::npos ? resolved : resolved.substr(0, pos);
+}
+
+CRes* CResMgr::Get(const char* name) {
+    if (!name) return nullptr;
+    std::string reportPath;
+    {
+        CSyncObject sync(&lock_);
+        std::string lowered = Lowered(name);
+        size_t dot = lowered.rfind('.');
+        if (dot == std::string::npos) return nullptr;
+        int slot = FindSlot(lowered.substr(dot + 1));
+        if (slot < 0) return nullptr;
+        std::string path = MakePath(ResolveAlias(lowered), folders_[static_cast<size_t>(slot)]);
+        HashedName key;
+        if (!key.Set(path)) {
+            tal::Logf("Resource name too long: %s", path.c_str());
+            return nullptr;
+        }
+        Cache& cache = caches_[static_cast<size_t>(slot)];
+        if (auto it = cache.find(key); it != cache.end()) {
+            it->second->Touch();
+            return it->second;
+        }
+        CRes* prototype = prototypes_[static_cast<size_t>(slot)];
+        CRes* res = prototype ? prototype->Clone() : nullptr;
+        if (!res) return nullptr;
+        if (!res->Load(path.c_str())) {
+            delete res;
+            reportPath = path;
+        } else {
+            res->SetIdentity(key, slot);
+            // A nested Get during the load may already have cached this name.
+            if (auto it = cache.find(key); it != cache.end()) {
+                res->Reset();
+                delete res;
+                it->second->Touch();
+                return it->second;
+            }
+            cache.emplace(key, res);
+            if (res->IsAnimated()) animated_.push_back(res);
+            return res;
+        }
+    }
+    myResouceGetErrorMessageOutput::GetInstance().Report(name, reportPath);
+    return nullptr;
+}
+
+bool CResMgr::Exists(const char* name) {
+    if (!name) return false;
+    std::string lowered = Lowered(name);
+    size_t dot = lowered.rfind('.');
+    if (dot == std::string::npos) return false;
+    int slot = FindSlot(lowered.substr(dot + 1));
+    if (slot < 0) return false;
+    std::string path = MakePath(lowered, folders_[static_cast<size_t>(slot)]);
+    if (CRes* res = FindCached(slot, path)) {
+        res->Touch();
+        return true;
+    }
+    return FileExists(path, false);
+}
+
+void CResMgr::LoadNameTable() {
+    aliases_.clear();
+    CFile file;
+    if (!file.Open("ResNameTable.txt", 0, true, false)) return;
+    std::string text(reinterpret_cast<const char*>(file.Data()), file.Size());
+    std::string token, key;
+    bool pending = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            token.clear();  // a partial token is dropped; a pending key stays
+        } else if (c == '#') {
+            if (!pending) {
+                if (!token.empty()) {
+                    key = token;
+                    pending = true;
+                }
+            } else {
+                aliases_.emplace(key, token);
+                pending = false;
+            }
+            token.clear();
+        } else if (c == '\0') {
+            // The text ends at its first zero byte, as a C string would.
+            break;
+        } else {
+            token.push_back(c);
+        }
+    }
+}
+
+void CResMgr::UpdateAnimated() {
+    for (size_t i = 0; i < animated_.size(); ++i) animated_[i]->Update();
+}
+
+void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
+    CRes* res = it->second;
+    if (auto a = std::find(animated_.begin(), animated_.end(), res); a != animated_.end()) animated_.erase(a);
+    res->Reset();
+    delete res;
+    cache.erase(it);
+}
+
+template <typename Pred>
+void CResMgr::UnloadWhere(Pred pred) {
+    for (Cache& cache : caches_) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            auto next = std::next(it);
+            if (pred(*it->second)) UnloadEntry(cache, it);
+            it = next;
+        }
+    }
+}
+
+void CResMgr::PurgeIdle() {
+    const uint32_t threshold = tal::platform::TimeGetTime() - kIdlePurgeMs;
+    UnloadWhere([threshold](const CRes& r) { return r.RefCount() == 0 && r.LastUse() < threshold; });
+}
+
+void CResMgr::PurgeExt(const std::string& extension) {
+    int slot = FindSlot(extension);
+    if (slot < 0) return;
+    Cache& cache = caches_[static_cast<size_t>(slot)];
+    for (auto it = cache.begin(); it != cache.end();) {
+        auto next = std::next(it);
+        if (it->second->RefCount() == 0) UnloadEntry(cache, it);
+        it = next;
+    }
+}
+
+void CResMgr::PurgeUnused() {
+    UnloadWhere([](const CRes& r) { return r.RefCount() == 0; });
+}
+
+void CResMgr::UnloadAll() {
+    animated_.clear();
+    for (Cache& cache : caches_) {
+        for (auto& [name, res] : cache) {
+            res->Reset();
+            delete res;
+        }
+        cache.clear();
+    }
+}
+
+void CResMgr::Unload(CRes* resource) {
+    if (!resource) return;
+    int slot = resource->Slot();
+    if (slot < 0 || static_cast<size_t>(slot) >= caches_.size()) return;
+    Cache& cache = caches_[static_cast<size_t>(slot)];
+    auto it = cache.find(resource->GetHashedName());
+    // Only a resource that is still cached is unloaded; anything else is left alone.
+    if (it != cache.end() && it->second == resource) UnloadEntry(cache, it);
+}
+
+void CResMgr::DumpNames(const std::string& path) const {
+    tal::platform::WriteFile out;
+    if (!out.Create(path)) return;
+    for (const Cache& cache : caches_) {
+        for (const auto& [name, res] : cache) {
+            std::string line = std::string(res->GetName()) + "\n";
+            out.Write(line.data(), line.size());
+        }
+    }
+}
+
+size_t CResMgr::CachedCount() const {
+    size_t n = 0;
+    for (const Cache& cache : caches_) n += cache.size();
+    return n;
+}
+
+myResouceGetErrorMessageOutput& myResouceGetErrorMessageOutput::GetInstance() {
+    static myResouceGetErrorMessageOutput instance;
+    return instance;
+}
+
+void myResouceGetErrorMessageOutput::Report(const std::string& nameAsGiven, const std::string& path) {
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && CResMgr::Lowered(path.c_str() + dot) == ".ebm") return;
+    {
+        std::lock_guard lock(lock_);
+        if (!reported_.insert(path).second) return;
+    }
+    tal::ChatLine("Resource File Loading fail", 255);
+    tal::ChatLine(nameAsGiven, 255);
+    tal::ChatLine(path, 255);
+}

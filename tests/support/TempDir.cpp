@@ -1,6 +1,5 @@
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,1 +1,0 @@
-// Replaced by the 3D math sources.

@@ -1,0 +1,15 @@
+#pragma once
+// The system clipboard. There is no window system below the display layer, so
+// the clipboard answers false until the display layer installs its handler.
+#include <string>
+
+namespace tal::platform {
+
+// Puts plain text (UTF-8) on the clipboard; false when nobody can take it.
+bool SetClipboardText(const std::string& utf8);
+
+using ClipboardHandler = bool (*)(const std::string& utf8);
+// Null removes the handler.
+void SetClipboardHandler(ClipboardHandler handler);
+
+}  // namespace tal::platform

@@ -1,0 +1,79 @@
+#pragma once
+// The resource manager: every resource by name, through one cache per
+// extension, with aliases, reference counts and idle purges.
+#include "platform/CriticalSection.h"
+#include "resource/CRes.h"
+#include "resource/HashedName.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class CResMgr {
+public:
+    // Idle time after which an unreferenced resource may be purged.
+    static constexpr uint32_t kIdlePurgeMs = 15000;
+
+    static CResMgr& GetInstance();
+
+    CResMgr();
+    ~CResMgr();
+    CResMgr(const CResMgr&) = delete;
+    CResMgr& operator=(const CResMgr&) = delete;
+
+    void Register(const std::string& extension, const std::string& folder, CRes* prototype);
+    CRes* Get(const char* name);
+    CRes* GetByName(const std::string& text) { return text.empty() ? nullptr : Get(text.c_str()); }
+    bool Exists(const char* name);
+    bool ExistsByName(const std::string& text) { return Exists(text.c_str()); }
+
+    void LoadNameTable();
+    std::string ResolveAlias(const std::string& name) const;
+    std::string ResolveMapName(const std::string& name) const;
+    static std::string MakePath(const std::string& name, const std::string& folder);
+    int FindSlot(const std::string& extension) const;
+    CRes* FindCached(int slot, const std::string& path) const;
+
+    void UpdateAnimated();
+    void PurgeIdle();
+    void PurgeExt(const std::string& extension);
+    void PurgeUnused();
+    void UnloadAll();
+    void Unload(CRes* resource);
+    void DumpNames(const std::string& path) const;
+
+    size_t CachedCount() const;
+
+    // Lowers 'A'..'Z' of a name cut to 259 bytes.
+    static std::string Lowered(const char* name);
+
+private:
+    using Cache = std::map<HashedName, CRes*>;
+    template <typename Pred>
+    void UnloadWhere(Pred pred);
+    void UnloadEntry(Cache& cache, Cache::iterator it);
+
+    std::map<std::string, int> extensions_;
+    std::vector<std::string> folders_;
+    std::vector<CRes*> prototypes_;
+    std::vector<Cache> caches_;
+    mutable tal::platform::CriticalSection lock_;
+    std::map<std::string, std::string> aliases_;
+    std::vector<CRes*> animated_;
+};
+
+// Reports each failed load once per path, as three chat lines.
+class myResouceGetErrorMessageOutput {
+public:
+    static myResouceGetErrorMessageOutput& GetInstance();
+    void Report(const std::string& nameAsGiven, const std::string& path);
+
+private:
+    std::mutex lock_;
+    std::set<std::string> reported_;
+};
+
+// Fills the slots in their fixed order.
+void RegisterResourceTypes(CResMgr& mgr);
