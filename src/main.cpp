@@ -1,5 +1,6 @@
 // talvenor: the client's start-up. Runs the start-up steps that exist so far
 // and says what each did.
+#include "app/ClientInfo.h"
 #include "app/CMode.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
@@ -27,6 +28,11 @@ int main() {
         std::printf("- data.dvx: damaged, not used (see the log above)\n");
     }
     std::printf("- data folder: %s\n", tal::platform::IsDirectory("data") ? "present" : "absent");
+    if (LoadClientInfo())
+        std::printf("- clientinfo.xml: read; files are read %s\n",
+                    files.DataFolderFirst() ? "from the data folder first" : "from the archives first");
+    else
+        std::printf("- clientinfo.xml: not found\n");
 
     CResMgr& resources = CResMgr::GetInstance();
     resources.LoadNameTable();

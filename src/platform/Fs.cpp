@@ -139,10 +139,16 @@ std::vector<std::string> ListFolder(const std::string& gameFolder, const std::st
     std::string folder = ResolveGamePath(gameFolder);
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return names;
+    // As on the system the game was made for, "*.*" also matches names without a dot.
+    const std::string effective = pattern == "*.*" ? "*" : pattern;
     while (dirent* ent = ::readdir(dir)) {
         std::string name = ent->d_name;
         if (name == "." || name == "..") continue;
-        if (MatchPattern(pattern.c_str(), name.c_str())) names.push_back(name);
+        if (!MatchPattern(effective.c_str(), name.c_str())) continue;
+        // Names go back to the game in its code page, so they can be passed in again.
+        bool ascii = true;
+        for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        names.push_back(ascii ? name : FromUtf8(g_pathCodePage, name));
     }
     ::closedir(dir);
     return names;

@@ -22,8 +22,9 @@ bool IsDirectory(const std::string& gamePath);
 // Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
 
-// Names in a folder matching a pattern with '*' and '?' (ASCII case ignored),
-// in the order the system reports them, without "." and "..".
+// Names in a folder matching a pattern with '*' and '?' (ASCII case ignored;
+// "*.*" matches every name), in the order the system reports them, without
+// "." and "..", in the game's code page.
 std::vector<std::string> ListFolder(const std::string& gameFolder, const std::string& pattern);
 
 bool MakeDirectory(const std::string& gamePath);

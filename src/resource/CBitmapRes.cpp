@@ -212,7 +212,7 @@ bool CBitmapRes::LoadTga(const uint8_t* data, size_t size) {
     const uint8_t idLength = r.U8();
     const uint8_t colourMapType = r.U8();
     const uint8_t imageType = r.U8();
-    r.Skip(5);  // colour map specification
+    r.Skip(5);  // colour map fields
     r.Skip(4);  // origin
     const uint16_t w = r.U16();
     const uint16_t h = r.U16();

@@ -185,8 +185,8 @@ bool CVPak::FindEntry(const HashedName& key, VPakEntry* outEntry) const {
 bool CVPak::ReadEntry(const VPakEntry& entry, uint8_t* destination) {
     CSyncObject sync(&lock_);
     auto fail = [&](const char* why) {
-        lastError_ = std::string(entry.name.text) + ": " + why;
-        tal::Logf("Archive entry %s is damaged: %s", entry.name.text, why);
+        lastError_ = std::string("entry ") + entry.name.text + " is damaged: " + why;
+        tal::LogLine("Archive " + lastError_);
         return false;
     };
     if (!file_) return fail("archive not open");

@@ -36,6 +36,12 @@ TEST(Fs, ListFolderMatchesPatterns) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"B.BMP", "a.bmp"}));
     EXPECT_TRUE(ListFolder("missing", "*.*").empty());
+    dir.Write("f/noext", "");
+    dir.Write("f/\xEA\xB0\x80.bmp", "");
+    names = ListFolder("F", "*.*");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.BMP", "a.bmp", "c.txt", "noext", "\xB0\xA1.bmp"}));
+    EXPECT_TRUE(PathExists("f\\\xB0\xA1.bmp"));
 }
 
 TEST(Fs, WriteFileAtomicallyReplaces) {

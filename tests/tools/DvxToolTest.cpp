@@ -1,0 +1,137 @@
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+// Runs a tool from the build's tools folder; standard error joins the output.
+Result RunTool(const std::string& args) {
+    const char* dir = std::getenv("TAL_TOOLS_DIR");
+    std::string cmd = std::string(dir ? dir : "tools") + "/" + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int rc = pclose(p);
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return r;
+}
+
+std::string RandomText(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+TEST(DvxTool, PacksListsAndExtractsEveryFileByteIdentical) {
+    tal::test::TempDir dir(true);
+    const std::pair<std::string, std::string> files[] = {
+        {"in/data/sprite/Hero.spr", RandomText(5000, 1)},
+        {"in/data/texture/empty.bmp", ""},
+        {"in/data/map.gnd", RandomText(300000, 2)},
+        {"in/data/\xEA\xB0\x80.txt", "korean name"},
+    };
+    for (const auto& [path, bytes] : files) dir.Write(path, bytes);
+    for (const char* flags : {"0", "1", "2", "3", "4", "5"}) {
+        std::string archive = std::string("out") + flags + ".dvx";
+        Result pack = RunTool("dvxtool pack " + archive + " in --flags " + flags);
+        ASSERT_EQ(pack.status, 0) << pack.out;
+        Result list = RunTool("dvxtool list " + archive);
+        ASSERT_EQ(list.status, 0) << list.out;
+        EXPECT_EQ(list.out, "data\\map.gnd\ndata\\sprite\\hero.spr\ndata\\texture\\empty.bmp\ndata\\\xEA\xB0\x80.txt\n");
+        for (const auto& [path, bytes] : files) {
+            std::string name = path.substr(3);
+            for (char& c : name) c = c == '/' ? '\\' : c;
+            Result cat = RunTool("dvxtool cat " + archive + " '" + name + "'");
+            EXPECT_EQ(cat.status, 0) << name;
+            EXPECT_EQ(cat.out, bytes) << name << " flags " << flags;
+        }
+    }
+}
+
+TEST(DvxTool, OldTableVersionsRoundTrip) {
+    tal::test::TempDir dir(true);
+    dir.Write("in/data/a.act", "action");
+    dir.Write("in/data/b.spr", RandomText(100, 3));
+    ASSERT_EQ(RunTool("dvxtool pack v1.dvx in --version 101").status, 0);
+    EXPECT_EQ(RunTool("dvxtool cat v1.dvx DATA\\\\A.ACT").out, "action");
+}
+
+TEST(DvxTool, DamagedArchivesGiveAClearMessageAndFail) {
+    tal::test::TempDir dir(true);
+    dir.Write("in/data/a.txt", RandomText(4000, 4));
+    ASSERT_EQ(RunTool("dvxtool pack good.dvx in").status, 0);
+    std::string good = dir.Read("good.dvx");
+
+    std::string badMagic = good;
+    badMagic[0] = 'X';
+    dir.Write("magic.dvx", badMagic);
+    std::string badEntry = good;
+    badEntry[60] ^= 0x55;  // inside the entry's zlib stream
+    dir.Write("entry.dvx", badEntry);
+    dir.Write("short.dvx", good.substr(0, 20));
+    dir.Write("table.dvx", good.substr(0, good.size() - 4));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"dvxtool list magic.dvx", "wrong magic"},
+        {"dvxtool list short.dvx", "too short"},
+        {"dvxtool list table.dvx", "table"},
+        {"dvxtool list missing.dvx", "cannot be opened"},
+        {"dvxtool cat entry.dvx data\\\\a.txt", "damaged"},
+        {"dvxtool cat good.dvx data\\\\none.txt", "no such entry"},
+        {"dvxtool pack x.dvx nofolder", "not a folder"},
+        {"dvxtool", "usage"},
+    };
+    for (const auto& [args, message] : cases) {
+        Result r = RunTool(args);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_NE(r.out.find(message), std::string::npos) << args << " said: " << r.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResInfo, PrintsBitmapFactsFromArchivesAndTheDisk) {
+    tal::test::TempDir dir(true);
+    const std::vector<uint32_t> pixels = {0xFF102030, 0xFFFFFFFF};
+    dir.Write("game/data/texture/disk.bmp", tal::test::WriteBmp24(2, 1, pixels));
+    dir.Write("pack/data/texture/Packed.BMP", tal::test::WriteBmp24(2, 1, pixels));
+    ASSERT_EQ(RunTool("dvxtool pack game/data.dvx pack --flags 3").status, 0);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (uint32_t p : pixels) {
+        const Bytef le[4] = {Bytef(p), Bytef(p >> 8), Bytef(p >> 16), Bytef(p >> 24)};
+        crc = crc32(crc, le, 4);
+    }
+    char facts[64];
+    std::snprintf(facts, sizeof facts, "bitmap 2x1 alpha=0 crc32=%08lx", crc);
+
+    Result ok = RunTool("resinfo --archive game/data.dvx --data game disk.bmp texture\\\\packed.bmp");
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find(std::string("disk.bmp: ") + facts), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find(std::string("texture\\packed.bmp: ") + facts), std::string::npos) << ok.out;
+
+    Result bad = RunTool("resinfo --data game missing.bmp");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("missing.bmp: failed to load"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Resource File Loading fail"), std::string::npos) << bad.out;
+}
+
+}  // namespace
