@@ -13,9 +13,6 @@ constexpr uint8_t kFP[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 2
                              38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
                              36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
                              34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
-constexpr uint8_t kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
-                            12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
-                            22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
 constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
                             2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 constexpr uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
@@ -102,10 +99,12 @@ void ApplyWholeEntryRule(const EntryCipher& cipher, const uint8_t* source, size_
     const size_t blocks = length / 8;
     const size_t cycle = static_cast<size_t>(EntryCipher::CycleForDigits(digits));
     int copied = 0;
-    for (size_t b = 0; b < blocks; ++b) {
+    size_t sinceMultiple = 0;  // b % cycle, kept without a division per block
+    for (size_t b = 0; b < blocks; ++b, ++sinceMultiple) {
+        if (sinceMultiple == cycle) sinceMultiple = 0;
         const uint8_t* in = source + b * 8;
         uint8_t* out = destination + b * 8;
-        if (b < 20 || b % cycle == 0) {
+        if (b < 20 || sinceMultiple == 0) {
             cipher.TransformBlock(in, out);
         } else if (copied == 7) {
             shuffle(in, out);
@@ -135,19 +134,62 @@ void EntryCipher::SetKey(const uint8_t key[8]) {
     }
 }
 
-uint64_t EntryCipher::InitialPermutation(uint64_t block) { return Permute(block, kIP, 64, 64); }
-uint64_t EntryCipher::FinalPermutation(uint64_t block) { return Permute(block, kFP, 64, 64); }
+namespace {
+
+// Lookup tables built once from the bit tables above: a permutation becomes
+// eight byte lookups, and each S-box is fused with the P permutation. Archive
+// reads transform many blocks, so this is on the load path.
+struct FastTables {
+    uint64_t ip[8][256];
+    uint64_t fp[8][256];
+    uint32_t sp[8][64];
+
+    FastTables() {
+        for (int byte = 0; byte < 8; ++byte) {
+            for (int v = 0; v < 256; ++v) {
+                uint64_t in = static_cast<uint64_t>(v) << (56 - 8 * byte);
+                ip[byte][v] = Permute(in, kIP, 64, 64);
+                fp[byte][v] = Permute(in, kFP, 64, 64);
+            }
+        }
+        for (int box = 0; box < 8; ++box) {
+            for (int six = 0; six < 64; ++six) {
+                int row = ((six >> 4) & 2) | (six & 1);
+                int col = (six >> 1) & 0xF;
+                uint32_t s = static_cast<uint32_t>(kS[box][row * 16 + col]) << (28 - 4 * box);
+                sp[box][six] = static_cast<uint32_t>(Permute(s, kP, 32, 32));
+            }
+        }
+    }
+};
+
+const FastTables& Tables() {
+    static const FastTables tables;
+    return tables;
+}
+
+uint64_t ByteTablePermute(const uint64_t (&table)[8][256], uint64_t block) {
+    uint64_t out = 0;
+    for (int byte = 0; byte < 8; ++byte) out |= table[byte][(block >> (56 - 8 * byte)) & 0xFF];
+    return out;
+}
+
+}  // namespace
+
+uint64_t EntryCipher::InitialPermutation(uint64_t block) { return ByteTablePermute(Tables().ip, block); }
+uint64_t EntryCipher::FinalPermutation(uint64_t block) { return ByteTablePermute(Tables().fp, block); }
 
 uint32_t EntryCipher::RoundFunction(uint32_t right, uint64_t roundKey) {
-    uint64_t x = Permute(right, kE, 48, 32) ^ roundKey;
-    uint32_t s = 0;
+    // The expansion as a 34-bit sequence: bit 32, bits 1..32, bit 1; box i
+    // reads its six bits from position 4i.
+    const uint64_t r = (static_cast<uint64_t>(right & 1) << 33) | (static_cast<uint64_t>(right) << 1) | (right >> 31);
+    const FastTables& t = Tables();
+    uint32_t out = 0;
     for (int box = 0; box < 8; ++box) {
-        uint32_t six = static_cast<uint32_t>(x >> (42 - 6 * box)) & 0x3F;
-        uint32_t row = ((six >> 4) & 2) | (six & 1);
-        uint32_t col = (six >> 1) & 0xF;
-        s = (s << 4) | kS[box][row * 16 + col];
+        uint32_t six = static_cast<uint32_t>((r >> (28 - 4 * box)) ^ (roundKey >> (42 - 6 * box))) & 0x3F;
+        out |= t.sp[box][six];
     }
-    return static_cast<uint32_t>(Permute(s, kP, 32, 32));
+    return out;
 }
 
 void EntryCipher::TransformBlock(const uint8_t in[8], uint8_t out[8]) const {
