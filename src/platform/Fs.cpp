@@ -53,6 +53,18 @@ bool MatchPattern(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
+bool WriteAll(int fd, const void* data, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::write(fd, p + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetPathCodePage(int codePage) { g_pathCodePage = codePage; }
@@ -173,14 +185,7 @@ bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes) 
     std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), diskPath.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
@@ -196,16 +201,7 @@ bool WriteFile::Create(const std::string& gamePath) {
 }
 
 bool WriteFile::Write(const void* data, size_t length) {
-    if (fd_ < 0) return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd_, p + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return fd_ >= 0 && WriteAll(fd_, data, length);
 }
 
 bool WriteFile::Seek(int64_t offset, int origin) {
