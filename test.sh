@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer + UBSan and runs every test.
+# Installs what is missing, runs the thread tests under ThreadSanitizer, then
+# builds everything with AddressSanitizer + UBSan and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+jobs="$(nproc)"
+
+# ThreadSanitizer cannot be combined with ASan: a separate build of the
+# tests that start threads. The crash tests are left out there: a crash
+# handler must not be run under a sanitizer that watches its allocations.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_TSAN=ON -DTAL_BUILD_BENCH=OFF > /dev/null
+cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_platform_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir build-tsan -L '^(foundation|contents)$' -E '^(CUnhandledExceptionHandler|CrashDialog)' \
+  --output-on-failure --no-label-summary -j"$jobs"
+ctest --test-dir build-tsan -R '^(Thread|Semaphore)\.' --output-on-failure --no-label-summary -j"$jobs"
+unset TSAN_OPTIONS
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_SANITIZE=ON > /dev/null
 cmake --build build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure --no-label-summary -j"$(nproc)" "$@"
+ctest --test-dir build-asan --output-on-failure --no-label-summary -j"$jobs" "$@"

@@ -2,6 +2,7 @@
 // and says what each did.
 #include "app/ClientInfo.h"
 #include "app/CMode.h"
+#include "foundation/CUnhandledExceptionHandler.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "platform/Fs.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 int main() {
+    tal::CUnhandledExceptionHandler::Install(nullptr);
     tal::SetErrorMsgHandler([](const std::string& text, int type) { return CMode::ErrorMsg(text, type); });
     tal::SetChatLineHandler([](const std::string& text, uint32_t colour) {
         UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
@@ -41,5 +43,6 @@ int main() {
 
     std::printf("The display, network and game modes are not part of this build yet; exiting.\n");
     resources.UnloadAll();
+    tal::CUnhandledExceptionHandler::Uninstall();
     return 0;
 }

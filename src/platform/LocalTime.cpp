@@ -1,11 +1,22 @@
 #include "platform/LocalTime.h"
 
+#include <atomic>
 #include <climits>
 #include <ctime>
 
 namespace tal::platform {
+namespace {
 
-int64_t TimeNow() { return static_cast<int64_t>(std::time(nullptr)); }
+std::atomic<TimeSource> g_timeSource{nullptr};
+
+}  // namespace
+
+int64_t TimeNow() {
+    TimeSource source = g_timeSource.load(std::memory_order_relaxed);
+    return source ? source() : static_cast<int64_t>(std::time(nullptr));
+}
+
+void SetTimeSource(TimeSource source) { g_timeSource.store(source); }
 
 bool ToLocalFields(int64_t time, LocalFields& out) {
     ::tzset();

@@ -17,6 +17,11 @@ struct LocalFields {
 // Seconds since 1970-01-01 00:00 UTC.
 int64_t TimeNow();
 
+// Replaces the calendar clock's source (null restores the system clock). Lets a
+// caller drive calendar time by hand, e.g. to step timed jobs.
+using TimeSource = int64_t (*)();
+void SetTimeSource(TimeSource source);
+
 // The local fields of a time value; false when it cannot be converted.
 bool ToLocalFields(int64_t time, LocalFields& out);
 

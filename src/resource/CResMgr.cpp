@@ -186,11 +186,13 @@ void CResMgr::UnloadWhere(Pred pred) {
 }
 
 void CResMgr::PurgeIdle() {
+    CSyncObject sync(&lock_);
     const uint32_t threshold = tal::platform::TimeGetTime() - kIdlePurgeMs;
     UnloadWhere([threshold](const CRes& r) { return r.RefCount() == 0 && r.LastUse() < threshold; });
 }
 
 void CResMgr::PurgeExt(const std::string& extension) {
+    CSyncObject sync(&lock_);
     int slot = FindSlot(extension);
     if (slot < 0) return;
     Cache& cache = caches_[static_cast<size_t>(slot)];
@@ -202,10 +204,12 @@ void CResMgr::PurgeExt(const std::string& extension) {
 }
 
 void CResMgr::PurgeUnused() {
+    CSyncObject sync(&lock_);
     UnloadWhere([](const CRes& r) { return r.RefCount() == 0; });
 }
 
 void CResMgr::UnloadAll() {
+    CSyncObject sync(&lock_);
     animated_.clear();
     for (Cache& cache : caches_) {
         for (auto& [name, res] : cache) {
@@ -218,6 +222,8 @@ void CResMgr::UnloadAll() {
 
 void CResMgr::Unload(CRes* resource) {
     if (!resource) return;
+    // The texture cache unloads decoded bitmaps from the model-loading thread too.
+    CSyncObject sync(&lock_);
     int slot = resource->Slot();
     if (slot < 0 || static_cast<size_t>(slot) >= caches_.size()) return;
     Cache& cache = caches_[static_cast<size_t>(slot)];

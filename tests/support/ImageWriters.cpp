@@ -252,7 +252,9 @@ std::vector<uint8_t> WriteFlatJpeg(int blocksWide, int blocksHigh, int component
         sof.push_back(0);
     }
     AddSegment(b, 0xC0, sof);
-    std::vector<uint8_t> dht = {0x00};
+    std::vector<uint8_t> dht;
+    dht.reserve(64);  // no reallocation in the insert (GCC 12 warns falsely on one)
+    dht.push_back(0x00);
     dht.insert(dht.end(), dcBits.begin(), dcBits.end());
     for (uint8_t v = 0; v < 12; ++v) dht.push_back(v);
     dht.push_back(0x10);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class UITadexComposeWnd;  // the mail compose window, built with the windows
+
 class UIWindowMgr {
 public:
     struct ChatLine {
@@ -20,6 +22,11 @@ public:
     int SendMsg(int message, const std::string& text, uint32_t colour, int arg3, int arg4);
 
     std::vector<ChatLine> PendingChatLines() const;
+
+    // Read by the feeding schedules (main thread): the mail compose window
+    // while it is open (null otherwise), and non-zero while feeding is not allowed.
+    UITadexComposeWnd* mailComposeWnd = nullptr;
+    int feedingBlocked = 0;
 
 private:
     mutable std::mutex mutex_;

@@ -1,0 +1,6 @@
+#include "contents/CAccountLinkedUserDataMgr.h"
+
+CAccountLinkedUserDataMgr& CAccountLinkedUserDataMgr::GetInstance() {
+    static CAccountLinkedUserDataMgr instance;
+    return instance;
+}

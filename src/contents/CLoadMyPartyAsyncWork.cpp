@@ -1,0 +1,15 @@
+#include "contents/CLoadMyPartyAsyncWork.h"
+
+#include "contents/AsyncWorkKeys.h"
+#include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+
+CLoadMyPartyAsyncWork::CLoadMyPartyAsyncWork() { name = tal::asyncwork::kMyPartyLoad; }
+
+void CLoadMyPartyAsyncWork::Init(int32_t a1, int32_t a2, std::string a3, std::string a4, std::string a5) {
+    inputs = {a1, a2, std::move(a3), std::move(a4), std::move(a5)};
+    key = tal::asyncwork::TickKey();
+}
+
+bool CLoadMyPartyAsyncWork::Run() { return false; }
+
+void CLoadMyPartyAsyncWork::Complete() {}

@@ -1,0 +1,20 @@
+#pragma once
+// Stand-in until the web services are built: keeps its inputs; its Run and
+// Complete are empty.
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "contents/CAdvenPartyInfo.h"
+#include "foundation/NAsyncWork.h"
+
+class CRegisterPartyAsyncWork : public NAsyncWork {
+public:
+    CRegisterPartyAsyncWork();
+    void OnAllocate() override {}
+    void Init(int32_t, int32_t, std::string, std::string, std::string, const CAdvenPartyInfo&);
+    bool Run() override;
+    void Complete() override;
+
+    std::tuple<int32_t, int32_t, std::string, std::string, std::string, CAdvenPartyInfo> inputs;
+};

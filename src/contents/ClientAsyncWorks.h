@@ -1,0 +1,50 @@
+#pragma once
+// The client's asynchronous work manager over the game's own work classes.
+#include "contents/CAccountLinkedUserDataLoadAsyncWork.h"
+#include "contents/CAccountLinkedUserDataSaveAsyncWork.h"
+#include "contents/CAdvenPartyInfo.h"
+#include "contents/CChangePartyMasterAsyncWork.h"
+#include "contents/CCharacterLinkedUserDataLoadAsyncWork.h"
+#include "contents/CCharacterLinkedUserDataSaveAsyncWork.h"
+#include "contents/CEmblemDataDownloadAsyncWork.h"
+#include "contents/CEmblemDataUploadAsyncWork.h"
+#include "contents/CLoadMyPartyAsyncWork.h"
+#include "contents/CLoadPartyListAsyncWork.h"
+#include "contents/CMCStoreInfoBackupLoadAsyncWork.h"
+#include "contents/CMCStoreInfoBackupSaveAsyncWork.h"
+#include "contents/CRegisterPartyAsyncWork.h"
+#include "contents/CStopRecruitingAsyncWork.h"
+#include "contents/CTwitterDataSendAsyncWork.h"
+#include "foundation/CAsyncWorkMgr.h"
+
+namespace tal {
+
+struct ClientAsyncWorks {
+    using AccountLinkedUserDataLoad = CAccountLinkedUserDataLoadAsyncWork;
+    using AccountLinkedUserDataSave = CAccountLinkedUserDataSaveAsyncWork;
+    using CharacterLinkedUserDataLoad = CCharacterLinkedUserDataLoadAsyncWork;
+    using CharacterLinkedUserDataSave = CCharacterLinkedUserDataSaveAsyncWork;
+    using TwitterDataSend = CTwitterDataSendAsyncWork;
+    using EmblemDataUpload = CEmblemDataUploadAsyncWork;
+    using EmblemDataDownload = CEmblemDataDownloadAsyncWork;
+    using MCStoreInfoBackupLoad = CMCStoreInfoBackupLoadAsyncWork;
+    using MCStoreInfoBackupSave = CMCStoreInfoBackupSaveAsyncWork;
+    using LoadPartyList = CLoadPartyListAsyncWork;
+    using LoadMyParty = CLoadMyPartyAsyncWork;
+    using RegisterParty = CRegisterPartyAsyncWork;
+    using StopRecruiting = CStopRecruitingAsyncWork;
+    using ChangePartyMaster = CChangePartyMasterAsyncWork;
+    using PartyInfo = CAdvenPartyInfo;
+};
+
+using ClientAsyncWorkMgr = CAsyncWorkMgr<ClientAsyncWorks>;
+
+// Shut-down's part: completes finished works while account-linked saves are
+// pending (30 rounds at most, 100 ms apart), stops the workers and destroys
+// the manager. The message registry goes after it.
+void ShutDownAsyncWork();
+
+}  // namespace tal
+
+// Null when there is none.
+inline tal::ClientAsyncWorkMgr* InstanceCAsyncWorkMgr() { return tal::ClientAsyncWorkMgr::GetInstance(); }

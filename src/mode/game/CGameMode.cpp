@@ -1,0 +1,31 @@
+#include "mode/game/CGameMode.h"
+
+#include "foundation/ByteWriter.h"
+#include "foundation/MessageFormat.h"
+#include "network/CConnection.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+int CGameMode::SendMsg(int message, int arg1, int, int, int) {
+    tal::ByteWriter packet;
+    switch (message) {
+        case 184:
+            // 5 bytes: the id, a 16-bit field this command leaves 0, the command.
+            packet.U16(kHomunCommandPacket);
+            packet.U16(0);
+            packet.U8(static_cast<uint8_t>(arg1));
+            break;
+        case 150:
+            if (!petFoodInInventory) {
+                UIWindowMgr::GetInstance().SendMsg(1, tal::FormatMessageText(MsgStr(591), {petFoodName}), 0, 0, 0);
+                return 0;
+            }
+            packet.U16(kPetCommandPacket);
+            packet.U8(static_cast<uint8_t>(arg1));
+            break;
+        default:
+            return 0;
+    }
+    connection_.Send(static_cast<int>(packet.Size()), packet.Bytes().data());
+    return 0;
+}

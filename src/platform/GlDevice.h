@@ -1,0 +1,131 @@
+#pragma once
+// The drawing device on OpenGL 3.3 core (see GpuDevice.h for what it
+// offers). Its work is split over three files: GlDevice.cpp makes the device
+// and handles whole frames (clear, back-buffer access, save and restore,
+// present), GlDeviceState.cpp keeps the render and stage states and turns
+// them into GL state and shader uniforms, GlDeviceDraw.cpp checks and issues
+// the draw calls.
+#include "platform/GlCommon.h"
+#include "platform/GlShader.h"
+#include "platform/GlStreamBuffer.h"
+#include "platform/GlVertexBuffer.h"
+#include "platform/GpuDevice.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tal::platform::gpu {
+
+class GlTexture;
+
+class GlDevice : public Device {
+public:
+    GlDevice(Window& window, uint32_t width, uint32_t height);
+    ~GlDevice() override;
+    bool Init(std::string& error);
+
+    const Caps& GetCaps() const override { return caps_; }
+    uint32_t Width() const override { return width_; }
+    uint32_t Height() const override { return height_; }
+
+    bool BeginScene() override;
+    void EndScene() override;
+    void Clear(uint32_t clearFlags, uint32_t argb, float z, const Rect* rect) override;
+
+    void SetRenderState(RS state, uint32_t value) override;
+    uint32_t GetRenderState(RS state) const override;
+    void SetTextureStageState(int stage, TSS state, uint32_t value) override;
+    uint32_t GetTextureStageState(int stage, TSS state) const override;
+    void SetTexture(int stage, Texture* texture) override;
+    void SetTransform(TransformType type, const float matrix[16]) override;
+    void SetLight(const float direction[3], const float diffuse[4], const float ambient[4]) override;
+    void LightEnable(bool on) override;
+
+    bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, uint32_t vertexCount) override;
+    bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                              const uint16_t* indices, uint32_t indexCount) override;
+    bool DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_t first, uint32_t count) override;
+    bool DrawIndexedPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_t first, uint32_t count,
+                                const uint16_t* indices, uint32_t indexCount) override;
+
+    std::unique_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, TexFormat format, bool mipmaps) override;
+    std::unique_ptr<VertexBuffer> CreateVertexBuffer(uint32_t fvf, uint32_t vertexCount) override;
+
+    bool LockBackBuffer(BackBufferLock& out) override;
+    void UnlockBackBuffer() override;
+    void SaveFrame() override;
+    void RestoreFrame() override;
+    bool Present(bool waitForVerticalBlank) override;
+    std::string LastError() const override { return error_; }
+
+private:
+    // GlDevice.cpp
+    bool Fail(const std::string& message);
+    // Collects pending GL errors into LastError; true when there were none.
+    bool CheckGl(const char* where);
+    void ReleaseGl();
+
+    // GlDeviceState.cpp
+    void SetDefaultStates();
+    // Brings GL state, samplers, textures and uniforms in line with the
+    // device state for a draw of this kind.
+    void PrepareDraw(bool screen, const VertexLayout& layout);
+    void ApplyFixedFunction(bool screen);
+    void ApplySamplers();
+    void BindStageTextures(int activeStages, int stageTexture[2]);
+    void ApplyUniforms(bool screen, const VertexLayout& layout, const int stageTexture[2]);
+    void DeleteDeadObjects();
+    void SetActiveUnit(int unit);
+
+    // GlDeviceDraw.cpp
+    bool CheckPrimitive(const char* call, PrimitiveType type, uint32_t count);
+    bool CheckIndices(const char* call, const uint16_t* indices, uint32_t indexCount, uint32_t vertexCount);
+    void UseVertexSource(GLuint buffer, const VertexLayout& layout);
+    GlVertexBuffer* OwnBuffer(const char* call, VertexBuffer* buffer);
+
+    Window& window_;
+    uint32_t width_, height_;
+    Caps caps_;
+    void* context_ = nullptr;
+    std::shared_ptr<GlShared> shared_;
+    std::string error_;
+    bool lost_ = false;
+    bool inScene_ = false;
+    int swapInterval_ = -1;
+
+    // Back buffer and frame copy.
+    GLuint frameBuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+    GLuint saveFrameBuffer_ = 0, saveTexture_ = 0;
+    std::vector<uint8_t> lockPixels_, lockedCopy_;
+    bool locked_ = false;
+
+    // Drawing objects.
+    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlStreamBuffer> vertexStream_, indexStream_;
+    GLuint vertexArray_ = 0;
+    GLuint samplers_[2] = {};
+
+    // Device state.
+    uint32_t renderStates_[static_cast<int>(RS::Count)] = {};
+    uint32_t stageStates_[kMaxStages][static_cast<int>(TSS::Count)] = {};
+    float world_[16] = {}, view_[16] = {}, projection_[16] = {};
+    float lightDirection_[3] = {0, 0, 1}, lightDiffuse_[3] = {}, lightAmbient_[3] = {};
+    bool lightOn_ = false;
+    bool uniformsDirty_ = true;
+    bool samplerDirty_[2] = {true, true};
+
+    // What GL holds now, so unchanged state is not set again.
+    struct Applied {
+        int depthTest = -1, depthMask = -1, blend = -1, cull = -1, depthClamp = -1;
+        GLenum depthFunc = 0, blendSrc = ~0u, blendDst = ~0u, cullFace = 0;
+        GLuint vertexBuffer = 0;
+        uint32_t vertexFvf = 0;
+        int activeUnit = -1;
+        GLuint unitTexture[2] = {};
+        int screen = -1, lit = -1, vertexFog = -1;
+        int stageTexture[2] = {-1, -1};
+    } applied_;
+};
+
+}  // namespace tal::platform::gpu

@@ -1,0 +1,405 @@
+#include "platform/GlDevice.h"
+
+#include "platform/GlTexture.h"
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+namespace tal::platform::gpu {
+namespace {
+
+constexpr int kStateCount = static_cast<int>(RS::Count);
+constexpr int kStageStateCount = static_cast<int>(TSS::Count);
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+GLenum CompareFunc(uint32_t cmp) {
+    switch (cmp) {
+    case CMP_NEVER: return GL_NEVER;
+    case CMP_LESS: return GL_LESS;
+    case CMP_EQUAL: return GL_EQUAL;
+    case CMP_LESSEQUAL: return GL_LEQUAL;
+    case CMP_GREATER: return GL_GREATER;
+    case CMP_NOTEQUAL: return GL_NOTEQUAL;
+    case CMP_GREATEREQUAL: return GL_GEQUAL;
+    }
+    return GL_ALWAYS;
+}
+
+// The back buffer has no alpha channel for the game, as the 16- and 32-bit
+// display formats it ran on: destination alpha reads as 1.
+GLenum BlendFactor(uint32_t blend, GLenum unknown) {
+    switch (blend) {
+    case BLEND_ZERO: return GL_ZERO;
+    case BLEND_ONE: return GL_ONE;
+    case BLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA: return GL_ONE;
+    case BLEND_INVDESTALPHA: return GL_ZERO;
+    case BLEND_DESTCOLOR: return GL_DST_COLOR;
+    case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case BLEND_SRCALPHASAT: return GL_ZERO;  // min(source alpha, 1 - destination alpha)
+    }
+    return unknown;
+}
+
+// BOTHSRCALPHA and BOTHINVSRCALPHA set both factors; as the source factor
+// they win over the destination's. Values the device does not know (blend
+// factors come from effect data) draw as source ONE, destination ZERO.
+void BlendFactors(uint32_t src, uint32_t dst, GLenum& glSrc, GLenum& glDst) {
+    for (uint32_t both : {src, dst}) {
+        if (both == BLEND_BOTHSRCALPHA) {
+            glSrc = GL_SRC_ALPHA, glDst = GL_ONE_MINUS_SRC_ALPHA;
+            return;
+        }
+        if (both == BLEND_BOTHINVSRCALPHA) {
+            glSrc = GL_ONE_MINUS_SRC_ALPHA, glDst = GL_SRC_ALPHA;
+            return;
+        }
+    }
+    glSrc = BlendFactor(src, GL_ONE);
+    glDst = BlendFactor(dst, GL_ZERO);
+}
+
+GLint AddressMode(uint32_t address) {
+    switch (address) {
+    case TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case TADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case TADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    }
+    return GL_REPEAT;
+}
+
+GLint MinFilter(uint32_t min, uint32_t mip) {
+    const bool linear = min != TFN_POINT;
+    if (mip == TFP_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip == TFP_LINEAR) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    return linear ? GL_LINEAR : GL_NEAREST;
+}
+
+void ColorOf(uint32_t argb, float out[4]) {
+    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = (argb & 0xFF) / 255.0f;
+    out[3] = (argb >> 24) / 255.0f;
+}
+
+// Row-vector matrices: a x b applies a first.
+void Multiply(const float a[16], const float b[16], float out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// Normals go through the inverse transpose of the world matrix's 3x3 part,
+// so that scaled models are lit right.
+void NormalMatrix(const float world[16], float out[9]) {
+    const float a = world[0], b = world[1], c = world[2];
+    const float d = world[4], e = world[5], f = world[6];
+    const float g = world[8], h = world[9], i = world[10];
+    const float cof[9] = {e * i - f * h, f * g - d * i, d * h - e * g,  //
+                          c * h - b * i, a * i - c * g, b * g - a * h,  //
+                          b * f - c * e, c * d - a * f, a * e - b * d};
+    const float det = a * cof[0] + b * cof[1] + c * cof[2];
+    const float scale = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    for (int k = 0; k < 9; ++k) out[k] = cof[k] * scale;  // cofactors / det = (M^-1)^T
+}
+
+GLint Int(uint32_t v) { return static_cast<GLint>(v); }
+
+// Calls set only when the value GL holds differs.
+template <class T, class Set>
+void Update(T& have, std::type_identity_t<T> want, Set set) {
+    if (have == want) return;
+    set(want);
+    have = want;
+}
+
+}  // namespace
+
+void GlDevice::SetDefaultStates() {
+    uint32_t* rs = renderStates_;
+    rs[static_cast<int>(RS::ZEnable)] = 1;
+    rs[static_cast<int>(RS::ZWriteEnable)] = 1;
+    rs[static_cast<int>(RS::ZFunc)] = CMP_LESSEQUAL;
+    rs[static_cast<int>(RS::AlphaTestEnable)] = 0;
+    rs[static_cast<int>(RS::AlphaFunc)] = CMP_GREATEREQUAL;
+    rs[static_cast<int>(RS::AlphaRef)] = 240;
+    rs[static_cast<int>(RS::AlphaBlendEnable)] = 0;
+    rs[static_cast<int>(RS::SrcBlend)] = BLEND_SRCALPHA;
+    rs[static_cast<int>(RS::DestBlend)] = BLEND_INVSRCALPHA;
+    rs[static_cast<int>(RS::CullMode)] = CULL_NONE;
+    rs[static_cast<int>(RS::FogEnable)] = 0;
+    rs[static_cast<int>(RS::FogColor)] = 0;
+    rs[static_cast<int>(RS::FogTableMode)] = FOG_NONE;
+    rs[static_cast<int>(RS::FogVertexMode)] = FOG_NONE;
+    rs[static_cast<int>(RS::FogStart)] = FloatBits(0.0f);
+    rs[static_cast<int>(RS::FogEnd)] = FloatBits(1.0f);
+    rs[static_cast<int>(RS::FogDensity)] = FloatBits(1.0f);
+    rs[static_cast<int>(RS::RangeFogEnable)] = 0;
+    rs[static_cast<int>(RS::ColorKeyEnable)] = 1;
+    rs[static_cast<int>(RS::Ambient)] = 0;
+    rs[static_cast<int>(RS::Lighting)] = 1;
+    rs[static_cast<int>(RS::TexturePerspective)] = 1;
+
+    for (int s = 0; s < kMaxStages; ++s) {
+        uint32_t* ts = stageStates_[s];
+        ts[static_cast<int>(TSS::ColorOp)] = s == 0 ? TOP_MODULATE : s == 1 ? TOP_MODULATEALPHA_ADDCOLOR : TOP_DISABLE;
+        ts[static_cast<int>(TSS::ColorArg1)] = TA_TEXTURE;
+        ts[static_cast<int>(TSS::ColorArg2)] = s == 0 ? TA_DIFFUSE : TA_CURRENT;
+        ts[static_cast<int>(TSS::AlphaOp)] = s == 0 ? TOP_MODULATE : TOP_DISABLE;
+        ts[static_cast<int>(TSS::AlphaArg1)] = TA_TEXTURE;
+        ts[static_cast<int>(TSS::AlphaArg2)] = s == 0 ? TA_DIFFUSE : TA_CURRENT;
+        ts[static_cast<int>(TSS::TexCoordIndex)] = static_cast<uint32_t>(s);
+        ts[static_cast<int>(TSS::Address)] = s == 0 ? TADDRESS_CLAMP : s == 1 ? TADDRESS_BORDER : TADDRESS_WRAP;
+        ts[static_cast<int>(TSS::BorderColor)] = s == 1 ? 0xFF000000u : 0u;
+        ts[static_cast<int>(TSS::MagFilter)] = s < 2 ? TFG_LINEAR : TFG_POINT;
+        ts[static_cast<int>(TSS::MinFilter)] = s < 2 ? TFN_LINEAR : TFN_POINT;
+        ts[static_cast<int>(TSS::MipFilter)] = TFP_NONE;
+    }
+    std::memcpy(world_, kIdentity, sizeof world_);
+    std::memcpy(view_, kIdentity, sizeof view_);
+    std::memcpy(projection_, kIdentity, sizeof projection_);
+}
+
+void GlDevice::SetRenderState(RS state, uint32_t value) {
+    const int i = static_cast<int>(state);
+    if (i < 0 || i >= kStateCount) return;
+    renderStates_[i] = value;
+    uniformsDirty_ = true;
+}
+
+uint32_t GlDevice::GetRenderState(RS state) const {
+    const int i = static_cast<int>(state);
+    return i >= 0 && i < kStateCount ? renderStates_[i] : 0;
+}
+
+void GlDevice::SetTextureStageState(int stage, TSS state, uint32_t value) {
+    const int i = static_cast<int>(state);
+    if (stage < 0 || stage >= kMaxStages || i < 0 || i >= kStageStateCount) return;
+    stageStates_[stage][i] = value;
+    uniformsDirty_ = true;
+    if (stage < 2 && (state == TSS::Address || state == TSS::BorderColor || state == TSS::MagFilter ||
+                      state == TSS::MinFilter || state == TSS::MipFilter))
+        samplerDirty_[stage] = true;
+}
+
+uint32_t GlDevice::GetTextureStageState(int stage, TSS state) const {
+    const int i = static_cast<int>(state);
+    if (stage < 0 || stage >= kMaxStages || i < 0 || i >= kStageStateCount) return 0;
+    return stageStates_[stage][i];
+}
+
+void GlDevice::SetTexture(int stage, Texture* texture) {
+    if (stage < 0 || stage >= kMaxStages) return;
+    auto* own = dynamic_cast<GlTexture*>(texture);
+    if (texture && (!own || own->Owner() != shared_.get())) {
+        Fail("SetTexture: the texture was not made by this device");
+        own = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->stageTextures[stage] = own;
+}
+
+void GlDevice::SetTransform(TransformType type, const float matrix[16]) {
+    float* target = type == TS_WORLD ? world_ : type == TS_VIEW ? view_ : type == TS_PROJECTION ? projection_ : nullptr;
+    if (!target || !matrix) return;
+    std::memcpy(target, matrix, sizeof(float) * 16);
+    uniformsDirty_ = true;
+}
+
+void GlDevice::SetLight(const float direction[3], const float diffuse[4], const float ambient[4]) {
+    const float length =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    for (int k = 0; k < 3; ++k) {
+        lightDirection_[k] = length > 0 ? direction[k] / length : 0.0f;
+        lightDiffuse_[k] = diffuse[k];
+        lightAmbient_[k] = ambient[k];
+    }
+    uniformsDirty_ = true;
+}
+
+void GlDevice::LightEnable(bool on) {
+    lightOn_ = on;
+    uniformsDirty_ = true;
+}
+
+void GlDevice::SetActiveUnit(int unit) {
+    if (applied_.activeUnit == unit) return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    applied_.activeUnit = unit;
+}
+
+void GlDevice::DeleteDeadObjects() {
+    if (!shared_->hasDead.load()) return;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (GLuint id : shared_->deadTextures)
+        for (GLuint& bound : applied_.unitTexture)
+            if (bound == id) bound = 0;
+    for (GLuint id : shared_->deadBuffers)
+        if (applied_.vertexBuffer == id) {
+            applied_.vertexBuffer = 0;
+            applied_.vertexFvf = 0;
+        }
+    glDeleteTextures(static_cast<GLsizei>(shared_->deadTextures.size()), shared_->deadTextures.data());
+    glDeleteBuffers(static_cast<GLsizei>(shared_->deadBuffers.size()), shared_->deadBuffers.data());
+    shared_->deadTextures.clear();
+    shared_->deadBuffers.clear();
+    shared_->hasDead = false;
+}
+
+void GlDevice::PrepareDraw(bool screen, const VertexLayout& layout) {
+    DeleteDeadObjects();
+    ApplyFixedFunction(screen);
+    ApplySamplers();
+    const uint32_t op0 = stageStates_[0][static_cast<int>(TSS::ColorOp)];
+    const uint32_t op1 = stageStates_[1][static_cast<int>(TSS::ColorOp)];
+    const int activeStages = op0 == TOP_DISABLE ? 0 : op1 == TOP_DISABLE ? 1 : 2;
+    int stageTexture[2] = {kStageNoTexture, kStageNoTexture};
+    BindStageTextures(activeStages, stageTexture);
+    ApplyUniforms(screen, layout, stageTexture);
+}
+
+void GlDevice::ApplyFixedFunction(bool screen) {
+    const uint32_t* rs = renderStates_;
+    auto toggle = [](GLenum cap, int want, int& have) {
+        Update(have, want, [cap](int on) { on ? glEnable(cap) : glDisable(cap); });
+    };
+    // Screen vertices are never clipped by depth: z outside 0..1 is clamped.
+    toggle(GL_DEPTH_CLAMP, screen ? 1 : 0, applied_.depthClamp);
+    toggle(GL_DEPTH_TEST, rs[static_cast<int>(RS::ZEnable)] != 0, applied_.depthTest);
+    Update(applied_.depthMask, rs[static_cast<int>(RS::ZWriteEnable)] != 0 ? 1 : 0,
+           [](int on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
+    Update(applied_.depthFunc, CompareFunc(rs[static_cast<int>(RS::ZFunc)]), glDepthFunc);
+
+    toggle(GL_BLEND, rs[static_cast<int>(RS::AlphaBlendEnable)] != 0, applied_.blend);
+    GLenum src = GL_ONE, dst = GL_ZERO;
+    BlendFactors(rs[static_cast<int>(RS::SrcBlend)], rs[static_cast<int>(RS::DestBlend)], src, dst);
+    if (src != applied_.blendSrc || dst != applied_.blendDst) {
+        glBlendFunc(src, dst);
+        applied_.blendSrc = src;
+        applied_.blendDst = dst;
+    }
+
+    // Window rows run as screen rows, so a triangle clockwise on the screen
+    // (y down) is counter-clockwise, front-facing, for GL.
+    const uint32_t cull = rs[static_cast<int>(RS::CullMode)];
+    toggle(GL_CULL_FACE, cull == CULL_CW || cull == CULL_CCW, applied_.cull);
+    if (cull == CULL_CW || cull == CULL_CCW)
+        Update(applied_.cullFace, static_cast<GLenum>(cull == CULL_CW ? GL_FRONT : GL_BACK), glCullFace);
+}
+
+void GlDevice::ApplySamplers() {
+    for (int s = 0; s < 2; ++s) {
+        if (!samplerDirty_[s]) continue;
+        const uint32_t* ts = stageStates_[s];
+        const GLint address = AddressMode(ts[static_cast<int>(TSS::Address)]);
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_S, address);
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_WRAP_T, address);
+        float border[4];
+        ColorOf(ts[static_cast<int>(TSS::BorderColor)], border);
+        glSamplerParameterfv(samplers_[s], GL_TEXTURE_BORDER_COLOR, border);
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_MAG_FILTER,
+                            ts[static_cast<int>(TSS::MagFilter)] == TFG_POINT ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(samplers_[s], GL_TEXTURE_MIN_FILTER,
+                            MinFilter(ts[static_cast<int>(TSS::MinFilter)], ts[static_cast<int>(TSS::MipFilter)]));
+        samplerDirty_[s] = false;
+    }
+}
+
+void GlDevice::BindStageTextures(int activeStages, int stageTexture[2]) {
+    const bool keyOn = renderStates_[static_cast<int>(RS::ColorKeyEnable)] != 0;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (int s = 0; s < activeStages; ++s) {
+        GlTexture* texture = shared_->stageTextures[s];
+        if (!texture) continue;
+        if (texture->NeedsUpload()) {
+            SetActiveUnit(s);
+            texture->Upload();
+            applied_.unitTexture[s] = texture->Id();
+        } else if (applied_.unitTexture[s] != texture->Id()) {
+            SetActiveUnit(s);
+            glBindTexture(GL_TEXTURE_2D, texture->Id());
+            applied_.unitTexture[s] = texture->Id();
+        }
+        if (texture->Format() == TexFormat::RGB565Key)
+            stageTexture[s] = keyOn ? kStageKeyDiscard : kStageKeyOpaque;
+        else
+            stageTexture[s] = kStagePlain;
+    }
+}
+
+void GlDevice::ApplyUniforms(bool screen, const VertexLayout& layout, const int stageTexture[2]) {
+    const GlProgram::Uniforms& u = program_->u;
+    const uint32_t* rs = renderStates_;
+    const int lit = !screen && rs[static_cast<int>(RS::Lighting)] != 0 && layout.normal >= 0;
+    int vertexFog = kVertexFogFromSpecular;
+    if (!screen) {
+        switch (rs[static_cast<int>(RS::FogVertexMode)]) {
+        case FOG_LINEAR: vertexFog = kVertexFogLinear; break;
+        case FOG_EXP: vertexFog = kVertexFogExp; break;
+        case FOG_EXP2: vertexFog = kVertexFogExp2; break;
+        }
+    }
+    Update(applied_.screen, screen ? 1 : 0, [&u](int v) { glUniform1i(u.screen, v); });
+    Update(applied_.lit, lit, [&u](int v) { glUniform1i(u.lit, v); });
+    Update(applied_.vertexFog, vertexFog, [&u](int v) { glUniform1i(u.vertexFogMode, v); });
+    if (stageTexture[0] != applied_.stageTexture[0] || stageTexture[1] != applied_.stageTexture[1]) {
+        glUniform1iv(u.stageTexture, 2, stageTexture);
+        applied_.stageTexture[0] = stageTexture[0];
+        applied_.stageTexture[1] = stageTexture[1];
+    }
+    if (!uniformsDirty_) return;
+    uniformsDirty_ = false;
+
+    glUniform2f(u.targetSize, static_cast<float>(width_), static_cast<float>(height_));
+    float worldView[16], normal[9];
+    Multiply(world_, view_, worldView);
+    NormalMatrix(world_, normal);
+    // Row-major row-vector matrices read column-major are their transposes,
+    // which is what column vectors need.
+    glUniformMatrix4fv(u.worldView, 1, GL_FALSE, worldView);
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection_);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
+    glUniform1i(u.lightOn, lightOn_);
+    glUniform3fv(u.lightDirection, 1, lightDirection_);
+    glUniform3fv(u.lightDiffuse, 1, lightDiffuse_);
+    glUniform3fv(u.lightAmbient, 1, lightAmbient_);
+    float color[4];
+    ColorOf(rs[static_cast<int>(RS::Ambient)], color);
+    glUniform3fv(u.ambient, 1, color);
+    glUniform1i(u.rangeFog, rs[static_cast<int>(RS::RangeFogEnable)] != 0);
+    glUniform1f(u.fogStart, BitsFloat(rs[static_cast<int>(RS::FogStart)]));
+    glUniform1f(u.fogEnd, BitsFloat(rs[static_cast<int>(RS::FogEnd)]));
+    glUniform1f(u.fogDensity, BitsFloat(rs[static_cast<int>(RS::FogDensity)]));
+    glUniform1i(u.fogEnable, rs[static_cast<int>(RS::FogEnable)] != 0);
+    ColorOf(rs[static_cast<int>(RS::FogColor)], color);
+    glUniform3fv(u.fogColor, 1, color);
+    glUniform1i(u.alphaTest, rs[static_cast<int>(RS::AlphaTestEnable)] != 0);
+    glUniform1i(u.alphaFunc, Int(rs[static_cast<int>(RS::AlphaFunc)]));
+    glUniform1i(u.alphaRef, Int(rs[static_cast<int>(RS::AlphaRef)] & 0xFF));
+
+    GLint values[6][2];
+    const TSS stageStates[6] = {TSS::ColorOp, TSS::ColorArg1, TSS::ColorArg2,
+                                TSS::AlphaOp, TSS::AlphaArg1, TSS::AlphaArg2};
+    for (int k = 0; k < 6; ++k)
+        for (int s = 0; s < 2; ++s) values[k][s] = Int(stageStates_[s][static_cast<int>(stageStates[k])]);
+    glUniform1iv(u.colorOp, 2, values[0]);
+    glUniform1iv(u.colorArg1, 2, values[1]);
+    glUniform1iv(u.colorArg2, 2, values[2]);
+    glUniform1iv(u.alphaOp, 2, values[3]);
+    glUniform1iv(u.alphaArg1, 2, values[4]);
+    glUniform1iv(u.alphaArg2, 2, values[5]);
+    GLint texCoord[2];
+    for (int s = 0; s < 2; ++s)
+        texCoord[s] = (stageStates_[s][static_cast<int>(TSS::TexCoordIndex)] & 0xFFFF) == 0 ? 0 : 1;
+    glUniform1iv(u.texCoordIndex, 2, texCoord);
+}
+
+}  // namespace tal::platform::gpu

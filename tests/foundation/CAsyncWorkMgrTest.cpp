@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "foundation/CAsyncWorkMgr.h"
+#include "foundation/Log.h"
+#include "foundation/NMessageMgr.h"
+#include "platform/Semaphore.h"
+#include "platform/Thread.h"
+#include "support/FakeAsyncWorks.h"
+
+namespace {
+
+using tal::test::FakeAsyncWorkMgr;
+using tal::test::FakeAsyncWorks;
+using tal::test::FakeCompletions;
+using tal::test::FakePartyInfo;
+using W = FakeAsyncWorks;
+using S = std::string;
+
+constexpr uint32_t kGenerousMs = 10000;
+
+template <class Work>
+NRecycleObjectPool<Work>* PoolOf(FakeAsyncWorkMgr& mgr) {
+    return dynamic_cast<NRecycleObjectPool<Work>*>(mgr.GetPoolMgr()->FindPool(Work().name));
+}
+
+// Calls `f.template operator()<Work>()` for each of the fourteen work types.
+template <class F>
+void ForEachWorkType(F&& f) {
+    f.template operator()<W::AccountLinkedUserDataLoad>();
+    f.template operator()<W::AccountLinkedUserDataSave>();
+    f.template operator()<W::CharacterLinkedUserDataLoad>();
+    f.template operator()<W::CharacterLinkedUserDataSave>();
+    f.template operator()<W::TwitterDataSend>();
+    f.template operator()<W::EmblemDataUpload>();
+    f.template operator()<W::EmblemDataDownload>();
+    f.template operator()<W::MCStoreInfoBackupLoad>();
+    f.template operator()<W::MCStoreInfoBackupSave>();
+    f.template operator()<W::LoadPartyList>();
+    f.template operator()<W::LoadMyParty>();
+    f.template operator()<W::RegisterParty>();
+    f.template operator()<W::StopRecruiting>();
+    f.template operator()<W::ChangePartyMaster>();
+}
+
+class CAsyncWorkMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeAsyncWorks::ResetAll();
+        ASSERT_TRUE(NMessageMgr::CreateInstance());
+        ASSERT_TRUE(FakeAsyncWorkMgr::CreateInstance(2));
+        mgr = FakeAsyncWorkMgr::GetInstance();
+        ASSERT_NE(mgr, nullptr);
+        mgr->SetRetryDelayMs(0);
+    }
+    void TearDown() override {
+        FakeAsyncWorkMgr::DestroyInstance();
+        NMessageMgr::DestroyInstance();
+        FakeAsyncWorks::ResetAll();
+    }
+    bool CompleteUntil(size_t count) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGenerousMs);
+        while (FakeCompletions().size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            mgr->Poll(1000);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    FakeAsyncWorkMgr* mgr = nullptr;
+};
+
+TEST_F(CAsyncWorkMgrTest, ASecondCreateInstanceFailsAndKeepsTheFirst) {
+    EXPECT_TRUE(mgr->ready);
+    EXPECT_TRUE(mgr->NAsyncWorkMgr::ready);
+    EXPECT_EQ(mgr->workerCount, 2u);
+    EXPECT_FALSE(FakeAsyncWorkMgr::CreateInstance(2));
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), mgr);
+}
+
+TEST_F(CAsyncWorkMgrTest, RegistersFourteenPoolsUnderTheWorkNames) {
+    ASSERT_TRUE(mgr->GetPoolMgr()->ready);
+    const char* names[] = {"AccountLinkedUserData_Load",
+                           "AccountLinkedUserData_Save",
+                           "CharacterLinkedUserData_Load",
+                           "CharacterLinkedUserData_Save",
+                           "TwitterData_Send",
+                           "Emblem_Upload",
+                           "Emblem_Download",
+                           "MerchantStoreInformation_Load",
+                           "MerchantStoreInformation_Save",
+                           "PartyList_Load",
+                           "MyParty_Load",
+                           "Register_Party",
+                           "Stop_Recruiting",
+                           "Change_PartyMaster"};
+    for (const char* name : names) EXPECT_NE(mgr->GetPoolMgr()->FindPool(name), nullptr) << name;
+    int typed = 0;
+    ForEachWorkType([&]<class Work>() { typed += PoolOf<Work>(*mgr) != nullptr; });
+    EXPECT_EQ(typed, 14);
+    EXPECT_FALSE(mgr->CreatePoolMgr());
+}
+
+TEST_F(CAsyncWorkMgrTest, PostingHandsTheArgumentsToInitInItsOrder) {
+    FakePartyInfo party{77, "party"};
+    mgr->PostAccountLinkedUserDataLoad(1, "a", "b");
+    mgr->PostAccountLinkedUserDataSave(2, "a", "b", "c", "d");
+    mgr->PostCharacterLinkedUserDataLoad(3, 4, "a", "b", "c");
+    mgr->PostCharacterLinkedUserDataSave(5, 6, "a", "b", "c", "d");
+    mgr->PostTwitterDataSend(7, "a", "b", "c", "d");
+    mgr->PostEmblemDataUpload("a", 8, "b", "c", 9, "d");
+    mgr->PostEmblemDataDownload("a", 10, "b", "c", 11, 12);
+    mgr->PostMCStoreInfoBackupLoad(1, 2, "first", "second", "third", 3);
+    mgr->PostMCStoreInfoBackupSave(1, 2, "first", "second", "third", "fourth", 3);
+    mgr->PostLoadPartyList(1, 2, "a", "b", "c", 6, party, 8);
+    mgr->PostLoadMyParty(13, 14, "a", "b", "c");
+    mgr->PostRegisterParty(15, 16, "a", "b", "c", party);
+    mgr->PostStopRecruiting(17, "a", "b", "c", 18);
+    mgr->PostChangePartyMaster(19, 20, "a", 21, 22, "b", "c", "d", "e");
+
+    EXPECT_EQ(W::AccountLinkedUserDataLoad::lastInputs, std::make_tuple(1, S("a"), S("b")));
+    EXPECT_EQ(W::AccountLinkedUserDataSave::lastInputs, std::make_tuple(2, S("a"), S("b"), S("c"), S("d")));
+    EXPECT_EQ(W::CharacterLinkedUserDataLoad::lastInputs, std::make_tuple(3, 4, S("a"), S("b"), S("c")));
+    EXPECT_EQ(W::CharacterLinkedUserDataSave::lastInputs, std::make_tuple(5, 6, S("a"), S("b"), S("c"), S("d")));
+    EXPECT_EQ(W::TwitterDataSend::lastInputs, std::make_tuple(7, S("a"), S("b"), S("c"), S("d")));
+    EXPECT_EQ(W::EmblemDataUpload::lastInputs, std::make_tuple(S("a"), 8, S("b"), S("c"), 9, S("d")));
+    EXPECT_EQ(W::EmblemDataDownload::lastInputs, std::make_tuple(S("a"), 10, S("b"), S("c"), 11, 12));
+    EXPECT_EQ(W::MCStoreInfoBackupLoad::lastInputs, std::make_tuple(S("second"), 1, 2, S("first"), S("third"), 3));
+    EXPECT_EQ(W::MCStoreInfoBackupSave::lastInputs,
+              std::make_tuple(S("second"), 1, 2, S("first"), S("third"), S("fourth"), 3));
+    EXPECT_EQ(W::LoadPartyList::lastInputs, std::make_tuple(1, 2, S("a"), S("b"), S("c"), party, 6, 8));
+    EXPECT_EQ(W::LoadMyParty::lastInputs, std::make_tuple(13, 14, S("a"), S("b"), S("c")));
+    EXPECT_EQ(W::RegisterParty::lastInputs, std::make_tuple(15, 16, S("a"), S("b"), S("c"), party));
+    EXPECT_EQ(W::StopRecruiting::lastInputs, std::make_tuple(17, S("a"), S("b"), S("c"), 18));
+    EXPECT_EQ(W::ChangePartyMaster::lastInputs,
+              std::make_tuple(19, 20, S("a"), 21, 22, S("b"), S("c"), S("d"), S("e")));
+    EXPECT_EQ(mgr->GetRequestQueue()->PendingCount(), 14u);
+}
+
+TEST_F(CAsyncWorkMgrTest, APoolWithNoObjectToGiveDropsTheRequest) {
+    W::TwitterDataSend::failAllocation = true;
+    mgr->PostTwitterDataSend(1, "a", "b", "c", "d");
+    EXPECT_EQ(W::TwitterDataSend::lastInit, nullptr);
+    EXPECT_EQ(mgr->GetRequestQueue()->PendingCount(), 0u);
+    EXPECT_EQ(mgr->GetRequestQueue()->semaphore.Count(), 0u);
+}
+
+TEST_F(CAsyncWorkMgrTest, ACompletedWorkGoesBackToItsOwnPoolOnly) {
+    ASSERT_TRUE(mgr->Start());
+    FakePartyInfo party;
+    mgr->PostAccountLinkedUserDataLoad(1, "", "");
+    mgr->PostAccountLinkedUserDataSave(1, "", "", "", "");
+    mgr->PostCharacterLinkedUserDataLoad(1, 2, "", "", "");
+    mgr->PostCharacterLinkedUserDataSave(1, 2, "", "", "", "");
+    mgr->PostTwitterDataSend(1, "", "", "", "");
+    mgr->PostEmblemDataUpload("", 1, "", "", 2, "");
+    mgr->PostEmblemDataDownload("", 1, "", "", 2, 3);
+    mgr->PostMCStoreInfoBackupLoad(1, 2, "", "", "", 3);
+    mgr->PostMCStoreInfoBackupSave(1, 2, "", "", "", "", 3);
+    mgr->PostLoadPartyList(1, 2, "", "", "", 3, party, 4);
+    mgr->PostLoadMyParty(1, 2, "", "", "");
+    mgr->PostRegisterParty(1, 2, "", "", "", party);
+    mgr->PostStopRecruiting(1, "", "", "", 2);
+    mgr->PostChangePartyMaster(1, 2, "", 3, 4, "", "", "", "");
+    ASSERT_TRUE(CompleteUntil(14));
+    ForEachWorkType([&]<class Work>() {
+        NRecycleObjectPool<Work>* pool = PoolOf<Work>(*mgr);
+        EXPECT_EQ(pool->ObjectCount(), 1u) << Work().name;
+        EXPECT_EQ(pool->FreeCount(), 1u) << Work().name;
+        int completions = 0;
+        for (const auto& c : FakeCompletions())
+            if (c.object == Work::lastInit) {
+                ++completions;
+                EXPECT_EQ(c.name, Work().name);
+            }
+        EXPECT_EQ(completions, 1) << Work().name;
+    });
+}
+
+TEST_F(CAsyncWorkMgrTest, OneRequestAtATimeAlternatesBetweenTwoObjects) {
+    ASSERT_TRUE(mgr->Start());
+    std::vector<const void*> used;
+    for (size_t i = 1; i <= 6; ++i) {
+        mgr->PostStopRecruiting(static_cast<int32_t>(i), "", "", "", 0);
+        used.push_back(W::StopRecruiting::lastInit);
+        ASSERT_TRUE(CompleteUntil(i));
+    }
+    EXPECT_EQ(PoolOf<W::StopRecruiting>(*mgr)->ObjectCount(), 2u);
+    EXPECT_NE(used[0], used[1]);
+    for (size_t i = 2; i < used.size(); ++i) EXPECT_EQ(used[i], used[i - 2]);
+    EXPECT_EQ(W::StopRecruiting::allocations, 6);
+}
+
+TEST_F(CAsyncWorkMgrTest, DestroyingWithQueuedWorksGivesThemBackBeforeThePoolsGo) {
+    for (int i = 0; i < 5; ++i) mgr->PostLoadMyParty(i, i, "", "", "");
+    mgr->PostTwitterDataSend(1, "", "", "", "");
+    // With the pools deleted first, releasing these would touch freed pools.
+    FakeAsyncWorkMgr::DestroyInstance();
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(FakeCompletions().empty());
+}
+
+TEST_F(CAsyncWorkMgrTest, DestroyPoolMgrIsRefusedWhileAWorkIsOut) {
+    mgr->PostLoadMyParty(1, 1, "", "", "");
+    EXPECT_FALSE(mgr->DestroyPoolMgr());
+    ASSERT_NE(mgr->GetPoolMgr(), nullptr);
+    ASSERT_TRUE(mgr->Start());
+    ASSERT_TRUE(CompleteUntil(1));
+    EXPECT_TRUE(mgr->DestroyPoolMgr());
+    EXPECT_EQ(mgr->GetPoolMgr(), nullptr);
+    mgr->PostLoadMyParty(1, 1, "", "", "");
+    EXPECT_EQ(mgr->GetRequestQueue()->PendingCount(), 0u);
+    EXPECT_TRUE(mgr->CreatePoolMgr());
+}
+
+tal::platform::Semaphore* g_started = nullptr;
+tal::platform::Semaphore* g_gate = nullptr;
+tal::platform::Semaphore* g_timedOut = nullptr;
+
+TEST_F(CAsyncWorkMgrTest, DestroyingWhileAWorkerOutlivesTheStopWaitFreesNothingUnderIt) {
+    tal::platform::Semaphore started, gate, timedOut;
+    g_started = &started;
+    g_gate = &gate;
+    g_timedOut = &timedOut;
+    W::TwitterDataSend::onRun = [](NAsyncWork&) {
+        g_started->Release(1);
+        g_gate->Wait();
+        return false;
+    };
+    tal::SetLogSink([](const std::string& line) {
+        if (line.find("did not end") != std::string::npos) g_timedOut->Release(1);
+    });
+    for (size_t i = 0; i < mgr->GetWorkerCreatedCount(); ++i) mgr->GetWorker(i)->SetStopWaitMs(20);
+    ASSERT_TRUE(mgr->Start());
+    mgr->PostTwitterDataSend(1, "", "", "", "");
+    mgr->PostLoadMyParty(1, 1, "", "", "");
+    ASSERT_EQ(tal::platform::WaitAny({&started}, kGenerousMs), 0u);
+    tal::platform::Thread opener;
+    ASSERT_TRUE(opener.Create([&] {
+        if (tal::platform::WaitAny({&timedOut}, kGenerousMs) == 0) gate.Release(1);
+    }));
+    opener.Resume();
+    // The worker pushes its finished work and returns it to its pool after
+    // Stop gave up on it: queues and pools must still be there.
+    FakeAsyncWorkMgr::DestroyInstance();
+    opener.Join();
+    tal::SetLogSink(nullptr);
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+}
+
+TEST_F(CAsyncWorkMgrTest, ShutDownPollsThirtyTimesAHundredMillisecondsApartAtMost) {
+    std::vector<uint32_t> waits;
+    FakeAsyncWorkMgr::ShutDown([] { return true; }, [&](uint32_t ms) { waits.push_back(ms); });
+    EXPECT_EQ(waits, std::vector<uint32_t>(30, 100));
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+}
+
+TEST_F(CAsyncWorkMgrTest, ShutDownStopsPollingOnceNoSaveIsPending) {
+    auto finish = [this] {
+        NAsyncWorkPtr save(mgr->GetPoolMgr(), tal::asyncwork::kAccountLinkedUserDataSave);
+        mgr->GetResponseQueue()->Push(std::move(save));
+    };
+    finish();
+    std::vector<uint32_t> waits;
+    FakeAsyncWorkMgr::ShutDown([] { return FakeCompletions().size() < 2; },
+                               [&](uint32_t ms) {
+                                   waits.push_back(ms);
+                                   finish();
+                               });
+    EXPECT_EQ(waits, std::vector<uint32_t>{100});
+    EXPECT_EQ(FakeCompletions().size(), 2u);
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+}
+
+TEST_F(CAsyncWorkMgrTest, ShutDownWithWorkersBusyEndsCleanly) {
+    ASSERT_TRUE(mgr->Start());
+    for (int i = 0; i < 50; ++i) mgr->PostLoadMyParty(i, i, "", "", "");
+    FakeAsyncWorkMgr::ShutDown([] { return false; }, [](uint32_t) {});
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+    EXPECT_LE(FakeCompletions().size(), 50u);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "app/CModeMgr.h"
+#include "foundation/MessageFormat.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Sent(const CConnection& connection) {
+    const CByteBuffer& queue = connection.GetSendQueue();
+    return std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.GetSize());
+}
+
+TEST(CGameMode, CompanionCommandPackets) {
+    struct Case {
+        int message, argument;
+        std::vector<uint8_t> packet;
+    } cases[] = {
+        {184, 1, {0x2D, 0x02, 0x00, 0x00, 0x01}},
+        {184, 2, {0x2D, 0x02, 0x00, 0x00, 0x02}},
+        {150, 1, {0xA1, 0x01, 0x01}},
+        {150, 4, {0xA1, 0x01, 0x04}},
+        {999, 1, {}},
+    };
+    for (const Case& c : cases) {
+        CTalConnection connection;
+        CGameMode mode(connection);
+        mode.petFoodInInventory = true;
+        EXPECT_EQ(mode.SendMsg(c.message, c.argument, 0, 0, 0), 0);
+        EXPECT_EQ(Sent(connection), c.packet) << c.message << " " << c.argument;
+    }
+}
+
+TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
+    CTalConnection connection;
+    CGameMode mode(connection);
+    mode.petFoodName = "Pet Food";
+    size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
+    mode.SendMsg(150, 1, 0, 0, 0);
+    EXPECT_TRUE(Sent(connection).empty());
+    auto lines = UIWindowMgr::GetInstance().PendingChatLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));
+}
+
+TEST(CGameMode, WorldAndMapName) {
+    CTalConnection connection;
+    CGameMode mode(connection);
+    EXPECT_EQ(mode.world, nullptr);
+    mode.mapName = "frost.rsw";
+    EXPECT_EQ(mode.GetMapName(), "frost.rsw");
+}
+
+TEST(GetGameMode, NullUnlessTheGameModeIsCurrent) {
+    EXPECT_EQ(GetGameMode(), nullptr);
+    CTalConnection connection;
+    CGameMode mode(connection);
+    SetGameMode(&mode);
+    EXPECT_EQ(GetGameMode(), &mode);
+    SetGameMode(nullptr);
+    EXPECT_EQ(GetGameMode(), nullptr);
+}
+
+}  // namespace
