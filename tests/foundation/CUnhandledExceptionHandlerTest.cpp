@@ -242,20 +242,6 @@ std::string g_boxCaption;
 std::string g_clipboard;
 int g_callbacks = 0;
 
-std::vector<std::string> CrashFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
-        if (entry.path().filename().string().rfind("crashlog(", 0) == 0) names.push_back(entry.path().filename().string());
-    return names;
-}
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct LanguageCase {
     const char* name;
     const char* language;
@@ -290,9 +276,9 @@ TEST_P(CrashDialog, FilterWritesTheFileShowsTheBoxCopiesAndCallsBack) {
 
     EXPECT_EQ(CUnhandledExceptionHandler::Filter(*FixedContext()), 1);
 
-    std::vector<std::string> files = CrashFiles();
+    std::vector<std::string> files = test::CrashFiles();
     ASSERT_EQ(files.size(), 1u);
-    std::string report = ReadFile(files[0]);
+    std::string report = test::ReadWholeFile(files[0]);
     EXPECT_TRUE(report.starts_with("Module Name: /")) << report;
     EXPECT_TRUE(report.ends_with("\r\nrenderer 824\r\n")) << report;
 
@@ -349,9 +335,9 @@ TEST(CUnhandledExceptionHandler, ACrashWritesTheWholeReport) {
     EXPECT_TRUE(end.signalled);
     EXPECT_EQ(end.signal, SIGSEGV);
 
-    std::vector<std::string> files = CrashFiles();
+    std::vector<std::string> files = test::CrashFiles();
     ASSERT_EQ(files.size(), 1u);
-    std::string report = ReadFile(files[0]);
+    std::string report = test::ReadWholeFile(files[0]);
     for (const char* expected : {"Module Name: /", "/tal_foundation_tests\r\nTime Stamp: 0x", "\r\nException Type: 0x0000000b\r\n\r\n0x",
                                  "\t/", "tal_foundation_tests\r\n", "\r\nrax: 0x", "\trsp: 0x", "\r\nstack ",
                                  "\r\nLaunch Info \r\n010A 0109 0108 0107 0106 0105 0104 0103 \r\n0000 ",

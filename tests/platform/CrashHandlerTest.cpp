@@ -21,24 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Crash files in the working folder, by name.
-std::vector<std::string> CrashFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        if (entry.path().filename().string().rfind("crashlog(", 0) == 0) names.push_back(entry.path().filename().string());
-    return names;
-}
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string OnlyCrashFileText() {
-    std::vector<std::string> names = CrashFiles();
+    std::vector<std::string> names = test::CrashFiles();
     if (names.size() != 1) return "(" + std::to_string(names.size()) + " crash files)";
-    return ReadFile(names[0]);
+    return test::ReadWholeFile(names[0]);
 }
 
 // The child's filter: the context as "key value" lines, written the way the
@@ -90,7 +76,7 @@ TEST(CrashHandler, WritesTheCrashFileWithALocalTimeName) {
     ASSERT_TRUE(WriteCrashFile("report\r\n", 8));
     time_t after = std::time(nullptr);
 
-    std::vector<std::string> names = CrashFiles();
+    std::vector<std::string> names = test::CrashFiles();
     ASSERT_EQ(names.size(), 1u);
     auto nameAt = [](time_t t) {
         char name[64];
@@ -100,7 +86,7 @@ TEST(CrashHandler, WritesTheCrashFileWithALocalTimeName) {
         return std::string(name);
     };
     EXPECT_TRUE(names[0] == nameAt(before) || names[0] == nameAt(after)) << names[0];
-    EXPECT_EQ(ReadFile(names[0]), "report\r\n");
+    EXPECT_EQ(test::ReadWholeFile(names[0]), "report\r\n");
     struct stat status {};
     ASSERT_EQ(stat(names[0].c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);  // raw stack bytes are nobody else's business
@@ -199,7 +185,7 @@ TEST_P(CrashHandlerInnerCrash, EndsWithTheDefaultActionWithoutRecursing) {
     });
     EXPECT_TRUE(end.signalled);
     EXPECT_EQ(end.signal, GetParam().signal);
-    EXPECT_EQ(ReadFile("entered"), "x");
+    EXPECT_EQ(test::ReadWholeFile("entered"), "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "GlTestDevice.h"
+#include "support/GlTestDevice.h"
 
 #include <algorithm>
 #include <cmath>

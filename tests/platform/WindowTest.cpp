@@ -2,7 +2,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
-#include "GlTestDevice.h"
+#include "support/GlTestDevice.h"
 
 #include <gtest/gtest.h>
 

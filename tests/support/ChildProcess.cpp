@@ -1,5 +1,9 @@
 #include "support/ChildProcess.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -30,6 +34,20 @@ ChildEnd RunInChild(const std::function<void()>& body) {
         end.exitCode = WEXITSTATUS(status);
     }
     return end;
+}
+
+std::vector<std::string> CrashFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        if (entry.path().filename().string().rfind("crashlog(", 0) == 0) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::string ReadWholeFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace tal::test

@@ -181,6 +181,7 @@ private:
     void DrawLightmapEntries(std::vector<LightmapRP*>& list);
     void DrawAlphaTestLists();
     void SetViewTransforms();
+    void SetWorldTransform(const Matrix& world);
 
     tal::platform::gpu::Device* device_;
     CDisplayDevice* display_;

@@ -118,6 +118,13 @@ void CRenderer::SetViewTransforms() {
     viewTransformsSet_ = true;
 }
 
+// The 4x3 matrix as the device's 4x4 (fourth column 0, 0, 0, 1).
+void CRenderer::SetWorldTransform(const Matrix& m) {
+    const float world[16] = {m.m[0][0], m.m[0][1], m.m[0][2], 0, m.m[1][0], m.m[1][1], m.m[1][2], 0,
+                             m.m[2][0], m.m[2][1], m.m[2][2], 0, m.m[3][0], m.m[3][1], m.m[3][2], 1};
+    device_->SetTransform(TS_WORLD, world);
+}
+
 void CRenderer::DrawMeshList(int list) {
     std::vector<MeshRP*>& entries = meshLists_[list];
     std::sort(entries.begin(), entries.end(), ByMeshTexture);
@@ -126,11 +133,7 @@ void CRenderer::DrawMeshList(int list) {
         if (m->vertexCount <= 0) continue;
         // Meshes need the fixed perspective even on a map without fog, where the fog set-up never sets it.
         if (!viewTransformsSet_) SetViewTransforms();
-        float world[16] = {m->world.m[0][0], m->world.m[0][1], m->world.m[0][2], 0,
-                           m->world.m[1][0], m->world.m[1][1], m->world.m[1][2], 0,
-                           m->world.m[2][0], m->world.m[2][1], m->world.m[2][2], 0,
-                           m->world.m[3][0], m->world.m[3][1], m->world.m[3][2], 1};
-        device_->SetTransform(TS_WORLD, world);
+        SetWorldTransform(m->world);
         device_->DrawPrimitiveVB(PT_TRIANGLELIST, m->vertexBuffer, static_cast<uint32_t>(m->firstVertex),
                                  static_cast<uint32_t>(m->vertexCount));
     }
@@ -140,11 +143,7 @@ void CRenderer::DrawIndexedMeshRP(MeshRP* m) {
     BindTexture0(m->texture);
     if (m->indexCount <= 0) return;
     if (!viewTransformsSet_) SetViewTransforms();
-    float world[16] = {m->world.m[0][0], m->world.m[0][1], m->world.m[0][2], 0,
-                       m->world.m[1][0], m->world.m[1][1], m->world.m[1][2], 0,
-                       m->world.m[2][0], m->world.m[2][1], m->world.m[2][2], 0,
-                       m->world.m[3][0], m->world.m[3][1], m->world.m[3][2], 1};
-    device_->SetTransform(TS_WORLD, world);
+    SetWorldTransform(m->world);
     device_->DrawIndexedPrimitiveVB(PT_TRIANGLELIST, m->vertexBuffer, 0, static_cast<uint32_t>(m->vertexCount),
                                     m->indices, static_cast<uint32_t>(m->indexCount));
 }

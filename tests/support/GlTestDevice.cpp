@@ -1,4 +1,4 @@
-#include "GlTestDevice.h"
+#include "support/GlTestDevice.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -27,6 +27,11 @@ void KeepLoadedLibraries() {
         nullptr);
 }
 
+bool OpenOffscreenWindow(platform::Window& window, int width, int height, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return platform::InitVideo(error) && window.Create("test", width, height, false, error);
+}
+
 void GlDeviceTest::SetUp() { Open(kSize, kSize, kSize, kSize); }
 
 void GlDeviceTest::TearDown() {
@@ -42,10 +47,8 @@ void GlDeviceTest::TearDown() {
 void GlDeviceTest::Open(int windowWidth, int windowHeight, uint32_t width, uint32_t height) {
     device.reset();
     window.Destroy();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    ASSERT_TRUE(platform::InitVideo(error)) << error;
-    ASSERT_TRUE(window.Create("test", windowWidth, windowHeight, false, error)) << error;
+    ASSERT_TRUE(OpenOffscreenWindow(window, windowWidth, windowHeight, error)) << error;
     device = CreateDevice(window, width, height, error);
     ASSERT_TRUE(device) << error;
     KeepLoadedLibraries();

@@ -1,6 +1,7 @@
 #pragma once
 // A real drawing device on a small off-screen window (SDL's offscreen video
 // driver on Mesa), and helpers to draw screen quads and read pixels back.
+// Shared by the tests of the device and of the renderer above it.
 #include "platform/GpuDevice.h"
 #include "platform/Window.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tal::test {
@@ -57,6 +59,10 @@ protected:
     platform::Window window;
     std::unique_ptr<platform::gpu::Device> device;
 };
+
+// Starts SDL's video on the offscreen driver and opens a window of that
+// client size; false with the reason otherwise.
+bool OpenOffscreenWindow(platform::Window& window, int width, int height, std::string& error);
 
 // Keeps the libraries the video driver loaded mapped until the process ends,
 // so that the leak checker can see what they still hold.
