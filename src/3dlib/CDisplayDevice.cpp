@@ -5,6 +5,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
+#include "resource/PaletteConvert.h"
 
 #include <bit>
 #include <cmath>
@@ -218,12 +219,7 @@ uint32_t CDisplayDevice::ColorToPixel(uint32_t red, uint32_t green, uint32_t blu
 }
 
 void CDisplayDevice::ConvertToARGB1555(uint32_t* out, const uint8_t* entries, int count) const {
-    if (!out || !entries) return;
-    for (int i = 0; i < count; ++i) {
-        uint32_t r = entries[i * 4], g = entries[i * 4 + 1], b = entries[i * 4 + 2];
-        out[i] = (r >= 254 && g <= 3 && b >= 254) ? transparent1555
-                                                  : 0x8000 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
-    }
+    tal::ConvertToARGB1555(out, entries, count, transparent1555);
 }
 
 void CDisplayDevice::AdjustTextureSize(uint32_t& w, uint32_t& h) const {

@@ -9,6 +9,7 @@
 #include "platform/GpuDevice.h"
 #include "platform/GpuTypes.h"
 #include "platform/Window.h"
+#include "resource/PaletteConvert.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     static constexpr uint32_t kNoFpuSetup = 0x10;  // nothing to set up here
 
     // The ARGB1555 value of colour-key palette entries.
-    static constexpr uint32_t kTransparent1555 = 0x0421;
+    static constexpr uint32_t kTransparent1555 = tal::kTransparent1555;
 
     static CDisplayDevice& GetInstance();
 

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
+#include "resource/SprTextureMaker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,18 @@ CTexture DefaultTexture;
 namespace {
 
 std::atomic<CTexMgr::VideoSizeHook> g_videoSize{nullptr};
+
+// True-colour sprite images get their textures here: the sprite
+// reader sits below this library and reaches it through the maker it owns.
+CTexture* MakeSprTexture(uint32_t width, uint32_t height, int format, const uint32_t* pixels, uint32_t srcWidth,
+                         uint32_t srcHeight) {
+    CTexture* texture = CTexMgr::GetInstance().CreateTexture(width, height, format);
+    if (texture) texture->Update(0, 0, static_cast<int>(srcWidth), static_cast<int>(srcHeight), pixels, 0, 0);
+    return texture;
+}
+void FreeSprTexture(CTexture* texture) { delete texture; }
+const tal::SprTextureMaker kSprTextureMaker{MakeSprTexture, FreeSprTexture};
+const bool g_sprTextureMakerInstalled = (tal::SetSprTextureMaker(&kSprTextureMaker), true);
 
 // Larger pictures are refused before anything is made: no image of the client
 // comes near it, and the pixels are read on the caller's word.

@@ -1,5 +1,6 @@
 #include "app/CMode.h"
 
+#include "3dlib/ModeDrawing.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 
@@ -16,24 +17,17 @@ int CMode::ErrorMsg(const std::string& text, int type) {
     return tal::platform::ShowMessageBox("Error", tal::platform::ToUtf8(ServiceCodePage(), text), type);
 }
 
-int CharsetToCodePage(int charset) {
-    switch (charset) {
-        case 128: return 932;
-        case 129: return 949;
-        case 134: return 936;
-        case 136: return 950;
-        case 161: return 1253;
-        case 162: return 1254;
-        case 163: return 1258;
-        case 177: return 1255;
-        case 178: return 1256;
-        case 186: return 1257;
-        case 204: return 1251;
-        case 222: return 874;
-        case 238: return 1250;
-        default: return 1252;
-    }
+void CMode::DrawTexturedQuad(const tal::platform::gpu::Rect& rect, int angle, float rhw, uint32_t colour,
+                             CTexture* texture, float u0, float v0, float u1, float v1) {
+    tal::DrawTexturedQuad(rect, angle, rhw, colour, texture, u0, v0, u1, v1);
 }
+
+void CMode::DrawActSprite(int x, int y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
+                          float angle, uint32_t colour, uint32_t flags) {
+    tal::DrawActSprite(x, y, act, spr, action, frame, scale, angle, colour, flags);
+}
+
+int CharsetToCodePage(int charset) { return tal::platform::CharsetToCodePage(charset); }
 
 int ServiceCodePage() { return g_serviceCodePage; }
 void SetServiceCodePage(int codePage) { g_serviceCodePage = codePage; }

@@ -14,4 +14,8 @@ std::string ToUtf8(int codePage, const std::string& bytes);
 std::string FromUtf8(int codePage, const std::string& utf8);
 std::u32string ToUtf32(int codePage, const std::string& bytes);
 
+// The code page of a Windows character-set number (129 -> 949, 128 -> 932,
+// ...); every number without a code page of its own answers 1252.
+int CharsetToCodePage(int charset);
+
 }  // namespace tal::platform

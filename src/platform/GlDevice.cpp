@@ -1,5 +1,6 @@
 #include "platform/GlDevice.h"
 
+#include "platform/GlDeviceStats.h"
 #include "platform/GlTexture.h"
 #include "platform/Window.h"
 
@@ -47,6 +48,15 @@ std::unique_ptr<Device> CreateDevice(Window& window, uint32_t width, uint32_t he
     return device;
 }
 
+GlDeviceStats StatsOf(const Device& device) {
+    GlDeviceStats stats;
+    if (const auto* gl = dynamic_cast<const GlDevice*>(&device)) {
+        stats.programs = gl->ProgramCount();
+        stats.programChanges = gl->ProgramChanges();
+    }
+    return stats;
+}
+
 GlDevice::GlDevice(Window& window, uint32_t width, uint32_t height)
     : window_(window), width_(width), height_(height), shared_(std::make_shared<GlShared>()) {
     caps_.textureOpCaps = kTexOpModulateAlphaAddColor | kTexOpBumpEnvMap | kTexOpBumpEnvMapLuminance;
@@ -67,7 +77,8 @@ GlDevice::~GlDevice() {
 void GlDevice::ReleaseGl() {
     if (!context_) return;
     SDL_GL_MakeCurrent(window_.Handle(), context_);
-    program_.reset();
+    program_ = nullptr;
+    programs_.Clear();
     vertexStream_.reset();
     indexStream_.reset();
     glDeleteVertexArrays(1, &vertexArray_);
@@ -135,9 +146,12 @@ bool GlDevice::Init(std::string& error) {
         return fail("back buffer " + std::to_string(width_) + " x " + std::to_string(height_) +
                     " is larger than the OpenGL limit");
 
-    program_ = std::make_unique<GlProgram>();
-    std::string shaderError;
-    if (!program_->Build(shaderError)) return fail(shaderError);
+    // The program of an untextured screen draw in the default states, made
+    // now so that a driver that cannot build the shaders fails here.
+    VertexLayout screenLayout;
+    LayoutOf(kFvfScreen, true, screenLayout);
+    const int noTextures[2] = {kStageNoTexture, kStageNoTexture};
+    if (!UseProgram(KeyFor(true, screenLayout, noTextures))) return fail(error_);
 
     // The back buffer: colour and depth, stored top row first.
     colorTexture_ = MakeColorTexture(width_, height_);
@@ -248,8 +262,8 @@ void GlDevice::UnlockBackBuffer() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
                     GL_UNSIGNED_BYTE, lockPixels_.data());
-    // The shader samples stage 0 even when it has no texture; it must not
-    // see the frame it draws into.
+    // Unit 0 must not keep the frame it draws into: the next textured draw
+    // binds its own texture again.
     glBindTexture(GL_TEXTURE_2D, 0);
     applied_.unitTexture[0] = 0;
     // Whatever the CPU wrote in the top bytes, the frame's alpha stays 0.

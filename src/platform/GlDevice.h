@@ -3,8 +3,8 @@
 // offers). Its work is split over three files: GlDevice.cpp makes the device
 // and handles whole frames (clear, back-buffer access, save and restore,
 // present), GlDeviceState.cpp keeps the render and stage states and turns
-// them into GL state and shader uniforms, GlDeviceDraw.cpp checks and issues
-// the draw calls.
+// them into GL state, the shader program made for them and its uniforms,
+// GlDeviceDraw.cpp checks and issues the draw calls.
 #include "platform/GlCommon.h"
 #include "platform/GlShader.h"
 #include "platform/GlStreamBuffer.h"
@@ -59,6 +59,10 @@ public:
     bool Present(bool waitForVerticalBlank) override;
     std::string LastError() const override { return error_; }
 
+    // Shader programs built so far, and how often a draw changed the program in use.
+    size_t ProgramCount() const { return programs_.Size(); }
+    uint64_t ProgramChanges() const { return programChanges_; }
+
 private:
     // GlDevice.cpp
     bool Fail(const std::string& message);
@@ -68,13 +72,17 @@ private:
 
     // GlDeviceState.cpp
     void SetDefaultStates();
-    // Brings GL state, samplers, textures and uniforms in line with the
-    // device state for a draw of this kind.
-    void PrepareDraw(bool screen, const VertexLayout& layout);
+    // Brings GL state, samplers, textures, the program and its uniforms in
+    // line with the device state for a draw of this kind; false when the
+    // program for the state cannot be built.
+    bool PrepareDraw(bool screen, const VertexLayout& layout);
     void ApplyFixedFunction(bool screen);
     void ApplySamplers();
     void BindStageTextures(int activeStages, int stageTexture[2]);
-    void ApplyUniforms(bool screen, const VertexLayout& layout, const int stageTexture[2]);
+    ShaderKey KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2]);
+    bool UseProgram(const ShaderKey& key);
+    void ApplyUniforms(GlProgram& program);
+    void Changed(UniformGroup group);
     void DeleteDeadObjects();
     void SetActiveUnit(int unit);
 
@@ -101,7 +109,10 @@ private:
     bool locked_ = false;
 
     // Drawing objects.
-    std::unique_ptr<GlProgram> program_;
+    GlProgramCache programs_;
+    GlProgram* program_ = nullptr;  // in use
+    ShaderKey programKey_;
+    uint64_t programChanges_ = 0;
     std::unique_ptr<GlStreamBuffer> vertexStream_, indexStream_;
     GLuint vertexArray_ = 0;
     GLuint samplers_[2] = {};
@@ -112,8 +123,11 @@ private:
     float world_[16] = {}, view_[16] = {}, projection_[16] = {};
     float lightDirection_[3] = {0, 0, 1}, lightDiffuse_[3] = {}, lightAmbient_[3] = {};
     bool lightOn_ = false;
-    bool uniformsDirty_ = true;
     bool samplerDirty_[2] = {true, true};
+    uint64_t stageBits_ = 0;  // of stageStates_, when not stageBitsDirty_
+    bool stageBitsDirty_ = true;
+    // Bumped when a uniform group's values change (see GlProgram::seen); never 0.
+    uint32_t uniformVersion_[kGroupCount] = {};
 
     // What GL holds now, so unchanged state is not set again.
     struct Applied {
@@ -123,8 +137,6 @@ private:
         uint32_t vertexFvf = 0;
         int activeUnit = -1;
         GLuint unitTexture[2] = {};
-        int screen = -1, lit = -1, vertexFog = -1;
-        int stageTexture[2] = {-1, -1};
     } applied_;
 };
 

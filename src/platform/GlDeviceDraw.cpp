@@ -100,7 +100,7 @@ bool GlDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* verti
     if (!CheckPrimitive("DrawPrimitive", type, vertexCount)) return false;
     const size_t offset = vertexStream_->Append(vertices, size_t{vertexCount} * layout.stride, layout.stride);
     UseVertexSource(vertexStream_->Id(), layout);
-    PrepareDraw(true, layout);
+    if (!PrepareDraw(true, layout)) return false;
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(offset / layout.stride), static_cast<GLsizei>(vertexCount));
     return true;
 }
@@ -121,7 +121,7 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void
     const size_t vertexOffset = vertexStream_->Append(vertices, size_t{vertexCount} * layout.stride, layout.stride);
     const size_t indexOffset = indexStream_->Append(indices, size_t{indexCount} * 2, 2);
     UseVertexSource(vertexStream_->Id(), layout);
-    PrepareDraw(true, layout);
+    if (!PrepareDraw(true, layout)) return false;
     glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                              Offset(indexOffset), static_cast<GLint>(vertexOffset / layout.stride));
     return true;
@@ -135,7 +135,7 @@ bool GlDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_
                     " lie beyond the buffer's " + std::to_string(own->VertexCount()));
     if (!CheckPrimitive("DrawPrimitiveVB", type, count)) return false;
     UseVertexSource(own->Upload(), own->Layout());
-    PrepareDraw(false, own->Layout());
+    if (!PrepareDraw(false, own->Layout())) return false;
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
     return true;
 }
@@ -153,7 +153,7 @@ bool GlDevice::DrawIndexedPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, 
         return false;
     const size_t indexOffset = indexStream_->Append(indices, size_t{indexCount} * 2, 2);
     UseVertexSource(own->Upload(), own->Layout());
-    PrepareDraw(false, own->Layout());
+    if (!PrepareDraw(false, own->Layout())) return false;
     glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                              Offset(indexOffset), static_cast<GLint>(first));
     return true;

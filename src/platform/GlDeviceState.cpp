@@ -166,13 +166,28 @@ void GlDevice::SetDefaultStates() {
     std::memcpy(world_, kIdentity, sizeof world_);
     std::memcpy(view_, kIdentity, sizeof view_);
     std::memcpy(projection_, kIdentity, sizeof projection_);
+    for (uint32_t& version : uniformVersion_) version = 1;
+    stageBitsDirty_ = true;
+}
+
+void GlDevice::Changed(UniformGroup group) {
+    if (++uniformVersion_[group] == 0) uniformVersion_[group] = 1;
 }
 
 void GlDevice::SetRenderState(RS state, uint32_t value) {
     const int i = static_cast<int>(state);
-    if (i < 0 || i >= kStateCount) return;
+    if (i < 0 || i >= kStateCount || renderStates_[i] == value) return;
     renderStates_[i] = value;
-    uniformsDirty_ = true;
+    // States that pick the program are read at each draw; these are uniforms.
+    switch (state) {
+    case RS::Ambient: Changed(kGroupLight); break;
+    case RS::FogStart:
+    case RS::FogEnd:
+    case RS::FogDensity: Changed(kGroupFog); break;
+    case RS::FogColor: Changed(kGroupFogColor); break;
+    case RS::AlphaRef: Changed(kGroupAlphaRef); break;
+    default: break;
+    }
 }
 
 uint32_t GlDevice::GetRenderState(RS state) const {
@@ -183,8 +198,9 @@ uint32_t GlDevice::GetRenderState(RS state) const {
 void GlDevice::SetTextureStageState(int stage, TSS state, uint32_t value) {
     const int i = static_cast<int>(state);
     if (stage < 0 || stage >= kMaxStages || i < 0 || i >= kStageStateCount) return;
+    if (stageStates_[stage][i] == value) return;
     stageStates_[stage][i] = value;
-    uniformsDirty_ = true;
+    if (stage < 2 && i <= static_cast<int>(TSS::TexCoordIndex)) stageBitsDirty_ = true;
     if (stage < 2 && (state == TSS::Address || state == TSS::BorderColor || state == TSS::MagFilter ||
                       state == TSS::MinFilter || state == TSS::MipFilter))
         samplerDirty_[stage] = true;
@@ -209,9 +225,9 @@ void GlDevice::SetTexture(int stage, Texture* texture) {
 
 void GlDevice::SetTransform(TransformType type, const float matrix[16]) {
     float* target = type == TS_WORLD ? world_ : type == TS_VIEW ? view_ : type == TS_PROJECTION ? projection_ : nullptr;
-    if (!target || !matrix) return;
+    if (!target || !matrix || std::memcmp(target, matrix, sizeof(float) * 16) == 0) return;
     std::memcpy(target, matrix, sizeof(float) * 16);
-    uniformsDirty_ = true;
+    Changed(kGroupTransform);
 }
 
 void GlDevice::SetLight(const float direction[3], const float diffuse[4], const float ambient[4]) {
@@ -222,12 +238,13 @@ void GlDevice::SetLight(const float direction[3], const float diffuse[4], const 
         lightDiffuse_[k] = diffuse[k];
         lightAmbient_[k] = ambient[k];
     }
-    uniformsDirty_ = true;
+    Changed(kGroupLight);
 }
 
 void GlDevice::LightEnable(bool on) {
+    if (lightOn_ == on) return;
     lightOn_ = on;
-    uniformsDirty_ = true;
+    Changed(kGroupLight);
 }
 
 void GlDevice::SetActiveUnit(int unit) {
@@ -254,7 +271,7 @@ void GlDevice::DeleteDeadObjects() {
     shared_->hasDead = false;
 }
 
-void GlDevice::PrepareDraw(bool screen, const VertexLayout& layout) {
+bool GlDevice::PrepareDraw(bool screen, const VertexLayout& layout) {
     DeleteDeadObjects();
     ApplyFixedFunction(screen);
     ApplySamplers();
@@ -263,7 +280,9 @@ void GlDevice::PrepareDraw(bool screen, const VertexLayout& layout) {
     const int activeStages = op0 == TOP_DISABLE ? 0 : op1 == TOP_DISABLE ? 1 : 2;
     int stageTexture[2] = {kStageNoTexture, kStageNoTexture};
     BindStageTextures(activeStages, stageTexture);
-    ApplyUniforms(screen, layout, stageTexture);
+    if (!UseProgram(KeyFor(screen, layout, stageTexture))) return false;
+    ApplyUniforms(*program_);
+    return true;
 }
 
 void GlDevice::ApplyFixedFunction(bool screen) {
@@ -335,71 +354,79 @@ void GlDevice::BindStageTextures(int activeStages, int stageTexture[2]) {
     }
 }
 
-void GlDevice::ApplyUniforms(bool screen, const VertexLayout& layout, const int stageTexture[2]) {
-    const GlProgram::Uniforms& u = program_->u;
+ShaderKey GlDevice::KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2]) {
     const uint32_t* rs = renderStates_;
-    const int lit = !screen && rs[static_cast<int>(RS::Lighting)] != 0 && layout.normal >= 0;
+    if (stageBitsDirty_) {
+        stageBits_ = StageBits(stageStates_[0], stageStates_[1]);
+        stageBitsDirty_ = false;
+    }
+    const bool lit = rs[static_cast<int>(RS::Lighting)] != 0 && layout.normal >= 0;
     int vertexFog = kVertexFogFromSpecular;
-    if (!screen) {
-        switch (rs[static_cast<int>(RS::FogVertexMode)]) {
-        case FOG_LINEAR: vertexFog = kVertexFogLinear; break;
-        case FOG_EXP: vertexFog = kVertexFogExp; break;
-        case FOG_EXP2: vertexFog = kVertexFogExp2; break;
+    switch (rs[static_cast<int>(RS::FogVertexMode)]) {
+    case FOG_LINEAR: vertexFog = kVertexFogLinear; break;
+    case FOG_EXP: vertexFog = kVertexFogExp; break;
+    case FOG_EXP2: vertexFog = kVertexFogExp2; break;
+    }
+    const uint32_t alphaFunc = rs[static_cast<int>(RS::AlphaTestEnable)] != 0 ? rs[static_cast<int>(RS::AlphaFunc)] : 0;
+    return {stageBits_, DrawBits(stageTexture, alphaFunc, rs[static_cast<int>(RS::FogEnable)] != 0, screen, lit,
+                                 vertexFog, rs[static_cast<int>(RS::RangeFogEnable)] != 0)};
+}
+
+bool GlDevice::UseProgram(const ShaderKey& key) {
+    if (program_ && key == programKey_) return true;
+    std::string error;
+    GlProgram* program = programs_.Get(key, error);
+    if (!program) return Fail("the shader program for this state cannot be built: " + error);
+    if (program != program_) {
+        glUseProgram(program->Id());
+        ++programChanges_;
+    }
+    program_ = program;
+    programKey_ = key;
+    return true;
+}
+
+void GlDevice::ApplyUniforms(GlProgram& program) {
+    const GlProgram::Uniforms& u = program.u;
+    const uint32_t* rs = renderStates_;
+    // True once per change of the group's values for each program that reads them.
+    auto stale = [&program, this](UniformGroup group) {
+        if (!program.uses[group] || program.seen[group] == uniformVersion_[group]) return false;
+        program.seen[group] = uniformVersion_[group];
+        return true;
+    };
+    if (stale(kGroupTarget)) glUniform2f(u.targetSize, static_cast<float>(width_), static_cast<float>(height_));
+    if (stale(kGroupTransform)) {
+        float worldView[16], normal[9];
+        Multiply(world_, view_, worldView);
+        // Row-major row-vector matrices read column-major are their transposes,
+        // which is what column vectors need.
+        glUniformMatrix4fv(u.worldView, 1, GL_FALSE, worldView);
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection_);
+        if (u.normalMatrix >= 0) {
+            NormalMatrix(world_, normal);
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
         }
     }
-    Update(applied_.screen, screen ? 1 : 0, [&u](int v) { glUniform1i(u.screen, v); });
-    Update(applied_.lit, lit, [&u](int v) { glUniform1i(u.lit, v); });
-    Update(applied_.vertexFog, vertexFog, [&u](int v) { glUniform1i(u.vertexFogMode, v); });
-    if (stageTexture[0] != applied_.stageTexture[0] || stageTexture[1] != applied_.stageTexture[1]) {
-        glUniform1iv(u.stageTexture, 2, stageTexture);
-        applied_.stageTexture[0] = stageTexture[0];
-        applied_.stageTexture[1] = stageTexture[1];
-    }
-    if (!uniformsDirty_) return;
-    uniformsDirty_ = false;
-
-    glUniform2f(u.targetSize, static_cast<float>(width_), static_cast<float>(height_));
-    float worldView[16], normal[9];
-    Multiply(world_, view_, worldView);
-    NormalMatrix(world_, normal);
-    // Row-major row-vector matrices read column-major are their transposes,
-    // which is what column vectors need.
-    glUniformMatrix4fv(u.worldView, 1, GL_FALSE, worldView);
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection_);
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
-    glUniform1i(u.lightOn, lightOn_);
-    glUniform3fv(u.lightDirection, 1, lightDirection_);
-    glUniform3fv(u.lightDiffuse, 1, lightDiffuse_);
-    glUniform3fv(u.lightAmbient, 1, lightAmbient_);
     float color[4];
-    ColorOf(rs[static_cast<int>(RS::Ambient)], color);
-    glUniform3fv(u.ambient, 1, color);
-    glUniform1i(u.rangeFog, rs[static_cast<int>(RS::RangeFogEnable)] != 0);
-    glUniform1f(u.fogStart, BitsFloat(rs[static_cast<int>(RS::FogStart)]));
-    glUniform1f(u.fogEnd, BitsFloat(rs[static_cast<int>(RS::FogEnd)]));
-    glUniform1f(u.fogDensity, BitsFloat(rs[static_cast<int>(RS::FogDensity)]));
-    glUniform1i(u.fogEnable, rs[static_cast<int>(RS::FogEnable)] != 0);
-    ColorOf(rs[static_cast<int>(RS::FogColor)], color);
-    glUniform3fv(u.fogColor, 1, color);
-    glUniform1i(u.alphaTest, rs[static_cast<int>(RS::AlphaTestEnable)] != 0);
-    glUniform1i(u.alphaFunc, Int(rs[static_cast<int>(RS::AlphaFunc)]));
-    glUniform1i(u.alphaRef, Int(rs[static_cast<int>(RS::AlphaRef)] & 0xFF));
-
-    GLint values[6][2];
-    const TSS stageStates[6] = {TSS::ColorOp, TSS::ColorArg1, TSS::ColorArg2,
-                                TSS::AlphaOp, TSS::AlphaArg1, TSS::AlphaArg2};
-    for (int k = 0; k < 6; ++k)
-        for (int s = 0; s < 2; ++s) values[k][s] = Int(stageStates_[s][static_cast<int>(stageStates[k])]);
-    glUniform1iv(u.colorOp, 2, values[0]);
-    glUniform1iv(u.colorArg1, 2, values[1]);
-    glUniform1iv(u.colorArg2, 2, values[2]);
-    glUniform1iv(u.alphaOp, 2, values[3]);
-    glUniform1iv(u.alphaArg1, 2, values[4]);
-    glUniform1iv(u.alphaArg2, 2, values[5]);
-    GLint texCoord[2];
-    for (int s = 0; s < 2; ++s)
-        texCoord[s] = (stageStates_[s][static_cast<int>(TSS::TexCoordIndex)] & 0xFFFF) == 0 ? 0 : 1;
-    glUniform1iv(u.texCoordIndex, 2, texCoord);
+    if (stale(kGroupLight)) {
+        glUniform1i(u.lightOn, lightOn_);
+        glUniform3fv(u.lightDirection, 1, lightDirection_);
+        glUniform3fv(u.lightDiffuse, 1, lightDiffuse_);
+        glUniform3fv(u.lightAmbient, 1, lightAmbient_);
+        ColorOf(rs[static_cast<int>(RS::Ambient)], color);
+        glUniform3fv(u.ambient, 1, color);
+    }
+    if (stale(kGroupFog)) {
+        glUniform1f(u.fogStart, BitsFloat(rs[static_cast<int>(RS::FogStart)]));
+        glUniform1f(u.fogEnd, BitsFloat(rs[static_cast<int>(RS::FogEnd)]));
+        glUniform1f(u.fogDensity, BitsFloat(rs[static_cast<int>(RS::FogDensity)]));
+    }
+    if (stale(kGroupFogColor)) {
+        ColorOf(rs[static_cast<int>(RS::FogColor)], color);
+        glUniform3fv(u.fogColor, 1, color);
+    }
+    if (stale(kGroupAlphaRef)) glUniform1i(u.alphaRef, Int(rs[static_cast<int>(RS::AlphaRef)] & 0xFF));
 }
 
 }  // namespace tal::platform::gpu

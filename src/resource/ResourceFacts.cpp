@@ -1,12 +1,80 @@
 #include "resource/ResourceFacts.h"
 
+#include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CPaletteRes.h"
+#include "resource/CSprRes.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tal {
+namespace {
+
+uLong Crc32Le(uLong crc, uint32_t v) {
+    const Bytef le[4] = {static_cast<Bytef>(v), static_cast<Bytef>(v >> 8), static_cast<Bytef>(v >> 16),
+                         static_cast<Bytef>(v >> 24)};
+    return crc32(crc, le, 4);
+}
+
+std::string Hex(uLong crc) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc));
+    return text;
+}
+
+// The first 16 sizes of a list, then how many more there are.
+std::string Sizes(const std::vector<std::unique_ptr<CSprImage>>& list) {
+    std::string text;
+    for (size_t i = 0; i < list.size() && i < 16; ++i)
+        text += (i ? "," : "") + std::to_string(list[i]->width) + "x" + std::to_string(list[i]->height);
+    if (list.size() > 16) text += ",+" + std::to_string(list.size() - 16);
+    return text.empty() ? "-" : text;
+}
+
+// The checksum covers the decoded indices of the indexed images, then the
+// kept true-colour pixels as 32-bit little-endian values.
+std::string DescribeSprite(const CSprRes& sprite) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (const auto& image : sprite.images[CSprRes::kIndexed]) {
+        const size_t count = static_cast<size_t>(std::max<int>(image->width, 0)) * std::max<int>(image->height, 0);
+        std::vector<uint8_t> plain = CSprRes::DecodeIndexed(count, image->pixels.data(), image->pixels.size());
+        crc = crc32(crc, plain.data(), static_cast<uInt>(plain.size()));
+    }
+    for (const auto& image : sprite.images[CSprRes::kTrueColour])
+        for (uint32_t p : image->argb) crc = Crc32Le(crc, p);
+    char head[96];
+    std::snprintf(head, sizeof head, "sprite v0x%03x indexed=%zu truecolour=%zu", sprite.version,
+                  sprite.images[CSprRes::kIndexed].size(), sprite.images[CSprRes::kTrueColour].size());
+    return std::string(head) + " sizes=" + Sizes(sprite.images[CSprRes::kIndexed]) + "/" +
+           Sizes(sprite.images[CSprRes::kTrueColour]) + " crc32=" + Hex(crc);
+}
+
+std::string DescribeAction(const CActRes& act) {
+    size_t motions = 0, clips = 0;
+    for (const CActAction& action : act.actions) {
+        motions += action.size();
+        for (const CActMotion& motion : action) clips += motion.clips.size();
+    }
+    char head[160];
+    std::snprintf(head, sizeof head, "action v0x%03x actions=%zu motions=%zu clips=%zu maxclips=%d", act.version,
+                  act.actions.size(), motions, clips, act.maxClipCount);
+    std::string events;
+    for (size_t i = 0; i < act.eventNames.size(); ++i) events += (i ? "," : "") + act.eventNames[i];
+    std::string delays;
+    for (size_t i = 0; i < act.delays.size() && i < 16; ++i) {
+        char d[32];
+        std::snprintf(d, sizeof d, "%s%g", i ? "," : "", static_cast<double>(act.delays[i]));
+        delays += d;
+    }
+    if (act.delays.size() > 16) delays += ",+" + std::to_string(act.delays.size() - 16);
+    return std::string(head) + " events=" + std::to_string(act.eventNames.size()) + "[" + events + "] delays=" +
+           (delays.empty() ? "-" : delays);
+}
+
+}  // namespace
 
 std::string DescribeResource(CRes& resource) {
     if (auto* bitmap = dynamic_cast<CBitmapRes*>(&resource)) {
@@ -22,6 +90,10 @@ std::string DescribeResource(CRes& resource) {
                       bitmap->hasAlpha, static_cast<unsigned long>(crc));
         return line;
     }
+    if (auto* sprite = dynamic_cast<CSprRes*>(&resource)) return DescribeSprite(*sprite);
+    if (auto* palette = dynamic_cast<CPaletteRes*>(&resource))
+        return "palette crc32=" + Hex(crc32(crc32(0L, Z_NULL, 0), palette->entries, sizeof palette->entries));
+    if (auto* act = dynamic_cast<CActRes*>(&resource)) return DescribeAction(*act);
     return std::string("resource ") + resource.GetName();
 }
 

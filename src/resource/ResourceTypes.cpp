@@ -1,11 +1,17 @@
+#include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CPaletteRes.h"
 #include "resource/CResMgr.h"
+#include "resource/CSprRes.h"
 
 // The resource types in their fixed slot order. A slot whose loader is not
 // built yet has no prototype: asking for such a file gives null.
 void RegisterResourceTypes(CResMgr& mgr) {
     static CBitmapRes tgaPrototype, jpgPrototype, pngPrototype, bmpPrototype;
-    mgr.Register("act", "sprite\\", nullptr);
+    static CActRes actPrototype;
+    static CPaletteRes palPrototype;
+    static CSprRes sprPrototype;
+    mgr.Register("act", "sprite\\", &actPrototype);
     mgr.Register("rma", "model\\", nullptr);
     mgr.Register("gat", "", nullptr);
     mgr.Register("tga", "texture\\", &tgaPrototype);
@@ -21,8 +27,8 @@ void RegisterResourceTypes(CResMgr& mgr) {
     mgr.Register("gr2", "model\\3dmob\\", nullptr);
     mgr.Register("rsm", "model\\", nullptr);
     mgr.Register("rsm2", "model\\", nullptr);
-    mgr.Register("pal", "palette\\", nullptr);
-    mgr.Register("spr", "sprite\\", nullptr);
+    mgr.Register("pal", "palette\\", &palPrototype);
+    mgr.Register("spr", "sprite\\", &sprPrototype);
     mgr.Register("wav", "wav\\", nullptr);
     mgr.Register("rsw", "", nullptr);
 }

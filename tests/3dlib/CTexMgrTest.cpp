@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "resource/CResMgr.h"
+#include "resource/CSprRes.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
 
@@ -255,6 +256,27 @@ TEST_F(TexMgrTest, HeldTextureSurvivesTheOtherThreadsUnload) {
     EXPECT_EQ(mgr.FindTexture("shared.bmp"), nullptr);
     // A second unload of the same, now deleted, pointer is ignored.
     mgr.UnloadTexture(mine);
+}
+
+TEST_F(TexMgrTest, TrueColourSpriteImagesBecomeTexturesOwnedByTheImage) {
+    // Version 0x200, one 2 x 1 true-colour image (alpha, blue, green, red), then the palette.
+    std::vector<uint8_t> spr = {0x53, 0x50, 0x00, 0x02, 0, 0, 1, 0, 2, 0, 1, 0,
+                                0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF};
+    spr.resize(spr.size() + 1024);
+    dir.Write("data/sprite/tc.spr", spr);
+    auto* sprite = dynamic_cast<CSprRes*>(CResMgr::GetInstance().Get("tc.spr"));
+    ASSERT_NE(sprite, nullptr);
+    const CSprImage* image = sprite->GetImage(CSprRes::kTrueColour, 0);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->texture, nullptr);
+    EXPECT_TRUE(image->argb.empty());
+    EXPECT_EQ(image->texture->format, kTexARGB4444);
+    EXPECT_EQ(image->texture->usedWidth, 2u);
+    EXPECT_EQ(image->texture->usedHeight, 1u);
+    EXPECT_EQ(Surface(*image->texture).Texel(0, 0), 0xFF00u);  // opaque red
+    EXPECT_EQ(Surface(*image->texture).Texel(1, 0), 0u);       // magenta
+    EXPECT_EQ(mgr.Count(), 0u);  // not cached by name: the image frees it
+    CResMgr::GetInstance().Unload(sprite);
 }
 
 }  // namespace

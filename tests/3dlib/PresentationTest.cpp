@@ -99,7 +99,6 @@ TEST_F(PresentationTest, Statistics) {
     std::vector<Text> texts;
     renderer->SetScreenTextOut(
         [&](int x, int y, const std::string& text, uint32_t colour) { texts.push_back({x, y, text, colour}); });
-    renderer->spareSheets.resize(3);
     tal::test::ManualMillisecondClock clock(10000);
     renderer->ResetStatistics();
     EXPECT_EQ(renderer->ShowStatistics(), 0.0f);  // no time has passed yet
@@ -108,7 +107,7 @@ TEST_F(PresentationTest, Statistics) {
     texts.clear();
     EXPECT_EQ(renderer->ShowStatistics(), 60.0f);
     EXPECT_EQ(texts, (std::vector<Text>{{0, 0, "Total : 0 - 0", 0x000000},
-                                        {0, 16, "Unused : 3 - 393216", 0x000000},
+                                        {0, 16, "Unused : 50 - 6553600", 0x000000},
                                         {760, 586, "60.0 fps", 0x00FFFF}}));
     EXPECT_EQ(renderer->framesThisSecond, 30);
 

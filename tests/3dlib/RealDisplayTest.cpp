@@ -4,37 +4,22 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "support/GlTestDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Mesa unloads its driver before the leak checker runs at exit; keeping the
-// loaded libraries mapped keeps what the driver still holds reachable.
-void KeepLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
+using tal::test::KeepLoadedLibraries;
 
 TEST(RealDisplayTest, CalibrationPatternIsDrawnSharpWithTheChosenOffset) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    if (!tal::platform::InitVideo(error)) GTEST_SKIP() << error;
     tal::platform::Window window;
-    if (!window.Create("test", 64, 64, false, error)) GTEST_SKIP() << error;
+    if (!tal::test::OpenOffscreenWindow(window, 64, 64, error)) GTEST_SKIP() << error;
     CDisplayDevice& display = CDisplayDevice::GetInstance();
     const int32_t result = display.Init(&window, nullptr, CDisplayDevice::kBackBuffer | 0x4);
     if (result == kDisplayCreateDevice) GTEST_SKIP() << "no OpenGL 3.3 context here";

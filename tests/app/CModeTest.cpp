@@ -5,11 +5,9 @@
 
 namespace {
 
-TEST(CharsetToCodePage, Table) {
-    const int table[][2] = {{128, 932},  {129, 949},  {134, 936},  {136, 950}, {161, 1253}, {162, 1254},
-                            {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
-                            {238, 1250}, {0, 1252},   {1, 1252},   {255, 1252}};
-    for (const auto& row : table) EXPECT_EQ(CharsetToCodePage(row[0]), row[1]) << row[0];
+TEST(CharsetToCodePage, ForwardsToThePlatformTable) {
+    EXPECT_EQ(CharsetToCodePage(129), 949);
+    EXPECT_EQ(CharsetToCodePage(255), 1252);
 }
 
 std::string g_caption, g_text;

@@ -46,5 +46,12 @@ TEST(CodePage, Utf32) {
     EXPECT_EQ(ToUtf32(949, "A\xB0\xA1"), std::u32string(U"A\uAC00"));
 }
 
+TEST(CharsetToCodePage, Table) {
+    const int table[][2] = {{128, 932},  {129, 949},  {134, 936},  {136, 950}, {161, 1253}, {162, 1254},
+                            {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+                            {238, 1250}, {0, 1252},   {1, 1252},   {255, 1252}};
+    for (const auto& row : table) EXPECT_EQ(CharsetToCodePage(row[0]), row[1]) << row[0];
+}
+
 }  // namespace
 }  // namespace tal::platform

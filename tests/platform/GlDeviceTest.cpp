@@ -1,5 +1,7 @@
 #include "support/GlTestDevice.h"
 
+#include "platform/GlDeviceStats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -717,6 +719,58 @@ TEST_F(GlDeviceTest, PresentsToAWindowOfAnotherSize) {
     EXPECT_TRUE(device->Present(false));
     EXPECT_TRUE(device->LastError().find("OpenGL") == std::string::npos) << device->LastError();
     EXPECT_EQ(Pixel(0, 0), 0x00FF00u);  // presenting leaves the back buffer as it was
+}
+
+
+// Each state gets its own shader program, built on first use: frames that
+// repeat the same states build none and change the program only where the
+// state changes, and every draw shows the state it was made in.
+TEST_F(GlDeviceTest, SteadyFramesReuseTheProgramsOfTheirStates) {
+    auto keyed = MakeTexture(2, 1, TexFormat::RGB565Key, {0xF81F, 0x07E0});
+    device->SetTextureStageState(0, TSS::MagFilter, TFG_POINT);
+    device->SetRenderState(RS::FogColor, 0xFFFF0000);
+    device->SetRenderState(RS::AlphaFunc, CMP_GREATEREQUAL);
+    device->SetRenderState(RS::AlphaRef, 128);
+    auto keyedState = [&] {
+        device->SetTexture(0, keyed.get());
+        device->SetRenderState(RS::ColorKeyEnable, 1);
+        device->SetRenderState(RS::FogEnable, 0);
+        device->SetRenderState(RS::AlphaTestEnable, 0);
+    };
+    auto frame = [&] {
+        device->Clear(CLEAR_TARGET, kBackground, 1.0f);
+        keyedState();
+        EXPECT_TRUE(DrawQuad({0, 0, 8, 4}, 0xFFFFFFFF));
+        device->SetTexture(0, nullptr);
+        device->SetRenderState(RS::FogEnable, 1);  // fog factor 0: all fog colour
+        EXPECT_TRUE(DrawQuad({8, 0, 16, 4}, 0xFF0000FF, 0.5f, 0x00000000));
+        device->SetRenderState(RS::FogEnable, 0);
+        device->SetRenderState(RS::AlphaTestEnable, 1);
+        EXPECT_TRUE(DrawQuad({16, 0, 24, 4}, 0x40FFFFFF));
+        EXPECT_TRUE(DrawQuad({24, 0, 32, 4}, 0xC0FFFFFF));
+        keyedState();
+        EXPECT_TRUE(DrawQuad({32, 0, 40, 4}, 0xFFFFFFFF));
+    };
+    auto check = [&](int pass) {
+        const uint32_t expected[][2] = {{1, kBackground}, {6, 0x00FF00}, {12, 0xFF0000}, {20, kBackground},
+                                        {28, 0xFFFFFF},   {33, kBackground}, {38, 0x00FF00}};
+        for (const auto& [x, colour] : expected)
+            EXPECT_EQ(Pixel(static_cast<int>(x), 1), colour) << "x " << x << " pass " << pass;
+    };
+
+    const GlDeviceStats made = StatsOf(*device);
+    frame();
+    check(0);
+    const GlDeviceStats first = StatsOf(*device);
+    EXPECT_EQ(first.programs - made.programs, 3u);
+    for (int pass = 1; pass <= 2; ++pass) {
+        const GlDeviceStats before = StatsOf(*device);
+        frame();
+        check(pass);
+        const GlDeviceStats after = StatsOf(*device);
+        EXPECT_EQ(after.programs, first.programs) << "pass " << pass;
+        EXPECT_EQ(after.programChanges - before.programChanges, 3u) << "pass " << pass;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "foundation/UserNotice.h"
 #include "resource/CResMgr.h"
 #include "support/ImageWriters.h"
+#include "support/NoticeCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +23,10 @@ using tal::test::PutLE16;
 using tal::test::PutLE32;
 using Bytes = std::vector<uint8_t>;
 
-std::vector<std::string> g_log;
-void CollectLog(const std::string& line) { g_log.push_back(line); }
-
 // Collects error boxes and log lines; every test starts with a loaded image
 // so that a failed read must also leave the resource empty.
 class BitmapTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_log.clear();
-        tal::SetLogSink(CollectLog);
-        tal::SetErrorMsgHandler([this](const std::string& text, int) {
-            boxes.push_back(text);
-            return 1;
-        });
-    }
-    void TearDown() override {
-        tal::SetErrorMsgHandler(nullptr);
-        tal::SetLogSink(nullptr);
-    }
     void Preload(CBitmapRes& res) {
         res.CreateBlank(3, 3);
         res.hasAlpha = 1;
@@ -53,7 +39,9 @@ protected:
         EXPECT_TRUE(res.pixels.empty()) << name;
         EXPECT_TRUE(res.tinted.empty()) << name;
     }
-    std::vector<std::string> boxes;
+    tal::test::NoticeCapture notices;
+    std::vector<std::string>& boxes = notices.boxes;
+    std::vector<std::string>& logLines = notices.log;
 };
 
 // Distinct opaque colours, none of them near the colour key.
@@ -179,12 +167,12 @@ TEST_F(BitmapTest, Bmp8PaletteEndsWhereThePixelsMayStart) {
 
 TEST_F(BitmapTest, OtherBitCountsAreRefusedWithATraceLineOnly) {
     for (uint32_t bits : {1u, 4u, 16u, 32u}) {
-        g_log.clear();
+        logLines.clear();
         Bytes bmp = SomeBmp();
         PutLE16(bmp, tal::test::kBmpBitCount, bits);
         CBitmapRes res;
         EXPECT_FALSE(res.LoadBmp(bmp.data(), bmp.size(), false)) << bits;
-        EXPECT_EQ(g_log, std::vector<std::string>{"Only 16M or 8bit color format supported"}) << bits;
+        EXPECT_EQ(logLines, std::vector<std::string>{"Only 16M or 8bit color format supported"}) << bits;
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -215,7 +203,7 @@ TEST_F(BitmapTest, ThePackedLayoutIsRecognisedAndRefused) {
     EXPECT_FALSE(res.LoadBmp(packed.data(), packed.size(), false));
     EXPECT_FALSE(res.LoadBmp(packed.data(), packed.size(), true));
     ExpectEmpty(res, "packed");
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(logLines.empty());
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -111,7 +111,8 @@ bool SavePng(const std::string& path, const RgbImage& image, std::string& error)
     const char* update = std::getenv("TAL_UPDATE_GOLDEN");
     if (update && std::strcmp(update, "1") == 0) {
         if (!SavePng(golden, actual, error)) return ::testing::AssertionFailure() << error;
-        return ::testing::AssertionSuccess() << "wrote " << golden;
+        std::fprintf(stderr, "wrote %s\n", golden.c_str());
+        return ::testing::AssertionSuccess();
     }
     RgbImage expected;
     if (!LoadPng(golden, expected, error))

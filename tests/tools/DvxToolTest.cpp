@@ -134,4 +134,25 @@ TEST(ResInfo, PrintsBitmapFactsFromArchivesAndTheDisk) {
     EXPECT_NE(bad.out.find("Resource File Loading fail"), std::string::npos) << bad.out;
 }
 
+TEST(ResInfo, PrintsSpriteActionAndPaletteFacts) {
+    tal::test::TempDir dir(true);
+    ASSERT_EQ(RunTool("sprtool make-sample game/data/sprite").status, 0);
+    ASSERT_EQ(RunTool("sprtool make-sample game/data/palette").status, 0);
+    const std::string pal = dir.Read("game/data/palette/sample.pal");
+    ASSERT_EQ(pal.size(), 1024u);
+    char palette[64];
+    std::snprintf(palette, sizeof palette, "sample.pal: palette crc32=%08lx",
+                  crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(pal.data()), 1024));
+
+    Result r = RunTool("resinfo --data game sample.spr sample.act sample.pal");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("sample.spr: sprite v0x201 indexed=4 truecolour=1 sizes=24x24,24x24,24x24,24x24/8x4 crc32="),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("sample.act: action v0x205 actions=1 motions=4 clips=8 maxclips=2 events=1[atk] delays=6\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(palette), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -5,18 +5,26 @@
 // and the fixed perspective (field of view 15 degrees, near 10, far 1,500),
 // the fog state, and presents frames. Main thread only.
 #include "3dlib/Ray.h"
+#include "3dlib/ScreenOverlays.h"
 #include "3dlib/renderer/RecordPool.h"
 #include "3dlib/renderer/RenderPrimitives.h"
+#include "3dlib/renderer/SprSheet.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+class CBitmapRes;
 class CDisplayDevice;
+
+namespace tal {
+struct ScreenPixels;
+}
 
 namespace tal::platform::gpu {
 class Device;
+struct Rect;
 }
 
 // A queued translucent primitive and its depth key (larger rhw = nearer).
@@ -146,7 +154,8 @@ public:
     // Answers the frames per second it printed.
     float ShowStatistics();
     void ResetStatistics();
-    // The overlays install their text output here (x, y, text, GDI colour 0x00BBGGRR).
+    // Text output of the statistics (x, y, text, GDI colour 0x00BBGGRR):
+    // TextOutOnScreen until another is installed.
     using ScreenTextOut = std::function<void(int x, int y, const std::string& text, uint32_t colour)>;
     void SetScreenTextOut(ScreenTextOut textOut) { screenTextOut_ = std::move(textOut); }
 
@@ -168,6 +177,49 @@ public:
 
     CTexture* BoundTexture0() const { return boundTexture0_; }
     CTexture* BoundTexture1() const { return boundTexture1_; }
+
+    // ---- Sprite-sheet cache ---------------------------------------------------
+
+    static constexpr int kSprBucketCount = 25;
+    static constexpr int kSpareSheetCount = 50;
+    // Cells not used for a quarter of the texture purge age are reused.
+    static constexpr uint32_t kSprCellReuseAge = 15000 / 4;
+    // Larger images fit no cell and are refused.
+    static constexpr int kSprMaxImageSide = 512;
+
+    // The sheet holding (image, palette), stamped as used, with the image's
+    // texture coordinates in out (u0, v0, u1, v1 only); null when not cached.
+    CTexture* GetSprTexture(const CSprImage* image, const void* palette, SprCell* out);
+    // Places the image in a free cell of its bucket (a new sheet when none is
+    // free); null for an image without size or beyond kSprMaxImageSide.
+    CTexture* AddSprTexture(const CSprImage* image, const void* palette, SprCell* out);
+    // Drops the sheets idle for the whole texture purge age; locked textures
+    // go back to the spare list, the others are deleted.
+    void PurgeSprSheets();
+    void ReleaseSprSheets();
+    // Appends kSpareSheetCount locked 256 x 256 textures to the spare list.
+    void CreateSpareSheets();
+    void ReleaseSpareSheets();
+    // Bucket of an image size: width class x 5 + height class.
+    static int SprBucket(int width, int height);
+    const std::vector<SprSheet>& SprSheets(int bucket) const { return sprSheets_[bucket]; }
+
+    // ---- Screen overlays and screenshots (ScreenOverlays.cpp, Screenshot.cpp) --
+
+    // The game mode's overlays, between DrawScene and Flip.
+    void DrawFrameOverlays();
+    void DrawTeamScores();
+    // The whole screen with the stamp (null: none) in the lower right corner,
+    // as a JPEG or a 24-bit BMP file at a game path; the rectangle capture
+    // (right and bottom exclusive, inside the screen) has no stamp. A file is
+    // written whole or not at all; false, with a log line, when it is not.
+    bool SaveScreenJpeg(const char* path, const CBitmapRes* stamp);
+    bool SaveScreenRectJpeg(const char* path, const tal::platform::gpu::Rect* r);
+    bool SaveScreenBmp(const char* path, const CBitmapRes* stamp);
+    // LockBackBuffer with the device's size, checked against the lock's pitch
+    // and depth; false with nothing locked when they do not fit. The caller
+    // unlocks it (UnlockBackBuffer) as soon as it is done.
+    bool LockScreen(tal::ScreenPixels& out);
 
     // The spare sprite-sheet textures; the sprite-sheet cache fills and uses it.
     std::vector<CTexture*> spareSheets;
@@ -202,7 +254,11 @@ private:
     bool viewTransformsSet_ = false;
 
     std::function<void()> flushDeletedEffects_;
-    ScreenTextOut screenTextOut_;
+    ScreenTextOut screenTextOut_ = [](int x, int y, const std::string& text, uint32_t colour) {
+        TextOutOnScreen(x, y, text.c_str(), colour);
+    };
+
+    std::vector<SprSheet> sprSheets_[kSprBucketCount];
 };
 
 // The renderer, created by the display device's pixel-format check at start-up.

@@ -43,9 +43,12 @@ CRenderer::CRenderer(tal::platform::gpu::Device* device, CDisplayDevice* display
         else keyedLists_[list].reserve(kListReserve);
     }
     vertices_.reserve(kVertexReserve);
+    CreateSpareSheets();
 }
 
 CRenderer::~CRenderer() {
+    ReleaseSprSheets();
+    ReleaseSpareSheets();
     for (size_t i = 0; i < lightmapHeaderPool_.Size(); ++i) {
         LightmapRP& rp = lightmapHeaderPool_[i];
         delete[] rp.vertices;

@@ -1,0 +1,434 @@
+// A whole frame on the real drawing device (headless, SDL's offscreen driver
+// on Mesa): 20,000 ground triangles as 10,000 lightmapped quads (list 16, the
+// game's ground) and 2,000 textured sprite quads (translucent list 4), queued
+// through the render lists and drawn by the renderer, against a minimal GL
+// loop drawing the same triangles from one buffer with one shader in one
+// draw call. A second baseline draws the same buffer one quad at a time with
+// the texture changes of the frame, which is the renderer's call pattern
+// without the renderer and the device. Every side clears, uploads the
+// frame's vertices and waits for the frame to be finished.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "BenchRatio.h"
+#include "platform/GpuDevice.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kColumns = 100;
+constexpr int kRows = 100;  // 10,000 ground quads, 20,000 triangles
+constexpr int kSprites = 2000;
+constexpr int kGroundTextures = 8;
+constexpr int kSpriteTextures = 8;
+constexpr int kLightmapPage = 256;
+constexpr uint32_t kBackground = 0xFF203040;
+
+// The frame's geometry in screen space, made once, and its textures' texels.
+struct Scene {
+    std::vector<LightmapQuad> ground = std::vector<LightmapQuad>(kColumns * kRows);
+    std::vector<int> groundTexture = std::vector<int>(kColumns * kRows);
+    std::vector<RPQuad> sprites = std::vector<RPQuad>(kSprites);
+    std::vector<int> spriteTexture = std::vector<int>(kSprites);
+    std::vector<std::vector<uint32_t>> groundTexels, spriteTexels;
+    std::vector<uint32_t> lightmapTexels;
+
+    Scene() {
+        std::mt19937 random(11);
+        for (int t = 0; t < kGroundTextures; ++t) {
+            std::vector<uint32_t> texels(64 * 64);
+            for (int i = 0; i < 64 * 64; ++i)
+                texels[i] = 0xFF000000 | static_cast<uint32_t>(random() & 0x3F3F3F) | (0x40 + 0x10 * t) << 8;
+            groundTexels.push_back(std::move(texels));
+        }
+        for (int t = 0; t < kSpriteTextures; ++t) {
+            std::vector<uint32_t> texels(64 * 64);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const int dx = x - 32, dy = y - 32;
+                    // A round figure on the colour key.
+                    texels[y * 64 + x] = dx * dx + dy * dy < 900 ? 0xFF000000 | (0x20 * t) << 16 | 0x8040u : 0;
+                }
+            spriteTexels.push_back(std::move(texels));
+        }
+        lightmapTexels.resize(kLightmapPage * kLightmapPage);
+        for (uint32_t& t : lightmapTexels) t = 0x80000000 | (random() & 0x7F202020);
+
+        const float cellW = static_cast<float>(kWidth) / kColumns, cellH = static_cast<float>(kHeight) / kRows;
+        std::uniform_int_distribution<int> groundPick(0, kGroundTextures - 1);
+        for (int row = 0; row < kRows; ++row) {
+            // Far at the top, near at the bottom.
+            const float top = 1.0f / (1000.0f - 9.8f * static_cast<float>(row));
+            const float bottom = 1.0f / (1000.0f - 9.8f * static_cast<float>(row + 1));
+            for (int column = 0; column < kColumns; ++column) {
+                const int i = row * kColumns + column;
+                LightmapQuad& q = ground[i];
+                groundTexture[i] = groundPick(random);
+                const float x0 = cellW * static_cast<float>(column), y0 = cellH * static_cast<float>(row);
+                const int slot = i % 1024;
+                const float lu = static_cast<float>(slot % 32 * 8 + 1) / kLightmapPage;
+                const float lv = static_cast<float>(slot / 32 * 8 + 1) / kLightmapPage;
+                const float ls = 6.0f / kLightmapPage;
+                // Bottom corners first: counter-clockwise on the screen, as the ground list culls clockwise faces.
+                const float corners[4][7] = {{x0, y0 + cellH, bottom, 0, 1, lu, lv + ls},
+                                             {x0 + cellW, y0 + cellH, bottom, 1, 1, lu + ls, lv + ls},
+                                             {x0, y0, top, 0, 0, lu, lv},
+                                             {x0 + cellW, y0, top, 1, 0, lu + ls, lv}};
+                for (int k = 0; k < 4; ++k) {
+                    LightmapVertex& v = q.quadVertices[k];
+                    v.x = corners[k][0];
+                    v.y = corners[k][1];
+                    v.rhw = corners[k][2];
+                    v.z = RhwToZ(v.rhw);
+                    v.diffuse = 0xFFFFFFFF;
+                    v.tu1 = corners[k][3];
+                    v.tv1 = corners[k][4];
+                    v.tu2 = corners[k][5];
+                    v.tv2 = corners[k][6];
+                }
+            }
+        }
+        std::uniform_real_distribution<float> px(0.0f, kWidth - 32.0f), py(0.0f, kHeight - 48.0f);
+        std::uniform_real_distribution<float> depth(15.0f, 200.0f);
+        std::uniform_int_distribution<int> spritePick(0, kSpriteTextures - 1);
+        for (int i = 0; i < kSprites; ++i) {
+            RPQuad& q = sprites[i];
+            spriteTexture[i] = spritePick(random);
+            const float x = px(random), y = py(random), rhw = 1.0f / depth(random);
+            const float corners[4][4] = {{x, y, 0, 0}, {x + 32, y, 1, 0}, {x, y + 48, 0, 1}, {x + 32, y + 48, 1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                TLVertex& v = q.quadVertices[k];
+                v.x = corners[k][0];
+                v.y = corners[k][1];
+                v.rhw = rhw;
+                v.z = RhwToZ(rhw);
+                v.diffuse = 0xFFFFFFFF;
+                v.tu = corners[k][2];
+                v.tv = corners[k][3];
+            }
+        }
+    }
+};
+
+const Scene& TheScene() {
+    static const Scene scene;
+    return scene;
+}
+
+bool OpenWindow(tal::platform::Window& window, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return tal::platform::InitVideo(error) && window.Create("bench", kWidth, kHeight, false, error);
+}
+
+// ---- The renderer on the drawing device -------------------------------------
+
+void BM_RendererFrame(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    tal::platform::Window window;
+    std::string error;
+    CDisplayDevice& display = CDisplayDevice::GetInstance();
+    if (!OpenWindow(window, error) || display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0) {
+        state.SkipWithError(("no drawing device: " + error).c_str());
+        return;
+    }
+    std::unique_ptr<CRenderer> renderer(display.CheckPixelFormat(false));
+    g_renderer = renderer.get();
+    renderer->backgroundColour = kBackground;
+    CTexMgr& textures = CTexMgr::GetInstance();
+    std::vector<std::unique_ptr<CTexture>> owned;
+    auto make = [&](int side, const std::vector<uint32_t>& texels, int format, uint8_t key) {
+        owned.emplace_back(textures.CreateTextureFromPixels(side, side, texels.data(), format, key, 1));
+        return owned.back().get();
+    };
+    std::vector<CTexture*> groundTextures, spriteTextures;
+    for (const auto& texels : scene.groundTexels) groundTextures.push_back(make(64, texels, kTexARGB8888, 0));
+    for (const auto& texels : scene.spriteTexels) spriteTextures.push_back(make(64, texels, kTexARGB1555, 1));
+    CTexture* lightmap = make(kLightmapPage, scene.lightmapTexels, kTexARGB8888, 0);
+
+    for (auto _ : state) {
+        renderer->ClearToBackgroundColour();
+        for (size_t i = 0; i < scene.ground.size(); ++i) {
+            LightmapQuad* q = renderer->BorrowLightmapQuad();
+            std::copy(std::begin(scene.ground[i].quadVertices), std::end(scene.ground[i].quadVertices),
+                      q->quadVertices);
+            q->vertices = q->quadVertices;
+            q->vertexCount = 4;
+            q->indexCount = 0;
+            q->primitiveType = 5;
+            q->baseTexture = groundTextures[scene.groundTexture[i]];
+            q->lightmap = lightmap;
+            renderer->AddLightmapRP(q, 0);
+        }
+        for (size_t i = 0; i < scene.sprites.size(); ++i) {
+            RPQuad* q = renderer->BorrowQuadRP();
+            std::copy(std::begin(scene.sprites[i].quadVertices), std::end(scene.sprites[i].quadVertices),
+                      q->quadVertices);
+            q->vertices = q->quadVertices;
+            q->vertexCount = 4;
+            q->primitiveType = 5;
+            q->alphaTestPass = 1;
+            q->texture = spriteTextures[scene.spriteTexture[i]];
+            renderer->AddRP(q, RP_BLEND);
+        }
+        renderer->DrawScene();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * (kColumns * kRows * 2 + kSprites * 2));
+    if (!display.device3D->LastError().empty()) state.SkipWithError(display.device3D->LastError().c_str());
+
+    owned.clear();
+    g_renderer = nullptr;
+    display.DestroyRenderer(renderer.release());
+    display.Release();
+    window.Destroy();
+}
+
+// ---- The minimal GL loop ----------------------------------------------------
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform vec2 uTargetSize;
+out vec4 vColour;
+out vec2 vUv0;
+out vec2 vUv1;
+void main() {
+    float w = 1.0 / aPosition.w;
+    gl_Position = vec4((aPosition.xy / uTargetSize * 2.0 - 1.0) * w, (aPosition.z * 2.0 - 1.0) * w, w);
+    vColour = aColour;
+    vUv0 = aUv0;
+    vUv1 = aUv1;
+}
+)";
+
+// Base x colour, lit as the ground's lightmap lights it; alpha-tested.
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vUv0;
+in vec2 vUv1;
+out vec4 fragColour;
+uniform sampler2D uBase;
+uniform sampler2D uLight;
+void main() {
+    vec4 base = texture(uBase, vUv0) * vColour;
+    vec4 light = texture(uLight, vUv1);
+    if (base.a < 1.0 / 255.0) discard;
+    fragColour = vec4(light.rgb + light.a * base.rgb, base.a);
+}
+)";
+
+// A GL context of its own (made by a device that is otherwise left alone),
+// its own back buffer of the same size, one program and one vertex buffer.
+class GlLoop {
+public:
+    bool Init(std::string& error) {
+        if (!OpenWindow(window_, error)) return false;
+        device_ = tal::platform::gpu::CreateDevice(window_, kWidth, kHeight, error);
+        if (!device_) return false;
+        glGenTextures(1, &colour_);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glGenFramebuffers(1, &frame_);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        glViewport(0, 0, kWidth, kHeight);
+
+        program_ = glCreateProgram();
+        const std::pair<GLenum, const char*> stages[] = {{GL_VERTEX_SHADER, kVertexShader},
+                                                         {GL_FRAGMENT_SHADER, kFragmentShader}};
+        for (auto [type, source] : stages) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            error = "baseline program does not link";
+            return false;
+        }
+        glUseProgram(program_);
+        glUniform2f(glGetUniformLocation(program_, "uTargetSize"), kWidth, kHeight);
+        glUniform1i(glGetUniformLocation(program_, "uBase"), 0);
+        glUniform1i(glGetUniformLocation(program_, "uLight"), 1);
+
+        glGenVertexArrays(1, &vertexArray_);
+        glBindVertexArray(vertexArray_);
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        const GLsizei stride = sizeof(LightmapVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(16));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(24));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(32));
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        return true;
+    }
+
+    GLuint Texture(int side, const std::vector<uint32_t>& argb, bool keyed) {
+        std::vector<uint32_t> texels(argb);
+        // 0xAARRGGBB words are B, G, R, A bytes; a keyed texel is transparent.
+        if (keyed)
+            for (uint32_t& t : texels) t = (t & 0xFFFFFF) ? t | 0xFF000000 : 0;
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        textures_.push_back(id);
+        return id;
+    }
+
+    void Begin(const std::vector<LightmapVertex>& vertices) {
+        glClearColor(0.125f, 0.1875f, 0.25f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(LightmapVertex));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    }
+
+    ~GlLoop() {
+        if (!device_) return;
+        glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vertexArray_);
+        glDeleteProgram(program_);
+        glDeleteFramebuffers(1, &frame_);
+        glDeleteRenderbuffers(1, &depth_);
+        glDeleteTextures(1, &colour_);
+        device_.reset();
+        window_.Destroy();
+    }
+
+private:
+    tal::platform::Window window_;
+    std::unique_ptr<tal::platform::gpu::Device> device_;
+    GLuint colour_ = 0, depth_ = 0, frame_ = 0, program_ = 0, vertexArray_ = 0, buffer_ = 0;
+    std::vector<GLuint> textures_;
+};
+
+// The frame's triangles as one list: the ground, then the sprites far to
+// near. Sprites read a lightmap texel that leaves them as they are.
+struct Triangles {
+    std::vector<LightmapVertex> vertices;
+    std::vector<int> quadTexture;  // per quad: ground textures 0..7, sprite textures 8..15
+
+    explicit Triangles(const Scene& scene) {
+        auto strip = [this](const LightmapVertex (&q)[4]) {
+            for (int k : {0, 1, 2, 2, 1, 3}) vertices.push_back(q[k]);
+        };
+        // The ground sorted by texture, as the renderer draws it.
+        std::vector<int> ground(scene.ground.size());
+        for (size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<int>(i);
+        std::stable_sort(ground.begin(), ground.end(),
+                         [&](int a, int b) { return scene.groundTexture[a] < scene.groundTexture[b]; });
+        for (int i : ground) {
+            strip(scene.ground[i].quadVertices);
+            quadTexture.push_back(scene.groundTexture[i]);
+        }
+        std::vector<int> order(scene.sprites.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return scene.sprites[a].quadVertices[0].rhw < scene.sprites[b].quadVertices[0].rhw;
+        });
+        for (int i : order) {
+            LightmapVertex q[4];
+            for (int k = 0; k < 4; ++k) {
+                const TLVertex& s = scene.sprites[i].quadVertices[k];
+                q[k] = {s.x, s.y, s.z, s.rhw, s.diffuse, s.specular, s.tu, s.tv, 0.5f / kLightmapPage,
+                        0.5f / kLightmapPage};
+            }
+            strip(q);
+            quadTexture.push_back(kGroundTextures + scene.spriteTexture[i]);
+        }
+    }
+};
+
+template <bool kPerQuad>
+void GlFrame(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    Triangles triangles(scene);
+    std::vector<uint32_t> lightmap(scene.lightmapTexels);
+    lightmap[0] = 0xFF000000;  // the sprites' texel: no light added, full weight
+    GlLoop gl;
+    std::string error;
+    if (!gl.Init(error)) {
+        state.SkipWithError(("no OpenGL: " + error).c_str());
+        return;
+    }
+    std::vector<GLuint> textures;
+    for (const auto& texels : scene.groundTexels) textures.push_back(gl.Texture(64, texels, false));
+    for (const auto& texels : scene.spriteTexels) textures.push_back(gl.Texture(64, texels, true));
+    const GLuint light = gl.Texture(kLightmapPage, lightmap, false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, light);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+
+    const auto count = static_cast<GLsizei>(triangles.vertices.size());
+    for (auto _ : state) {
+        gl.Begin(triangles.vertices);
+        if constexpr (kPerQuad) {
+            GLuint bound = 0;
+            for (size_t q = 0; q < triangles.quadTexture.size(); ++q) {
+                const GLuint want = textures[triangles.quadTexture[q]];
+                if (want != bound) glBindTexture(GL_TEXTURE_2D, bound = want);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(q * 6), 6);
+            }
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * (kColumns * kRows * 2 + kSprites * 2));
+}
+
+void BM_GlOneDrawFrame(benchmark::State& state) { GlFrame<false>(state); }
+void BM_GlDrawPerQuadFrame(benchmark::State& state) { GlFrame<true>(state); }
+
+BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlOneDrawFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlDrawPerQuadFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tal::bench::RunWithRatios(argc, argv,
+                                     {{"BM_RendererFrame", "BM_GlOneDrawFrame"},
+                                      {"BM_RendererFrame", "BM_GlDrawPerQuadFrame"},
+                                      {"BM_GlDrawPerQuadFrame", "BM_GlOneDrawFrame"}});
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The display device and its renderer on an off-screen window, made as
+// start-up makes them, for tests that draw whole frames headless and compare
+// them with golden images. Only for test programs that link the 3D library.
+#include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "support/GlTestDevice.h"
+#include "support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace tal::test {
+
+class HeadlessFrameTest : public ::testing::Test {
+protected:
+    HeadlessFrameTest(int width, int height) : frameWidth(width), frameHeight(height) {}
+
+    // A fixture that draws more calls this first and stops on a fatal failure.
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(OpenOffscreenWindow(window, frameWidth, frameHeight, error)) << error;
+        ASSERT_EQ(display.Init(&window, nullptr, CDisplayDevice::kBackBuffer), 0);
+        KeepLoadedLibraries();
+        renderer.reset(display.CheckPixelFormat(false));
+        ASSERT_TRUE(renderer);
+        g_renderer = renderer.get();
+    }
+
+    // A fixture's own textures must be gone before this runs.
+    void TearDown() override {
+        g_renderer = nullptr;
+        if (renderer) display.DestroyRenderer(renderer.release());
+        CTexMgr::GetInstance().UnloadAll();
+        display.Release();
+        window.Destroy();
+    }
+
+    // The back buffer as drawn so far (before Flip).
+    RgbImage ReadBack() {
+        RgbImage image;
+        if (!renderer->LockBackBuffer()) {
+            ADD_FAILURE() << display.device3D->LastError();
+            return image;
+        }
+        image.width = frameWidth;
+        image.height = frameHeight;
+        for (int y = 0; y < frameHeight; ++y)
+            for (int x = 0; x < frameWidth; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel,
+                            renderer->backBufferPixels + static_cast<size_t>(y) * renderer->backBufferPitch +
+                                static_cast<size_t>(x) * 4,
+                            4);
+                image.pixels.push_back(pixel & 0xFFFFFF);
+            }
+        renderer->UnlockBackBuffer();
+        return image;
+    }
+
+    const int frameWidth;
+    const int frameHeight;
+    platform::Window window;
+    CDisplayDevice& display = CDisplayDevice::GetInstance();
+    std::unique_ptr<CRenderer> renderer;
+};
+
+}  // namespace tal::test
