@@ -309,7 +309,9 @@ TEST(PrivateFonts, DataFreeTypeCannotReadIsRefused) {
     std::vector<uint8_t> ttf = InstalledFontBytes("DejaVu Sans");
     ASSERT_GT(ttf.size(), 64u);
     // An embedded-font wrapper header in front of the font is not a font either.
-    std::vector<uint8_t> wrapped(120, 0);
+    std::vector<uint8_t> wrapped;
+    wrapped.reserve(120 + ttf.size());  // no reallocation in the insert (GCC 12 warns falsely on one)
+    wrapped.resize(120, 0);
     wrapped[34] = 0x4C;
     wrapped[35] = 0x50;
     wrapped.insert(wrapped.end(), ttf.begin(), ttf.end());
