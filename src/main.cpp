@@ -1,6 +1,7 @@
 // talvenor: the client's start-up. Runs the start-up steps that exist so far
 // and says what each did.
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/ClientInfo.h"
 #include "app/CMode.h"
@@ -59,6 +60,9 @@ int RunDisplay() {
     }
     std::printf("- %u frames presented\n", frames);
 
+    // Resources own textures (sprite images), so they go before the device.
+    CResMgr::GetInstance().UnloadAll();
+    CTexMgr::GetInstance().UnloadAll();
     display.DestroyRenderer(g_renderer);
     g_renderer = nullptr;
     CEffectMgr::DestroyInstance();

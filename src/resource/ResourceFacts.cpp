@@ -1,13 +1,17 @@
 #include "resource/ResourceFacts.h"
 
+#include "resource/C3dAttr.h"
+#include "resource/C3dWorldRes.h"
 #include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CGndRes.h"
 #include "resource/CPaletteRes.h"
 #include "resource/CSprRes.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 namespace tal {
@@ -74,6 +78,62 @@ std::string DescribeAction(const CActRes& act) {
            (delays.empty() ? "-" : delays);
 }
 
+// The checksum covers every cell's four corner heights, row by row, as
+// 32-bit little-endian float bits.
+std::string DescribeGround(const CGndRes& gnd) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    GndCell cell;
+    for (int row = 0; row < gnd.height; ++row)
+        for (int column = 0; column < gnd.width && gnd.GetCell(column, row, cell); ++column)
+            for (float h : cell.h) crc = Crc32Le(crc, std::bit_cast<uint32_t>(h));
+    char line[200];
+    std::snprintf(line, sizeof line, "ground v%d.%d %dx%d cell=%g textures=%d lightmaps=%d surfaces=%d crc32=%s",
+                  gnd.majorVersion, gnd.minorVersion, gnd.width, gnd.height, static_cast<double>(gnd.cellSize),
+                  gnd.textureCount, gnd.lightmapCount, gnd.surfaceCount, Hex(crc).c_str());
+    return line;
+}
+
+// The checksum covers each cell's four heights and its type, row by row, as
+// 32-bit little-endian values.
+std::string DescribeAttributes(const C3dAttr& attr) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (int row = 0; row < attr.height; ++row)
+        for (int column = 0; column < attr.width; ++column) {
+            const AttrCell* cell = attr.GetCell(column, row);
+            for (float h : cell->h) crc = Crc32Le(crc, std::bit_cast<uint32_t>(h));
+            crc = Crc32Le(crc, static_cast<uint32_t>(cell->type));
+        }
+    char line[160];
+    std::snprintf(line, sizeof line, "attributes v%d.%d %dx%d crc32=%s", attr.majorVersion, attr.minorVersion,
+                  attr.width, attr.height, Hex(crc).c_str());
+    return line;
+}
+
+std::string DescribeWorld(const C3dWorldRes& world) {
+    size_t nodes = 0;
+    std::vector<const CQuadTreeNode*> pending;
+    if (world.quadTree) pending.push_back(world.quadTree.get());
+    while (!pending.empty()) {
+        const CQuadTreeNode* node = pending.back();
+        pending.pop_back();
+        ++nodes;
+        for (const auto& child : node->children)
+            if (child) pending.push_back(child.get());
+    }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "world v%d.%d ground=%s attr=%s models=%zu sounds=%zu effects=%zu quadtree=%zu water=%g/%d "
+                  "light=%d,%d diffuse=%g,%g,%g ambient=%g,%g,%g",
+                  world.majorVersion, world.minorVersion, world.groundFile.c_str(),
+                  world.attrFile.empty() ? "-" : world.attrFile.c_str(), world.models.size(), world.sounds.size(),
+                  world.effects.size(), nodes, static_cast<double>(world.waterLevel), world.waterType,
+                  world.lightLongitude, world.lightLatitude, static_cast<double>(world.diffuse[0]),
+                  static_cast<double>(world.diffuse[1]), static_cast<double>(world.diffuse[2]),
+                  static_cast<double>(world.ambient[0]), static_cast<double>(world.ambient[1]),
+                  static_cast<double>(world.ambient[2]));
+    return line;
+}
+
 }  // namespace
 
 std::string DescribeResource(CRes& resource) {
@@ -94,6 +154,9 @@ std::string DescribeResource(CRes& resource) {
     if (auto* palette = dynamic_cast<CPaletteRes*>(&resource))
         return "palette crc32=" + Hex(crc32(crc32(0L, Z_NULL, 0), palette->entries, sizeof palette->entries));
     if (auto* act = dynamic_cast<CActRes*>(&resource)) return DescribeAction(*act);
+    if (auto* gnd = dynamic_cast<CGndRes*>(&resource)) return DescribeGround(*gnd);
+    if (auto* attr = dynamic_cast<C3dAttr*>(&resource)) return DescribeAttributes(*attr);
+    if (auto* world = dynamic_cast<C3dWorldRes*>(&resource)) return DescribeWorld(*world);
     return std::string("resource ") + resource.GetName();
 }
 

@@ -1,5 +1,8 @@
+#include "resource/C3dAttr.h"
+#include "resource/C3dWorldRes.h"
 #include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CGndRes.h"
 #include "resource/CPaletteRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -11,9 +14,12 @@ void RegisterResourceTypes(CResMgr& mgr) {
     static CActRes actPrototype;
     static CPaletteRes palPrototype;
     static CSprRes sprPrototype;
+    static C3dAttr gatPrototype;
+    static CGndRes gndPrototype;
+    static C3dWorldRes rswPrototype;
     mgr.Register("act", "sprite\\", &actPrototype);
     mgr.Register("rma", "model\\", nullptr);
-    mgr.Register("gat", "", nullptr);
+    mgr.Register("gat", "", &gatPrototype);
     mgr.Register("tga", "texture\\", &tgaPrototype);
     mgr.Register("jpg", "texture\\", &jpgPrototype);
     mgr.Register("png", "texture\\", &pngPrototype);
@@ -21,7 +27,7 @@ void RegisterResourceTypes(CResMgr& mgr) {
     mgr.Register("gif", "texture\\", nullptr);
     mgr.Register("ebm", "..\\_tmpEmblem\\", nullptr);
     mgr.Register("str", "texture\\effect\\", nullptr);
-    mgr.Register("gnd", "", nullptr);
+    mgr.Register("gnd", "", &gndPrototype);
     mgr.Register("imf", "imf\\", nullptr);
     mgr.Register("rsx", "model\\", nullptr);
     mgr.Register("gr2", "model\\3dmob\\", nullptr);
@@ -30,5 +36,5 @@ void RegisterResourceTypes(CResMgr& mgr) {
     mgr.Register("pal", "palette\\", &palPrototype);
     mgr.Register("spr", "sprite\\", &sprPrototype);
     mgr.Register("wav", "wav\\", nullptr);
-    mgr.Register("rsw", "", nullptr);
+    mgr.Register("rsw", "", &rswPrototype);
 }
