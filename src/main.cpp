@@ -1,5 +1,6 @@
 // talvenor: the client's start-up. Runs the start-up steps that exist so far
 // and says what each did.
+#include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -97,6 +98,7 @@ int main() {
         std::printf("- clientinfo.xml: not found\n");
 
     CResMgr& resources = CResMgr::GetInstance();
+    tal::Register3dResourceTypes();
     resources.LoadNameTable();
     std::printf("- resource manager: ready, name table %s\n",
                 FileExists("ResNameTable.txt", false) ? "loaded" : "absent (names used as given)");

@@ -28,6 +28,12 @@ void CResMgr::Register(const std::string& extension, const std::string& folder, 
     caches_.resize(static_cast<size_t>(index) + 1);
 }
 
+void CResMgr::SetPrototype(const std::string& extension, CRes* prototype) {
+    CSyncObject sync(&lock_);
+    const int slot = FindSlot(extension);
+    if (slot >= 0) prototypes_[static_cast<size_t>(slot)] = prototype;
+}
+
 std::string CResMgr::Lowered(const char* name) {
     std::string s(name, strnlen(name, 259));
     for (char& c : s) {

@@ -24,6 +24,9 @@ public:
     CResMgr& operator=(const CResMgr&) = delete;
 
     void Register(const std::string& extension, const std::string& folder, CRes* prototype);
+    // Fills the prototype of a slot registered without one: loaders of a
+    // higher library join their slot at start-up.
+    void SetPrototype(const std::string& extension, CRes* prototype);
     CRes* Get(const char* name);
     CRes* GetByName(const std::string& text) { return text.empty() ? nullptr : Get(text.c_str()); }
     bool Exists(const char* name);

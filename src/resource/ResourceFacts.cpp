@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 
 namespace tal {
@@ -136,6 +138,15 @@ std::string DescribeWorld(const C3dWorldRes& world) {
 
 }  // namespace
 
+static std::mutex g_describersLock;
+static std::vector<ResourceDescriber> g_describers;
+
+void AddResourceDescriber(ResourceDescriber describer) {
+    std::lock_guard<std::mutex> hold(g_describersLock);
+    if (std::find(g_describers.begin(), g_describers.end(), describer) == g_describers.end())
+        g_describers.push_back(describer);
+}
+
 std::string DescribeResource(CRes& resource) {
     if (auto* bitmap = dynamic_cast<CBitmapRes*>(&resource)) {
         // The checksum covers the pixels as 32-bit little-endian values.
@@ -157,6 +168,13 @@ std::string DescribeResource(CRes& resource) {
     if (auto* gnd = dynamic_cast<CGndRes*>(&resource)) return DescribeGround(*gnd);
     if (auto* attr = dynamic_cast<C3dAttr*>(&resource)) return DescribeAttributes(*attr);
     if (auto* world = dynamic_cast<C3dWorldRes*>(&resource)) return DescribeWorld(*world);
+    std::vector<ResourceDescriber> describers;
+    {
+        std::lock_guard<std::mutex> hold(g_describersLock);
+        describers = g_describers;
+    }
+    for (ResourceDescriber describe : describers)
+        if (std::string facts = describe(resource); !facts.empty()) return facts;
     return std::string("resource ") + resource.GetName();
 }
 

@@ -31,6 +31,7 @@ void RegisterResourceTypes(CResMgr& mgr) {
     mgr.Register("imf", "imf\\", nullptr);
     mgr.Register("rsx", "model\\", nullptr);
     mgr.Register("gr2", "model\\3dmob\\", nullptr);
+    // The 3D layer puts its model loaders here at start-up (Register3dResourceTypes).
     mgr.Register("rsm", "model\\", nullptr);
     mgr.Register("rsm2", "model\\", nullptr);
     mgr.Register("pal", "palette\\", &palPrototype);

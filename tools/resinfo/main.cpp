@@ -3,6 +3,7 @@
 //   resinfo [--archive A.dvx]... [--data DIR] NAME...
 // Archives are added in the order given, so the last one is searched first.
 // DIR is the client's working folder (the one that holds "data").
+#include "3dlib/C3dModelRes.h"
 #include "foundation/UserNotice.h"
 #include "resource/CFileMgr.h"
 #include "resource/CResMgr.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         }
     }
     CResMgr& mgr = CResMgr::GetInstance();
+    tal::Register3dResourceTypes();
     mgr.LoadNameTable();
     for (const std::string& name : names) {
         CRes* res = mgr.Get(name.c_str());
