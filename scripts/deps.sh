@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
+  libtinygltf-dev nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

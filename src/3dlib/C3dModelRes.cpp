@@ -1,6 +1,7 @@
 #include "3dlib/C3dModelRes.h"
 
 #include "3dlib/C3dAnimModelRes.h"
+#include "3dlib/C3dGrannyModelRes.h"
 #include "3dlib/C3dModelResV1.h"
 #include "3dlib/C3dModelResV2.h"
 #include "3dlib/CTexMgr.h"
@@ -182,9 +183,11 @@ void Register3dResourceTypes() {
     static C3dModelResV1 rsmPrototype;
     static C3dModelResV2 rsm2Prototype;
     static C3dAnimModelRes rsxPrototype;
+    static C3dGrannyModelRes gr2Prototype;
     CResMgr::GetInstance().SetPrototype("rsm", &rsmPrototype);
     CResMgr::GetInstance().SetPrototype("rsm2", &rsm2Prototype);
     CResMgr::GetInstance().SetPrototype("rsx", &rsxPrototype);
+    CResMgr::GetInstance().SetPrototype("gr2", &gr2Prototype);
 }
 
 }  // namespace tal

@@ -1,0 +1,101 @@
+#pragma once
+// Skinned, skeleton-animated model (".gr2"). The file is read by the
+// skinned-model layer (glTF underneath); the model binds its meshes to the
+// skeleton and hands out per-frame render data. Animations come from the
+// shared GrannyAnimationBank.
+#include "3dlib/Matrix.h"
+#include "3dlib/Vector3.h"
+#include "platform/SkinnedModel.h"
+#include "resource/CRes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTexture;
+class GrannyAnimationBank;
+
+struct GrannyTextureRecord {
+    std::string name;
+    CTexture* texture = nullptr;  // owned
+};
+
+struct GrannyMeshEntry {
+    const tal::platform::model::Mesh* mesh = nullptr;
+    std::unique_ptr<tal::platform::model::MeshBinding> meshBinding;
+    bool deformer = false;  // skinned meshes deform; rigid ones follow one bone
+    std::vector<uint16_t> indices;
+    std::vector<tal::platform::model::PNT332Vertex> rigidVertices;
+    std::vector<GrannyTextureRecord*> materialTextures;
+};
+
+struct GrannyModelBinding {
+    std::unique_ptr<tal::platform::model::ModelInstance> instance;
+    std::unique_ptr<tal::platform::model::WorldPose> worldPose;
+    int32_t meshCount = 0;
+    std::vector<GrannyMeshEntry> meshes;
+};
+
+struct HairAttachment {
+    int32_t unused = 0;
+    int32_t meshIndex = 0;
+    Matrix matrix;
+};
+
+// Builds the binding of a model; shared with the animation bank, which keeps
+// no rigid vertex copies and matches no textures (textures null).
+std::unique_ptr<GrannyModelBinding> BuildGrannyBinding(const tal::platform::model::Model& model, bool copyRigid,
+                                                       std::vector<GrannyTextureRecord>* textures,
+                                                       int32_t& maxBoneCount, int32_t& maxDeformBytes);
+
+class C3dGrannyModelRes : public CRes {
+public:
+    C3dGrannyModelRes() = default;
+    ~C3dGrannyModelRes() override;
+
+    CRes* Clone() override;
+    bool Load(const char* path) override;
+    void Reset() override;
+
+    const tal::platform::model::PNT332Vertex* GetMeshData(int mesh, CTexture** texture, const uint16_t** indices,
+                                                          int* triangleCount, Matrix* matrix,
+                                                          const tal::platform::model::WorldPose* pose);
+    int GetTriangleCount(int mesh) const;
+    const tal::platform::model::PNT332Vertex* GetRigidVertices(int mesh) const;
+    // rect: left, top, right, bottom, 1/depth.
+    bool ProjectBounds(float rect[5], const Matrix& a, const Matrix& b, const Vector3& eye) const;
+    void RebindSkeleton(const C3dGrannyModelRes& other);
+    bool FindHairPivot();
+
+    tal::platform::model::Control* PlayAnimation(int slot, tal::platform::model::ModelInstance* instance,
+                                                 tal::platform::model::Control* control, int loops);
+    const tal::platform::model::WorldPose* SamplePose(float clock, tal::platform::model::ModelInstance* instance);
+    void FreeControl(tal::platform::model::Control* control);
+
+    void SetRangeValue(float x) { rangeValue = x + x / 5; }
+    // The bone-set number after the first '_' of a path (0 when not digits);
+    // false when the path has no '_'.
+    static bool ParseBoneSet(const char* path, int32_t* boneSet);
+
+    float rangeValue = 0;
+    std::unique_ptr<tal::platform::model::File> grannyFile;
+    int32_t textureCount = 0;
+    std::vector<GrannyTextureRecord> textures;
+    int32_t modelCount = 0;
+    std::unique_ptr<GrannyModelBinding> binding;
+    int32_t maxBoneCount = 0;
+    std::unique_ptr<tal::platform::model::LocalPose> localPose;
+    int32_t maxDeformBytes = 0;
+    int32_t vertexLayoutFlag = 0;
+    tal::platform::model::PNT332Vertex* deformBuffer = nullptr;  // set by the user, maxDeformBytes long
+    std::string path;
+    const tal::platform::model::Model* firstModel = nullptr;
+    Vector3 boundsCenter{0, 0, 0};
+    float boundsRadiusLow = 0;
+    float boundsRadiusHigh = 0;
+    GrannyAnimationBank* bank = nullptr;
+    int32_t boneSet = 0;
+    HairAttachment* hairAttachment = nullptr;
+    const tal::platform::model::Skeleton* skeleton = nullptr;
+};
