@@ -1,5 +1,6 @@
 #include "GltfWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -145,15 +146,30 @@ std::vector<uint8_t> WriteSampleGlb(const GltfSample& sample) {
     hair.mesh = 1;
     hair.translation = {0, 0.5, 0};  // baked into the rigid vertices
     m.nodes = {root, arm, body, hair};
+    // Extra joints go after the fixed nodes so the default file is unchanged.
+    const size_t jointCount = 2 + sample.extraJointCount;
+    for (size_t k = 0; k < sample.extraJointCount; ++k) {
+        gl::Node j;
+        j.name = "joint" + std::to_string(k + 2);
+        j.translation = {0, 1, 0};
+        if (k + 1 < sample.extraJointCount) j.children = {static_cast<int>(m.nodes.size()) + 1};
+        m.nodes.push_back(j);
+    }
+    if (sample.extraJointCount) m.nodes[1].children.push_back(4);
 
     gl::Skin skin;
     skin.name = "skeleton";
     skin.joints = {0, 1};
+    for (size_t k = 0; k < sample.extraJointCount; ++k) skin.joints.push_back(static_cast<int>(4 + k));
     skin.skeleton = 0;
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::vector<float> ibm(identity, identity + 16);
     ibm.insert(ibm.end(), identity, identity + 16);
     ibm[16 + 13] = -1;  // arm's inverse bind: one unit down
+    for (size_t j = 2; j < jointCount; ++j) {
+        ibm.insert(ibm.end(), identity, identity + 16);
+        ibm[j * 16 + 13] = -static_cast<float>(j);
+    }
     skin.inverseBindMatrices = b.Floats(ibm, TINYGLTF_TYPE_MAT4, 16);
     m.skins.push_back(skin);
 
@@ -184,17 +200,38 @@ std::vector<uint8_t> WriteSampleGlb(const GltfSample& sample) {
         joints.insert(joints.end(), {0, 1, 0, 0});
         wts.insert(wts.end(), {weights[i][0], weights[i][1], 0, 0});
     }
+    // The strip: pairs of vertices rising from root to the top joint.
+    const size_t pairs = (sample.extraBodyVertices + 1) / 2;
+    const float top = static_cast<float>(jointCount - 1);
+    float maxY = 2;
+    for (size_t k = 0; k < sample.extraBodyVertices; ++k) {
+        float y = pairs > 1 ? top * static_cast<float>(k / 2) / static_cast<float>(pairs - 1) : 0;
+        float x = static_cast<float>(k % 2);
+        maxY = std::max(maxY, y);
+        pos.insert(pos.end(), {x, y, 0});
+        nrm.insert(nrm.end(), {0, 0, 1});
+        uv.insert(uv.end(), {x, y / top});
+        size_t below = std::min(static_cast<size_t>(y), jointCount - 1);
+        for (int d = -1; d <= 2; ++d) {
+            long j = std::clamp(static_cast<long>(below) + d, 0L, static_cast<long>(jointCount) - 1);
+            joints.push_back(static_cast<uint16_t>(j));
+        }
+        wts.insert(wts.end(), {0.1f, 0.4f, 0.4f, 0.1f});
+    }
+    std::vector<uint16_t> bodyIndices = {0, 1, 4, 4, 1, 3, 4, 3, 2};
+    for (size_t k = 0; k + 2 < sample.extraBodyVertices; ++k)
+        for (size_t c = 0; c < 3; ++c) bodyIndices.push_back(static_cast<uint16_t>(5 + k + c));
     gl::Primitive bp;
     bp.mode = TINYGLTF_MODE_TRIANGLES;
     bp.material = 0;
     bp.attributes["POSITION"] = b.Floats(pos, TINYGLTF_TYPE_VEC3, 3);
     m.accessors[static_cast<size_t>(bp.attributes["POSITION"])].minValues = {0, 0, 0};
-    m.accessors[static_cast<size_t>(bp.attributes["POSITION"])].maxValues = {1, 2, 0};
+    m.accessors[static_cast<size_t>(bp.attributes["POSITION"])].maxValues = {1, maxY, 0};
     bp.attributes["NORMAL"] = b.Floats(nrm, TINYGLTF_TYPE_VEC3, 3);
     bp.attributes["TEXCOORD_0"] = b.Floats(uv, TINYGLTF_TYPE_VEC2, 2);
     bp.attributes["JOINTS_0"] = b.Shorts(joints, TINYGLTF_TYPE_VEC4, 4);
     bp.attributes["WEIGHTS_0"] = b.Floats(wts, TINYGLTF_TYPE_VEC4, 4);
-    bp.indices = b.Shorts({0, 1, 4, 4, 1, 3, 4, 3, 2}, TINYGLTF_TYPE_SCALAR, 1);
+    bp.indices = b.Shorts(bodyIndices, TINYGLTF_TYPE_SCALAR, 1);
     gl::Mesh bodyMesh;
     bodyMesh.name = "body";
     bodyMesh.primitives.push_back(bp);
@@ -239,6 +276,10 @@ std::vector<uint8_t> WriteSampleGlb(const GltfSample& sample) {
         ch.target_node = 1;
         ch.target_path = "rotation";
         anim.channels.push_back(ch);
+        for (size_t j = 0; j < sample.extraJointCount; ++j) {
+            ch.target_node = static_cast<int>(4 + j);
+            anim.channels.push_back(ch);
+        }
         m.animations.push_back(anim);
     }
     b.Finish();

@@ -15,6 +15,11 @@ struct GltfSample {
     int animationCount = 1;        // each: arm turns about Z, 0 -> 90 degrees (t = 1) -> 0 (t = 2)
     bool withTexture = true;       // image "body.bmp" on the body's material
     size_t rigidVertexCount = 3;   // above 65,535 makes a mesh 16-bit indices cannot address
+    // Larger skeletons and bodies for load and skinning measurements: joints
+    // "joint2", "joint3", ... chained one unit apart above arm (each waving as
+    // arm does), and a body strip climbing them, each vertex on four joints.
+    size_t extraJointCount = 0;
+    size_t extraBodyVertices = 0;
 };
 
 // Body rest vertices (bind pose), in order; weights: root, root, arm, arm, half and half.
