@@ -38,11 +38,6 @@ void ShowCorrupt(const std::string& path) {
     tal::ErrorMsg("data corrupt", 0);
 }
 
-// Fits count records of size bytes in what is left of the reader.
-bool Fits(const tal::ByteReader& r, int64_t count, size_t size) {
-    return count >= 0 && static_cast<uint64_t>(count) <= r.Remaining() / size;
-}
-
 void ReleaseTextures(C3dAnimNode& node) {
     CTexMgr& texMgr = CTexMgr::GetInstance();
     for (CTexture* texture : node.textures) {
@@ -129,7 +124,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
     if (!r.Ok()) return refuse("truncated header");
     // Without a frame there is nowhere to put the vertices.
     if (frameCount < 1) return refuse("no frames");
-    if (!Fits(r, textureTotal, kNameSize)) return refuse("texture count beyond the file");
+    if (!r.Fits(textureTotal, kNameSize)) return refuse("texture count beyond the file");
 
     CTexMgr& texMgr = CTexMgr::GetInstance();
     std::vector<std::string> textureNames;
@@ -141,7 +136,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
     const std::string rootName = r.FixedString(kNameSize);
     const int32_t nodeTotal = r.I32();
     if (!r.Ok()) return refuse("truncated header");
-    if (!Fits(r, nodeTotal, kMinNodeBytes)) return refuse("node count beyond the file");
+    if (!r.Fits(nodeTotal, kMinNodeBytes)) return refuse("node count beyond the file");
 
     // Every frame of every node costs at least a byte of the file; a larger
     // frame count cannot be true and must not drive the allocation.
@@ -155,7 +150,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
 
         node->textureCount = r.I32();
         if (!r.Ok()) return refuse("truncated node");
-        if (!Fits(r, node->textureCount, 4)) return refuse("texture reference count beyond the file");
+        if (!r.Fits(node->textureCount, 4)) return refuse("texture reference count beyond the file");
         std::vector<int32_t> textureIndices(static_cast<size_t>(node->textureCount));
         for (int32_t& index : textureIndices) {
             index = r.I32();
@@ -167,7 +162,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
         if (node->vertexCount < 0 || node->vertexCount > kMaxElements) return refuse("too many vertices");
         frameSlots += static_cast<uint64_t>(frameCount);
         if (frameSlots > size) return refuse("frame count beyond the file");
-        if (!Fits(r, static_cast<int64_t>(frameCount) * node->vertexCount, kPointBytes))
+        if (!r.Fits(static_cast<int64_t>(frameCount) * node->vertexCount, kPointBytes))
             return refuse("vertices beyond the file");
         node->frames.resize(static_cast<size_t>(frameCount));
         for (AnimFrame& frame : node->frames) {
@@ -183,7 +178,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
         node->sharedTexVertices = r.I32();
         if (!r.Ok()) return refuse("truncated node");
         const int64_t texArrays = node->sharedTexVertices ? 1 : frameCount;
-        if (node->texVertexCount < 0 || !Fits(r, texArrays * node->texVertexCount, kTexVertexBytes))
+        if (node->texVertexCount < 0 || !r.Fits(texArrays * node->texVertexCount, kTexVertexBytes))
             return refuse("texture vertices beyond the file");
         for (int64_t f = 0; f < texArrays; ++f) {
             auto& texVertices = node->frames[static_cast<size_t>(f)].texVertices;
@@ -198,7 +193,7 @@ bool C3dAnimModelRes::Read(const uint8_t* data, size_t size, const std::string& 
         node->faceCount = r.I32();
         if (!r.Ok()) return refuse("truncated node");
         if (node->faceCount < 0 || node->faceCount > kMaxElements) return refuse("too many faces");
-        if (!Fits(r, node->faceCount, kFaceBytes)) return refuse("faces beyond the file");
+        if (!r.Fits(node->faceCount, kFaceBytes)) return refuse("faces beyond the file");
         node->faces.resize(static_cast<size_t>(node->faceCount));
         for (AnimFace& face : node->faces) {
             for (uint16_t& v : face.vertex) v = r.U16();

@@ -15,11 +15,6 @@ constexpr const char* kUnsupportedVersion =
     "\xc1\xf6\xbf\xf8\xb5\xc7\xc1\xf6 \xbe\xca\xb4\xc2 \xb9\xf6\xc1\xaf\xc0\xd4\xb4\xcf\xb4\xd9. "
     "\xb3\xbb\xbf\xeb\xb9\xb0\xc0\xcc \xb1\xfa\xc1\xae\xc0\xd6\xc0\xbb \xbc\xf6 \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9";
 
-// A count whose records, each at least recordBytes long, fit in what is left.
-bool CountFits(tal::ByteReader& in, int32_t count, uint64_t recordBytes) {
-    return in.Ok() && count >= 0 && static_cast<uint64_t>(count) * recordBytes <= in.Remaining();
-}
-
 void ReadVector(tal::ByteReader& in, float v[3]) {
     for (int i = 0; i < 3; ++i) v[i] = in.F32();
 }
@@ -53,7 +48,7 @@ bool C3dModelResV1::Load(const char* name) {
     alpha = minor >= 4 ? in.U8() : 255;
     in.Skip(16);
     const int32_t textureCount = in.I32();
-    if (!CountFits(in, textureCount, kNameField)) return refuse("texture count beyond the file");
+    if (!in.Fits(textureCount, kNameField)) return refuse("texture count beyond the file");
     std::vector<std::string> table(static_cast<size_t>(textureCount));
     for (std::string& texture : table) {
         texture = in.FixedString(kNameField);
@@ -61,7 +56,7 @@ bool C3dModelResV1::Load(const char* name) {
     }
     const std::string rootName = in.FixedString(kNameField);
     const int32_t nodeCount = in.I32();
-    if (!CountFits(in, nodeCount, kNodeMinBytes)) return refuse("node count beyond the file");
+    if (!in.Fits(nodeCount, kNodeMinBytes)) return refuse("node count beyond the file");
     for (int32_t i = 0; i < nodeCount; ++i)
         if (!ReadNode(in, minor, table, fault)) return refuse(fault);
     LinkParents();
@@ -72,7 +67,7 @@ bool C3dModelResV1::Load(const char* name) {
         const int32_t boxCount = in.I32();
         const uint64_t boxBytes = minor >= 3 ? 40 : 36;
         if (minor >= 2) {
-            if (!CountFits(in, boxCount, boxBytes)) return refuse("volume-box count beyond the file");
+            if (!in.Fits(boxCount, boxBytes)) return refuse("volume-box count beyond the file");
             for (int32_t i = 0; i < boxCount; ++i) {
                 auto box = std::make_unique<VolumeBox>();
                 ReadVector(in, box->size);
@@ -101,7 +96,7 @@ bool C3dModelResV1::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
     node->name = in.FixedString(kNameField);
     node->parentName = in.FixedString(kNameField);
     const int32_t textureCount = in.I32();
-    if (!CountFits(in, textureCount, 4)) {
+    if (!in.Fits(textureCount, 4)) {
         fault = "texture-index count beyond the file";
         return false;
     }
@@ -133,7 +128,7 @@ bool C3dModelResV1::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
     }
     const int32_t faceCount = in.I32();
     const bool withGroup = minor != 1;
-    if (!CountFits(in, faceCount, withGroup ? 24 : 20)) {
+    if (!in.Fits(faceCount, withGroup ? 24 : 20)) {
         fault = "face count beyond the file";
         return false;
     }

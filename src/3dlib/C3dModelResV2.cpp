@@ -11,15 +11,11 @@ namespace {
 // tracks' leading counts.
 constexpr uint64_t kNodeMinBytes = 4 + 4 + 4 + 48 + 4 + 4 + 4 + 3 * 4;
 
-bool CountFits(tal::ByteReader& in, int32_t count, uint64_t recordBytes) {
-    return in.Ok() && count >= 0 && static_cast<uint64_t>(count) * recordBytes <= in.Remaining();
-}
-
 // An int32 length and that many bytes, taken up to the first NUL. A length
 // beyond the file or a text beyond the format's name size is refused.
 bool ReadCountedString(tal::ByteReader& in, std::string& text) {
     const int32_t length = in.I32();
-    if (!CountFits(in, length, 1)) return false;
+    if (!in.Fits(length, 1)) return false;
     text = in.FixedString(static_cast<size_t>(length));
     return in.Ok() && text.size() <= C3dModelResV2::kMaxName;
 }
@@ -57,27 +53,27 @@ bool C3dModelResV2::Load(const char* name) {
     std::vector<std::string> table;
     if (minor <= 2) {
         const int32_t textureCount = in.I32();
-        if (!CountFits(in, textureCount, 4)) return refuse("texture count beyond the file");
+        if (!in.Fits(textureCount, 4)) return refuse("texture count beyond the file");
         table.resize(static_cast<size_t>(textureCount));
         for (std::string& texture : table)
             if (!ReadCountedString(in, texture)) return refuse("damaged texture name");
     }
     const int32_t rootCount = in.I32();
-    if (!CountFits(in, rootCount, 4)) return refuse("root-name count beyond the file");
+    if (!in.Fits(rootCount, 4)) return refuse("root-name count beyond the file");
     for (int32_t i = 0; i < rootCount; ++i) {
         std::string root;
         if (!ReadCountedString(in, root)) return refuse("damaged root name");
         rootNames.push_back(root);
     }
     const int32_t nodeCount = in.I32();
-    if (!CountFits(in, nodeCount, kNodeMinBytes)) return refuse("node count beyond the file");
+    if (!in.Fits(nodeCount, kNodeMinBytes)) return refuse("node count beyond the file");
     std::string fault;
     for (int32_t i = 0; i < nodeCount; ++i)
         if (!ReadNode(in, minor, table, fault)) return refuse(fault);
     LinkParents();
 
     const int32_t boxCount = in.I32();
-    if (!CountFits(in, boxCount, VolumeBox::kSize)) return refuse("volume-box count beyond the file");
+    if (!in.Fits(boxCount, VolumeBox::kSize)) return refuse("volume-box count beyond the file");
     for (int32_t i = 0; i < boxCount; ++i) {
         auto box = std::make_unique<VolumeBox>();
         for (float* v : {box->size, box->position, box->rotation})
@@ -103,7 +99,7 @@ bool C3dModelResV2::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
     // A length of 0 or less names no parent and carries no bytes.
     const int32_t parentLength = in.I32();
     if (parentLength > 0) {
-        if (!CountFits(in, parentLength, 1)) {
+        if (!in.Fits(parentLength, 1)) {
             fault = "parent name beyond the file";
             return false;
         }
@@ -114,7 +110,7 @@ bool C3dModelResV2::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
         }
     }
     const int32_t textureCount = in.I32();
-    if (!CountFits(in, textureCount, 4)) {
+    if (!in.Fits(textureCount, 4)) {
         fault = "texture count beyond the file";
         return false;
     }
@@ -145,7 +141,7 @@ bool C3dModelResV2::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
     }
     const int32_t faceCount = in.I32();
     // 24 bytes either way: the fixed face, or a length and at least 20 bytes.
-    if (!CountFits(in, faceCount, 24)) {
+    if (!in.Fits(faceCount, 24)) {
         fault = "face count beyond the file";
         return false;
     }
@@ -177,7 +173,7 @@ bool C3dModelResV2::ReadNode(tal::ByteReader& in, uint8_t minor, const std::vect
     }
     if (minor == 3) {
         const int32_t entryCount = in.I32();
-        if (!CountFits(in, entryCount, 8)) {
+        if (!in.Fits(entryCount, 8)) {
             fault = "texture-animation count beyond the file";
             return false;
         }

@@ -22,6 +22,12 @@ public:
     const uint8_t* Data() const { return data_; }
 
     bool Has(size_t n) const { return ok_ && n <= size_ - pos_; }
+    // Whether count records of recordSize bytes each fit in what is left; a
+    // negative count never does. Readers check counts from files with it
+    // before they allocate.
+    bool Fits(int64_t count, uint64_t recordSize) const {
+        return ok_ && count >= 0 && (recordSize == 0 || static_cast<uint64_t>(count) <= Remaining() / recordSize);
+    }
 
     bool Seek(size_t pos) {
         if (pos > size_) {

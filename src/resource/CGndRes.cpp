@@ -7,11 +7,6 @@
 
 namespace {
 
-// count records of size bytes fit in what is left of the reader.
-bool Fits(const tal::ByteReader& r, int64_t count, size_t size) {
-    return r.Ok() && count >= 0 && static_cast<uint64_t>(count) <= r.Remaining() / size;
-}
-
 }  // namespace
 
 CRes* CGndRes::Clone() { return new CGndRes; }
@@ -50,7 +45,7 @@ bool CGndRes::Load(const char* path) {
     const int32_t textures = r.I32(), nameLength = r.I32();
     if (!r.Ok()) return refuse("truncated header");
     if (textures < 0 || nameLength < 0 || (textures > 0 && nameLength == 0) ||
-        (nameLength > 0 && !Fits(r, textures, static_cast<size_t>(nameLength))))
+        (nameLength > 0 && !r.Fits(textures, static_cast<size_t>(nameLength))))
         return refuse("texture names beyond the file");
     textureNames.reserve(static_cast<size_t>(textures));
     for (int32_t i = 0; i < textures; ++i) textureNames.push_back(r.FixedString(static_cast<size_t>(nameLength)));
@@ -63,13 +58,13 @@ bool CGndRes::Load(const char* path) {
     const uint8_t* blocks = nullptr;
     int32_t blocksIn = 0;
     if (minor == 7) {
-        if (!Fits(r, lights, kLightmapBytes)) return refuse("lightmap count beyond the file");
+        if (!r.Fits(lights, kLightmapBytes)) return refuse("lightmap count beyond the file");
         rawLightmaps = r.Take(static_cast<size_t>(lights) * kLightmapBytes);
     } else {
-        if (!Fits(r, lights, 16)) return refuse("lightmap count beyond the file");
+        if (!r.Fits(lights, 16)) return refuse("lightmap count beyond the file");
         index = r.Take(static_cast<size_t>(lights) * 16);
         blocksIn = r.I32();
-        if (!Fits(r, blocksIn, kBlockBytes)) return refuse("block count beyond the file");
+        if (!r.Fits(blocksIn, kBlockBytes)) return refuse("block count beyond the file");
         blocks = r.Take(static_cast<size_t>(blocksIn) * kBlockBytes);
         tal::ByteReader entries(index, static_cast<size_t>(lights) * 16);
         for (int64_t i = 0; i < int64_t{lights} * 4; ++i) {
@@ -79,7 +74,7 @@ bool CGndRes::Load(const char* path) {
     }
 
     const int32_t surfacesIn = r.I32();
-    if (!Fits(r, surfacesIn, kSurfaceBytes)) return refuse("surface count beyond the file");
+    if (!r.Fits(surfacesIn, kSurfaceBytes)) return refuse("surface count beyond the file");
     const uint8_t* surfaceTable = r.Take(static_cast<size_t>(surfacesIn) * kSurfaceBytes);
     // A surface that names a texture or lightmap outside the tables would send
     // the ground builder beyond them.

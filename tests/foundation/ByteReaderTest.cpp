@@ -46,5 +46,19 @@ TEST(ByteReader, ReadingPastTheEndFailsWithoutReading) {
     EXPECT_FALSE(s.Skip(SIZE_MAX));
 }
 
+TEST(ByteReader, FitsChecksCountsAgainstWhatIsLeft) {
+    const uint8_t bytes[10] = {};
+    ByteReader r(bytes, sizeof bytes);
+    r.Skip(2);
+    EXPECT_TRUE(r.Fits(2, 4));
+    EXPECT_FALSE(r.Fits(3, 4));
+    EXPECT_FALSE(r.Fits(-1, 1));
+    EXPECT_FALSE(r.Fits(INT64_MAX, 2));  // no overflow in the product
+    EXPECT_TRUE(r.Fits(0, 0));
+    r.U64();
+    r.U8();  // fails the reader
+    EXPECT_FALSE(r.Fits(0, 1));
+}
+
 }  // namespace
 }  // namespace tal
