@@ -7,6 +7,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "foundation/ByteReader.h"
+#include "foundation/UserNotice.h"
 #include "resource/CResMgr.h"
 #include "resource/ResourceFacts.h"
 
@@ -59,6 +60,15 @@ void C3dModelRes::RegisterVideoPlacements(const float position[2], void* owner) 
 
 void C3dModelRes::ForEachRootName(const std::function<void(const std::string&)>& visit) const {
     for (const std::string& name : rootNames) visit(name);
+}
+
+bool C3dModelRes::ReadModelMagic(tal::ByteReader& in) {
+    const uint8_t* magic = in.Take(4);
+    if (!magic || magic[0] != 'V' || magic[1] != 'T' || magic[2] != 'S' || magic[3] != 'M') {
+        tal::ErrorMsg(kNotModelFile, 0);
+        return false;
+    }
+    return true;
 }
 
 void C3dModelRes::AddTexture(C3dNodeRes& node, const std::string& name) {

@@ -83,6 +83,9 @@ protected:
         "\xb8\xf0\xb5\xa8\xc6\xc4\xc0\xcf\xc0\xcc \xbe\xc6\xb4\xd5\xb4\xcf\xb4\xd9. \xc7\xfc\xbd\xc4\xc0\xbb "
         "\xb4\xd9\xbd\xc3\xc7\xd1\xb9\xf8 \xc8\xae\xc0\xce\xc7\xd8\xc1\xd6\xbc\xbc\xbf\xe4.";
 
+    // Reads the "VTSM" magic both model versions open with; shows the
+    // not-a-model box when it is missing.
+    static bool ReadModelMagic(tal::ByteReader& in);
     // The texture of that name, locked while the node holds it.
     static void AddTexture(C3dNodeRes& node, const std::string& name);
     // Reads V positions (3 floats each) with the checks every mesh gets.

@@ -25,11 +25,7 @@ bool C3dModelResV1::Load(const char* name) {
     CFile file;
     if (!name || !file.Open(name, 0, true, false)) return false;
     tal::ByteReader in(file.Data(), file.Size());
-    const uint8_t* magic = in.Take(4);
-    if (!magic || magic[0] != 'V' || magic[1] != 'T' || magic[2] != 'S' || magic[3] != 'M') {
-        tal::ErrorMsg(kNotModelFile, 0);
-        return false;
-    }
+    if (!ReadModelMagic(in)) return false;
     const uint8_t major = in.U8(), minor = in.U8();
     majorVersion = major;
     if (!in.Ok() || major != 1 || minor > kLastMinor) {

@@ -26,11 +26,7 @@ bool C3dModelResV2::Load(const char* name) {
     CFile file;
     if (!name || !file.Open(name, 0, true, false)) return false;
     tal::ByteReader in(file.Data(), file.Size());
-    const uint8_t* magic = in.Take(4);
-    if (!magic || magic[0] != 'V' || magic[1] != 'T' || magic[2] != 'S' || magic[3] != 'M') {
-        tal::ErrorMsg(kNotModelFile, 0);
-        return false;
-    }
+    if (!ReadModelMagic(in)) return false;
     majorVersion = in.U8();
     const uint8_t minor = in.U8();
     auto refuse = [&](const std::string& what) {
