@@ -1,0 +1,235 @@
+#include "SampleMap.h"
+
+#include "GatWriter.h"
+#include "GltfWriter.h"
+#include "GndWriter.h"
+#include "RsmWriter.h"
+#include "RswWriter.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tal::tools {
+namespace {
+
+// A gentle hill: heights grow toward the middle (negative is up in map space).
+float Hill(float column, float row) {
+    const float c = kSampleGroundCells / 2.0f;
+    const float d = (column - c) * (column - c) + (row - c) * (row - c);
+    return -(16.0f - d) * 0.75f;
+}
+
+std::vector<uint8_t> Checker(int size, uint32_t a, uint32_t b) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint32_t c = ((x / 4 + y / 4) & 1) ? a : b;
+            rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 0xFF});
+        }
+    return rgba;
+}
+
+GndFile Ground() {
+    GndFile gnd;
+    gnd.width = gnd.height = kSampleGroundCells;
+    gnd.cellSize = kSampleCellSize;
+    gnd.textures = {"sample\\grass.png", "sample\\stone.png"};
+    // Lightmap 0 bright and neutral, 1 a warm shade for the walls.
+    GndLightmap bright{}, warm{};
+    for (int i = 0; i < 64; ++i) {
+        bright[i] = 255;
+        warm[i] = 200;
+    }
+    for (int i = 0; i < 64; ++i) {
+        warm[64 + 3 * i] = 40;
+        warm[64 + 3 * i + 1] = 24;
+    }
+    gnd.lightmaps = {bright, warm};
+    for (int row = 0; row < gnd.height; ++row)
+        for (int column = 0; column < gnd.width; ++column) {
+            GndSurface top;
+            top.u[1] = top.u[3] = 1.0f;
+            top.v[2] = top.v[3] = 1.0f;
+            top.texture = static_cast<int16_t>((column + row) % 5 == 0 ? 1 : 0);
+            gnd.surfaces.push_back(top);
+            GndCell cell;
+            cell.h[0] = SampleGroundHeight(column, row);
+            cell.h[1] = SampleGroundHeight(column + 1, row);
+            cell.h[2] = SampleGroundHeight(column, row + 1);
+            cell.h[3] = SampleGroundHeight(column + 1, row + 1);
+            cell.top = static_cast<int32_t>(gnd.surfaces.size() - 1);
+            gnd.cells.push_back(cell);
+        }
+    // One wall on the hill's west side, on the stone texture and warm light.
+    GndSurface wall = gnd.surfaces[0];
+    wall.texture = 1;
+    wall.lightmap = 1;
+    gnd.surfaces.push_back(wall);
+    gnd.cells[3 * kSampleGroundCells + 2].right = static_cast<int32_t>(gnd.surfaces.size() - 1);
+    return gnd;
+}
+
+GatFile Attributes() {
+    GatFile gat;
+    gat.width = gat.height = 2 * kSampleGroundCells;
+    for (int row = 0; row < gat.height; ++row)
+        for (int column = 0; column < gat.width; ++column) {
+            GatCell cell;
+            const float c = column / 2.0f, r = row / 2.0f;
+            cell.h[0] = Hill(c, r);
+            cell.h[1] = Hill(c + 0.5f, r);
+            cell.h[2] = Hill(c, r + 0.5f);
+            cell.h[3] = Hill(c + 0.5f, r + 0.5f);
+            cell.type = SampleCellType(column, row);
+            gat.cells.push_back(cell);
+        }
+    return gat;
+}
+
+RsmFace Face(uint16_t a, uint16_t b, uint16_t c, uint16_t texture) {
+    RsmFace f;
+    f.vertex[0] = a;
+    f.vertex[1] = b;
+    f.vertex[2] = c;
+    f.texVertex[0] = 0;
+    f.texVertex[1] = 1;
+    f.texVertex[2] = 2;
+    f.texture = texture;
+    f.smoothGroups = {0};
+    return f;
+}
+
+// A box of the given half size standing on y = 0 (up is negative y).
+void AddBox(RsmNode& node, float half, float height, uint16_t texture) {
+    const uint16_t base = static_cast<uint16_t>(node.vertices.size());
+    for (float y : {0.0f, -height})
+        for (auto [x, z] : {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}})
+            node.vertices.push_back({x, y, z});
+    static const uint16_t kQuads[5][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}};
+    for (const auto& q : kQuads) {
+        node.faces.push_back(Face(base + q[0], base + q[1], base + q[2], texture));
+        node.faces.push_back(Face(base + q[0], base + q[2], base + q[3], texture));
+    }
+}
+
+RsmNode BoxNode(const std::string& name, const std::string& parent, float half, float height) {
+    RsmNode n;
+    n.name = name;
+    n.parentName = parent;
+    n.texVertices = {{0xFFFFFFFF, 0, 0}, {0xFFFFFFFF, 1, 0}, {0xFFFFFFFF, 1, 1}};
+    AddBox(n, half, height, 0);
+    return n;
+}
+
+// Version 1: a tower whose top turns slowly.
+RsmFile Tower() {
+    RsmFile f;
+    f.major = 1;
+    f.minor = 5;
+    f.frameCount = 4000;
+    f.shadeType = 1;
+    f.textures = {"sample\\stone.png"};
+    f.rootNames = {"tower"};
+    RsmNode body = BoxNode("tower", "", 3.0f, 14.0f);
+    body.textureIndices = {0};
+    RsmNode top = BoxNode("top", "tower", 4.0f, 2.0f);
+    top.textureIndices = {0};
+    top.position[1] = -14.0f;
+    top.rotationKeys = {{0, {0, 0, 0, 1}}, {2000, {0, 0.7071068f, 0, 0.7071068f}}, {4000, {0, 1, 0, 0}}};
+    f.nodes = {body, top};
+    tal::tools::RsmBox box;
+    box.size[0] = box.size[2] = 4.0f;
+    box.size[1] = 16.0f;
+    f.boxes = {box};
+    return f;
+}
+
+// Version 2.3: a crate named by its texture, bobbing by position keys.
+RsmFile Crate() {
+    RsmFile f;
+    f.major = 2;
+    f.minor = 3;
+    f.frameCount = 60;
+    f.shadeType = 1;
+    f.framesPerSecond = 30.0f;
+    f.rootNames = {"crate"};
+    RsmNode n = BoxNode("crate", "", 2.5f, 5.0f);
+    n.textureNames = {"sample\\crate.png"};
+    n.positionKeys = {{0, {0, 0, 0, 0}}, {30, {0, -1.5f, 0, 0}}, {60, {0, 0, 0, 0}}};
+    f.nodes = {n};
+    return f;
+}
+
+RswObjectSpec Model(const std::string& file, const std::string& name, float x, float z, float rotY) {
+    RswObjectSpec o;
+    o.type = 1;
+    o.model.name = name;
+    o.model.modelFile = file;
+    o.model.position[0] = x;
+    o.model.position[1] = SampleGroundHeight(int(x / kSampleCellSize + kSampleGroundCells / 2.0f),
+                                             int(z / kSampleCellSize + kSampleGroundCells / 2.0f));
+    o.model.position[2] = z;
+    o.model.rotation[1] = rotY;
+    return o;
+}
+
+RswFile World() {
+    RswFile w;
+    w.mapName = "sample";
+    w.groundFile = "sample.gnd";
+    w.attrFile = "sample.gat";
+    w.waterLevel = 30.0f;
+    w.groundTop = w.groundLeft = -kSampleGroundCells * kSampleCellSize / 2;
+    w.groundBottom = w.groundRight = kSampleGroundCells * kSampleCellSize / 2;
+    w.objects = {Model("sample\\tower.rsm", "tower01", -20.0f, -20.0f, 0.0f),
+                 Model("sample\\crate.rsm2", "crate01", 15.0f, 10.0f, 30.0f),
+                 Model("sample\\crate.rsm2", "crate02", 22.0f, 14.0f, 75.0f)};
+    return w;
+}
+
+}  // namespace
+
+float SampleGroundHeight(int column, int row) { return Hill(float(column), float(row)); }
+
+int32_t SampleCellType(int column, int row) {
+    // A wall of blocked cells across the west, with a gap; water in one corner.
+    if (column == 4 && row != 8) return 1;
+    if (column >= 13 && row >= 13) return 3;
+    return 0;
+}
+
+std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
+    std::map<std::string, std::vector<uint8_t>> files;
+    files["sample.rsw"] = BuildRsw(World());
+    files["sample.gnd"] = BuildGnd(Ground());
+    files["sample.gat"] = BuildGat(Attributes());
+    files["model/sample/tower.rsm"] = BuildRsm(Tower());
+    files["model/sample/crate.rsm2"] = BuildRsm2(Crate());
+    files["texture/sample/grass.png"] = EncodePngRgba(16, 16, Checker(16, 0x4C9A3C, 0x5DAE48));
+    files["texture/sample/stone.png"] = EncodePngRgba(16, 16, Checker(16, 0x8A8A8A, 0x9E9A94));
+    files["texture/sample/crate.png"] = EncodePngRgba(16, 16, Checker(16, 0xA0642C, 0xB8783A));
+    GltfSample skinned;
+    skinned.animationCount = 1;
+    // Bone set 7: its animations are the bone set's own files.
+    files["model/3dmob/npc_7.gr2"] = WriteSampleGlb(skinned);
+    files["model/3dmob_bone/7_move.gr2"] = WriteSampleGlb(skinned);
+    return files;
+}
+
+bool WriteSampleMap(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    for (const auto& [name, bytes] : BuildSampleMap()) {
+        const fs::path path = fs::path(folder) / "data" / name;
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tal::tools

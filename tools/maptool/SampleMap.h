@@ -1,0 +1,28 @@
+#pragma once
+// A small sample map made entirely by our writers: a world description that
+// names its ground and cell attributes, two static models (versions 1 and 2)
+// and their textures, and one skinned model. Tests load it, and ./run.sh packs
+// it as the sample data the client opens.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tal::tools {
+
+// Ground cells per side; the attribute grid has twice as many.
+constexpr int kSampleGroundCells = 8;
+constexpr float kSampleCellSize = 10.0f;
+
+// Height of the ground corner (column, row) of the sample ground, and the
+// attribute type of cell (column, row) of its attribute grid.
+float SampleGroundHeight(int column, int row);
+int32_t SampleCellType(int column, int row);
+
+// File names (forward slashes, below the data folder) -> contents.
+std::map<std::string, std::vector<uint8_t>> BuildSampleMap();
+
+// Writes every file below folder/data/; false with a message on failure.
+bool WriteSampleMap(const std::string& folder, std::string& error);
+
+}  // namespace tal::tools
