@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libtinygltf-dev nlohmann-json3-dev
+  liblua5.1-0-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,9 @@
 #include "foundation/CUnhandledExceptionHandler.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
+#include "platform/CodePage.h"
 #include "platform/Fs.h"
+#include "platform/MessageBox.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 #include "resource/CFile.h"
@@ -77,6 +79,10 @@ int RunDisplay() {
 int main() {
     tal::CUnhandledExceptionHandler::Install(nullptr);
     tal::SetErrorMsgHandler([](const std::string& text, int type) { return CMode::ErrorMsg(text, type); });
+    tal::SetNoticeBoxHandler([](const std::string& caption, const std::string& text, int type) {
+        return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
+                                             tal::platform::ToUtf8(ServiceCodePage(), text), type);
+    });
     tal::SetChatLineHandler([](const std::string& text, uint32_t colour) {
         UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
     });

@@ -4,6 +4,7 @@
 #include "3dlib/C3dGrannyModelRes.h"
 #include "3dlib/C3dModelResV1.h"
 #include "3dlib/C3dModelResV2.h"
+#include "3dlib/CEZeffectRes.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "foundation/ByteReader.h"
@@ -190,14 +191,17 @@ void Register3dResourceTypes() {
     if (registered) return;
     registered = true;
     AddResourceDescriber(DescribeModel);
+    AddResourceDescriber(DescribeEffectAnimation);
     static C3dModelResV1 rsmPrototype;
     static C3dModelResV2 rsm2Prototype;
     static C3dAnimModelRes rsxPrototype;
     static C3dGrannyModelRes gr2Prototype;
+    static CEZeffectRes strPrototype;
     CResMgr::GetInstance().SetPrototype("rsm", &rsmPrototype);
     CResMgr::GetInstance().SetPrototype("rsm2", &rsm2Prototype);
     CResMgr::GetInstance().SetPrototype("rsx", &rsxPrototype);
     CResMgr::GetInstance().SetPrototype("gr2", &gr2Prototype);
+    CResMgr::GetInstance().SetPrototype("str", &strPrototype);
 }
 
 }  // namespace tal

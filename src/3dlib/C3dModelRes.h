@@ -104,8 +104,8 @@ protected:
 
 namespace tal {
 
-// Puts the model prototypes into the resource manager's "rsm" and "rsm2"
-// slots; start-up calls it once.
+// Puts the model and effect animation prototypes into the resource
+// manager's "rsm", "rsm2", "rsx", "gr2" and "str" slots; start-up calls it once.
 void Register3dResourceTypes();
 
 }  // namespace tal

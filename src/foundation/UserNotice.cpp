@@ -10,6 +10,7 @@ namespace {
 std::mutex g_mutex;
 ErrorMsgHandler g_errorMsg;
 ChatLineHandler g_chatLine;
+NoticeBoxHandler g_noticeBox;
 
 }  // namespace
 
@@ -21,6 +22,17 @@ int ErrorMsg(const std::string& text, int type) {
     }
     if (handler) return handler(text, type);
     LogLine("Error: " + text);
+    return 1;
+}
+
+int NoticeBox(const std::string& caption, const std::string& text, int type) {
+    NoticeBoxHandler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_noticeBox;
+    }
+    if (handler) return handler(caption, text, type);
+    LogLine(caption + ": " + text);
     return 1;
 }
 
@@ -45,6 +57,11 @@ void SetErrorMsgHandler(ErrorMsgHandler handler) {
 void SetChatLineHandler(ChatLineHandler handler) {
     std::lock_guard lock(g_mutex);
     g_chatLine = std::move(handler);
+}
+
+void SetNoticeBoxHandler(NoticeBoxHandler handler) {
+    std::lock_guard lock(g_mutex);
+    g_noticeBox = std::move(handler);
 }
 
 }  // namespace tal

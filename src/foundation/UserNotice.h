@@ -10,12 +10,17 @@ namespace tal {
 
 // Modal error box (caption "Error"); text in the service's code page.
 int ErrorMsg(const std::string& text, int type = 0);
+// Modal box without owner window under a caption of its own; both texts in
+// the service's code page.
+int NoticeBox(const std::string& caption, const std::string& text, int type = 0);
 // One chat line in a 32-bit colour (0 stands for white).
 void ChatLine(const std::string& text, uint32_t colour);
 
 using ErrorMsgHandler = std::function<int(const std::string& text, int type)>;
 using ChatLineHandler = std::function<void(const std::string& text, uint32_t colour)>;
+using NoticeBoxHandler = std::function<int(const std::string& caption, const std::string& text, int type)>;
 void SetErrorMsgHandler(ErrorMsgHandler handler);
 void SetChatLineHandler(ChatLineHandler handler);
+void SetNoticeBoxHandler(NoticeBoxHandler handler);
 
 }  // namespace tal

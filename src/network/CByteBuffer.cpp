@@ -1,24 +1,34 @@
 #include "network/CByteBuffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
-void CByteBuffer::Init(int32_t capacity) {
+void CByteBuffer::Reset(int32_t capacity) {
     readPos_ = 0;
     writePos_ = 0;
     storage_.assign(capacity > 0 ? static_cast<size_t>(capacity) : 0, 0);
-}
-
-void CByteBuffer::Write(const uint8_t* bytes, int32_t length) {
-    if (!bytes || length <= 0) return;
-    size_t end = static_cast<size_t>(writePos_) + static_cast<size_t>(length);
-    if (end > storage_.size()) storage_.resize(std::max(end, storage_.size() * 2));
-    std::copy_n(bytes, length, storage_.begin() + writePos_);
-    writePos_ = static_cast<int32_t>(end);
-}
-
-void CByteBuffer::Release() {
-    storage_.clear();
     storage_.shrink_to_fit();
-    readPos_ = 0;
-    writePos_ = 0;
+}
+
+bool CByteBuffer::Append(int32_t length, const uint8_t* bytes) {
+    if (length <= 0 || !bytes) return true;
+    const int64_t stored = Size();
+    const int64_t needed = stored + length;
+    if (needed > std::numeric_limits<int32_t>::max()) return false;
+    if (static_cast<int64_t>(writePos_) + length > GetCapacity()) {
+        if (needed > GetCapacity()) {
+            // One doubling may not be enough for a large packet.
+            int64_t capacity = std::max<int64_t>(GetCapacity(), 1);
+            while (capacity < needed) capacity *= 2;
+            capacity = std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max());
+            storage_.resize(static_cast<size_t>(capacity));
+        }
+        if (readPos_ > 0 && stored > 0) std::memmove(storage_.data(), storage_.data() + readPos_, static_cast<size_t>(stored));
+        readPos_ = 0;
+        writePos_ = static_cast<int32_t>(stored);
+    }
+    std::memcpy(storage_.data() + writePos_, bytes, static_cast<size_t>(length));
+    writePos_ += length;
+    return true;
 }

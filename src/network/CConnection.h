@@ -1,43 +1,116 @@
 #pragma once
-// The single game-server connection. Least seam for the network layer: the
-// construction facts and Send, which only queues the packet so far.
+// The one TCP connection to the game servers: byte queues in both directions,
+// framing of the received stream by the packet length table, and the
+// packet-id sequence on every sent packet. Main thread only; never blocks.
 #include "network/CByteBuffer.h"
+#include "platform/Socket.h"
 
 #include <cstdint>
+#include <string>
+
+namespace tal {
+
+// Where to connect, as the login and game modes hand it over.
+struct ServerAddress {
+    std::string ip;           // dotted IPv4 text
+    int32_t port = 0;         // used unless hostAndPort names one
+    std::string hostAndPort;  // "host:port", may be empty
+};
+
+}  // namespace tal
 
 class CConnection {
 public:
     static constexpr int32_t kQueueCapacity = 40960;
+    static constexpr int32_t kReadChunk = 2048;
+    // Lengths are 16-bit, so a RecvPacket destination of this size always fits.
+    static constexpr int32_t kMaxPacketLength = 0xFFFF;
 
-    CConnection();
+    explicit CConnection(tal::platform::Sockets& sockets = tal::platform::SystemSockets());
     virtual ~CConnection();
 
     CConnection(const CConnection&) = delete;
     CConnection& operator=(const CConnection&) = delete;
 
-    // Queues a copy of one whole packet (id, the length for variable-length
-    // packets, the body); the caller may reuse its buffer at once.
-    void Send(int length, const uint8_t* bytes);
+    // True once the attempt is under way; it completes in the background and
+    // a refusal or time-out shows up as a failed Poll.
+    bool Connect(const tal::ServerAddress& address);
+    void Disconnect();
+
+    // Queues one whole packet (id first) with its id XORed with the next
+    // sequence value. The caller's buffer is left as it was. Always true.
+    bool Send(int length, const uint8_t* packet);
+
+    static int GetPacketSize(int id);
+    static bool IsFixedLength(int id);
+    static uint16_t GetPacketType(const uint8_t* packet);
+
+    // False once when the connection fails or the server closes it; true
+    // while it is closed.
+    bool Poll();
+    void UpdateError();
+
+    // Raw bytes from the front of the receive queue: with `exact`, `length`
+    // bytes or none; otherwise as many as are stored, up to `length`.
+    int Recv(uint8_t* destination, int length, bool exact);
+    // Takes one whole packet into `destination` (kMaxPacketLength bytes);
+    // false, taking nothing, until all of it has arrived.
+    bool RecvPacket(uint8_t* destination, int32_t* length = nullptr);
+    // Puts bytes in front of everything received, to be taken first.
+    void InjectReceived(int length, const uint8_t* data);
+
+    // While set, sent packets wait in the held queue; clearing sends them.
+    void SetHoldSend(bool on);
+    void ClearHeldSend();
+    void ClearBuffers();
+    // The send queue is not written before the clock passes `time`.
+    void SetSendNotBefore(uint32_t time) { sendNotBefore_ = time; }
+    // Discards every later Send; there is no way back.
+    void SuppressSend() { sendSuppressed_ = true; }
 
     int GetSocket() const { return socket_; }
+    bool IsHoldSend() const { return holdSend_; }
+    bool IsSendSuppressed() const { return sendSuppressed_; }
+    int32_t GetErrorFlag() const { return errorFlag_; }
+    uint32_t GetSendNotBefore() const { return sendNotBefore_; }
     const CByteBuffer& GetReceiveQueue() const { return receiveQueue_; }
     const CByteBuffer& GetSendQueue() const { return sendQueue_; }
     const CByteBuffer& GetHeldSendQueue() const { return heldSendQueue_; }
-    const CByteBuffer& GetSpareQueue() const { return spareQueue_; }
+
+    // Stamped by every Send that is not suppressed; the keep-alive reads it.
+    static uint32_t GetLastSendTime();
+    // The game state sits above this layer: it hooks in here to clear its
+    // instant variable 5 whenever the socket closes.
+    static void SetDisconnectHook(void (*hook)());
 
 private:
-    int socket_ = -1;
-    int32_t counters_[2] = {0, 0};  // the two counters after the server address
-    CByteBuffer receiveQueue_;
+    bool Flush();
+    bool ReceivePump();
+    bool CheckConnected();
+
+    tal::platform::Sockets& sockets_;
+    int socket_ = tal::platform::kNoSocket;
+    uint32_t serverAddress_ = 0;
+    uint16_t serverPort_ = 0;
+    bool connecting_ = false;
+    bool holdSend_ = false;
+    uint32_t sendNotBefore_ = 0;
+    int32_t errorFlag_ = 0;
     CByteBuffer sendQueue_;
+    CByteBuffer receiveQueue_;
     CByteBuffer heldSendQueue_;
-    CByteBuffer spareQueue_;
+    bool sendSuppressed_ = false;
 };
 
 class CTalConnection : public CConnection {
 public:
-    CTalConnection() = default;
+    using CConnection::CConnection;
+    ~CTalConnection() override = default;
 
-private:
-    int32_t extra_ = 0;
+    // The program's connection, built on the first call.
+    static CTalConnection& GetInstance();
 };
+
+// Builds the connection object; false would end start-up.
+bool InitWinSock();
+void ShutdownWinSock();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tal::platform {
 namespace {
@@ -121,6 +122,25 @@ bool IsDirectory(const std::string& gamePath) {
     return ::stat(ResolveGamePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string CurrentDirectory() {
+    std::string path(256, '\0');
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) return std::string();
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::strlen(path.c_str()));
+    bool ascii = true;
+    for (char c : path) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return ascii ? path : FromUtf8(g_pathCodePage, path);
+}
+
+bool FileSize(const std::string& gamePath, uint64_t& out) {
+    struct stat st;
+    if (::stat(ResolveGamePath(gamePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
 bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out) {
     out.clear();
     int fd = ::open(ResolveGamePath(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
@@ -197,6 +217,12 @@ WriteFile::~WriteFile() { Close(); }
 bool WriteFile::Create(const std::string& gamePath) {
     Close();
     fd_ = ::open(ResolveGamePath(gamePath).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd_ >= 0;
+}
+
+bool WriteFile::OpenForAppend(const std::string& gamePath) {
+    Close();
+    fd_ = ::open(ResolveGamePath(gamePath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     return fd_ >= 0;
 }
 

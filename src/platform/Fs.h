@@ -19,6 +19,12 @@ std::string ResolveGamePath(const std::string& gamePath);
 bool PathExists(const std::string& gamePath);
 bool IsDirectory(const std::string& gamePath);
 
+// The process's working folder, in the game's code page.
+std::string CurrentDirectory();
+
+// The size of a regular file; false when there is none to measure.
+bool FileSize(const std::string& gamePath, uint64_t& out);
+
 // Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& out);
 
@@ -44,6 +50,8 @@ public:
     WriteFile& operator=(const WriteFile&) = delete;
 
     bool Create(const std::string& gamePath);
+    // Opens (or creates) a file so that every write lands at its end.
+    bool OpenForAppend(const std::string& gamePath);
     bool Write(const void* data, size_t length);
     // origin 0 = start, 1 = current, 2 = end
     bool Seek(int64_t offset, int origin);

@@ -1,6 +1,7 @@
 #include "platform/LocalTime.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <ctime>
 
@@ -14,6 +15,12 @@ std::atomic<TimeSource> g_timeSource{nullptr};
 int64_t TimeNow() {
     TimeSource source = g_timeSource.load(std::memory_order_relaxed);
     return source ? source() : static_cast<int64_t>(std::time(nullptr));
+}
+
+int64_t TimeNowMs() {
+    if (TimeSource source = g_timeSource.load(std::memory_order_relaxed)) return source() * 1000;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
 void SetTimeSource(TimeSource source) { g_timeSource.store(source); }

@@ -16,6 +16,8 @@ struct LocalFields {
 
 // Seconds since 1970-01-01 00:00 UTC.
 int64_t TimeNow();
+// The same clock in milliseconds; whole seconds while a source is set.
+int64_t TimeNowMs();
 
 // Replaces the calendar clock's source (null restores the system clock). Lets a
 // caller drive calendar time by hand, e.g. to step timed jobs.

@@ -4,9 +4,15 @@
 #include "resource/C3dWorldRes.h"
 #include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CEmblemRes.h"
+#include "resource/CGifRes.h"
 #include "resource/CGndRes.h"
+#include "resource/CImfRes.h"
 #include "resource/CPaletteRes.h"
+#include "resource/CRmaRes.h"
 #include "resource/CSprRes.h"
+#include "resource/CWave.h"
+#include "resource/WaveFormat.h"
 
 #include <zlib.h>
 
@@ -136,6 +142,64 @@ std::string DescribeWorld(const C3dWorldRes& world) {
     return line;
 }
 
+std::string DescribeLayerOrder(const CImfRes& imf) {
+    int actions = 0, frames = 0;
+    for (int l = 0; l < imf.GetLayerCount(); ++l)
+        for (int a = 0; a < imf.GetActionCount(l); ++a) {
+            ++actions;
+            frames += imf.GetFrameCount(l, a);
+        }
+    char line[128];
+    std::snprintf(line, sizeof line, "layer order v%g layers=%d actions=%d frames=%d",
+                  static_cast<double>(imf.version), imf.GetLayerCount(), actions, frames);
+    return line;
+}
+
+std::string DescribeActionScript(const CRmaRes& rma) {
+    size_t defined = 0, frames = 0;
+    for (const RmaAction& action : rma.actions) {
+        defined += action.firstValue != -1;
+        frames += action.frames.size();
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "action script models=%zu actions=%zu defined=%zu frames=%zu interior=%g,%d,%d,%d,%d shadow=%g",
+                  rma.modelNames.size(), rma.actions.size(), defined, frames,
+                  static_cast<double>(rma.interiorZoom), rma.interiorOffsetX, rma.interiorOffsetY,
+                  rma.interiorFrames[0], rma.interiorFrames[1], static_cast<double>(rma.shadowZoom));
+    return line;
+}
+
+// The checksum covers the bytes of the image's data chunk: the samples as
+// played.
+std::string DescribeSound(const CWave& wave) {
+    WaveLayout layout;
+    std::string fault;
+    if (wave.data.empty() || !ParseWave(wave.data.data(), wave.data.size(), layout, fault)) return "sound none";
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), wave.data.data() + layout.dataOffset,
+                            static_cast<uInt>(layout.dataSize));
+    char line[200];
+    std::snprintf(line, sizeof line, "sound fmt=%u ch=%u rate=%u bits=%u decoded=%d bytes=%zu data=%zu crc32=%s",
+                  layout.formatTag, layout.channels, layout.sampleRate, layout.bitsPerSample, wave.libraryOwned,
+                  wave.data.size(), layout.dataSize, Hex(crc).c_str());
+    return line;
+}
+
+// The checksum covers the first frame's pixels (a bitmap's pixels when the
+// file was not GIF) as 32-bit little-endian values.
+std::string DescribeGif(const CGifRes& gif) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (uint32_t p : gif.frames.empty() ? gif.pixels : gif.FrameCanvas(0)) crc = Crc32Le(crc, p);
+    std::string delays;
+    for (size_t i = 0; i < gif.frames.size() && i < 16; ++i)
+        delays += (i ? "," : "") + std::to_string(gif.frames[i].delay);
+    if (gif.frames.size() > 16) delays += ",+" + std::to_string(gif.frames.size() - 16);
+    char line[160];
+    std::snprintf(line, sizeof line, "gif %dx%d frames=%zu loop=%u delays=%s crc32=%s", gif.width, gif.height,
+                  gif.frames.size(), gif.loopCount, delays.empty() ? "-" : delays.c_str(), Hex(crc).c_str());
+    return line;
+}
+
 }  // namespace
 
 static std::mutex g_describersLock;
@@ -148,6 +212,8 @@ void AddResourceDescriber(ResourceDescriber describer) {
 }
 
 std::string DescribeResource(CRes& resource) {
+    if (auto* emblem = dynamic_cast<CEmblemRes*>(&resource)) return "emblem " + DescribeGif(emblem->image);
+    if (auto* gif = dynamic_cast<CGifRes*>(&resource)) return DescribeGif(*gif);
     if (auto* bitmap = dynamic_cast<CBitmapRes*>(&resource)) {
         // The checksum covers the pixels as 32-bit little-endian values.
         uLong crc = crc32(0L, Z_NULL, 0);
@@ -168,6 +234,9 @@ std::string DescribeResource(CRes& resource) {
     if (auto* gnd = dynamic_cast<CGndRes*>(&resource)) return DescribeGround(*gnd);
     if (auto* attr = dynamic_cast<C3dAttr*>(&resource)) return DescribeAttributes(*attr);
     if (auto* world = dynamic_cast<C3dWorldRes*>(&resource)) return DescribeWorld(*world);
+    if (auto* imf = dynamic_cast<CImfRes*>(&resource)) return DescribeLayerOrder(*imf);
+    if (auto* rma = dynamic_cast<CRmaRes*>(&resource)) return DescribeActionScript(*rma);
+    if (auto* wave = dynamic_cast<CWave*>(&resource)) return DescribeSound(*wave);
     std::vector<ResourceDescriber> describers;
     {
         std::lock_guard<std::mutex> hold(g_describersLock);

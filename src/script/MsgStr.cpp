@@ -1,44 +1,121 @@
 #include "script/MsgStr.h"
 
-#include <string>
+#include "foundation/Log.h"
+#include "script/CCommonObject.h"
+#include "script/MsgStrTexts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-struct BuiltInText {
-    int number;
-    const char* text;
+constexpr const char* kNoMsg = "NO MSG";
+
+struct MsgTable {
+    std::vector<const char*> entries;
+    std::vector<const char*> raw;
+    CCommonObject reader;
+    std::vector<std::string> tagCache;
+    std::function<std::string()> tagSource;
+    bool rebuildTags = false;
 };
 
-// Code page 949.
-const BuiltInText kTexts[] = {
-    // "Nameless"
-    {581, "\xB9\xAB\xB8\xED"},
-    // Minors may not play from 00:00 to 06:00.
-    {2020,
-     " \xC3\xBB\xBC\xD2\xB3\xE2 \xBA\xB8\xC8\xA3\xB9\xFD\xBF\xA1 \xB5\xFB\xB6\xF3, \xC0\xE1\xBD\xC3 \xC8\xC4 "
-     "0\xBD\xC3 \xBA\xCE\xC5\xCD 6\xBD\xC3 \xB1\xEE\xC1\xF6 \xB8\xB8 16\xBC\xBC \xB9\xCC\xB8\xB8 "
-     "\xB0\xED\xB0\xB4\xB4\xD4\xB5\xE9\xC0\xC7 \xB0\xD4\xC0\xD3 \xC0\xCC\xBF\xEB\xC0\xCC "
-     "\xC1\xA6\xC7\xD1\xB5\xCB\xB4\xCF\xB4\xD9."},
-    // The end of the allowed play time: year, month, day, hour, minute, second.
-    {2348,
-     "\xBC\xCB\xB4\xD9\xBF\xEE\xC1\xA6\xB5\xB5\xBF\xA1 \xC0\xC7\xC7\xD8 \xB0\xED\xB0\xB4\xB4\xD4\xC0\xC7 "
-     "\xB0\xD4\xC0\xD3\xC1\xA6\xC7\xD1 \xBD\xC3\xB0\xA3\xC0\xBA %1.2d-%1.2d-%1.2d %1.2d:%1.2d:%1.2d\xBF\xA1 "
-     "\xB0\xD4\xC0\xD3\xC0\xCC \xC1\xBE\xB7\xE1\xB5\xC9 \xBF\xB9\xC1\xA4\xC0\xD4\xB4\xCF\xB4\xD9."},
-    // The remaining play time: hours, minutes.
-    {2349,
-     "\xB0\xED\xB0\xB4\xB4\xD4\xC0\xC7 \xB0\xE8\xC1\xA4\xC0\xBA \xBC\xB1\xC5\xC3\xC0\xFB "
-     "\xBC\xCB\xB4\xD9\xBF\xEE\xC0\xCC \xC0\xFB\xBF\xEB\xB5\xC8 \xB0\xE8\xC1\xA4\xC0\xCC\xB8\xE7, "
-     "\xC0\xDC\xBF\xA9\xBD\xC3\xB0\xA3\xC0\xBA %1.2d\xBD\xC3\xB0\xA3 %1.2d\xBA\xD0\xC0\xD4\xB4\xCF\xB4\xD9. "
-     "\xB0\xD4\xC0\xD3 \xC0\xCC\xBF\xEB\xBF\xA1 \xC2\xFC\xB0\xED\xC7\xD8\xC1\xD6\xBD\xC3\xB1\xE2 "
-     "\xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9."},
-    // "Fetching the ranking..."
-    {3481, "\xBC\xF8\xC0\xA7\xB8\xA6 \xB0\xA1\xC1\xAE\xBF\xC0\xB0\xED \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9..."},
-};
+const char* BuiltInText(int number) {
+    const BuiltInMsg* end = kBuiltInMsgs + kBuiltInMsgCount;
+    const BuiltInMsg* it =
+        std::lower_bound(kBuiltInMsgs, end, number, [](const BuiltInMsg& m, int n) { return m.number < n; });
+    return it != end && it->number == number ? it->text : nullptr;
+}
+
+void FillFromBuiltIn(std::vector<const char*>& entries) {
+    entries.assign(kMsgStringCount, kNoMsg);
+    for (size_t i = 0; i < kBuiltInMsgCount; ++i) entries[size_t(kBuiltInMsgs[i].number)] = kBuiltInMsgs[i].text;
+}
+
+MsgTable& Table() {
+    static MsgTable table;
+    if (table.entries.empty()) FillFromBuiltIn(table.entries);
+    return table;
+}
+
+std::string OutOfRange(int number) { return "NO MSG : " + std::to_string(number); }
 
 }  // namespace
 
+std::string MsgFormatSignature(const char* text) {
+    std::string letters;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        if (*p == '*') letters += 'd', ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') letters += 'd', ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        while (*p && std::strchr("hlLqjzt", *p)) ++p;
+        if (!*p) break;
+        letters += *p;
+    }
+    return letters;
+}
+
+void LoadMsgStringTable(int serviceType) {
+    MsgTable& table = Table();
+    if (serviceType == 0)
+        FillFromBuiltIn(table.entries);
+    else
+        table.entries.assign(kMsgStringCount, kNoMsg);
+
+    if (!table.reader.ReadLines(table.raw, "msgStringTable.txt", 0)) return;
+    int refused = 0;
+    for (int n = 0; n < kMsgStringCount && size_t(n) < table.raw.size(); ++n) {
+        const char* builtIn = BuiltInText(n);
+        if (serviceType == 0 && builtIn) continue;
+        const char* text = table.raw[size_t(n)];
+        if (builtIn && MsgFormatSignature(text) != MsgFormatSignature(builtIn)) {
+            ++refused;
+            continue;
+        }
+        table.entries[size_t(n)] = text;
+    }
+    if (refused) tal::Logf("msgStringTable.txt: %d texts refused for their format specifiers", refused);
+}
+
+const char* GetMsgStringEntry(int number) {
+    if (number < 0 || number >= kMsgStringCount) return kNoMsg;
+    return Table().entries[size_t(number)];
+}
+
+const char* GetMsgStringRaw(int index) {
+    const MsgTable& table = Table();
+    if (index < 0 || size_t(index) >= table.raw.size()) return kNoMsg;
+    return table.raw[size_t(index)];
+}
+
 std::string MsgStr(int number) {
-    for (const BuiltInText& entry : kTexts)
-        if (entry.number == number) return entry.text;
-    return "[Msg " + std::to_string(number) + "]";
+    if (number < 0 || number >= kMsgStringCount) return OutOfRange(number);
+    MsgTable& table = Table();
+    const char* text = table.entries[size_t(number)];
+    if (!table.tagSource || text[0] == '/' || std::strcmp(text, kNoMsg) == 0) return text;
+    if (table.tagCache.empty()) table.tagCache.resize(kMsgStringCount);
+    std::string& cached = table.tagCache[size_t(number)];
+    if (cached.empty() || table.rebuildTags) cached = table.tagSource() + text;
+    return cached;
+}
+
+std::string MsgStrChecked(int number, const char* signature) {
+    std::string text = MsgStr(number);
+    if (MsgFormatSignature(GetMsgStringEntry(number)) != signature) return OutOfRange(number);
+    return text;
+}
+
+void SetMsgCharsetTagSource(std::function<std::string()> source, bool rebuildEachCall) {
+    MsgTable& table = Table();
+    table.tagSource = std::move(source);
+    table.rebuildTags = rebuildEachCall;
 }

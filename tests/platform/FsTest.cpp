@@ -53,6 +53,40 @@ TEST(Fs, WriteFileAtomicallyReplaces) {
     EXPECT_EQ(ListFolder(dir.Path(), "*").size(), 1u);
 }
 
+TEST(Fs, CurrentDirectoryAndFileSizes) {
+    test::TempDir dir(true);
+    EXPECT_EQ(CurrentDirectory(), dir.Path());
+    dir.Write("sub/five.txt", "12345");
+    dir.Write("empty", "");
+    const struct {
+        const char* path;
+        bool ok;
+        uint64_t size;
+    } cases[] = {{"SUB\\Five.txt", true, 5}, {"empty", true, 0}, {"sub", false, 0}, {"missing", false, 0}, {"", false, 0}};
+    for (const auto& c : cases) {
+        uint64_t size = 99;
+        EXPECT_EQ(FileSize(c.path, size), c.ok) << c.path;
+        if (c.ok) {
+            EXPECT_EQ(size, c.size) << c.path;
+        }
+    }
+}
+
+TEST(Fs, OpenForAppendKeepsWhatIsThere) {
+    test::TempDir dir(true);
+    WriteFile file;
+    ASSERT_TRUE(file.OpenForAppend("log.txt"));
+    ASSERT_TRUE(file.Write("one\n", 4));
+    file.Close();
+    ASSERT_TRUE(file.OpenForAppend("LOG.TXT"));
+    ASSERT_TRUE(file.Seek(0, 0));  // appends land at the end all the same
+    ASSERT_TRUE(file.Write("two\n", 4));
+    file.Close();
+    EXPECT_EQ(dir.Read("log.txt"), "one\ntwo\n");
+    EXPECT_FALSE(file.OpenForAppend("missing\\log.txt"));
+    EXPECT_FALSE(file.IsOpen());
+}
+
 TEST(MappedFile, MapsAndReads) {
     test::TempDir dir(true);
     std::string content(10000, 'a');

@@ -155,4 +155,50 @@ TEST(ResInfo, PrintsSpriteActionAndPaletteFacts) {
     EXPECT_NE(r.out.find(palette), std::string::npos) << r.out;
 }
 
+TEST(ResInfo, PrintsGifAndEmblemFacts) {
+    tal::test::TempDir dir(true);
+    ASSERT_EQ(RunTool("giftool make-sample game/data/texture").status, 0);
+    ASSERT_EQ(RunTool("giftool make-sample game/_tmpEmblem").status, 0);
+    // Frame 0 of the sample: 6 x 6 squares of red and blue.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const uint32_t p = (x / 6 + y / 6) % 2 ? 0xFFD02020 : 0xFF2060D0;
+            const Bytef le[4] = {Bytef(p), Bytef(p >> 8), Bytef(p >> 16), Bytef(p >> 24)};
+            crc = crc32(crc, le, 4);
+        }
+    char facts[96];
+    std::snprintf(facts, sizeof facts, "gif 24x24 frames=3 loop=4 delays=10,10,25 crc32=%08lx\n",
+                  static_cast<unsigned long>(crc));
+    Result r = RunTool("resinfo --data game sample.gif sample.ebm");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(std::string("sample.gif: ") + facts), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("sample.ebm: emblem ") + facts), std::string::npos) << r.out;
+}
+
+TEST(ResInfo, PrintsEffectLayerOrderScriptAndSoundFacts) {
+    tal::test::TempDir dir(true);
+    for (const char* folder : {"texture/effect", "imf", "model", "wav"})
+        ASSERT_EQ(RunTool(std::string("efftool make-sample game/data/") + folder).status, 0);
+    const std::string pcm = dir.Read("game/data/wav/sample_pcm.wav");
+    ASSERT_EQ(pcm.size(), 8044u);
+    char sound[128];
+    std::snprintf(sound, sizeof sound,
+                  "sample_pcm.wav: sound fmt=1 ch=2 rate=22050 bits=16 decoded=0 bytes=8044 data=8000 crc32=%08lx\n",
+                  crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(pcm.data()) + 44, 8000));
+
+    Result r = RunTool("resinfo --data game sample.str sample.imf sample.rma sample_pcm.wav sample_msadpcm.wav "
+                       "sample_ima.wav");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const std::string line : {
+             "sample.str: effect v148 fps=40 frames=30 layers=2 textures=3 keyframes=2\n",
+             "sample.imf: layer order v1.01 layers=2 actions=4 frames=8\n",
+             "sample.rma: action script models=2 actions=4 defined=3 frames=7 interior=1.5,-12,8,0,3 shadow=0.75\n",
+             "sample_msadpcm.wav: sound fmt=1 ch=2 rate=22050 bits=16 decoded=1 bytes=8044 data=8000 crc32=",
+             "sample_ima.wav: sound fmt=1 ch=2 rate=22050 bits=16 decoded=1 bytes=8044 data=8000 crc32=",
+         })
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_NE(r.out.find(sound), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
+#include "support/FakeSockets.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,19 @@
 
 namespace {
 
+// A connection whose socket never turns writable keeps what it sends queued.
+struct QueuedConnection {
+    tal::test::FakeSockets sockets;
+    CTalConnection connection{sockets};
+    QueuedConnection() {
+        sockets.writable = tal::platform::Readiness::NotReady;
+        connection.Connect({"127.0.0.1", 6900, ""});
+    }
+};
+
 std::vector<uint8_t> Sent(const CConnection& connection) {
     const CByteBuffer& queue = connection.GetSendQueue();
-    return std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.GetSize());
+    return std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.Size());
 }
 
 TEST(CGameMode, CompanionCommandPackets) {
@@ -28,21 +40,27 @@ TEST(CGameMode, CompanionCommandPackets) {
         {999, 1, {}},
     };
     for (const Case& c : cases) {
-        CTalConnection connection;
-        CGameMode mode(connection);
+        QueuedConnection queued;
+        CGameMode mode(queued.connection);
         mode.petFoodInInventory = true;
         EXPECT_EQ(mode.SendMsg(c.message, c.argument, 0, 0, 0), 0);
-        EXPECT_EQ(Sent(connection), c.packet) << c.message << " " << c.argument;
+        EXPECT_EQ(Sent(queued.connection), c.packet) << c.message << " " << c.argument;
     }
 }
 
 TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
-    CTalConnection connection;
-    CGameMode mode(connection);
+    QueuedConnection queued;
+    CGameMode mode(queued.connection);
     mode.petFoodName = "Pet Food";
+    // Message 591 has no built-in text; the message file gives it one.
+    tal::test::TempDir dir(true);
+    std::string messages;
+    for (int n = 0; n < 591; ++n) messages += "#\r\n";
+    dir.Write("data/msgStringTable.txt", messages + "%s?#\r\n");
+    LoadMsgStringTable(0);
     size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
     mode.SendMsg(150, 1, 0, 0, 0);
-    EXPECT_TRUE(Sent(connection).empty());
+    EXPECT_TRUE(Sent(queued.connection).empty());
     auto lines = UIWindowMgr::GetInstance().PendingChatLines();
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));

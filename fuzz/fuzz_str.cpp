@@ -1,0 +1,70 @@
+// Feeds each input to the effect animation reader as a file on a memory file
+// system, then reads every keyframe and name that the loaded layers hold.
+#include "3dlib/CEZeffectRes.h"
+#include "FuzzQuiet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_dir;
+
+bool InImage(const CEZeffectRes& effect, const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    return b >= effect.file.Data() && b + n <= effect.file.Data() + effect.file.Size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tal::fuzz::Quiet();
+    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    g_dir = base / ("tal_fuzz_str_" + std::to_string(std::random_device{}()));
+    fs::create_directories(g_dir / "data");
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream out(g_dir / "data" / "fuzz.str", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    // The reader finds its files below the working folder; the run stays in
+    // its own folder only while it reads, so paths of the fuzzer keep meaning.
+    const fs::path previous = fs::current_path();
+    fs::current_path(g_dir);
+    CEZeffectRes effect;
+    const bool loaded = effect.Load("fuzz.str");
+    fs::current_path(previous);
+    if (loaded) {
+        if (effect.layerCount < 0 || effect.layerCount > CEZeffectRes::kMaxLayers) __builtin_trap();
+        for (int32_t l = 0; l < effect.layerCount; ++l) {
+            const StrLayer& layer = effect.layers[static_cast<size_t>(l)];
+            if (layer.textureCount < 0 || layer.textureCount > StrLayer::kMaxTextures) __builtin_trap();
+            for (int32_t t = 0; t < layer.textureCount; ++t) {
+                const std::string_view name = layer.textureNames[static_cast<size_t>(t)];
+                if (!InImage(effect, name.data(), name.size())) __builtin_trap();
+            }
+            if (layer.keyframeCount > 0 &&
+                !InImage(effect, layer.keyframes, static_cast<size_t>(layer.keyframeCount) * StrKeyframe::kSize))
+                __builtin_trap();
+            StrKeyframe key;
+            for (int32_t k = 0; k < layer.keyframeCount; ++k)
+                if (!layer.GetKeyframe(k, key)) __builtin_trap();
+        }
+    }
+    effect.Reset();
+    return 0;
+}

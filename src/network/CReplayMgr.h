@@ -1,0 +1,154 @@
+#pragma once
+// The replay recorder and player: writes received packets with their times
+// into a replay file, and hands them back on a playback clock that runs from
+// a quarter to four times real time.
+#include "network/ReplayFormat.h"
+#include "platform/Fs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 1 while a replay is loaded or playing (states 6-8), 0 otherwise.
+extern int32_t g_replayPlaying;
+
+class CReplayMgr {
+public:
+    enum State : int32_t {
+        kIdle = 1,
+        kRecording = 2,
+        kRecordingPaused = 3,
+        kLoaded = 6,
+        kPlaying = 7,
+        kPlayingPaused = 8,
+    };
+    static constexpr int32_t kModeWrite = 31;
+    static constexpr int32_t kModeRead = 32;
+    static constexpr int kChunkAppend = 14;
+    static constexpr int kRecordFollows = 41;  // plays back with the record before it
+    static constexpr int kRecordTimed = 42;
+    static constexpr int kFlushStart = 11;
+    static constexpr int kFlushPeriodic = 12;
+    static constexpr int kFlushClose = 13;
+    static constexpr uint16_t kEventRecordId = 0x08AE;
+
+    // What the start of a recording takes from the game state, which
+    // implements it (the game state lives above this layer).
+    class StartStateSource {
+    public:
+        virtual ~StartStateSource() = default;
+        // A whole packet 0x010F, 0x0235 or 0x029D rebuilt from the skill lists;
+        // empty when there is nothing to record.
+        virtual std::vector<uint8_t> GetSkillListPacket(int id) const = 0;
+        // The value that packet 0x0983 carries.
+        virtual int32_t GetNotifiedValue() const = 0;
+        virtual std::vector<uint8_t> MakeReplayStatusPacket() const = 0;
+    };
+
+    static CReplayMgr& GetInstance();
+
+    CReplayMgr();
+    ~CReplayMgr();
+    CReplayMgr(const CReplayMgr&) = delete;
+    CReplayMgr& operator=(const CReplayMgr&) = delete;
+
+    // 1, 2, 3, 6, 7, 8 as given (the playing flag follows); 5 enters 6 and any
+    // other value 1, both leaving the flag alone.
+    void SetState(int32_t state);
+    int32_t GetState() const { return state_; }
+
+    void ResetHeader();
+    bool SetHeader(uint32_t dateWord, uint32_t timeWord, const char* charName, const char* mapName, int32_t mapValue,
+                   int32_t mapId, int32_t cellX, int32_t cellY, int32_t direction, int32_t serviceType,
+                   int32_t serverType, int32_t sex);
+    void SetExtraData(const uint8_t* bytes, size_t length);
+    bool MatchesServerType(int32_t serverType) const;
+    const tal::ReplayHeader& GetHeader() const { return header_; }
+    const tal::ReplayDirectory& GetDirectory() const { return directory_; }
+
+    // Files and chunks.
+    bool OpenFile(const std::string& path, int32_t mode);
+    void CloseFile();
+    int32_t GetFileMode() const { return fileMode_; }
+    // Appends the chunk (kChunkAppend) or rewrites it in place. The caller's
+    // bytes are left as they are.
+    bool WriteChunk(int id, const std::vector<uint8_t>& bytes, int mode);
+    std::vector<uint8_t> ReadChunk(int id) const;
+    int FindChunk(int id) const;
+    std::vector<uint8_t> BuildInfo() const;
+    int Flush(int kind);
+    bool Scramble(size_t length, uint8_t* bytes) const;
+
+    // Recording.
+    bool IsRecordablePacket(int id) const;
+    bool RecordPacket(size_t length, const uint8_t* packet, int mode);
+    bool RecordBytes(const std::vector<uint8_t>& packet, int mode);
+    void CachePacket(int id, size_t length, const uint8_t* packet);
+    void BeginRecords();
+    // Null when there is no game state.
+    void RecordStartState(const StartStateSource* gameState);
+    void UpdateElapsed();
+
+    // Playing and the clock.
+    bool NextPacket(std::vector<uint8_t>& buffer, int& id);
+    void Rewind();
+    void StartClock();
+    int32_t ResetCounters();
+    int AdvanceClock();
+    void SpeedUp();
+    void SlowDown();
+    void SetSpeed(float speed) { speed_ = speed; }
+    float GetSpeed() const { return speed_; }
+    int GetSpeedIndex() const;
+    float GetSpeedInverse() const;
+    float GetSpeedFactor() const;
+    uint32_t GetPlayTimeHMS() const;
+    bool IsWindowBlocked(int windowId) const;
+
+    int32_t GetPlaybackClock() const { return playbackClock_; }
+    int32_t GetFrameCount() const { return frameCount_; }
+    int32_t GetRecordsHandled() const { return recordsHandled_; }
+    uint32_t GetFileOffset() const { return fileOffset_; }
+    // The game mode moves the start forward by the length of a pause.
+    uint32_t GetStartTime() const { return startTime_; }
+    void SetStartTime(uint32_t time) { startTime_ = time; }
+
+    // Where the replay control window goes; the option window sets it.
+    int32_t controlWindowX = 0;
+    int32_t controlWindowY = 0;
+
+private:
+    struct CacheEntry {
+        bool enabled = false;
+        std::vector<uint8_t> bytes;
+    };
+
+    bool Append(const uint8_t* bytes, size_t length);
+    bool WriteAt(uint32_t offset, const std::vector<uint8_t>& bytes);
+    bool WritePending();
+    void ReportDamage(const char* what);
+
+    std::vector<CacheEntry> cache_;
+    int32_t state_ = kIdle;
+    int32_t frameCountAtStart_ = 0;
+    uint32_t startTime_ = 0;
+    uint32_t lastTime_ = 0;
+    int32_t frameCount_ = 0;
+    int32_t playbackClock_ = 0;
+    float speed_ = 1.0f;
+    tal::ReplayHeader header_;
+    tal::ReplayDirectory directory_{};
+    int32_t fileMode_ = -1;
+    tal::platform::WriteFile writer_;
+    tal::ReplayImage image_;  // the whole file while one is open for reading
+    bool readOpen_ = false;
+    uint32_t fileOffset_ = 0;
+    int32_t recordsHandled_ = 0;
+    uint32_t periodicFrames_ = 0;
+    bool lastRound_ = false;
+    bool damageReported_ = false;
+    // Records not yet on disk, starting at pendingOffset_.
+    std::vector<uint8_t> pending_;
+    uint32_t pendingOffset_ = 0;
+};

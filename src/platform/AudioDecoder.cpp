@@ -1,0 +1,206 @@
+#include "platform/AudioDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace tal::platform {
+namespace {
+
+constexpr size_t kMaxSamples = (UINT32_MAX - 44u) / 2;
+constexpr int kIoBufferSize = 4096;
+
+struct MemoryInput {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+int ReadMemory(void* opaque, uint8_t* buffer, int length) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const size_t n = std::min(static_cast<size_t>(length), in->size - in->position);
+    if (n == 0) return AVERROR_EOF;
+    std::memcpy(buffer, in->data + in->position, n);
+    in->position += n;
+    return static_cast<int>(n);
+}
+
+int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    if (whence & AVSEEK_SIZE) return static_cast<int64_t>(in->size);
+    int64_t target = offset;
+    switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: break;
+        case SEEK_CUR: target += static_cast<int64_t>(in->position); break;
+        case SEEK_END: target += static_cast<int64_t>(in->size); break;
+        default: return -1;
+    }
+    if (target < 0 || static_cast<uint64_t>(target) > in->size) return -1;
+    in->position = static_cast<size_t>(target);
+    return target;
+}
+
+struct IoFree {
+    void operator()(AVIOContext* io) const {
+        if (!io) return;
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+struct FormatFree {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct SwrFree {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+bool IsMpegAudio(AVCodecID id) { return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3; }
+
+class Decoder {
+public:
+    Decoder(std::vector<int16_t>& samples, std::string& fault) : samples_(samples), fault_(fault) {}
+
+    bool Run(const uint8_t* data, size_t size, AudioContainer container, uint16_t& channels, uint32_t& rate) {
+        input_ = {data, size, 0};
+        auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+        if (!buffer) return Fail("out of memory");
+        io_.reset(avio_alloc_context(buffer, kIoBufferSize, 0, &input_, ReadMemory, nullptr, SeekMemory));
+        if (!io_) {
+            av_free(buffer);
+            return Fail("out of memory");
+        }
+        AVFormatContext* format = avformat_alloc_context();
+        if (!format) return Fail("out of memory");
+        format->pb = io_.get();
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Only the container the caller names: no probing of other formats.
+        const AVInputFormat* kind = av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
+        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as MPEG audio");
+        format_.reset(format);
+        if (avformat_find_stream_info(format, nullptr) < 0) return Fail("no stream information");
+        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (stream < 0) return Fail("no audio stream");
+        const AVCodecParameters* par = format->streams[stream]->codecpar;
+        if (!IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
+        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        if (!codec) return Fail("no MPEG audio decoder");
+        codec_.reset(avcodec_alloc_context3(codec));
+        if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
+            avcodec_open2(codec_.get(), codec, nullptr) < 0)
+            return Fail("decoder does not open");
+        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet || !frame_) return Fail("out of memory");
+        while (av_read_frame(format, packet.get()) >= 0) {
+            const bool ours = packet->stream_index == stream;
+            const bool ok = !ours || Send(packet.get());
+            av_packet_unref(packet.get());
+            if (!ok) return false;
+        }
+        if (!Send(nullptr)) return false;
+        if (samples_.empty()) return Fail("no samples decoded");
+        channels = channels_;
+        rate = rate_;
+        return true;
+    }
+
+private:
+    bool Fail(const char* why) {
+        fault_ = why;
+        samples_.clear();
+        return false;
+    }
+
+    // Decodes one packet (null: the end) and takes every frame it gives.
+    bool Send(const AVPacket* packet) {
+        const int sent = avcodec_send_packet(codec_.get(), packet);
+        // A damaged packet is passed over, as players do.
+        if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR_EOF) return Fail("decoder refused a packet");
+        for (;;) {
+            const int got = avcodec_receive_frame(codec_.get(), frame_.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+            if (got == AVERROR_INVALIDDATA) continue;
+            if (got < 0) return Fail("decoding failed");
+            const bool ok = Take(*frame_);
+            av_frame_unref(frame_.get());
+            if (!ok) return false;
+        }
+    }
+
+    bool Take(AVFrame& frame) {
+        if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0) return Fail("frame without a format");
+        if (!swr_) {
+            channels_ = frame.ch_layout.nb_channels == 1 ? 1 : 2;
+            rate_ = static_cast<uint32_t>(frame.sample_rate);
+            AVChannelLayout out;
+            av_channel_layout_default(&out, channels_);
+            SwrContext* swr = nullptr;
+            const int made = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, frame.sample_rate, &frame.ch_layout,
+                                                 static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
+                                                 nullptr);
+            av_channel_layout_uninit(&out);
+            swr_.reset(swr);
+            if (made < 0 || swr_init(swr) < 0) return Fail("no sample conversion");
+        } else if (static_cast<uint32_t>(frame.sample_rate) != rate_) {
+            return Fail("sample rate changes within the sound");
+        }
+        const int room = swr_get_out_samples(swr_.get(), frame.nb_samples);
+        if (room < 0) return Fail("no sample conversion");
+        if (samples_.size() + static_cast<size_t>(room) * channels_ > kMaxSamples) return Fail("decoded sound too long");
+        const size_t at = samples_.size();
+        samples_.resize(at + static_cast<size_t>(room) * channels_);
+        auto* out = reinterpret_cast<uint8_t*>(samples_.data() + at);
+        const int done = swr_convert(swr_.get(), &out, room, const_cast<const uint8_t**>(frame.extended_data),
+                                     frame.nb_samples);
+        if (done < 0) return Fail("sample conversion failed");
+        samples_.resize(at + static_cast<size_t>(done) * channels_);
+        return true;
+    }
+
+    std::vector<int16_t>& samples_;
+    std::string& fault_;
+    MemoryInput input_{};
+    // Members go in reverse order: the format closes before its I/O is freed.
+    std::unique_ptr<AVIOContext, IoFree> io_;
+    std::unique_ptr<AVFormatContext, FormatFree> format_;
+    std::unique_ptr<AVCodecContext, CodecFree> codec_;
+    std::unique_ptr<AVFrame, FrameFree> frame_;
+    std::unique_ptr<SwrContext, SwrFree> swr_;
+    uint16_t channels_ = 0;
+    uint32_t rate_ = 0;
+};
+
+}  // namespace
+
+bool DecodeAudio(const uint8_t* data, size_t size, AudioContainer container, std::vector<int16_t>& samples,
+                 uint16_t& channels, uint32_t& sampleRate, std::string& fault) {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    samples.clear();
+    if (!data || size == 0) {
+        fault = "empty";
+        return false;
+    }
+    Decoder decoder(samples, fault);
+    return decoder.Run(data, size, container, channels, sampleRate);
+}
+
+}  // namespace tal::platform

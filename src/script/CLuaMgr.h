@@ -1,0 +1,55 @@
+#pragma once
+// The client's one long-lived Lua state: the data files run in it and leave
+// their tables and functions as globals, which the rest of the program reads
+// and calls by name (CallLuaFunction, LuaCall.h). Main thread only.
+#include <set>
+#include <string>
+
+struct lua_State;
+
+class CLuaMgr {
+public:
+    CLuaMgr() = default;
+    ~CLuaMgr();
+    CLuaMgr(const CLuaMgr&) = delete;
+    CLuaMgr& operator=(const CLuaMgr&) = delete;
+
+    // A fresh state with the standard libraries and the client's C functions.
+    void Init();
+    void Close();
+
+    // Runs "LuaFiles514\<name>" (or <name> alone with noPrefix), ".lub"
+    // before ".lua". Data files (inDataFolder) are looked for in the archives
+    // before the disk; the files the client writes itself (noPrefix) only on
+    // the disk, and as source text only. False when neither exists (quietly)
+    // or when it fails (a box captioned with the name).
+    bool LoadFile(const std::string& name, bool inDataFolder, bool noPrefix);
+
+    // -1 when the global is not a number (the value then stays on the stack).
+    int GetGlobalNumber(const std::string& name);
+    std::string GetGlobalString(const std::string& name);
+    // Leaves the global on the stack.
+    bool IsTable(const std::string& name);
+    // keyKind 0: integer key, 1: text key, 2: no key. The table stays on the
+    // stack.
+    int GetTableNumber(const std::string& table, int keyKind, int intKey, const char* textKey = nullptr);
+    std::string GetTableString(const std::string& table, int keyKind, int intKey, const char* textKey = nullptr);
+    // Pushes the value under the key of the table just below the top.
+    bool PushSubTable(int keyKind, int intKey, const char* textKey = nullptr);
+    // A thread on the state, kept alive by a registry reference.
+    lua_State* NewThread(int& ref);
+    void ClearStack();
+
+    // A modal box without owner; the text is cut to 499 bytes.
+    static void ErrorBox(const std::string& caption, const std::string& text);
+    // The same, shown once per caption for the life of the state (later ones
+    // are dropped): a missing function that is called in a loop must not
+    // raise a box per call.
+    void ErrorBoxOnce(const std::string& caption, const std::string& text);
+
+    lua_State* GetState() const { return state_; }
+
+private:
+    lua_State* state_ = nullptr;
+    std::set<std::string> reported_;
+};

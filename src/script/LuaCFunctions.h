@@ -1,0 +1,15 @@
+#pragma once
+// The global C functions of the main state, which the data files call back
+// into the client.
+struct lua_State;
+
+namespace tal::lua {
+
+// Registers them in their fixed order as globals of the state.
+void RegisterMainStateFunctions(lua_State* L);
+
+// The warp-service module's two functions (AddItmeTovardaServiceMapList,
+// AddItmeToExceptionMiniMapPosList); its window subsystem takes them over.
+void RegisterVardaLuaFunctions(lua_State* L);
+
+}  // namespace tal::lua

@@ -1,0 +1,34 @@
+#pragma once
+// Loading rules for Lua code the client did not ship: the companion AI
+// scripts, which players replace, and the files the client writes itself.
+// Such code is loaded as source text only (crafted precompiled chunks can
+// corrupt the interpreter's memory), and the AI states get the standard
+// libraries without the parts that reach the system.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace tal::lua {
+
+// Precompiled chunks begin with "\x1bLua"; Lua itself takes any chunk that
+// starts with the escape byte for one.
+bool IsBinaryChunk(const char* data, size_t size);
+
+// luaL_loadbuffer for source text only: a precompiled chunk is refused with
+// an error message on the stack (LUA_ERRSYNTAX).
+int LoadSourceChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
+
+// Opens the standard libraries for a script state whose files live in the
+// given folders (game paths relative to the working folder, e.g. "AI"),
+// then removes os.execute, os.exit, io.popen and the C-module loaders, and
+// replaces dofile, loadfile, loadstring, load and the Lua-module loader of
+// require with forms that read source text only, from those folders only.
+void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders);
+
+// Loads a script file under the rules above; on failure the message is on
+// the stack.
+int LoadScriptFile(lua_State* L, const std::string& path);
+
+}  // namespace tal::lua

@@ -1,0 +1,162 @@
+#include "network/CReplayFileList.h"
+
+#include "support/ReplayRecording.h"
+#include "network/CReplayMgr.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tal::test::TempDir;
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::string> Names(const CReplayFileList& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list.GetEntries()) out.push_back(e.fileName);
+    return out;
+}
+
+TEST(CReplayFileList, ScanListsLowerCaseTrfFilesWithTheirNumbers) {
+    TempDir dir(true);
+    for (const char* name : {"TalvenorReplay_0001.trf", "TalvenorReplay_0042.trf", "my game.trf", "OLD.TRF",
+                             "notes.txt", "TalvenorReplay_00x2.trf", "TalvenorReplay_0001.trf.bak"})
+        dir.Write(std::string("Replay/") + name, "x");
+    dir.Write("Replay/folder.trf/inner", "x");
+    CReplayFileList list;
+    ASSERT_TRUE(list.Scan());
+    EXPECT_EQ(Sorted(Names(list)),
+              (std::vector<std::string>{"TalvenorReplay_0001.trf", "TalvenorReplay_0042.trf", "TalvenorReplay_00x2.trf",
+                                        "my game.trf"}));
+    for (const auto& e : list.GetEntries()) {
+        int32_t expected = e.fileName == "TalvenorReplay_0001.trf" ? 1 : e.fileName == "TalvenorReplay_0042.trf" ? 42 : 0;
+        EXPECT_EQ(e.number, expected) << e.fileName;
+    }
+    EXPECT_EQ(list.GetSelected(), -1);
+    EXPECT_EQ(list.GetEntryName(4), nullptr);
+    EXPECT_EQ(list.GetEntryName(-1), nullptr);
+}
+
+TEST(CReplayFileList, SelectClampsToTheEntries) {
+    TempDir dir(true);
+    CReplayFileList list;
+    list.Scan();  // no Replay folder at all
+    EXPECT_TRUE(list.GetEntries().empty());
+    EXPECT_TRUE(list.Select(0));
+    EXPECT_EQ(list.GetSelected(), -1);
+    CReplayMgr mgr;
+    list.SetReplay(&mgr);
+    EXPECT_EQ(list.OpenReplay(CReplayMgr::kModeRead), 0);
+
+    dir.Write("Replay/a.trf", "x");
+    dir.Write("Replay/b.trf", "x");
+    list.Scan();
+    EXPECT_FALSE(list.Select(-1));
+    EXPECT_TRUE(list.Select(7));
+    EXPECT_EQ(list.GetSelected(), 1);
+    EXPECT_TRUE(list.Select(0));
+    EXPECT_EQ(list.GetSelected(), 0);
+}
+
+TEST(CReplayFileList, NumberedNamesTakeTheFirstFreeNumberInListOrder) {
+    // The folder's listing order decides: the result for the order given, and
+    // for the reverse order.
+    struct Case {
+        std::vector<std::string> existing;
+        std::string made, madeReversed;
+    };
+    const Case cases[] = {
+        {{}, "Replay\\TalvenorReplay_0001.trf", "Replay\\TalvenorReplay_0001.trf"},
+        {{"TalvenorReplay_0001.trf", "TalvenorReplay_0002.trf"}, "Replay\\TalvenorReplay_0003.trf",
+         "Replay\\TalvenorReplay_0002.trf"},
+        {{"TalvenorReplay_0002.trf"}, "Replay\\TalvenorReplay_0001.trf", "Replay\\TalvenorReplay_0001.trf"},
+        {{"my game.trf", "TalvenorReplay_0001.trf"}, "Replay\\TalvenorReplay_0002.trf", "Replay\\TalvenorReplay_0002.trf"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir(true);
+        dir.Write("Replay/.keep", "");
+        for (const std::string& name : c.existing) dir.Write("Replay/" + name, "x");
+        CReplayFileList list;
+        CReplayMgr mgr;
+        EXPECT_EQ(list.OpenReplay(31), 0) << "no recorder bound";
+        EXPECT_FALSE(list.SetReplay(nullptr));
+        ASSERT_TRUE(list.SetReplay(&mgr));
+        list.useName = false;
+        list.Scan();
+        const std::string expected = Names(list) == c.existing ? c.made : c.madeReversed;
+        EXPECT_EQ(list.OpenReplay(31), 1);
+        EXPECT_EQ(list.GetRequestedName(), expected);
+        EXPECT_TRUE(tal::platform::PathExists(expected));
+        mgr.CloseFile();
+    }
+}
+
+TEST(CReplayFileList, RequestedNamesAndDuplicates) {
+    TempDir dir(true);
+    dir.Write("Replay/match.trf", "old contents");
+    CReplayFileList list;
+    CReplayMgr mgr;
+    list.SetReplay(&mgr);
+    ASSERT_NE(list.SetName("match"), nullptr);
+    EXPECT_EQ(list.OpenReplay(31), -2);
+    EXPECT_EQ(list.GetRequestedName(), "");
+    EXPECT_EQ(dir.Read("Replay/match.trf"), "old contents");
+
+    list.refuseDuplicate = false;
+    list.SetName("match");
+    EXPECT_EQ(list.OpenReplay(31), 1);
+    EXPECT_EQ(list.GetRequestedName(), "Replay\\match.trf");
+    EXPECT_EQ(dir.Read("Replay/match.trf"), "") << "created anew";
+    mgr.ResetHeader();
+
+    list.refuseDuplicate = true;
+    list.SetName("MATCH");  // the comparison is exact
+    EXPECT_EQ(list.OpenReplay(31), 1);
+    mgr.ResetHeader();
+
+    list.useName = false;
+    EXPECT_EQ(list.SetName("ignored"), nullptr);
+    list.useName = true;
+    EXPECT_EQ(list.SetName(nullptr), nullptr);
+    EXPECT_EQ(list.SetName(std::string(260, 'n').c_str()), nullptr) << "does not fit the name field";
+    ASSERT_NE(list.SetName(std::string(250, 'n').c_str()), nullptr);
+    EXPECT_EQ(list.OpenReplay(31), 0) << "the made path would not fit";
+}
+
+TEST(CReplayFileList, OpensTheSelectedFileForPlayback) {
+    TempDir dir(true);
+    tal::test::ManualMillisecondClock clock(100);
+    CReplayMgr mgr;
+    CReplayFileList list;
+    list.SetReplay(&mgr);
+    list.useName = false;
+    dir.Write("Replay/.keep", "");
+    ASSERT_TRUE(tal::test::StartRecording(mgr, "Replay\\TalvenorReplay_0001.trf", nullptr));
+    tal::test::StopRecording(mgr);
+    dir.Write("Replay/broken.trf", "not a replay");
+    list.Scan();
+    for (size_t i = 0; i < list.GetEntries().size(); ++i) {
+        list.Select(static_cast<int32_t>(i));
+        bool good = list.GetEntries()[i].fileName == "TalvenorReplay_0001.trf";
+        EXPECT_EQ(list.OpenReplay(32), good ? 1 : 0) << list.GetEntries()[i].fileName;
+        EXPECT_EQ(list.GetRequestedName(), "Replay\\" + list.GetEntries()[i].fileName);
+    }
+}
+
+TEST(CReplayFileList, KeptRecordCountAbove100ReadsAsZero) {
+    CReplayFileList list;
+    for (auto [set, read] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {100, 100}, {101, 0}, {-1, 0}, {7, 7}}) {
+        list.SetKeptRecordCount(set);
+        EXPECT_EQ(list.GetKeptRecordCount(), read) << set;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "script/CLuaMgr.h"
+#include "script/LuaCall.h"
+#include "script/LuaHost.h"
+#include "script/LuaTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class CLuaMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override { lua.Init(); }
+
+    std::string Global(const char* name) { return lua.GetGlobalString(name); }
+
+    tal::test::TempDir dir{true};
+    tal::test::BoxCapture boxes;
+    CLuaMgr lua;
+};
+
+TEST_F(CLuaMgrTest, CompiledFileWinsOverSource) {
+    dir.Write("data/LuaFiles514/both.lua", "Which = 'source'");
+    dir.Write("data/LuaFiles514/both.lub", tal::test::CompileLua("Which = 'compiled'"));
+    EXPECT_TRUE(lua.LoadFile("both", true, false));
+    EXPECT_EQ(Global("Which"), "compiled");
+}
+
+TEST_F(CLuaMgrTest, BrokenFiles) {
+    const std::string goodChunk = tal::test::CompileLua("Value = 1");
+    struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        bool boxed;
+    } cases[] = {
+        {"syntax error", "data/LuaFiles514/f.lua", "Value = = 1", true},
+        {"runtime error", "data/LuaFiles514/f.lua", "Before = 1 error('stop') Value = 1", true},
+        {"truncated chunk", "data/LuaFiles514/f.lub", goodChunk.substr(0, goodChunk.size() / 2), true},
+        {"chunk header only", "data/LuaFiles514/f.lub", goodChunk.substr(0, 12), true},
+        {"garbage", "data/LuaFiles514/f.lua", std::string("\x00\x01\xfe\xff", 4), true},
+        {"empty file (not read)", "data/LuaFiles514/f.lua", "", false},
+        {"missing file", "data/LuaFiles514/other.lua", "Value = 1", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir.Path() + "/data");
+        dir.Write(c.file, c.bytes);
+        boxes.boxes.clear();
+        CLuaMgr state;
+        state.Init();
+        bool ok = state.LoadFile("f", true, false);
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(state.GetGlobalNumber("Value"), -1) << c.name;
+        ASSERT_EQ(boxes.boxes.size(), c.boxed ? 1u : 0u) << c.name;
+        if (c.boxed) {
+            EXPECT_EQ(boxes.boxes[0].caption, "f") << c.name;
+        }
+        state.ClearStack();
+    }
+}
+
+TEST_F(CLuaMgrTest, SavedFilesLoadAsSourceOnly) {
+    dir.Write("SaveData/Options.lua", "Saved = 1");
+    EXPECT_TRUE(lua.LoadFile("SaveData\\Options", false, true));
+    EXPECT_EQ(lua.GetGlobalNumber("Saved"), 1);
+
+    dir.Write("SaveData/Keys.lua", tal::test::CompileLua("Injected = 1"));
+    EXPECT_FALSE(lua.LoadFile("SaveData\\Keys", false, true));
+    EXPECT_EQ(lua.GetGlobalNumber("Injected"), -1);
+    lua.ClearStack();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "SaveData\\Keys");
+}
+
+TEST_F(CLuaMgrTest, Accessors) {
+    luaL_dostring(lua.GetState(), "N = 7.9 S = 'text' T = { 5, 'six', x = 8, sub = { 1 } } Num = 12");
+    EXPECT_EQ(lua.GetGlobalNumber("N"), 7);
+    EXPECT_EQ(lua.GetGlobalString("S"), "text");
+    EXPECT_EQ(lua.GetGlobalString("Num"), "12");
+    EXPECT_EQ(lua.GetGlobalString("T"), "");
+    lua.ClearStack();
+    EXPECT_EQ(lua.GetTableNumber("T", 0, 1), 5);
+    EXPECT_EQ(lua.GetTableNumber("T", 0, 2), -1);
+    EXPECT_EQ(lua.GetTableNumber("T", 1, 0, "x"), 8);
+    EXPECT_EQ(lua.GetTableNumber("T", 1, 0, nullptr), -1);
+    EXPECT_EQ(lua.GetTableNumber("T", 2, 0), -1);
+    EXPECT_EQ(lua.GetTableNumber("S", 0, 1), -1);
+    EXPECT_EQ(lua.GetTableString("T", 0, 2), "six");
+    EXPECT_TRUE(lua.IsTable("T"));
+    EXPECT_TRUE(lua.PushSubTable(1, 0, "sub"));
+    EXPECT_FALSE(lua.PushSubTable(0, 1));  // the number 1 is no table
+    EXPECT_FALSE(lua.PushSubTable(0, 1));  // and a value on top of a number
+    lua.ClearStack();
+    int ref = 0;
+    EXPECT_NE(lua.NewThread(ref), nullptr);
+    EXPECT_NE(ref, LUA_NOREF);
+
+    CLuaMgr none;
+    EXPECT_EQ(none.GetGlobalNumber("N"), 0);
+    EXPECT_FALSE(none.IsTable("T"));
+    EXPECT_EQ(none.NewThread(ref), nullptr);
+    EXPECT_FALSE(none.LoadFile("x", true, false));
+}
+
+TEST_F(CLuaMgrTest, ErrorBoxCutsLongTexts) {
+    CLuaMgr::ErrorBox("c", std::string(2000, 'e'));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.size(), 499u);
+}
+
+class RecordingHost : public tal::LuaHost {
+public:
+    int AddChatTab(bool first, const std::string& name, int x, int y, int w, int h) override {
+        tabs.push_back(std::string(first ? "1:" : "2:") + name + ":" + std::to_string(x + y + w + h));
+        return tabs.size() >= 10 ? -1 : int(tabs.size()) - 1;
+    }
+    void SendModeMsg(int message, int argument) override { sent.push_back({message, argument}); }
+    int GetCmdOnOffValue(const std::string& command) override { return command == "/effect" ? 1 : -1; }
+    void AddSkill(int, int id, const std::string&, int, int, int) override { skills.push_back(id); }
+
+    std::vector<std::string> tabs;
+    std::vector<std::pair<int, int>> sent;
+    std::vector<int> skills;
+};
+
+TEST_F(CLuaMgrTest, CFunctions) {
+    RecordingHost host;
+    tal::SetLuaHost(&host);
+    struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"RGB(300, 0, 0)", "44"},
+        {"RGB(1, 2, 3)", "197121"},
+        {"RGB(-1, 1e300, 0/0)", "65535"},
+        {"c_GetMsgString(1000)", "Creator"},
+        {"c_GetMsgString(-5)", ""},
+        {"c_GetMsgString(4000)", "NO MSG : 4000"},
+        {"c_ReqEmotion(-1)", "-1"},
+        {"c_ReqEmotion(3)", "3"},
+        {"SetSubChatWndList('On', 'tab', 1, 2, 3, 4)", "0"},
+        {"SetSubChatWndList('on', 'tab', 1, 2, 3, 4)", "1"},
+        {"c_GetCmdOnOffValue('/effect')", "1"},
+        {"c_GetCmdOnOffValue('/none')", "-1"},
+        {"c_AddSkillList(0, 5, 'Bash', 1, 2, 3)", "3"},
+        {"c_AddSkillList(0, 6, '', 1, 2, 3)", "3"},
+        {"c_AddSkillList(0, 7, 'X', -1, 2, 3)", "3"},
+        {"select('#', AddEntryQueue(1, 'a', 'b', 1, 2, 3, 4, 5, 6, 7, 8, 9, 'c', 'd', 'e', 'f', 'g'))", "0"},
+    };
+    for (const auto& c : cases) {
+        std::string code = std::string("R = tostring(") + c.expression + ")";
+        EXPECT_EQ(luaL_dostring(lua.GetState(), code.c_str()), 0) << c.expression;
+        EXPECT_EQ(Global("R"), c.result) << c.expression;
+    }
+    EXPECT_EQ(host.tabs, (std::vector<std::string>{"1:tab:10", "2:tab:10"}));
+    EXPECT_EQ(host.skills, std::vector<int>{5});
+    EXPECT_EQ(host.sent, (std::vector<std::pair<int, int>>{{31, 3}}));
+
+    int value = 0;
+    luaL_dostring(lua.GetState(), "function Emote() return c_ReqEmotion(58) end");
+    ASSERT_TRUE(CallLuaFunction(&lua, "Emote", ">d", &value));
+    EXPECT_GE(value, 58);
+    EXPECT_LE(value, 63);
+    tal::SetLuaHost(nullptr);
+}
+
+TEST_F(CLuaMgrTest, CFunctionArgumentErrorsFailTheScript) {
+    dir.Write("data/LuaFiles514/bad.lua", "RGB('red')");
+    EXPECT_FALSE(lua.LoadFile("bad", true, false));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("bad argument #1 to 'RGB'"), std::string::npos);
+    EXPECT_NE(luaL_dostring(lua.GetState(), "AddEntryQueue(1, 'a')"), 0);
+    lua.ClearStack();
+}
+
+TEST_F(CLuaMgrTest, DataFolderMovesStayInsideTheClientFolder) {
+    dir.Write("old/skin/a.txt", "a");
+    dir.Write("keep/skin/b.txt", "b");
+    luaL_dostring(lua.GetState(), "c_ChangeDirectoryOfDatas('skin', 'old', 'new\\\\deep')");
+    EXPECT_EQ(dir.Read("new/deep/skin/a.txt"), "a");
+    for (const char* call : {"c_ChangeDirectoryOfDatas('skin', 'keep', '../outside')",
+                             "c_ChangeDirectoryOfDatas('../skin', 'keep', 'x')",
+                             "c_ChangeDirectoryOfDatas('skin', '/keep', 'x')"}) {
+        EXPECT_EQ(luaL_dostring(lua.GetState(), call), 0) << call;
+    }
+    EXPECT_EQ(dir.Read("keep/skin/b.txt"), "b");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/x"));
+}
+
+}  // namespace
