@@ -11,11 +11,11 @@ void CByteBuffer::Reset(int32_t capacity) {
     storage_.shrink_to_fit();
 }
 
-bool CByteBuffer::Append(int32_t length, const uint8_t* bytes) {
-    if (length <= 0 || !bytes) return true;
+uint8_t* CByteBuffer::Reserve(int32_t length) {
+    if (length < 0) return nullptr;
     const int64_t stored = Size();
     const int64_t needed = stored + length;
-    if (needed > std::numeric_limits<int32_t>::max()) return false;
+    if (needed > std::numeric_limits<int32_t>::max()) return nullptr;
     if (static_cast<int64_t>(writePos_) + length > GetCapacity()) {
         if (needed > GetCapacity()) {
             // One doubling may not be enough for a large packet.
@@ -28,7 +28,18 @@ bool CByteBuffer::Append(int32_t length, const uint8_t* bytes) {
         readPos_ = 0;
         writePos_ = static_cast<int32_t>(stored);
     }
-    std::memcpy(storage_.data() + writePos_, bytes, static_cast<size_t>(length));
+    return storage_.data() + writePos_;
+}
+
+void CByteBuffer::Commit(int32_t length) {
+    if (length > 0) writePos_ += std::min(length, GetCapacity() - writePos_);
+}
+
+bool CByteBuffer::Append(int32_t length, const uint8_t* bytes) {
+    if (length <= 0 || !bytes) return true;
+    uint8_t* space = Reserve(length);
+    if (!space) return false;
+    std::memcpy(space, bytes, static_cast<size_t>(length));
     writePos_ += length;
     return true;
 }

@@ -15,6 +15,11 @@ public:
     void Reset(int32_t capacity);
     // False, storing nothing, only when the queue would pass 2 GB.
     bool Append(int32_t length, const uint8_t* bytes);
+    // Room for `length` more bytes at the back, to be filled in place and
+    // then kept with Commit; null, changing nothing, past 2 GB.
+    uint8_t* Reserve(int32_t length);
+    // Keeps `length` bytes written into the room Reserve gave.
+    void Commit(int32_t length);
     // Copy out (and take) the first `length` stored bytes; false, copying
     // nothing, when fewer are stored.
     // Inline: the framing calls these once or twice per received packet.

@@ -182,17 +182,19 @@ bool CConnection::Flush() {
 bool CConnection::ReceivePump() {
     if (!CheckConnected()) return false;
     if (connecting_) return true;
-    uint8_t chunk[kReadChunk];
     int stalls = 0;
     while (sockets_.Readable(socket_) == Readiness::Ready) {
-        SocketIo io = sockets_.Recv(socket_, chunk, kReadChunk);
+        // Read straight into the queue: one copy fewer per received byte.
+        uint8_t* room = receiveQueue_.Reserve(kReadChunk);
+        if (!room) {
+            tal::LogLine("connection: receive queue full, closing");
+            Disconnect();
+            return false;
+        }
+        SocketIo io = sockets_.Recv(socket_, room, kReadChunk);
         switch (io.status) {
             case SocketStatus::Ok:
-                if (!receiveQueue_.Append(io.count, chunk)) {
-                    tal::LogLine("connection: receive queue full, closing");
-                    Disconnect();
-                    return false;
-                }
+                receiveQueue_.Commit(io.count);
                 stalls = 0;
                 break;
             case SocketStatus::WouldBlock:
@@ -230,10 +232,11 @@ int CConnection::Recv(uint8_t* destination, int length, bool exact) {
 bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
     const int32_t stored = receiveQueue_.Size();
     if (stored < 2) return false;
-    uint8_t head[4];
-    receiveQueue_.Peek(stored < 4 ? 2 : 4, head);
+    // Read in place: this runs once per received packet.
+    const uint8_t* head = receiveQueue_.GetData();
     const int id = GetPacketType(head);
-    const auto [kind, size] = PacketLengthTable().Find(id);
+    static const CPacketLengthTable& table = PacketLengthTable();
+    const auto [kind, size] = table.Find(id);
     int32_t packetLength = size;  // a fixed id's length is its size (never below 2)
     if (kind != 1) {
         if (stored < 4) return false;

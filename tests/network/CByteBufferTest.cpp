@@ -49,6 +49,27 @@ TEST(CByteBuffer, AppendGrowsByDoublingAndAsFarAsNeeded) {
     }
 }
 
+// The receive path reads into the queue in place: only the committed part
+// of the room is kept, after what was stored before.
+TEST(CByteBuffer, ReserveGivesRoomThatCommitKeeps) {
+    CByteBuffer queue(8);
+    std::vector<uint8_t> head = Bytes(6, 1);
+    queue.Append(6, head.data());
+    ASSERT_TRUE(queue.Skip(4));
+    uint8_t* room = queue.Reserve(10);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(queue.GetCapacity(), 16);
+    EXPECT_EQ(queue.Size(), 2);  // nothing kept before Commit
+    room[0] = 90;
+    room[1] = 91;
+    room[2] = 92;
+    queue.Commit(3);
+    EXPECT_EQ(Stored(queue), (std::vector<uint8_t>{5, 6, 90, 91, 92}));
+    queue.Commit(1000);  // never past the storage
+    EXPECT_EQ(queue.Size(), 16);
+    EXPECT_EQ(queue.Reserve(-1), nullptr);
+}
+
 TEST(CByteBuffer, AppendReusesTheSpaceInFrontBeforeGrowing) {
     CByteBuffer queue(16);
     std::vector<uint8_t> bytes = Bytes(12, 0);

@@ -1,5 +1,6 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "support/ItemInfoExpect.h"
 #include "ui/controls/ItemInfo.h"
 
 #include <gtest/gtest.h>
@@ -52,24 +53,7 @@ Bytes Le32(int32_t v) {
     return w.Bytes();
 }
 
-void ExpectTaggedFieldsEqual(const ItemInfo& a, const ItemInfo& b) {
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.location, b.location);
-    EXPECT_EQ(a.index, b.index);
-    EXPECT_EQ(a.wearState, b.wearState);
-    EXPECT_EQ(a.count, b.count);
-    EXPECT_EQ(a.price, b.price);
-    EXPECT_EQ(a.secondPrice, b.secondPrice);
-    for (int i = 0; i < ItemInfo::kCardSlots; ++i) EXPECT_EQ(a.cards[i], b.cards[i]) << "card " << i;
-    EXPECT_EQ(a.itemId, b.itemId);
-    EXPECT_EQ(a.extraText, b.extraText);
-    EXPECT_EQ(a.identified, b.identified);
-    EXPECT_EQ(a.damaged, b.damaged);
-    EXPECT_EQ(a.refine, b.refine);
-    EXPECT_EQ(a.bindWord, b.bindWord);
-    EXPECT_EQ(a.expireTime, b.expireTime);
-    EXPECT_EQ(a.lookId, b.lookId);
-}
+using tal::test::ExpectTaggedFieldsEqual;
 
 // The (tag, length) of every chunk of a well-formed form.
 std::vector<std::pair<uint16_t, uint32_t>> Headers(const Bytes& bytes) {

@@ -1,3 +1,4 @@
+#include "RunTool.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
 
@@ -8,29 +9,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-// Runs a tool from the build's tools folder; standard error joins the output.
-Result RunTool(const std::string& args) {
-    const char* dir = std::getenv("TAL_TOOLS_DIR");
-    std::string cmd = std::string(dir ? dir : "tools") + "/" + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int rc = pclose(p);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
-}
+using tal::test::RunTool;
+using Result = tal::test::ToolResult;
 
 std::string RandomText(size_t n, unsigned seed) {
     std::mt19937 rng(seed);

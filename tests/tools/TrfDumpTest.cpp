@@ -1,37 +1,17 @@
 #include "network/CReplayMgr.h"
 #include "support/ReplayRecording.h"
+#include "RunTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 using namespace tal::test;
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-// Runs a tool from the build's tools folder; standard error joins the output.
-Result RunTool(const std::string& args) {
-    const char* dir = std::getenv("TAL_TOOLS_DIR");
-    std::string cmd = std::string(dir ? dir : "tools") + "/" + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int rc = pclose(p);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
-}
+using Result = tal::test::ToolResult;
 
 Bytes Packet(uint16_t id, size_t length, uint8_t fill) {
     Bytes p(length, fill);

@@ -103,6 +103,30 @@ struct ItemInfo {
     // stays as it was).
     int ReadChunks(std::span<const uint8_t> bytes);
 
+    // The names shown for the item, composed from the item and card tables
+    // (script/ItemDisplayName.cpp). GetDisplayName builds in place in the
+    // caller's string. The piece writers fill a buffer of `size` bytes
+    // (terminated, cut before a double-byte character that does not fit)
+    // and answer the characters written.
+    void GetDisplayName(std::string& out) const;
+    std::string GetDisplayName() const;
+    int GetItemName(char* buffer, size_t size) const;
+    int GetUnidentifiedName(char* buffer, size_t size) const;
+    const char* GetResourceName() const;
+    const std::vector<const char*>& GetDescriptionLines() const;
+    int GetSlotCount() const;
+    int FormatRefine(char* buffer, size_t size) const;
+    int FormatSlotCount(char* buffer, size_t size) const;
+    int GetCardPrefixes(char* buffer, size_t size) const;
+    int GetCardSuffixes(char* buffer, size_t size) const;
+    int GetElementText(char* buffer, size_t size) const;
+    int GetStarText(char* buffer, size_t size) const;
+    int GetMakerName(char* buffer, size_t size) const;
+    int FormatPetEggPrefix(char* buffer, size_t size) const;
+    bool HasCards() const;
+    // 0xRRGGBB by the cards beyond the item's own slots; 0 for none.
+    uint32_t GetCardColour() const;
+
 private:
     void CopyCommon(const ItemInfo& o) {
         type = o.type;

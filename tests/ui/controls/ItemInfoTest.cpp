@@ -1,5 +1,7 @@
 #include "ui/controls/ItemInfo.h"
 
+#include "support/ItemInfoExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,22 +60,7 @@ void ExpectKeptFieldsEqual(const ItemInfo& a, const ItemInfo& b) {
 
 // The fields that clearing resets and assignment copies.
 void ExpectCommonFieldsEqual(const ItemInfo& a, const ItemInfo& b) {
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.location, b.location);
-    EXPECT_EQ(a.index, b.index);
-    EXPECT_EQ(a.wearState, b.wearState);
-    EXPECT_EQ(a.count, b.count);
-    EXPECT_EQ(a.price, b.price);
-    EXPECT_EQ(a.secondPrice, b.secondPrice);
-    for (int i = 0; i < ItemInfo::kCardSlots; ++i) EXPECT_EQ(a.cards[i], b.cards[i]) << "card " << i;
-    EXPECT_EQ(a.itemId, b.itemId);
-    EXPECT_EQ(a.extraText, b.extraText);
-    EXPECT_EQ(a.identified, b.identified);
-    EXPECT_EQ(a.damaged, b.damaged);
-    EXPECT_EQ(a.refine, b.refine);
-    EXPECT_EQ(a.bindWord, b.bindWord);
-    EXPECT_EQ(a.expireTime, b.expireTime);
-    EXPECT_EQ(a.lookId, b.lookId);
+    tal::test::ExpectTaggedFieldsEqual(a, b);
     EXPECT_EQ(a.thirdFlag, b.thirdFlag);
     EXPECT_EQ(a.newMark, b.newMark);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(a.words[i], b.words[i]) << "word " << i;

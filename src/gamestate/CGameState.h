@@ -1,0 +1,737 @@
+#pragma once
+// The client's one game-state object: the account and character identity,
+// the lists and tables kept across maps, and the client tables loaded at
+// start-up. The one instance is reached through GetGameState(); it is made
+// on first use (start-up touches it before anything else) and ends at exit,
+// after the higher subsystems have uninstalled their GameStateHost.
+// Main thread only.
+#include "gamestate/AchievementState.h"
+#include "gamestate/CInstantVar.h"
+#include "gamestate/ChatBanLog.h"
+#include "gamestate/ChatCommandState.h"
+#include "gamestate/ClientTables.h"
+#include "gamestate/GameStateWords.h"
+#include "gamestate/HotkeyState.h"
+#include "gamestate/IdentityState.h"
+#include "gamestate/InventoryState.h"
+#include "gamestate/LookState.h"
+#include "gamestate/MCStoreBackupSlot.h"
+#include "gamestate/OptionState.h"
+#include "gamestate/PartyState.h"
+#include "gamestate/PetState.h"
+#include "gamestate/ServerClockState.h"
+#include "gamestate/SkillState.h"
+#include "gamestate/VendingState.h"
+#include "script/CCommonObject.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CActRes;
+struct CActMotion;
+class CGameActor;
+class CLuaMgr;
+namespace tal {
+class ByteReader;
+}
+namespace tal {
+struct CompactItemEntry;
+}
+
+class CGameState {
+public:
+    CGameState();
+    ~CGameState();
+    CGameState(const CGameState&) = delete;
+    CGameState& operator=(const CGameState&) = delete;
+
+    // Early start-up: the install path in the registry, the start clock
+    // stamp and the start values.
+    void InitSession();
+    // Main start-up: item information, tip boxes, client tables, map
+    // information, options and, for the home service, the embedded fonts.
+    void Init();
+
+    void ResetCharacterValues();
+    void ClearSessionLists();
+    void PreloadCommonSprites();
+    void FillStateTable();
+    void ClearStatusBonuses();
+    void ResetStoreSearch();
+    void ResetFirstShortcutNames();
+
+    // The client tables' loader; true when its last table was read.
+    bool LoadClientTables();
+    // Makes the main Lua state on first use (and offers it to the lookups
+    // below the game state) and runs the data files in it.
+    void LoadLuaDataFiles();
+    // Options: read through the data scripts' queries at start-up, written at
+    // exit into "SaveData\\OptionInfo.lua" after the scripts' own section.
+    void LoadOptions();
+    void SaveOptions();
+    int GetOptionValue(const char* key, int defaultValue);
+    float GetOptionFloat(const char* key, float defaultValue);
+    std::string GetOptionString(const char* key, const char* defaultValue);
+    int GetDefaultOptionValue(const char* key, int fallback);
+    // One option line appended to the file's contents.
+    static void WriteOptionInt(std::string& file, const std::string& key, int value);
+    static void WriteOptionFloat(std::string& file, const std::string& key, float value);
+    static void WriteOptionString(std::string& file, const std::string& key, const std::string& text);
+
+    // Chat commands: the table is built once at start-up, after the message
+    // table; the parser turns a chat line into a command number and up to
+    // three argument strings.
+    void BuildChatCommandTable();
+    int FindChatCommand(const char* word) const;
+    int ParseChatCommand(const char* line, int* command, std::array<std::string, 3>& args);
+    // The "/hi" greeting: a whisper to every friend.
+    void GreetFriends(const char* text);
+    static bool IsAsciiText(const char* text);
+    static bool HasEdgeBlank(const char* text);
+    static bool HasControlChar(const char* text);
+
+    // Client text tables. Each loader empties its table first and answers
+    // whether its file was read.
+    bool LoadMp3NameTable();
+    bool LoadIndoorRswTable();
+    bool LoadViewPointTable();
+    bool LoadFogTable();
+    bool LoadMapNameTable();
+    bool LoadBuyingStoreItemList();
+    bool LoadMapPosTable();
+    bool LoadExceptionMinimapTable();
+    bool LoadMapObjLightTable();
+    void LoadShadowFactorTable();
+    void LoadWeaponHitSounds();
+    // The fixed hot keys, after the saved user keys ran.
+    void ResetFixedHotKeys();
+    static bool LoadIdListFile(std::vector<IdListRecord>& out, const std::string& fileName);
+    // Again at the login mode's request: messages, forbidden words, XML
+    // tables, map display names, item text tables.
+    void ReloadMapTables();
+    // Scales the world-map positions from 1280 x 1024 to the screen; the
+    // caller keeps them from being scaled twice.
+    bool ScaleMapPosTable(int screenWidth, int screenHeight);
+
+    // Lookups by map name, the instance fold applied.
+    const char* GetMapMusicName(const std::string& map) const;
+    bool IsIndoorMap(const std::string& map) const;
+    const std::vector<std::string>& GetFogParameters(const std::string& map, int* found) const;
+    const std::vector<std::string>& GetViewPoint(const std::string& map, int* found) const;
+    bool HasMinimap() const;
+    bool IsBuyingStoreItem(int32_t itemId) const;
+    // Exact name, no fold.
+    uint8_t IsMapObjLightOn(const std::string& map) const;
+    std::string GetMapInfoByName(const std::string& map) const;
+
+    // Pet act numbers: -1 where the pet shows nothing.
+    int GetTableValue(int hungerGrade, int intimacyGrade, int situation) const;
+    int MakePetActNumber(int petJob, int situation, int hungerGrade);
+
+    // Lua data files and service settings.
+    void LoadExternalSettings();
+    void LoadNavigationFiles();
+    void LoadTransparentItemInfo();
+    // The layer's alpha (0..255) at this moment; 255 for an id without a
+    // pulsing entry.
+    int GetPulseAlpha(int id) const;
+    int GetPulseAlpha(int id, uint32_t now) const;
+    void LoadXmlTables();
+    void LoadMapInfoTableScp();
+    bool LoadProhibitionLog();
+    void RefreshStatusWindow();
+    void ClearReservedItemCounts();
+
+    // Inventory: merged by index, in arrival order (Inventory.cpp).
+    bool AddInventoryItem(const ItemInfo& item, bool refresh);
+    void UpdateInventoryItem(const ItemInfo& item, bool refresh);
+    void RemoveInventoryCount(int32_t index, int32_t n);
+    void ClearInventory();
+    void RemoveEquipKindItems();
+    void RemoveOtherKindItems();
+    void ClearInventoryAndEquip();
+    void ClearInventoryNewFlags();
+    int GetInventoryCount() const;
+    bool HasInventoryIndex(int32_t index) const;
+    void GetInventoryItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetInventoryItemAt(ItemInfo& out, int pos) const;
+    void GetInventoryItemByItemId(ItemInfo& out, int32_t itemId, bool identifiedOnly) const;
+    uint16_t GetInventoryIndexByItemId(int32_t itemId) const;  // 0xFFFF when none
+    std::vector<int32_t> GetInventoryIndexesByItemId(int32_t itemId, bool identifiedOnly) const;
+
+    // Equipment and costume sets, slots 0..9; slot 15 stands for the
+    // ammunition (Equipment.cpp).
+    static void GetSlotsOfLocation(int32_t location, std::array<int, 3>& slots);
+    static bool IsCostumeLocation(int32_t location);
+    bool EquipItem(const ItemInfo& item);
+    void SetEquipSlot(int slot, const ItemInfo& item);
+    void FindEquipSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
+    void GetEquipItem(ItemInfo& out, int slot) const;
+    // The record worn where the item would go; valid until the next change.
+    const ItemInfo* GetEquipItemByLocation(const ItemInfo& item) const;
+    void ClearEquipItems();
+    void RefreshEquipWindows();
+    bool SetCostumeItem(const ItemInfo& item);
+    void SetCostumeSlot(int slot, const ItemInfo& item);
+    void FindCostumeSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
+    void GetCostumeEquipItem(ItemInfo& out, int slot) const;
+    void ClearCostumeEquipItems();
+    void SetViewedEquipItem(const ItemInfo& item);
+    void GetViewedEquipItem(ItemInfo& out, int slot) const;
+    void ClearViewedEquipItems();
+    void SetViewedCostumeItem(const ItemInfo& item);
+    void GetViewedCostumeItem(ItemInfo& out, int slot) const;
+    void ClearViewedCostumeItems();
+    // The server's equip and unequip confirmations; the first marks a bound
+    // item in the argument.
+    bool OnItemEquipped(ItemInfo& item);
+    bool OnItemUnequipped(int32_t location, int32_t index);
+    void SetAmmoIndex(int32_t index);
+    bool IsItemEquipped(int32_t itemId) const;
+    bool IsItemEquippedRefined(int32_t itemId, int32_t minRefine) const;
+    bool IsIndexEquippedOrAmmo(int32_t index) const;
+    bool IsEquippedInSet5Or6(int32_t index) const;
+
+    // Item kinds, names and images (ItemHelpers.cpp).
+    static bool IsKind4To15(int32_t type);
+    static bool IsKind18(int32_t type);
+    static bool IsKind0To2Or18(int32_t type);
+    static bool IsOtherKind3To19(int32_t type);
+    static bool IsId9001To9499(int32_t itemId);
+    static int32_t GetItemClassNum(int32_t itemId);
+    static uint32_t GetItemNameColor(const ItemInfo& item);
+    static size_t GetItemBmpPath(const std::string& idText, std::string& path, bool identified);
+    static size_t MakeItemBmpPath(const std::string& resourceName, std::string& path);
+    static std::string GetItemSprPath(const std::string& idText, bool identified);
+    // Drops the commas (padding the end with blanks); true when only digits
+    // and blanks remain.
+    static bool IsDigitText(std::string& text);
+
+    // Cart and storage, and the move-pending marks (CartStorageLists.cpp).
+    bool AddCartItem(const ItemInfo& item);
+    bool RemoveCartCount(const ItemInfo& item);
+    void ClearCartList();
+    void GetCartItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetCartItemAt(ItemInfo& out, int pos) const;
+    int32_t GetCartCountByIndex(int32_t index) const;
+    int GetCartCount() const;
+    void RefreshWindowB();
+    bool IsCartItemId(int32_t itemId) const;
+    bool AddStorageItem(const ItemInfo& item, bool notify);
+    bool RemoveStorageCount(const ItemInfo& item);
+    void ClearStorageList();
+    void RefreshWindowA();
+    void GetStorageItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetStorageItemAt(ItemInfo& out, int pos) const;
+    int32_t GetStorageCountByIndex(int32_t index) const;
+    int GetStorageCount() const;
+    void MarkInventoryItem(int32_t index);
+    void MarkCartItem(int32_t index);
+    void MarkStorageItem(int32_t index);
+    void UnmarkInventoryItem(int32_t index);
+    void UnmarkCartItem(int32_t index);
+    void UnmarkStorageItem(int32_t index);
+
+    // One NPC shop visit: goods, picks to buy, picks to sell (NpcShopLists.cpp).
+    void AddShopItem(const ItemInfo& item);
+    void AddShopItemById(const ItemInfo& item);
+    void AppendShopItem(const ItemInfo& item);
+    void AddShopItemFromInventory(const tal::CompactItemEntry& entry, bool fromInventory);
+    void AddShopItemFromEntry(const tal::CompactItemEntry& entry, int32_t count, int16_t barter);
+    void RemoveShopItemCountByIndex(const ItemInfo& item);
+    void RemoveShopItemCountById(const ItemInfo& item);
+    void RemoveShopCount(const ItemInfo& item);
+    bool HasShopItemIndex(int32_t index) const;
+    void GetShopItemAt(ItemInfo& out, int pos) const;
+    int GetShopItemCount() const;
+    int32_t GetShopCountByIndex(int32_t index) const;
+    int32_t GetShopItemCountByIndex(int32_t index) const;
+    int32_t GetShopCountByItemId(int32_t itemId) const;
+    uint16_t GetShopPointsByIndex(int32_t index) const;
+    uint16_t GetShopPointsByItemId(int32_t itemId) const;
+    void AddPurchaseItem(const ItemInfo& item);
+    void AddPurchaseItemByIndex(const ItemInfo& item);
+    void RemovePurchaseCount(const ItemInfo& item);
+    void RemovePurchaseCountByIndex(const ItemInfo& item);
+    void GetPurchaseItemAt(ItemInfo& out, int pos) const;
+    void GetPurchaseItemByIdText(ItemInfo& out, const std::string& text) const;
+    int GetPurchaseListCount() const;
+    int32_t GetPurchaseCountByName(const std::string& text) const;
+    int32_t GetPurchaseCountByIndex(int32_t index) const;
+    // Totals in 64 bits: no server reads them, so they need not wrap.
+    int64_t GetPurchaseTotal() const;
+    int64_t GetPurchasePointsById() const;
+    int64_t GetPurchasePointsByIndex() const;
+    void AddSellItem(const ItemInfo& item);
+    void RemoveSellCount(const ItemInfo& item);
+    bool CanSellAll() const;
+    void GetSellItemAt(ItemInfo& out, int pos) const;
+    void GetSellItemByIndex(ItemInfo& out, int32_t index) const;
+    int GetSellListCount() const;
+    int32_t GetSellCountByIndex(int32_t index) const;
+    void ClearShopLists();
+    void ClearPurchaseList();
+
+    // Cash-shop tabs 0..10 (CashShopTabs.cpp).
+    void GetCashTabItemAt(ItemInfo& out, int tab, int pos) const;
+    int GetCashTabCount(int tab) const;
+    void ClearCashTab(int tab);
+    void ClearAllCashTabs();
+    bool AreCashTabsEmpty() const;
+    bool IsInItemIdList(int32_t itemId) const;
+
+    // Vending: viewed shop and mirror (VendingMirror.cpp), own shop and
+    // purchase picks (VendingShopLists.cpp), shop set-up (ShopMakeList.cpp).
+    void AddViewedVendingItem(const ItemInfo& item);
+    void ClearViewedVendingList();
+    void GetViewedVendingItemAt(ItemInfo& out, int pos) const;
+    int GetViewedVendingCount() const;
+    bool AddMirrorItem(const ItemInfo& item, int kind, int notify);
+    bool RemoveVendingItem(const ItemInfo& item, int kind, int notify);
+    void FillMirrorFromCart();
+    void FillMirrorFromInventory();
+    void FillMirrorFromInventoryPriced();
+    void ClearMirrorList();
+    void GetMirrorItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetMirrorItemAt(ItemInfo& out, int pos) const;
+    int32_t GetMirrorCountByIndex(int32_t index) const;
+    int GetMirrorCount() const;
+    std::pair<bool, ItemInfo> FindMirrorMatch(const ItemInfo& item) const;
+    void NotifyMirrorWindow(int kind);
+    void AddMyVendingItem(const ItemInfo& item);
+    // Both name what was sold: the entry's item id goes into the argument.
+    void SellMyVendingItemByIndex(ItemInfo& item);
+    void SellMyVendingItemById(ItemInfo& item);
+    void ClearMyVendingList();
+    void GetMyVendingItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetMyVendingItemByItemId(ItemInfo& out, int32_t itemId) const;
+    void GetMyVendingItemAt(ItemInfo& out, int pos) const;
+    int GetMyVendingCount() const;
+    void AddVendingBuyItem(const ItemInfo& item);
+    void RemoveVendingBuyCount(const ItemInfo& item);
+    void ClearVendingBuyLists();
+    void GetVendingBuyItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetVendingBuyItemByIdText(ItemInfo& out, const std::string& text) const;
+    void GetVendingBuyItemAt(ItemInfo& out, int pos) const;
+    int32_t GetVendingBuyCountByIndex(int32_t index) const;
+    int32_t GetVendingBuyCountByIdText(const std::string& text) const;
+    int GetVendingBuyCount() const;
+    int64_t GetVendingBuyTotal() const;
+    void CopyVendingBuyToPending();
+    void ClearPendingPurchaseList();
+    void GetPendingPurchaseItemByIndex(ItemInfo& out, int32_t index) const;
+    bool AddShopMakeItem(const ItemInfo& item, bool buying, int notify);
+    bool RemoveShopMakeCount(const ItemInfo& item, bool whole);
+    void SetShopMakeCountAt(int pos, int32_t count);
+    void SetShopMakePriceAt(int pos, int32_t price);
+    void ClearShopMakeList();
+    void GetShopMakeItemByIndex(ItemInfo& out, int32_t index) const;
+    void GetShopMakeItemAt(ItemInfo& out, int pos) const;
+    int32_t GetShopMakeCountByIndex(int32_t index) const;
+    int GetShopMakeCount() const;
+    void NotifyShopMakeWindow(bool buying, int arg);
+
+    // Exchange offers, slots 0..9 (ExchangeOffer.cpp), and mail
+    // attachments, slots 0..4 (MailAttachments.cpp).
+    bool AddExchangeItem(const ItemInfo& item);
+    void SetExchangeMoney(int32_t amount);
+    void AddPartnerExchangeItem(const ItemInfo& item);
+    void SetPartnerExchangeMoney(int32_t amount);
+    void GetExchangeItem(ItemInfo& out, int slot) const;
+    void GetPartnerExchangeItem(ItemInfo& out, int slot) const;
+    void ClearExchangeOffer();
+    void ResetExchangeOffer();
+    void ResetExchangeOffer2();
+    void ClearPartnerExchangeOffer();
+    bool IsExchangeOfferFull() const;
+    bool IsIndexInExchangeOffer(int32_t index) const;
+    bool IsPartnerExchangeOfferFull() const;
+    void AddReservedItem(const ItemInfo& item);
+    void AddReservedItemNoMerge(const ItemInfo& item);
+    void GetReservedItem(ItemInfo& out, int slot) const;
+    int CountReservedItems() const;
+    void ReturnReservedItems();
+
+    // Party list.
+    void AddPartyMember(PartyMemberInfo member);
+    void RemovePartyMember(const std::string& name);
+    void ClearParty();
+    PartyMemberInfo GetPartyMemberByAID(uint32_t accountId) const;
+    PartyMemberInfo GetPartyMemberByName(const std::string& name) const;
+    PartyMemberInfo GetPartyMemberAt(int position) const;
+    uint32_t GetPartyMemberAIDByName(const std::string& name) const;
+    int GetPartyMemberCount() const;
+    int GetOnlinePartyMemberCount() const;
+    bool IsPartyMember(uint32_t accountId, bool onlineOnly) const;
+    void SetPartyMemberRole(uint32_t accountId, int32_t role);
+    void SetPartyMemberJobLevel(uint32_t accountId, uint16_t job, uint16_t baseLevel);
+    void SetPartyMemberDead(uint32_t accountId, int32_t dead);
+    static uint32_t GetPartyColor(int position);
+
+    // Friend list.
+    void AddFriend(PartyMemberInfo member);
+    bool RemoveFriend(uint32_t characterId);
+    void ClearFriends();
+    PartyMemberInfo GetFriendAt(int position) const;
+    int GetFriendCount() const;
+    bool IsFriendName(const std::string& name) const;
+    bool IsFriendNameCI(const std::string& name) const;
+    void UpdateFriendState(uint32_t characterId, const std::string& name);
+    bool SetFriendOnline(uint32_t accountId, uint32_t characterId, int32_t state);
+    void RefreshCartWindow();
+    void RefreshCartWindow2();
+
+    // Small party window slots and their file.
+    void AddKeyValue(int32_t accountId, int32_t slot);
+    void SetKeyValue(int32_t accountId, int32_t slot);
+    MiniPartySlot GetKeyValue(int32_t accountId) const;
+    void RemoveKeyValue(int32_t accountId);
+    void ClearKeyValues();
+    void LoadMiniPartyInfo();
+    void SaveMiniPartyInfo() const;
+
+    // Names and ids of the guild roster's members.
+    bool IsInGuildMemberList(int32_t accountId) const;
+    bool IsInGuildMemberListByChar(int32_t characterId) const;
+    bool IsGuildMemberName(const std::string& name) const;
+    bool IsGuildMemberOrMasterName(const std::string& name) const;
+
+    // 0 when the tested name is the listed one or looks like it, else 1.
+    static int IsSimilarName(const std::string& name, const std::string& listedName);
+    void SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    static std::string NumberToDigitCode(uint32_t number);
+
+    // Emotion shortcut texts and the chat-ban log.
+    void BuildEmotionTexts();
+    int IsEmotionText(const std::string& chatText) const;
+    void AppendProhibitionLog(uint32_t targetId, uint32_t banTime);
+    void RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime);
+    int CountProhibitionsOfActor(uint32_t targetId);
+
+    void SetKeyedOption(int id, int value, int extra) { m_instantVar.Set(id, value, extra); }
+    int GetKeyedOption(int id) const { return m_instantVar.Get(id); }
+
+    CLuaMgr* GetLuaMgr() const { return m_luaMgr.get(); }
+
+    // Server clock (ServerClock.cpp): milliseconds of the platform clock,
+    // unsigned and wrapping.
+    void SetServerTick(uint32_t tick);
+    uint32_t GetServerTick() const;
+    void SyncServerTick(uint32_t tick);
+    int AddPingSample(uint32_t ms);
+
+    // Helpers of the running game (GameHelpers.cpp, StatusRefresh.cpp).
+    void SetStartPos(int x, int y, int dir);
+    void SetShiftState(int useFirst);
+    int FindPairValue(int id) const;
+    void AddPendingRequestId(int id);
+    void RemovePendingRequestId(int id);
+    void ClearPendingRequestIds();
+    int IsInIdList(int id) const;
+    void ResetSelections(int c, int b, int a);
+    int GetEffectiveId() const;
+    void ResetTargets();
+    int IsPlayerId(uint32_t id) const;
+    int IsListedIdKind7(int kind) const;
+    void RefreshWindowC();
+    void RefreshWindowD();
+    // The name with its last three characters made "rsw" when it is longer
+    // than 4 characters.
+    static std::string ToRswName(const std::string& mapName);
+    static int& DefaultFromKind(int& value, int kind);
+    static bool IsId1285To1287(int id);
+    static bool IsId2039Or2464(int id);
+    static bool IsId291To303(int id);
+    static bool IsZeroOrFour(int value);
+    static bool ReturnFalse();
+
+    // Hot keys and shortcut slots (Hotkeys.cpp, ShortcutSlots.cpp). Lists
+    // count from 0 here and from 1 in the scripts.
+    HotKeyDefinition GetHotKey(int list, int index);
+    int GetHotKeyListSizeDiff(int list);
+    int GetHotKeySlot(int list, int index);
+    static int CountSkippedHotKeySlots(int list, int count);
+    void ClearSkillSlots2();
+    void ClearSkillSlots();
+    void ClearBar0ExtraSlots();
+    void ClearShortcutSkillLevels();
+    int GetShortcutSkillLevel(int slot) const;
+    std::string GetShortcutItemName(int index) const;
+    void SetShortcutItemName(const std::string& text, int index);
+    int GetShortcutSlotIndex(int visible, int bar) const;
+    void SetShortcutSlot(int kind, uint32_t id, int level, int visible, int bar);
+    void RefreshSkillSlots();
+    // Slot n of bar 0 (0..37, 36 and 37 being the extra slots) or of bar 1
+    // (0..35); an empty slot for any other.
+    ShortcutSlot GetShortcutSlot(int bar, int n) const;
+    // A bar's slots as the server's hot key list carries them (36 slots, for
+    // bar 0 followed by its two extra slots); false, and nothing changed,
+    // when the bytes do not hold them all.
+    bool ReadShortcutBar(int bar, tal::ByteReader& reader);
+
+    // Skill lists and values (SkillLists.cpp, SkillValues.cpp,
+    // SkillListPacket.cpp).
+    CSkillInfo GetSkillInfo(int skillId);
+    CSkillInfo GetHomunSkillInfo(int skillId) const;
+    CSkillInfo GetMercenarySkillInfo(int skillId) const;
+    CSkillInfo GetGuildSkillInfo(int skillId) const;
+    CSkillInfo GetHomunSkillAt(int position) const;
+    CSkillInfo GetMercenarySkillAt(int position) const;
+    CSkillInfo GetGuildSkillAt(int position) const;
+    CSkillInfo* FindSkill(int skillId);
+    bool UpdateSkill(const CSkillInfo& skill, bool refresh, bool takeType);
+    bool UpdateSkillRefresh(const CSkillInfo& skill, bool refresh);
+    bool UpdateGuildSkill(const CSkillInfo& skill);
+    bool UpdateHomunSkill(const CSkillInfo& skill, bool refresh);
+    bool UpdateMercenarySkill(const CSkillInfo& skill, bool refresh);
+    void RefreshSkillLevel(int skillId);
+    void InitSkillValueTables();
+    int GetSkillValue(int skillId) const;
+    int GetHomunSkillValue(int skillId) const;
+    void SetHomunSkillValue(int skillId, int value);
+    int GetMercenarySkillValue(int skillId) const;
+    void SetMercenarySkillValue(int skillId, int value);
+    int GetAnySkillValue(int skillId) const;
+    static bool IsHomunSkill(int skillId);
+    static bool IsMercenarySkill(int skillId);
+    static bool IsGuildSkill(int skillId);
+    bool IsOwnHomun(int id) const;
+    bool IsOwnMercenary(int id) const;
+    bool IsCompanionId(int id) const;
+    bool IsCompanionId3(int id) const;
+    static bool IsId6001To6052(int job);
+    static bool IsId6018To6052(int job);
+    static bool IsId6001To6016Or6048To6052(int job);
+    static bool IsId6048To6052(int job);
+    void ClearHomunStatus();
+    void ClearMercenaryStatus();
+    // The player's (0x010F), homunculus's (0x0235) or mercenary's (0x029D)
+    // skill list as the server sends it; empty for any other id.
+    std::vector<uint8_t> GetSkillListPacket(uint16_t packetId) const;
+    // One 37-byte entry of those packets into a listed record; false when
+    // the bytes end inside it.
+    static bool ReadSkillListEntry(tal::ByteReader& reader, CSkillInfo& skill);
+
+    // Skill effect lookups (SkillEffects.cpp). Effects: -1 none; motions: -1
+    // unchanged. Both tables and the chosen-level tables are made here.
+    void InitSkillTables();
+    int GetSkillCasterEffect(int skillId) const;
+    int GetSkillTargetEffect(int skillId) const;
+    int GetBeginEffectId(int skillId);
+    // {effect id, motion}
+    std::pair<int, int> GetSkillEffectKind(int skillId);
+    std::pair<int, int> GetCastEffectKind(int skillId, int elementKind);
+    bool PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target);
+
+    // Character looks: the own name and sex, the sprite words by job slot
+    // and the file names made from them (LookTables.cpp, JobRules.cpp,
+    // LookQueries.cpp, LookPaths.cpp, LookChange.cpp).
+    void SetCharName(const char* name);
+    const char* GetCharName() const;
+    void SetSex(int sex);
+    int GetSex();
+    void BuildJobNameTableKR();
+    std::string GetJobSprName(int slot) const;
+    std::string GetSexSprName(int sex) const;
+    std::string GetWeaponSprName(int item);
+    std::string GetImfJobWord(int slot) const;
+    std::string GetAccessoryWord(int headgear) const;
+    std::string GetShieldSuffix(int kind) const;
+    std::string GetPaletteJobWord(int slot) const;
+    std::string GetWeaponPair(int slot) const;
+    static int GetShieldViewClass(int item);
+    static int GetPaletteJob(int job);
+    int GetDisplayJob() const;
+    static int GetVariantJob(int job);
+    static bool IsPlayerJobId(int job);
+    static bool IsPlayerJob(int job);
+    static bool IsNpcClass(int id);
+    static bool IsJob4217To4221(int job);
+    static bool IsJob4190To4193(int job);
+    static bool IsJobGroupA(int job);
+    static bool IsJobGroupB(int job);
+    static bool IsJobGroupC(int job);
+    static bool IsJobGroupD(int job);
+    static bool IsSexLockedJob(int job, bool female);
+    static bool IsSpriteNameChar(int ch);
+    static int* FillPaletteKind(int* palette, int kind);
+    static bool IsScaledJob(int job);
+    static float GetJobSizeFactor(int job);
+    static int GetDefaultHair(int job);
+    static bool IsShieldKindForJob(int job, int kind);
+    bool GetWeaponViewKind(int job, int motionSet, int weapon, int leftHand);
+    static bool WeaponClassUsesSecondAttack(int job, int motionSet, int weaponClass);
+    static bool HasModelWeaponMotion(int job, int64_t weaponClass);
+    static float GetModelMotionRate(int job, int state, int weaponClass, int mode);
+    static int GetDualWieldClass(int weapon, int leftHand);
+    // Script-backed: each answers its default when the call fails.
+    int GetRealWeaponId(int item);
+    std::string GetWeaponNameByClassNum(int item);
+    bool IsRobeDrawnOnTop(int action, int motion, int useRidingForm);
+    float GetNpcLocationRadius(int job, int useRidingForm);
+    int GetJobInheritValue(int job);
+    static std::string GetCheckedItemSprPath(const std::string& name);
+    std::string GetMonsterActName(int index);
+    std::string GetMonsterSprName(int index);
+    // The motion of b to draw while a is shown, or null; -1 from the index
+    // when the frame counts do not pair up.
+    static const CActMotion* GetActionFrame(CActRes* a, CActRes* b, int action, int row, uint32_t start, int* frame);
+    static int ActionFrameIndex(int countA, int countB, float delayB, int row, uint32_t elapsedMs);
+    // Layer file names; empty when the layer has no file.
+    std::string GetBodyActName(int job, int sex, int costume, int mode);
+    std::string GetBodySprName(int job, int sex, int costume, int mode);
+    std::string GetBodyPalName(int job, int sex, int palette, int costume, int mode);
+    std::string GetPlainBodyName(int selector, int unused, int slot, int sex, int costume);
+    std::string GetHeadActName(int job, int sex, int* hair);
+    std::string GetHeadSprName(int job, int sex, int* hair);
+    std::string GetHeadPalName(int hair, int job, int sex, int palette);
+    std::string GetOwnHeadActName();
+    std::string GetOwnHeadSprName();
+    std::string GetOwnHeadPalName();
+    std::string GetImfName(int job, int sex, int unused);
+    std::string GetAccessoryActName(int job, int sex, int hair, int headgear);
+    std::string GetAccessorySprName(int job, int sex, int hair, int headgear);
+    std::string GetRobeActName(int job, int sex, int robe, int useRidingForm);
+    std::string GetRobeSprName(int job, int sex, int robe, int useRidingForm);
+    std::string GetShieldActName(int job, int sex, int shield);
+    std::string GetShieldSprName(int job, int sex, int shield);
+    std::string GetWeaponActPath(int slot, int sex, int weapon, int item);
+    std::string GetWeaponSprPath(int slot, int sex, int weapon, int item);
+    std::string GetWeaponGlowActPath(int slot, int sex, int weapon, int item, int glow);
+    std::string GetWeaponGlowSprPath(int slot, int sex, int weapon, int item, int glow);
+    // The look-change notices (0x01D7, 0x00C3); other accounts are ignored.
+    void ChangeOwnLook(uint16_t packetId, uint32_t accountId, int type, int32_t value, int32_t value2);
+    // Job display names (JobNames.cpp); sex 0, 1, -1 (own) or 99.
+    void BuildJobNameTable();
+    const char* GetJobName(int job, int sex);
+    // Hit sounds (HitSounds.cpp); null plays nothing.
+    void BuildBodyHitSoundTable();
+    const char* GetHitSoundNameByJob(int job);
+    const char* GetHitSoundNameByWeapon(int item);
+    static const char* GetEnemyHitSoundName(int kind);
+
+    // Monsters and pets (MonsterTalk.cpp, PetQueries.cpp). A motion of -1
+    // leaves the loop type as it was; a talk output left empty shows nothing.
+    int GetMonsterAction(const std::string& monsterName, int action, int& loopType);
+    void MakeMonsterTalk(int monsterJob, int situation, int skillId, std::string& out, uint32_t speakerId);
+    void MakePetTalk(int petJob, int hungerGrade, int situation, std::string& out);
+    // Substitute: the forms of address become those for a female owner.
+    void FormatMonsterTalk(const std::string& line, std::string& out, uint32_t speakerId, bool substitute);
+    static int PercentToGrade(int value);
+    static int PermilleToGrade(int value);
+    static const char* GetHungerText(int value);
+    static const char* GetIntimacyText(int value);
+    // Script-backed: each answers its default when the call fails; an empty
+    // pet string means none.
+    std::string GetPetAccActName(int accessoryId);
+    int GetPetFood(int petJob);
+    void GetPetIllustPath(int petJob, std::string& path);
+    int GetPetJobByEggItem(int eggItemId);
+    std::string GetPetString(int petJob);
+    int IsMonsterActor(const CGameActor* actor) const;
+    // Status icons (StatusQueries.cpp): the image of a status in a draw
+    // group, empty when neither the scripts nor the built-in table name one.
+    std::string GetEFSTImgFileName(int statusId, int group);
+    int HasStatus(int statusId) const;
+    int HasStatus107() const;
+    int HasStatus29() const;
+
+    // Achievement states, tracking and titles (AchievementStates.cpp).
+    // A state the map does not hold reads all 0.
+    AchieveState GetAchievementState(int32_t id) const;
+    void UpdateAchievementState(const AchieveStateUpdate& update);
+    // Pins or unpins; true while at least one achievement stays tracked.
+    bool ToggleTrackedAchievement(int32_t id);
+    bool IsTrackedAchievement(int32_t id) const;
+    bool HasEntries() const;
+    // The two latest completions; outputs stay as set when there are fewer.
+    void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
+    // The achievement's title reward when it is new to the titles, else -1.
+    int32_t AddTitle(int32_t achievementId);
+    void AddNewTitle(int32_t titleId);
+    std::string GetTitleString(int32_t titleId);
+
+    // Member groups in declaration order.
+    int32_t m_mapPropertyKey = 0;
+    SkillLists m_skillLists;
+    SkillDelayIds m_skillDelayIds;
+    ShortcutMaps m_shortcutMaps;
+    ShortcutNames m_shortcutNames;
+    SkillShortcutBlocks m_skillShortcuts;
+    SkillValueTables m_skillValues;
+    std::list<MiniPartySlot> m_miniPartySlots;
+    ChatWindowMaps m_chatWindowMaps;
+    ChatBanLog m_chatBanLog;
+    uint32_t m_chatBanAskedSecondId = 0;  // of the character last asked about
+    std::string m_serverName;
+    IdPairs m_idPairs;
+    ServerClock m_serverClock;
+    CharacterName m_charName{};
+    LoginSelectionData m_loginSelection;
+    LooksAndSex m_looks;
+    WorldBlock m_worldBlock;
+    GameModeWords m_gameModeWords;
+    LookNameTables m_lookNames;
+    PingAndEmotionLists m_pingAndEmotions;
+    PetRecord m_pet;
+    StateTable m_stateTable{};
+    std::array<std::string, 25> m_texts;
+    MarkupTrees m_markupTrees;
+    IdentityState m_identity;
+    ItemLists m_itemLists;
+    AllowedItemIds m_allowedItemIds;
+    CashShopTabs m_cashShopTabs;
+    PartyLists m_partyLists;
+    TenSlotSets m_tenSlotSets;
+    ExchangeMoney m_exchangeMoney;
+    ClientTables m_clientTables;
+    CCommonObject m_textReader;
+    EffectWindowWords m_effectWindowWords;
+    CompanionBlocks m_companions;
+    LoginAccountWords m_loginWords;
+    std::unique_ptr<CLuaMgr> m_luaMgr;
+    OptionBlock m_options;
+    std::vector<ChatCommandEntry> m_chatCommandTable;  // sorted by key
+    std::vector<ChatCommandEntry> m_chatCommandList;   // in display order
+    std::vector<WindowShortcut> m_windowShortcutList;
+    std::vector<std::string> m_windowShortcutKeyTexts;
+    StoreSearch m_storeSearch;
+    Selections m_selections;
+    ShopFlags m_shopFlags;
+    MailAttachments m_mailAttachments;
+    AchievementState m_achievements;
+    ExtraTenSlotSets m_extraTenSlotSets;
+    TransparentItems m_transparentItems;
+    KeepAliveWords m_keepAlive;
+    CInstantVar m_instantVar;
+    MCStoreBackupSlot m_mcStoreInfoBackup;
+    TrailingWords m_trailingWords{};
+
+private:
+    std::string BodySpritePath(int selector, int job, int sex, int costume, int mode);
+    std::string HeadSpritePath(int selector, int job, int sex, int& hair);
+    std::string AccessoryPath(int selector, int job, int sex, int hair, int headgear);
+    std::string RobePath(int selector, int job, int sex, int robe, int useRidingForm);
+    std::string ShieldPath(int selector, int job, int sex, int shield);
+    std::string WeaponPath(int selector, int slot, int sex, int weapon, int item, int glow);
+    std::string MonsterSpriteName(int index, const char* form);
+    const char* WeaponHitSound(int weaponClass);
+    // Ends the main Lua state and withdraws it from the lookups below.
+    void CloseLuaMgr();
+    void StartEmbeddedFonts();
+    void ReleaseEmbeddedFonts();
+
+    std::array<uint32_t, 9> m_fontHandles{};
+    bool m_fontsStarted = false;
+};
+
+CGameState& GetGameState();
+
+// Below this much physical memory the client runs in its low-memory manner.
+inline constexpr uint64_t kLowMemoryBytes = 163'000'000;
+inline bool IsLowMemory(uint64_t totalPhysicalMemory) { return totalPhysicalMemory < kLowMemoryBytes; }

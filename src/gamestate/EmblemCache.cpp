@@ -1,0 +1,59 @@
+// The guild emblem cache: each received emblem is kept on disk under the
+// server's name, the guild id and the emblem version, one version per guild.
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "gamestate/GuildRoster.h"
+#include "platform/Fs.h"
+#include "foundation/FolderUtils.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kEmblemFolder = "_tmpEmblem\\";
+
+// The server name comes from the server list; it must stay one plain file
+// name part and must not widen the listing pattern.
+bool IsPlainNamePart(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+            c == '>' || c == '|')
+            return false;
+    return true;
+}
+
+// "<prefix><version>.ebm" with a decimal version: another server's name that
+// merely starts like ours does not match.
+bool IsVersionOf(const std::string& file, const std::string& prefix) {
+    const std::string ext = ".ebm";
+    if (file.size() <= prefix.size() + ext.size() || file.compare(0, prefix.size(), prefix) != 0) return false;
+    if (file.compare(file.size() - ext.size(), ext.size(), ext) != 0) return false;
+    size_t i = prefix.size();
+    if (file[i] == '-') ++i;
+    const size_t end = file.size() - ext.size();
+    if (i == end) return false;
+    for (; i < end; ++i)
+        if (file[i] < '0' || file[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void CGameState::SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version) {
+    if (guildId == GetGuildRoster().guildId) tal::GetGameStateHost().SetEmblemVersion(guildId, version);
+    if (!data && length > 0) return;
+    if (!IsPlainNamePart(m_serverName)) return;
+    if (!tal::platform::IsDirectory(kEmblemFolder) && !MakeFolderPath(kEmblemFolder)) return;
+
+    const std::string prefix = m_serverName + "_" + std::to_string(guildId) + "_";
+    for (const std::string& file : tal::platform::ListFolder(kEmblemFolder, prefix + "*.ebm")) {
+        if (!IsVersionOf(file, prefix)) continue;
+        const std::string path = kEmblemFolder + file;
+        tal::platform::MakeWritable(path);
+        tal::platform::RemoveFile(path);
+    }
+
+    const std::string path = kEmblemFolder + prefix + std::to_string(version) + ".ebm";
+    const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), length) : std::string();
+    tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(path), bytes);
+}

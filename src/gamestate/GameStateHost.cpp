@@ -1,0 +1,90 @@
+#include "gamestate/GameStateHost.h"
+
+namespace tal {
+namespace {
+
+GameStateHost* g_host = nullptr;
+
+}  // namespace
+
+bool GameStateHost::CreateUserHotkeyMgr() { return true; }
+bool GameStateHost::CreateBarterMarketItemMgr() { return true; }
+bool GameStateHost::CreateExpandedBarterMarketItemMgr() { return true; }
+void GameStateHost::DestroyUserHotkeyMgr() {}
+void GameStateHost::DestroyBarterMarketItemMgrs() {}
+// No tip-box pages exist until the common windows install their host.
+bool GameStateHost::CreateTipBoxPages() { return false; }
+void GameStateHost::DestroyTipBoxPages() {}
+void GameStateHost::ClearMapProperties() {}
+bool GameStateHost::IsGameModeRunning() { return false; }
+void GameStateHost::DropPartyMark(uint32_t) {}
+int GameStateHost::GetServiceType() { return 0; }
+int GameStateHost::GetServerType() { return 0; }
+std::string GameStateHost::GetServerKindWord() { return {}; }
+std::string GameStateHost::LocalizePath(const std::string& path) { return path; }
+void GameStateHost::LoadMannerWords(const std::string&) {}
+void GameStateHost::SetMapProperty(int, int, int) {}
+void GameStateHost::LoadPartyBookingMapList(CLuaMgr&) {}
+void GameStateHost::LoadNavigationData(CLuaMgr&) {}
+void GameStateHost::LoadWorldViewData(CLuaMgr&) {}
+bool GameStateHost::IsWindowOpen(int) { return false; }
+void GameStateHost::SendWindowMsg(int, int) {}
+void GameStateHost::InvalidateWindow(int) {}
+void GameStateHost::DeleteWindow(int) {}
+void GameStateHost::RefreshStatusDisplay() {}
+void GameStateHost::RedrawSkillWindows() {}
+void GameStateHost::RedrawHomunSkillWindows() {}
+void GameStateHost::RedrawMercSkillWindows() {}
+void GameStateHost::PlayWave(const std::string&) {}
+bool GameStateHost::IsMinEffectOn() { return false; }
+void GameStateHost::ShortcutSlotChanged(int, int, bool) {}
+uint32_t GameStateHost::GetPlayerActorId() { return 0; }
+bool GameStateHost::IsAdminAccount(uint32_t) { return false; }
+bool GameStateHost::IsEffectObjectId(int) { return false; }
+void GameStateHost::LaunchEffectObject(int, CGameActor*, CGameActor*) {}
+CEffect* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }
+void GameStateHost::MoveEffectToActor(CEffect*, CGameActor*) {}
+void GameStateHost::SendWindowMsgWithArg(int, int, int) {}
+void GameStateHost::RefreshItemWindows() {}
+void GameStateHost::RefreshStateWindows() {}
+void GameStateHost::PrintChatLine(const std::string&, uint32_t, int) {}
+void GameStateHost::NotifyAmmunitionDisplay() {}
+bool GameStateHost::IsReplayHidingStorage() { return false; }
+void GameStateHost::SetActorGuildId(int32_t, int32_t) {}
+void GameStateHost::SetPlayerActorGuildId(int32_t) {}
+void GameStateHost::RefreshGuildWindows() {}
+void GameStateHost::InvalidateGuildTabWindow() {}
+void GameStateHost::LaunchPartyMark(uint32_t) {}
+void GameStateHost::RebuildMiniPartyWindows() {}
+void GameStateHost::RequestFriendDeletion(uint32_t, uint32_t) {}
+std::string GameStateHost::GetPlayerName(uint32_t) { return {}; }
+void GameStateHost::SetEmblemVersion(int32_t, int32_t) {}
+bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }
+std::string GameStateHost::GetActorName(uint32_t) { return {}; }
+int32_t GameStateHost::GetActorJob(const CGameActor*) { return -1; }
+int GameStateHost::GetStreamVolume() { return 0; }
+int GameStateHost::GetEffectVolume() { return 0; }
+void GameStateHost::SetStreamVolume(int) {}
+void GameStateHost::SetStreamTargetVolume(int) {}
+void GameStateHost::SetEffectVolume(int) {}
+void GameStateHost::Set3DVolume(int) {}
+std::string GameStateHost::GetSkinName() { return {}; }
+void GameStateHost::SetSkinName(const std::string&) {}
+bool GameStateHost::GetCanSetChatMode() { return false; }
+void GameStateHost::SetCanSetChatMode(bool) {}
+void GameStateHost::SetMainWindowClientSize(int, int) {}
+bool GameStateHost::GetMainWindowPos(int&, int&) { return false; }
+bool GameStateHost::IsMonsterSnapOnNoSkill() { return false; }
+void GameStateHost::SetChatText(const std::string&) {}
+void GameStateHost::WhisperGreeting(const std::string&) {}
+void GameStateHost::RequestStatUp(int, int) {}
+
+void SetGameStateHost(GameStateHost* host) { g_host = host; }
+
+GameStateHost& GetGameStateHost() {
+    // Local, so that the game state's static construction finds it ready.
+    static GameStateHost nothing;
+    return g_host ? *g_host : nothing;
+}
+
+}  // namespace tal

@@ -1,0 +1,161 @@
+#pragma once
+// What the game state reaches above itself: managers of the application
+// shell, the content managers and the common windows, the world's map
+// properties and the running game mode. The higher subsystems derive from it
+// and install it before they call InitSession; this base reaches nothing.
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+class CEffect;
+class CGameActor;
+class CLuaMgr;
+
+namespace tal {
+
+class GameStateHost {
+public:
+    virtual ~GameStateHost() = default;
+
+    // Manager singletons made with the game state: false when one cannot be
+    // made (an instance exists already). Nothing to make here answers true.
+    virtual bool CreateUserHotkeyMgr();
+    virtual bool CreateBarterMarketItemMgr();
+    virtual bool CreateExpandedBarterMarketItemMgr();
+    virtual void DestroyUserHotkeyMgr();
+    virtual void DestroyBarterMarketItemMgrs();
+
+    // Makes and loads the tip-box pages; false when their script cannot run.
+    virtual bool CreateTipBoxPages();
+    virtual void DestroyTipBoxPages();
+
+    // Forgets the properties of every map.
+    virtual void ClearMapProperties();
+
+    virtual bool IsGameModeRunning();
+    // Ends the party-mark effect on the member's actor when it carries one.
+    virtual void DropPartyMark(uint32_t accountId);
+
+    // The service type read from the start-up configuration (0: home service).
+    virtual int GetServiceType();
+
+    // The client tables' neighbours above the game state; the base loads
+    // nothing and keeps nothing.
+    // The server type (0 main, 1 test, 2 indoor, 3 guild) and the launcher's
+    // server-kind word.
+    virtual int GetServerType();
+    virtual std::string GetServerKindWord();
+    // The language layer's folder for a localised file name.
+    virtual std::string LocalizePath(const std::string& path);
+    // The forbidden-word list of the chat filter.
+    virtual void LoadMannerWords(const std::string& fileName);
+    // One per-map property: row = map-property key, column 0..26.
+    virtual void SetMapProperty(int row, int column, int value);
+    // Readers of tables the data scripts left in the main Lua state: the
+    // party-recruitment maps, the navigation tables, the world-view data.
+    virtual void LoadPartyBookingMapList(CLuaMgr& lua);
+    virtual void LoadNavigationData(CLuaMgr& lua);
+    virtual void LoadWorldViewData(CLuaMgr& lua);
+
+    // Windows by id; a window that is not open is skipped. Message 23
+    // rebuilds a window's content, 60 refreshes its values.
+    virtual bool IsWindowOpen(int windowId);
+    virtual void SendWindowMsg(int windowId, int message);
+    // Invalidates the window and its children.
+    virtual void InvalidateWindow(int windowId);
+    // UIWindowMgr::DeleteWindow: closes the window of that id.
+    virtual void DeleteWindow(int windowId);
+    // The game mode's status display and the small window of the account.
+    virtual void RefreshStatusDisplay();
+    // Message 23 to the player's skill windows (and window 159), to the
+    // homunculus's or to the mercenary's, each with the shared skill window.
+    virtual void RedrawSkillWindows();
+    virtual void RedrawHomunSkillWindows();
+    virtual void RedrawMercSkillWindows();
+    // Plays a wave resource at the origin, distances 250 and 40, factor 1.
+    virtual void PlayWave(const std::string& name);
+    // The "/mineffect" chat-command toggle.
+    virtual bool IsMinEffectOn();
+    // A shortcut slot was set or emptied: an emptied slot loses its
+    // cool-down display entry; either way the slot goes to the server.
+    virtual void ShortcutSlotChanged(int slot, int bar, bool emptied);
+    // The id the player actor reports; 0 when no game mode runs.
+    virtual uint32_t GetPlayerActorId();
+    // The operator list of the start-up configuration.
+    virtual bool IsAdminAccount(uint32_t accountId);
+    // Skill effects: an effect-object id goes to the effect manager for the
+    // source (target null when it is the source); any other id is made on
+    // the source actor and may then be moved onto the target.
+    virtual bool IsEffectObjectId(int effectId);
+    virtual void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target);
+    virtual CEffect* LaunchActorEffect(CGameActor* actor, int effectId);
+    virtual void MoveEffectToActor(CEffect* effect, CGameActor* target);
+    // The item topics' windows: message 23 with a first argument; the item
+    // windows (inventory, shortcut bar, quick slots, barter market) rebuilt;
+    // every open window that wants it redrawn (equipment and status).
+    virtual void SendWindowMsgWithArg(int windowId, int message, int arg);
+    virtual void RefreshItemWindows();
+    virtual void RefreshStateWindows();
+    // One chat line in a 24-bit colour with a line kind (0 plain).
+    virtual void PrintChatLine(const std::string& text, uint32_t colour, int kind);
+    // Message 44 (1) to the player's display object: the ammunition changed.
+    virtual void NotifyAmmunitionDisplay();
+    // True while a replay plays back with its storage option off.
+    virtual bool IsReplayHidingStorage();
+
+    // Guild, party and friends. The world's actor of a character id, or the
+    // player's actor, takes a guild id (nothing without a game mode or world).
+    virtual void SetActorGuildId(int32_t characterId, int32_t guildId);
+    virtual void SetPlayerActorGuildId(int32_t guildId);
+    virtual void RefreshGuildWindows();
+    // Invalidates the first open one of the guild tab windows.
+    virtual void InvalidateGuildTabWindow();
+    // Marks the member's actor unless it carries the party mark already.
+    virtual void LaunchPartyMark(uint32_t accountId);
+    virtual void RebuildMiniPartyWindows();
+    // Game-mode message 176: the server is asked to delete the friend.
+    virtual void RequestFriendDeletion(uint32_t accountId, uint32_t characterId);
+    // The player-name dictionary's name of a character id.
+    virtual std::string GetPlayerName(uint32_t characterId);
+    virtual void SetEmblemVersion(int32_t guildId, int32_t version);
+    // Chat-ban log: the second id of the world's actor of an id (false when
+    // it is not in the world) and the name on its name card.
+    virtual bool FindActorSecondId(uint32_t actorId, uint32_t& secondId);
+    virtual std::string GetActorName(uint32_t actorId);
+    // The class id of an actor (non-null).
+    virtual int32_t GetActorJob(const CGameActor* actor);
+
+    // Options and chat commands. The sound manager's volumes, 0 to 127
+    // (without one the getters answer 0); the skin manager's skin name; the
+    // window manager's m_bCanSetChatMode.
+    virtual int GetStreamVolume();
+    virtual int GetEffectVolume();
+    virtual void SetStreamVolume(int volume);
+    virtual void SetStreamTargetVolume(int volume);
+    virtual void SetEffectVolume(int volume);
+    virtual void Set3DVolume(int volume);
+    virtual std::string GetSkinName();
+    virtual void SetSkinName(const std::string& name);
+    virtual bool GetCanSetChatMode();
+    virtual void SetCanSetChatMode(bool on);
+    // The main window's client size, and the top-left corner of its screen
+    // rectangle (false when there is no window).
+    virtual void SetMainWindowClientSize(int width, int height);
+    virtual bool GetMainWindowPos(int& x, int& y);
+    // The game mode's toggle of monster snapping without a skill.
+    virtual bool IsMonsterSnapOnNoSkill();
+    // UIWindowMgr::SetChatText.
+    virtual void SetChatText(const std::string& text);
+    // Message 11 to the current mode: the chat text goes as a whisper to the
+    // name; the game mode's count of unanswered greetings rises, to 40 at most.
+    virtual void WhisperGreeting(const std::string& name);
+    // Game-mode message 30: the server is asked to raise a stat.
+    virtual void RequestStatUp(int statCode, int amount);
+};
+
+// Null uninstalls.
+void SetGameStateHost(GameStateHost* host);
+// The installed host, or one that reaches nothing.
+GameStateHost& GetGameStateHost();
+
+}  // namespace tal

@@ -1,0 +1,72 @@
+#pragma once
+// Member groups of the game state that other subsystems read and write
+// directly; their meaning is their users'.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SkillDelayIds {
+    std::list<int> first;
+    std::list<int> second;
+};
+
+struct ChatWindowMaps {
+    std::map<int, int> first;
+    std::map<int, int> second;
+};
+
+// A delay record of the skill-delay list; its users give it its fields.
+struct SkillDelayRecord {};
+
+struct EffectWindowWords {
+    std::list<SkillDelayRecord> skillDelays;
+    std::array<int32_t, 13> words{};
+    int32_t lowMemory = 0;  // set when the machine has little physical memory
+    int32_t partyWord = 0;  // 1 when the own character leads the party
+    std::array<std::string, 6> texts;
+    std::string partyName;
+};
+
+struct LoginAccountWords {
+    int32_t first = 0;
+    std::array<char, 32> text{};
+    uint8_t flag = 0;
+    std::array<int32_t, 4> words{};
+    std::string name;
+    int32_t last = 0;
+    std::array<uint8_t, 28> tail{};
+};
+
+// A store-search result; the store search window gives it its fields.
+struct StoreSearchResult {};
+
+struct StoreSearch {
+    int32_t word = 0;
+    std::vector<StoreSearchResult> results;
+    int32_t counter1 = 0;
+    int32_t counter2 = 0;
+    std::array<int32_t, 3> ids{};
+};
+
+// A layer drawn with a pulsing alpha: between the two alphas and back once
+// per period (milliseconds).
+struct TransparentItemInfo {
+    int32_t alpha1 = 0;
+    int32_t alpha2 = 0;
+    int32_t period = 0;
+};
+
+struct TransparentItems {
+    std::map<int, TransparentItemInfo> items;
+    std::array<int32_t, 4> words{};
+};
+
+struct KeepAliveWords {
+    std::array<int32_t, 5> words{};
+    std::map<int, int> idMap;
+};
+
+using TrailingWords = std::array<int32_t, 5>;

@@ -1,0 +1,57 @@
+#pragma once
+// The item member groups of the game state; the inventory, shop, vending,
+// exchange and mail topics give them their operations.
+#include "ui/controls/ItemInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+using ItemList = std::list<ItemInfo>;
+using TenSlotSet = std::array<ItemInfo, 10>;
+
+struct ItemLists {
+    ItemList inventory;
+    ItemList npcShop;
+    ItemList purchase;
+    ItemList spare;  // only the replay chunks write and read it
+    ItemList sell;
+    ItemList storage;
+    ItemList cart;
+    ItemList viewedVendingShop;
+    ItemList vendingMirror;
+    ItemList myVendingShop;
+    ItemList vendingPurchase;
+    ItemList shopMake;
+    ItemList pendingPurchase;
+};
+
+using AllowedItemIds = std::vector<int>;
+using CashShopTabs = std::array<ItemList, 11>;
+
+struct TenSlotSets {
+    TenSlotSet equipment;
+    TenSlotSet viewedEquipment;
+    TenSlotSet costume;
+    TenSlotSet viewedCostume;
+    TenSlotSet exchangeOffer;
+    TenSlotSet partnerExchangeOffer;
+};
+
+struct ExchangeMoney {
+    int32_t own = 0;
+    int32_t partner = 0;
+};
+
+struct MailAttachments {
+    std::array<ItemInfo, 5> items;
+    int16_t word = 0;  // set by the attachment notices, shown by the compose window
+};
+
+// The fifth and sixth equipment sets and the ten-slot set after them.
+struct ExtraTenSlotSets {
+    TenSlotSet set5;
+    TenSlotSet set6;
+    TenSlotSet third;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Instance copies of a map carry a number before the '@' of their name; the
+// client tables are kept under the name with only the number's last
+// character left.
+#include <string>
+
+// When the last '@' stands at position 4 or later, the three characters that
+// begin four positions before it are removed; other names come back as given.
+std::string InstanceFoldedMapName(const std::string& map);

@@ -1,0 +1,162 @@
+// The chat-ban log: bans the player gives are kept in memory and appended to
+// "ProhibitionLog.gd" in the working folder, read back at the next start.
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
+#include "foundation/MessageFormat.h"
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "platform/Fs.h"
+#include "platform/LocalTime.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kLogFile = "ProhibitionLog.gd";
+constexpr size_t kNameField = 32;
+
+constexpr const char* kCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
+constexpr const char* kNoRecord =
+    "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBD\xC7\xC6\xD0 : \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6\xB8\xA6 "
+    "\xC1\xD8 \xB1\xE2\xB7\xCF\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.";
+constexpr const char* kTooShort =
+    "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBE\xC8\xC7\xD4 : \xB8\xB6\xC0\xCC\xB3\xCA\xBD\xBA \xB5\xC8 "
+    "\xBD\xC3\xB0\xA3\xC0\xCC \xB1\xE2\xC1\xB8\xC0\xC7 \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6 \xBD\xC3\xB0\xA3\xBA\xB8\xB4\xD9 "
+    "\xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9.";
+constexpr const char* kLifted = "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBC\xBA\xB0\xF8";
+
+// A length-prefixed name with its terminator, at most one name field long.
+bool ReadName(tal::ByteReader& r, std::array<char, 32>& field) {
+    const uint32_t length = r.U32();
+    if (!r.Ok() || length == 0 || length > kNameField) return false;
+    const uint8_t* bytes = r.Take(length);
+    if (!bytes || bytes[length - 1] != 0) return false;
+    tal::SetChatBanName(field, reinterpret_cast<const char*>(bytes));
+    return true;
+}
+
+void WriteName(tal::ByteWriter& w, const std::array<char, 32>& field) {
+    const std::string name = tal::ChatBanName(field);
+    w.U32(static_cast<uint32_t>(name.size() + 1));
+    w.ZString(name);
+}
+
+std::string OwnName(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
+
+// Reads the log file; a damaged file yields the records before the damage.
+// True when the file was there and whole.
+bool ReadLogFile(ChatBanLog& log) {
+    log.clear();
+    std::vector<uint8_t> bytes;
+    if (!tal::platform::ReadWholeFile(kLogFile, bytes)) return false;
+    if (tal::ParseProhibitionLog(bytes.data(), bytes.size(), log)) return true;
+    tal::Logf("%s is damaged: %zu chat-ban records kept", kLogFile, log.size());
+    return false;
+}
+
+}  // namespace
+
+namespace tal {
+
+void SetChatBanName(std::array<char, 32>& field, const std::string& name) {
+    std::string text = name.substr(0, name.find('\0'));
+    CutText(text, field.size() - 1);
+    field.fill(0);
+    std::memcpy(field.data(), text.data(), text.size());
+}
+
+std::string ChatBanName(const std::array<char, 32>& field) {
+    return std::string(field.data(), strnlen(field.data(), field.size()));
+}
+
+bool ParseProhibitionLog(const uint8_t* data, size_t size, ChatBanLog& out) {
+    out.clear();
+    ByteReader r(data, size);
+    const uint32_t count = r.U32();
+    if (!r.Ok()) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        ChatBanRecord record;
+        if (!ReadName(r, record.targetName) || !ReadName(r, record.giverName)) return false;
+        record.targetId = r.U32();
+        record.targetSecondId = r.U32();
+        record.banTime = r.U32();
+        record.dateWord = r.U32();
+        record.timeWord = r.U32();
+        if (!r.Ok()) return false;
+        out.push_back(record);
+    }
+    return r.Remaining() == 0;
+}
+
+std::vector<uint8_t> SerializeProhibitionLog(const ChatBanLog& log) {
+    ByteWriter w;
+    w.U32(static_cast<uint32_t>(log.size()));
+    for (const ChatBanRecord& record : log) {
+        WriteName(w, record.targetName);
+        WriteName(w, record.giverName);
+        w.U32(record.targetId);
+        w.U32(record.targetSecondId);
+        w.U32(record.banTime);
+        w.U32(record.dateWord);
+        w.U32(record.timeWord);
+    }
+    return std::move(w.Bytes());
+}
+
+}  // namespace tal
+
+bool CGameState::LoadProhibitionLog() {
+    return ReadLogFile(m_chatBanLog);
+}
+
+void CGameState::AppendProhibitionLog(uint32_t targetId, uint32_t banTime) {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    ChatBanRecord record;
+    if (!host.FindActorSecondId(targetId, record.targetSecondId)) return;
+    record.targetId = targetId;
+    record.banTime = banTime;
+    tal::SetChatBanName(record.targetName, host.GetActorName(targetId));
+    tal::SetChatBanName(record.giverName, OwnName(m_charName));
+    tal::platform::LocalFields now;
+    if (tal::platform::ToLocalFields(tal::platform::TimeNow(), now)) {
+        record.dateWord = static_cast<uint32_t>(now.year << 16 | now.month << 8 | now.day);
+        record.timeWord = static_cast<uint32_t>(now.hour << 16 | now.minute << 8 | now.second);
+    }
+    m_chatBanLog.push_back(record);
+
+    // The file keeps every ban given, also those lifted since the start.
+    ChatBanLog onDisk;
+    ReadLogFile(onDisk);
+    onDisk.push_back(record);
+    const std::vector<uint8_t> bytes = tal::SerializeProhibitionLog(onDisk);
+    if (!tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(kLogFile),
+                                            std::string(bytes.begin(), bytes.end())))
+        tal::Logf("%s cannot be written", kLogFile);
+}
+
+void CGameState::RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime) {
+    auto last = std::find_if(m_chatBanLog.rbegin(), m_chatBanLog.rend(),
+                             [&](const ChatBanRecord& r) { return r.targetId == targetId; });
+    const char* text = kLifted;
+    if (last == m_chatBanLog.rend())
+        text = kNoRecord;
+    else if (last->banTime > liftedTime)
+        text = kTooShort;
+    else
+        m_chatBanLog.erase(std::next(last).base());
+    tal::NoticeBox(kCaption, text);
+}
+
+int CGameState::CountProhibitionsOfActor(uint32_t targetId) {
+    uint32_t secondId = 0;
+    if (!tal::GetGameStateHost().FindActorSecondId(targetId, secondId)) return -1;
+    m_chatBanAskedSecondId = secondId;
+    std::array<char, 32> giver{};
+    tal::SetChatBanName(giver, OwnName(m_charName));
+    return static_cast<int>(std::count_if(m_chatBanLog.begin(), m_chatBanLog.end(), [&](const ChatBanRecord& r) {
+        return r.giverName == giver && r.targetSecondId == secondId;
+    }));
+}

@@ -1,0 +1,33 @@
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+
+namespace {
+
+constexpr int kBasicInfoWindow = 0;
+constexpr int kHomunInfoWindow = 113;
+constexpr int kMercInfoWindow = 125;
+
+void InvalidateIfOpen(int windowId) {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    if (host.IsGameModeRunning() && host.IsWindowOpen(windowId)) host.InvalidateWindow(windowId);
+}
+
+}  // namespace
+
+void CGameState::RefreshStatusWindow() {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    if (!host.IsGameModeRunning()) return;
+    if (host.IsWindowOpen(kBasicInfoWindow)) {
+        // The watched pairs (current, maximum): a maximum below its current
+        // value leaves everything as drawn.
+        const auto& pair = m_identity.statusPair;
+        const auto& notified = m_identity.notifiedPair;
+        if (pair[1] < pair[0] || notified[1] < notified[0]) return;
+        host.InvalidateWindow(kBasicInfoWindow);
+    }
+    host.RefreshStatusDisplay();
+}
+
+void CGameState::RefreshWindowC() { InvalidateIfOpen(kHomunInfoWindow); }
+
+void CGameState::RefreshWindowD() { InvalidateIfOpen(kMercInfoWindow); }

@@ -1,0 +1,18 @@
+#pragma once
+// The shop and vending flags and logs of the game state; the vending topic
+// gives them their operations.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ShopLogRecord {
+    std::string text;
+};
+
+struct ShopFlags {
+    std::array<int32_t, 12> words{};
+    std::vector<ShopLogRecord> logs1;
+    std::vector<ShopLogRecord> logs2;
+    std::vector<ShopLogRecord> logs3;
+};

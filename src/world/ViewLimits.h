@@ -1,0 +1,12 @@
+#pragma once
+// The camera's saved angles and distances and their limits, shared by the
+// view and the options. Least seam: the world fills this file in place.
+
+inline float g_viewMinDistance = 230.0f;
+inline float g_indoorViewMaxDistance = 300.0f;
+inline float g_outdoorViewMaxDistance = 400.0f;  // 480 with the "/zoom" option
+
+inline float g_outdoorViewLatitude = -45.0f;
+inline float g_outdoorViewDistance = 300.0f;
+inline float g_indoorViewLatitude = -45.0f;
+inline float g_indoorViewDistance = 300.0f;

@@ -1,0 +1,62 @@
+#pragma once
+// The client-table tests: the game-state fixture with a host that also
+// records what the client tables hand upwards, error boxes in the same
+// event list, and a writer of the generated data tree.
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace tal::test {
+
+class ClientTablesHost : public FakeGameStateHost {
+public:
+    using FakeGameStateHost::FakeGameStateHost;
+
+    int GetServerType() override { return serverType; }
+    std::string GetServerKindWord() override { return serverKind; }
+    void LoadMannerWords(const std::string& fileName) override { calls.push_back("manner " + fileName); }
+    void SetMapProperty(int row, int column, int value) override {
+        properties.push_back({row, column, value});
+    }
+    void LoadPartyBookingMapList(CLuaMgr&) override { calls.push_back("party booking"); }
+    void LoadNavigationData(CLuaMgr&) override { calls.push_back("navigation"); }
+    void LoadWorldViewData(CLuaMgr&) override { calls.push_back("world view"); }
+
+    struct Property {
+        int row, column, value;
+        bool operator==(const Property&) const = default;
+    };
+    int serverType = 0;
+    std::string serverKind;
+    std::vector<std::string> calls;
+    std::vector<Property> properties;
+};
+
+class ClientTablesTest : public GameStateTest {
+protected:
+    void SetUp() override {
+        GameStateTest::SetUp();
+        SetErrorMsgHandler([this](const std::string& text, int) {
+            events.push_back("Error: " + text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        SetErrorMsgHandler(nullptr);
+        GameStateTest::TearDown();
+    }
+
+    // A data table file under "data".
+    void Data(const std::string& name, const std::string& bytes) { dir_.Write("data/" + name, bytes); }
+    // A Lua data file: "Lua Files/..." under the data folder's Lua folder.
+    void Lua(const std::string& name, const std::string& source) {
+        dir_.Write("data/LuaFiles514/" + name + ".lua", source);
+    }
+
+    ClientTablesHost tables{events};
+};
+
+}  // namespace tal::test

@@ -1,0 +1,77 @@
+#include "foundation/ByteReader.h"
+#include "gamestate/GameTopicTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tal::test::GameTopicTest;
+
+CSkillInfo Skill(int id, int level, const std::string& name) {
+    CSkillInfo s;
+    s.InitLevelOne();
+    s.m_id = id;
+    s.m_type = 0x01020304;
+    s.m_level = level;
+    s.m_spCost = 10;
+    s.m_attackRange = 9;
+    s.m_name = name;
+    s.m_upgradable = 1;
+    return s;
+}
+
+TEST_F(GameTopicTest, SkillListPacketsRebuildEachListEntryByEntry) {
+    CGameState& s = State();
+    s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL"), Skill(29, 3, std::string(30, 'X'))};
+    s.m_skillLists.homunSkills = {Skill(8001, 5, "HLIF_HEAL")};
+
+    const std::vector<uint8_t> player = s.GetSkillListPacket(0x010F);
+    ASSERT_EQ(player.size(), 4u + 2 * 37);
+    EXPECT_EQ(player[0] | player[1] << 8, 0x010F);
+    EXPECT_EQ(player[2] | player[3] << 8, 4 + 2 * 37);
+    // First entry: id, type, level, SP cost, range, name, upgradable.
+    const std::vector<uint8_t> first(player.begin() + 4, player.begin() + 4 + 12);
+    EXPECT_EQ(first, (std::vector<uint8_t>{28, 0, 4, 3, 2, 1, 10, 0, 10, 0, 9, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&player[4 + 12])), "AL_HEAL");
+    EXPECT_EQ(player[4 + 36], 1);
+    // A name too long for its field keeps its terminator.
+    EXPECT_EQ(player[4 + 37 + 12 + 23], 0);
+
+    tal::ByteReader r(player.data() + 4, player.size() - 4);
+    CSkillInfo back;
+    ASSERT_TRUE(CGameState::ReadSkillListEntry(r, back));
+    EXPECT_EQ(back.m_listed, 1);
+    EXPECT_EQ(back.m_id, 28);
+    EXPECT_EQ(back.m_type, 0x01020304);
+    EXPECT_EQ(back.m_level, 10);
+    EXPECT_EQ(back.m_spCost, 10);
+    EXPECT_EQ(back.m_attackRange, 9);
+    EXPECT_EQ(back.m_name, "AL_HEAL");
+    EXPECT_EQ(back.m_upgradable, 1);
+    ASSERT_TRUE(CGameState::ReadSkillListEntry(r, back));
+    EXPECT_EQ(back.m_name, std::string(23, 'X'));
+
+    EXPECT_EQ(s.GetSkillListPacket(0x0235).size(), 4u + 37);
+    const std::vector<uint8_t> merc = s.GetSkillListPacket(0x029D);
+    EXPECT_EQ(merc, (std::vector<uint8_t>{0x9D, 0x02, 4, 0}));
+    for (uint16_t other : {0x0000, 0x0162, 0x010E, 0xFFFF}) EXPECT_TRUE(s.GetSkillListPacket(other).empty());
+}
+
+TEST_F(GameTopicTest, ShortSkillEntriesAreRefused) {
+    const std::vector<uint8_t> entry = State().GetSkillListPacket(0x010F);  // header only
+    std::vector<uint8_t> bytes(37, 0x41);
+    for (size_t size : {size_t{0}, size_t{1}, size_t{2}, size_t{6}, size_t{12}, size_t{36}}) {
+        tal::ByteReader r(bytes.data(), size);
+        CSkillInfo skill;
+        skill.m_id = 77;
+        EXPECT_FALSE(CGameState::ReadSkillListEntry(r, skill)) << size;
+        EXPECT_EQ(skill.m_id, 77) << size;
+    }
+    tal::ByteReader r(bytes.data(), bytes.size());
+    CSkillInfo skill;
+    EXPECT_TRUE(CGameState::ReadSkillListEntry(r, skill));
+    EXPECT_EQ(skill.m_name.size(), 24u);  // no terminator in the field: cut at its end
+    EXPECT_EQ(entry.size(), 4u);
+}
+
+}  // namespace

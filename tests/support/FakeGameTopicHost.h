@@ -1,0 +1,68 @@
+#pragma once
+// The game-state host of the topic tests: the windows, sounds, shortcut
+// sends and skill effects that the game state asks for, recorded as text in
+// the same event list, with the answers set by the test.
+#include "support/FakeGameStateHost.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tal::test {
+
+class FakeGameTopicHost : public FakeGameStateHost {
+public:
+    explicit FakeGameTopicHost(std::vector<std::string>& events) : FakeGameStateHost(events), events_(events) {}
+
+    bool IsWindowOpen(int windowId) override { return openWindows.count(windowId) != 0; }
+    void SendWindowMsg(int windowId, int message) override {
+        Note("SendWindowMsg " + std::to_string(windowId) + " " + std::to_string(message));
+    }
+    void InvalidateWindow(int windowId) override { Note("InvalidateWindow " + std::to_string(windowId)); }
+    void DeleteWindow(int windowId) override { Note("DeleteWindow " + std::to_string(windowId)); }
+    void RefreshStatusDisplay() override { Note("RefreshStatusDisplay"); }
+    void RedrawSkillWindows() override { Note("RedrawSkillWindows"); }
+    void RedrawHomunSkillWindows() override { Note("RedrawHomunSkillWindows"); }
+    void RedrawMercSkillWindows() override { Note("RedrawMercSkillWindows"); }
+    void PlayWave(const std::string& name) override { Note("PlayWave " + name); }
+    bool IsMinEffectOn() override { return minEffect; }
+    void ShortcutSlotChanged(int slot, int bar, bool emptied) override {
+        Note("ShortcutSlotChanged " + std::to_string(slot) + " " + std::to_string(bar) + (emptied ? " emptied" : ""));
+    }
+    uint32_t GetPlayerActorId() override { return playerId; }
+    bool IsAdminAccount(uint32_t accountId) override { return admins.count(accountId) != 0; }
+    bool IsEffectObjectId(int effectId) override { return effectObjects.count(effectId) != 0; }
+    void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target) override {
+        Note("LaunchEffectObject " + std::to_string(effectId) + Who(source) + Who(target));
+    }
+    CEffect* LaunchActorEffect(CGameActor* actor, int effectId) override {
+        Note("LaunchActorEffect " + std::to_string(effectId) + Who(actor));
+        return actorEffectMade ? madeEffect : nullptr;
+    }
+    void MoveEffectToActor(CEffect*, CGameActor* target) override { Note("MoveEffectToActor" + Who(target)); }
+
+    std::set<int> openWindows;
+    bool minEffect = false;
+    uint32_t playerId = 0;
+    std::set<uint32_t> admins;
+    std::set<int> effectObjects;
+    bool actorEffectMade = true;
+    // Stands for an effect; never dereferenced by the game state.
+    CEffect* madeEffect = reinterpret_cast<CEffect*>(&effectToken_);
+    // Names the test actors: null, "source" and "target".
+    CGameActor* source = reinterpret_cast<CGameActor*>(&sourceToken_);
+    CGameActor* target = reinterpret_cast<CGameActor*>(&targetToken_);
+
+private:
+    void Note(const std::string& event) { events_.push_back(event); }
+    std::string Who(CGameActor* actor) const {
+        return actor == source ? " source" : actor == target ? " target" : actor ? " other" : " none";
+    }
+
+    std::vector<std::string>& events_;
+    int effectToken_ = 0;
+    int sourceToken_ = 0;
+    int targetToken_ = 0;
+};
+
+}  // namespace tal::test
