@@ -1,5 +1,6 @@
 #include "gamestate/CGameState.h"
 
+#include "3dlib/ScreenOverlays.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/GameStateHost.h"
@@ -52,6 +53,9 @@ void HoldSprite(const char* name) {
 
 CGameState& GetGameState() {
     static CGameState state;
+    // The renderer's team score board reads the one game state's flag.
+    static const bool flagSourceSet = (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }), true);
+    (void)flagSourceSet;
     return state;
 }
 
@@ -77,8 +81,8 @@ CGameState::~CGameState() {
 
     m_chatBanLog.clear();
     CloseLuaMgr();
-    m_clientTables.mapPositions.clear();
-    m_clientTables.mapPositions.shrink_to_fit();
+    m_clientTables.worldMapPosTables.clear();
+    m_clientTables.worldMapPosTables.shrink_to_fit();
     ReleaseEmbeddedFonts();
 
     CItemInfoMgr::DestroyInstance();

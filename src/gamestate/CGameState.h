@@ -107,7 +107,9 @@ public:
     bool LoadExceptionMinimapTable();
     bool LoadMapObjLightTable();
     void LoadShadowFactorTable();
-    void LoadWeaponHitSounds();
+    void BuildWeaponHitSoundTable();
+    // A running setup program is told to close, after an error box.
+    void CloseSetupProgram();
     // The fixed hot keys, after the saved user keys ran.
     void ResetFixedHotKeys();
     static bool LoadIdListFile(std::vector<IdListRecord>& out, const std::string& fileName);
@@ -438,8 +440,27 @@ public:
     void ResetTargets();
     int IsPlayerId(uint32_t id) const;
     int IsListedIdKind7(int kind) const;
+    // The current world's actor of an account id; null without a game mode.
+    CGameActor* FindActor(uint32_t id) const;
+    // The current map's property of that key; null when it has none.
+    const int32_t* GetMapProperty7() const;
+    const int32_t* GetMapProperty8() const;
+    const int32_t* GetMapProperty9() const;
+    const int32_t* GetMapProperty15() const;
+    const int32_t* GetMapProperty16() const;
+    const int32_t* GetMapProperty17() const;
+    const int32_t* GetMapProperty18() const;
+    const int32_t* GetMapProperty19() const;
+    int32_t GetWorldMapFlag2() const;
+    int32_t GetWorldMapFlag3() const;
+    // The mirrored screen mode.
+    static bool IsGlobalMode2();
     void RefreshWindowC();
     void RefreshWindowD();
+    void RefreshBasicInfo();
+    // The value that packet 0x0983 carries.
+    void SetNotifiedValue(int32_t value);
+    void UpdateInheritJob();
     // The name with its last three characters made "rsw" when it is longer
     // than 4 characters.
     static std::string ToRswName(const std::string& mapName);
@@ -679,7 +700,7 @@ public:
     LookNameTables m_lookNames;
     PingAndEmotionLists m_pingAndEmotions;
     PetRecord m_pet;
-    StateTable m_stateTable{};
+    StateTable m_petStateTable{};
     std::array<std::string, 25> m_texts;
     MarkupTrees m_markupTrees;
     IdentityState m_identity;

@@ -1,7 +1,7 @@
 // Lookups of the client tables by map name and item id.
 #include "gamestate/CGameState.h"
 
-#include "gamestate/MapNameFold.h"
+#include "foundation/MapNameFold.h"
 #include "script/CMapInfoMgr.h"
 
 #include <algorithm>
@@ -22,18 +22,18 @@ const std::string& Itself(const std::string& s) { return s; }
 }  // namespace
 
 const char* CGameState::GetMapMusicName(const std::string& map) const {
-    const auto* row = FindByName(m_clientTables.mapMusic, InstanceFoldedMapName(map),
+    const auto* row = FindByName(m_clientTables.mp3NameTable, InstanceFoldedMapName(map),
                                  [](const auto& r) -> const std::string& { return r.first; });
     return row ? row->second.c_str() : "bgm\\01.mp3";
 }
 
 bool CGameState::IsIndoorMap(const std::string& map) const {
-    return FindByName(m_clientTables.indoorMaps, InstanceFoldedMapName(map), Itself) != nullptr;
+    return FindByName(m_clientTables.indoorRswTable, InstanceFoldedMapName(map), Itself) != nullptr;
 }
 
 const std::vector<std::string>& CGameState::GetFogParameters(const std::string& map, int* found) const {
     static const std::vector<std::string> kNone(4);
-    const MapParamRecord* row = FindByName(m_clientTables.fogParameters, InstanceFoldedMapName(map),
+    const MapParamRecord* row = FindByName(m_clientTables.fogParameterTable, InstanceFoldedMapName(map),
                                            [](const MapParamRecord& r) -> const std::string& { return r.name; });
     if (found) *found = row ? 1 : 0;
     return row ? row->values : kNone;
@@ -41,7 +41,7 @@ const std::vector<std::string>& CGameState::GetFogParameters(const std::string& 
 
 const std::vector<std::string>& CGameState::GetViewPoint(const std::string& map, int* found) const {
     static const std::vector<std::string> kNone(9);
-    const MapParamRecord* row = FindByName(m_clientTables.viewPoints, InstanceFoldedMapName(map),
+    const MapParamRecord* row = FindByName(m_clientTables.viewPointTable, InstanceFoldedMapName(map),
                                            [](const MapParamRecord& r) -> const std::string& { return r.name; });
     if (found) *found = row ? 1 : 0;
     return row ? row->values : kNone;
@@ -51,18 +51,18 @@ bool CGameState::HasMinimap() const {
     const auto& current = m_serverClock.currentMap;
     std::string name(current.data(), strnlen(current.data(), current.size()));
     name = InstanceFoldedMapName(name).substr(0, 15);
-    const auto& names = m_clientTables.minimapExceptions;
+    const auto& names = m_clientTables.exceptionMinimapNames;
     return std::find(names.begin(), names.end(), name) == names.end();
 }
 
 bool CGameState::IsBuyingStoreItem(int32_t itemId) const {
-    const auto& list = m_clientTables.buyingStoreItems;
+    const auto& list = m_clientTables.buyingStoreItemList;
     return std::find(list.begin(), list.end(), itemId) != list.end();
 }
 
 uint8_t CGameState::IsMapObjLightOn(const std::string& map) const {
     const auto* row =
-        FindByName(m_clientTables.mapObjLights, map, [](const auto& r) -> const std::string& { return r.first; });
+        FindByName(m_clientTables.mapObjLightTable, map, [](const auto& r) -> const std::string& { return r.first; });
     return row ? row->second : 1;
 }
 

@@ -84,26 +84,26 @@ struct ExternalSettings {
 struct ClientTables {
     std::vector<std::string> chatCommands;
     // Sorted by map name (byte order): map name, music file.
-    std::vector<std::pair<std::string, std::string>> mapMusic;
+    std::vector<std::pair<std::string, std::string>> mp3NameTable;
     std::vector<std::string> sortedNames;
-    std::vector<std::string> indoorMaps;  // sorted
+    std::vector<std::string> indoorRswTable;  // sorted
     std::map<int, float> radiusCache;
     std::list<int> pendingRequestIds;
     std::vector<std::string> spriteNames;
-    std::vector<std::string> minimapExceptions;  // sorted
+    std::vector<std::string> exceptionMinimapNames;  // sorted
     std::vector<int> windowWords;
     // One map per world-map group of the position table.
-    std::vector<std::map<std::string, MapPosRecord>> mapPositions;
+    std::vector<std::map<std::string, MapPosRecord>> worldMapPosTables;
 
-    std::vector<MapParamRecord> viewPoints;     // 9 values, sorted by name
-    std::vector<MapParamRecord> fogParameters;  // 4 values, sorted by name
-    std::vector<int32_t> buyingStoreItems;      // in file order
+    std::vector<MapParamRecord> viewPointTable;     // 9 values, sorted by name
+    std::vector<MapParamRecord> fogParameterTable;  // 4 values, sorted by name
+    std::vector<int32_t> buyingStoreItemList;       // in file order
     std::map<std::string, MapPosRecord> mapPosTable;
     std::map<int32_t, MapPosRecord> worldRects;  // each group's bounding rectangle
     int32_t worldCount = -1;                     // -1 until the count line is read
     int32_t isMapPosScaled = 0;
     // Sorted by map name: map name, 0 when its object lights are off.
-    std::vector<std::pair<std::string, uint8_t>> mapObjLights;
+    std::vector<std::pair<std::string, uint8_t>> mapObjLightTable;
     uint8_t canDragWnd = 0;  // 1 when the scripts set "CanDragWnd" to exactly 1
     ExternalSettings external;
 };

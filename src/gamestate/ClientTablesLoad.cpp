@@ -2,6 +2,7 @@
 // step before answered, and a missing file leaves its table empty.
 #include "gamestate/CGameState.h"
 
+#include "foundation/UserNotice.h"
 #include "gamestate/GameStateHost.h"
 #include "script/ItemTables.h"
 #include "script/LuaCall.h"
@@ -10,7 +11,8 @@
 namespace {
 
 constexpr int kLastShadowJob = 32000;
-constexpr int kWeaponClasses = 105;
+constexpr const char* kSetupWindowTitle = "Talvenor Setup";
+constexpr int kMsgSetupRunning = 3194;
 
 }  // namespace
 
@@ -26,11 +28,10 @@ bool CGameState::LoadClientTables() {
     LoadXmlTables();
     LoadMapNameTable();
     LoadItemTables();
-    // The original closed a running setup program here; nothing of the kind
-    // runs beside this client.
+    CloseSetupProgram();
     LoadFogTable();
     LoadLuaDataFiles();
-    LoadWeaponHitSounds();
+    BuildWeaponHitSoundTable();
     BuildJobNameTableKR();
     BuildJobNameTable();
     LoadShadowFactorTable();
@@ -57,15 +58,13 @@ void CGameState::ReloadMapTables() {
     LoadItemTables();
 }
 
-// Weapon classes the scripts name no sound for hit with the mace's.
-void CGameState::LoadWeaponHitSounds() {
-    auto& sounds = m_lookNames.hitSounds.weapon;
-    sounds.assign(kWeaponClasses, "_hit_mace.wav");
-    for (int id = 0; id < kWeaponClasses; ++id) {
-        std::string name;
-        if (CallLuaFunction(m_luaMgr.get(), "ReqWeaponHitWaveName", "d>s", id, &name) && !name.empty())
-            sounds[size_t(id)] = name;
-    }
+// The setup program may not run beside the client.
+void CGameState::CloseSetupProgram() {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    const uint64_t window = host.FindOtherProgramWindow(kSetupWindowTitle);
+    if (!window) return;
+    tal::ErrorMsg(MsgStr(kMsgSetupRunning), 0);
+    host.CloseOtherProgramWindow(window);
 }
 
 // Jobs whose size the scripts do not give, or give as negative, have none.

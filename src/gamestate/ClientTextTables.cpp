@@ -56,10 +56,20 @@ bool LoadParamTable(const char* fileName, size_t count, std::vector<MapParamReco
     return true;
 }
 
+// A table of one name per field, kept sorted for binary search.
+bool LoadSortedNames(CCommonObject& reader, const char* fileName, std::vector<std::string>& table) {
+    table.clear();
+    std::vector<const char*> fields;
+    const bool read = reader.ReadLines(fields, fileName, 0);
+    table.assign(fields.begin(), fields.end());
+    std::stable_sort(table.begin(), table.end());
+    return read;
+}
+
 }  // namespace
 
 bool CGameState::LoadMp3NameTable() {
-    auto& table = m_clientTables.mapMusic;
+    auto& table = m_clientTables.mp3NameTable;
     table.clear();
     std::vector<const char*> fields;
     const bool read = m_textReader.ReadLines(fields, "mp3NameTable.txt", 0);
@@ -69,20 +79,14 @@ bool CGameState::LoadMp3NameTable() {
 }
 
 bool CGameState::LoadIndoorRswTable() {
-    auto& table = m_clientTables.indoorMaps;
-    table.clear();
-    std::vector<const char*> fields;
-    const bool read = m_textReader.ReadLines(fields, "indoorRswTable.txt", 0);
-    table.assign(fields.begin(), fields.end());
-    std::stable_sort(table.begin(), table.end());
-    return read;
+    return LoadSortedNames(m_textReader, "indoorRswTable.txt", m_clientTables.indoorRswTable);
 }
 
 bool CGameState::LoadViewPointTable() {
-    return LoadParamTable("ViewPointTable.txt", 9, m_clientTables.viewPoints);
+    return LoadParamTable("ViewPointTable.txt", 9, m_clientTables.viewPointTable);
 }
 
-bool CGameState::LoadFogTable() { return LoadParamTable("fogParameterTable.txt", 4, m_clientTables.fogParameters); }
+bool CGameState::LoadFogTable() { return LoadParamTable("fogParameterTable.txt", 4, m_clientTables.fogParameterTable); }
 
 bool CGameState::LoadMapNameTable() {
     std::vector<const char*> fields;
@@ -94,7 +98,7 @@ bool CGameState::LoadMapNameTable() {
 }
 
 bool CGameState::LoadBuyingStoreItemList() {
-    auto& list = m_clientTables.buyingStoreItems;
+    auto& list = m_clientTables.buyingStoreItemList;
     list.clear();
     list.reserve(512);
     std::vector<const char*> fields;
@@ -104,17 +108,11 @@ bool CGameState::LoadBuyingStoreItemList() {
 }
 
 bool CGameState::LoadExceptionMinimapTable() {
-    auto& table = m_clientTables.minimapExceptions;
-    table.clear();
-    std::vector<const char*> fields;
-    const bool read = m_textReader.ReadLines(fields, "ExceptionMinimapNameTable.txt", 0);
-    table.assign(fields.begin(), fields.end());
-    std::stable_sort(table.begin(), table.end());
-    return read;
+    return LoadSortedNames(m_textReader, "ExceptionMinimapNameTable.txt", m_clientTables.exceptionMinimapNames);
 }
 
 bool CGameState::LoadMapObjLightTable() {
-    auto& table = m_clientTables.mapObjLights;
+    auto& table = m_clientTables.mapObjLightTable;
     table.clear();
     std::vector<const char*> fields;
     const bool read = m_textReader.ReadLines(fields, "mapObjLightTable.txt", 0);
@@ -129,7 +127,7 @@ bool CGameState::LoadMapObjLightTable() {
 // bounding rectangle grows with its entries.
 bool CGameState::LoadMapPosTable() {
     ClientTables& t = m_clientTables;
-    t.mapPositions.clear();
+    t.worldMapPosTables.clear();
     t.mapPosTable.clear();
     t.worldRects.clear();
     std::string text;
@@ -154,7 +152,7 @@ bool CGameState::LoadMapPosTable() {
             if (t.worldCount != -1) continue;
             t.worldCount = DecimalValue(text.substr(fieldStart, i - fieldStart).c_str());
             // A broken count must not size the group array beyond reason.
-            t.mapPositions.resize(size_t(std::clamp(t.worldCount, 0, kMaxWorldGroups)));
+            t.worldMapPosTables.resize(size_t(std::clamp(t.worldCount, 0, kMaxWorldGroups)));
         } else if (c == '#') {
             std::string field = text.substr(fieldStart, i - fieldStart);
             fieldStart = i + 1;
@@ -179,8 +177,8 @@ bool CGameState::LoadMapPosTable() {
                 pos.valid = 1;
                 // An entry of a group the count line did not announce has no
                 // group map; it is still known by name.
-                if (currentGroup >= 0 && size_t(currentGroup) < t.mapPositions.size())
-                    t.mapPositions[size_t(currentGroup)][name] = pos;
+                if (currentGroup >= 0 && size_t(currentGroup) < t.worldMapPosTables.size())
+                    t.worldMapPosTables[size_t(currentGroup)][name] = pos;
                 t.mapPosTable[name] = pos;
                 if (!haveRect) {
                     rect = pos;
@@ -210,7 +208,7 @@ bool CGameState::ScaleMapPosTable(int screenWidth, int screenHeight) {
         r.top = int32_t(float(r.top) * sy + 0.5f) + 17;
         r.bottom = int32_t(float(r.bottom) * sy + 0.5f) + 17;
     };
-    for (auto& group : m_clientTables.mapPositions)
+    for (auto& group : m_clientTables.worldMapPosTables)
         for (auto& [name, record] : group) scale(record);
     for (auto& [group, record] : m_clientTables.worldRects) scale(record);
     return true;

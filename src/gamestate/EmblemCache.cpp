@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kEmblemFolder = "_tmpEmblem\\";
+// No emblem packet can carry more; a larger buffer is not an emblem.
+constexpr size_t kMaxEmblemBytes = 0xFFFF;
 
 // The server name comes from the server list; it must stay one plain file
 // name part and must not widen the listing pattern.
@@ -41,7 +43,7 @@ bool IsVersionOf(const std::string& file, const std::string& prefix) {
 
 void CGameState::SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version) {
     if (guildId == GetGuildRoster().guildId) tal::GetGameStateHost().SetEmblemVersion(guildId, version);
-    if (!data && length > 0) return;
+    if ((!data && length > 0) || length > kMaxEmblemBytes) return;
     if (!IsPlainNamePart(m_serverName)) return;
     if (!tal::platform::IsDirectory(kEmblemFolder) && !MakeFolderPath(kEmblemFolder)) return;
 

@@ -1,5 +1,6 @@
 // The ten emotion shortcut texts of the chat ("/!", "/?", ...) and the test
 // whether a chat line starts with an emotion word.
+#include "foundation/CTokenizer.h"
 #include "foundation/StringUtils.h"
 #include "gamestate/CGameState.h"
 #include "resource/RegistryKey.h"
@@ -46,10 +47,10 @@ void CGameState::BuildEmotionTexts() {
 }
 
 int CGameState::IsEmotionText(const std::string& chatText) const {
-    std::vector<std::string> words;
-    SplitWords(words, chatText);
-    if (words.empty()) return 0;
-    std::string word = words.front();
+    CTokenizer words;
+    words.Tokenize(chatText);
+    if (words.Count() == 0) return 0;
+    std::string word = words[0];
     StrLowerMbcs(word);
     int emotion = -1;
     if (!CallLuaFunction(GetLuaMgr(), "ReqEmotionByMsgStr", "s>d", word, &emotion)) return 0;

@@ -234,7 +234,9 @@ bool CGameState::OnItemUnequipped(int32_t location, int32_t index) {
     } else {
         std::array<int, 3> slots;
         GetSlotsOfLocation(location, slots);
-        if (IsSetSlot(slots[0])) {
+        // A notice for a slot that holds nothing must not put an empty
+        // record into the inventory.
+        if (IsSetSlot(slots[0]) && m_tenSlotSets.equipment[slots[0]].count != 0) {
             ItemInfo worn = m_tenSlotSets.equipment[slots[0]];
             PrintEquipLine(worn, 171, kUnequippedColour);
             worn.wearState = 0;

@@ -1,3 +1,4 @@
+#include "3dlib/ScreenOverlays.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 
@@ -6,6 +7,12 @@
 namespace {
 
 constexpr int kListedKind = 7;
+// The distortion mode in which the screen is drawn mirrored.
+constexpr uint8_t kMirroredMode = 2;
+
+const int32_t* MapProperty(int mapKey, int property) {
+    return tal::GetGameStateHost().GetMapProperty(mapKey, property);
+}
 
 }  // namespace
 
@@ -65,6 +72,27 @@ int CGameState::IsPlayerId(uint32_t id) const {
 
 int CGameState::IsListedIdKind7(int kind) const {
     return kind == kListedKind && tal::GetGameStateHost().IsAdminAccount(m_identity.accountId) ? 1 : 0;
+}
+
+CGameActor* CGameState::FindActor(uint32_t id) const {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    return host.IsGameModeRunning() ? host.GetActorByAID(id) : nullptr;
+}
+
+const int32_t* CGameState::GetMapProperty7() const { return MapProperty(m_mapPropertyKey, 7); }
+const int32_t* CGameState::GetMapProperty8() const { return MapProperty(m_mapPropertyKey, 8); }
+const int32_t* CGameState::GetMapProperty9() const { return MapProperty(m_mapPropertyKey, 9); }
+const int32_t* CGameState::GetMapProperty15() const { return MapProperty(m_mapPropertyKey, 15); }
+const int32_t* CGameState::GetMapProperty16() const { return MapProperty(m_mapPropertyKey, 16); }
+const int32_t* CGameState::GetMapProperty17() const { return MapProperty(m_mapPropertyKey, 17); }
+const int32_t* CGameState::GetMapProperty18() const { return MapProperty(m_mapPropertyKey, 18); }
+const int32_t* CGameState::GetMapProperty19() const { return MapProperty(m_mapPropertyKey, 19); }
+
+int32_t CGameState::GetWorldMapFlag2() const { return tal::GetGameStateHost().GetMapKindFlag(1); }
+int32_t CGameState::GetWorldMapFlag3() const { return tal::GetGameStateHost().GetMapKindFlag(2); }
+
+bool CGameState::IsGlobalMode2() {
+    return g_screenOverlays.distortionCount != 0 && g_screenOverlays.distortionMode == kMirroredMode;
 }
 
 std::string CGameState::ToRswName(const std::string& mapName) {

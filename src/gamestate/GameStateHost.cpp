@@ -27,6 +27,8 @@ void GameStateHost::SetMapProperty(int, int, int) {}
 void GameStateHost::LoadPartyBookingMapList(CLuaMgr&) {}
 void GameStateHost::LoadNavigationData(CLuaMgr&) {}
 void GameStateHost::LoadWorldViewData(CLuaMgr&) {}
+uint64_t GameStateHost::FindOtherProgramWindow(const std::string&) { return 0; }
+void GameStateHost::CloseOtherProgramWindow(uint64_t) {}
 bool GameStateHost::IsWindowOpen(int) { return false; }
 void GameStateHost::SendWindowMsg(int, int) {}
 void GameStateHost::InvalidateWindow(int) {}
@@ -40,6 +42,10 @@ bool GameStateHost::IsMinEffectOn() { return false; }
 void GameStateHost::ShortcutSlotChanged(int, int, bool) {}
 uint32_t GameStateHost::GetPlayerActorId() { return 0; }
 bool GameStateHost::IsAdminAccount(uint32_t) { return false; }
+CGameActor* GameStateHost::GetActorByAID(uint32_t) { return nullptr; }
+int32_t GameStateHost::GetMapKindFlag(int) { return 0; }
+const int32_t* GameStateHost::GetMapProperty(int, int) { return nullptr; }
+void GameStateHost::ReapplyBasicInfoLayout() {}
 bool GameStateHost::IsEffectObjectId(int) { return false; }
 void GameStateHost::LaunchEffectObject(int, CGameActor*, CGameActor*) {}
 CEffect* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }

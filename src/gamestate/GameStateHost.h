@@ -56,6 +56,10 @@ public:
     virtual void LoadPartyBookingMapList(CLuaMgr& lua);
     virtual void LoadNavigationData(CLuaMgr& lua);
     virtual void LoadWorldViewData(CLuaMgr& lua);
+    // Another program's top-level window by its exact title (0: none), and
+    // asking such a window to close. The base finds none.
+    virtual uint64_t FindOtherProgramWindow(const std::string& title);
+    virtual void CloseOtherProgramWindow(uint64_t window);
 
     // Windows by id; a window that is not open is skipped. Message 23
     // rebuilds a window's content, 60 refreshes its values.
@@ -83,6 +87,14 @@ public:
     virtual uint32_t GetPlayerActorId();
     // The operator list of the start-up configuration.
     virtual bool IsAdminAccount(uint32_t accountId);
+    // The current world: its actor of an account id (the player's own actor
+    // is not searched), null when absent; its map-kind flag 0..3.
+    virtual CGameActor* GetActorByAID(uint32_t accountId);
+    virtual int32_t GetMapKindFlag(int which);
+    // CMapPropertyMgr::GetProperty: null when the map or the property is missing.
+    virtual const int32_t* GetMapProperty(int mapKey, int propertyKey);
+    // Window 0, when open, re-applies its current layout.
+    virtual void ReapplyBasicInfoLayout();
     // Skill effects: an effect-object id goes to the effect manager for the
     // source (target null when it is the source); any other id is made on
     // the source actor and may then be moved onto the target.

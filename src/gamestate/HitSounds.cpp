@@ -1,6 +1,7 @@
 // The wave files played when an actor is struck.
 #include "gamestate/CGameState.h"
 #include "gamestate/JobRanges.h"
+#include "script/LuaCall.h"
 
 #include <cstdlib>
 
@@ -22,6 +23,17 @@ void CGameState::BuildBodyHitSoundTable() {
                     4035, 4040, 4042, 4043, 4046, 4050, 4056, 4059, 4062, 4065, 4068, 4069, 4072, 4075, 4076, 4079,
                     4211, 4212, 4222, 4223, 4224, 4225, 4228, 4229})
         armour[size_t(JobSlot(job))] = "player_wooden_male.wav";
+}
+
+// Weapon classes the scripts name no sound for hit with the mace's.
+void CGameState::BuildWeaponHitSoundTable() {
+    std::vector<std::string>& sounds = m_lookNames.hitSounds.weapon;
+    sounds.assign(kWeaponClassCount, "_hit_mace.wav");
+    for (int cls = 0; cls < kWeaponClassCount; ++cls) {
+        std::string name;
+        if (CallLuaFunction(GetLuaMgr(), "ReqWeaponHitWaveName", "d>s", cls, &name) && !name.empty())
+            sounds[size_t(cls)] = name;
+    }
 }
 
 const char* CGameState::WeaponHitSound(int cls) {

@@ -13,6 +13,8 @@ namespace {
 constexpr int kSkippingList = 2;
 constexpr std::array<int, 9> kSkippedSlots = {30, 33, 34, 36, 43, 45, 53, 56, 58};
 constexpr int kFirstSkippedSlot = 30;
+// Two bindings that the player's saved keys, run just before, may not move.
+constexpr std::array<std::array<int, 4>, 2> kFixedHotKeys = {{{2, 132, 192, 18}, {2, 135, 36, 18}}};
 
 bool IsSkippedSlot(int slot) { return std::find(kSkippedSlots.begin(), kSkippedSlots.end(), slot) != kSkippedSlots.end(); }
 
@@ -58,4 +60,9 @@ int CGameState::GetHotKeySlot(int list, int index) {
     if (list == kSkippingList)
         while (IsSkippedSlot(static_cast<int>(slot))) ++slot;
     return slot >= 0 && slot < ScriptListSize(GetLuaMgr(), list) ? static_cast<int>(slot) : -1;
+}
+
+void CGameState::ResetFixedHotKeys() {
+    for (const auto& [a, b, c, d] : kFixedHotKeys)
+        CallLuaFunction(GetLuaMgr(), "ResetTheHotKey", "dddd", a, b, c, d);
 }

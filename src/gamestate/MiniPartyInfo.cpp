@@ -18,6 +18,13 @@ constexpr size_t kMaxName = 63;
 
 std::string OwnName(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
 
+// The name as the record holds it: bare, unless a byte of it would end the
+// name or the record early; such a name is quoted (a Lua string literal).
+std::string RecordName(const std::string& name) {
+    if (name.find_first_of(std::string(",{}\"\\\r\n\0", 8)) == std::string::npos) return name;
+    return tal::lua::Quote(name);
+}
+
 // A cursor over the file text; every read stays inside it.
 class Scanner {
 public:
@@ -111,9 +118,7 @@ void CGameState::RemoveKeyValue(int32_t accountId) {
 void CGameState::ClearKeyValues() { m_miniPartySlots.clear(); }
 
 void CGameState::SaveMiniPartyInfo() const {
-    // The file is read back as text only; the quoted name can never end
-    // its record early.
-    const std::string name = tal::lua::Quote(OwnName(m_charName));
+    const std::string name = RecordName(OwnName(m_charName));
     std::string text;
     for (const MiniPartySlot& s : m_miniPartySlots) {
         char numbers[48];

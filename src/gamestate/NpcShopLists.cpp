@@ -178,6 +178,9 @@ int64_t CGameState::GetPurchasePointsByIndex() const {
 }
 
 void CGameState::AddSellItem(const ItemInfo& item) {
+    // A pick of no pieces or fewer would lower a listed count, or list one
+    // that sells nothing.
+    if (item.count < 1) return;
     auto inv = tal::FindByIndex(m_itemLists.inventory, item.index);
     if (inv == m_itemLists.inventory.end() || inv->index == 0) return;
     ItemList& sell = m_itemLists.sell;

@@ -36,19 +36,19 @@ constexpr StateTable kPetStates = {{
 
 }  // namespace
 
-void CGameState::FillStateTable() { m_stateTable = kPetStates; }
+void CGameState::FillStateTable() { m_petStateTable = kPetStates; }
 
 int CGameState::GetTableValue(int hungerGrade, int intimacyGrade, int situation) const {
     // Grades come from the pet's values and situations from packets.
     if (hungerGrade < 0 || hungerGrade > 4 || intimacyGrade < 0 || intimacyGrade > 4 || situation < 0 ||
         situation > 6)
         return -1;
-    const int32_t entry = m_stateTable[size_t(hungerGrade)][size_t(intimacyGrade)][size_t(situation)];
+    const int32_t entry = m_petStateTable[size_t(hungerGrade)][size_t(intimacyGrade)][size_t(situation)];
     return entry == -1 ? -1 : entry * 10 + 2;
 }
 
 int CGameState::MakePetActNumber(int petJob, int situation, int hungerGrade) {
-    const uint32_t sex = m_looks.sex == 1 ? 1 : 0;
+    const uint32_t sex = GetSex() == 1 ? 1 : 0;
     // Unsigned, so that a stray job id wraps instead of overflowing.
     return int(1000u * uint32_t(petJob) + 100u * uint32_t(situation) + 10u * uint32_t(hungerGrade) + sex);
 }

@@ -46,15 +46,17 @@ void WriteName(tal::ByteWriter& w, const std::array<char, 32>& field) {
 
 std::string OwnName(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
 
+enum class LogRead { Whole, Damaged, Missing, Unreadable };
+
 // Reads the log file; a damaged file yields the records before the damage.
-// True when the file was there and whole.
-bool ReadLogFile(ChatBanLog& log) {
+LogRead ReadLogFile(ChatBanLog& log) {
     log.clear();
     std::vector<uint8_t> bytes;
-    if (!tal::platform::ReadWholeFile(kLogFile, bytes)) return false;
-    if (tal::ParseProhibitionLog(bytes.data(), bytes.size(), log)) return true;
+    if (!tal::platform::ReadWholeFile(kLogFile, bytes))
+        return tal::platform::PathExists(kLogFile) ? LogRead::Unreadable : LogRead::Missing;
+    if (tal::ParseProhibitionLog(bytes.data(), bytes.size(), log)) return LogRead::Whole;
     tal::Logf("%s is damaged: %zu chat-ban records kept", kLogFile, log.size());
-    return false;
+    return LogRead::Damaged;
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ std::vector<uint8_t> SerializeProhibitionLog(const ChatBanLog& log) {
 }  // namespace tal
 
 bool CGameState::LoadProhibitionLog() {
-    return ReadLogFile(m_chatBanLog);
+    return ReadLogFile(m_chatBanLog) == LogRead::Whole;
 }
 
 void CGameState::AppendProhibitionLog(uint32_t targetId, uint32_t banTime) {
@@ -129,7 +131,12 @@ void CGameState::AppendProhibitionLog(uint32_t targetId, uint32_t banTime) {
 
     // The file keeps every ban given, also those lifted since the start.
     ChatBanLog onDisk;
-    ReadLogFile(onDisk);
+    if (ReadLogFile(onDisk) == LogRead::Unreadable) {
+        // Rewriting a file that cannot be read now would lose every ban it
+        // holds.
+        tal::Logf("%s cannot be read: the ban is not added to it", kLogFile);
+        return;
+    }
     onDisk.push_back(record);
     const std::vector<uint8_t> bytes = tal::SerializeProhibitionLog(onDisk);
     if (!tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(kLogFile),

@@ -7,12 +7,12 @@
 #include "foundation/StringUtils.h"
 #include "foundation/UserNotice.h"
 #include "platform/Fs.h"
-#include "resource/CFile.h"
 #include "script/LuaCall.h"
 #include "script/LuaQuote.h"
 #include "world/ViewLimits.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,14 +48,19 @@ void CGameState::SaveOptions() {
 
     CallLuaFunction(m_luaMgr.get(), "SaveToFileCmdOnOffValueEx", "d", 0);
 
+    // Read straight from the disk: the data layer takes an empty file for a
+    // missing one, and an empty section is still one to append to.
     std::string file;
     {
         uint64_t size = 0;
         if (!tal::platform::FileSize(kOptionFile, size) || size > kMaxOptionFile) return;
-        CFile head;
-        if (!head.Open(kOptionFile, 0, false, true) || head.Size() > kMaxOptionFile) return;
-        file.assign(reinterpret_cast<const char*>(head.Data()), head.Size());
+        std::vector<uint8_t> head;
+        if (!tal::platform::ReadWholeFile(kOptionFile, head) || head.size() > kMaxOptionFile) return;
+        file.assign(head.begin(), head.end());
     }
+    // A section whose last line has no end would swallow the first option
+    // line (into a comment or a number) and break the whole file.
+    if (!file.empty() && file.back() != '\n') file += "\r\n";
 
     WriteOptionInt(file, "Trilinear", d.trilinear);
     WriteOptionInt(file, "Bgm_Volume", host.GetStreamVolume());

@@ -4,8 +4,13 @@
 namespace {
 
 constexpr int kBasicInfoWindow = 0;
+constexpr int kEquipWindow = 10;
+constexpr int kNewSkillListWindow = 37;
 constexpr int kHomunInfoWindow = 113;
 constexpr int kMercInfoWindow = 125;
+constexpr int kRefreshMessage = 60;
+// The shop-flag word that packet 0x0983 carries; reset with the character.
+constexpr size_t kNotifiedWord = 0;
 
 void InvalidateIfOpen(int windowId) {
     tal::GameStateHost& host = tal::GetGameStateHost();
@@ -31,3 +36,15 @@ void CGameState::RefreshStatusWindow() {
 void CGameState::RefreshWindowC() { InvalidateIfOpen(kHomunInfoWindow); }
 
 void CGameState::RefreshWindowD() { InvalidateIfOpen(kMercInfoWindow); }
+
+void CGameState::RefreshBasicInfo() {
+    UpdateInheritJob();
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    host.SendWindowMsg(kNewSkillListWindow, kRefreshMessage);
+    host.ReapplyBasicInfoLayout();
+}
+
+void CGameState::SetNotifiedValue(int32_t value) {
+    m_shopFlags.words[kNotifiedWord] = value;
+    tal::GetGameStateHost().SendWindowMsg(kEquipWindow, kRefreshMessage);
+}

@@ -1,5 +1,6 @@
-// Steps of the game state's start-up and resets whose topics are not built
-// yet. Each does the least: nothing is read, so each answers "not loaded".
+// Steps of the game state whose topics are not built yet. Each does the
+// least its callers need.
 #include "gamestate/CGameState.h"
 
-void CGameState::ResetFixedHotKeys() {}
+// Least stand-in until the skill tree's inheritance rules exist: the tabs stay as they are.
+void CGameState::UpdateInheritJob() {}

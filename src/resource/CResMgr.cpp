@@ -2,6 +2,7 @@
 
 #include "foundation/CSyncObject.h"
 #include "foundation/Log.h"
+#include "foundation/MapNameFold.h"
 #include "foundation/UserNotice.h"
 #include "platform/Clock.h"
 #include "platform/Fs.h"
@@ -62,12 +63,9 @@ CRes* CResMgr::FindCached(int slot, const std::string& path) const {
 
 std::string CResMgr::ResolveAlias(const std::string& name) const {
     if (auto it = aliases_.find(name); it != aliases_.end()) return it->second;
-    size_t at = name.rfind('@');
-    if (at != std::string::npos && at >= 4) {
-        std::string shortened = name;
-        shortened.erase(at - 4, 3);
-        if (auto it = aliases_.find(shortened); it != aliases_.end()) return it->second;
-    }
+    const std::string folded = InstanceFoldedMapName(name);
+    if (folded != name)
+        if (auto it = aliases_.find(folded); it != aliases_.end()) return it->second;
     return name;
 }
 

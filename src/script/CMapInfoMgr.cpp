@@ -1,5 +1,7 @@
 #include "script/CMapInfoMgr.h"
 
+#include "foundation/MapNameFold.h"
+
 #include "script/FeatureTableLoad.h"
 #include "script/MsgStr.h"
 
@@ -46,12 +48,7 @@ void CMapInfoMgr::SetBackgroundBmp(const std::string& map, const std::string& im
 }
 
 const CMapInfoMgr::lcMapInfo* CMapInfoMgr::FindMapInfo(const std::string& map) const {
-    // Instance maps carry a number before the '@'; only its last digit names
-    // the record.
-    std::string name = map;
-    const size_t at = name.rfind('@');
-    if (at != std::string::npos && at >= 4) name.erase(at - 4, 3);
-    auto it = m_records.find(name);
+    auto it = m_records.find(InstanceFoldedMapName(map));
     return it == m_records.end() ? nullptr : &it->second;
 }
 

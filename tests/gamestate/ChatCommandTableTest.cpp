@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace tal::test {
@@ -65,6 +66,24 @@ TEST_F(ChatCommandTableTest, FindsCommandNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(Built(c.serverType).FindChatCommand(c.word), c.id) << c.word;
     EXPECT_EQ(Built(0).FindChatCommand(nullptr), 3);
+}
+
+TEST_F(ChatCommandTableTest, EveryWordFindsItsOwnNumber) {
+    // Only two texts are given twice; each finds the number appended first.
+    const std::map<std::string, int> twice = {{"/help", 14}, {"/\xA4\xB8", 6}};
+    for (int serverType : {0, 3}) {
+        CGameState& state = Built(serverType);
+        std::map<std::string, int> seen;
+        for (const ChatCommandEntry& entry : state.m_chatCommandTable) {
+            ++seen[entry.key];
+            const auto it = twice.find(entry.key);
+            EXPECT_EQ(state.FindChatCommand(entry.key.c_str()), it != twice.end() ? it->second : entry.id)
+                << entry.text;
+            EXPECT_EQ(state.FindChatCommand((entry.key + "\x01").c_str()), 3) << entry.text;
+        }
+        for (const auto& [key, count] : seen) EXPECT_EQ(count, twice.count(key) ? 2 : 1) << key;
+        EXPECT_EQ(seen.size(), state.m_chatCommandTable.size() - 2);
+    }
 }
 
 TEST_F(ChatCommandTableTest, WordTypedInAnyCaseIsLoweredByTheParserFirst) {

@@ -98,6 +98,33 @@ TEST_F(ChatLineParserTest, ParsesLines) {
     }
 }
 
+TEST_F(ChatLineParserTest, LongAndBrokenLinesStayInBounds) {
+    struct Case {
+        const char* what;
+        std::string line;
+        int command;
+        int result;
+        std::array<std::string, 3> args;
+    };
+    const std::string longName(3000, 'n');
+    const Case cases[] = {
+        {"command_word_beyond_word_limit", "/" + std::string(2000, 'b') + " x", 3, -1, {}},
+        {"message_after_many_blanks", "/b" + std::string(2000, ' '), 1, 2 + 2000, {}},
+        {"long_name_kept_whole", "/ex " + longName, 18, -1, {longName}},
+        {"long_argument_word_cut", "/deal " + longName, 25, -1, {std::string(1023, 'n')}},
+        {"comment_cuts_the_name", "/ex //name", 15, -1, {}},
+        {"control_bytes", "/\x01\x02\x7F\x1B", 3, -1, {}},
+    };
+    for (const Case& c : cases) {
+        std::array<std::string, 3> args;
+        int command = -99;
+        const int result = GetGameState().ParseChatCommand(c.line.c_str(), &command, args);
+        EXPECT_EQ(command, c.command) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(args, c.args) << c.what;
+    }
+}
+
 TEST_F(ChatLineParserTest, NullLineAndNullCommandPointer) {
     std::array<std::string, 3> args;
     int command = 0;
@@ -213,6 +240,39 @@ TEST(OptionBits, TestsAndChanges) {
     EXPECT_EQ(SetOptionBit6(&value), &value);
     EXPECT_EQ(value, 0x41);
     EXPECT_EQ(ClearOptionBit6(nullptr), nullptr);
+}
+
+TEST(OptionBits, EachTestReadsItsOwnBit) {
+    struct Bit {
+        bool (*test)(uint32_t);
+        int bit;
+    };
+    const Bit bits[] = {{IsOptionBit0, 0},   {IsOptionBit1, 1},   {IsOptionBit2, 2},   {IsOptionBit4, 4},
+                        {IsOptionBit5, 5},   {IsOptionBit6, 6},   {IsOptionBit11, 11}, {IsOptionBit12, 12},
+                        {IsOptionBit13, 13}, {IsOptionBit14, 14}, {IsOptionBit15, 15}, {IsOptionBit16, 16},
+                        {IsOptionBit18, 18}, {IsOptionBit19, 19}, {IsOptionBit20, 20}, {IsOptionBit21, 21},
+                        {IsOptionBit22, 22}, {IsOptionBit23, 23}, {IsOptionBit24, 24}, {IsOptionBit25, 25},
+                        {IsOptionBit26, 26}, {IsOptionBit27, 27}, {IsOptionBit28, 28}};
+    for (const Bit& b : bits) {
+        EXPECT_TRUE(b.test(1u << b.bit)) << b.bit;
+        EXPECT_FALSE(b.test(~(1u << b.bit))) << b.bit;
+    }
+    struct Change {
+        bool (*test)(uint32_t, uint32_t);
+        int bit;
+    };
+    const Change changes[] = {{IsOptionBit0Changed, 0},   {IsOptionBit1Changed, 1},   {IsOptionBit2Changed, 2},
+                              {IsOptionBit4Changed, 4},   {IsOptionBit5Changed, 5},   {IsOptionBit6Changed, 6},
+                              {IsOptionBit13Changed, 13}, {IsOptionBit15Changed, 15}, {IsOptionBit19Changed, 19},
+                              {IsOptionBit20Changed, 20}, {IsOptionBit21Changed, 21}, {IsOptionBit23Changed, 23},
+                              {IsOptionBit24Changed, 24}, {IsOptionBit25Changed, 25}, {IsOptionBit26Changed, 26}};
+    for (const Change& c : changes) {
+        const uint32_t bit = 1u << c.bit;
+        EXPECT_TRUE(c.test(0, bit)) << c.bit;
+        EXPECT_TRUE(c.test(~0u, ~bit)) << c.bit;
+        EXPECT_FALSE(c.test(bit, bit)) << c.bit;
+        EXPECT_FALSE(c.test(0, ~bit)) << c.bit;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateTestSupport.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,22 @@ public:
     void LoadPartyBookingMapList(CLuaMgr&) override { calls.push_back("party booking"); }
     void LoadNavigationData(CLuaMgr&) override { calls.push_back("navigation"); }
     void LoadWorldViewData(CLuaMgr&) override { calls.push_back("world view"); }
+    std::string LocalizePath(const std::string& path) override {
+        calls.push_back("localize " + path);
+        return path;
+    }
+    uint64_t FindOtherProgramWindow(const std::string& title) override {
+        calls.push_back("find " + title);
+        return otherWindow;
+    }
+    void CloseOtherProgramWindow(uint64_t window) override { calls.push_back("close " + std::to_string(window)); }
 
     struct Property {
         int row, column, value;
         bool operator==(const Property&) const = default;
     };
     int serverType = 0;
+    uint64_t otherWindow = 0;  // what FindOtherProgramWindow answers
     std::string serverKind;
     std::vector<std::string> calls;
     std::vector<Property> properties;

@@ -1,5 +1,4 @@
 #include "gamestate/ClientTablesTestSupport.h"
-#include "gamestate/MapNameFold.h"
 #include "script/CMapInfoMgr.h"
 
 #include <gmock/gmock.h>
@@ -91,8 +90,8 @@ TEST_F(ClientTablesTest, BrokenParameterRowsAreSkipped) {
         CGameState state;
         // An empty file is one the file layer does not open.
         EXPECT_EQ(state.LoadFogTable(), *c.bytes != '\0');
-        EXPECT_EQ(Names(state.m_clientTables.fogParameters), c.names);
-        for (const MapParamRecord& r : state.m_clientTables.fogParameters) EXPECT_EQ(r.values.size(), 4u);
+        EXPECT_EQ(Names(state.m_clientTables.fogParameterTable), c.names);
+        for (const MapParamRecord& r : state.m_clientTables.fogParameterTable) EXPECT_EQ(r.values.size(), 4u);
     }
     Data("fogParameterTable.txt", "a.rsw#1#2#3\r\nb.rsw#9#8#7#6#");
     CGameState state;
@@ -101,11 +100,41 @@ TEST_F(ClientTablesTest, BrokenParameterRowsAreSkipped) {
     EXPECT_THAT(state.GetFogParameters("a.rsw", &found), ElementsAre("1", "2", "b.rsw", "9"));
 }
 
+// The tables of (map, value) pairs: a field without a partner or without
+// its '#' is dropped; nothing is read outside the file.
+TEST_F(ClientTablesTest, BrokenPairTablesKeepOnlyWholePairs) {
+    struct Case {
+        std::string bytes;
+        size_t pairs;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"a.rsw#", 0},
+        {"a.rsw#x.mp3", 0},               // truncated in the second field
+        {"a.rsw#x.mp3#b.rsw#", 1},        // odd field count
+        {"a.rsw#\r\nx.mp3#", 1},          // a line end between two whole fields
+        {"a.rs\r\nb.rsw#y.mp3#", 1},      // a line end drops the unfinished field
+        {"// a.rsw#x.mp3#\r\nb.rsw#y.mp3#", 1},
+        {"\xff\xfe#\x80\x81#\x01#\x7f#", 2},
+        {std::string(70000, 'm') + "#x.mp3#", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        Data("mp3NameTable.txt", c.bytes);
+        Data("mapObjLightTable.txt", c.bytes);
+        CGameState state;
+        state.LoadMp3NameTable();
+        state.LoadMapObjLightTable();
+        EXPECT_EQ(state.m_clientTables.mp3NameTable.size(), c.pairs);
+        EXPECT_EQ(state.m_clientTables.mapObjLightTable.size(), c.pairs);
+    }
+}
+
 TEST_F(ClientTablesTest, NumbersThatCannotBeReadBecomeZero) {
     Data("BuyingStoreItemList.txt", "abc#-7#99999999999#12x#\r\n// 5#6#\r\n");
     CGameState state;
     EXPECT_TRUE(state.LoadBuyingStoreItemList());
-    EXPECT_THAT(state.m_clientTables.buyingStoreItems, ElementsAre(0, -7, 2147483647, 12));
+    EXPECT_THAT(state.m_clientTables.buyingStoreItemList, ElementsAre(0, -7, 2147483647, 12));
 }
 
 TEST_F(ClientTablesTest, MapPositionsGroupAndBoundTheirEntries) {
@@ -119,9 +148,9 @@ TEST_F(ClientTablesTest, MapPositionsGroupAndBoundTheirEntries) {
     ASSERT_TRUE(state.LoadMapPosTable());
     const ClientTables& t = state.m_clientTables;
     EXPECT_EQ(t.worldCount, 2);
-    ASSERT_EQ(t.mapPositions.size(), 2u);
-    EXPECT_EQ(t.mapPositions[0].at("izl.rsw").left, 5);
-    EXPECT_EQ(t.mapPositions[1].at("moc.rsw").bottom, 400);
+    ASSERT_EQ(t.worldMapPosTables.size(), 2u);
+    EXPECT_EQ(t.worldMapPosTables[0].at("izl.rsw").left, 5);
+    EXPECT_EQ(t.worldMapPosTables[1].at("moc.rsw").bottom, 400);
     // A later entry of the same name replaces the earlier in the name table.
     EXPECT_EQ(t.mapPosTable.at("prt.rsw").right, 3);
     const MapPosRecord& group0 = t.worldRects.at(0);
@@ -131,7 +160,7 @@ TEST_F(ClientTablesTest, MapPositionsGroupAndBoundTheirEntries) {
 
     EXPECT_TRUE(state.ScaleMapPosTable(640, 529));
     // x by 0.5, y by 0.5 and 17 rows down; the name table is not scaled.
-    const MapPosRecord& scaled = t.mapPositions[1].at("moc.rsw");
+    const MapPosRecord& scaled = t.worldMapPosTables[1].at("moc.rsw");
     EXPECT_EQ(std::vector<int>({scaled.left, scaled.top, scaled.right, scaled.bottom}),
               std::vector<int>({50, 117, 150, 217}));
     EXPECT_EQ(t.worldRects.at(0).left, 3);
@@ -158,7 +187,7 @@ TEST_F(ClientTablesTest, BrokenMapPositionFilesAreReadSafely) {
         Data("mapPosTable.txt", c.bytes);
         CGameState state;
         EXPECT_EQ(state.LoadMapPosTable(), *c.bytes != '\0');
-        EXPECT_EQ(state.m_clientTables.mapPositions.size(), c.groups);
+        EXPECT_EQ(state.m_clientTables.worldMapPosTables.size(), c.groups);
         EXPECT_EQ(state.m_clientTables.mapPosTable.size(), c.names);
     }
 }
@@ -167,8 +196,8 @@ TEST_F(ClientTablesTest, EntriesBeforeTheFirstGroupChangeBelongToGroupZero) {
     Data("mapPosTable.txt", "3@\r\n1#a.rsw#1#2#3#4#\r\n2#b.rsw#5#6#7#8#\r\n");
     CGameState state;
     state.LoadMapPosTable();
-    EXPECT_EQ(state.m_clientTables.mapPositions[0].count("a.rsw"), 1u);
-    EXPECT_EQ(state.m_clientTables.mapPositions[2].count("b.rsw"), 1u);
+    EXPECT_EQ(state.m_clientTables.worldMapPosTables[0].count("a.rsw"), 1u);
+    EXPECT_EQ(state.m_clientTables.worldMapPosTables[2].count("b.rsw"), 1u);
     EXPECT_EQ(state.m_clientTables.worldRects.count(0), 1u);
     EXPECT_EQ(state.m_clientTables.worldRects.count(1), 0u);
 }
@@ -189,21 +218,6 @@ TEST_F(ClientTablesTest, ObjectLightsAndIdListsReadTheirOwnGrammars) {
     EXPECT_THAT(lists[1].ids, ElementsAre(7, 8));
     EXPECT_FALSE(CGameState::LoadIdListFile(lists, "none.txt"));
     EXPECT_TRUE(lists.empty());
-}
-
-TEST(InstanceFold, RemovesThreeCharactersBeforeTheInstanceDigit) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"prt.rsw", "prt.rsw"},
-        {"", ""},
-        {"1@tower", "1@tower"},          // '@' before position 4
-        {"123@tower", "123@tower"},
-        {"0001@tower", "1@tower"},
-        {"12345@gef", "15@gef"},
-        {"abc@def@ghi", "abcf@ghi"},      // the last '@' counts
-        {"@@@@@", "@@"},
-        {"\xb0\xa1\xb0\xa1@x", "\xa1@x"},  // bytes, not characters
-    };
-    for (const auto& [map, folded] : cases) EXPECT_EQ(InstanceFoldedMapName(map), folded) << map;
 }
 
 TEST_F(ClientTablesTest, EveryMapLookupAppliesTheInstanceFold) {
@@ -287,7 +301,7 @@ TEST_F(ClientTablesTest, ReloadingTheMapTablesHandsTheNamesOutAgain) {
     EXPECT_EQ(state.GetMapInfoByName("0001@prt.rsw"), "");
     EXPECT_EQ(state.GetMapInfoByName("1@prt.rsw"), "");
     EXPECT_EQ(state.GetMapInfoByName("prt.rsw"), "Town");
-    EXPECT_THAT(tables.calls, ElementsAre("manner manner.txt"));
+    EXPECT_THAT(tables.calls, ElementsAre("manner manner.txt", "localize PetTalkTable.xml"));
 }
 
 }  // namespace

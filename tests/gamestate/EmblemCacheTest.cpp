@@ -49,6 +49,11 @@ TEST_F(EmblemCacheTest, OneVersionPerGuildIsKept) {
     state->SaveEmblemFile(data, 2, 7, 3);
     EXPECT_THAT(Files(), ElementsAre("Srv_70_1.ebm", "Srv_7_1_4.ebm", "Srv_7_3.ebm", "Srv_7_x.ebm"));
     EXPECT_EQ(dir_.Read("_tmpEmblem/Srv_7_3.ebm"), std::string("\x01\x02", 2));
+
+    // More than any emblem packet carries: refused, and the kept version stays.
+    const std::vector<uint8_t> huge(0x10000, 7);
+    state->SaveEmblemFile(huge.data(), huge.size(), 7, 4);
+    EXPECT_THAT(Files(), ElementsAre("Srv_70_1.ebm", "Srv_7_1_4.ebm", "Srv_7_3.ebm", "Srv_7_x.ebm"));
 }
 
 TEST_F(EmblemCacheTest, TheOwnGuildsVersionIsRecorded) {

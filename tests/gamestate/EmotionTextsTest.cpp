@@ -83,7 +83,8 @@ TEST_F(EmotionTextsTest, EmotionWordsAreAskedOfTheScripts) {
     ASSERT_TRUE(state->m_luaMgr->LoadFile("emo", false, true));
 
     const std::pair<const char*, int> cases[] = {
-        {"/HI there", 1}, {"  /zero", 1}, {"/nope", 0}, {"hi", 0}, {"  ", 0}, {"", 0}, {"// /hi", 0}};
+        {"/HI there", 1}, {"  /zero", 1}, {"/nope", 0}, {"hi", 0}, {"  ", 0}, {"", 0}, {"// /hi", 0},
+        {"/hi//", 0}};  // a word written against "//" is dropped with the rest
     for (const auto& [text, answer] : cases) EXPECT_EQ(state->IsEmotionText(text), answer) << text;
     EXPECT_EQ(state->m_luaMgr->GetGlobalNumber("calls"), 4);
 }

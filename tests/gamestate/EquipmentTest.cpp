@@ -98,11 +98,13 @@ TEST_F(ItemStateTest, UnequipNoticeGivesTheItemBackAndFreesEverySlot) {
     EXPECT_EQ(itemHost.chatLines.back(), Worn(41, 769).GetDisplayName() + MsgStr(171));
     EXPECT_THAT(notices, ElementsAre("chat 255 kind 6", "items", "state", "wnd 50 msg 60"));
 
-    // Locations with no slot change nothing but still refresh.
-    for (int32_t location : {0, 0x1000000}) {
+    // Locations with no slot, or whose slot is empty, change nothing but
+    // still refresh.
+    for (int32_t location : {0, 0x1000000, 769, 1}) {
         notices.clear();
         EXPECT_TRUE(gs().OnItemUnequipped(location, 42));
         EXPECT_EQ(OccupiedSlots(gs().m_tenSlotSets.equipment), (std::vector<int>{2}));
+        EXPECT_EQ(gs().GetInventoryCount(), 1);
         EXPECT_THAT(notices, ElementsAre("state", "wnd 50 msg 60"));
     }
 }

@@ -1,3 +1,4 @@
+#include "3dlib/ScreenOverlays.h"
 #include "gamestate/GameTopicTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -162,6 +163,82 @@ TEST_F(GameTopicTest, StatusRefreshesRunOnlyWithAGameMode) {
     State().RefreshWindowD();
     std::erase(events, "IsGameModeRunning");
     EXPECT_THAT(events, ElementsAre("InvalidateWindow 125"));
+}
+
+TEST_F(GameTopicTest, WorldQueriesReadTheCurrentWorldAndMap) {
+    CGameState& s = State();
+    topic.targetId = 500;
+    struct {
+        bool gameMode;
+        uint32_t id;
+        CGameActor* expected;
+    } actors[] = {{true, 500, topic.target}, {true, 501, nullptr}, {false, 500, nullptr}};
+    for (const auto& c : actors) {
+        topic.gameMode = c.gameMode;
+        EXPECT_EQ(s.FindActor(c.id), c.expected) << c.gameMode << " " << c.id;
+    }
+
+    // Properties of map 3; the getters follow the current map-property key.
+    using Getter = const int32_t* (CGameState::*)() const;
+    const std::pair<int, Getter> getters[] = {
+        {7, &CGameState::GetMapProperty7},   {8, &CGameState::GetMapProperty8},   {9, &CGameState::GetMapProperty9},
+        {15, &CGameState::GetMapProperty15}, {16, &CGameState::GetMapProperty16}, {17, &CGameState::GetMapProperty17},
+        {18, &CGameState::GetMapProperty18}, {19, &CGameState::GetMapProperty19},
+    };
+    for (const auto& [key, getter] : getters) topic.mapProperties[{3, key}] = 100 + key;
+    for (int mapKey : {3, 0}) {
+        s.m_mapPropertyKey = mapKey;
+        for (const auto& [key, getter] : getters) {
+            const int32_t* value = (s.*getter)();
+            if (mapKey == 3) {
+                ASSERT_NE(value, nullptr) << key;
+                EXPECT_EQ(*value, 100 + key);
+            } else {
+                EXPECT_EQ(value, nullptr) << key;
+            }
+        }
+    }
+
+    topic.mapKindFlags = {1, 2, 3, 4};
+    EXPECT_EQ(s.GetWorldMapFlag2(), 2);
+    EXPECT_EQ(s.GetWorldMapFlag3(), 3);
+    // The renderer asks the one game state for its team score board.
+    GetGameState();
+    EXPECT_EQ(::GetWorldMapFlag3(), 3);
+}
+
+TEST_F(GameTopicTest, MirroredScreenModeNeedsTheWordAndKindTwo) {
+    struct {
+        int32_t count;
+        uint8_t mode;
+        bool expected;
+    } cases[] = {{10000, 2, true}, {1, 2, true}, {-1, 2, true}, {0, 2, false}, {10000, 1, false}, {1, 0, false}};
+    const ScreenOverlayState saved = g_screenOverlays;
+    for (const auto& c : cases) {
+        g_screenOverlays.distortionCount = c.count;
+        g_screenOverlays.distortionMode = c.mode;
+        EXPECT_EQ(CGameState::IsGlobalMode2(), c.expected) << c.count << " " << int(c.mode);
+    }
+    g_screenOverlays = saved;
+}
+
+TEST_F(GameTopicTest, BasicInfoAndNotifiedValueTellTheirWindows) {
+    CGameState& s = State();
+    for (bool gameMode : {false, true}) {
+        topic.gameMode = gameMode;
+        events.clear();
+        s.RefreshBasicInfo();
+        EXPECT_THAT(events, ElementsAre("SendWindowMsg 37 60", "ReapplyBasicInfoLayout")) << gameMode;
+    }
+
+    s.m_shopFlags.words[0] = 0;
+    events.clear();
+    s.SetNotifiedValue(1);
+    EXPECT_EQ(s.m_shopFlags.words[0], 1);
+    EXPECT_THAT(events, ElementsAre("SendWindowMsg 10 60"));
+    // A new character starts without it, so a recording does not carry it over.
+    s.ResetCharacterValues();
+    EXPECT_EQ(s.m_shopFlags.words[0], 0);
 }
 
 }  // namespace

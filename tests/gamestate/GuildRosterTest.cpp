@@ -1,3 +1,4 @@
+#include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "script/MsgStr.h"
 #include "support/FakeSocialHost.h"
@@ -139,6 +140,18 @@ TEST_F(GuildRosterTest, MemberPositionNeedsBothIds) {
     roster.SetMemberPosition(1, 100, 3);
     EXPECT_EQ(roster.members[0].positionId, 3);
     EXPECT_EQ(roster.members[0].positionName, "Scout");
+}
+
+TEST_F(GuildRosterTest, TheMasterIdTellsWhetherThePlayerIsMaster) {
+    CGameState& game = GetGameState();
+    const uint32_t own = game.m_identity.characterId;
+    game.m_identity.characterId = 300;
+    roster.SetMasterId(300);
+    EXPECT_EQ(roster.isMaster, 1);
+    roster.SetMasterId(301);
+    EXPECT_EQ(roster.masterId, 301);
+    EXPECT_EQ(roster.isMaster, 0);
+    game.m_identity.characterId = own;
 }
 
 TEST_F(GuildRosterTest, CastlesAreHeldOnceInOrder) {

@@ -38,7 +38,7 @@ TEST_F(LookTest, WeaponSoundsFollowTheWeaponRule) {
         function ReqWeaponHitWaveName(n) if n == 2 then return "_hit_sword.wav" end if n == 3 then return "" end error("x") end
         function GetRealWeaponId(n) if n == 1201 then return 2 end if n == 9 then return -1 end return n end
     )");
-    state->LoadWeaponHitSounds();
+    state->BuildWeaponHitSoundTable();
     EXPECT_STREQ(state->GetHitSoundNameByWeapon(1201), "_hit_sword.wav");
     EXPECT_STREQ(state->GetHitSoundNameByWeapon(3), "_hit_mace.wav");
     EXPECT_TRUE(StartsWith(state->GetHitSoundNameByWeapon(9), "_enemy_hit_normal"));
@@ -54,7 +54,7 @@ TEST_F(LookTest, WeaponSoundsFollowTheWeaponRule) {
 TEST_F(LookTest, MonstersSoundLikeTheUnarmedAttacker) {
     state->BuildBodyHitSoundTable();
     Script("function GetRealWeaponId(n) return n end");
-    state->LoadWeaponHitSounds();
+    state->BuildWeaponHitSoundTable();
     for (int job : {1002, 31, -4, 25000}) EXPECT_TRUE(StartsWith(state->GetHitSoundNameByJob(job), "_enemy_hit_normal")) << job;
 }
 

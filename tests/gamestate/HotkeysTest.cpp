@@ -70,4 +70,11 @@ TEST_F(HotkeyTest, DefinitionsComeFromTheScriptListAfter) {
     EXPECT_EQ(key.secondText, "");
 }
 
+TEST_F(HotkeyTest, FixedKeysAreSetAgainAfterTheSavedOnes) {
+    RunLua("Calls = {} function ResetTheHotKey(...) Calls[#Calls + 1] = table.concat({...}, ',') end");
+    State().ResetFixedHotKeys();
+    RunLua("assert(#Calls == 2 and Calls[1] == '2,132,192,18' and Calls[2] == '2,135,36,18',"
+           " table.concat(Calls, ';'))");
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(MiniPartyInfoTest, SavedSlotsComeBackForTheSameCharacterOnly) {
     state->AddKeyValue(5, 1);
     state->AddKeyValue(-6, 2);
     state->SaveMiniPartyInfo();
-    EXPECT_EQ(File(), "{\"Alice\",1,5,1}\n{\"Alice\",1,-6,2}\n");
+    EXPECT_EQ(File(), "{Alice,1,5,1}\n{Alice,1,-6,2}\n");
 
     state->ClearKeyValues();
     state->LoadMiniPartyInfo();
@@ -77,6 +77,8 @@ TEST_F(MiniPartyInfoTest, NamesWithRecordCharactersRoundTrip) {
     SetName(name);
     state->AddKeyValue(7, 3);
     state->SaveMiniPartyInfo();
+    EXPECT_EQ(File().front(), '{');
+    EXPECT_EQ(File()[1], '"');  // such a name is quoted
     state->ClearKeyValues();
     state->LoadMiniPartyInfo();
     EXPECT_THAT(state->m_miniPartySlots, ElementsAre(Slot(1, 7, 3)));

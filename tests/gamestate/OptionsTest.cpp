@@ -35,10 +35,11 @@ end
 ToggleCalls = 0
 function SetCmdOnOffList() ToggleCalls = ToggleCalls + 1 end
 RewriteHead = true
+Head = "-- toggles\r\nOptionInfoList = {}\r\n"
 function SaveToFileCmdOnOffValueEx(n)
   if not RewriteHead then return end
   local f = io.open("SaveData/OptionInfo.lua", "wb")
-  if f then f:write("-- toggles\r\nOptionInfoList = {}\r\n") f:close() end
+  if f then f:write(Head) f:close() end
 end
 )";
 
@@ -331,6 +332,85 @@ TEST_F(OptionsTest, SaveWritesNothingWithoutTheScriptsSection) {
     luaL_dostring(State().GetLuaMgr()->GetState(), "RewriteHead = true");
     State().SaveOptions();
     EXPECT_EQ(platform::ListFolder("SaveData", "*.*"), std::vector<std::string>{"OptionInfo.lua"});
+}
+
+TEST_F(OptionsTest, ValuesBeyondTheLimitsSaveAndLoadToTheirClamps) {
+    // The game mode copies the camera into the view values unclamped; the
+    // next load clamps them, and from then on they save and load unchanged.
+    struct Case {
+        const char* what;
+        int zoom;
+        float outdoorLat, outdoorDist, indoorLat, indoorDist;
+        float expectOutdoorLat, expectOutdoorDist, expectIndoorLat, expectIndoorDist;
+    };
+    const Case cases[] = {
+        {"inside", 0, -30, 350, -40, 250, -30, 350, -40, 250},
+        {"too_steep", 0, -90, 300, -80, 300, -65, 300, -55, 300},
+        {"too_flat", 0, 0, 300, -20, 300, -25, 300, -35, 300},
+        {"too_near", 0, -45, 1, -45, -300, -45, 230, -45, 230},
+        {"too_far", 0, -45, 470, -45, 310, -45, 400, -45, 300},
+        {"far_with_zoom", 1, -45, 470, -45, 310, -45, 470, -45, 300},
+        {"beyond_zoom", 1, -45, 1e6f, -45, 1e6f, -45, 480, -45, 300},
+    };
+    for (const Case& c : cases) {
+        FreshLua();
+        State().m_options.zoomOut = c.zoom;
+        g_outdoorViewLatitude = c.outdoorLat;
+        g_outdoorViewDistance = c.outdoorDist;
+        g_indoorViewLatitude = c.indoorLat;
+        g_indoorViewDistance = c.indoorDist;
+        State().SaveOptions();
+        LoadFromDisk();
+        const float loaded[] = {g_outdoorViewLatitude, g_outdoorViewDistance, g_indoorViewLatitude,
+                                g_indoorViewDistance};
+        EXPECT_FLOAT_EQ(loaded[0], c.expectOutdoorLat) << c.what;
+        EXPECT_FLOAT_EQ(loaded[1], c.expectOutdoorDist) << c.what;
+        EXPECT_FLOAT_EQ(loaded[2], c.expectIndoorLat) << c.what;
+        EXPECT_FLOAT_EQ(loaded[3], c.expectIndoorDist) << c.what;
+        EXPECT_EQ(State().m_options.zoomOut, c.zoom) << c.what;
+
+        const std::string first = ReadOptionFile();
+        State().SaveOptions();
+        const std::string second = ReadOptionFile();
+        LoadFromDisk();
+        State().SaveOptions();
+        EXPECT_EQ(ReadOptionFile(), second) << c.what;
+        EXPECT_FLOAT_EQ(g_outdoorViewLatitude, loaded[0]) << c.what;
+        EXPECT_FLOAT_EQ(g_outdoorViewDistance, loaded[1]) << c.what;
+        EXPECT_FLOAT_EQ(g_indoorViewLatitude, loaded[2]) << c.what;
+        EXPECT_FLOAT_EQ(g_indoorViewDistance, loaded[3]) << c.what;
+        if (std::string(c.what) == "inside") EXPECT_EQ(second, first);
+    }
+}
+
+TEST_F(OptionsTest, OptionLinesFollowAnySectionTheScriptsWrite) {
+    struct Case {
+        const char* what;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"usual", kHead},
+        {"empty", ""},
+        {"last_line_without_end", "-- toggles"},
+        {"number_without_end", "Toggle = 1"},
+        {"high_bytes_and_nul", std::string("-- \xB1\xE2\0\xFF\r\n", 9)},
+    };
+    for (const Case& c : cases) {
+        FreshLua();
+        lua_State* L = State().GetLuaMgr()->GetState();
+        lua_pushlstring(L, c.head.data(), c.head.size());
+        lua_setglobal(L, "Head");
+        State().m_options.channelCopId = 77;
+        chatHost.skinName = "Blue";
+        State().SaveOptions();
+        EXPECT_EQ(ReadOptionFile().rfind(c.head, 0), 0u) << c.what;
+
+        State().m_options.channelCopId = 0;
+        chatHost.skinName.clear();
+        LoadFromDisk();
+        EXPECT_EQ(State().m_options.channelCopId, 77) << c.what;
+        EXPECT_EQ(chatHost.skinName, "Blue") << c.what;
+    }
 }
 
 TEST_F(OptionsTest, WithoutMainWindowThePositionIsLeftUnset) {

@@ -23,12 +23,19 @@ TEST_F(GameStateTest, PetTableValuesBecomeActNumbers) {
             << c.hunger << " " << c.intimacy << " " << c.situation;
 }
 
+// The cached sex is brought up to date from the server's word first.
 TEST_F(GameStateTest, PetActNumberCarriesJobSituationHungerAndSex) {
-    CGameState state;
-    state.m_looks.sex = 1;
-    EXPECT_EQ(state.MakePetActNumber(1002, 4, 3), 1002431);
-    state.m_looks.sex = 0;
-    EXPECT_EQ(state.MakePetActNumber(1002, 4, 3), 1002430);
+    struct Case {
+        int sex, cachedSex, number;
+    };
+    const Case cases[] = {{1, 1, 1002431}, {0, 0, 1002430}, {1, 0, 1002431}, {0, 1, 1002430}};
+    for (const Case& c : cases) {
+        CGameState state;
+        state.SetSex(c.sex);
+        state.m_looks.sex = c.cachedSex;
+        EXPECT_EQ(state.MakePetActNumber(1002, 4, 3), c.number) << c.sex << " " << c.cachedSex;
+        EXPECT_EQ(state.m_looks.sex, c.sex);
+    }
 }
 
 }  // namespace

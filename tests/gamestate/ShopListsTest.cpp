@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -126,6 +128,9 @@ TEST_F(ItemStateTest, SellPicksNeverExceedTheInventory) {
         {"picks up to the stack", {Item(4, 1), Item(4, 2)}, {{4, 3}}},
         {"not in the inventory", {Item(6, 1)}, {}},
         {"an inventory entry with index 0", {Item(0, 1)}, {}},
+        {"a pick of no pieces", {Item(4, 0)}, {}},
+        {"a negative pick cannot lower a listed one", {Item(4, 2), Item(4, -2)}, {{4, 2}}},
+        {"lowest int", {Item(4, 1), Item(4, INT_MIN)}, {{4, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +249,129 @@ TEST_F(ItemStateTest, CashTabsOutsideTheRangeReadEmpty) {
     EXPECT_FALSE(gs().IsInItemIdList(12345));
     gs().ClearAllCashTabs();
     EXPECT_TRUE(gs().AreCashTabsEmpty());
+}
+
+// Every list getter hands out a copy of the first entry with the index, or
+// of the entry at a position, and an empty record (index 0, no id) when
+// there is none; counts answer 0 then.
+TEST_F(ItemStateTest, ListGettersCopyTheFirstMatchOrAnswerEmpty) {
+    using ByKey = std::function<void(ItemInfo&, int32_t)>;
+    using CountOf = std::function<int32_t(int32_t)>;
+    struct Getters {
+        const char* name;
+        ItemList ItemLists::*list;
+        ByKey byIndex;  // null where the list has no such getter
+        ByKey at;
+        CountOf countByIndex;
+        std::function<int()> size;
+    };
+    const Getters lists[] = {
+        {"cart", &ItemLists::cart, [](ItemInfo& o, int32_t i) { gs().GetCartItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetCartItemAt(o, p); },
+         [](int32_t i) { return gs().GetCartCountByIndex(i); }, [] { return gs().GetCartCount(); }},
+        {"storage", &ItemLists::storage, [](ItemInfo& o, int32_t i) { gs().GetStorageItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetStorageItemAt(o, p); },
+         [](int32_t i) { return gs().GetStorageCountByIndex(i); }, [] { return gs().GetStorageCount(); }},
+        {"shop", &ItemLists::npcShop, nullptr, [](ItemInfo& o, int32_t p) { gs().GetShopItemAt(o, p); },
+         [](int32_t i) { return gs().GetShopCountByIndex(i); }, [] { return gs().GetShopItemCount(); }},
+        {"purchase", &ItemLists::purchase, nullptr, [](ItemInfo& o, int32_t p) { gs().GetPurchaseItemAt(o, p); },
+         [](int32_t i) { return gs().GetPurchaseCountByIndex(i); }, [] { return gs().GetPurchaseListCount(); }},
+        {"sell", &ItemLists::sell, [](ItemInfo& o, int32_t i) { gs().GetSellItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetSellItemAt(o, p); },
+         [](int32_t i) { return gs().GetSellCountByIndex(i); }, [] { return gs().GetSellListCount(); }},
+        {"viewed shop", &ItemLists::viewedVendingShop, nullptr,
+         [](ItemInfo& o, int32_t p) { gs().GetViewedVendingItemAt(o, p); }, nullptr,
+         [] { return gs().GetViewedVendingCount(); }},
+        {"mirror", &ItemLists::vendingMirror, [](ItemInfo& o, int32_t i) { gs().GetMirrorItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetMirrorItemAt(o, p); },
+         [](int32_t i) { return gs().GetMirrorCountByIndex(i); }, [] { return gs().GetMirrorCount(); }},
+        {"own shop", &ItemLists::myVendingShop, [](ItemInfo& o, int32_t i) { gs().GetMyVendingItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetMyVendingItemAt(o, p); }, nullptr,
+         [] { return gs().GetMyVendingCount(); }},
+        {"vending picks", &ItemLists::vendingPurchase,
+         [](ItemInfo& o, int32_t i) { gs().GetVendingBuyItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetVendingBuyItemAt(o, p); },
+         [](int32_t i) { return gs().GetVendingBuyCountByIndex(i); }, [] { return gs().GetVendingBuyCount(); }},
+        {"shop set-up", &ItemLists::shopMake, [](ItemInfo& o, int32_t i) { gs().GetShopMakeItemByIndex(o, i); },
+         [](ItemInfo& o, int32_t p) { gs().GetShopMakeItemAt(o, p); },
+         [](int32_t i) { return gs().GetShopMakeCountByIndex(i); }, [] { return gs().GetShopMakeCount(); }},
+        {"pending picks", &ItemLists::pendingPurchase,
+         [](ItemInfo& o, int32_t i) { gs().GetPendingPurchaseItemByIndex(o, i); }, nullptr, nullptr, nullptr},
+    };
+    auto expectEmpty = [](const ItemInfo& out) {
+        EXPECT_EQ(out.index, 0);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_TRUE(out.itemId.empty());
+    };
+    for (const Getters& g : lists) {
+        SCOPED_TRACE(g.name);
+        ResetItems();
+        gs().m_itemLists.*g.list = {Item(3, 5, "701"), Item(4, 2, "702"), Item(3, 9, "703")};
+        ItemInfo out;
+        if (g.byIndex) {
+            g.byIndex(out, 3);
+            EXPECT_EQ(out.itemId, "701");
+            out.count = 77;  // a copy: the list keeps its own
+            EXPECT_EQ((gs().m_itemLists.*g.list).front().count, 5);
+            for (int32_t absent : {8, 0, -1, INT_MIN}) {
+                out = Item(6, 6);
+                g.byIndex(out, absent);
+                expectEmpty(out);
+            }
+        }
+        if (g.at) {
+            g.at(out, 2);
+            EXPECT_EQ(out.itemId, "703");
+            for (int32_t pos : {3, -1, INT_MAX, INT_MIN}) {
+                out = Item(6, 6);
+                g.at(out, pos);
+                expectEmpty(out);
+            }
+        }
+        if (g.countByIndex) {
+            EXPECT_EQ(g.countByIndex(3), 5);
+            EXPECT_EQ(g.countByIndex(8), 0);
+        }
+        if (g.size) {
+            EXPECT_EQ(g.size(), 3);
+        }
+    }
+}
+
+// Each clear empties its own lists and leaves every other one.
+TEST_F(ItemStateTest, ListClearsEmptyOnlyTheirOwnLists) {
+    using Member = ItemList ItemLists::*;
+    const Member all[] = {&ItemLists::inventory,       &ItemLists::npcShop,        &ItemLists::purchase,
+                          &ItemLists::sell,            &ItemLists::storage,        &ItemLists::cart,
+                          &ItemLists::viewedVendingShop, &ItemLists::vendingMirror, &ItemLists::myVendingShop,
+                          &ItemLists::vendingPurchase, &ItemLists::shopMake,       &ItemLists::pendingPurchase};
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+        std::vector<Member> emptied;
+    };
+    const Case cases[] = {
+        {"shop visit", [] { gs().ClearShopLists(); }, {&ItemLists::purchase, &ItemLists::sell, &ItemLists::npcShop}},
+        {"purchase", [] { gs().ClearPurchaseList(); }, {&ItemLists::purchase}},
+        {"cart", [] { gs().ClearCartList(); }, {&ItemLists::cart}},
+        {"storage", [] { gs().ClearStorageList(); }, {&ItemLists::storage}},
+        {"viewed shop", [] { gs().ClearViewedVendingList(); }, {&ItemLists::viewedVendingShop}},
+        {"vending picks", [] { gs().ClearVendingBuyLists(); },
+         {&ItemLists::vendingPurchase, &ItemLists::viewedVendingShop}},
+        {"mirror", [] { gs().ClearMirrorList(); }, {&ItemLists::vendingMirror}},
+        {"own shop", [] { gs().ClearMyVendingList(); }, {&ItemLists::myVendingShop}},
+        {"shop set-up", [] { gs().ClearShopMakeList(); }, {&ItemLists::shopMake}},
+        {"pending picks", [] { gs().ClearPendingPurchaseList(); }, {&ItemLists::pendingPurchase}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Member m : all) gs().m_itemLists.*m = {Item(1, 1)};
+        c.clear();
+        for (size_t i = 0; i < std::size(all); ++i) {
+            const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), all[i]) != c.emptied.end();
+            EXPECT_EQ((gs().m_itemLists.*all[i]).empty(), emptied) << "list " << i;
+        }
+    }
 }
 
 }  // namespace

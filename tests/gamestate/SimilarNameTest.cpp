@@ -18,7 +18,9 @@ TEST(SimilarNameTest, LookAlikeRules) {
         {"Ilse", "lIse", kSimilar},            // upper-case I and lower-case l look alike
         {"xxMorgana", "Morgana", kSimilar},    // two characters in front
         {"xMorgana", "Morgana", kSimilar},     // one character in front
-        {"Morganaz", "Morgana", kSimilar},     // one longer, one compared position differs
+        {"Morganaz", "Morgana", kSimilar},     // one longer, equal over the listed length
+        {"Morgxnaz", "Morgana", kSimilar},     // one longer, one compared position differs
+        {"Mxrgxnxz", "Morgana", kDifferent},   // one longer, three differ, no skip repairs them
         {"Mxrgyna", "Morgana", kSimilar},      // two positions differ
         {"Mxrgynz", "Morgana", kDifferent},    // three differ, no single skip repairs them
         {"Morgxana", "Morgana", kSimilar},     // one character of the tested name skipped

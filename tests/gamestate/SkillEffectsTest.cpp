@@ -64,6 +64,7 @@ TEST_F(SkillEffectTest, CastLookupColoursTheGenericEffectAndPlaysCastSounds) {
         {9, 1, false, {54, 8}, nullptr},       {9, 6, false, {58, 8}, nullptr},    {736, 5, false, {59, -1}, nullptr},
         {1, 3, false, {16, 8}, nullptr},       {3006, 0, false, {16, 36}, nullptr}, {3007, 0, false, {16, 8}, nullptr},
         {3026, 2, false, {16, 37}, nullptr},   {2222, 0, false, {1260, 7}, "effect\\EF_BeginSpell.wav"},
+        {2222, 4, true, {1430, 7}, "effect\\EF_BeginSpell.wav"},
         {2229, 0, true, {1430, 7}, "effect\\EF_BeginSpell.wav"},
         {2352, 0, false, {840, 16}, "effect\\\xB4\xDE\xBA\xFB\xBC\xBC\xB7\xB9\xB3\xAA\xB5\xA5.wav"},
         {2419, 0, false, {840, 16}, "effect\\\xB3\xAA\xB6\xF4\xC0\xC7\xB3\xEB\xB7\xA1.wav"},

@@ -75,3 +75,71 @@ TEST_F(GameTopicTest, ShortSkillEntriesAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(GameTopicTest, SkillEntryReaderSurvivesDamagedInput) {
+    // One good entry: id 28, type 0x01020304, level 10, SP 10, range 9, "AL_HEAL", upgradable.
+    CGameState& s = State();
+    s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL")};
+    const std::vector<uint8_t> packet = s.GetSkillListPacket(0x010F);
+    const std::vector<uint8_t> good(packet.begin() + 4, packet.end());
+    ASSERT_EQ(good.size(), 37u);
+
+    std::vector<uint8_t> oversized = good;
+    oversized.insert(oversized.end(), {0xAA, 0xBB, 0xCC});
+    const std::vector<uint8_t> garbage(37, 0xFF);
+
+    struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+        int id, level;
+        size_t consumed;
+    } cases[] = {
+        {"empty", {}, false, 77, 0, 0},
+        {"inside the id", {good.begin(), good.begin() + 1}, false, 77, 0, 0},
+        {"after the id", {good.begin(), good.begin() + 2}, false, 77, 0, 0},
+        {"after the type", {good.begin(), good.begin() + 6}, false, 77, 0, 0},
+        {"after the level", {good.begin(), good.begin() + 8}, false, 77, 0, 0},
+        {"after the SP cost", {good.begin(), good.begin() + 10}, false, 77, 0, 0},
+        {"after the range", {good.begin(), good.begin() + 12}, false, 77, 0, 0},
+        {"inside the name", {good.begin(), good.begin() + 20}, false, 77, 0, 0},
+        {"before the upgradable flag", {good.begin(), good.begin() + 36}, false, 77, 0, 0},
+        {"whole", good, true, 28, 10, 37},
+        {"bytes after the entry stay unread", oversized, true, 28, 10, 37},
+        {"all bits set", garbage, true, 0xFFFF, 0xFFFF, 37},
+    };
+    for (const auto& c : cases) {
+        tal::ByteReader r(c.bytes.data(), c.bytes.size());
+        CSkillInfo skill;
+        skill.m_id = 77;
+        EXPECT_EQ(CGameState::ReadSkillListEntry(r, skill), c.ok) << c.name;
+        EXPECT_EQ(skill.m_id, c.id) << c.name;
+        EXPECT_EQ(skill.m_level, c.level) << c.name;
+        EXPECT_EQ(r.Position(), c.consumed) << c.name;
+        EXPECT_LE(skill.m_name.size(), 24u) << c.name;
+    }
+}
+
+TEST_F(GameTopicTest, SkillIdsFromAPacketNeverReachPastTheTables) {
+    // An entry of all bits set carries id 65535, far above every per-skill table.
+    CGameState& s = State();
+    s.InitSkillTables();
+    const std::vector<uint8_t> garbage(37, 0xFF);
+    tal::ByteReader r(garbage.data(), garbage.size());
+    CSkillInfo skill;
+    ASSERT_TRUE(CGameState::ReadSkillListEntry(r, skill));
+    ASSERT_EQ(skill.m_id, 0xFFFF);
+
+    EXPECT_TRUE(s.UpdateSkill(skill, true, true));
+    EXPECT_FALSE(s.UpdateSkill(skill, false, false));
+    s.SetHomunSkillValue(skill.m_id, 5);
+    s.SetMercenarySkillValue(skill.m_id, 5);
+    s.m_skillLists.playerSkills.SetSkillValue(skill.m_id, 5);
+    EXPECT_EQ(s.GetSkillValue(skill.m_id), 0);
+    EXPECT_EQ(s.GetAnySkillValue(skill.m_id), 0);
+    EXPECT_EQ(s.GetSkillCasterEffect(skill.m_id), -1);
+    EXPECT_EQ(s.GetSkillTargetEffect(skill.m_id), -1);
+    EXPECT_EQ(s.GetSkillInfo(skill.m_id).m_level, 0xFFFF);  // kept as the owned record
+    s.RefreshSkillLevel(skill.m_id);
+    EXPECT_EQ(s.GetSkillInfo(skill.m_id).m_listed, 0);
+}

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -218,6 +219,33 @@ TEST_F(ItemStateTest, VendingPurchasePicksAndPendingCopy) {
     gs().ClearPendingPurchaseList();
     gs().GetPendingPurchaseItemByIndex(out, 4);
     EXPECT_EQ(out.index, 0);
+}
+
+// The vending lists merge an arriving item into the first entry with its
+// index and append anything else at the end.
+TEST_F(ItemStateTest, VendingListsMergeIntoTheFirstEntryWithTheIndex) {
+    struct Adder {
+        const char* name;
+        ItemList ItemLists::*list;
+        std::function<void(const ItemInfo&)> add;
+    };
+    const Adder adders[] = {
+        {"viewed shop", &ItemLists::viewedVendingShop, [](const ItemInfo& i) { gs().AddViewedVendingItem(i); }},
+        {"mirror", &ItemLists::vendingMirror, [](const ItemInfo& i) { gs().AddMirrorItem(i, 0, 0); }},
+        {"own shop", &ItemLists::myVendingShop, [](const ItemInfo& i) { gs().AddMyVendingItem(i); }},
+        {"vending picks", &ItemLists::vendingPurchase, [](const ItemInfo& i) { gs().AddVendingBuyItem(i); }},
+        {"shop set-up", &ItemLists::shopMake, [](const ItemInfo& i) { gs().AddShopMakeItem(i, false, 0); }},
+    };
+    for (const Adder& a : adders) {
+        SCOPED_TRACE(a.name);
+        ItemList& list = gs().m_itemLists.*a.list;
+        list = {Item(3, 5), Item(4, 2), Item(3, 9)};
+        a.add(Item(3, 2, "999"));
+        a.add(Item(8, 1));
+        a.add(Item(4, INT_MAX));
+        EXPECT_EQ(Pairs(list), (Entries{{3, 7}, {4, INT_MAX}, {3, 9}, {8, 1}}));
+        EXPECT_EQ(list.front().itemId, "501");
+    }
 }
 
 }  // namespace

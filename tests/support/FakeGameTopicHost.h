@@ -4,8 +4,11 @@
 // the same event list, with the answers set by the test.
 #include "support/FakeGameStateHost.h"
 
+#include <array>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tal::test {
@@ -31,6 +34,16 @@ public:
     }
     uint32_t GetPlayerActorId() override { return playerId; }
     bool IsAdminAccount(uint32_t accountId) override { return admins.count(accountId) != 0; }
+    CGameActor* GetActorByAID(uint32_t accountId) override {
+        Note("GetActorByAID " + std::to_string(accountId));
+        return accountId == targetId ? target : nullptr;
+    }
+    int32_t GetMapKindFlag(int which) override { return which >= 0 && which < 4 ? mapKindFlags[size_t(which)] : -1; }
+    const int32_t* GetMapProperty(int mapKey, int propertyKey) override {
+        auto it = mapProperties.find({mapKey, propertyKey});
+        return it == mapProperties.end() ? nullptr : &it->second;
+    }
+    void ReapplyBasicInfoLayout() override { Note("ReapplyBasicInfoLayout"); }
     bool IsEffectObjectId(int effectId) override { return effectObjects.count(effectId) != 0; }
     void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target) override {
         Note("LaunchEffectObject " + std::to_string(effectId) + Who(source) + Who(target));
@@ -45,6 +58,9 @@ public:
     bool minEffect = false;
     uint32_t playerId = 0;
     std::set<uint32_t> admins;
+    uint32_t targetId = 0;  // the account id under which the world keeps `target`
+    std::array<int32_t, 4> mapKindFlags{};
+    std::map<std::pair<int, int>, int32_t> mapProperties;  // (map key, property key)
     std::set<int> effectObjects;
     bool actorEffectMade = true;
     // Stands for an effect; never dereferenced by the game state.

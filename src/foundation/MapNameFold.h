@@ -1,7 +1,7 @@
 #pragma once
 // Instance copies of a map carry a number before the '@' of their name; the
-// client tables are kept under the name with only the number's last
-// character left.
+// tables, aliases and map records are kept under the name with only the
+// number's last character left.
 #include <string>
 
 // When the last '@' stands at position 4 or later, the three characters that

@@ -1,4 +1,4 @@
-#include "gamestate/MapNameFold.h"
+#include "foundation/MapNameFold.h"
 
 std::string InstanceFoldedMapName(const std::string& map) {
     std::string name = map;

@@ -1,0 +1,24 @@
+#include "foundation/MapNameFold.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+TEST(InstanceFold, RemovesThreeCharactersBeforeTheInstanceDigit) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"prt.rsw", "prt.rsw"},
+        {"", ""},
+        {"1@tower", "1@tower"},          // '@' before position 4
+        {"123@tower", "123@tower"},
+        {"0001@tower", "1@tower"},
+        {"12345@gef", "15@gef"},
+        {"abc@def@ghi", "abcf@ghi"},      // the last '@' counts
+        {"@@@@@", "@@"},
+        {"\xb0\xa1\xb0\xa1@x", "\xa1@x"},  // bytes, not characters
+    };
+    for (const auto& [map, folded] : cases) EXPECT_EQ(InstanceFoldedMapName(map), folded) << map;
+}
+
+}  // namespace
