@@ -556,6 +556,8 @@ public:
     const char* GetCharName() const;
     void SetSex(int sex);
     int GetSex();
+    // Stores the own job and refreshes what shows it.
+    void SetJob(int job);
     void BuildJobNameTableKR();
     std::string GetJobSprName(int slot) const;
     std::string GetSexSprName(int sex) const;

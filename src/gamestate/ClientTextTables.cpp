@@ -26,6 +26,24 @@ bool ReadDataFile(const char* name, std::string& out) {
     return true;
 }
 
+// Hands each '#'-ended field to `onField`; a line end starts a new field.
+// `onMark` sees each '@' and answers whether it ended the field there.
+template <typename OnField, typename OnMark>
+void ScanFields(const std::string& text, OnField onField, OnMark onMark) {
+    size_t fieldStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            fieldStart = i + 1;
+        } else if (c == '#') {
+            onField(text.substr(fieldStart, i - fieldStart));
+            fieldStart = i + 1;
+        } else if (c == '@' && onMark()) {
+            fieldStart = i + 1;
+        }
+    }
+}
+
 // One record per line: the name, then `count` values, each ended by '#'. Only
 // the last value closes a record, so a short line runs on into the next.
 bool LoadParamTable(const char* fileName, size_t count, std::vector<MapParamRecord>& table) {
@@ -33,25 +51,20 @@ bool LoadParamTable(const char* fileName, size_t count, std::vector<MapParamReco
     std::string text;
     if (!ReadDataFile(fileName, text)) return false;
     MapParamRecord record;
-    size_t fieldStart = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            fieldStart = i + 1;
-        } else if (c == '#') {
-            std::string field = text.substr(fieldStart, i - fieldStart);
-            fieldStart = i + 1;
+    ScanFields(
+        text,
+        [&](std::string field) {
             if (record.name.empty()) {
                 record.name = std::move(field);
-                continue;
+                return;
             }
             record.values.push_back(std::move(field));
             if (record.values.size() == count) {
                 table.push_back(std::move(record));
                 record = MapParamRecord{};
             }
-        }
-    }
+        },
+        [] { return false; });
     SortByName(table, [](const MapParamRecord& r) -> const std::string& { return r.name; });
     return true;
 }
@@ -216,32 +229,26 @@ bool CGameState::ScaleMapPosTable(int screenWidth, int screenHeight) {
 
 bool CGameState::LoadIdListFile(std::vector<IdListRecord>& out, const std::string& fileName) {
     out.clear();
-    CFile file;
-    if (!file.Open(fileName, 0)) return false;
-    const std::string text(reinterpret_cast<const char*>(file.Data()), file.Size());
+    std::string text;
+    if (!ReadDataFile(fileName.c_str(), text)) return false;
     IdListRecord record;
     bool haveName = false;
-    size_t fieldStart = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            fieldStart = i + 1;
-        } else if (c == '#') {
-            std::string field = text.substr(fieldStart, i - fieldStart);
-            fieldStart = i + 1;
+    ScanFields(
+        text,
+        [&](std::string field) {
             if (!haveName) {
                 record.name = std::move(field);
                 haveName = true;
             } else {
                 record.ids.push_back(DecimalValue(field.c_str()));
             }
-        } else if (c == '@') {
+        },
+        [&] {
             out.push_back(std::move(record));
             record = IdListRecord{};
             haveName = false;
-            fieldStart = i + 1;
-        }
-    }
+            return true;
+        });
     SortByName(out, [](const IdListRecord& r) -> const std::string& { return r.name; });
     return true;
 }

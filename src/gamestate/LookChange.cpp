@@ -14,8 +14,8 @@ void CGameState::ChangeOwnLook(uint16_t packetId, uint32_t accountId, int type, 
     switch (type) {
         case 0:
             if (own.bodyPalette < 2) own.bodyPalette = newer && value >= 4001 && value <= 4007 ? 1 : 0;
-            // Least stand-in for SetJob until the state windows refresh on a job change.
-            if (m_identity.job != value) m_identity.job = value;
+            // The newer notice repeats the job with other look changes.
+            if (!newer || m_identity.job != value) SetJob(value);
             break;
         case 1: own.hairStyle = value; break;
         case 2:

@@ -40,6 +40,12 @@ void CGameState::SetSex(int sex) {
     m_looks.sex = sex & 1;
 }
 
+void CGameState::SetJob(int job) {
+    m_identity.job = job;
+    RefreshEquipWindows();
+    RefreshBasicInfo();
+}
+
 int CGameState::GetSex() {
     if (m_looks.sex != m_looks.sexAuthoritative) m_looks.sex = m_looks.sexAuthoritative;
     return m_looks.sex;

@@ -71,6 +71,35 @@ TEST_F(LookTest, LookChangeNoticesUpdateTheOwnLooks) {
     }
 }
 
+// The windows that show the job refresh when the job is set: the newer
+// notice sets it only when it differs, the older one always.
+TEST_F(LookTest, JobChangeRefreshesTheWindowsThatShowIt) {
+    struct Case {
+        uint16_t packet;
+        int32_t job;
+        bool refreshed;
+    };
+    const Case cases[] = {{kNewer, 7, true}, {kNewer, 7, false}, {kOlder, 7, true}, {kOlder, 12, true}};
+    struct WindowHost : tal::test::FakeGameStateHost {
+        explicit WindowHost(std::vector<std::string>& e) : FakeGameStateHost(e), seen(e) {}
+        void RefreshStateWindows() override { seen.push_back("RefreshStateWindows"); }
+        void SendWindowMsg(int window, int message) override {
+            seen.push_back("SendWindowMsg " + std::to_string(window) + " " + std::to_string(message));
+        }
+        void ReapplyBasicInfoLayout() override { seen.push_back("ReapplyBasicInfoLayout"); }
+        std::vector<std::string>& seen;
+    } windows(events);
+    state->m_identity.accountId = kOwn;
+    for (const Case& c : cases) {
+        events.clear();
+        state->ChangeOwnLook(c.packet, kOwn, 0, c.job, 0);
+        EXPECT_EQ(state->m_identity.job, c.job);
+        const std::vector<std::string> refreshed = {"RefreshStateWindows", "SendWindowMsg 37 60",
+                                                    "ReapplyBasicInfoLayout"};
+        EXPECT_EQ(events, c.refreshed ? refreshed : std::vector<std::string>()) << c.packet << " " << c.job;
+    }
+}
+
 TEST_F(LookTest, LookChangeOfAnotherAccountChangesNothing) {
     state->m_identity.accountId = kOwn;
     state->ChangeOwnLook(kNewer, kOwn + 1, 1, 5, 0);
