@@ -63,6 +63,8 @@ CRes* CResMgr::FindCached(int slot, const std::string& path) const {
 
 std::string CResMgr::ResolveAlias(const std::string& name) const {
     if (auto it = aliases_.find(name); it != aliases_.end()) return it->second;
+    // Every resource lookup passes here: only instance names pay for a copy.
+    if (name.find('@') == std::string::npos) return name;
     const std::string folded = InstanceFoldedMapName(name);
     if (folded != name)
         if (auto it = aliases_.find(folded); it != aliases_.end()) return it->second;
