@@ -12,6 +12,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "FakeRendererStage.h"
 #include "SprWriter.h"
 #include "resource/CSprImage.h"
 #include "resource/PaletteConvert.h"
@@ -64,23 +65,7 @@ struct KeyHash {
 };
 using Map = std::unordered_map<std::pair<const void*, const void*>, SprCell, KeyHash>;
 
-// The display on the fake device, and a renderer with its spare sheets.
-struct Stage {
-    Stage() {
-        CDisplayDevice& display = CDisplayDevice::GetInstance();
-        display.Attach(std::make_unique<tal::test::FakeGpuDevice>(800, 600));
-        display.ReadCaps(false);
-        renderer = std::make_unique<CRenderer>(display.device3D.get(), &display);
-        renderer->SetSize(800, 600);
-        g_renderer = renderer.get();
-    }
-    ~Stage() {
-        g_renderer = nullptr;
-        renderer.reset();
-        CDisplayDevice::GetInstance().Release();
-    }
-    std::unique_ptr<CRenderer> renderer;
-};
+using Stage = tal::bench::FakeRendererStage;
 
 void Find(benchmark::State& state, bool mixed) {
     Stage stage;

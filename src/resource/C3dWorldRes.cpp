@@ -4,7 +4,7 @@
 #include "foundation/UserNotice.h"
 #include "resource/BrokenFileReport.h"
 #include "resource/CFile.h"
-#include "world/WorldLightColours.h"
+#include "world/MapWeather.h"
 
 #include <cmath>
 #include <cstring>
@@ -190,11 +190,11 @@ bool C3dWorldRes::Load(const char* path) {
     }
     file.Close();
 
-    WorldLightColours& light = SharedWorldLightColours();
+    MapWeather& light = GetMapWeather();
     for (int i = 0; i < 3; ++i) {
-        light.ambient[i] = ambient[i];
-        light.diffuse[i] = diffuse[i];
-        light.diffuse2[i] = diffuse[i];
+        light.WorldLightColour[i] = ambient[i];
+        light.lightFactor[i] = diffuse[i];
+        light.lightTarget[i] = diffuse[i];
     }
     return true;
 }

@@ -39,16 +39,7 @@ int32_t I32At(const Bytes& b, size_t at) {
 void PutI32(Bytes& b, size_t at, uint32_t v) { tal::test::PutLE32(b, at, v); }
 
 RsmFace Face(uint16_t a, uint16_t b, uint16_t c, uint16_t texture, std::vector<int32_t> groups) {
-    RsmFace f;
-    f.vertex[0] = a;
-    f.vertex[1] = b;
-    f.vertex[2] = c;
-    f.texVertex[0] = 0;
-    f.texVertex[1] = 1;
-    f.texVertex[2] = 2;
-    f.texture = texture;
-    f.smoothGroups = std::move(groups);
-    return f;
+    return tal::tools::MakeRsmFace(a, b, c, texture, std::move(groups));
 }
 
 // One triangle on the given textures.

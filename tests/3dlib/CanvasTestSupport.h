@@ -13,20 +13,8 @@
 #include <memory>
 #include <vector>
 
-class CanvasTest : public FakeDisplay {
+class CanvasTest : public FakeRendererTest {
 protected:
-    void SetUp() override {
-        FakeDisplay::SetUp();
-        renderer = std::make_unique<CRenderer>(gpu, &display);
-        renderer->SetSize(800, 600);
-        g_renderer = renderer.get();
-    }
-    void TearDown() override {
-        g_renderer = nullptr;
-        renderer.reset();
-        FakeDisplay::TearDown();
-    }
-
     struct Quad {
         CTexture* texture;
         float left, top, right, bottom;
@@ -53,8 +41,6 @@ protected:
         for (uint32_t i = 0; i < bytes; ++i) p[y * pitch + x * bytes + i] = static_cast<uint8_t>(value >> (8 * i));
         texture.surface->Unlock();
     }
-
-    std::unique_ptr<CRenderer> renderer;
 };
 
 // The ARGB1555 value of an opaque colour.

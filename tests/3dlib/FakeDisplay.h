@@ -6,6 +6,7 @@
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
 #include "foundation/UserNotice.h"
 #include "support/FakeGpuDevice.h"
 
@@ -53,4 +54,22 @@ protected:
     CDisplayDevice& display = CDisplayDevice::GetInstance();
     tal::test::FakeGpuDevice* gpu = nullptr;
     std::vector<std::string> boxes;
+};
+
+// The same with an 800 x 600 renderer on the fake, installed as g_renderer.
+class FakeRendererTest : public FakeDisplay {
+protected:
+    void SetUp() override {
+        FakeDisplay::SetUp();
+        renderer = std::make_unique<CRenderer>(gpu, &display);
+        renderer->SetSize(800, 600);
+        g_renderer = renderer.get();
+    }
+    void TearDown() override {
+        g_renderer = nullptr;
+        renderer.reset();
+        FakeDisplay::TearDown();
+    }
+
+    std::unique_ptr<CRenderer> renderer;
 };

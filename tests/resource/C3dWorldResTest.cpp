@@ -5,7 +5,7 @@
 #include "resource/ResourceFacts.h"
 #include "support/NoticeCapture.h"
 #include "support/TempDir.h"
-#include "world/WorldLightColours.h"
+#include "world/MapWeather.h"
 
 #include <gtest/gtest.h>
 
@@ -260,17 +260,17 @@ TEST_F(WorldResTest, LightDirectionAndSharedColours) {
     ASSERT_TRUE(LoadBytes(old, BuildRsw(Sample(1, 4))));
     EXPECT_NEAR(old.lightDirection[0], 0.5f, 1e-5f);
     EXPECT_NEAR(old.lightDirection[1], h, 1e-5f);
-    const WorldLightColours& shared = SharedWorldLightColours();
+    const MapWeather& shared = GetMapWeather();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(shared.ambient[i], 0.3f);
-        EXPECT_EQ(shared.diffuse[i], 1.0f);
-        EXPECT_EQ(shared.diffuse2[i], 1.0f);
+        EXPECT_EQ(shared.WorldLightColour[i], 0.3f);
+        EXPECT_EQ(shared.lightFactor[i], 1.0f);
+        EXPECT_EQ(shared.lightTarget[i], 1.0f);
     }
     C3dWorldRes lit;
     ASSERT_TRUE(LoadBytes(lit, BuildRsw(Sample(2, 2))));
-    EXPECT_EQ(shared.ambient[2], 0.4f);
-    EXPECT_EQ(shared.diffuse[0], 0.9f);
-    EXPECT_EQ(shared.diffuse2[1], 0.8f);
+    EXPECT_EQ(shared.WorldLightColour[2], 0.4f);
+    EXPECT_EQ(shared.lightFactor[0], 0.9f);
+    EXPECT_EQ(shared.lightTarget[1], 0.8f);
 }
 
 // 1,365 nodes, depth first: a node, then its four children in turn; leaves at

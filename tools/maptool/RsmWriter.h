@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tal::tools {
@@ -84,6 +85,22 @@ struct RsmFile {
     std::vector<RsmNode> nodes;
     std::vector<RsmBox> boxes;      // version 1: written from minor 2 on
 };
+
+// A face on vertices a, b, c with texture vertices 0, 1, 2.
+inline RsmFace MakeRsmFace(uint16_t a, uint16_t b, uint16_t c, uint16_t texture, std::vector<int32_t> groups = {0},
+                           int32_t twoSided = 0) {
+    RsmFace f;
+    f.vertex[0] = a;
+    f.vertex[1] = b;
+    f.vertex[2] = c;
+    f.texVertex[0] = 0;
+    f.texVertex[1] = 1;
+    f.texVertex[2] = 2;
+    f.texture = texture;
+    f.twoSided = twoSided;
+    f.smoothGroups = std::move(groups);
+    return f;
+}
 
 std::vector<uint8_t> BuildRsm(const RsmFile& rsm);
 std::vector<uint8_t> BuildRsm2(const RsmFile& rsm);

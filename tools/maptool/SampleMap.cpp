@@ -86,19 +86,6 @@ GatFile Attributes() {
     return gat;
 }
 
-RsmFace Face(uint16_t a, uint16_t b, uint16_t c, uint16_t texture) {
-    RsmFace f;
-    f.vertex[0] = a;
-    f.vertex[1] = b;
-    f.vertex[2] = c;
-    f.texVertex[0] = 0;
-    f.texVertex[1] = 1;
-    f.texVertex[2] = 2;
-    f.texture = texture;
-    f.smoothGroups = {0};
-    return f;
-}
-
 // A box of the given half size standing on y = 0 (up is negative y).
 void AddBox(RsmNode& node, float half, float height, uint16_t texture) {
     const uint16_t base = static_cast<uint16_t>(node.vertices.size());
@@ -107,8 +94,8 @@ void AddBox(RsmNode& node, float half, float height, uint16_t texture) {
             node.vertices.push_back({x, y, z});
     static const uint16_t kQuads[5][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}};
     for (const auto& q : kQuads) {
-        node.faces.push_back(Face(base + q[0], base + q[1], base + q[2], texture));
-        node.faces.push_back(Face(base + q[0], base + q[2], base + q[3], texture));
+        node.faces.push_back(MakeRsmFace(base + q[0], base + q[1], base + q[2], texture));
+        node.faces.push_back(MakeRsmFace(base + q[0], base + q[2], base + q[3], texture));
     }
 }
 
@@ -153,9 +140,11 @@ RsmFile Crate() {
     f.shadeType = 1;
     f.framesPerSecond = 30.0f;
     f.rootNames = {"crate"};
-    RsmNode n = BoxNode("crate", "", 2.5f, 5.0f);
+    // Version 2 files keep y up (the instance turns them over): the box rises
+    // along +y.
+    RsmNode n = BoxNode("crate", "", 2.5f, -5.0f);
     n.textureNames = {"sample\\crate.png"};
-    n.positionKeys = {{0, {0, 0, 0, 0}}, {30, {0, -1.5f, 0, 0}}, {60, {0, 0, 0, 0}}};
+    n.positionKeys = {{0, {0, 0, 0, 0}}, {30, {0, 1.5f, 0, 0}}, {60, {0, 0, 0, 0}}};
     f.nodes = {n};
     return f;
 }
@@ -170,6 +159,7 @@ RswObjectSpec Model(const std::string& file, const std::string& name, float x, f
                                              int(z / kSampleCellSize + kSampleGroundCells / 2.0f));
     o.model.position[2] = z;
     o.model.rotation[1] = rotY;
+    o.model.animType = 2;  // loop
     return o;
 }
 
@@ -210,6 +200,8 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
     files["texture/sample/crate.png"] = EncodePngRgba(16, 16, Checker(16, 0xA0642C, 0xB8783A));
     GltfSample skinned;
     skinned.animationCount = 1;
+    // About as tall as a character next to the models.
+    skinned.scale = 10.0f;
     // Bone set 7: its animations are the bone set's own files.
     files["model/3dmob/npc_7.gr2"] = WriteSampleGlb(skinned);
     files["model/3dmob_bone/7_move.gr2"] = WriteSampleGlb(skinned);

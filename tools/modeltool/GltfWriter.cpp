@@ -136,6 +136,7 @@ std::vector<uint8_t> WriteSampleGlb(const GltfSample& sample) {
     gl::Node root, arm, body, hair;
     root.name = "root";
     root.children = {1};
+    if (sample.scale != 1.0f) root.scale = {sample.scale, sample.scale, sample.scale};
     arm.name = "arm";
     arm.translation = {0, 1, 0};
     arm.children = {3};

@@ -20,6 +20,8 @@ struct GltfSample {
     // arm does), and a body strip climbing them, each vertex on four joints.
     size_t extraJointCount = 0;
     size_t extraBodyVertices = 0;
+    // Scale of the root joint: the whole model grows with it.
+    float scale = 1.0f;
 };
 
 // Body rest vertices (bind pose), in order; weights: root, root, arm, arm, half and half.
