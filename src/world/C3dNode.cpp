@@ -17,7 +17,8 @@
 
 namespace {
 
-uint32_t Argb(int a, int r, int g, int b) {
+// Per drawn vertex: keep it inlined.
+[[gnu::always_inline]] inline uint32_t Argb(int a, int r, int g, int b) {
     auto byte = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }

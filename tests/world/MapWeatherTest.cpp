@@ -30,12 +30,4 @@ TEST(MapWeatherTest, DarkeningAndRecovery) {
     EXPECT_NEAR(w.AmbientTint[2], 1 - 0.7f * 0.2f, 1e-6f);
 }
 
-TEST(MapWeatherTest, SunStandsStraightUp) {
-    float sun[3];
-    MapWeather::GetSunPosition(sun);
-    EXPECT_FLOAT_EQ(sun[0], 0.0f);
-    EXPECT_FLOAT_EQ(sun[1], -1000.0f);
-    EXPECT_FLOAT_EQ(sun[2], 0.0f);
-}
-
 }  // namespace

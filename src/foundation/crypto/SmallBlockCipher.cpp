@@ -22,6 +22,8 @@ void RoundFunction(const uint8_t* in, uint8_t* out, size_t length, SmallBlockCon
         context.position += 4;
         return;
     }
+    // Callers check the length: halves of a 4- or 8-byte block.
+    if (length != 4) return;
     const size_t half = length / 2;
     uint8_t left[kSmallBlockMaxLength / 2] = {}, right[kSmallBlockMaxLength / 2] = {}, mixed[kSmallBlockMaxLength / 2] = {};
     for (size_t i = 0; i < half; ++i) {
