@@ -93,6 +93,13 @@ CTexture::CTexture(uint32_t w, uint32_t h, int fmt, tal::platform::gpu::Texture*
     }
 }
 
+void UsedFraction(const CTexture* texture, float& u, float& v) {
+    u = v = 1.0f;
+    if (!texture || texture->width == 0 || texture->height == 0) return;
+    u = static_cast<float>(texture->usedWidth) / static_cast<float>(texture->width);
+    v = static_cast<float>(texture->usedHeight) / static_cast<float>(texture->height);
+}
+
 bool CTexture::Recreate(uint32_t w, uint32_t h, int fmt) { return Make(w, h, fmt); }
 
 bool CTexture::Make(uint32_t w, uint32_t h, int fmt) {

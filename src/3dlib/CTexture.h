@@ -84,6 +84,11 @@ private:
     void AddQuad(int x, int y, int width, int height, uint32_t colour, float u1, float v1);
 };
 
+// The fractions of a texture that its picture fills (usedWidth / width and
+// usedHeight / height); 1 and 1 for no texture or one without a size.
+void UsedFraction(const CTexture* texture, float& u, float& v);
+
+
 // 1, 2 or 4: textures not asked for at full size are made this many times
 // smaller on each side (the texture-quality option).
 extern int32_t TextureReductionDivisor;

@@ -51,14 +51,6 @@ void Queue(const Corner (&corners)[4], float z, float rhw, uint32_t colour, CTex
     g_renderer->AddRP(quad, flags);
 }
 
-// The fractions of a texture that its picture fills.
-void UsedFraction(const CTexture* texture, float& u, float& v) {
-    u = v = 1.0f;
-    if (!texture || texture->width == 0 || texture->height == 0) return;
-    u = static_cast<float>(texture->usedWidth) / static_cast<float>(texture->width);
-    v = static_cast<float>(texture->usedHeight) / static_cast<float>(texture->height);
-}
-
 }  // namespace
 
 void DrawTexturedQuad(const platform::gpu::Rect& rect, int angle, float rhw, uint32_t colour, CTexture* texture,

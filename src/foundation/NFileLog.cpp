@@ -125,24 +125,26 @@ std::string NFileLog::FileName(int32_t index) const {
     return name + suffix;
 }
 
+void NFileLog::WriteFormatted(const char* sourceFile, int line, const char* format, va_list args) {
+    char message[kMessageSize];
+    FormatMessage(message, format, args);
+    WriteLine(sourceFile, line, message);
+}
+
 void NFileLog::Write(NFileLog* log, const char* sourceFile, int line, const char* format, ...) {
     if (!log) return;
-    char message[kMessageSize];
     va_list args;
     va_start(args, format);
-    FormatMessage(message, format, args);
+    log->WriteFormatted(sourceFile, line, format, args);
     va_end(args);
-    log->WriteLine(sourceFile, line, message);
 }
 
 void NFileLog::WriteIfEnabled(NFileLog* log, const char* sourceFile, int line, const char* format, ...) {
     if (!log || !log->enabled_) return;
-    char message[kMessageSize];
     va_list args;
     va_start(args, format);
-    FormatMessage(message, format, args);
+    log->WriteFormatted(sourceFile, line, format, args);
     va_end(args);
-    log->WriteLine(sourceFile, line, message);
 }
 
 bool NFileLog::IsEnabled(const NFileLog* log) { return log && log->enabled_; }

@@ -5,6 +5,7 @@
 #include "platform/CriticalSection.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 
 private:
     void WriteLine(const char* sourceFile, int line, const char* message);
+    // Formats the line and writes it.
+    void WriteFormatted(const char* sourceFile, int line, const char* format, va_list args);
     std::string FileName(int32_t index) const;
 
     bool ready_ = false;

@@ -239,14 +239,7 @@ void CGameState::ClearSessionLists() {
     m_itemLists.storage.clear();
     m_skillLists.playerSkills.m_skills.clear();
     m_partyLists.friends.clear();
-
-    tal::GameStateHost& host = tal::GetGameStateHost();
-    if (host.IsGameModeRunning())
-        for (const PartyMemberInfo& member : m_partyLists.party) host.DropPartyMark(member.accountId);
-    m_partyLists.party.clear();
-    m_effectWindowWords.partyWord = 0;
-    m_effectWindowWords.partyName.clear();
-
+    ClearParty();
     ClearReservedItemCounts();
 }
 

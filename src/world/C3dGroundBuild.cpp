@@ -121,10 +121,7 @@ void C3dGround15::Build(const CGndRes* res, const Vector3& L, const float D[3], 
             named ? res->textureNames[static_cast<size_t>(source.texture)].c_str() : nullptr, 0, 0);
         s.colour = source.colour;
         float su = 1.0f, sv = 1.0f;
-        if (s.texture && s.texture->width > 0 && s.texture->usedWidth > 0)
-            su = static_cast<float>(s.texture->usedWidth) / static_cast<float>(s.texture->width);
-        if (s.texture && s.texture->height > 0 && s.texture->usedHeight > 0)
-            sv = static_cast<float>(s.texture->usedHeight) / static_cast<float>(s.texture->height);
+        UsedFraction(s.texture, su, sv);
         // A lightmap number beyond the store leaves the surface without one.
         s.lightmap = source.lightmap < lightmaps.size() ? &lightmaps[source.lightmap] : nullptr;
         s.lightmapPage = s.lightmap ? s.lightmap->page : nullptr;

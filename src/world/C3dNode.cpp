@@ -23,14 +23,6 @@ namespace {
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
-// Image size over surface size: the used part of a power-of-two texture.
-void UsedFraction(const CTexture* texture, float& u, float& v) {
-    u = v = 1.0f;
-    if (!texture) return;
-    if (texture->width) u = static_cast<float>(texture->usedWidth) / static_cast<float>(texture->width);
-    if (texture->height) v = static_cast<float>(texture->usedHeight) / static_cast<float>(texture->height);
-}
-
 bool TextureHasAlpha(const CTexture* texture) {
     return texture && (texture->format == kTexARGB4444 || texture->format == kTexARGB8888);
 }

@@ -15,16 +15,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class EmblemCacheTest : public tal::test::GameStateTest {
+class EmblemCacheTest : public tal::test::GameStateObjectTest {
 protected:
-    void SetUp() override {
-        GameStateTest::SetUp();
-        state.emplace();
-    }
     void TearDown() override {
         state.reset();
         GetGuildRoster().Reset();
-        GameStateTest::TearDown();
+        GameStateObjectTest::TearDown();
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -36,7 +32,6 @@ protected:
     }
 
     tal::test::FakeSocialHost social{events};
-    std::optional<CGameState> state;
     const uint8_t data[3] = {1, 2, 3};
 };
 

@@ -16,22 +16,11 @@ using ::testing::ElementsAre;
 
 constexpr const char* kKey = "Software\\Vestmar Soft\\Talvenor\\ShortCutList\\";
 
-class EmotionTextsTest : public tal::test::GameStateTest {
+class EmotionTextsTest : public tal::test::GameStateObjectTest {
 protected:
     void SetValue(RegistryKey& key, const char* name, const std::string& bytes) {
         ASSERT_TRUE(key.SetValue(name, tal::platform::REG_SZ, bytes.data(), uint32_t(bytes.size())));
     }
-
-    void SetUp() override {
-        GameStateTest::SetUp();
-        state.emplace();
-    }
-    void TearDown() override {
-        state.reset();
-        GameStateTest::TearDown();
-    }
-
-    std::optional<CGameState> state;
 };
 
 TEST_F(EmotionTextsTest, WithoutSavedTextsTheMessageTableServes) {

@@ -4,6 +4,7 @@
 // event list as the host's calls (boxes of other captions kept apart), and
 // the table files that the managers made with the game state read at once.
 #include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "script/CMapInfoMgr.h"
 #include "script/ItemTablesState.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,22 @@ protected:
     std::vector<std::string> events;
     std::vector<std::string> otherBoxes;
     FakeGameStateHost host{events};
+};
+
+// The same with a game state made after the set-up and gone before the
+// tear-down.
+class GameStateObjectTest : public GameStateTest {
+protected:
+    void SetUp() override {
+        GameStateTest::SetUp();
+        state.emplace();
+    }
+    void TearDown() override {
+        state.reset();
+        GameStateTest::TearDown();
+    }
+
+    std::optional<CGameState> state;
 };
 
 }  // namespace tal::test

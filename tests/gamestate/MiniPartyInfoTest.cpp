@@ -17,24 +17,13 @@ MATCHER_P3(Slot, flag, accountId, slot, "") {
     return arg.flag == flag && arg.accountId == accountId && arg.slot == slot;
 }
 
-class MiniPartyInfoTest : public tal::test::GameStateTest {
+class MiniPartyInfoTest : public tal::test::GameStateObjectTest {
 protected:
     void SetName(const std::string& name) {
         state->m_charName = {};
         std::memcpy(state->m_charName.data(), name.data(), std::min(name.size(), size_t(63)));
     }
     std::string File() const { return dir_.Read("savedata/MiniPartyInfo.lua"); }
-
-    void SetUp() override {
-        GameStateTest::SetUp();
-        state.emplace();
-    }
-    void TearDown() override {
-        state.reset();
-        GameStateTest::TearDown();
-    }
-
-    std::optional<CGameState> state;
 };
 
 TEST_F(MiniPartyInfoTest, SlotRecordsByAccount) {

@@ -379,7 +379,9 @@ TEST_F(OptionsTest, ValuesBeyondTheLimitsSaveAndLoadToTheirClamps) {
         EXPECT_FLOAT_EQ(g_outdoorViewDistance, loaded[1]) << c.what;
         EXPECT_FLOAT_EQ(g_indoorViewLatitude, loaded[2]) << c.what;
         EXPECT_FLOAT_EQ(g_indoorViewDistance, loaded[3]) << c.what;
-        if (std::string(c.what) == "inside") EXPECT_EQ(second, first);
+        if (std::string(c.what) == "inside") {
+            EXPECT_EQ(second, first);
+        }
     }
 }
 

@@ -25,21 +25,16 @@ PartyMemberInfo Member(uint32_t accountId, const std::string& name, uint32_t cha
     return m;
 }
 
-class PartyListTest : public tal::test::GameStateTest {
+class PartyListTest : public tal::test::GameStateObjectTest {
 protected:
-    void SetUp() override {
-        GameStateTest::SetUp();
-        state.emplace();
-    }
     void TearDown() override {
         state.reset();
         tal::SetChatLineHandler(nullptr);
         GetGuildRoster().Reset();
-        GameStateTest::TearDown();
+        GameStateObjectTest::TearDown();
     }
 
     tal::test::FakeSocialHost social{events};
-    std::optional<CGameState> state;
 };
 
 TEST_F(PartyListTest, ColoursFollowTheListPosition) {

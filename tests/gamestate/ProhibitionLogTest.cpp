@@ -44,22 +44,16 @@ std::vector<uint8_t> Parse(const std::string& file, bool& whole) {
     return ids;
 }
 
-class ProhibitionLogTest : public tal::test::GameStateTest {
+class ProhibitionLogTest : public tal::test::GameStateObjectTest {
 protected:
     void SetUp() override {
-        GameStateTest::SetUp();
-        state.emplace();
+        GameStateObjectTest::SetUp();
         std::memcpy(state->m_charName.data(), "Me", 2);
         social.actors[55] = {900, "Target"};
         social.actors[56] = {901, "Other"};
     }
-    void TearDown() override {
-        state.reset();
-        GameStateTest::TearDown();
-    }
 
     tal::test::FakeSocialHost social{events};
-    std::optional<CGameState> state;
 };
 
 TEST(ProhibitionLogFormat, RecordsRoundTripByteForByte) {

@@ -34,7 +34,9 @@ TEST(StatusIconTable, HoldsEveryBuiltInImageOnce) {
     std::array<int, kDrawGroupCount> perGroup{};
     for (size_t i = 0; i < kStatusIconCount; ++i) {
         const StatusIcon& e = kStatusIcons[i];
-        if (i > 0) EXPECT_LT(kStatusIcons[i - 1].id, e.id) << "sorted, one group per id";
+        if (i > 0) {
+            EXPECT_LT(kStatusIcons[i - 1].id, e.id) << "sorted, one group per id";
+        }
         ASSERT_GE(e.group, 0);
         ASSERT_LT(e.group, kDrawGroupCount);
         ++perGroup[size_t(e.group)];
