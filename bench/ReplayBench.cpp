@@ -26,7 +26,7 @@ int64_t RecordedBytes() { return static_cast<int64_t>(kPackets) * static_cast<in
 
 void Record(CReplayMgr& mgr, tal::test::ManualMillisecondClock& clock, const char* path) {
     mgr.ResetHeader();
-    mgr.SetHeader(0x0C0C07EA, 0x2A0F1400, "Bench", "prontera.rsw", 0, 1, 100, 100, 0, 0, 0, 0);
+    mgr.SetHeader(0x0C0C07EA, 0x2A0F1400, "Bench", "valdmoor.rsw", 0, 1, 100, 100, 0, 0, 0, 0);
     mgr.OpenFile(path, CReplayMgr::kModeWrite);
     mgr.SetState(CReplayMgr::kRecording);
     mgr.WriteChunk(3, std::vector<uint8_t>(4000, 1), CReplayMgr::kChunkAppend);

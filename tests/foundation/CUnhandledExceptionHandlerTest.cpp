@@ -50,7 +50,7 @@ CrashFacts FixedFacts() {
     facts.launchHistory[0] = 0x1F;
     facts.launchHistory[1] = 0x2A0;
     facts.launchHistory[2] = 0x12345;
-    facts.jobName = "Swordsman";
+    facts.jobName = "Bladesman";
     facts.inMap = true;
     facts.mapName = "harbour01";
     facts.cellX = 150;
@@ -83,7 +83,7 @@ const std::string kFixedReport =
     "\r\nLaunch Info \r\n"
     "001F 02A0 12345 0000 0000 0000 0000 0000 \r\n" +
     kZeroLine + kZeroLine + kZeroLine +
-    "\r\nJob : Swordsman\r\n"
+    "\r\nJob : Bladesman\r\n"
     "\r\nharbour01 150 -3\r\n"
     "\r\nrenderer 821\r\n";
 
@@ -124,11 +124,11 @@ TEST_P(CrashReportFacts, MapLineAndLastPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CrashReportFacts,
     testing::Values(
-        FactsCase{"InMap", true, "3dlib\\renderer", 819, "Job : Swordsman\r\n\r\nharbour01 150 -3\r\n\r\nrenderer 819\r\n"},
-        FactsCase{"BeforeTheGameMode", false, "3dlib\\renderer", 824, "Job : Swordsman\r\n\r\nrenderer 824\r\n"},
-        FactsCase{"NothingDrawnYet", false, "", 0, "Job : Swordsman\r\n\r\n 0\r\n"},
-        FactsCase{"NoBackslash", false, "uiwindowmgr", 7, "Job : Swordsman\r\n\r\nuiwindowmgr 7\r\n"},
-        FactsCase{"TrailingBackslash", false, "ui\\", -1, "Job : Swordsman\r\n\r\n -1\r\n"}),
+        FactsCase{"InMap", true, "3dlib\\renderer", 819, "Job : Bladesman\r\n\r\nharbour01 150 -3\r\n\r\nrenderer 819\r\n"},
+        FactsCase{"BeforeTheGameMode", false, "3dlib\\renderer", 824, "Job : Bladesman\r\n\r\nrenderer 824\r\n"},
+        FactsCase{"NothingDrawnYet", false, "", 0, "Job : Bladesman\r\n\r\n 0\r\n"},
+        FactsCase{"NoBackslash", false, "uiwindowmgr", 7, "Job : Bladesman\r\n\r\nuiwindowmgr 7\r\n"},
+        FactsCase{"TrailingBackslash", false, "ui\\", -1, "Job : Bladesman\r\n\r\n -1\r\n"}),
     [](const testing::TestParamInfo<FactsCase>& info) { return std::string(info.param.name); });
 
 TEST(CrashReport, AppendsStopAtTheBufferWithAMarker) {
@@ -182,7 +182,7 @@ TEST(CrashReport, AnAbsurdFactIsCutAtTheEnd) {
 
 class FakeFacts : public CrashFactsProvider {
 public:
-    const char* JobName() const override { return "Archer"; }
+    const char* JobName() const override { return "Bowyer"; }
     bool CurrentMap(const char*& mapName, int32_t& cellX, int32_t& cellY) const override {
         if (!inMap) return false;
         mapName = "field07";
@@ -214,7 +214,7 @@ TEST(CrashFacts, GatheredFromTheRecordsAndTheProvider) {
     SetLastPosition("3dlib\\renderer", 822);
     RecordLaunchedEffect(0x2A);
     GatherCrashFacts(facts);
-    EXPECT_STREQ(facts.jobName, "Archer");
+    EXPECT_STREQ(facts.jobName, "Bowyer");
     EXPECT_TRUE(facts.inMap);
     EXPECT_STREQ(facts.mapName, "field07");
     EXPECT_EQ(facts.cellX, 12);
@@ -341,7 +341,7 @@ TEST(CUnhandledExceptionHandler, ACrashWritesTheWholeReport) {
     for (const char* expected : {"Module Name: /", "/tal_foundation_tests\r\nTime Stamp: 0x", "\r\nException Type: 0x0000000b\r\n\r\n0x",
                                  "\t/", "tal_foundation_tests\r\n", "\r\nrax: 0x", "\trsp: 0x", "\r\nstack ",
                                  "\r\nLaunch Info \r\n010A 0109 0108 0107 0106 0105 0104 0103 \r\n0000 ",
-                                 "\r\nJob : Archer\r\n\r\nfield07 12 34\r\n\r\nrenderer 821\r\n"})
+                                 "\r\nJob : Bowyer\r\n\r\nfield07 12 34\r\n\r\nrenderer 821\r\n"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     // A full stack dump: 16 lines of 16 bytes.
     size_t dump = report.find("\r\nstack ");

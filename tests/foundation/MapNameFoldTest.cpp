@@ -8,12 +8,12 @@ namespace {
 
 TEST(InstanceFold, RemovesThreeCharactersBeforeTheInstanceDigit) {
     const std::pair<const char*, const char*> cases[] = {
-        {"prt.rsw", "prt.rsw"},
+        {"vdm.rsw", "vdm.rsw"},
         {"", ""},
         {"1@tower", "1@tower"},          // '@' before position 4
         {"123@tower", "123@tower"},
         {"0001@tower", "1@tower"},
-        {"12345@gef", "15@gef"},
+        {"12345@hln", "15@hln"},
         {"abc@def@ghi", "abcf@ghi"},      // the last '@' counts
         {"@@@@@", "@@"},
         {"\xb0\xa1\xb0\xa1@x", "\xa1@x"},  // bytes, not characters

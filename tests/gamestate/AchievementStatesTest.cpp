@@ -237,14 +237,14 @@ TEST_F(AchievementStatesTest, TopTwoAreTheLatestCompletions) {
 
 TEST_F(AchievementStatesTest, TitlesAreKeptSortedByTheirTexts) {
     RunLua(
-        "local texts = {[1] = 'Zealot', [2] = 'Archer', [3] = 'Arch', [4] = '\\200Hero', [5] = 'Bard'}\n"
+        "local texts = {[1] = 'Zealot', [2] = 'Bowyer', [3] = 'Bow', [4] = '\\200Hero', [5] = 'Skald'}\n"
         "function GetTitleString(id) return texts[id] end");
     const std::pair<int32_t, int32_t> rewards[] = {{10, 1}, {11, 4}, {12, 2}, {13, 3}, {14, 5}, {15, 2}, {16, -1}};
     for (const auto& [achievement, title] : rewards) {
         ASSERT_TRUE(Table().AddInfo(achievement, "", "", "", 0).first);
         ASSERT_TRUE(Table().SetRewardTitle(achievement, title).first);
     }
-    EXPECT_EQ(State().GetTitleString(3), "Arch");
+    EXPECT_EQ(State().GetTitleString(3), "Bow");
 
     struct Step {
         int32_t achievement;

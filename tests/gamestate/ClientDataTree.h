@@ -33,7 +33,7 @@ inline constexpr ClientDataTreeFile kClientDataLuaFiles[] = {
     {"Lua Files/DataInfo/NPCIdentity", ""},
     {"Lua Files/DataInfo/jobName_F",
      "function ReqJobName(id) local n = JobName[id] if n == nil then return '' end return n end\n"},
-    {"Lua Files/DataInfo/jobName", "JobName = { [0] = 'Novice', [1] = 'Swordsman' }\n"},
+    {"Lua Files/DataInfo/jobName", "JobName = { [0] = 'Initiate', [1] = 'Bladesman' }\n"},
     {"Lua Files/DataInfo/PetInfo", ""},
     {"Lua Files/DataInfo/AccessoryId", ""},
     {"Lua Files/DataInfo/accName_F", "function ReqAccName(id) if id == 1 then return '_goggle' end return '' end\n"},
@@ -136,19 +136,19 @@ inline void WriteClientDataTree(const TempDir& dir) {
     // Text tables.
     data("msgStringTable.txt", "OK#\r\nCancel#\r\n");
     data("manner.txt", "badword#\r\n");
-    data("mp3NameTable.txt", "prt_fild01.rsw#bgm\\05.mp3#\r\nalberta.rsw#bgm\\12.mp3#\r\n");
-    data("indoorRswTable.txt", "prt_in.rsw#\r\nalb_in.rsw#\r\n");
-    data("ViewPointTable.txt", "// camera per map\r\nprt_in.rsw#300#100#350#0#360#45#-35#-65#-50#\r\n");
-    data("fogParameterTable.txt", "moc_fild.rsw#0.1#0.9#0xFF808080#0.2#\r\n");
-    data("mapNameTable.txt", "prt_fild01.rsw#West Field#\r\nalberta.rsw#Harbour#\r\n");
+    data("mp3NameTable.txt", "vdm_fild01.rsw#bgm\\05.mp3#\r\nseaholm.rsw#bgm\\12.mp3#\r\n");
+    data("indoorRswTable.txt", "vdm_in.rsw#\r\nshm_in.rsw#\r\n");
+    data("ViewPointTable.txt", "// camera per map\r\nvdm_in.rsw#300#100#350#0#360#45#-35#-65#-50#\r\n");
+    data("fogParameterTable.txt", "dun_fild.rsw#0.1#0.9#0xFF808080#0.2#\r\n");
+    data("mapNameTable.txt", "vdm_fild01.rsw#West Field#\r\nseaholm.rsw#Harbour#\r\n");
     data("BuyingStoreItemList.txt", "501#502#\r\n");
     data("mapPosTable.txt",
          "2@\r\n"
-         "0#prt_fild01.rsw#100#100#140#140#\r\n"
-         "0#alberta.rsw#150#120#190#160#\r\n"
-         "1#moc_fild.rsw#400#300#440#340#\r\n");
+         "0#vdm_fild01.rsw#100#100#140#140#\r\n"
+         "0#seaholm.rsw#150#120#190#160#\r\n"
+         "1#dun_fild.rsw#400#300#440#340#\r\n");
     data("ExceptionMinimapNameTable.txt", "sec_pri.rsw#\r\n");
-    data("mapObjLightTable.txt", "prt_in.rsw#off#\r\n");
+    data("mapObjLightTable.txt", "vdm_in.rsw#off#\r\n");
     std::string scp = "// map properties: one row per map-property key\r\n";
     for (int row = 0; row < 2; ++row) {
         scp += "/* row " + std::to_string(row) + " */ ";

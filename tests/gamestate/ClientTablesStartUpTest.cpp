@@ -41,17 +41,17 @@ TEST_F(ClientTablesTest, TheClientTablesLoadFromTheGeneratedDataTreeWithNoError)
                                               "party booking", "navigation", "world view"));
 
         int found = 0;
-        EXPECT_STREQ(state.GetMapMusicName("alberta.rsw"), "bgm\\12.mp3");
-        EXPECT_TRUE(state.IsIndoorMap("alb_in.rsw"));
-        EXPECT_EQ(state.GetViewPoint("prt_in.rsw", &found).back(), "-50");
-        EXPECT_EQ(state.GetFogParameters("moc_fild.rsw", &found).at(2), "0xFF808080");
+        EXPECT_STREQ(state.GetMapMusicName("seaholm.rsw"), "bgm\\12.mp3");
+        EXPECT_TRUE(state.IsIndoorMap("shm_in.rsw"));
+        EXPECT_EQ(state.GetViewPoint("vdm_in.rsw", &found).back(), "-50");
+        EXPECT_EQ(state.GetFogParameters("dun_fild.rsw", &found).at(2), "0xFF808080");
         EXPECT_EQ(found, 1);
-        EXPECT_EQ(state.GetMapInfoByName("alberta.rsw"), "Harbour");
+        EXPECT_EQ(state.GetMapInfoByName("seaholm.rsw"), "Harbour");
         EXPECT_TRUE(state.IsBuyingStoreItem(502));
         const ClientTables& t = state.m_clientTables;
         EXPECT_EQ(t.worldCount, 2);
         EXPECT_EQ(t.worldRects.at(0).right, 190);
-        EXPECT_EQ(t.worldMapPosTables.at(1).at("moc_fild.rsw").left, 400);
+        EXPECT_EQ(t.worldMapPosTables.at(1).at("dun_fild.rsw").left, 400);
         std::strcpy(state.m_serverClock.currentMap.data(), "sec_pri.rsw");
         EXPECT_FALSE(state.HasMinimap());
         EXPECT_NE(state.m_markupTrees.petTalk.FindChild("monster_talk_table"), nullptr);

@@ -18,11 +18,11 @@ std::vector<std::string> Names(const std::vector<MapParamRecord>& table) {
 }
 
 TEST_F(ClientTablesTest, TextTablesLoadFromAGeneratedTree) {
-    Data("mp3NameTable.txt", "prt_fild01.rsw#bgm\\\\05.mp3#\r\nalberta.rsw#bgm\\\\12.mp3#\r\n");
-    Data("indoorRswTable.txt", "prt_in.rsw#\r\nin_moc.rsw#\r\n");
-    Data("ViewPointTable.txt", "prt_in.rsw#1#2#3#4#5#6#7#8#9#\r\n");
-    Data("fogParameterTable.txt", "moc_fild.rsw#0.1#0.5#0xff808080#0.2#\r\n");
-    Data("mapNameTable.txt", "prt_fild01.rsw#West Field#\r\n");
+    Data("mp3NameTable.txt", "vdm_fild01.rsw#bgm\\\\05.mp3#\r\nseaholm.rsw#bgm\\\\12.mp3#\r\n");
+    Data("indoorRswTable.txt", "vdm_in.rsw#\r\nin_dun.rsw#\r\n");
+    Data("ViewPointTable.txt", "vdm_in.rsw#1#2#3#4#5#6#7#8#9#\r\n");
+    Data("fogParameterTable.txt", "dun_fild.rsw#0.1#0.5#0xff808080#0.2#\r\n");
+    Data("mapNameTable.txt", "vdm_fild01.rsw#West Field#\r\n");
     Data("BuyingStoreItemList.txt", "501#502#\r\n");
     Data("ExceptionMinimapNameTable.txt", "sec_pri.rsw#\r\n");
     CGameState state;
@@ -35,18 +35,18 @@ TEST_F(ClientTablesTest, TextTablesLoadFromAGeneratedTree) {
     EXPECT_TRUE(state.LoadExceptionMinimapTable());
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_STREQ(state.GetMapMusicName("alberta.rsw"), "bgm\\\\12.mp3");
+    EXPECT_STREQ(state.GetMapMusicName("seaholm.rsw"), "bgm\\\\12.mp3");
     EXPECT_STREQ(state.GetMapMusicName("nowhere.rsw"), "bgm\\01.mp3");
-    EXPECT_TRUE(state.IsIndoorMap("in_moc.rsw"));
-    EXPECT_FALSE(state.IsIndoorMap("in_moc"));
+    EXPECT_TRUE(state.IsIndoorMap("in_dun.rsw"));
+    EXPECT_FALSE(state.IsIndoorMap("in_dun"));
     int found = -1;
-    EXPECT_THAT(state.GetViewPoint("prt_in.rsw", &found), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9"));
+    EXPECT_THAT(state.GetViewPoint("vdm_in.rsw", &found), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9"));
     EXPECT_EQ(found, 1);
-    EXPECT_THAT(state.GetFogParameters("moc_fild.rsw", &found), ElementsAre("0.1", "0.5", "0xff808080", "0.2"));
+    EXPECT_THAT(state.GetFogParameters("dun_fild.rsw", &found), ElementsAre("0.1", "0.5", "0xff808080", "0.2"));
     EXPECT_THAT(state.GetFogParameters("other.rsw", &found), ElementsAre("", "", "", ""));
     EXPECT_EQ(found, 0);
     EXPECT_EQ(state.GetViewPoint("other.rsw", &found).size(), 9u);
-    EXPECT_EQ(state.GetMapInfoByName("prt_fild01.rsw"), "West Field");
+    EXPECT_EQ(state.GetMapInfoByName("vdm_fild01.rsw"), "West Field");
     EXPECT_TRUE(state.IsBuyingStoreItem(502));
     EXPECT_FALSE(state.IsBuyingStoreItem(503));
     std::memcpy(state.m_serverClock.currentMap.data(), "sec_pri.rsw", 12);
@@ -61,10 +61,10 @@ TEST_F(ClientTablesTest, MissingFilesLeaveEmptyTablesAndTheNotFoundAnswers) {
     EXPECT_FALSE(state.LoadBuyingStoreItemList());
     EXPECT_FALSE(state.LoadExceptionMinimapTable());
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_STREQ(state.GetMapMusicName("prt.rsw"), "bgm\\01.mp3");
+    EXPECT_STREQ(state.GetMapMusicName("vdm.rsw"), "bgm\\01.mp3");
     EXPECT_TRUE(state.HasMinimap());
     EXPECT_FALSE(state.IsBuyingStoreItem(0));
-    EXPECT_EQ(state.IsMapObjLightOn("prt.rsw"), 1);
+    EXPECT_EQ(state.IsMapObjLightOn("vdm.rsw"), 1);
 }
 
 // Rows that do not fit are dropped or run on as the table's grammar says;
@@ -140,19 +140,19 @@ TEST_F(ClientTablesTest, NumbersThatCannotBeReadBecomeZero) {
 TEST_F(ClientTablesTest, MapPositionsGroupAndBoundTheirEntries) {
     Data("mapPosTable.txt",
          "2@\r\n"
-         "0#prt.rsw#10#20#30#40#\r\n"
-         "0#izl.rsw#5#25#35#38#\r\n"
+         "0#vdm.rsw#10#20#30#40#\r\n"
+         "0#trn.rsw#5#25#35#38#\r\n"
          "1#moc.rsw#100#200#300#400#\r\n"
-         "1#prt.rsw#1#2#3#4#\r\n");
+         "1#vdm.rsw#1#2#3#4#\r\n");
     CGameState state;
     ASSERT_TRUE(state.LoadMapPosTable());
     const ClientTables& t = state.m_clientTables;
     EXPECT_EQ(t.worldCount, 2);
     ASSERT_EQ(t.worldMapPosTables.size(), 2u);
-    EXPECT_EQ(t.worldMapPosTables[0].at("izl.rsw").left, 5);
+    EXPECT_EQ(t.worldMapPosTables[0].at("trn.rsw").left, 5);
     EXPECT_EQ(t.worldMapPosTables[1].at("moc.rsw").bottom, 400);
     // A later entry of the same name replaces the earlier in the name table.
-    EXPECT_EQ(t.mapPosTable.at("prt.rsw").right, 3);
+    EXPECT_EQ(t.mapPosTable.at("vdm.rsw").right, 3);
     const MapPosRecord& group0 = t.worldRects.at(0);
     EXPECT_EQ(std::vector<int>({group0.left, group0.top, group0.right, group0.bottom, group0.valid}),
               std::vector<int>({5, 20, 35, 40, 1}));
@@ -266,9 +266,9 @@ TEST_F(ClientTablesTest, MinimapCheckReadsAtMostFifteenCharacters) {
 }
 
 TEST_F(ClientTablesTest, StartUpRunsEveryStepAndAnswersForTheLastTable) {
-    Data("mp3NameTable.txt", "prt.rsw#bgm\\07.mp3#\r\n");
-    Data("mapPosTable.txt", "1@\r\n0#prt.rsw#1#2#3#4#\r\n");
-    Data("mapNameTable.txt", "prt.rsw#Town#\r\n");
+    Data("mp3NameTable.txt", "vdm.rsw#bgm\\07.mp3#\r\n");
+    Data("mapPosTable.txt", "1@\r\n0#vdm.rsw#1#2#3#4#\r\n");
+    Data("mapNameTable.txt", "vdm.rsw#Town#\r\n");
     dir_.Write("data/LuaFiles514/Lua Files/Common.lua",
                "function ReqshadowFactor(job) if job == 5 then return 1.5 elseif job == 6 then return 0 end return -1 end\n"
                "function ReqWeaponHitWaveName(id) if id == 3 then return '_hit_sword.wav' end return '' end\n");
@@ -282,8 +282,8 @@ TEST_F(ClientTablesTest, StartUpRunsEveryStepAndAnswersForTheLastTable) {
         CGameState state;
         state.m_clientTables.worldCount = 9;
         EXPECT_EQ(state.LoadClientTables(), c.result);
-        EXPECT_STREQ(state.GetMapMusicName("prt.rsw"), "bgm\\07.mp3");
-        EXPECT_EQ(state.GetMapInfoByName("prt.rsw"), "Town");
+        EXPECT_STREQ(state.GetMapMusicName("vdm.rsw"), "bgm\\07.mp3");
+        EXPECT_EQ(state.GetMapInfoByName("vdm.rsw"), "Town");
         EXPECT_EQ(state.m_clientTables.worldCount, 1);
         EXPECT_THAT(state.m_lookNames.words.shadowFactors, ElementsAre(Pair(5, 1.5f), Pair(6, 0.0f)));
         const auto& weapons = state.m_lookNames.hitSounds.weapon;
@@ -295,12 +295,12 @@ TEST_F(ClientTablesTest, StartUpRunsEveryStepAndAnswersForTheLastTable) {
 }
 
 TEST_F(ClientTablesTest, ReloadingTheMapTablesHandsTheNamesOutAgain) {
-    Data("mapNameTable.txt", "prt.rsw#Town#\r\n");
+    Data("mapNameTable.txt", "vdm.rsw#Town#\r\n");
     CGameState state;
     state.ReloadMapTables();
-    EXPECT_EQ(state.GetMapInfoByName("0001@prt.rsw"), "");
-    EXPECT_EQ(state.GetMapInfoByName("1@prt.rsw"), "");
-    EXPECT_EQ(state.GetMapInfoByName("prt.rsw"), "Town");
+    EXPECT_EQ(state.GetMapInfoByName("0001@vdm.rsw"), "");
+    EXPECT_EQ(state.GetMapInfoByName("1@vdm.rsw"), "");
+    EXPECT_EQ(state.GetMapInfoByName("vdm.rsw"), "Town");
     EXPECT_THAT(tables.calls, ElementsAre("manner manner.txt", "localize PetTalkTable.xml"));
 }
 

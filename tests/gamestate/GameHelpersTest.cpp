@@ -17,7 +17,7 @@ TEST_F(GameTopicTest, RswNameReplacesTheLastThreeCharactersOfLongerNames) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a.gat", "a.rsw"}, {"prontera.gat", "prontera.rsw"}, {"abcd", "abcd"},
+        {"a.gat", "a.rsw"}, {"valdmoor.gat", "valdmoor.rsw"}, {"abcd", "abcd"},
         {"", ""},           {"abcde", "abrsw"},               {"x.gat\\", "x.grsw"},
     };
     for (const auto& c : cases) EXPECT_EQ(CGameState::ToRswName(c.in), c.out) << c.in;

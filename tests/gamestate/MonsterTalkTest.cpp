@@ -119,7 +119,7 @@ TEST_F(MonsterTalkTest, MonsterActionsByNameAndNumber) {
         {"slime", 7, 0, 0},           // no action: both 0
         {"slime", 9, 0, INT_MAX},     // garbage reads 0, an overlong number is clamped
         {"slime", 13, -1, 77},        // missing action number: loop type untouched
-        {"poring", 12, -1, 77},       // missing monster
+        {"mossel", 12, -1, 77},       // missing monster
         {"", 12, -1, 77},
     };
     for (int service : {1, 0}) {

@@ -58,7 +58,7 @@ TEST_F(PartyListTest, AMemberListedAgainKeepsItsPlaceAndColour) {
 
 TEST_F(PartyListTest, MapNamesNameTheWorldFile) {
     const std::pair<const char*, const char*> cases[] = {
-        {"prt_fild.gat", "prt_fild.rsw"}, {"abc.gat", "abc.rsw"}, {"a.gat", "a.rsw"}, {"abcd", "abcd"}, {"", ""}};
+        {"vdm_fild.gat", "vdm_fild.rsw"}, {"abc.gat", "abc.rsw"}, {"a.gat", "a.rsw"}, {"abcd", "abcd"}, {"", ""}};
     uint32_t id = 1;
     for (const auto& [sent, kept] : cases) {
         PartyMemberInfo m = Member(id, "n" + std::to_string(id));

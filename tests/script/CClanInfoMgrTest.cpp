@@ -24,15 +24,15 @@ TEST(ClanInfoMgr, InformationReplacesEverythingAndClearEndsTheClan) {
     CClanInfoMgr clan;
     clan.m_memberCount = 12;
     clan.m_secondCount = 3;
-    clan.SetClanInfo(4, "Sword", "Master", "prontera.gat", {"AllyA"}, {"FoeB"});
+    clan.SetClanInfo(4, "Sword", "Master", "valdmoor.gat", {"AllyA"}, {"FoeB"});
     clan.m_level = 1;
-    clan.SetClanInfo(5, "Shield", "Keeper", "geffen.gat", {}, {"Foe1", "123456789012345678901234567890"});
+    clan.SetClanInfo(5, "Shield", "Keeper", "hollin.gat", {}, {"Foe1", "123456789012345678901234567890"});
 
     EXPECT_TRUE(clan.m_inClan);
     EXPECT_EQ(clan.m_clanId, 5);
     EXPECT_EQ(clan.m_clanName, "Shield");
     EXPECT_EQ(clan.m_masterName, "Keeper");
-    EXPECT_EQ(clan.m_territory, "geffen.gat");
+    EXPECT_EQ(clan.m_territory, "hollin.gat");
     EXPECT_EQ(clan.m_level, 0);
     EXPECT_EQ(clan.m_memberCount, 0);  // counts that came first are cleared too
     EXPECT_EQ(clan.m_secondCount, 0);

@@ -18,48 +18,48 @@ TEST_F(TableMgrTest, MapInfoRowChecks) {
         bool stored;
     };
     const Case cases[] = {
-        {"AddMapDisplayName('prt.rsw', 'Capital', true)", "true:good", true},
-        {"AddMapDisplayName('prt.rsw', 'Capital', 1)", "false:argument 3th is must boolean", false},
-        {"AddMapDisplayName('prt.rsw', {}, true)", "false:argument 2nd is must string", false},
+        {"AddMapDisplayName('vdm.rsw', 'Capital', true)", "true:good", true},
+        {"AddMapDisplayName('vdm.rsw', 'Capital', 1)", "false:argument 3th is must boolean", false},
+        {"AddMapDisplayName('vdm.rsw', {}, true)", "false:argument 2nd is must string", false},
         {"AddMapDisplayName(nil, 'Capital', true)", "false:argument 1st is must string", false},
-        {"AddMapDisplayName('prt.rsw', 'Capital')", "false:argument 3th is must boolean", false},
-        {"AddMapSignName('prt.rsw', 'a', 'b')", "true:good", true},
-        {"AddMapSignName('prt.rsw', 'a', false)", "false:argument 3st is must string", false},
-        {"AddMapSignName('prt.rsw', nil, 'b')", "false:argument 2nd is must string", false},
+        {"AddMapDisplayName('vdm.rsw', 'Capital')", "false:argument 3th is must boolean", false},
+        {"AddMapSignName('vdm.rsw', 'a', 'b')", "true:good", true},
+        {"AddMapSignName('vdm.rsw', 'a', false)", "false:argument 3st is must string", false},
+        {"AddMapSignName('vdm.rsw', nil, 'b')", "false:argument 2nd is must string", false},
         {"AddMapSignName({}, 'a', 'b')", "false:argument 1st is must string", false},
         {"AddMapSignName()", "false:argument 1st is must string", false},
-        {"AddMapBackgroundBmp('prt.rsw', 'castle')", "true:good", true},
-        {"AddMapBackgroundBmp('prt.rsw', true)", "false:argument 2st is must string", false},
+        {"AddMapBackgroundBmp('vdm.rsw', 'castle')", "true:good", true},
+        {"AddMapBackgroundBmp('vdm.rsw', true)", "false:argument 2st is must string", false},
         {"AddMapBackgroundBmp(print, 'castle')", "false:argument 1nd is must string", false},
-        {"AddMapBackgroundBmp('prt.rsw')", "false:argument 2st is must string", false},
+        {"AddMapBackgroundBmp('vdm.rsw')", "false:argument 2st is must string", false},
     };
     for (const Case& c : cases) {
         CMapInfoMgr mgr;
         EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
-        EXPECT_EQ(mgr.FindMapInfo("prt.rsw") != nullptr, c.stored) << c.call;
+        EXPECT_EQ(mgr.FindMapInfo("vdm.rsw") != nullptr, c.stored) << c.call;
     }
 }
 
 TEST_F(TableMgrTest, MapInfoLoadIgnoresWhatMainAnswers) {
     dir_.Write(kPath,
-               "AddMapDisplayName('prt.rsw', 'Capital', true)\n"
-               "AddMapSignName('izl.rsw', 'Port', 'Izlude')\n"
+               "AddMapDisplayName('vdm.rsw', 'Capital', true)\n"
+               "AddMapSignName('trn.rsw', 'Port', 'Tarnby')\n"
                "function main() return false, 'reason' end");
     CMapInfoMgr mgr;
     EXPECT_TRUE(mgr.Init());
     EXPECT_TRUE(boxes_.boxes.empty());
     EXPECT_EQ(mgr.m_defaultName, kUnknownPlace);
-    EXPECT_EQ(mgr.GetDisplayName("prt.rsw"), "Capital");
-    EXPECT_TRUE(mgr.FindMapInfo("prt.rsw")->showSign);
+    EXPECT_EQ(mgr.GetDisplayName("vdm.rsw"), "Capital");
+    EXPECT_TRUE(mgr.FindMapInfo("vdm.rsw")->showSign);
     // A record made by the sign names alone has no display name.
-    EXPECT_EQ(mgr.GetDisplayName("izl.rsw"), "");
-    EXPECT_EQ(mgr.GetDisplayName("gef.rsw"), kUnknownPlace);
+    EXPECT_EQ(mgr.GetDisplayName("trn.rsw"), "");
+    EXPECT_EQ(mgr.GetDisplayName("hln.rsw"), kUnknownPlace);
 
     // The text table's names come later and overwrite, with no sign.
-    mgr.SetDisplayName("prt.rsw", "Old name", false);
-    EXPECT_EQ(mgr.GetDisplayName("prt.rsw"), "Old name");
-    EXPECT_FALSE(mgr.FindMapInfo("prt.rsw")->showSign);
-    EXPECT_EQ(mgr.FindMapInfo("izl.rsw")->signText2, "Izlude");
+    mgr.SetDisplayName("vdm.rsw", "Old name", false);
+    EXPECT_EQ(mgr.GetDisplayName("vdm.rsw"), "Old name");
+    EXPECT_FALSE(mgr.FindMapInfo("vdm.rsw")->showSign);
+    EXPECT_EQ(mgr.FindMapInfo("trn.rsw")->signText2, "Tarnby");
 }
 
 TEST_F(TableMgrTest, MapInfoFailedLoadKeepsTheDefaultNameAndRows) {
@@ -69,8 +69,8 @@ TEST_F(TableMgrTest, MapInfoFailedLoadKeepsTheDefaultNameAndRows) {
     };
     const Case cases[] = {
         {"missing", nullptr},
-        {"main raises", "AddMapDisplayName('prt.rsw', 'Capital', true) function main() error('x') end"},
-        {"no main", "AddMapDisplayName('prt.rsw', 'Capital', true)"},
+        {"main raises", "AddMapDisplayName('vdm.rsw', 'Capital', true) function main() error('x') end"},
+        {"no main", "AddMapDisplayName('vdm.rsw', 'Capital', true)"},
     };
     for (const Case& c : cases) {
         tal::test::TempDir dir(true);
@@ -80,8 +80,8 @@ TEST_F(TableMgrTest, MapInfoFailedLoadKeepsTheDefaultNameAndRows) {
         EXPECT_FALSE(mgr.Init()) << c.name;
         ASSERT_EQ(boxes_.boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes_.boxes[0].caption, "CMapInfoMgr");
-        EXPECT_EQ(mgr.GetDisplayName("gef.rsw"), kUnknownPlace);
-        EXPECT_EQ(mgr.GetDisplayName("prt.rsw"), c.file ? "Capital" : kUnknownPlace) << c.name;
+        EXPECT_EQ(mgr.GetDisplayName("hln.rsw"), kUnknownPlace);
+        EXPECT_EQ(mgr.GetDisplayName("vdm.rsw"), c.file ? "Capital" : kUnknownPlace) << c.name;
     }
 }
 

@@ -16,7 +16,7 @@ TEST_F(TableMgrTest, AirplaneRowChecks) {
         size_t stored;  // rows in the three sets together
     };
     const Case cases[] = {
-        {"InsertStartableMap('alberta')", "true:good", 1},
+        {"InsertStartableMap('seaholm')", "true:good", 1},
         {"InsertStartableMap({})", "false:[InsertStartableMap] argument 1st is must string", 0},
         {"InsertStartableMap()", "false:[InsertStartableMap] argument 1st is must string", 0},
         {"InsertEndableMap(7)", "true:good", 1},
@@ -36,19 +36,19 @@ TEST_F(TableMgrTest, AirplaneRowChecks) {
 
 TEST_F(TableMgrTest, AirplaneSetsAndLookups) {
     WriteRows(kPath,
-              "InsertStartableMap('alberta') InsertStartableMap('alberta') InsertStartableMap('izlude.gat')\n"
+              "InsertStartableMap('seaholm') InsertStartableMap('seaholm') InsertStartableMap('tarnby.gat')\n"
               "InsertEndableMap(7)\n"
               "InsertNeedItem(700, 'a') InsertNeedItem(500, 'b') InsertNeedItem(600, 'c') InsertNeedItem(500, 'd')");
     CPrivateAirplaneMgr mgr;
     ASSERT_TRUE(mgr.Init());
-    EXPECT_TRUE(mgr.IsStartableMap("alberta.gat"));
-    EXPECT_FALSE(mgr.IsStartableMap("alberta"));
-    EXPECT_FALSE(mgr.IsStartableMap("Alberta.gat"));
-    EXPECT_FALSE(mgr.IsStartableMap("izlude.gat"));
-    EXPECT_TRUE(mgr.IsStartableMap("izlude.gat.gat"));
+    EXPECT_TRUE(mgr.IsStartableMap("seaholm.gat"));
+    EXPECT_FALSE(mgr.IsStartableMap("seaholm"));
+    EXPECT_FALSE(mgr.IsStartableMap("Seaholm.gat"));
+    EXPECT_FALSE(mgr.IsStartableMap("tarnby.gat"));
+    EXPECT_TRUE(mgr.IsStartableMap("tarnby.gat.gat"));
     EXPECT_EQ(mgr.m_startMaps.size(), 2u);
     EXPECT_TRUE(mgr.IsEndableMap("7.gat"));
-    EXPECT_FALSE(mgr.IsEndableMap("alberta.gat"));
+    EXPECT_FALSE(mgr.IsEndableMap("seaholm.gat"));
 
     ASSERT_EQ(mgr.GetNeedItemCount(), 3);
     EXPECT_EQ(mgr.GetNeedItem(0), 500);
@@ -60,8 +60,8 @@ TEST_F(TableMgrTest, AirplaneSetsAndLookups) {
     EXPECT_FALSE(mgr.HasNeedItem(601));
 
     // The methods store names as given.
-    mgr.AddStartableMap("payon");
-    EXPECT_TRUE(mgr.IsStartableMap("payon"));
+    mgr.AddStartableMap("brume");
+    EXPECT_TRUE(mgr.IsStartableMap("brume"));
 }
 
 }  // namespace

@@ -16,17 +16,17 @@ TEST_F(TableMgrTest, TownRowChecks) {
         const char* reply;
     };
     const Case cases[] = {
-        {"AddTownInfo('prontera', 'Tool', 150.7, 80, 0)", "true:good"},
-        {"AddTownInfo('prontera', 12, 150, 80, 0)", "true:good"},
+        {"AddTownInfo('valdmoor', 'Tool', 150.7, 80, 0)", "true:good"},
+        {"AddTownInfo('valdmoor', 12, 150, 80, 0)", "true:good"},
         {"AddTownInfo(1, 2, 3, 4, '5x')", "false:5th argment is must number"},
-        {"AddTownInfo('prontera', 'Tool', 150, 'y', 0)", "false:4th argment is must number"},
-        {"AddTownInfo('prontera', 'Tool', {}, 80, 0)", "false:3th argment is must number"},
-        {"AddTownInfo('prontera', nil, 150, 80, 0)", "false:2nd argment is must string"},
+        {"AddTownInfo('valdmoor', 'Tool', 150, 'y', 0)", "false:4th argment is must number"},
+        {"AddTownInfo('valdmoor', 'Tool', {}, 80, 0)", "false:3th argment is must number"},
+        {"AddTownInfo('valdmoor', nil, 150, 80, 0)", "false:2nd argment is must string"},
         {"AddTownInfo(true, 'Tool', 150, 80, 0)", "false:1st argment is must string"},
-        {"AddTownInfo('prontera', 'Tool', 150)", "false:5th argment is must number"},
+        {"AddTownInfo('valdmoor', 'Tool', 150)", "false:5th argment is must number"},
         {"AddTownInfo()", "false:5th argment is must number"},
-        {"AddTownInfo('prontera', 'Tool', 150, 80, 10)", "false:5th argment is must number"},
-        {"AddTownInfo('prontera', 'Tool', 150, 80, -1)", "false:5th argment is must number"},
+        {"AddTownInfo('valdmoor', 'Tool', 150, 80, 10)", "false:5th argment is must number"},
+        {"AddTownInfo('valdmoor', 'Tool', 150, 80, -1)", "false:5th argment is must number"},
     };
     for (const Case& c : cases) {
         CTownInfoMgr mgr;
@@ -37,27 +37,27 @@ TEST_F(TableMgrTest, TownRowChecks) {
 
 TEST_F(TableMgrTest, TownLookupsByBareMapName) {
     WriteRows(kPath,
-              "AddTownInfo('prontera', 'Tool', 150.7, 80, 0)\n"
-              "AddTownInfo('prontera', 'Quest', 10, 20, 9)\n"
-              "AddTownInfo('prontera', 'Quest', 10, 20, 9)\n"
+              "AddTownInfo('valdmoor', 'Tool', 150.7, 80, 0)\n"
+              "AddTownInfo('valdmoor', 'Quest', 10, 20, 9)\n"
+              "AddTownInfo('valdmoor', 'Quest', 10, 20, 9)\n"
               "AddTownInfo('a.b', 'Hidden', 1, 1, 1)");
     CTownInfoMgr mgr;
     ASSERT_TRUE(mgr.Init());
 
-    CTownInfoMgr::lcTownInfo first = mgr.GetTownInfo("prontera.gat", 0);
+    CTownInfoMgr::lcTownInfo first = mgr.GetTownInfo("valdmoor.gat", 0);
     EXPECT_EQ(first.type, 0);
     EXPECT_EQ(first.name, "Tool");
     EXPECT_EQ(first.x, 150);
     EXPECT_EQ(first.y, 80);
     EXPECT_EQ(first.icon, kUi + "\\Information\\Store.bmp");
-    EXPECT_EQ(mgr.GetTownInfo("prontera.rsw", 1).icon, kUi + "\\minimap\\Quest.bmp");
-    EXPECT_EQ(mgr.GetTownInfo("prontera", 2).name, "Quest");
+    EXPECT_EQ(mgr.GetTownInfo("valdmoor.rsw", 1).icon, kUi + "\\minimap\\Quest.bmp");
+    EXPECT_EQ(mgr.GetTownInfo("valdmoor", 2).name, "Quest");
 
     struct Case {
         const char* map;
         int index;
     };
-    const Case none[] = {{"prontera", 3}, {"prontera", -1}, {"a.b", 0}, {"geffen", 0}, {"", 0}};
+    const Case none[] = {{"valdmoor", 3}, {"valdmoor", -1}, {"a.b", 0}, {"hollin", 0}, {"", 0}};
     for (const Case& c : none) {
         CTownInfoMgr::lcTownInfo info = mgr.GetTownInfo(c.map, c.index);
         EXPECT_EQ(info.type, -1) << c.map << c.index;
@@ -66,7 +66,7 @@ TEST_F(TableMgrTest, TownLookupsByBareMapName) {
         EXPECT_TRUE(info.name.empty());
         EXPECT_TRUE(info.icon.empty());
     }
-    EXPECT_EQ(CTownInfoMgr::Get().GetTownInfo("prontera", 0).type, -1);  // no instance: empty
+    EXPECT_EQ(CTownInfoMgr::Get().GetTownInfo("valdmoor", 0).type, -1);  // no instance: empty
 }
 
 }  // namespace

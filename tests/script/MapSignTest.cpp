@@ -32,9 +32,9 @@ protected:
         renderer = std::make_unique<CRenderer>(device, nullptr);
         renderer->SetSize(800, 600);
         g_renderer = renderer.get();
-        mgr.SetDisplayName("prt.rsw", "Capital", true);
-        mgr.SetSignName("prt.rsw", "Welcome to", "Capital");
-        mgr.SetBackgroundBmp("prt.rsw", "castle");
+        mgr.SetDisplayName("vdm.rsw", "Capital", true);
+        mgr.SetSignName("vdm.rsw", "Welcome to", "Capital");
+        mgr.SetBackgroundBmp("vdm.rsw", "castle");
     }
     void TearDown() override {
         mgrHolder.reset();
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(MapSignTest, TheSignShowsThenFadesAndEnds) {
     WritePicture("castle");
-    mgr.ShowMapSign("prt.rsw");
+    mgr.ShowMapSign("vdm.rsw");
     const CMapInfoMgr::lcMapSign* sign = mgr.GetMapSign();
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->width, 800);
@@ -125,12 +125,12 @@ TEST_F(MapSignTest, TheSignShowsThenFadesAndEnds) {
 }
 
 TEST_F(MapSignTest, AMapWithoutSignLeavesTheShownSignFading) {
-    mgr.SetDisplayName("izl.rsw", "Port", false);
-    mgr.ShowMapSign("prt.rsw");
+    mgr.SetDisplayName("trn.rsw", "Port", false);
+    mgr.ShowMapSign("vdm.rsw");
     const CMapInfoMgr::lcMapSign* shown = mgr.GetMapSign();
     ASSERT_NE(shown, nullptr);
     clock.Set(105100);
-    for (const char* map : {"izl.rsw", "unknown.rsw", ""}) {
+    for (const char* map : {"trn.rsw", "unknown.rsw", ""}) {
         mgr.ShowMapSign(map);
         EXPECT_EQ(mgr.GetMapSign(), shown) << map;
     }
@@ -140,14 +140,14 @@ TEST_F(MapSignTest, AMapWithoutSignLeavesTheShownSignFading) {
     EXPECT_EQ(quads[0].quadVertices[0].diffuse, 155u << 24 | 0x00FFFFFFu);
 
     // A new sign replaces the old one at once and starts its own time.
-    mgr.ShowMapSign("prt.rsw");
+    mgr.ShowMapSign("vdm.rsw");
     ASSERT_NE(mgr.GetMapSign(), nullptr);
     EXPECT_EQ(mgr.GetMapSign()->startTime, 105100u);
 }
 
 TEST_F(MapSignTest, AMissingPictureFallsBackAndTheTextStillShows) {
-    mgr.SetDisplayName("gef.rsw", "", true);  // no image name, no sign texts
-    mgr.ShowMapSign("gef.rsw");
+    mgr.SetDisplayName("hln.rsw", "", true);  // no image name, no sign texts
+    mgr.ShowMapSign("hln.rsw");
     const CMapInfoMgr::lcMapSign* sign = mgr.GetMapSign();
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->imagePath, kUi + "\\display_mapname\\noname.png");
@@ -162,7 +162,7 @@ TEST_F(MapSignTest, AMissingPictureFallsBackAndTheTextStillShows) {
 // sign finds its picture again by name.
 TEST_F(MapSignTest, TheSignOutlivesTheTextureCache) {
     WritePicture("castle");
-    mgr.ShowMapSign("prt.rsw");
+    mgr.ShowMapSign("vdm.rsw");
     CTexMgr::GetInstance().UnloadAll();
     mgr.ProcessMapSign();
     std::vector<RPQuad> quads = TakeQuads();
@@ -173,7 +173,7 @@ TEST_F(MapSignTest, TheSignOutlivesTheTextureCache) {
 
 TEST_F(MapSignTest, NoRendererNoSign) {
     g_renderer = nullptr;
-    mgr.ShowMapSign("prt.rsw");
+    mgr.ShowMapSign("vdm.rsw");
     EXPECT_EQ(mgr.GetMapSign(), nullptr);
     mgr.ProcessMapSign();
 }

@@ -25,8 +25,8 @@ struct PrivateAirplane {
     using Mgr = CPrivateAirplaneMgr;
     static constexpr const char* path = "System/PrivateAirplane_True.lub";
     static constexpr const char* caption = "CPrivateAirplaneMgr";
-    static constexpr const char* row = "InsertStartableMap('alberta')";
-    static bool Stored(const Mgr& m) { return m.IsStartableMap("alberta.gat"); }
+    static constexpr const char* row = "InsertStartableMap('seaholm')";
+    static bool Stored(const Mgr& m) { return m.IsStartableMap("seaholm.gat"); }
 };
 struct CheckAttendance {
     using Mgr = CCheckAttendanceMgr;
