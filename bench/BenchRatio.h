@@ -1,6 +1,7 @@
 #pragma once
 // Runs the registered benchmarks and prints how each compares with its
-// baseline, named in pairs as {measured, baseline}.
+// baseline, named in pairs as {measured, baseline}. With repetitions the
+// ratio is that of the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,16 +15,22 @@ namespace tal::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[r.run_name.str()] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double Time(const std::string& name) const {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
         auto it = seconds_.find(name);
         return it == seconds_.end() ? 0.0 : it->second;
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> seconds_, medians_;
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {

@@ -188,6 +188,10 @@ void BM_RendererFrame(benchmark::State& state) {
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * (kColumns * kRows * 2 + kSprites * 2));
+    // Per frame: the lists' draw calls, the draws issued and the state changes between them.
+    state.counters["calls"] = static_cast<double>(renderer->frameDrawStats.calls);
+    state.counters["draws"] = static_cast<double>(renderer->frameDrawStats.draws);
+    state.counters["changes"] = static_cast<double>(renderer->frameDrawStats.stateChanges);
     if (!display.device3D->LastError().empty()) state.SkipWithError(display.device3D->LastError().c_str());
 
     owned.clear();

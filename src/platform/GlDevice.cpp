@@ -77,6 +77,7 @@ GlDevice::~GlDevice() {
 void GlDevice::ReleaseGl() {
     if (!context_) return;
     SDL_GL_MakeCurrent(window_.Handle(), context_);
+    batch_.Clear();
     program_ = nullptr;
     programs_.Clear();
     vertexStream_.reset();
@@ -206,9 +207,13 @@ bool GlDevice::BeginScene() {
     return true;
 }
 
-void GlDevice::EndScene() { inScene_ = false; }
+void GlDevice::EndScene() {
+    FlushBatch();
+    inScene_ = false;
+}
 
 void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, const Rect* rect) {
+    FlushBatch();
     if (lost_) return;
     GLbitfield mask = 0;
     if (clearFlags & CLEAR_TARGET) {
@@ -239,6 +244,7 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, const Rect* re
 bool GlDevice::LockBackBuffer(BackBufferLock& out) {
     if (lost_) return Fail("LockBackBuffer: the device was lost");
     if (locked_) return Fail("LockBackBuffer: the back buffer is already locked");
+    FlushBatch();
     lockPixels_.resize(static_cast<size_t>(width_) * height_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA, GL_UNSIGNED_BYTE,
@@ -255,6 +261,7 @@ bool GlDevice::LockBackBuffer(BackBufferLock& out) {
 void GlDevice::UnlockBackBuffer() {
     if (!locked_) return;
     locked_ = false;
+    FlushBatch();
     // Most locks only read the frame (screenshots, the frame counter).
     if (lost_ || lockPixels_ == lockedCopy_) return;
     SetActiveUnit(0);
@@ -275,6 +282,7 @@ void GlDevice::UnlockBackBuffer() {
 }
 
 void GlDevice::SaveFrame() {
+    FlushBatch();
     if (lost_) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, saveFrameBuffer_);
     glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0, 0,
@@ -283,6 +291,7 @@ void GlDevice::SaveFrame() {
 }
 
 void GlDevice::RestoreFrame() {
+    FlushBatch();
     if (lost_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, saveFrameBuffer_);
     glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0, 0,
@@ -291,6 +300,7 @@ void GlDevice::RestoreFrame() {
 }
 
 bool GlDevice::Present(bool waitForVerticalBlank) {
+    FlushBatch();
     if (lost_) return Fail("Present: the device was lost");
     if (!window_.IsOpen()) return Fail("Present: the window is closed");
     DeleteDeadObjects();

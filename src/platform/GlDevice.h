@@ -4,7 +4,9 @@
 // and handles whole frames (clear, back-buffer access, save and restore,
 // present), GlDeviceState.cpp keeps the render and stage states and turns
 // them into GL state, the shader program made for them and its uniforms,
-// GlDeviceDraw.cpp checks and issues the draw calls.
+// GlDeviceDraw.cpp checks the draw calls, gathers consecutive screen draws
+// in one state into a batch and issues the draws.
+#include "platform/DrawBatch.h"
 #include "platform/GlCommon.h"
 #include "platform/GlShader.h"
 #include "platform/GlStreamBuffer.h"
@@ -18,6 +20,23 @@
 namespace tal::platform::gpu {
 
 class GlTexture;
+
+// Everything a draw's pixels depend on besides its vertices, with the
+// values that do not count in that state left 0 (the depth function with
+// the depth test off, blend factors with blending off, the textures of
+// disabled stages, uniforms the program does not read): calls in equal
+// states draw as one.
+struct DrawState {
+    ShaderKey key;
+    GlProgram* program = nullptr;
+    uint32_t fvf = 0;
+    int depthClamp = 0, depthTest = 0, depthMask = 0, blend = 0, cull = 0;
+    GLenum depthFunc = 0, blendSrc = 0, blendDst = 0, cullFace = 0;
+    GlTexture* textures[2] = {};
+    uint32_t samplerVersion[2] = {};
+    uint32_t uniformVersion[kGroupCount] = {};
+    bool operator==(const DrawState&) const = default;
+};
 
 class GlDevice : public Device {
 public:
@@ -58,6 +77,7 @@ public:
     void RestoreFrame() override;
     bool Present(bool waitForVerticalBlank) override;
     std::string LastError() const override { return error_; }
+    DrawCounters Counters() const override { return counters_; }
 
     // Shader programs built so far, and how often a draw changed the program in use.
     size_t ProgramCount() const { return programs_.Size(); }
@@ -72,13 +92,16 @@ private:
 
     // GlDeviceState.cpp
     void SetDefaultStates();
+    // The state a draw of this kind would be made in now, with its program
+    // (built on first use); upload tells whether one of its textures changed
+    // since it was last sent. False when the program cannot be built.
+    bool StateFor(bool screen, const VertexLayout& layout, DrawState& state, bool& upload);
     // Brings GL state, samplers, textures, the program and its uniforms in
-    // line with the device state for a draw of this kind; false when the
-    // program for the state cannot be built.
-    bool PrepareDraw(bool screen, const VertexLayout& layout);
-    void ApplyFixedFunction(bool screen);
+    // line with a state from StateFor, and counts it against the last draw's.
+    void ApplyState(const DrawState& state);
+    void ApplyFixedFunction(const DrawState& state);
     void ApplySamplers();
-    void BindStageTextures(int activeStages, int stageTexture[2]);
+    void BindStageTextures(const DrawState& state);
     ShaderKey KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2]);
     bool UseProgram(const ShaderKey& key);
     void ApplyUniforms(GlProgram& program);
@@ -91,6 +114,13 @@ private:
     bool CheckIndices(const char* call, const uint16_t* indices, uint32_t indexCount, uint32_t vertexCount);
     void UseVertexSource(GLuint buffer, const VertexLayout& layout);
     GlVertexBuffer* OwnBuffer(const char* call, VertexBuffer* buffer);
+    // Joins the screen call to the batch when it shares the batch's state,
+    // else draws the batch and begins a new one with it.
+    bool QueueScreenDraw(PrimitiveType type, const VertexLayout& layout, const void* vertices,
+                         uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
+    // Draws the gathered calls, if any, as one draw. Everything that uses
+    // other GL state, reads or writes the frame calls it first.
+    void FlushBatch();
 
     Window& window_;
     uint32_t width_, height_;
@@ -113,6 +143,10 @@ private:
     GlProgram* program_ = nullptr;  // in use
     ShaderKey programKey_;
     uint64_t programChanges_ = 0;
+    DrawCounters counters_;
+    DrawState lastState_;  // of the last draw issued
+    DrawBatch batch_;
+    DrawState batchState_;
     std::unique_ptr<GlStreamBuffer> vertexStream_, indexStream_;
     GLuint vertexArray_ = 0;
     GLuint samplers_[2] = {};
@@ -124,6 +158,7 @@ private:
     float lightDirection_[3] = {0, 0, 1}, lightDiffuse_[3] = {}, lightAmbient_[3] = {};
     bool lightOn_ = false;
     bool samplerDirty_[2] = {true, true};
+    uint32_t samplerVersion_[2] = {1, 1};  // bumped with samplerDirty_
     uint64_t stageBits_ = 0;  // of stageStates_, when not stageBitsDirty_
     bool stageBitsDirty_ = true;
     // Bumped when a uniform group's values change (see GlProgram::seen); never 0.

@@ -98,11 +98,7 @@ bool GlDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* verti
     }
     if (!vertices) return Fail("DrawPrimitive: no vertices");
     if (!CheckPrimitive("DrawPrimitive", type, vertexCount)) return false;
-    const size_t offset = vertexStream_->Append(vertices, size_t{vertexCount} * layout.stride, layout.stride);
-    UseVertexSource(vertexStream_->Id(), layout);
-    if (!PrepareDraw(true, layout)) return false;
-    glDrawArrays(PrimitiveMode(type), static_cast<GLint>(offset / layout.stride), static_cast<GLsizei>(vertexCount));
-    return true;
+    return QueueScreenDraw(type, layout, vertices, vertexCount, nullptr, 0);
 }
 
 bool GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
@@ -118,13 +114,64 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void
     if (!CheckPrimitive("DrawIndexedPrimitive", type, indexCount) ||
         !CheckIndices("DrawIndexedPrimitive", indices, indexCount, vertexCount))
         return false;
-    const size_t vertexOffset = vertexStream_->Append(vertices, size_t{vertexCount} * layout.stride, layout.stride);
-    const size_t indexOffset = indexStream_->Append(indices, size_t{indexCount} * 2, 2);
+    return QueueScreenDraw(type, layout, vertices, vertexCount, indices, indexCount);
+}
+
+bool GlDevice::QueueScreenDraw(PrimitiveType type, const VertexLayout& layout, const void* vertices,
+                               uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount) {
+    DrawState state;
+    bool upload = false;
+    if (!StateFor(true, layout, state, upload)) return false;
+    ++counters_.calls;
+    // A texture changed since the batch began is sent again before the next
+    // draw, so the batch is drawn with what it was given.
+    if (!upload && state == batchState_ && batch_.Fits(type, vertexCount)) {
+        batch_.Add(type, vertices, vertexCount, indices, indexCount);
+        return true;
+    }
+    FlushBatch();
     UseVertexSource(vertexStream_->Id(), layout);
-    if (!PrepareDraw(true, layout)) return false;
-    glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                             Offset(indexOffset), static_cast<GLint>(vertexOffset / layout.stride));
+    ApplyState(state);
+    batchState_ = state;
+    batch_.Start(layout.stride, type, vertices, vertexCount, indices, indexCount);
     return true;
+}
+
+void GlDevice::FlushBatch() {
+    if (batch_.GetForm() == DrawBatch::Form::kEmpty) return;
+    if (lost_) {
+        batch_.Clear();
+        return;
+    }
+    const uint32_t stride = batch_.Stride();
+    const auto first = static_cast<GLint>(vertexStream_->Append(batch_.Vertices(), batch_.VertexBytes(), stride) /
+                                          stride);
+    switch (batch_.GetForm()) {
+    case DrawBatch::Form::kSingle: {
+        const std::vector<uint16_t>& indices = batch_.SingleIndices();
+        if (indices.empty()) {
+            glDrawArrays(PrimitiveMode(batch_.SingleType()), first, static_cast<GLsizei>(batch_.VertexCount()));
+            break;
+        }
+        const size_t offset = indexStream_->Append(indices.data(), indices.size() * 2, 2);
+        glDrawElementsBaseVertex(PrimitiveMode(batch_.SingleType()), static_cast<GLsizei>(indices.size()),
+                                 GL_UNSIGNED_SHORT, Offset(offset), first);
+        break;
+    }
+    case DrawBatch::Form::kList:
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch_.VertexCount()));
+        break;
+    case DrawBatch::Form::kIndexed: {
+        const std::vector<uint32_t>& indices = batch_.Indices();
+        const size_t offset = indexStream_->Append(indices.data(), indices.size() * 4, 4);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                                 Offset(offset), first);
+        break;
+    }
+    case DrawBatch::Form::kEmpty: break;
+    }
+    ++counters_.draws;
+    batch_.Clear();
 }
 
 bool GlDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_t first, uint32_t count) {
@@ -134,8 +181,14 @@ bool GlDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_
         return Fail("DrawPrimitiveVB: vertices " + std::to_string(first) + " + " + std::to_string(count) +
                     " lie beyond the buffer's " + std::to_string(own->VertexCount()));
     if (!CheckPrimitive("DrawPrimitiveVB", type, count)) return false;
+    FlushBatch();
+    DrawState state;
+    bool upload = false;
+    if (!StateFor(false, own->Layout(), state, upload)) return false;
     UseVertexSource(own->Upload(), own->Layout());
-    if (!PrepareDraw(false, own->Layout())) return false;
+    ApplyState(state);
+    ++counters_.calls;
+    ++counters_.draws;
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
     return true;
 }
@@ -151,9 +204,15 @@ bool GlDevice::DrawIndexedPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, 
     if (!CheckPrimitive("DrawIndexedPrimitiveVB", type, indexCount) ||
         !CheckIndices("DrawIndexedPrimitiveVB", indices, indexCount, count))
         return false;
+    FlushBatch();
+    DrawState state;
+    bool upload = false;
+    if (!StateFor(false, own->Layout(), state, upload)) return false;
     const size_t indexOffset = indexStream_->Append(indices, size_t{indexCount} * 2, 2);
     UseVertexSource(own->Upload(), own->Layout());
-    if (!PrepareDraw(false, own->Layout())) return false;
+    ApplyState(state);
+    ++counters_.calls;
+    ++counters_.draws;
     glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                              Offset(indexOffset), static_cast<GLint>(first));
     return true;

@@ -202,8 +202,10 @@ void GlDevice::SetTextureStageState(int stage, TSS state, uint32_t value) {
     stageStates_[stage][i] = value;
     if (stage < 2 && i <= static_cast<int>(TSS::TexCoordIndex)) stageBitsDirty_ = true;
     if (stage < 2 && (state == TSS::Address || state == TSS::BorderColor || state == TSS::MagFilter ||
-                      state == TSS::MinFilter || state == TSS::MipFilter))
+                      state == TSS::MinFilter || state == TSS::MipFilter)) {
         samplerDirty_[stage] = true;
+        ++samplerVersion_[stage];
+    }
 }
 
 uint32_t GlDevice::GetTextureStageState(int stage, TSS state) const {
@@ -271,47 +273,96 @@ void GlDevice::DeleteDeadObjects() {
     shared_->hasDead = false;
 }
 
-bool GlDevice::PrepareDraw(bool screen, const VertexLayout& layout) {
-    DeleteDeadObjects();
-    ApplyFixedFunction(screen);
-    ApplySamplers();
+bool GlDevice::StateFor(bool screen, const VertexLayout& layout, DrawState& state, bool& upload) {
+    const uint32_t* rs = renderStates_;
+    state.fvf = layout.fvf;
+    state.depthClamp = screen ? 1 : 0;
+    // Without the depth test nothing is written to the depth buffer either.
+    state.depthTest = rs[static_cast<int>(RS::ZEnable)] != 0 ? 1 : 0;
+    if (state.depthTest) {
+        state.depthMask = rs[static_cast<int>(RS::ZWriteEnable)] != 0 ? 1 : 0;
+        state.depthFunc = CompareFunc(rs[static_cast<int>(RS::ZFunc)]);
+    }
+    state.blend = rs[static_cast<int>(RS::AlphaBlendEnable)] != 0 ? 1 : 0;
+    if (state.blend)
+        BlendFactors(rs[static_cast<int>(RS::SrcBlend)], rs[static_cast<int>(RS::DestBlend)], state.blendSrc,
+                     state.blendDst);
+    // Window rows run as screen rows, so a triangle clockwise on the screen
+    // (y down) is counter-clockwise, front-facing, for GL.
+    const uint32_t cull = rs[static_cast<int>(RS::CullMode)];
+    if (cull == CULL_CW || cull == CULL_CCW) {
+        state.cull = 1;
+        state.cullFace = cull == CULL_CW ? GL_FRONT : GL_BACK;
+    }
+
     const uint32_t op0 = stageStates_[0][static_cast<int>(TSS::ColorOp)];
     const uint32_t op1 = stageStates_[1][static_cast<int>(TSS::ColorOp)];
     const int activeStages = op0 == TOP_DISABLE ? 0 : op1 == TOP_DISABLE ? 1 : 2;
+    const bool keyOn = rs[static_cast<int>(RS::ColorKeyEnable)] != 0;
     int stageTexture[2] = {kStageNoTexture, kStageNoTexture};
-    BindStageTextures(activeStages, stageTexture);
-    if (!UseProgram(KeyFor(screen, layout, stageTexture))) return false;
-    ApplyUniforms(*program_);
+    upload = false;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        for (int s = 0; s < activeStages; ++s) {
+            GlTexture* texture = shared_->stageTextures[s];
+            if (!texture) continue;
+            state.textures[s] = texture;
+            state.samplerVersion[s] = samplerVersion_[s];
+            upload = upload || texture->NeedsUpload();
+            if (texture->Format() == TexFormat::RGB565Key)
+                stageTexture[s] = keyOn ? kStageKeyDiscard : kStageKeyOpaque;
+            else
+                stageTexture[s] = kStagePlain;
+        }
+    }
+    state.key = KeyFor(screen, layout, stageTexture);
+    if (program_ && state.key == programKey_) {
+        state.program = program_;
+    } else {
+        std::string error;
+        state.program = programs_.Get(state.key, error);
+        if (!state.program) return Fail("the shader program for this state cannot be built: " + error);
+    }
+    for (int g = 0; g < kGroupCount; ++g)
+        state.uniformVersion[g] = state.program->uses[g] ? uniformVersion_[g] : 0;
     return true;
 }
 
-void GlDevice::ApplyFixedFunction(bool screen) {
-    const uint32_t* rs = renderStates_;
+void GlDevice::ApplyState(const DrawState& state) {
+    DeleteDeadObjects();
+    ApplyFixedFunction(state);
+    ApplySamplers();
+    BindStageTextures(state);
+    if (state.program != program_) {
+        glUseProgram(state.program->Id());
+        ++programChanges_;
+    }
+    program_ = state.program;
+    programKey_ = state.key;
+    ApplyUniforms(*program_);
+    if (!(state == lastState_)) ++counters_.stateChanges;
+    lastState_ = state;
+}
+
+void GlDevice::ApplyFixedFunction(const DrawState& state) {
     auto toggle = [](GLenum cap, int want, int& have) {
         Update(have, want, [cap](int on) { on ? glEnable(cap) : glDisable(cap); });
     };
     // Screen vertices are never clipped by depth: z outside 0..1 is clamped.
-    toggle(GL_DEPTH_CLAMP, screen ? 1 : 0, applied_.depthClamp);
-    toggle(GL_DEPTH_TEST, rs[static_cast<int>(RS::ZEnable)] != 0, applied_.depthTest);
-    Update(applied_.depthMask, rs[static_cast<int>(RS::ZWriteEnable)] != 0 ? 1 : 0,
-           [](int on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
-    Update(applied_.depthFunc, CompareFunc(rs[static_cast<int>(RS::ZFunc)]), glDepthFunc);
-
-    toggle(GL_BLEND, rs[static_cast<int>(RS::AlphaBlendEnable)] != 0, applied_.blend);
-    GLenum src = GL_ONE, dst = GL_ZERO;
-    BlendFactors(rs[static_cast<int>(RS::SrcBlend)], rs[static_cast<int>(RS::DestBlend)], src, dst);
-    if (src != applied_.blendSrc || dst != applied_.blendDst) {
-        glBlendFunc(src, dst);
-        applied_.blendSrc = src;
-        applied_.blendDst = dst;
+    toggle(GL_DEPTH_CLAMP, state.depthClamp, applied_.depthClamp);
+    toggle(GL_DEPTH_TEST, state.depthTest, applied_.depthTest);
+    if (state.depthTest) {
+        Update(applied_.depthMask, state.depthMask, [](int on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
+        Update(applied_.depthFunc, state.depthFunc, glDepthFunc);
     }
-
-    // Window rows run as screen rows, so a triangle clockwise on the screen
-    // (y down) is counter-clockwise, front-facing, for GL.
-    const uint32_t cull = rs[static_cast<int>(RS::CullMode)];
-    toggle(GL_CULL_FACE, cull == CULL_CW || cull == CULL_CCW, applied_.cull);
-    if (cull == CULL_CW || cull == CULL_CCW)
-        Update(applied_.cullFace, static_cast<GLenum>(cull == CULL_CW ? GL_FRONT : GL_BACK), glCullFace);
+    toggle(GL_BLEND, state.blend, applied_.blend);
+    if (state.blend && (state.blendSrc != applied_.blendSrc || state.blendDst != applied_.blendDst)) {
+        glBlendFunc(state.blendSrc, state.blendDst);
+        applied_.blendSrc = state.blendSrc;
+        applied_.blendDst = state.blendDst;
+    }
+    toggle(GL_CULL_FACE, state.cull, applied_.cull);
+    if (state.cull) Update(applied_.cullFace, state.cullFace, glCullFace);
 }
 
 void GlDevice::ApplySamplers() {
@@ -332,10 +383,12 @@ void GlDevice::ApplySamplers() {
     }
 }
 
-void GlDevice::BindStageTextures(int activeStages, int stageTexture[2]) {
-    const bool keyOn = renderStates_[static_cast<int>(RS::ColorKeyEnable)] != 0;
+void GlDevice::BindStageTextures(const DrawState& state) {
+    // Read again under the lock: a texture dropped on another thread since
+    // StateFor has left its stage.
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    for (int s = 0; s < activeStages; ++s) {
+    for (int s = 0; s < 2; ++s) {
+        if (!state.textures[s]) continue;
         GlTexture* texture = shared_->stageTextures[s];
         if (!texture) continue;
         if (texture->NeedsUpload()) {
@@ -347,10 +400,6 @@ void GlDevice::BindStageTextures(int activeStages, int stageTexture[2]) {
             glBindTexture(GL_TEXTURE_2D, texture->Id());
             applied_.unitTexture[s] = texture->Id();
         }
-        if (texture->Format() == TexFormat::RGB565Key)
-            stageTexture[s] = keyOn ? kStageKeyDiscard : kStageKeyOpaque;
-        else
-            stageTexture[s] = kStagePlain;
     }
 }
 

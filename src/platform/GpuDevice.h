@@ -55,6 +55,15 @@ public:
     virtual void Unlock() = 0;
 };
 
+// What the device did with the draw calls it was given: consecutive calls
+// in one whole state (shader, textures, blending, depth, alpha test, colour
+// key, fog, cull, vertex format, transforms) are drawn as one draw.
+struct DrawCounters {
+    uint64_t calls = 0;         // draw calls accepted
+    uint64_t draws = 0;         // draws issued to the GPU
+    uint64_t stateChanges = 0;  // draws issued in a state other than the draw before
+};
+
 struct BackBufferLock {
     uint8_t* pixels = nullptr;  // 32 bits a pixel, top row first: 0xXXRRGGBB as little-endian words
     uint32_t pitch = 0;         // bytes
@@ -93,7 +102,7 @@ public:
     // vertexCount. Pixel centres lie at +0.5: a quad with integer corners and
     // texture coordinates 0..w/W draws texels one to one (texel offset 0). A
     // stage whose coordinate index asks for a pair the vertices lack reads
-    // (0, 0).
+    // (0, 0). The vertices and indices are copied during the call.
     virtual bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, uint32_t vertexCount) = 0;
     virtual bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
                                       const uint16_t* indices, uint32_t indexCount) = 0;
@@ -118,6 +127,10 @@ public:
     virtual bool Present(bool waitForVerticalBlank) = 0;
     // A readable description of the last failure ("" when none).
     virtual std::string LastError() const = 0;
+    // Counted since the device was made; calls still gathered for a draw
+    // are counted as draws when EndScene, Present or a read of the frame
+    // draws them.
+    virtual DrawCounters Counters() const = 0;
 };
 
 // Creates the device on a window, with a back buffer of width x height.

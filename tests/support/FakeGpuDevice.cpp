@@ -88,6 +88,7 @@ void FakeGpuDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, const Rec
 }
 
 void FakeGpuDevice::SetRenderState(RS state, uint32_t value) {
+    stateSet_ = true;
     renderStates_[static_cast<int>(state)] = value;
     log.push_back("RS " + Name(state) + " " + std::to_string(value));
 }
@@ -98,6 +99,7 @@ uint32_t FakeGpuDevice::GetRenderState(RS state) const {
 }
 
 void FakeGpuDevice::SetTextureStageState(int stage, TSS state, uint32_t value) {
+    stateSet_ = true;
     stageStates_[{stage, static_cast<int>(state)}] = value;
     log.push_back("TSS " + std::to_string(stage) + " " + Name(state) + " " + std::to_string(value));
 }
@@ -108,30 +110,49 @@ uint32_t FakeGpuDevice::GetTextureStageState(int stage, TSS state) const {
 }
 
 void FakeGpuDevice::SetTexture(int stage, Texture* texture) {
+    stateSet_ = true;
     log.push_back("SetTexture " + std::to_string(stage) + " " + TextureName(texture));
 }
 
 void FakeGpuDevice::SetTransform(TransformType type, const float matrix[16]) {
+    stateSet_ = true;
     if (type >= 1 && type <= 3) std::memcpy(lastTransform[type], matrix, sizeof(float) * 16);
     log.push_back("SetTransform " + std::to_string(type));
 }
 
-void FakeGpuDevice::SetLight(const float*, const float*, const float*) { log.push_back("SetLight"); }
-void FakeGpuDevice::LightEnable(bool on) { log.push_back(std::string("LightEnable ") + (on ? "1" : "0")); }
+void FakeGpuDevice::SetLight(const float*, const float*, const float*) {
+    stateSet_ = true;
+    log.push_back("SetLight");
+}
+
+void FakeGpuDevice::LightEnable(bool on) {
+    stateSet_ = true;
+    log.push_back(std::string("LightEnable ") + (on ? "1" : "0"));
+}
+
+void FakeGpuDevice::CountDraw() {
+    ++counters_.calls;
+    ++counters_.draws;
+    if (stateSet_) ++counters_.stateChanges;
+    stateSet_ = false;
+}
 
 bool FakeGpuDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void*, uint32_t vertexCount) {
+    CountDraw();
     log.push_back("Draw " + std::to_string(type) + " " + std::to_string(fvf) + " " + std::to_string(vertexCount));
     return true;
 }
 
 bool FakeGpuDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void*, uint32_t vertexCount,
                                          const uint16_t*, uint32_t indexCount) {
+    CountDraw();
     log.push_back("DrawIndexed " + std::to_string(type) + " " + std::to_string(fvf) + " " +
                   std::to_string(vertexCount) + " " + std::to_string(indexCount));
     return true;
 }
 
 bool FakeGpuDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_t first, uint32_t count) {
+    CountDraw();
     auto* fake = dynamic_cast<FakeVertexBuffer*>(buffer);
     log.push_back("DrawVB " + std::to_string(type) + " vb" + std::to_string(fake ? fake->id : 0) + " " +
                   std::to_string(first) + " " + std::to_string(count));
@@ -140,6 +161,7 @@ bool FakeGpuDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, ui
 
 bool FakeGpuDevice::DrawIndexedPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_t first, uint32_t count,
                                            const uint16_t*, uint32_t indexCount) {
+    CountDraw();
     auto* fake = dynamic_cast<FakeVertexBuffer*>(buffer);
     log.push_back("DrawIndexedVB " + std::to_string(type) + " vb" + std::to_string(fake ? fake->id : 0) + " " +
                   std::to_string(first) + " " + std::to_string(count) + " " + std::to_string(indexCount));

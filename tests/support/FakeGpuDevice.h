@@ -84,6 +84,8 @@ public:
     void RestoreFrame() override { log.push_back("RestoreFrame"); }
     bool Present(bool waitForVerticalBlank) override;
     std::string LastError() const override { return {}; }
+    // Every call is a draw of its own; one after any state call counts as a change.
+    platform::gpu::DrawCounters Counters() const override { return counters_; }
 
     // The log; texture ids are printed as "t<id>", no texture as "null".
     std::vector<std::string> log;
@@ -97,8 +99,12 @@ public:
     static std::string Name(platform::gpu::TSS state);
 
 private:
+    void CountDraw();
+
     uint32_t width_, height_;
     int nextId_ = 1;
+    platform::gpu::DrawCounters counters_;
+    bool stateSet_ = true;
     std::map<int, uint32_t> renderStates_;
     std::map<std::pair<int, int>, uint32_t> stageStates_;
 };

@@ -171,6 +171,15 @@ public:
     int32_t framesThisSecond = 0;
     uint32_t secondStart = 0;
     int32_t framesPerSecond = 0;
+    // What the device made of the last frame DrawScene drew: the draw calls
+    // of its lists, the draws issued after calls sharing their whole state
+    // were merged, and the state changes between those draws. Zero for a
+    // frame the device refused.
+    struct FrameDrawStats {
+        uint64_t calls = 0;
+        uint64_t draws = 0;
+        uint64_t stateChanges = 0;
+    } frameDrawStats;
     uint8_t* backBufferPixels = nullptr;
     int32_t backBufferBits = 0;
     int32_t backBufferPitch = 0;

@@ -45,10 +45,12 @@ bool CRenderer::DrawScene() {
         displayWidth = display_->width;
         displayHeight = display_->height;
     }
+    frameDrawStats = {};
     if (!device_ || !device_->BeginScene()) {
         ClearRenderLists();
         return false;
     }
+    const DrawCounters before = device_->Counters();
     tal::SetLastPosition(kPositionSource, 819);
     FlushRenderLists();
     tal::SetLastPosition(kPositionSource, 821);
@@ -56,6 +58,10 @@ bool CRenderer::DrawScene() {
     tal::SetLastPosition(kPositionSource, 822);
     device_->EndScene();
     tal::SetLastPosition(kPositionSource, 824);
+    // After EndScene: the device has drawn every call it was still gathering.
+    const DrawCounters after = device_->Counters();
+    frameDrawStats = {after.calls - before.calls, after.draws - before.draws,
+                      after.stateChanges - before.stateChanges};
     return true;
 }
 
