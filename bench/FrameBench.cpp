@@ -7,6 +7,12 @@
 // the texture changes of the frame, which is the renderer's call pattern
 // without the renderer and the device. Every side clears, uploads the
 // frame's vertices and waits for the frame to be finished.
+//
+// The renderer's frame comes twice: with the eight sprite images as eight
+// textures (the sprites, sorted by depth, change texture almost every quad),
+// and with the images packed by the sprite-sheet cache onto one sheet, as
+// the game draws its sprites. Counters give the frame's draw calls, the
+// draws the device made of them and the state changes between those draws.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -15,8 +21,10 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "SprWriter.h"
 #include "platform/GpuDevice.h"
 #include "platform/Window.h"
+#include "resource/CSprImage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +54,10 @@ struct Scene {
     std::vector<int> spriteTexture = std::vector<int>(kSprites);
     std::vector<std::vector<uint32_t>> groundTexels, spriteTexels;
     std::vector<uint32_t> lightmapTexels;
+    // The sprite images again as palette images for the sprite-sheet cache:
+    // index 0 is the key, index 1 + t the colour of image t.
+    std::vector<std::vector<uint8_t>> spriteIndices;
+    uint32_t spritePalette[256] = {};
 
     Scene() {
         std::mt19937 random(11);
@@ -57,13 +69,19 @@ struct Scene {
         }
         for (int t = 0; t < kSpriteTextures; ++t) {
             std::vector<uint32_t> texels(64 * 64);
+            std::vector<uint8_t> indices(64 * 64);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x) {
                     const int dx = x - 32, dy = y - 32;
                     // A round figure on the colour key.
-                    texels[y * 64 + x] = dx * dx + dy * dy < 900 ? 0xFF000000 | (0x20 * t) << 16 | 0x8040u : 0;
+                    const bool inside = dx * dx + dy * dy < 900;
+                    texels[y * 64 + x] = inside ? 0xFF000000 | (0x20 * t) << 16 | 0x8040u : 0;
+                    indices[y * 64 + x] = inside ? static_cast<uint8_t>(1 + t) : 0;
                 }
             spriteTexels.push_back(std::move(texels));
+            spriteIndices.push_back(std::move(indices));
+            // The same colour in 16 bits with the opaque bit.
+            spritePalette[1 + t] = 0x8000u | (0x20u * t >> 3) << 10 | (0x80u >> 3) << 5 | 0x40u >> 3;
         }
         lightmapTexels.resize(kLightmapPage * kLightmapPage);
         for (uint32_t& t : lightmapTexels) t = 0x80000000 | (random() & 0x7F202020);
@@ -136,7 +154,8 @@ bool OpenWindow(tal::platform::Window& window, std::string& error) {
 
 // ---- The renderer on the drawing device -------------------------------------
 
-void BM_RendererFrame(benchmark::State& state) {
+template <bool kOneSheet>
+void RendererFrame(benchmark::State& state) {
     const Scene& scene = TheScene();
     tal::platform::Window window;
     std::string error;
@@ -158,6 +177,17 @@ void BM_RendererFrame(benchmark::State& state) {
     for (const auto& texels : scene.groundTexels) groundTextures.push_back(make(64, texels, kTexARGB8888, 0));
     for (const auto& texels : scene.spriteTexels) spriteTextures.push_back(make(64, texels, kTexARGB1555, 1));
     CTexture* lightmap = make(kLightmapPage, scene.lightmapTexels, kTexARGB8888, 0);
+    std::vector<std::unique_ptr<CSprImage>> images;
+    for (const auto& indices : scene.spriteIndices) {
+        images.push_back(std::make_unique<CSprImage>());
+        images.back()->width = images.back()->height = 64;
+        images.back()->pixels = tal::tools::EncodeSprRle(indices.data(), indices.size());
+        SprCell cell;
+        if (kOneSheet && !renderer->AddSprTexture(images.back().get(), scene.spritePalette, &cell)) {
+            state.SkipWithError("the sprite-sheet cache took no image");
+            return;
+        }
+    }
 
     for (auto _ : state) {
         renderer->ClearToBackgroundColour();
@@ -182,6 +212,14 @@ void BM_RendererFrame(benchmark::State& state) {
             q->primitiveType = 5;
             q->alphaTestPass = 1;
             q->texture = spriteTextures[scene.spriteTexture[i]];
+            if (kOneSheet) {
+                SprCell cell;
+                q->texture = renderer->GetSprTexture(images[scene.spriteTexture[i]].get(), scene.spritePalette, &cell);
+                for (int k = 0; k < 4; ++k) {
+                    q->quadVertices[k].tu = k & 1 ? cell.u1 : cell.u0;
+                    q->quadVertices[k].tv = k & 2 ? cell.v1 : cell.v0;
+                }
+            }
             renderer->AddRP(q, RP_BLEND);
         }
         renderer->DrawScene();
@@ -194,6 +232,7 @@ void BM_RendererFrame(benchmark::State& state) {
     state.counters["changes"] = static_cast<double>(renderer->frameDrawStats.stateChanges);
     if (!display.device3D->LastError().empty()) state.SkipWithError(display.device3D->LastError().c_str());
 
+    images.clear();
     owned.clear();
     g_renderer = nullptr;
     display.DestroyRenderer(renderer.release());
@@ -424,7 +463,11 @@ void GlFrame(benchmark::State& state) {
 void BM_GlOneDrawFrame(benchmark::State& state) { GlFrame<false>(state); }
 void BM_GlDrawPerQuadFrame(benchmark::State& state) { GlFrame<true>(state); }
 
+void BM_RendererFrame(benchmark::State& state) { RendererFrame<false>(state); }
+void BM_RendererFrameOneSheet(benchmark::State& state) { RendererFrame<true>(state); }
+
 BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererFrameOneSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlOneDrawFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlDrawPerQuadFrame)->Unit(benchmark::kMillisecond);
 
@@ -433,6 +476,7 @@ BENCHMARK(BM_GlDrawPerQuadFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_RendererFrame", "BM_GlOneDrawFrame"},
+                                      {"BM_RendererFrameOneSheet", "BM_GlOneDrawFrame"},
                                       {"BM_RendererFrame", "BM_GlDrawPerQuadFrame"},
                                       {"BM_GlDrawPerQuadFrame", "BM_GlOneDrawFrame"}});
 }
