@@ -707,7 +707,6 @@ public:
     MarkupTrees m_markupTrees;
     IdentityState m_identity;
     ItemLists m_itemLists;
-    AllowedItemIds m_allowedItemIds;
     CashShopTabs m_cashShopTabs;
     PartyLists m_partyLists;
     TenSlotSets m_tenSlotSets;
