@@ -1,6 +1,7 @@
 #pragma once
 // Runs the registered benchmarks and prints how each compares with its
-// baseline, named in pairs as {measured, baseline}.
+// baseline, named in pairs as {measured, baseline}; with repetitions the
+// ratio is that of the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,8 +18,10 @@ public:
         for (const Run& r : runs) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    // With --benchmark_repetitions the median of the runs, else the run.
     double Time(const std::string& name) const {
-        auto it = seconds_.find(name);
+        auto it = seconds_.find(name + "_median");
+        if (it == seconds_.end()) it = seconds_.find(name);
         return it == seconds_.end() ? 0.0 : it->second;
     }
 
