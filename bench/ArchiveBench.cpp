@@ -1,10 +1,12 @@
 // Reading every entry of a 64 MiB archive through the archive layer, against
-// raw zlib uncompress of the same entries from memory.
+// two baselines of the same entries from memory: raw zlib uncompress (what
+// the archive layer once was) and raw libdeflate (what it can at best be).
 #include "BenchRatio.h"
 #include "DvxWriter.h"
 #include "resource/CFileMgr.h"
 #include "support/TempDir.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -84,7 +86,22 @@ void BM_RawUncompressAll(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kEntries * kEntrySize));
 }
 
+void BM_RawLibdeflateAll(benchmark::State& state) {
+    Fixture& f = Plain();
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        for (const auto& z : f.compressed) {
+            std::unique_ptr<uint8_t[]> out(new uint8_t[kEntrySize + 8]);
+            libdeflate_zlib_decompress(decompressor, z.data(), z.size(), out.get(), kEntrySize, nullptr);
+            benchmark::DoNotOptimize(out.get());
+        }
+    }
+    libdeflate_free_decompressor(decompressor);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kEntries * kEntrySize));
+}
+
 BENCHMARK(BM_RawUncompressAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibdeflateAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveReadAllScrambled)->Unit(benchmark::kMillisecond);
 
@@ -93,5 +110,7 @@ BENCHMARK(BM_ArchiveReadAllScrambled)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_ArchiveReadAll", "BM_RawUncompressAll"},
-                                      {"BM_ArchiveReadAllScrambled", "BM_RawUncompressAll"}});
+                                      {"BM_ArchiveReadAllScrambled", "BM_RawUncompressAll"},
+                                      {"BM_ArchiveReadAll", "BM_RawLibdeflateAll"},
+                                      {"BM_ArchiveReadAllScrambled", "BM_RawLibdeflateAll"}});
 }

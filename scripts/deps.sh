@@ -4,9 +4,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  zlib1g-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libfreetype-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libeot-dev fonts-noto-cjk fonts-dejavu-core
   libtinygltf-dev nlohmann-json3-dev
   liblua5.1-0-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev

@@ -122,10 +122,6 @@ bool C3dModelRes::FinishMesh(C3dNodeRes& node, std::string& fault) {
                 fault = "face index beyond the vertices of node " + node.name;
                 return false;
             }
-        if (face.texture >= node.textures.size()) {
-            fault = "face texture beyond the textures of node " + node.name;
-            return false;
-        }
     }
     std::stable_sort(mesh.faces.begin(), mesh.faces.end(),
                      [](const ModelFace& a, const ModelFace& b) { return a.texture < b.texture; });

@@ -94,8 +94,10 @@ protected:
     static bool ReadTexVertices(tal::ByteReader& in, CMeshNormalBuilder& mesh, bool withColour);
     // One fixed-size face: 20 bytes, or 24 with its smoothing group.
     static void ReadFixedFace(tal::ByteReader& in, ModelFace& face, bool withGroup);
-    // Refuses faces that name a vertex, texture vertex or texture the node
-    // does not have; then sorts the faces by texture and builds the normals.
+    // Refuses faces that name a vertex or texture vertex the node does not
+    // have; then sorts the faces by texture and builds the normals. A texture
+    // index beyond the node's textures costs only that face its texture, not
+    // the model: it is kept for the drawing code to resolve.
     static bool FinishMesh(C3dNodeRes& node, std::string& fault);
     // Appends the node and links its name to its mesh.
     void AddNode(std::unique_ptr<C3dNodeRes> node);

@@ -1,6 +1,7 @@
 #include "3dlib/CEmbedFont.h"
 
 #include "foundation/Log.h"
+#include "platform/EmbeddedOpenType.h"
 #include "platform/TextRasterizer.h"
 #include "resource/CFile.h"
 #include "resource/CFileMgr.h"
@@ -52,7 +53,15 @@ int32_t CEmbedFont::LoadEmbeddedFont(uint32_t* outHandle, const std::string& fac
     if (!library_) return -2;
     CFile file;
     if (!file.Open(path, 0, false)) return -2;
-    std::vector<uint8_t> bytes(file.Data(), file.Data() + file.Size());
+    std::vector<uint8_t> bytes;
+    if (tal::platform::IsEmbeddedFontWrapper(file.Data(), file.Size())) {
+        if (!tal::platform::UnwrapEmbeddedFont(file.Data(), file.Size(), bytes)) {
+            tal::Logf("Embedded font %s: the wrapper is damaged", path.c_str());
+            return -1;
+        }
+    } else {
+        bytes.assign(file.Data(), file.Data() + file.Size());
+    }
     file.Close();
     return tal::platform::AddPrivateFontMemory(faceName, std::move(bytes), handle) ? 1 : -1;
 }

@@ -2,10 +2,11 @@
 // Decorative fonts shipped with the client and loaded into the process at
 // start-up, so that text can use them as faces 20 to 28 (kEmbeddedFaceNames).
 // The files are read through the archive set and the working folder
-// ("System\Font\<name>") and handed to the font engine (FreeType), which
-// reads TrueType and OpenType data whatever the file is called. Data it
-// cannot read (the embedded-font wrapper format among it) is refused and the
-// face falls back to the default face. Main thread only.
+// ("System\Font\<name>"); the embedded-font wrapper is taken off (libeot)
+// and the font data handed to the font engine (FreeType), which also reads
+// bare TrueType and OpenType data whatever the file is called. Data it cannot
+// read is refused and the face falls back to the default face. Main thread
+// only.
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,9 @@ public:
     static CEmbedFont* GetInstance();
 
     // Loads one font under faceName from a game path. Results: 1 loaded;
-    // -2 no font engine or the file cannot be read; -1 the data is no font
-    // the engine reads. outHandle gets the font's reference (0 unless loaded).
+    // -2 no font engine or the file cannot be read; -1 a damaged wrapper, or
+    // data that is no font the engine reads. outHandle gets the font's
+    // reference (0 unless loaded).
     int32_t LoadEmbeddedFont(uint32_t* outHandle, const std::string& faceName, const std::string& path);
     // Loaded fonts stay with the process; nothing to undo per handle.
     void DeleteEmbeddedFont(uint32_t handle);

@@ -227,6 +227,8 @@ void CTexture::Fill(const Rect* rect, uint32_t colour) {
     case kTexARGB8888: v = 0xFF000000 | r << 16 | g << 8 | b; break;
     default: return;
     }
+    // Colour 0 clears: every bit 0, alpha too, so cleared texels are transparent.
+    if (colour == 0) v = 0;
     Rect whole{0, 0, static_cast<int>(surface->Width()), static_cast<int>(surface->Height())};
     const Rect& area = rect ? *rect : whole;
     uint32_t pitch = 0;

@@ -80,6 +80,7 @@ CGameState::~CGameState() {
     host.DestroyBarterMarketItemMgrs();
 
     m_chatBanLog.clear();
+    WithdrawLookupSources();
     CloseLuaMgr();
     m_clientTables.worldMapPosTables.clear();
     m_clientTables.worldMapPosTables.shrink_to_fit();

@@ -67,6 +67,10 @@ public:
 
     // The client tables' loader; true when its last table was read.
     bool LoadClientTables();
+    // Hands the item tables and the animation bank what they look up through
+    // the game state; the destructor takes it back.
+    void OfferLookupSources();
+    void WithdrawLookupSources();
     // Makes the main Lua state on first use (and offers it to the lookups
     // below the game state) and runs the data files in it.
     void LoadLuaDataFiles();
@@ -707,7 +711,6 @@ public:
     MarkupTrees m_markupTrees;
     IdentityState m_identity;
     ItemLists m_itemLists;
-    AllowedItemIds m_allowedItemIds;
     CashShopTabs m_cashShopTabs;
     PartyLists m_partyLists;
     TenSlotSets m_tenSlotSets;

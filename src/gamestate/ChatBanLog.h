@@ -21,9 +21,10 @@ using ChatBanLog = std::vector<ChatBanRecord>;
 
 namespace tal {
 
-// Reads the log file's bytes. Records are taken in order up to the first
-// damaged one (a length outside 1..32, a name without its terminator, or
-// too few bytes); false when the file was damaged or its count was wrong.
+// Reads the log file's bytes: every whole record, in file order, also those
+// after a damaged stretch (a length outside 1..32, a name whose only zero is
+// not its last byte, too few bytes) and beyond the count. False when the
+// file had damage or its count was wrong.
 bool ParseProhibitionLog(const uint8_t* data, size_t size, ChatBanLog& out);
 std::vector<uint8_t> SerializeProhibitionLog(const ChatBanLog& log);
 

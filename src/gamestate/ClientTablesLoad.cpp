@@ -18,6 +18,7 @@ constexpr int kMsgSetupRunning = 3194;
 
 bool CGameState::LoadClientTables() {
     tal::GameStateHost& host = tal::GetGameStateHost();
+    OfferLookupSources();
     BuildBodyHitSoundTable();
     LoadMp3NameTable();
     LoadIndoorRswTable();

@@ -27,7 +27,6 @@ struct ItemLists {
     ItemList pendingPurchase;
 };
 
-using AllowedItemIds = std::vector<int>;
 using CashShopTabs = std::array<ItemList, 11>;
 
 struct TenSlotSets {

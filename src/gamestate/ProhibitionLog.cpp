@@ -28,13 +28,27 @@ constexpr const char* kTooShort =
     "\xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9.";
 constexpr const char* kLifted = "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBC\xBA\xB0\xF8";
 
-// A length-prefixed name with its terminator, at most one name field long.
+// A length-prefixed name: 1 to 32 bytes, the last the only zero.
 bool ReadName(tal::ByteReader& r, std::array<char, 32>& field) {
     const uint32_t length = r.U32();
     if (!r.Ok() || length == 0 || length > kNameField) return false;
     const uint8_t* bytes = r.Take(length);
-    if (!bytes || bytes[length - 1] != 0) return false;
+    if (!bytes || std::memchr(bytes, 0, length) != bytes + length - 1) return false;
     tal::SetChatBanName(field, reinterpret_cast<const char*>(bytes));
+    return true;
+}
+
+// One whole record at the front of the bytes; `used` gets its length.
+bool ReadRecord(const uint8_t* data, size_t size, ChatBanRecord& record, size_t& used) {
+    tal::ByteReader r(data, size);
+    if (!ReadName(r, record.targetName) || !ReadName(r, record.giverName)) return false;
+    record.targetId = r.U32();
+    record.targetSecondId = r.U32();
+    record.banTime = r.U32();
+    record.dateWord = r.U32();
+    record.timeWord = r.U32();
+    if (!r.Ok()) return false;
+    used = size - r.Remaining();
     return true;
 }
 
@@ -46,9 +60,40 @@ void WriteName(tal::ByteWriter& w, const std::array<char, 32>& field) {
 
 std::string OwnName(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
 
+// Two whole records in a row from `at`, or whole records up to the end: a
+// place where the records run again.
+bool RecordsRunFrom(const uint8_t* data, size_t size, size_t at) {
+    for (int n = 0; n < 2; ++n) {
+        if (at == size) return n > 0;
+        ChatBanRecord record;
+        size_t used = 0;
+        if (!ReadRecord(data + at, size - at, record, used)) return false;
+        at += used;
+    }
+    return true;
+}
+
+// Past a damaged stretch, where the records go on: the first place from
+// `from` on where they run again, else the first single whole record, else
+// the end. Small numbers can pass for a name length, so one record alone is
+// weak evidence. Once no run lies ahead, `runsAhead` turns false and only
+// single records are looked for, so that a long file is read in one pass.
+size_t NextRecordStart(const uint8_t* data, size_t size, size_t from, bool& runsAhead) {
+    size_t single = size;
+    for (size_t at = from; at < size; ++at) {
+        ChatBanRecord record;
+        size_t used = 0;
+        if (!ReadRecord(data + at, size - at, record, used)) continue;
+        if (!runsAhead || RecordsRunFrom(data, size, at)) return at;
+        if (single == size) single = at;
+    }
+    runsAhead = false;
+    return single;
+}
+
 enum class LogRead { Whole, Damaged, Missing, Unreadable };
 
-// Reads the log file; a damaged file yields the records before the damage.
+// Reads the log file; a damaged file yields its whole records.
 LogRead ReadLogFile(ChatBanLog& log) {
     log.clear();
     std::vector<uint8_t> bytes;
@@ -79,18 +124,22 @@ bool ParseProhibitionLog(const uint8_t* data, size_t size, ChatBanLog& out) {
     ByteReader r(data, size);
     const uint32_t count = r.U32();
     if (!r.Ok()) return false;
-    for (uint32_t i = 0; i < count; ++i) {
+    // A bad record must not cost the bans written after it.
+    bool damaged = false;
+    bool runsAhead = true;
+    size_t at = 4;
+    while (at < size) {
         ChatBanRecord record;
-        if (!ReadName(r, record.targetName) || !ReadName(r, record.giverName)) return false;
-        record.targetId = r.U32();
-        record.targetSecondId = r.U32();
-        record.banTime = r.U32();
-        record.dateWord = r.U32();
-        record.timeWord = r.U32();
-        if (!r.Ok()) return false;
-        out.push_back(record);
+        size_t used = 0;
+        if (ReadRecord(data + at, size - at, record, used)) {
+            out.push_back(record);
+            at += used;
+            continue;
+        }
+        damaged = true;
+        at = NextRecordStart(data, size, at + 1, runsAhead);
     }
-    return r.Remaining() == 0;
+    return !damaged && out.size() == count;
 }
 
 std::vector<uint8_t> SerializeProhibitionLog(const ChatBanLog& log) {

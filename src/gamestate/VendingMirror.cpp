@@ -77,9 +77,8 @@ void CGameState::FillMirrorFromCart() {
 void CGameState::FillMirrorFromInventory() {
     ItemList& mirror = m_itemLists.vendingMirror;
     mirror.clear();
-    const AllowedItemIds& allowed = m_allowedItemIds;
     for (const ItemInfo& e : m_itemLists.inventory)
-        if (std::find(allowed.begin(), allowed.end(), e.GetItemId()) != allowed.end()) mirror.push_back(e);
+        if (IsBuyingStoreItem(e.GetItemId())) mirror.push_back(e);
 }
 
 void CGameState::FillMirrorFromInventoryPriced() {

@@ -167,6 +167,9 @@ void NoteUtcOffset() {
     g_utcOffsetKnown.store(true);
 }
 
+// Crash files of one second beyond this many are not written.
+constexpr int kMaxCrashFileCounter = 999;
+
 void AppendDigits(char*& out, long value, int digits) {
     for (int i = digits - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + value % 10);
@@ -227,7 +230,11 @@ bool WriteCrashFile(const char* text, size_t length) {
     if (!g_utcOffsetKnown.load()) NoteUtcOffset();
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    long local = static_cast<long>(now.tv_sec) + g_utcOffset.load();
+    return WriteCrashFileAt(static_cast<int64_t>(now.tv_sec), text, length);
+}
+
+bool WriteCrashFileAt(int64_t unixSeconds, const char* text, size_t length) {
+    long local = static_cast<long>(unixSeconds) + g_utcOffset.load();
 
     // Civil date from a day count (proleptic Gregorian).
     long days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
@@ -243,7 +250,8 @@ bool WriteCrashFile(const char* text, size_t length) {
     long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 
     char name[64] = "crashlog(";
-    char* out = name + std::strlen(name);
+    char* stamp = name + std::strlen(name);
+    char* out = stamp;
     AppendDigits(out, year, 4);
     AppendDigits(out, month, 2);
     AppendDigits(out, day, 2);
@@ -251,10 +259,23 @@ bool WriteCrashFile(const char* text, size_t length) {
     AppendDigits(out, secondOfDay / 3600, 2);
     AppendDigits(out, secondOfDay / 60 % 60, 2);
     AppendDigits(out, secondOfDay % 60, 2);
-    std::memcpy(out, ").txt", 6);
+    char* const end = out;
 
-    // 0600: the report holds raw stack bytes.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made afresh, never through a link planted under the name; a name that
+    // is taken (a crash in the same second, or anything else there) gets a
+    // counter, "crashlog(<time>-2).txt" and on. 0600: the report holds raw
+    // stack bytes.
+    int fd = -1;
+    for (int counter = 1; counter <= kMaxCrashFileCounter && fd < 0; ++counter) {
+        out = end;
+        if (counter > 1) {
+            *out++ = '-';
+            AppendDigits(out, counter, counter < 10 ? 1 : counter < 100 ? 2 : 3);
+        }
+        std::memcpy(out, ").txt", 6);
+        fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     bool ok = true;
     while (length > 0) {

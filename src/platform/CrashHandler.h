@@ -70,7 +70,11 @@ bool GetExecutableInfo(ExecutableInfo& out);
 bool UserLanguageIsKorean();
 
 // Writes the report to "crashlog(%Y%m%d-%H%M%S).txt" in the working folder
-// (local time, mode 0600). Async-signal-safe. False when it cannot be written.
+// (local time, mode 0600), as a new file: an existing name, link or not, is
+// left alone and the next free "crashlog(%Y%m%d-%H%M%S-N).txt" (N = 2, 3,
+// ...) is taken. Async-signal-safe. False when it cannot be written.
 bool WriteCrashFile(const char* text, size_t length);
+// The same for a given time, in seconds since 1970.
+bool WriteCrashFileAt(int64_t unixSeconds, const char* text, size_t length);
 
 }  // namespace tal::platform

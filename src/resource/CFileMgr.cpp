@@ -39,8 +39,11 @@ FileImage CFileMgr::ReadFromArchives(const std::string& name, uint32_t& outSize)
     for (Archive& pair : archives_) {
         VPakEntry entry;
         if (!pair.archive->FindEntry(key, &entry)) continue;
-        FileImage image(new (std::nothrow) uint8_t[static_cast<size_t>(entry.realSize) + 8]());
+        // The entry fills the first realSize bytes whole or fails: only the
+        // eight bytes after it need clearing.
+        FileImage image(new (std::nothrow) uint8_t[static_cast<size_t>(entry.realSize) + 8]);
         if (!image) continue;
+        std::memset(image.get() + entry.realSize, 0, 8);
         if (pair.archive->ReadEntry(entry, image.get())) {
             outSize = entry.realSize;
             return image;

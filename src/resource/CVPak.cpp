@@ -4,7 +4,7 @@
 #include "foundation/CSyncObject.h"
 #include "foundation/Log.h"
 
-#include <zlib.h>
+#include "resource/ZlibUnpack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -105,8 +105,8 @@ bool CVPak::ReadTableV2() {
     const uint8_t* src = file_->GetData(tableOffset_ + 8, packed);
     if (!src) return Invalid("table beyond the end of the file");
     std::vector<uint8_t> records(static_cast<size_t>(unpacked) + 8);
-    uLongf outLen = static_cast<uLongf>(records.size());
-    if (uncompress(records.data(), &outLen, src, packed) != Z_OK) return Invalid("table does not unpack");
+    size_t outLen = 0;
+    if (!tal::UnpackZlib(src, packed, records.data(), records.size(), &outLen)) return Invalid("table does not unpack");
 
     entries_.assign(entryCount_, VPakEntry{});
     tal::ByteReader r(records.data(), outLen);
@@ -217,10 +217,9 @@ bool CVPak::ReadEntry(const VPakEntry& entry, uint8_t* destination) {
     }
 
     if (entry.flags & kFlagZlib) {
-        uLongf outLen = entry.realSize;
-        int rc = uncompress(destination, &outLen, source, sourceLength);
         // A scrambled stream is padded to 8 bytes, so trailing bytes are normal there.
-        if (rc != Z_OK || outLen != entry.realSize) return fail("zlib stream does not unpack to the real size");
+        if (!tal::UnpackZlib(source, sourceLength, destination, entry.realSize))
+            return fail("zlib stream does not unpack to the real size");
     } else {
         if (entry.realSize > entry.alignedSize) return fail("real size larger than the stored size");
         std::memcpy(destination, source, entry.realSize);

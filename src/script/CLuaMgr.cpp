@@ -5,6 +5,7 @@
 #include "resource/CFile.h"
 #include "resource/CFileMgr.h"
 #include "script/LuaCFunctions.h"
+#include "script/LuaGamePaths.h"
 #include "script/LuaAccess.h"
 #include "script/LuaSandbox.h"
 
@@ -42,6 +43,7 @@ void CLuaMgr::Init() {
     if (!state_) return;
     luaL_openlibs(state_);
     tal::lua::RegisterMainStateFunctions(state_);
+    tal::lua::UseGamePathsForFiles(state_);
 }
 
 void CLuaMgr::ErrorBox(const std::string& caption, const std::string& text) {

@@ -1,7 +1,8 @@
 #include "script/MsgStrTexts.h"
 
 // Only the texts known to this build; every other number of the home service
-// reads from the message file, else "NO MSG".
+// reads from the message file, else "NO MSG". The English texts are this
+// build's own wording, for numbers the client uses whose home text it lacks.
 const BuiltInMsg kBuiltInMsgs[] = {
     // 동의 하십니까?
     {0, "\xB5\xBF\xC0\xC7 \xC7\xCF\xBD\xCA\xB4\xCF\xB1\xEE?"},
@@ -149,6 +150,7 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {573, "/\xC0\xC0"},
     // 무명
     {581, "\xB9\xAB\xB8\xED"},
+    {591, "You need %s to feed your pet."},
     // 채팅방을 개설 할 수 없습니다.
     {661, "\xC3\xA4\xC6\xC3\xB9\xE6\xC0\xBB \xB0\xB3\xBC\xB3 \xC7\xD2 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
     //   %d 개 획득
@@ -201,6 +203,8 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {951, "/\xC1\xD6\xBB\xE7\xC0\xA7"},
     // Creator
     {1000, "Creator"},
+    {1041, "%s has logged in."},
+    {1042, "%s has logged out."},
     // 이전
     {1053, "\xC0\xCC\xC0\xFC"},
     // 다음
@@ -281,6 +285,8 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {1611, "%s \xC4\xF9\xBD\xBA\xC6\xAE\xB0\xA1 \xBB\xE8\xC1\xA6 \xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9."},
     // 소드맨
     {1629, "\xBC\xD2\xB5\xE5\xB8\xC7"},
+    {1682, "Grand Initiate"},
+    {1686, "Sun Duelist"},
     // 영혼결속사
     {1687, "\xBF\xB5\xC8\xA5\xB0\xE1\xBC\xD3\xBB\xE7"},
     // 파티모집
@@ -561,6 +567,7 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {2865, "\xC4\xA3\xB9\xD0\xB5\xB5 : %s"},
     // 씨와의
     {2976, "\xBE\xBE\xBF\xCD\xC0\xC7 "},
+    {2985, "Your pet cannot be fed while you are writing mail."},
     // 해당 메시지는 사용 할 수 없는 내용을 포함하고 있습니다.
     {3042, "\xC7\xD8\xB4\xE7 \xB8\xDE\xBD\xC3\xC1\xF6\xB4\xC2 \xBB\xE7\xBF\xEB \xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xB3\xBB\xBF\xEB\xC0\xBB \xC6\xF7\xC7\xD4\xC7\xCF\xB0\xED \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9."},
     // 닫기
@@ -591,6 +598,7 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {3215, "\xC5\xAC\xB8\xAF\xC7\xD1 \xC0\xA7\xC4\xA1\xB0\xA1 \xC3\xA4\xC6\xC3\xC3\xA2\xBF\xA1 \xB0\xF8\xC0\xAF \xB5\xCB\xB4\xCF\xB4\xD9."},
     // 던전 파괴
     {3270, "\xB4\xF8\xC0\xFC \xC6\xC4\xB1\xAB"},
+    {3280, "Your homunculus cannot be fed while you are writing mail."},
     // 해당 대상은 호문의 공격대상이 아닙니다. 'Alt + 우클릭'을 통해 호문클루스의 공격대상을 지정해주세요.
     {3286, "\xC7\xD8\xB4\xE7 \xB4\xEB\xBB\xF3\xC0\xBA \xC8\xA3\xB9\xAE\xC0\xC7 \xB0\xF8\xB0\xDD\xB4\xEB\xBB\xF3\xC0\xCC \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9. 'Alt + \xBF\xEC\xC5\xAC\xB8\xAF'\xC0\xBB \xC5\xEB\xC7\xD8 \xC8\xA3\xB9\xAE\xC5\xAC\xB7\xE7\xBD\xBA\xC0\xC7 \xB0\xF8\xB0\xDD\xB4\xEB\xBB\xF3\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xD8\xC1\xD6\xBC\xBC\xBF\xE4."},
     // 호문의 공격대상이 존재하지 않습니다. 'Alt + 우클릭'을 통해 호문클루스의 공격대상을 지정해주세요.
@@ -625,6 +633,7 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {3365, "\xB1\xE2\xC5\xB8"},
     // NPC가 있는 맵의 랜덤 좌표로 이동 됩니다.
     {3387, "NPC\xB0\xA1 \xC0\xD6\xB4\xC2 \xB8\xCA\xC0\xC7 \xB7\xA3\xB4\xFD \xC1\xC2\xC7\xA5\xB7\xCE \xC0\xCC\xB5\xBF \xB5\xCB\xB4\xCF\xB4\xD9."},
+    {3388, "Stormfist"},
     // 모험가 중개소에 등록되었습니다.
     {3418, "\xB8\xF0\xC7\xE8\xB0\xA1 \xC1\xDF\xB0\xB3\xBC\xD2\xBF\xA1 \xB5\xEE\xB7\xCF\xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9."},
     // 순위를 가져오고 있습니다...
@@ -635,6 +644,10 @@ const BuiltInMsg kBuiltInMsgs[] = {
     {3526, "Emblem Frame"},
     // /frame
     {3532, "/frame"},
+    {3550, "Your pet cannot be fed during a trade."},
+    {3551, "Your homunculus cannot be fed during a trade."},
+    {3570, "Sun Sovereign"},
+    {3571, "Spirit Reaper"},
     // 설정한 내용은 정상 종료 시 서버에 저장됩니다.
     {3572, "\xBC\xB3\xC1\xA4\xC7\xD1 \xB3\xBB\xBF\xEB\xC0\xBA \xC1\xA4\xBB\xF3 \xC1\xBE\xB7\xE1 \xBD\xC3 \xBC\xAD\xB9\xF6\xBF\xA1 \xC0\xFA\xC0\xE5\xB5\xCB\xB4\xCF\xB4\xD9."},
     // 목적지

@@ -534,7 +534,6 @@ TEST_F(ModelResTest, Version1DamagedInput) {
         {"boxes_huge", count(467, 1000)},          {"boxes_negative", count(467, 0xFFFFFFFF)},
         {"face_vertex_beyond", [](Bytes& b) { b[419] = 3; }},
         {"face_texvertex_beyond", [](Bytes& b) { b[425] = 9; }},
-        {"face_texture_beyond", [](Bytes& b) { b[431] = 1; }},
     };
     ExpectRefused<C3dModelResV1>(dir, notices, valid, cases, ".rsm");
 
@@ -582,7 +581,6 @@ TEST_F(ModelResTest, Version2DamagedInput) {
         {"channels_huge", count(294, 0x7FFFFFFF)},   {"anim_keys_huge", count(302, 0x7FFFFFFF)},
         {"boxes_huge", count(322, 2)},               {"boxes_negative", count(322, 0xFFFFFFFF)},
         {"face_vertex_beyond", [](Bytes& b) { b[190] = 3; }},
-        {"face_texture_beyond", [](Bytes& b) { b[202] = 1; }},
     };
     ExpectRefused<C3dModelResV2>(dir, notices, valid, cases, ".rsm2");
 
@@ -593,6 +591,31 @@ TEST_F(ModelResTest, Version2DamagedInput) {
     EXPECT_FALSE(LoadBytes(model, tal::tools::BuildRsm2(longName), "long.rsm2"));
     longName.nodes[0].name.resize(39);
     EXPECT_TRUE(LoadBytes(model, tal::tools::BuildRsm2(longName), "fits.rsm2"));
+}
+
+// A face naming a texture its node does not have keeps its model and its
+// place among the faces; only that face lacks a texture of its own.
+TEST_F(ModelResTest, AFaceBeyondItsNodesTexturesKeepsTheModel) {
+    for (const bool v2 : {false, true}) {
+        SCOPED_TRACE(v2 ? "rsm2" : "rsm");
+        RsmFile f = v2 ? SampleV2(3) : SampleV1(5);
+        RsmNode& node = f.nodes[0];
+        node.vertices.push_back({1, 1, 0});
+        node.texVertices.push_back({0x11223344, 1.0f, 1.0f});
+        node.faces = {Face(0, 1, 2, 7, {1}), Face(1, 3, 2, 0, {1})};
+        std::unique_ptr<C3dModelRes> model;
+        if (v2) model = std::make_unique<C3dModelResV2>();
+        else model = std::make_unique<C3dModelResV1>();
+        dir.Write(v2 ? "data/beyond.rsm2" : "data/beyond.rsm", v2 ? tal::tools::BuildRsm2(f) : tal::tools::BuildRsm(f));
+        ASSERT_TRUE(model->Load(v2 ? "beyond.rsm2" : "beyond.rsm"));
+        const C3dNodeRes& loaded = *model->nodes.at(0);
+        ASSERT_EQ(loaded.textures.size(), 1u);
+        ASSERT_EQ(loaded.mesh->faces.size(), 2u);
+        EXPECT_EQ(loaded.mesh->faces[0].texture, 0);  // sorted by texture
+        EXPECT_EQ(loaded.mesh->faces[1].texture, 7);
+        EXPECT_EQ(loaded.mesh->faceNormals.size(), 2u);
+        EXPECT_TRUE(notices.boxes.empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "3dlib/CEmbedFont.h"
 #include "3dlib/FontCache.h"
 #include "DvxWriter.h"
+#include "EotWriter.h"
 #include "foundation/Log.h"
 #include "resource/CFileMgr.h"
 #include "support/FreeFonts.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,58 @@ TEST_F(EmbedFontTest, FontFilesFromTheFontFolderBecomeTheirFaces) {
     EXPECT_TRUE(g_log.empty());
 }
 
+// The client's font files are embedded-font wrappers: the font inside one,
+// plain or obfuscated, becomes the face, and draws as the bare font does.
+TEST_F(EmbedFontTest, EmbeddedFontWrappersBecomeTheirFaces) {
+    auto widthOf = [](const std::string& face) {
+        tal::platform::FontSpec spec;
+        spec.face = face;
+        spec.height = 16;
+        std::unique_ptr<tal::platform::Font> font = tal::platform::CreateFont(spec);
+        std::vector<uint32_t> pixels(200 * 24, 0xFFFF00FF);
+        tal::platform::DeviceContext dc({pixels.data(), 200, 24, 200});
+        dc.SelectFont(font.get());
+        dc.SetTextColor(0x000000);
+        dc.TextOut(0, 0, U"Wrapped", 7);
+        int right = -1;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (pixels[size_t(y) * 200 + size_t(x)] != 0xFFFF00FF) right = std::max(right, x);
+        return right;
+    };
+    dir_.Write("System/Font/Bare_10.ttf", ttf_);
+    ASSERT_EQ(LoadEmbeddedFontFile(nullptr, "Bare_10.ttf"), 1);
+    const int bareWidth = widthOf("Bare_10.ttf");
+    ASSERT_GT(bareWidth, 0);
+
+    for (const bool obfuscate : {false, true}) {
+        SCOPED_TRACE(obfuscate);
+        std::string error;
+        const std::vector<uint8_t> eot = tal::tools::WriteEot(ttf_, {obfuscate}, error);
+        ASSERT_FALSE(eot.empty()) << error;
+        const std::string name = obfuscate ? "RixMagic_10.eot" : "RixDiary_10.eot";
+        dir_.Write("System/Font/" + name, eot);
+        uint32_t handle = 0;
+        EXPECT_EQ(LoadEmbeddedFontFile(&handle, name), 1);
+        EXPECT_NE(handle, 0u);
+        EXPECT_TRUE(tal::platform::IsFontFaceAvailable(name));
+        EXPECT_EQ(widthOf(name), bareWidth);
+    }
+    EXPECT_TRUE(g_log.empty());
+
+    // A damaged wrapper is refused and logged; its face falls back.
+    std::string error;
+    std::vector<uint8_t> damaged = tal::tools::WriteEot(ttf_, {}, error);
+    damaged.resize(damaged.size() / 2);
+    dir_.Write("System/Font/RixKid_10.eot", damaged);
+    uint32_t handle = 99;
+    EXPECT_EQ(LoadEmbeddedFontFile(&handle, "RixKid_10.eot"), -1);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(tal::platform::IsFontFaceAvailable("RixKid_10.eot"));
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_NE(g_log[0].find("RixKid_10.eot"), std::string::npos);
+}
+
 TEST_F(EmbedFontTest, FontFilesComeFromTheArchivesToo) {
     std::string error;
     ASSERT_TRUE(tal::tools::WriteDvx(dir_.Path() + "/fonts.dvx", {{"System\\Font\\Archived_10.eot", ttf_, 0x01}},
@@ -78,7 +132,9 @@ TEST_F(EmbedFontTest, AMissingFileIsLoggedAndTheClientGoesOn) {
 }
 
 TEST_F(EmbedFontTest, DamagedFontFilesAreRefused) {
-    std::vector<uint8_t> eotLike(120, 0);  // a wrapper header before the font data
+    std::vector<uint8_t> eotLike;  // a wrapper header before the font data
+    eotLike.reserve(120 + ttf_.size());  // no reallocation in the insert (GCC 12 warns falsely on one)
+    eotLike.resize(120, 0);
     eotLike[34] = 0x4C;
     eotLike[35] = 0x50;
     eotLike.insert(eotLike.end(), ttf_.begin(), ttf_.end());

@@ -252,6 +252,29 @@ TEST_F(TextureTest, FillWritesTheTexturesOwnLayout) {
     }
 }
 
+// Colour 0 clears to transparent in every format (sprite sheets are cleared
+// so); black that is not 0 stays opaque where the format has alpha.
+TEST_F(TextureTest, FillWithColourZeroClearsToTransparent) {
+    struct Case {
+        int format;
+        uint32_t nearBlack;  // colour 0x00010101
+    };
+    const Case cases[] = {{kTexARGB1555, 0x8000}, {kTexARGB4444, 0xF000}, {kTexRGB565Key, 0x0000},
+                          {kTexARGB8888, 0xFF010101}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        CTexture texture(4, 4, c.format);
+        texture.Fill(nullptr, 0x00FFFFFF);
+        Rect rect{0, 0, 2, 4};
+        texture.Fill(&rect, 0);
+        EXPECT_EQ(Surface(texture).Texel(0, 0), 0u);
+        EXPECT_EQ(Surface(texture).Texel(1, 3), 0u);
+        EXPECT_NE(Surface(texture).Texel(2, 0), 0u);
+        texture.Fill(&rect, 0x00010101);
+        EXPECT_EQ(Surface(texture).Texel(1, 1), c.nearBlack);
+    }
+}
+
 TEST_F(TextureTest, RecreateKeepsTheUsedSize) {
     CTexture texture(300, 200, kTexARGB1555);
     EXPECT_TRUE(texture.Recreate(64, 32, kTexARGB4444));

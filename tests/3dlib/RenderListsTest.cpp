@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -403,12 +405,38 @@ TEST(RenderRecords, DefaultsAndCopies) {
     EXPECT_EQ(lqCopy.quadVertices[1].tu2, 0.5f);
 }
 
+// The arrays a lightmap record holds belong to the renderer: a new frame
+// hands the record back with them, and the renderer's end frees them. The
+// heap's count of bytes in use shows the freeing in a plain build; under the
+// sanitizers (whose heap that count does not see) their leak check does.
 TEST_F(RendererTest, HeaderPoolFreesTheArraysOfItsRecords) {
-    // Run under the address sanitizer, a leak here fails the test program.
-    LightmapRP* rp = renderer->BorrowLightmapRP();
-    rp->vertices = new LightmapVertex[4];
-    rp->indices = new uint16_t[6];
+    constexpr size_t kVertices = 1 << 16;
+    auto attachArrays = [](CRenderer& r) {
+        LightmapRP* rp = r.BorrowLightmapRP();
+        rp->vertices = new LightmapVertex[kVertices];
+        rp->indices = new uint16_t[6];
+        return rp;
+    };
+    LightmapRP* rp = attachArrays(*renderer);
+    LightmapVertex* vertices = rp->vertices;
+    renderer->ClearRenderLists();
+    EXPECT_EQ(renderer->BorrowLightmapRP(), rp);
+    EXPECT_EQ(rp->vertices, vertices);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     renderer.reset();
+#else
+    // What the end of a renderer gives back, without and with the arrays.
+    auto freedAtEnd = [](std::unique_ptr<CRenderer>& r) {
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        r.reset();
+        const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+        return before > after ? before - after : 0;
+    };
+    auto plain = std::make_unique<CRenderer>(&device, nullptr);
+    const size_t withoutArrays = freedAtEnd(plain);
+    const size_t withArrays = freedAtEnd(renderer);
+    EXPECT_GE(withArrays, withoutArrays + kVertices * sizeof(LightmapVertex));
+#endif
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ inline constexpr ClientDataTreeFile kClientDataLuaFiles[] = {
     {"Lua Files/DataInfo/NPCIdentity", ""},
     {"Lua Files/DataInfo/jobName_F",
      "function ReqJobName(id) local n = JobName[id] if n == nil then return '' end return n end\n"},
-    {"Lua Files/DataInfo/jobName", "JobName = { [0] = 'Initiate', [1] = 'Bladesman' }\n"},
+    {"Lua Files/DataInfo/jobName", "JobName = { [0] = 'Initiate', [1] = 'Bladesman', [1288] = 'BOG_TITAN' }\n"},
     {"Lua Files/DataInfo/PetInfo", ""},
     {"Lua Files/DataInfo/AccessoryId", ""},
     {"Lua Files/DataInfo/accName_F", "function ReqAccName(id) if id == 1 then return '_goggle' end return '' end\n"},

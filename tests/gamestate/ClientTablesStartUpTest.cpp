@@ -1,7 +1,10 @@
+#include "3dlib/GrannyAnimationBank.h"
 #include "gamestate/ClientDataTree.h"
 #include "gamestate/ClientTablesTestSupport.h"
 #include "script/CLuaMgr.h"
+#include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "ui/controls/ItemInfo.h"
 
 #include <gmock/gmock.h>
 
@@ -37,7 +40,8 @@ TEST_F(ClientTablesTest, TheClientTablesLoadFromTheGeneratedDataTreeWithNoError)
         EXPECT_THAT(Boxes(), IsEmpty());
         EXPECT_THAT(otherBoxes, IsEmpty());
         // The steps that reach above the game state, in start-up order.
-        EXPECT_THAT(tables.calls, ElementsAre("manner manner.txt", "localize PetTalkTable.xml", "find Talvenor Setup",
+        EXPECT_THAT(tables.calls, ElementsAre("manner manner.txt", "localize PetTalkTable.xml",
+                                              "localize ItemMoveInfoV5.txt", "find Talvenor Setup",
                                               "party booking", "navigation", "world view"));
 
         int found = 0;
@@ -92,10 +96,10 @@ TEST_F(ClientTablesTest, ARunningSetupProgramIsToldToCloseAfterTheErrorBox) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {0, {"manner manner.txt", "localize PetTalkTable.xml", "find Talvenor Setup", "party booking", "navigation",
-             "world view"}},
-        {77, {"manner manner.txt", "localize PetTalkTable.xml", "find Talvenor Setup", box, "close 77",
-              "party booking", "navigation", "world view"}},
+        {0, {"manner manner.txt", "localize PetTalkTable.xml", "localize ItemMoveInfoV5.txt", "find Talvenor Setup",
+             "party booking", "navigation", "world view"}},
+        {77, {"manner manner.txt", "localize PetTalkTable.xml", "localize ItemMoveInfoV5.txt", "find Talvenor Setup",
+              box, "close 77", "party booking", "navigation", "world view"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -106,6 +110,34 @@ TEST_F(ClientTablesTest, ARunningSetupProgramIsToldToCloseAfterTheErrorBox) {
         EXPECT_EQ(tables.calls, c.calls);
     }
     EXPECT_NE(MsgStr(3194), "");
+}
+
+// The item tables and the skinned-model animations ask the game state (and
+// through it the host) once the client tables have loaded: the service type,
+// the makers' names and the job name of the "stand" animation files.
+TEST_F(ClientTablesTest, TheTablesBelowAskTheGameStateOnceItStarts) {
+    tal::test::WriteClientDataTree(dir_);
+    tables.serviceType = 1;
+    tables.playerNames[0x10002] = "Mirelda";
+    GrannyAnimationBank& bank = GrannyAnimationBank::GetInstance();
+    {
+        CGameState state;
+        EXPECT_TRUE(state.LoadClientTables());
+        EXPECT_EQ(GetItemTextSources().serviceType, 1);
+        ItemInfo made;
+        made.SetItemId(1201);
+        made.cards[0] = 255;  // a made item: its maker's id in the last two card slots
+        made.cards[2] = 2;
+        made.cards[3] = 1;
+        char maker[64] = {};
+        made.GetMakerName(maker, sizeof maker);
+        EXPECT_STREQ(maker, "Mirelda");
+        EXPECT_EQ(bank.AnimationPath(0, 0), "model\\3dmob\\BOG_TITAN");
+    }
+    // Nothing is left pointing at the game state that is gone.
+    EXPECT_EQ(bank.AnimationPath(0, 0), "");
+    EXPECT_EQ(GetItemTextSources().serviceType, 0);
+    EXPECT_FALSE(GetItemTextSources().playerName);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gamestate/GameStateTestSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
         return otherWindow;
     }
     void CloseOtherProgramWindow(uint64_t window) override { calls.push_back("close " + std::to_string(window)); }
+    std::string GetPlayerName(uint32_t characterId) override {
+        auto it = playerNames.find(characterId);
+        return it == playerNames.end() ? std::string() : it->second;
+    }
 
     struct Property {
         int row, column, value;
@@ -44,6 +49,7 @@ public:
     std::string serverKind;
     std::vector<std::string> calls;
     std::vector<Property> properties;
+    std::map<uint32_t, std::string> playerNames;
 };
 
 class ClientTablesTest : public GameStateTest {

@@ -56,7 +56,7 @@ protected:
         s.m_tenSlotSets = TenSlotSets{};
         s.m_extraTenSlotSets = ExtraTenSlotSets{};
         for (ItemList& tab : s.m_cashShopTabs) tab.clear();
-        s.m_allowedItemIds.clear();
+        s.m_clientTables.buyingStoreItemList.clear();
         s.m_exchangeMoney = ExchangeMoney{};
         s.m_mailAttachments = MailAttachments{};
         s.m_identity.ammunitionIndex = 0;

@@ -36,9 +36,10 @@ ToggleCalls = 0
 function SetCmdOnOffList() ToggleCalls = ToggleCalls + 1 end
 RewriteHead = true
 Head = "-- toggles\r\nOptionInfoList = {}\r\n"
+-- The game path, as the data scripts write it.
 function SaveToFileCmdOnOffValueEx(n)
   if not RewriteHead then return end
-  local f = io.open("SaveData/OptionInfo.lua", "wb")
+  local f = io.open("SaveData\\OptionInfo.lua", "wb")
   if f then f:write(Head) f:close() end
 end
 )";

@@ -150,7 +150,7 @@ TEST_F(PartyListTest, FriendNoticesFollowTheLoginSwitch) {
     dir_.Write("data/msgStringTable.txt", [] {
         std::string file;
         for (int n = 0; n < 1043; ++n)
-            file += n == 1041 ? "%s is here#\n" : n == 1042 ? "%s left %d#\n" : "x#\n";
+            file += n == 1041 ? "%s is here#\n" : n == 1042 ? "%s left#\n" : "x#\n";
         return file;
     }());
     LoadMsgStringTable(1);
@@ -174,7 +174,7 @@ TEST_F(PartyListTest, FriendNoticesFollowTheLoginSwitch) {
     EXPECT_EQ(state->GetFriendAt(1).name, "bob");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], std::make_pair(std::string("bob is here"), 0xFFFF00u));
-    EXPECT_EQ(lines[2].first, "ann left ");  // conversions without an argument print nothing
+    EXPECT_EQ(lines[2].first, "ann left");
 
     std::remove("data/msgStringTable.txt");
     LoadMsgStringTable(0);

@@ -69,12 +69,20 @@ TEST(ProhibitionLogFormat, RecordsRoundTripByteForByte) {
     EXPECT_EQ(tal::SerializeProhibitionLog(back), bytes);
 }
 
-TEST(ProhibitionLogFormat, DamagedFilesKeepTheRecordsBeforeTheDamage) {
+TEST(ProhibitionLogFormat, DamagedFilesKeepEveryWholeRecord) {
     const std::string good = AsText(tal::SerializeProhibitionLog({Record(1, 0, 0, "A", "B"), Record(2, 0, 0, "C", "D")}));
+    const std::string three =
+        AsText(tal::SerializeProhibitionLog({Record(1, 0, 0, "A", "B"), Record(2, 0, 0, "C", "D"), Record(3, 0, 0, "E", "F")}));
     const size_t first = 4 + 4 + 2 + 4 + 2 + 20;
     auto withCount = [&](uint32_t count) {
         std::string s = good;
         for (int i = 0; i < 4; ++i) s[size_t(i)] = char(count >> (8 * i));
+        return s;
+    };
+    // The second record of `three` with a byte changed at its offset.
+    auto damageSecond = [&](size_t offset, char value) {
+        std::string s = three;
+        s[first + offset] = value;
         return s;
     };
     auto name = [](uint32_t length, const std::string& bytes) {
@@ -97,7 +105,7 @@ TEST(ProhibitionLogFormat, DamagedFilesKeepTheRecordsBeforeTheDamage) {
         {"no records", std::string(4, '\0'), true, {}},
         {"count beyond the data", withCount(3), false, {1, 2}},
         {"absurd count", withCount(0xFFFFFFFF), false, {1, 2}},
-        {"count short of the data", withCount(1), false, {1}},
+        {"count short of the data", withCount(1), false, {1, 2}},
         {"second record cut", good.substr(0, first + 7), false, {1}},
         {"last number cut", good.substr(0, good.size() - 1), false, {1}},
         {"name length 0", name(0, ""), false, {}},
@@ -105,6 +113,11 @@ TEST(ProhibitionLogFormat, DamagedFilesKeepTheRecordsBeforeTheDamage) {
         {"name length huge", name(0xFFFFFFF0, "x"), false, {}},
         {"name without its zero", name(3, "abc") + std::string(40, '\0'), false, {}},
         {"name beyond the data", name(20, "ab"), false, {}},
+        {"first name length 0, the next whole", std::string(withCount(2)).replace(4, 1, 1, '\0'), false, {2}},
+        {"a damaged record between whole ones", damageSecond(0, 40), false, {1, 3}},
+        {"a name with a zero inside", damageSecond(4, '\0'), false, {1, 3}},
+        {"garbage between records", three.substr(0, first) + "\x03\0\0\0xyz" + three.substr(first), false, {1, 2, 3}},
+        {"garbage at the end", good + "\x02\0\0\0A\0\x01", false, {1, 2}},
     };
     for (const Case& c : cases) {
         bool whole = false;
@@ -160,16 +173,20 @@ TEST_F(ProhibitionLogTest, TheFirstBanMakesTheFileAndAnAbsentTargetNothing) {
     EXPECT_EQ(dir_.Read("ProhibitionLog.gd").substr(0, 4), std::string("\x01\0\0\0", 4));
 }
 
-TEST_F(ProhibitionLogTest, ADamagedFileKeepsItsWholeRecordsAndLosesTheRest) {
-    const std::string good = AsText(tal::SerializeProhibitionLog({Record(1, 10, 5, "a", "Me")}));
-    dir_.Write("ProhibitionLog.gd", good + "\x05\0\0\0junk");
+TEST_F(ProhibitionLogTest, ABanAfterADamagedRecordKeepsEveryWholeRecord) {
+    const std::string first = AsText(tal::SerializeProhibitionLog({Record(1, 10, 5, "a", "Me")}));
+    const std::string later =
+        AsText(tal::SerializeProhibitionLog({Record(2, 20, 6, "b", "Me"), Record(3, 30, 7, "c", "Me")})).substr(4);
+    dir_.Write("ProhibitionLog.gd", first + "\x05\0\0\0junk" + later);
     EXPECT_FALSE(state->LoadProhibitionLog());
-    EXPECT_EQ(state->m_chatBanLog.size(), 1u);
+    EXPECT_EQ(state->m_chatBanLog.size(), 3u);
     state->AppendProhibitionLog(55, 5);
     ChatBanLog back;
     const std::string now = dir_.Read("ProhibitionLog.gd");
     ASSERT_TRUE(tal::ParseProhibitionLog(reinterpret_cast<const uint8_t*>(now.data()), now.size(), back));
-    EXPECT_EQ(back.size(), 2u);
+    std::vector<uint32_t> ids;
+    for (const ChatBanRecord& r : back) ids.push_back(r.targetId);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 55}));
 }
 
 TEST_F(ProhibitionLogTest, LiftingRemovesTheLatestBanWhenTheTimeCoversIt) {

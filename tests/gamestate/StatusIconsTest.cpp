@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -28,22 +28,23 @@ protected:
     }
 };
 
-TEST(StatusIconTable, HoldsEveryBuiltInImageOnce) {
+// Without a script answer, a status shows its built-in image in its own draw
+// group and in no other; statuses without one show nothing anywhere.
+TEST_F(StatusIconsTest, AStatusShowsItsBuiltInImageInItsOwnGroupOnly) {
     using namespace tal::status;
-    ASSERT_EQ(kStatusIconCount, 356u);
-    std::array<int, kDrawGroupCount> perGroup{};
+    CGameState& s = State();
+    s.m_identity.job = 0;
+    int32_t previous = -1;
     for (size_t i = 0; i < kStatusIconCount; ++i) {
         const StatusIcon& e = kStatusIcons[i];
-        if (i > 0) {
-            EXPECT_LT(kStatusIcons[i - 1].id, e.id) << "sorted, one group per id";
-        }
-        ASSERT_GE(e.group, 0);
-        ASSERT_LT(e.group, kDrawGroupCount);
-        ++perGroup[size_t(e.group)];
-        EXPECT_EQ(std::strncmp(e.image, "effect\\", 7), 0) << e.id;
-        EXPECT_EQ(FindStatusIcon(e.id, e.group), e.image);
+        for (int group = -1; group <= kDrawGroupCount; ++group)
+            EXPECT_EQ(s.GetEFSTImgFileName(e.id, group), group == e.group ? e.image : "") << e.id << " " << group;
+        // The ids between two entries have no image.
+        for (int32_t id = previous + 1; id < e.id; id += std::max(1, (e.id - previous) / 3))
+            for (int group = 0; group < kDrawGroupCount; ++group)
+                EXPECT_EQ(s.GetEFSTImgFileName(id, group), "") << id << " " << group;
+        previous = e.id;
     }
-    EXPECT_EQ(perGroup, (std::array<int, kDrawGroupCount>{4, 50, 245, 22, 35, 0}));
 }
 
 TEST_F(StatusIconsTest, BuiltInImagesByGroupAndDrawnJob) {

@@ -152,7 +152,9 @@ TEST_F(ItemStateTest, MirrorFills) {
 
     gs().m_itemLists.inventory = {Item(1, 1, "701"), Item(2, 1, "702"), Item(3, 1, "703"), Item(4, 1, "0704"),
                                   Item(5, 1, "705")};
-    gs().m_allowedItemIds = {702, 703, 704, 705};
+    // The buying store's allowed items come from the client table loader.
+    dir_.Write("data/BuyingStoreItemList.txt", "702#703#\r\n704#705#\r\n");
+    ASSERT_TRUE(gs().LoadBuyingStoreItemList());
     gs().FillMirrorFromInventory();
     EXPECT_EQ(Pairs(gs().m_itemLists.vendingMirror), (Entries{{2, 1}, {3, 1}, {4, 1}, {5, 1}}));
 

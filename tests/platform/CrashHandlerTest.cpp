@@ -92,6 +92,40 @@ TEST(CrashHandler, WritesTheCrashFileWithALocalTimeName) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);  // raw stack bytes are nobody else's business
 }
 
+// Two crashes in one second, and names planted before the crash: every
+// report lands in a new file of its own, and nothing planted is followed
+// or overwritten.
+TEST(CrashHandler, EveryReportGetsANewFileOfItsOwn) {
+    test::TempDir dir(true);
+    const time_t when = 1700000000;
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string("crashlog(") + stamp;
+
+    // A link under the first name that points at a file of the user's.
+    dir.Write("victim.txt", "keep");
+    fs::create_symlink(dir.Path() + "/victim.txt", base + ").txt");
+    // A dangling link under the second: following it would create its target.
+    fs::create_symlink(dir.Path() + "/made-through-link.txt", base + "-2).txt");
+
+    ASSERT_TRUE(WriteCrashFileAt(when, "first\n", 6));
+    ASSERT_TRUE(WriteCrashFileAt(when, "second\n", 7));
+
+    EXPECT_EQ(test::ReadWholeFile("victim.txt"), "keep");
+    EXPECT_FALSE(fs::exists("made-through-link.txt"));
+    EXPECT_TRUE(fs::is_symlink(base + ").txt"));
+    EXPECT_EQ(test::ReadWholeFile(base + "-3).txt"), "first\n");
+    EXPECT_EQ(test::ReadWholeFile(base + "-4).txt"), "second\n");
+    for (const char* suffix : {"-3).txt", "-4).txt"}) {
+        struct stat status {};
+        ASSERT_EQ(lstat((base + suffix).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << suffix;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << suffix;
+    }
+}
+
 struct FatalCase {
     const char* name;
     void (*crash)();

@@ -335,18 +335,46 @@ TEST_F(GifTest, ComposedFramesHaveABudget) {
     }
 }
 
+// Random bytes changed after the signature: a file that loads is whole (every
+// frame a full canvas), one that is refused leaves nothing behind and says
+// why; damage to the colour table alone keeps the animation.
 TEST_F(GifTest, GarbageAfterAValidHeader) {
     std::mt19937 rng(11);
     const Bytes sample = WriteGif(tal::tools::SampleGif());
+    CGifRes reference;
+    ASSERT_TRUE(Read(reference, sample));
+    int loaded = 0, refused = 0;
     for (int i = 0; i < 300; ++i) {
         Bytes b = sample;
         const int flips = 1 + static_cast<int>(rng() % 8);
         for (int k = 0; k < flips; ++k) b[6 + rng() % (b.size() - 6)] = static_cast<uint8_t>(rng());
         CGifRes gif;
         if (Read(gif, b)) {
-            EXPECT_FALSE(gif.frames.empty());
-            EXPECT_EQ(gif.pixels.size(), size_t(gif.width) * size_t(gif.height));
+            ++loaded;
+            ASSERT_FALSE(gif.frames.empty()) << i;
+            const size_t area = size_t(gif.width) * size_t(gif.height);
+            EXPECT_EQ(gif.pixels.size(), area) << i;
+            for (size_t f = 0; f < gif.frames.size(); ++f) EXPECT_EQ(gif.FrameCanvas(f).size(), area) << i << " " << f;
+        } else {
+            ++refused;
+            EXPECT_NE(gif.LastError(), nullptr) << i;
+            EXPECT_TRUE(gif.frames.empty()) << i;
+            EXPECT_TRUE(gif.pixels.empty()) << i;
         }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+
+    ASSERT_TRUE(sample[10] & 0x80);  // a global colour table follows the screen descriptor
+    const size_t tableBytes = size_t{3} << ((sample[10] & 7) + 1);
+    for (int i = 0; i < 20; ++i) {
+        Bytes b = sample;
+        b[13 + rng() % tableBytes] = static_cast<uint8_t>(rng());
+        CGifRes gif;
+        ASSERT_TRUE(Read(gif, b)) << i;
+        EXPECT_EQ(gif.width, reference.width);
+        ASSERT_EQ(gif.frames.size(), reference.frames.size()) << i;
+        for (size_t f = 0; f < gif.frames.size(); ++f) EXPECT_EQ(gif.frames[f].delay, reference.frames[f].delay);
     }
 }
 

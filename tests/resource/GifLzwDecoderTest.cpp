@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,19 +126,38 @@ TEST(GifLzwDecoder, DamagedStreams) {
     }
 }
 
-// Garbage streams never write outside the visible corner (the sanitizers
-// watch the exact-size buffer) and never report more than the image holds.
+// Garbage streams write only the visible corner, and the corner holds what
+// a decode of the whole image holds there: guard bytes after the corner stay
+// untouched (in any build; the sanitizers also watch the exact-size buffer of
+// Decode), the result does not depend on how much is visible, and no more is
+// reported than the image holds.
 TEST(GifLzwDecoder, GarbageStaysInBounds) {
     std::mt19937 rng(7);
+    constexpr size_t kGuard = 64;
+    int refused = 0, kept = 0;
     for (int i = 0; i < 400; ++i) {
         Bytes data(rng() % 300);
         for (uint8_t& b : data) b = static_cast<uint8_t>(rng());
         const uint32_t w = rng() % 40, h = rng() % 40;
         const uint32_t vw = w ? rng() % (w + 1) : 0, vh = h ? rng() % (h + 1) : 0;
         const int minCodeSize = 1 + static_cast<int>(rng() % 8);
-        const Decoded d = Decode(minCodeSize, data, w, h, vw, vh);
-        EXPECT_LE(d.result.produced, uint64_t{w} * h);
+
+        Bytes corner(size_t{vw} * vh + kGuard, 0xEE);
+        const tal::GifLzwResult part =
+            tal::DecodeGifLzw(minCodeSize, data.data(), data.size(), w, h, vw, vh, corner.data());
+        const Decoded whole = Decode(minCodeSize, data, w, h, w, h);
+        EXPECT_TRUE(std::all_of(corner.end() - kGuard, corner.end(), [](uint8_t b) { return b == 0xEE; })) << i;
+        EXPECT_EQ(part.ok, whole.result.ok) << i;
+        EXPECT_EQ(part.produced, whole.result.produced) << i;
+        EXPECT_LE(part.produced, uint64_t{w} * h) << i;
+        for (uint32_t y = 0; y < vh; ++y)
+            for (uint32_t x = 0; x < vw; ++x)
+                ASSERT_EQ(corner[size_t{y} * vw + x], whole.out[size_t{y} * w + x]) << i << " at " << x << "," << y;
+        (part.ok ? kept : refused) += 1;
     }
+    // Both outcomes were met, so both paths were checked.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace

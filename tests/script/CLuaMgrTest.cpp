@@ -189,4 +189,47 @@ TEST_F(CLuaMgrTest, DataFolderMovesStayInsideTheClientFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/x"));
 }
 
+// The data scripts write and read their files with the game's paths: the
+// names reach the files the client itself uses, whatever the letter case
+// of the folder on disk.
+TEST_F(CLuaMgrTest, ScriptFileFunctionsTakeGamePaths) {
+    std::filesystem::create_directory(dir.Path() + "/savedata");
+    dir.Write("savedata/Head.lua", "Loaded = (Loaded or 0) + 1 return 'chunk'");
+    struct Case {
+        const char* script;
+        const char* result;  // the global Result after the script
+    } cases[] = {
+        {R"(local f = io.open('SaveData\\OptionInfo.lua', 'wb') f:write('-- head\r\n') f:close() Result = 'written')",
+         "written"},
+        {R"(local f = io.open('SAVEDATA\\optioninfo.lua', 'rb') Result = f:read('*a') f:close())", "-- head\r\n"},
+        {R"(Result = '' for line in io.lines('SaveData\\OptionInfo.lua') do Result = Result .. line end)",
+         "-- head\r"},
+        {R"(io.output('SaveData\\Out.txt') io.write('out') io.close() io.output(io.stdout)
+            io.input('savedata\\OUT.TXT') Result = io.read('*a') io.close() io.input(io.stdin))",
+         "out"},
+        {R"(Result = dofile('SaveData\\Head.lua') .. (loadfile('SAVEDATA\\head.lua')() and Loaded))", "chunk2"},
+        {R"(Result = tostring(os.rename('SaveData\\Out.txt', 'SaveData\\Moved.txt')))", "true"},
+        {R"(Result = tostring(os.remove('savedata\\moved.TXT')))", "true"},
+        {R"(local f, why = io.open('Missing\\Nothing.lua', 'rb') Result = tostring(f) .. ' ' .. type(why))",
+         "nil string"},
+        {R"(local f = io.open(io.stdout) Result = 'not reached')", "not reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        luaL_dostring(lua.GetState(), "Result = nil");
+        const bool ran = luaL_dostring(lua.GetState(), c.script) == 0;
+        // A file handle is no file name: io.open refuses it as before.
+        EXPECT_EQ(ran, std::string(c.result) != "not reached") << lua_tostring(lua.GetState(), -1);
+        if (ran) {
+            EXPECT_EQ(Global("Result"), c.result);
+        }
+        lua.ClearStack();
+    }
+    EXPECT_EQ(dir.Read("savedata/OptionInfo.lua"), "-- head\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/savedata/Moved.txt"));
+    // Nothing was made under a name with a backslash in it.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
+}
+
 }  // namespace

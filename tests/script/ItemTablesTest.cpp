@@ -304,6 +304,9 @@ TEST_F(ItemTablesTest, SearchItemIdsByText) {
         EXPECT_EQ(SearchItemIdsByText(c.text, c.part, c.cards), c.expected) << c.text << c.part << c.cards;
 }
 
+// Garbage after whole first entries in every table file: the whole entries
+// stay, the garbage spells no other item (its only digits are 0 and 9), and
+// ids it cannot spell get the fallbacks.
 TEST_F(ItemTablesTest, GarbageInEveryTableFile) {
     const char* names[] = {
         "item.txt", "eventItem.txt", "EventNum2ItemDisplayNameTable.txt", "EventNum2itemDescTable.txt",
@@ -312,22 +315,57 @@ TEST_F(ItemTablesTest, GarbageInEveryTableFile) {
         "Num2CardIllustNameTable.txt", "CardPrefixNameTable.txt", "CardPostfixNameTable.txt",
         "BookItemNameTable.txt", "MetalProcessItemList.txt", "ItemMoveInfoV5.txt",
     };
+    const std::map<std::string, std::string> heads = {
+        {"item.txt", "501#Red_Potion#\r\nA potion.#\r\nRed_Potion#\r\nA potion.#\r\n"},
+        {"eventItem.txt", "502#Blue_Potion#\r\nB.#\r\nBlue_Potion#\r\nB.#\r\n"},
+        {"EventIdNum2ItemDisplayNameTable.txt", "501#Shown_Potion#\r\n"},
+        {"EventIdNum2ItemResNameTable.txt", "501#potion_res#\r\n"},
+        {"itemSlotTable.txt", "501#136#\r\n"},
+        {"CardItemNameTable.txt", "4001#\r\n"},
+        {"CardPrefixNameTable.txt", "4001#Keen#\r\n"},
+        {"ItemMoveInfoV5.txt", "4001 1 0 0 0 0 0 0 0 \r\n"},
+    };
     std::mt19937 random(7);
     const std::string alphabet = std::string("#\r\n_ /\t09a\x81\xff", 12) + std::string(1, '\0');
     for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const bool itemFiles = round % 2 == 0;
         Files files;
         for (const char* name : names) {
-            std::string bytes;
+            std::string bytes = heads.count(name) ? heads.at(name) : "";
             for (int i = 0; i < 300; ++i) bytes += alphabet[random() % alphabet.size()];
             files[name] = bytes;
         }
-        if (round % 2) files.erase("item.txt"), files.erase("eventItem.txt");
-        Load(files);
-        for (int32_t id : {0, 9, 90, 999}) {
-            Summary(id);
-            GetCardNameEntry(id);
+        if (!itemFiles) {
+            files.erase("item.txt"), files.erase("eventItem.txt");
+            std::filesystem::remove(dir.Path() + "/data/item.txt");
+            std::filesystem::remove(dir.Path() + "/data/eventItem.txt");
         }
-        SearchItemIdsByText("a", true, false);
+        Load(files);
+
+        const ITEM_DESC* potion = GetItemTableEntry(501);
+        if (itemFiles) {
+            EXPECT_EQ(Summary(501), "Red Potion|A potion.|Red Potion|A potion.");
+            EXPECT_EQ(Text(GetItemTableEntry(502)->identifiedName), "Blue Potion");
+            EXPECT_EQ(SearchItemIdsByText("Red Potion", true, false), std::vector<int32_t>{501});
+        } else {
+            EXPECT_EQ(Text(potion->identifiedName), "Shown Potion");
+        }
+        EXPECT_EQ(Text(potion->identifiedResName), "potion_res");
+        EXPECT_EQ(potion->equipLocation, 136);
+        EXPECT_TRUE(IsCardItem(4001));
+        EXPECT_EQ(Text(GetCardNameEntry(4001)->prefixName), "Keen");
+        EXPECT_EQ(GetItemMoveInfo(4001).flags[0], 1);
+        EXPECT_EQ(GetItemMoveInfo(4001).flags[1], 0);
+
+        const ITEM_DESC* absent = GetItemTableEntry(777);
+        EXPECT_EQ(Text(absent->identifiedName), "Unknown Item");
+        EXPECT_EQ(Text(absent->identifiedResName), kUnknownItemRes);
+        EXPECT_FALSE(IsCardItem(777));
+        EXPECT_EQ(Text(GetCardNameEntry(777)->illustName), "sorry");
+        EXPECT_FALSE(IsBookItem(777));
+        EXPECT_EQ(GetItemMoveInfo(777).itemId, 0);
+        EXPECT_TRUE(GetMetalProcessItems(777).empty());
     }
 }
 

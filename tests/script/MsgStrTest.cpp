@@ -28,6 +28,31 @@ TEST_F(MsgStrTest, BuiltInTextsInCodePage949) {
     EXPECT_EQ(Utf8(33), "/h or /help: 명령어 일람");
 }
 
+// Every number the client shows has a text of its own, also without a
+// message file (home service), and the formats take what their callers give.
+TEST_F(MsgStrTest, EveryMessageTheClientShowsHasABuiltInText) {
+    tal::test::TempDir empty(true);
+    LoadMsgStringTable(0);
+    const struct {
+        int number;
+        const char* signature;  // the conversions its caller fills
+    } used[] = {
+        {170, ""},  {171, ""},  {187, ""},  {446, ""},  {447, ""},  {448, ""},  {450, ""},   {451, ""},
+        {452, ""},  {453, ""},  {454, ""},  {459, ""},  {460, ""},  {461, ""},  {544, ""},   {545, ""},
+        {546, ""},  {547, ""},  {549, ""},  {550, ""},  {551, ""},  {552, ""},  {553, ""},   {554, ""},
+        {581, ""},  {591, "s"}, {713, "d"}, {756, ""},  {1041, "s"}, {1042, "s"}, {1682, ""}, {1686, ""},
+        {1687, ""}, {2020, ""}, {2348, "dddddd"}, {2349, "dd"}, {2532, ""}, {2533, ""}, {2680, ""},
+        {2976, ""}, {2985, ""}, {3194, ""}, {3280, ""}, {3286, ""}, {3287, ""}, {3388, ""}, {3481, ""},
+        {3550, ""}, {3551, ""}, {3570, ""}, {3571, ""},
+    };
+    for (const auto& u : used) {
+        SCOPED_TRACE(u.number);
+        EXPECT_STRNE(GetMsgStringEntry(u.number), "NO MSG");
+        EXPECT_EQ(MsgFormatSignature(GetMsgStringEntry(u.number)), u.signature);
+    }
+    EXPECT_EQ(tal::FormatMessageText(MsgStr(1041), {"Mirelda"}), "Mirelda has logged in.");
+}
+
 TEST_F(MsgStrTest, TimeFormatsTakeTheirIntegers) {
     EXPECT_EQ(tal::platform::ToUtf8(949, tal::FormatMessageText(MsgStr(2348), {2024, 3, 9, 23, 5, 0})),
               "셧다운제도에 의해 고객님의 게임제한 시간은 2024-03-09 23:05:00에 게임이 종료될 예정입니다.");
@@ -39,7 +64,7 @@ TEST_F(MsgStrTest, TimeFormatsTakeTheirIntegers) {
 TEST_F(MsgStrTest, NumbersOutsideTheTableAndWithoutText) {
     EXPECT_EQ(MsgStr(3809), "NO MSG : 3809");
     EXPECT_EQ(MsgStr(-1), "NO MSG : -1");
-    EXPECT_EQ(MsgStr(2985), "NO MSG");
+    EXPECT_EQ(MsgStr(2984), "NO MSG");
     EXPECT_STREQ(GetMsgStringEntry(99999), "NO MSG");
 }
 
@@ -118,7 +143,7 @@ TEST_F(MsgStrTest, CharsetTagGoesInFrontExceptOfCommandWords) {
     EXPECT_EQ(MsgStr(1000), "|81Creator");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Utf8(33), "/h or /help: 명령어 일람");
-    EXPECT_EQ(MsgStr(2985), "NO MSG");
+    EXPECT_EQ(MsgStr(2984), "NO MSG");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 
 using tal::test::ToHex;
 
-// Key bytes 01 12 23 ...; plaintext 0123456789abcdef.
+// Key bytes 01 12 23 ...; plaintext 0123456789abcdef. No published CAST-128
+// vector applies: the substitution tables are this library's own.
 std::vector<uint8_t> Key(size_t length) {
     std::vector<uint8_t> key(length);
     for (size_t i = 0; i < length; ++i) key[i] = static_cast<uint8_t>(0x01 + 0x11 * i);

@@ -29,6 +29,9 @@ std::array<uint8_t, 16> Encrypt(const std::array<uint32_t, 8>& key, unsigned bit
     return cipher;
 }
 
+// No published vector applies: the S-box permutations and key-schedule
+// constants are this library's own, so the values below are regression
+// values of this build.
 struct CryptonCase {
     unsigned bits;
     size_t wordsUsed;

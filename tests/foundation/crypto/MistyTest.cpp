@@ -12,6 +12,8 @@ namespace {
 using tal::test::FromHex;
 using tal::test::ToHex;
 
+// No published MISTY1 vector applies: the 7-bit and 9-bit tables are this
+// library's own.
 struct MistyCase {
     const char* key;
     const char* plain;

@@ -32,6 +32,8 @@ TEST(Seal, TablesHoldGammaOfTheirIndices) {
     EXPECT_EQ(g[3], SealGamma(key, 13));
 }
 
+// No published vector applies: the table compression takes step constants
+// of its own, so the words below are a regression value of this build.
 TEST(Seal, RegressionValue) {
     auto context = Keyed(0);
     std::array<uint32_t, 4> words{};

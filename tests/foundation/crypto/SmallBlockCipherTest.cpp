@@ -15,6 +15,8 @@ using tal::test::ToHex;
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The small-block cipher follows no published design and has no published
+// vector: the values below are regression values of this build.
 struct SmallBlockCase {
     int blockLength;
     const char* cipher;  // of bytes 00 01 02 ... under key "talve"; self-made regression value

@@ -34,6 +34,8 @@ TEST_P(SnefruCompression, BothFormsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Snefru, SnefruCompression, ::testing::ValuesIn(kSnefruCases));
 
+// No published vector applies: these substitution tables are this library's
+// own, so the value below is a regression value of this build.
 TEST(Snefru, RegressionValue) {
     std::array<uint32_t, 16> in;
     for (uint32_t i = 0; i < 16; ++i) in[i] = i * 0x01010101u;

@@ -13,6 +13,8 @@ namespace {
 
 using tal::test::ToHex;
 
+// The word cipher follows no published design and has no published vector:
+// the values below are regression values of this build.
 struct WordCipherCase {
     std::string text;
     const char* cipher;  // of bytes 00 01 ... 07; self-made regression value; null: round trip only

@@ -52,11 +52,6 @@ TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
     QueuedConnection queued;
     CGameMode mode(queued.connection);
     mode.petFoodName = "Pet Food";
-    // Message 591 has no built-in text; the message file gives it one.
-    tal::test::TempDir dir(true);
-    std::string messages;
-    for (int n = 0; n < 591; ++n) messages += "#\r\n";
-    dir.Write("data/msgStringTable.txt", messages + "%s?#\r\n");
     LoadMsgStringTable(0);
     size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
     mode.SendMsg(150, 1, 0, 0, 0);
@@ -64,6 +59,7 @@ TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
     auto lines = UIWindowMgr::GetInstance().PendingChatLines();
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));
+    EXPECT_NE(lines.back().text.find("Pet Food"), std::string::npos);
 }
 
 TEST(CGameMode, WorldAndMapName) {
