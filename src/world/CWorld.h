@@ -132,6 +132,9 @@ public:
     void ClearWorld();
     void BuildSceneTree();
     void ClearSceneTree();
+    // Waits at most ms for the loader to have read every far model (it is
+    // not stopped); true when it has. The next tick places them.
+    bool WaitForLoadedModels(uint32_t ms);
     // Whether the last LoadWorld completed.
     bool IsLoaded() const { return loaded_; }
     // Models loaded by the loader and not yet placed.

@@ -232,6 +232,8 @@ bool CWorld::WaitForLoader() {
     return ended;
 }
 
+bool CWorld::WaitForLoadedModels(uint32_t ms) { return !loader_ || loader_->WaitFor(ms); }
+
 void CWorld::ClearSceneTree() { sceneRoot.Clear(); }
 
 void CWorld::ClearWorld() {
