@@ -55,8 +55,10 @@ int GetRelativeAngle(float angle) {
 }
 
 CRenderObject::CRenderObject() : hitTime(ActorNow()) {
+    // Without the job tables there is no placeholder file to name.
     const char* job = GetGameState().GetJobName(kPlaceholderJob, -1);
-    const std::string base = std::string("NPC\\") + (job ? job : "");
+    if (!job || !*job) return;
+    const std::string base = std::string("NPC\\") + job;
     sprRes = Acquire<CSprRes>(base + ".spr");
     actRes = Acquire<CActRes>(base + ".act");
 }

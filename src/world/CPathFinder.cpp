@@ -53,26 +53,37 @@ bool CPathFinder::IsPassable(int x, int y) const { return attr && attr->IsPassab
 
 PathNode* CPathFinder::GetNode(int x, int y) {
     const int32_t width = attr ? attr->width : 0;
+    const bool onGrid = attr && x >= 0 && y >= 0 && x < attr->width && y < attr->height;
     const int32_t key = y * width + x;
-    if (auto it = cellNodes.find(key); it != cellNodes.end()) return it->second;
-    PathNode* node = nullptr;
+    if (onGrid) {
+        const size_t cells = static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height);
+        if (cellSlots.size() != cells) {
+            cellSlots.assign(cells, 0);
+            touchedCells.clear();
+        }
+        if (const int32_t slot = cellSlots[static_cast<size_t>(key)]) return NodeAt(slot - 1);
+    } else if (auto it = cellNodes.find(key); it != cellNodes.end()) {
+        return it->second;
+    }
     if (!wholeGrid) {
         if (nodeCount >= kPoolNodes) return nullptr;
-        node = &pool[static_cast<size_t>(nodeCount)];
     } else {
-        if (static_cast<size_t>(nodeCount) + 1 >= nodes.size()) {
-            // Node pointers stay valid: the store is sized once per search, for every cell.
-            const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
-            if (static_cast<size_t>(nodeCount) >= cells) return nullptr;
-            if (nodes.size() < cells + 1) nodes.resize(cells + 1);
-        }
-        node = &nodes[static_cast<size_t>(nodeCount)];
+        // Node pointers stay valid: the store is sized once, for every cell.
+        const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
+        if (static_cast<size_t>(nodeCount) >= cells) return nullptr;
+        if (nodes.size() < cells + 1) nodes.resize(cells + 1);
     }
+    PathNode* node = NodeAt(nodeCount);
     ++nodeCount;
     *node = PathNode{};
     node->x = x;
     node->y = y;
-    cellNodes[key] = node;
+    if (onGrid) {
+        cellSlots[static_cast<size_t>(key)] = nodeCount;
+        touchedCells.push_back(key);
+    } else {
+        cellNodes[key] = node;
+    }
     return node;
 }
 
@@ -147,7 +158,9 @@ bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, i
 }
 
 void CPathFinder::Reset() {
-    nodes.clear();
+    for (int32_t key : touchedCells)
+        if (static_cast<size_t>(key) < cellSlots.size()) cellSlots[static_cast<size_t>(key)] = 0;
+    touchedCells.clear();
     cellNodes.clear();
     open.clear();
 }

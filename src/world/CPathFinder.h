@@ -60,11 +60,17 @@ public:
     std::array<PathNode, kPoolNodes + 1> pool{};
     std::map<std::string, std::unique_ptr<C3dAttr>> attrCache;
     std::vector<PathNode> nodes;
+    // The node of a cell: 1 + its index for cells of the grid (0: none),
+    // the cells touched by the search (to empty them again), and the nodes of
+    // cells off the grid by key y x width + x.
+    std::vector<int32_t> cellSlots;
+    std::vector<int32_t> touchedCells;
     std::map<int32_t, PathNode*> cellNodes;
     std::vector<PathNode*> open;
     uint8_t wholeGrid = 0;
 
 private:
+    PathNode* NodeAt(int32_t index) { return wholeGrid ? &nodes[static_cast<size_t>(index)] : &pool[static_cast<size_t>(index)]; }
     void Push(PathNode* node);
     PathNode* Pop();
     void SiftUp(size_t at);
