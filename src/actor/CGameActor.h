@@ -144,6 +144,8 @@ public:
     void UpdateLevelAura();
     void ClearAuraEffects();
     void ApplyHatEffect(int hatIndex, bool on);
+    // On this actor for its own gid, else on the world's actor of that gid.
+    void ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on);
     void ShowPartyMarker(uint32_t partyGid);
     void SetOrbEffect(int kind, int count);
     void SetSphereEffect(int index, int mode, int kind);

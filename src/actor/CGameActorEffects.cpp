@@ -81,6 +81,13 @@ void CGameActor::ApplyHatEffect(int hatIndex, bool on) {
     if (!host.LaunchEffect(gid, effectId, pos, 0, -1, false)) LaunchEffect(effectId);
 }
 
+void CGameActor::ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on) {
+    if (actorGid == gid) return ApplyHatEffect(hatIndex, on);
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    if (CGameActor* other = world ? world->GetActorByAID(actorGid) : nullptr) other->ApplyHatEffect(hatIndex, on);
+}
+
 void CGameActor::ShowPartyMarker(uint32_t partyGid) {
     tal::GameStateHost& host = tal::GetGameStateHost();
     if (!host.GetMapKindFlag(0) && !host.GetMapKindFlag(3)) return;

@@ -206,17 +206,13 @@ void CRenderObject::SetStagedMotion(int a0, int m0, int a1, int m1, int a2, int 
     seqTickCount = 1;
 }
 
-void CRenderObject::StepStagedMotion(int direction) {
-    const uint32_t now = ActorNow();
-    const int stage = std::min<int>(seqFirst, 4);
-    seqAction = stageAction[stage];
-    seqMotion = stageMotion[stage];
+bool CRenderObject::ShowSequenceFrame(int direction, int holdAction, int holdMotion, int32_t& running) {
     if (seqHolding) {
-        baseAction = stageAction[4];
-        curAction = direction + stageAction[4];
-        curMotion = stageMotion[4];
+        baseAction = holdAction;
+        curAction = direction + holdAction;
+        curMotion = holdMotion;
         if (seqEndTime == 0) {
-            stagedMotionOn = 0;
+            running = 0;
             motionType = 1;
         }
     } else {
@@ -224,14 +220,23 @@ void CRenderObject::StepStagedMotion(int direction) {
         curAction = direction + seqAction;
         curMotion = seqMotion;
     }
-    if (!seqTimed) return;
-    if (now >= seqEndTime) {
-        stagedMotionOn = 0;
+    if (!seqTimed) return false;
+    if (static_cast<int32_t>(ActorNow() - seqEndTime) >= 0) {
+        running = 0;
         seqEndTime = 0;
         motionType = 1;
         motionDone = 1;
     }
-    if (!seqHolding && seqStepTicks && seqTickCount % seqStepTicks == 0) {
+    return !seqHolding && seqStepTicks && seqTickCount % seqStepTicks == 0;
+}
+
+void CRenderObject::StepStagedMotion(int direction) {
+    const int stage = std::min<int>(seqFirst, 4);
+    seqAction = stageAction[stage];
+    seqMotion = stageMotion[stage];
+    const bool step = ShowSequenceFrame(direction, stageAction[4], stageMotion[4], stagedMotionOn);
+    if (!seqTimed) return;
+    if (step) {
         ++seqFirst;
         if (seqFirst > seqLast) {
             if (seqLoopOrTarget) {
@@ -247,28 +252,9 @@ void CRenderObject::StepStagedMotion(int direction) {
 }
 
 void CRenderObject::StepTimedMotion(int direction) {
-    const uint32_t now = ActorNow();
-    if (seqHolding) {
-        baseAction = seqHoldAction;
-        curAction = direction + seqHoldAction;
-        curMotion = seqHoldMotion;
-        if (seqEndTime == 0) {
-            timedMotionOn = 0;
-            motionType = 1;
-        }
-    } else {
-        baseAction = seqAction;
-        curAction = direction + seqAction;
-        curMotion = seqMotion;
-    }
+    const bool step = ShowSequenceFrame(direction, seqHoldAction, seqHoldMotion, timedMotionOn);
     if (!seqTimed) return;
-    if (now >= seqEndTime) {
-        timedMotionOn = 0;
-        seqEndTime = 0;
-        motionType = 1;
-        motionDone = 1;
-    }
-    if (!seqHolding && seqStepTicks && seqTickCount % seqStepTicks == 0) {
+    if (step) {
         if (seqLoopOrTarget && seqHoldAction == 0 && seqHoldMotion != 0) {
             --seqMotion;
             seqHoldMotion = 0;

@@ -149,6 +149,9 @@ protected:
     // The frame step of ProcessMotion for the running timed or staged motion.
     void StepStagedMotion(int direction);
     void StepTimedMotion(int direction);
+    // Shows the held or the current frame and ends a motion that is due
+    // (running is its flag); true when the motion steps this tick.
+    bool ShowSequenceFrame(int direction, int holdAction, int holdMotion, int32_t& running);
 };
 
 // The facing angle from the first ground point toward the second (degrees,

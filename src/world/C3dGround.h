@@ -8,6 +8,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/Matrix.h"
 #include "3dlib/Ray.h"
+#include "3dlib/renderer/RenderPrimitives.h"
 
 #include <cstdint>
 #include <memory>
@@ -180,6 +181,8 @@ public:
     std::vector<GroundCell> cells;
 
 private:
+    // A quad of the renderer's pool, reset for a ground or water surface.
+    static RPQuad* BorrowQuad(CTexture* texture);
     void BuildLightmaps(const CGndRes* res);
     // Calls draw(cell, column, row) for each cell of the rectangle inside the
     // map not yet drawn this frame, and stamps it.

@@ -25,21 +25,6 @@ std::string WaterTextureName(int32_t type, int32_t frame) {
 // The sine of an angle that may lie far outside one turn.
 float SinOf(int64_t degrees) { return GetSin(static_cast<int>(degrees % 360)); }
 
-RPQuad* BorrowBlendedQuad(CTexture* texture) {
-    RPQuad* quad = g_renderer->BorrowQuadRP();
-    quad->vertices = quad->quadVertices;
-    quad->vertexCount = 4;
-    quad->indices = nullptr;
-    quad->indexCount = 0;
-    quad->primitiveType = 5;
-    quad->alphaTestPass = 1;
-    quad->stageMode = 0;
-    quad->srcBlend = 5;   // source alpha
-    quad->destBlend = 6;  // inverse source alpha
-    quad->texture = texture;
-    return quad;
-}
-
 }  // namespace
 
 void C3dGround15::SetWater(float level, int32_t type, int32_t animSpeed, int32_t pitch, int32_t speed,
@@ -109,8 +94,7 @@ void C3dGround15::DrawCellWater(const Matrix& view, GroundCell& cell, int column
     const float u0 = static_cast<float>(column & 3) / 4.0f, v0 = static_cast<float>(row & 3) / 4.0f;
     const float us[4] = {u0, u0 + 0.25f, u0, u0 + 0.25f}, vs[4] = {v0, v0, v0 + 0.25f, v0 + 0.25f};
 
-    RPQuad* quad = BorrowBlendedQuad(GetWaterTexture());
-    quad->srcBlend = quad->destBlend = 0;
+    RPQuad* quad = BorrowQuad(GetWaterTexture());
     for (int k = 0; k < 4; ++k) {
         quad->quadVertices[k] = p[k];
         quad->quadVertices[k].diffuse = colour;
@@ -155,7 +139,9 @@ void C3dGround15::DrawDecal(const Matrix& view, int x, int y, uint32_t colour, C
     }
     float usedU = 1.0f, usedV = 1.0f;
     UsedFraction(texture, usedU, usedV);
-    RPQuad* rp = BorrowBlendedQuad(texture);
+    RPQuad* rp = BorrowQuad(texture);
+    rp->srcBlend = 5;   // source alpha
+    rp->destBlend = 6;  // inverse source alpha
     for (int k = 0; k < 4; ++k) {
         const float at[3] = {quad[k].x, quad[k].y, quad[k].z};
         TLVertex& v = rp->quadVertices[k];
@@ -181,7 +167,9 @@ void C3dGround15::DrawSubCellQuad(const Matrix& view, int x, int y, uint32_t col
     const float za = far - size / 4, zb = far + size / 2 + size / 4;
     const float xs[4] = {xa, xb, xa, xb}, zs[4] = {za, za, zb, zb};
     const DecalUV uv;
-    RPQuad* rp = BorrowBlendedQuad(texture);
+    RPQuad* rp = BorrowQuad(texture);
+    rp->srcBlend = 5;   // source alpha
+    rp->destBlend = 6;  // inverse source alpha
     for (int k = 0; k < 4; ++k) {
         const float at[3] = {xs[k], cell->h[k], zs[k]};
         TLVertex& v = rp->quadVertices[k];

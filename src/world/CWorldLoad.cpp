@@ -72,7 +72,8 @@ void CWorld::LoadWorld() {
     auto* world = dynamic_cast<C3dWorldRes*>(resources.GetByName(mapName));
     if (!world) return LoadFailed(kNoWorld);
 
-    // Step 2: the stored scene boxes and the ground extents.
+    // Step 2: the video textures, the stored scene boxes and the ground extents.
+    videoTextures.reset(mode ? mode->MakeVideoTextures() : nullptr);
     storedSceneTree = world->quadTree.get();
     if (mode) mode->SetGroundExtents(world->groundTop, world->groundBottom, world->groundLeft, world->groundRight);
 

@@ -7,6 +7,7 @@
 
 class CGameActor;
 class CGameObject;
+class CVideoTextureMgr;
 class CWorld;
 
 namespace tal {
@@ -74,6 +75,9 @@ public:
                           float volume) = 0;
     // The load progress of a map: shown with the windows and presented.
     virtual void ShowLoadProgress(int percent) = 0;
+    // The video textures of a new map (owned by the world); null while the
+    // client plays no videos.
+    virtual CVideoTextureMgr* MakeVideoTextures() { return nullptr; }
 };
 
 // Null uninstalls. The game mode installs itself.

@@ -137,6 +137,19 @@ TEST_F(EffectOwnerTest, ActorHelpers) {
     EXPECT_EQ(actor->sphereKind[2], 5);
     actor->SetSphereEffect(2, 0, 0);
     EXPECT_EQ(actor->sphereKind[2], 0);
+
+    // Without a script naming its effect a hat launches its own index through
+    // the manager, on this actor or on the world's actor of a gid.
+    auto* other = Spawn(6);
+    (void)other;
+    effects.managerLaunches.clear();
+    actor->ApplyHatEffectByGid(6, 2100, true);
+    actor->ApplyHatEffectByGid(5, 2101, false);
+    actor->ApplyHatEffectByGid(99, 2102, true);
+    ASSERT_EQ(effects.managerLaunches.size(), 1u);
+    EXPECT_EQ(effects.managerLaunches[0], (std::pair<uint32_t, int>{6, 2100}));
+    ASSERT_FALSE(effects.stops.empty());
+    EXPECT_EQ(effects.stops.back(), (std::pair<uint32_t, int>{5, 2101}));
 }
 
 }  // namespace
