@@ -72,18 +72,22 @@ CGameObject* CWorld::FindInList(const std::list<CGameObject*>& list, uint32_t id
 void CWorld::RebuildActorIndex() {
     actorIndex_.clear();
     for (CGameObject* object : actors) actorIndex_.emplace(object->GetListId(), object);
+    actorIndexSize_ = actors.size();
     actorIndexGeneration_ = ActorIdGeneration();
     actorIndexValid_ = true;
 }
 
 CGameActor* CWorld::GetActorByAID(uint32_t id) {
     // The lists are searched from the front; the index keeps the first match
-    // of every id and is rebuilt whenever the list or an id has changed.
-    if (!actorIndexValid_ || actorIndexGeneration_ != ActorIdGeneration()) RebuildActorIndex();
+    // of every id and is rebuilt whenever the list or an id (SetGid) changed.
+    if (!actorIndexValid_ || actorIndexGeneration_ != ActorIdGeneration() || actorIndexSize_ != actors.size())
+        RebuildActorIndex();
     auto it = actorIndex_.find(id);
-    if (it == actorIndex_.end()) return nullptr;
-    if (it->second->GetListId() == id) return it->second->AsActor();
+    if (it != actorIndex_.end() && it->second->GetListId() == id) return it->second->AsActor();
+    // An id written without SetGid: the list itself answers, and the index
+    // is made again before the next lookup.
     CGameObject* found = FindInList(actors, id);
+    if (found) actorIndexValid_ = false;
     return found ? found->AsActor() : nullptr;
 }
 

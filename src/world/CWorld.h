@@ -177,6 +177,7 @@ private:
     std::unordered_map<uint64_t, CGameObject*> bySerial_;
     std::unordered_map<uint32_t, CGameObject*> actorIndex_;
     uint64_t actorIndexGeneration_ = 0;
+    size_t actorIndexSize_ = 0;
     bool actorIndexValid_ = false;
     // Objects removed during the tick walk, deleted when it ends.
     std::vector<CGameObject*> doomed_;
