@@ -164,8 +164,9 @@ void CGameMode::AddWorldObject(CGameObject* object) {
 
 CGameObject* CGameMode::MakePlayer() { return new CPlayer; }
 
-// The map's effect makers and sound makers come with the small objects of
-// the map; until then a map starts none.
+// The map's effect makers, sound makers, corpses and projectiles come with
+// the small objects of the map, and sounds with the sound manager; until then
+// a map makes, launches and plays none of them.
 CGameObject* CGameMode::MakeEffectMaker() { return nullptr; }
 CGameObject* CGameMode::MakeSoundMaker() { return nullptr; }
 CGameObject* CGameMode::AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) {
