@@ -234,7 +234,8 @@ void BM_CullAndQueueFrame(benchmark::State& state) {
     size_t queued = 0;
     for (auto _ : state) {
         DrawFrame(stage, frame);
-        queued = stage.renderer->FacePool().Borrowed() + stage.renderer->QuadPool().Borrowed();
+        queued = stage.renderer->FacePool().Borrowed() + stage.renderer->QuadPool().Borrowed() +
+                 stage.renderer->LightmapHeaderPool().Borrowed();
         stage.renderer->ClearRenderLists();
     }
     state.counters["leaves"] = static_cast<double>(frame.partLeaves.size() + frame.fullLeaves.size());
