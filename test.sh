@@ -10,11 +10,12 @@ jobs="$(nproc)"
 # tests that start threads. The crash tests are left out there: a crash
 # handler must not be run under a sanitizer that watches its allocations.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_TSAN=ON -DTAL_BUILD_BENCH=OFF > /dev/null
-cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_platform_tests tal_network_tests
+cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_platform_tests tal_network_tests \
+  tal_world_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build-tsan -L '^(foundation|contents|network)$' -E '^(CUnhandledExceptionHandler|CrashDialog)' \
   --output-on-failure --no-label-summary -j"$jobs"
-ctest --test-dir build-tsan -R '^(Thread|Semaphore)\.' --output-on-failure --no-label-summary -j"$jobs"
+ctest --test-dir build-tsan -R '^(Thread|Semaphore|WorldLoaderTest)\.' --output-on-failure --no-label-summary -j"$jobs"
 unset TSAN_OPTIONS
 
 # The readers of other players' files under libFuzzer, a few seconds each.

@@ -19,6 +19,7 @@
 namespace {
 
 std::atomic<C3dModelRes::VideoPlacementHook> g_videoPlacement{nullptr};
+thread_local bool t_deferTextures = false;
 
 // 16-bit face indices reach no further.
 constexpr int32_t kMaxMeshVertices = 65536;
@@ -72,7 +73,24 @@ bool C3dModelRes::ReadModelMagic(tal::ByteReader& in) {
     return true;
 }
 
+void C3dModelRes::DeferTexturesOnThisThread(bool on) { t_deferTextures = on; }
+
+void C3dModelRes::ResolveTextures() const {
+    for (const auto& node : nodes) {
+        for (size_t i = 0; i < node->pendingTextures.size() && i < node->textures.size(); ++i)
+            if (!node->textures[i] && !node->pendingTextures[i].empty())
+                node->textures[i] = CTexMgr::GetInstance().GetAndLockTexture(node->pendingTextures[i].c_str(), 0, 0);
+        node->pendingTextures.clear();
+    }
+}
+
 void C3dModelRes::AddTexture(C3dNodeRes& node, const std::string& name) {
+    if (t_deferTextures) {
+        node.pendingTextures.resize(node.textures.size());
+        node.pendingTextures.push_back(name);
+        node.textures.push_back(nullptr);
+        return;
+    }
     // Locked in the same step as the lookup: the main thread's purge cannot
     // take it between the two.
     node.textures.push_back(CTexMgr::GetInstance().GetAndLockTexture(name.c_str(), 0, 0));

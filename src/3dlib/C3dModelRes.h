@@ -44,6 +44,9 @@ public:
     C3dNodeRes* parent = nullptr;
     std::vector<C3dNodeRes*> children;
     std::vector<CTexture*> textures;
+    // Names of textures a read on the model-loading thread left null (empty
+    // for those it made); ResolveTextures makes them.
+    std::vector<std::string> pendingTextures;
     std::unique_ptr<CMeshNormalBuilder> mesh;
     uint8_t alpha = 255;
 };
@@ -60,6 +63,14 @@ public:
 
     bool Load(const char*) override { return false; }
     void Reset() override;
+
+    // While on, model reads on the calling thread name their textures without
+    // making them: texture making (and the drawing device) stays on the main
+    // thread, which calls ResolveTextures before it builds an instance.
+    static void DeferTexturesOnThisThread(bool on);
+    // Makes the textures a deferred read left out; nothing when there are
+    // none. Main thread.
+    void ResolveTextures() const;
 
     // The first node of that exact name, or null.
     C3dNodeRes* FindNode(const char* name) const;

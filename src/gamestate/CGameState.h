@@ -16,6 +16,7 @@
 #include "gamestate/InventoryState.h"
 #include "gamestate/LookState.h"
 #include "gamestate/MCStoreBackupSlot.h"
+#include "gamestate/WorldStateWords.h"
 #include "gamestate/OptionState.h"
 #include "gamestate/PartyState.h"
 #include "gamestate/PetState.h"
@@ -737,6 +738,7 @@ public:
     CInstantVar m_instantVar;
     MCStoreBackupSlot m_mcStoreInfoBackup;
     TrailingWords m_trailingWords{};
+    WorldStateWords m_worldWords;
 
 private:
     std::string BodySpritePath(int selector, int job, int sex, int costume, int mode);

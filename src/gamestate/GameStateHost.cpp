@@ -65,6 +65,7 @@ void GameStateHost::RebuildMiniPartyWindows() {}
 void GameStateHost::RequestFriendDeletion(uint32_t, uint32_t) {}
 std::string GameStateHost::GetPlayerName(uint32_t) { return {}; }
 void GameStateHost::SetEmblemVersion(int32_t, int32_t) {}
+int32_t GameStateHost::GetEmblemVersion(int32_t) { return 0; }
 bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }
 std::string GameStateHost::GetActorName(uint32_t) { return {}; }
 int32_t GameStateHost::GetActorJob(const CGameActor*) { return -1; }

@@ -130,6 +130,8 @@ public:
     // The player-name dictionary's name of a character id.
     virtual std::string GetPlayerName(uint32_t characterId);
     virtual void SetEmblemVersion(int32_t guildId, int32_t version);
+    // The guild manager's emblem version of a guild (0 when none is known).
+    virtual int32_t GetEmblemVersion(int32_t guildId);
     // Chat-ban log: the second id of the world's actor of an id (false when
     // it is not in the world) and the name on its name card.
     virtual bool FindActorSecondId(uint32_t actorId, uint32_t& secondId);

@@ -5,7 +5,7 @@
 #include "gamestate/OptionKeys.h"
 #include "resource/SpriteHalving.h"
 #include "script/LuaCall.h"
-#include "world/ViewLimits.h"
+#include "gamestate/ViewLimits.h"
 
 #include <algorithm>
 

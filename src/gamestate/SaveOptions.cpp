@@ -9,7 +9,7 @@
 #include "platform/Fs.h"
 #include "script/LuaCall.h"
 #include "script/LuaQuote.h"
-#include "world/ViewLimits.h"
+#include "gamestate/ViewLimits.h"
 
 #include <cmath>
 #include <vector>

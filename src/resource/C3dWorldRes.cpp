@@ -4,7 +4,6 @@
 #include "foundation/UserNotice.h"
 #include "resource/BrokenFileReport.h"
 #include "resource/CFile.h"
-#include "world/MapWeather.h"
 
 #include <cmath>
 #include <cstring>
@@ -183,18 +182,11 @@ bool C3dWorldRes::Load(const char* path) {
     }
 
     if (major == 2 && minor >= 1) {
-        quadTree = std::make_unique<CQuadTreeNode>();
+        quadTree = std::make_unique<CQuadTreeNodeRes>();
         quadTree->Subdivide(0);
         if (!file.Seek(static_cast<uint32_t>(r.Position()), 0) || !quadTree->Read(file, 0))
             return refuse("quadtree truncated");
     }
     file.Close();
-
-    MapWeather& light = GetMapWeather();
-    for (int i = 0; i < 3; ++i) {
-        light.WorldLightColour[i] = ambient[i];
-        light.lightFactor[i] = diffuse[i];
-        light.lightTarget[i] = diffuse[i];
-    }
     return true;
 }

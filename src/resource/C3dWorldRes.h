@@ -3,7 +3,7 @@
 // attribute grid, water, sun light, ground extent, the placed models, ambient
 // sounds and effect emitters, and from version 2.1 the scene quadtree.
 #include "resource/CRes.h"
-#include "world/CQuadTreeNode.h"
+#include "resource/CQuadTreeNodeRes.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,7 +60,7 @@ public:
     std::vector<std::unique_ptr<RswModel>> models;
     std::vector<std::unique_ptr<RswEffect>> effects;
     std::vector<std::unique_ptr<RswSound>> sounds;
-    std::unique_ptr<CQuadTreeNode> quadTree;  // version 2.1 and later
+    std::unique_ptr<CQuadTreeNodeRes> quadTree;  // version 2.1 and later
     std::string groundFile;
     std::string attrFile;  // empty before version 1.4
     std::string sourceFile;

@@ -119,10 +119,10 @@ std::string DescribeAttributes(const C3dAttr& attr) {
 
 std::string DescribeWorld(const C3dWorldRes& world) {
     size_t nodes = 0;
-    std::vector<const CQuadTreeNode*> pending;
+    std::vector<const CQuadTreeNodeRes*> pending;
     if (world.quadTree) pending.push_back(world.quadTree.get());
     while (!pending.empty()) {
-        const CQuadTreeNode* node = pending.back();
+        const CQuadTreeNodeRes* node = pending.back();
         pending.pop_back();
         ++nodes;
         for (const auto& child : node->children)

@@ -31,20 +31,6 @@ uint32_t Tinted(uint32_t colour, const float tint[3]) {
     return out;
 }
 
-// A quad record from the pool is as its last user left it.
-RPQuad* BorrowQuad(CTexture* texture) {
-    RPQuad* quad = g_renderer->BorrowQuadRP();
-    quad->vertices = quad->quadVertices;
-    quad->vertexCount = 4;
-    quad->indices = nullptr;
-    quad->indexCount = 0;
-    quad->primitiveType = 5;
-    quad->alphaTestPass = 1;
-    quad->srcBlend = quad->destBlend = quad->stageMode = 0;
-    quad->texture = texture;
-    return quad;
-}
-
 // Projects the four vertices; false when the clip test puts them all beyond
 // one screen edge.
 bool Project(const Matrix& view, const GroundSurface& surface, bool clip, TLVertex out[4]) {
@@ -65,6 +51,20 @@ bool Project(const Matrix& view, const GroundSurface& surface, bool clip, TLVert
 }
 
 }  // namespace
+
+// A quad record from the pool is as its last user left it.
+RPQuad* C3dGround15::BorrowQuad(CTexture* texture) {
+    RPQuad* quad = g_renderer->BorrowQuadRP();
+    quad->vertices = quad->quadVertices;
+    quad->vertexCount = 4;
+    quad->indices = nullptr;
+    quad->indexCount = 0;
+    quad->primitiveType = 5;
+    quad->alphaTestPass = 1;
+    quad->srcBlend = quad->destBlend = quad->stageMode = 0;
+    quad->texture = texture;
+    return quad;
+}
 
 // ---- Base class ----------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/Matrix.h"
 #include "3dlib/Ray.h"
+#include "3dlib/renderer/RenderPrimitives.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,12 @@ struct GroundSurface {
     int32_t seeThrough = 0;  // only ever set while the map is loaded
 };
 
+// Texture coordinates of a cell decal in the vertex order (x0, z0), (x1, z0),
+// (x0, z1), (x1, z1).
+struct DecalUV {
+    float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+};
+
 struct GroundCell {
     float h[4] = {};
     float water[4][3] = {};
@@ -79,11 +86,14 @@ public:
     virtual int GetLightGridColour(int /*x*/, int /*y*/, float& /*red*/, float& /*green*/, float& /*blue*/) const {
         return 0;
     }
-    virtual void RenderCellMarker() {}
+    // The grid texture over sub-cell (x, y) in a colour.
+    virtual void RenderCellMarker(const Matrix& /*view*/, int /*x*/, int /*y*/, uint32_t /*colour*/) {}
     // No behaviour in any ground; the ground-rising effect calls it with 0.
     virtual void CellHook(int /*value*/, int /*column*/, int /*row*/) {}
-    virtual void DrawCellTextureUV() {}
-    virtual void DrawSubCellQuad() {}
+    virtual void DrawCellTextureUV(const Matrix& /*view*/, int /*x*/, int /*y*/, uint32_t /*colour*/,
+                                   CTexture* /*texture*/, const DecalUV& /*uv*/) {}
+    virtual void DrawSubCellQuad(const Matrix& /*view*/, int /*x*/, int /*y*/, uint32_t /*colour*/,
+                                 CTexture* /*texture*/) {}
     // The four attribute heights of sub-cell (a, b) in out[k].y; false when
     // it is outside the attribute grid.
     virtual bool GetSubCellCorners(Vector3 out[4], int a, int b) const;
@@ -97,7 +107,10 @@ public:
     int32_t lightmapCount = 0;
     int32_t pageCount = 0;
 
-    // Water (drawn with the cells; set by the world loader).
+    // Water (drawn with the cells; set by the world loader). Water types
+    // outside these bounds name no texture and are taken as type 0.
+    static constexpr int32_t kMinWaterType = -99;
+    static constexpr int32_t kMaxWaterType = 999;
     float waterLevel = 0.0f;
     int32_t waterAnimSpeed = 3;
     int32_t wavePitch = 50;
@@ -135,6 +148,21 @@ public:
     void BuildLightGrid() override;
     int GetLightGridColour(int x, int y, float& red, float& green, float& blue) const override;
     bool GetSubCellCorners(Vector3 out[4], int a, int b) const override;
+    void RenderCellMarker(const Matrix& view, int x, int y, uint32_t colour) override;
+    void DrawCellTextureUV(const Matrix& view, int x, int y, uint32_t colour, CTexture* texture,
+                           const DecalUV& uv) override;
+    void DrawSubCellQuad(const Matrix& view, int x, int y, uint32_t colour, CTexture* texture) override;
+
+    // Water: the world resource's settings (wave speed kept modulo 360), one
+    // animation step per logic tick, and the current frame's texture.
+    void SetWater(float level, int32_t type, int32_t animSpeed, int32_t pitch, int32_t speed, float height);
+    void AnimateWater();
+    CTexture* GetWaterTexture();
+    // The water heights of the four corners of cell (column, row).
+    void GetWaterHeights(int column, int row, float out[4]) const;
+    // A texture laid over sub-cell (x, y), drawn toward the viewer by a small
+    // depth bias; nothing outside the ground or the attribute grid.
+    void DrawCellTexture(const Matrix& view, int x, int y, uint32_t colour, CTexture* texture, const DecalUV& uv);
 
     void GetCell(float x, float z, int& column, int& row) const;
     // The ground colour of the cell under (x, z); 255 each outside the map.
@@ -153,13 +181,17 @@ public:
     std::vector<GroundCell> cells;
 
 private:
+    // A quad of the renderer's pool, reset for a ground or water surface.
+    static RPQuad* BorrowQuad(CTexture* texture);
     void BuildLightmaps(const CGndRes* res);
     // Calls draw(cell, column, row) for each cell of the rectangle inside the
     // map not yet drawn this frame, and stamps it.
     template <typename DrawCell>
     void ForEachCellToDraw(const CellRect& rect, DrawCell&& draw);
-    // The water under a top surface; drawn by the water code, nothing yet.
-    void DrawCellWater(const Matrix& /*view*/, GroundCell& /*cell*/, int /*column*/, int /*row*/, bool /*clip*/) {}
+    // The water under a top surface that dips below it.
+    void DrawCellWater(const Matrix& view, GroundCell& cell, int column, int row, bool clip);
+    void DrawDecal(const Matrix& view, int x, int y, uint32_t colour, CTexture* texture, const DecalUV& uv,
+                   float depthBias);
     void DrawSurface(const Matrix& view, GroundSurface& surface, bool clip);
     void DrawSurfaceTranslucent(const Matrix& view, GroundSurface& surface, bool clip);
 };

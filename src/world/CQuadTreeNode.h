@@ -1,45 +1,81 @@
 #pragma once
-// A node of the world's scene quadtree. Least seam for the world description:
-// construction, subdivision and reading; the world fills this file in place.
-#include "foundation/ByteReader.h"
-#include "resource/CFile.h"
+// The scene quadtree: the ground plane of the map cut into 4^5 = 1,024 leaf
+// squares, each keeping an axis-aligned box, the placed models that overlap
+// it and the rectangles of ground and attribute cells under it, so that the
+// camera culls square by square and a mouse ray finds the cells it may hit.
+// Heights grow downward; the tree keeps only their minimum and maximum.
+#include "3dlib/Ray.h"
+#include "3dlib/Vector3.h"
 
 #include <array>
 #include <memory>
+#include <vector>
+
+class C3dActor;
+class C3dAttr;
+class C3dGround15;
+class CQuadTreeNodeRes;
 
 class CQuadTreeNode {
 public:
-    // Depth of the leaves below a root at depth 0.
     static constexpr int kMaxDepth = 5;
-    // Twelve 32-bit floats per node.
-    static constexpr uint32_t kNodeSize = 48;
 
     CQuadTreeNode() = default;
+    ~CQuadTreeNode();
+    CQuadTreeNode(const CQuadTreeNode&) = delete;
+    CQuadTreeNode& operator=(const CQuadTreeNode&) = delete;
 
-    // Four children, recursively, until depth reaches kMaxDepth.
-    void Subdivide(int depth) {
-        if (depth >= kMaxDepth) return;
-        for (auto& child : children) {
-            child = std::make_unique<CQuadTreeNode>();
-            child->Subdivide(depth + 1);
-        }
-    }
+    // Height range -999999..999999, centre between the x and z ranges, then
+    // the four quadrants down to depth 5.
+    void Subdivide(int depth);
+    // At depth 5 the leaf lists the model; above, each quadrant the model's
+    // oriented box overlaps takes it.
+    void InsertModel(C3dActor* model, int depth);
+    // Every occurrence from every leaf under this node.
+    void RemoveModel(C3dActor* model, int depth);
+    void UpdateHeights(int depth);
+    // The twelve box values of every node from the same place of a stored tree.
+    void CopyBoxes(int depth, const CQuadTreeNodeRes& from);
+    // Deletes the quadrants and everything under them.
+    void Clear();
+    // Marks this node and every ancestor.
+    void MarkDirty();
+    // The axis-aligned box as an oriented box (unit axes).
+    OrientedBox Box() const;
 
-    // This node's values from the file's position, then its children in turn;
-    // false (the file's position then undefined) when the file ends early or
-    // the tree was not subdivided that far.
-    bool Read(CFile& file, int depth) {
-        const uint8_t* bytes = file.Take(kNodeSize);
-        if (!bytes) return false;
-        tal::ByteReader r(bytes, kNodeSize);
-        for (float& v : values) v = r.F32();
-        if (depth >= kMaxDepth) return true;
-        for (auto& child : children)
-            if (!child || !child->Read(file, depth + 1)) return false;
-        return true;
-    }
-
-    // The world's node reader gives these their meaning.
-    std::array<float, 12> values{};
+    CQuadTreeNode* parent = nullptr;
     std::array<std::unique_ptr<CQuadTreeNode>, 4> children;
+    Vector3 boxMin;
+    Vector3 boxMax;
+    Vector3 centre;
+    Vector3 halfSize;
+    int32_t dirty = 1;
+    std::vector<C3dActor*> models;  // leaves only; not owned
+    const C3dGround15* ground = nullptr;
+    int32_t groundCells[4] = {};  // first x, first y, last x, last y
+    const C3dAttr* attr = nullptr;
+    int32_t attrCells[4] = {};
+
+private:
+    void SetQuadrantBoxes();
+};
+
+// Separating-axis test of a model's oriented box against a node's box.
+bool OrientedBoxOverlapsBox(const OrientedBox& o, const CQuadTreeNode& node);
+
+// The leaves a ray may hit, quadrants in order.
+class SceneRayQuery {
+public:
+    void Run(const Ray& ray, const CQuadTreeNode& root);
+    // The ray test of one node box (the slab taken at 0.7 of its half size
+    // for a ray parallel to an axis).
+    bool HitsBox(const CQuadTreeNode& node) const;
+
+    std::vector<const CQuadTreeNode*> leaves;
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance = 999999.0f;
+
+private:
+    void Collect(const CQuadTreeNode& node, int depth);
 };

@@ -1,11 +1,197 @@
 #pragma once
-// The world of the current map. Least seam for the lower subsystems: the
-// world's list of playing video textures; the world fills this file in place.
+// The world of the map the player is on. It owns every object of the map,
+// the ground mesh, the placed 3D models and the scene quadtree over them,
+// and keeps the attribute grid of the map. The game mode makes one when it
+// enters a map, loads it, steps it once per logic tick and clears it when it
+// leaves. Main thread only, except the model loader of a load.
+#include "world/CQuadTreeNode.h"
 
-// The playing video textures of a world (built with the world).
-class CVideoTextureMgr;
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class C3dActor;
+class C3dAttr;
+class C3dGround15;
+class C3dModelRes;
+class CGameActor;
+class CGameObject;
+class CItem;
+class CPlayer;
+class CSkill;
+struct RswModel;
+
+namespace tal {
+class WorldHost;
+class WorldModelLoader;
+}  // namespace tal
+
+// The playing video textures of a map; made by the game mode, stepped with
+// the world. Without video support a map has none.
+class CVideoTextureMgr {
+public:
+    virtual ~CVideoTextureMgr() = default;
+    // Advances every video once per logic tick.
+    virtual void Update() = 0;
+    // A model of this map shows the movie at a ground position.
+    virtual void AddPlacement(const std::string& movie, const float position[2]) = 0;
+};
+
+// The light of the current map (direction, diffuse, ambient), handed to the
+// renderer, the ground and every model instance.
+struct WorldLight {
+    float direction[3] = {0.0f, 1.0f, 0.0f};
+    float diffuse[3] = {1.0f, 1.0f, 1.0f};
+    float ambient[3] = {0.3f, 0.3f, 0.3f};
+};
+WorldLight& GetWorldLight();
 
 class CWorld {
 public:
-    CVideoTextureMgr* videoTextures = nullptr;  // may be null
+    // Near models are loaded before the map shows; the others stream in.
+    static constexpr float kNearModelDistance = 200.0f;
+    // How long leaving a map waits for the model loader before it gives up
+    // on it and leaves the map anyway.
+    static constexpr uint32_t kLoaderWaitMs = 10000;
+
+    CWorld();
+    virtual ~CWorld();
+    CWorld(const CWorld&) = delete;
+    CWorld& operator=(const CWorld&) = delete;
+
+    // ---- Objects and their id lists ------------------------------------------
+
+    // Appends to the object list, which owns the object from now on.
+    void AddObject(CGameObject* object);
+    // The id lists (each object must also be in the object list).
+    void AddActor(CGameObject* actor);
+    void AddItem(CGameObject* item);
+    void AddSkill(CGameObject* skill);
+
+    // The player for the player's own account id, else GetActorByAID.
+    CGameActor* GetGameActorByAID(uint32_t id);
+    CGameActor* GetActorByAID(uint32_t id);
+    CItem* GetItemByAID(uint32_t id);
+    CGameActor* GetActorByCharID(uint32_t characterId);
+    CSkill* GetSkillByAID(uint32_t id);
+    // The live object of that serial, or null (the handle objects keep of
+    // each other instead of pointers).
+    CGameObject* FindBySerial(uint64_t serial) const;
+    CPlayer* GetPlayer() const;
+
+    // Deletes the object and takes it out of every list; nothing when it is
+    // not in the object list. While the tick walks the objects the deletion
+    // waits until the walk has ended (the object is out of the lists at once).
+    void RemoveObject(CGameObject* object);
+    bool RemoveActorByAID(uint32_t id);
+    bool RemoveItemByAID(uint32_t id);
+    // A busy skill unit (delayed messages waiting) is queued once and removed
+    // by the first tick at which it is idle; false then.
+    bool RemoveSkillByAID(uint32_t id);
+
+    // Makes the local player (by the game mode) and appends it.
+    void CreatePlayer();
+    // Deletes every object; the scene, ground, models and marks stay.
+    void ClearObjects();
+
+    // Nothing for a null world or serial 0.
+    static void SendMsgBySerial(CWorld* world, CGameObject* sender, uint64_t serial, int64_t msg, int32_t p1,
+                                int32_t p2, int32_t p3, int32_t p4);
+
+    // Actors the player marked (while the game state's marking setting is on).
+    void MarkActor(uint32_t id);
+    bool IsMarkedActor(uint32_t id) const;
+    void ClearMarkedActors();
+    void PruneMarkedActors();
+
+    // Cells and world units on the attribute grid (no half-cell offset here).
+    void CellToWorld(int cellX, int cellY, float& x, float& z) const;
+    void CellToWorld(float cellX, float cellY, float& x, float& z) const;
+    void WorldToCell(float x, float z, int& cellX, int& cellY) const;
+    // The ground height under a world position; 0 without a grid.
+    float GetHeight(float x, float z) const;
+
+    // One logic tick: videos, hand-over of loaded models, every object's
+    // step, delayed removal of busy skill units.
+    void OnProcess();
+
+    // ---- Loading -----------------------------------------------------------
+
+    // Loads the map the game mode names; a failure shows its error box and
+    // leaves an empty, safe world (an empty ground and grid, and a player).
+    void LoadWorld();
+    void LoadEffectSources();
+    // Stops the model loader and waits for it (at most kLoaderWaitMs); false
+    // when it did not stop in time.
+    bool WaitForLoader();
+    void ClearWorld();
+    void BuildSceneTree();
+    void ClearSceneTree();
+    // Waits at most ms for the loader to have read every far model (it is
+    // not stopped); true when it has. The next tick places them.
+    bool WaitForLoadedModels(uint32_t ms);
+    // Whether the last LoadWorld completed.
+    bool IsLoaded() const { return loaded_; }
+    // Models loaded by the loader and not yet placed.
+    int32_t PendingModelCount() const;
+
+    tal::WorldHost* gameMode = nullptr;
+    std::list<CGameObject*> objects;
+    std::list<CGameObject*> actors;
+    std::list<CGameObject*> items;
+    std::list<CGameObject*> skills;
+    std::unique_ptr<C3dGround15> ground;
+    CGameObject* player = nullptr;
+    C3dAttr* attr = nullptr;
+    std::vector<std::unique_ptr<C3dActor>> models;
+    int32_t placedModelCount = 0;
+    CQuadTreeNode sceneRoot;
+    const CQuadTreeNodeRes* storedSceneTree = nullptr;
+    std::vector<uint32_t> pendingSkillIds;
+    std::vector<uint32_t> markedActorIds;
+    std::unique_ptr<CVideoTextureMgr> videoTextures;
+    // How long leaving the map waits for the model loader, and where the
+    // loader gets its models (null: the resource manager).
+    uint32_t loaderWaitMs = kLoaderWaitMs;
+    std::function<C3dModelRes*(const std::string&)> loaderFetch;
+
+private:
+    // Unlinks the object from the id lists and the serial index.
+    void Detach(CGameObject* object);
+    void DeleteNow(std::list<CGameObject*>::iterator at);
+    void FlushDoomed();
+    CGameObject* FindInList(const std::list<CGameObject*>& list, uint32_t id) const;
+    void RebuildActorIndex();
+    void PlaceLoadedModels();
+    // Builds, places and lights one model instance; null when the record
+    // names no usable model. Main thread.
+    std::unique_ptr<C3dActor> MakeModel(const RswModel& record, C3dModelRes* model);
+    void LoadFailed(const std::string& text);
+    void MakeSafeEmpty();
+
+    std::unordered_map<uint64_t, CGameObject*> bySerial_;
+    std::unordered_map<uint32_t, CGameObject*> actorIndex_;
+    uint64_t actorIndexGeneration_ = 0;
+    size_t actorIndexSize_ = 0;
+    bool actorIndexValid_ = false;
+    // Objects removed during the tick walk, deleted when it ends.
+    std::vector<CGameObject*> doomed_;
+    std::unordered_set<CGameObject*> doomedSet_;
+    bool walking_ = false;
+    bool loaded_ = false;
+    std::shared_ptr<tal::WorldModelLoader> loader_;
+    // Model resources the placed instances read; released with them.
+    std::vector<C3dModelRes*> heldModels_;
+    // A grid of the world's own when the map names none that loads.
+    std::unique_ptr<C3dAttr> emptyAttr_;
 };
+
+// Bumped whenever an actor's id changes, so that the world's id index is
+// rebuilt before the next lookup.
+void NoteActorIdChanged();
+uint64_t ActorIdGeneration();

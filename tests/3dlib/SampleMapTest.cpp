@@ -51,7 +51,7 @@ TEST_F(SampleMapTest, WorldNamesGroundAttributesAndModelsThatAllLoad) {
     ASSERT_NE(attr, nullptr);
     EXPECT_EQ(attr->width, 2 * kSampleGroundCells);
 
-    ASSERT_EQ(world->models.size(), 3u);
+    ASSERT_EQ(world->models.size(), static_cast<size_t>(kSampleModelCount));
     for (const auto& m : world->models) {
         auto* model = dynamic_cast<C3dModelRes*>(mgr.Get(m->modelFile.c_str()));
         ASSERT_NE(model, nullptr) << m->modelFile;
@@ -66,23 +66,26 @@ TEST_F(SampleMapTest, WorldNamesGroundAttributesAndModelsThatAllLoad) {
 TEST_F(SampleMapTest, AttributeQueriesAnswerTheGeneratedValues) {
     auto* attr = dynamic_cast<C3dAttr*>(CResMgr::GetInstance().Get("sample.gat"));
     ASSERT_NE(attr, nullptr);
-    // Cell (8, 8) starts at ground corner (4, 4), the top of the hill; its
-    // centre's height is the mean of its corners.
-    const AttrCell* top = attr->GetCell(8, 8);
+    // The middle cell starts at the middle ground corner, the top of the
+    // hill; its centre's height is the mean of its corners.
+    const int middle = kSampleGroundCells;
+    const AttrCell* top = attr->GetCell(middle, middle);
     ASSERT_NE(top, nullptr);
-    EXPECT_FLOAT_EQ(top->h[0], SampleGroundHeight(4, 4));
+    EXPECT_FLOAT_EQ(top->h[0], SampleGroundHeight(middle / 2, middle / 2));
     EXPECT_FLOAT_EQ(top->h[0], -12.0f);
     float at[2];
-    attr->CellToWorld(8, 8, at);
+    attr->CellToWorld(middle, middle, at);
     EXPECT_NEAR(attr->GetHeight(at[0] + 2.5f, at[1] + 2.5f), (top->h[0] + top->h[1] + top->h[2] + top->h[3]) / 4, 0.01f);
-    for (int row : {0, 7, 8, 15})
-        for (int column : {3, 4, 5, 14}) {
+    for (int row : {0, 23, 24, kSampleWallGapRow, 45, 55, 79})
+        for (int column : {kSampleWallColumn - 1, kSampleWallColumn, 44, 49, 50}) {
             EXPECT_EQ(attr->GetCell(column, row)->type, SampleCellType(column, row)) << column << "," << row;
             attr->CellToWorld(column, row, at);
             EXPECT_EQ(attr->GetCellType(at[0], at[1]), SampleCellType(column, row)) << column << "," << row;
         }
-    EXPECT_FALSE(attr->IsPassable(4, 0));
-    EXPECT_TRUE(attr->IsPassable(4, 8));
+    EXPECT_FALSE(attr->IsPassable(kSampleWallColumn, 30));
+    EXPECT_TRUE(attr->IsPassable(kSampleWallColumn, kSampleWallGapRow));
+    EXPECT_TRUE(attr->IsPassable(kSampleWallColumn, 0));
+    EXPECT_EQ(SampleCellType(45, 45), 3) << "the pond";
     EXPECT_TRUE(boxes.empty());
 }
 

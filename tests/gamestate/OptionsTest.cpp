@@ -6,7 +6,7 @@
 #include "resource/SpriteHalving.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaTestSupport.h"
-#include "world/ViewLimits.h"
+#include "gamestate/ViewLimits.h"
 
 #include <gtest/gtest.h>
 

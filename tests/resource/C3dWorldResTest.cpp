@@ -5,7 +5,6 @@
 #include "resource/ResourceFacts.h"
 #include "support/NoticeCapture.h"
 #include "support/TempDir.h"
-#include "world/MapWeather.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +232,7 @@ TEST_F(WorldResTest, SoundNamesKeepAtMost79Characters) {
 
 // The unit Y vector through X rotation by the latitude, then Y rotation by
 // the longitude; published with the colours to the world's shared light.
-TEST_F(WorldResTest, LightDirectionAndSharedColours) {
+TEST_F(WorldResTest, LightDirectionAndColours) {
     struct Case {
         int32_t longitude, latitude;
         float x, y, z;
@@ -260,17 +259,16 @@ TEST_F(WorldResTest, LightDirectionAndSharedColours) {
     ASSERT_TRUE(LoadBytes(old, BuildRsw(Sample(1, 4))));
     EXPECT_NEAR(old.lightDirection[0], 0.5f, 1e-5f);
     EXPECT_NEAR(old.lightDirection[1], h, 1e-5f);
-    const MapWeather& shared = GetMapWeather();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(shared.WorldLightColour[i], 0.3f);
-        EXPECT_EQ(shared.lightFactor[i], 1.0f);
-        EXPECT_EQ(shared.lightTarget[i], 1.0f);
+        EXPECT_EQ(old.ambient[i], 0.3f);
+        EXPECT_EQ(old.diffuse[i], 1.0f);
     }
+    // The world loader hands the colours on to the map's light.
     C3dWorldRes lit;
     ASSERT_TRUE(LoadBytes(lit, BuildRsw(Sample(2, 2))));
-    EXPECT_EQ(shared.WorldLightColour[2], 0.4f);
-    EXPECT_EQ(shared.lightFactor[0], 0.9f);
-    EXPECT_EQ(shared.lightTarget[1], 0.8f);
+    EXPECT_EQ(lit.ambient[2], 0.4f);
+    EXPECT_EQ(lit.diffuse[0], 0.9f);
+    EXPECT_EQ(lit.diffuse[1], 0.8f);
 }
 
 // 1,365 nodes, depth first: a node, then its four children in turn; leaves at
@@ -281,10 +279,10 @@ TEST_F(WorldResTest, QuadTreeNodesInDepthFirstOrder) {
     ASSERT_NE(w.quadTree, nullptr);
     size_t visited = 0;
     int leaves = 0;
-    std::function<void(const CQuadTreeNode&, int)> walk = [&](const CQuadTreeNode& node, int depth) {
+    std::function<void(const CQuadTreeNodeRes&, int)> walk = [&](const CQuadTreeNodeRes& node, int depth) {
         for (size_t k = 0; k < 12; ++k) ASSERT_EQ(node.values[k], static_cast<float>(visited * 12 + k));
         ++visited;
-        if (depth == CQuadTreeNode::kMaxDepth) {
+        if (depth == CQuadTreeNodeRes::kMaxDepth) {
             ++leaves;
             for (const auto& child : node.children) EXPECT_EQ(child, nullptr);
             return;

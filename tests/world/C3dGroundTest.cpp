@@ -1,6 +1,9 @@
 #include "world/C3dGround.h"
 
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/TrigTables.h"
 #include "3dlib/FakeDisplay.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "GndWriter.h"
@@ -82,6 +85,7 @@ class GroundTest : public FakeDisplay {
 protected:
     void SetUp() override {
         FakeDisplay::SetUp();
+        InitTrigTables();
         renderer = std::make_unique<CRenderer>(&renderDevice, nullptr);
         renderer->SetSize(800, 600);
         g_renderer = renderer.get();
@@ -755,3 +759,134 @@ TEST_F(GroundTest, DamagedOrOddResourcesDoNotCrash) {
 }
 
 }  // namespace
+
+// ---- Water, grid and decals ----------------------------------------------------
+
+namespace {
+
+std::vector<RPFace*> Blended(const CRenderer& renderer) {
+    std::vector<RPFace*> out;
+    for (const KeyedRP& keyed : renderer.KeyedList(4)) out.push_back(keyed.rp);
+    return out;
+}
+
+std::string TextureName(const CTexture* texture) { return texture ? texture->name : ""; }
+
+}  // namespace
+
+TEST_F(GroundTest, WaterAnimatesThroughItsThirtyTwoFrames) {
+    C3dGround15 ground;
+    ground.SetSize(1, 1);
+    ground.SetWater(5.0f, 7, 3, 50, 400, 1.0f);
+    EXPECT_EQ(ground.waveSpeed, 40) << "kept modulo 360";
+    ground.wavePhase = 179;
+    ground.waterFrame = 20;
+    ground.AnimateWater();
+    EXPECT_EQ(ground.wavePhase, -141);
+    EXPECT_EQ(TextureName(ground.waterTexture), "\xbf\xf6\xc5\xcd\\water707.jpg") << "counter 21";
+    ground.AnimateWater();
+    ground.AnimateWater();
+    EXPECT_EQ(TextureName(ground.waterTexture), "\xbf\xf6\xc5\xcd\\water707.jpg") << "counter 23";
+    ground.AnimateWater();
+    EXPECT_EQ(TextureName(ground.waterTexture), "\xbf\xf6\xc5\xcd\\water708.jpg");
+    ground.waterFrame = 95;
+    ground.AnimateWater();
+    EXPECT_EQ(ground.waterFrame, 0) << "96 ticks make the cycle";
+    EXPECT_EQ(TextureName(ground.waterTexture), "\xbf\xf6\xc5\xcd\\water700.jpg");
+
+    // A falling phase stays in range; a speed of 0 from the file divides nothing.
+    ground.SetWater(5.0f, 7, 0, 50, -300, 1.0f);
+    ground.wavePhase = -170;
+    for (int i = 0; i < 20; ++i) ground.AnimateWater();
+    EXPECT_GE(ground.wavePhase, -180);
+    EXPECT_LE(ground.wavePhase, 180);
+    EXPECT_NE(ground.GetWaterTexture(), nullptr);
+
+    // Types beyond the name's bounds are taken as 0.
+    ground.SetWater(5.0f, 123456, 3, 50, 2, 1.0f);
+    EXPECT_EQ(ground.waterType, 0);
+    ground.SetWater(5.0f, -99, 3, 50, 2, 1.0f);
+    EXPECT_EQ(ground.waterType, -99);
+}
+
+TEST_F(GroundTest, WaterHeightsAndWhereWaterIsDrawn) {
+    GndFile gnd = FlatGnd(2, 1);
+    gnd.cells[0].h[0] = gnd.cells[0].h[1] = gnd.cells[0].h[2] = gnd.cells[0].h[3] = 10.0f;  // below the water
+    C3dGround15 ground;
+    Build(gnd, ground);
+    renderer->lightmapOption = false;
+
+    ground.SetWater(4.0f, 1, 3, 50, 2, 0.0f);
+    float heights[4];
+    ground.GetWaterHeights(1, 0, heights);
+    for (float h : heights) EXPECT_EQ(h, 4.0f) << "no waves: flat at the level";
+    ground.SetWater(4.0f, 1, 3, 90, 0, 2.0f);
+    ground.wavePhase = 0;
+    ground.GetWaterHeights(1, 0, heights);  // n = 1: sin(0), sin(90), sin(90), sin(180)
+    EXPECT_FLOAT_EQ(heights[0], 4.0f);
+    EXPECT_FLOAT_EQ(heights[1], 6.0f);
+    EXPECT_FLOAT_EQ(heights[2], 6.0f);
+    EXPECT_NEAR(heights[3], 4.0f, 1e-5f);
+
+    // Seen from above, as the camera sees the ground.
+    Matrix above;
+    above.LookAt({0.0f, -200.0f, -150.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    ground.SetWater(4.0f, 1, 3, 50, 2, 0.0f);
+    ++renderer->framesTotal;
+    ground.RenderCells(above, {0, 0, 1, 0}, false);
+    const std::vector<RPFace*> water = Blended(*renderer);
+    ASSERT_EQ(water.size(), 1u) << "only the cell whose top dips below the water";
+    EXPECT_EQ(water[0]->vertices[0].diffuse, 0x90FFFFFFu);
+    EXPECT_EQ(water[0]->vertices[3].tu, 0.25f);
+    EXPECT_EQ(water[0]->texture, ground.waterTexture);
+    EXPECT_EQ(ground.CellAt(0, 0)->water[1][1], 4.0f) << "the heights stay in the cell";
+    EXPECT_EQ(ground.CellAt(1, 0)->water[1][1], 0.0f);
+
+    // Water type 4 without the view tint is opaque in the map's colour.
+    renderer->ClearRenderLists();
+    ++renderer->framesTotal;
+    ground.SetWater(4.0f, 4, 3, 50, 2, 0.0f);
+    GetMapWeather().WorldLightColour[0] = 1.0f;
+    GetMapWeather().WorldLightColour[1] = 0.5f;
+    GetMapWeather().WorldLightColour[2] = 0.0f;
+    ground.RenderCells(above, {0, 0, 0, 0}, false);
+    ASSERT_EQ(Blended(*renderer).size(), 1u);
+    EXPECT_EQ(Blended(*renderer)[0]->vertices[0].diffuse, 0xFFFF7F00u);
+    GetMapWeather().WorldLightColour[0] = GetMapWeather().WorldLightColour[1] = GetMapWeather().WorldLightColour[2] = 0;
+}
+
+TEST_F(GroundTest, DecalsCoverTheirSubCell) {
+    GndFile gnd = FlatGnd(2, 2);
+    C3dGround15 ground;
+    Build(gnd, ground);
+    C3dAttr grid;
+    grid.SetSize(4, 4);
+    ground.attr = &grid;
+    CTexture* texture = CTexMgr::GetInstance().GetTexture("grid.tga", 0, 0);
+    DecalUV uv;
+    uv.uv[3][0] = 0.5f;
+
+    // Sub-cell (1, 0): the right half of ground cell (0, 0), which spans x -10..0.
+    ground.DrawCellTexture(view, 1, 0, 0x66FF0000u, texture, uv);
+    ASSERT_EQ(Blended(*renderer).size(), 1u);
+    const RPFace& decal = *Blended(*renderer)[0];
+    EXPECT_EQ(decal.texture, texture);
+    EXPECT_EQ(decal.vertices[0].diffuse, 0x66FF0000u);
+    TLVertex left, right;
+    const float x0[3] = {-5, 0, -10}, x1[3] = {0, 0, -10};
+    renderer->ProjectVertex(x0, view, &left);
+    renderer->ProjectVertex(x1, view, &right);
+    EXPECT_FLOAT_EQ(decal.vertices[0].x, left.x);
+    EXPECT_FLOAT_EQ(decal.vertices[1].x, right.x);
+    EXPECT_FLOAT_EQ(decal.vertices[0].z, left.z - 1.0f / 32768.0f) << "drawn toward the viewer";
+    EXPECT_FLOAT_EQ(decal.vertices[3].tu, 0.5f);
+
+    // The grid marker, and sub-cells outside the grid draw nothing.
+    ground.RenderCellMarker(view, 2, 3, 0xFEFF0000u);
+    ground.DrawCellTexture(view, 8, 0, 0xFFFFFFFFu, texture, uv);
+    ground.DrawSubCellQuad(view, -1, 0, 0xFFFFFFFFu, texture);
+    ground.DrawSubCellQuad(view, 3, 3, 0xFFFFFFFFu, texture);
+    ASSERT_EQ(Blended(*renderer).size(), 3u);
+    EXPECT_EQ(TextureName(Blended(*renderer)[1]->texture), "grid.tga");
+    ground.attr = nullptr;
+}

@@ -1,19 +1,26 @@
-// The sample map drawn headless as the game draws it: the lightmapped ground,
-// its placed models posed by their animations, and the skinned model with
-// its arm raised, compared with a golden image.
+// The sample map loaded through the world and drawn headless as the game
+// draws it: the lightmapped ground with its pond, the grid marker on two
+// cells, the placed models posed by their animations (the far ones handed
+// over by the loader thread), and the skinned model with its arm raised,
+// compared with a golden image.
 #include "3dlib/C3dGrannyModelRes.h"
 #include "3dlib/C3dModelRes.h"
 #include "3dlib/GrannyAnimationBank.h"
+#include "3dlib/TrigTables.h"
 #include "SampleMap.h"
+#include "actor/CPlayer.h"
 #include "actor/GrannyMeshFaces.h"
+#include "gamestate/CGameState.h"
 #include "resource/C3dAttr.h"
 #include "resource/C3dWorldRes.h"
 #include "resource/CGndRes.h"
 #include "resource/CResMgr.h"
+#include "support/FakeWorldHost.h"
 #include "support/HeadlessFrame.h"
 #include "support/TempDir.h"
 #include "world/C3dActor.h"
 #include "world/C3dGround.h"
+#include "world/CWorld.h"
 #include "world/MapWeather.h"
 
 #include <gtest/gtest.h>
@@ -37,56 +44,35 @@ protected:
         if (HasFatalFailure()) return;
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
         tal::Register3dResourceTypes();
+        InitTrigTables();
         GetMapWeather() = MapWeather{};
         LoadMap();
     }
 
     void TearDown() override {
-        actors.clear();
         skinnedFaces.Release();
-        ground.reset();
+        world.ClearWorld();
         CResMgr::GetInstance().UnloadAll();
         GrannyAnimationBank::GetInstance().Release();
         GetMapWeather() = MapWeather{};
         HeadlessFrameTest::TearDown();
     }
 
-    // What the world loader does: ground, cell attributes and light grid, then
-    // every placed model built, placed and lit.
+    // What the game mode does on entering the map: the world loads it, the
+    // far models arrive from the loader, a few ticks animate the water.
     void LoadMap() {
-        CResMgr& mgr = CResMgr::GetInstance();
-        auto* world = dynamic_cast<C3dWorldRes*>(mgr.Get("sample.rsw"));
-        ASSERT_NE(world, nullptr);
+        host.mapName = "sample.rsw";
+        host.makePlayer = [] { return new CPlayer; };
+        GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+        world.LoadWorld();
+        ASSERT_TRUE(world.IsLoaded());
+        ASSERT_TRUE(world.WaitForLoadedModels(30000));
+        world.OnProcess();
+        ASSERT_EQ(world.models.size(), static_cast<size_t>(tal::tools::kSampleModelCount));
+        for (int tick = 0; tick < 10; ++tick) world.ground->AnimateWater();
         GetMapWeather().UpdateAmbient();
-        auto* gnd = dynamic_cast<CGndRes*>(mgr.Get(world->groundFile.c_str()));
-        ASSERT_NE(gnd, nullptr);
-        attr = dynamic_cast<C3dAttr*>(mgr.Get(world->attrFile.c_str()));
-        ASSERT_NE(attr, nullptr);
 
-        const Vector3 light{world->lightDirection[0], world->lightDirection[1], world->lightDirection[2]};
-        const Vector3 diffuse{world->diffuse[0], world->diffuse[1], world->diffuse[2]};
-        const Vector3 ambient{world->ambient[0], world->ambient[1], world->ambient[2]};
-        ground = std::make_unique<C3dGround15>();
-        ground->Build(gnd, light, world->diffuse, world->ambient);
-        ground->attr = attr;
-        ground->BuildLightGrid();
-
-        for (const auto& record : world->models) {
-            auto* model = dynamic_cast<C3dModelRes*>(mgr.Get(record->modelFile.c_str()));
-            ASSERT_NE(model, nullptr) << record->modelFile;
-            std::unique_ptr<C3dActor> actor = MakeC3dActor(model);
-            ASSERT_NE(actor, nullptr) << record->modelFile;
-            actor->CopyVolumeBoxes(model);
-            actor->SetAnimSpeed(record->animSpeed);
-            actor->animType = record->animType;
-            actor->SetPosition({record->position[0], record->position[1], record->position[2]});
-            actor->SetRotation({record->rotation[0], record->rotation[1], record->rotation[2]});
-            actor->SetScale({record->scale[0], record->scale[1], record->scale[2]});
-            actor->Init(model);
-            actor->ApplyLighting(light, diffuse, ambient, ground.get());
-            actors.push_back(std::move(actor));
-        }
-
+        CResMgr& mgr = CResMgr::GetInstance();
         skinned = dynamic_cast<C3dGrannyModelRes*>(mgr.Get("npc_7.gr2"));
         ASSERT_NE(skinned, nullptr);
         ASSERT_NE(skinned->binding, nullptr);
@@ -100,15 +86,20 @@ protected:
         Matrix view;
         view.LookAt({-110.0f, -190.0f, -200.0f}, {0.0f, -4.0f, 2.0f}, {0.0f, 1.0f, 0.0f});
         renderer->ClearToBackgroundColour();
-        ground->RenderCells(view, CellRect{0, 0, ground->width - 1, ground->height - 1}, true);
-        for (const auto& actor : actors) {
+        ++renderer->framesTotal;
+        C3dGround15& ground = *world.ground;
+        ground.RenderCells(view, CellRect{0, 0, ground.width - 1, ground.height - 1}, true);
+        // The cursor's cell on the hill's west slope, and a marked cell.
+        ground.RenderCellMarker(view, 34, 38, 0xFFFFFFFFu);
+        ground.RenderCellMarker(view, 42, 34, 0xFEFF0000u);
+        for (const auto& actor : world.models) {
             actor->SetAnimTime(dynamic_cast<C3dActorV1*>(actor.get()) ? modelFrames : modelMs);
             actor->Render(view, true);
         }
         // Standing on the hill's east slope, facing the camera.
         skinned->SamplePose(skinnedClock, skinned->binding->instance.get());
         const float x = -6.0f, z = -24.0f;
-        const Matrix model = GrannyModelMatrix("npc_7.gr2", 200.0f, {x, attr->GetHeight(x, z), z});
+        const Matrix model = GrannyModelMatrix("npc_7.gr2", 200.0f, {x, world.GetHeight(x, z), z});
         Matrix toWorld;
         toWorld.Invert(view);
         float sun[3];
@@ -127,16 +118,14 @@ protected:
     }
 
     tal::test::TempDir dir{true};
-    std::unique_ptr<C3dGround15> ground;
-    C3dAttr* attr = nullptr;
-    std::vector<std::unique_ptr<C3dActor>> actors;
+    CWorld world;
+    tal::test::FakeWorldHost host{&world};
     C3dGrannyModelRes* skinned = nullptr;
     GrannyMeshFaces skinnedFaces;
 };
 
 TEST_F(SampleMapFrameTest, GroundModelsAndSkinnedModelDrawAsTheGolden) {
     renderer->backgroundColour = 0xFF6C90B8;
-    ASSERT_EQ(actors.size(), 3u);
     const RgbImage frame = DrawFrame(1000.0, 500.0, 1.0f);
     EXPECT_EQ(display.device3D->LastError(), "");
     EXPECT_TRUE(tal::test::MatchesGolden(frame, "sample_map_frame", 3, 24));

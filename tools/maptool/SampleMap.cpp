@@ -6,17 +6,58 @@
 #include "RsmWriter.h"
 #include "RswWriter.h"
 
+#include "platform/Jpeg.h"
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 namespace tal::tools {
 namespace {
 
-// A gentle hill: heights grow toward the middle (negative is up in map space).
+// A gentle hill in the middle of a plain (negative is up in map space), and
+// a shallow pond north-east of it.
 float Hill(float column, float row) {
     const float c = kSampleGroundCells / 2.0f;
     const float d = (column - c) * (column - c) + (row - c) * (row - c);
-    return -(16.0f - d) * 0.75f;
+    if (d < 16.0f) return -(16.0f - d) * 0.75f;
+    if (column >= 22.0f && column <= 25.0f && row >= 21.0f && row <= 24.0f) return 6.0f;
+    return 0.0f;
+}
+
+bool InPond(int attrColumn, int attrRow) {
+    return attrColumn >= 44 && attrColumn < 50 && attrRow >= 42 && attrRow < 48;
+}
+
+// A little TGA of 32-bit pixels, bottom row first.
+std::vector<uint8_t> Tga(int size, uint32_t edge, uint32_t inside) {
+    std::vector<uint8_t> out(18, 0);
+    out[2] = 2;
+    out[12] = static_cast<uint8_t>(size);
+    out[14] = static_cast<uint8_t>(size);
+    out[16] = 32;
+    out[17] = 8;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool border = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            const uint32_t c = border ? edge : inside;
+            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+        }
+    return out;
+}
+
+// A water frame: blue ripples shifted by the frame.
+std::vector<uint8_t> WaterFrame(int frame) {
+    constexpr int kSide = 32;
+    std::vector<uint8_t> bgr;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool crest = ((x + y + frame) / 4) % 4 == 0;
+            bgr.insert(bgr.end(), {uint8_t(crest ? 230 : 190), uint8_t(crest ? 170 : 110), uint8_t(crest ? 120 : 40)});
+        }
+    std::vector<uint8_t> jpeg;
+    tal::platform::EncodeJpeg(bgr.data(), kSide, kSide, kSide * 3, 90, jpeg);
+    return jpeg;
 }
 
 std::vector<uint8_t> Checker(int size, uint32_t a, uint32_t b) {
@@ -65,7 +106,9 @@ GndFile Ground() {
     wall.texture = 1;
     wall.lightmap = 1;
     gnd.surfaces.push_back(wall);
-    gnd.cells[3 * kSampleGroundCells + 2].right = static_cast<int32_t>(gnd.surfaces.size() - 1);
+    const int middle = kSampleGroundCells / 2;
+    gnd.cells[static_cast<size_t>((middle - 1) * kSampleGroundCells + middle - 2)].right =
+        static_cast<int32_t>(gnd.surfaces.size() - 1);
     return gnd;
 }
 
@@ -168,12 +211,17 @@ RswFile World() {
     w.mapName = "sample";
     w.groundFile = "sample.gnd";
     w.attrFile = "sample.gat";
-    w.waterLevel = 30.0f;
+    w.minor = 0;  // no stored scene boxes: the world computes its own
+    w.waterLevel = kSampleWaterLevel;
+    w.waterType = kSampleWaterType;
+    w.waveHeight = 0.5f;
     w.groundTop = w.groundLeft = -kSampleGroundCells * kSampleCellSize / 2;
     w.groundBottom = w.groundRight = kSampleGroundCells * kSampleCellSize / 2;
     w.objects = {Model("sample\\tower.rsm", "tower01", -20.0f, -20.0f, 0.0f),
                  Model("sample\\crate.rsm2", "crate01", 15.0f, 10.0f, 30.0f),
-                 Model("sample\\crate.rsm2", "crate02", 22.0f, 14.0f, 75.0f)};
+                 Model("sample\\crate.rsm2", "crate02", 22.0f, -14.0f, 75.0f),
+                 Model("sample\\crate.rsm2", "crate03", 170.0f, 150.0f, 10.0f),
+                 Model("sample\\tower.rsm", "tower02", -160.0f, 165.0f, 0.0f)};
     return w;
 }
 
@@ -182,9 +230,9 @@ RswFile World() {
 float SampleGroundHeight(int column, int row) { return Hill(float(column), float(row)); }
 
 int32_t SampleCellType(int column, int row) {
-    // A wall of blocked cells across the west, with a gap; water in one corner.
-    if (column == 4 && row != 8) return 1;
-    if (column >= 13 && row >= 13) return 3;
+    // A wall of blocked cells west of the hill, with a gap; water in the pond.
+    if (column == kSampleWallColumn && row >= 24 && row < 56 && row != kSampleWallGapRow) return 1;
+    if (InPond(column, row)) return 3;
     return 0;
 }
 
@@ -198,6 +246,13 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
     files["texture/sample/grass.png"] = EncodePngRgba(16, 16, Checker(16, 0x4C9A3C, 0x5DAE48));
     files["texture/sample/stone.png"] = EncodePngRgba(16, 16, Checker(16, 0x8A8A8A, 0x9E9A94));
     files["texture/sample/crate.png"] = EncodePngRgba(16, 16, Checker(16, 0xA0642C, 0xB8783A));
+    files["texture/grid.tga"] = Tga(16, 0xFFFFFFFF, 0x40FFFFFF);
+    // "워터\water<type><frame>.jpg"
+    for (int frame = 0; frame < 32; ++frame) {
+        char name[64];
+        std::snprintf(name, sizeof name, "texture/\xec\x9b\x8c\xed\x84\xb0/water%d%02d.jpg", kSampleWaterType, frame);
+        files[name] = WaterFrame(frame);
+    }
     GltfSample skinned;
     skinned.animationCount = 1;
     // About as tall as a character next to the models.

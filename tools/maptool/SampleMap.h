@@ -1,8 +1,9 @@
 #pragma once
 // A small sample map made entirely by our writers: a world description that
-// names its ground and cell attributes, two static models (versions 1 and 2)
-// and their textures, and one skinned model. Tests load it, and ./run.sh packs
-// it as the sample data the client opens.
+// names its ground and cell attributes, static models (versions 1 and 2) near
+// the middle and far out in two corners, their textures, a pond with its
+// water textures, the cell grid texture and one skinned model. Tests load it,
+// and ./run.sh packs it as the sample data the client opens.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,8 +12,18 @@
 namespace tal::tools {
 
 // Ground cells per side; the attribute grid has twice as many.
-constexpr int kSampleGroundCells = 8;
+constexpr int kSampleGroundCells = 40;
 constexpr float kSampleCellSize = 10.0f;
+// The attribute column of the blocked wall west of the hill, and its gap row.
+constexpr int kSampleWallColumn = 32;
+constexpr int kSampleWallGapRow = 40;
+// The water: its level and its type (the "water<type><frame>.jpg" textures).
+constexpr float kSampleWaterLevel = 3.0f;
+constexpr int kSampleWaterType = 2;
+// Models in the world description; the last two lie more than 200 units
+// from the middle of the map.
+constexpr int kSampleModelCount = 5;
+constexpr int kSampleFarModelCount = 2;
 
 // Height of the ground corner (column, row) of the sample ground, and the
 // attribute type of cell (column, row) of its attribute grid.

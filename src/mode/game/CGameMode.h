@@ -1,26 +1,73 @@
 #pragma once
 // The in-map game mode. Least seam for the game mode: the companion commands
-// that the timed jobs send, the current world and the current map name.
+// that the timed jobs send, the current world and the current map name, and
+// what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
+#include "world/WorldHost.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CConnection;
 class CWorld;
 
-class CGameMode : public CMode {
+class CGameMode : public CMode, public tal::WorldHost {
 public:
     static constexpr uint16_t kHomunCommandPacket = 0x022D;
     static constexpr uint16_t kPetCommandPacket = 0x01A1;
 
-    explicit CGameMode(CConnection& connection) : connection_(connection) {}
+    // The game mode serves the world and its objects while it exists.
+    explicit CGameMode(CConnection& connection);
+    ~CGameMode() override;
 
     // 184: sends the homunculus command with arg1. 150: sends the pet command
     // with arg1, or prints message 591 with the food's name when the pet's
     // food is not in the inventory. Other messages do nothing yet. Answers 0.
     int SendMsg(int message, int arg1, int arg2, int arg3, int arg4);
 
-    std::string GetMapName() const { return mapName; }
+    // ---- The world and its objects (CGameModeWorld.cpp) ----------------------
+
+    // Map set-up: a new world for mapName, loaded; the pick tree built; the
+    // path finder given the grid; the ground cursor made. LeaveWorld clears
+    // and deletes the world.
+    void EnterWorld();
+    void LeaveWorld();
+    void MakeGroundCursor();
+    // The ground cursor at (x, z), red or white; hidden after ticks (0: at once).
+    void ShowGroundCursor(float x, float z, bool red);
+    void HideGroundCursor(int ticks);
+    bool IsPickupRequested(uint32_t itemId) const;
+    void AddPickupRequest(uint32_t itemId);
+
+    CWorld* GetWorld() override { return world; }
+    float GetCameraRotation() const override { return cameraRotation; }
+    int64_t SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t d) override;
+    std::string GetMapName() override { return mapName; }
+    void SetGroundExtents(int32_t first, int32_t second, int32_t third, int32_t fourth) override;
+    bool CellToWorld(int cellX, int cellY, float& x, float& z) override;
+    bool WorldToCellSub(float x, float z, int& cellX, int& cellY, int& subX, int& subY) override;
+    bool CellSubToWorld(int cellX, int cellY, int subX, int subY, float& x, float& z) override;
+    void ResetFollowTimers(int first, int second) override;
+    void ClearHeldActorId() override { heldActorId = 0; }
+    std::string GetActorName(uint32_t gid) override;
+    tal::ActorNameCard GetActorNameCard(uint32_t gid) override;
+    void MakeEmblemWnd(CGameActor* actor, int32_t guildId, int32_t version) override;
+    void UnregisterEmblemWnd(CGameActor* actor) override;
+    void AddWorldObject(CGameObject* object) override;
+    CGameObject* MakePlayer() override;
+    CGameObject* MakeEffectMaker() override;
+    CGameObject* MakeSoundMaker() override;
+    CGameObject* AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
+                           int action, int motion, float angle) override;
+    void LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) override;
+    void LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) override;
+    void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
+                  float volume) override;
+    void ShowLoadProgress(int percent) override;
 
     CWorld* world = nullptr;  // null while no map is loaded
     std::string mapName;      // the world file name, such as "frost.rsw"
@@ -28,6 +75,23 @@ public:
     std::string petFoodName;
     bool petFoodInInventory = false;
 
+    // The world resource's ground extents: its third, fourth, first and second values.
+    int32_t groundExtents[4] = {};
+    float cameraRotation = 0.0f;
+    // Standing cells of actors (messages 12 and 13).
+    std::map<uint32_t, std::pair<int32_t, int32_t>> actorCells;
+    uint32_t heldActorId = 0;
+    int32_t followTimers[2] = {};
+    // Names by actor id as the packet handlers keep them, and name cards.
+    std::map<uint32_t, std::string> actorNames;
+    std::map<uint32_t, std::string> actorNameCards;
+    // Actors with an emblem window: guild id and version.
+    std::map<const CGameActor*, std::pair<int32_t, int32_t>> emblemWindows;
+    std::vector<uint32_t> pickupRequests;
+    // The ground cursor in the world's object list, by serial.
+    uint64_t groundCursor = 0;
+
 private:
     CConnection& connection_;
+    std::unique_ptr<CWorld> ownedWorld_;
 };

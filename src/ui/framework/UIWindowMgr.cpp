@@ -1,11 +1,19 @@
 #include "ui/framework/UIWindowMgr.h"
 
+#include "ui/framework/UIWindow.h"
+
+#include <algorithm>
+
 UIWindowMgr& UIWindowMgr::GetInstance() {
     static UIWindowMgr instance;
     return instance;
 }
 
-int UIWindowMgr::SendMsg(int message, const std::string& text, uint32_t colour, int, int) {
+int UIWindowMgr::SendMsg(int message, const std::string& text, uint32_t colour, int arg3, int) {
+    if (message == 4) {
+        loadingPercent = arg3;
+        return 0;
+    }
     if (message != 1) return 0;
     if (text == "No Msg" || text == "NO MSG") return 0;
     std::lock_guard lock(mutex_);
@@ -16,4 +24,24 @@ int UIWindowMgr::SendMsg(int message, const std::string& text, uint32_t colour, 
 std::vector<UIWindowMgr::ChatLine> UIWindowMgr::PendingChatLines() const {
     std::lock_guard lock(mutex_);
     return pending_;
+}
+
+void UIWindowMgr::AddWindow2(UIWindow* window) {
+    if (window && std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+}
+
+void UIWindowMgr::RemoveWindow(UIWindow* window) {
+    if (!window || IsRemovalQueued(window)) return;
+    std::erase(windows_, window);
+    removed_.push_back(window);
+}
+
+bool UIWindowMgr::IsRemovalQueued(const UIWindow* window) const {
+    return std::find(removed_.begin(), removed_.end(), window) != removed_.end();
+}
+
+void UIWindowMgr::DeleteRemovedWindows() {
+    std::vector<UIWindow*> removed;
+    removed.swap(removed_);
+    for (UIWindow* window : removed) delete window;
 }

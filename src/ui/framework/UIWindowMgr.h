@@ -7,6 +7,7 @@
 #include <vector>
 
 class UITadexComposeWnd;  // the mail compose window, built with the windows
+class UIWindow;
 
 class UIWindowMgr {
 public:
@@ -17,11 +18,22 @@ public:
 
     static UIWindowMgr& GetInstance();
 
-    // Message 1 prints text as a chat line in colour (0 = white); other
-    // messages are not handled yet and answer 0.
+    // Message 1 prints text as a chat line in colour (0 = white); message 4
+    // records the loading percentage of a map (arg3); other messages are not
+    // handled yet and answer 0.
     int SendMsg(int message, const std::string& text, uint32_t colour, int arg3, int arg4);
 
     std::vector<ChatLine> PendingChatLines() const;
+
+    // The manager owns the windows added to its list. RemoveWindow drops a
+    // window from the list and queues it for deletion at the next input pass
+    // (DeleteRemovedWindows); the caller clears its own pointer.
+    void AddWindow2(UIWindow* window);
+    void RemoveWindow(UIWindow* window);
+    void DeleteRemovedWindows();
+    size_t WindowCount() const { return windows_.size(); }
+    bool IsRemovalQueued(const UIWindow* window) const;
+    int loadingPercent = -1;
 
     // Read by the feeding schedules (main thread): the mail compose window
     // while it is open (null otherwise), and non-zero while feeding is not allowed.
@@ -31,4 +43,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<ChatLine> pending_;
+    std::vector<UIWindow*> windows_;
+    std::vector<UIWindow*> removed_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The camera's saved angles and distances and their limits, shared by the
-// view and the options. Least seam: the world fills this file in place.
+// The camera's saved angles and distances and their limits: the options load
+// and save them here, and the world's camera reads them.
 
 inline float g_viewMinDistance = 230.0f;
 inline float g_indoorViewMaxDistance = 300.0f;

@@ -1,0 +1,49 @@
+#pragma once
+// The records the appear and move messages carry (the packet handlers fill
+// them and pass their address in the message's first parameter), and the
+// hit record of the delayed hit messages. Words are 32-bit, signed unless
+// said otherwise; the handler only reads them during the call.
+#include <array>
+#include <cstdint>
+
+// Message 0: 0 start time (server clock, unsigned), 1-2 source cell,
+// 3-4 source sixteenths (8 = centre), 5-6 destination cell.
+struct MoveRecord {
+    std::array<int32_t, 7> words{};
+};
+
+// Messages 3 and 4: 0 gid, 1 job, 2 sex, 3-4 cell, 5 direction, 6 move
+// speed, 7-9 appear words, 13 replay posture, 14 body state, 15 health
+// state, 16 option bits, 17 appear word, 24-25 emblem, 26-27 extra look,
+// 29 appear word of object types 8 to 10.
+struct StandRecord {
+    std::array<int32_t, 30> words{};
+};
+
+// Messages 5, 6, 122 and 123: 0 gid, 1 job, 2 sex, 3 start time, 4-5 source
+// cell, 6-7 source sixteenths, 8-9 destination cell, 10 move speed, 11 appear
+// word, 15 body state, 16 health state, 17 option bits, 18 appear word,
+// 25-26 emblem, 27-28 extra look, 30 appear word of object types 8 to 10.
+struct WalkRecord {
+    std::array<int32_t, 31> words{};
+};
+
+// Message 43: body state, option bits, health state, appear word.
+struct StateWordsRecord {
+    std::array<int32_t, 4> words{};
+};
+
+// A hit shown on a target, delivered at its due time.
+struct HitRecord {
+    uint32_t targetGid = 0;
+    int32_t message = 0;
+    int32_t amount = 0;
+    uint32_t dueTime = 0;  // local clock
+    uint32_t sourceGid = 0;
+    int32_t cellX = 0, cellY = 0;
+    int32_t effectId = -1;
+    int32_t effectId2 = -1;  // or a marker
+    int32_t amount2 = 0;
+    float hurtFactor = 1.0f;
+    int32_t blueNumber = 0;
+};

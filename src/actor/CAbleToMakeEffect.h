@@ -1,0 +1,53 @@
+#pragma once
+// An object that carries visual effects: the skill-effect objects attached
+// to it (kept by serial, so a missed notice can never leave a dangling
+// pointer), their launching and the effect-list messages.
+#include "actor/CRenderObject.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+
+class CAbleToMakeEffect : public CRenderObject {
+public:
+    // The effect ids a launch accepts.
+    static constexpr int kMaxEffectId = 60000;
+
+    // An attached effect: its object's serial and its effect id.
+    struct Attached {
+        uint64_t serial = 0;
+        int32_t effectId = 0;
+    };
+
+    CAbleToMakeEffect();
+    // Every attached effect is told (message 24) that its owner goes.
+    ~CAbleToMakeEffect() override;
+
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+
+    // Launches an effect at an offset turned by the angle (degrees); the new
+    // effect object, or null for an id outside 0..60000, a refused id 166 or
+    // when no effect could be made.
+    CGameObject* LaunchEffect(int effectId, float dx = 0.0f, float dy = 0.0f, float dz = 0.0f, float angle = 0.0f);
+    bool IsAttached(const CGameObject* effect) const;
+    bool HasEffect(int effectId) const;
+    // The attached effect object of an entry; null when it is gone.
+    CGameObject* Resolve(uint64_t serial) const;
+
+    int32_t reservedWord1 = -1;
+    int32_t reservedWord2 = 0;
+    int32_t effect127Launched = 0;
+    std::list<Attached> effects;
+    uint64_t heldEffectA = 0;
+    uint64_t heldEffectB = 0;
+
+protected:
+    // Tells the effect its owner detaches and drops its entry.
+    void DetachEffect(std::list<Attached>::iterator at);
+    // Launches id at offset 0 and keeps its serial in held; false when none was made.
+    bool LaunchHeld(int effectId, uint64_t& held);
+};
+
+// The ids of the last eight launches, newest first (the crash report shows them).
+const std::array<int32_t, 8>& GetEffectLaunchHistory();

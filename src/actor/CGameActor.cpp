@@ -1,0 +1,109 @@
+#include "actor/CGameActor.h"
+
+#include "gamestate/CGameState.h"
+#include "script/CMercenaryAI.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+int g_levelAuraOff = 0;
+int g_showActorGauges = 1;
+int g_companionPendingPose[2] = {};
+
+LevelAuraLevels& GetLevelAuraLevels() {
+    static LevelAuraLevels levels;
+    return levels;
+}
+
+CGameActor::CGameActor() {
+    const uint32_t now = ActorNow();
+    drawShadow = 1;
+    pickable = 1;
+    gid = 0xFFFFFFFFu;
+    motionStartTime = now;
+    lastProcessTime = now;
+    lastServerTime = GetGameState().GetServerTick();
+    castEndTime = now - 5000;
+    castStartTime = now - 10000;
+    CGameActor::SetCostumeFlag(0);
+}
+
+CGameActor::~CGameActor() {
+    for (auto* ai : {&companionAiA, &companionAiB})
+        if (*ai) {
+            (*ai)->Close();
+            ai->reset();
+        }
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (UIWindow** window : {&balloonWnd, &nameWnd1, &nameWnd2, reinterpret_cast<UIWindow**>(&castBarWnd), &nameWnd3,
+                              reinterpret_cast<UIWindow**>(&gaugeWnd)}) {
+        windows.RemoveWindow(*window);
+        *window = nullptr;
+    }
+    std::list<Follower> attached;
+    attached.swap(followers);
+    for (const Follower& follower : attached)
+        if (CGameObject* effect = Resolve(follower.serial)) effect->SendMsg(nullptr, 49);
+    if (GetGameState().GetWorldMapFlag2()) RemoveEmblemWnd();
+    windows.RemoveWindow(extraWnd);
+    extraWnd = nullptr;
+}
+
+bool CGameActor::IsLocalPlayer() const { return const_cast<CGameActor*>(this)->AsPlayer() != nullptr; }
+
+void CGameActor::SetGid(uint32_t id) {
+    if (gid == id) return;
+    gid = id;
+    NoteActorIdChanged();
+}
+
+void CGameActor::SetRideLookIndex(int32_t index) {
+    rideLookIndex = index >= 0 && index < kRideLookCount ? index : 0;
+}
+
+void CGameActor::SetStateWords(int body, int option, int health, int) {
+    bodyState = body;
+    optionBits = static_cast<uint32_t>(option);
+    healthState = static_cast<uint32_t>(health);
+}
+
+uint8_t* CGameActor::GetInfoA(int i) { return i == 0 || i == 1 ? infoRecords[static_cast<size_t>(2 * i)].data() : nullptr; }
+uint8_t* CGameActor::GetInfoB(int i) {
+    return i == 0 || i == 1 ? infoRecords[static_cast<size_t>(2 * i + 1)].data() : nullptr;
+}
+
+void CGameActor::SetInfoA(const uint8_t* record, int i) {
+    if (uint8_t* to = GetInfoA(i); to && record) std::memcpy(to, record, 24);
+}
+
+void CGameActor::SetInfoB(const uint8_t* record, int i) {
+    if (uint8_t* to = GetInfoB(i); to && record) std::memcpy(to, record, 24);
+}
+
+void CGameActor::Unlink(const CGameObject* object) {
+    if (!object) return;
+    for (uint64_t& serial : linked)
+        if (serial == object->serial) serial = 0;
+}
+
+bool CGameActor::CellCentre(int x, int y, float& wx, float& wz) const {
+    tal::WorldHost* mode = tal::GetWorldHost();
+    return mode && mode->CellToWorld(x, y, wx, wz);
+}
+
+float CGameActor::GroundHeight(float x, float z) const {
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    return world ? world->GetHeight(x, z) : 0.0f;
+}
+
+CGameActor* CGameActor::FindTargetActor() {
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    return world ? world->GetGameActorByAID(targetGid) : nullptr;
+}

@@ -1,0 +1,275 @@
+#pragma once
+// The base of every creature in a map: identity (game id, job, sex, level),
+// the 52-state machine with its timers and the walk along server paths, the
+// status words, the windows kept over the actor, the delayed hit messages
+// and the look setters its subclasses fill in.
+#include "actor/ActorRecords.h"
+#include "actor/CAbleToMakeEffect.h"
+#include "world/PathRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class CMercenaryAI;
+class UIPcGage;
+class UIRechargeGage;
+class UIWindow;
+
+class CGameActor : public CAbleToMakeEffect {
+public:
+    // Actor states (only those the code names).
+    enum State : int32_t {
+        kStand = 0,
+        kWalk = 1,
+        kAttack = 2,
+        kDead = 3,
+        kHurt = 4,
+        kPickup = 5,
+        kSit = 6,
+        kAttack3 = 7,
+        kFaceTarget = 8,
+        kAttack2 = 9,
+        kCustom10 = 10,
+        kReady = 11,
+        kAttack4 = 12,
+        kCast = 13,
+        kPose45 = 45,
+        kPose46 = 46,
+    };
+    static constexpr int kStateCount = 52;
+    // The range of a rideLookIndex (message effects of messages 51 and 52).
+    static constexpr int32_t kRideLookCount = 14;
+    // A message effect attached to the actor, kept by serial.
+    struct Follower {
+        uint64_t serial = 0;
+        uint8_t shown = 0;
+    };
+
+    CGameActor();
+    ~CGameActor() override;
+
+    // ---- The world's view ----------------------------------------------------
+    CGameActor* AsActor() override { return this; }
+    uint32_t GetListId() const override { return gid; }
+    bool HasDelayedMessages() const override { return !delayedMsgs.empty(); }
+
+    // ---- Virtual operations ---------------------------------------------------
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+    int GetDirection(float angle) override;
+    void SetAction(int action, int ignored, int motionType) override;
+    // False: the actor is to be deleted (vanished, or a dead monster turned corpse).
+    virtual bool ProcessState();
+    // flag 1 lets a hurt actor snap to the end of its slide first.
+    virtual void SetState(int newState, int flag);
+    virtual void OnStand();
+    virtual void OnWalkStart();
+    virtual void SetJobAndSex(int /*job*/, int /*sex*/, int /*flag*/) {}
+    virtual void SetLooks(int, int, int, int, int, int, int, int, int, int, int) {}
+    virtual void SetLooks2(int, int, int, int, int, int, int, int, int, int, int, int) {}
+    virtual void SetBodyJob(int /*job*/) {}
+    virtual void SetHead(int /*head*/) {}
+    virtual void SetWeaponView() {}
+    virtual void SetWeapon(int /*right*/, int /*left*/) {}
+    virtual void SetHeadBottom(int /*item*/) {}
+    virtual void SetHeadTop(int /*item*/) {}
+    virtual void SetHeadMid(int /*item*/) {}
+    virtual void SetShield(int /*item*/) {}
+    virtual void SetTrailWord(int /*value*/) {}
+    virtual void UpdateImf() {}
+    virtual void UpdateHeadPalette() {}
+    virtual void UpdateBodyPalette() {}
+    virtual void SetBodyPalette(int /*n*/) {}
+    virtual void SetHeadPalette(int /*n*/) {}
+    virtual int64_t GetWeaponPair() { return -1; }
+    virtual void SetWalkFrame();
+    virtual int FindAttackFrame();
+    virtual void MakeCorpse();
+    virtual void SetAttackMotionSpeed(int /*ms*/) {}
+    virtual void SetMark(int /*v*/) {}
+    virtual void SetExtraLook(int /*a*/, int /*b*/) {}
+    virtual void SetRobe(int /*v*/) {}
+    virtual void SetCostumeId(int /*v*/, int /*extra*/ = 0) {}
+    virtual int GetNpcLocationRadius();
+    virtual void SetCostumeFlag(int v) { costumeFlag = v; }
+    virtual void SetEmblemId(int v) { emblemId = v; }
+    virtual void SetEmblem(int guildId, int version);
+    virtual int GetEmblemId() { return emblemId; }
+    virtual uint8_t* GetInfoA(int i);
+    virtual void SetInfoA(const uint8_t* record, int i);
+    virtual uint8_t* GetInfoB(int i);
+    virtual void SetInfoB(const uint8_t* record, int i);
+    virtual int GetMountVariant() { return 0; }
+    virtual void SetMountVariant(int /*v*/) {}
+    virtual bool GetSkipArrowOnce() { return false; }
+    virtual void SetSkipArrowOnce(bool /*v*/) {}
+    virtual void RefreshSpecialHeadMid() {}
+
+    // ---- Jobs and looks -------------------------------------------------------
+    int GetRenderJob();
+    // Stores the job with mounted variants folded back, then refreshes the body and the auras.
+    void SetJob(int job);
+    int GetMountKind();
+    static bool IsPcJob(int job);
+    int GetActionGroup(int state);
+    static int GetMonsterActionGroup(int state);
+    int GetDisguiseJob();
+    void SetDisguiseJob(int job, int kind);
+    void SetDisguiseOverride(int job);
+    void RaiseDisguiseLevel(int v);
+    void ApplySizeScale(float& scale);
+    float GetMountEffectOffset();
+    int GetHeadOffset();
+    void LaunchAttackMissile(uint32_t targetGid, float value);
+    void Unlink(const CGameObject* object);
+    bool IsLocalPlayer() const;
+    void SetListFlag(int v) { listFlag = v; }
+    void SetSpawnWordD(int v) { spawnWordD = v; }
+    void SetSex(int v) { sex = v & 1; }
+    void SetSpecialState(uint8_t flag, int32_t value) {
+        specialFlag = flag;
+        specialValue = value;
+    }
+    // Changes the game id; the world's id index follows.
+    void SetGid(uint32_t id);
+    // A server-given ride look; values outside 0..13 are refused (kept 0).
+    void SetRideLookIndex(int32_t index);
+    // The status words; the feedback of their changes comes with the status
+    // handling (announce 1 makes it show).
+    virtual void SetStateWords(int body, int option, int health, int announce);
+
+    // ---- Effects on the actor -------------------------------------------------
+    void UpdateLevelAura();
+    void ClearAuraEffects();
+    void ApplyHatEffect(int hatIndex, bool on);
+    // On this actor for its own gid, else on the world's actor of that gid.
+    void ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on);
+    void ShowPartyMarker(uint32_t partyGid);
+    void SetOrbEffect(int kind, int count);
+    void SetSphereEffect(int index, int mode, int kind);
+    void SetMotionSpeed(float value);
+
+    // ---- States and movement --------------------------------------------------
+    bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);
+    bool CheckVanish();
+    void FreezeIfPetrified();
+
+    // ---- Windows over the actor and delayed messages --------------------------
+    void UpdateOverheadWindows();
+    void UpdateGauge();
+    void ProcessDelayedMessages();
+    void ShowEmblemWnd();
+    void RemoveEmblemWnd();
+    int GetGaugeCurrent() const;
+    int GetGaugeMax() const;
+
+    std::array<int32_t, 5> sphereKind{};
+    int32_t cellX = 0, cellY = 0;
+    int32_t moveSpeed = 0;
+    int32_t castMotionStarted = 0;
+    int32_t stateLocked = 0;
+    int32_t soundPending = 0;
+    int32_t sitAfterWalk = 0;
+    UIWindow* emblemWnd = nullptr;
+    UIWindow* extraWnd = nullptr;
+    std::array<char, 128> soundName{};
+    int16_t level = 0;
+    PathRecord path;
+    uint32_t pathStartTime = 0;
+    uint8_t keepFacing = 0;
+    int32_t pathIndex = -1;
+    float walkDistance = 0.0f;
+    uint32_t lastProcessTime = 0;
+    uint32_t lastServerTime = 0;
+    uint32_t balloonTime = 0;
+    uint32_t targetGid = 0;
+    int32_t job = 0;
+    int32_t sex = 0;
+    UIWindow* balloonWnd = nullptr;
+    UIWindow* nameWnd1 = nullptr;
+    UIWindow* nameWnd2 = nullptr;
+    UIRechargeGage* castBarWnd = nullptr;
+    UIWindow* nameWnd3 = nullptr;
+    uint32_t frozenUntil = 0;
+    uint32_t talkTimer = 0;
+    uint32_t castEndTime = 0;
+    uint32_t castStartTime = 0;
+    int32_t balloonW = 0, balloonH = 0;
+    int32_t spawnWordA = 0, spawnWordB = 0, spawnWordC = 0;
+    std::list<HitRecord> delayedMsgs;
+    int32_t dieAfterDelayed = 0;
+    int32_t levelAuraOn = 0;
+    int8_t auraLevelShown = 0;
+    int32_t bodyState = 0;
+    uint32_t optionBits = 0;
+    uint32_t healthState = 0;
+    int32_t spawnWordD = 0;
+    int32_t costumeFlag = 0;
+    float slideToX = 0.0f, slideToZ = 0.0f;
+    int32_t statusTick = 3600;
+    uint32_t vanishTime = 0;
+    int32_t largeModelKind = 0;
+    int32_t listFlag = 0;
+    int32_t emblemId = 0;
+    int32_t spawnWordE = 0;
+    int32_t missSignCount = 0;
+    int32_t lastDamageByPlayer = 0;
+    int32_t statusFlag672 = 0;
+    int32_t rideLookIndex = 0;
+    UIPcGage* gaugeWnd = nullptr;
+    uint8_t specialFlag = 0;
+    int32_t specialValue = 0;
+    std::unique_ptr<CMercenaryAI> companionAiA;
+    std::unique_ptr<CMercenaryAI> companionAiB;
+    uint8_t objectType = 4;
+    // infoA[0], infoB[0], infoA[1], infoB[1].
+    std::array<std::array<uint8_t, 24>, 4> infoRecords{};
+    float attackFrame = -1.0f;
+    std::array<uint64_t, 13> linked{};
+    std::list<Follower> followers;
+    std::array<int32_t, 3> disguiseJob{-1, -1, -1};
+    int32_t disguiseJobOverride = -1;
+    int32_t disguiseLevel = 0;
+    int32_t orbKind = 0, orbCount = 0;
+    int32_t costume30 = 0;
+    uint8_t noPickRecord = 0;
+    // The size class of ApplySizeScale (0 keeps the size, 45 halves it).
+    int32_t sizeKind = 0;
+
+protected:
+    // Walking one tick along the path; true when the actor moved.
+    bool ProcessWalk(uint32_t server);
+    void EnterTimedPose(int newState, int group);
+    // The cell centre of the current map (with the half-cell offset).
+    bool CellCentre(int x, int y, float& wx, float& wz) const;
+    float GroundHeight(float x, float z) const;
+    // The target of states 2, 7, 9 and 4: the local player for its own id,
+    // else the world's actor.
+    CGameActor* FindTargetActor();
+    // The appear and move messages.
+    void OnMoveRecord(const MoveRecord& record);
+    void OnStandRecord(const StandRecord& record, bool isNew, int64_t style);
+    void OnWalkRecord(const WalkRecord& record, bool isNew);
+    void OnWalkToCell(int x, int y, int speed, int keepSlide);
+    void OnSlideToCell(int x, int y);
+    void OnDieAfterDelayed();
+};
+
+// The render-job rule for a job and an option word without an actor.
+int GetMountedJob(int job, uint32_t optionWord);
+// Monster job ids.
+bool IsMonsterJob(int job);
+// The process-wide switch that stops level auras.
+extern int g_levelAuraOff;
+// The six reference levels of the level aura (group A, 4190..4193, group C,
+// 6001..6016 and 6048..6052, 4217..4221, and the base level).
+struct LevelAuraLevels {
+    int32_t groupA = 0, job4190 = 0, groupC = 0, id6001 = 0, job4217 = 0, base = 0;
+};
+LevelAuraLevels& GetLevelAuraLevels();
+// The process-wide gauge option (0 hides every actor gauge).
+extern int g_showActorGauges;
+// The two pending-pose values of the companion AI that every SetState clears.
+extern int g_companionPendingPose[2];

@@ -1,0 +1,158 @@
+// The windows kept over an actor (chat balloon, titles, cast bar, gauge,
+// guild emblem) and its queue of delayed hit messages.
+#include "3dlib/renderer/CRenderer.h"
+#include "actor/CGameActor.h"
+#include "foundation/MessageFormat.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "script/MsgStr.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kBalloonMs = 5000;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kLightRed = 0xC8C8FF;
+
+int ScreenWidth() { return g_renderer ? g_renderer->width : 640; }
+int ScreenHeight() { return g_renderer ? g_renderer->height : 480; }
+
+// A vertical distance of the 480-line layout on this screen.
+int ScaleToScreenHeight(int v) { return v * ScreenHeight() / 480; }
+
+// The height of a head above the feet, fixed at its first use.
+float HeadHeight() {
+    static const float height = static_cast<float>(ScreenHeight() * 81 / 480);
+    return height;
+}
+
+int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
+
+// The name the chat line shows for an id: the game mode's name before any
+// '#', else the name card's, else message text 1604.
+std::string ReportName(tal::WorldHost* mode, uint32_t id) {
+    std::string name = mode ? mode->GetActorName(id) : std::string();
+    name = name.substr(0, name.find('#'));
+    if (name.empty() && mode) name = mode->GetActorNameCard(id).name;
+    if (name.empty()) name = MsgStr(1604);
+    return name;
+}
+
+bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
+
+}  // namespace
+
+void CGameActor::UpdateOverheadWindows() {
+    const uint32_t now = ActorNow();
+    const float h = static_cast<float>(screenY) - screenScale * HeadHeight();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (balloonWnd) {
+        if (Since(now, balloonTime + kBalloonMs) < 0) {
+            const int x = std::min(ScreenWidth() - balloonWnd->width + 3, std::max(-3, screenX - balloonW / 2));
+            const int y = std::min(ScreenHeight() - balloonWnd->height + 3,
+                                   std::max(-3, static_cast<int>(h) - balloonH));
+            balloonWnd->Move(x, y);
+        } else {
+            windows.RemoveWindow(balloonWnd);
+            balloonWnd = nullptr;
+        }
+    }
+    if (nameWnd1) nameWnd1->Move(screenX - 70, static_cast<int>(h) - 17);
+    if (nameWnd2) nameWnd2->Move(screenX - 70, static_cast<int>(h) - 34);
+    if (nameWnd3) nameWnd3->Move(screenX - 70, static_cast<int>(h) - 34);
+    if (castBarWnd) {
+        if (Since(now, castEndTime) > 0) {
+            SendMsg(this, 83);
+            if (state == kFaceTarget) SetState(kStand, 1);
+        } else {
+            castBarWnd->Move(screenX - 30, static_cast<int>(h));
+            const uint32_t total = std::max<uint32_t>(castEndTime - castStartTime, 1);
+            castBarWnd->SetProgress(std::min(now - castStartTime, total), total);
+        }
+    }
+}
+
+void CGameActor::UpdateGauge() {
+    if (!gaugeWnd) return;
+    if (!g_showActorGauges || !gaugeWnd->enabled || HidesGauge(optionBits) || gaugeWnd->mode == 2) {
+        gaugeWnd->SetShow(0);
+        return;
+    }
+    gaugeWnd->SetShow(1);
+    if (state == kDead && gaugeWnd->cur1 != 0) gaugeWnd->SetValue(0, gaugeWnd->max1);
+    gaugeWnd->Move(screenX - gaugeWnd->width / 2,
+                   screenY + static_cast<int>(screenScale * static_cast<float>(ScaleToScreenHeight(12))));
+    gaugeWnd->Invalidate();
+}
+
+int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1; }
+int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
+
+void CGameActor::ProcessDelayedMessages() {
+    const uint32_t now = ActorNow();
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CGameState& game = GetGameState();
+    const uint32_t self = game.m_identity.accountId;
+    for (auto it = delayedMsgs.begin(); it != delayedMsgs.end();) {
+        if (Since(now, it->dueTime) < 0) {
+            ++it;
+            continue;
+        }
+        HitRecord record = *it;
+        if (record.amount > 0) {
+            const std::string target = ReportName(mode, record.targetGid);
+            const std::string source = ReportName(mode, record.sourceGid);
+            std::string line;
+            uint32_t colour = 0;
+            int kind = 0;
+            if (IsPcJob(GetRenderJob())) {
+                if (record.targetGid == self) {
+                    line = tal::FormatMessageText(MsgStr(1605), {source, record.amount});
+                    colour = kYellow;
+                    kind = 15;
+                } else if (game.IsPartyMember(record.targetGid, true)) {
+                    line = tal::FormatMessageText(MsgStr(1606), {target, source, record.amount});
+                    colour = kLightRed;
+                    kind = 16;
+                }
+            } else if (record.sourceGid == self) {
+                line = tal::FormatMessageText(MsgStr(1607), {target, record.amount});
+                colour = kYellow;
+                kind = 15;
+            } else if (game.IsPartyMember(record.sourceGid, true)) {
+                line = tal::FormatMessageText(MsgStr(1608), {source, target, record.amount});
+                colour = kLightRed;
+                kind = 16;
+            }
+            if (kind) UIWindowMgr::GetInstance().SendMsg(1, line, colour, kind, 0);
+        }
+        // The entry stays queued while its message is handled (the handler
+        // counts what is left); the handler may queue further entries.
+        SendMsg(this, record.message, reinterpret_cast<intptr_t>(&record));
+        it = delayedMsgs.erase(it);
+    }
+}
+
+void CGameActor::ShowEmblemWnd() {
+    if (!GetGameState().GetWorldMapFlag2()) return;
+    switch (tal::GetGameStateHost().GetServiceType()) {
+        case 0: case 3: case 4: case 8: case 9: return;
+        default: break;
+    }
+    tal::WorldHost* mode = tal::GetWorldHost();
+    if (!mode) return;
+    const int guild = GetEmblemId();
+    mode->MakeEmblemWnd(this, guild, tal::GetGameStateHost().GetEmblemVersion(guild));
+}
+
+void CGameActor::RemoveEmblemWnd() {
+    if (!GetGameState().GetWorldMapFlag2() || !emblemWnd) return;
+    if (tal::WorldHost* mode = tal::GetWorldHost()) mode->UnregisterEmblemWnd(this);
+    UIWindowMgr::GetInstance().RemoveWindow(emblemWnd);
+    emblemWnd = nullptr;
+}

@@ -1,0 +1,348 @@
+#include "actor/CRenderObject.h"
+
+#include "actor/CGameActor.h"
+#include "gamestate/CGameState.h"
+#include "network/CReplayMgr.h"
+#include "platform/Clock.h"
+#include "resource/CActRes.h"
+#include "resource/CResMgr.h"
+#include "resource/CSprRes.h"
+#include "world/CWorld.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The job whose sprites every render object shows until it gets its own.
+constexpr int kPlaceholderJob = 46;
+// The fixed action file whose frame counts state 45 animates by.
+constexpr const char* kState45Act = "\xc0\xce\xb0\xa3\xc1\xb7\\\xb8\xf6\xc5\xeb\\\xbf\xa9\\\xb4\xeb\xc1\xd6\xb1\xb3_\xbf\xa9"
+                                    "2.Act";
+
+template <typename T>
+T* Acquire(const std::string& name) {
+    CRes* res = CResMgr::GetInstance().GetByName(name);
+    T* typed = dynamic_cast<T*>(res);
+    if (typed) typed->AddRef();
+    return typed;
+}
+
+bool InReplay() { return g_replayPlaying != 0; }
+
+}  // namespace
+
+uint32_t ActorNow() { return tal::platform::TimeGetTime(); }
+
+float AngleBetween(float x1, float z1, float x2, float z2) {
+    float a = static_cast<float>(std::atan2(x2 - x1, -(z2 - z1)) / 3.141592 * 180.0);
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+int GetDirectionOf(float angle, bool rounded) {
+    if (!tal::GetWorldHost()) return 0;
+    const float a = RelativeToCamera(angle);
+    return rounded ? RoundedDirection(a) : TruncatedDirection(a);
+}
+
+int GetRelativeAngle(float angle) {
+    if (!tal::GetWorldHost()) return 0;
+    return static_cast<int>(RelativeToCamera(angle)) % 360;
+}
+
+CRenderObject::CRenderObject() : hitTime(ActorNow()) {
+    // Without the job tables there is no placeholder file to name.
+    const char* job = GetGameState().GetJobName(kPlaceholderJob, -1);
+    if (!job || !*job) return;
+    const std::string base = std::string("NPC\\") + job;
+    sprRes = Acquire<CSprRes>(base + ".spr");
+    actRes = Acquire<CActRes>(base + ".act");
+}
+
+CRenderObject::~CRenderObject() {
+    if (sprRes) sprRes->Release();
+    if (actRes) actRes->Release();
+}
+
+void CRenderObject::Render(const Matrix& view) {
+    if (!visible) return;
+    DrawShadow(view, zoom);
+    DrawSprite(view, false);
+}
+
+int CRenderObject::GetDirection(float a) { return GetDirectionOf(a, false); }
+
+void CRenderObject::SetScreenPos(float x, float y) {
+    auto whole = [](float v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f)) : 0; };
+    screenX = whole(x);
+    screenY = whole(y);
+}
+
+void CRenderObject::SetSprName(const std::string& name) {
+    if (sprRes) sprRes->Release();
+    sprRes = Acquire<CSprRes>(name);
+}
+
+void CRenderObject::SetActName(const std::string& name) {
+    if (actRes) actRes->Release();
+    actRes = Acquire<CActRes>(name);
+}
+
+const char* CRenderObject::GetActName() const { return actRes ? actRes->GetName() : nullptr; }
+const char* CRenderObject::GetSprName() const { return sprRes ? sprRes->GetName() : nullptr; }
+
+void CRenderObject::FaceTo(float x, float z) {
+    if (x == pos[0] && z == pos[2]) return;
+    angle = AngleBetween(pos[0], pos[2], x, z);
+}
+
+float CRenderObject::DistanceTo(float x, float z) const {
+    const float dx = x - pos[0], dz = z - pos[2];
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float CRenderObject::Distance3D(float x, float y, float z) const {
+    const float dx = x - pos[0], dy = y - pos[1], dz = z - pos[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void CRenderObject::SetColor(int a, int r, int g, int b) {
+    if (a != -1) colorA = static_cast<uint8_t>(a);
+    if (r != -1) colorR = static_cast<uint8_t>(r);
+    if (g != -1) colorG = static_cast<uint8_t>(g);
+    if (b != -1) colorB = static_cast<uint8_t>(b);
+}
+
+void CRenderObject::AddColor(int a, int r, int g, int b) {
+    if (colorLocked) return;
+    auto add = [](uint8_t& byte, int delta) { byte = static_cast<uint8_t>(std::clamp(byte + delta, 0, 255)); };
+    add(colorA, a);
+    add(colorR, r);
+    add(colorG, g);
+    add(colorB, b);
+}
+
+uint32_t CRenderObject::GetColorWord() const {
+    return static_cast<uint32_t>(colorA) << 24 | static_cast<uint32_t>(colorR) << 16 |
+           static_cast<uint32_t>(colorG) << 8 | colorB;
+}
+
+void CRenderObject::SetColorWord(uint32_t argb) {
+    colorA = static_cast<uint8_t>(argb >> 24);
+    colorR = static_cast<uint8_t>(argb >> 16);
+    colorG = static_cast<uint8_t>(argb >> 8);
+    colorB = static_cast<uint8_t>(argb);
+}
+
+void CRenderObject::SetAction(int action, int, int type) {
+    float delay = actRes ? actRes->GetDelay(action) : CActRes::kDefaultDelay;
+    const float replay = InReplay() ? CReplayMgr::GetInstance().GetSpeedFactor() : 1.0f;
+    delay *= replay;
+    if (delay > 0.0f) motionSpeed = delay;
+    if (motionSpeed < 1.0f) {
+        if (InReplay()) {
+            if (replay > 0.0f) motionSpeed = replay;
+        } else {
+            motionSpeed = 1.0f;
+        }
+    }
+    float x = motionSpeed * speedFactor;
+    if (InReplay()) x *= replay;
+    if (x > 0.0f) motionSpeed = x;
+    baseAction = curAction = action;
+    curMotion = 0;
+    motionType = type;
+    motionDone = 0;
+    repeatCount = 1.0f;
+    speedFactor = 1.0f;
+    timedMotionOn = stagedMotionOn = 0;
+}
+
+void CRenderObject::ScaleMotionSpeed(float factor) {
+    float speed = (actRes ? actRes->GetDelay(baseAction) : CActRes::kDefaultDelay) * factor;
+    if (InReplay()) speed *= CReplayMgr::GetInstance().GetSpeedFactor();
+    if (speed > 0.0f) motionSpeed = speed;
+}
+
+void CRenderObject::SetSeqEndIn(uint32_t ms) { seqEndTime = ActorNow() + ms; }
+
+void CRenderObject::SetTimedMotion(int action, int first, int last, int holdAction, int holdMotion, int timed,
+                                   uint32_t durationMs, int loop) {
+    seqAction = static_cast<uint8_t>(action);
+    seqMotion = seqFirst = static_cast<uint8_t>(first);
+    seqLast = static_cast<uint8_t>(last);
+    seqHoldAction = static_cast<uint8_t>(holdAction);
+    seqHoldMotion = static_cast<uint8_t>(holdMotion);
+    seqLoopOrTarget = loop;
+    seqTimed = timed;
+    seqHolding = 0;
+    timedMotionOn = 1;
+    stagedMotionOn = 0;
+    seqEndTime = timed ? ActorNow() + durationMs : 0;
+    seqTickCount = 1;
+}
+
+void CRenderObject::SetStagedMotion(int a0, int m0, int a1, int m1, int a2, int m2, int a3, int m3, int a4, int m4,
+                                    int timed, uint32_t durationMs, int loop) {
+    const int actions[5] = {a0, a1, a2, a3, a4}, motions[5] = {m0, m1, m2, m3, m4};
+    for (int i = 0; i < 5; ++i) {
+        stageAction[i] = static_cast<uint8_t>(actions[i]);
+        stageMotion[i] = static_cast<uint8_t>(motions[i]);
+    }
+    seqAction = stageAction[0];
+    seqMotion = stageMotion[0];
+    seqFirst = 0;
+    seqLast = 4;
+    seqLoopOrTarget = loop;
+    seqTimed = timed;
+    seqHolding = 0;
+    stagedMotionOn = 1;
+    timedMotionOn = 0;
+    seqEndTime = timed ? ActorNow() + durationMs : 0;
+    seqTickCount = 1;
+}
+
+bool CRenderObject::ShowSequenceFrame(int direction, int holdAction, int holdMotion, int32_t& running) {
+    if (seqHolding) {
+        baseAction = holdAction;
+        curAction = direction + holdAction;
+        curMotion = holdMotion;
+        if (seqEndTime == 0) {
+            running = 0;
+            motionType = 1;
+        }
+    } else {
+        baseAction = seqAction;
+        curAction = direction + seqAction;
+        curMotion = seqMotion;
+    }
+    if (!seqTimed) return false;
+    if (static_cast<int32_t>(ActorNow() - seqEndTime) >= 0) {
+        running = 0;
+        seqEndTime = 0;
+        motionType = 1;
+        motionDone = 1;
+    }
+    return !seqHolding && seqStepTicks && seqTickCount % seqStepTicks == 0;
+}
+
+void CRenderObject::StepStagedMotion(int direction) {
+    const int stage = std::min<int>(seqFirst, 4);
+    seqAction = stageAction[stage];
+    seqMotion = stageMotion[stage];
+    const bool step = ShowSequenceFrame(direction, stageAction[4], stageMotion[4], stagedMotionOn);
+    if (!seqTimed) return;
+    if (step) {
+        ++seqFirst;
+        if (seqFirst > seqLast) {
+            if (seqLoopOrTarget) {
+                seqFirst = 0;
+                ++seqTickCount;
+                return;
+            }
+            seqFirst = seqLast;
+            seqHolding = 1;
+        }
+    }
+    ++seqTickCount;
+}
+
+void CRenderObject::StepTimedMotion(int direction) {
+    const bool step = ShowSequenceFrame(direction, seqHoldAction, seqHoldMotion, timedMotionOn);
+    if (!seqTimed) return;
+    if (step) {
+        if (seqLoopOrTarget && seqHoldAction == 0 && seqHoldMotion != 0) {
+            --seqMotion;
+            seqHoldMotion = 0;
+        } else {
+            ++seqMotion;
+        }
+        if (seqMotion > seqLast) {
+            if (seqLoopOrTarget && seqHoldAction == 0) {
+                seqMotion = static_cast<uint8_t>(seqFirst + 1);
+                seqHoldMotion = 1;
+            } else if (seqLoopOrTarget) {
+                seqMotion = seqFirst;
+            } else {
+                seqMotion = seqLast;
+                seqHolding = 1;
+            }
+        }
+    }
+    ++seqTickCount;
+}
+
+void CRenderObject::ProcessMotion() {
+    const int direction = GetDirection(angle);
+    curAction = baseAction + direction;
+    const double t = static_cast<double>(ActorNow() - motionStartTime) / kFrameMs;
+    const CActRes* act = actRes;
+    if (state == 45) act = dynamic_cast<CActRes*>(CResMgr::GetInstance().Get(kState45Act));
+    if (!act) return;
+    if (stagedMotionOn) return StepStagedMotion(direction);
+    if (timedMotionOn) return StepTimedMotion(direction);
+    const int count = std::max(act->GetMotionCount(curAction), 1);
+    if (motionDone || motionFrozen) {
+        curMotion = std::min(curMotion, count - 1);
+        return;
+    }
+    const double f = t / (motionSpeed > 0.0f ? motionSpeed : 1.0f);
+    const int64_t frame = static_cast<int64_t>(f);
+    if (motionType == 0) {
+        curMotion = static_cast<int32_t>(frame % count);
+    } else if (motionType == 1) {
+        curMotion = static_cast<int32_t>(frame % count);
+        if (f / count >= 1.0) curMotion = count - 1;
+        if (f / count >= repeatCount) motionDone = 1;
+    }
+}
+
+void CRenderObject::PlayFrameSounds() {
+    if (soundMotion == curMotion && soundAction == baseAction) return;
+    int i = soundAction != baseAction ? 0 : soundMotion;
+    const CActRes* act = actRes;
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    const CGameActor* player = world && world->player ? world->player->AsActor() : nullptr;
+    auto play = [&](int frame) {
+        const CActMotion* motion = act->GetMotion(curAction, frame);
+        if (!motion || motion->eventId == -1) return;
+        const std::string& name = act->GetEventName(motion->eventId);
+        if (name.find(".wav") == std::string::npos || !mode) return;
+        const float px = player ? player->pos[0] : 0.0f, pz = player ? player->pos[2] : 0.0f;
+        mode->PlayWave(name, pos[0] - px, 0.0f, pos[2] - pz, 250.0f, 40.0f, 1.0f);
+    };
+    if (act) {
+        const int last = std::max(act->GetMotionCount(curAction), 1) - 1;
+        if (i < curMotion) {
+            for (int f = i + 1; f <= curMotion; ++f) play(f);
+        } else if (curMotion < i) {
+            i = std::min(i, last);
+            for (int f = i + 1; f <= last; ++f) play(f);
+            for (int f = 0; f <= curMotion; ++f) play(f);
+        }
+    }
+    soundMotion = curMotion;
+    soundAction = baseAction;
+}
+
+bool CRenderObject::GetTargetPos(uint32_t targetGid, float out[3]) const {
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    const CGameActor* player = world && world->player ? world->player->AsActor() : nullptr;
+    const CGameActor* target = nullptr;
+    if (player && targetGid == GetGameState().m_identity.accountId)
+        target = player;
+    else if (world)
+        target = world->GetActorByAID(targetGid);
+    if (target) {
+        std::copy(target->pos, target->pos + 3, out);
+        return true;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = 2.0f * pos[i] - (player ? player->pos[i] : pos[i]);
+    return false;
+}

@@ -1,0 +1,40 @@
+#include "world/CGameObject.h"
+
+#include "world/WorldHost.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+std::atomic<uint64_t> g_lastSerial{0};
+}
+
+uint64_t CGameObjectIDGenerator::Next() { return ++g_lastSerial; }
+uint64_t CGameObjectIDGenerator::Last() { return g_lastSerial.load(); }
+
+CGameObject::CGameObject() : serial(CGameObjectIDGenerator::Next()) {}
+
+CGameObject::~CGameObject() = default;
+
+int CGameObject::GetDirection(float angle) {
+    if (!tal::GetWorldHost()) return 0;
+    return TruncatedDirection(RelativeToCamera(angle));
+}
+
+float RelativeToCamera(float angle) {
+    const tal::WorldHost* mode = tal::GetWorldHost();
+    float a = -(mode ? mode->GetCameraRotation() : 0.0f) - angle;
+    if (!std::isfinite(a)) return 0.0f;
+    // Repeated steps as the angles the objects keep are near the range.
+    a = std::fmod(a, 360.0f);
+    while (a < 0.0f) a += 360.0f;
+    while (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+int TruncatedDirection(float a) { return static_cast<int>(a / 45.0f) & 7; }
+
+int RoundedDirection(float a) {
+    if (a < 22.5f || a > 337.5f) return 0;
+    return static_cast<int>((a + 22.5f) / 45.0f) & 7;
+}

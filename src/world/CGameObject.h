@@ -1,0 +1,63 @@
+#pragma once
+// The root of everything that lives in a map: a serial number, a per-tick
+// step that says whether the object lives on, the message operation, drawing
+// and facing. It sits with the world, which owns, steps and deletes every
+// object; the object classes above build on it. The last group of virtual
+// operations is what the world's lists ask of the objects they hold.
+#include <cstdint>
+
+struct Matrix;
+class CGameActor;
+class CItem;
+class CSkill;
+class CPlayer;
+
+// One 64-bit counter for the whole run: the first object made gets 1, and
+// serials are never reused (map changes do not reset it).
+class CGameObjectIDGenerator {
+public:
+    static uint64_t Next();
+    static uint64_t Last();
+};
+
+class CGameObject {
+public:
+    CGameObject();
+    virtual ~CGameObject();
+    CGameObject(const CGameObject&) = delete;
+    CGameObject& operator=(const CGameObject&) = delete;
+
+    // False: the world deletes the object after this tick's step.
+    virtual bool OnProcess() { return true; }
+    // Messages and parameters are 64-bit; a parameter often carries a record's address.
+    virtual int64_t SendMsg(CGameObject* /*sender*/, int64_t /*msg*/, int64_t /*p1*/ = 0, int64_t /*p2*/ = 0,
+                            int64_t /*p3*/ = 0, int64_t /*p4*/ = 0) {
+        return 0;
+    }
+    virtual void Render(const Matrix& /*view*/) {}
+    // Direction 0..7 of a facing angle as the camera sees it (truncated form).
+    virtual int GetDirection(float angle);
+
+    // Typed views for the world's id lists; null when the object is not one.
+    virtual CGameActor* AsActor() { return nullptr; }
+    virtual CItem* AsItem() { return nullptr; }
+    virtual CSkill* AsSkill() { return nullptr; }
+    virtual CPlayer* AsPlayer() { return nullptr; }
+    // The id the world's finders compare: an actor's gid, a ground item's or
+    // a ground skill unit's server id.
+    virtual uint32_t GetListId() const { return 0; }
+    // True while delayed messages wait (a busy skill unit is not removed yet).
+    virtual bool HasDelayedMessages() const { return false; }
+    // True for a player character (object type 0) keeping that character id.
+    virtual bool HasCharacterId(uint32_t /*characterId*/) const { return false; }
+
+    uint64_t serial = 0;
+};
+
+// The direction rules shared by the objects: the angle a relative to the
+// camera, brought into 0 <= a < 360, then truncated (a / 45) or rounded (0
+// below 22.5 and above 337.5, else (a + 22.5) / 45).
+int TruncatedDirection(float relativeAngle);
+int RoundedDirection(float relativeAngle);
+// -cameraRotation - angle in 0 <= a < 360; cameraRotation 0 without a game mode.
+float RelativeToCamera(float angle);

@@ -1,0 +1,32 @@
+#include "world/EffectHost.h"
+
+namespace tal {
+
+bool EffectHost::IsRegistered(int) { return false; }
+CEffect* EffectHost::LaunchEffect(uint32_t, int, const float*, uint32_t, int, bool) { return nullptr; }
+CEffect* EffectHost::FindOwnerEffect(uint32_t, int) { return nullptr; }
+bool EffectHost::HasOwnerEffect(uint32_t, int) { return false; }
+void EffectHost::StopOwnerEffect(uint32_t, int) {}
+void EffectHost::DeleteEffect(CEffect*, bool) {}
+void EffectHost::ClearAll() {}
+void EffectHost::LoadEffectToolInfo(int) {}
+void EffectHost::SetEffectPosition(CEffect*, const float*) {}
+void EffectHost::SetOrbCount(CEffect*, int) {}
+int EffectHost::GetBallCount(CEffect*) { return 0; }
+void EffectHost::SetBall(CEffect*, int, int) {}
+void EffectHost::RemoveBall(CEffect*, int) {}
+void EffectHost::MoveFirstBall(CEffect*, int) {}
+CGameObject* EffectHost::MakeTalEffect(int) { return nullptr; }
+void EffectHost::InitTalEffect(CGameObject*, CGameObject*, int, float, float, float) {}
+void EffectHost::SetForceRender(CGameObject*, bool) {}
+void EffectHost::SetTalEffectPosition(CGameObject*, const float*) {}
+
+namespace {
+EffectHost g_base;
+EffectHost* g_host = nullptr;
+}  // namespace
+
+void SetEffectHost(EffectHost* host) { g_host = host; }
+EffectHost& GetEffectHost() { return g_host ? *g_host : g_base; }
+
+}  // namespace tal

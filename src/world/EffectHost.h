@@ -1,0 +1,52 @@
+#pragma once
+// What the world and the objects of a map launch from the effect subsystems
+// above them: the effect manager's registered kinds, and the skill-effect
+// objects attached to an owner. Those subsystems implement it and install
+// it; until then the base answers that no effect is registered and makes
+// none, so launches report "no effect" to their callers. Main thread only.
+#include <cstdint>
+
+class CEffect;
+class CGameObject;
+
+namespace tal {
+
+class EffectHost {
+public:
+    virtual ~EffectHost() = default;
+
+    // ---- The effect manager (ids 0..60000) ----------------------------------
+    virtual bool IsRegistered(int effectId);
+    // The new (or, with reuse, the owner's existing) effect; null when the
+    // id is not registered or is refused.
+    virtual CEffect* LaunchEffect(uint32_t ownerGid, int effectId, const float position[3], uint32_t targetGid,
+                                  int parameter, bool reuse);
+    virtual CEffect* FindOwnerEffect(uint32_t ownerGid, int effectId);
+    virtual bool HasOwnerEffect(uint32_t ownerGid, int effectId);
+    virtual void StopOwnerEffect(uint32_t ownerGid, int effectId);
+    virtual void DeleteEffect(CEffect* effect, bool removeFromOwner);
+    virtual void ClearAll();
+    virtual void LoadEffectToolInfo(int which);
+    virtual void SetEffectPosition(CEffect* effect, const float position[3]);
+    // Energy orbs and the four-element spheres.
+    virtual void SetOrbCount(CEffect* effect, int count);
+    virtual int GetBallCount(CEffect* effect);
+    virtual void SetBall(CEffect* effect, int kind, int index);
+    virtual void RemoveBall(CEffect* effect, int index);
+    virtual void MoveFirstBall(CEffect* effect, int index);
+
+    // ---- Skill-effect objects attached to an owner ----------------------------
+    // A new, not yet started effect object of that id (a rolling-cutter
+    // effect for 837); null when none can be made.
+    virtual CGameObject* MakeTalEffect(int effectId);
+    // Positions it relative to the owner, with its lifetime and animation by id.
+    virtual void InitTalEffect(CGameObject* effect, CGameObject* owner, int effectId, float x, float y, float z);
+    virtual void SetForceRender(CGameObject* effect, bool on);
+    virtual void SetTalEffectPosition(CGameObject* effect, const float position[3]);
+};
+
+// Null restores the base.
+void SetEffectHost(EffectHost* host);
+EffectHost& GetEffectHost();
+
+}  // namespace tal

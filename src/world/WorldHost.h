@@ -1,0 +1,88 @@
+#pragma once
+// The running game mode as the world and the objects of a map see it. The
+// game mode lies above them: it implements this and installs itself while
+// it exists; outside the game mode there is none. Main thread only.
+#include <cstdint>
+#include <string>
+
+class CGameActor;
+class CGameObject;
+class CVideoTextureMgr;
+class CWorld;
+
+namespace tal {
+
+// A name card of an actor: the name it carries (empty without one).
+struct ActorNameCard {
+    std::string name;
+};
+
+class WorldHost {
+public:
+    virtual ~WorldHost() = default;
+
+    // The current world (null between maps) and the camera's rotation in degrees.
+    virtual CWorld* GetWorld() = 0;
+    virtual float GetCameraRotation() const = 0;
+
+    // The game mode's message entry for the world and the actors: 5 (the
+    // player died), 9 (answers the world-resource name's address; see
+    // GetMapName), 12 (actor id, cell x, cell y: its standing cell), 13
+    // (actor id: it walks or died), 148 (a companion's talk value), and the
+    // requests the objects build. Unknown messages answer 0.
+    virtual int64_t SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t d) = 0;
+    // Message 9 as a text: the map's world-resource name ("....rsw").
+    virtual std::string GetMapName() = 0;
+    // The world resource's four ground extents, in the file's order.
+    virtual void SetGroundExtents(int32_t first, int32_t second, int32_t third, int32_t fourth) = 0;
+
+    // Cells and world positions on the current attribute grid: the centre of
+    // a cell; a world point's cell and sixteenth (0..15); a cell plus
+    // sixteenths without the half-cell offset. False without a grid.
+    virtual bool CellToWorld(int cellX, int cellY, float& x, float& z) = 0;
+    virtual bool WorldToCellSub(float x, float z, int& cellX, int& cellY, int& subX, int& subY) = 0;
+    virtual bool CellSubToWorld(int cellX, int cellY, int subX, int subY, float& x, float& z) = 0;
+
+    // Both follow timers to 0 at the end of a walk; -1 keeps a value.
+    virtual void ResetFollowTimers(int first, int second) = 0;
+    // The held actor id that actor message 98 clears.
+    virtual void ClearHeldActorId() = 0;
+    // An actor's name as the game mode knows it (a copy), and its name card.
+    virtual std::string GetActorName(uint32_t gid) = 0;
+    virtual ActorNameCard GetActorNameCard(uint32_t gid) = 0;
+    // Opens the emblem window of an actor once; the registry forgets it when
+    // the actor goes.
+    virtual void MakeEmblemWnd(CGameActor* actor, int32_t guildId, int32_t version) = 0;
+    virtual void UnregisterEmblemWnd(CGameActor* actor) = 0;
+
+    // Appends an object to the current world's object list (deleted when
+    // there is no world).
+    virtual void AddWorldObject(CGameObject* object) = 0;
+    // The objects the world makes while it loads: the local player, and the
+    // map's effect and sound sources. Null when the game mode makes none.
+    virtual CGameObject* MakePlayer() = 0;
+    virtual CGameObject* MakeEffectMaker() = 0;
+    virtual CGameObject* MakeSoundMaker() = 0;
+    // A corpse of the actor's look; null when none is made.
+    virtual CGameObject* AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
+                                   int action, int motion, float angle) = 0;
+    // The projectiles an attack launches.
+    virtual void LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) = 0;
+    virtual void LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) = 0;
+
+    // A wave resource played at a position relative to the listener.
+    virtual void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
+                          float volume) = 0;
+    // The load progress of a map: shown with the windows and presented.
+    virtual void ShowLoadProgress(int percent) = 0;
+    // The video textures of a new map (owned by the world); null while the
+    // client plays no videos.
+    virtual CVideoTextureMgr* MakeVideoTextures() { return nullptr; }
+};
+
+// Null uninstalls. The game mode installs itself.
+void SetWorldHost(WorldHost* host);
+// Null outside the game mode.
+WorldHost* GetWorldHost();
+
+}  // namespace tal

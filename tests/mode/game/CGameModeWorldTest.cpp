@@ -1,0 +1,116 @@
+// What the game mode does for the world and its objects: map set-up and exit,
+// cell conversions, the table of actor cells, the ground cursor.
+#include "3dlib/C3dModelRes.h"
+#include "SampleMap.h"
+#include "actor/CMousePointer.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "resource/C3dAttr.h"
+#include "resource/CResMgr.h"
+#include "support/TempDir.h"
+#include "world/CActorPickNode.h"
+#include "world/CPathFinder.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class GameModeWorldTest : public ::testing::Test {
+protected:
+    void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
+
+    CTalConnection connection;
+    CGameMode mode{connection};
+};
+
+TEST_F(GameModeWorldTest, TheGameModeServesTheWorldWhileItExists) {
+    EXPECT_EQ(tal::GetWorldHost(), &mode);
+    {
+        CTalConnection other;
+        auto second = std::make_unique<CGameMode>(other);
+        EXPECT_EQ(tal::GetWorldHost(), second.get());
+        second.reset();
+    }
+    EXPECT_EQ(tal::GetWorldHost(), nullptr) << "a game mode that goes takes its service along";
+    tal::SetWorldHost(&mode);
+}
+
+TEST_F(GameModeWorldTest, CellConversionsOnTheCurrentGrid) {
+    float x = 0, z = 0;
+    EXPECT_FALSE(mode.CellToWorld(1, 1, x, z)) << "no world";
+    C3dAttr grid;
+    grid.SetSize(11, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    ASSERT_TRUE(mode.CellToWorld(0, 0, x, z));
+    EXPECT_EQ(x, -22.5f) << "the centre: half a cell on top of the world's own";
+    EXPECT_EQ(z, -47.5f);
+    ASSERT_TRUE(mode.CellSubToWorld(3, 4, 8, 4, x, z));
+    EXPECT_EQ(x, (3 - 5) * 5.0f + 2.5f);
+    EXPECT_EQ(z, (4 - 10) * 5.0f + 1.25f);
+    int cx = 0, cy = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(mode.WorldToCellSub(x, z, cx, cy, sx, sy));
+    EXPECT_EQ(cx, 3);
+    EXPECT_EQ(cy, 4);
+    EXPECT_EQ(sx, 8);
+    EXPECT_EQ(sy, 4);
+    EXPECT_TRUE(mode.WorldToCellSub(1e30f, -1e30f, cx, cy, sx, sy)) << "absurd points stay in range";
+    EXPECT_FALSE(mode.WorldToCellSub(std::nanf(""), 0, cx, cy, sx, sy));
+    mode.world = nullptr;
+    world.attr = nullptr;
+}
+
+TEST_F(GameModeWorldTest, MessagesOfTheActors) {
+    tal::WorldHost& host = mode;
+    host.SendMsg(12, 900, 4, 5, 0);
+    ASSERT_EQ(mode.actorCells.count(900), 1u);
+    EXPECT_EQ(mode.actorCells[900], (std::pair<int32_t, int32_t>{4, 5}));
+    host.SendMsg(13, 900, 0, 0, 0);
+    EXPECT_EQ(mode.actorCells.count(900), 0u);
+    EXPECT_EQ(host.SendMsg(int64_t{1} << 40, 0, 0, 0, 0), 0) << "numbers beyond 32 bits answer 0";
+    mode.SetGroundExtents(1, 2, 3, 4);
+    EXPECT_EQ(std::vector<int32_t>(mode.groundExtents, mode.groundExtents + 4), (std::vector<int32_t>{3, 4, 1, 2}));
+    mode.followTimers[0] = mode.followTimers[1] = 9;
+    mode.ResetFollowTimers(-1, 0);
+    EXPECT_EQ(mode.followTimers[0], 9);
+    EXPECT_EQ(mode.followTimers[1], 0);
+    mode.AddPickupRequest(5);
+    mode.AddPickupRequest(5);
+    EXPECT_TRUE(mode.IsPickupRequested(5));
+    EXPECT_EQ(mode.pickupRequests.size(), 1u);
+}
+
+TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
+    tal::test::TempDir dir(true);
+    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+    tal::Register3dResourceTypes();
+    GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+    mode.mapName = "sample.rsw";
+    mode.EnterWorld();
+    ASSERT_NE(mode.world, nullptr);
+    EXPECT_TRUE(mode.world->IsLoaded());
+    EXPECT_EQ(GetPathFinder().attr, mode.world->attr);
+    EXPECT_NE(GetActorPickRoot().children[0], nullptr) << "the pick tree is built one level deep";
+    ASSERT_NE(mode.world->GetPlayer(), nullptr);
+
+    auto* cursor = dynamic_cast<CMousePointer*>(mode.world->FindBySerial(mode.groundCursor));
+    ASSERT_NE(cursor, nullptr);
+    mode.ShowGroundCursor(10.0f, 12.0f, true);
+    EXPECT_EQ(cursor->visible, 1);
+    EXPECT_EQ(cursor->GetColorWord(), 0xFFFF0000u);
+    mode.HideGroundCursor(0);
+    EXPECT_EQ(cursor->visible, 0);
+
+    mode.LeaveWorld();
+    EXPECT_EQ(mode.world, nullptr);
+    EXPECT_EQ(GetPathFinder().attr, nullptr);
+    mode.ShowGroundCursor(0, 0, false);  // nothing to show on: no effect
+}
+
+}  // namespace

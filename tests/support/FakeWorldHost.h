@@ -1,0 +1,183 @@
+#pragma once
+// Test doubles of the game mode as the world and its objects see it, and of
+// the effect subsystems: the host converts cells as the game mode does on the
+// world it is given and records what it is asked; the effect host makes
+// recording effect objects. Both install themselves while they exist.
+#include "resource/C3dAttr.h"
+#include "world/CGameObject.h"
+#include "world/CWorld.h"
+#include "world/EffectHost.h"
+#include "world/WorldHost.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tal::test {
+
+class FakeWorldHost : public tal::WorldHost {
+public:
+    struct Message {
+        int64_t msg, a, b, c, d;
+    };
+
+    explicit FakeWorldHost(CWorld* w = nullptr) : world(w) { tal::SetWorldHost(this); }
+    ~FakeWorldHost() override { tal::SetWorldHost(nullptr); }
+
+    CWorld* GetWorld() override { return world; }
+    float GetCameraRotation() const override { return cameraRotation; }
+    int64_t SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t d) override {
+        messages.push_back({msg, a, b, c, d});
+        return 0;
+    }
+    std::string GetMapName() override { return mapName; }
+    void SetGroundExtents(int32_t first, int32_t second, int32_t third, int32_t fourth) override {
+        extents = {first, second, third, fourth};
+    }
+    bool CellToWorld(int cellX, int cellY, float& x, float& z) override {
+        const C3dAttr* grid = world ? world->attr : nullptr;
+        if (!grid) return false;
+        const float size = static_cast<float>(grid->cellSize);
+        x = static_cast<float>(cellX - grid->width / 2) * size + size / 2.0f;
+        z = static_cast<float>(cellY - grid->height / 2) * size + size / 2.0f;
+        return true;
+    }
+    bool WorldToCellSub(float x, float z, int& cellX, int& cellY, int& subX, int& subY) override {
+        const C3dAttr* grid = world ? world->attr : nullptr;
+        if (!grid) return false;
+        const double fx = x / double(grid->cellSize) + grid->width / 2, fz = z / double(grid->cellSize) + grid->height / 2;
+        cellX = static_cast<int>(std::floor(fx));
+        cellY = static_cast<int>(std::floor(fz));
+        subX = static_cast<int>((fx - cellX) * 16.0);
+        subY = static_cast<int>((fz - cellY) * 16.0);
+        return true;
+    }
+    bool CellSubToWorld(int cellX, int cellY, int subX, int subY, float& x, float& z) override {
+        const C3dAttr* grid = world ? world->attr : nullptr;
+        if (!grid) return false;
+        const float size = static_cast<float>(grid->cellSize);
+        x = static_cast<float>(cellX - grid->width / 2) * size + static_cast<float>(subX) * size * 0.0625f;
+        z = static_cast<float>(cellY - grid->height / 2) * size + static_cast<float>(subY) * size * 0.0625f;
+        return true;
+    }
+    void ResetFollowTimers(int, int) override { ++followResets; }
+    void ClearHeldActorId() override { ++heldCleared; }
+    std::string GetActorName(uint32_t gid) override { return names.count(gid) ? names[gid] : std::string(); }
+    tal::ActorNameCard GetActorNameCard(uint32_t gid) override {
+        return {cards.count(gid) ? cards[gid] : std::string()};
+    }
+    void MakeEmblemWnd(CGameActor*, int32_t, int32_t) override {}
+    void UnregisterEmblemWnd(CGameActor*) override {}
+    void AddWorldObject(CGameObject* object) override {
+        if (world)
+            world->AddObject(object);
+        else
+            delete object;
+    }
+    CGameObject* MakePlayer() override { return makePlayer ? makePlayer() : nullptr; }
+    CGameObject* MakeEffectMaker() override { return nullptr; }
+    CGameObject* MakeSoundMaker() override { return nullptr; }
+    CGameObject* AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) override {
+        ++corpses;
+        return nullptr;
+    }
+    void LaunchArrowEffect(const float*, uint32_t, float, int) override {}
+    void LaunchMandraAttackEffect(uint32_t, int, float) override {}
+    void PlayWave(const std::string& name, float, float, float, float, float, float) override {
+        waves.push_back(name);
+    }
+    void ShowLoadProgress(int percent) override { progress.push_back(percent); }
+
+    std::vector<int64_t> MessagesOf(int64_t msg) const {
+        std::vector<int64_t> firsts;
+        for (const Message& m : messages)
+            if (m.msg == msg) firsts.push_back(m.a);
+        return firsts;
+    }
+
+    CWorld* world = nullptr;
+    float cameraRotation = 0.0f;
+    std::string mapName;
+    std::vector<int32_t> extents;
+    std::vector<Message> messages;
+    std::map<uint32_t, std::string> names;
+    std::map<uint32_t, std::string> cards;
+    std::vector<std::string> waves;
+    std::vector<int> progress;
+    std::function<CGameObject*()> makePlayer;
+    int followResets = 0;
+    int heldCleared = 0;
+    int corpses = 0;
+};
+
+// An effect object that keeps what it was told.
+class RecordingEffect : public CGameObject {
+public:
+    struct Message {
+        const CGameObject* sender;
+        int64_t msg, p1, p2;
+    };
+    explicit RecordingEffect(int id, std::vector<int>* deaths = nullptr) : effectId(id), deaths_(deaths) {}
+    ~RecordingEffect() override {
+        if (deaths_) deaths_->push_back(effectId);
+    }
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t, int64_t) override {
+        received.push_back({sender, msg, p1, p2});
+        return 0;
+    }
+    int Count(int64_t msg) const {
+        int n = 0;
+        for (const Message& m : received) n += m.msg == msg;
+        return n;
+    }
+
+    int effectId;
+    const CGameObject* owner = nullptr;
+    float offset[3] = {};
+    bool forceRender = false;
+    std::vector<Message> received;
+
+private:
+    std::vector<int>* deaths_;
+};
+
+class FakeEffectHost : public tal::EffectHost {
+public:
+    FakeEffectHost() { tal::SetEffectHost(this); }
+    ~FakeEffectHost() override { tal::SetEffectHost(nullptr); }
+
+    bool IsRegistered(int id) override { return registered.count(id) != 0; }
+    CEffect* LaunchEffect(uint32_t owner, int id, const float*, uint32_t, int, bool) override {
+        managerLaunches.push_back({owner, id});
+        return nullptr;
+    }
+    void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
+    void ClearAll() override { ++clears; }
+    CGameObject* MakeTalEffect(int id) override {
+        if (refuse) return nullptr;
+        auto* effect = new RecordingEffect(id, &deaths);
+        made.push_back(effect);
+        return effect;
+    }
+    void InitTalEffect(CGameObject* effect, CGameObject* owner, int, float x, float y, float z) override {
+        auto* e = static_cast<RecordingEffect*>(effect);
+        e->owner = owner;
+        e->offset[0] = x;
+        e->offset[1] = y;
+        e->offset[2] = z;
+    }
+    void SetForceRender(CGameObject* effect, bool on) override { static_cast<RecordingEffect*>(effect)->forceRender = on; }
+
+    std::set<int> registered;
+    std::vector<std::pair<uint32_t, int>> managerLaunches;
+    std::vector<std::pair<uint32_t, int>> stops;
+    std::vector<RecordingEffect*> made;  // owned by the world
+    std::vector<int> deaths;
+    bool refuse = false;
+    int clears = 0;
+};
+
+}  // namespace tal::test

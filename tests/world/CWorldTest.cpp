@@ -1,0 +1,238 @@
+// The world's object lists and its tick: stepping, deletion, finders,
+// removers, deferred removal, marks and handles.
+#include "world/CWorld.h"
+
+#include "actor/CGameActor.h"
+#include "actor/CPlayer.h"
+#include "actor/CSkill.h"
+#include "gamestate/CGameState.h"
+#include "support/FakeWorldHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// An actor whose step does what the test says and that reports its end.
+class Probe : public CGameActor {
+public:
+    Probe(uint32_t id, std::vector<uint32_t>* ended) : ended_(ended) { SetGid(id); }
+    ~Probe() override {
+        if (ended_) ended_->push_back(gid);
+    }
+    bool OnProcess() override {
+        ++steps;
+        if (onStep) onStep();
+        return keep;
+    }
+    int steps = 0;
+    bool keep = true;
+    std::function<void()> onStep;
+
+private:
+    std::vector<uint32_t>* ended_;
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    Probe* AddActor(uint32_t id) {
+        auto* probe = new Probe(id, &ended);
+        world.AddObject(probe);
+        world.AddActor(probe);
+        return probe;
+    }
+    void TearDown() override {
+        world.ClearObjects();
+        GetGameState().m_identity.accountId = 0;
+        GetGameState().m_worldWords.markActors = 0;
+    }
+
+    CWorld world;
+    tal::test::FakeWorldHost host{&world};
+    tal::test::FakeEffectHost effects;
+    std::vector<uint32_t> ended;
+};
+
+TEST_F(WorldTest, AnObjectWhoseStepEndsGoesInTheSameTickAndTheOthersAreStillStepped) {
+    Probe* a = AddActor(1);
+    Probe* b = AddActor(2);
+    Probe* c = AddActor(3);
+    b->keep = false;
+    world.OnProcess();
+    EXPECT_EQ(ended, std::vector<uint32_t>{2});
+    EXPECT_EQ(world.GetActorByAID(2), nullptr);
+    EXPECT_EQ(world.objects.size(), 2u);
+    EXPECT_EQ(world.actors.size(), 2u);
+    EXPECT_EQ(a->steps, 1);
+    EXPECT_EQ(c->steps, 1);
+    EXPECT_EQ(world.GetActorByAID(3), c);
+}
+
+// A step that removes other objects, the next one included, or appends new
+// ones, never disturbs the walk; removed objects are out of every list at
+// once and deleted when the walk ends.
+TEST_F(WorldTest, RemovalsDuringTheWalkWaitForItsEnd) {
+    Probe* a = AddActor(1);
+    Probe* b = AddActor(2);
+    Probe* c = AddActor(3);
+    Probe* appended = nullptr;
+    a->onStep = [&] {
+        EXPECT_TRUE(world.RemoveActorByAID(2));
+        EXPECT_EQ(world.GetActorByAID(2), nullptr);
+        EXPECT_TRUE(ended.empty()) << "deleted while the walk stands next to it";
+        appended = AddActor(4);
+    };
+    c->onStep = [&] {
+        EXPECT_EQ(b->steps, 0) << "gone before its turn";
+        world.RemoveObject(a);
+        world.RemoveObject(c);  // itself, during its own step
+    };
+    world.OnProcess();
+    EXPECT_EQ(appended->steps, 1) << "objects appended during the walk are reached in it";
+    EXPECT_EQ(ended, (std::vector<uint32_t>{2, 1, 3}));
+    ASSERT_EQ(world.objects.size(), 1u);
+    EXPECT_EQ(world.objects.front(), appended);
+    EXPECT_EQ(world.FindBySerial(appended->serial), appended);
+}
+
+TEST_F(WorldTest, ABusySkillUnitIsRemovedAtTheFirstIdleTick) {
+    auto* skill = new CSkill;
+    skill->SetGid(70);
+    world.AddObject(skill);
+    world.AddSkill(skill);
+    skill->delayedMsgs.push_back({});
+    skill->delayedMsgs.back().dueTime = ActorNow() + 3600000;  // not due in this test
+    EXPECT_EQ(world.GetSkillByAID(70), skill);
+    EXPECT_FALSE(world.RemoveSkillByAID(70));
+    EXPECT_FALSE(world.RemoveSkillByAID(70));
+    EXPECT_EQ(world.pendingSkillIds, std::vector<uint32_t>{70});
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(70), skill) << "still busy";
+    skill->delayedMsgs.clear();
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(70), nullptr);
+    EXPECT_TRUE(world.objects.empty());
+    EXPECT_TRUE(world.pendingSkillIds.empty());
+    EXPECT_FALSE(world.RemoveSkillByAID(70));
+}
+
+TEST_F(WorldTest, FindersAndRemovers) {
+    GetGameState().m_identity.accountId = 500;
+    host.makePlayer = [] { return new CPlayer; };
+    world.CreatePlayer();
+    ASSERT_NE(world.GetPlayer(), nullptr);
+    static_cast<CGameActor*>(world.GetPlayer())->SetGid(500);
+    Probe* twin = AddActor(500);
+    Probe* first = AddActor(7);
+    Probe* second = AddActor(7);
+    EXPECT_EQ(world.GetGameActorByAID(500), world.GetPlayer()) << "the own account id finds the player first";
+    EXPECT_EQ(world.GetActorByAID(500), twin);
+    EXPECT_EQ(world.GetActorByAID(7), first) << "the first match in list order";
+    first->SetGid(8);
+    EXPECT_EQ(world.GetActorByAID(7), second) << "the index follows an id change";
+    EXPECT_EQ(world.GetActorByAID(8), first);
+    EXPECT_EQ(world.GetActorByAID(9), nullptr);
+    first->gid = 9;  // written without SetGid: still found
+    EXPECT_EQ(world.GetActorByAID(9), first);
+    EXPECT_EQ(world.GetActorByAID(8), nullptr);
+    first->SetGid(8);
+    EXPECT_FALSE(world.RemoveActorByAID(9));
+    EXPECT_TRUE(world.RemoveActorByAID(8));
+    EXPECT_EQ(world.GetActorByAID(8), nullptr);
+
+    // A removal request for an object outside the list leaves it alone.
+    Probe outside(99, nullptr);
+    world.RemoveObject(&outside);
+    EXPECT_TRUE(ended.size() == 1 && ended[0] == 8);
+
+    auto* pc = new CPc;
+    pc->characterId = 1234;
+    world.AddObject(pc);
+    world.AddActor(pc);
+    EXPECT_EQ(world.GetActorByCharID(1234), pc);
+    pc->objectType = 4;
+    EXPECT_EQ(world.GetActorByCharID(1234), nullptr) << "only player characters keep character ids";
+
+    // Removing the player through the object list forgets it.
+    world.RemoveObject(world.player);
+    EXPECT_EQ(world.GetPlayer(), nullptr);
+    EXPECT_EQ(world.GetGameActorByAID(500), twin);
+}
+
+TEST_F(WorldTest, MessagesBySerialAndHandles) {
+    Probe* a = AddActor(1);
+    CWorld::SendMsgBySerial(&world, nullptr, a->serial, 81, 42, 0, 0, 0);
+    EXPECT_EQ(a->targetGid, 42u);
+    CWorld::SendMsgBySerial(nullptr, nullptr, a->serial, 81, 1, 0, 0, 0);
+    CWorld::SendMsgBySerial(&world, nullptr, 0, 81, 1, 0, 0, 0);
+    EXPECT_EQ(a->targetGid, 42u);
+    const uint64_t serial = a->serial;
+    world.RemoveObject(a);
+    EXPECT_EQ(world.FindBySerial(serial), nullptr) << "a handle of a deleted object finds nothing";
+    Probe* b = AddActor(2);
+    EXPECT_GT(b->serial, serial) << "serials are never reused";
+}
+
+TEST_F(WorldTest, MarkedActorsFollowTheSetting) {
+    AddActor(5);
+    world.MarkActor(5);
+    EXPECT_TRUE(world.markedActorIds.empty()) << "marking is off";
+    GetGameState().m_worldWords.markActors = 1;
+    world.MarkActor(5);
+    world.MarkActor(5);
+    world.MarkActor(6);
+    EXPECT_EQ(world.markedActorIds, (std::vector<uint32_t>{5, 6}));
+    EXPECT_TRUE(world.IsMarkedActor(6));
+    world.PruneMarkedActors();
+    EXPECT_EQ(world.markedActorIds, std::vector<uint32_t>{5}) << "6 is no actor of the world";
+    world.ClearObjects();
+    EXPECT_EQ(world.markedActorIds, std::vector<uint32_t>{5}) << "clearing the objects keeps the marks";
+    EXPECT_EQ(effects.clears, 1);
+    GetGameState().m_worldWords.markActors = 0;
+    world.PruneMarkedActors();
+    EXPECT_TRUE(world.markedActorIds.empty());
+}
+
+TEST_F(WorldTest, ClearingTheObjectsKeepsTheSceneAndLetsDestructorsRemoveOthers) {
+    world.BuildSceneTree();
+    Probe* a = AddActor(1);
+    Probe* b = AddActor(2);
+    (void)b;
+    // A destructor that removes another object still finds a consistent world.
+    struct Remover : CGameActor {
+        CWorld* world;
+        uint64_t other;
+        ~Remover() override { world->RemoveObject(world->FindBySerial(other)); }
+    };
+    auto* remover = new Remover;
+    remover->world = &world;
+    remover->other = a->serial;
+    world.AddObject(remover);
+    world.ClearObjects();
+    EXPECT_TRUE(world.objects.empty());
+    EXPECT_TRUE(world.actors.empty());
+    EXPECT_EQ(ended.size(), 2u);
+    EXPECT_NE(world.sceneRoot.children[0], nullptr);
+}
+
+TEST(WorldCoordinates, CellsAndWorldUnits) {
+    C3dAttr grid;
+    grid.SetSize(11, 20);
+    CWorld world;
+    world.attr = &grid;
+    float x = 0, z = 0;
+    world.CellToWorld(0, 0, x, z);
+    EXPECT_EQ(x, -25.0f);  // 11 / 2 = 5 cells of 5
+    EXPECT_EQ(z, -50.0f);
+    world.CellToWorld(0.0f, 0.0f, x, z);
+    EXPECT_EQ(x, -27.5f);  // 11 x 0.5
+    int cx = 0, cy = 0;
+    world.WorldToCell(12.0f, -7.0f, cx, cy);
+    EXPECT_EQ(cx, 12 / 5 + 5);
+    EXPECT_EQ(cy, -7 / 5 + 10);
+    world.attr = nullptr;
+}
+
+}  // namespace
