@@ -166,6 +166,12 @@ void KeepOsClockFunctions(lua_State* L) {
 
 }  // namespace
 
+bool IsClientWrittenFile(const std::string& name) {
+    constexpr size_t kFolderLength = 8;  // "SaveData"
+    if (name.size() <= kFolderLength || (name[kFolderLength] != '\\' && name[kFolderLength] != '/')) return false;
+    return SameNoCase(name.substr(0, kFolderLength), "savedata");
+}
+
 bool IsBinaryChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
 
 int LoadSourceChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {

@@ -16,6 +16,11 @@ namespace tal::lua {
 // starts with the escape byte for one.
 bool IsBinaryChunk(const char* data, size_t size);
 
+// Whether a Lua file is one the client writes itself: the player's saved
+// files under "SaveData\" (any letter case, either separator). Shipped data
+// outside it, compiled or not, is the client's own.
+bool IsClientWrittenFile(const std::string& name);
+
 // luaL_loadbuffer for source text only: a precompiled chunk is refused with
 // an error message on the stack (LUA_ERRSYNTAX).
 int LoadSourceChunk(lua_State* L, const char* data, size_t size, const char* chunkName);

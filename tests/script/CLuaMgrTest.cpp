@@ -61,17 +61,36 @@ TEST_F(CLuaMgrTest, BrokenFiles) {
     }
 }
 
-TEST_F(CLuaMgrTest, SavedFilesLoadAsSourceOnly) {
-    dir.Write("SaveData/Options.lua", "Saved = 1");
-    EXPECT_TRUE(lua.LoadFile("SaveData\\Options", false, true));
-    EXPECT_EQ(lua.GetGlobalNumber("Saved"), 1);
-
-    dir.Write("SaveData/Keys.lua", tal::test::CompileLua("Injected = 1"));
-    EXPECT_FALSE(lua.LoadFile("SaveData\\Keys", false, true));
-    EXPECT_EQ(lua.GetGlobalNumber("Injected"), -1);
-    lua.ClearStack();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "SaveData\\Keys");
+// Files the client writes are read back as source only; shipped data loaded
+// the same way (from the disk, without the prefix) may be compiled.
+TEST_F(CLuaMgrTest, OnlyTheClientsOwnFilesLoadAsSourceOnly) {
+    struct {
+        const char* file;
+        const char* name;
+        bool compiled;
+        bool loads;
+    } cases[] = {
+        {"SaveData/Options.lua", "SaveData\\Options", false, true},
+        {"SaveData/Keys.lua", "SaveData\\Keys", true, false},
+        {"savedata/Chat.lua", "savedata\\Chat", true, false},
+        {"SaveData/Slash.lua", "SaveData/Slash", true, false},
+        {"System/LuaFiles514/OptionInfo.lub", "System\\LuaFiles514\\OptionInfo", true, true},
+        {"SaveDataOld/Keys.lub", "SaveDataOld\\Keys", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.file, c.compiled ? tal::test::CompileLua("Value = 1") : std::string("Value = 1"));
+        boxes.boxes.clear();
+        CLuaMgr state;
+        state.Init();
+        EXPECT_EQ(state.LoadFile(c.name, false, true), c.loads);
+        EXPECT_EQ(state.GetGlobalNumber("Value"), c.loads ? 1 : -1);
+        state.ClearStack();
+        ASSERT_EQ(boxes.boxes.size(), c.loads ? 0u : 1u);
+        if (!c.loads) {
+            EXPECT_EQ(boxes.boxes[0].caption, c.name);
+        }
+    }
 }
 
 TEST_F(CLuaMgrTest, Accessors) {
