@@ -323,7 +323,9 @@ TEST_F(GndTest, OutOfRangeNumbersKeepTheMap) {
             EXPECT_EQ(gnd.GetLightmap(m, out), m != c.unreadableLightmap) << m;
         }
         uint8_t out[256];
-        if (c.lightmap >= gnd.lightmapCount) EXPECT_FALSE(gnd.GetLightmap(c.lightmap, out));
+        if (c.lightmap >= gnd.lightmapCount) {
+            EXPECT_FALSE(gnd.GetLightmap(c.lightmap, out));
+        }
     }
     EXPECT_TRUE(notices.log.empty());
     EXPECT_TRUE(notices.boxes.empty());
