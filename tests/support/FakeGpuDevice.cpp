@@ -1,5 +1,6 @@
 #include "support/FakeGpuDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -116,7 +117,12 @@ void FakeGpuDevice::SetTransform(TransformType type, const float matrix[16]) {
     log.push_back("SetTransform " + std::to_string(type));
 }
 
-void FakeGpuDevice::SetLight(const float*, const float*, const float*) { log.push_back("SetLight"); }
+void FakeGpuDevice::SetLight(const float* direction, const float* diffuse, const float* ambient) {
+    log.push_back("SetLight");
+    std::copy(direction, direction + 3, lightDirection);
+    std::copy(diffuse, diffuse + 4, lightDiffuse);
+    std::copy(ambient, ambient + 4, lightAmbient);
+}
 void FakeGpuDevice::LightEnable(bool on) { log.push_back(std::string("LightEnable ") + (on ? "1" : "0")); }
 
 bool FakeGpuDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void*, uint32_t vertexCount) {
