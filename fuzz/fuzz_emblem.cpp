@@ -3,7 +3,6 @@
 // so an input whose first byte is odd is packed here first and the reader
 // behind the unpacking gets fuzzed too.
 #include "FuzzQuiet.h"
-#include "contents/CGuildMgr.h"
 #include "platform/Clock.h"
 #include "resource/CEmblemRes.h"
 

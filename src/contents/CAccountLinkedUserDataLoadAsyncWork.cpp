@@ -9,7 +9,7 @@ CAccountLinkedUserDataLoadAsyncWork::CAccountLinkedUserDataLoadAsyncWork() {
 
 void CAccountLinkedUserDataLoadAsyncWork::Init(int32_t a1, std::string a2, std::string a3) {
     inputs = {a1, std::move(a2), std::move(a3)};
-    key = tal::asyncwork::kAccountLinkedUserDataKey;
+    key = tal::asyncwork::TickKey();
 }
 
 bool CAccountLinkedUserDataLoadAsyncWork::Run() { return false; }

@@ -1,10 +1,11 @@
 #pragma once
 // The guild manager. Least seam for the emblem reader: the emblem size and
-// the names of emblem files that failed to read; the guild subsystem fills
-// this file in place.
+// the names of emblem files that failed to read, kept by the resource layer
+// where the reader finds them; the guild subsystem fills this file in place.
 #include <cstdint>
-#include <set>
 #include <string>
+
+#include "resource/EmblemRecords.h"
 
 class CGuildMgr {
 public:
@@ -12,19 +13,16 @@ public:
         static CGuildMgr instance;
         return instance;
     }
+    CGuildMgr(const CGuildMgr&) = delete;
+    CGuildMgr& operator=(const CGuildMgr&) = delete;
 
     // Whether the file-name part of name (after its last '\') is marked bad.
-    bool IsBadEmblem(const std::string& name) const { return badEmblems_.count(FileNamePart(name)) != 0; }
-    void MarkBadEmblem(const std::string& name) { badEmblems_.insert(FileNamePart(name)); }
+    bool IsBadEmblem(const std::string& name) const { return tal::EmblemRecords::Get().IsBad(name); }
+    void MarkBadEmblem(const std::string& name) { tal::EmblemRecords::Get().MarkBad(name); }
 
     // Bytes of one emblem as the server sends it.
-    int32_t emblemSize = 51200;
+    int32_t& emblemSize = tal::EmblemRecords::Get().emblemSize;
 
 private:
-    static std::string FileNamePart(const std::string& name) {
-        const size_t slash = name.rfind('\\');
-        return slash == std::string::npos ? name : name.substr(slash + 1);
-    }
-
-    std::set<std::string> badEmblems_;
+    CGuildMgr() = default;
 };

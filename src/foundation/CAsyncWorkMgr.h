@@ -44,19 +44,38 @@ public:
     static CAsyncWorkMgr* GetInstance() { return instance_; }
 
     // Shut-down: completes finished works, up to 30 rounds 100 ms apart while
-    // saves are still pending, then stops the workers and destroys the instance.
+    // saves are still pending, then stops the workers (each waited for at
+    // most its stop wait) and destroys the instance. A worker still inside a
+    // work after that is logged and left running: its manager is kept, not
+    // destroyed, so nothing it uses is freed under it, and the instance is
+    // gone all the same.
     static void ShutDown(const std::function<bool()>& savesPending,
                          const std::function<void(uint32_t)>& wait = tal::platform::Sleep) {
-        if (CAsyncWorkMgr* mgr = instance_) {
-            for (uint32_t round = 0; round < kDrainRounds; ++round) {
-                mgr->Poll(1000);
-                if (!savesPending()) break;
-                wait(kDrainPauseMs);
-            }
-            mgr->Stop();
+        CAsyncWorkMgr* mgr = instance_;
+        if (!mgr) return;
+        for (uint32_t round = 0; round < kDrainRounds; ++round) {
+            mgr->Poll(1000);
+            if (!savesPending()) break;
+            wait(kDrainPauseMs);
+        }
+        mgr->Stop();
+        if (mgr->LogLeftWork() > 0) {
+            mgr->nextAbandoned_ = abandoned_;
+            abandoned_ = mgr;
+            instance_ = nullptr;
+            return;
         }
         DestroyInstance();
     }
+    // Managers that ShutDown left to their late workers: destroys them,
+    // waiting for those workers without limit. For owners that can wait.
+    static void DestroyAbandoned() {
+        while (CAsyncWorkMgr* mgr = abandoned_) {
+            abandoned_ = mgr->nextAbandoned_;
+            delete mgr;
+        }
+    }
+    static bool HasAbandoned() { return abandoned_ != nullptr; }
 
     explicit CAsyncWorkMgr(uint32_t workerCount) : NAsyncWorkMgr(workerCount) { ready = CreatePoolMgr(); }
     // The base part goes first: its queued works return to their pools, and
@@ -187,4 +206,7 @@ private:
 
     std::unique_ptr<CAsyncWorkRecycleObjectPoolMgr<Works>> poolMgr_;
     static inline CAsyncWorkMgr* instance_ = nullptr;
+    // Reachable from here until the process ends, like everything they use.
+    static inline CAsyncWorkMgr* abandoned_ = nullptr;
+    CAsyncWorkMgr* nextAbandoned_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "foundation/NAsyncWorkMgr.h"
 
+#include "foundation/Log.h"
+
 #include <new>
 
 NAsyncWorkMgr::NAsyncWorkMgr(uint32_t workerCount) : workerCount(workerCount) {
@@ -42,6 +44,22 @@ void NAsyncWorkMgr::Post(NAsyncWorkPtr work) {
 
 void NAsyncWorkMgr::SetRetryDelayMs(uint32_t ms) {
     for (auto& worker : workers_) worker->SetRetryDelayMs(ms);
+}
+
+size_t NAsyncWorkMgr::LogLeftWork() const {
+    size_t late = 0;
+    for (size_t i = 0; i < workers_.size(); ++i) {
+        if (!workers_[i]->HasLateThread()) continue;
+        ++late;
+        const std::string work = workers_[i]->GetRunningWorkName();
+        tal::Logf("async work: worker %zu still runs \"%s\" after the stop wait; left running", i + 1,
+                  work.empty() ? "(between works)" : work.c_str());
+    }
+    if (const size_t pending = requests_ ? requests_->PendingCount() : 0)
+        tal::Logf("async work: %zu queued work(s) not run", pending);
+    if (const size_t finished = responses_ ? responses_->Count() : 0)
+        tal::Logf("async work: %zu finished work(s) not completed", finished);
+    return late;
 }
 
 void NAsyncWorkMgr::Poll(uint32_t count) {

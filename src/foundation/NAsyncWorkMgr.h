@@ -27,6 +27,10 @@ public:
     void Stop();
     void Post(NAsyncWorkPtr work);
     void SetRetryDelayMs(uint32_t ms);
+    // After Stop: logs every worker still running past the stop wait, with
+    // its work, and the queued works that will not run; the count of those
+    // workers. Such a manager must not be destroyed before they end.
+    size_t LogLeftWork() const;
 
     NAsyncWorkRequestQueue* GetRequestQueue() const { return requests_.get(); }
     NAsyncWorkResponseQueue* GetResponseQueue() const { return responses_.get(); }

@@ -24,6 +24,11 @@ void NAsyncWorkThread::Post(uint32_t message, uint32_t wparam, uint32_t lparam) 
 
 void NAsyncWorkThread::RequestQuit() { queue_.Post(kQuitMessage, 0, 0); }
 
+std::string NAsyncWorkThread::GetRunningWorkName() const {
+    std::lock_guard lock(runningLock_);
+    return running_;
+}
+
 bool NAsyncWorkThread::TakeMessage() {
     NMessageQueue::Message m = queue_.Get();
     return m.valid && m.message == kQuitMessage;
@@ -43,7 +48,16 @@ uint32_t NAsyncWorkThread::Run() {
         // The work belongs to Poll once pushed; only this copy is used after.
         const uint64_t key = work->key;
         bool quit = false;
-        if (work->Run()) {
+        {
+            std::lock_guard lock(runningLock_);
+            running_ = work->name;
+        }
+        const bool again = work->Run();
+        {
+            std::lock_guard lock(runningLock_);
+            running_.clear();
+        }
+        if (again) {
             // The key stays taken during the pause, so the work keeps its turn
             // ahead of later works with the same key. A message ends the pause.
             uint32_t delay = retryDelayMs_.load();

@@ -3,6 +3,8 @@
 // queue and hands finished ones to the response queue, until its quit message.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "foundation/NAsyncWorkRequestQueue.h"
 #include "foundation/NInter.h"
@@ -22,6 +24,8 @@ public:
 
     void Post(uint32_t message, uint32_t wparam, uint32_t lparam) override;
     void SetRetryDelayMs(uint32_t ms) { retryDelayMs_.store(ms); }
+    // The type name of the work inside Run now; empty between works.
+    std::string GetRunningWorkName() const;
 
     bool registered = false;
 
@@ -37,4 +41,6 @@ private:
     NAsyncWorkRequestQueue* requests_;
     NAsyncWorkResponseQueue* responses_;
     std::atomic<uint32_t> retryDelayMs_{kRetryDelayMs};
+    mutable std::mutex runningLock_;
+    std::string running_;
 };

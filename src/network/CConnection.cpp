@@ -18,6 +18,8 @@ using tal::platform::SocketStatus;
 // Would-block answers and failing readiness checks in a row before a flush or
 // pump gives up until the next frame, so a broken socket cannot hang the frame.
 constexpr int kMaxStalls = 16;
+// The id and the 16-bit length of a packet that carries its own length.
+constexpr int32_t kLengthFieldEnd = 4;
 
 uint32_t g_lastSendTime = 0;
 void (*g_disconnectHook)() = nullptr;
@@ -239,13 +241,15 @@ bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
     const auto [kind, size] = table.Find(id);
     int32_t packetLength = size;  // a fixed id's length is its size (never below 2)
     if (kind != 1) {
-        if (stored < 4) return false;
+        if (stored < kLengthFieldEnd) return false;
         packetLength = head[2] | (head[3] << 8);
-        // A length below the id's minimum cannot be framed (0 would never be
-        // taken at all): drop the stream as the modes do after an unknown id.
-        if (packetLength < size) {
-            tal::Logf("connection: packet 0x%04X claims %d bytes, fewer than its %d; dropping the stream", id,
-                      packetLength, size);
+        // The length field frames the packet even below the id's minimum; the
+        // handler's bounds-checked reader deals with a short one. A length
+        // that does not cover the id and the length field itself cannot be
+        // framed (0 would never be taken at all): drop the stream as the
+        // modes do after an unknown id.
+        if (packetLength < kLengthFieldEnd) {
+            tal::Logf("connection: packet 0x%04X claims %d bytes; dropping the stream", id, packetLength);
             ClearBuffers();
             return false;
         }

@@ -3,6 +3,7 @@
 #include "network/CReplayMgr.h"
 #include "platform/Fs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,9 +11,30 @@ namespace {
 constexpr const char* kFolder = "Replay";
 constexpr size_t kMadeNameLength = 23;  // TalvenorReplay_0000.trf
 constexpr size_t kNumberStart = 15;
+// Beyond this a made name no longer carries its number; nothing is made.
+constexpr int32_t kLastMadeNumber = 9999;
 
 bool EndsWithTrf(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".trf") == 0;
+}
+
+// The order a player expects: by name, letter case aside.
+bool ListedBefore(const CReplayFileList::Entry& a, const CReplayFileList::Entry& b) {
+    auto lowered = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto less = [&](char c, char d) {
+        return static_cast<unsigned char>(lowered(c)) < static_cast<unsigned char>(lowered(d));
+    };
+    const std::string& x = a.fileName;
+    const std::string& y = b.fileName;
+    if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), less)) return true;
+    if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), less)) return false;
+    return x < y;
+}
+
+std::string MadePath(int32_t number) {
+    char made[64];
+    std::snprintf(made, sizeof made, "Replay\\TalvenorReplay_%04d.trf", number);
+    return made;
 }
 
 int32_t NumberOf(const std::string& name) {
@@ -46,6 +68,7 @@ bool CReplayFileList::Scan() {
         if (!EndsWithTrf(name) || tal::platform::IsDirectory(std::string(kFolder) + "\\" + name)) continue;
         entries_.push_back({NumberOf(name), name});
     }
+    std::sort(entries_.begin(), entries_.end(), ListedBefore);
     return true;
 }
 
@@ -78,28 +101,37 @@ int CReplayFileList::OpenReplay(int32_t mode) {
     }
     Scan();
     std::string path;
+    // A recording replaces an existing file only when the player asked for
+    // that name with duplicates allowed.
+    bool mustBeNew = true;
     if (!useName) {
         int32_t number = 1;
         for (const Entry& entry : entries_)
             if (entry.number == number) ++number;
-        char made[64];
-        std::snprintf(made, sizeof made, "Replay\\TalvenorReplay_%04d.trf", number);
-        path = made;
+        // The walk can land on a taken number (an entry listed out of number
+        // order, or a name in another letter case that the scan skips).
+        while (number <= kLastMadeNumber && tal::platform::PathExists(MadePath(number))) ++number;
+        if (number > kLastMadeNumber) return 0;
+        path = MadePath(number);
     } else {
-        if (refuseDuplicate) {
-            const std::string wanted = requestedName_ + ".trf";
-            for (const Entry& entry : entries_) {
-                if (entry.fileName == wanted) {
-                    requestedName_.clear();
-                    return -2;
-                }
-            }
-        }
         path = std::string(kFolder) + "\\" + requestedName_ + ".trf";
         if (!FitsNameField(path)) return 0;
+        if (refuseDuplicate) {
+            // The exact name, or the same name in another letter case, which
+            // the path normaliser would open.
+            const std::string wanted = requestedName_ + ".trf";
+            const bool listed = std::any_of(entries_.begin(), entries_.end(),
+                                            [&](const Entry& entry) { return entry.fileName == wanted; });
+            if (listed || tal::platform::PathExists(path)) {
+                requestedName_.clear();
+                return -2;
+            }
+        } else {
+            mustBeNew = false;
+        }
     }
     requestedName_ = path;
-    return recorder_->OpenFile(path, CReplayMgr::kModeWrite) ? 1 : 0;
+    return recorder_->OpenFile(path, CReplayMgr::kModeWrite, mustBeNew) ? 1 : 0;
 }
 
 int32_t CReplayFileList::GetKeptRecordCount() const {

@@ -29,6 +29,7 @@ public:
     CReplayFileList& operator=(const CReplayFileList&) = delete;
 
     bool SetReplay(CReplayMgr* recorder);
+    // Lists the folder's lower-case ".trf" files by name, letter case aside.
     bool Scan();
     bool Select(int32_t index);
     // The requested name, or null when names are not used, no text is given
@@ -37,6 +38,8 @@ public:
     const char* GetEntryName(int32_t index) const;
     // 32: opens the selected file for playback; any other mode makes the name
     // of a new recording and creates it. 1 done, 0 failed, -2 name taken.
+    // A new recording replaces a file only under a requested name with
+    // duplicates allowed; a numbered name is always a new file.
     int OpenReplay(int32_t mode);
 
     int32_t GetSelected() const { return selected_; }

@@ -110,13 +110,13 @@ bool CReplayMgr::MatchesServerType(int32_t serverType) const {
     return header_.serverType == serverType;
 }
 
-bool CReplayMgr::OpenFile(const std::string& path, int32_t mode) {
+bool CReplayMgr::OpenFile(const std::string& path, int32_t mode, bool mustBeNew) {
     CloseFile();
     fileMode_ = mode;
     if (mode == kModeWrite) {
         // A directory left from an earlier file would point into this one.
         directory_ = tal::ReplayDirectory{};
-        if (!writer_.Create(path)) {
+        if (!(mustBeNew ? writer_.CreateNew(path) : writer_.Create(path))) {
             tal::Logf("replay: cannot create %s", path.c_str());
             return false;
         }

@@ -68,7 +68,8 @@ public:
     const tal::ReplayDirectory& GetDirectory() const { return directory_; }
 
     // Files and chunks.
-    bool OpenFile(const std::string& path, int32_t mode);
+    // With mustBeNew, a recording is never made over a file that exists.
+    bool OpenFile(const std::string& path, int32_t mode, bool mustBeNew = false);
     void CloseFile();
     int32_t GetFileMode() const { return fileMode_; }
     // Appends the chunk (kChunkAppend) or rewrites it in place. The caller's

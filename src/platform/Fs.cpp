@@ -220,6 +220,14 @@ bool WriteFile::Create(const std::string& gamePath) {
     return fd_ >= 0;
 }
 
+bool WriteFile::CreateNew(const std::string& gamePath) {
+    Close();
+    // The normaliser maps the name onto an existing file of another case, so
+    // O_EXCL sees that one too.
+    fd_ = ::open(ResolveGamePath(gamePath).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return fd_ >= 0;
+}
+
 bool WriteFile::OpenForAppend(const std::string& gamePath) {
     Close();
     fd_ = ::open(ResolveGamePath(gamePath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -50,6 +50,9 @@ public:
     WriteFile& operator=(const WriteFile&) = delete;
 
     bool Create(const std::string& gamePath);
+    // Creates a file that must not exist yet (in any letter case); false,
+    // leaving what is there untouched, when it does.
+    bool CreateNew(const std::string& gamePath);
     // Opens (or creates) a file so that every write lands at its end.
     bool OpenForAppend(const std::string& gamePath);
     bool Write(const void* data, size_t length);

@@ -1,8 +1,8 @@
 #include "resource/CEmblemRes.h"
 
-#include "contents/CGuildMgr.h"
 #include "foundation/Log.h"
 #include "resource/CFile.h"
+#include "resource/EmblemRecords.h"
 
 #include <zlib.h>
 
@@ -12,8 +12,8 @@ CRes* CEmblemRes::Clone() { return new CEmblemRes(); }
 
 bool CEmblemRes::Load(const char* path) {
     if (!path) return false;
-    CGuildMgr& guilds = CGuildMgr::GetInstance();
-    if (guilds.IsBadEmblem(path)) {
+    tal::EmblemRecords& records = tal::EmblemRecords::Get();
+    if (records.IsBad(path)) {
         image.CreateBlank(kSide, kSide);
         return true;
     }
@@ -22,7 +22,7 @@ bool CEmblemRes::Load(const char* path) {
 
     // The unpacked emblem may be a fifth larger than the server's emblem
     // size; zlib refuses anything longer, which also stops packed bombs.
-    const auto capacity = static_cast<uLongf>(static_cast<double>(guilds.emblemSize) * 1.2);
+    const auto capacity = static_cast<uLongf>(static_cast<double>(records.emblemSize) * 1.2);
     auto buffer = std::make_unique<Bytef[]>(capacity);
     uLongf length = capacity;
     const int unpacked = uncompress(buffer.get(), &length, file.Data(), file.Size());
@@ -33,7 +33,7 @@ bool CEmblemRes::Load(const char* path) {
         why = image.LastError() ? image.LastError() : "not a 24 x 24 GIF or BMP";
     if (why) {
         tal::Logf("Emblem %s unreadable (%s): shown blank", path, why);
-        guilds.MarkBadEmblem(path);
+        records.MarkBad(path);
         image.CreateBlank(kSide, kSide);
     }
     file.Close();

@@ -5,10 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-}  // namespace
-
 CRes* CGndRes::Clone() { return new CGndRes; }
 
 void CGndRes::Reset() {
@@ -66,27 +62,13 @@ bool CGndRes::Load(const char* path) {
         blocksIn = r.I32();
         if (!r.Fits(blocksIn, kBlockBytes)) return refuse("block count beyond the file");
         blocks = r.Take(static_cast<size_t>(blocksIn) * kBlockBytes);
-        tal::ByteReader entries(index, static_cast<size_t>(lights) * 16);
-        for (int64_t i = 0; i < int64_t{lights} * 4; ++i) {
-            const uint32_t block = entries.U32();
-            if (block >= static_cast<uint32_t>(blocksIn)) return refuse("lightmap block number out of range");
-        }
     }
 
     const int32_t surfacesIn = r.I32();
     if (!r.Fits(surfacesIn, kSurfaceBytes)) return refuse("surface count beyond the file");
+    // A surface may name a texture or lightmap outside the tables: the ground
+    // builder takes it as missing, and the rest of the map stays.
     const uint8_t* surfaceTable = r.Take(static_cast<size_t>(surfacesIn) * kSurfaceBytes);
-    // A surface that names a texture or lightmap outside the tables would send
-    // the ground builder beyond them.
-    tal::ByteReader sr(surfaceTable, static_cast<size_t>(surfacesIn) * kSurfaceBytes);
-    for (int32_t i = 0; i < surfacesIn; ++i) {
-        sr.Skip(32);
-        const int16_t texture = sr.I16();
-        const uint16_t lightmap = sr.U16();
-        sr.Skip(4);
-        if (texture < 0 || texture >= textures) return refuse("surface texture number out of range");
-        if (lightmap >= lights) return refuse("surface lightmap number out of range");
-    }
 
     if (w < 0 || h < 0 || (w != 0 && static_cast<uint64_t>(h) > r.Remaining() / kCellBytes / static_cast<uint64_t>(w)))
         return refuse("cells beyond the file");
@@ -129,6 +111,10 @@ bool CGndRes::GetLightmap(int index, uint8_t dst[256]) const {
         return true;
     }
     if (!lightmapIndex || !lightmapBlocks) return false;
+    // A block number outside the table makes this one lightmap unreadable.
+    tal::ByteReader check(lightmapIndex + at * 16, 16);
+    for (int channel = 0; channel < 4; ++channel)
+        if (check.U32() >= static_cast<uint32_t>(blockCount)) return false;
     tal::ByteReader entry(lightmapIndex + at * 16, 16);
     for (int channel = 0; channel < 4; ++channel) {
         const uint32_t block = entry.U32();

@@ -71,8 +71,8 @@ bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix
 
     // The files the client writes itself are read back as text only: a
     // precompiled chunk there did not come from the client.
-    int status = noPrefix ? tal::lua::LoadSourceChunk(state_, data, size, "buf")
-                          : luaL_loadbuffer(state_, data, size, "buf");
+    int status = tal::lua::IsClientWrittenFile(name) ? tal::lua::LoadSourceChunk(state_, data, size, "buf")
+                                                     : luaL_loadbuffer(state_, data, size, "buf");
     if (status == 0) status = lua_pcall(state_, 0, 0, 0);
     if (status == 0) return true;
     const char* error = lua_tostring(state_, -1);

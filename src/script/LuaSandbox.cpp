@@ -141,16 +141,36 @@ int ModuleLoader(lua_State* L) {
     return 1;
 }
 
-void RemoveField(lua_State* L, const char* table, const char* field) {
-    lua_getfield(L, LUA_GLOBALSINDEX, table);
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, field);
+// os keeps its clock and calendar; the rest reaches files, the environment,
+// the process and its locale. package.loaded shares the table.
+void KeepOsClockFunctions(lua_State* L) {
+    lua_getfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
     }
-    lua_pop(L, 1);
+    lua_newtable(L);
+    for (const char* kept : {"clock", "date", "difftime", "time"}) {
+        lua_getfield(L, -2, kept);
+        lua_setfield(L, -2, kept);
+    }
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -2);
+        lua_setfield(L, -2, LUA_OSLIBNAME);
+    }
+    lua_pop(L, 3);
 }
 
 }  // namespace
+
+bool IsClientWrittenFile(const std::string& name) {
+    constexpr size_t kFolderLength = 8;  // "SaveData"
+    if (name.size() <= kFolderLength || (name[kFolderLength] != '\\' && name[kFolderLength] != '/')) return false;
+    return SameNoCase(name.substr(0, kFolderLength), "savedata");
+}
 
 bool IsBinaryChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
 
@@ -178,18 +198,29 @@ int LoadScriptFile(lua_State* L, const std::string& path) {
 }
 
 void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders) {
-    luaL_openlibs(L);
+    // Players download and share these scripts: the io and debug libraries
+    // (files, and the registry behind every guard here) are never opened.
+    const luaL_Reg libraries[] = {
+        {"", luaopen_base},
+        {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_OSLIBNAME, luaopen_os},
+    };
+    for (const luaL_Reg& library : libraries) {
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    KeepOsClockFunctions(L);
+
     lua_newtable(L);
     for (size_t i = 0; i < folders.size(); ++i) {
         lua_pushstring(L, folders[i].c_str());
         lua_rawseti(L, -2, int(i + 1));
     }
     lua_setfield(L, LUA_REGISTRYINDEX, kFoldersKey);
-
-    RemoveField(L, "os", "execute");
-    RemoveField(L, "os", "exit");
-    RemoveField(L, "io", "popen");
-    RemoveField(L, "package", "loadlib");
 
     lua_register(L, "dofile", SafeDofile);
     lua_register(L, "loadfile", SafeLoadfile);
@@ -198,6 +229,8 @@ void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders) {
 
     lua_getfield(L, LUA_GLOBALSINDEX, "package");
     if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, "loadlib");
         lua_pushstring(L, "./?.lua");
         lua_setfield(L, -2, "path");
         lua_pushstring(L, "");

@@ -2,8 +2,8 @@
 // Loading rules for Lua code the client did not ship: the companion AI
 // scripts, which players replace, and the files the client writes itself.
 // Such code is loaded as source text only (crafted precompiled chunks can
-// corrupt the interpreter's memory), and the AI states get the standard
-// libraries without the parts that reach the system.
+// corrupt the interpreter's memory), and the AI states get only the
+// libraries a script needs to think: no files, no process, no debug hooks.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,15 +16,21 @@ namespace tal::lua {
 // starts with the escape byte for one.
 bool IsBinaryChunk(const char* data, size_t size);
 
+// Whether a Lua file is one the client writes itself: the player's saved
+// files under "SaveData\" (any letter case, either separator). Shipped data
+// outside it, compiled or not, is the client's own.
+bool IsClientWrittenFile(const std::string& name);
+
 // luaL_loadbuffer for source text only: a precompiled chunk is refused with
 // an error message on the stack (LUA_ERRSYNTAX).
 int LoadSourceChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
 
-// Opens the standard libraries for a script state whose files live in the
-// given folders (game paths relative to the working folder, e.g. "AI"),
-// then removes os.execute, os.exit, io.popen and the C-module loaders, and
-// replaces dofile, loadfile, loadstring, load and the Lua-module loader of
-// require with forms that read source text only, from those folders only.
+// Opens the libraries of a script state whose files live in the given
+// folders (game paths relative to the working folder, e.g. "AI"): the base,
+// package, table, string and math libraries and os with clock, date,
+// difftime and time only; io and debug stay closed. dofile, loadfile,
+// loadstring, load and the Lua-module loader of require read source text
+// only, from those folders only; C modules cannot be loaded.
 void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders);
 
 // Loads a script file under the rules above; on failure the message is on

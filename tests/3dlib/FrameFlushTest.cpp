@@ -496,10 +496,18 @@ TEST_F(RendererTest, IndexedMeshDraw) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+// The device's light shines the other way from the sun's direction.
 TEST_F(RendererTest, SunLight) {
-    const float direction[3] = {0, -1, 0}, diffuse[3] = {1, 1, 1}, ambient[3] = {0.3f, 0.3f, 0.3f};
+    const float direction[3] = {0.25f, -1.0f, 0.5f}, diffuse[3] = {0.9f, 0.8f, 0.7f}, ambient[3] = {0.3f, 0.2f, 0.1f};
     renderer->SetSunLight(direction, diffuse, ambient);
     EXPECT_EQ(TakeLog(), (Lines{"SetLight", "LightEnable 1"}));
+    const float towards[3] = {-0.25f, 1.0f, -0.5f};
+    const float diffuseRgba[4] = {0.9f, 0.8f, 0.7f, 1.0f}, ambientRgba[4] = {0.3f, 0.2f, 0.1f, 1.0f};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device.lightDirection[i], towards[i]) << i;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(device.lightDiffuse[i], diffuseRgba[i]) << i;
+        EXPECT_EQ(device.lightAmbient[i], ambientRgba[i]) << i;
+    }
 }
 
 }  // namespace

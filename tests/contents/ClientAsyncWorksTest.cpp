@@ -30,7 +30,7 @@ struct KeyCase {
     const char* name;
     // Makes a work, initialises it at the current tick, answers its name and key.
     std::function<std::pair<std::string, uint64_t>()> init;
-    uint64_t sharedKey;  // 0: the tick of Init
+    uint64_t sharedKey;  // 0: the tick of Init (loads and one-off requests)
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -70,17 +70,16 @@ CAdvenPartyInfo g_party;
 INSTANTIATE_TEST_SUITE_P(
     All, WorkKeys,
     ::testing::Values(
-        KeyCase{"AccountLinkedUserData_Load", Initialiser<CAccountLinkedUserDataLoadAsyncWork>(1, S(), S()),
-                tal::asyncwork::kAccountLinkedUserDataKey},
+        KeyCase{"AccountLinkedUserData_Load", Initialiser<CAccountLinkedUserDataLoadAsyncWork>(1, S(), S()), 0},
         KeyCase{"AccountLinkedUserData_Save", Initialiser<CAccountLinkedUserDataSaveAsyncWork>(1, S(), S(), S(), S()),
                 tal::asyncwork::kAccountLinkedUserDataKey},
         KeyCase{"CharacterLinkedUserData_Load", Initialiser<CCharacterLinkedUserDataLoadAsyncWork>(1, 2, S(), S(), S()),
-                tal::asyncwork::kCharacterLinkedUserDataKey},
+                0},
         KeyCase{"CharacterLinkedUserData_Save",
                 Initialiser<CCharacterLinkedUserDataSaveAsyncWork>(1, 2, S(), S(), S(), S()),
                 tal::asyncwork::kCharacterLinkedUserDataKey},
         KeyCase{"MerchantStoreInformation_Load", Initialiser<CMCStoreInfoBackupLoadAsyncWork>(S(), 1, 2, S(), S(), 3),
-                tal::asyncwork::kMerchantStoreInformationKey},
+                0},
         KeyCase{"MerchantStoreInformation_Save",
                 Initialiser<CMCStoreInfoBackupSaveAsyncWork>(S(), 1, 2, S(), S(), S(), 3),
                 tal::asyncwork::kMerchantStoreInformationKey},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -60,6 +62,7 @@ protected:
     }
     void TearDown() override {
         FakeAsyncWorkMgr::DestroyInstance();
+        FakeAsyncWorkMgr::DestroyAbandoned();
         NMessageMgr::DestroyInstance();
         FakeAsyncWorks::ResetAll();
     }
@@ -278,12 +281,98 @@ TEST_F(CAsyncWorkMgrTest, ShutDownStopsPollingOnceNoSaveIsPending) {
     EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
 }
 
-TEST_F(CAsyncWorkMgrTest, ShutDownWithWorkersBusyEndsCleanly) {
+std::atomic<int> g_inRun{0};
+std::atomic<int> g_runs{0};
+std::vector<std::string>* g_log = nullptr;
+
+// Opens the gate when a test ends early, so no worker waits for ever.
+struct OpenAtEnd {
+    tal::platform::Semaphore& gate;
+    ~OpenAtEnd() { gate.Release(1); }
+};
+
+// A work that waits for the gate, which then stays open for the next one.
+bool GatedRun(NAsyncWork&) {
+    ++g_runs;
+    ++g_inRun;
+    g_started->Release(1);
+    g_gate->Wait();
+    g_gate->Release(1);
+    --g_inRun;
+    return false;
+}
+
+TEST_F(CAsyncWorkMgrTest, ShutDownWithWorkersBusyEndsEveryWorkFirst) {
+    tal::platform::Semaphore started, gate;
+    g_started = &started;
+    g_gate = &gate;
+    OpenAtEnd open{gate};
+    g_inRun = 0;
+    g_runs = 0;
+    // Two keys, so that both workers can be busy at once.
+    W::LoadMyParty::onRun = W::EmblemDataDownload::onRun = GatedRun;
+    W::LoadMyParty::nextKey = 1;
+    W::EmblemDataDownload::nextKey = 2;
     ASSERT_TRUE(mgr->Start());
-    for (int i = 0; i < 50; ++i) mgr->PostLoadMyParty(i, i, "", "", "");
-    FakeAsyncWorkMgr::ShutDown([] { return false; }, [](uint32_t) {});
+    for (int i = 0; i < 25; ++i) {
+        mgr->PostLoadMyParty(i, i, "", "", "");
+        mgr->PostEmblemDataDownload("", i, "", "", 2, 3);
+    }
+    for (int busy = 0; busy < 2; ++busy) ASSERT_EQ(tal::platform::WaitAny({&started}, kGenerousMs), 0u);
+    FakeAsyncWorkMgr::ShutDown([&] {
+        EXPECT_EQ(g_inRun.load(), 2);
+        gate.Release(1);  // the works end within the stop wait
+        return false;
+    });
+    // Nothing runs any more and nothing was left: the instance is gone, not kept.
+    EXPECT_EQ(g_inRun.load(), 0);
     EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
-    EXPECT_LE(FakeCompletions().size(), 50u);
+    EXPECT_FALSE(FakeAsyncWorkMgr::HasAbandoned());
+    // Completed only by Poll, which ran before the works could finish.
+    EXPECT_TRUE(FakeCompletions().empty());
+    EXPECT_GE(g_runs.load(), 2);
+    EXPECT_LE(g_runs.load(), 50);
+}
+
+TEST_F(CAsyncWorkMgrTest, ShutDownLeavesAStuckWorkerRunningAndSaysWhich) {
+    tal::platform::Semaphore started, gate;
+    std::vector<std::string> log;
+    g_started = &started;
+    g_gate = &gate;
+    OpenAtEnd open{gate};
+    g_log = &log;
+    g_inRun = 0;
+    W::LoadMyParty::onRun = W::EmblemDataDownload::onRun = GatedRun;
+    W::LoadMyParty::nextKey = 1;
+    W::EmblemDataDownload::nextKey = 2;
+    tal::SetLogSink([](const std::string& line) { g_log->push_back(line); });
+    for (size_t i = 0; i < mgr->GetWorkerCreatedCount(); ++i) mgr->GetWorker(i)->SetStopWaitMs(20);
+    ASSERT_TRUE(mgr->Start());
+    mgr->PostLoadMyParty(1, 1, "", "", "");
+    mgr->PostEmblemDataDownload("", 1, "", "", 2, 3);
+    mgr->PostTwitterDataSend(1, "", "", "", "");
+    for (int busy = 0; busy < 2; ++busy) ASSERT_EQ(tal::platform::WaitAny({&started}, kGenerousMs), 0u);
+
+    const auto before = std::chrono::steady_clock::now();
+    FakeAsyncWorkMgr::ShutDown([] { return false; });
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(kGenerousMs));
+    tal::SetLogSink(nullptr);
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(FakeAsyncWorkMgr::HasAbandoned());
+    EXPECT_EQ(g_inRun.load(), 2) << "left running, not freed under";
+    auto logged = [&](const std::string& text) {
+        return std::count_if(log.begin(), log.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(logged("still runs \"MyParty_Load\""), 1);
+    EXPECT_EQ(logged("still runs \"Emblem_Download\""), 1);
+    EXPECT_EQ(logged("1 queued work(s) not run"), 1);
+
+    // Once the works end, the kept manager can go.
+    gate.Release(1);
+    FakeAsyncWorkMgr::DestroyAbandoned();
+    EXPECT_EQ(g_inRun.load(), 0);
+    EXPECT_FALSE(FakeAsyncWorkMgr::HasAbandoned());
 }
 
 }  // namespace

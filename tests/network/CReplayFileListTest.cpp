@@ -6,18 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using tal::test::TempDir;
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
 
 std::vector<std::string> Names(const CReplayFileList& list) {
     std::vector<std::string> out;
@@ -33,9 +29,9 @@ TEST(CReplayFileList, ScanListsLowerCaseTrfFilesWithTheirNumbers) {
     dir.Write("Replay/folder.trf/inner", "x");
     CReplayFileList list;
     ASSERT_TRUE(list.Scan());
-    EXPECT_EQ(Sorted(Names(list)),
-              (std::vector<std::string>{"TalvenorReplay_0001.trf", "TalvenorReplay_0042.trf", "TalvenorReplay_00x2.trf",
-                                        "my game.trf"}));
+    // Listed by name, letter case aside, whatever order the folder gives.
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"my game.trf", "TalvenorReplay_0001.trf", "TalvenorReplay_0042.trf",
+                                                     "TalvenorReplay_00x2.trf"}));
     for (const auto& e : list.GetEntries()) {
         int32_t expected = e.fileName == "TalvenorReplay_0001.trf" ? 1 : e.fileName == "TalvenorReplay_0042.trf" ? 42 : 0;
         EXPECT_EQ(e.number, expected) << e.fileName;
@@ -66,37 +62,58 @@ TEST(CReplayFileList, SelectClampsToTheEntries) {
     EXPECT_EQ(list.GetSelected(), 0);
 }
 
-TEST(CReplayFileList, NumberedNamesTakeTheFirstFreeNumberInListOrder) {
-    // The folder's listing order decides: the result for the order given, and
-    // for the reverse order.
+// A numbered name is the first free number of the walk, and never one that
+// a file on the disk already has.
+TEST(CReplayFileList, NumberedNamesNeverLandOnAnExistingFile) {
     struct Case {
         std::vector<std::string> existing;
-        std::string made, madeReversed;
+        std::string made;
     };
     const Case cases[] = {
-        {{}, "Replay\\TalvenorReplay_0001.trf", "Replay\\TalvenorReplay_0001.trf"},
-        {{"TalvenorReplay_0001.trf", "TalvenorReplay_0002.trf"}, "Replay\\TalvenorReplay_0003.trf",
-         "Replay\\TalvenorReplay_0002.trf"},
-        {{"TalvenorReplay_0002.trf"}, "Replay\\TalvenorReplay_0001.trf", "Replay\\TalvenorReplay_0001.trf"},
-        {{"my game.trf", "TalvenorReplay_0001.trf"}, "Replay\\TalvenorReplay_0002.trf", "Replay\\TalvenorReplay_0002.trf"},
+        {{}, "Replay\\TalvenorReplay_0001.trf"},
+        {{"TalvenorReplay_0002.trf", "TalvenorReplay_0001.trf"}, "Replay\\TalvenorReplay_0003.trf"},
+        {{"TalvenorReplay_0002.trf"}, "Replay\\TalvenorReplay_0001.trf"},
+        {{"my game.trf", "TalvenorReplay_0001.trf"}, "Replay\\TalvenorReplay_0002.trf"},
+        {{"TalvenorReplay_0001.trf", "TalvenorReplay_0003.trf"}, "Replay\\TalvenorReplay_0002.trf"},
+        // Listed after 0002, this 23-character name moves the walk onto 2.
+        {{"TalvenorReplay_0002.trf", "Zzzzzzzzzzzzzzz0001.trf"}, "Replay\\TalvenorReplay_0003.trf"},
+        // Not listed (upper-case extension), yet the same file for the normaliser.
+        {{"TalvenorReplay_0001.TRF"}, "Replay\\TalvenorReplay_0002.trf"},
+        {{"talvenorreplay_0001.trf", "TALVENORREPLAY_0002.TRF"}, "Replay\\TalvenorReplay_0003.trf"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
         TempDir dir(true);
         dir.Write("Replay/.keep", "");
-        for (const std::string& name : c.existing) dir.Write("Replay/" + name, "x");
+        for (const std::string& name : c.existing) dir.Write("Replay/" + name, "old " + name);
         CReplayFileList list;
         CReplayMgr mgr;
         EXPECT_EQ(list.OpenReplay(31), 0) << "no recorder bound";
         EXPECT_FALSE(list.SetReplay(nullptr));
         ASSERT_TRUE(list.SetReplay(&mgr));
         list.useName = false;
-        list.Scan();
-        const std::string expected = Names(list) == c.existing ? c.made : c.madeReversed;
         EXPECT_EQ(list.OpenReplay(31), 1);
-        EXPECT_EQ(list.GetRequestedName(), expected);
-        EXPECT_TRUE(tal::platform::PathExists(expected));
+        EXPECT_EQ(list.GetRequestedName(), c.made);
+        EXPECT_TRUE(tal::platform::PathExists(c.made));
         mgr.CloseFile();
+        for (const std::string& name : c.existing) EXPECT_EQ(dir.Read("Replay/" + name), "old " + name);
     }
+}
+
+TEST(CReplayFileList, NoNumberedNameIsMadeOnceAllAreTaken) {
+    TempDir dir(true);
+    dir.Write("Replay/.keep", "");
+    for (int i = 1; i <= 9999; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "TalvenorReplay_%04d.trf", i);
+        std::ofstream(dir.Path() + "/Replay/" + name).put('x');
+    }
+    CReplayFileList list;
+    CReplayMgr mgr;
+    list.SetReplay(&mgr);
+    list.useName = false;
+    EXPECT_EQ(list.OpenReplay(31), 0);
+    EXPECT_EQ(dir.Read("Replay/TalvenorReplay_9999.trf"), "x");
 }
 
 TEST(CReplayFileList, RequestedNamesAndDuplicates) {
@@ -105,21 +122,25 @@ TEST(CReplayFileList, RequestedNamesAndDuplicates) {
     CReplayFileList list;
     CReplayMgr mgr;
     list.SetReplay(&mgr);
-    ASSERT_NE(list.SetName("match"), nullptr);
-    EXPECT_EQ(list.OpenReplay(31), -2);
-    EXPECT_EQ(list.GetRequestedName(), "");
-    EXPECT_EQ(dir.Read("Replay/match.trf"), "old contents");
+    // While duplicates are refused, neither the exact name nor the same name
+    // in another letter case (the same file for the path normaliser) is used.
+    for (const char* name : {"match", "MATCH"}) {
+        ASSERT_NE(list.SetName(name), nullptr);
+        EXPECT_EQ(list.OpenReplay(31), -2) << name;
+        EXPECT_EQ(list.GetRequestedName(), "") << name;
+        EXPECT_EQ(dir.Read("Replay/match.trf"), "old contents") << name;
+    }
+    list.SetName("fresh");
+    EXPECT_EQ(list.OpenReplay(31), 1);
+    EXPECT_EQ(list.GetRequestedName(), "Replay\\fresh.trf");
+    mgr.ResetHeader();
 
+    // With duplicates allowed the player chose to reuse the name.
     list.refuseDuplicate = false;
     list.SetName("match");
     EXPECT_EQ(list.OpenReplay(31), 1);
     EXPECT_EQ(list.GetRequestedName(), "Replay\\match.trf");
     EXPECT_EQ(dir.Read("Replay/match.trf"), "") << "created anew";
-    mgr.ResetHeader();
-
-    list.refuseDuplicate = true;
-    list.SetName("MATCH");  // the comparison is exact
-    EXPECT_EQ(list.OpenReplay(31), 1);
     mgr.ResetHeader();
 
     list.useName = false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -133,14 +135,38 @@ TEST_F(ReplayMgrTest, ClockRunsAtTheSpeedAndStopsAtThePlayTime) {
 }
 
 TEST_F(ReplayMgrTest, HugeGapsAndSpeedsDoNotOverflowTheClock) {
-    CReplayMgr mgr;
-    Load(mgr, 0xFFFFFFF0u);
-    mgr.SetState(CReplayMgr::kPlaying);
-    mgr.StartClock();
-    mgr.SetSpeed(16);
-    clock.Advance(0xFFFFFFF0u);
-    mgr.AdvanceClock();
-    EXPECT_GE(mgr.GetPlaybackClock(), 0);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        uint32_t playTime;
+        float speed;
+        uint32_t gap;
+        int advanced;  // AdvanceClock's answer
+        int32_t clockAfter;
+        int32_t stateAfter;
+    };
+    const Case cases[] = {
+        // The play time does not fit the clock: the end is the largest clock.
+        {0xFFFFFFF0u, 16, 0xFFFFFFF0u, 0, kMax, CReplayMgr::kLoaded},
+        {0x7FFFFFFFu, 4, 0x20000000u, 0, kMax, CReplayMgr::kLoaded},
+        {0x80000000u, 2, 0x7FFFFFFFu, 0, kMax, CReplayMgr::kLoaded},
+        // A long replay a normal step into it.
+        {0xFFFFFFF0u, 2, 1000, 1, 2000, CReplayMgr::kPlaying},
+        // Single precision: the gap rounds to 2^32 before the quarter is taken.
+        {0x7FFFFFFFu, 0.25f, 0xFFFFFFF0u, 1, 0x40000000, CReplayMgr::kPlaying},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.playTime << " at " << c.speed << " after " << c.gap);
+        CReplayMgr mgr;
+        Load(mgr, c.playTime);
+        mgr.SetState(CReplayMgr::kPlaying);
+        mgr.StartClock();
+        mgr.SetSpeed(c.speed);
+        clock.Advance(c.gap);
+        EXPECT_EQ(mgr.AdvanceClock(), c.advanced);
+        EXPECT_EQ(mgr.GetPlaybackClock(), c.clockAfter);
+        EXPECT_EQ(mgr.GetState(), c.stateAfter);
+        mgr.CloseFile();
+    }
 }
 
 TEST_F(ReplayMgrTest, WithoutAReplayTheClockOnlyCountsFrames) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,6 +141,60 @@ TEST_F(Exchange, SplitMergedUnknownAndOversizedFromTheServer) {
     server.Send(ownMove);
     ASSERT_TRUE(DriveUntil([&] { return taken.size() == 2; }));
     EXPECT_EQ(failedPolls, 0);
+}
+
+// The server goes away with half a packet sent: the whole packets before it
+// are still taken, the half is never handed out as a packet, the failure
+// shows once, and the next connection starts from a clean stream.
+TEST_F(Exchange, ServerClosesInTheMiddleOfAPacket) {
+    const Bytes ownMove = Packet(0x0087, 12, 0x01);
+    const Bytes chat = VariablePacket(0x008E, 40, 0x02);
+    const Bytes account = Packet(0x0064, 55, 0x03);
+    struct Case {
+        const char* what;
+        Bytes tail;  // sent after a whole packet, then the server closes
+    };
+    const Case cases[] = {
+        {"inside a fixed packet", Bytes(account.begin(), account.begin() + 30)},
+        {"inside a length field", Bytes(chat.begin(), chat.begin() + 3)},
+        {"inside a variable body", Bytes(chat.begin(), chat.begin() + 20)},
+        {"after one id byte", Bytes(ownMove.begin(), ownMove.begin() + 1)},
+    };
+    server.SetSequenceRestart(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        taken.clear();
+        failedPolls = 0;
+        const int accepted = server.Accepted();
+        ASSERT_TRUE(connection.Connect({"127.0.0.1", server.Port(), ""}));
+        CPacketIdSequence::GetInstance()->Next(1);
+        ASSERT_TRUE(DriveUntil([&] { return server.Accepted() == accepted + 1; }));
+
+        server.Send(Join({ownMove, c.tail}));
+        server.CloseClient();
+        ASSERT_TRUE(DriveUntil([&] { return connection.GetSocket() == -1; }));
+        EXPECT_EQ(failedPolls, 1);
+        EXPECT_EQ(taken, std::vector<Bytes>{ownMove});
+        EXPECT_EQ(connection.GetReceiveQueue().Size(), static_cast<int32_t>(c.tail.size()));
+        // Nothing more comes, and the half packet is never taken.
+        Frame();
+        Frame();
+        EXPECT_EQ(failedPolls, 1);
+        EXPECT_EQ(taken.size(), 1u);
+        uint8_t raw[8] = {};
+        EXPECT_EQ(connection.Recv(raw, 8, false), std::min<int>(8, static_cast<int>(c.tail.size())))
+            << "the raw bytes stay readable";
+    }
+
+    // A new connection does not prepend what the old one left.
+    taken.clear();
+    const int accepted = server.Accepted();
+    ASSERT_TRUE(connection.Connect({"127.0.0.1", server.Port(), ""}));
+    CPacketIdSequence::GetInstance()->Next(1);
+    ASSERT_TRUE(DriveUntil([&] { return server.Accepted() == accepted + 1; }));
+    server.Send(Join({chat, ownMove}));
+    ASSERT_TRUE(DriveUntil([&] { return taken.size() == 2; }));
+    EXPECT_EQ(taken, (std::vector<Bytes>{chat, ownMove}));
 }
 
 TEST_F(Exchange, CharacterServerGreetingAndRestart) {

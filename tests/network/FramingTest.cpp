@@ -80,12 +80,21 @@ TEST(Framing, ReceivedStreams) {
         {"fixed packet not complete", {Bytes(kAccount.begin(), kAccount.end() - 1)}, {}, 54},
         {"variable header not complete", {Join({kAlone, Bytes(kChat.begin(), kChat.begin() + 3)})}, {kAlone}, 3},
         {"variable body not complete", {Bytes(kChat.begin(), kChat.end() - 1)}, {}, 14},
-        // Lengths that cannot be framed drop the rest of the stream.
+        // The length field frames a packet shorter than its id's minimum.
+        {"variable below its minimum", {Join({Variable(0x0069, 10, 10, 2), kMove})},
+         {Variable(0x0069, 10, 10, 2), kMove}, 0},
+        {"variable of the length field alone", {Join({Variable(0x0075, 4, 4, 6), kAlone})},
+         {Variable(0x0075, 4, 4, 6), kAlone}, 0},
+        {"unknown id of the length field alone", {Join({Variable(0x08AE, 4, 4, 7), kMove})},
+         {Variable(0x08AE, 4, 4, 7), kMove}, 0},
+        {"short variable split in its body", Split(Join({Variable(0x0069, 9, 9, 8), kAlone}), {6}),
+         {Variable(0x0069, 9, 9, 8), kAlone}, 0},
+        {"variable at its minimum", {Variable(0x0075, 11, 11, 5)}, {Variable(0x0075, 11, 11, 5)}, 0},
+        // Lengths that do not cover the id and the length field cannot be
+        // framed: the rest of the stream is dropped.
         {"zero-length variable", {Join({kAlone, Variable(0x0075, 0, 8, 1), kMove})}, {kAlone}, 0},
-        {"variable below its minimum", {Join({Variable(0x0069, 10, 10, 2), kMove})}, {}, 0},
         {"variable length 2", {Join({Variable(0x0075, 2, 4, 3), kMove})}, {}, 0},
         {"unknown id length 3", {Join({Variable(0x08AE, 3, 4, 4), kMove})}, {}, 0},
-        {"variable at its minimum", {Variable(0x0075, 11, 11, 5)}, {Variable(0x0075, 11, 11, 5)}, 0},
     };
     for (const FramingCase& c : cases) {
         FakeConnected fake;
@@ -100,7 +109,7 @@ TEST(Framing, ReceivedStreams) {
     }
 }
 
-TEST(Framing, GarbageEndsWithoutLoopingOrShortPackets) {
+TEST(Framing, GarbageEndsWithoutLoopingOrMisframedPackets) {
     uint32_t seed = 12345;
     for (int round = 0; round < 50; ++round) {
         Bytes garbage(4096);
@@ -119,7 +128,7 @@ TEST(Framing, GarbageEndsWithoutLoopingOrShortPackets) {
             if (kind == 1) {
                 ASSERT_EQ(static_cast<int>(packet.size()), size) << round;
             } else {
-                ASSERT_GE(static_cast<int>(packet.size()), size) << round;
+                ASSERT_GE(packet.size(), 4u) << round;
                 ASSERT_EQ(static_cast<int>(packet.size()), packet[2] | (packet[3] << 8)) << round;
             }
         }

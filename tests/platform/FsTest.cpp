@@ -87,6 +87,22 @@ TEST(Fs, OpenForAppendKeepsWhatIsThere) {
     EXPECT_FALSE(file.IsOpen());
 }
 
+TEST(Fs, CreateNewNeverTouchesAFileThatExists) {
+    test::TempDir dir(true);
+    dir.Write("Replay/Old.trf", "kept");
+    WriteFile file;
+    for (const char* taken : {"Replay\\Old.trf", "replay\\OLD.TRF"}) {
+        EXPECT_FALSE(file.CreateNew(taken)) << taken;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_EQ(dir.Read("Replay/Old.trf"), "kept");
+    ASSERT_TRUE(file.CreateNew("Replay\\New.trf"));
+    ASSERT_TRUE(file.Write("new", 3));
+    file.Close();
+    EXPECT_EQ(dir.Read("Replay/New.trf"), "new");
+    EXPECT_FALSE(file.CreateNew("Missing\\New.trf"));
+}
+
 TEST(MappedFile, MapsAndReads) {
     test::TempDir dir(true);
     std::string content(10000, 'a');

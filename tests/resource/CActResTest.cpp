@@ -404,9 +404,24 @@ TEST_F(ActTest, RandomDamageStaysInBounds) {
             for (int a = 0; a < act.GetActionCount(); ++a)
                 for (int m = 0; m < act.GetMotionCount(a); ++m) {
                     const CActMotion* motion = act.GetMotion(a, m);
-                    EXPECT_LE(motion->clips.size(), 1000u);
-                    for (int c = 0; c < motion->clipCount && c < 1100; ++c) EXPECT_NE(motion->GetClip(c), nullptr);
-                    act.GetEventName(motion->eventId);
+                    // The clips kept are the declared ones, at most 1,000;
+                    // a clip number past them answers the shared default.
+                    const size_t kept = static_cast<size_t>(std::clamp(motion->clipCount, 0, CActMotion::kMaxClips));
+                    ASSERT_EQ(motion->clips.size(), kept);
+                    EXPECT_LE(motion->clipCount, act.maxClipCount);
+                    for (int c = -1; c <= static_cast<int>(kept); ++c) {
+                        const CActClip* expected = c >= 0 && c < static_cast<int>(kept)
+                                                       ? &motion->clips[static_cast<size_t>(c)]
+                                                       : &CActRes::DefaultClip();
+                        EXPECT_EQ(motion->GetClip(c), expected) << c;
+                    }
+                    EXPECT_EQ(motion->attachPoints.size(), static_cast<size_t>(std::max(motion->attachCount, 0)));
+                    const std::string& event = act.GetEventName(motion->eventId);
+                    if (motion->eventId < 0 || static_cast<size_t>(motion->eventId) >= act.eventNames.size()) {
+                        EXPECT_TRUE(event.empty());
+                    } else {
+                        EXPECT_EQ(&event, &act.eventNames[static_cast<size_t>(motion->eventId)]);
+                    }
                 }
         }
     }

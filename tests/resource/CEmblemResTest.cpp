@@ -1,8 +1,8 @@
 #include "resource/CEmblemRes.h"
 
 #include "GifWriter.h"
-#include "contents/CGuildMgr.h"
 #include "resource/CResMgr.h"
+#include "resource/EmblemRecords.h"
 #include "support/ImageWriters.h"
 #include "support/ManualClock.h"
 #include "support/NoticeCapture.h"
@@ -44,7 +44,7 @@ TEST_F(EmblemTest, ReadsPackedGifAndBmp) {
     ASSERT_TRUE(bmp.Load(Write("bmp_1.ebm", PackEmblem(tal::test::WriteBmp24(24, 24, pattern))).c_str()));
     EXPECT_EQ(bmp.image.pixels, pattern);
     EXPECT_FALSE(bmp.IsAnimated());
-    EXPECT_FALSE(CGuildMgr::GetInstance().IsBadEmblem("bmp_1.ebm"));
+    EXPECT_FALSE(tal::EmblemRecords::Get().IsBad("bmp_1.ebm"));
 
     CEmblemRes gif;
     ASSERT_TRUE(gif.Load(Write("gif_1.ebm", PackEmblem(WriteGif(tal::tools::SampleGif()))).c_str()));
@@ -87,7 +87,7 @@ TEST_F(EmblemTest, UnreadableEmblemsAreBlankAndMarkedBad) {
         CEmblemRes emblem;
         const std::string path = Write(c.name, c.file);
         ASSERT_TRUE(emblem.Load(path.c_str())) << c.name;
-        EXPECT_EQ(CGuildMgr::GetInstance().IsBadEmblem(c.name), c.blank) << c.name;
+        EXPECT_EQ(tal::EmblemRecords::Get().IsBad(c.name), c.blank) << c.name;
         if (!c.blank) continue;
         EXPECT_EQ(emblem.image.width, 24) << c.name;
         EXPECT_EQ(emblem.image.pixels, std::vector<uint32_t>(24 * 24, 0xFFFFFFFF)) << c.name;
@@ -101,7 +101,7 @@ TEST_F(EmblemTest, ABadNameIsNotReadAgain) {
     const std::string path = Write("again.ebm", PackEmblem(tal::test::WriteBmp24(32, 32, Pattern(32))));
     CEmblemRes first;
     ASSERT_TRUE(first.Load(path.c_str()));
-    ASSERT_TRUE(CGuildMgr::GetInstance().IsBadEmblem(path));
+    ASSERT_TRUE(tal::EmblemRecords::Get().IsBad(path));
     // Now a good picture under the bad name: it is not read.
     Write("again.ebm", PackEmblem(tal::test::WriteBmp24(24, 24, Pattern(24))));
     CEmblemRes second;
@@ -115,9 +115,9 @@ TEST_F(EmblemTest, MissingFilesFailQuietly) {
     CEmblemRes emblem;
     EXPECT_FALSE(emblem.Load("..\\_tmpEmblem\\missing.ebm"));
     EXPECT_FALSE(emblem.Load(Write("empty.ebm", {}).c_str()));
-    EXPECT_FALSE(CGuildMgr::GetInstance().IsBadEmblem("empty.ebm"));
+    EXPECT_FALSE(tal::EmblemRecords::Get().IsBad("empty.ebm"));
     EXPECT_FALSE(emblem.Load(nullptr));
-    EXPECT_FALSE(CGuildMgr::GetInstance().IsBadEmblem("missing.ebm"));
+    EXPECT_FALSE(tal::EmblemRecords::Get().IsBad("missing.ebm"));
     EXPECT_TRUE(notices.log.empty());
 }
 
@@ -134,15 +134,15 @@ TEST_F(EmblemTest, ThroughTheResourceManager) {
     mgr.UnloadAll();
 }
 
-TEST(GuildMgr, BadNamesByTheirFileNamePart) {
-    CGuildMgr& guilds = CGuildMgr::GetInstance();
-    guilds.MarkBadEmblem("..\\_tmpemblem\\x\\seam_1.ebm");
-    guilds.MarkBadEmblem("seam_1.ebm");
-    EXPECT_TRUE(guilds.IsBadEmblem("seam_1.ebm"));
-    EXPECT_TRUE(guilds.IsBadEmblem("other\\seam_1.ebm"));
-    EXPECT_FALSE(guilds.IsBadEmblem("seam_1.ebm\\"));
-    EXPECT_FALSE(guilds.IsBadEmblem("seam_2.ebm"));
-    EXPECT_EQ(guilds.emblemSize, 51200);
+TEST(EmblemRecords, BadNamesByTheirFileNamePart) {
+    tal::EmblemRecords& records = tal::EmblemRecords::Get();
+    records.MarkBad("..\\_tmpemblem\\x\\seam_1.ebm");
+    records.MarkBad("seam_1.ebm");
+    EXPECT_TRUE(records.IsBad("seam_1.ebm"));
+    EXPECT_TRUE(records.IsBad("other\\seam_1.ebm"));
+    EXPECT_FALSE(records.IsBad("seam_1.ebm\\"));
+    EXPECT_FALSE(records.IsBad("seam_2.ebm"));
+    EXPECT_EQ(records.emblemSize, 51200);
 }
 
 }  // namespace

@@ -254,21 +254,11 @@ TEST_F(GndTest, DamagedFilesAreRefused) {
     cases.push_back({"lightmap count beyond the data", patchI32(good8, lightmapCountAt, 100000)});
     cases.push_back({"negative lightmap count", patchI32(good8, lightmapCountAt, -1)});
     cases.push_back({"block count beyond the data", patchI32(good8, blockCountAt, 9)});
-    cases.push_back({"block number out of range", patchI32(good8, lightmapCountAt + 16 + 4, 8)});
-    cases.push_back({"negative block number", patchI32(good8, lightmapCountAt + 16 + 4, -1)});
     cases.push_back({"surface count beyond the data", patchI32(good8, surfaceCountAt, 0x40000000)});
     cases.push_back({"negative surface count", patchI32(good8, surfaceCountAt, -3)});
     cases.push_back({"absurd width", patchI32(good8, 6, 0x7FFFFFFF)});
     cases.push_back({"absurd height", patchI32(good8, 10, 0x10000000)});
     cases.push_back({"negative size", patchI32(patchI32(good8, 6, -3), 10, -2)});
-    cases.push_back({"texture number out of range",
-                     patched(Sample(8), [](GndFile& f) { f.surfaces[1].texture = 2; })});
-    cases.push_back({"negative texture number",
-                     patched(Sample(7), [](GndFile& f) { f.surfaces[0].texture = -1; })});
-    cases.push_back({"lightmap number out of range",
-                     patched(Sample(7), [](GndFile& f) { f.surfaces[2].lightmap = 2; })});
-    cases.push_back({"lightmap number with no lightmaps",
-                     patched(Sample(9), [](GndFile& f) { f.lightmaps.clear(); })});
     cases.push_back({"names without a length", patched(Sample(8), [](GndFile& f) { f.nameLength = 0; })});
 
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -283,6 +273,62 @@ TEST_F(GndTest, DamagedFilesAreRefused) {
     }
     EXPECT_TRUE(notices.boxes.empty());
     EXPECT_EQ(notices.log.size(), cases.size());
+}
+
+// One surface or lightmap entry that names something outside the tables
+// costs that surface its texture or lightmap, not the whole map: the map
+// loads, the numbers read back as stored and the lightmap reads as missing.
+TEST_F(GndTest, OutOfRangeNumbersKeepTheMap) {
+    auto patchI32 = [](Bytes bytes, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+        return bytes;
+    };
+    auto patched = [](GndFile file, auto change) {
+        change(file);
+        return BuildGnd(file);
+    };
+    const size_t firstIndexEntry = 26 + 2 * 80 + 16;  // lightmap 0, intensity block number
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int surface;
+        int16_t texture;
+        uint16_t lightmap;
+        int unreadableLightmap;  // -1: both read
+    };
+    const Case cases[] = {
+        {"texture number out of range", patched(Sample(8), [](GndFile& f) { f.surfaces[1].texture = 2; }), 1, 2, 1, -1},
+        {"negative texture number", patched(Sample(7), [](GndFile& f) { f.surfaces[0].texture = -1; }), 0, -1, 0, -1},
+        {"lightmap number out of range", patched(Sample(7), [](GndFile& f) { f.surfaces[2].lightmap = 2; }), 2, 0, 2,
+         -1},
+        {"lightmap number with no lightmaps", patched(Sample(9), [](GndFile& f) { f.lightmaps.clear(); }), 1, 1, 1,
+         0},
+        {"block number out of range", patchI32(BuildGnd(Sample(8)), firstIndexEntry + 4, 8), 0, 0, 0, 0},
+        {"negative block number", patchI32(BuildGnd(Sample(8)), firstIndexEntry + 16 + 12, -1), 0, 0, 0, 1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        CGndRes gnd;
+        ASSERT_TRUE(LoadBytes(gnd, c.bytes, "k" + std::to_string(i) + ".gnd"));
+        EXPECT_EQ(gnd.width, 3);
+        ::GndSurface s;
+        ASSERT_TRUE(gnd.GetSurface(c.surface, s));
+        EXPECT_EQ(s.texture, c.texture);
+        EXPECT_EQ(s.lightmap, c.lightmap);
+        ::GndCell cell;
+        EXPECT_TRUE(gnd.GetCell(2, 1, cell));
+        for (int m = 0; m < gnd.lightmapCount; ++m) {
+            uint8_t out[256];
+            EXPECT_EQ(gnd.GetLightmap(m, out), m != c.unreadableLightmap) << m;
+        }
+        uint8_t out[256];
+        if (c.lightmap >= gnd.lightmapCount) {
+            EXPECT_FALSE(gnd.GetLightmap(c.lightmap, out));
+        }
+    }
+    EXPECT_TRUE(notices.log.empty());
+    EXPECT_TRUE(notices.boxes.empty());
 }
 
 TEST_F(GndTest, NameWithoutTerminatorStaysInItsField) {

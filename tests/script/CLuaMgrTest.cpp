@@ -61,17 +61,36 @@ TEST_F(CLuaMgrTest, BrokenFiles) {
     }
 }
 
-TEST_F(CLuaMgrTest, SavedFilesLoadAsSourceOnly) {
-    dir.Write("SaveData/Options.lua", "Saved = 1");
-    EXPECT_TRUE(lua.LoadFile("SaveData\\Options", false, true));
-    EXPECT_EQ(lua.GetGlobalNumber("Saved"), 1);
-
-    dir.Write("SaveData/Keys.lua", tal::test::CompileLua("Injected = 1"));
-    EXPECT_FALSE(lua.LoadFile("SaveData\\Keys", false, true));
-    EXPECT_EQ(lua.GetGlobalNumber("Injected"), -1);
-    lua.ClearStack();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "SaveData\\Keys");
+// Files the client writes are read back as source only; shipped data loaded
+// the same way (from the disk, without the prefix) may be compiled.
+TEST_F(CLuaMgrTest, OnlyTheClientsOwnFilesLoadAsSourceOnly) {
+    struct {
+        const char* file;
+        const char* name;
+        bool compiled;
+        bool loads;
+    } cases[] = {
+        {"SaveData/Options.lua", "SaveData\\Options", false, true},
+        {"SaveData/Keys.lua", "SaveData\\Keys", true, false},
+        {"savedata/Chat.lua", "savedata\\Chat", true, false},
+        {"SaveData/Slash.lua", "SaveData/Slash", true, false},
+        {"System/LuaFiles514/OptionInfo.lub", "System\\LuaFiles514\\OptionInfo", true, true},
+        {"SaveDataOld/Keys.lub", "SaveDataOld\\Keys", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.file, c.compiled ? tal::test::CompileLua("Value = 1") : std::string("Value = 1"));
+        boxes.boxes.clear();
+        CLuaMgr state;
+        state.Init();
+        EXPECT_EQ(state.LoadFile(c.name, false, true), c.loads);
+        EXPECT_EQ(state.GetGlobalNumber("Value"), c.loads ? 1 : -1);
+        state.ClearStack();
+        ASSERT_EQ(boxes.boxes.size(), c.loads ? 0u : 1u);
+        if (!c.loads) {
+            EXPECT_EQ(boxes.boxes[0].caption, c.name);
+        }
+    }
 }
 
 TEST_F(CLuaMgrTest, Accessors) {
@@ -112,15 +131,24 @@ TEST_F(CLuaMgrTest, ErrorBoxCutsLongTexts) {
 
 class RecordingHost : public tal::LuaHost {
 public:
+    // The lists' own rules belong to the game state; this host answers the
+    // key it is told to.
     int AddChatTab(bool first, const std::string& name, int x, int y, int w, int h) override {
-        tabs.push_back(std::string(first ? "1:" : "2:") + name + ":" + std::to_string(x + y + w + h));
-        return tabs.size() >= 10 ? -1 : int(tabs.size()) - 1;
+        tabs.push_back(std::string(first ? "1:" : "2:") + name + ":" + std::to_string(x) + "," + std::to_string(y) +
+                       "," + std::to_string(w) + "," + std::to_string(h));
+        return tabKey;
+    }
+    void SetChatTabOption(bool first, int key, int option, bool on) override {
+        options.push_back(std::string(first ? "1:" : "2:") + std::to_string(key) + ":" + std::to_string(option) +
+                          (on ? "=on" : "=off"));
     }
     void SendModeMsg(int message, int argument) override { sent.push_back({message, argument}); }
     int GetCmdOnOffValue(const std::string& command) override { return command == "/effect" ? 1 : -1; }
     void AddSkill(int, int id, const std::string&, int, int, int) override { skills.push_back(id); }
 
+    int tabKey = 0;
     std::vector<std::string> tabs;
+    std::vector<std::string> options;
     std::vector<std::pair<int, int>> sent;
     std::vector<int> skills;
 };
@@ -140,8 +168,6 @@ TEST_F(CLuaMgrTest, CFunctions) {
         {"c_GetMsgString(4000)", "NO MSG : 4000"},
         {"c_ReqEmotion(-1)", "-1"},
         {"c_ReqEmotion(3)", "3"},
-        {"SetSubChatWndList('On', 'tab', 1, 2, 3, 4)", "0"},
-        {"SetSubChatWndList('on', 'tab', 1, 2, 3, 4)", "1"},
         {"c_GetCmdOnOffValue('/effect')", "1"},
         {"c_GetCmdOnOffValue('/none')", "-1"},
         {"c_AddSkillList(0, 5, 'Bash', 1, 2, 3)", "3"},
@@ -154,7 +180,6 @@ TEST_F(CLuaMgrTest, CFunctions) {
         EXPECT_EQ(luaL_dostring(lua.GetState(), code.c_str()), 0) << c.expression;
         EXPECT_EQ(Global("R"), c.result) << c.expression;
     }
-    EXPECT_EQ(host.tabs, (std::vector<std::string>{"1:tab:10", "2:tab:10"}));
     EXPECT_EQ(host.skills, std::vector<int>{5});
     EXPECT_EQ(host.sent, (std::vector<std::pair<int, int>>{{31, 3}}));
 
@@ -163,6 +188,37 @@ TEST_F(CLuaMgrTest, CFunctions) {
     ASSERT_TRUE(CallLuaFunction(&lua, "Emote", ">d", &value));
     EXPECT_GE(value, 58);
     EXPECT_LE(value, 63);
+    tal::SetLuaHost(nullptr);
+}
+
+// Only the exact "On" names the first list; the host's key comes back, and a
+// full list (-1) hands back the call's last argument.
+TEST_F(CLuaMgrTest, ChatTabCallsReachTheHost) {
+    RecordingHost host;
+    tal::SetLuaHost(&host);
+    struct {
+        int hostKey;
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {0, "SetSubChatWndList('On', 'tab', 1, 2, 3, 4)", "0"},
+        {7, "SetSubChatWndList('on', 'low', 5, 6, 7, 8)", "7"},
+        {3, "SetSubChatWndList('ON', 'caps', 1, 1, 1, 1)", "3"},
+        {-1, "SetSubChatWndList('On', 'full', 1, 2, 3, 44)", "44"},
+        {0, "SetSubChatWndOption('On', 2, 22, 5)", "5"},
+        {0, "SetSubChatWndOption('Off', 3, 1, 0)", "0"},
+        {0, "SetSubChatWndOption('On', 2, 0, 1)", "1"},
+        {0, "SetSubChatWndOption('On', 2, 23, 1)", "1"},
+    };
+    for (const auto& c : cases) {
+        host.tabKey = c.hostKey;
+        std::string code = std::string("R = tostring(") + c.expression + ")";
+        EXPECT_EQ(luaL_dostring(lua.GetState(), code.c_str()), 0) << c.expression;
+        EXPECT_EQ(Global("R"), c.result) << c.expression;
+    }
+    EXPECT_EQ(host.tabs, (std::vector<std::string>{"1:tab:1,2,3,4", "2:low:5,6,7,8", "2:caps:1,1,1,1",
+                                                   "1:full:1,2,3,44"}));
+    EXPECT_EQ(host.options, (std::vector<std::string>{"1:2:22=on", "2:3:1=off"}));
     tal::SetLuaHost(nullptr);
 }
 

@@ -114,7 +114,7 @@ TEST_F(CMercenaryAITest, ScriptsRunWithoutTheSystemLibraries) {
     dir.Write("Outside.lua", "OUTSIDE = 1");
     dir.Write("AI/AI.lua",
               "local probes = {"
-              " os.execute == nil, io.popen == nil, package.loadlib == nil, loadlib == nil,"
+              " os.execute == nil, io == nil, package.loadlib == nil, loadlib == nil,"
               " not pcall(require, 'socket.core'), not pcall(dofile, 'Outside.lua'),"
               " pcall(dofile, './AI/Helper.lua') and HELPER == 1,"
               " select(2, loadstring(string.dump(function() end))) ~= nil }"

@@ -1,6 +1,7 @@
 #include "script/LuaQuote.h"
 #include "script/LuaSandbox.h"
 #include "script/LuaTestSupport.h"
+#include "platform/Fs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,59 @@ protected:
     lua_State* L = nullptr;
 };
 
-TEST_F(LuaSandboxTest, SystemFunctionsAreGone) {
-    for (const char* expression : {"os.execute", "os.exit", "io.popen", "package.loadlib"})
-        EXPECT_EQ(Run(std::string("assert(") + expression + " == nil)"), "ok") << expression;
-    EXPECT_EQ(Run("assert(os.time and io.open and string.format)"), "ok");
+// A shared script must not reach the player's files, the environment or the
+// process: every attempt fails with an error or yields nothing.
+TEST_F(LuaSandboxTest, EscapeAttemptsFail) {
+    dir.Write("secret.txt", "password");
+    dir.Write("victim.txt", "keep me");
+    dir.Write("secret.lua", "return 'outside'");
+    const char* attempts[] = {
+        "return io.open('secret.txt'):read('*a')",
+        "for line in io.lines('secret.txt') do return line end",
+        "io.output('victim.txt') io.write('x') io.close() return 1",
+        "return io.input('secret.txt')",
+        "return io.popen('echo x')",
+        "return os.remove('victim.txt')",
+        "return os.rename('victim.txt', 'moved.txt')",
+        "return os.getenv('HOME')",
+        "return os.tmpname()",
+        "return os.execute('true')",
+        "return os.exit",
+        "return os.setlocale('C')",
+        "return package.loadlib('libc.so.6', 'system')",
+        "return require('io').open('secret.txt')",
+        "return require('debug').getregistry()",
+        "return package.loaded.io",
+        "return package.loaded.debug",
+        "return package.loaded.os.remove",
+        "return debug.getregistry()",
+        "return getfenv(0).io",
+        "return dofile('secret.txt')",
+        "return dofile('AI/../secret.txt')",
+        "return dofile('/etc/hostname')",
+        "return loadfile('secret.lua')",
+        "return require('secret')",
+        "return loadstring(string.dump(function() return 1 end))",
+    };
+    for (const char* attempt : attempts) {
+        const std::string code = std::string("local ok, v = pcall(function() ") + attempt +
+                                 " end) ESCAPED = ok and v ~= nil";
+        ASSERT_EQ(Run(code), "ok") << attempt;
+        lua_getglobal(L, "ESCAPED");
+        EXPECT_FALSE(lua_toboolean(L, -1)) << attempt;
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(dir.Read("secret.txt"), "password");
+    EXPECT_EQ(dir.Read("victim.txt"), "keep me");
+    EXPECT_FALSE(tal::platform::PathExists("moved.txt"));
+}
+
+// What scripts do need stays: the clock and calendar, strings, tables, maths.
+TEST_F(LuaSandboxTest, ThinkingLibrariesStay) {
+    EXPECT_EQ(Run("assert(os.time() > 0 and os.clock() >= 0 and os.date('%Y') and os.difftime(2, 1) == 1)"), "ok");
+    EXPECT_EQ(Run("assert(string.format('%d', 7) == '7' and math.floor(2.5) == 2 and #table.concat({'a'}) == 1)"),
+              "ok");
+    EXPECT_EQ(Run("local c = coroutine.wrap(function() coroutine.yield(3) end) assert(c() == 3)"), "ok");
 }
 
 TEST_F(LuaSandboxTest, FilesLoadFromTheScriptFoldersOnly) {

@@ -1,5 +1,6 @@
 #include "support/FakeGpuDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -120,9 +121,12 @@ void FakeGpuDevice::SetTransform(TransformType type, const float matrix[16]) {
     log.push_back("SetTransform " + std::to_string(type));
 }
 
-void FakeGpuDevice::SetLight(const float*, const float*, const float*) {
+void FakeGpuDevice::SetLight(const float* direction, const float* diffuse, const float* ambient) {
     stateSet_ = true;
     log.push_back("SetLight");
+    std::copy(direction, direction + 3, lightDirection);
+    std::copy(diffuse, diffuse + 4, lightDiffuse);
+    std::copy(ambient, ambient + 4, lightAmbient);
 }
 
 void FakeGpuDevice::LightEnable(bool on) {

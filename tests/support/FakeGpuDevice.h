@@ -94,6 +94,10 @@ public:
     bool failPresent = false;
     std::vector<uint8_t> backBuffer;  // width x height x 4
     float lastTransform[4][16] = {};
+    // What the last SetLight was given.
+    float lightDirection[3] = {};
+    float lightDiffuse[4] = {};
+    float lightAmbient[4] = {};
 
     static std::string Name(platform::gpu::RS state);
     static std::string Name(platform::gpu::TSS state);
