@@ -91,17 +91,20 @@ public:
         if (!format) return Fail("out of memory");
         format->pb = io_.get();
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        // Only the container the caller names: no probing of other formats.
-        const AVInputFormat* kind = av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
-        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as MPEG audio");
+        // Only the container the caller names: no probing of other formats,
+        // except for music files, which may be of any kind.
+        const AVInputFormat* kind = container == AudioContainer::Any
+                                        ? nullptr
+                                        : av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
+        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as audio");
         format_.reset(format);
         if (avformat_find_stream_info(format, nullptr) < 0) return Fail("no stream information");
         const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream < 0) return Fail("no audio stream");
         const AVCodecParameters* par = format->streams[stream]->codecpar;
-        if (!IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
+        if (container != AudioContainer::Any && !IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
         const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-        if (!codec) return Fail("no MPEG audio decoder");
+        if (!codec) return Fail("no decoder for the audio");
         codec_.reset(avcodec_alloc_context3(codec));
         if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
             avcodec_open2(codec_.get(), codec, nullptr) < 0)
