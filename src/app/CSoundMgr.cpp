@@ -4,11 +4,13 @@
 #include "app/SetupSettings.h"
 #include "foundation/Log.h"
 #include "platform/AudioDecoder.h"
+#include "platform/Clock.h"
 #include "platform/Fs.h"
 #include "resource/CResMgr.h"
 #include "resource/CWave.h"
 #include "resource/WaveFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -80,6 +82,8 @@ bool CSoundMgr::Init(const SetupSettings& settings, bool loopback) {
         if (!sample) break;
         (has3DProvider_ ? samples3D_ : samples2D_).push_back(sample);
     }
+    busyUntil2D_.assign(samples2D_.size(), 0);
+    busyUntil3D_.assign(samples3D_.size(), 0);
     initialized_ = true;
     return true;
 }
@@ -94,6 +98,8 @@ void CSoundMgr::Shutdown() {
     for (uint32_t sample : samples2D_) device_.ReleaseSample(sample);
     samples3D_.clear();
     samples2D_.clear();
+    busyUntil2D_.clear();
+    busyUntil3D_.clear();
     device_.Close();
     initialized_ = false;
     soundMode_ = 0;
@@ -107,53 +113,68 @@ int CSoundMgr::Volume2D(int effectVolume, float distance, int maxDistance, int m
     return static_cast<int>(static_cast<float>(volume) * factor);
 }
 
-int CSoundMgr::Play2D(uint32_t buffer, float x, float y, float z, int maxDistance, int minDistance,
+int CSoundMgr::FirstDone(const std::vector<uint32_t>& busyUntil, uint32_t now) {
+    for (size_t i = 0; i < busyUntil.size(); ++i)
+        if (static_cast<int32_t>(now - busyUntil[i]) >= 0) return static_cast<int>(i);
+    return -1;
+}
+
+int CSoundMgr::Play2D(const WaveData& wave, float x, float y, float z, int maxDistance, int minDistance,
                       float factor) {
     const float distance = std::sqrt(x * x + y * y + z * z);
     const int volume = Volume2D(effectVolume_, distance, maxDistance, minDistance, factor);
     if (volume < 0) return 0;
-    for (uint32_t sample : samples2D_) {
-        if (!device_.IsSampleDone(sample)) continue;
-        if (!device_.SetSampleBuffer(sample, buffer)) return 0;
-        device_.SetSample2D(sample);
-        device_.SetSampleVolume(sample, volume);
-        device_.StartSample(sample);
-        return 1;
-    }
-    return 0;
+    const uint32_t now = tal::platform::TimeGetTime();
+    const int free = FirstDone(busyUntil2D_, now);
+    if (free < 0) return 0;
+    const uint32_t sample = samples2D_[static_cast<size_t>(free)];
+    if (!device_.SetSampleBuffer(sample, wave.buffer)) return 0;
+    device_.SetSample2D(sample);
+    device_.SetSampleVolume(sample, volume);
+    device_.StartSample(sample);
+    busyUntil2D_[static_cast<size_t>(free)] = now + wave.lengthMs;
+    return 1;
 }
 
 int CSoundMgr::PlayWave(const char* name, float x, float y, float z, int maxDistance, int minDistance, float factor) {
     if (soundMode_ == 0 || !effectsOn || !name) return 0;
     if (buttonSoundOnly && std::strcmp(name, kButtonWave) != 0) return 0;
-    const uint32_t buffer = WaveBuffer(name);
-    if (!buffer) return 0;
     if (soundMode_ == 1 || !has3DProvider_) {
-        return soundMode_ == 1 ? Play2D(buffer, x, y, z, maxDistance, minDistance, factor)
-                               : Play2D(buffer, x, y, z, 250, 40, 1.0f);
+        // Without a free sample the request is dropped before any lookup.
+        if (FirstDone(busyUntil2D_, tal::platform::TimeGetTime()) < 0) return 0;
+        const WaveData* wave = FindWave(name);
+        if (!wave) return 0;
+        return soundMode_ == 1 ? Play2D(*wave, x, y, z, maxDistance, minDistance, factor)
+                               : Play2D(*wave, x, y, z, 250, 40, 1.0f);
     }
-    for (uint32_t sample : samples3D_) {
-        if (!device_.IsSampleDone(sample)) continue;
-        if (!device_.SetSampleBuffer(sample, buffer)) return 0;
-        device_.SetSamplePosition(sample, x, y, z);
-        device_.SetSampleVolume(sample, static_cast<int>(static_cast<float>(volume3D_) * factor));
-        device_.SetSampleDistances(sample, static_cast<float>(maxDistance), static_cast<float>(minDistance));
-        device_.StartSample(sample);
-        return 1;
-    }
-    return 0;
+    const uint32_t now = tal::platform::TimeGetTime();
+    const int free = FirstDone(busyUntil3D_, now);
+    if (free < 0) return 0;
+    const WaveData* wave = FindWave(name);
+    if (!wave) return 0;
+    const uint32_t sample = samples3D_[static_cast<size_t>(free)];
+    if (!device_.SetSampleBuffer(sample, wave->buffer)) return 0;
+    device_.SetSamplePosition(sample, x, y, z);
+    device_.SetSampleVolume(sample, static_cast<int>(static_cast<float>(volume3D_) * factor));
+    device_.SetSampleDistances(sample, static_cast<float>(maxDistance), static_cast<float>(minDistance));
+    device_.StartSample(sample);
+    busyUntil3D_[static_cast<size_t>(free)] = now + wave->lengthMs;
+    return 1;
 }
 
-uint32_t CSoundMgr::WaveBuffer(const char* name) {
+const CSoundMgr::WaveData* CSoundMgr::FindWave(const char* name) {
     // The same name is the same file: its samples are uploaded once.
     auto found = waveBuffers_.find(name);
-    if (found != waveBuffers_.end()) return found->second;
+    if (found != waveBuffers_.end()) return &found->second;
     auto* wave = dynamic_cast<CWave*>(CResMgr::GetInstance().Get(name));
     PcmSound pcm;
-    if (!wave || !WaveToPcm(wave->data, pcm)) return 0;
-    const uint32_t buffer = device_.CreateBuffer(pcm);
-    if (buffer) waveBuffers_.emplace(name, buffer);
-    return buffer;
+    if (!wave || !WaveToPcm(wave->data, pcm)) return nullptr;
+    WaveData data;
+    data.buffer = device_.CreateBuffer(pcm);
+    if (!data.buffer) return nullptr;
+    // Rounded up, so that a sample is never taken while it still sounds.
+    data.lengthMs = static_cast<uint32_t>((uint64_t(pcm.samples.size() / pcm.channels) * 1000 + pcm.rate - 1) / pcm.rate) + 1;
+    return &waveBuffers_.emplace(name, data).first->second;
 }
 
 bool CSoundMgr::OpenStreamFile(const std::string& name, int loops) {
@@ -198,6 +219,8 @@ bool CSoundMgr::IsStreamDone() const { return musicOn && soundMode_ != 0 && devi
 void CSoundMgr::StopAllSamples() {
     for (uint32_t sample : samples2D_) device_.StopSample(sample);
     for (uint32_t sample : samples3D_) device_.StopSample(sample);
+    std::fill(busyUntil2D_.begin(), busyUntil2D_.end(), 0);
+    std::fill(busyUntil3D_.begin(), busyUntil3D_.end(), 0);
 }
 
 void CSoundMgr::PauseStream(int pause) { device_.PauseStream(pause != 0); }

@@ -72,9 +72,17 @@ private:
     bool OpenStreamFile(const std::string& name, int loops);
     void StopFade();
     void Fade(bool in);
-    int Play2D(uint32_t buffer, float x, float y, float z, int maxDistance, int minDistance, float factor);
+    struct WaveData {
+        uint32_t buffer = 0;
+        uint32_t lengthMs = 0;
+    };
+    int Play2D(const WaveData& wave, float x, float y, float z, int maxDistance, int minDistance, float factor);
     // The device's copy of a wave resource, made on its first play.
-    uint32_t WaveBuffer(const char* name);
+    const WaveData* FindWave(const char* name);
+    // The first sample of a pool that is done, or -1; a sample is busy until
+    // its sound has played to the end, so the pool is scanned without asking
+    // the device.
+    static int FirstDone(const std::vector<uint32_t>& busyUntil, uint32_t now);
 
     tal::platform::SoundDevice device_;
     uint32_t soundMode_ = 0;
@@ -82,11 +90,13 @@ private:
     bool has3DProvider_ = false;
     std::vector<uint32_t> samples2D_;
     std::vector<uint32_t> samples3D_;
+    std::vector<uint32_t> busyUntil2D_;
+    std::vector<uint32_t> busyUntil3D_;
     std::atomic<int> musicTarget_{100};
     std::atomic<int> musicVolume_{100};
     std::atomic<int> effectVolume_{100};
     std::atomic<int> volume3D_{100};
-    std::unordered_map<std::string, uint32_t> waveBuffers_;
+    std::unordered_map<std::string, WaveData> waveBuffers_;
     std::string streamName_;
     std::string bgmName_;
 
