@@ -33,6 +33,22 @@ bool Fill(ALuint buffer, const PcmSound& sound) {
     return alGetError() == AL_NO_ERROR;
 }
 
+// The context on the open device, made current; the device is closed again
+// when there is none.
+bool MakeContext(SoundDevice::State& state, const ALCint* attributes, std::string& error) {
+    state.context = alcCreateContext(state.device, attributes);
+    if (!state.context || !alcMakeContextCurrent(state.context)) {
+        error = "the sound output gives no context";
+        if (state.context) alcDestroyContext(state.context);
+        alcCloseDevice(state.device);
+        state.context = nullptr;
+        state.device = nullptr;
+        return false;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return true;
+}
+
 }  // namespace
 
 SoundDevice::SoundDevice() : state_(std::make_unique<State>()) {}
@@ -49,17 +65,7 @@ bool SoundDevice::Open(uint32_t frequency, int channels, std::string& error) {
     }
     const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(frequency), 0};
     (void)channels;  // the device mixes in its own layout
-    state_->context = alcCreateContext(state_->device, attributes);
-    if (!state_->context || !alcMakeContextCurrent(state_->context)) {
-        error = "the sound device gives no context";
-        if (state_->context) alcDestroyContext(state_->context);
-        alcCloseDevice(state_->device);
-        state_->context = nullptr;
-        state_->device = nullptr;
-        return false;
-    }
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    return true;
+    return MakeContext(*state_, attributes, error);
 }
 
 bool SoundDevice::OpenLoopback(uint32_t frequency, int channels, std::string& error) {
@@ -84,18 +90,8 @@ bool SoundDevice::OpenLoopback(uint32_t frequency, int channels, std::string& er
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
                                  0};
-    state_->context = alcCreateContext(state_->device, attributes);
-    if (!state_->context || !alcMakeContextCurrent(state_->context)) {
-        error = "the loopback output gives no context";
-        if (state_->context) alcDestroyContext(state_->context);
-        alcCloseDevice(state_->device);
-        state_->context = nullptr;
-        state_->device = nullptr;
-        return false;
-    }
-    state_->loopback = true;
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    return true;
+    state_->loopback = MakeContext(*state_, attributes, error);
+    return state_->loopback;
 }
 
 void SoundDevice::Close() {

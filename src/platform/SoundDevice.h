@@ -62,8 +62,9 @@ public:
     // Loopback only: mixes `frames` frames of the device's format into out.
     bool Render(int16_t* out, size_t frames);
 
+    struct State;  // the layer's own bookkeeping
+
 private:
-    struct State;
     std::unique_ptr<State> state_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/VideoDecoder.h"
 
+#include "platform/AvMemoryInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,39 +17,11 @@ namespace {
 
 constexpr int kIoBufferSize = 32768;
 
-struct MemoryInput {
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
-
-int ReadMemory(void* opaque, uint8_t* buffer, int length) {
-    auto* in = static_cast<MemoryInput*>(opaque);
-    const size_t n = std::min(static_cast<size_t>(length), in->bytes.size() - in->position);
-    if (n == 0) return AVERROR_EOF;
-    std::memcpy(buffer, in->bytes.data() + in->position, n);
-    in->position += n;
-    return static_cast<int>(n);
-}
-
-int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
-    auto* in = static_cast<MemoryInput*>(opaque);
-    if (whence & AVSEEK_SIZE) return static_cast<int64_t>(in->bytes.size());
-    int64_t target = offset;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: break;
-    case SEEK_CUR: target += static_cast<int64_t>(in->position); break;
-    case SEEK_END: target += static_cast<int64_t>(in->bytes.size()); break;
-    default: return -1;
-    }
-    if (target < 0 || static_cast<uint64_t>(target) > in->bytes.size()) return -1;
-    in->position = static_cast<size_t>(target);
-    return target;
-}
-
 }  // namespace
 
 struct VideoDecoder::State {
-    MemoryInput memory;
+    std::vector<uint8_t> bytes;
+    AvMemoryInput memory;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -121,9 +95,10 @@ bool VideoDecoder::OpenFile(const std::string& diskPath, std::string& error) {
 bool VideoDecoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {
     Close();
     state_ = std::make_unique<State>();
-    state_->memory.bytes = std::move(bytes);
+    state_->bytes = std::move(bytes);
+    state_->memory = {state_->bytes.data(), state_->bytes.size(), 0};
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    state_->io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &state_->memory, ReadMemory, nullptr, SeekMemory)
+    state_->io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &state_->memory, AvReadMemory, nullptr, AvSeekMemory)
                         : nullptr;
     if (!state_->io) {
         av_free(buffer);
