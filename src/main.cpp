@@ -2,6 +2,7 @@
 // seams in place and runs the shell's start-up, loop and shut-down.
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CMode.h"
+#include "app/CModeMgr.h"
 #include "app/CreateInstances.h"
 #include "app/ShellHost.h"
 #include "app/CommandLine.h"
@@ -17,9 +18,17 @@ namespace {
 
 // Completed work is taken off the response queue a few at a time each frame.
 constexpr uint32_t kCompletionsPerFrame = 16;
+constexpr int kPrintScreenKey = 0x2C;
 
 class ProgramShellHost : public tal::ShellHost {
 public:
+    // Until the window manager takes the keys, Print Screen asks the current
+    // mode for a screenshot.
+    bool OnKeyDown(int key, intptr_t, bool firstPress) override {
+        if (key != kPrintScreenKey || !firstPress) return false;
+        if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(68, 0, 0, 0, 0);
+        return true;
+    }
     void OnFrame() override {
         if (auto* works = InstanceCAsyncWorkMgr()) works->Poll(kCompletionsPerFrame);
     }

@@ -36,7 +36,10 @@ void CEmptyMode::OnUpdate() {
         g_renderer->ClearBackground(true);
         FadeIn();
         DrawCursor();
-        if (g_renderer->DrawScene()) g_renderer->Flip(true);
+        if (g_renderer->DrawScene()) {
+            TakeScreenShot();
+            g_renderer->Flip(true);
+        }
         ++framesDrawn_;
         if (g_presentHook) g_presentHook(*this);
     }

@@ -1,16 +1,24 @@
 #include "app/CMode.h"
 
 #include "3dlib/ModeDrawing.h"
+#include "3dlib/ScreenOverlays.h"
 #include "3dlib/ScreenQuads.h"
+#include "3dlib/Screenshot.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
+#include "app/ClientInfo.h"
+#include "app/MainWindow.h"
 #include "app/CSoundMgr.h"
 #include "app/ShellHost.h"
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
 #include "platform/Clock.h"
+#include "platform/LocalTime.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "resource/CActRes.h"
+#include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 
@@ -21,6 +29,7 @@ namespace {
 
 std::atomic<int> g_serviceCodePage{949};
 uint32_t g_fadeStart = 0;
+int g_screenShotCounter = 0;  // never reset while the program runs
 
 }  // namespace
 
@@ -119,6 +128,48 @@ void CMode::FadeIn() {
     }
     const int alpha = FadeInAlpha(now - g_fadeStart);
     if (alpha > 0 && g_renderer) DrawScreenBox(0, 0, g_renderer->width, g_renderer->height, static_cast<uint32_t>(alpha) << 24);
+}
+
+std::string CMode::ScreenShotCaption(int serviceType, uint32_t accountId, int year, int month, int day, int weekday,
+                                     int hour, int minute, int second) {
+    static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    char text[160];
+    std::snprintf(text, sizeof text, "%d/%02d/%02d/%s  %02d: %02d: %02d", year, month, day,
+                  kDays[((weekday % 7) + 7) % 7], hour, minute, second);
+    if (serviceType != 0) return text;
+    if (accountId == 0) return {};
+    // The account id's digits, one letter each.
+    static const char kLetters[] = "KTVLMNPRSW";
+    std::string digits = std::to_string(accountId % 1000000000u), letters;
+    for (char d : digits) letters += kLetters[d - '0'];
+    return std::string(text) + "     " + letters;
+}
+
+void CMode::TakeScreenShot() {
+    if (!m_screenshotRequested || !g_renderer) return;
+    tal::platform::LocalFields now;
+    const int64_t time = tal::platform::TimeNow();
+    tal::platform::ToLocalFields(time, now);
+    const int weekday = static_cast<int>(((time / 86400) + 4) % 7);  // 1970-01-01 was a Thursday
+    const std::string caption = ScreenShotCaption(GetClientInfo().serviceType, GetGameState().m_identity.accountId,
+                                                  now.year, now.month, now.day, weekday, now.hour, now.minute,
+                                                  now.second);
+    const int h = g_renderer->height;
+    TextOutOnScreen(5, h - 16, caption.c_str(), 0);
+    TextOutOnScreen(3, h - 16, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 15, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 17, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 16, caption.c_str(), 0xFFFFFF);
+    m_screenshotRequested = 0;
+    const std::string folder = tal::ScreenShotFolder(GetStartDirectory());
+    if (folder.empty()) return;
+    const std::string path =
+        tal::NextScreenShotPath(folder, m_screenshotPrefix, GetGameState().m_serverName, g_screenShotCounter);
+    if (path.empty()) return;
+    const auto* stamp = dynamic_cast<const CBitmapRes*>(CResMgr::GetInstance().Get("scr_logo.bmp"));
+    if (g_renderer->SaveScreenJpeg(path.c_str(), stamp)) tal::ChatLine(path + " is Saved.", 0x00FF00);
+    m_screenshotPrefix.clear();
 }
 
 int CharsetToCodePage(int charset) { return tal::platform::CharsetToCodePage(charset); }

@@ -50,6 +50,15 @@ public:
     // Once per drawn frame: steps the animation and queues the sprite.
     void DrawCursor();
 
+    // Once per drawn frame after the scene and windows, before presenting:
+    // when asked for, stamps the caption, writes the next free
+    // "<prefix>screen<server><NNN>.jpg" in "ScreenShot" and says so in chat.
+    void TakeScreenShot();
+    // The caption: date, weekday and time; for service type 0 followed by the
+    // account id in letters (empty for account id 0).
+    static std::string ScreenShotCaption(int serviceType, uint32_t accountId, int year, int month, int day,
+                                         int weekday, int hour, int minute, int second);
+
     // Fades: the fade-in runs over the first 255 ms after it was asked for.
     void RequestFadeIn() { m_fadeInPending = 1; }
     void FadeIn();

@@ -96,3 +96,14 @@ TEST(CMode, FadeInAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CMode, ScreenShotCaptions) {
+    EXPECT_EQ(CMode::ScreenShotCaption(1, 123, 2026, 3, 4, 2, 5, 6, 7), "2026/03/04/Tuesday  05: 06: 07");
+    EXPECT_EQ(CMode::ScreenShotCaption(0, 0, 2026, 3, 4, 0, 5, 6, 7), "");
+    EXPECT_EQ(CMode::ScreenShotCaption(0, 9012, 2026, 12, 31, 6, 23, 59, 58),
+              "2026/12/31/Saturday  23: 59: 58     WKTV");
+}
+
+}  // namespace

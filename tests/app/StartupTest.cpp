@@ -99,12 +99,16 @@ TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
 
 TEST_F(StartupTest, TheEmptyModeDrawsUntilQuit) {
     CEmptyMode::SetPresentHook([](CEmptyMode& mode) {
+        static const char prefix[] = "shot/";
+        if (mode.FramesDrawn() == 1) mode.SendMsg(68, reinterpret_cast<intptr_t>(prefix), 0, 0, 0);
         if (mode.FramesDrawn() == 3) SetQuitFlag();
     });
     GetModeMgr().SetModeFactory([](int type) { return new CEmptyMode(type); });
     EXPECT_EQ(WinMain("1tal1 Replay"), 0);
     CEmptyMode::SetPresentHook(nullptr);
     EXPECT_FALSE(GetModeMgr().IsRunning() && !IsQuitRequested());
+    // The screenshot asked for in the first frame was written in the second.
+    EXPECT_TRUE(tal::platform::PathExists("ScreenShot/shot_screen000.jpg"));
 }
 
 TEST(LoginStartState, Table) {
