@@ -24,6 +24,7 @@ void CEmptyMode::Init(const char* name) {
 
 int CEmptyMode::Run() {
     while (m_isRunning && !IsQuitRequested()) OnUpdate();
+    FadeOut(0);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/LocalTime.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/Thread.h"
 #include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
@@ -170,6 +171,18 @@ void CMode::TakeScreenShot() {
     const auto* stamp = dynamic_cast<const CBitmapRes*>(CResMgr::GetInstance().Get("scr_logo.bmp"));
     if (g_renderer->SaveScreenJpeg(path.c_str(), stamp)) tal::ChatLine(path + " is Saved.", 0x00FF00);
     m_screenshotPrefix.clear();
+}
+
+void CMode::FadeOut(int /*withLogo: the logo comes with the game mode's bitmaps*/) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->FadeOutBgm();
+    g_fadeStart = tal::platform::TimeGetTime();
+    if (!g_renderer) return;
+    for (uint32_t elapsed = 0; elapsed < 255; elapsed = tal::platform::TimeGetTime() - g_fadeStart) {
+        g_renderer->ClearBackground(true);
+        DrawScreenBox(0, 0, g_renderer->width, g_renderer->height, elapsed << 24);
+        if (g_renderer->DrawScene()) g_renderer->Flip(true);
+        tal::platform::Sleep(1);
+    }
 }
 
 int CharsetToCodePage(int charset) { return tal::platform::CharsetToCodePage(charset); }

@@ -62,6 +62,9 @@ public:
     // Fades: the fade-in runs over the first 255 ms after it was asked for.
     void RequestFadeIn() { m_fadeInPending = 1; }
     void FadeIn();
+    // At a mode's end: the music fades out and the screen goes black over
+    // 255 ms; this blocks the main thread meanwhile.
+    void FadeOut(int withLogo);
     // Alpha of the black fade box `elapsedMs` into a fade-in (0: none).
     static int FadeInAlpha(uint32_t elapsedMs) { return elapsedMs < 255 ? static_cast<int>(255 - elapsedMs) : 0; }
 

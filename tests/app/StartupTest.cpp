@@ -28,6 +28,8 @@ protected:
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
         tal::platform::ReloadRegistry();
+        GetModeMgr() = CModeMgr();
+        ClearQuitFlag();
         dir_.Write("data/clientinfo.xml",
                    "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
                    "<connection><address>127.0.0.1</address><port>6900</port></connection></clientinfo>");
