@@ -9,10 +9,14 @@
 #include "app/WinMain.h"
 #include "contents/ClientAsyncWorks.h"
 #include "effect/object/CEffectMgr.h"
+#include "foundation/SecureZero.h"
 #include "foundation/UserNotice.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIWindowMgr.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,7 +76,12 @@ int main(int argc, char** argv) {
     });
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
-    const int status = WinMain(JoinArguments(argc, argv));
+    std::string commandLine = JoinArguments(argc, argv);
+    // The launch token is a secret: other local processes can read the
+    // arguments, so they no longer show it.
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "-t:", 3) == 0) tal::SecureZero(argv[i] + 3, std::strlen(argv[i] + 3));
+    const int status = WinMain(std::move(commandLine));
     tal::SetShellHost(nullptr);
     return status;
 }

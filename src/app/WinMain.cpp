@@ -20,6 +20,7 @@
 #include "foundation/FolderUtils.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"
+#include "foundation/SecureZero.h"
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
 #include "network/CReplayMgr.h"
@@ -114,7 +115,7 @@ void RotateAIFolders() {
         tal::LogLine("the new AI folder could not be put in place");
 }
 
-int WinMain(const std::string& commandLine) {
+int WinMain(std::string commandLine) {
     if (!tal::CUnhandledExceptionHandler::Install(nullptr)) {
         Box("Error", "minidump install fail");
         return 0;
@@ -129,6 +130,7 @@ int WinMain(const std::string& commandLine) {
 
     LaunchArguments& args = GetLaunchArguments();
     args = ParseCommandLine(commandLine);
+    tal::SecureZero(commandLine.data(), commandLine.size());
     if (args.replay) CReplayMgr::GetInstance().SetState(1);
     ClientInfo& info = GetClientInfo();
     info.serverKindWord = args.serverKindWord;

@@ -5,7 +5,8 @@
 // manager's loop, then the ordered shut-down. Answers the exit code.
 #include <string>
 
-int WinMain(const std::string& commandLine);
+// The command line is cleared once its words are read: it holds the token.
+int WinMain(std::string commandLine);
 
 // The login mode's first sub-state, chosen at start-up from the service and
 // server types (29 for a replay).
