@@ -9,7 +9,11 @@
 #include "network/CConnection.h"
 #include "resource/CFile.h"
 #include "resource/CResMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include "script/CCommonObject.h"
+#include "script/MsgStr.h"
 #include "script/UiPath.h"
 
 namespace tal {
@@ -24,6 +28,50 @@ void OnDisconnect() { GetGameState().SetKeyedOption(5, 0, 0); }
 }  // namespace
 
 void SetLanguageFolder(const std::string& folder) { g_languageFolder = folder; }
+
+int UserLanguageOfLocale(const char* locale) {
+    const std::string name = locale ? std::string(locale).substr(0, 2) : std::string();
+    if (name == "de") return 7;
+    if (name == "it") return 16;
+    if (name == "pt") return 22;
+    if (name == "tr") return 31;
+    return 9;
+}
+
+std::string LanguageFolderOf(int userLanguage) {
+    switch (userLanguage) {
+    case 7: return "german\\";
+    case 16: return "italian\\";
+    case 22: return "portuguese\\";
+    case 31: return "turkish\\";
+    default: return "english\\";
+    }
+}
+
+int CharsetOfLanguage(int languageId) {
+    const int primary = languageId & 0x3FF, sub = languageId >> 10;
+    switch (primary) {
+    case 1: return 178;
+    case 2: case 25: case 34: case 35: return 204;
+    case 4: return sub == 1 ? 136 : sub == 2 ? 134 : 0;
+    case 8: return 161;
+    case 5: case 14: case 21: case 24: case 26: case 27: case 36: case 47: return 238;
+    case 13: return 177;
+    case 17: return 128;
+    case 18: return 129;
+    case 30: return 222;
+    case 31: return 162;
+    case 37: case 38: case 39: return 186;
+    case 42: return 163;
+    default: return 0;
+    }
+}
+
+std::string CharsetTag(int userLanguage) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "|%02x", CharsetOfLanguage(userLanguage));
+    return tag;
+}
 
 std::string LocalizePath(const std::string& path) {
     const int service = GetClientInfo().serviceType;
@@ -113,9 +161,21 @@ void InstallShellHosts() {
     sources.serviceType = GetClientInfo().serviceType;
     SetUiPathSources(std::move(sources));
     CConnection::SetDisconnectHook(OnDisconnect);
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || !*locale) locale = std::getenv("LC_MESSAGES");
+    if (!locale || !*locale) locale = std::getenv("LANG");
+    const int userLanguage = UserLanguageOfLocale(locale);
+    SetLanguageFolder(LanguageFolderOf(userLanguage));
+    if (GetClientInfo().multiLanguageMode)
+        SetMsgCharsetTagSource([userLanguage] { return CharsetTag(userLanguage); },
+                               GetClientInfo().serviceType == 19);
+    else
+        SetMsgCharsetTagSource(nullptr);
 }
 
 void UninstallShellHosts() {
+    SetMsgCharsetTagSource(nullptr);
+    SetLanguageFolder("");
     CConnection::SetDisconnectHook(nullptr);
     SetUiPathSources({});
     CCommonObject::SetPathLocalizer(nullptr);

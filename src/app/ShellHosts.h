@@ -13,9 +13,18 @@ namespace tal {
 // The language's folder for localised files: the whole path for service
 // types 0, 2 and 20; otherwise the language folder's copy when it exists.
 std::string LocalizePath(const std::string& path);
-// The language object's folder ("english\" and the like); empty until the
-// language object of the service is chosen.
+// The language folder ("english\" and the like); the user's language picks
+// it at start-up.
 void SetLanguageFolder(const std::string& folder);
+
+// The user's language as a primary language id, from the locale's name
+// ("de_DE.UTF-8" gives 7): 7, 16, 22, 31 or 9 (English for every other).
+int UserLanguageOfLocale(const char* locale);
+std::string LanguageFolderOf(int userLanguage);
+// The character set of a language id, as text drawing switches to it.
+int CharsetOfLanguage(int languageId);
+// Multi-language mode's tag: "|" and the user language's character set in hex.
+std::string CharsetTag(int userLanguage);
 
 class ShellLuaHost : public LuaHost {
 public:

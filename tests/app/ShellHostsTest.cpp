@@ -189,3 +189,27 @@ TEST(WndProc, Routing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserLanguage, LocalesFoldersAndCharsetTags) {
+    const struct {
+        const char* locale;
+        int language;
+        const char* folder;
+    } cases[] = {{"de_DE.UTF-8", 7, "german\\"},  {"it_IT", 16, "italian\\"}, {"pt_BR.UTF-8", 22, "portuguese\\"},
+                 {"tr_TR", 31, "turkish\\"},      {"C", 9, "english\\"},      {nullptr, 9, "english\\"},
+                 {"", 9, "english\\"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tal::UserLanguageOfLocale(c.locale), c.language) << (c.locale ? c.locale : "null");
+        EXPECT_EQ(tal::LanguageFolderOf(c.language), c.folder);
+    }
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0412), 129);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0404), 136);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0804), 134);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x041F), 162);
+    EXPECT_EQ(tal::CharsetTag(31), "|a2");
+    EXPECT_EQ(tal::CharsetTag(9), "|00");
+}
+
+}  // namespace
