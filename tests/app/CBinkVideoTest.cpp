@@ -152,3 +152,40 @@ TEST_F(CBinkVideoTest, DamagedVideosAreRefused) {
 }
 
 }  // namespace
+
+#include "3dlib/FakeDisplay.h"
+
+namespace {
+
+class VideoTextureTest : public FakeDisplay {
+protected:
+    tal::test::TempDir dir_{true};
+};
+
+TEST_F(VideoTextureTest, FramesGoOntoTheWorldTexture) {
+    tal::platform::SetClockSource(Now);
+    g_now = 70000;
+    ASSERT_TRUE(tal::test::WriteTestClip(dir_.Path() + "/clip.avi", kWidth, kHeight, kFrames, kFps));
+    std::ifstream in(dir_.Path() + "/clip.avi", std::ios::binary);
+    dir_.Write("data/video/wall.bik",
+               std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    CTexture texture(kWidth, kHeight, kTexARGB8888);
+    CVideoTextureMgr textures;
+    ASSERT_NE(textures.Get("wall.bik", 1), nullptr);
+    std::string asked;
+    auto textureOf = [&](const std::string& name) {
+        asked = name;
+        return &texture;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        textures.Update(nullptr, 100, textureOf);
+        EXPECT_EQ(Surface(texture).Texel(kWidth - 1, kHeight - 1) & 0xFFFFFF, tal::test::ClipColour(frame)) << frame;
+        textures.Update(nullptr, 100, textureOf);  // not due yet: the texture keeps its frame
+        EXPECT_EQ(Surface(texture).Texel(0, 0) & 0xFFFFFF, tal::test::ClipColour(frame)) << frame;
+        g_now += 40;
+    }
+    EXPECT_EQ(asked, "wall.bik");
+    tal::platform::SetClockSource(nullptr);
+}
+
+}  // namespace
