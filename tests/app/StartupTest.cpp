@@ -38,7 +38,16 @@ protected:
             g_boxes.push_back(caption + ": " + text);
             return 1;
         });
-        tal::test::KeepLoadedLibraries();
+        // The first step runs once the display exists: the video driver's
+        // libraries stay mapped from there, so that the leak checker can
+        // read what they hold.
+        SetCreationStep(
+            "CConfigMgr",
+            [] {
+                tal::test::KeepLoadedLibraries();
+                return CConfigMgr::CreateInstance();
+            },
+            CConfigMgr::DestroyInstance);
     }
     void TearDown() override {
         tal::platform::SetMessageBoxHandler(nullptr);
@@ -74,6 +83,7 @@ TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
         SetCreationStep(
             key,
             [key] {
+                tal::test::KeepLoadedLibraries();
                 g_created.push_back(key);
                 return true;
             },
