@@ -13,4 +13,6 @@ if [ ! -f build/sample/data.dvx ]; then
   build/tools/dvxtool pack build/sample/data.dvx build/sample-src > /dev/null
 fi
 cd build/sample
-exec ../src/talvenor "$@"
+# The launcher passes a launch word (and its -t: token); "1tal1" starts the
+# client by hand. Other words given to run.sh follow it.
+exec ../src/talvenor 1tal1 "$@"

@@ -9,7 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libeot-dev fonts-noto-cjk fonts-dejavu-core
   libtinygltf-dev nlohmann-json3-dev
   liblua5.1-0-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
+  libopenal-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,20 +1,67 @@
 #include "app/CMode.h"
 
 #include "3dlib/ModeDrawing.h"
+#include "3dlib/ScreenOverlays.h"
+#include "3dlib/ScreenQuads.h"
+#include "3dlib/Screenshot.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "app/ClientInfo.h"
+#include "app/MainWindow.h"
+#include "app/CSoundMgr.h"
+#include "app/ShellHost.h"
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/Thread.h"
+#include "resource/CActRes.h"
+#include "resource/CBitmapRes.h"
+#include "resource/CResMgr.h"
+#include "resource/CSprRes.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
 std::atomic<int> g_serviceCodePage{949};
+uint32_t g_fadeStart = 0;
+int g_screenShotCounter = 0;  // never reset while the program runs
 
 }  // namespace
 
+CMode::CMode() : m_balloonTime(tal::platform::TimeGetTime()), m_cursorStart(m_balloonTime) {}
+
+int CMode::SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) {
+    switch (msg) {
+    case 2:
+        tal::GetShellHost().SaveLinkedDataOnQuit(GetModeMgr().GetCurrentType() == 1);
+        m_isRunning = 0;
+        GetModeMgr().Quit();
+        break;
+    case 68:
+        m_screenshotRequested = 1;
+        if (a1) m_screenshotPrefix = reinterpret_cast<const char*>(a1);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 int CMode::ErrorMsg(const std::string& text, int type) {
-    // The display device's GDI surface does not exist yet; nothing to leave.
+    // The display device draws off-screen: nothing to switch before the box.
     return tal::platform::ShowMessageBox("Error", tal::platform::ToUtf8(ServiceCodePage(), text), type);
+}
+
+int CMode::ErrorNumberMsg(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d\n", value);
+    return ErrorMsg(text, tal::platform::MB_OK);
 }
 
 void CMode::DrawTexturedQuad(const tal::platform::gpu::Rect& rect, int angle, float rhw, uint32_t colour,
@@ -25,6 +72,117 @@ void CMode::DrawTexturedQuad(const tal::platform::gpu::Rect& rect, int angle, fl
 void CMode::DrawActSprite(int x, int y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
                           float angle, uint32_t colour, uint32_t flags) {
     tal::DrawActSprite(x, y, act, spr, action, frame, scale, angle, colour, flags);
+}
+
+void CMode::SetCursorType(int type) {
+    if (type == m_cursorType) return;
+    m_cursorType = type;
+    m_cursorFrame = 0;
+    m_cursorStart = tal::platform::TimeGetTime();
+    tal::GetShellHost().SendWindowMgrMsg(15, type);
+}
+
+int CMode::CursorFrame(int type, uint32_t elapsedMs, int motions) {
+    if (motions < 1) motions = 1;
+    int divisor = 4;
+    switch (type) {
+    case 5: divisor = 20; break;
+    case 7: divisor = 10; break;
+    case 9: divisor = 1; break;
+    case 10: divisor = 6; break;
+    case 11: divisor = 3; break;
+    case 13: divisor = 2; break;
+    default: break;
+    }
+    const uint32_t steps = elapsedMs / 24 / static_cast<uint32_t>(divisor);
+    const bool playsOnce = type == 1 || type == 2 || type == 9;
+    if (playsOnce && steps / static_cast<uint32_t>(motions) >= 1) return motions - 1;
+    return static_cast<int>(steps % static_cast<uint32_t>(motions));
+}
+
+void CMode::DrawCursor() {
+    CResMgr& resources = CResMgr::GetInstance();
+    auto* act = dynamic_cast<CActRes*>(resources.Get("cursors.act"));
+    auto* spr = dynamic_cast<CSprRes*>(resources.Get("cursors.spr"));
+    const uint32_t now = tal::platform::TimeGetTime();
+    const int motions = act ? act->GetMotionCount(m_cursorType) : 1;
+    // Types 2 and 9 animate only while the left button is down.
+    if ((m_cursorType == 2 || m_cursorType == 9) && GetMouse().GetLBtn() == CMouse::kNone) {
+        m_cursorStart = now;
+        m_cursorFrame = 0;
+    } else {
+        m_cursorFrame = CursorFrame(m_cursorType, now - m_cursorStart, motions);
+    }
+    tal::GetShellHost().SendWindowMgrMsg(16, m_cursorFrame);
+    if (!act || !spr) return;
+    const CMouse& mouse = GetMouse();
+    DrawActSprite(static_cast<int>(mouse.GetXPos() + m_cursorOffsetX), static_cast<int>(mouse.GetYPos() + m_cursorOffsetY),
+                  act, spr, m_cursorType, m_cursorFrame, 1.0f, 0.0f, 0xFAFFFFFF, 0x201);
+}
+
+void CMode::FadeIn() {
+    const uint32_t now = tal::platform::TimeGetTime();
+    if (m_fadeInPending) {
+        g_fadeStart = now;
+        if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->FadeInBgm();
+        m_fadeInPending = 0;
+    }
+    const int alpha = FadeInAlpha(now - g_fadeStart);
+    if (alpha > 0 && g_renderer) DrawScreenBox(0, 0, g_renderer->width, g_renderer->height, static_cast<uint32_t>(alpha) << 24);
+}
+
+std::string CMode::ScreenShotCaption(int serviceType, uint32_t accountId, int year, int month, int day, int weekday,
+                                     int hour, int minute, int second) {
+    static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    char text[160];
+    std::snprintf(text, sizeof text, "%d/%02d/%02d/%s  %02d: %02d: %02d", year, month, day,
+                  kDays[((weekday % 7) + 7) % 7], hour, minute, second);
+    if (serviceType != 0) return text;
+    if (accountId == 0) return {};
+    // The account id's digits, one letter each.
+    static const char kLetters[] = "KTVLMNPRSW";
+    std::string digits = std::to_string(accountId % 1000000000u), letters;
+    for (char d : digits) letters += kLetters[d - '0'];
+    return std::string(text) + "     " + letters;
+}
+
+void CMode::TakeScreenShot() {
+    if (!m_screenshotRequested || !g_renderer) return;
+    tal::platform::LocalFields now;
+    const int64_t time = tal::platform::TimeNow();
+    tal::platform::ToLocalFields(time, now);
+    const int weekday = static_cast<int>(((time / 86400) + 4) % 7);  // 1970-01-01 was a Thursday
+    const std::string caption = ScreenShotCaption(GetClientInfo().serviceType, GetGameState().m_identity.accountId,
+                                                  now.year, now.month, now.day, weekday, now.hour, now.minute,
+                                                  now.second);
+    const int h = g_renderer->height;
+    TextOutOnScreen(5, h - 16, caption.c_str(), 0);
+    TextOutOnScreen(3, h - 16, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 15, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 17, caption.c_str(), 0);
+    TextOutOnScreen(4, h - 16, caption.c_str(), 0xFFFFFF);
+    m_screenshotRequested = 0;
+    const std::string folder = tal::ScreenShotFolder(GetStartDirectory());
+    if (folder.empty()) return;
+    const std::string path =
+        tal::NextScreenShotPath(folder, m_screenshotPrefix, GetGameState().m_serverName, g_screenShotCounter);
+    if (path.empty()) return;
+    const auto* stamp = dynamic_cast<const CBitmapRes*>(CResMgr::GetInstance().Get("scr_logo.bmp"));
+    if (g_renderer->SaveScreenJpeg(path.c_str(), stamp)) tal::ChatLine(path + " is Saved.", 0x00FF00);
+    m_screenshotPrefix.clear();
+}
+
+void CMode::FadeOut(int /*withLogo: the logo comes with the game mode's bitmaps*/) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->FadeOutBgm();
+    g_fadeStart = tal::platform::TimeGetTime();
+    if (!g_renderer) return;
+    for (uint32_t elapsed = 0; elapsed < 255; elapsed = tal::platform::TimeGetTime() - g_fadeStart) {
+        g_renderer->ClearBackground(true);
+        DrawScreenBox(0, 0, g_renderer->width, g_renderer->height, elapsed << 24);
+        if (g_renderer->DrawScene()) g_renderer->Flip(true);
+        tal::platform::Sleep(1);
+    }
 }
 
 int CharsetToCodePage(int charset) { return tal::platform::CharsetToCodePage(charset); }

@@ -9,6 +9,7 @@
 #include "gamestate/CInstantVar.h"
 #include "gamestate/ChatBanLog.h"
 #include "gamestate/ChatCommandState.h"
+#include "gamestate/ChatTabState.h"
 #include "gamestate/ClientTables.h"
 #include "gamestate/GameStateWords.h"
 #include "gamestate/HotkeyState.h"
@@ -736,6 +737,7 @@ public:
     TransparentItems m_transparentItems;
     KeepAliveWords m_keepAlive;
     CInstantVar m_instantVar;
+    ChatTabLists m_chatTabs;  // from the data scripts
     MCStoreBackupSlot m_mcStoreInfoBackup;
     TrailingWords m_trailingWords{};
     WorldStateWords m_worldWords;

@@ -1,5 +1,7 @@
 #include "platform/AudioDecoder.h"
 
+#include "platform/AvMemoryInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -18,36 +20,6 @@ namespace {
 
 constexpr size_t kMaxSamples = (UINT32_MAX - 44u) / 2;
 constexpr int kIoBufferSize = 4096;
-
-struct MemoryInput {
-    const uint8_t* data;
-    size_t size;
-    size_t position;
-};
-
-int ReadMemory(void* opaque, uint8_t* buffer, int length) {
-    auto* in = static_cast<MemoryInput*>(opaque);
-    const size_t n = std::min(static_cast<size_t>(length), in->size - in->position);
-    if (n == 0) return AVERROR_EOF;
-    std::memcpy(buffer, in->data + in->position, n);
-    in->position += n;
-    return static_cast<int>(n);
-}
-
-int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
-    auto* in = static_cast<MemoryInput*>(opaque);
-    if (whence & AVSEEK_SIZE) return static_cast<int64_t>(in->size);
-    int64_t target = offset;
-    switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: break;
-        case SEEK_CUR: target += static_cast<int64_t>(in->position); break;
-        case SEEK_END: target += static_cast<int64_t>(in->size); break;
-        default: return -1;
-    }
-    if (target < 0 || static_cast<uint64_t>(target) > in->size) return -1;
-    in->position = static_cast<size_t>(target);
-    return target;
-}
 
 struct IoFree {
     void operator()(AVIOContext* io) const {
@@ -82,7 +54,7 @@ public:
         input_ = {data, size, 0};
         auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
         if (!buffer) return Fail("out of memory");
-        io_.reset(avio_alloc_context(buffer, kIoBufferSize, 0, &input_, ReadMemory, nullptr, SeekMemory));
+        io_.reset(avio_alloc_context(buffer, kIoBufferSize, 0, &input_, AvReadMemory, nullptr, AvSeekMemory));
         if (!io_) {
             av_free(buffer);
             return Fail("out of memory");
@@ -91,17 +63,20 @@ public:
         if (!format) return Fail("out of memory");
         format->pb = io_.get();
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        // Only the container the caller names: no probing of other formats.
-        const AVInputFormat* kind = av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
-        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as MPEG audio");
+        // Only the container the caller names: no probing of other formats,
+        // except for music files, which may be of any kind.
+        const AVInputFormat* kind = container == AudioContainer::Any
+                                        ? nullptr
+                                        : av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
+        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as audio");
         format_.reset(format);
         if (avformat_find_stream_info(format, nullptr) < 0) return Fail("no stream information");
         const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream < 0) return Fail("no audio stream");
         const AVCodecParameters* par = format->streams[stream]->codecpar;
-        if (!IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
+        if (container != AudioContainer::Any && !IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
         const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-        if (!codec) return Fail("no MPEG audio decoder");
+        if (!codec) return Fail("no decoder for the audio");
         codec_.reset(avcodec_alloc_context3(codec));
         if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
             avcodec_open2(codec_.get(), codec, nullptr) < 0)
@@ -177,7 +152,7 @@ private:
 
     std::vector<int16_t>& samples_;
     std::string& fault_;
-    MemoryInput input_{};
+    AvMemoryInput input_{};
     // Members go in reverse order: the format closes before its I/O is freed.
     std::unique_ptr<AVIOContext, IoFree> io_;
     std::unique_ptr<AVFormatContext, FormatFree> format_;

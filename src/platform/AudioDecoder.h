@@ -8,7 +8,9 @@
 
 namespace tal::platform {
 
-enum class AudioContainer { Wav, Mpeg };
+// Wav and Mpeg take MPEG audio only; Any probes every container and codec
+// the library knows (music files).
+enum class AudioContainer { Wav, Mpeg, Any };
 
 // Mono stays mono; everything else comes out as stereo. False with the reason
 // when the data is no MPEG audio, cannot be decoded, or would decode to more

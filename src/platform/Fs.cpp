@@ -194,6 +194,13 @@ bool RemoveFile(const std::string& gamePath) { return ::unlink(ResolveGamePath(g
 
 bool RemoveDirectory(const std::string& gamePath) { return ::rmdir(ResolveGamePath(gamePath).c_str()) == 0; }
 
+bool RenamePath(const std::string& fromGamePath, const std::string& toGamePath) {
+    const std::string to = ResolveGamePath(toGamePath);
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return false;
+    return ::rename(ResolveGamePath(fromGamePath).c_str(), to.c_str()) == 0;
+}
+
 bool MakeWritable(const std::string& gamePath) {
     std::string p = ResolveGamePath(gamePath);
     struct stat st;

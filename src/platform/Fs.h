@@ -37,6 +37,8 @@ bool MakeDirectory(const std::string& gamePath);
 bool RemoveFile(const std::string& gamePath);
 bool RemoveDirectory(const std::string& gamePath);
 bool MakeWritable(const std::string& gamePath);
+// Moves a file or folder to a name that does not exist yet.
+bool RenamePath(const std::string& fromGamePath, const std::string& toGamePath);
 
 // Replaces a file with new contents: temp file in the same folder, then rename.
 bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes);

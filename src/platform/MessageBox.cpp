@@ -18,4 +18,6 @@ int ShowMessageBox(const std::string& caption, const std::string& text, int type
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler.store(handler); }
 
+bool HasMessageBoxHandler() { return g_handler.load() != nullptr; }
+
 }  // namespace tal::platform

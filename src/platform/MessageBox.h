@@ -14,5 +14,6 @@ int ShowMessageBox(const std::string& caption, const std::string& text, int type
 // Lets the display layer (or a headless run) take over how boxes are shown.
 using MessageBoxHandler = int (*)(const std::string& caption, const std::string& text, int type);
 void SetMessageBoxHandler(MessageBoxHandler handler);
+bool HasMessageBoxHandler();
 
 }  // namespace tal::platform

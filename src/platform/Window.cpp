@@ -75,7 +75,8 @@ bool InitVideo(std::string& error) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    SetMessageBoxHandler(ShowSdlMessageBox);
+    // A handler installed before (a test's, a headless run's) stays.
+    if (!HasMessageBoxHandler()) SetMessageBoxHandler(ShowSdlMessageBox);
     SetClipboardHandler(SetSdlClipboardText);
     return true;
 }
@@ -117,9 +118,27 @@ std::vector<DisplayMode> EnumerateDisplayModes() {
     return modes;
 }
 
+bool DesktopSize(int& width, int& height) {
+    width = height = 0;
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return width > 0 && height > 0;
+}
+
+void ShowSystemCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 Window::~Window() { Destroy(); }
 
 bool Window::Create(const std::string& title, int width, int height, bool fullScreen, std::string& error) {
+    return Create(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, fullScreen, error);
+}
+
+bool Window::Create(const std::string& title, int x, int y, int width, int height, bool fullScreen,
+                    std::string& error) {
     Destroy();
     if (width <= 0 || height <= 0) {
         error = "window size " + std::to_string(width) + " x " + std::to_string(height) + " is not valid";
@@ -139,12 +158,14 @@ bool Window::Create(const std::string& title, int width, int height, bool fullSc
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!window_) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
     fullScreen_ = fullScreen;
+    quitRequested_ = false;
+    keysDown_.clear();
     g_mainWindow.store(window_);
     return true;
 }
@@ -164,10 +185,137 @@ void Window::ClientSize(int& width, int& height) const {
 }
 
 bool Window::PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT) quitRequested_ = true;
+    PumpMessages([](const WindowMessage&) {});
     return !quitRequested_;
+}
+
+bool Window::Position(int& x, int& y) const {
+    x = y = 0;
+    if (!window_) return false;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return true;
+}
+
+bool Window::IsMinimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void Window::CursorClientPos(int& x, int& y) const {
+    x = y = 0;
+    if (!window_) return;
+    int globalX = 0, globalY = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(window_, &left, &top);
+    x = globalX - left;
+    y = globalY - top;
+    // Drivers without a desktop (offscreen) know only the window's own view.
+    if (OffscreenDriver()) SDL_GetMouseState(&x, &y);
+}
+
+void Window::SetCapture(bool on) {
+    if (window_) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void Window::ConfineCursor(bool on) {
+    if (window_) SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+}
+
+namespace {
+
+uint32_t MouseKeyBits(uint32_t buttons) {
+    uint32_t bits = 0;
+    if (buttons & SDL_BUTTON_LMASK) bits |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK) bits |= MK_RBUTTON;
+    const SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT) bits |= MK_SHIFT;
+    if (mod & KMOD_CTRL) bits |= MK_CONTROL;
+    return bits;
+}
+
+}  // namespace
+
+void Window::PumpMessages(const MessageHandler& handler) {
+    SDL_Event event;
+    const Uint32 id = window_ ? SDL_GetWindowID(window_) : 0;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            handler({WM_CLOSE, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID != id) break;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                quitRequested_ = true;
+                handler({WM_CLOSE, 0, 0});
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                handler({WM_NCACTIVATE, 1, 0});
+                handler({WM_ACTIVATE, WA_ACTIVE, 0});
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                keysDown_.clear();
+                handler({WM_NCACTIVATE, 0, 0});
+                handler({WM_ACTIVATE, WA_INACTIVE, 0});
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                handler({WM_MOVE, 0, PointLParam(event.window.data1, event.window.data2)});
+                break;
+            case SDL_WINDOWEVENT_ENTER:
+                handler({WM_SETCURSOR, 0, HTCLIENT});
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                handler({WM_SETCURSOR, 0, HTNOWHERE});
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int scancode = event.key.keysym.scancode;
+            const int key = VirtualKeyFromScancode(scancode);
+            if (key == 0) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            const bool wasDown = keysDown_.count(scancode) != 0 || (down && event.key.repeat != 0);
+            if (down)
+                keysDown_.insert(scancode);
+            else
+                keysDown_.erase(scancode);
+            // Keys pressed with Alt (and Alt itself) are system keys, as on the original.
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;
+            const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+            handler({message, static_cast<uintptr_t>(key), KeyLParam(scancode, down ? wasDown : true, !down)});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const WindowMessage& message : CharMessages(textCodePage_, event.text.text)) handler(message);
+            break;
+        case SDL_MOUSEMOTION:
+            handler({WM_MOUSEMOVE, MouseKeyBits(event.motion.state), PointLParam(event.motion.x, event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const uint32_t message = MouseButtonMessage(event.button.button, down, event.button.clicks);
+            if (message)
+                handler({message, MouseKeyBits(SDL_GetMouseState(nullptr, nullptr)),
+                         PointLParam(event.button.x, event.button.y)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            handler({WM_MOUSEWHEEL, WheelWParam(notches, MouseKeyBits(SDL_GetMouseState(nullptr, nullptr))),
+                     PointLParam(x, y)});
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 }  // namespace tal::platform

@@ -1,0 +1,195 @@
+#include "app/MainWindow.h"
+
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "app/ClientInfo.h"
+#include "app/ShellHost.h"
+#include "foundation/FrameTimer.h"
+#include "foundation/Log.h"
+#include "gamestate/CGameState.h"
+#include "network/CConnection.h"
+#include "foundation/ByteWriter.h"
+#include "platform/Fs.h"
+#include "platform/MessageBox.h"
+#include "platform/OpenUrl.h"
+
+#include <memory>
+
+using namespace tal::platform;
+
+namespace {
+
+std::unique_ptr<Window> g_window;
+int g_appActive = 1;
+bool g_surfacesLost = false;
+std::string g_startDirectory;
+std::string g_homePage;
+
+void OnActivate(uint32_t state) {
+    CMouse& mouse = GetMouse();
+    if (state == WA_INACTIVE) {
+        if (mouse.IsEnabled()) {
+            mouse.ClearButtons();
+            mouse.SetEnabled(false);
+        }
+    } else if (!mouse.IsEnabled()) {
+        mouse.ClearButtons();
+        mouse.SetEnabled(true);
+    }
+    // The window is never minimised by a lost focus here: the frames are
+    // drawn off-screen and shown by the desktop.
+    if (g_appActive == 1) g_surfacesLost = true;
+}
+
+void OnKeyDown(int key, intptr_t lParam) {
+    const bool firstPress = (lParam & (1 << 30)) == 0;
+    tal::ShellHost& host = tal::GetShellHost();
+    if (host.OnKeyDown(key, lParam, firstPress)) return;
+    if (!host.PassKeyToText()) {
+        host.ClearChatInput();
+        return;
+    }
+    // The text input (the language object) arrives with the UI controls.
+}
+
+}  // namespace
+
+void MainWindowPosition(bool fullScreen, bool sizeUnchanged, int storedX, int storedY, int screenWidth,
+                        int screenHeight, int width, int height, int& x, int& y) {
+    if (fullScreen) {
+        x = y = 0;
+        return;
+    }
+    const int centredX = (screenWidth - width) / 2, centredY = (screenHeight - height) / 2;
+    x = sizeUnchanged ? storedX : centredX;
+    y = sizeUnchanged ? storedY : centredY;
+    if (x > screenWidth - width) x = centredX;
+    if (x < 0) x = 0;
+    if (y > screenHeight - height) y = centredY;
+    if (y < 0) y = 0;
+}
+
+bool CreateMainWindow() {
+    CGameState& state = GetGameState();
+    const DisplaySettings& display = state.m_options.display;
+    const int width = display.width > 0 ? display.width : 1024;
+    const int height = display.height > 0 ? display.height : 768;
+    std::string error;
+    int screenWidth = width, screenHeight = height;
+    if (!InitVideo(error) || !DesktopSize(screenWidth, screenHeight)) {
+        screenWidth = width;
+        screenHeight = height;
+    }
+    const bool sizeUnchanged = display.oldWidth == display.width && display.oldHeight == display.height;
+    int storedX = 0, storedY = 0;
+    if (sizeUnchanged) {
+        storedX = state.GetOptionValue("Window_XPos", (screenWidth - width) / 2);
+        storedY = state.GetOptionValue("Window_YPos", (screenHeight - height) / 2);
+    }
+    int x = 0, y = 0;
+    MainWindowPosition(display.fullScreen != 0, sizeUnchanged, storedX, storedY, screenWidth, screenHeight, width,
+                       height, x, y);
+    auto window = std::make_unique<Window>();
+    if (error.empty() && window->Create(kProductName, x, y, width, height, display.fullScreen != 0, error)) {
+        window->SetTextCodePage(GetClientInfo().textCodePage);
+        g_window = std::move(window);
+        g_startDirectory = CurrentDirectory();
+        return true;
+    }
+    ShowMessageBox("ERROR", "Window Creation Failed", MB_OK);
+    return false;
+}
+
+void DestroyMainWindow() {
+    if (!g_window) return;
+    WndProc({WM_DESTROY, 0, 0});
+    g_window.reset();
+}
+
+Window* GetMainWindow() { return g_window.get(); }
+
+void WndProc(const WindowMessage& m) {
+    switch (m.message) {
+    case WM_DESTROY:
+        if (!g_homePage.empty() && !OpenWebPage(g_homePage)) tal::LogLine("the home page was not opened");
+        break;
+    case WM_CLOSE:
+        SetQuitFlag();
+        tal::GetShellHost().SaveLinkedDataOnQuit(GetGameMode() != nullptr);
+        break;
+    case WM_ACTIVATE:
+        OnActivate(static_cast<uint32_t>(m.wParam & 0xFFFF));
+        break;
+    case WM_NCACTIVATE:
+        SetAppActive(static_cast<int>(m.wParam & 0xFFFF));
+        if (m.wParam) ResetFrameTimer();
+        break;
+    case WM_SETCURSOR:
+        if (g_window && !g_window->FullScreen()) {
+            if (GetGameState().m_options.m_bLockMouse || (m.lParam & 0xFFFF) == HTCLIENT) {
+                ShowSystemCursor(false);
+            } else {
+                ShowSystemCursor(true);
+                GetMouse().SetX(-100);
+                GetMouse().SetY(-100);
+            }
+        }
+        break;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<int>(m.wParam), m.lParam);
+        break;
+    case WM_KEYUP:
+        // Print Screen arrives only as a key release.
+        if (m.wParam == VK_SNAPSHOT) tal::GetShellHost().OnKeyDown(VK_SNAPSHOT, m.lParam, true);
+        break;
+    case WM_SYSKEYDOWN:
+        tal::GetShellHost().OnKeyDown(static_cast<int>(m.wParam), m.lParam, (m.lParam & (1 << 30)) == 0);
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+        GetMouse().OnMessage(g_window.get(), m.message, m.wParam, m.lParam);
+        break;
+    case WM_ENTERSIZEMOVE:
+        SetAppActive(0);
+        break;
+    case WM_EXITSIZEMOVE:
+        SetAppActive(g_window && g_window->IsMinimized() ? 0 : 1);
+        break;
+    default:
+        break;  // WM_CHAR: the text input arrives with the UI controls
+    }
+}
+
+void PumpWindowMessages() {
+    if (g_window) g_window->PumpMessages(WndProc);
+}
+
+void SetAppActive(int active) {
+    g_appActive = active;
+    if (active) {
+        if (g_window && GetGameState().m_options.m_bLockMouse == 1) g_window->ConfineCursor(true);
+        return;
+    }
+    if (g_window) g_window->ConfineCursor(false);
+    // Keyed value 2 is flushed to the server when the player leaves the window.
+    CGameState& state = GetGameState();
+    if (state.GetKeyedOption(2) != 0) {
+        tal::ByteWriter packet;
+        packet.U16(0x0B11);
+        packet.U16(2036);
+        CTalConnection::GetInstance().Send(static_cast<int>(packet.Size()), packet.Bytes().data());
+        state.SetKeyedOption(2, 0, state.m_instantVar.m_vars.count(2) ? state.m_instantVar.m_vars[2].second : 0);
+    }
+}
+
+bool IsAppActive() { return g_appActive == 1; }
+bool SurfacesLost() { return g_surfacesLost; }
+void ClearSurfacesLost() { g_surfacesLost = false; }
+const std::string& GetStartDirectory() { return g_startDirectory; }
+void SetHomePage(const std::string& address) { g_homePage = address; }

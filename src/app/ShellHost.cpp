@@ -1,0 +1,26 @@
+#include "app/ShellHost.h"
+
+namespace tal {
+namespace {
+
+ShellHost g_none;
+ShellHost* g_host = nullptr;
+
+}  // namespace
+
+void ShellHost::SendWindowMgrMsg(int, int) {}
+bool ShellHost::OnKeyDown(int, intptr_t, bool) { return false; }
+bool ShellHost::PassKeyToText() { return false; }
+void ShellHost::ClearChatInput() {}
+void ShellHost::SaveLinkedDataOnQuit(bool) {}
+void ShellHost::ClearDragImage() {}
+void ShellHost::RemoveAllWindows() {}
+void ShellHost::SaveLayout() {}
+void ShellHost::SetScreenSize(int, int) {}
+void ShellHost::LoadLayout() {}
+void ShellHost::OnFrame() {}
+
+void SetShellHost(ShellHost* host) { g_host = host; }
+ShellHost& GetShellHost() { return g_host ? *g_host : g_none; }
+
+}  // namespace tal

@@ -1,0 +1,38 @@
+#pragma once
+// What the application shell reaches above itself: the window manager, the
+// content managers' saves and the per-frame services of the higher layers.
+// The program installs the higher subsystems' side at start-up; this base
+// reaches nothing. Main thread only.
+#include <cstdint>
+
+namespace tal {
+
+class ShellHost {
+public:
+    virtual ~ShellHost() = default;
+
+    // UIWindowMgr::SendMsg with one number (15 cursor type, 16 cursor frame).
+    virtual void SendWindowMgrMsg(int message, int arg);
+    // UIWindowMgr::OnKeyDown: true when the window manager took the key.
+    virtual bool OnKeyDown(int key, intptr_t lParam, bool firstPress);
+    // Whether the window manager lets typed characters through to the text input.
+    virtual bool PassKeyToText();
+    virtual void ClearChatInput();
+    // The account-linked data saved, and in the game mode also the character's
+    // and the recruiting stopped: the program is about to quit.
+    virtual void SaveLinkedDataOnQuit(bool gameMode);
+    // Shut-down and start-up of the window manager.
+    virtual void ClearDragImage();
+    virtual void RemoveAllWindows();
+    virtual void SaveLayout();
+    virtual void SetScreenSize(int width, int height);
+    virtual void LoadLayout();
+    // Work the higher layers do once a frame (completing asynchronous work).
+    virtual void OnFrame();
+};
+
+// Null uninstalls.
+void SetShellHost(ShellHost* host);
+ShellHost& GetShellHost();
+
+}  // namespace tal

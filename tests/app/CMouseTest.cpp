@@ -1,0 +1,100 @@
+#include "app/CMouse.h"
+#include "platform/Clock.h"
+#include "platform/WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tal::platform;
+
+uint32_t g_now = 100000;
+uint32_t Now() { return g_now; }
+
+// One step of a script: what arrives before the frame, then the frame's facts.
+struct Step {
+    uint32_t at;         // ms
+    uint32_t message;    // 0: none
+    int x, y;            // for WM_MOUSEMOVE
+    int wheel;           // for WM_MOUSEWHEEL
+    int left, right, wheelDelta;
+};
+
+void RunScript(const char* name, std::initializer_list<Step> steps) {
+    SetClockSource(Now);
+    g_now = 100000;
+    CMouse mouse;
+    for (const Step& s : steps) {
+        g_now = 100000 + s.at;
+        if (s.message == WM_MOUSEWHEEL)
+            mouse.OnMessage(nullptr, s.message, WheelWParam(s.wheel, 0), 0);
+        else if (s.message)
+            mouse.OnMessage(nullptr, s.message, 0, PointLParam(s.x, s.y));
+        mouse.Update();
+        EXPECT_EQ(mouse.GetLBtn(), s.left) << name << " at " << s.at;
+        EXPECT_EQ(mouse.GetRBtn(), s.right) << name << " at " << s.at;
+        EXPECT_EQ(mouse.GetWheel(), s.wheelDelta) << name << " at " << s.at;
+    }
+    SetClockSource(nullptr);
+}
+
+constexpr uint32_t kLDown = WM_LBUTTONDOWN, kLUp = WM_LBUTTONUP, kRDown = WM_RBUTTONDOWN, kRUp = WM_RBUTTONUP;
+
+TEST(CMouse, ButtonStates) {
+    RunScript("hold left", {{0, kLDown, 0, 0, 0, 1, 0, 0},
+                      {16, 0, 0, 0, 0, 2, 0, 0},
+                      {32, 0, 0, 0, 0, 2, 0, 0},
+                      {48, kLUp, 0, 0, 0, 3, 0, 0},
+                      {64, 0, 0, 0, 0, 0, 0, 0}});
+    RunScript("double then fresh", {{0, kLDown, 0, 0, 0, 1, 0, 0},
+                              {16, kLUp, 0, 0, 0, 3, 0, 0},
+                              {400, kLDown, 0, 0, 0, 4, 0, 0},
+                              {416, kLUp, 0, 0, 0, 3, 0, 0},
+                              {600, kLDown, 0, 0, 0, 1, 0, 0}});
+    RunScript("move between presses", {{0, kLDown, 0, 0, 0, 1, 0, 0},
+                                 {16, kLUp, 0, 0, 0, 3, 0, 0},
+                                 {200, WM_MOUSEMOVE, 1, 0, 0, 0, 0, 0},
+                                 {400, kLDown, 1, 0, 0, 1, 0, 0}});
+    RunScript("too slow", {{0, kLDown, 0, 0, 0, 1, 0, 0}, {16, kLUp, 0, 0, 0, 3, 0, 0}, {500, kLDown, 0, 0, 0, 1, 0, 0}});
+    RunScript("right button", {{0, kRDown, 0, 0, 0, 0, 1, 0},
+                         {16, kRUp, 0, 0, 0, 0, 3, 0},
+                         {100, kRDown, 0, 0, 0, 0, 4, 0}});
+    RunScript("wheel for one frame", {{0, WM_MOUSEWHEEL, 0, 0, -1, 0, 0, -120}, {16, 0, 0, 0, 0, 0, 0, 0}});
+}
+
+TEST(CMouse, PressAndReleaseInOneFrameIsLost) {
+    CMouse mouse;
+    mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
+    mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0);
+    mouse.Update();
+    EXPECT_EQ(mouse.GetLBtn(), CMouse::kNone);
+}
+
+TEST(CMouse, PositionsDeltasAndDisabling) {
+    CMouse mouse;
+    mouse.Init(800, 600);
+    EXPECT_EQ(mouse.GetXPos(), 400);
+    EXPECT_EQ(mouse.GetYPos(), 300);
+    mouse.OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(410, 290));
+    mouse.Update();
+    EXPECT_EQ(mouse.GetXDelta(), 10);
+    EXPECT_EQ(mouse.GetYDelta(), -10);
+    // The cursor left the client area: the next frame reports the jump.
+    mouse.SetX(-100);
+    mouse.SetY(-100);
+    mouse.OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(5, 5));
+    mouse.Update();
+    EXPECT_EQ(mouse.GetXDelta(), 105);
+
+    mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
+    mouse.SetEnabled(false);
+    mouse.Update();  // nothing while disabled
+    EXPECT_EQ(mouse.GetLBtn(), CMouse::kNone);
+    // The next message re-enables it with clean buttons.
+    mouse.OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(5, 5));
+    EXPECT_TRUE(mouse.IsEnabled());
+    mouse.Update();
+    EXPECT_EQ(mouse.GetLBtn(), CMouse::kNone);
+}
+
+}  // namespace

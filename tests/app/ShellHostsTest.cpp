@@ -1,0 +1,215 @@
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "app/ClientInfo.h"
+#include "app/CMouse.h"
+#include "app/MainWindow.h"
+#include "app/ShellHost.h"
+#include "app/ShellHosts.h"
+#include "gamestate/CGameState.h"
+#include "network/CConnection.h"
+#include "script/CLuaMgr.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+namespace {
+
+class ShellHostsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tal::InstallShellHosts();
+        lua.Init();
+    }
+    void TearDown() override { tal::UninstallShellHosts(); }
+
+    std::string Eval(const std::string& expression) {
+        const std::string code = "R = tostring(" + expression + ")";
+        EXPECT_EQ(luaL_dostring(lua.GetState(), code.c_str()), 0) << expression;
+        return lua.GetGlobalString("R");
+    }
+
+    CLuaMgr lua;
+};
+
+TEST_F(ShellHostsTest, ChatTabsReachTheGameState) {
+    ChatTabLists& tabs = GetGameState().m_chatTabs;
+    tabs.Clear();
+    EXPECT_EQ(Eval("SetSubChatWndList('On', 'all', 1, 2, 3, 4)"), "0");
+    EXPECT_EQ(Eval("SetSubChatWndList('On', 'party', 1, 2, 3, 4)"), "1");
+    EXPECT_EQ(Eval("SetSubChatWndList('on', 'guild', 1, 2, 3, 4)"), "0");  // only "On" picks the first list
+    for (int i = 0; i < 7; ++i) Eval("SetSubChatWndList('Off', 'more', 1, 2, 3, 4)");
+    // Ten tabs together: the next is refused and the call hands back its last argument.
+    EXPECT_EQ(Eval("SetSubChatWndList('On', 'full', 1, 2, 3, 44)"), "44");
+    EXPECT_EQ(tabs.first.size(), 2u);
+    EXPECT_EQ(tabs.second.size(), 8u);
+    EXPECT_EQ(tabs.first[1].name, "party");
+    EXPECT_EQ(tabs.first[1].height, 4);
+
+    Eval("SetSubChatWndOption('On', 1, 22, 1)");
+    Eval("SetSubChatWndOption('On', 1, 23, 1)");  // no option 23
+    Eval("SetSubChatWndOption('On', 9, 1, 1)");   // no tab 9 in the first list
+    Eval("SetSubChatWndOption('Off', 0, 1, 5)");
+    EXPECT_TRUE(tabs.first[1].options[21]);
+    EXPECT_FALSE(tabs.first[0].options[0]);
+    EXPECT_TRUE(tabs.second[0].options[0]);
+    tabs.Clear();
+}
+
+TEST_F(ShellHostsTest, SkillTreeAndCommandToggles) {
+    CPlayerSkillBundle& skills = GetGameState().m_skillLists.playerSkills;
+    skills.m_tabs.clear();
+    Eval("c_AddSkillList(2, 501, 'Frost Lance', 3, 4, 5)");
+    Eval("c_AddNeedSkillList(501, 500, 3)");
+    Eval("c_AddNeedSkillList(777, 500, 3)");  // not in the tree: nothing
+    const CSkillInfo* skill = skills.FindSkill(501);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->m_name, "Frost Lance");
+    EXPECT_EQ(skill->m_treePosition, 3);
+    EXPECT_EQ(skill->m_treeValue2, 5);
+    ASSERT_EQ(skill->m_needSkills.size(), 1u);
+    EXPECT_EQ(skill->m_needSkills[0], std::make_pair(500, 3));
+    skills.m_tabs.clear();
+
+    // A word that is no chat command keeps no toggle.
+    EXPECT_EQ(Eval("c_GetCmdOnOffValue('/no-such-command')"), "-1");
+    Eval("(c_SetCmdOnOffList('/no-such-command', 1))");
+    EXPECT_EQ(Eval("c_GetCmdOnOffValue('/no-such-command')"), "-1");
+}
+
+bool g_emotionSeen = false;
+
+// Runs an emotion request from Lua while it is the current mode.
+class EmotionMode : public CMode {
+public:
+    explicit EmotionMode(CLuaMgr& lua) : lua_(lua) {}
+    int SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) override {
+        g_emotionSeen = msg == 31 && a1 == 3;
+        return 0;
+    }
+    int Run() override {
+        EXPECT_EQ(luaL_dostring(lua_.GetState(), "c_ReqEmotion(3)"), 0);
+        GetModeMgr().Quit();
+        return 0;
+    }
+
+private:
+    CLuaMgr& lua_;
+};
+
+TEST_F(ShellHostsTest, EmotionsGoToTheCurrentMode) {
+    GetModeMgr() = CModeMgr();
+    ClearQuitFlag();
+    GetModeMgr().SetModeFactory([this](int) -> CMode* { return new EmotionMode(lua); });
+    GetModeMgr().Run(0, "login.rsw");
+    EXPECT_TRUE(g_emotionSeen);
+}
+
+TEST_F(ShellHostsTest, DisconnectClearsInstantVariableFive) {
+    GetGameState().SetKeyedOption(5, 7, 9);
+    CTalConnection::GetInstance().Disconnect();
+    EXPECT_EQ(GetGameState().GetKeyedOption(5), 0);
+}
+
+TEST_F(ShellHostsTest, OnePathLocaliser) {
+    tal::test::TempDir dir(true);
+    dir.Write("data/english/msg.txt", "x");
+    GetClientInfo().serviceType = 1;
+    tal::SetLanguageFolder("english\\");
+    EXPECT_EQ(tal::LocalizePath("msg.txt"), "english\\msg.txt");
+    EXPECT_EQ(tal::GetGameStateHost().LocalizePath("msg.txt"), "english\\msg.txt");
+    EXPECT_EQ(tal::LocalizePath("other.txt"), "other.txt");
+    GetClientInfo().serviceType = 0;  // the home service never looks elsewhere
+    EXPECT_EQ(tal::LocalizePath("msg.txt"), "msg.txt");
+    tal::SetLanguageFolder("");
+}
+
+TEST(MainWindowPosition, Table) {
+    const struct {
+        bool fullScreen, sizeUnchanged;
+        int storedX, storedY, x, y;
+    } cases[] = {
+        {true, true, 50, 60, 0, 0},       {false, true, 50, 60, 50, 60},
+        {false, false, 50, 60, 448, 156},  // another size: centred
+        {false, true, 1500, 60, 448, 60},  // off the right edge: centred
+        {false, true, -20, -5, 0, 0},      {false, true, 10, 900, 10, 156},
+    };
+    for (const auto& c : cases) {
+        int x = -1, y = -1;
+        MainWindowPosition(c.fullScreen, c.sizeUnchanged, c.storedX, c.storedY, 1920, 1080, 1024, 768, x, y);
+        EXPECT_EQ(x, c.x) << c.storedX;
+        EXPECT_EQ(y, c.y) << c.storedY;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class KeyRecorder : public tal::ShellHost {
+public:
+    bool OnKeyDown(int key, intptr_t, bool firstPress) override {
+        keys.push_back({key, firstPress});
+        return key == 'A';
+    }
+    void ClearChatInput() override { ++cleared; }
+    std::vector<std::pair<int, bool>> keys;
+    int cleared = 0;
+};
+
+TEST(WndProc, Routing) {
+    using namespace tal::platform;
+    KeyRecorder host;
+    tal::SetShellHost(&host);
+    ClearQuitFlag();
+    WndProc({WM_KEYDOWN, 'A', KeyLParam(4, false, false)});           // taken by the window manager
+    WndProc({WM_KEYDOWN, 'B', KeyLParam(5, true, false)});            // a repeat, not taken: chat input cleared
+    WndProc({WM_KEYUP, VK_SNAPSHOT, KeyLParam(70, true, true)});      // Print Screen comes as a release
+    ASSERT_EQ(host.keys.size(), 3u);
+    EXPECT_EQ(host.keys[0], std::make_pair(int('A'), true));
+    EXPECT_EQ(host.keys[1], std::make_pair(int('B'), false));
+    EXPECT_EQ(host.keys[2], std::make_pair(int(VK_SNAPSHOT), true));
+    EXPECT_EQ(host.cleared, 1);
+
+    WndProc({WM_ACTIVATE, WA_INACTIVE, 0});
+    EXPECT_FALSE(GetMouse().IsEnabled());
+    WndProc({WM_ACTIVATE, WA_ACTIVE, 0});
+    EXPECT_TRUE(GetMouse().IsEnabled());
+    WndProc({WM_NCACTIVATE, 0, 0});
+    EXPECT_FALSE(IsAppActive());
+    WndProc({WM_NCACTIVATE, 1, 0});
+    EXPECT_TRUE(IsAppActive());
+    EXPECT_TRUE(SurfacesLost());
+
+    EXPECT_FALSE(IsQuitRequested());
+    WndProc({WM_CLOSE, 0, 0});
+    EXPECT_TRUE(IsQuitRequested());
+    ClearQuitFlag();
+    tal::SetShellHost(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserLanguage, LocalesFoldersAndCharsetTags) {
+    const struct {
+        const char* locale;
+        int language;
+        const char* folder;
+    } cases[] = {{"de_DE.UTF-8", 7, "german\\"},  {"it_IT", 16, "italian\\"}, {"pt_BR.UTF-8", 22, "portuguese\\"},
+                 {"tr_TR", 31, "turkish\\"},      {"C", 9, "english\\"},      {nullptr, 9, "english\\"},
+                 {"", 9, "english\\"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tal::UserLanguageOfLocale(c.locale), c.language) << (c.locale ? c.locale : "null");
+        EXPECT_EQ(tal::LanguageFolderOf(c.language), c.folder);
+    }
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0412), 129);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0404), 136);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x0804), 134);
+    EXPECT_EQ(tal::CharsetOfLanguage(0x041F), 162);
+    EXPECT_EQ(tal::CharsetTag(31), "|a2");
+    EXPECT_EQ(tal::CharsetTag(9), "|00");
+}
+
+}  // namespace
