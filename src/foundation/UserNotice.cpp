@@ -11,12 +11,13 @@ std::mutex g_mutex;
 ErrorMsgHandler g_errorMsg;
 ChatLineHandler g_chatLine;
 NoticeBoxHandler g_noticeBox;
+thread_local int t_quietErrors = 0;
 
 }  // namespace
 
 int ErrorMsg(const std::string& text, int type) {
     ErrorMsgHandler handler;
-    {
+    if (t_quietErrors == 0) {
         std::lock_guard lock(g_mutex);
         handler = g_errorMsg;
     }
@@ -48,6 +49,9 @@ void ChatLine(const std::string& text, uint32_t colour) {
     }
     LogLine("Chat: " + text);
 }
+
+QuietErrorMsgs::QuietErrorMsgs() { ++t_quietErrors; }
+QuietErrorMsgs::~QuietErrorMsgs() { --t_quietErrors; }
 
 void SetErrorMsgHandler(ErrorMsgHandler handler) {
     std::lock_guard lock(g_mutex);

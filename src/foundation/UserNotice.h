@@ -23,4 +23,14 @@ void SetErrorMsgHandler(ErrorMsgHandler handler);
 void SetChatLineHandler(ChatLineHandler handler);
 void SetNoticeBoxHandler(NoticeBoxHandler handler);
 
+// While one lives on this thread, ErrorMsg only logs: for repeats of a
+// failure the user has already been shown.
+class QuietErrorMsgs {
+public:
+    QuietErrorMsgs();
+    ~QuietErrorMsgs();
+    QuietErrorMsgs(const QuietErrorMsgs&) = delete;
+    QuietErrorMsgs& operator=(const QuietErrorMsgs&) = delete;
+};
+
 }  // namespace tal

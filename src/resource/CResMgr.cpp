@@ -99,13 +99,25 @@ CRes* CResMgr::Get(const char* name) {
             it->second->Touch();
             return it->second;
         }
+        const uint32_t now = tal::platform::TimeGetTime();
+        auto failed = failed_.find(key);
+        if (failed != failed_.end() && now - failed->second.time < kIdlePurgeMs) return nullptr;
         CRes* prototype = prototypes_[static_cast<size_t>(slot)];
         CRes* res = prototype ? prototype->Clone() : nullptr;
         if (!res) return nullptr;
-        if (!res->Load(path.c_str())) {
+        bool loaded;
+        if (failed != failed_.end()) {
+            tal::QuietErrorMsgs quiet;
+            loaded = res->Load(path.c_str());
+        } else {
+            loaded = res->Load(path.c_str());
+        }
+        if (!loaded) {
             delete res;
+            failed_.insert_or_assign(key, Failure{slot, now});
             reportPath = path;
         } else {
+            if (failed != failed_.end()) failed_.erase(key);
             res->SetIdentity(key, slot);
             // A nested Get during the load may already have cached this name.
             if (auto it = cache.find(key); it != cache.end()) {
@@ -207,6 +219,8 @@ void CResMgr::PurgeExt(const std::string& extension) {
         if (it->second->RefCount() == 0) UnloadEntry(cache, it);
         it = next;
     }
+    // Files of a purged type may have been written since: try them afresh.
+    std::erase_if(failed_, [slot](const auto& entry) { return entry.second.slot == slot; });
 }
 
 void CResMgr::PurgeUnused() {
@@ -217,6 +231,7 @@ void CResMgr::PurgeUnused() {
 void CResMgr::UnloadAll() {
     CSyncObject sync(&lock_);
     animated_.clear();
+    failed_.clear();
     for (Cache& cache : caches_) {
         for (auto& [name, res] : cache) {
             res->Reset();

@@ -65,6 +65,14 @@ private:
     mutable tal::platform::CriticalSection lock_;
     std::map<std::string, std::string> aliases_;
     std::vector<CRes*> animated_;
+    // Names whose load failed, with the slot and the time of the failure:
+    // asked again every frame (a cursor, a missing sprite), they are tried
+    // again only after the idle purge time, and quietly.
+    struct Failure {
+        int slot;
+        uint32_t time;
+    };
+    std::map<HashedName, Failure> failed_;
 };
 
 // Reports each failed load once per path, as three chat lines.

@@ -212,8 +212,10 @@ TEST_F(ActTest, ClipsWithoutSisterImageStayAsRead) {
     for (int i = 1; i < 4; ++i) EXPECT_EQ(act.actions[0][0].clips[i].x, 10) << i;
     EXPECT_EQ(act.GetEventName(act.actions[0][0].eventId), "");
     EXPECT_EQ(std::count(chat.begin(), chat.end(), "Resource File Loading fail"), 1);
-    // With the sister present only the clip of a real image moves.
+    // With the sister present only the clip of a real image moves (a failed
+    // name is tried again after the idle time or a purge of its type).
     WriteSister();
+    CResMgr::GetInstance().PurgeExt("spr");
     CActRes again;
     ASSERT_TRUE(LoadBytes(again, BuildAct(file)));
     EXPECT_EQ(again.actions[0][0].clips[1].x, 7);

@@ -99,16 +99,55 @@ TEST_F(CResMgrTest, UnknownExtensionsGiveNullSilently) {
     EXPECT_EQ(g_loads, 0);
 }
 
-TEST_F(CResMgrTest, FailedLoadIsReportedOncePerPathAndRetried) {
+TEST_F(CResMgrTest, FailedLoadIsReportedOncePerPathAndRetriedAfterTheIdleTime) {
+    // A loader's own error box: asked every frame, a missing file must not
+    // bring one up per frame.
+    std::vector<std::string> boxes;
+    tal::SetErrorMsgHandler([&boxes](const std::string& text, int) {
+        boxes.push_back(text);
+        return 1;
+    });
+    struct BoxingRes : TextRes {
+        CRes* Clone() override { return new BoxingRes; }
+        bool Load(const char* path) override {
+            if (TextRes::Load(path)) return true;
+            tal::ErrorMsg(std::string("no ") + path);
+            return false;
+        }
+    };
+    static BoxingRes boxingProto;
+    if (mgr.FindSlot("box") < 0) mgr.Register("box", "text\\", &boxingProto);
+
     dir.Write("data/text/bad.txt", "fail");
     EXPECT_EQ(mgr.Get("Bad.txt"), nullptr);
     EXPECT_EQ(chat, (std::vector<std::string>{"Resource File Loading fail", "Bad.txt", "text\\bad.txt"}));
     EXPECT_EQ(colours, (std::vector<uint32_t>{255, 255, 255}));
     EXPECT_EQ(mgr.Get("bad.txt"), nullptr);
     EXPECT_EQ(chat.size(), 3u);
-    EXPECT_EQ(g_loads, 2);  // not cached: tried again
+    EXPECT_EQ(g_loads, 1);  // within the idle time: not tried again
     EXPECT_EQ(mgr.Get("missing.txt"), nullptr);
     EXPECT_EQ(chat.size(), 6u);
+
+    EXPECT_EQ(mgr.Get("gone.box"), nullptr);
+    EXPECT_EQ(mgr.Get("gone.box"), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"no text\\gone.box"});
+
+    g_now += CResMgr::kIdlePurgeMs;
+    EXPECT_EQ(mgr.Get("gone.box"), nullptr);  // tried again, quietly
+    EXPECT_EQ(boxes.size(), 1u);
+    dir.Write("data/text/gone.box", "here");
+    EXPECT_EQ(mgr.Get("gone.box"), nullptr);  // the new failure time holds
+    g_now += CResMgr::kIdlePurgeMs;
+    EXPECT_EQ(TextOf("gone.box"), "here");
+
+    // A purge of the type forgets its failures: files may have been written.
+    EXPECT_EQ(TextOf("bad.txt"), "<null>");  // failed afresh
+    dir.Write("data/text/bad.txt", "good");
+    EXPECT_EQ(TextOf("bad.txt"), "<null>");
+    mgr.PurgeExt("txt");
+    EXPECT_EQ(TextOf("bad.txt"), "good");
+    EXPECT_EQ(chat.size(), 9u);  // bad.txt, missing.txt and gone.box, once each
+    tal::SetErrorMsgHandler(nullptr);
 }
 
 TEST_F(CResMgrTest, EmblemFailuresAreNeverReported) {
