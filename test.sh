@@ -9,7 +9,8 @@ jobs="$(nproc)"
 # ThreadSanitizer cannot be combined with ASan: a separate build of the
 # tests that start threads. The crash tests are left out there: a crash
 # handler must not be run under a sanitizer that watches its allocations.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_TSAN=ON -DTAL_BUILD_BENCH=OFF > /dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_TSAN=ON -DTAL_BUILD_BENCH=OFF \
+  -DTAL_PCH=ON > /dev/null
 cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_platform_tests tal_network_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build-tsan -L '^(foundation|contents|network)$' -E '^(CUnhandledExceptionHandler|CrashDialog)' \
@@ -20,7 +21,7 @@ unset TSAN_OPTIONS
 # The readers of other players' files under libFuzzer, a few seconds each.
 FUZZ_SECONDS=3 scripts/fuzz_smoke.sh
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_SANITIZE=ON > /dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_SANITIZE=ON -DTAL_PCH=ON > /dev/null
 cmake --build build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
