@@ -38,6 +38,12 @@ function(tal_use_pch name kind)
     tal_pch_donor(tal_pch_${kind} "${TAL_PCH_STD_HEADERS}" "")
   endif()
   target_precompile_headers(${name} REUSE_FROM tal_pch_${kind})
+  # The shared headers are C++; a C file of the same target goes without.
+  foreach(source IN LISTS ARGN)
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # tal_library(NAME SOURCES... DEPENDS libs...)
