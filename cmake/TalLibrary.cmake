@@ -1,3 +1,51 @@
+# Precompiled headers (TAL_PCH, on in ./test.sh): the standard library headers
+# most files include, and GoogleTest in the test programs, are parsed once per
+# build instead of once per file; they make up nearly all the text a compiler
+# reads here. Only outside headers go in, never ours, so a change to a header
+# of ours never rebuilds the whole tree; builds without TAL_PCH (build-dev,
+# the Release build) still catch a missing #include.
+set(TAL_PCH_STD_HEADERS
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <functional> <list> <map> <memory> <mutex> <span> <string>
+  <tuple> <utility> <vector>)
+set(TAL_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${TAL_PCH_STD_HEADERS})
+# A library this small gains less than it costs to wait for the shared header.
+set(TAL_PCH_MIN_SOURCES 4)
+
+# One target makes each precompiled header; the others reuse it (the flags of
+# every target are the same), so it is built once, not once per folder.
+function(tal_pch_donor donor headers links)
+  if(TARGET ${donor})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/${donor}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Makes the shared precompiled header; nothing else.\n")
+  endif()
+  add_library(${donor} OBJECT ${source})
+  target_link_libraries(${donor} PRIVATE ${links})
+  target_precompile_headers(${donor} PRIVATE ${headers})
+endfunction()
+
+function(tal_use_pch name kind)
+  list(LENGTH ARGN count)
+  if(NOT TAL_PCH OR count LESS TAL_PCH_MIN_SOURCES)
+    return()
+  endif()
+  if(kind STREQUAL "test")
+    tal_pch_donor(tal_pch_test "${TAL_PCH_TEST_HEADERS}" "GTest::gmock;GTest::gtest")
+  else()
+    tal_pch_donor(tal_pch_${kind} "${TAL_PCH_STD_HEADERS}" "")
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tal_pch_${kind})
+  # The shared headers are C++; a C file of the same target goes without.
+  foreach(source IN LISTS ARGN)
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
 # tal_library(NAME SOURCES... DEPENDS libs...)
 # One static library per src folder; headers are included as "folder/File.h" from src/.
 function(tal_library name)
@@ -5,6 +53,7 @@ function(tal_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  tal_use_pch(${name} std ${ARG_SOURCES})
 endfunction()
 
 # tal_test(NAME LABEL SOURCES... DEPENDS libs...)
@@ -14,6 +63,7 @@ function(tal_test name label)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tal_test_support GTest::gmock GTest::gtest_main)
+  tal_use_pch(${name} test ${ARG_SOURCES})
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
     ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools"

@@ -31,6 +31,11 @@ TempDir::~TempDir() {
 void TempDir::Write(const std::string& relative, const std::string& bytes) const {
     fs::path p = fs::path(path_) / relative;
     fs::create_directories(p.parent_path());
+    // A new file rather than a truncated one: ext4 writes a file truncated
+    // and rewritten out to disk at close, and the tables of damaged files
+    // rewrite one name thousands of times.
+    std::error_code ec;
+    fs::remove(p, ec);
     std::ofstream out(p, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
