@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ class CGameActor;
 class CLuaMgr;
 namespace tal {
 class ByteReader;
+class ChunkRecordWriter;
 }
 namespace tal {
 struct CompactItemEntry;
@@ -664,6 +666,45 @@ public:
     int HasStatus107() const;
     int HasStatus29() const;
 
+    // Replay chunks (ReplayStatusChunks.cpp, ReplayListChunks.cpp,
+    // ReplayCompanionChunks.cpp, ReplayManagerChunks.cpp). Each writer gives one
+    // whole chunk and changes nothing. Each reader answers the offset after
+    // its group's end record, or the end of the bytes when the group has none
+    // (every record up to there applied); -1 when the bytes are empty, hold
+    // another group or are damaged (a header or a value that runs past the
+    // end, also inside a list): such a chunk changes nothing. Lists are
+    // appended to, never emptied first.
+    std::vector<uint8_t> WriteReplayStatus() const;  // chunk 3
+    int ReadReplayStatus(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup2000() const;  // chunk 4
+    int ReadReplayGroup2000(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup3500() const;  // chunk 6
+    int ReadReplayGroup3500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplaySocial() const;  // chunk 7
+    int ReadReplaySocial(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayItems() const;  // chunk 8
+    int ReadReplayItems(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayCompanions() const;  // chunk 9
+    int ReadReplayCompanions(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup5500() const;  // chunk 10
+    int ReadReplayGroup5500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayChunk11() const;  // chunk 11: always empty
+    int ReadReplayChunk11(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup6500() const;  // chunk 12
+    int ReadReplayGroup6500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup7000() const;  // chunk 13
+    int ReadReplayGroup7000(std::span<const uint8_t> bytes);
+    // A list record: one nested group per entry (a ten-slot set as ten
+    // entries, empty slots too). The decoders append whole nested groups and
+    // stop at one of another kind; false, and nothing appended, when the
+    // value is damaged. A set takes at most ten entries, slot by slot.
+    static void EncodeMemberList(tal::ChunkRecordWriter& out, uint16_t key, const std::list<PartyMemberInfo>& list);
+    static bool DecodeMemberList(std::span<const uint8_t> value, std::list<PartyMemberInfo>& list);
+    static void EncodeItemList(tal::ChunkRecordWriter& out, uint16_t key, const ItemList& list);
+    static void EncodeItemSet(tal::ChunkRecordWriter& out, uint16_t key, const TenSlotSet& set);
+    static bool DecodeItemList(std::span<const uint8_t> value, ItemList& list);
+    static bool DecodeItemSet(std::span<const uint8_t> value, TenSlotSet& set);
+
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
@@ -734,6 +775,14 @@ public:
     CInstantVar m_instantVar;
     MCStoreBackupSlot m_mcStoreInfoBackup;
     TrailingWords m_trailingWords{};
+    // Beside the groups above: the cart's counts, the shortcut slot keys and
+    // key mode, the memorial dungeon, the feeding switches and the notices.
+    CartLimits m_cartLimits;
+    ShortcutKeys m_shortcutKeys{};
+    ShortcutKeyMode m_shortcutKeyMode;
+    MemorialDungeonState m_memorialDungeon;
+    AutoFeedFlags m_autoFeed;
+    NoticeState m_noticeState;
 
 private:
     std::string BodySpritePath(int selector, int job, int sex, int costume, int mode);

@@ -84,6 +84,17 @@ bool GameStateHost::IsMonsterSnapOnNoSkill() { return false; }
 void GameStateHost::SetChatText(const std::string&) {}
 void GameStateHost::WhisperGreeting(const std::string&) {}
 void GameStateHost::RequestStatUp(int, int) {}
+std::vector<uint8_t> GameStateHost::SaveQuestState() { return {}; }
+void GameStateHost::ClearQuestList() {}
+void GameStateHost::RestoreQuestState(const std::vector<uint8_t>&) {}
+EntryQueueReplayState GameStateHost::GetEntryQueueState() { return {}; }
+void GameStateHost::SelectEntryQueue(int32_t) {}
+void GameStateHost::SetEntryQueueWaiting(uint8_t) {}
+void GameStateHost::SetEntryQueueName(const std::string&) {}
+void GameStateHost::SetEntryQueueSecondText(const std::string&) {}
+void GameStateHost::SetStandByInfo(const std::string&, int32_t, int32_t) {}
+void GameStateHost::MakeWindow(int) {}
+void GameStateHost::ApplyPlayerMount(int32_t) {}
 
 void SetGameStateHost(GameStateHost* host) { g_host = host; }
 

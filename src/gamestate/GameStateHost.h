@@ -6,12 +6,29 @@
 // Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CEffect;
 class CGameActor;
 class CLuaMgr;
 
 namespace tal {
+
+// What the replay's entry-queue chunk carries of the entry-queue manager and
+// its two windows (157 and 209).
+struct EntryQueueReplayState {
+    bool hasSelection = false;
+    int32_t selectedId = 0;
+    uint8_t waiting = 0;
+    std::string queueName;   // 24-byte fields of the manager
+    std::string secondText;
+    bool queueWindowOpen = false;
+    int32_t queueWindowNumber = 0;
+    bool standByWindowOpen = false;
+    int32_t standByFirst = 0;
+    int32_t standBySecond = 0;
+    std::string standByName;
+};
 
 class GameStateHost {
 public:
@@ -163,6 +180,26 @@ public:
     virtual void WhisperGreeting(const std::string& name);
     // Game-mode message 30: the server is asked to raise a stat.
     virtual void RequestStatUp(int statCode, int amount);
+
+    // Replay chunks. The quest manager's saved state; its quest list emptied;
+    // its state restored from saved bytes.
+    virtual std::vector<uint8_t> SaveQuestState();
+    virtual void ClearQuestList();
+    virtual void RestoreQuestState(const std::vector<uint8_t>& bytes);
+    // The entry-queue manager: an entry selected by id (no match leaves the
+    // selection), the waiting flag, the queue name and the second text; the
+    // stand-by window (209), when it exists, takes its name and numbers.
+    virtual EntryQueueReplayState GetEntryQueueState();
+    virtual void SelectEntryQueue(int32_t entryId);
+    virtual void SetEntryQueueWaiting(uint8_t waiting);
+    virtual void SetEntryQueueName(const std::string& name);
+    virtual void SetEntryQueueSecondText(const std::string& text);
+    virtual void SetStandByInfo(const std::string& name, int32_t first, int32_t second);
+    // UIWindowMgr::MakeWindow.
+    virtual void MakeWindow(int windowId);
+    // The player object, when there is one, takes the mount value (its
+    // operation 53, then message 105 for a mount, 106 for none).
+    virtual void ApplyPlayerMount(int32_t value);
 };
 
 // Null uninstalls.

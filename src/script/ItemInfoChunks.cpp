@@ -94,12 +94,10 @@ void ItemInfo::WriteChunks(tal::ChunkRecordWriter& out) const {
 
 int ItemInfo::ReadChunks(std::span<const uint8_t> bytes) {
     // Replay files are shared between players: a form that runs past its
-    // bytes fills nothing.
+    // bytes fills nothing (the group is checked whole before any record).
     tal::ChunkGroupReader group(bytes, kTagBegin);
     if (!group.Valid()) return -1;
-    ItemInfo read(*this);
     tal::ChunkRecord record;
-    while (group.Next(record)) Store(read, record.key, record.value);
-    *this = read;
+    while (group.Next(record)) Store(*this, record.key, record.value);
     return group.Result();
 }

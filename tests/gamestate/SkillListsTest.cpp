@@ -224,9 +224,15 @@ TEST_F(SkillTest, CompanionIdsNeverMatchNone) {
         EXPECT_EQ(s.IsCompanionId(c.id), c.any) << c.id;
         EXPECT_EQ(s.IsCompanionId3(c.id), c.pet) << c.id;
     }
-    s.m_companions.homunCommand = {1, 2, 3, 4, 5, 6};
+    // Clearing a companion's status zeroes its six command words, nothing else.
+    s.m_companions.homun.values.fill(7);
     s.ClearHomunStatus();
-    EXPECT_EQ(s.m_companions.homunCommand, CompanionCommand{});
+    for (size_t i = 0; i < s.m_companions.homun.values.size(); ++i)
+        EXPECT_EQ(s.m_companions.homun.values[i], i >= 21 && i < 27 ? 0 : 7) << i;
+    s.m_companions.merc.values.fill(7);
+    s.ClearMercenaryStatus();
+    for (size_t i = 0; i < s.m_companions.merc.values.size(); ++i)
+        EXPECT_EQ(s.m_companions.merc.values[i], i >= 19 && i < 25 ? 0 : 7) << i;
 }
 
 }  // namespace

@@ -53,8 +53,47 @@ public:
         return actorEffectMade ? madeEffect : nullptr;
     }
     void MoveEffectToActor(CEffect*, CGameActor* target) override { Note("MoveEffectToActor" + Who(target)); }
+    void SendWindowMsgWithArg(int windowId, int message, int arg) override {
+        Note("SendWindowMsgWithArg " + std::to_string(windowId) + " " + std::to_string(message) + " " +
+             std::to_string(arg));
+    }
+    void RefreshStateWindows() override { Note("RefreshStateWindows"); }
+
+    // The replay chunks' managers: the quest state and the entry queue are
+    // kept here, every change noted.
+    std::vector<uint8_t> SaveQuestState() override { return questState; }
+    void ClearQuestList() override { Note("ClearQuestList"); }
+    void RestoreQuestState(const std::vector<uint8_t>& bytes) override {
+        questState = bytes;
+        Note("RestoreQuestState " + std::to_string(bytes.size()));
+    }
+    EntryQueueReplayState GetEntryQueueState() override { return queue; }
+    void SelectEntryQueue(int32_t entryId) override {
+        queue.hasSelection = true;
+        queue.selectedId = entryId;
+        Note("SelectEntryQueue " + std::to_string(entryId));
+    }
+    void SetEntryQueueWaiting(uint8_t waiting) override {
+        queue.waiting = waiting;
+        Note("SetEntryQueueWaiting " + std::to_string(waiting));
+    }
+    void SetEntryQueueName(const std::string& name) override {
+        queue.queueName = name;
+        Note("SetEntryQueueName " + name);
+    }
+    void SetEntryQueueSecondText(const std::string& text) override {
+        queue.secondText = text;
+        Note("SetEntryQueueSecondText " + text);
+    }
+    void SetStandByInfo(const std::string& name, int32_t first, int32_t second) override {
+        Note("SetStandByInfo " + name + " " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void MakeWindow(int windowId) override { Note("MakeWindow " + std::to_string(windowId)); }
+    void ApplyPlayerMount(int32_t value) override { Note("ApplyPlayerMount " + std::to_string(value)); }
 
     std::set<int> openWindows;
+    std::vector<uint8_t> questState;
+    EntryQueueReplayState queue;
     bool minEffect = false;
     uint32_t playerId = 0;
     std::set<uint32_t> admins;
