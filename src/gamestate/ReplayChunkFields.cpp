@@ -69,16 +69,6 @@ const ChunkField* FindField(const std::vector<ChunkField>& fields, uint16_t key)
     return nullptr;
 }
 
-bool NestedListsIntact(ChunkGroupReader group, uint16_t (*nestedBeginOf)(uint16_t key)) {
-    std::vector<std::span<const uint8_t>> groups;
-    ChunkRecord record;
-    while (group.Next(record)) {
-        const uint16_t begin = nestedBeginOf(record.key);
-        if (begin != 0 && !SplitNestedGroups(record.value, begin, groups)) return false;
-    }
-    return true;
-}
-
 std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, const std::vector<ChunkField>& fields) {
     ChunkRecordWriter out;
     out.Empty(beginKey);

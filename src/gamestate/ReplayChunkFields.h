@@ -54,10 +54,6 @@ void ApplyField(const FieldRef& field, std::span<const uint8_t> value);
 // The table's field of a key, or null.
 const ChunkField* FindField(const std::vector<ChunkField>& fields, uint16_t key);
 
-// True when every record whose key names a list (a non-zero nested begin
-// key) holds whole nested groups; the group is walked from where it stands.
-bool NestedListsIntact(ChunkGroupReader group, uint16_t (*nestedBeginOf)(uint16_t key));
-
 // Writes the begin record, every field of the table in order and the end
 // record.
 std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, const std::vector<ChunkField>& fields);

@@ -6,6 +6,10 @@
 #include "gamestate/ReplayChunkFields.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <list>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -23,6 +27,7 @@ constexpr uint16_t kItemsBegin = 4500;
 constexpr uint16_t kFirstItemList = 4510;
 constexpr uint16_t kFirstItemSet = 4601;
 constexpr size_t kTextBuffer = 260;
+constexpr size_t kItemBytesGuess = 180;  // an item's group, with a short text
 
 std::vector<ChunkField> MemberFields(PartyMemberInfo& m) {
     return {
@@ -54,11 +59,8 @@ std::array<TenSlotSet*, 6> ItemSetsInOrder(TenSlotSets& s) {
             &s.partnerExchangeOffer};
 }
 
-uint16_t SocialNestedBegin(uint16_t key) { return key == kPartyList || key == kFriendList ? kMemberBegin : 0; }
-
 bool IsItemListKey(uint16_t key) { return key >= kFirstItemList && key < kFirstItemList + 13; }
 bool IsItemSetKey(uint16_t key) { return key >= kFirstItemSet && key < kFirstItemSet + 6; }
-uint16_t ItemsNestedBegin(uint16_t key) { return IsItemListKey(key) || IsItemSetKey(key) ? kItemBegin : 0; }
 
 // A list record: its header, each entry's own group, then the length.
 template <typename Entries>
@@ -72,6 +74,33 @@ void EncodeEntries(tal::ChunkRecordWriter& out, uint16_t key, const Entries& ent
             entry.WriteChunks(out);
     }
     out.PatchLength(header, static_cast<uint32_t>(out.Size() - header - tal::kChunkRecordHeader));
+}
+
+// Decodes a list value's nested groups, each whole, into a new list; stops at
+// a group of another kind or after maxEntries. Null when a group is damaged.
+template <typename Entry>
+std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
+                                              size_t maxEntries = SIZE_MAX) {
+    std::list<Entry> entries;
+    while (!value.empty() && entries.size() < maxEntries) {
+        if (value.size() < tal::kChunkRecordHeader) return std::nullopt;
+        if ((value[0] | value[1] << 8) != beginKey) break;
+        Entry& entry = entries.emplace_back();
+        int used;
+        if constexpr (std::is_same_v<Entry, PartyMemberInfo>)
+            used = entry.DecodeReplay(value);
+        else
+            used = entry.ReadChunks(value);
+        // A group is at least its begin record: the walk always moves on.
+        if (used < static_cast<int>(tal::kChunkRecordHeader)) return std::nullopt;
+        value = value.subspan(static_cast<size_t>(used));
+    }
+    return entries;
+}
+
+void CopyIntoSet(std::list<ItemInfo>& entries, TenSlotSet& set) {
+    size_t slot = 0;
+    for (const ItemInfo& item : entries) set[slot++] = item;
 }
 
 }  // namespace
@@ -91,9 +120,9 @@ void CGameState::EncodeMemberList(tal::ChunkRecordWriter& out, uint16_t key, con
 }
 
 bool CGameState::DecodeMemberList(std::span<const uint8_t> value, std::list<PartyMemberInfo>& list) {
-    std::vector<std::span<const uint8_t>> groups;
-    if (!tal::SplitNestedGroups(value, kMemberBegin, groups)) return false;
-    for (std::span<const uint8_t> group : groups) list.emplace_back().DecodeReplay(group);
+    auto entries = DecodeEntries<PartyMemberInfo>(value, kMemberBegin);
+    if (!entries) return false;
+    list.splice(list.end(), *entries);
     return true;
 }
 
@@ -106,20 +135,16 @@ void CGameState::EncodeItemSet(tal::ChunkRecordWriter& out, uint16_t key, const 
 }
 
 bool CGameState::DecodeItemList(std::span<const uint8_t> value, ItemList& list) {
-    std::vector<std::span<const uint8_t>> groups;
-    if (!tal::SplitNestedGroups(value, kItemBegin, groups)) return false;
-    for (std::span<const uint8_t> group : groups) list.emplace_back().ReadChunks(group);
+    auto entries = DecodeEntries<ItemInfo>(value, kItemBegin);
+    if (!entries) return false;
+    list.splice(list.end(), *entries);
     return true;
 }
 
 bool CGameState::DecodeItemSet(std::span<const uint8_t> value, TenSlotSet& set) {
-    std::vector<std::span<const uint8_t>> groups;
-    if (!tal::SplitNestedGroups(value, kItemBegin, groups)) return false;
-    for (size_t slot = 0; slot < groups.size() && slot < set.size(); ++slot) {
-        ItemInfo item;
-        item.ReadChunks(groups[slot]);
-        set[slot] = item;
-    }
+    auto entries = DecodeEntries<ItemInfo>(value, kItemBegin, set.size());
+    if (!entries) return false;
+    CopyIntoSet(*entries, set);
     return true;
 }
 
@@ -136,16 +161,30 @@ std::vector<uint8_t> CGameState::WriteReplaySocial() const {
 
 int CGameState::ReadReplaySocial(std::span<const uint8_t> bytes) {
     tal::ChunkGroupReader group(bytes, kSocialBegin);
-    if (!group.Valid() || !tal::replay::NestedListsIntact(group, SocialNestedBegin)) return -1;
-    const std::vector<ChunkField> fields = SocialFields(*this);
+    if (!group.Valid()) return -1;
+    // Every list is decoded before anything is applied: a damaged one
+    // refuses the whole chunk.
+    struct Step {
+        tal::ChunkRecord record;
+        std::list<PartyMemberInfo> members;
+    };
+    std::vector<Step> steps;
     tal::ChunkRecord record;
     while (group.Next(record)) {
-        if (record.key == kPartyList)
-            DecodeMemberList(record.value, m_partyLists.party);
-        else if (record.key == kFriendList)
-            DecodeMemberList(record.value, m_partyLists.friends);
-        else if (const ChunkField* f = tal::replay::FindField(fields, record.key))
-            tal::replay::ApplyField(f->field, record.value);
+        Step& step = steps.emplace_back(Step{record, {}});
+        if (record.key != kPartyList && record.key != kFriendList) continue;
+        auto members = DecodeEntries<PartyMemberInfo>(record.value, kMemberBegin);
+        if (!members) return -1;
+        step.members = std::move(*members);
+    }
+    const std::vector<ChunkField> fields = SocialFields(*this);
+    for (Step& step : steps) {
+        if (step.record.key == kPartyList)
+            m_partyLists.party.splice(m_partyLists.party.end(), step.members);
+        else if (step.record.key == kFriendList)
+            m_partyLists.friends.splice(m_partyLists.friends.end(), step.members);
+        else if (const ChunkField* f = tal::replay::FindField(fields, step.record.key))
+            tal::replay::ApplyField(f->field, step.record.value);
     }
     return group.Result();
 }
@@ -153,6 +192,9 @@ int CGameState::ReadReplaySocial(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> CGameState::WriteReplayItems() const {
     CGameState& s = const_cast<CGameState&>(*this);  // only read below
     tal::ChunkRecordWriter out;
+    size_t entries = 6 * 10;
+    for (const ItemList* list : ItemListsInOrder(s.m_itemLists)) entries += list->size();
+    out.Reserve(entries * kItemBytesGuess);
     out.Empty(kItemsBegin);
     out.I32(4701, m_exchangeMoney.own);
     out.I32(4702, m_exchangeMoney.partner);
@@ -166,19 +208,35 @@ std::vector<uint8_t> CGameState::WriteReplayItems() const {
 
 int CGameState::ReadReplayItems(std::span<const uint8_t> bytes) {
     tal::ChunkGroupReader group(bytes, kItemsBegin);
-    if (!group.Valid() || !tal::replay::NestedListsIntact(group, ItemsNestedBegin)) return -1;
-    const auto lists = ItemListsInOrder(m_itemLists);
-    const auto sets = ItemSetsInOrder(m_tenSlotSets);
+    if (!group.Valid()) return -1;
+    struct Step {
+        tal::ChunkRecord record;
+        ItemList items;
+    };
+    std::vector<Step> steps;
     tal::ChunkRecord record;
     while (group.Next(record)) {
-        if (IsItemListKey(record.key))
-            DecodeItemList(record.value, *lists[record.key - kFirstItemList]);
-        else if (IsItemSetKey(record.key))
-            DecodeItemSet(record.value, *sets[record.key - kFirstItemSet]);
-        else if (record.key == 4701)
-            tal::OverlayInteger(m_exchangeMoney.own, record.value);
-        else if (record.key == 4702)
-            tal::OverlayInteger(m_exchangeMoney.partner, record.value);
+        Step& step = steps.emplace_back(Step{record, {}});
+        const bool list = IsItemListKey(record.key), set = IsItemSetKey(record.key);
+        if (!list && !set) continue;
+        auto items = DecodeEntries<ItemInfo>(record.value, kItemBegin, set ? TenSlotSet().size() : SIZE_MAX);
+        if (!items) return -1;
+        step.items = std::move(*items);
+    }
+    const auto lists = ItemListsInOrder(m_itemLists);
+    const auto sets = ItemSetsInOrder(m_tenSlotSets);
+    for (Step& step : steps) {
+        const uint16_t key = step.record.key;
+        if (IsItemListKey(key)) {
+            ItemList& list = *lists[key - kFirstItemList];
+            list.splice(list.end(), step.items);
+        } else if (IsItemSetKey(key)) {
+            CopyIntoSet(step.items, *sets[key - kFirstItemSet]);
+        } else if (key == 4701) {
+            tal::OverlayInteger(m_exchangeMoney.own, step.record.value);
+        } else if (key == 4702) {
+            tal::OverlayInteger(m_exchangeMoney.partner, step.record.value);
+        }
     }
     return group.Result();
 }

@@ -1,7 +1,5 @@
 #include "network/ReplayChunkRecords.h"
 
-#include "foundation/ByteReader.h"
-
 #include <algorithm>
 #include <climits>
 
@@ -12,39 +10,53 @@ void ChunkRecordWriter::Bytes(uint16_t key, std::span<const uint8_t> value) {
     Raw(value);
 }
 
-void ChunkRecordWriter::Text(uint16_t key, const std::string& text) {
-    Header(key, static_cast<uint32_t>(text.size()));
-    out_.Raw(text);
+void ChunkRecordWriter::Raw(std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), Room(bytes.size()));
 }
+
+namespace {
+
+uint16_t KeyAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t LengthAt(const uint8_t* p) {
+    return static_cast<uint32_t>(p[2]) | static_cast<uint32_t>(p[3]) << 8 | static_cast<uint32_t>(p[4]) << 16 |
+           static_cast<uint32_t>(p[5]) << 24;
+}
+
+}  // namespace
 
 ChunkGroupReader::ChunkGroupReader(std::span<const uint8_t> bytes, uint16_t beginKey)
     : bytes_(bytes), endKey_(static_cast<uint16_t>(beginKey + 1)) {
     // Offsets are answered as ints.
-    if (bytes.size() < kChunkRecordHeader || bytes.size() > static_cast<size_t>(INT_MAX)) return;
-    ByteReader in(bytes.data(), bytes.size());
-    if (in.U16() != beginKey) return;
-    in.Seek(kChunkRecordHeader);
-    while (in.Remaining() > 0) {
-        if (!in.Has(kChunkRecordHeader)) return;
-        const uint16_t key = in.U16();
-        const uint32_t length = in.U32();
+    const size_t size = bytes.size();
+    if (size < kChunkRecordHeader || size > static_cast<size_t>(INT_MAX)) return;
+    const uint8_t* data = bytes.data();
+    if (KeyAt(data) != beginKey) return;
+    // Every header and value is checked against what is left before the
+    // walk steps over it.
+    size_t at = kChunkRecordHeader;
+    while (at < size) {
+        if (size - at < kChunkRecordHeader) return;
+        const uint16_t key = KeyAt(data + at);
+        const uint32_t length = LengthAt(data + at);
+        at += kChunkRecordHeader;
         if (key == endKey_) break;
-        if (!in.Skip(length)) return;
+        if (length > size - at) return;
+        at += length;
     }
-    result_ = static_cast<int>(in.Position());
+    result_ = static_cast<int>(at);
     valid_ = true;
 }
 
 bool ChunkGroupReader::Next(ChunkRecord& out) {
+    // The constructor checked every record up to result_.
     if (!valid_ || position_ >= static_cast<size_t>(result_)) return false;
-    ByteReader in(bytes_.data(), bytes_.size());
-    in.Seek(position_);
-    const uint16_t key = in.U16();
-    const uint32_t length = in.U32();
+    const uint8_t* header = bytes_.data() + position_;
+    const uint16_t key = KeyAt(header);
     if (key == endKey_) return false;
+    const uint32_t length = LengthAt(header);
     out.key = key;
-    out.value = bytes_.subspan(in.Position(), length);
-    position_ = in.Position() + length;
+    out.value = bytes_.subspan(position_ + kChunkRecordHeader, length);
+    position_ += kChunkRecordHeader + length;
     return true;
 }
 
@@ -53,7 +65,7 @@ bool SplitNestedGroups(std::span<const uint8_t> value, uint16_t beginKey,
     groups.clear();
     while (!value.empty()) {
         if (value.size() < kChunkRecordHeader) return false;
-        if ((value[0] | value[1] << 8) != beginKey) break;
+        if (KeyAt(value.data()) != beginKey) break;
         const ChunkGroupReader group(value, beginKey);
         if (!group.Valid()) return false;
         // A group is at least its begin record long, so the walk moves on.
@@ -62,6 +74,12 @@ bool SplitNestedGroups(std::span<const uint8_t> value, uint16_t beginKey,
         value = value.subspan(used);
     }
     return true;
+}
+
+uint64_t OverlayLowBytes(uint64_t field, std::span<const uint8_t> value) {
+    for (size_t i = 0; i < value.size() && i < 8; ++i)
+        field = (field & ~(uint64_t{0xFF} << (8 * i))) | uint64_t{value[i]} << (8 * i);
+    return field;
 }
 
 void OverlayBytes(std::span<uint8_t> field, std::span<const uint8_t> value) {

@@ -209,6 +209,7 @@ TEST_F(ReplayChunksTest, DamagedChunksAreRefusedAndChangeNothing) {
         Bytes nested = bytes;
         nested[at + 6 + 6 + 3] = 0xF0;  // the length of the first value record of the first entry
         cases.push_back({"nested length past the list", id, nested});
+        if (list == 4601) continue;  // a set takes ten entries and reads no further
         Bytes stray = bytes;
         const uint32_t length = U32At(stray, at + 2);
         stray.insert(stray.begin() + static_cast<ptrdiff_t>(at + 6 + length), {0x19, 0x01, 0});

@@ -1,0 +1,61 @@
+// Feeds each input to every reader of the game state's replay chunks (each
+// takes only its own group), then checks that what the writers make of the
+// state afterwards reads back whole.
+#include "FuzzQuiet.h"
+#include "gamestate/CGameState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+struct Chunk {
+    std::vector<uint8_t> (CGameState::*write)() const;
+    int (CGameState::*read)(std::span<const uint8_t>);
+};
+
+const Chunk kChunks[] = {
+    {&CGameState::WriteReplayStatus, &CGameState::ReadReplayStatus},
+    {&CGameState::WriteReplayGroup2000, &CGameState::ReadReplayGroup2000},
+    {&CGameState::WriteReplayGroup3500, &CGameState::ReadReplayGroup3500},
+    {&CGameState::WriteReplaySocial, &CGameState::ReadReplaySocial},
+    {&CGameState::WriteReplayItems, &CGameState::ReadReplayItems},
+    {&CGameState::WriteReplayCompanions, &CGameState::ReadReplayCompanions},
+    {&CGameState::WriteReplayGroup5500, &CGameState::ReadReplayGroup5500},
+    {&CGameState::WriteReplayChunk11, &CGameState::ReadReplayChunk11},
+    {&CGameState::WriteReplayGroup6500, &CGameState::ReadReplayGroup6500},
+    {&CGameState::WriteReplayGroup7000, &CGameState::ReadReplayGroup7000},
+};
+
+// The readers append to the lists; each input starts without entries.
+void EmptyLists(CGameState& s) {
+    s.m_itemLists = ItemLists{};
+    s.m_partyLists.party.clear();
+    s.m_partyLists.friends.clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tal::fuzz::Quiet();
+    GetGameState();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CGameState& s = GetGameState();
+    const std::span<const uint8_t> bytes(data, size);
+    for (const Chunk& c : kChunks) {
+        const int result = (s.*c.read)(bytes);
+        if (result > static_cast<int>(size)) __builtin_trap();
+    }
+    for (const Chunk& c : kChunks) {
+        const std::vector<uint8_t> written = (s.*c.write)();
+        const int result = (s.*c.read)(written);
+        if (result != static_cast<int>(written.size())) __builtin_trap();
+    }
+    EmptyLists(s);
+    return 0;
+}
