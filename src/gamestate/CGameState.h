@@ -534,8 +534,15 @@ public:
     void ClearHomunStatus();
     void ClearMercenaryStatus();
     // The player's (0x010F), homunculus's (0x0235) or mercenary's (0x029D)
-    // skill list as the server sends it; empty for any other id.
-    std::vector<uint8_t> GetSkillListPacket(uint16_t packetId) const;
+    // skill list as the server sends it; empty for any other id and for a
+    // list longer than the packet's 16-bit length can hold (1,771 skills).
+    std::vector<uint8_t> BuildSkillListPacket(uint16_t packetId) const;
+    // Packet 0x0983 that turns status icon 673 on with its value, and
+    // packet 470 with a map property value (ReplayStartPackets.cpp).
+    std::vector<uint8_t> BuildStatusIconPacket() const;
+    static std::vector<uint8_t> BuildMapPropertyPacket(uint16_t value);
+    // The value of status icon 673 (it lets window 40 open while positive).
+    int32_t GetNotifiedValue() const;
     // One 37-byte entry of those packets into a listed record; false when
     // the bytes end inside it.
     static bool ReadSkillListEntry(tal::ByteReader& reader, CSkillInfo& skill);
