@@ -201,6 +201,24 @@ public:
     bool IsIndexEquippedOrAmmo(int32_t index) const;
     bool IsEquippedInSet5Or6(int32_t index) const;
 
+    // The fifth and sixth equipment sets, the fifth's ammunition, the item
+    // worn at a location, counts of worn items and the merchant mirror list
+    // (ExtraEquipSets.cpp). Slot 15 of the fifth set is its ammunition.
+    ItemInfo GetEquipSet5Item(int slot) const;
+    ItemInfo GetEquipSet6Item(int slot) const;
+    void SetEquipSet5Item(const ItemInfo& item);
+    void SetEquipSet6Item(const ItemInfo& item);
+    void UnequipSet5Location(int32_t index, int32_t location);
+    void UnequipSet6Location(int32_t index, int32_t location);
+    void ClearEquipSet5();
+    void ClearEquipSet6();
+    void SetSet5AmmoIndex(int32_t index);
+    ItemInfo BuildEquipItem(int32_t index, int32_t location) const;
+    int CountEquipItems() const;
+    int CountCostumeItems() const;
+    // Indexes the inventory does not hold are skipped.
+    void FillMirrorList(int count, const uint16_t* indexes);
+
     // Item kinds, names and images (ItemHelpers.cpp).
     static bool IsKind4To15(int32_t type);
     static bool IsKind18(int32_t type);
@@ -792,6 +810,9 @@ public:
     NoticeState m_noticeState;
 
 private:
+    // Icon 695 shown while an ammunition index is set (with a game mode).
+    void ShowAmmunitionStatus(int32_t index);
+    void RefreshExtraSets();
     std::string BodySpritePath(int selector, int job, int sex, int costume, int mode);
     std::string HeadSpritePath(int selector, int job, int sex, int& hair);
     std::string AccessoryPath(int selector, int job, int sex, int hair, int headgear);

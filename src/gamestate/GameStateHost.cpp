@@ -52,6 +52,7 @@ CEffect* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }
 void GameStateHost::MoveEffectToActor(CEffect*, CGameActor*) {}
 void GameStateHost::SendWindowMsgWithArg(int, int, int) {}
 void GameStateHost::RefreshItemWindows() {}
+void GameStateHost::RefreshEquipSubView() {}
 void GameStateHost::RefreshStateWindows() {}
 void GameStateHost::PrintChatLine(const std::string&, uint32_t, int) {}
 void GameStateHost::NotifyAmmunitionDisplay() {}

@@ -124,6 +124,8 @@ public:
     // every open window that wants it redrawn (equipment and status).
     virtual void SendWindowMsgWithArg(int windowId, int message, int arg);
     virtual void RefreshItemWindows();
+    // The equipment window, when it exists, passes message 60 to its sub-view.
+    virtual void RefreshEquipSubView();
     virtual void RefreshStateWindows();
     // One chat line in a 24-bit colour with a line kind (0 plain).
     virtual void PrintChatLine(const std::string& text, uint32_t colour, int kind);

@@ -26,6 +26,7 @@ public:
                            std::to_string(arg));
     }
     void RefreshItemWindows() override { notices_.push_back("items"); }
+    void RefreshEquipSubView() override { notices_.push_back("equip subview"); }
     void RefreshStateWindows() override { notices_.push_back("state"); }
     void PrintChatLine(const std::string& text, uint32_t colour, int kind) override {
         chatLines.push_back(text);
