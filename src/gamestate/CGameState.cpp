@@ -107,6 +107,7 @@ void CGameState::InitSession() {
     }
 
     const uint32_t timer = tal::platform::TimeGetTime();
+    m_noticeState.reactionTime = timer;
     m_identity = IdentityState{};
     m_identity.startClockStamp =
         tal::MakeStartClockStamp(tal::UtcFieldsFromMs(tal::platform::TimeNowMs()), timer);

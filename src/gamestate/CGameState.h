@@ -730,6 +730,32 @@ public:
     static bool DecodeItemList(std::span<const uint8_t> value, ItemList& list);
     static bool DecodeItemSet(std::span<const uint8_t> value, TenSlotSet& set);
 
+    // Player flags, job tables and small operations (PlayerFlags.cpp).
+    // Keyed value 2, when set, is flushed to the server (0x0B11).
+    void FlushInstantVar1();
+    // The auto-feeding switches, each with its chat line, and the
+    // configuration requests (0x02D8, kinds 2 and 3).
+    void SetToggleFlag(bool on);
+    void SetHomunAutoFeedFlag(bool on);
+    void SendConfigFlag(uint8_t on);
+    void SendHomunAutoFeedConfig(uint8_t on);
+    // The base job of a mounted or costume variant; other ids unchanged.
+    static int GetBaseJob(int job);
+    int GetBaseLevelLimit(int job) const;
+    int GetJobLevelLimit(int job) const;
+    static bool IsId331Or1931(int unused1, int unused2, int id);
+    bool CanTargetActor(uint32_t actorId, int classId) const;
+    bool CanOfferAdoption(uint32_t actorId) const;
+    // False within 5,000 ms of the last true answer.
+    bool IsReactionCooldownOver();
+    std::string GetCurrentMapInfo() const;
+    // -1 asks about the player's own garment look.
+    bool IsTopLayer(int viewId);
+    void SetRankingDisplay(bool on, int kind);
+    void AddPendingNameId(uint32_t characterId);
+    void OnNameResolved(uint32_t characterId, const std::string& name);
+    bool ResetReplayFlags();
+
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;

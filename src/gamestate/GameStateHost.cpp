@@ -1,5 +1,7 @@
 #include "gamestate/GameStateHost.h"
 
+#include "network/CConnection.h"
+
 namespace tal {
 namespace {
 
@@ -69,6 +71,14 @@ void GameStateHost::SetEmblemVersion(int32_t, int32_t) {}
 bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }
 std::string GameStateHost::GetActorName(uint32_t) { return {}; }
 int32_t GameStateHost::GetActorJob(const CGameActor*) { return -1; }
+int GameStateHost::GetActorKind(const CGameActor*) { return -1; }
+int GameStateHost::GetActorBaseLevel(const CGameActor*) { return -1; }
+void GameStateHost::SendWindowText(int, int, const std::string&) {}
+void GameStateHost::SendManagerText(int, const std::string&) {}
+// The connection lies below the game state: the base sends on it.
+void GameStateHost::SendPacket(const std::vector<uint8_t>& packet) {
+    CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
+}
 int GameStateHost::GetStreamVolume() { return 0; }
 int GameStateHost::GetEffectVolume() { return 0; }
 void GameStateHost::SetStreamVolume(int) {}

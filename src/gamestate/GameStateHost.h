@@ -2,7 +2,8 @@
 // What the game state reaches above itself: managers of the application
 // shell, the content managers and the common windows, the world's map
 // properties and the running game mode. The higher subsystems derive from it
-// and install it before they call InitSession; this base reaches nothing.
+// and install it before they call InitSession; this base reaches nothing
+// above (its packets go to the program's connection, below).
 // Main thread only.
 #include <cstdint>
 #include <string>
@@ -155,6 +156,15 @@ public:
     virtual std::string GetActorName(uint32_t actorId);
     // The class id of an actor (non-null).
     virtual int32_t GetActorJob(const CGameActor* actor);
+    // An actor's kind byte and base level (non-null actor; -1 unknown).
+    virtual int GetActorKind(const CGameActor* actor);
+    virtual int GetActorBaseLevel(const CGameActor* actor);
+    // A text message to a window (skipped when it is not open), and to the
+    // window manager itself.
+    virtual void SendWindowText(int windowId, int message, const std::string& text);
+    virtual void SendManagerText(int message, const std::string& text);
+    // One request to the server on the program's connection.
+    virtual void SendPacket(const std::vector<uint8_t>& packet);
 
     // Options and chat commands. The sound manager's volumes, 0 to 127
     // (without one the getters answer 0); the skin manager's skin name; the

@@ -79,6 +79,8 @@ using TrailingWords = std::array<int32_t, 5>;
 // The ranking display's schedule, the reaction cool-down and the character
 // ids whose names a text waits for.
 struct NoticeState {
+    // The game mode copies a value here each time it raises keyed value 2.
+    int32_t keyedValueCopy = 0;
     int32_t rankingScheduleId = -1;
     uint32_t reactionTime = 0;  // ms of the platform clock
     std::set<uint32_t> pendingNameIds;

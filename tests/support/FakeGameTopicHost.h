@@ -91,7 +91,37 @@ public:
     void MakeWindow(int windowId) override { Note("MakeWindow " + std::to_string(windowId)); }
     void ApplyPlayerMount(int32_t value) override { Note("ApplyPlayerMount " + std::to_string(value)); }
 
+    // Requests as hex bytes, chat lines and text messages as text.
+    void SendPacket(const std::vector<uint8_t>& packet) override {
+        std::string hex = "SendPacket";
+        for (uint8_t b : packet) {
+            static const char digits[] = "0123456789ABCDEF";
+            hex += ' ';
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        Note(hex);
+    }
+    void PrintChatLine(const std::string& text, uint32_t colour, int kind) override {
+        Note("PrintChatLine " + text + " " + std::to_string(colour) + " " + std::to_string(kind));
+    }
+    void SendWindowText(int windowId, int message, const std::string& text) override {
+        Note("SendWindowText " + std::to_string(windowId) + " " + std::to_string(message) + " " + text);
+    }
+    void SendManagerText(int message, const std::string& text) override {
+        Note("SendManagerText " + std::to_string(message) + " " + text);
+    }
+    // The test actors' kind, base level, name and class.
+    int GetActorKind(const CGameActor*) override { return actorKind; }
+    int GetActorBaseLevel(const CGameActor*) override { return actorBaseLevel; }
+    std::string GetActorName(uint32_t) override { return actorName; }
+    int32_t GetActorJob(const CGameActor*) override { return actorJob; }
+
     std::set<int> openWindows;
+    int actorKind = 0;
+    int actorBaseLevel = 1;
+    std::string actorName;
+    int32_t actorJob = 0;
     std::vector<uint8_t> questState;
     EntryQueueReplayState queue;
     bool minEffect = false;
