@@ -505,7 +505,15 @@ public:
     std::string GetShortcutItemName(int index) const;
     void SetShortcutItemName(const std::string& text, int index);
     int GetShortcutSlotIndex(int visible, int bar) const;
-    void SetShortcutSlot(int kind, uint32_t id, int level, int visible, int bar);
+    // The slot setters (ShortcutSlots.cpp): slot 0..35 as seen in the bar's
+    // row of bank 0 or 1, the extra slots 0 and 1 (shown as 36 and 37), a
+    // slot's name and key. Each changed slot goes to the server (mode
+    // message 313); the setters answer the message's result.
+    int SetShortcutSlot(int kind, uint32_t id, int amount, int slot, int bank);
+    int SetExtraShortcutSlot(int kind, uint32_t id, int amount, int index);
+    void SetShortcutSlotName(const std::string& name, int32_t key, int slot);
+    void SetShortcutSlotKey(int32_t key, int slot);
+    void ClearShortcutKeys();
     void RefreshSkillSlots();
     // Slot n of bar 0 (0..37, 36 and 37 being the extra slots) or of bar 1
     // (0..35); an empty slot for any other.

@@ -41,7 +41,8 @@ void GameStateHost::RedrawHomunSkillWindows() {}
 void GameStateHost::RedrawMercSkillWindows() {}
 void GameStateHost::PlayWave(const std::string&) {}
 bool GameStateHost::IsMinEffectOn() { return false; }
-void GameStateHost::ShortcutSlotChanged(int, int, bool) {}
+int GameStateHost::AnnounceShortcutSlot(int, int) { return 0; }
+void GameStateHost::RemoveCooldownSlot(uint32_t, int, bool) {}
 uint32_t GameStateHost::GetPlayerActorId() { return 0; }
 bool GameStateHost::IsAdminAccount(uint32_t) { return false; }
 CGameActor* GameStateHost::GetActorByAID(uint32_t) { return nullptr; }

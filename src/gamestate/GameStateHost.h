@@ -98,9 +98,13 @@ public:
     virtual void PlayWave(const std::string& name);
     // The "/mineffect" chat-command toggle.
     virtual bool IsMinEffectOn();
-    // A shortcut slot was set or emptied: an emptied slot loses its
-    // cool-down display entry; either way the slot goes to the server.
-    virtual void ShortcutSlotChanged(int slot, int bar, bool emptied);
+    // Mode message 313: the game mode sends the slot of the bank to the
+    // server; its answer.
+    virtual int AnnounceShortcutSlot(int slot, int bank);
+    // The shortcut bar's cool-down display drops the first entry of the
+    // skill with that slot number (with onlyRunning, only while its end time
+    // lies ahead).
+    virtual void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning);
     // The id the player actor reports; 0 when no game mode runs.
     virtual uint32_t GetPlayerActorId();
     // The operator list of the start-up configuration.

@@ -29,8 +29,13 @@ public:
     void RedrawMercSkillWindows() override { Note("RedrawMercSkillWindows"); }
     void PlayWave(const std::string& name) override { Note("PlayWave " + name); }
     bool IsMinEffectOn() override { return minEffect; }
-    void ShortcutSlotChanged(int slot, int bar, bool emptied) override {
-        Note("ShortcutSlotChanged " + std::to_string(slot) + " " + std::to_string(bar) + (emptied ? " emptied" : ""));
+    int AnnounceShortcutSlot(int slot, int bank) override {
+        Note("Announce " + std::to_string(slot) + " " + std::to_string(bank));
+        return 1;
+    }
+    void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning) override {
+        Note("RemoveCooldown " + std::to_string(skillId) + " " + std::to_string(slotNumber) +
+             (onlyRunning ? " running" : ""));
     }
     uint32_t GetPlayerActorId() override { return playerId; }
     bool IsAdminAccount(uint32_t accountId) override { return admins.count(accountId) != 0; }
