@@ -626,7 +626,6 @@ public:
     static bool WeaponClassUsesSecondAttack(int job, int motionSet, int weaponClass);
     static bool HasModelWeaponMotion(int job, int64_t weaponClass);
     static float GetModelMotionRate(int job, int state, int weaponClass, int mode);
-    static int GetDualWieldClass(int weapon, int leftHand);
     // Script-backed: each answers its default when the call fails.
     int GetRealWeaponId(int item);
     std::string GetWeaponNameByClassNum(int item);
@@ -764,6 +763,24 @@ public:
     void OnNameResolved(uint32_t characterId, const std::string& name);
     bool ResetReplayFlags();
 
+    // Equipment, skill-window and script helpers (GameStateHelpers.cpp).
+    bool UnequipCostumeLocation(int32_t location);
+    // True before anything was saved, or when one of the ten texts changed.
+    bool EmotionHotkeysChanged() const;
+    void RefreshHomunSkillWindows();
+    void RefreshMercenarySkillWindows();
+    void RefreshSkillWindows();
+    // Gives back count of the first compose slot holding the item index.
+    void ReturnComposeItem(int32_t index, int32_t count);
+    bool ResetHotKeys();
+    // Rebuilds the skill tree tabs along the job's chain of inheritance.
+    void InitSkillTreeView();
+    int GetJobAtInheritLevel(int level);
+    void SetActorTimer(int32_t actorId, int32_t value);
+    // Kinds 0, 1 and 2; other kinds change nothing.
+    void SetPlayerLookValue(int32_t value, int kind);
+    bool IsPetAccessory(int itemId);
+
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
@@ -865,6 +882,10 @@ private:
 };
 
 CGameState& GetGameState();
+
+// The view kind of a right-hand and a left-hand item drawn together (0 when
+// neither is a dual weapon).
+int GetDualWeaponViewKind(int rightItemId, int leftItemId);
 
 // Below this much physical memory the client runs in its low-memory manner.
 inline constexpr uint64_t kLowMemoryBytes = 163'000'000;

@@ -63,6 +63,8 @@ struct LooksAndSex {
     int32_t drawnJob = 0;
     std::array<int32_t, 2> drawnJobLooks{};
     ViewedCharacter viewed;
+    // Kept here instead of in the player's actor (kinds 0, 1 and 2).
+    std::array<int32_t, 3> playerLookValues{};
 };
 
 // Filled once at start-up and only read afterwards; the texts stay in place.
