@@ -788,6 +788,8 @@ public:
     // Pins or unpins; true while at least one achievement stays tracked.
     bool ToggleTrackedAchievement(int32_t id);
     bool IsTrackedAchievement(int32_t id) const;
+    // Rebuilds the objective lines of a tracked achievement from its state.
+    void UpdateTrackedAchievementLines(int32_t id);
     bool HasEntries() const;
     // The two latest completions; outputs stay as set when there are fewer.
     void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
