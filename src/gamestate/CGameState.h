@@ -434,6 +434,9 @@ public:
     void AppendProhibitionLog(uint32_t targetId, uint32_t banTime);
     void RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime);
     int CountProhibitionsOfActor(uint32_t targetId);
+    // Both chat-ban logs ("ProhibitionLog.gd" and ".txt") written beside the
+    // client, where the binary one is read back; nothing for an empty list.
+    void WriteChatBanLog() const;
 
     void SetKeyedOption(int id, int value, int extra) { m_instantVar.Set(id, value, extra); }
     int GetKeyedOption(int id) const { return m_instantVar.Get(id); }
