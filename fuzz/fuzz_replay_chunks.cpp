@@ -1,8 +1,10 @@
-// Feeds each input to every reader of the game state's replay chunks (each
-// takes only its own group), then checks that what the writers make of the
+// Feeds each input to every reader of the replay's state chunks, the game
+// state's and the interface's (each takes only its own group), and to the
+// edit-state record reader; then checks that what the writers make of the
 // state afterwards reads back whole.
 #include "FuzzQuiet.h"
 #include "gamestate/CGameState.h"
+#include "ui/framework/UIReplayRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int result = (s.*c.read)(bytes);
         if (result > static_cast<int>(size)) __builtin_trap();
     }
+    const auto inside = [&](std::span<const uint8_t> part) {
+        return part.empty() || (part.data() >= data && part.data() + part.size() <= data + size);
+    };
+    tal::ui::ReadUIStateRecords(bytes, [&](int id, std::span<const uint8_t> state) {
+        if (id < 0 || id > 345 || !inside(state)) __builtin_trap();
+    });
+    int32_t dragAll = 0;
+    tal::ui::ReadDragAllRecords(bytes, dragAll);
+    tal::ui::ReadEmptyUIRecords(bytes);
+    const tal::ui::EditStateBody edits = tal::ui::ReadEditStateBody(bytes, 8);
+    if (edits.offset > static_cast<int>(size) || edits.texts.size() > 8) __builtin_trap();
+    for (const auto& text : edits.texts)
+        if (text && text->size() > tal::ui::kEditTextLimit) __builtin_trap();
+
     for (const Chunk& c : kChunks) {
         const std::vector<uint8_t> written = (s.*c.write)();
         const int result = (s.*c.read)(written);

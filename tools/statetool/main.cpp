@@ -1,12 +1,14 @@
 // statetool: writes the replay chunks of a sample game state.
 //   statetool make-corpus OUTDIR   seed inputs of the chunk fuzz target in
 //                                  OUTDIR/fuzz_replay_chunks: one file per
-//                                  chunk of a small sample state
+//                                  chunk of a small sample state, the
+//                                  interface chunks and an edit-state record
 #include "SampleGameState.h"
 
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
+#include "ui/framework/UIReplayRecords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,12 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// An edit-state record from its count field on, as playback reads it.
+std::vector<uint8_t> EditStateBody() {
+    const std::vector<uint8_t> record = tal::ui::MakeEditStateRecord(21, {{"tester01", false}, {"pw", true}});
+    return std::vector<uint8_t>(record.begin() + 10, record.end());
 }
 
 int MakeCorpus(const fs::path& dir) {
@@ -48,6 +56,10 @@ int MakeCorpus(const fs::path& dir) {
         {"chunk08_items", s.WriteReplayItems()},      {"chunk09_companions", s.WriteReplayCompanions()},
         {"chunk10_dungeon", s.WriteReplayGroup5500()}, {"chunk12_queue", s.WriteReplayGroup6500()},
         {"chunk13_shortcuts", s.WriteReplayGroup7000()},
+        {"chunk18_windows", tal::ui::MakeUIStateRecords({{34, {1, 2, 3}}, {0, {}}})},
+        {"chunk19_drag_all", tal::ui::MakeDragAllRecords(1)},
+        {"chunk20_empty", tal::ui::MakeEmptyUIRecords()},
+        {"edit_state_body", EditStateBody()},
     };
     bool ok = true;
     for (const auto& c : chunks) ok = WriteFile(dir / "fuzz_replay_chunks" / c.name, c.bytes) && ok;
