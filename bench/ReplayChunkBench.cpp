@@ -7,30 +7,13 @@
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/ReplayStateChunks.h"
 
 #include <cstring>
 #include <span>
 #include <vector>
 
 namespace {
-
-struct Chunk {
-    std::vector<uint8_t> (CGameState::*write)() const;
-    int (CGameState::*read)(std::span<const uint8_t>);
-};
-
-const Chunk kChunks[] = {
-    {&CGameState::WriteReplayStatus, &CGameState::ReadReplayStatus},
-    {&CGameState::WriteReplayGroup2000, &CGameState::ReadReplayGroup2000},
-    {&CGameState::WriteReplayGroup3500, &CGameState::ReadReplayGroup3500},
-    {&CGameState::WriteReplaySocial, &CGameState::ReadReplaySocial},
-    {&CGameState::WriteReplayItems, &CGameState::ReadReplayItems},
-    {&CGameState::WriteReplayCompanions, &CGameState::ReadReplayCompanions},
-    {&CGameState::WriteReplayGroup5500, &CGameState::ReadReplayGroup5500},
-    {&CGameState::WriteReplayChunk11, &CGameState::ReadReplayChunk11},
-    {&CGameState::WriteReplayGroup6500, &CGameState::ReadReplayGroup6500},
-    {&CGameState::WriteReplayGroup7000, &CGameState::ReadReplayGroup7000},
-};
 
 CGameState& FullState() {
     static CGameState* state = [] {
@@ -51,7 +34,7 @@ CGameState& FullState() {
 
 size_t ChunkBytes() {
     size_t total = 0;
-    for (const Chunk& c : kChunks) total += (FullState().*c.write)().size();
+    for (const ReplayStateChunk& c : kReplayStateChunks) total += (FullState().*c.write)().size();
     return total;
 }
 
@@ -68,12 +51,12 @@ void EmptyLists(CGameState& s) {
 
 void BM_ChunksWriteAndRead(benchmark::State& state) {
     CGameState& s = FullState();
-    std::vector<std::vector<uint8_t>> chunks(std::size(kChunks));
+    std::vector<std::vector<uint8_t>> chunks(std::size(kReplayStateChunks));
     for (auto _ : state) {
-        for (size_t i = 0; i < std::size(kChunks); ++i) chunks[i] = (s.*kChunks[i].write)();
+        for (size_t i = 0; i < std::size(kReplayStateChunks); ++i) chunks[i] = (s.*kReplayStateChunks[i].write)();
         EmptyLists(s);
-        for (size_t i = 0; i < std::size(kChunks); ++i)
-            if ((s.*kChunks[i].read)(chunks[i]) < 0) state.SkipWithError("a chunk was refused");
+        for (size_t i = 0; i < std::size(kReplayStateChunks); ++i)
+            if ((s.*kReplayStateChunks[i].read)(chunks[i]) < 0) state.SkipWithError("a chunk was refused");
     }
     if (s.m_itemLists.inventory.size() != 800) state.SkipWithError("the inventory did not come back");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ChunkBytes()));

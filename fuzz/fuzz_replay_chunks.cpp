@@ -4,6 +4,7 @@
 // state afterwards reads back whole.
 #include "FuzzQuiet.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/ReplayStateChunks.h"
 #include "ui/framework/UIReplayRecords.h"
 
 #include <cstddef>
@@ -12,24 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Chunk {
-    std::vector<uint8_t> (CGameState::*write)() const;
-    int (CGameState::*read)(std::span<const uint8_t>);
-};
-
-const Chunk kChunks[] = {
-    {&CGameState::WriteReplayStatus, &CGameState::ReadReplayStatus},
-    {&CGameState::WriteReplayGroup2000, &CGameState::ReadReplayGroup2000},
-    {&CGameState::WriteReplayGroup3500, &CGameState::ReadReplayGroup3500},
-    {&CGameState::WriteReplaySocial, &CGameState::ReadReplaySocial},
-    {&CGameState::WriteReplayItems, &CGameState::ReadReplayItems},
-    {&CGameState::WriteReplayCompanions, &CGameState::ReadReplayCompanions},
-    {&CGameState::WriteReplayGroup5500, &CGameState::ReadReplayGroup5500},
-    {&CGameState::WriteReplayChunk11, &CGameState::ReadReplayChunk11},
-    {&CGameState::WriteReplayGroup6500, &CGameState::ReadReplayGroup6500},
-    {&CGameState::WriteReplayGroup7000, &CGameState::ReadReplayGroup7000},
-};
 
 // The readers append to the lists; each input starts without entries.
 void EmptyLists(CGameState& s) {
@@ -49,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGameState& s = GetGameState();
     const std::span<const uint8_t> bytes(data, size);
-    for (const Chunk& c : kChunks) {
+    for (const ReplayStateChunk& c : kReplayStateChunks) {
         const int result = (s.*c.read)(bytes);
         if (result > static_cast<int>(size)) __builtin_trap();
     }
@@ -67,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& text : edits.texts)
         if (text && text->size() > tal::ui::kEditTextLimit) __builtin_trap();
 
-    for (const Chunk& c : kChunks) {
+    for (const ReplayStateChunk& c : kReplayStateChunks) {
         const std::vector<uint8_t> written = (s.*c.write)();
         const int result = (s.*c.read)(written);
         if (result != static_cast<int>(written.size())) __builtin_trap();

@@ -12,17 +12,6 @@ using ::testing::ElementsAre;
 
 constexpr int32_t kAmmo = 0x8000;
 
-ItemInfo Worn(int32_t index, int32_t wearState, const char* itemId = "1201") {
-    ItemInfo item;
-    item.index = index;
-    item.count = 3;
-    item.itemId = itemId;
-    item.identified = 1;
-    item.location = wearState;
-    item.wearState = wearState;
-    return item;
-}
-
 int AmmunitionIcons() {
     const ActiveStatusList& s = GetActiveStatuses();
     return static_cast<int>(std::count_if(s.begin(), s.end(), [](const ActiveStatus& a) { return a.id == 695; }));
@@ -30,7 +19,7 @@ int AmmunitionIcons() {
 
 TEST_F(ItemStateTest, FifthAndSixthSetsTakeItemsByLocation) {
     CGameState& s = gs();
-    s.SetEquipSet5Item(Worn(7, 0x0022));  // two slots (1 and 5)
+    s.SetEquipSet5Item(Worn(7, 0x0022, "1201", 3));  // two slots (1 and 5)
     EXPECT_EQ(s.GetEquipSet5Item(1).index, 7);
     EXPECT_EQ(s.GetEquipSet5Item(5).index, 7);
     EXPECT_EQ(s.GetEquipSet5Item(5).count, 1);  // a worn copy is marked

@@ -78,6 +78,14 @@ protected:
         return item;
     }
 
+    // An item worn at a location (its wear state), as the equip notices give it.
+    static ItemInfo Worn(int32_t index, int32_t wearState, const char* itemId = "1201", int32_t count = 1) {
+        ItemInfo item = Item(index, count, itemId, 4);
+        item.location = wearState;
+        item.wearState = wearState;
+        return item;
+    }
+
     // (index, count) of each entry, in list order.
     static std::vector<std::pair<int32_t, int32_t>> Pairs(const ItemList& list) {
         std::vector<std::pair<int32_t, int32_t>> out;

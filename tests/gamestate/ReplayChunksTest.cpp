@@ -1,5 +1,6 @@
 #include "SampleGameState.h"
 #include "gamestate/GameTopicTestSupport.h"
+#include "gamestate/ReplayStateChunks.h"
 #include "network/ReplayChunkRecords.h"
 
 #include <gmock/gmock.h>
@@ -17,26 +18,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-struct ChunkKind {
-    int id;
-    uint16_t begin;  // 0: the chunk holds no group
-    Bytes (CGameState::*write)() const;
-    int (CGameState::*read)(std::span<const uint8_t>);
-};
-
-// In the order the recorder writes them.
-const ChunkKind kChunks[] = {
-    {3, 1000, &CGameState::WriteReplayStatus, &CGameState::ReadReplayStatus},
-    {4, 2000, &CGameState::WriteReplayGroup2000, &CGameState::ReadReplayGroup2000},
-    {6, 3500, &CGameState::WriteReplayGroup3500, &CGameState::ReadReplayGroup3500},
-    {7, 4000, &CGameState::WriteReplaySocial, &CGameState::ReadReplaySocial},
-    {8, 4500, &CGameState::WriteReplayItems, &CGameState::ReadReplayItems},
-    {9, 5000, &CGameState::WriteReplayCompanions, &CGameState::ReadReplayCompanions},
-    {10, 5500, &CGameState::WriteReplayGroup5500, &CGameState::ReadReplayGroup5500},
-    {11, 0, &CGameState::WriteReplayChunk11, &CGameState::ReadReplayChunk11},
-    {12, 6500, &CGameState::WriteReplayGroup6500, &CGameState::ReadReplayGroup6500},
-    {13, 7000, &CGameState::WriteReplayGroup7000, &CGameState::ReadReplayGroup7000},
-};
+using ChunkKind = ReplayStateChunk;
+constexpr const auto& kChunks = kReplayStateChunks;
 
 const ChunkKind& Kind(int id) {
     return *std::find_if(std::begin(kChunks), std::end(kChunks), [id](const ChunkKind& k) { return k.id == id; });
@@ -107,7 +90,7 @@ TEST_F(ReplayChunksTest, WritersThenReadersRestoreAPopulatedState) {
     events.clear();
     CGameState& s = State();
     // Playback order: chunk 3 at the login mode, the rest at the game mode.
-    for (int id : {3, 6, 4, 8, 9, 7, 10, 11, 12, 13}) {
+    for (int id : kReplayStateReadOrder) {
         SCOPED_TRACE(id);
         const Bytes& bytes = written[static_cast<size_t>(&Kind(id) - kChunks)];
         EXPECT_EQ(Read(s, id, bytes), id == 11 ? 0 : static_cast<int>(bytes.size()));
@@ -187,7 +170,7 @@ TEST_F(ReplayChunksTest, DamagedChunksAreRefusedAndChangeNothing) {
     };
     std::vector<Case> cases;
     for (const ChunkKind& k : kChunks) {
-        if (k.begin == 0) continue;
+        if (k.id == 11) continue;
         const Bytes bytes = goodOf(k.id);
         cases.push_back({"empty", k.id, {}});
         cases.push_back({"another chunk's group", k.id, goodOf(k.id == 3 ? 4 : 3)});
@@ -229,7 +212,7 @@ TEST_F(ReplayChunksTest, DamagedChunksAreRefusedAndChangeNothing) {
 
     // Cut anywhere: refused, or every whole record up to the cut applied.
     for (const ChunkKind& k : kChunks) {
-        if (k.begin == 0) continue;
+        if (k.id == 11) continue;
         const Bytes bytes = goodOf(k.id);
         for (size_t n = 0; n < bytes.size(); ++n) {
             events.clear();
