@@ -12,6 +12,7 @@ inline void Quiet() {
     SetLogSink([](const std::string&) {});
     SetErrorMsgHandler([](const std::string&, int) { return 0; });
     SetChatLineHandler([](const std::string&, uint32_t) {});
+    SetNoticeBoxHandler([](const std::string&, const std::string&, int) { return 0; });
 }
 
 }  // namespace tal::fuzz

@@ -178,10 +178,10 @@ void CGameActor::OnWalkToCell(int x, int y, int speed, int keepSlide) {
     cellX = x;
     cellY = y;
     if (!found) {
-        // The companions' pending moves (command word set) end with it.
+        // The companions' pending moves end with it.
         CompanionBlocks& companions = GetGameState().m_companions;
-        for (CompanionCommand* command : {&companions.homunCommand, &companions.mercCommand})
-            if ((*command)[0] != 0) command->fill(0);
+        for (CompanionMoveTarget* target : {&companions.homunMoveTarget, &companions.mercMoveTarget})
+            if (target->set != 0) *target = {};
         SetState(kStand, keepSlide == 0 ? 1 : 0);
         return;
     }

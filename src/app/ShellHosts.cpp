@@ -114,7 +114,7 @@ void ShellLuaHost::AddSkill(int tab, int skillId, const std::string& name, int v
     skill.m_treePosition = value1;
     skill.m_treeValue1 = value2;
     skill.m_treeValue2 = value3;
-    GetGameState().m_skillLists.playerSkills.AddTabSkill(tab, skill);
+    GetGameState().m_skillLists.playerSkills.AddTreeSkill(tab, skill);
 }
 
 void ShellLuaHost::AddNeedSkill(int skillId, int neededId, int neededLevel) {

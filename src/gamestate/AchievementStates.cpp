@@ -97,6 +97,23 @@ bool CGameState::ToggleTrackedAchievement(int32_t id) {
     return false;
 }
 
+void CGameState::UpdateTrackedAchievementLines(int32_t id) {
+    std::vector<TrackedAchievement>& tracked = m_achievements.tracked;
+    auto entry = std::find_if(tracked.begin(), tracked.end(), [&](const TrackedAchievement& t) { return t.id == id; });
+    if (entry == tracked.end()) return;
+    const AchieveState state = GetAchievementState(id);
+    AchieveInfo info;
+    CAchievementMgr::Get().GetAchieveInfo(info, id);
+    entry->completed = state.completed;
+    if (info.uiType != 0 && info.uiType != 1) return;
+    // An entry pinned before its definition changed gets a line per objective.
+    if (entry->lines.size() < info.resources.size()) entry->lines.resize(info.resources.size());
+    for (size_t i = 0; i < info.resources.size(); ++i) {
+        const int32_t progress = i < state.progress.size() ? state.progress[i] : 0;
+        entry->lines[i] = MakeLine(info.resources[i], progress, info.uiType);
+    }
+}
+
 bool CGameState::IsTrackedAchievement(int32_t id) const {
     const std::vector<TrackedAchievement>& tracked = m_achievements.tracked;
     return std::any_of(tracked.begin(), tracked.end(), [&](const TrackedAchievement& t) { return t.id == id; });

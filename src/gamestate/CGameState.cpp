@@ -23,6 +23,7 @@
 #include "script/CPrivateAirplaneMgr.h"
 #include "script/MainLuaMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,7 @@ void CGameState::InitSession() {
     }
 
     const uint32_t timer = tal::platform::TimeGetTime();
+    m_noticeState.reactionTime = timer;
     m_identity = IdentityState{};
     m_identity.startClockStamp =
         tal::MakeStartClockStamp(tal::UtcFieldsFromMs(tal::platform::TimeNowMs()), timer);
@@ -139,10 +141,12 @@ void CGameState::InitSession() {
     m_effectWindowWords.words = {1, 0, 0, 0, 0, 0, 1, 1, static_cast<int32_t>(timer), 0, 1, 0, -1};
 
     m_companions.homun = HomunculusBlock{};
-    m_companions.homun.words = {-1, 1, 0, 999999, 0, 999999, 100, 0, 999999, 100, 100, 0};
+    const int32_t homun[] = {-1, 1, 0, 999999, 0, 999999, 100, 0, 999999, 100, 100, 0};
+    std::copy(std::begin(homun), std::end(homun), m_companions.homun.values.begin() + 8);
     m_companions.merc = MercenaryBlock{};
     m_companions.merc.id = -1;
-    m_companions.merc.words = {0, 999999, -1, 1, 0, 999999};
+    const int32_t merc[] = {0, 999999, -1, 1, 0, 999999};
+    std::copy(std::begin(merc), std::end(merc), m_companions.merc.values.begin() + 8);
 
     m_loginWords = LoginAccountWords{};
     m_loginWords.words = {0, -1, -1, 0};

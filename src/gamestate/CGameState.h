@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@ class CGameActor;
 class CLuaMgr;
 namespace tal {
 class ByteReader;
+class ChunkRecordWriter;
 }
 namespace tal {
 struct CompactItemEntry;
@@ -204,6 +206,24 @@ public:
     bool IsItemEquippedRefined(int32_t itemId, int32_t minRefine) const;
     bool IsIndexEquippedOrAmmo(int32_t index) const;
     bool IsEquippedInSet5Or6(int32_t index) const;
+
+    // The fifth and sixth equipment sets, the fifth's ammunition, the item
+    // worn at a location, counts of worn items and the merchant mirror list
+    // (ExtraEquipSets.cpp). Slot 15 of the fifth set is its ammunition.
+    ItemInfo GetEquipSet5Item(int slot) const;
+    ItemInfo GetEquipSet6Item(int slot) const;
+    void SetEquipSet5Item(const ItemInfo& item);
+    void SetEquipSet6Item(const ItemInfo& item);
+    void UnequipSet5Location(int32_t index, int32_t location);
+    void UnequipSet6Location(int32_t index, int32_t location);
+    void ClearEquipSet5();
+    void ClearEquipSet6();
+    void SetSet5AmmoIndex(int32_t index);
+    ItemInfo BuildEquipItem(int32_t index, int32_t location) const;
+    int CountEquipItems() const;
+    int CountCostumeItems() const;
+    // Indexes the inventory does not hold are skipped.
+    void FillMirrorList(int count, const uint16_t* indexes);
 
     // Item kinds, names and images (ItemHelpers.cpp).
     static bool IsKind4To15(int32_t type);
@@ -420,6 +440,9 @@ public:
     void AppendProhibitionLog(uint32_t targetId, uint32_t banTime);
     void RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime);
     int CountProhibitionsOfActor(uint32_t targetId);
+    // Both chat-ban logs ("ProhibitionLog.gd" and ".txt") written beside the
+    // client, where the binary one is read back; nothing for an empty list.
+    void WriteChatBanLog() const;
 
     void SetKeyedOption(int id, int value, int extra) { m_instantVar.Set(id, value, extra); }
     int GetKeyedOption(int id) const { return m_instantVar.Get(id); }
@@ -491,7 +514,15 @@ public:
     std::string GetShortcutItemName(int index) const;
     void SetShortcutItemName(const std::string& text, int index);
     int GetShortcutSlotIndex(int visible, int bar) const;
-    void SetShortcutSlot(int kind, uint32_t id, int level, int visible, int bar);
+    // The slot setters (ShortcutSlots.cpp): slot 0..35 as seen in the bar's
+    // row of bank 0 or 1, the extra slots 0 and 1 (shown as 36 and 37), a
+    // slot's name and key. Each changed slot goes to the server (mode
+    // message 313); the setters answer the message's result.
+    int SetShortcutSlot(int kind, uint32_t id, int amount, int slot, int bank);
+    int SetExtraShortcutSlot(int kind, uint32_t id, int amount, int index);
+    void SetShortcutSlotName(const std::string& name, int32_t key, int slot);
+    void SetShortcutSlotKey(int32_t key, int slot);
+    void ClearShortcutKeys();
     void RefreshSkillSlots();
     // Slot n of bar 0 (0..37, 36 and 37 being the extra slots) or of bar 1
     // (0..35); an empty slot for any other.
@@ -538,8 +569,15 @@ public:
     void ClearHomunStatus();
     void ClearMercenaryStatus();
     // The player's (0x010F), homunculus's (0x0235) or mercenary's (0x029D)
-    // skill list as the server sends it; empty for any other id.
-    std::vector<uint8_t> GetSkillListPacket(uint16_t packetId) const;
+    // skill list as the server sends it; empty for any other id and for a
+    // list longer than the packet's 16-bit length can hold (1,771 skills).
+    std::vector<uint8_t> BuildSkillListPacket(uint16_t packetId) const;
+    // Packet 0x0983 that turns status icon 673 on with its value, and
+    // packet 470 with a map property value (ReplayStartPackets.cpp).
+    std::vector<uint8_t> BuildStatusIconPacket() const;
+    static std::vector<uint8_t> BuildMapPropertyPacket(uint16_t value);
+    // The value of status icon 673 (it lets window 40 open while positive).
+    int32_t GetNotifiedValue() const;
     // One 37-byte entry of those packets into a listed record; false when
     // the bytes end inside it.
     static bool ReadSkillListEntry(tal::ByteReader& reader, CSkillInfo& skill);
@@ -597,7 +635,6 @@ public:
     static bool WeaponClassUsesSecondAttack(int job, int motionSet, int weaponClass);
     static bool HasModelWeaponMotion(int job, int64_t weaponClass);
     static float GetModelMotionRate(int job, int state, int weaponClass, int mode);
-    static int GetDualWieldClass(int weapon, int leftHand);
     // Script-backed: each answers its default when the call fails.
     int GetRealWeaponId(int item);
     std::string GetWeaponNameByClassNum(int item);
@@ -670,6 +707,89 @@ public:
     int HasStatus107() const;
     int HasStatus29() const;
 
+    // Replay chunks (ReplayStatusChunks.cpp, ReplayListChunks.cpp,
+    // ReplayCompanionChunks.cpp, ReplayManagerChunks.cpp). Each writer gives one
+    // whole chunk and changes nothing. Each reader answers the offset after
+    // its group's end record, or the end of the bytes when the group has none
+    // (every record up to there applied); -1 when the bytes are empty, hold
+    // another group or are damaged (a header or a value that runs past the
+    // end, also inside a list): such a chunk changes nothing. Lists are
+    // appended to, never emptied first.
+    std::vector<uint8_t> WriteReplayStatus() const;  // chunk 3
+    int ReadReplayStatus(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup2000() const;  // chunk 4
+    int ReadReplayGroup2000(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup3500() const;  // chunk 6
+    int ReadReplayGroup3500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplaySocial() const;  // chunk 7
+    int ReadReplaySocial(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayItems() const;  // chunk 8
+    int ReadReplayItems(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayCompanions() const;  // chunk 9
+    int ReadReplayCompanions(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup5500() const;  // chunk 10
+    int ReadReplayGroup5500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayChunk11() const;  // chunk 11: always empty
+    int ReadReplayChunk11(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup6500() const;  // chunk 12
+    int ReadReplayGroup6500(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> WriteReplayGroup7000() const;  // chunk 13
+    int ReadReplayGroup7000(std::span<const uint8_t> bytes);
+    // A list record: one nested group per entry (a ten-slot set as ten
+    // entries, empty slots too). The decoders append whole nested groups and
+    // stop at one of another kind; false, and nothing appended, when the
+    // value is damaged. A set takes at most ten entries, slot by slot.
+    static void EncodeMemberList(tal::ChunkRecordWriter& out, uint16_t key, const std::list<PartyMemberInfo>& list);
+    static bool DecodeMemberList(std::span<const uint8_t> value, std::list<PartyMemberInfo>& list);
+    static void EncodeItemList(tal::ChunkRecordWriter& out, uint16_t key, const ItemList& list);
+    static void EncodeItemSet(tal::ChunkRecordWriter& out, uint16_t key, const TenSlotSet& set);
+    static bool DecodeItemList(std::span<const uint8_t> value, ItemList& list);
+    static bool DecodeItemSet(std::span<const uint8_t> value, TenSlotSet& set);
+
+    // Player flags, job tables and small operations (PlayerFlags.cpp).
+    // Keyed value 2, when set, is flushed to the server (0x0B11).
+    void FlushInstantVar1();
+    // The auto-feeding switches, each with its chat line, and the
+    // configuration requests (0x02D8, kinds 2 and 3).
+    void SetToggleFlag(bool on);
+    void SetHomunAutoFeedFlag(bool on);
+    void SendConfigFlag(uint8_t on);
+    void SendHomunAutoFeedConfig(uint8_t on);
+    // The base job of a mounted or costume variant; other ids unchanged.
+    static int GetBaseJob(int job);
+    int GetBaseLevelLimit(int job) const;
+    int GetJobLevelLimit(int job) const;
+    static bool IsId331Or1931(int unused1, int unused2, int id);
+    bool CanTargetActor(uint32_t actorId, int classId) const;
+    bool CanOfferAdoption(uint32_t actorId) const;
+    // False within 5,000 ms of the last true answer.
+    bool IsReactionCooldownOver();
+    std::string GetCurrentMapInfo() const;
+    // -1 asks about the player's own garment look.
+    bool IsTopLayer(int viewId);
+    void SetRankingDisplay(bool on, int kind);
+    void AddPendingNameId(uint32_t characterId);
+    void OnNameResolved(uint32_t characterId, const std::string& name);
+    bool ResetReplayFlags();
+
+    // Equipment, skill-window and script helpers (GameStateHelpers.cpp).
+    bool UnequipCostumeLocation(int32_t location);
+    // True before anything was saved, or when one of the ten texts changed.
+    bool EmotionHotkeysChanged() const;
+    void RefreshHomunSkillWindows();
+    void RefreshMercenarySkillWindows();
+    void RefreshSkillWindows();
+    // Gives back count of the first compose slot holding the item index.
+    void ReturnComposeItem(int32_t index, int32_t count);
+    bool ResetHotKeys();
+    // Rebuilds the skill tree tabs along the job's chain of inheritance.
+    void InitSkillTreeView();
+    int GetJobAtInheritLevel(int level);
+    void SetActorTimer(int32_t actorId, int32_t value);
+    // Kinds 0, 1 and 2; other kinds change nothing.
+    void SetPlayerLookValue(int32_t value, int kind);
+    bool IsPetAccessory(int itemId);
+
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
@@ -677,6 +797,8 @@ public:
     // Pins or unpins; true while at least one achievement stays tracked.
     bool ToggleTrackedAchievement(int32_t id);
     bool IsTrackedAchievement(int32_t id) const;
+    // Rebuilds the objective lines of a tracked achievement from its state.
+    void UpdateTrackedAchievementLines(int32_t id);
     bool HasEntries() const;
     // The two latest completions; outputs stay as set when there are fewer.
     void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
@@ -741,8 +863,19 @@ public:
     MCStoreBackupSlot m_mcStoreInfoBackup;
     TrailingWords m_trailingWords{};
     WorldStateWords m_worldWords;
+    // Beside the groups above: the cart's counts, the shortcut slot keys and
+    // key mode, the memorial dungeon, the feeding switches and the notices.
+    CartLimits m_cartLimits;
+    ShortcutKeys m_shortcutKeys{};
+    ShortcutKeyMode m_shortcutKeyMode;
+    MemorialDungeonState m_memorialDungeon;
+    AutoFeedFlags m_autoFeed;
+    NoticeState m_noticeState;
 
 private:
+    // Icon 695 shown while an ammunition index is set (with a game mode).
+    void ShowAmmunitionStatus(int32_t index);
+    void RefreshExtraSets();
     std::string BodySpritePath(int selector, int job, int sex, int costume, int mode);
     std::string HeadSpritePath(int selector, int job, int sex, int& hair);
     std::string AccessoryPath(int selector, int job, int sex, int hair, int headgear);
@@ -761,6 +894,10 @@ private:
 };
 
 CGameState& GetGameState();
+
+// The view kind of a right-hand and a left-hand item drawn together (0 when
+// neither is a dual weapon).
+int GetDualWeaponViewKind(int rightItemId, int leftItemId);
 
 // Below this much physical memory the client runs in its low-memory manner.
 inline constexpr uint64_t kLowMemoryBytes = 163'000'000;

@@ -253,6 +253,10 @@ bool CGameState::OnItemUnequipped(int32_t location, int32_t index) {
 void CGameState::SetAmmoIndex(int32_t index) {
     m_identity.ammunitionIndex = index;
     RefreshEquipWindows();
+    ShowAmmunitionStatus(index);
+}
+
+void CGameState::ShowAmmunitionStatus(int32_t index) {
     tal::GameStateHost& host = tal::GetGameStateHost();
     if (!host.IsGameModeRunning()) return;
     const bool marked = HasAmmunitionStatus();

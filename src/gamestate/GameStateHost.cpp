@@ -1,5 +1,7 @@
 #include "gamestate/GameStateHost.h"
 
+#include "network/CConnection.h"
+
 namespace tal {
 namespace {
 
@@ -39,7 +41,8 @@ void GameStateHost::RedrawHomunSkillWindows() {}
 void GameStateHost::RedrawMercSkillWindows() {}
 void GameStateHost::PlayWave(const std::string&) {}
 bool GameStateHost::IsMinEffectOn() { return false; }
-void GameStateHost::ShortcutSlotChanged(int, int, bool) {}
+int GameStateHost::AnnounceShortcutSlot(int, int) { return 0; }
+void GameStateHost::RemoveCooldownSlot(uint32_t, int, bool) {}
 uint32_t GameStateHost::GetPlayerActorId() { return 0; }
 bool GameStateHost::IsAdminAccount(uint32_t) { return false; }
 CGameActor* GameStateHost::GetActorByAID(uint32_t) { return nullptr; }
@@ -52,6 +55,7 @@ CEffect* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }
 void GameStateHost::MoveEffectToActor(CEffect*, CGameActor*) {}
 void GameStateHost::SendWindowMsgWithArg(int, int, int) {}
 void GameStateHost::RefreshItemWindows() {}
+void GameStateHost::RefreshEquipSubView() {}
 void GameStateHost::RefreshStateWindows() {}
 void GameStateHost::PrintChatLine(const std::string&, uint32_t, int) {}
 void GameStateHost::NotifyAmmunitionDisplay() {}
@@ -69,6 +73,14 @@ int32_t GameStateHost::GetEmblemVersion(int32_t) { return 0; }
 bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }
 std::string GameStateHost::GetActorName(uint32_t) { return {}; }
 int32_t GameStateHost::GetActorJob(const CGameActor*) { return -1; }
+int GameStateHost::GetActorKind(const CGameActor*) { return -1; }
+int GameStateHost::GetActorBaseLevel(const CGameActor*) { return -1; }
+void GameStateHost::SendWindowText(int, int, const std::string&) {}
+void GameStateHost::SendManagerText(int, const std::string&) {}
+// The connection lies below the game state: the base sends on it.
+void GameStateHost::SendPacket(const std::vector<uint8_t>& packet) {
+    CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
+}
 int GameStateHost::GetStreamVolume() { return 0; }
 int GameStateHost::GetEffectVolume() { return 0; }
 void GameStateHost::SetStreamVolume(int) {}
@@ -85,6 +97,17 @@ bool GameStateHost::IsMonsterSnapOnNoSkill() { return false; }
 void GameStateHost::SetChatText(const std::string&) {}
 void GameStateHost::WhisperGreeting(const std::string&) {}
 void GameStateHost::RequestStatUp(int, int) {}
+std::vector<uint8_t> GameStateHost::SaveQuestState() { return {}; }
+void GameStateHost::ClearQuestList() {}
+void GameStateHost::RestoreQuestState(const std::vector<uint8_t>&) {}
+EntryQueueReplayState GameStateHost::GetEntryQueueState() { return {}; }
+void GameStateHost::SelectEntryQueue(int32_t) {}
+void GameStateHost::SetEntryQueueWaiting(uint8_t) {}
+void GameStateHost::SetEntryQueueName(const std::string&) {}
+void GameStateHost::SetEntryQueueSecondText(const std::string&) {}
+void GameStateHost::SetStandByInfo(const std::string&, int32_t, int32_t) {}
+void GameStateHost::MakeWindow(int) {}
+void GameStateHost::ApplyPlayerMount(int32_t) {}
 
 void SetGameStateHost(GameStateHost* host) { g_host = host; }
 

@@ -2,16 +2,34 @@
 // What the game state reaches above itself: managers of the application
 // shell, the content managers and the common windows, the world's map
 // properties and the running game mode. The higher subsystems derive from it
-// and install it before they call InitSession; this base reaches nothing.
+// and install it before they call InitSession; this base reaches nothing
+// above (its packets go to the program's connection, below).
 // Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CEffect;
 class CGameActor;
 class CLuaMgr;
 
 namespace tal {
+
+// What the replay's entry-queue chunk carries of the entry-queue manager and
+// its two windows (157 and 209).
+struct EntryQueueReplayState {
+    bool hasSelection = false;
+    int32_t selectedId = 0;
+    uint8_t waiting = 0;
+    std::string queueName;   // 24-byte fields of the manager
+    std::string secondText;
+    bool queueWindowOpen = false;
+    int32_t queueWindowNumber = 0;
+    bool standByWindowOpen = false;
+    int32_t standByFirst = 0;
+    int32_t standBySecond = 0;
+    std::string standByName;
+};
 
 class GameStateHost {
 public:
@@ -80,9 +98,13 @@ public:
     virtual void PlayWave(const std::string& name);
     // The "/mineffect" chat-command toggle.
     virtual bool IsMinEffectOn();
-    // A shortcut slot was set or emptied: an emptied slot loses its
-    // cool-down display entry; either way the slot goes to the server.
-    virtual void ShortcutSlotChanged(int slot, int bar, bool emptied);
+    // Mode message 313: the game mode sends the slot of the bank to the
+    // server; its answer.
+    virtual int AnnounceShortcutSlot(int slot, int bank);
+    // The shortcut bar's cool-down display drops the first entry of the
+    // skill with that slot number (with onlyRunning, only while its end time
+    // lies ahead).
+    virtual void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning);
     // The id the player actor reports; 0 when no game mode runs.
     virtual uint32_t GetPlayerActorId();
     // The operator list of the start-up configuration.
@@ -107,6 +129,8 @@ public:
     // every open window that wants it redrawn (equipment and status).
     virtual void SendWindowMsgWithArg(int windowId, int message, int arg);
     virtual void RefreshItemWindows();
+    // The equipment window, when it exists, passes message 60 to its sub-view.
+    virtual void RefreshEquipSubView();
     virtual void RefreshStateWindows();
     // One chat line in a 24-bit colour with a line kind (0 plain).
     virtual void PrintChatLine(const std::string& text, uint32_t colour, int kind);
@@ -138,6 +162,15 @@ public:
     virtual std::string GetActorName(uint32_t actorId);
     // The class id of an actor (non-null).
     virtual int32_t GetActorJob(const CGameActor* actor);
+    // An actor's kind byte and base level (non-null actor; -1 unknown).
+    virtual int GetActorKind(const CGameActor* actor);
+    virtual int GetActorBaseLevel(const CGameActor* actor);
+    // A text message to a window (skipped when it is not open), and to the
+    // window manager itself.
+    virtual void SendWindowText(int windowId, int message, const std::string& text);
+    virtual void SendManagerText(int message, const std::string& text);
+    // One request to the server on the program's connection.
+    virtual void SendPacket(const std::vector<uint8_t>& packet);
 
     // Options and chat commands. The sound manager's volumes, 0 to 127
     // (without one the getters answer 0); the skin manager's skin name; the
@@ -165,6 +198,26 @@ public:
     virtual void WhisperGreeting(const std::string& name);
     // Game-mode message 30: the server is asked to raise a stat.
     virtual void RequestStatUp(int statCode, int amount);
+
+    // Replay chunks. The quest manager's saved state; its quest list emptied;
+    // its state restored from saved bytes.
+    virtual std::vector<uint8_t> SaveQuestState();
+    virtual void ClearQuestList();
+    virtual void RestoreQuestState(const std::vector<uint8_t>& bytes);
+    // The entry-queue manager: an entry selected by id (no match leaves the
+    // selection), the waiting flag, the queue name and the second text; the
+    // stand-by window (209), when it exists, takes its name and numbers.
+    virtual EntryQueueReplayState GetEntryQueueState();
+    virtual void SelectEntryQueue(int32_t entryId);
+    virtual void SetEntryQueueWaiting(uint8_t waiting);
+    virtual void SetEntryQueueName(const std::string& name);
+    virtual void SetEntryQueueSecondText(const std::string& text);
+    virtual void SetStandByInfo(const std::string& name, int32_t first, int32_t second);
+    // UIWindowMgr::MakeWindow.
+    virtual void MakeWindow(int windowId);
+    // The player object, when there is one, takes the mount value (its
+    // operation 53, then message 105 for a mount, 106 for none).
+    virtual void ApplyPlayerMount(int32_t value);
 };
 
 // Null uninstalls.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct SkillDelayIds {
 struct ChatWindowMaps {
     std::map<int, int> first;
     std::map<int, int> second;
+    // The chat input's send mode (1, 2 or 3), set by the chat window and
+    // tested by the key handling, and the word stored after it.
+    int32_t sendMode = 0;
+    int32_t sendModeWord = 0;
 };
 
 // A delay record of the skill-delay list; its users give it its fields.
@@ -70,3 +75,21 @@ struct KeepAliveWords {
 };
 
 using TrailingWords = std::array<int32_t, 5>;
+
+// The ranking display's schedule, the reaction cool-down and the character
+// ids whose names a text waits for.
+struct NoticeState {
+    // The game mode copies a value here each time it raises keyed value 2.
+    int32_t keyedValueCopy = 0;
+    int32_t rankingScheduleId = -1;
+    uint32_t reactionTime = 0;  // ms of the platform clock
+    std::set<uint32_t> pendingNameIds;
+};
+
+// What the memorial-dungeon window shows.
+struct MemorialDungeonState {
+    int32_t state = 0;  // 1: the dungeon window is to be open
+    std::array<int32_t, 4> values{};
+    std::string name;
+    std::array<int32_t, 3> shownValues{};
+};

@@ -15,6 +15,16 @@ struct ShortcutMaps {
 };
 
 using ShortcutNames = std::array<std::string, 36>;
+using ShortcutKeys = std::array<int32_t, 36>;
+
+// The window procedure and the window manager's shortcut keys act only while
+// the mode is on and not suspended.
+struct ShortcutKeyMode {
+    int32_t on = 0;
+    int32_t toggled = 0;  // flipped by a game-mode request, tested by its input step
+    int32_t suspended = 0;
+    int32_t afterSuspended = 0;
+};
 
 // One key binding of the data scripts' hot key lists; a failed lookup gives
 // 0, 0 and two empty texts.

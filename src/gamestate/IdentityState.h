@@ -4,6 +4,16 @@
 #include <array>
 #include <cstdint>
 
+// Status parameters are numbered by the server's status notices.
+inline constexpr int kStatusParamCount = 64;
+
+// The block of five words and five 48-byte records that the packet handlers
+// keep beside the weight; its users give it its meaning.
+struct StatusRecordBlock {
+    std::array<int32_t, 5> words{};
+    std::array<std::array<uint8_t, 48>, 5> records{};
+};
+
 struct IdentityState {
     uint8_t flag = 0;
     int32_t word = 0;
@@ -25,4 +35,24 @@ struct IdentityState {
     int32_t money = 0;
     int32_t shiftState = 0;
     uint32_t startClockStamp = 0;
+
+    // The status words of the status notices by parameter number. The basic
+    // stats (13 to 18) and the money (20) have their fields above, the four
+    // experience values (1, 2, 22, 23) are 64-bit and have theirs below.
+    std::array<int32_t, kStatusParamCount> statusParams{};
+    int64_t baseExp = 0;       // parameter 1
+    int64_t jobExp = 0;        // parameter 2
+    int64_t baseExpNext = 0;   // parameter 22
+    int64_t jobExpNext = 0;    // parameter 23
+    int32_t guildSkillPoints = 0;  // the guild skill list notice; the guild skill window shows it
+    std::array<int32_t, 2> skillListValues{};  // the skill list window reads them
+    int32_t lookUpdateValue = 0;  // the player object's look update reads it
+    StatusRecordBlock recordBlock;
+    int32_t lastFoundActor = 0;  // stored by the last actor lookup of the game state
+    // Non-zero: some jobs are drawn in their mounted form.
+    int32_t mountValue = 0;
+    uint8_t side = 0;  // compared with the side byte of other actors
+    int32_t partnerId = 0;  // non-zero when the character has a partner
+    // The inventory holds this many items more than 100.
+    int32_t inventoryExpansion = 0;
 };

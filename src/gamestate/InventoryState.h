@@ -53,4 +53,12 @@ struct ExtraTenSlotSets {
     TenSlotSet set5;
     TenSlotSet set6;
     TenSlotSet third;
+    int32_t set5AmmoIndex = 0;  // inventory index of the fifth set's ammunition, 0 for none
+};
+
+struct CartLimits {
+    int32_t count = 0;
+    int32_t maxCount = 0;
+    int32_t weight = 0;
+    int32_t maxWeight = 0;
 };

@@ -177,7 +177,7 @@ bool CGameState::GetWeaponViewKind(int job, int motionSet, int weapon, int leftH
     if (!(leftHand < 0 || (leftHand == 0 && weapon < kWeaponClassCount))) {
         const bool dualWielder = In(job, {{12, 12}, {4013, 4013}, {4035, 4035}, {4059, 4059}, {4065, 4065}, {4101, 4101}});
         if (dualWielder && GetItemClassNum(leftHand) > 0)
-            cls = GetDualWieldClass(weapon, leftHand);
+            cls = GetDualWeaponViewKind(weapon, leftHand);
         else
             cls = GetItemClassNum(weapon);
     }

@@ -25,13 +25,6 @@ std::string CGameState::GetWeaponNameByClassNum(int item) {
 
 int CGameState::GetShieldViewClass(int item) { return GetItemTableEntry(item)->classNum; }
 
-// Least stand-in until the two-weapon rules exist: the class of the one item
-// that is held.
-int CGameState::GetDualWieldClass(int weapon, int leftHand) {
-    if (weapon == 0 && leftHand == 0) return 0;
-    return GetItemClassNum(weapon != 0 ? weapon : leftHand);
-}
-
 bool CGameState::IsRobeDrawnOnTop(int action, int motion, int useRidingForm) {
     bool onTop = true;
     const OwnLooks& own = m_looks.own;

@@ -12,6 +12,9 @@ using CharacterName = std::array<char, 64>;  // at most 63 bytes and the termina
 struct LoginSelectionData {
     std::array<char, 64> text{};
     std::array<uint8_t, 1632> characterSelection{};
+    // Read by the login mode and the character-selection window.
+    std::array<int32_t, 6> selectionFlags{};
+    int32_t serverSideSelection = 0;
 };
 
 // Every per-job look and sound table is indexed by the job slot: jobs above
@@ -42,12 +45,26 @@ struct OwnLooks {
     int32_t bodyViewId2 = 0;
 };
 
+// The character whose equipment the player is viewing.
+struct ViewedCharacter {
+    std::array<int32_t, 9> looks{};  // in the order the equipment-view notice gives them
+    std::array<char, 24> name{};     // zero-padded
+};
+
 struct LooksAndSex {
     int32_t characterCount = 0;  // records in the last character list
     int32_t sex = 0;             // cached copy of sexAuthoritative
     OwnLooks own;
     int32_t sexAuthoritative = 0;
     int32_t mechanicalArmour = 0;  // non-zero while riding the mechanical armour
+    // The look that only the selected character's record fills.
+    int32_t selectionLook = 0;
+    // What the player object receives: the job as it is drawn and two looks.
+    int32_t drawnJob = 0;
+    std::array<int32_t, 2> drawnJobLooks{};
+    ViewedCharacter viewed;
+    // Kept here instead of in the player's actor (kinds 0, 1 and 2).
+    std::array<int32_t, 3> playerLookValues{};
 };
 
 // Filled once at start-up and only read afterwards; the texts stay in place.

@@ -47,4 +47,5 @@ struct OptionBlock {
     int32_t emblemFrame = 0;  // a frame around guild emblems
     int32_t extendDamage = 1;
     int32_t showMapName = 1;
+    uint8_t showGuildEmblem = 0;  // "Guild Emblem On" / "Guild Emblem Off"
 };

@@ -1,9 +1,15 @@
 #pragma once
 // The party and friend member groups of the game state; the party and friend
 // operations fill them.
+#include <array>
 #include <cstdint>
 #include <list>
+#include <span>
 #include <string>
+
+namespace tal {
+class ChunkRecordWriter;
+}
 
 struct PartyMemberInfo {
     int32_t valid = 0;
@@ -17,6 +23,13 @@ struct PartyMemberInfo {
     uint16_t job = 0;
     uint16_t baseLevel = 0;
     int32_t dead = 0;
+
+    // The member's nested group in the replay's social chunk (keys 251 to
+    // 260; job, base level and the dead flag are not carried). The decoder
+    // answers the bytes it used, -1 when the bytes are empty, damaged or of
+    // another group (the record then stays as it was).
+    void EncodeReplay(tal::ChunkRecordWriter& out) const;
+    int DecodeReplay(std::span<const uint8_t> bytes);
 };
 
 struct MiniPartySlot {
@@ -30,4 +43,8 @@ struct PartyLists {
     std::list<PartyMemberInfo> friends;
     // 1 while friends' log-ins and log-outs are announced ("/loginout").
     int32_t loginNotice = 0;
+    std::array<int32_t, 3> settings{};  // shown by the party setting window
+    uint8_t refuseInvitations = 0;
+    int32_t setting = 0;  // tested for 0 by the party windows
+    std::array<std::string, 2> texts;
 };

@@ -5,6 +5,13 @@
 #include <cstring>
 #include <string>
 
+// Read by the pet and homunculus feeding schedules: 1 while feeding is left
+// to the client.
+struct AutoFeedFlags {
+    uint8_t pet = 0;
+    uint8_t homun = 0;
+};
+
 struct PetRecord {
     int32_t id = 0;        // -1 while no pet is out
     int32_t nameFlag = 0;  // set: the pet window draws the name in green

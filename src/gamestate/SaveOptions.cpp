@@ -4,6 +4,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/OptionKeys.h"
+#include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "foundation/UserNotice.h"
 #include "platform/Fs.h"
@@ -21,9 +22,18 @@ constexpr const char* kOptionFile = "SaveData\\OptionInfo.lua";
 // one the client wrote, and is left as it is.
 constexpr uint32_t kMaxOptionFile = 4u << 20;
 
+// A line is formatted into 200 bytes with its terminator.
+constexpr size_t kMaxLine = 199;
+
 void AppendLine(std::string& file, const std::string& key, const std::string& value) {
     // Keys can be message texts: quoted like values, no key can end the line.
-    file += "OptionInfoList[" + tal::lua::Quote(key) + "] = " + value + "\r\n";
+    const std::string line = "OptionInfoList[" + tal::lua::Quote(key) + "] = " + value + "\r\n";
+    // A cut line would no longer be Lua; the option keeps its default instead.
+    if (line.size() > kMaxLine) {
+        tal::Logf("option %s not saved: its line is longer than %zu bytes", key.c_str(), kMaxLine);
+        return;
+    }
+    file += line;
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ struct WorldBlock {
     int32_t startX = 0;
     int32_t startY = 0;
     int32_t startDir = 0;
+    std::array<int32_t, 2> newWorldValues{-1, -1};  // a new world resets both
+    uint8_t mapChangeExtra = 0;  // the extra byte of the last map-change notice
+    int32_t mapHasProperty9 = 0;  // set from the map property table on entering a map
 };
 
 struct GameModeWords {
@@ -33,6 +36,9 @@ struct GameModeWords {
     int32_t shiftSource1 = 0;
     int32_t shiftSource2 = 0;
     int32_t lastWord = 0;
+    std::array<int32_t, 2> inputStepValues{};  // read by the game mode's input step
+    // The value that the map-entry handlers test, and the two after it.
+    std::array<int32_t, 3> mapEntryValues{};
 };
 
 struct PingAndEmotionLists {

@@ -24,9 +24,21 @@ std::array<ShortcutSlot, kShortcutBarSlots>* Bar(SkillShortcutBlocks& blocks, in
 
 bool InBar(int slot) { return slot >= 0 && slot < kShortcutBarSlots; }
 
-void EmptySlot(std::array<ShortcutSlot, kShortcutBarSlots>& slots, int slot, int bar) {
-    slots[static_cast<size_t>(slot)] = ShortcutSlot{};
-    tal::GetGameStateHost().ShortcutSlotChanged(slot, bar, true);
+// Empties a slot: a skill's slot leaves the cool-down display first; the
+// slot goes to the server.
+int EmptySlot(std::array<ShortcutSlot, kShortcutBarSlots>& slots, int target, int cooldownSlot, int kind, int bank) {
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    ShortcutSlot& record = slots[static_cast<size_t>(target)];
+    if (kind != 0) host.RemoveCooldownSlot(record.id, cooldownSlot, false);
+    record = ShortcutSlot{};
+    return host.AnnounceShortcutSlot(target, bank);
+}
+
+// A bank's row offset moves a number of pages on, wrapping at 36 slots.
+int Shifted(int slot, int rowOffset) {
+    if (rowOffset == 0) return slot;
+    const int shifted = slot + kSlotsPerPage * rowOffset;
+    return shifted >= kShortcutBarSlots ? shifted - kShortcutBarSlots : shifted;
 }
 
 }  // namespace
@@ -83,25 +95,63 @@ int CGameState::GetShortcutSlotIndex(int visible, int bar) const {
     return slot;
 }
 
-void CGameState::SetShortcutSlot(int kind, uint32_t id, int level, int visible, int bar) {
-    auto* slots = Bar(m_skillShortcuts, bar);
-    const int slot = GetShortcutSlotIndex(visible, bar);
-    // A page or position outside the bar names no slot.
-    if (!slots || !InBar(slot)) return;
-    if (id == 0) {
-        EmptySlot(*slots, slot, bar);
-        return;
-    }
-    // The same item or skill leaves the place it held on the shown page.
-    const int pageStart = slot / kSlotsPerPage * kSlotsPerPage;
-    const bool byLevel = kind != 0 && IsLevelUseSkill(static_cast<int>(id));
-    for (int i = pageStart; i < pageStart + kSlotsPerPage; ++i) {
+int CGameState::SetShortcutSlot(int kind, uint32_t id, int amount, int slot, int bank) {
+    auto* slots = Bar(m_skillShortcuts, bank);
+    if (!slots) return 0;
+    const int page = m_shortcutMaps.nameRow;
+    const int rowOffset = bank == 0 ? m_skillShortcuts.bar0Page : m_skillShortcuts.bar1Page;
+    const int base = Shifted(kSlotsPerPage * page, rowOffset);
+    const int target = Shifted(slot, rowOffset);
+    // A page, offset or position outside the bank names no slot.
+    if (!InBar(slot) || !InBar(target)) return 0;
+    if (id == 0) return EmptySlot(*slots, target, slot, kind, bank);
+
+    // What the shown page already holds of the same thing leaves it.
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    const bool byLevel = IsLevelUseSkill(static_cast<int>(id));
+    for (int i = base; i < base + kSlotsPerPage && InBar(i); ++i) {
         ShortcutSlot& other = (*slots)[static_cast<size_t>(i)];
-        if (other.kind == kind && other.id == id && (!byLevel || other.count == level)) other = ShortcutSlot{};
+        if (other.id != id || other.kind != kind || (byLevel && other.count != amount)) continue;
+        if (other.kind != 0) host.RemoveCooldownSlot(other.id, kSlotsPerPage * page + (i - base), true);
+        other = ShortcutSlot{};
+        host.AnnounceShortcutSlot(i, bank);
     }
-    (*slots)[static_cast<size_t>(slot)] = {static_cast<uint8_t>(kind), id, static_cast<uint16_t>(level)};
-    tal::GetGameStateHost().ShortcutSlotChanged(slot, bar, false);
+    (*slots)[static_cast<size_t>(target)] = {static_cast<uint8_t>(kind), id, static_cast<uint16_t>(amount)};
+    return host.AnnounceShortcutSlot(target, bank);
 }
+
+int CGameState::SetExtraShortcutSlot(int kind, uint32_t id, int amount, int index) {
+    if (index < 0 || index >= kExtraSlots) return 0;
+    tal::GameStateHost& host = tal::GetGameStateHost();
+    for (int e = 0; e < kExtraSlots; ++e) {
+        ShortcutSlot& held = m_skillShortcuts.bar0Extra[static_cast<size_t>(e)];
+        const bool same = held.id == id && held.count == amount && held.kind == kind;
+        if (!same && !(held.id == id && !IsLevelUseSkill(static_cast<int>(held.id)))) continue;
+        held = ShortcutSlot{};
+        host.AnnounceShortcutSlot(kShortcutBarSlots + e, 0);
+    }
+    ShortcutSlot& slot = m_skillShortcuts.bar0Extra[static_cast<size_t>(index)];
+    slot = id == 0 ? ShortcutSlot{} : ShortcutSlot{static_cast<uint8_t>(kind), id, static_cast<uint16_t>(amount)};
+    return host.AnnounceShortcutSlot(kShortcutBarSlots + index, 0);
+}
+
+void CGameState::SetShortcutSlotName(const std::string& name, int32_t key, int slot) {
+    const int first = kSlotsPerPage * m_shortcutMaps.nameRow;
+    for (int i = first; i < first + kSlotsPerPage && InBar(i); ++i) {
+        if (m_shortcutNames[static_cast<size_t>(i)] != name || m_shortcutKeys[static_cast<size_t>(i)] != key) continue;
+        m_shortcutNames[static_cast<size_t>(i)] = kNoName;
+        m_shortcutKeys[static_cast<size_t>(i)] = 0;
+    }
+    if (!InBar(slot)) return;
+    m_shortcutNames[static_cast<size_t>(slot)] = name.empty() ? kNoName : name;
+    m_shortcutKeys[static_cast<size_t>(slot)] = name.empty() ? 0 : key;
+}
+
+void CGameState::SetShortcutSlotKey(int32_t key, int slot) {
+    if (InBar(slot)) m_shortcutKeys[static_cast<size_t>(slot)] = key;
+}
+
+void CGameState::ClearShortcutKeys() { m_shortcutKeys.fill(0); }
 
 void CGameState::RefreshSkillSlots() {
     for (int bar = 0; bar < 2; ++bar) {
@@ -109,7 +159,8 @@ void CGameState::RefreshSkillSlots() {
         for (int i = 0; i < kShortcutBarSlots; ++i) {
             const ShortcutSlot& s = slots[static_cast<size_t>(i)];
             // Guild skills stop working with the guild membership.
-            if (s.id != 0 && s.kind != 0 && s.id >= kFirstGuildSkill && s.id <= kLastGuildSkill) EmptySlot(slots, i, bar);
+            if (s.id != 0 && s.kind != 0 && s.id >= kFirstGuildSkill && s.id <= kLastGuildSkill)
+                EmptySlot(slots, i, i, s.kind, bar);
         }
     }
 }

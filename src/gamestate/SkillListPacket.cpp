@@ -1,5 +1,6 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ constexpr uint16_t kMercSkillList = 0x029D;
 constexpr size_t kHeaderBytes = 4;
 constexpr size_t kEntryBytes = 37;
 constexpr size_t kNameBytes = 24;
-// The packet's length field is 16 bits; entries past it are not sent.
+// The packet's length field is 16 bits: 1,771 entries fit.
 constexpr size_t kMaxEntries = (0xFFFF - kHeaderBytes) / kEntryBytes;
 
 void WriteEntry(tal::ByteWriter& w, const CSkillInfo& s) {
@@ -44,7 +45,7 @@ bool CGameState::ReadSkillListEntry(tal::ByteReader& reader, CSkillInfo& skill) 
     return true;
 }
 
-std::vector<uint8_t> CGameState::GetSkillListPacket(uint16_t packetId) const {
+std::vector<uint8_t> CGameState::BuildSkillListPacket(uint16_t packetId) const {
     const std::list<CSkillInfo>* list = nullptr;
     if (packetId == kPlayerSkillList)
         list = &m_skillLists.playerSkills.m_skills;
@@ -55,11 +56,16 @@ std::vector<uint8_t> CGameState::GetSkillListPacket(uint16_t packetId) const {
     else
         return {};
 
-    const size_t count = std::min(list->size(), kMaxEntries);
+    // A length that wrapped would make the reader take the wrong entries, and
+    // a cut list would lose skills without a word: no packet is made.
+    if (list->size() > kMaxEntries) {
+        tal::Logf("skill list packet 0x%04X not recorded: %zu skills do not fit its length field", packetId,
+                  list->size());
+        return {};
+    }
     tal::ByteWriter w;
     w.U16(packetId);
-    w.U16(static_cast<uint16_t>(kHeaderBytes + count * kEntryBytes));
-    size_t written = 0;
-    for (auto it = list->begin(); written < count; ++it, ++written) WriteEntry(w, *it);
+    w.U16(static_cast<uint16_t>(kHeaderBytes + list->size() * kEntryBytes));
+    for (const CSkillInfo& skill : *list) WriteEntry(w, skill);
     return w.Bytes();
 }

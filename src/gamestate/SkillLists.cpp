@@ -42,7 +42,10 @@ CSkillInfo CGameState::GetSkillInfo(int skillId) {
     if (IsHomunSkill(skillId)) return GetHomunSkillInfo(skillId);
     if (IsMercenarySkill(skillId)) return GetMercenarySkillInfo(skillId);
     if (IsGuildSkill(skillId)) return GetGuildSkillInfo(skillId);
-    return m_skillLists.playerSkills.GetSkillInfo(skillId);
+    // The bundle answers a missing skill with id -1; the game state's own
+    // answer is the empty record.
+    const CSkillInfo* owned = m_skillLists.playerSkills.FindInSkillList(skillId);
+    return owned ? *owned : CSkillInfo();
 }
 
 CSkillInfo CGameState::GetHomunSkillInfo(int skillId) const { return FirstWithId(m_skillLists.homunSkills, skillId); }
@@ -67,7 +70,7 @@ bool CGameState::UpdateSkill(const CSkillInfo& skill, bool refresh, bool takeTyp
         tabbed->m_attackRange = copy.m_attackRange;
         tabbed->m_learnedLevel = copy.m_learnedLevel;
     } else if (copy.m_listed) {
-        if (CSkillInfo* fresh = bundle.FindNewSkill(id)) {
+        if (CSkillInfo* fresh = bundle.FindOutsideSkill(id)) {
             fresh->m_type = copy.m_type;
             fresh->m_level = copy.m_level;
             fresh->m_spCost = copy.m_spCost;
@@ -76,7 +79,7 @@ bool CGameState::UpdateSkill(const CSkillInfo& skill, bool refresh, bool takeTyp
         } else {
             copy.m_treePosition = -1;
             copy.m_treeValue2 = 0;
-            bundle.AddNewSkill(copy);
+            bundle.AddOutsideSkill(copy);
         }
     } else {
         listed = false;
@@ -89,7 +92,7 @@ bool CGameState::UpdateSkill(const CSkillInfo& skill, bool refresh, bool takeTyp
     }
 
     tal::GameStateHost& host = tal::GetGameStateHost();
-    if (CSkillInfo* owned = bundle.FindOwnedSkill(id)) {
+    if (CSkillInfo* owned = bundle.FindInSkillList(id)) {
         owned->m_level = skill.m_level;
         owned->m_spCost = skill.m_spCost;
         owned->m_attackRange = skill.m_attackRange;
@@ -124,11 +127,11 @@ void CGameState::RefreshSkillLevel(int skillId) {
     CPlayerSkillBundle& bundle = m_skillLists.playerSkills;
     tal::GameStateHost& host = tal::GetGameStateHost();
     if (CSkillInfo* tabbed = bundle.FindSkill(skillId)) {
-        const auto [found, level] = bundle.GetPendingLevel(skillId);
+        const auto [found, level] = bundle.FindLevelChange(skillId);
         if (found) tabbed->m_level = level;
         host.RedrawSkillWindows();
         return;
     }
-    bundle.RemoveOwnedSkill(skillId);
-    if (bundle.RemoveNewSkill(skillId)) host.RedrawSkillWindows();
+    bundle.RemoveFromSkillList(skillId);
+    if (bundle.RemoveOutsideSkill(skillId)) host.RedrawSkillWindows();
 }

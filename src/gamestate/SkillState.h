@@ -24,29 +24,51 @@ struct SkillValueTables {
     std::vector<int> mercSkillValues;
 };
 
+// The companions' status values are kept in the order the status notices
+// store them; their users give them their meaning.
 struct HomunculusBlock {
+    static constexpr size_t kHunger = 18;
+    static constexpr size_t kWarnedHunger = 30;  // the hunger value last warned about
+    static constexpr size_t kClearedFirst = 21;  // six words that clearing the status zeroes
     int32_t id = -1;  // -1: no homunculus
     std::array<char, 32> name{};
-    std::array<uint8_t, 32> bytes{};
-    std::array<int32_t, 12> words{};
+    std::array<int32_t, 32> values{};
 };
 
 struct MercenaryBlock {
+    static constexpr size_t kClearedFirst = 19;
     int32_t id = 0;
     std::array<char, 32> name{};
-    std::array<uint8_t, 32> bytes{};
-    std::array<int32_t, 6> words{};
+    std::array<int32_t, 27> values{};
 };
 
-// A companion command of the AI host: command, x, y, skill level, skill id,
-// target id.
-using CompanionCommand = std::array<int32_t, 6>;
+struct ThirdCompanionBlock {
+    int32_t id = 0;
+    int32_t value = 0;
+    std::array<char, 32> name{};
+    std::array<int32_t, 7> values{};  // [1] is set from the companion's actor when its id arrives
+};
+
+struct FourthCompanionBlock {
+    int32_t id = 0;
+    std::array<int32_t, 4> values{};
+};
+
+// Where the player last sent a companion; the player's own walk that finds
+// no path clears the targets that are set.
+struct CompanionMoveTarget {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t set = 0;
+};
 
 struct CompanionBlocks {
     HomunculusBlock homun;
     MercenaryBlock merc;
     // The companion id that a companion status notice stores; -1 for none.
     int32_t otherCompanionId = -1;
-    CompanionCommand homunCommand{};
-    CompanionCommand mercCommand{};
+    ThirdCompanionBlock third;
+    FourthCompanionBlock fourth;
+    CompanionMoveTarget homunMoveTarget;
+    CompanionMoveTarget mercMoveTarget;
 };

@@ -1,5 +1,7 @@
 #include "gamestate/CGameState.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstHomunSkill = 8000;
@@ -87,6 +89,12 @@ bool CGameState::IsId6018To6052(int job) { return job >= 6018 && job <= 6052; }
 bool CGameState::IsId6001To6016Or6048To6052(int job) { return (job >= 6001 && job <= 6016) || IsId6048To6052(job); }
 bool CGameState::IsId6048To6052(int job) { return job >= 6048 && job <= 6052; }
 
-void CGameState::ClearHomunStatus() { m_companions.homunCommand.fill(0); }
+void CGameState::ClearHomunStatus() {
+    auto first = m_companions.homun.values.begin() + HomunculusBlock::kClearedFirst;
+    std::fill(first, first + 6, 0);
+}
 
-void CGameState::ClearMercenaryStatus() { m_companions.mercCommand.fill(0); }
+void CGameState::ClearMercenaryStatus() {
+    auto first = m_companions.merc.values.begin() + MercenaryBlock::kClearedFirst;
+    std::fill(first, first + 6, 0);
+}

@@ -44,6 +44,8 @@ void CGameState::RefreshBasicInfo() {
     host.ReapplyBasicInfoLayout();
 }
 
+int32_t CGameState::GetNotifiedValue() const { return m_shopFlags.words[kNotifiedWord]; }
+
 void CGameState::SetNotifiedValue(int32_t value) {
     m_shopFlags.words[kNotifiedWord] = value;
     tal::GetGameStateHost().SendWindowMsg(kEquipWindow, kRefreshMessage);

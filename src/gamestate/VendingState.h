@@ -12,6 +12,8 @@ struct ShopLogRecord {
 
 struct ShopFlags {
     std::array<int32_t, 12> words{};
+    std::array<int32_t, 2> setupValues{};  // read by the vending set-up window
+    std::string ownShopTitle;
     std::vector<ShopLogRecord> logs1;
     std::vector<ShopLogRecord> logs2;
     std::vector<ShopLogRecord> logs3;

@@ -310,11 +310,11 @@ TEST_F(GameActorTest, WalkingToACell) {
 
     auto* blocked = Spawn(7);
     grid.GetCell(9, 9)->type = 1;
-    GetGameState().m_companions.homunCommand = {1, 4, 4, 0, 0, 0};
+    GetGameState().m_companions.homunMoveTarget = {4, 4, 1};
     blocked->SendMsg(nullptr, 19, 9, 9, 100, 0);
     EXPECT_EQ(blocked->state, 0);
     EXPECT_EQ(blocked->cellX, 9);
-    EXPECT_EQ(GetGameState().m_companions.homunCommand[0], 0) << "the companion's pending move ends";
+    EXPECT_EQ(GetGameState().m_companions.homunMoveTarget.set, 0) << "the companion's pending move ends";
 }
 
 TEST_F(GameActorTest, DyingAfterTheQueuedHits) {

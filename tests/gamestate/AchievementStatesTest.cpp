@@ -158,6 +158,40 @@ TEST_F(AchievementStatesTest, LinesBeyondTheTenProgressValuesReadAsNotBegun) {
     EXPECT_EQ(t.lines[11].done, 0);
 }
 
+TEST_F(AchievementStatesTest, ProgressReportsRebuildTheTrackedLines) {
+    Define(20, "hunter", 1, {{"Hunt", 10}});
+    ASSERT_TRUE(State().ToggleTrackedAchievement(20));
+    struct {
+        int32_t count;
+        const char* line;
+        int32_t done;
+    } steps[] = {{3, "- Hunt (3/10)", 0}, {10, "- Hunt (10/10)", 1}, {11, "- Hunt (11/10)", 0}};
+    for (const auto& step : steps) {
+        Report(20, 0, 0, {step.count});
+        State().UpdateTrackedAchievementLines(20);
+        const TrackedAchievement& t = State().m_achievements.tracked.back();
+        EXPECT_EQ(t.lines[0].text, step.line);
+        EXPECT_EQ(t.lines[0].done, step.done);
+    }
+    State().UpdateTrackedAchievementLines(21);  // not tracked: nothing
+
+    // Without a stored state every plain objective reads not done.
+    Define(22, "talker", 0, {{"Talk", 0}, {"Listen", 0}});
+    ASSERT_TRUE(State().ToggleTrackedAchievement(22));
+    State().m_achievements.achievements.erase(22);
+    State().m_achievements.tracked.back().lines[1].done = 1;
+    State().UpdateTrackedAchievementLines(22);
+    EXPECT_EQ(State().m_achievements.tracked.back().lines[1].text, "- Listen");
+    EXPECT_EQ(State().m_achievements.tracked.back().lines[1].done, 0);
+
+    // A kind without lines leaves them as they are.
+    Define(23, "odd", 2, {{"Odd", 1}});
+    ASSERT_TRUE(State().ToggleTrackedAchievement(23));
+    State().m_achievements.tracked.back().lines[0].text = "kept";
+    State().UpdateTrackedAchievementLines(23);
+    EXPECT_EQ(State().m_achievements.tracked.back().lines[0].text, "kept");
+}
+
 TEST_F(AchievementStatesTest, AtMostThreeArePinnedAndTheLastUnpinClosesTheWindow) {
     Define(1, "one", 0, {{"a", 0}});
     Report(2, 1, 50);

@@ -137,7 +137,7 @@ TEST_F(GameStateTest, InitSessionSetsTheStartValues) {
                 ElementsAre(0, 0, -1, 1, 100, 100, 100, -1, 100));
     EXPECT_EQ(state.m_shortcutMaps.optionWord, 1);
     EXPECT_EQ(state.m_companions.merc.id, -1);
-    EXPECT_EQ(state.m_companions.homun.words[3], 999999);
+    EXPECT_EQ(state.m_companions.homun.values[11], 999999);
     EXPECT_THAT(state.m_keepAlive.words, ElementsAre(0, -1, 50, 0, -1));
     EXPECT_THAT(state.m_storeSearch.ids, ElementsAre(-1, -1, -1));
     EXPECT_EQ(state.m_storeSearch.word, -1);

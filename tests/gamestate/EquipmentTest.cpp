@@ -11,18 +11,6 @@ using tal::test::ItemStateTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-ItemInfo Worn(int32_t index, int32_t wearState, const char* itemId = "1201") {
-    ItemInfo item;
-    item.index = index;
-    item.count = 1;
-    item.itemId = itemId;
-    item.type = 4;
-    item.identified = 1;
-    item.location = wearState;
-    item.wearState = wearState;
-    return item;
-}
-
 std::vector<int> OccupiedSlots(const TenSlotSet& set) {
     std::vector<int> out;
     for (int s = 0; s < 10; ++s)

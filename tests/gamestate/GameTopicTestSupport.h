@@ -28,6 +28,11 @@ protected:
     }
 
     CGameState& State() { return *state_; }
+    // A new game state in place of the old one (gone first).
+    void RemakeState() {
+        state_.reset();
+        state_ = std::make_unique<CGameState>();
+    }
 
     // Runs the source in the game state's Lua state (also the main one).
     void RunLua(const std::string& source) {

@@ -26,6 +26,7 @@ public:
                            std::to_string(arg));
     }
     void RefreshItemWindows() override { notices_.push_back("items"); }
+    void RefreshEquipSubView() override { notices_.push_back("equip subview"); }
     void RefreshStateWindows() override { notices_.push_back("state"); }
     void PrintChatLine(const std::string& text, uint32_t colour, int kind) override {
         chatLines.push_back(text);
@@ -74,6 +75,14 @@ protected:
         item.itemId = itemId;
         item.type = type;
         item.identified = 1;
+        return item;
+    }
+
+    // An item worn at a location (its wear state), as the equip notices give it.
+    static ItemInfo Worn(int32_t index, int32_t wearState, const char* itemId = "1201", int32_t count = 1) {
+        ItemInfo item = Item(index, count, itemId, 4);
+        item.location = wearState;
+        item.wearState = wearState;
         return item;
     }
 

@@ -458,5 +458,16 @@ TEST_F(OptionsTest, SnapMirrorFollowsTheGameModeToggle) {
     EXPECT_EQ(State().m_options.monsterSnapNoSkill, 0);
 }
 
+TEST_F(OptionsTest, LinesLongerThanTheirBufferAreNotWritten) {
+    // OptionInfoList["k"] = "..."\r\n is 26 bytes besides the text; a line
+    // and its terminator fit 200 bytes.
+    std::string file;
+    CGameState::WriteOptionString(file, "k", std::string(173, 'x'));
+    EXPECT_EQ(file.size(), 199u);
+    CGameState::WriteOptionString(file, "k", std::string(174, 'x'));
+    CGameState::WriteOptionString(file, "k", std::string(5000, '"'));
+    EXPECT_EQ(file.size(), 199u);
+}
+
 }  // namespace
 }  // namespace tal::test

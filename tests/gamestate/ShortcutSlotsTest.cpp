@@ -79,43 +79,111 @@ TEST_F(GameTopicTest, GuildSkillsLeaveBothBarsWhateverThePage) {
     s.RefreshSkillSlots();
     for (const auto& c : cases)
         EXPECT_EQ(s.GetShortcutSlot(c.bar, c.slot).id == 0, c.emptied) << c.bar << " " << c.slot;
-    EXPECT_THAT(events, ElementsAre("ShortcutSlotChanged 20 0 emptied", "ShortcutSlotChanged 35 0 emptied",
-                                    "ShortcutSlotChanged 0 1 emptied"));
+    EXPECT_THAT(events, ElementsAre("RemoveCooldown 10005 20", "Announce 20 0", "RemoveCooldown 10000 35",
+                                    "Announce 35 0", "RemoveCooldown 10019 0", "Announce 0 1"));
 }
 
 TEST_F(GameTopicTest, SettingASlotMovesTheSameEntryWithinTheShownPage) {
     RunLua("function IsLevelUseSkill(id) return id == 5 end");
     CGameState& s = State();
-    s.m_skillShortcuts.bar0Page = 1;
+    s.m_shortcutMaps.nameRow = 1;  // slots 9..17 shown
     auto& bar = s.m_skillShortcuts.bar0;
-    bar[10] = {1, 5, 3};   // level-using skill at another level: stays
-    bar[12] = {1, 6, 1};   // same skill: leaves
-    bar[13] = {0, 6, 1};   // an item of the same id: stays
-    bar[2] = {1, 6, 1};    // another page: stays
+    bar[10] = {1, 5, 3};  // a skill whose level matters, at another level: stays
+    bar[12] = {1, 6, 1};  // the same skill: leaves
+    bar[13] = {0, 6, 1};  // an item of the same id: stays
+    bar[2] = {1, 6, 1};   // another page: stays
     events.clear();
-    s.SetShortcutSlot(1, 6, 2, 2, 0);
-    s.SetShortcutSlot(1, 5, 4, 3, 0);
+    EXPECT_EQ(s.SetShortcutSlot(1, 6, 2, 11, 0), 1);
+    s.SetShortcutSlot(1, 5, 4, 14, 0);
     EXPECT_TRUE(Same(bar[11], {1, 6, 2}));
-    EXPECT_TRUE(Same(bar[12], {1, 5, 4}));
+    EXPECT_TRUE(Same(bar[14], {1, 5, 4}));
     EXPECT_TRUE(Same(bar[10], {1, 5, 3}));
+    EXPECT_EQ(bar[12].id, 0u);
     EXPECT_TRUE(Same(bar[13], {0, 6, 1}));
     EXPECT_TRUE(Same(bar[2], {1, 6, 1}));
+    // The cool-down entry of a cleared skill is numbered on the shown page.
+    EXPECT_THAT(events, ElementsAre("RemoveCooldown 6 12 running", "Announce 12 0", "Announce 11 0", "Announce 14 0"));
 
-    s.SetShortcutSlot(0, 0, 0, 0, 0);
-    EXPECT_EQ(bar[9].id, 0u);
-    EXPECT_THAT(events, ElementsAre("ShortcutSlotChanged 11 0", "ShortcutSlotChanged 12 0",
-                                    "ShortcutSlotChanged 9 0 emptied"));
+    // Clearing: a skill's slot leaves the cool-down display, an item's not.
+    events.clear();
+    s.SetShortcutSlot(1, 0, 0, 11, 0);
+    s.SetShortcutSlot(0, 0, 0, 13, 0);
+    EXPECT_EQ(bar[11].id, 0u);
+    EXPECT_EQ(bar[13].id, 0u);
+    EXPECT_THAT(events, ElementsAre("RemoveCooldown 6 11", "Announce 11 0", "Announce 13 0"));
 
-    // Positions, pages and bars that name no slot change nothing.
+    // Positions, offsets and banks that name no slot change nothing.
     events.clear();
     struct {
-        int page, visible, bar;
+        int rowOffset, slot, bank;
     } outside[] = {{0, 36, 0}, {0, -1, 0}, {9, 8, 0}, {-3, 0, 0}, {0, 0, 2}, {0, 0, -1}};
     for (const auto& c : outside) {
-        s.m_skillShortcuts.bar0Page = c.page;
-        s.SetShortcutSlot(1, 77, 1, c.visible, c.bar);
+        s.m_skillShortcuts.bar0Page = c.rowOffset;
+        EXPECT_EQ(s.SetShortcutSlot(1, 77, 1, c.slot, c.bank), 0);
     }
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GameTopicTest, RowOffsetShiftsTheSecondRowByPages) {
+    CGameState& s = State();
+    s.m_shortcutMaps.nameRow = 3;
+    s.m_skillShortcuts.bar1Page = 2;
+    auto& bar = s.m_skillShortcuts.bar1;
+    bar[9] = {1, 28, 5};   // page base 9 x 5 - 36 = 9: the shown page of the shifted row
+    bar[27] = {1, 28, 5};  // unshifted page 3: not looked at
+    events.clear();
+    s.SetShortcutSlot(1, 28, 5, 28, 1);  // position 1 of page 3, two pages on: slot 10
+    EXPECT_EQ(bar[9].id, 0u);
+    EXPECT_TRUE(Same(bar[10], {1, 28, 5}));
+    EXPECT_TRUE(Same(bar[27], {1, 28, 5}));
+    EXPECT_THAT(events, ElementsAre("RemoveCooldown 28 27 running", "Announce 9 1", "Announce 10 1"));
+}
+
+TEST_F(GameTopicTest, ExtraSlotsHoldOneOfEachThing) {
+    RunLua("function IsLevelUseSkill(id) return id == 5 end");
+    CGameState& s = State();
+    auto& extra = s.m_skillShortcuts.bar0Extra;
+    events.clear();
+    s.SetExtraShortcutSlot(1, 5, 3, 0);
+    s.SetExtraShortcutSlot(1, 5, 4, 1);  // the level matters: both stay
+    EXPECT_TRUE(Same(extra[0], {1, 5, 3}));
+    EXPECT_TRUE(Same(extra[1], {1, 5, 4}));
+    s.SetExtraShortcutSlot(1, 6, 1, 0);
+    s.SetExtraShortcutSlot(0, 6, 9, 1);  // the same id, its level does not matter: the first leaves
+    EXPECT_EQ(extra[0].id, 0u);
+    EXPECT_TRUE(Same(extra[1], {0, 6, 9}));
+    EXPECT_THAT(events, ElementsAre("Announce 36 0", "Announce 37 0", "Announce 36 0", "Announce 36 0", "Announce 37 0"));
+    events.clear();
+    s.SetExtraShortcutSlot(1, 0, 7, 1);  // clearing stores all zero
+    EXPECT_TRUE(Same(extra[1], {0, 0, 0}));
+    EXPECT_EQ(s.SetExtraShortcutSlot(1, 5, 1, 2), 0);
+}
+
+TEST_F(GameTopicTest, SlotNamesAndKeysLeaveTheShownPageOnce) {
+    CGameState& s = State();
+    s.m_shortcutNames.fill("nothing");
+    s.m_shortcutMaps.nameRow = 0;
+    s.m_shortcutNames[4] = "Potion";
+    s.m_shortcutKeys[4] = 7;
+    s.m_shortcutNames[5] = "Potion";
+    s.m_shortcutKeys[5] = 8;  // another key: stays
+    s.m_shortcutNames[13] = "Potion";
+    s.m_shortcutKeys[13] = 7;  // another page: stays
+    s.SetShortcutSlotName("Potion", 7, 2);
+    EXPECT_EQ(s.m_shortcutNames[4], "nothing");
+    EXPECT_EQ(s.m_shortcutKeys[4], 0);
+    EXPECT_EQ(s.m_shortcutNames[5], "Potion");
+    EXPECT_EQ(s.m_shortcutNames[13], "Potion");
+    EXPECT_EQ(s.m_shortcutNames[2], "Potion");
+    EXPECT_EQ(s.m_shortcutKeys[2], 7);
+    s.SetShortcutSlotName("", 9, 2);
+    EXPECT_EQ(s.m_shortcutNames[2], "nothing");
+    EXPECT_EQ(s.m_shortcutKeys[2], 0);
+    s.SetShortcutSlotKey(3, 20);
+    s.SetShortcutSlotKey(3, 36);
+    EXPECT_EQ(s.m_shortcutKeys[20], 3);
+    s.ClearShortcutKeys();
+    EXPECT_EQ(s.m_shortcutKeys[20], 0);
 }
 
 TEST_F(GameTopicTest, ServerBarsAreReadWholeOrNotAtAll) {

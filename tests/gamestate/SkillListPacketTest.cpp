@@ -1,5 +1,6 @@
 #include "foundation/ByteReader.h"
 #include "gamestate/GameTopicTestSupport.h"
+#include "gamestate/ReplayStartPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST_F(GameTopicTest, SkillListPacketsRebuildEachListEntryByEntry) {
     s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL"), Skill(29, 3, std::string(30, 'X'))};
     s.m_skillLists.homunSkills = {Skill(8001, 5, "HLIF_HEAL")};
 
-    const std::vector<uint8_t> player = s.GetSkillListPacket(0x010F);
+    const std::vector<uint8_t> player = s.BuildSkillListPacket(0x010F);
     ASSERT_EQ(player.size(), 4u + 2 * 37);
     EXPECT_EQ(player[0] | player[1] << 8, 0x010F);
     EXPECT_EQ(player[2] | player[3] << 8, 4 + 2 * 37);
@@ -51,14 +52,14 @@ TEST_F(GameTopicTest, SkillListPacketsRebuildEachListEntryByEntry) {
     ASSERT_TRUE(CGameState::ReadSkillListEntry(r, back));
     EXPECT_EQ(back.m_name, std::string(23, 'X'));
 
-    EXPECT_EQ(s.GetSkillListPacket(0x0235).size(), 4u + 37);
-    const std::vector<uint8_t> merc = s.GetSkillListPacket(0x029D);
+    EXPECT_EQ(s.BuildSkillListPacket(0x0235).size(), 4u + 37);
+    const std::vector<uint8_t> merc = s.BuildSkillListPacket(0x029D);
     EXPECT_EQ(merc, (std::vector<uint8_t>{0x9D, 0x02, 4, 0}));
-    for (uint16_t other : {0x0000, 0x0162, 0x010E, 0xFFFF}) EXPECT_TRUE(s.GetSkillListPacket(other).empty());
+    for (uint16_t other : {0x0000, 0x0162, 0x010E, 0xFFFF}) EXPECT_TRUE(s.BuildSkillListPacket(other).empty());
 }
 
 TEST_F(GameTopicTest, ShortSkillEntriesAreRefused) {
-    const std::vector<uint8_t> entry = State().GetSkillListPacket(0x010F);  // header only
+    const std::vector<uint8_t> entry = State().BuildSkillListPacket(0x010F);  // header only
     std::vector<uint8_t> bytes(37, 0x41);
     for (size_t size : {size_t{0}, size_t{1}, size_t{2}, size_t{6}, size_t{12}, size_t{36}}) {
         tal::ByteReader r(bytes.data(), size);
@@ -80,7 +81,7 @@ TEST_F(GameTopicTest, SkillEntryReaderSurvivesDamagedInput) {
     // One good entry: id 28, type 0x01020304, level 10, SP 10, range 9, "AL_HEAL", upgradable.
     CGameState& s = State();
     s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL")};
-    const std::vector<uint8_t> packet = s.GetSkillListPacket(0x010F);
+    const std::vector<uint8_t> packet = s.BuildSkillListPacket(0x010F);
     const std::vector<uint8_t> good(packet.begin() + 4, packet.end());
     ASSERT_EQ(good.size(), 37u);
 
@@ -142,4 +143,35 @@ TEST_F(GameTopicTest, SkillIdsFromAPacketNeverReachPastTheTables) {
     EXPECT_EQ(s.GetSkillInfo(skill.m_id).m_level, 0xFFFF);  // kept as the owned record
     s.RefreshSkillLevel(skill.m_id);
     EXPECT_EQ(s.GetSkillInfo(skill.m_id).m_listed, 0);
+}
+
+TEST_F(GameTopicTest, SkillListPacketIsRefusedWhenItsLengthCannotHoldTheList) {
+    CGameState& s = State();
+    auto& skills = s.m_skillLists.playerSkills.m_skills;
+    skills.assign(1771, Skill(28, 1, "AL_HEAL"));
+    const std::vector<uint8_t> full = s.BuildSkillListPacket(0x010F);
+    ASSERT_EQ(full.size(), 65531u);
+    EXPECT_EQ(full[2] | full[3] << 8, 65531);
+    skills.push_back(Skill(29, 1, "AL_BLESS"));  // 65,568 bytes: the length would wrap
+    EXPECT_TRUE(s.BuildSkillListPacket(0x010F).empty());
+    skills.clear();
+    EXPECT_EQ(s.BuildSkillListPacket(0x010F), (std::vector<uint8_t>{0x0F, 0x01, 4, 0}));
+}
+
+TEST_F(GameTopicTest, StatusIconAndMapPropertyPacketsForTheRecordingStart) {
+    CGameState& s = State();
+    s.m_identity.accountId = 0x04030201;
+    s.SetNotifiedValue(0x0A0B0C0D);
+    EXPECT_EQ(s.BuildStatusIconPacket(),
+              (std::vector<uint8_t>{0x83, 0x09, 0xA1, 0x02, 1, 2, 3, 4, 1, 0x0F, 0x27, 0, 0, 0x0F, 0x27, 0, 0,
+                                    0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(CGameState::BuildMapPropertyPacket(0x1234), (std::vector<uint8_t>{0xD6, 0x01, 0x34, 0x12}));
+
+    // The recorder's view of the game state.
+    s.m_skillLists.mercSkills = {Skill(8201, 2, "MER_HEAL")};
+    const tal::GameStateStartSource source(s);
+    EXPECT_EQ(source.GetSkillListPacket(0x029D), s.BuildSkillListPacket(0x029D));
+    EXPECT_TRUE(source.GetSkillListPacket(0x10000).empty());
+    EXPECT_EQ(source.GetNotifiedValue(), 0x0A0B0C0D);
+    EXPECT_EQ(source.MakeReplayStatusPacket(), s.BuildStatusIconPacket());
 }

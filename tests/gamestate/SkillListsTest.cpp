@@ -91,7 +91,7 @@ TEST_F(SkillTest, UpdateSkillBringsTheChosenLevelDownWithTheSkill) {
         CGameState& s = State();
         s.m_skillLists.playerSkills = CPlayerSkillBundle();
         s.m_skillLists.playerSkills.ResetSkillValues();
-        s.m_skillLists.playerSkills.AddTabSkill(1, Skill(c.id, 5));
+        s.m_skillLists.playerSkills.AddTreeSkill(1, Skill(c.id, 5));
         s.m_skillLists.playerSkills.SetSkillValue(c.id, c.chosen);
         s.UpdateSkill(Skill(c.id, c.newLevel), false, false);
         EXPECT_EQ(s.GetSkillValue(c.id), c.expected) << c.id << " " << c.chosen << " " << c.newLevel;
@@ -101,7 +101,7 @@ TEST_F(SkillTest, UpdateSkillBringsTheChosenLevelDownWithTheSkill) {
 TEST_F(SkillTest, UpdateSkillFillsTabsNewSkillsAndTheOwnedList) {
     CGameState& s = State();
     CPlayerSkillBundle& bundle = s.m_skillLists.playerSkills;
-    bundle.AddTabSkill(2, Skill(28, 1, 4));
+    bundle.AddTreeSkill(2, Skill(28, 1, 4));
     events.clear();
 
     // Held in a tab: the tab record takes the values; the owned list gets a copy.
@@ -110,29 +110,29 @@ TEST_F(SkillTest, UpdateSkillFillsTabsNewSkillsAndTheOwnedList) {
     EXPECT_EQ(s.FindSkill(28)->m_type, 5);
     // Owned already: the type only with take type.
     EXPECT_FALSE(s.UpdateSkill(Skill(28, 3, 6), false, false));
-    EXPECT_EQ(bundle.FindOwnedSkill(28)->m_type, 5);
-    EXPECT_EQ(bundle.FindOwnedSkill(28)->m_level, 3);
+    EXPECT_EQ(bundle.FindInSkillList(28)->m_type, 5);
+    EXPECT_EQ(bundle.FindInSkillList(28)->m_level, 3);
     EXPECT_FALSE(s.UpdateSkillRefresh(Skill(28, 3, 6), true));
-    EXPECT_EQ(bundle.FindOwnedSkill(28)->m_type, 6);
+    EXPECT_EQ(bundle.FindInSkillList(28)->m_type, 6);
 
     // Not in a tab: a newly learnable skill without a tree cell.
     CSkillInfo fresh = Skill(40, 1);
     fresh.m_treePosition = 7;
     fresh.m_treeValue2 = 3;
     EXPECT_TRUE(s.UpdateSkill(fresh, false, false));
-    ASSERT_NE(bundle.FindNewSkill(40), nullptr);
-    EXPECT_EQ(bundle.FindNewSkill(40)->m_treePosition, -1);
-    EXPECT_EQ(bundle.FindNewSkill(40)->m_treeValue2, 0);
-    EXPECT_THAT(bundle.m_newSkillIds, ElementsAre(40));
+    ASSERT_NE(bundle.FindOutsideSkill(40), nullptr);
+    EXPECT_EQ(bundle.FindOutsideSkill(40)->m_treePosition, -1);
+    EXPECT_EQ(bundle.FindOutsideSkill(40)->m_treeValue2, 0);
+    EXPECT_THAT(bundle.m_outsideOrder, ElementsAre(40));
     EXPECT_FALSE(s.UpdateSkill(Skill(40, 2), false, false));
-    EXPECT_EQ(bundle.FindNewSkill(40)->m_level, 2);
-    EXPECT_EQ(bundle.m_newSkills.size(), 1u);
+    EXPECT_EQ(bundle.FindOutsideSkill(40)->m_level, 2);
+    EXPECT_EQ(bundle.m_outsideSkills.size(), 1u);
 
     // An unlisted record goes only to the owned list.
     CSkillInfo unlisted = Skill(41, 1);
     unlisted.m_listed = 0;
     EXPECT_TRUE(s.UpdateSkill(unlisted, false, false));
-    EXPECT_EQ(bundle.FindNewSkill(41), nullptr);
+    EXPECT_EQ(bundle.FindOutsideSkill(41), nullptr);
 
     EXPECT_THAT(events, ElementsAre("RedrawSkillWindows", "RedrawSkillWindows", "SendWindowMsg 37 161"));
 }
@@ -140,20 +140,20 @@ TEST_F(SkillTest, UpdateSkillFillsTabsNewSkillsAndTheOwnedList) {
 TEST_F(SkillTest, RefreshSkillLevelTakesThePendingLevelOrDropsTheSkill) {
     CGameState& s = State();
     CPlayerSkillBundle& bundle = s.m_skillLists.playerSkills;
-    bundle.AddTabSkill(1, Skill(28, 1));
-    bundle.SetPendingLevel(28, 4);
+    bundle.AddTreeSkill(1, Skill(28, 1));
+    bundle.m_levelChanges[28].oldLevel = 4;  // the level shown until the rise is seen
     bundle.m_skills.push_back(Skill(50, 1));
     bundle.m_skills.push_back(Skill(51, 1));
-    bundle.AddNewSkill(Skill(51, 1));
+    bundle.AddOutsideSkill(Skill(51, 1));
     events.clear();
 
     s.RefreshSkillLevel(28);
     EXPECT_EQ(s.FindSkill(28)->m_level, 4);
     s.RefreshSkillLevel(50);  // owned only: removed, nothing redrawn
-    EXPECT_EQ(bundle.FindOwnedSkill(50), nullptr);
+    EXPECT_EQ(bundle.FindInSkillList(50), nullptr);
     s.RefreshSkillLevel(51);
-    EXPECT_EQ(bundle.FindOwnedSkill(51), nullptr);
-    EXPECT_EQ(bundle.FindNewSkill(51), nullptr);
+    EXPECT_EQ(bundle.FindInSkillList(51), nullptr);
+    EXPECT_EQ(bundle.FindOutsideSkill(51), nullptr);
     s.RefreshSkillLevel(-7);  // held nowhere
     EXPECT_THAT(events, ElementsAre("RedrawSkillWindows", "SendWindowMsg 37 161", "RedrawSkillWindows"));
 }
@@ -224,9 +224,15 @@ TEST_F(SkillTest, CompanionIdsNeverMatchNone) {
         EXPECT_EQ(s.IsCompanionId(c.id), c.any) << c.id;
         EXPECT_EQ(s.IsCompanionId3(c.id), c.pet) << c.id;
     }
-    s.m_companions.homunCommand = {1, 2, 3, 4, 5, 6};
+    // Clearing a companion's status zeroes its six command words, nothing else.
+    s.m_companions.homun.values.fill(7);
     s.ClearHomunStatus();
-    EXPECT_EQ(s.m_companions.homunCommand, CompanionCommand{});
+    for (size_t i = 0; i < s.m_companions.homun.values.size(); ++i)
+        EXPECT_EQ(s.m_companions.homun.values[i], i >= 21 && i < 27 ? 0 : 7) << i;
+    s.m_companions.merc.values.fill(7);
+    s.ClearMercenaryStatus();
+    for (size_t i = 0; i < s.m_companions.merc.values.size(); ++i)
+        EXPECT_EQ(s.m_companions.merc.values[i], i >= 19 && i < 25 ? 0 : 7) << i;
 }
 
 }  // namespace

@@ -139,3 +139,26 @@ TEST_F(CItemInfoMgrTest, SecondCreateKeepsTheFirstInstance) {
 }
 
 }  // namespace
+
+TEST(ItemDescTest, EmptyRecordAndCopies) {
+    const ITEM_DESC empty;
+    EXPECT_EQ(empty.identifiedName, nullptr);
+    EXPECT_EQ(empty.unidentifiedResName, nullptr);
+    EXPECT_TRUE(empty.identifiedDesc.empty() && empty.unidentifiedDesc.empty() && empty.params.empty());
+    EXPECT_EQ(empty.equipLocation, 0);
+    EXPECT_EQ(empty.slotCount, 0);
+    EXPECT_EQ(empty.classNum, 0);
+
+    static const char kName[] = "Quartz Blade";
+    ITEM_DESC d;
+    d.identifiedName = kName;
+    d.identifiedDesc = {"line one", "line two"};
+    d.slotCount = 3;
+    d.classNum = 2;
+    ITEM_DESC copy(d);
+    d.identifiedDesc.push_back("line three");
+    EXPECT_EQ(copy.identifiedName, kName);  // the text is shared, never copied
+    EXPECT_EQ(copy.identifiedDesc.size(), 2u);  // the vector is the copy's own
+    EXPECT_EQ(copy.slotCount, 3);
+    EXPECT_EQ(copy.classNum, 2);
+}

@@ -29,8 +29,13 @@ public:
     void RedrawMercSkillWindows() override { Note("RedrawMercSkillWindows"); }
     void PlayWave(const std::string& name) override { Note("PlayWave " + name); }
     bool IsMinEffectOn() override { return minEffect; }
-    void ShortcutSlotChanged(int slot, int bar, bool emptied) override {
-        Note("ShortcutSlotChanged " + std::to_string(slot) + " " + std::to_string(bar) + (emptied ? " emptied" : ""));
+    int AnnounceShortcutSlot(int slot, int bank) override {
+        Note("Announce " + std::to_string(slot) + " " + std::to_string(bank));
+        return 1;
+    }
+    void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning) override {
+        Note("RemoveCooldown " + std::to_string(skillId) + " " + std::to_string(slotNumber) +
+             (onlyRunning ? " running" : ""));
     }
     uint32_t GetPlayerActorId() override { return playerId; }
     bool IsAdminAccount(uint32_t accountId) override { return admins.count(accountId) != 0; }
@@ -53,8 +58,77 @@ public:
         return actorEffectMade ? madeEffect : nullptr;
     }
     void MoveEffectToActor(CEffect*, CGameActor* target) override { Note("MoveEffectToActor" + Who(target)); }
+    void SendWindowMsgWithArg(int windowId, int message, int arg) override {
+        Note("SendWindowMsgWithArg " + std::to_string(windowId) + " " + std::to_string(message) + " " +
+             std::to_string(arg));
+    }
+    void RefreshStateWindows() override { Note("RefreshStateWindows"); }
+
+    // The replay chunks' managers: the quest state and the entry queue are
+    // kept here, every change noted.
+    std::vector<uint8_t> SaveQuestState() override { return questState; }
+    void ClearQuestList() override { Note("ClearQuestList"); }
+    void RestoreQuestState(const std::vector<uint8_t>& bytes) override {
+        questState = bytes;
+        Note("RestoreQuestState " + std::to_string(bytes.size()));
+    }
+    EntryQueueReplayState GetEntryQueueState() override { return queue; }
+    void SelectEntryQueue(int32_t entryId) override {
+        queue.hasSelection = true;
+        queue.selectedId = entryId;
+        Note("SelectEntryQueue " + std::to_string(entryId));
+    }
+    void SetEntryQueueWaiting(uint8_t waiting) override {
+        queue.waiting = waiting;
+        Note("SetEntryQueueWaiting " + std::to_string(waiting));
+    }
+    void SetEntryQueueName(const std::string& name) override {
+        queue.queueName = name;
+        Note("SetEntryQueueName " + name);
+    }
+    void SetEntryQueueSecondText(const std::string& text) override {
+        queue.secondText = text;
+        Note("SetEntryQueueSecondText " + text);
+    }
+    void SetStandByInfo(const std::string& name, int32_t first, int32_t second) override {
+        Note("SetStandByInfo " + name + " " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void MakeWindow(int windowId) override { Note("MakeWindow " + std::to_string(windowId)); }
+    void ApplyPlayerMount(int32_t value) override { Note("ApplyPlayerMount " + std::to_string(value)); }
+
+    // Requests as hex bytes, chat lines and text messages as text.
+    void SendPacket(const std::vector<uint8_t>& packet) override {
+        std::string hex = "SendPacket";
+        for (uint8_t b : packet) {
+            static const char digits[] = "0123456789ABCDEF";
+            hex += ' ';
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        Note(hex);
+    }
+    void PrintChatLine(const std::string& text, uint32_t colour, int kind) override {
+        Note("PrintChatLine " + text + " " + std::to_string(colour) + " " + std::to_string(kind));
+    }
+    void SendWindowText(int windowId, int message, const std::string& text) override {
+        Note("SendWindowText " + std::to_string(windowId) + " " + std::to_string(message) + " " + text);
+    }
+    void SendManagerText(int message, const std::string& text) override {
+        Note("SendManagerText " + std::to_string(message) + " " + text);
+    }
+    // The test actors' kind, base level, name and class.
+    int GetActorKind(const CGameActor*) override { return actorKind; }
+    int GetActorBaseLevel(const CGameActor*) override { return actorBaseLevel; }
+    std::string GetActorName(uint32_t) override { return actorName; }
+    int32_t GetActorJob(const CGameActor*) override { return actorJob; }
 
     std::set<int> openWindows;
+    int actorKind = 0;
+    int actorBaseLevel = 1;
+    std::string actorName;
+    int32_t actorJob = 0;
+    std::vector<uint8_t> questState;
+    EntryQueueReplayState queue;
     bool minEffect = false;
     uint32_t playerId = 0;
     std::set<uint32_t> admins;

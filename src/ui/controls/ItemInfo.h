@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace tal {
+class ChunkRecordWriter;
 struct CompactItemEntry;
 struct ShopListEntry;
 }  // namespace tal
@@ -99,6 +100,7 @@ struct ItemInfo {
 
     // The tagged form kept in the game state's replay chunks.
     std::vector<uint8_t> WriteChunks() const;
+    void WriteChunks(tal::ChunkRecordWriter& out) const;
     // Bytes consumed, or -1 for a form this cannot be (the record then
     // stays as it was).
     int ReadChunks(std::span<const uint8_t> bytes);

@@ -1,5 +1,6 @@
 #include "ui/framework/UIWindowMgr.h"
 
+#include "ui/framework/UIReplayRecords.h"
 #include "ui/framework/UIWindow.h"
 
 #include <algorithm>
@@ -45,3 +46,13 @@ void UIWindowMgr::DeleteRemovedWindows() {
     removed.swap(removed_);
     for (UIWindow* window : removed) delete window;
 }
+
+std::vector<uint8_t> UIWindowMgr::MakeDragAllRecords() const { return tal::ui::MakeDragAllRecords(m_isDragAll); }
+
+int UIWindowMgr::ReadDragAllRecords(std::span<const uint8_t> bytes) {
+    return tal::ui::ReadDragAllRecords(bytes, m_isDragAll);
+}
+
+std::vector<uint8_t> UIWindowMgr::MakeEmptyUIRecords() const { return tal::ui::MakeEmptyUIRecords(); }
+
+int UIWindowMgr::ReadEmptyUIRecords(std::span<const uint8_t> bytes) const { return tal::ui::ReadEmptyUIRecords(bytes); }

@@ -3,6 +3,7 @@
 // before a chat window exists are kept until one does.
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ public:
     size_t WindowCount() const { return windows_.size(); }
     bool IsRemovalQueued(const UIWindow* window) const;
     int loadingPercent = -1;
+
+    // The replay's interface chunks 19 (the drag-all word) and 20 (empty);
+    // the readers answer as the replay chunk readers do (-1: refused).
+    std::vector<uint8_t> MakeDragAllRecords() const;
+    int ReadDragAllRecords(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> MakeEmptyUIRecords() const;
+    int ReadEmptyUIRecords(std::span<const uint8_t> bytes) const;
+
+    // Set and tested by the NPC shop windows before the item-count window opens.
+    int32_t m_isDragAll = 0;
 
     // Read by the feeding schedules (main thread): the mail compose window
     // while it is open (null otherwise), and non-zero while feeding is not allowed.

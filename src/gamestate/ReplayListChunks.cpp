@@ -1,0 +1,242 @@
+// The replay's list chunks: the party and friend lists with the party
+// settings (chunk 7, group 4000), and every item list and ten-slot item set
+// (chunk 8, group 4500). A list value nests one group per entry: a member
+// is group 251 ... 252, an item the item record's own group 281 ... 282.
+#include "gamestate/CGameState.h"
+#include "gamestate/ReplayChunkFields.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+using tal::replay::BufferedText;
+using tal::replay::ChunkField;
+
+constexpr uint16_t kMemberBegin = 251;
+constexpr uint16_t kMemberEnd = 252;
+constexpr uint16_t kItemBegin = 281;
+constexpr uint16_t kSocialBegin = 4000;
+constexpr uint16_t kPartyList = 4015;
+constexpr uint16_t kFriendList = 4016;
+constexpr uint16_t kItemsBegin = 4500;
+constexpr uint16_t kFirstItemList = 4510;
+constexpr uint16_t kFirstItemSet = 4601;
+constexpr size_t kTextBuffer = 260;
+constexpr size_t kItemBytesGuess = 180;  // an item's group, with a short text
+
+std::vector<ChunkField> MemberFields(PartyMemberInfo& m) {
+    return {
+        {253, &m.valid},  {254, &m.accountId}, {255, &m.characterId},
+        {258, &m.role},   {259, &m.state},     {260, &m.colour},
+        {256, BufferedText{&m.name, kTextBuffer}}, {257, BufferedText{&m.mapName, kTextBuffer}},
+    };
+}
+
+std::vector<ChunkField> SocialFields(CGameState& s) {
+    PartyLists& p = s.m_partyLists;
+    return {
+        {4010, &p.refuseInvitations},
+        {4011, &s.m_worldBlock.mapHasProperty9},
+        {4012, &p.setting},
+        {4013, BufferedText{&p.texts[0], kTextBuffer}},
+        {4014, BufferedText{&p.texts[1], kTextBuffer}},
+    };
+}
+
+std::array<ItemList*, 13> ItemListsInOrder(ItemLists& l) {
+    return {&l.inventory, &l.npcShop,         &l.purchase,     &l.spare,           &l.sell,
+            &l.storage,   &l.cart,            &l.viewedVendingShop, &l.vendingMirror, &l.myVendingShop,
+            &l.vendingPurchase, &l.shopMake,  &l.pendingPurchase};
+}
+
+std::array<TenSlotSet*, 6> ItemSetsInOrder(TenSlotSets& s) {
+    return {&s.equipment, &s.viewedEquipment, &s.costume, &s.viewedCostume, &s.exchangeOffer,
+            &s.partnerExchangeOffer};
+}
+
+bool IsItemListKey(uint16_t key) { return key >= kFirstItemList && key < kFirstItemList + 13; }
+bool IsItemSetKey(uint16_t key) { return key >= kFirstItemSet && key < kFirstItemSet + 6; }
+
+// A list record: its header, each entry's own group, then the length.
+template <typename Entries>
+void EncodeEntries(tal::ChunkRecordWriter& out, uint16_t key, const Entries& entries) {
+    const size_t header = out.Size();
+    out.Header(key, 0);
+    for (const auto& entry : entries) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, PartyMemberInfo>)
+            entry.EncodeReplay(out);
+        else
+            entry.WriteChunks(out);
+    }
+    out.PatchLength(header, static_cast<uint32_t>(out.Size() - header - tal::kChunkRecordHeader));
+}
+
+// Decodes a list value's nested groups, each whole, into a new list; stops at
+// a group of another kind or after maxEntries. Null when a group is damaged.
+template <typename Entry>
+std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
+                                              size_t maxEntries = SIZE_MAX) {
+    std::list<Entry> entries;
+    while (!value.empty() && entries.size() < maxEntries) {
+        if (value.size() < tal::kChunkRecordHeader) return std::nullopt;
+        if ((value[0] | value[1] << 8) != beginKey) break;
+        Entry& entry = entries.emplace_back();
+        int used;
+        if constexpr (std::is_same_v<Entry, PartyMemberInfo>)
+            used = entry.DecodeReplay(value);
+        else
+            used = entry.ReadChunks(value);
+        // A group is at least its begin record: the walk always moves on.
+        if (used < static_cast<int>(tal::kChunkRecordHeader)) return std::nullopt;
+        value = value.subspan(static_cast<size_t>(used));
+    }
+    return entries;
+}
+
+void CopyIntoSet(std::list<ItemInfo>& entries, TenSlotSet& set) {
+    size_t slot = 0;
+    for (const ItemInfo& item : entries) set[slot++] = item;
+}
+
+}  // namespace
+
+void PartyMemberInfo::EncodeReplay(tal::ChunkRecordWriter& out) const {
+    out.Empty(kMemberBegin);
+    for (const ChunkField& f : MemberFields(const_cast<PartyMemberInfo&>(*this))) tal::replay::WriteField(out, f);
+    out.Empty(kMemberEnd);
+}
+
+int PartyMemberInfo::DecodeReplay(std::span<const uint8_t> bytes) {
+    return tal::replay::ReadFieldGroup(bytes, kMemberBegin, MemberFields(*this), [](uint16_t) {});
+}
+
+void CGameState::EncodeMemberList(tal::ChunkRecordWriter& out, uint16_t key, const std::list<PartyMemberInfo>& list) {
+    EncodeEntries(out, key, list);
+}
+
+bool CGameState::DecodeMemberList(std::span<const uint8_t> value, std::list<PartyMemberInfo>& list) {
+    auto entries = DecodeEntries<PartyMemberInfo>(value, kMemberBegin);
+    if (!entries) return false;
+    list.splice(list.end(), *entries);
+    return true;
+}
+
+void CGameState::EncodeItemList(tal::ChunkRecordWriter& out, uint16_t key, const ItemList& list) {
+    EncodeEntries(out, key, list);
+}
+
+void CGameState::EncodeItemSet(tal::ChunkRecordWriter& out, uint16_t key, const TenSlotSet& set) {
+    EncodeEntries(out, key, set);
+}
+
+bool CGameState::DecodeItemList(std::span<const uint8_t> value, ItemList& list) {
+    auto entries = DecodeEntries<ItemInfo>(value, kItemBegin);
+    if (!entries) return false;
+    list.splice(list.end(), *entries);
+    return true;
+}
+
+bool CGameState::DecodeItemSet(std::span<const uint8_t> value, TenSlotSet& set) {
+    auto entries = DecodeEntries<ItemInfo>(value, kItemBegin, set.size());
+    if (!entries) return false;
+    CopyIntoSet(*entries, set);
+    return true;
+}
+
+std::vector<uint8_t> CGameState::WriteReplaySocial() const {
+    CGameState& s = const_cast<CGameState&>(*this);  // only read through the table
+    tal::ChunkRecordWriter out;
+    out.Empty(kSocialBegin);
+    for (const ChunkField& f : SocialFields(s)) tal::replay::WriteField(out, f);
+    EncodeMemberList(out, kPartyList, m_partyLists.party);
+    EncodeMemberList(out, kFriendList, m_partyLists.friends);
+    out.Empty(kSocialBegin + 1);
+    return out.Take();
+}
+
+int CGameState::ReadReplaySocial(std::span<const uint8_t> bytes) {
+    tal::ChunkGroupReader group(bytes, kSocialBegin);
+    if (!group.Valid()) return -1;
+    // Every list is decoded before anything is applied: a damaged one
+    // refuses the whole chunk.
+    struct Step {
+        tal::ChunkRecord record;
+        std::list<PartyMemberInfo> members;
+    };
+    std::vector<Step> steps;
+    tal::ChunkRecord record;
+    while (group.Next(record)) {
+        Step& step = steps.emplace_back(Step{record, {}});
+        if (record.key != kPartyList && record.key != kFriendList) continue;
+        auto members = DecodeEntries<PartyMemberInfo>(record.value, kMemberBegin);
+        if (!members) return -1;
+        step.members = std::move(*members);
+    }
+    const std::vector<ChunkField> fields = SocialFields(*this);
+    for (Step& step : steps) {
+        if (step.record.key == kPartyList)
+            m_partyLists.party.splice(m_partyLists.party.end(), step.members);
+        else if (step.record.key == kFriendList)
+            m_partyLists.friends.splice(m_partyLists.friends.end(), step.members);
+        else if (const ChunkField* f = tal::replay::FindField(fields, step.record.key))
+            tal::replay::ApplyField(f->field, step.record.value);
+    }
+    return group.Result();
+}
+
+std::vector<uint8_t> CGameState::WriteReplayItems() const {
+    CGameState& s = const_cast<CGameState&>(*this);  // only read below
+    tal::ChunkRecordWriter out;
+    size_t entries = 6 * 10;
+    for (const ItemList* list : ItemListsInOrder(s.m_itemLists)) entries += list->size();
+    out.Reserve(entries * kItemBytesGuess);
+    out.Empty(kItemsBegin);
+    out.I32(4701, m_exchangeMoney.own);
+    out.I32(4702, m_exchangeMoney.partner);
+    uint16_t key = kFirstItemList;
+    for (const ItemList* list : ItemListsInOrder(s.m_itemLists)) EncodeItemList(out, key++, *list);
+    key = kFirstItemSet;
+    for (const TenSlotSet* set : ItemSetsInOrder(s.m_tenSlotSets)) EncodeItemSet(out, key++, *set);
+    out.Empty(kItemsBegin + 1);
+    return out.Take();
+}
+
+int CGameState::ReadReplayItems(std::span<const uint8_t> bytes) {
+    tal::ChunkGroupReader group(bytes, kItemsBegin);
+    if (!group.Valid()) return -1;
+    struct Step {
+        tal::ChunkRecord record;
+        ItemList items;
+    };
+    std::vector<Step> steps;
+    tal::ChunkRecord record;
+    while (group.Next(record)) {
+        Step& step = steps.emplace_back(Step{record, {}});
+        const bool list = IsItemListKey(record.key), set = IsItemSetKey(record.key);
+        if (!list && !set) continue;
+        auto items = DecodeEntries<ItemInfo>(record.value, kItemBegin, set ? TenSlotSet().size() : SIZE_MAX);
+        if (!items) return -1;
+        step.items = std::move(*items);
+    }
+    const auto lists = ItemListsInOrder(m_itemLists);
+    const auto sets = ItemSetsInOrder(m_tenSlotSets);
+    for (Step& step : steps) {
+        const uint16_t key = step.record.key;
+        if (IsItemListKey(key)) {
+            ItemList& list = *lists[key - kFirstItemList];
+            list.splice(list.end(), step.items);
+        } else if (IsItemSetKey(key)) {
+            CopyIntoSet(step.items, *sets[key - kFirstItemSet]);
+        } else if (key == 4701) {
+            tal::OverlayInteger(m_exchangeMoney.own, step.record.value);
+        } else if (key == 4702) {
+            tal::OverlayInteger(m_exchangeMoney.partner, step.record.value);
+        }
+    }
+    return group.Result();
+}
