@@ -15,17 +15,20 @@ struct MoveRecord {
 // Messages 3 and 4: 0 gid, 1 job, 2 sex, 3-4 cell, 5 direction, 6 move
 // speed, 7-9 appear words, 13 replay posture, 14 body state, 15 health
 // state, 16 option bits, 17 appear word, 24-25 emblem, 26-27 extra look,
-// 29 appear word of object types 8 to 10.
+// 29 appear word of object types 8 to 10. Player characters also read 9-12
+// and 18-23 (looks), 28-30 (robe, extra word, costume; newer form).
 struct StandRecord {
-    std::array<int32_t, 30> words{};
+    std::array<int32_t, 31> words{};
 };
 
 // Messages 5, 6, 122 and 123: 0 gid, 1 job, 2 sex, 3 start time, 4-5 source
 // cell, 6-7 source sixteenths, 8-9 destination cell, 10 move speed, 11 appear
 // word, 15 body state, 16 health state, 17 option bits, 18 appear word,
 // 25-26 emblem, 27-28 extra look, 30 appear word of object types 8 to 10.
+// Player characters also read 11-14 and 19-23 (looks), 29-31 (robe, extra
+// word, costume; newer form).
 struct WalkRecord {
-    std::array<int32_t, 31> words{};
+    std::array<int32_t, 32> words{};
 };
 
 // Message 43: body state, option bits, health state, appear word.

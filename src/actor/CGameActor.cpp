@@ -66,12 +66,6 @@ void CGameActor::SetRideLookIndex(int32_t index) {
     rideLookIndex = index >= 0 && index < kRideLookCount ? index : 0;
 }
 
-void CGameActor::SetStateWords(int body, int option, int health, int) {
-    bodyState = body;
-    optionBits = static_cast<uint32_t>(option);
-    healthState = static_cast<uint32_t>(health);
-}
-
 uint8_t* CGameActor::GetInfoA(int i) { return i == 0 || i == 1 ? infoRecords[static_cast<size_t>(2 * i)].data() : nullptr; }
 uint8_t* CGameActor::GetInfoB(int i) {
     return i == 0 || i == 1 ? infoRecords[static_cast<size_t>(2 * i + 1)].data() : nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 class CMercenaryAI;
 class UIPcGage;
@@ -56,6 +57,9 @@ public:
     bool HasDelayedMessages() const override { return !delayedMsgs.empty(); }
 
     // ---- Virtual operations ---------------------------------------------------
+    // The union of the drawn layers as a pick record, grown by the kind of
+    // actor (only while pickable), then the screen position.
+    void AddToPickTree(const ScreenBox& box, float x, float y) override;
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
     int GetDirection(float angle) override;
@@ -68,10 +72,10 @@ public:
     virtual void OnWalkStart();
     virtual void SetJobAndSex(int /*job*/, int /*sex*/, int /*flag*/) {}
     virtual void SetLooks(int, int, int, int, int, int, int, int, int, int, int) {}
-    virtual void SetLooks2(int, int, int, int, int, int, int, int, int, int, int, int) {}
+    virtual void SetLooks2(int, int, int, int, int, int, int, int, int, int, int) {}
     virtual void SetBodyJob(int /*job*/) {}
     virtual void SetHead(int /*head*/) {}
-    virtual void SetWeaponView() {}
+    virtual void SetWeaponView(int /*view*/, int /*left*/) {}
     virtual void SetWeapon(int /*right*/, int /*left*/) {}
     virtual void SetHeadBottom(int /*item*/) {}
     virtual void SetHeadTop(int /*item*/) {}
@@ -90,8 +94,8 @@ public:
     virtual void SetAttackMotionSpeed(int /*ms*/) {}
     virtual void SetMark(int /*v*/) {}
     virtual void SetExtraLook(int /*a*/, int /*b*/) {}
-    virtual void SetRobe(int /*v*/) {}
-    virtual void SetCostumeId(int /*v*/, int /*extra*/ = 0) {}
+    virtual void SetRobe(int /*v*/, int /*keep*/) {}
+    virtual void SetCostumeId(int /*v*/, int /*reload*/) {}
     virtual int GetNpcLocationRadius();
     virtual void SetCostumeFlag(int v) { costumeFlag = v; }
     virtual void SetEmblemId(int v) { emblemId = v; }
@@ -136,9 +140,14 @@ public:
     void SetGid(uint32_t id);
     // A server-given ride look; values outside 0..13 are refused (kept 0).
     void SetRideLookIndex(int32_t index);
-    // The status words; the feedback of their changes comes with the status
-    // handling (announce 1 makes it show).
-    virtual void SetStateWords(int body, int option, int health, int announce);
+    // The status words and the feedback of their changes; feedback 0
+    // suppresses most sounds and the entry messages.
+    virtual void SetStateWords(int body, int option, int health, int feedback);
+    // Once per tick: the repeated option-word effects; the one-frame draw
+    // effects end.
+    void UpdateStatusTick();
+    // A wave played at the actor, relative to the local player.
+    void PlayWaveAtActor(const std::string& name);
 
     // ---- Effects on the actor -------------------------------------------------
     void UpdateLevelAura();
@@ -235,10 +244,11 @@ public:
     int32_t orbKind = 0, orbCount = 0;
     int32_t costume30 = 0;
     uint8_t noPickRecord = 0;
-    // The size class of ApplySizeScale (0 keeps the size, 45 halves it).
-    int32_t sizeKind = 0;
 
 protected:
+    void HideSteps();
+    void ShowSteps();
+    void SetFollowersShown(bool shown);
     // Walking one tick along the path; true when the actor moved.
     bool ProcessWalk(uint32_t server);
     void EnterTimedPose(int newState, int group);

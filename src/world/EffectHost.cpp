@@ -9,6 +9,7 @@ bool EffectHost::HasOwnerEffect(uint32_t, int) { return false; }
 void EffectHost::StopOwnerEffect(uint32_t, int) {}
 void EffectHost::DeleteEffect(CEffect*, bool) {}
 void EffectHost::ClearAll() {}
+void EffectHost::RenderAll() {}
 void EffectHost::LoadEffectToolInfo(int) {}
 void EffectHost::SetEffectPosition(CEffect*, const float*) {}
 void EffectHost::SetOrbCount(CEffect*, int) {}
@@ -20,6 +21,8 @@ CGameObject* EffectHost::MakeTalEffect(int) { return nullptr; }
 void EffectHost::InitTalEffect(CGameObject*, CGameObject*, int, float, float, float) {}
 void EffectHost::SetForceRender(CGameObject*, bool) {}
 void EffectHost::SetTalEffectPosition(CGameObject*, const float*) {}
+int EffectHost::GetLifeTime(int) { return 100; }
+void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 
 namespace {
 EffectHost g_base;
