@@ -50,3 +50,21 @@ struct HitRecord {
     float hurtFactor = 1.0f;
     int32_t blueNumber = 0;
 };
+
+// Message 11, an attack or posture action: 1 damage (all hits), 2 off-hand
+// damage, 3 action type 0..13, 4 target id, 6 hit count, 7-8 hit cell,
+// 9 attack motion ms, 10 hurt motion ms, first byte of 11 the blue flag.
+struct ActionRecord {
+    std::array<int32_t, 12> words{};
+};
+
+// Message 37, a skill hit: 0 skill id, 1 damage, 2 hit type 0..14, 3 target
+// id, 5 level, 6 hit count, 7-8 hit cell, 9 attack motion ms, 10 hurt ms.
+struct SkillHitRecord {
+    std::array<int32_t, 11> words{};
+};
+
+// The interval of the hits of a multi-hit (ms), and the longest attack
+// motion time an attack speed takes (ms).
+extern int g_multiHitInterval;
+extern int g_attackMotionLimit;

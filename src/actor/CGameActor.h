@@ -91,7 +91,7 @@ public:
     virtual void SetWalkFrame();
     virtual int FindAttackFrame();
     virtual void MakeCorpse();
-    virtual void SetAttackMotionSpeed(int /*ms*/) {}
+    virtual void SetAttackMotionSpeed(int ms);
     virtual void SetMark(int /*v*/) {}
     virtual void SetExtraLook(int /*a*/, int /*b*/) {}
     virtual void SetRobe(int /*v*/, int /*keep*/) {}
@@ -245,7 +245,42 @@ public:
     int32_t costume30 = 0;
     uint8_t noPickRecord = 0;
 
+    // ---- Attacks, hits and numbers ----------------------------------------------
+    void OnAction(const ActionRecord& record);
+    void OnSkillHit(const SkillHitRecord& record);
+    void QueueHit(int64_t msg, const HitRecord& record, int64_t total);
+    void ShowHit(int64_t msg, const HitRecord& record);
+    void ShowNumber(int64_t value, uint32_t colour, int style);
+    void ShowZeroSign(uint32_t colour);
+    void AttackFromFrame4();
+
+    // ---- Effects and message effects on the actor -------------------------------
+    // The one-shot, attached and level-aura messages; false for any other.
+    bool OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1);
+    // 0 for an actor other than the player hidden by option bit 1, 2 or 6.
+    bool VisibilityFlag() const;
+    void StartLinked(size_t slot, int kind, int shown);
+    void StopLinked(size_t slot, bool hideAtOnce);
+    void OneShotMsgEffect(int kind, int shown);
+    void ShowEmotion(int64_t emotion);
+    void Detach(const CGameObject* sender);
+    void StartRiding();
+    void StartRidingByJob();
+    void StartJobEffect();
+    int ConfiguredAuraLevel(int64_t msg);
+    void LaunchLevelAura(int64_t msg);
+    // Appends to followers and tells the object it follows this actor.
+    void Attach(CGameObject* object);
+
+    // ---- Status changes, windows over the actor, vanish and flash --------------
+    void OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64_t p4);
+    bool OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3);
+
 protected:
+    // The local player for its own id, a world actor, else a ground skill unit.
+    CGameActor* FindHitTarget(uint32_t id) const;
+    std::string HitSoundFor(int64_t msg, const CGameActor* source, int64_t weaponPair) const;
+    void LaunchHitEffect(int effectId, const CGameActor* source, bool second);
     void HideSteps();
     void ShowSteps();
     void SetFollowersShown(bool shown);
@@ -277,6 +312,8 @@ extern int g_levelAuraOff;
 // 6001..6016 and 6048..6052, 4217..4221, and the base level).
 struct LevelAuraLevels {
     int32_t groupA = 0, job4190 = 0, groupC = 0, id6001 = 0, job4217 = 0, base = 0;
+    // The configured effect pairs of the auras (0 takes the default id).
+    std::array<std::array<int32_t, 2>, 8> pairs{};
 };
 LevelAuraLevels& GetLevelAuraLevels();
 // The process-wide gauge option (0 hides every actor gauge).

@@ -74,7 +74,33 @@ int64_t CGameActor::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
         case 144:
             OnSlideToCell(a, b);
             return 0;
+        case 11:
+            if (const auto* record = RecordOf<ActionRecord>(p1)) OnAction(*record);
+            return 0;
+        case 26: case 39: case 93: case 94: case 96: case 97: case 111: case 129: case 132: case 148:
+            if (const auto* record = RecordOf<HitRecord>(p1)) ShowHit(msg, *record);
+            return 0;
+        case 27: case 130: case 133:
+            if (const auto* record = RecordOf<HitRecord>(p1)) QueueHit(msg, *record, p2);
+            return 0;
+        case 37:
+            if (const auto* record = RecordOf<SkillHitRecord>(p1)) OnSkillHit(*record);
+            return 0;
+        case 88:
+            ShowNumber(p1, static_cast<uint32_t>(p2), static_cast<int>(p3));
+            return 0;
+        case 89:
+            ShowZeroSign(static_cast<uint32_t>(p1));
+            return 0;
+        case 108:
+            AttackFromFrame4();
+            return 0;
+        case 110:
+            OnStatusChange(p1, p2, p3, p4);
+            return 0;
         default:
+            if (OnWindowMessage(msg, p1, p2, p3)) return 0;
+            if (OnAttachedMessage(sender, msg, p1)) return 0;
             return CAbleToMakeEffect::SendMsg(sender, msg, p1, p2, p3, p4);
     }
 }

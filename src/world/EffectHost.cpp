@@ -12,6 +12,7 @@ void EffectHost::ClearAll() {}
 void EffectHost::RenderAll() {}
 void EffectHost::LoadEffectToolInfo(int) {}
 void EffectHost::SetEffectPosition(CEffect*, const float*) {}
+void EffectHost::SetEffectFloat(CEffect*, int, float) {}
 void EffectHost::SetOrbCount(CEffect*, int) {}
 int EffectHost::GetBallCount(CEffect*) { return 0; }
 void EffectHost::SetBall(CEffect*, int, int) {}
@@ -23,6 +24,7 @@ void EffectHost::SetForceRender(CGameObject*, bool) {}
 void EffectHost::SetTalEffectPosition(CGameObject*, const float*) {}
 int EffectHost::GetLifeTime(int) { return 100; }
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
+void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 
 namespace {
 EffectHost g_base;

@@ -30,6 +30,8 @@ public:
     virtual void RenderAll();
     virtual void LoadEffectToolInfo(int which);
     virtual void SetEffectPosition(CEffect* effect, const float position[3]);
+    // The effect's float parameter setters, by their place (1..5).
+    virtual void SetEffectFloat(CEffect* effect, int setter, float value);
     // Energy orbs and the four-element spheres.
     virtual void SetOrbCount(CEffect* effect, int count);
     virtual int GetBallCount(CEffect* effect);
@@ -45,6 +47,8 @@ public:
     virtual void InitTalEffect(CGameObject* effect, CGameObject* owner, int effectId, float x, float y, float z);
     virtual void SetForceRender(CGameObject* effect, bool on);
     virtual void SetTalEffectPosition(CGameObject* effect, const float position[3]);
+    // Effect 200 on an actor with its lightning texture (status 571).
+    virtual void LaunchLightningOnActor(CGameObject* actor, bool on, int level);
     // The footprints a walking character leaves (kind 1 or 2), called from
     // its drawing.
     virtual void DrawFootprintTrail(CGameObject* character, int kind);
