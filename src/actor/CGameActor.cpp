@@ -34,10 +34,10 @@ CGameActor::CGameActor() {
 }
 
 CGameActor::~CGameActor() {
-    for (auto* ai : {&companionAiA, &companionAiB})
-        if (*ai) {
-            (*ai)->Close();
-            ai->reset();
+    for (auto& ai : companionAi.ai)
+        if (ai) {
+            ai->Close();
+            ai.reset();
         }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (UIWindow** window : {&balloonWnd, &nameWnd1, &nameWnd2, reinterpret_cast<UIWindow**>(&castBarWnd), &nameWnd3,

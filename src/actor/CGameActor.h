@@ -5,6 +5,7 @@
 // and the look setters its subclasses fill in.
 #include "actor/ActorRecords.h"
 #include "actor/CAbleToMakeEffect.h"
+#include "script/CompanionAIDriver.h"
 #include "world/PathRecord.h"
 
 #include <array>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <string>
 
-class CMercenaryAI;
 class UIPcGage;
 class UIRechargeGage;
 class UIWindow;
@@ -230,8 +230,8 @@ public:
     UIPcGage* gaugeWnd = nullptr;
     uint8_t specialFlag = 0;
     int32_t specialValue = 0;
-    std::unique_ptr<CMercenaryAI> companionAiA;
-    std::unique_ptr<CMercenaryAI> companionAiB;
+    // The homunculus's and the mercenary's AI (for the player's own companions).
+    tal::CompanionAISlots companionAi;
     uint8_t objectType = 4;
     // infoA[0], infoB[0], infoA[1], infoB[1].
     std::array<std::array<uint8_t, 24>, 4> infoRecords{};

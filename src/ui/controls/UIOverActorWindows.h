@@ -58,3 +58,22 @@ public:
 };
 
 class UIMonsterGage : public UIPcGage {};
+
+// The gauge over one of the player's companions: up to three (current,
+// maximum) pairs read through pointers whenever it draws.
+class UIPlayerGage : public UIPcGage {
+public:
+    void SetSources(const int32_t* current, const int32_t* maximum) { Set(0, current, maximum); }
+    void SetSources2(const int32_t* current, const int32_t* maximum) { Set(1, current, maximum); }
+    void SetSources3(const int32_t* current, const int32_t* maximum) { Set(2, current, maximum); }
+
+    const int32_t* sources[3][2] = {};
+    int32_t gaugeType = 0;
+
+private:
+    void Set(int i, const int32_t* current, const int32_t* maximum) {
+        sources[i][0] = current;
+        sources[i][1] = maximum;
+        Invalidate();
+    }
+};
