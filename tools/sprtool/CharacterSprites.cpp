@@ -76,7 +76,7 @@ struct Canvas {
 
 // The step of a direction 0..7 on screen (x), as a facing marker offset.
 constexpr int kFacingX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-bool FacesAway(int d) { return d >= 2 && d <= 5; }
+bool FacesAway(int d) { return d >= 3 && d <= 5; }
 
 // Frame counts of the 13 action groups of a player character.
 constexpr int kPcGroupFrames[13] = {1, 4, 1, 2, 1, 2, 2, 2, 1, 2, kAttackFrames, kAttackFrames, 2};

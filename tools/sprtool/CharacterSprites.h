@@ -40,7 +40,7 @@ constexpr int kMonsterWidth = 36;
 constexpr int kMonsterHeight = 28;
 // The hit frame of the attack actions and their frame count.
 constexpr int kAttackHitFrame = 2;
-constexpr int kAttackFrames = 4;
+constexpr int kAttackFrames = 8;
 
 // hue 0..7 picks the part's main colour.
 CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue);
