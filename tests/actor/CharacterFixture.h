@@ -38,6 +38,7 @@ protected:
             function ReqWeaponName(n) if n == 1 then return "_mirel_blade" end error("none") end
             function ReqJobName(id) if id == 1002 then return "frost_blob" end error("none") end
             function GetLayerPriority(direction, kind, view) return kind end
+            function IsItemUsingArrow(class) return false end
         )");
         game.BuildJobNameTableKR();
         game.BuildJobNameTable();
