@@ -287,6 +287,8 @@ protected:
     // Walking one tick along the path; true when the actor moved.
     bool ProcessWalk(uint32_t server);
     void EnterTimedPose(int newState, int group);
+    // The position of a cell and sixteenths (8 = the centre), on the ground.
+    void PlaceAtSubCell(int cellX, int cellY, int subX, int subY);
     // The cell centre of the current map (with the half-cell offset).
     bool CellCentre(int x, int y, float& wx, float& wz) const;
     float GroundHeight(float x, float z) const;
@@ -302,6 +304,9 @@ protected:
     void OnDieAfterDelayed();
 };
 
+// The special bodies of option bits 12, 16, 18, 27, 28 and of costume 30
+// (while allowed); 0 for none.
+int GetSpecialBodyJob(uint32_t optionWord, int32_t costume30, bool costumeAllowed);
 // The render-job rule for a job and an option word without an actor.
 int GetMountedJob(int job, uint32_t optionWord);
 // Monster job ids.

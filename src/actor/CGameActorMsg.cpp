@@ -176,14 +176,7 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     if (isNew) {
         moveSpeed = w[10];
         pathStartTime = static_cast<uint32_t>(w[3]);
-        float x = 0.0f, z = 0.0f;
-        CellCentre(w[4], w[5], x, z);
-        tal::WorldHost* mode = tal::GetWorldHost();
-        CWorld* world = mode ? mode->GetWorld() : nullptr;
-        const float cell = world && world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f;
-        pos[0] = x + cell * 0.0625f * static_cast<float>(w[6] - 8);
-        pos[2] = z + cell * 0.0625f * static_cast<float>(w[7] - 8);
-        pos[1] = GroundHeight(pos[0], pos[2]);
+        PlaceAtSubCell(w[4], w[5], w[6], w[7]);
     }
     if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
         cellX = w[8];
@@ -193,6 +186,17 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     } else if (isNew) {
         SetState(kStand, 1);
     }
+}
+
+void CGameActor::PlaceAtSubCell(int cellX, int cellY, int subX, int subY) {
+    float x = 0.0f, z = 0.0f;
+    CellCentre(cellX, cellY, x, z);
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    const float cell = world && world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f;
+    pos[0] = x + cell * 0.0625f * static_cast<float>(subX - 8);
+    pos[2] = z + cell * 0.0625f * static_cast<float>(subY - 8);
+    pos[1] = GroundHeight(pos[0], pos[2]);
 }
 
 void CGameActor::OnWalkToCell(int x, int y, int speed, int keepSlide) {

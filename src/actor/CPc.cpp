@@ -162,14 +162,8 @@ bool CPc::IsOrdinaryBody(uint32_t o) const {
 }
 
 int CPc::ChooseBodyJob(int lookJobId, uint32_t o) const {
-    if (Bit(o, 12)) return 22;
-    if (!Bit(o, 15)) {
-        if (Bit(o, 16)) return 26;
-        if (Bit(o, 18)) return 27;
-        if (Bit(o, 27)) return 28;
-        if (Bit(o, 28)) return 29;
-    }
-    if (costume30 == 1 && !Bit(optionBits, 15)) return 30;
+    // The costume row reads the actor's own bit 15, whatever word is given.
+    if (const int special = GetSpecialBodyJob(o, costume30, !Bit(optionBits, 15))) return special;
     if (costumeFlag != 0) return CGameState::GetVariantJob(lookJobId);
     return lookJobId;
 }
@@ -249,14 +243,7 @@ void CPc::SetBodyJob(int bodyJob) {
         act = tal::GetSpecialBodyName(0, lookJob, 22, sex);
         spr = tal::GetSpecialBodyName(1, lookJob, 22, sex);
     } else {
-        int special = 0;
-        if (!Bit(o, 15)) {
-            if (Bit(o, 16)) special = 26;
-            else if (Bit(o, 18)) special = 27;
-            else if (Bit(o, 27)) special = 28;
-            else if (Bit(o, 28)) special = 29;
-            else if (costume30 == 1) special = 30;
-        }
+        const int special = GetSpecialBodyJob(o, costume30, !Bit(o, 15));
         if (special) {
             act = game.GetBodyActName(special, sex, 0, 0);
             spr = game.GetBodySprName(special, sex, 0, 0);

@@ -109,10 +109,10 @@ public:
     void NudgeHeadgearDepth(int kind, float& topDepth, float& bottomDepth) const;
     void NudgeLayerDepth(int kind, float& topDepth, float& bottomDepth) const;
     // The robe in pass 0 (under everything) or 1 (over the body).
-    void DrawRobe(int pass, int& layerCount, float footX, float footY, float footDepth, float layerScale, float xShift);
+    // base: the character's foot, scale and shift.
+    void DrawRobe(int pass, int& layerCount, const LayerPlacement& base);
     void DrawOperatorSprite(const Matrix& view);
-    void DrawDisguised(int layerIndex, float footX, float footY, float footDepth, float layerScale, float xShift,
-                       float footRhw);
+    void DrawDisguised(int layerIndex, const LayerPlacement& base, float footRhw);
     // The player character's draw effects of one layer of a kind.
     void DrawPcLayerEffects(LayerQuad& quad, const CActClip& clip, int kind, const void* palette, uint32_t& flags,
                             float layerScale);

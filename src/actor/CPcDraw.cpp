@@ -224,8 +224,8 @@ void CPc::DrawOperatorSprite(const Matrix& view) {
         SetScreenPos(footX, footY);
 }
 
-void CPc::DrawDisguised(int layerIndex, float footX, float footY, float footDepth, float layerScale, float xShift,
-                        float footRhw) {
+void CPc::DrawDisguised(int layerIndex, const LayerPlacement& base, float footRhw) {
+    const float footX = base.footX, footY = base.footY;
     if (GetDisguiseJob() < 0) return;
     CActRes* act = layerAct[kBody];
     CSprRes* spr = layerSpr[kBody];
@@ -250,13 +250,8 @@ void CPc::DrawDisguised(int layerIndex, float footX, float footY, float footDept
         if (clip.spriteIndex == -1) continue;
         const CSprImage* image = spr->GetImage(clip.spriteType, clip.spriteIndex);
         if (!image) continue;
-        LayerPlacement at;
+        LayerPlacement at = base;
         at.layerIndex = at.orderIndex = disguise == 1708 ? static_cast<int>(i) : layerIndex;
-        at.scale = layerScale;
-        at.footX = footX;
-        at.footY = footY;
-        at.footDepth = footDepth;
-        at.xShift = xShift;
         LayerQuad quad;
         ScreenRect rect;
         if (!ComputeLayerQuad(at, clip, *image, quad, rect)) continue;
@@ -272,7 +267,7 @@ void CPc::DrawDisguised(int layerIndex, float footX, float footY, float footDept
         RaiseDisguiseLevel(static_cast<int>((quad.right - quad.left) / 4.0f));
         if (pickable) UnionRect(box, quad);
         uint32_t flags = kSpriteBlendOpaque;
-        DrawPcLayerEffects(quad, clip, 0, palette, flags, layerScale);
+        DrawPcLayerEffects(quad, clip, 0, palette, flags, base.scale);
         if (mirroredScreen)
             DrawSpriteBillboardMirrored(quad, palette, flags, footX, footY);
         else
@@ -283,8 +278,7 @@ void CPc::DrawDisguised(int layerIndex, float footX, float footY, float footDept
     drawnThisFrame = 1;
 }
 
-void CPc::DrawRobe(int pass, int& layerCount, float footX, float footY, float footDepth, float layerScale,
-                   float xShift) {
+void CPc::DrawRobe(int pass, int& layerCount, const LayerPlacement& base) {
     if (robeId <= 0 || robeIsHelm == 1 || (curAction >= 64 && curAction <= 71)) return;
     CGameState& game = GetGameState();
     const int r = GetRenderJob();
@@ -323,13 +317,8 @@ void CPc::DrawRobe(int pass, int& layerCount, float footX, float footY, float fo
         if (!image) continue;
         CActClip clip = original;
         clip.colour[3] = static_cast<uint8_t>(std::clamp(pulse, 0, 255));
-        LayerPlacement at;
+        LayerPlacement at = base;
         at.layerIndex = at.orderIndex = layerCount;
-        at.scale = layerScale;
-        at.footX = footX;
-        at.footY = footY;
-        at.footDepth = footDepth;
-        at.xShift = xShift;
         LayerQuad quad;
         ScreenRect rect;
         if (!ComputeLayerQuad(at, clip, *image, quad, rect)) continue;
@@ -347,9 +336,9 @@ void CPc::DrawRobe(int pass, int& layerCount, float footX, float footY, float fo
             quad.bottomDepth += lift;
         }
         uint32_t flags = (quad.colour >> 24) < 255 ? kSpriteBlendTranslucent : kSpriteBlendOpaque;
-        DrawPcLayerEffects(quad, clip, 0, spr->palette, flags, layerScale);
+        DrawPcLayerEffects(quad, clip, 0, spr->palette, flags, base.scale);
         if (mirroredScreen)
-            DrawSpriteBillboardMirrored(quad, spr->palette, flags, footX, footY);
+            DrawSpriteBillboardMirrored(quad, spr->palette, flags, base.footX, base.footY);
         else
             DrawSpriteBillboard(quad, spr->palette, flags, 0.0f, 0.0f);
         drew = true;

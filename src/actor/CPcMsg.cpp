@@ -5,12 +5,9 @@
 #include "actor/CPc.h"
 
 #include "gamestate/CGameState.h"
-#include "resource/C3dAttr.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "3dlib/renderer/CRenderer.h"
-#include "world/CWorld.h"
-#include "world/WorldHost.h"
 
 namespace {
 
@@ -78,16 +75,7 @@ void CPc::OnPcWalk(const WalkRecord& r, int64_t msg) {
     spawnWordD = w[18];
     SetEmblem(w[25], w[26]);
     SetExtraLook(w[27], w[28]);
-    if (isNew) {
-        float x = 0.0f, z = 0.0f;
-        CellCentre(w[4], w[5], x, z);
-        tal::WorldHost* mode = tal::GetWorldHost();
-        CWorld* world = mode ? mode->GetWorld() : nullptr;
-        const float cell = world && world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f;
-        pos[0] = x + cell * 0.0625f * static_cast<float>(w[6] - 8);
-        pos[2] = z + cell * 0.0625f * static_cast<float>(w[7] - 8);
-        pos[1] = GroundHeight(pos[0], pos[2]);
-    }
+    if (isNew) PlaceAtSubCell(w[4], w[5], w[6], w[7]);
     if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
         cellX = w[8];
         cellY = w[9];

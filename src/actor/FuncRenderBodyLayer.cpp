@@ -37,6 +37,16 @@ const void* NamedPalette(const std::string& name) {
 
 }  // namespace
 
+LayerPlacement FuncRenderBodyLayer::Placement() const {
+    LayerPlacement at;
+    at.scale = layerScale;
+    at.footX = footX;
+    at.footY = footY;
+    at.footDepth = viewPos[2];
+    at.xShift = xShift;
+    return at;
+}
+
 bool FuncRenderBodyLayer::GetLayerPair(int kind, CSprRes*& spr, CActRes*& act) const {
     spr = pc->GetLayerSpr(kind);
     act = pc->GetLayerAct(kind);
@@ -152,14 +162,9 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
                 headOffsetY = ey;
             }
         }
-        LayerPlacement at;
+        LayerPlacement at = Placement();
         at.layerIndex = position;
         at.orderIndex = layerCount;
-        at.scale = layerScale;
-        at.footX = footX;
-        at.footY = footY;
-        at.footDepth = viewPos[2];
-        at.xShift = xShift;
         at.extraX = static_cast<float>(ex);
         at.extraY = static_cast<float>(ey);
         LayerQuad quad;
@@ -199,7 +204,7 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
                 pc->DrawSpriteBillboard(quad, palette, flags, 0.0f, 0.0f);
         }
         pc->DrawFxOverlays(quad, palette);
-        if (kind == CPc::kBody) pc->DrawRobe(1, layerCount, footX, footY, viewPos[2], layerScale, xShift);
+        if (kind == CPc::kBody) pc->DrawRobe(1, layerCount, Placement());
     }
 }
 
@@ -253,10 +258,10 @@ void FuncRenderBodyLayer::Draw(const Matrix& view, int flag, int mode) {
     layerScale = pc->ScaleBySizeKind(layerScale) * CGameState::GetJobSizeFactor(pc->GetRenderJob());
     xShift = pc->screenScale * (renderer->GetWidthRatio() * static_cast<float>(pc->offsetX) * pc->zoom);
     if (pc->GetDisguiseJob() >= 1) {
-        pc->DrawDisguised(0, footX, footY, viewPos[2], layerScale, xShift, footRhw);
+        pc->DrawDisguised(0, Placement(), footRhw);
         return;
     }
-    pc->DrawRobe(0, layerCount, footX, footY, viewPos[2], layerScale, xShift);
+    pc->DrawRobe(0, layerCount, Placement());
     imfRes = dynamic_cast<const CImfRes*>(CResMgr::GetInstance().GetByName(pc->imfName));
     pickBox = ScreenBox{static_cast<float>(renderer->width), static_cast<float>(renderer->height), 0.0f, 0.0f, footRhw};
     bool headSeen = false, swapped = false;

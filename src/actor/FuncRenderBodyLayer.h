@@ -42,6 +42,8 @@ public:
                          const CActMotion*& motion, const CSprImage*& image, int fixedAction, int fixedFrame,
                          int fixedPose, int& x, int& y);
     void DrawQueuedHeadgears();
+    // The character's foot, layer scale and shift as a layer's placement.
+    LayerPlacement Placement() const;
     // The headgear's place in the queue, by the script's priority; -1 when
     // the script does not answer.
     int GetLayerPriority(int kind, int view) const;

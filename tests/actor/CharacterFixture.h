@@ -33,13 +33,7 @@ protected:
         CGameState& game = GetGameState();
         game.m_luaMgr = std::make_unique<CLuaMgr>();
         game.m_luaMgr->Init();
-        Script(R"(
-            function ReqAccName(n) if n == 5 then return "_frost_cap" end error("none") end
-            function ReqWeaponName(n) if n == 1 then return "_mirel_blade" end error("none") end
-            function ReqJobName(id) if id == 1002 then return "frost_blob" end error("none") end
-            function GetLayerPriority(direction, kind, view) return kind end
-            function IsItemUsingArrow(class) return false end
-        )");
+        Script(tal::tools::CharacterScript());
         game.BuildJobNameTableKR();
         game.BuildJobNameTable();
     }

@@ -346,6 +346,16 @@ std::vector<uint8_t> BuildCharacterImf() {
     return BuildImf(imf);
 }
 
+const char* CharacterScript() {
+    return R"(
+        function ReqAccName(n) if n == 5 then return "_frost_cap" end error("none") end
+        function ReqWeaponName(n) if n == 1 then return "_mirel_blade" end error("none") end
+        function ReqJobName(id) if id == 1002 then return "frost_blob" end error("none") end
+        function GetLayerPriority(direction, kind, view) return kind end
+        function IsItemUsingArrow(class) return false end
+    )";
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildSampleCharacters() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     auto add = [&](const std::string& base, const CharacterPart& part) {

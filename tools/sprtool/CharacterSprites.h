@@ -49,6 +49,10 @@ std::vector<uint8_t> BuildCharacterPalette(int hue);
 // A layer-order file: the body before the head in every action and frame.
 std::vector<uint8_t> BuildCharacterImf();
 
+// The script functions that name the sample set's parts (headgear view 5,
+// weapon class 1, monster job 1002) and answer the drawing's questions.
+const char* CharacterScript();
+
 // The sample set of sprtool make-characters: file paths under the data
 // folder (as on disk) and their contents, with invented headgear, weapon and
 // monster names.
