@@ -5,6 +5,7 @@
 #include "3dlib/ScreenOverlays.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
+#include "actor/CPlayer.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
@@ -224,7 +225,8 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
                 LaunchEffect(x);
             }
             stopAll(164);
-            LaunchEffect(164);
+            if (CGameObject* kept = LaunchEffect(164))
+                if (CPlayer* self = AsPlayer()) self->keptEffect = kept->serial;
             return;
         }
         case 153: toggle(419); return;
