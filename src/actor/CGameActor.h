@@ -287,6 +287,8 @@ protected:
     // Walking one tick along the path; true when the actor moved.
     bool ProcessWalk(uint32_t server);
     void EnterTimedPose(int newState, int group);
+    // A stand record's cell, height, facing and appear words.
+    void PlaceStanding(const StandRecord& record);
     // The position of a cell and sixteenths (8 = the centre), on the ground.
     void PlaceAtSubCell(int cellX, int cellY, int subX, int subY);
     // The cell centre of the current map (with the half-cell offset).

@@ -126,16 +126,8 @@ void CGameActor::OnStandRecord(const StandRecord& r, bool isNew, int64_t style) 
         w[1] = GetMountedJob(w[1], static_cast<uint32_t>(w[16]));
         SetJobAndSex(w[1], w[2], 0);
     }
-    CellCentre(w[3], w[4], pos[0], pos[2]);
-    pos[1] = GroundHeight(pos[0], pos[2]);
-    // Directions come from the server: only 0..7 exist.
-    angle = static_cast<float>(((w[5] & 7) + 4) % 8 * 45);
-    spawnWordA = w[7];
-    spawnWordB = w[8];
-    cellX = w[3];
-    cellY = w[4];
+    PlaceStanding(r);
     if (isNew) moveSpeed = w[6];
-    spawnWordC = w[9];
     SetStateWords(w[14], w[16], w[15], 0);
     if (!isNew) {
         SetState(kStand, 1);
@@ -186,6 +178,19 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     } else if (isNew) {
         SetState(kStand, 1);
     }
+}
+
+void CGameActor::PlaceStanding(const StandRecord& r) {
+    const auto& w = r.words;
+    CellCentre(w[3], w[4], pos[0], pos[2]);
+    pos[1] = GroundHeight(pos[0], pos[2]);
+    // Directions come from the server: only 0..7 exist.
+    angle = static_cast<float>(((w[5] & 7) + 4) % 8 * 45);
+    spawnWordA = w[7];
+    spawnWordB = w[8];
+    cellX = w[3];
+    cellY = w[4];
+    spawnWordC = w[9];
 }
 
 void CGameActor::PlaceAtSubCell(int cellX, int cellY, int subX, int subY) {

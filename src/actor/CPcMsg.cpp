@@ -26,16 +26,8 @@ void CPc::OnPcStand(const StandRecord& r, int64_t msg, int64_t style) {
     const bool isNew = msg == 4 || msg == 121;
     if (newer) costumeId = w[30];
     if (isNew) SetGid(static_cast<uint32_t>(w[0]));
-    CellCentre(w[3], w[4], pos[0], pos[2]);
-    pos[1] = GroundHeight(pos[0], pos[2]);
-    // Directions come from the server: only 0..7 exist.
-    angle = static_cast<float>(((w[5] & 7) + 4) % 8 * 45);
-    spawnWordA = w[7];
-    spawnWordB = w[8];
-    cellX = w[3];
-    cellY = w[4];
+    PlaceStanding(r);
     headDir = w[23];
-    spawnWordC = w[9];
     if (isNew) moveSpeed = w[6];
     w[1] = GetMountedJob(w[1], static_cast<uint32_t>(w[16]));
     if (newer) {
