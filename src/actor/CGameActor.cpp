@@ -34,10 +34,10 @@ CGameActor::CGameActor() {
 }
 
 CGameActor::~CGameActor() {
-    for (auto* ai : {&companionAiA, &companionAiB})
-        if (*ai) {
-            (*ai)->Close();
-            ai->reset();
+    for (auto& ai : companionAi.ai)
+        if (ai) {
+            ai->Close();
+            ai.reset();
         }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (UIWindow** window : {&balloonWnd, &nameWnd1, &nameWnd2, reinterpret_cast<UIWindow**>(&castBarWnd), &nameWnd3,
@@ -64,12 +64,6 @@ void CGameActor::SetGid(uint32_t id) {
 
 void CGameActor::SetRideLookIndex(int32_t index) {
     rideLookIndex = index >= 0 && index < kRideLookCount ? index : 0;
-}
-
-void CGameActor::SetStateWords(int body, int option, int health, int) {
-    bodyState = body;
-    optionBits = static_cast<uint32_t>(option);
-    healthState = static_cast<uint32_t>(health);
 }
 
 uint8_t* CGameActor::GetInfoA(int i) { return i == 0 || i == 1 ? infoRecords[static_cast<size_t>(2 * i)].data() : nullptr; }

@@ -5,14 +5,15 @@
 // and the look setters its subclasses fill in.
 #include "actor/ActorRecords.h"
 #include "actor/CAbleToMakeEffect.h"
+#include "script/CompanionAIDriver.h"
 #include "world/PathRecord.h"
 
 #include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
-class CMercenaryAI;
 class UIPcGage;
 class UIRechargeGage;
 class UIWindow;
@@ -56,6 +57,9 @@ public:
     bool HasDelayedMessages() const override { return !delayedMsgs.empty(); }
 
     // ---- Virtual operations ---------------------------------------------------
+    // The union of the drawn layers as a pick record, grown by the kind of
+    // actor (only while pickable), then the screen position.
+    void AddToPickTree(const ScreenBox& box, float x, float y) override;
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
     int GetDirection(float angle) override;
@@ -68,10 +72,10 @@ public:
     virtual void OnWalkStart();
     virtual void SetJobAndSex(int /*job*/, int /*sex*/, int /*flag*/) {}
     virtual void SetLooks(int, int, int, int, int, int, int, int, int, int, int) {}
-    virtual void SetLooks2(int, int, int, int, int, int, int, int, int, int, int, int) {}
+    virtual void SetLooks2(int, int, int, int, int, int, int, int, int, int, int) {}
     virtual void SetBodyJob(int /*job*/) {}
     virtual void SetHead(int /*head*/) {}
-    virtual void SetWeaponView() {}
+    virtual void SetWeaponView(int /*view*/, int /*left*/) {}
     virtual void SetWeapon(int /*right*/, int /*left*/) {}
     virtual void SetHeadBottom(int /*item*/) {}
     virtual void SetHeadTop(int /*item*/) {}
@@ -87,11 +91,11 @@ public:
     virtual void SetWalkFrame();
     virtual int FindAttackFrame();
     virtual void MakeCorpse();
-    virtual void SetAttackMotionSpeed(int /*ms*/) {}
+    virtual void SetAttackMotionSpeed(int ms);
     virtual void SetMark(int /*v*/) {}
     virtual void SetExtraLook(int /*a*/, int /*b*/) {}
-    virtual void SetRobe(int /*v*/) {}
-    virtual void SetCostumeId(int /*v*/, int /*extra*/ = 0) {}
+    virtual void SetRobe(int /*v*/, int /*keep*/) {}
+    virtual void SetCostumeId(int /*v*/, int /*reload*/) {}
     virtual int GetNpcLocationRadius();
     virtual void SetCostumeFlag(int v) { costumeFlag = v; }
     virtual void SetEmblemId(int v) { emblemId = v; }
@@ -136,9 +140,14 @@ public:
     void SetGid(uint32_t id);
     // A server-given ride look; values outside 0..13 are refused (kept 0).
     void SetRideLookIndex(int32_t index);
-    // The status words; the feedback of their changes comes with the status
-    // handling (announce 1 makes it show).
-    virtual void SetStateWords(int body, int option, int health, int announce);
+    // The status words and the feedback of their changes; feedback 0
+    // suppresses most sounds and the entry messages.
+    virtual void SetStateWords(int body, int option, int health, int feedback);
+    // Once per tick: the repeated option-word effects; the one-frame draw
+    // effects end.
+    void UpdateStatusTick();
+    // A wave played at the actor, relative to the local player.
+    void PlayWaveAtActor(const std::string& name);
 
     // ---- Effects on the actor -------------------------------------------------
     void UpdateLevelAura();
@@ -221,8 +230,8 @@ public:
     UIPcGage* gaugeWnd = nullptr;
     uint8_t specialFlag = 0;
     int32_t specialValue = 0;
-    std::unique_ptr<CMercenaryAI> companionAiA;
-    std::unique_ptr<CMercenaryAI> companionAiB;
+    // The homunculus's and the mercenary's AI (for the player's own companions).
+    tal::CompanionAISlots companionAi;
     uint8_t objectType = 4;
     // infoA[0], infoB[0], infoA[1], infoB[1].
     std::array<std::array<uint8_t, 24>, 4> infoRecords{};
@@ -235,13 +244,53 @@ public:
     int32_t orbKind = 0, orbCount = 0;
     int32_t costume30 = 0;
     uint8_t noPickRecord = 0;
-    // The size class of ApplySizeScale (0 keeps the size, 45 halves it).
-    int32_t sizeKind = 0;
+
+    // ---- Attacks, hits and numbers ----------------------------------------------
+    void OnAction(const ActionRecord& record);
+    void OnSkillHit(const SkillHitRecord& record);
+    void QueueHit(int64_t msg, const HitRecord& record, int64_t total);
+    void ShowHit(int64_t msg, const HitRecord& record);
+    void ShowNumber(int64_t value, uint32_t colour, int style);
+    void ShowZeroSign(uint32_t colour);
+    void AttackFromFrame4();
+
+    // ---- Effects and message effects on the actor -------------------------------
+    // The one-shot, attached and level-aura messages; false for any other.
+    bool OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1);
+    // 0 for an actor other than the player hidden by option bit 1, 2 or 6.
+    bool VisibilityFlag() const;
+    void StartLinked(size_t slot, int kind, int shown);
+    void StopLinked(size_t slot, bool hideAtOnce);
+    void OneShotMsgEffect(int kind, int shown);
+    void ShowEmotion(int64_t emotion);
+    void Detach(const CGameObject* sender);
+    void StartRiding();
+    void StartRidingByJob();
+    void StartJobEffect();
+    int ConfiguredAuraLevel(int64_t msg);
+    void LaunchLevelAura(int64_t msg);
+    // Appends to followers and tells the object it follows this actor.
+    void Attach(CGameObject* object);
+
+    // ---- Status changes, windows over the actor, vanish and flash --------------
+    void OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64_t p4);
+    bool OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3);
 
 protected:
+    // The local player for its own id, a world actor, else a ground skill unit.
+    CGameActor* FindHitTarget(uint32_t id) const;
+    std::string HitSoundFor(int64_t msg, const CGameActor* source, int64_t weaponPair) const;
+    void LaunchHitEffect(int effectId, const CGameActor* source, bool second);
+    void HideSteps();
+    void ShowSteps();
+    void SetFollowersShown(bool shown);
     // Walking one tick along the path; true when the actor moved.
     bool ProcessWalk(uint32_t server);
     void EnterTimedPose(int newState, int group);
+    // A stand record's cell, height, facing and appear words.
+    void PlaceStanding(const StandRecord& record);
+    // The position of a cell and sixteenths (8 = the centre), on the ground.
+    void PlaceAtSubCell(int cellX, int cellY, int subX, int subY);
     // The cell centre of the current map (with the half-cell offset).
     bool CellCentre(int x, int y, float& wx, float& wz) const;
     float GroundHeight(float x, float z) const;
@@ -257,6 +306,9 @@ protected:
     void OnDieAfterDelayed();
 };
 
+// The special bodies of option bits 12, 16, 18, 27, 28 and of costume 30
+// (while allowed); 0 for none.
+int GetSpecialBodyJob(uint32_t optionWord, int32_t costume30, bool costumeAllowed);
 // The render-job rule for a job and an option word without an actor.
 int GetMountedJob(int job, uint32_t optionWord);
 // Monster job ids.
@@ -267,6 +319,8 @@ extern int g_levelAuraOff;
 // 6001..6016 and 6048..6052, 4217..4221, and the base level).
 struct LevelAuraLevels {
     int32_t groupA = 0, job4190 = 0, groupC = 0, id6001 = 0, job4217 = 0, base = 0;
+    // The configured effect pairs of the auras (0 takes the default id).
+    std::array<std::array<int32_t, 2>, 8> pairs{};
 };
 LevelAuraLevels& GetLevelAuraLevels();
 // The process-wide gauge option (0 hides every actor gauge).

@@ -71,10 +71,10 @@ void CGameActor::ApplyHatEffect(int hatIndex, bool on) {
     if (effectId == 254 && (IsLocalPlayer() || IsPcJob(job))) {
         if (auto* pc = dynamic_cast<CPc*>(this)) {
             if (on)
-                pc->effectSwitchWord |= 0x10;
+                pc->markExtra |= 0x10;
             else
-                pc->effectSwitchWord ^= 0x10;
-            show = ((pc->effectSwitchWord | pc->fixedSwitchWord) & 0x10) != 0;
+                pc->markExtra ^= 0x10;
+            show = ((pc->markExtra | pc->lookWord3) & 0x10) != 0;
         }
     }
     if (!show) return;

@@ -93,17 +93,22 @@ bool IsMonsterJob(int job) { return (job >= 1001 && job <= 3998) || (job >= 2002
 
 bool CGameActor::IsPcJob(int j) { return CGameState::IsPlayerJobId(j); }
 
-int CGameActor::GetRenderJob() {
-    const uint32_t o = optionBits;
-    const int j = job;
+int GetSpecialBodyJob(uint32_t o, int32_t costume30, bool costumeAllowed) {
     if (Bit(o, 12)) return 22;
     if (!Bit(o, 15)) {
         if (Bit(o, 16)) return 26;
         if (Bit(o, 18)) return 27;
         if (Bit(o, 27)) return 28;
         if (Bit(o, 28)) return 29;
-        if (costume30 == 1) return 30;
     }
+    if (costume30 == 1 && costumeAllowed) return 30;
+    return 0;
+}
+
+int CGameActor::GetRenderJob() {
+    const uint32_t o = optionBits;
+    const int j = job;
+    if (const int special = GetSpecialBodyJob(o, costume30, !Bit(o, 15))) return special;
     const int mounted = MountedVariant(j, o, GetMountVariant() != 0);
     if (mounted != j) return mounted;
     if (Bit(o, 15)) {

@@ -74,7 +74,33 @@ int64_t CGameActor::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
         case 144:
             OnSlideToCell(a, b);
             return 0;
+        case 11:
+            if (const auto* record = RecordOf<ActionRecord>(p1)) OnAction(*record);
+            return 0;
+        case 26: case 39: case 93: case 94: case 96: case 97: case 111: case 129: case 132: case 148:
+            if (const auto* record = RecordOf<HitRecord>(p1)) ShowHit(msg, *record);
+            return 0;
+        case 27: case 130: case 133:
+            if (const auto* record = RecordOf<HitRecord>(p1)) QueueHit(msg, *record, p2);
+            return 0;
+        case 37:
+            if (const auto* record = RecordOf<SkillHitRecord>(p1)) OnSkillHit(*record);
+            return 0;
+        case 88:
+            ShowNumber(p1, static_cast<uint32_t>(p2), static_cast<int>(p3));
+            return 0;
+        case 89:
+            ShowZeroSign(static_cast<uint32_t>(p1));
+            return 0;
+        case 108:
+            AttackFromFrame4();
+            return 0;
+        case 110:
+            OnStatusChange(p1, p2, p3, p4);
+            return 0;
         default:
+            if (OnWindowMessage(msg, p1, p2, p3)) return 0;
+            if (OnAttachedMessage(sender, msg, p1)) return 0;
             return CAbleToMakeEffect::SendMsg(sender, msg, p1, p2, p3, p4);
     }
 }
@@ -100,16 +126,8 @@ void CGameActor::OnStandRecord(const StandRecord& r, bool isNew, int64_t style) 
         w[1] = GetMountedJob(w[1], static_cast<uint32_t>(w[16]));
         SetJobAndSex(w[1], w[2], 0);
     }
-    CellCentre(w[3], w[4], pos[0], pos[2]);
-    pos[1] = GroundHeight(pos[0], pos[2]);
-    // Directions come from the server: only 0..7 exist.
-    angle = static_cast<float>(((w[5] & 7) + 4) % 8 * 45);
-    spawnWordA = w[7];
-    spawnWordB = w[8];
-    cellX = w[3];
-    cellY = w[4];
+    PlaceStanding(r);
     if (isNew) moveSpeed = w[6];
-    spawnWordC = w[9];
     SetStateWords(w[14], w[16], w[15], 0);
     if (!isNew) {
         SetState(kStand, 1);
@@ -150,14 +168,7 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     if (isNew) {
         moveSpeed = w[10];
         pathStartTime = static_cast<uint32_t>(w[3]);
-        float x = 0.0f, z = 0.0f;
-        CellCentre(w[4], w[5], x, z);
-        tal::WorldHost* mode = tal::GetWorldHost();
-        CWorld* world = mode ? mode->GetWorld() : nullptr;
-        const float cell = world && world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f;
-        pos[0] = x + cell * 0.0625f * static_cast<float>(w[6] - 8);
-        pos[2] = z + cell * 0.0625f * static_cast<float>(w[7] - 8);
-        pos[1] = GroundHeight(pos[0], pos[2]);
+        PlaceAtSubCell(w[4], w[5], w[6], w[7]);
     }
     if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
         cellX = w[8];
@@ -167,6 +178,30 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     } else if (isNew) {
         SetState(kStand, 1);
     }
+}
+
+void CGameActor::PlaceStanding(const StandRecord& r) {
+    const auto& w = r.words;
+    CellCentre(w[3], w[4], pos[0], pos[2]);
+    pos[1] = GroundHeight(pos[0], pos[2]);
+    // Directions come from the server: only 0..7 exist.
+    angle = static_cast<float>(((w[5] & 7) + 4) % 8 * 45);
+    spawnWordA = w[7];
+    spawnWordB = w[8];
+    cellX = w[3];
+    cellY = w[4];
+    spawnWordC = w[9];
+}
+
+void CGameActor::PlaceAtSubCell(int cellX, int cellY, int subX, int subY) {
+    float x = 0.0f, z = 0.0f;
+    CellCentre(cellX, cellY, x, z);
+    tal::WorldHost* mode = tal::GetWorldHost();
+    CWorld* world = mode ? mode->GetWorld() : nullptr;
+    const float cell = world && world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f;
+    pos[0] = x + cell * 0.0625f * static_cast<float>(subX - 8);
+    pos[2] = z + cell * 0.0625f * static_cast<float>(subY - 8);
+    pos[1] = GroundHeight(pos[0], pos[2]);
 }
 
 void CGameActor::OnWalkToCell(int x, int y, int speed, int keepSlide) {

@@ -1,24 +1,167 @@
 #pragma once
-// A player character. Least seam for the player characters: the character
-// id the world finds them by, the two effect-switch words of the hat effect
-// and a per-tick step through the actor's state machine; the player
-// character fills in its layers, looks and messages.
+// A player character: an actor drawn from nine sprite layers (body, head,
+// three headgears, weapon, weapon glow, shield and a robe drawn like a
+// headgear), each an action and a sprite resource whose names follow the
+// path rules of the game state, with the looks that select them, its own
+// per-tick process, states and messages, and its layered drawing.
 #include "actor/CGameActor.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CActRes;
+class CImfRes;
+class CSprRes;
+class UIPcGage;
+struct CActMotion;
 
 class CPc : public CGameActor {
 public:
-    CPc() { objectType = 0; }
+    // Layer slots of layerSpr and layerAct.
+    enum LayerSlot : int {
+        kBody = 0,
+        kHead = 1,
+        kHeadBottom = 2,
+        kHeadTop = 3,
+        kHeadMid = 4,
+        kWeapon = 5,
+        kWeaponGlow = 6,
+        kShield = 7,
+        kHelmRobe = 8,
+    };
+    static constexpr int kLayerCount = 9;
 
-    bool OnProcess() override {
-        ProcessDelayedMessages();
-        return ProcessState();
-    }
+    CPc();
+    ~CPc() override;
+
     bool HasCharacterId(uint32_t id) const override { return objectType == 0 && characterId == id; }
 
+    // ---- Process, states and messages ----------------------------------------
+    bool OnProcess() override;
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+    void Render(const Matrix& view) override;
+    bool ProcessState() override;
+    void SetState(int newState, int flag) override;
+    int GetStateActionGroup(int stateKind);
+
+    // ---- Looks ----------------------------------------------------------------
+    void SetLooks(int job, int sex, int headStyle, int weapon, int leftHand, int bottom, int top, int mid, int shield,
+                  int headPalette, int bodyPalette) override;
+    void SetLooks2(int job, int sex, int headStyle, int weapon, int leftHand, int bottom, int top, int mid,
+                   int headPalette, int bodyPalette, int optionWord) override;
+    void SetBodyJob(int job) override;
+    void SetHead(int headStyle) override;
+    void SetWeaponView(int weaponView, int leftView) override;
+    void SetWeapon(int weaponItem, int leftItem) override;
+    void SetHeadBottom(int view) override;
+    void SetHeadTop(int view) override;
+    void SetHeadMid(int view) override;
+    void SetShield(int shield) override;
+    void SetTrailWord(int value) override { trailWord = value; }
+    void UpdateImf() override;
+    void UpdateHeadPalette() override;
+    void UpdateBodyPalette() override;
+    void SetBodyPalette(int id) override;
+    void SetHeadPalette(int id) override;
+    int64_t GetWeaponPair() override;
+    void SetAttackMotionSpeed(int ms) override;
+    void SetMark(int value) override;
+    void SetExtraLook(int value, int extra) override;
+    void SetRobe(int robe, int keep) override;
+    void SetCostumeId(int id, int reload) override;
+    void SetCostumeFlag(int kind) override;
+    int GetMountVariant() override { return mountVariant; }
+    void SetMountVariant(int v) override { mountVariant = v; }
+    bool GetSkipArrowOnce() override { return skipNextArrow != 0; }
+    void SetSkipArrowOnce(bool v) override { skipNextArrow = v ? 1 : 0; }
+    void RefreshSpecialHeadMid() override;
+
+    // The two weapon setters' helpers: the view of a weapon in each hand, and
+    // the per-job substitutions of weapon classes.
+    static int GetDualWieldView(int a, int b);
+    int MapWeaponClassForJob(int weaponClass);
+
+    // ---- Layers -----------------------------------------------------------------
+    void SetLayerAct(int slot, const std::string& name);
+    void SetLayerSpr(int slot, const std::string& name);
+    CActRes* GetLayerAct(int slot) const;
+    CSprRes* GetLayerSpr(int slot) const;
+    void GetLayerActNames(std::vector<std::string>& out) const;
+    void GetLayerSprNames(std::vector<std::string>& out) const;
+    void SetLayerActNames(const std::vector<std::string>& names);
+    void SetLayerSprNames(const std::vector<std::string>& names);
+
+    // ---- Drawing (the order rules, the robe and the depth nudges) -----------------
+    void DrawLayers(const Matrix& view, int copyFlag, int copyMode);
+    // The kind (0..8, 9 none) drawn at an order position 8..0.
+    int GetLayerAtPosition(const CImfRes* imf, int position) const;
+    static bool IsWeaponAction(int action);
+    // The motion of a layer; a fixed pose of the head for some riding jobs
+    // (fixedAction, fixedFrame and fixedPose say which).
+    const CActMotion* GetLayerMotion(int kind, const CActRes* act, int& fixedAction, int& fixedFrame, int& fixedPose) const;
+    bool IsHeadgearIgnoredWhileRiding(int kind);
+    int GetBaseBodyAnchorDelta(const CActMotion* headgearMotion);
+    static int GetLayerClipIndex(int kind) { return kind == kHead ? 1 : 0; }
+    void NudgeHeadgearDepth(int kind, float& topDepth, float& bottomDepth) const;
+    void NudgeLayerDepth(int kind, float& topDepth, float& bottomDepth) const;
+    // The robe in pass 0 (under everything) or 1 (over the body).
+    // base: the character's foot, scale and shift.
+    void DrawRobe(int pass, int& layerCount, const LayerPlacement& base);
+    void DrawOperatorSprite(const Matrix& view);
+    void DrawDisguised(int layerIndex, const LayerPlacement& base, float footRhw);
+    // The player character's draw effects of one layer of a kind.
+    void DrawPcLayerEffects(LayerQuad& quad, const CActClip& clip, int kind, const void* palette, uint32_t& flags,
+                            float layerScale);
+
     uint32_t characterId = 0;
-    // Bit 0x10 of either shows the hat effect 254.
-    int32_t effectSwitchWord = 0;
-    int32_t fixedSwitchWord = 0;
+    uint64_t markerEffect = 0;  // the marker message effect, by serial
+    std::string imfName;
+    int32_t markValue = 0;
+    // The second value of SetExtraLook and the look word after it (bit 0x10
+    // of either shows the hat effect 254).
+    int32_t markExtra = 0;
+    int32_t lookWord3 = 0;
+    int32_t headDir = 0;
+    int32_t headStyle = 0;
+    int32_t headPalette = 0;
+    int32_t weaponId = 0;
+    int32_t leftHandId = 0;
+    int32_t headBottom = 0;
+    int32_t headTop = 0;
+    int32_t headMid = 0;
+    int32_t shieldId = 0;
+    int32_t trailWord = 0;
+    int32_t footprintCount = 0;
+    float footprintPos[3] = {};
+    int32_t singleSprite = 0;
+    std::string headPaletteName;
+    UIPcGage* pcGaugeWnd = nullptr;
+    int32_t param114A = 0, param114B = 0;
+    int32_t robeId = -1;
+    std::map<int32_t, int32_t> keptValues;
+    std::array<CSprRes*, kLayerCount> layerSpr{};
+    std::array<CActRes*, kLayerCount> layerAct{};
+    int32_t entryExtra = 0;
+    int32_t costumeId = 0;
+    int32_t lookJob = 0;
+    uint8_t extraArrow = 0;
+    uint8_t robeIsHelm = 0;
+    int32_t mountVariant = 0;
+    uint8_t skipNextArrow = 0;
+    // The glow frame whose sound was last queued (action x 1000 + frame).
+    int32_t glowSoundKey = -1;
+
+protected:
+    // The body job the option bits and costumes choose for a look job.
+    int ChooseBodyJob(int job, uint32_t options) const;
+    bool IsOrdinaryBody(uint32_t options) const;
+    void SetSlotDirect(int slot, const std::string& actName, const std::string& sprName);
+    void UpdateMarker(bool show);
+    // Appear and walk records of both forms.
+    void OnPcStand(const StandRecord& record, int64_t msg, int64_t style);
+    void OnPcWalk(const WalkRecord& record, int64_t msg);
 };

@@ -12,11 +12,52 @@ class CActRes;
 class CRes;
 class CSprRes;
 
+struct CActClip;
+struct CSprImage;
+
 // The screen box a sprite draw passes to the pick registration.
 struct ScreenBox {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     float depth = 0.0f;
 };
+
+// An integer screen rectangle of a drawn layer.
+struct ScreenRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One layer of a sprite as it goes to the screen: its edges in pixels (a
+// mirrored layer has left > right), the reciprocal depths of its top and
+// bottom edges, colour, rotation in degrees and the image.
+struct LayerQuad {
+    float top = 0.0f, left = 0.0f, bottom = 0.0f, right = 0.0f;
+    float topDepth = 0.0f, bottomDepth = 0.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    int32_t rotation = 0;
+    const CSprImage* image = nullptr;
+};
+
+// Where a layer goes: its index and order, the scale, the projected foot
+// (screen point and view depth), the horizontal shift and extra offsets.
+struct LayerPlacement {
+    int layerIndex = 0;
+    int orderIndex = 0;
+    float scale = 1.0f;
+    float footX = 0.0f, footY = 0.0f;
+    float footDepth = 1.0f;
+    float xShift = 0.0f;
+    float extraX = 0.0f, extraY = 0.0f;
+    bool upright = false;
+};
+
+// Render-list selectors of sprite quads.
+constexpr uint32_t kSpriteBlendOpaque = 0x101;
+constexpr uint32_t kSpriteBlendAdditive = 5;
+constexpr uint32_t kSpriteBlendTranslucent = 1;
+
+// Set by the status handlers while the local player sees monsters in
+// place of everything (the monster view).
+extern int g_monsterViewFlag;
 
 class CRenderObject : public CGameObject {
 public:
@@ -34,20 +75,50 @@ public:
     void Render(const Matrix& view) override;
     int GetDirection(float angle) override;
 
+    bool GetWorldPosition(float out[3]) const override;
+
     virtual void AddToPickTree(const ScreenBox& /*box*/, float /*x*/, float /*y*/) {}
     virtual void SetScreenPos(float x, float y);
     // The second argument carries no meaning; motionType 0 loops, 1 plays once.
     virtual void SetAction(int action, int ignored, int motionType);
     virtual void ProcessMotion();
-    // The layer drawing hooks of the sprite drawing.
-    virtual bool ComputeLayerQuad() { return false; }
-    virtual void DrawAfterImages() {}
-    virtual void DrawRings() {}
-    virtual void ShakeQuad() {}
-    // The shadow and the sprite layers of the sprite drawing; nothing until
-    // the sprite drawing fills them.
-    virtual void DrawShadow(const Matrix& /*view*/, float /*scale*/) {}
-    virtual void DrawSprite(const Matrix& /*view*/, bool /*flag*/) {}
+
+    // ---- Sprite drawing -------------------------------------------------------
+    // The quad of one clip; false when it lies off the screen.
+    virtual bool ComputeLayerQuad(const LayerPlacement& at, const CActClip& clip, const CSprImage& image,
+                                  LayerQuad& quad, ScreenRect& rect);
+    // Four copies of the layer fanning out (fx 0x1000).
+    virtual void DrawAfterImages(const LayerQuad& quad, const void* palette, float factor, int bob);
+    // Rings growing out of the layer (fx 0x200); they turn the base colour pale.
+    virtual void DrawRings(LayerQuad& quad, const void* palette, uint32_t baseFlags);
+    virtual void ShakeQuad(LayerQuad& quad);
+    virtual void DrawShadow(const Matrix& view, float zoomFactor);
+    // Every clip of (curAction, curMotion); monsterFlag allows the monster view.
+    virtual void DrawSprite(const Matrix& view, bool monsterFlag);
+    // The overlays of the draw-effect bits before a layer is drawn; answers
+    // the layer's blend flags.
+    uint32_t DrawLayerEffects(LayerQuad& quad, const CActClip& clip, const void* palette);
+    // The overlays drawn after the layer (fx 0x100, 0x4000, 0x40000).
+    void DrawFxOverlays(const LayerQuad& quad, const void* palette);
+    void DrawTintQuads(const LayerQuad& quad, const void* palette, int red, int green, int blue);
+    // One textured quad; palette 256 ARGB1555 words (null for true colour).
+    void DrawSpriteBillboard(const LayerQuad& quad, const void* palette, uint32_t flags, float extraX, float extraY);
+    void DrawSpriteBillboardMirrored(const LayerQuad& quad, const void* palette, uint32_t flags, float footX,
+                                     float footY);
+    void UpdateScreenPos(const Matrix& view);
+    // Step 5 of the sprite scale (fx 0x10 and 0x400) applied to a value.
+    float ScaleBySizeKind(float scale) const;
+    void SpinOffset(int mode, float x, float y, float& outX, float& outY) const;
+    // The vertical bob of the riding jobs, advancing its angle.
+    int BobOffset();
+    static void UnionRect(ScreenBox& box, const LayerQuad& quad);
+    // 400 / the camera distance: overlays grow as the camera comes closer.
+    static float ViewScale();
+    // The palette a layer of this object draws with: the named palette while
+    // paletteId is set (when it loads), else the sprite's own.
+    const void* LayerPalette(const CSprRes* sprite) const;
+    // The spin rotation of fx 0x40 at the current fxTimer.
+    int SpinRotation() const;
 
     // A name that does not load leaves the resource null.
     void SetSprName(const std::string& name);
@@ -134,6 +205,18 @@ public:
     uint32_t seqEndTime = 0;
     uint32_t fxFlags = 0;
     uint8_t drawnThisFrame = 1;
+    // Phases of the draw effects.
+    uint16_t fxTimer = 0;
+    uint16_t fxTimer2 = 0;
+    uint8_t pulsePhase = 0;
+    uint8_t ringPhase = 0;
+    // The size classes of fx 0x10 and 0x400 (0 keeps the size, 45 halves it).
+    int32_t sizeKind = 0;
+    int32_t sizeKind2 = 0;
+    uint8_t glowAlpha = 0;
+    int32_t bobAngle = 0;
+    int32_t bobLevel = 0;
+    uint8_t weaponFlicker = 0;
     int16_t textStyle = 0;
     // The word that allows effect 166 on the object; nothing sets it yet.
     int32_t effect166Allowed = 0;

@@ -1,9 +1,11 @@
 #include "script/CompanionAIDriver.h"
 
 #include "foundation/FolderUtils.h"
+#include "platform/Clock.h"
 #include "platform/Fs.h"
 #include "script/CompanionAIHost.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tal {
@@ -34,16 +36,34 @@ std::string ChooseAIScript(int kind, bool userAI) {
 void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
     CompanionAIHost& host = GetCompanionAIHost();
     if (actorId == 0 || actorId == 0xFFFFFFFFu) return;
+    const uint32_t now = platform::TimeGetTime();
     for (int kind : {kHomunculusAI, kMercenaryAI}) {
         if (actorId != host.GetCompanionId(kind)) continue;
         std::unique_ptr<CMercenaryAI>& ai = slots.ai[kind];
+        uint32_t& delay = slots.retryDelay[kind];
+        auto backOff = [&] {
+            delay = delay == 0 ? CompanionAISlots::kFirstRetryMs
+                               : std::min(delay * 2, CompanionAISlots::kLongestRetryMs);
+            slots.retryAt[kind] = now + delay;
+        };
         if (!ai) {
             ai = std::make_unique<CMercenaryAI>(kind);
         } else if (ai->HasState()) {
-            ai->ProcessAI(actorId);
+            if (ai->ProcessAI(actorId) != 0)
+                backOff();
+            else if (delay != 0 && now - slots.loadedAt[kind] >= CompanionAISlots::kRecoveredMs)
+                delay = 0;
         } else {
-            ai->LoadScript(ChooseAIScript(kind, host.IsUserAI(kind)));
+            // A broken script waits before it is loaded again: its error was
+            // shown once, and a load per tick would only repeat it.
+            if (delay != 0 && static_cast<int32_t>(now - slots.retryAt[kind]) < 0) continue;
+            const int result = ai->LoadScript(ChooseAIScript(kind, host.IsUserAI(kind)));
             host.SendActorMsg(actorId, kScriptLoadedMsg);
+            slots.loadedAt[kind] = now;
+            if (result != 0) {
+                ai->Close();
+                backOff();
+            }
         }
     }
 }

@@ -10,8 +10,18 @@
 
 namespace tal {
 
+// A script that fails to load or to run is loaded again after a pause that
+// doubles with every failure in a row (1 s up to 30 s).
 struct CompanionAISlots {
+    static constexpr uint32_t kFirstRetryMs = 1000;
+    static constexpr uint32_t kLongestRetryMs = 30000;
+    // A script that has run this long since its load is well again.
+    static constexpr uint32_t kRecoveredMs = 1000;
+
     std::unique_ptr<CMercenaryAI> ai[2];  // by kind
+    uint32_t retryDelay[2] = {};
+    uint32_t retryAt[2] = {};
+    uint32_t loadedAt[2] = {};
 };
 
 // Runs the slot of every kind whose companion id is the actor's.

@@ -37,6 +37,8 @@ public:
     virtual void Render(const Matrix& /*view*/) {}
     // Direction 0..7 of a facing angle as the camera sees it (truncated form).
     virtual int GetDirection(float angle);
+    // The world position of a placed object; false for one without.
+    virtual bool GetWorldPosition(float /*out*/[3]) const { return false; }
 
     // Typed views for the world's id lists; null when the object is not one.
     virtual CGameActor* AsActor() { return nullptr; }

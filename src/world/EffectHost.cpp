@@ -9,8 +9,10 @@ bool EffectHost::HasOwnerEffect(uint32_t, int) { return false; }
 void EffectHost::StopOwnerEffect(uint32_t, int) {}
 void EffectHost::DeleteEffect(CEffect*, bool) {}
 void EffectHost::ClearAll() {}
+void EffectHost::RenderAll() {}
 void EffectHost::LoadEffectToolInfo(int) {}
 void EffectHost::SetEffectPosition(CEffect*, const float*) {}
+void EffectHost::SetEffectFloat(CEffect*, int, float) {}
 void EffectHost::SetOrbCount(CEffect*, int) {}
 int EffectHost::GetBallCount(CEffect*) { return 0; }
 void EffectHost::SetBall(CEffect*, int, int) {}
@@ -20,6 +22,9 @@ CGameObject* EffectHost::MakeTalEffect(int) { return nullptr; }
 void EffectHost::InitTalEffect(CGameObject*, CGameObject*, int, float, float, float) {}
 void EffectHost::SetForceRender(CGameObject*, bool) {}
 void EffectHost::SetTalEffectPosition(CGameObject*, const float*) {}
+int EffectHost::GetLifeTime(int) { return 100; }
+void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
+void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 
 namespace {
 EffectHost g_base;

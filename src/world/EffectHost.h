@@ -26,8 +26,12 @@ public:
     virtual void StopOwnerEffect(uint32_t ownerGid, int effectId);
     virtual void DeleteEffect(CEffect* effect, bool removeFromOwner);
     virtual void ClearAll();
+    // Draws every live effect, once per frame from the camera.
+    virtual void RenderAll();
     virtual void LoadEffectToolInfo(int which);
     virtual void SetEffectPosition(CEffect* effect, const float position[3]);
+    // The effect's float parameter setters, by their place (1..5).
+    virtual void SetEffectFloat(CEffect* effect, int setter, float value);
     // Energy orbs and the four-element spheres.
     virtual void SetOrbCount(CEffect* effect, int count);
     virtual int GetBallCount(CEffect* effect);
@@ -43,6 +47,14 @@ public:
     virtual void InitTalEffect(CGameObject* effect, CGameObject* owner, int effectId, float x, float y, float z);
     virtual void SetForceRender(CGameObject* effect, bool on);
     virtual void SetTalEffectPosition(CGameObject* effect, const float position[3]);
+    // Effect 200 on an actor with its lightning texture (status 571).
+    virtual void LaunchLightningOnActor(CGameObject* actor, bool on, int level);
+    // The footprints a walking character leaves (kind 1 or 2), called from
+    // its drawing.
+    virtual void DrawFootprintTrail(CGameObject* character, int kind);
+    // The lifetime in frames of an effect id (the per-id table of the skill
+    // effects); until they exist every effect lives 100 frames.
+    virtual int GetLifeTime(int effectId);
 };
 
 // Null restores the base.

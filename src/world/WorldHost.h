@@ -8,6 +8,7 @@
 class CGameActor;
 class CGameObject;
 class CVideoTextureMgr;
+class CView;
 class CWorld;
 
 namespace tal {
@@ -24,6 +25,8 @@ public:
     // The current world (null between maps) and the camera's rotation in degrees.
     virtual CWorld* GetWorld() = 0;
     virtual float GetCameraRotation() const = 0;
+    // The camera of the game mode; null without one.
+    virtual CView* GetView() { return nullptr; }
 
     // The game mode's message entry for the world and the actors: 5 (the
     // player died), 9 (answers the world-resource name's address; see
@@ -78,6 +81,36 @@ public:
     // The video textures of a new map (owned by the world); null while the
     // client plays no videos.
     virtual CVideoTextureMgr* MakeVideoTextures() { return nullptr; }
+
+    // ---- What the player characters and the local player ask -------------------
+    // The camera distance of the zoom input (300 at start, 230..400) and its
+    // maximum, which also caps the camera's destination distance.
+    virtual float GetCameraDistance() const { return 300.0f; }
+    virtual float GetMaxCameraDistance() const { return 400.0f; }
+    // The pick toggle compared with the Shift state when actors register.
+    virtual int GetPickToggle() const { return 0; }
+    // The target-id value of the input code, reset when the player stands.
+    virtual void ResetTargetId() {}
+    // The hold value that some status changes reset.
+    virtual void ResetHoldValue() {}
+    // Ground items already asked for.
+    virtual bool IsPickupRequested(uint32_t /*itemId*/) const { return false; }
+    virtual void AddPickupRequest(uint32_t /*itemId*/) {}
+    // The range of a skill in cells (the player's skill list by default).
+    virtual int GetSkillAttackRange(int skillId, int level);
+    // The mark the packet handlers keep for an NPC; false when none.
+    virtual bool FindNpcMark(uint32_t /*gid*/, int& /*kind*/, int& /*second*/) { return false; }
+    // The companion the player's input has targeted (a click in companion mode).
+    virtual bool IsCompanionTarget(uint32_t /*gid*/) const { return false; }
+    // The companions' pending move orders of a ground click end.
+    virtual void ClearCompanionMoveOrders() {}
+    // An invisible effect launcher at a position for a duration.
+    virtual void LaunchDummyEffect(const float /*position*/[3], int /*effectId*/, int /*duration*/, int /*value*/) {}
+    // The selection window of a ground skill (ids 84 and 101) with its record
+    // {skill id, x, y, level}.
+    virtual void OpenSkillCellWindow(int /*windowId*/, const int32_t /*record*/[4]) {}
+    // A packet for the game server, sent whole.
+    virtual void SendToServer(const uint8_t* /*bytes*/, int /*length*/) {}
 };
 
 // Null uninstalls. The game mode installs itself.

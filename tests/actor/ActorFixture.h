@@ -10,6 +10,7 @@
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "world/CPathFinder.h"
@@ -64,6 +65,8 @@ protected:
     }
     void TearDown() override {
         world.ClearObjects();
+        // The windows the actors gave back are deleted at the next input pass.
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
         world.attr = nullptr;
         GetPathFinder().SetAttr(nullptr);
         CResMgr::GetInstance().UnloadAll();

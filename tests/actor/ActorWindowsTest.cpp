@@ -98,8 +98,9 @@ TEST_F(ActorWindowsTest, WindowsFollowTheActorAndEndOnTime) {
     actor->UpdateOverheadWindows();
     EXPECT_EQ(actor->balloonWnd, nullptr) << "removed after 5 s, not moved";
     EXPECT_EQ(std::count(actor->received.begin(), actor->received.end(), 83), 1) << "a finished cast bar asks for its end";
+    EXPECT_EQ(actor->castBarWnd, nullptr) << "message 83 removes the bar";
     actor->UpdateOverheadWindows();
-    EXPECT_EQ(std::count(actor->received.begin(), actor->received.end(), 83), 2) << "every frame until it is removed";
+    EXPECT_EQ(std::count(actor->received.begin(), actor->received.end(), 83), 1) << "asked for until it is removed";
 
     actor->gaugeWnd = new UIPcGage;
     actor->gaugeWnd->Create(60, 8);

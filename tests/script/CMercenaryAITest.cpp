@@ -160,11 +160,17 @@ TEST_F(CMercenaryAITest, BrokenScriptIsReportedOnceUntilItRuns) {
     EXPECT_EQ(boxes.boxes[0].caption, "AI.lua error");
     EXPECT_NE(boxes.boxes[0].text.find("AI.lua:1:"), std::string::npos);
     EXPECT_EQ(boxes.boxes[0].text.back(), '\n');
-    EXPECT_GT(Loads(), 5);  // it keeps trying, at the pace of the calls
+    // It keeps trying, further apart after each failure: loads at 0, 1 and 3 s.
+    EXPECT_GE(Loads(), 2);
+    EXPECT_LE(Loads(), 3);
+    const int loads = Loads();
+    TickFor(30000);
+    EXPECT_LE(Loads(), loads + 4) << "the pause doubles up to 30 s";
+    EXPECT_EQ(boxes.boxes.size(), 1u);
 
-    // Mended, it runs; a new failure after that is reported again.
+    // Mended, it runs after the pause; a new failure after that is reported again.
     dir.Write("AI/AI.lua", "n = (n or 0) + 1 function AI(id) if n > 1 then error('boom') end TraceValue('ok') end");
-    TickFor(400);
+    TickFor(31000);
     EXPECT_GE(Lines("ok"), 1);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 

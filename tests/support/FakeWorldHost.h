@@ -90,6 +90,11 @@ public:
         waves.push_back(name);
     }
     void ShowLoadProgress(int percent) override { progress.push_back(percent); }
+    CView* GetView() override { return view; }
+    bool IsPickupRequested(uint32_t itemId) const override { return pickups.count(itemId) != 0; }
+    void AddPickupRequest(uint32_t itemId) override { pickups.insert(itemId); }
+    int GetSkillAttackRange(int skillId, int) override { return skillRanges.count(skillId) ? skillRanges[skillId] : 1; }
+    void SendToServer(const uint8_t* bytes, int length) override { sent.emplace_back(bytes, bytes + length); }
 
     std::vector<int64_t> MessagesOf(int64_t msg) const {
         std::vector<int64_t> firsts;
@@ -108,6 +113,10 @@ public:
     std::vector<std::string> waves;
     std::vector<int> progress;
     std::function<CGameObject*()> makePlayer;
+    CView* view = nullptr;
+    std::set<uint32_t> pickups;
+    std::map<int, int> skillRanges;
+    std::vector<std::vector<uint8_t>> sent;
     int followResets = 0;
     int heldCleared = 0;
     int corpses = 0;

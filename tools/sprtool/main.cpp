@@ -1,7 +1,12 @@
 // sprtool: writes sprite fixtures.
-//   sprtool make-sample OUTDIR   sample.spr, sample.act (four frames of a
-//                                pulsing disc) and sample.pal in OUTDIR
+//   sprtool make-sample OUTDIR      sample.spr, sample.act (four frames of a
+//                                   pulsing disc) and sample.pal in OUTDIR
+//   sprtool make-characters OUTDIR  character bodies, heads, a headgear, a
+//                                   weapon, a monster, the number and shadow
+//                                   sprites, layer orders and a palette under
+//                                   OUTDIR as a data folder holds them
 #include "ActWriter.h"
+#include "CharacterSprites.h"
 #include "SprWriter.h"
 
 #include <cstdio>
@@ -78,10 +83,24 @@ int MakeSample(const fs::path& dir) {
     return 0;
 }
 
+int MakeCharacters(const fs::path& dir) {
+    for (const auto& [name, bytes] : BuildSampleCharacters()) {
+        const fs::path path = dir / fs::u8path(name);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (!WriteFile(path, bytes)) {
+            std::fprintf(stderr, "sprtool: cannot write %s\n", path.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && !std::strcmp(argv[1], "make-sample")) return MakeSample(argv[2]);
-    std::fprintf(stderr, "usage: sprtool make-sample OUTDIR\n");
+    if (argc == 3 && !std::strcmp(argv[1], "make-characters")) return MakeCharacters(argv[2]);
+    std::fprintf(stderr, "usage: sprtool make-sample OUTDIR | make-characters OUTDIR\n");
     return 2;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CConnection;
+class CView;
 class CWorld;
 
 class CGameMode : public CMode, public tal::WorldHost {
@@ -40,8 +41,8 @@ public:
     // The ground cursor at (x, z), red or white; hidden after ticks (0: at once).
     void ShowGroundCursor(float x, float z, bool red);
     void HideGroundCursor(int ticks);
-    bool IsPickupRequested(uint32_t itemId) const;
-    void AddPickupRequest(uint32_t itemId);
+    bool IsPickupRequested(uint32_t itemId) const override;
+    void AddPickupRequest(uint32_t itemId) override;
 
     CWorld* GetWorld() override { return world; }
     float GetCameraRotation() const override { return cameraRotation; }
@@ -68,6 +69,28 @@ public:
     void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
                   float volume) override;
     void ShowLoadProgress(int percent) override;
+
+    // ---- The camera and what the characters ask (CGameModeActors.cpp) ----------
+    CView* GetView() override { return view.get(); }
+    float GetCameraDistance() const override { return cameraDistance; }
+    float GetMaxCameraDistance() const override { return kMaxCameraDistance; }
+    int GetPickToggle() const override { return pickToggle; }
+    void ResetTargetId() override { targetId = 0; }
+    void ResetHoldValue() override { holdValue = 0.0f; }
+    bool FindNpcMark(uint32_t gid, int& kind, int& second) override;
+    void SendToServer(const uint8_t* bytes, int length) override;
+    // Zoom input: the camera distance within 230..400.
+    void SetCameraDistance(float distance);
+
+    static constexpr float kMinCameraDistance = 230.0f;
+    static constexpr float kMaxCameraDistance = 400.0f;
+    std::unique_ptr<CView> view;
+    float cameraDistance = 300.0f;
+    int32_t pickToggle = 0;
+    uint32_t targetId = 0;
+    float holdValue = 0.0f;
+    // NPC marks by actor id (kind, second value), kept by the packet handlers.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> npcMarks;
 
     CWorld* world = nullptr;  // null while no map is loaded
     std::string mapName;      // the world file name, such as "frost.rsw"

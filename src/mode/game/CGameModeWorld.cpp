@@ -10,6 +10,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
+#include "world/CView.h"
 #include "world/CWorld.h"
 
 #include <algorithm>
@@ -21,7 +22,9 @@ const C3dAttr* GridOf(const CWorld* world) { return world && world->attr && worl
 
 }  // namespace
 
-CGameMode::CGameMode(CConnection& connection) : connection_(connection) { tal::SetWorldHost(this); }
+CGameMode::CGameMode(CConnection& connection) : view(std::make_unique<CView>()), connection_(connection) {
+    tal::SetWorldHost(this);
+}
 
 CGameMode::~CGameMode() {
     LeaveWorld();
@@ -33,6 +36,8 @@ void CGameMode::EnterWorld() {
     ownedWorld_ = std::make_unique<CWorld>();
     world = ownedWorld_.get();
     world->gameMode = this;
+    view->Reset();
+    view->world = world;
     world->LoadWorld();
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);
@@ -43,6 +48,7 @@ void CGameMode::EnterWorld() {
 void CGameMode::LeaveWorld() {
     if (!world) return;
     world->ClearWorld();
+    view->world = nullptr;
     GetActorPickRoot().Reset();
     GetPathFinder().SetAttr(nullptr);
     groundCursor = 0;
@@ -86,6 +92,9 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
             return 0;
         case 13:
             actorCells.erase(static_cast<uint32_t>(a));
+            return 0;
+        case 122:
+            view->OnShakeMessage(a);
             return 0;
         default:
             if (msg < INT32_MIN || msg > INT32_MAX) return 0;
@@ -162,7 +171,11 @@ void CGameMode::AddWorldObject(CGameObject* object) {
         delete object;
 }
 
-CGameObject* CGameMode::MakePlayer() { return new CPlayer; }
+CGameObject* CGameMode::MakePlayer() {
+    auto* player = new CPlayer;
+    player->InitFromGameState();
+    return player;
+}
 
 // The map's effect makers, sound makers, corpses and projectiles come with
 // the small objects of the map, and sounds with the sound manager; until then

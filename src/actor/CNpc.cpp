@@ -1,0 +1,463 @@
+#include "actor/CNpc.h"
+
+#include "3dlib/renderer/CRenderer.h"
+#include "actor/CMsgEffect.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/CharacterQueries.h"
+#include "resource/CActRes.h"
+#include "ui/controls/UIOverActorWindows.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CActorPickNode.h"
+#include "world/CWorld.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
+
+CWorld* CurrentWorld() {
+    tal::WorldHost* mode = tal::GetWorldHost();
+    return mode ? mode->GetWorld() : nullptr;
+}
+
+int GaugeOffsetY(float screenScale) {
+    const int h = g_renderer ? g_renderer->height : 480;
+    return static_cast<int>(static_cast<float>(h * 12 / 480) * screenScale);
+}
+
+bool IsNpcClassId(int r) { return CGameState::IsNpcClass(r); }
+
+}  // namespace
+
+CNpc::CNpc() : lastEmitTime(ActorNow()) {}
+
+CNpc::~CNpc() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.RemoveWindow(companionGauge);
+    windows.RemoveWindow(npcGauge);
+    companionGauge = nullptr;
+    npcGauge = nullptr;
+}
+
+bool CNpc::IsLayered() const { return job >= 6017 && job <= 6046; }
+
+void CNpc::SetBodyJob(int bodyJob) {
+    classId = 0;
+    shadowZoom = GetGameState().GetNpcLocationRadius(bodyJob, 0);
+    const char* name = GetGameState().GetJobName(bodyJob, -1);
+    const std::string base = name ? name : "";
+    std::string folder;
+    if (IsNpcClassId(bodyJob)) {
+        folder = "NPC\\";
+        classId = bodyJob;
+    } else if (bodyJob >= 6017 && bodyJob <= 6046) {
+        folder = "\xc0\xce\xb0\xa3\xc1\xb7\\\xb8\xf6\xc5\xeb\\";
+    } else if (bodyJob >= 6001 && bodyJob <= 6052) {
+        folder = "homun\\";
+    } else {
+        folder = "\xb8\xf3\xbd\xba\xc5\xcd\\";
+        classId = bodyJob;
+    }
+    SetSprName(folder + base + ".spr");
+    SetActName(folder + base + ".act");
+}
+
+void CNpc::SetJobAndSex(int newJob, int newSex, int) {
+    SetJob(newJob);
+    SetSex(newSex);
+    paletteId = 0;
+}
+
+void CNpc::OnStand() {
+    if (job == 45 || job == 111 || job == 139) return;
+    if (tal::WorldHost* mode = tal::GetWorldHost()) mode->SendMsg(12, gid, cellX, cellY, 0);
+}
+
+void CNpc::OnWalkStart() {
+    if (job == 45 || job == 104 || job == 111 || job == 139) return;
+    if (tal::WorldHost* mode = tal::GetWorldHost()) mode->SendMsg(13, gid, 0, 0, 0);
+}
+
+void CNpc::ShowGauge(int current, int maximum) {
+    CGameState& game = GetGameState();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const int y = screenY + GaugeOffsetY(1.0f);
+    if (game.IsCompanionId(static_cast<int>(gid))) {
+        if (!companionGauge) {
+            auto* gauge = new UIPlayerGage;
+            // The gauge pairs start at the ninth status value of each block.
+            int32_t* homun = game.m_companions.homun.values.data() + 8;
+            int32_t* merc = game.m_companions.merc.values.data() + 8;
+            if (objectType == 8) {
+                gauge->SetSources(&merc[0], &merc[1]);
+                gauge->SetSources2(&merc[2], &merc[3]);
+                gauge->SetSources3(&merc[4], &merc[5]);
+                gauge->Create(60, 13);
+                gauge->gaugeType = 8;
+            } else if (objectType == 7) {
+                gauge->SetSources3(&game.m_pet.hunger, &game.m_pet.hunger);
+                gauge->Create(60, 5);
+                gauge->gaugeType = 7;
+            } else {
+                gauge->SetSources(&homun[0], &homun[1]);
+                gauge->SetSources2(&homun[2], &homun[3]);
+                gauge->Create(60, 9);
+            }
+            windows.AddWindow2(gauge);
+            companionGauge = gauge;
+        }
+        companionGauge->Move(screenX - 30, y);
+        return;
+    }
+    if (!npcGauge) {
+        npcGauge = new UIPcGage;
+        npcGauge->Create(60, 5);
+        windows.AddWindow2(npcGauge);
+    }
+    npcGauge->SetValue(current, maximum);
+    npcGauge->SetValue2(0, 0);
+    npcGauge->Move(screenX - 30, y);
+}
+
+int64_t CNpc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
+    if (msg == 4) {
+        const int64_t result = CGameActor::SendMsg(sender, msg, p1, p2, p3, p4);
+        if (const auto* record = reinterpret_cast<const StandRecord*>(static_cast<intptr_t>(p1))) {
+            if (objectType == 8 || objectType == 9 || objectType == 10) spawnWordE = record->words[29];
+            visible = tal::IsVisibleNpcJob(record->words[1]) ? 1 : 0;
+            SetEmblem(record->words[24], record->words[25]);
+        }
+        return result;
+    }
+    if (msg == 34) {
+        ShowGauge(static_cast<int>(p1), static_cast<int>(p2));
+        return 0;
+    }
+    return CGameActor::SendMsg(sender, msg, p1, p2, p3, p4);
+}
+
+bool CNpc::OnProcess() {
+    if (!CheckVanish()) return false;
+    const uint32_t now = ActorNow();
+    if (useOverrideColor && Since(now, hitTime + 100) > 0) {
+        overrideColor = kNoOverrideColor;
+        useOverrideColor = 0;
+    }
+    bool alive = true;
+    const int r = GetRenderJob();
+    if (r == 104) {
+        if (Since(now, lastEmitTime + static_cast<uint32_t>(spawnWordA) * 1000u) > 0) {
+            lastEmitTime = now;
+            LaunchEffect(moveSpeed);
+        }
+    } else if (r == 111) {
+        ProcessDelayedMessages();
+        UpdateOverheadWindows();
+        alive = ProcessState();
+    } else if (r != 45 && r != 139) {
+        FreezeIfPetrified();
+        UpdateStatusTick();
+        ProcessDelayedMessages();
+        if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
+        UpdateOverheadWindows();
+        alive = ProcessState();
+    }
+    if (objectType != 7) PlayFrameSounds();
+    tal::DriveCompanionAI(companionAi, gid);
+    CGameState& game = GetGameState();
+    if (game.IsCompanionId3(static_cast<int>(gid))) SendMsg(this, 34);
+    const int y = screenY + GaugeOffsetY(screenScale);
+    for (UIWindow* gauge : {static_cast<UIWindow*>(companionGauge), static_cast<UIWindow*>(npcGauge)})
+        if (gauge) {
+            gauge->Move(screenX - 30, y);
+            gauge->Invalidate();
+        }
+    UpdateGauge();
+    CWorld* world = CurrentWorld();
+    tal::WorldHost* mode = tal::GetWorldHost();
+    const bool marked = (game.m_worldWords.markActors && world && world->IsMarkedActor(gid)) ||
+                        (mode && mode->IsCompanionTarget(gid));
+    SendMsg(this, marked ? 134 : 135);
+    UpdateMarkEffect();
+    return alive;
+}
+
+void CNpc::UpdateMarkEffect() {
+    if (!CGameState::IsNpcClass(job)) return;
+    tal::WorldHost* mode = tal::GetWorldHost();
+    int kind = kNoMark, second = 0;
+    const bool found = mode && mode->FindNpcMark(gid, kind, second);
+    CGameObject* current = markEffect ? Resolve(markEffect) : nullptr;
+    if (found && kind != kNoMark) {
+        if (current && markKind == kind && markSub == static_cast<uint16_t>(second)) return;
+        if (current) current->SendMsg(nullptr, 53);
+        markEffect = 0;
+        CMsgEffect* mark = LaunchMsgEffect(kind < 6 ? 36 + kind : 54 + kind, pos, gid, 1);
+        if (!mark) return;
+        Attach(mark);
+        markEffect = mark->serial;
+        markKind = static_cast<int16_t>(kind);
+        markSub = static_cast<uint16_t>(second);
+        return;
+    }
+    if (current) current->SendMsg(nullptr, 53);
+    markEffect = 0;
+    markKind = kNoMark;
+}
+
+void CNpc::SetState(int kind, int arg) {
+    if (kind == -1) return;
+    const int r = GetRenderJob();
+    switch (r) {
+        case 45:
+            if (shown && !portalEffectShown) {
+                LaunchEffect(321);
+                portalEffectShown = 1;
+            }
+            break;
+        case 104: pos[1] -= static_cast<float>(spawnWordB) * 5.0f; break;
+        case 111:
+            spawnWordA *= 2;
+            spawnWordB *= 2;
+            break;
+        case 139: break;
+        default: {
+            const bool npc = objectType == 1 || objectType == 6 || objectType == 12 || CGameState::IsNpcClass(job);
+            if (npc && job != 565 && objectType != 12) {
+                SetAction(0, 4, 0);
+                OnStand();
+                break;
+            }
+            if (state == kHurt) {
+                pos[0] = slideToX;
+                pos[2] = slideToZ;
+            }
+            const bool layered = IsLayered();
+            switch (kind) {
+                case kStand: {
+                    flatDepth = 0;
+                    pickable = 1;
+                    SetAction(0, 4, 0);
+                    if (spawnWordD >= 1 && spawnWordD <= 4) {
+                        static constexpr int kActions[] = {40, 48, 56, 64};
+                        SetAction(kActions[spawnWordD - 1], 4, 1);
+                        // The homunculus's talk line of the pose comes with the
+                        // companion talk tables; none is sent until then.
+                        spawnWordD = 0;
+                        motionDone = 0;
+                        OnStand();
+                    } else if (spawnWordD != 0) {
+                        SetAction(40, 4, 1);
+                        spawnWordD = 0;
+                        motionDone = 0;
+                        OnStand();
+                    } else {
+                        if (state != kStand) talkTimer = ActorNow();
+                        if (tal::WorldHost* mode = tal::GetWorldHost()) mode->ClearCompanionMoveOrders();
+                        OnStand();
+                    }
+                    break;
+                }
+                case kWalk:
+                    if (bodyState != 1 && bodyState != 2) motionFrozen = 0;
+                    SetAction(8, layered ? 6 : 4, 0);
+                    OnWalkStart();
+                    break;
+                case kAttack:
+                    if (bodyState != 1 && bodyState != 2) motionFrozen = 0;
+                    if (objectType == 8)
+                        SetAction(job == 6052 ? 16 : (std::rand() % 2 == 0 ? 48 : 16), 4, 1);
+                    else
+                        SetAction(layered ? 80 : 16, layered ? 3 : 4, 1);
+                    attackFrame = static_cast<float>(FindAttackFrame());
+                    OnStand();
+                    LaunchAttackMissile(targetGid, motionSpeed * attackFrame);
+                    break;
+                case kDead:
+                    timedMotionOn = stagedMotionOn = 0;
+                    motionFrozen = 0;
+                    if (bodyState == 2) {
+                        SendMsg(this, 59);
+                        SendMsg(this, 62);
+                    }
+                    flatDepth = 1;
+                    pickable = 0;
+                    SetAction(layered ? 64 : 32, layered ? 4 : 8, 1);
+                    OnWalkStart();
+                    break;
+                case kHurt:
+                    if (timedMotionOn || stagedMotionOn) return;
+                    if (layered) {
+                        SetAction(48, 5, 1);
+                    } else if (curAction < 40) {
+                        SetAction(24, 4, 1);
+                        OnStand();
+                    } else {
+                        ProcessMotion();
+                        return;
+                    }
+                    break;
+                case kAttack3:
+                    if (objectType == 9) SetAction(16, 4, 1);
+                    if (objectType == 8 || objectType == 10) SetAction(40, 4, 1);
+                    if (layered) SetAction(96, 6, 1);
+                    break;
+                case kCustom10:
+                    if (bodyState == 2) {
+                        SendMsg(this, 59);
+                        SendMsg(this, 62);
+                    }
+                    flatDepth = 0;
+                    motionDone = 1;
+                    motionFrozen = 1;
+                    SetAction(0, 8, 1);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+    }
+    (void)arg;
+    curAction = GetDirection(angle) + baseAction;
+    state = kind;
+    motionStartTime = ActorNow();
+}
+
+void CNpc::RegisterArea(const Matrix& view, float halfWidth, float halfHeight) {
+    if (!g_renderer) return;
+    float x = 0.0f, y = 0.0f, rhw = 0.0f;
+    g_renderer->ProjectPoint(pos, view, &x, &y, &rhw);
+    const float s = g_renderer->ProjectSize(rhw);
+    screenScale = SpriteScaleReference > 0.0f ? s / SpriteScaleReference : s;
+    const float w = halfWidth * screenScale * g_renderer->GetWidthRatio();
+    const float h = halfHeight * screenScale * g_renderer->GetHeightRatio();
+    AddToPickTree(ScreenBox{x - w, y - h, x + w, y + h, rhw}, x, y);
+}
+
+void CNpc::Render(const Matrix& view) {
+    const int r = GetRenderJob();
+    if (r == 45) {
+        if (!shown) return;
+        RegisterArea(view, 50.0f, 50.0f);
+        if (drawShadow) DrawShadow(view, zoom * 3.0f);
+        return;
+    }
+    if (r == 104 || r == 139) return;
+    if (r == 111) {
+        RegisterArea(view, static_cast<float>(spawnWordA) / 2.0f, static_cast<float>(spawnWordB) / 2.0f);
+        return;
+    }
+    if (!IsLayered() && GetGameState().HasStatus(184) && objectType == 5 && !(visible && shown)) {
+        SetColor(-1, 0, 0, 0);
+        DrawSprite(view, IsMonsterJob(job));
+        return;
+    }
+    if (!visible) return;
+    if (colorA == 255) DrawShadow(view, zoom);
+    // The layered NPC figures come with the character composer; until then
+    // they draw from their body sprite.
+    if (shown)
+        DrawSprite(view, IsMonsterJob(job));
+    else
+        UpdateScreenPos(view);
+}
+
+// ---- Hallucination copies ---------------------------------------------------------
+
+CHalluNPC::CHalluNPC(CGameActor& source) {
+    visible = 1;
+    drawShadow = 0;
+    noPickRecord = 1;
+    motionStartTime = ActorNow();
+    job = source.GetRenderJob();
+    sex = source.sex;
+    costumeFlag = source.costumeFlag;
+    SetDisguiseOverride(source.GetDisguiseJob());
+    std::copy(source.pos, source.pos + 3, pos);
+    screenScale = source.screenScale;
+    offsetX = source.offsetX;
+    zoom = source.zoom;
+    baseAction = source.baseAction;
+    curAction = source.curAction;
+    curMotion = source.curMotion;
+    if (const char* act = source.GetActName()) SetActName(act);
+    if (const char* spr = source.GetSprName()) SetSprName(spr);
+    fixedDepth = source.fixedDepth;
+    depthBias = source.depthBias;
+    flatDepth = source.flatDepth;
+    useOverrideColor = source.useOverrideColor;
+    rotationOffset = source.rotationOffset;
+    optionBits = source.optionBits;
+    emblemId = source.emblemId;
+    paletteId = 0;
+    gid = 0;
+}
+
+bool CHalluNPC::OnProcess() {
+    ++tickCount;
+    if (GetColorWord() < fadeStep) return false;
+    if (tickCount == 110) LaunchEffect(793);
+    if (tickCount >= 106 && tickCount % 4 == 0) SetColorWord(GetColorWord() - fadeStep);
+    return true;
+}
+
+int64_t CHalluNPC::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
+    switch (msg) {
+        case 0:
+            SetColor(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+            fadeStep = 0x08000000u;
+            return 0;
+        case 1:
+            colorA = static_cast<uint8_t>(colorA & static_cast<uint8_t>(p1));
+            fadeStep = static_cast<uint32_t>(p2) << 24;
+            return 0;
+        case 2: return 0;
+        case 3: motionFrozen = 1; return 0;
+        default: return CNpc::SendMsg(sender, msg, p1, p2, p3, p4);
+    }
+}
+
+void CHalluNPC::Render(const Matrix& view) {
+    if (optionBits & (0x2u | 0x4u | 0x40u)) return;
+    if (IsLayered()) return CNpc::Render(view);
+    if (!visible) return;
+    if (state != kDead && state != kSit) DrawShadow(view, zoom);
+    if (shown)
+        DrawSprite(view, IsMonsterJob(job));
+    else
+        UpdateScreenPos(view);
+}
+
+CHalluPlant::CHalluPlant() {
+    visible = 1;
+    drawShadow = 0;
+    noPickRecord = 1;
+    motionStartTime = ActorNow();
+    job = 1079;
+    sex = 0;
+    SetActName("sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\blue_plant.act");
+    zoom = screenScale = 1.0f;
+    curAction = 4;
+    gid = 0;
+}
+
+bool CHalluPlant::OnProcess() { return ++tickCount <= 60; }
+
+int64_t CHalluPlant::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
+    switch (msg) {
+        case 0:
+            SetColor(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+            return 0;
+        case 1:
+            colorA = static_cast<uint8_t>(colorA & static_cast<uint8_t>(p1));
+            return 0;
+        case 3: motionFrozen = 1; return 0;
+        default: return CNpc::SendMsg(sender, msg, p1, p2, p3, p4);
+    }
+}
+
+void CHalluPlant::Render(const Matrix& view) { DrawSprite(view, true); }

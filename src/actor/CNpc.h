@@ -1,0 +1,74 @@
+#pragma once
+// Every actor of a map that is not a player character: town NPCs, monsters,
+// homunculi, mercenaries and other companions, and a few invisible special
+// NPCs (portal zones, effect emitters, click areas). It chooses its sprite
+// folder by job, animates its states by its own rules, draws the special
+// jobs in their own ways, keeps gauges over companions and marks over NPCs,
+// and hosts the AI of the player's own homunculus and mercenary.
+#include "actor/CGameActor.h"
+
+#include <cstdint>
+
+class UIPcGage;
+class UIPlayerGage;
+
+class CNpc : public CGameActor {
+public:
+    static constexpr int16_t kNoMark = 9999;
+
+    CNpc();
+    ~CNpc() override;
+
+    bool OnProcess() override;
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+    void Render(const Matrix& view) override;
+    void SetState(int kind, int arg) override;
+    void OnStand() override;
+    void OnWalkStart() override;
+    void SetJobAndSex(int job, int sex, int flag) override;
+    void SetBodyJob(int job) override;
+
+    void UpdateMarkEffect();
+    // Message 34: the gauge over a companion or another NPC.
+    void ShowGauge(int current, int maximum);
+
+    uint32_t lastEmitTime = 0;
+    int32_t portalEffectShown = 0;
+    UIPlayerGage* companionGauge = nullptr;
+    UIPcGage* npcGauge = nullptr;
+    uint64_t markEffect = 0;  // the mark's message effect, by serial
+    int16_t markKind = kNoMark;
+    uint16_t markSub = 0;
+
+protected:
+    bool IsLayered() const;
+    // The pick rectangle of the invisible click jobs (45 and 111).
+    void RegisterArea(const Matrix& view, float halfWidth, float halfHeight);
+};
+
+// A short-lived copy of an actor made by a skill effect: never in the actor
+// list, never picked; it fades out after 106 ticks.
+class CHalluNPC : public CNpc {
+public:
+    explicit CHalluNPC(CGameActor& source);
+    bool OnProcess() override;
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+    void Render(const Matrix& view) override;
+
+    uint32_t fadeStep = 0x10000000u;
+    int32_t tickCount = 0;
+};
+
+// A plant that lives 60 ticks.
+class CHalluPlant : public CNpc {
+public:
+    CHalluPlant();
+    bool OnProcess() override;
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
+                    int64_t p4 = 0) override;
+    void Render(const Matrix& view) override;
+
+    int32_t tickCount = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// A map for the character tests: the actor test map with the synthetic
+// character sprites of sprtool in its data folder, the game state's name
+// tables built from the client's words, and the script functions the
+// character drawing asks (invented headgear, weapon and monster names).
+#include "ActorFixture.h"
+#include "CharacterSprites.h"
+#include "actor/CPc.h"
+#include "gamestate/CGameState.h"
+#include "platform/CodePage.h"
+#include "script/CLuaMgr.h"
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tal::test {
+
+inline std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
+
+class CharacterTest : public ActorTest {
+protected:
+    // The monster job of the fixtures and its invented sprite name.
+    static constexpr int kMonsterJob = 1002;
+    // The headgear and weapon views the fixtures draw.
+    static constexpr int kCapView = 5;
+    static constexpr int kBladeView = 1;
+
+    void SetUp() override {
+        ActorTest::SetUp();
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
+        CGameState& game = GetGameState();
+        game.m_luaMgr = std::make_unique<CLuaMgr>();
+        game.m_luaMgr->Init();
+        Script(tal::tools::CharacterScript());
+        game.BuildJobNameTableKR();
+        game.BuildJobNameTable();
+    }
+
+    void TearDown() override {
+        ActorTest::TearDown();
+        GetGameState().m_luaMgr.reset();
+    }
+
+    void Script(const std::string& code) {
+        ASSERT_EQ(luaL_dostring(GetGameState().m_luaMgr->GetState(), code.c_str()), 0) << code;
+    }
+
+    // A novice with the cap and the blade, of the hair style the fixtures
+    // have for the sex (male 1, female 2).
+    template <typename T = CPc>
+    T* SpawnCharacter(uint32_t gid, int sex = 1) {
+        auto* pc = Spawn<T>(gid);
+        pc->SetLooks(0, sex, sex == 1 ? 1 : 2, kBladeView, 0, 0, kCapView, 0, 0, 0, 0);
+        return pc;
+    }
+};
+
+}  // namespace tal::test

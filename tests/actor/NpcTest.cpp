@@ -1,0 +1,167 @@
+// NPCs and monsters: the sprite folder by job, the special jobs (portal,
+// emitter), the state rules of NPC classes and hurts, marks, the silhouette
+// of hidden monsters, and the companion AI of the player's homunculus with a
+// broken script reported once and tried again after a growing pause.
+#include "CharacterFixture.h"
+#include "3dlib/Matrix.h"
+#include "actor/CMsgEffect.h"
+#include "actor/CNpc.h"
+#include "gamestate/ActiveStatusList.h"
+#include "resource/CSprRes.h"
+#include "support/FakeCompanionAIHost.h"
+#include "foundation/UserNotice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tal::test::CharacterTest;
+using tal::test::Cp949;
+
+class NpcTest : public CharacterTest {
+protected:
+    CNpc* Npc(uint32_t gid, int job, uint8_t objectType = 6) {
+        auto* npc = Spawn<CNpc>(gid);
+        npc->objectType = objectType;
+        npc->SetJobAndSex(job, 0, 0);
+        npc->SendMsg(nullptr, 61, 10, 10);
+        return npc;
+    }
+};
+
+TEST_F(NpcTest, SpriteFoldersByJob) {
+    CNpc* monster = Npc(1, kMonsterJob, 5);
+    ASSERT_NE(monster->GetSprRes(), nullptr);
+    EXPECT_EQ(std::string(monster->GetSprName()), Cp949("sprite\\몬스터\\frost_blob.spr"));
+    EXPECT_EQ(monster->classId, kMonsterJob);
+    EXPECT_EQ(monster->paletteId, 0);
+}
+
+TEST_F(NpcTest, SpecialJobsAndStateRules) {
+    // A portal launches its effect once, at its first state change while shown.
+    CNpc* portal = Npc(2, 45);
+    portal->SetState(CGameActor::kStand, 1);
+    portal->SetState(CGameActor::kWalk, 1);
+    int launched = 0;
+    for (auto* e : effects.made) launched += e->effectId == 321;
+    EXPECT_EQ(launched, 1);
+
+    // An emitter relaunches its effect (its move-speed word) every interval.
+    CNpc* emitter = Npc(3, 104);
+    emitter->spawnWordA = 3;
+    emitter->moveSpeed = 777;
+    auto emitted = [&] {
+        int n = 0;
+        for (auto* e : effects.made) n += e->effectId == 777;
+        return n;
+    };
+    emitter->lastEmitTime = clock.Now();
+    clock.Advance(2999);
+    emitter->OnProcess();
+    EXPECT_EQ(emitted(), 0);
+    clock.Advance(2);
+    emitter->OnProcess();
+    EXPECT_EQ(emitted(), 1);
+    emitter->OnProcess();
+    EXPECT_EQ(emitted(), 1);
+
+    // An NPC class told to attack stays in its stand action; job 565 attacks.
+    CNpc* talker = Npc(4, 50, 6);
+    talker->SetState(CGameActor::kAttack, 1);
+    EXPECT_EQ(talker->baseAction, 0);
+    CNpc* fighter = Npc(5, 565, 6);
+    fighter->SetState(CGameActor::kAttack, 1);
+    EXPECT_EQ(fighter->baseAction, 16);
+
+    // A hurt while a timed motion runs changes nothing, not even the state.
+    CNpc* monster = Npc(6, kMonsterJob, 5);
+    monster->SetState(CGameActor::kStand, 1);
+    monster->SetTimedMotion(16, 0, 1, 16, 1, 1, 1000, 0);
+    monster->SetState(CGameActor::kHurt, 1);
+    EXPECT_EQ(monster->state, CGameActor::kStand);
+    monster->timedMotionOn = 0;
+    monster->SetState(CGameActor::kHurt, 1);
+    EXPECT_EQ(monster->state, CGameActor::kHurt);
+    EXPECT_EQ(monster->baseAction, 24);
+}
+
+TEST_F(NpcTest, MarksOverNpcs) {
+    struct MarkHost : tal::test::FakeWorldHost {
+        using FakeWorldHost::FakeWorldHost;
+        bool FindNpcMark(uint32_t gid, int& kind, int& second) override {
+            if (gid != 7 || markKind < 0) return false;
+            kind = markKind;
+            second = 0;
+            return true;
+        }
+        int markKind = -1;
+    };
+    MarkHost marks(&world);
+    CNpc* npc = Npc(7, 50);
+    marks.markKind = 3;
+    npc->UpdateMarkEffect();
+    auto* mark = dynamic_cast<CMsgEffect*>(world.FindBySerial(npc->markEffect));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->baseAction, 39) << "kind 3 shows message-effect kind 39";
+    npc->UpdateMarkEffect();
+    EXPECT_EQ(world.FindBySerial(npc->markEffect), mark) << "the same mark stays";
+    marks.markKind = 7;
+    npc->UpdateMarkEffect();
+    auto* other = dynamic_cast<CMsgEffect*>(world.FindBySerial(npc->markEffect));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->baseAction, 61);
+    EXPECT_EQ(mark->ended, 1) << "the old mark winds down";
+    marks.markKind = -1;
+    npc->UpdateMarkEffect();
+    EXPECT_EQ(npc->markEffect, 0u);
+    EXPECT_EQ(npc->markKind, CNpc::kNoMark);
+}
+
+TEST_F(NpcTest, HiddenMonstersShowAsSilhouettesUnderStatus184) {
+    CNpc* monster = Npc(8, kMonsterJob, 5);
+    monster->shown = 0;
+    Matrix view;
+    monster->Render(view);
+    EXPECT_EQ(monster->colorR, 255) << "hidden, and no status: not drawn at all";
+    GetActiveStatuses().push_back({184, {}});
+    monster->Render(view);
+    EXPECT_EQ(monster->colorR, 0);
+    EXPECT_EQ(monster->colorA, 255) << "black, keeping its alpha";
+    GetActiveStatuses().clear();
+}
+
+TEST_F(NpcTest, TheHomunculusAIReportsABrokenScriptOnceAndBacksOff) {
+    tal::test::FakeCompanionAIHost ai;
+    int aiBoxes = 0;
+    tal::SetNoticeBoxHandler([&](const std::string& caption, const std::string&, int) {
+        aiBoxes += caption == "AI.lua error";
+        return 0;
+    });
+    ai.companionIds[0] = 9;
+    ai.Add(9, 10, 10);
+    dir.Write("AI/AI.lua", "function AI(id) oops(");
+    CNpc* homun = Npc(9, 6001, 8);
+    int loads = 0;
+    for (int tick = 0; tick < 60 * 20; ++tick) {  // twenty seconds
+        clock.Advance(16);
+        homun->OnProcess();
+        loads = 0;
+        for (const auto& [id, msg] : ai.actorMsgs) loads += msg == 34;
+    }
+    ASSERT_TRUE(homun->companionAi.ai[0]);
+    EXPECT_EQ(aiBoxes, 1) << "one report, not one per tick";
+    EXPECT_GE(loads, 3);
+    EXPECT_LE(loads, 6) << "loads at 0, 1, 3, 7 and 15 s";
+    // Mended, it runs after the pause.
+    dir.Write("AI/AI.lua", "function AI(id) TraceValue('ran') end");
+    for (int tick = 0; tick < 60 * 20; ++tick) {
+        clock.Advance(16);
+        homun->OnProcess();
+    }
+    EXPECT_TRUE(homun->companionAi.ai[0]->HasState());
+    EXPECT_EQ(homun->companionAi.retryDelay[0], 0u);
+    EXPECT_EQ(aiBoxes, 1);
+    tal::SetNoticeBoxHandler(nullptr);
+}
+
+}  // namespace
