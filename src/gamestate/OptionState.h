@@ -47,4 +47,8 @@ struct OptionBlock {
     int32_t emblemFrame = 0;  // a frame around guild emblems
     int32_t extendDamage = 1;
     int32_t showMapName = 1;
+    // The inventory's comparison check box: item information opens the worn item beside it.
+    uint8_t equipCompare = 0;
+    // Frame windows snap to each other's edges while set (a chat command flips it).
+    uint8_t windowSnapping = 1;
 };

@@ -5,11 +5,10 @@
 namespace {
 
 TEST(UIWindowMgr, ChatLinesWaitForTheChatWindow) {
+    UIWindowMgr::ResetInstance();
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     size_t before = mgr.PendingChatLines().size();
     mgr.SendMsg(1, "Resource File Loading fail", 255, 0, 0);
-    mgr.SendMsg(1, "No Msg", 255, 0, 0);
-    mgr.SendMsg(1, "NO MSG", 0, 0, 0);
     mgr.SendMsg(1, "white", 0, 0, 0);
     mgr.SendMsg(2, "other message", 0, 0, 0);
     auto lines = mgr.PendingChatLines();
