@@ -273,6 +273,7 @@ private:
 
     UIWindow*& IdPointer(int id);
     bool HasOwnPointer(int id) const;
+    bool IsOpen(int id);
     bool IsListed(const UIWindow* window) const;
     void CommonDelete(int id, bool& result);
     void GenericDelete(int id, bool& result);

@@ -59,6 +59,12 @@ void UIWindowMgr::GenericDelete(int id, bool& result) {
     }
 }
 
+bool UIWindowMgr::IsOpen(int id) {
+    // By the dedicated pointer where there is one: a window being closed has
+    // lost it already, so two windows that close each other stop after the second.
+    return HasOwnPointer(id) ? IdPointer(id) != nullptr : GetWindow(id) != nullptr;
+}
+
 bool UIWindowMgr::DeleteWindow(int id) {
     UIWindow* found = GetWindow(id);
     if (found) m_lastGeometryMap[id] = {found->x, found->y, found->width, found->height};
@@ -90,11 +96,11 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 12:
         CommonDelete(id, result);
-        if (GetWindow(234)) DeleteWindow(234);
+        if (IsOpen(234)) DeleteWindow(234);
         break;
     case 234:
         CommonDelete(id, result);
-        if (GetWindow(12)) DeleteWindow(12);
+        if (IsOpen(12)) DeleteWindow(12);
         break;
     case 23: case 24: case 25:
         if (IdPointer(id)) {
@@ -128,7 +134,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
     case 59: {
         for (int tab = 60; tab <= 66; ++tab)
             if (DeleteWindow(tab)) result = true;
-        if (GetWindow(26)) DeleteWindow(26);
+        if (IsOpen(26)) DeleteWindow(26);
         break;
     }
     case 69:
@@ -152,7 +158,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         GetWndInfo("SKILLLIST126").show = 0;
         break;
     case 156:
-        if (GetWindow(156)) CommonDelete(id, result);
+        if (IsOpen(156)) CommonDelete(id, result);
         break;
     case 181:
         GenericDelete(id, result);
@@ -182,7 +188,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 263:
         CommonDelete(id, result);
-        if (GetWindow(262)) {
+        if (IsOpen(262)) {
             DeleteWindow(262);
             if (UIWindow* menu = GetWindow(307)) menu->SendMsg(nullptr, 6, 271, 461);
         }
@@ -211,7 +217,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 305:
         GenericDelete(id, result);
-        if (result && GetWindow(26)) DeleteWindow(26);
+        if (result && IsOpen(26)) DeleteWindow(26);
         break;
     case 318:
         CommonDelete(id, result);
@@ -227,12 +233,12 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 341:
         CommonDelete(id, result);
-        if (GetWindow(342)) DeleteWindow(342);
+        if (IsOpen(342)) DeleteWindow(342);
         break;
     case 342:
         ModeMessage(322);
         CommonDelete(id, result);
-        if (GetWindow(341)) DeleteWindow(341);
+        if (IsOpen(341)) DeleteWindow(341);
         break;
     default:
         if (IsOneOf(id, {60, 61, 62, 63, 64, 65, 66, 130, 131, 212, 237, 323, 324, 345})) storeInfo();

@@ -3,6 +3,10 @@
 // drawing device (canvases upload into textures that keep their texels), with
 // the millisecond clock driven by hand.
 #include "3dlib/FakeDisplay.h"
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "platform/WindowMessages.h"
 #include "support/ManualClock.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -10,8 +14,31 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// A mode whose frame runs what the test gives it; the test body runs inside
+// the mode's loop, so that modal boxes find a current mode to re-run.
+class ScriptedMode : public CMode {
+public:
+    ScriptedMode(std::function<void()> body, std::function<void()> frame)
+        : body_(std::move(body)), frame_(std::move(frame)) {}
+    int Run() override {
+        body_();
+        GetModeMgr().Quit();
+        return 0;
+    }
+    void OnUpdate() override {
+        ++frames;
+        if (frame_) frame_();
+    }
+    int frames = 0;
+
+private:
+    std::function<void()> body_;
+    std::function<void()> frame_;
+};
 
 class UITest : public FakeRendererTest {
 protected:
@@ -19,10 +46,34 @@ protected:
         FakeRendererTest::SetUp();
         UIWindowMgr::ResetInstance();
         mgr().SetScreenSize(800, 600);
+        GetMouse() = CMouse();
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
+        GetModeMgr() = CModeMgr();
+        ClearQuitFlag();
         FakeRendererTest::TearDown();
+    }
+
+    // One input frame: the pointer at (x, y) and the given mouse messages
+    // (WM_LBUTTONDOWN and the like), as the window procedure stores them,
+    // then the mouse's frame step and the manager's input pass.
+    int MouseFrame(int x, int y, std::initializer_list<uint32_t> messages = {}, int wheelNotches = 0) {
+        using namespace tal::platform;
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(x, y));
+        for (uint32_t m : messages) GetMouse().OnMessage(nullptr, m, 0, PointLParam(x, y));
+        if (wheelNotches) GetMouse().OnMessage(nullptr, WM_MOUSEWHEEL, WheelWParam(wheelNotches, 0), 0);
+        GetMouse().Update();
+        return mgr().ProcessInput();
+    }
+    // Runs body inside a mode's loop; each re-run of the mode's frame calls frame.
+    void RunInMode(std::function<void()> body, std::function<void()> frame) {
+        GetModeMgr() = CModeMgr();
+        GetModeMgr().SetModeFactory(
+            [&](int) -> CMode* { return new ScriptedMode(std::move(body), std::move(frame)); });
+        GetModeMgr().Run(0, "frost_fild01");
+        GetModeMgr() = CModeMgr();
     }
 
     static UIWindowMgr& mgr() { return UIWindowMgr::GetInstance(); }
