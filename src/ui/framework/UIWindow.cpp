@@ -15,9 +15,10 @@ namespace {
 // Serials start at 1 and never repeat during a run.
 int g_windowCounter = 0;
 
+// Kept past the static objects' end, as windows may be deleted that late.
 std::unordered_map<int, UIWindow*>& LiveWindows() {
-    static std::unordered_map<int, UIWindow*> windows;
-    return windows;
+    static auto* windows = new std::unordered_map<int, UIWindow*>;
+    return *windows;
 }
 
 constexpr uint32_t kFadeStepMs = 16;

@@ -18,8 +18,11 @@
 
 namespace {
 
-std::unique_ptr<UIWindowMgr>& Instance() {
-    static std::unique_ptr<UIWindowMgr> instance;
+// Never destroyed at exit: windows owned by other long-lived objects may
+// still go after every static object, and the shut-down removes the windows
+// itself.
+UIWindowMgr*& Instance() {
+    static UIWindowMgr* instance = nullptr;
     return instance;
 }
 
@@ -46,18 +49,18 @@ bool SnappingOn() { return GetGameState().m_options.windowSnapping != 0; }
 }  // namespace
 
 UIWindowMgr& UIWindowMgr::GetInstance() {
-    auto& instance = Instance();
-    if (!instance) instance = std::make_unique<UIWindowMgr>();
+    UIWindowMgr*& instance = Instance();
+    if (!instance) instance = new UIWindowMgr;
     return *instance;
 }
 
 void UIWindowMgr::ResetInstance() {
-    auto& instance = Instance();
+    UIWindowMgr*& instance = Instance();
     // The old manager's windows tell it of their end while it goes, so it
     // stays reachable until they are gone.
     if (instance) instance->RemoveAllWindows();
-    instance.reset();
-    instance = std::make_unique<UIWindowMgr>();
+    delete instance;
+    instance = new UIWindowMgr;
 }
 
 UIWindowMgr::UIWindowMgr() {
