@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
         return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
                                              tal::platform::ToUtf8(ServiceCodePage(), text), type);
     });
+    // Made here, on the main thread: chat lines may arrive from other threads.
+    UIWindowMgr::GetInstance();
     tal::SetChatLineHandler([](const std::string& text, uint32_t colour) {
         UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
     });

@@ -53,6 +53,7 @@ void FillClipped(UIWindow& w, int bx, int by, int bw, int bh, uint32_t colour) {
 
 bool UIWindow::DoDraw(bool force) {
     bool changed = force;
+    const bool dirtyAtStart = dirty != 0;
     if (dirty) {
         OnDraw();
         dirty = 0;
@@ -63,6 +64,9 @@ bool UIWindow::DoDraw(bool force) {
         if (child->shown == 1 && child->DoDraw(changed)) any = true;
     if (drawMode == 1) {
         if (!changed && !any) return false;
+        // Queued quads live for one frame: a window composed again without
+        // being repainted refills its queue first.
+        if (!dirtyAtStart) OnDraw();
         std::vector<RPQuad*> list(quadQueue.begin(), quadQueue.end());
         for (UIWindow* child : children) {
             if (child->shown != 1) continue;

@@ -5,7 +5,7 @@
 // modal boxes by re-running the mode's frame, routes chat lines and opens
 // whisper windows. A closed window is unlinked at once and deleted at the
 // start of the next input pass. Main thread only, except that chat lines may
-// be sent from any thread.
+// be sent from any thread (they reach the chat at the next input pass).
 #include "ui/framework/EdgeRect.h"
 #include "ui/framework/UIWndInfo.h"
 
@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CBitmapRes;
@@ -320,6 +321,15 @@ private:
     int m_hoverSerial = 0;
     std::list<UIWindow*> m_miniPartyWndList;
     std::vector<uint32_t> m_miniPartyRemoveList;
+    struct OffThreadLine {
+        int msg;
+        std::string text;
+        uint32_t colour;
+    };
+    void DeliverOffThreadLines();
+
+    std::thread::id m_mainThread = std::this_thread::get_id();
     mutable std::mutex m_chatLinesLock;
     std::deque<ChatLine> m_pendingChatLines;
+    std::deque<OffThreadLine> m_offThreadLines;
 };

@@ -7,6 +7,9 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <cstdio>
+#include <thread>
+
 namespace {
 
 constexpr int kChatLineBytes = 94;
@@ -16,6 +19,15 @@ constexpr int kCascadeMargin = 17;
 const char* Text(intptr_t p) { return p ? reinterpret_cast<const char*>(p) : nullptr; }
 
 }  // namespace
+
+void UIWindowMgr::DeliverOffThreadLines() {
+    std::deque<OffThreadLine> lines;
+    {
+        std::lock_guard lock(m_chatLinesLock);
+        lines.swap(m_offThreadLines);
+    }
+    for (const OffThreadLine& line : lines) AddChatLine(line.msg, line.text, line.colour, 0, 0);
+}
 
 std::vector<UIWindowMgr::ChatLine> UIWindowMgr::PendingChatLines() const {
     std::lock_guard lock(m_chatLinesLock);
@@ -30,6 +42,14 @@ std::vector<UIWindowMgr::ChatLine> UIWindowMgr::TakePendingChatLines() {
 }
 
 void UIWindowMgr::AddChatLine(int msg, const std::string& text, uint32_t colour, intptr_t value, intptr_t extra) {
+    if (std::this_thread::get_id() != m_mainThread) {
+        // A line from another thread (a resource the model loader could not
+        // read) waits for the main thread's next input pass.
+        std::lock_guard lock(m_chatLinesLock);
+        m_offThreadLines.push_back({msg, text, colour});
+        if (m_offThreadLines.size() > kMaxPendingChatLines) m_offThreadLines.pop_front();
+        return;
+    }
     if (colour == 0) colour = 0xFFFFFF;
     if (UIWindow* chat = m_idWnd[1]) {
         if (text == "No Msg" || text == "NO MSG") return;

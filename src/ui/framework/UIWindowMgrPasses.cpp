@@ -185,6 +185,7 @@ int UIWindowMgr::ProcessInput() {
     CMouse& mouse = GetMouse();
     const int mx = mouse.GetXPos(), my = mouse.GetYPos();
     int result = 0;
+    DeliverOffThreadLines();
     if (!m_modalWnd) DeleteRemovedWindows();
     // Pinned party windows name the member they show: they go with their own
     // class, so the queue only empties here.

@@ -4,6 +4,8 @@
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWhisperWnd.h"
 
+#include <thread>
+
 namespace {
 
 using UIWindowMgrMessagesTest = UITest;
@@ -36,6 +38,17 @@ TEST_F(UIWindowMgrMessagesTest, LinesWaitForTheChatWindowCutToLinesOfTheirColour
     ASSERT_EQ(chat->Lines().size(), 6u) << "the two exact texts are dropped while a chat window exists";
     EXPECT_EQ(chat->Lines().back(), "no msg");
     EXPECT_EQ(mgr().SendMsg(15, {}, 3), 0) << "cursor messages change nothing";
+}
+
+TEST_F(UIWindowMgrMessagesTest, LinesFromAnotherThreadReachTheChatAtTheNextInputPass) {
+    auto* chat = dynamic_cast<UIPlaceholderWnd*>(mgr().MakeWindow(1));
+    ASSERT_NE(chat, nullptr);
+    std::thread loader([] { UIWindowMgr::GetInstance().SendMsg(1, "Resource File Loading fail", 255); });
+    loader.join();
+    EXPECT_TRUE(chat->Lines().empty()) << "windows are touched on the main thread only";
+    MouseFrame(790, 590);
+    ASSERT_EQ(chat->Lines().size(), 1u);
+    EXPECT_EQ(chat->Lines()[0], "Resource File Loading fail");
 }
 
 TEST_F(UIWindowMgrMessagesTest, WaitingLinesAreBoundedKeepingTheNewest) {
