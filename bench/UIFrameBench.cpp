@@ -121,41 +121,36 @@ int ChangedCanvases(const Desk& desk) {
     return n;
 }
 
-void BM_UIDrawPassSteady(benchmark::State& state) {
+// Runs frame(desk, renderer) per iteration over the 40 windows, after a
+// first frame that paints and uploads everything.
+template <class Each>
+void DrawPass(benchmark::State& state, Each each) {
     Drawing drawing;
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
         return;
     }
-    {
-        Desk desk;
-        DrawFrame(*drawing.renderer);  // the first frame paints and uploads everything
-        int uploads = 0;
-        for (auto _ : state) {
-            uploads += ChangedCanvases(desk);
-            DrawFrame(*drawing.renderer);
-        }
-        state.counters["uploads"] = uploads;
-        state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
+    Desk desk;
+    DrawFrame(*drawing.renderer);
+    for (auto _ : state) {
+        each(desk);
+        DrawFrame(*drawing.renderer);
     }
+    state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
+}
+
+void BM_UIDrawPassSteady(benchmark::State& state) {
+    int uploads = 0;
+    DrawPass(state, [&](const Desk& desk) { uploads += ChangedCanvases(desk); });
+    state.counters["uploads"] = uploads;
 }
 
 void BM_UIDrawPassDirty(benchmark::State& state) {
-    Drawing drawing;
-    if (!drawing.ok) {
-        state.SkipWithError(("no drawing device: " + drawing.error).c_str());
-        return;
-    }
-    {
-        Desk desk;
-        DrawFrame(*drawing.renderer);
-        size_t next = 0;
-        for (auto _ : state) {
-            for (int i = 0; i < kDirtyPerFrame; ++i) desk.windows[next++ % desk.windows.size()]->Invalidate();
-            DrawFrame(*drawing.renderer);
-        }
-        state.counters["repainted"] = kDirtyPerFrame;
-    }
+    size_t next = 0;
+    DrawPass(state, [&](Desk& desk) {
+        for (int i = 0; i < kDirtyPerFrame; ++i) desk.windows[next++ % desk.windows.size()]->Invalidate();
+    });
+    state.counters["repainted"] = kDirtyPerFrame;
 }
 
 // ---- The minimal GL loop ----------------------------------------------------------
@@ -307,12 +302,18 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
 
 // ---- Input -------------------------------------------------------------------------
 
+// 1,024 pointer positions spread over the screen.
+std::vector<std::pair<int, int>> Points(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::pair<int, int>> points(1024);
+    for (auto& p : points) p = {static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight)};
+    return points;
+}
+
 void BM_HitTestPerMove(benchmark::State& state) {
     Desk desk;
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    std::mt19937 random(3);
-    std::vector<std::pair<int, int>> points(1024);
-    for (auto& p : points) p = {static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight)};
+    const auto points = Points(3);
     size_t i = 0;
     for (auto _ : state) {
         const auto& [x, y] = points[i++ & 1023];
@@ -323,9 +324,7 @@ void BM_HitTestPerMove(benchmark::State& state) {
 void BM_InputPassPerMove(benchmark::State& state) {
     Desk desk;
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    std::mt19937 random(5);
-    std::vector<std::pair<int, int>> points(1024);
-    for (auto& p : points) p = {static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight)};
+    const auto points = Points(5);
     size_t i = 0;
     for (auto _ : state) {
         const auto& [x, y] = points[i++ & 1023];

@@ -46,18 +46,35 @@ void UIRPData::FillQuad(RPQuad* quad, CTexture* texture, float x, float y, float
     }
 }
 
+namespace {
+
+// The crop rule's sizes: the rectangle (a size of 0 takes the image's), the
+// texture's allocated size and the part of the image shown.
+struct Crop {
+    int w, h;
+    float tw, th, su, sv;
+};
+
+Crop CropOf(const CTexture& texture, int w, int h) {
+    Crop c;
+    c.w = w != 0 ? w : static_cast<int>(texture.usedWidth);
+    c.h = h != 0 ? h : static_cast<int>(texture.usedHeight);
+    c.tw = static_cast<float>(std::max<uint32_t>(texture.width, 1));
+    c.th = static_cast<float>(std::max<uint32_t>(texture.height, 1));
+    c.su = static_cast<float>(std::min<int64_t>(c.w, texture.usedWidth));
+    c.sv = static_cast<float>(std::min<int64_t>(c.h, texture.usedHeight));
+    return c;
+}
+
+}  // namespace
+
 void UIRPData::QueueCropped(int x, int y, CTexture* texture, uint32_t colour, int w, int h) {
     RPQuad* quad = BorrowQuad();
     if (!quad) return;
-    const int cw = w != 0 ? w : static_cast<int>(texture->usedWidth);
-    const int ch = h != 0 ? h : static_cast<int>(texture->usedHeight);
-    const float tw = static_cast<float>(std::max<uint32_t>(texture->width, 1));
-    const float th = static_cast<float>(std::max<uint32_t>(texture->height, 1));
-    const float su = static_cast<float>(std::min<int64_t>(cw, texture->usedWidth));
-    const float sv = static_cast<float>(std::min<int64_t>(ch, texture->usedHeight));
-    FillQuad(quad, texture, static_cast<float>(x), static_cast<float>(y), static_cast<float>(cw),
-             static_cast<float>(ch), colour, TexelOffsetU / tw, TexelOffsetV / th, (su + TexelOffsetU) / tw,
-             (sv + TexelOffsetV) / th);
+    const Crop c = CropOf(*texture, w, h);
+    FillQuad(quad, texture, static_cast<float>(x), static_cast<float>(y), static_cast<float>(c.w),
+             static_cast<float>(c.h), colour, TexelOffsetU / c.tw, TexelOffsetV / c.th, (c.su + TexelOffsetU) / c.tw,
+             (c.sv + TexelOffsetV) / c.th);
     quadQueue.push_back(quad);
 }
 
@@ -91,16 +108,12 @@ void UIRPData::AddScaledTextureQuad(float x, float y, const char* textureName, u
     CTexture* texture = CTexMgr::GetInstance().GetTexture(textureName, 0, 0);
     RPQuad* quad = BorrowQuad();
     if (!quad) return;
-    const int cw = w != 0 ? w : static_cast<int>(texture->usedWidth);
-    const int ch = h != 0 ? h : static_cast<int>(texture->usedHeight);
-    const float tw = static_cast<float>(std::max<uint32_t>(texture->width, 1));
-    const float th = static_cast<float>(std::max<uint32_t>(texture->height, 1));
-    const float su = static_cast<float>(std::min<int64_t>(cw, texture->usedWidth));
-    const float sv = static_cast<float>(std::min<int64_t>(ch, texture->usedHeight));
+    const Crop c = CropOf(*texture, w, h);
     const float scale = percent != 0.0f ? 100.0f / percent : 1.0f;
-    const float u0 = static_cast<float>(sx) / tw * scale, v0 = static_cast<float>(sy) / th * scale;
-    const float u1 = (static_cast<float>(sx) + su) / tw * scale, v1 = (static_cast<float>(sy) + sv) / th * scale;
-    FillQuad(quad, texture, x, y, static_cast<float>(cw), static_cast<float>(ch), colour, u0, v0, u1, v1);
+    const float u0 = static_cast<float>(sx) / c.tw * scale, v0 = static_cast<float>(sy) / c.th * scale;
+    const float u1 = (static_cast<float>(sx) + c.su) / c.tw * scale;
+    const float v1 = (static_cast<float>(sy) + c.sv) / c.th * scale;
+    FillQuad(quad, texture, x, y, static_cast<float>(c.w), static_cast<float>(c.h), colour, u0, v0, u1, v1);
     quadQueue.push_back(quad);
 }
 

@@ -280,6 +280,8 @@ private:
     void GenericDelete(int id, bool& result);
     void ModeMessage(int msg, intptr_t a = 0);
     void SaveAndClearCapture();
+    // Lists a box made by a modal call and runs it with capture and focus taken away.
+    int RunMessageBox(UIWindow* box);
     void ResortByLayer();
     UIWindow* BuildWindow(int id);
     UIWindow* MakeWindowFromLua(int id);

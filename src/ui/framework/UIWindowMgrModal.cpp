@@ -20,9 +20,13 @@ int UIWindowMgr::MessageBox(const std::string& text, int kind, int flags, int fo
         return kModalBusy;
     }
     auto* box = new UIMessageBox;
-    m_lastMessageBox = box;
     box->Init(text, kind, flags, timeoutMs, text2, width, height, 1, nullptr);
     if (keepText == 1) box->SendMsg(nullptr, 157, 1);
+    return RunMessageBox(box);
+}
+
+int UIWindowMgr::RunMessageBox(UIWindow* box) {
+    m_lastMessageBox = box;
     AddWindow(box);
     SaveAndClearCapture();
     if (m_focusWnd) m_focusWnd->OnKillFocus();
@@ -37,17 +41,8 @@ int UIWindowMgr::MessageBox(const std::string& text, int kind, int flags, int fo
 int UIWindowMgr::AutoReturnMessageBox(const std::string& text, int timeMs) {
     if (m_modalWnd) return kModalBusy;
     auto* box = new UIMessageBoxAutoreturn;
-    m_lastMessageBox = box;
     box->Setup(text, timeMs);
-    AddWindow(box);
-    SaveAndClearCapture();
-    if (m_focusWnd) m_focusWnd->OnKillFocus();
-    m_focusWnd = nullptr;
-    m_modalWnd = box;
-    const int result = RunModal(box);
-    m_modalWnd = nullptr;
-    RestoreFocus();
-    return result;
+    return RunMessageBox(box);
 }
 
 int UIWindowMgr::EmailAddressBox() {

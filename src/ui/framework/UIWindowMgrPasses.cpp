@@ -82,103 +82,109 @@ void UIWindowMgr::DeleteRemovedWindows() {
 
 // ---- Input ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The window a pass delivers to, reached anew before every call (a handler
+// may have ended it), with the pointer relative to it.
+class Target {
+public:
+    Target(UIWindow* window, int mx, int my) : handle_(window), mx_(mx), my_(my) {}
+    UIWindow* Get() const { return handle_.Get(); }
+    // The live window with (x, y) set relative to it, or null.
+    UIWindow* At(int& x, int& y) const {
+        UIWindow* w = handle_.Get();
+        if (!w) return nullptr;
+        UIWindowMgr::GetAbsoluteWindowPos(w, x, y);
+        x = mx_ - x;
+        y = my_ - y;
+        return w;
+    }
+    // A press raises the window's root when it is a frame window's.
+    void Raise(UIWindowMgr& mgr) const {
+        if (UIWindow* w = handle_.Get(); w && w->GetRoot()->RaiseOnClick()) mgr.BringToTop(w->GetRoot());
+    }
+    void MoveOrHover(bool moved) const {
+        int x, y;
+        if (UIWindow* w = At(x, y)) moved ? w->OnMouseMove(x, y) : w->OnMouseHover(x, y);
+    }
+
+private:
+    UIWindowHandle handle_;
+    int mx_, my_;
+};
+
+}  // namespace
+
 void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
     CMouse& mouse = GetMouse();
     const int left = mouse.GetLBtn(), right = mouse.GetRBtn(), wheel = mouse.GetWheel();
     const bool moved = mx != m_lastMouseX || my != m_lastMouseY;
+    const bool doubleClicks = !ReplayInGameMode();
+    int x = 0, y = 0;
 
     if (m_captureWnd) {
         result = 1;
-        const UIWindowHandle handle(m_captureWnd);
-        auto local = [&](int& x, int& y) {
-            UIWindow* c = handle.Get();
-            if (!c) return false;
-            GetAbsoluteWindowPos(c, x, y);
-            x = mx - x;
-            y = my - y;
-            return true;
-        };
-        int x = 0, y = 0;
-        if (left == CMouse::kPressed && local(x, y)) {
-            UIWindow* root = handle.Get()->GetRoot();
-            if (root->RaiseOnClick()) BringToTop(root);
-            if (UIWindow* c = handle.Get()) c->OnLBtnDown(x, y);
+        const Target c(m_captureWnd, mx, my);
+        if (left == CMouse::kPressed) {
+            c.Raise(*this);
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDown(x, y);
         }
-        if (left == CMouse::kDoubleClick && !ReplayInGameMode() && local(x, y)) {
-            handle.Get()->OnLBtnDown(x, y);
-            if (UIWindow* c = handle.Get()) c->OnLBtnDblClk(x, y);
+        if (left == CMouse::kDoubleClick && doubleClicks) {
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDown(x, y);
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDblClk(x, y);
         }
-        if (local(x, y)) handle.Get()->OnMouseShape(x, y);
-        if (local(x, y)) {
-            if (moved)
-                handle.Get()->OnMouseMove(x, y);
-            else
-                handle.Get()->OnMouseHover(x, y);
-        }
-        if (wheel != 0 && local(x, y)) handle.Get()->OnWheel(wheel);
-        if (left == CMouse::kReleased && local(x, y)) handle.Get()->OnLBtnUp(x, y);
+        if (UIWindow* w = c.At(x, y)) w->OnMouseShape(x, y);
+        c.MoveOrHover(moved);
+        if (wheel != 0)
+            if (UIWindow* w = c.At(x, y)) w->OnWheel(wheel);
+        if (left == CMouse::kReleased)
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnUp(x, y);
         return;
     }
 
     UIWindow* hit = FindWindowAt(mx, my);
     if (hit && m_modalWnd && !IsSelfOrDescendant(hit, m_modalWnd)) hit = nullptr;
     if (left == CMouse::kPressed) m_activeRootWnd = hit ? hit->GetRoot() : nullptr;
-    const UIWindowHandle handle(hit);
+    const Target t(hit, mx, my);
     if (hit) {
         result = hit->IsInputTransparent() ? 2 : 1;
-        auto local = [&](int& x, int& y) {
-            UIWindow* w = handle.Get();
-            if (!w) return false;
-            GetAbsoluteWindowPos(w, x, y);
-            x = mx - x;
-            y = my - y;
-            return true;
-        };
-        auto raise = [&] {
-            UIWindow* root = handle.Get()->GetRoot();
-            if (root->RaiseOnClick()) BringToTop(root);
-        };
-        int x = 0, y = 0;
-        if (left == CMouse::kDoubleClick && !ReplayInGameMode() && local(x, y)) handle.Get()->OnLBtnDblClk(x, y);
-        if (right == CMouse::kDoubleClick && local(x, y)) handle.Get()->OnRBtnDblClk(x, y);
-        if (left == CMouse::kPressed && local(x, y)) {
-            raise();
-            if (local(x, y)) handle.Get()->OnLBtnDown(x, y);
+        if (left == CMouse::kDoubleClick && doubleClicks)
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnDblClk(x, y);
+        if (right == CMouse::kDoubleClick)
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnDblClk(x, y);
+        if (left == CMouse::kPressed) {
+            t.Raise(*this);
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnDown(x, y);
         }
-        if (right == CMouse::kPressed && local(x, y)) {
-            raise();
-            if (local(x, y)) handle.Get()->OnRBtnDown(x, y);
+        if (right == CMouse::kPressed) {
+            t.Raise(*this);
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnDown(x, y);
         }
-        if (local(x, y)) handle.Get()->OnMouseShape(x, y);
-        if (local(x, y)) {
-            if (moved)
-                handle.Get()->OnMouseMove(x, y);
-            else
-                handle.Get()->OnMouseHover(x, y);
-        }
-        if (wheel != 0 && local(x, y)) handle.Get()->OnWheel(wheel);
-        if (right == CMouse::kReleased && local(x, y)) handle.Get()->OnRBtnUp(x, y);
-        if (left == CMouse::kReleased && local(x, y)) handle.Get()->OnLBtnUp(x, y);
+        if (UIWindow* w = t.At(x, y)) w->OnMouseShape(x, y);
+        t.MoveOrHover(moved);
+        if (wheel != 0)
+            if (UIWindow* w = t.At(x, y)) w->OnWheel(wheel);
+        if (right == CMouse::kReleased)
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnUp(x, y);
+        if (left == CMouse::kReleased)
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnUp(x, y);
     }
     if (left == CMouse::kPressed) {
         for (int popup : {26, 260}) {
             UIWindow* open = GetWindow(popup);
-            UIWindow* now = handle.Get();
-            if (open && !IsSelfOrDescendant(now, open)) DeleteWindow(popup);
+            if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
         }
     }
     // These animate without being told.
     for (int id : {277, 10, 184, 139, 127, 37, 259})
         if (UIWindow* window = GetWindow(id)) window->Invalidate();
-    UIWindow* now = handle.Get();
+    UIWindow* now = t.Get();
     if (now && m_hoverWnd && m_hoverWnd != now) {
-        const UIWindowHandle old(m_hoverWnd);
-        int x = 0, y = 0;
-        GetAbsoluteWindowPos(m_hoverWnd, x, y);
-        m_hoverWnd->OnMouseMove(mx - x, my - y);
-        if (UIWindow* h = old.Get()) h->OnMouseShape(mx - x, my - y);
+        const Target old(m_hoverWnd, mx, my);
+        if (UIWindow* h = old.At(x, y)) h->OnMouseMove(x, y);
+        if (UIWindow* h = old.At(x, y)) h->OnMouseShape(x, y);
     }
-    if (UIWindow* w = handle.Get()) m_hoverWnd = w;
+    if (now) m_hoverWnd = now;
 }
 
 int UIWindowMgr::ProcessInput() {
