@@ -64,8 +64,8 @@ void UIWindowMgr::ResetWindowPointers() {
     m_activeRootWnd = m_captureWnd = m_focusWnd = m_modalWnd = nullptr;
     m_dragMiniPartyWnd = m_hoverWnd = m_lastMessageBox = nullptr;
     m_windowMap.clear();
-    m_whisperWndMap.clear();
-    m_whisperOrder.clear();
+    // Whisper windows kept over a map change stay known by their partner's
+    // name; deleted ones leave the map as they go.
     m_hiddenWindowList.clear();
     m_modelessBoxes.clear();
 }

@@ -110,6 +110,22 @@ TEST_F(UIWindowMgrMessagesTest, WhisperWindowsFromManySendersAreBounded) {
     EXPECT_EQ(dynamic_cast<UIWhisperWnd*>(mgr().GetWhisperWindow("sender10"))->alerted, 1);
 }
 
+TEST_F(UIWindowMgrMessagesTest, EnteringAMapKeepsTheChatAndWhisperWindowsOnly) {
+    UIWindow* chat = mgr().MakeWindow(1);
+    const UIWindowHandle inventory(mgr().MakeWindow(8));
+    mgr().SendMsg(14, "Mirelda");
+    const UIWindowHandle whisper(mgr().GetWhisperWindow("Mirelda"));
+    mgr().RemoveWindowsKeepChat();
+    EXPECT_FALSE(inventory);
+    EXPECT_TRUE(whisper);
+    EXPECT_EQ(mgr().GetWindow(1), chat);
+    EXPECT_EQ(mgr().WindowCount(), 2u);
+    EXPECT_EQ(mgr().SendMsg(14, "Mirelda"), 0) << "the kept whisper window is still known by its partner";
+    mgr().RemoveAllWindows();
+    EXPECT_FALSE(whisper);
+    EXPECT_EQ(mgr().WhisperWindowCount(), 0u);
+}
+
 TEST(NumberTexts, IntToStrAndFormatNumber) {
     struct Case {
         int value, digits;
