@@ -3,7 +3,6 @@
 // answers about the map and the camera.
 #include "CharacterFixture.h"
 #include "actor/ActorSkillEffectStage.h"
-#include "actor/CNpc.h"
 #include "gamestate/PlayerValues.h"
 #include "world/CView.h"
 
@@ -11,7 +10,6 @@
 
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
@@ -26,27 +24,9 @@ protected:
         CharacterTest::TearDown();
     }
 
-    CNpc* Monster(uint32_t gid, int x, int y) {
-        auto* m = Spawn<CNpc>(gid);
-        m->SetJobAndSex(kMonsterJob, 0, 0);
-        m->objectType = 5;
-        m->SendMsg(nullptr, 61, x, y);
-        m->SetState(CGameActor::kStand, 1);
-        return m;
-    }
-
     // The caster's skill message 37 on the target 200.
     void Cast(CGameActor& caster, int skill, int type, int count) {
-        SkillHitRecord r;
-        r.words[0] = skill;
-        r.words[1] = 90;
-        r.words[2] = type;
-        r.words[3] = 200;
-        r.words[5] = 5;
-        r.words[6] = count;
-        r.words[7] = r.words[8] = -1;
-        r.words[9] = 432;
-        r.words[10] = 288;
+        const SkillHitRecord r = SkillHit(skill, type, 200, 5, count, 90);
         effects.made.clear();
         effects.managerLaunches.clear();
         host.messages.clear();
