@@ -96,10 +96,12 @@ bool ActorSkillEffectStage::GetCellPoint(int cellX, int cellY, float out[3]) {
     return true;
 }
 
+// The longitude the camera shows now, kept in [0, 360); where it is turning
+// to may lie outside that range until the next step.
 float ActorSkillEffectStage::GetViewLongitude() {
     tal::WorldHost* mode = tal::GetWorldHost();
     CView* view = mode ? mode->GetView() : nullptr;
-    return view ? view->destLongitude : 0.0f;
+    return view ? view->longitude : 0.0f;
 }
 
 void ActorSkillEffectStage::ShakeCamera() {

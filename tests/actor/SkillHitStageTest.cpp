@@ -136,9 +136,10 @@ TEST_F(SkillHitStageTest, CellsGroundAndCamera) {
 
     EXPECT_EQ(stage.GetViewLongitude(), 0.0f) << "no camera";
     CView view;
-    view.destLongitude = 135.0f;
+    view.longitude = 135.0f;
+    view.destLongitude = 400.0f;
     host.view = &view;
-    EXPECT_EQ(stage.GetViewLongitude(), 135.0f);
+    EXPECT_EQ(stage.GetViewLongitude(), 135.0f) << "where the camera looks now, not where it turns to";
     host.view = nullptr;
 
     actor->angle = 90.0f;

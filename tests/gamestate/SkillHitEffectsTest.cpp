@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -13,7 +12,9 @@
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::Eq;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using Events = std::vector<std::string>;
@@ -165,8 +166,19 @@ TEST_F(SkillHitEffectsTest, BuiltInRowsRunTheirStepsInOrder) {
         {2323, {"on source 886", "dummy 142 at 10 0 20 for 50", Wave("effect\\LG_EARTHDRIVE.wav")}},
         {271, {"shake", Wave("effect\\mon_\xbe\xc6\xbc\xf6\xb6\xf3 \xc6\xd0\xc8\xb2\xb1\xc7.wav"), "on target 266"}},
         {654, {Wave("effect\\EF_FireWall.wav")}},
+        {2426, {"on source 863", kTargetPoint, "shake", "on target 466", Wave("effect\\LG_EARTHDRIVE.wav")}},
+        {715, {"on target 1030", "on target 1030", kSourcePoint, Wave("effect\\LG_CANNONSPEAR.wav")}},
+        {2202, {"on target 730", "on player 798", kTargetPoint}},
+        {469, {"on target 425", "on source 553", "point 35 1 45", "on target 431", "on target 554"}},
+        {8426, {Wave("effect\\\xc8\xad\xbf\xb0\xc1\xf8.wav"), "on source 24", "on target 17", kTargetPoint}},
+        {2022, {"on source 768", "on source 834", "on source 121", kTargetPoint, "on source 143", kSourcePoint,
+                "on source 836", kTargetPoint}},
+        {2324, {"on source 886", "on target 886", "on target 899", "on target 894", "on target 906",
+                Wave("effect\\LG_HESPERUSLIT.wav")}},
         // Rows shared by several ids.
         {338, {"on target 245"}},
+        {2023, {"on source 457", "on source 439", kTargetPoint, "on target 458"}},
+        {2448, {Wave("effect\\S\xc6\xf7\xc0\xcc\xc1\xf0\xb9\xf6\xbd\xba\xc5\xcd.wav"), "on target 923"}},
         {5004, {Wave("dragon_breath.wav")}},
         {8038, {"on target 966"}},
     };
@@ -319,6 +331,12 @@ TEST_F(SkillHitEffectsTest, LuaDataReplacesTheBuiltInRow) {
     EXPECT_THAT(Hit(17, true), ElementsAre("on target 501"));
     // A skill the data does not describe keeps its row.
     EXPECT_THAT(Hit(19), ElementsAre("on target 31", "level 3"));
+
+    // Rows with their own logic give way to the data as well.
+    DescribeInLua("[47] = {wave = 'a.wav'}, [728] = {900}, [8435] = {n = 0}");
+    EXPECT_THAT(Hit(47, true), ElementsAre(Wave("a.wav")));
+    EXPECT_THAT(Hit(728, true), ElementsAre("on target 900"));
+    EXPECT_THAT(Hit(8435, true), IsEmpty());
 }
 
 TEST_F(SkillHitEffectsTest, BrokenLuaDataFallsBackOrEndsTheList) {
@@ -326,10 +344,17 @@ TEST_F(SkillHitEffectsTest, BrokenLuaDataFallsBackOrEndsTheList) {
     RunLua("function GetTargetEffectNum(id) if id == 14 then error('broken') end return Info[id].n end");
     EXPECT_THAT(Hit(14, true), ElementsAre(Wave("w.wav"))) << "a failed count ends after the sound";
 
-    const auto start = std::chrono::steady_clock::now();
+    // Every entry present: an absurd count stops at the cap, not a billion launches.
+    RunLua("function GetTargetEffectID(id, i) if id == 20 then return 700 end return Info[id][i] or -1 end");
     const Events many = Hit(20, true);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(many.size(), 1u) << "an absurd count is cut; absent entries are skipped";
+    EXPECT_EQ(many.size(), 64u);
+    EXPECT_THAT(many, Each(Eq("on target 700")));
+
+    // A failing sound question or entry costs only itself.
+    RunLua("function GetTargetEffectWaveFileName(id) error('broken') end\n"
+           "function GetTargetEffectNum(id) return 3 end\n"
+           "function GetTargetEffectID(id, i) if i == 2 then error('broken') end return 500 + i end");
+    EXPECT_THAT(Hit(14, true), ElementsAre("on target 501", "on target 503"));
 
     RunLua("function HaveSkillEffectInfo(id) error('broken') end");
     EXPECT_THAT(Hit(14), ElementsAre("on target 26", "level 3")) << "a failed question means no data";
