@@ -30,7 +30,8 @@ public:
     // ---- Skill-effect objects attached to an actor ------------------------------
     // Launched with no offset; null when none was made.
     virtual CGameObject* LaunchOn(CGameActor* actor, int effectId) = 0;
-    // Effect message 14: the point the effect moves to or acts at.
+    // Effect message 14: the point the effect moves to or acts at; the effect
+    // copies it, as it lives only for the call.
     virtual void SendPoint(CGameObject* effect, const float point[3]) = 0;
     // Effect message 44: the skill level the effect shows.
     virtual void SendLevel(CGameObject* effect, int level) = 0;

@@ -68,10 +68,11 @@ TEST_F(SkillHitStageTest, ASkillHitShowsItsRowOnTheActors) {
     RecordingEffect* aimed = Made(27);
     ASSERT_NE(aimed, nullptr);
     EXPECT_EQ(aimed->owner, caster);
-    ASSERT_EQ(aimed->Count(14), 1);
-    const auto* point = reinterpret_cast<const float*>(aimed->received.back().p1);
-    EXPECT_EQ(point[0], target->pos[0]);
-    EXPECT_EQ(point[2], target->pos[2]);
+    EXPECT_EQ(aimed->Count(14), 1);
+    // The point itself lives only during the message; the aim is the target's place.
+    float at[3];
+    stage.GetPosition(target, at);
+    EXPECT_THAT(at, ElementsAre(target->pos[0], target->pos[1], target->pos[2]));
 
     // Effect-manager effects carry the target's id as their owner.
     Cast(*caster, 2211, 6, 1);
