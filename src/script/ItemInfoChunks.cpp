@@ -98,7 +98,9 @@ constexpr size_t RecordsBytes(const std::array<UsualRecord, N>& records) {
     return n;
 }
 constexpr size_t kTextAt = tal::kChunkRecordHeader + RecordsBytes(kBeforeText);
-// Everything but the text's own bytes, begin and end records included.
+// Everything but the text's own bytes, begin and end records included. The
+// writer takes its room by this: the layout tests catch a writer that no
+// longer fills it exactly.
 constexpr size_t kUsualBytes = kTextAt + tal::kChunkRecordHeader + RecordsBytes(kAfterText) + tal::kChunkRecordHeader;
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -131,10 +133,12 @@ size_t UsualFormBytes(std::span<const uint8_t> bytes) {
     const uint32_t textBytes = U32At(p + kTextAt + 2);
     if (textBytes > size - kUsualBytes) return 0;
     const uint8_t* afterText = p + kTextAt + tal::RecordBytes(textBytes);
-    const uint32_t mismatch = static_cast<uint32_t>(U16At(p) ^ kTagBegin) | HeaderMismatch(p + tal::kChunkRecordHeader, kBeforeText) |
-                              static_cast<uint32_t>(U16At(p + kTextAt) ^ kTagExtraText) | HeaderMismatch(afterText, kAfterText) |
-                              static_cast<uint32_t>(U16At(afterText + RecordsBytes(kAfterText)) ^ kTagEnd);
-    return mismatch ? 0 : kUsualBytes + textBytes;
+    const uint32_t tagsOff = static_cast<uint32_t>(U16At(p) ^ kTagBegin) |
+                             static_cast<uint32_t>(U16At(p + kTextAt) ^ kTagExtraText) |
+                             static_cast<uint32_t>(U16At(afterText + RecordsBytes(kAfterText)) ^ kTagEnd);
+    const uint32_t recordsOff =
+        HeaderMismatch(p + tal::kChunkRecordHeader, kBeforeText) | HeaderMismatch(afterText, kAfterText);
+    return (tagsOff | recordsOff) ? 0 : kUsualBytes + textBytes;
 }
 
 // Reads a form UsualFormBytes accepted, each value where its record puts it.
