@@ -50,6 +50,12 @@ public:
               const GrannyShading& shading);
 
     int MeshCount() const { return meshCount_; }
+    // A vertex of a mesh as last posed; null past the mesh.
+    const tal::platform::model::PNT332Vertex* PosedVertex(int mesh, size_t index) const {
+        if (mesh < 0 || mesh >= meshCount_) return nullptr;
+        const auto& posed = vertices_[static_cast<size_t>(mesh)];
+        return index < posed.size() ? &posed[index] : nullptr;
+    }
     const RPFace& Face(int mesh) const { return faces_[static_cast<size_t>(mesh)]; }
 
 private:
