@@ -204,7 +204,7 @@ void C3dGrannyGameActor::DrawEmblemFlag(const Matrix& view) {
             emblemTexture = CTexMgr::GetInstance().CreateTextureFromPixels(kEmblemSide, kEmblemSide,
                                                                            image->pixels.data(), 0, 0, 1);
         else
-            emblemTexture->Update(0, 0, kEmblemSide, kEmblemSide, image->pixels.data(), 0, kEmblemSide * 4);
+            emblemTexture->Update(0, 0, kEmblemSide, kEmblemSide, image->pixels.data(), 0, 0);
     }
     faces.Draw(modelRes, model, view, light, GrannyShading{100.0f, 155.0f, modelAlpha, false, emblemTexture});
 
