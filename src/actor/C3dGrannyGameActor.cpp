@@ -57,6 +57,18 @@ float TurnGrannyHeading(float modelAngle, float angle) {
     return modelAngle;
 }
 
+void RegisterSkinnedPick(CGameActor& actor, const C3dGrannyModelRes& model, const Matrix& view,
+                         const Matrix& modelMatrix, float sx, float sy) {
+    tal::WorldHost* host = tal::GetWorldHost();
+    const CView* camera = host ? host->GetView() : nullptr;
+    const Vector3 eye = camera ? camera->eye : Vector3{0, 0, 0};
+    float box[5];
+    if (model.ProjectBounds(box, view, modelMatrix, eye))
+        actor.AddToPickTree(ScreenBox{box[0], box[1], box[2], box[3], box[4]}, sx, sy);
+    else
+        actor.SetScreenPos(sx, sy);
+}
+
 void GrannyClock::Step(C3dGrannyModelRes* model, gm::ModelInstance* instance, float divisor, float limit) {
     const uint32_t now = ActorNow();
     const float elapsed = static_cast<float>(now - lastMs) / 1000.0f;
@@ -175,14 +187,7 @@ void C3dGrannyGameActor::DrawModel(const Matrix& view) {
         if (const gm::PNT332Vertex* v = faces.PosedVertex(28, 64))
             LaunchEffect(373, v->position[0], v->position[1], v->position[2], -modelAngle);
 
-    tal::WorldHost* host = tal::GetWorldHost();
-    const CView* camera = host ? host->GetView() : nullptr;
-    const Vector3 eye = camera ? camera->eye : Vector3{0, 0, 0};
-    float box[5];
-    if (modelRes->ProjectBounds(box, view, model, eye))
-        AddToPickTree(ScreenBox{box[0], box[1], box[2], box[3], box[4]}, sx, sy);
-    else
-        SetScreenPos(sx, sy);
+    RegisterSkinnedPick(*this, *modelRes, view, model, sx, sy);
 }
 
 void C3dGrannyGameActor::DrawEmblemFlag(const Matrix& view) {
@@ -208,12 +213,7 @@ void C3dGrannyGameActor::DrawEmblemFlag(const Matrix& view) {
     }
     faces.Draw(modelRes, model, view, light, GrannyShading{100.0f, 155.0f, modelAlpha, false, emblemTexture});
 
-    const Vector3 eye = camera ? camera->eye : Vector3{0, 0, 0};
-    float box[5];
-    if (modelRes->ProjectBounds(box, view, model, eye))
-        AddToPickTree(ScreenBox{box[0], box[1], box[2], box[3], box[4]}, sx, sy);
-    else
-        SetScreenPos(sx, sy);
+    RegisterSkinnedPick(*this, *modelRes, view, model, sx, sy);
 }
 
 void C3dGrannyGameActor::MakeCorpse() {

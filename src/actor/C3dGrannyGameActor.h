@@ -19,6 +19,11 @@ int GrannyAnimationOfGroup(int actionGroup);
 // stops within 12 degrees.
 float TurnGrannyHeading(float modelAngle, float angle);
 
+// The pick registration of a skinned actor: its model's projected bounds
+// when they are on screen, else only its screen position.
+void RegisterSkinnedPick(CGameActor& actor, const C3dGrannyModelRes& model, const Matrix& view,
+                         const Matrix& modelMatrix, float sx, float sy);
+
 // The animation clock both skinned classes keep: wall-clock seconds x 2.
 struct GrannyClock {
     uint32_t lastMs = 0;

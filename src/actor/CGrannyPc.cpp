@@ -331,14 +331,7 @@ void CGrannyPc::Render(const Matrix& view) {
     }
     float sx = 0, sy = 0, w = 0;
     g_renderer->ProjectPoint(pos, view, &sx, &sy, &w);
-    tal::WorldHost* host = tal::GetWorldHost();
-    const CView* camera = host ? host->GetView() : nullptr;
-    const Vector3 eye = camera ? camera->eye : Vector3{0, 0, 0};
-    float box[5];
-    if (mainModel->ProjectBounds(box, view, model, eye))
-        AddToPickTree(ScreenBox{box[0], box[1], box[2], box[3], box[4]}, sx, sy);
-    else
-        SetScreenPos(sx, sy);
+    RegisterSkinnedPick(*this, *mainModel, view, model, sx, sy);
     DrawShadow(view);
     pass = (pass + 1) % 3;
 }

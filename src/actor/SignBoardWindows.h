@@ -43,5 +43,5 @@ public:
     std::string shownText;
 };
 
-// The colour of a specification as ARGB with alpha 255.
+// The colour of a "r,g,b" or "#RRGGBB" text as ARGB with alpha 255.
 uint32_t ParseSignColour(const std::string& spec);

@@ -38,6 +38,20 @@ void SetUvs(RPQuad& quad) {
     }
 }
 
+// A screen quad (strip order) at one depth with full texture coordinates.
+void SetScreenQuad(RPQuad& quad, const float xy[4][2], float z, float rhw, const std::array<uint32_t, 4>& colours) {
+    for (int v = 0; v < 4; ++v) {
+        TLVertex& vertex = quad.quadVertices[v];
+        vertex.x = xy[v][0];
+        vertex.y = xy[v][1];
+        vertex.z = z;
+        vertex.rhw = rhw;
+        vertex.diffuse = colours[static_cast<size_t>(v)];
+        vertex.specular = 0xFF000000u;
+    }
+    SetUvs(quad);
+}
+
 // The translation to the centre after a turn about Y, then the view.
 Matrix PlacedView(float yawDegrees, const Vector3& centre, const Matrix& view) {
     Matrix m;
@@ -165,16 +179,8 @@ void LensFlare::Render(const Matrix& view, const Vector3& eye, const Vector3& ta
         RPQuad& quad = quads[static_cast<size_t>(queued++)];
         const float xy[4][2] = {{p[0] - half, p[1] - half}, {p[0] + half, p[1] - half},
                                 {p[0] - half, p[1] + half}, {p[0] + half, p[1] + half}};
-        for (int v = 0; v < 4; ++v) {
-            TLVertex& vertex = quad.quadVertices[v];
-            vertex.x = xy[v][0];
-            vertex.y = xy[v][1];
-            vertex.z = p[2];
-            vertex.rhw = p[3];
-            vertex.diffuse = colours[static_cast<size_t>(i)];
-            vertex.specular = 0xFF000000u;
-        }
-        SetUvs(quad);
+        const uint32_t colour = colours[static_cast<size_t>(i)];
+        SetScreenQuad(quad, xy, p[2], p[3], {colour, colour, colour, colour});
         quad.texture = Texture(name);
         quad.srcBlend = 2;
         quad.destBlend = 2;
@@ -186,19 +192,21 @@ void LensFlare::Render(const Matrix& view, const Vector3& eye, const Vector3& ta
 
 void MakeHazeQuad(RPQuad& quad, const float p0[4], const float p1[4]) {
     const float xy[4][2] = {{p0[0], p0[1]}, {p1[0], p0[1]}, {p0[0], p1[1]}, {p1[0], p1[1]}};
-    for (int v = 0; v < 4; ++v) {
-        TLVertex& vertex = quad.quadVertices[v];
-        vertex.x = xy[v][0];
-        vertex.y = xy[v][1];
-        vertex.z = p0[2];
-        vertex.rhw = p0[3];
-        vertex.diffuse = v < 2 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        vertex.specular = 0xFF000000u;
-    }
-    SetUvs(quad);
+    SetScreenQuad(quad, xy, p0[2], p0[3], {0x00FFFFFFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
     quad.texture = nullptr;
     quad.srcBlend = 5;
     quad.destBlend = 6;
+}
+
+// The haze band between two points turned with the camera's yaw about the centre.
+static void QueueHaze(RPQuad& quad, const Vector3& a, const Vector3& b, float yaw, const Vector3& centre,
+               const Matrix& view) {
+    const Matrix hazeView = PlacedView(yaw, centre, view);
+    float p0[4], p1[4];
+    ProjectTo(a, hazeView, p0);
+    ProjectTo(b, hazeView, p1);
+    MakeHazeQuad(quad, p0, p1);
+    g_renderer->AddRP(&quad, 5);
 }
 
 // ---- Sky box ----------------------------------------------------------------------------------
@@ -242,14 +250,9 @@ void SkyBox::Render(const Matrix& view, const Vector3& centre, float yaw, float 
             face(1, 5, 3, 7, "effect\\skybox_right.bmp");
         if (pitch > -11.0f) face(4, 5, 0, 1, "effect\\skybox_top.bmp");
 
-        const Matrix hazeView = PlacedView(yaw, centre, view);
-        float p0[4], p1[4];
-        ProjectTo(haze[0], hazeView, p0);
-        ProjectTo(haze[1], hazeView, p1);
-        MakeHazeQuad(hazeQuad, p0, p1);
         // Its fade needs its own blend factors, which the additive list
         // would ignore (a solid white band).
-        g_renderer->AddRP(&hazeQuad, 5);
+        QueueHaze(hazeQuad, haze[0], haze[1], yaw, centre, view);
     }
     if (rotation >= 360.0f) rotation -= 360.0f;
     flare.Place(eye, target);
@@ -285,12 +288,7 @@ void SkyDome::Render(const Matrix& view, const Vector3& centre, float yaw, const
         actor->Render(view, true);
     }
     if (g_renderer) {
-        const Matrix hazeView = PlacedView(yaw, centre, view);
-        float p0[4], p1[4];
-        ProjectTo({-1250, -250, 1240}, hazeView, p0);
-        ProjectTo({1250, 100, 1250}, hazeView, p1);
-        MakeHazeQuad(hazeQuad, p0, p1);
-        g_renderer->AddRP(&hazeQuad, 5);
+        QueueHaze(hazeQuad, {-1250, -250, 1240}, {1250, 100, 1250}, yaw, centre, view);
     }
     flare.Place(eye, target);
     flare.Render(view, eye, target);

@@ -150,7 +150,9 @@ TEST_F(GrannyActorTest, ACorpseFadesFromTick356AndGoesAfterTick600) {
         corpse->age = c.age;
         corpse->alpha = 255;
         EXPECT_EQ(corpse->OnProcess(), c.lives) << c.age;
-        if (c.age <= 600) EXPECT_EQ(corpse->alpha, c.alpha) << c.age;
+        if (c.age <= 600) {
+            EXPECT_EQ(corpse->alpha, c.alpha) << c.age;
+        }
         EXPECT_EQ(corpse->age, c.age + 1);
     }
 }

@@ -82,18 +82,28 @@ TEST_F(StartupTest, AFailingCreationStepEndsStartUpWithItsName) {
     EXPECT_TRUE(ReadSetupRegistry());
 }
 
-TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
+// Every step records its key when it makes and when it destroys; the
+// message registry is made for real when asked (asynchronous work needs it).
+void RecordEveryStep(bool realMessages) {
     for (const CreationStep& step : std::vector<CreationStep>(GetCreationSteps())) {
         const std::string key = step.key;
+        const bool real = realMessages && key == "NMessageMgr";
         SetCreationStep(
             key,
-            [key] {
+            [key, real] {
                 tal::test::KeepLoadedLibraries();
                 g_created.push_back(key);
-                return true;
+                return !real || NMessageMgr::CreateInstance();
             },
-            [key] { g_destroyed.push_back(key); });
+            [key, real] {
+                g_destroyed.push_back(key);
+                if (real) NMessageMgr::DestroyInstance();
+            });
     }
+}
+
+TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
+    RecordEveryStep(false);
     // The first mode ends the program at once.
     GetModeMgr().SetModeFactory([](int) {
         GetModeMgr().Quit();
@@ -134,19 +144,7 @@ TEST_F(StartupTest, PendingCompletionsRunBeforeTheManagersTheyUseGo) {
     tal::platform::Semaphore gate;
     g_saveGate = &gate;
     g_destroyed.clear();
-    for (const CreationStep& step : std::vector<CreationStep>(GetCreationSteps())) {
-        const std::string key = step.key;
-        SetCreationStep(
-            key,
-            [key] {
-                tal::test::KeepLoadedLibraries();
-                return key != "NMessageMgr" || NMessageMgr::CreateInstance();
-            },
-            [key] {
-                g_destroyed.push_back(key);
-                if (key == "NMessageMgr") NMessageMgr::DestroyInstance();
-            });
-    }
+    RecordEveryStep(true);
     SetCreationStep(
         "CAsyncWorkMgr", [] { return FakeAsyncWorkMgr::CreateInstance(2); }, FakeAsyncWorkMgr::DestroyInstance);
     int polls = 0;
