@@ -3,6 +3,7 @@
 // corpse's fade and life, and the actor and its corpse drawn headless.
 #include "3dlib/C3dGrannyModelRes.h"
 #include "3dlib/C3dModelRes.h"
+#include "3dlib/FakeDisplay.h"
 #include "3dlib/GrannyAnimationBank.h"
 #include "ActorFixture.h"
 #include "GltfWriter.h"
@@ -10,6 +11,7 @@
 #include "actor/CGrannyCorpse3d.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFrame.h"
+#include "support/ImageWriters.h"
 #include "world/MapWeather.h"
 
 #include <cmath>
@@ -170,6 +172,55 @@ TEST_F(GrannyActorTest, AModelThatDoesNotLoadLeavesAnActorWithoutOne) {
     corpse.Render(Matrix{});
     EXPECT_EQ(corpse.animControl, nullptr);
     EXPECT_EQ(SpawnModel(kModel, 722)->renderKind, 2);
+}
+
+// Job 722 is a flag: mesh 1 shows the actor's guild emblem, fetched each
+// frame and kept in one 24 x 24 texture.
+class GrannyEmblemTest : public FakeRendererTest {
+protected:
+    void SetUp() override {
+        FakeRendererTest::SetUp();
+        tal::Register3dResourceTypes();
+        WriteSkinnedModel(dir, 1.0f);
+        dir.Write("data/texture/emblem31.bmp", tal::test::WriteBmp24(24, 24, std::vector<uint32_t>(576, 0xFF20C040u)));
+    }
+    void TearDown() override {
+        world.ClearObjects();
+        renderer->ClearRenderLists();
+        CTexMgr::GetInstance().UnloadAll();
+        CResMgr::GetInstance().UnloadAll();
+        GrannyAnimationBank::GetInstance().Release();
+        FakeRendererTest::TearDown();
+    }
+    tal::test::TempDir dir{true};
+    CWorld world;
+    tal::test::FakeWorldHost host{&world};
+};
+
+TEST_F(GrannyEmblemTest, TheFlagWearsTheGuildEmblemOnMeshOne) {
+    auto* flag = new C3dGrannyGameActor(kModel);
+    world.AddObject(flag);
+    flag->SetJobAndSex(722, 0, 0);
+    ASSERT_EQ(flag->renderKind, 2);
+    Matrix view;
+    view.MakeTranslation(0, 0, 50.0f);
+    const auto& queued = renderer->FaceList(CRenderer::ChooseList(0, 1));
+
+    flag->Render(view);
+    EXPECT_EQ(flag->emblemTexture, nullptr) << "no emblem id: no emblem";
+    EXPECT_EQ(queued.size(), 1u);
+
+    flag->SetEmblemId(31);
+    renderer->ClearRenderLists();
+    flag->Render(view);
+    ASSERT_NE(flag->emblemTexture, nullptr);
+    CTexture* kept = flag->emblemTexture;
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[1]->texture, kept);
+    EXPECT_EQ(queued[1]->vertices[0].diffuse & 0xFF000000u, 0xFF000000u);
+    renderer->ClearRenderLists();
+    flag->Render(view);
+    EXPECT_EQ(flag->emblemTexture, kept) << "refreshed, not made again";
 }
 
 // The actor on the right in its attack, and a corpse in its death

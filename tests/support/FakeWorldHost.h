@@ -85,6 +85,9 @@ public:
         ++corpses;
         return nullptr;
     }
+    std::string GetEmblemFileName(int emblemId) override {
+        return emblemId == 0 ? std::string() : "emblem" + std::to_string(emblemId) + ".bmp";
+    }
     void LaunchArrowEffect(const float*, uint32_t targetGid, float delay, int) override {
         arrows.push_back({targetGid, delay});
     }
