@@ -84,7 +84,7 @@ const std::vector<uint16_t>& KnownIds() {
         kCharDeleteRefuse, kCharChosen,    kMapAccept,    kServerTick,   kActorStand,     kActorWalk,
         kActorVanish,    kDisconnectNotice, kActorMove,   kOwnMove,      kActorStop,      kChatOther,
         kChatOwn,        kMapChange,       kStatusValue,  kRestartRequest, kRestartAnswer, kChatRequest,
-        kLoginKeepAlive, kQuitRequest,     kMoveRequest,  kMapLogin,     kGameKeepAlive};
+        kLoginKeepAlive, kQuitRequest,     kMoveRequest,  kMapLogin,     kGameKeepAlive, kMapLoaded};
     return ids;
 }
 

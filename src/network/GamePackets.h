@@ -31,6 +31,7 @@ inline constexpr uint16_t kMapAccept = 0x0073;           // 11
 inline constexpr uint16_t kServerTick = 0x007F;          // 6
 inline constexpr uint16_t kActorStand = 0x0078;          // 55
 inline constexpr uint16_t kActorWalk = 0x007B;           // 60
+inline constexpr uint16_t kMapLoaded = 0x007D;           // 2
 inline constexpr uint16_t kActorVanish = 0x0080;         // 7
 inline constexpr uint16_t kDisconnectNotice = 0x0081;    // 3
 inline constexpr uint16_t kActorMove = 0x0086;           // 16

@@ -1,0 +1,71 @@
+// The practice server: serves the account, character and map stages on one
+// loopback port until SIGINT or SIGTERM, then closes cleanly.
+//   practice-server --store FILE [--port-file FILE]
+//                   [--add-account NAME:PASSWORD] ...
+#include "PracticeServer.h"
+
+#include "platform/Fs.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: practice-server --store FILE [--port-file FILE] [--add-account NAME:PASSWORD]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tal::practice::ServerOptions options;
+    std::string portFile;
+    std::vector<std::string> newAccounts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const std::string value = argv[++i];
+        if (arg == "--store") options.storePath = value;
+        else if (arg == "--port-file") portFile = value;
+        else if (arg == "--add-account") newAccounts.push_back(value);
+        else return Usage();
+    }
+    if (options.storePath.empty()) return Usage();
+    tal::practice::PracticeServer server;
+    std::string error;
+    if (!server.Start(options, error)) {
+        std::fprintf(stderr, "practice-server: %s\n", error.c_str());
+        return 1;
+    }
+    for (std::string& entry : newAccounts) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) return Usage();
+        // An existing account keeps its password.
+        if (server.Store().AddAccount(entry.substr(0, colon), entry.substr(colon + 1), 1) &&
+            !server.Store().Save(error)) {
+            std::fprintf(stderr, "practice-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::fill(entry.begin(), entry.end(), '\0');
+    }
+    if (!portFile.empty() && !tal::platform::WriteFileAtomically(portFile, std::to_string(server.Port()) + "\n")) {
+        std::fprintf(stderr, "practice-server: cannot write %s\n", portFile.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::fprintf(stderr, "practice-server: listening on 127.0.0.1:%u\n", server.Port());
+    while (!g_stop) server.Step(100);
+    server.Stop();
+    std::fprintf(stderr, "practice-server: closed\n");
+    return 0;
+}
