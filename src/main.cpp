@@ -11,6 +11,9 @@
 #include "effect/object/CEffectMgr.h"
 #include "foundation/SecureZero.h"
 #include "foundation/UserNotice.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/CLoginMode.h"
+#include "network/CConnection.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIShellHost.h"
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
     });
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
+    GetModeMgr().SetModeFactory([](int type) -> CMode* {
+        if (type == 0) return new CLoginMode(CTalConnection::GetInstance());
+        if (type == 1) return new CGameMode(CTalConnection::GetInstance());
+        return nullptr;
+    });
     std::string commandLine = JoinArguments(argc, argv);
     // The launch token is a secret: other local processes can read the
     // arguments, so they no longer show it.

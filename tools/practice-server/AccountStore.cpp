@@ -187,6 +187,12 @@ const Account* AccountStore::FindAccount(uint32_t accountId) const {
     return nullptr;
 }
 
+const Account* AccountStore::CheckAccountName(const std::string& name) const {
+    for (const Account& a : accounts_)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
 std::vector<const StoredCharacter*> AccountStore::CharactersOf(uint32_t accountId) const {
     std::vector<const StoredCharacter*> out;
     for (const StoredCharacter& c : characters_)

@@ -35,6 +35,7 @@ public:
     // The account when the name and password match, else null.
     const Account* CheckLogin(const std::string& name, const std::string& password) const;
     const Account* FindAccount(uint32_t accountId) const;
+    const Account* CheckAccountName(const std::string& name) const;
 
     std::vector<const StoredCharacter*> CharactersOf(uint32_t accountId) const;
     StoredCharacter* FindCharacter(uint32_t charId);

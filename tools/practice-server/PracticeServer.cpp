@@ -6,9 +6,13 @@
 #include "network/CPacketLengthTable.h"
 #include "platform/Clock.h"
 
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace tal::practice {
 
@@ -44,7 +48,8 @@ struct PracticeServer::Client {
     CPacketIdSequence sequence;
     uint32_t lastHeard = 0;
     uint32_t accountId = 0;
-    StoredCharacter* character = nullptr;
+    // A copy: the store may move its records while the player plays.
+    std::optional<CharacterRecord> character;
     bool onMap = false;
     bool ready = false;  // the map is loaded: it sees actors
     int x = 0, y = 0;
@@ -238,6 +243,14 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     AesDecryptBlock24(login.password.data(), plain, kPasswordField);
     std::string password(reinterpret_cast<const char*>(plain));
     const Account* account = store_.CheckLogin(login.account, password);
+    for (auto it = launchTokens_.begin(); !account && it != launchTokens_.end(); ++it) {
+        if (it->first != login.account || it->second.size() != password.size() ||
+            CRYPTO_memcmp(it->second.data(), password.data(), password.size()) != 0)
+            continue;
+        account = store_.CheckAccountName(login.account);
+        launchTokens_.erase(it);  // good once
+        break;
+    }
     tal::SecureZero(plain, sizeof plain);
     tal::SecureZero(password.data(), password.size());
     tal::SecureZero(login.password.data(), login.password.size());
@@ -256,6 +269,17 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     accept.sex = account->sex;
     accept.servers.push_back({kLoopback, port_, "Practice Meadow", static_cast<uint16_t>(PlayersOnMap()), 0, 0});
     Queue(client, BuildAccountAccept(accept));
+}
+
+std::string PracticeServer::IssueLaunchToken(const std::string& account) {
+    if (!store_.CheckAccountName(account)) return {};
+    static const char* digits = "0123456789abcdefghjkmnpqrstuvwxyz";
+    uint8_t bytes[20];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    std::string token;
+    for (uint8_t b : bytes) token += digits[b % 32];
+    launchTokens_.emplace_back(account, token);
+    return token;
 }
 
 void PracticeServer::SendCharList(Client& client) {
@@ -336,7 +360,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (other.get() != &client && other->onMap && other->accountId == login.accountId)
                 Drop(*other, "logged in again");
         client.accountId = login.accountId;
-        client.character = character;
+        client.character = character->record;
         EnterMap(client, 40, 44);
         Queue(client, BuildMapAccept({pf::TimeGetTime(), client.x, client.y, 4}));
         return;
@@ -344,7 +368,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
     switch (id) {
         case kMapLoaded: {
             client.ready = true;
-            const CharacterRecord& r = client.character->record;
+            const CharacterRecord& r = *client.character;
             Queue(client, BuildStatusValue(5, r.hp));
             Queue(client, BuildStatusValue(6, r.maxHp));
             Queue(client, BuildStatusValue(7, r.sp));
@@ -362,10 +386,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (other.get() == &client || !other->onMap || !other->ready) continue;
                 ActorInfo info;
                 info.gid = other->accountId;
-                info.job = other->character->record.job;
-                info.hairStyle = other->character->record.hairStyle;
-                info.sex = other->character->record.sex;
-                info.name = other->character->record.name;
+                info.job = other->character->job;
+                info.hairStyle = other->character->hairStyle;
+                info.sex = other->character->sex;
+                info.name = other->character->name;
                 info.x = other->x, info.y = other->y;
                 Queue(client, BuildActorStand(info));
                 // And the newcomer to the others.
@@ -401,7 +425,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             std::string text;
             if (!ReadChatRequest(p, n, text)) return;
             // The speaker's name is the server's to say, not the client's.
-            const std::string& name = client.character->record.name;
+            const std::string& name = client.character->name;
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;

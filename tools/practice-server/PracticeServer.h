@@ -38,6 +38,9 @@ public:
     // Tells every client the server closes, sends what is queued (briefly),
     // closes every socket and saves the store.
     void Stop();
+    // A one-time token that logs the account in in place of its password
+    // (what a launcher hands the client); empty when there is no such account.
+    std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
     size_t PlayersOnMap() const;
 
@@ -81,6 +84,7 @@ private:
     Actor npc_;
     std::mt19937 random_;
     int width_ = 0, height_ = 0;
+    std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
 };
 
 }  // namespace tal::practice

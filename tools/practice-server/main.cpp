@@ -1,12 +1,14 @@
 // The practice server: serves the account, character and map stages on one
 // loopback port until SIGINT or SIGTERM, then closes cleanly.
 //   practice-server --store FILE [--port-file FILE]
-//                   [--add-account NAME:PASSWORD] ...
+//                   [--add-account NAME:PASSWORD] [--launch-token NAME:FILE]
 #include "PracticeServer.h"
 
 #include "platform/Fs.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,7 @@ void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: practice-server --store FILE [--port-file FILE] [--add-account NAME:PASSWORD]...\n");
+                 "usage: practice-server --store FILE [--port-file FILE] [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE]\n");
     return 2;
 }
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     tal::practice::ServerOptions options;
     std::string portFile;
     std::vector<std::string> newAccounts;
+    std::string launchToken;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
         if (arg == "--store") options.storePath = value;
         else if (arg == "--port-file") portFile = value;
         else if (arg == "--add-account") newAccounts.push_back(value);
+        else if (arg == "--launch-token") launchToken = value;
         else return Usage();
     }
     if (options.storePath.empty()) return Usage();
@@ -59,6 +63,19 @@ int main(int argc, char** argv) {
     if (!portFile.empty() && !tal::platform::WriteFileAtomically(portFile, std::to_string(server.Port()) + "\n")) {
         std::fprintf(stderr, "practice-server: cannot write %s\n", portFile.c_str());
         return 1;
+    }
+    if (!launchToken.empty()) {
+        // A one-time login for a launcher (./run.sh): the file is the owner's alone.
+        const size_t colon = launchToken.find(':');
+        const std::string token = colon == std::string::npos ? "" : server.IssueLaunchToken(launchToken.substr(0, colon));
+        const std::string file = colon == std::string::npos ? "" : launchToken.substr(colon + 1);
+        const int fd = token.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::write(fd, token.data(), token.size()) != static_cast<ssize_t>(token.size())) {
+            std::fprintf(stderr, "practice-server: no launch token written to %s\n", file.c_str());
+            if (fd >= 0) ::close(fd);
+            return 1;
+        }
+        ::close(fd);
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

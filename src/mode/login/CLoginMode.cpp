@@ -4,6 +4,7 @@
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
 #include "app/ClientInfo.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
 #include "foundation/CAES.h"
@@ -45,6 +46,7 @@ void CLoginMode::Init(const char*) {
     session.notice.clear();
     RequestFadeIn();
     ResetFrameTimer();
+    if (GetClientInfoNode()) ReadConnection(0);
     if (session.returnToCharSelect) {
         session.returnToCharSelect = false;
         if (Connect(session.charServer.ip, session.charServer.port, 2)) {
@@ -55,6 +57,13 @@ void CLoginMode::Init(const char*) {
         }
     }
     OnChangeState(kStart);
+    // The launcher's token stands in for the password: the login starts at once.
+    LaunchArguments& args = GetLaunchArguments();
+    if (args.launcherTokenPresent && !args.launcherToken.empty() && !launcherTokenUsed_) {
+        launcherTokenUsed_ = true;
+        std::string token = args.launcherToken;
+        RequestLogin(args.launcherAccount, token);
+    }
 }
 
 int CLoginMode::Run() {

@@ -82,4 +82,5 @@ private:
     bool connected_ = false;
     uint32_t lastKeepAlive_ = 0;
     uint32_t askedAt_ = 0;
+    static inline bool launcherTokenUsed_ = false;  // once per program run
 };

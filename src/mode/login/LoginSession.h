@@ -18,6 +18,10 @@ struct LoginSession {
     uint32_t charId = 0;
     ServerAddress mapServer;
     std::string mapName;  // without extension
+    // A map change on the same map server: the next game mode keeps the
+    // connection and places the player here.
+    bool mapChange = false;
+    int startX = 0, startY = 0, startDir = 0;
     // Set by the game mode when it goes back to character selection.
     bool returnToCharSelect = false;
     // A text the login screen shows when it starts (why the game mode ended).
