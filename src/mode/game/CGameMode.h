@@ -162,7 +162,8 @@ private:
 
     CConnection& connection_;
     std::unique_ptr<CWorld> ownedWorld_;
-    std::vector<uint8_t> packetBuffer_;
+    // One whole packet of any length (CConnection::kMaxPacketLength).
+    std::vector<uint8_t> packetBuffer_ = std::vector<uint8_t>(0xFFFF);
     bool mapEntered_ = false;
     bool awaitingAccept_ = false;
     uint32_t lastReceive_ = 0;

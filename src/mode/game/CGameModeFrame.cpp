@@ -40,7 +40,6 @@ void CGameMode::Send(const std::vector<uint8_t>& packet) {
 void CGameMode::Init(const char* name) {
     SetGameMode(this);
     mapName = std::string(name ? name : "") + ".rsw";
-    packetBuffer_.resize(CConnection::kMaxPacketLength);
     RequestFadeIn();
     ResetFrameTimer();
     const uint32_t now = tal::platform::TimeGetTime();
@@ -112,14 +111,15 @@ void CGameMode::ReceivePackets() {
     if (!connection_.Poll()) return ReturnToLogin("The server closed the connection.");
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
+    const uint32_t handledBefore = packetsHandled_;
     while (m_isRunning && connection_.RecvPacket(packetBuffer_.data(), &length)) {
-        lastReceive_ = tal::platform::TimeGetTime();
         if (!DispatchPacket(packetBuffer_.data(), length)) {
             connection_.ClearBuffers();
             return ReturnToLogin("The server sent something this client does not understand.");
         }
         ++packetsHandled_;
     }
+    if (packetsHandled_ != handledBefore) lastReceive_ = tal::platform::TimeGetTime();
     // A length the framing cannot take drops the rest of the stream; an id
     // the table does not know would wait for bytes that never come.
     const CByteBuffer& waiting = connection_.GetReceiveQueue();

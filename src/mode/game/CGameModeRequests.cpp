@@ -92,7 +92,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             return 1;
         }
         case 45: {
-            if (now - lastChatRoomRequest_ < kShopGapMs) return 0;
+            if (lastChatRoomRequest_ && now - lastChatRoomRequest_ < kShopGapMs) return 0;
             lastChatRoomRequest_ = now;
             const char* password = reinterpret_cast<const char*>(static_cast<intptr_t>(b));
             w.U16(kJoinChatRoomRequest);
@@ -123,7 +123,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 84:
         case 272: {
             const uint32_t owner = static_cast<uint32_t>(a);
-            if (owner == GetGameState().m_identity.accountId || now - lastShopRequest_ < kShopGapMs) return 0;
+            if (owner == GetGameState().m_identity.accountId || (lastShopRequest_ && now - lastShopRequest_ < kShopGapMs))
+                return 0;
             lastShopRequest_ = now;
             w.U16(message == 84 ? kVendingShopRequest : kBuyingStoreRequest);
             w.U32(owner);
@@ -131,7 +132,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         }
         case 19:
         case 87:
-            if (now - lastEquipRequest_ < kEquipGapMs) return 0;
+            if (lastEquipRequest_ && now - lastEquipRequest_ < kEquipGapMs) return 0;
             lastEquipRequest_ = now;
             w.U16(kEquipRequest);
             w.U16(static_cast<uint16_t>(a));
