@@ -133,7 +133,10 @@ public:
     // One frame of the loop.
     void OnUpdate() override;
     // The steps of a frame, public for the headless runs.
+    // Takes the frame's packets from the connection (recording them while a
+    // recording runs), or from the replay while one plays.
     void ReceivePackets();
+    void ReceiveReplay();
     void RunScheduledJobs(uint32_t now);
     void ProcessInput();
     void RunLogicTicks(uint32_t now);
@@ -172,6 +175,7 @@ private:
     uint32_t packetsHandled_ = 0;
     uint32_t framesDrawn_ = 0;
     std::vector<uint16_t> loggedIds_;
+    std::vector<uint8_t> replayBuffer_;
     int32_t skillTargeting = 0;
     uint32_t lastEquipRequest_ = 0;
     uint32_t lastShopRequest_ = 0;

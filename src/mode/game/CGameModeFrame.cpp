@@ -15,6 +15,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
 #include "network/CPacketLengthTable.h"
+#include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -45,6 +46,16 @@ void CGameMode::Init(const char* name) {
     const uint32_t now = tal::platform::TimeGetTime();
     lastReceive_ = lastKeepAlive_ = lastTick_ = now;
     tal::LoginSession& session = tal::GetLoginSession();
+    if (g_replayPlaying && !session.mapChange) {
+        // A replay: the map and the start cell of its header, no server.
+        const tal::ReplayHeader& header = CReplayMgr::GetInstance().GetHeader();
+        if (!header.MapNameText().empty()) mapName = header.MapNameText();
+        GetGameState().SetStartPos(header.cellX, header.cellY, header.direction);
+        EnterWorld();
+        PlacePlayer(header.cellX, header.cellY);
+        mapEntered_ = true;
+        return;
+    }
     if (session.mapChange) {
         session.mapChange = false;
         GetGameState().SetStartPos(session.startX, session.startY, session.startDir);
@@ -107,7 +118,23 @@ void CGameMode::OnUpdate() {
     tal::platform::Sleep(1);
 }
 
+void CGameMode::ReceiveReplay() {
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    int id = 0;
+    while (m_isRunning && replay.NextPacket(replayBuffer_, id)) {
+        // A record the handlers refuse is skipped; the file is not the server.
+        if (!DispatchPacket(replayBuffer_.data(), static_cast<int>(replayBuffer_.size()))) LogUnhandledOnce(static_cast<uint16_t>(id));
+        ++packetsHandled_;
+    }
+    replay.AdvanceClock();
+    lastReceive_ = tal::platform::TimeGetTime();
+}
+
 void CGameMode::ReceivePackets() {
+    if (g_replayPlaying) return ReceiveReplay();
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    const bool recording = replay.GetState() == CReplayMgr::kRecording;
+    if (recording) replay.Flush(CReplayMgr::kFlushPeriodic);
     if (!connection_.Poll()) return ReturnToLogin("The server closed the connection.");
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
@@ -117,8 +144,14 @@ void CGameMode::ReceivePackets() {
             connection_.ClearBuffers();
             return ReturnToLogin("The server sent something this client does not understand.");
         }
+        if (recording) {
+            replay.CachePacket(CConnection::GetPacketType(packetBuffer_.data()), static_cast<size_t>(length),
+                               packetBuffer_.data());
+            replay.RecordPacket(static_cast<size_t>(length), packetBuffer_.data(), CReplayMgr::kRecordTimed);
+        }
         ++packetsHandled_;
     }
+    if (recording) replay.AdvanceClock();
     if (packetsHandled_ != handledBefore) lastReceive_ = tal::platform::TimeGetTime();
     // A length the framing cannot take drops the rest of the stream; an id
     // the table does not know would wait for bytes that never come.
@@ -134,7 +167,7 @@ void CGameMode::ReceivePackets() {
 }
 
 void CGameMode::RunScheduledJobs(uint32_t now) {
-    if (!m_isRunning) return;
+    if (!m_isRunning || g_replayPlaying) return;
     if (now - lastReceive_ > kSilenceMs) return ReturnToLogin("The server does not answer.");
     if (mapEntered_ && now - lastKeepAlive_ >= kKeepAliveMs) {
         lastKeepAlive_ = now;

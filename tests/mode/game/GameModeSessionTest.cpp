@@ -9,6 +9,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginTestSupport.h"
 #include "mode/login/PracticeBot.h"
+#include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -156,6 +157,79 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
     again.Init("");
     ASSERT_TRUE(f.RunUntil(again, [&] { return again.m_subState == CLoginMode::kCharSelect; })) << again.message;
     EXPECT_EQ(again.characterRecords.size(), 1u);
+}
+
+// A stretch of play recorded as a replay plays back through the game mode:
+// the same actors appear and walk, the same chat line shows.
+TEST_F(GameModeSession, ARecordedSessionPlaysBackThroughTheGameMode) {
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    auto game = std::make_unique<CGameMode>(f.connection);
+    game->Init(tal::GetLoginSession().mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    replay.ResetHeader();
+    replay.SetHeader(0, 0, "Ressa Vale", "sample.rsw", 0, 0, 40, 44, 4, 0, 0, 1);
+    ASSERT_TRUE(replay.OpenFile("session.trf", CReplayMgr::kModeWrite));
+    replay.SetState(CReplayMgr::kRecording);
+    replay.Flush(CReplayMgr::kFlushStart);
+    replay.BeginRecords();
+    replay.RecordStartState(nullptr);
+    replay.StartClock();
+
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20002) != nullptr; }));
+    CGameActor* monster = game->world->GetActorByAID(20002);
+    const int fromX = monster->cellX, fromY = monster->cellY;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        CGameActor* m = game->world->GetActorByAID(20002);
+        return m && (m->cellX != fromX || m->cellY != fromY);
+    }));
+    const int wanderedX = game->world->GetActorByAID(20002)->cellX, wanderedY = game->world->GetActorByAID(20002)->cellY;
+    std::array<std::string, 3> texts{"for the record", "", ""};
+    static_cast<CMode&>(*game).SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0);
+    auto heard = [] {
+        for (const auto& chat : UIWindowMgr::GetInstance().PendingChatLines())
+            if (chat.text == "Ressa Vale : for the record") return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(*game, heard));
+    replay.SetState(CReplayMgr::kIdle);
+    replay.UpdateElapsed();
+    replay.CloseFile();
+    game->Exit();
+    game.reset();
+    f.connection.Disconnect();
+    UIWindowMgr::GetInstance().TakePendingChatLines();
+
+    // Playback: no server at all.
+    ASSERT_TRUE(replay.OpenFile("session.trf", CReplayMgr::kModeRead));
+    replay.SetState(CReplayMgr::kLoaded);
+    replay.Rewind();
+    replay.SetState(CReplayMgr::kPlaying);
+    replay.ResetCounters();
+    replay.StartClock();
+    tal::GetLoginSession() = {};
+    CGameMode player(f.connection);
+    player.Init("sample");
+    ASSERT_TRUE(player.IsMapEntered());
+    EXPECT_EQ(player.GetMapName(), "sample.rsw");
+    const uint32_t until = pf::TimeGetTime() + 15000;
+    bool sawWander = false;
+    while (pf::TimeGetTime() < until && !(sawWander && heard())) {
+        player.ReceivePackets();
+        player.RunLogicTicks(pf::TimeGetTime());
+        CGameActor* m = player.world->GetActorByAID(20002);
+        sawWander = sawWander || (m && m->cellX == wanderedX && m->cellY == wanderedY);
+    }
+    EXPECT_TRUE(sawWander) << "the recorded walk of the monster";
+    EXPECT_TRUE(heard()) << "the recorded chat line";
+    EXPECT_EQ(f.connection.GetSendQueue().Size(), 0) << "nothing is sent while a replay plays";
+    player.Exit();
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
 }
 
 // A map server that misbehaves in each way leaves the game mode on its way
