@@ -13,6 +13,7 @@
 #include "foundation/UserNotice.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/CLoginMode.h"
+#include "mode/login/LoginWindows.h"
 #include "network/CConnection.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     });
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
+    RegisterLoginWindows();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {
         if (type == 0) return new CLoginMode(CTalConnection::GetInstance());
         if (type == 1) return new CGameMode(CTalConnection::GetInstance());

@@ -6,6 +6,7 @@
 
 #include "platform/Fs.h"
 
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,11 +53,20 @@ int main(int argc, char** argv) {
     for (std::string& entry : newAccounts) {
         const size_t colon = entry.find(':');
         if (colon == std::string::npos) return Usage();
-        // An existing account keeps its password.
-        if (server.Store().AddAccount(entry.substr(0, colon), entry.substr(colon + 1), 1) &&
-            !server.Store().Save(error)) {
-            std::fprintf(stderr, "practice-server: %s\n", error.c_str());
-            return 1;
+        // An existing account keeps its password; a new one gets a first
+        // character named after it, so it can play before any typing.
+        const std::string name = entry.substr(0, colon);
+        if (server.Store().AddAccount(name, entry.substr(colon + 1), 1)) {
+            tal::net::CharMake first;
+            first.name = name;
+            first.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first.name[0])));
+            first.stats = {5, 5, 5, 5, 5, 5};
+            tal::net::CharacterRecord made;
+            server.Store().MakeCharacter(server.Store().CheckAccountName(name)->accountId, first, made);
+            if (!server.Store().Save(error)) {
+                std::fprintf(stderr, "practice-server: %s\n", error.c_str());
+                return 1;
+            }
         }
         std::fill(entry.begin(), entry.end(), '\0');
     }

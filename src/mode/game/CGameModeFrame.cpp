@@ -111,6 +111,7 @@ void CGameMode::OnUpdate() {
     RunScheduledJobs(now);
     tal::GetShellHost().OnFrame();
     if (m_isRunning) ProcessInput();
+    if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
     if (m_isRunning) RunLogicTicks(now);
     if (m_isRunning && g_renderer) Draw();
     // Requests wait in the connection's queue; the poll of the next frame

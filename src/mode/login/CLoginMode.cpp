@@ -18,6 +18,8 @@
 #include "platform/Clock.h"
 #include "platform/Socket.h"
 #include "platform/Thread.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,10 +37,56 @@ uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | 
 
 }  // namespace
 
-CLoginMode::CLoginMode(CConnection& connection)
-    : connection_(connection), buffer_(CConnection::kMaxPacketLength) {}
+namespace {
+CLoginMode* g_current = nullptr;
+constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4};
+}  // namespace
 
-CLoginMode::~CLoginMode() = default;
+CLoginMode* CLoginMode::Current() { return g_current; }
+
+CLoginMode::CLoginMode(CConnection& connection)
+    : connection_(connection), buffer_(CConnection::kMaxPacketLength) {
+    g_current = this;
+}
+
+CLoginMode::~CLoginMode() {
+    if (g_current == this) g_current = nullptr;
+}
+
+const uint8_t* CLoginMode::CharacterRecordOfSlot(int slot) const {
+    if (slot < 0 || slot > 255) return nullptr;
+    for (const auto& record : characterRecords)
+        if (record[118] == static_cast<uint8_t>(slot)) return record.data();
+    return nullptr;
+}
+
+void CLoginMode::ShowMakeCharacter(int slot) {
+    if (m_subState != kCharSelect) return;
+    selectedSlot = slot;
+    OnChangeState(kMakeChar);
+}
+
+void CLoginMode::ShowWindowsOf(int state) {
+    int wanted = -1;
+    switch (state) {
+        case kAccountLogin:
+        case kAwaitAccount: wanted = 3; break;
+        case kServerList:
+        case kAwaitCharList: wanted = 2; break;
+        case kCharSelect:
+        case kAwaitChar: wanted = 277; break;
+        case kMakeChar: wanted = 278; break;
+        default: break;
+    }
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (int id : kLoginWindowIds)
+        if (id != wanted && windows.GetWindow(id)) windows.DeleteWindow(id);
+    if (wanted < 0) return;
+    if (UIWindow* open = windows.GetWindow(wanted))
+        open->Invalidate();
+    else
+        windows.MakeWindow(wanted);
+}
 
 void CLoginMode::Init(const char*) {
     tal::LoginSession& session = tal::GetLoginSession();
@@ -72,6 +120,7 @@ int CLoginMode::Run() {
 }
 
 void CLoginMode::Exit() {
+    ShowWindowsOf(-1);
     // The map server is the game mode's; what stays open here is ours.
     if (m_subState != kHandOver && connected_) connection_.Disconnect();
     connected_ = false;
@@ -81,9 +130,14 @@ void CLoginMode::OnUpdate() {
     PumpWindowMessages();
     GetMouse().Update();
     tal::GetShellHost().OnFrame();
+    // The start screen lasts until the first frame is up; then the login window.
+    if (m_subState == kStart && GetElapsedFrames() > 0) OnChangeState(kAccountLogin);
+    UIWindowMgr::GetInstance().ProcessInput();
+    UIWindowMgr::GetInstance().ProcessWindows();
     PollNetwork();
     if (GetElapsedFrames() > 0 && g_renderer) {
         g_renderer->ClearBackground(true);
+        UIWindowMgr::GetInstance().Draw();
         FadeIn();
         DrawCursor();
         if (g_renderer->DrawScene()) {
@@ -97,6 +151,7 @@ void CLoginMode::OnUpdate() {
 void CLoginMode::OnChangeState(int state) {
     m_subState = state;
     m_subStateCount = 0;
+    if (showWindows) ShowWindowsOf(state);
     if (state == kAwaitAccount || state == kAwaitCharList || state == kAwaitChar) askedAt_ = tal::platform::TimeGetTime();
 }
 
@@ -193,9 +248,7 @@ void CLoginMode::Fail(const std::string& text) {
 int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
     switch (msg) {
         case 8:
-            for (const auto& record : characterRecords)
-                if (record[118] == static_cast<uint8_t>(a1)) return 1;
-            return 0;
+            return CharacterRecordOfSlot(static_cast<int>(a1)) ? 1 : 0;
         case 10011:
             BackToLogin(std::string());
             return 0;

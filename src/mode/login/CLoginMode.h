@@ -44,13 +44,20 @@ public:
     void OnUpdate() override;
     // The packet loop alone (tests drive it without a display).
     void PollNetwork();
-    // 8: the character record (155 bytes) of slot a1, or 0. 10011: leave the
-    // character selection for the login screen.
+    // 8: whether slot a1 holds a character (the mode's answer is an int, too
+    // small for the record's address: CharacterRecordOfSlot gives the record).
+    // 10011: leave the character selection for the login screen.
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
     void OnChangeState(int state) override;
 
+    // The login mode while one exists (its windows reach it here).
+    static CLoginMode* Current();
+    // The 155-byte record of the character whose slot byte is `slot`, or null.
+    const uint8_t* CharacterRecordOfSlot(int slot) const;
+
     // ---- What the windows ask ----------------------------------------------
     void ShowLoginWindow() { OnChangeState(kAccountLogin); }
+    void ShowMakeCharacter(int slot);
     // Enciphers the password, sends the login and clears every copy of the
     // password, the caller's included.
     bool RequestLogin(const std::string& account, std::string& password);
@@ -67,6 +74,8 @@ public:
     uint8_t maxSlots = 0;
     int selectedSlot = -1;
     uint32_t packetsHandled = 0;
+    // Off in the tests of the packet logic, which run without windows.
+    bool showWindows = true;
 
 private:
     bool Connect(const std::string& ip, int port, int sequenceRestart);
@@ -75,6 +84,8 @@ private:
     void FillGameState(const tal::net::CharacterRecord& record);
     void Fail(const std::string& text);
     void Send(const std::vector<uint8_t>& packet);
+    // Opens the window of a sub-state and closes the other login windows.
+    void ShowWindowsOf(int state);
 
     CConnection& connection_;
     std::vector<uint8_t> buffer_;
