@@ -3,6 +3,7 @@
 // the actors of a loaded map), against memcpy of the same bytes in the
 // socket's 2,048-byte reads.
 #include "BenchRatio.h"
+#include "StreamSockets.h"
 #include "SampleMap.h"
 #include "3dlib/C3dModelRes.h"
 #include "gamestate/CGameState.h"
@@ -21,9 +22,6 @@
 namespace {
 
 using namespace tal::net;
-using tal::platform::Readiness;
-using tal::platform::SocketIo;
-using tal::platform::SocketStatus;
 
 constexpr int kPackets = 100000;
 constexpr int kActors = 40;
@@ -52,30 +50,6 @@ const std::vector<uint8_t>& Stream() {
     return stream;
 }
 
-class StreamSockets final : public tal::platform::Sockets {
-public:
-    size_t position = 0;
-    size_t frameEnd = 0;
-    tal::platform::SocketHandle OpenTcp() override { return 3; }
-    bool SetNonBlocking(tal::platform::SocketHandle) override { return true; }
-    SocketIo Connect(tal::platform::SocketHandle, uint32_t, uint16_t) override { return {SocketStatus::Ok, 0, 0}; }
-    SocketIo ConnectState(tal::platform::SocketHandle) override { return {SocketStatus::Ok, 0, 0}; }
-    Readiness Readable(tal::platform::SocketHandle) override {
-        return position < frameEnd ? Readiness::Ready : Readiness::NotReady;
-    }
-    Readiness Writable(tal::platform::SocketHandle) override { return Readiness::Ready; }
-    SocketIo Send(tal::platform::SocketHandle, const uint8_t*, int32_t length) override {
-        return {SocketStatus::Ok, length, 0};
-    }
-    SocketIo Recv(tal::platform::SocketHandle, uint8_t* bytes, int32_t length) override {
-        const size_t n = std::min(static_cast<size_t>(length), frameEnd - position);
-        std::memcpy(bytes, Stream().data() + position, n);
-        position += n;
-        return {SocketStatus::Ok, static_cast<int32_t>(n), 0};
-    }
-    void Close(tal::platform::SocketHandle) override {}
-};
-
 constexpr size_t kFrameBytes = 16 * 1024;
 
 // range(0): 1 with the sample map loaded and the actors the packets name
@@ -85,7 +59,7 @@ void BM_GameModeReceive(benchmark::State& state) {
     tal::test::TempDir dir{true};
     for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
     tal::Register3dResourceTypes();
-    StreamSockets sockets;
+    tal::bench::StreamSockets sockets(Stream());
     CTalConnection connection(sockets);
     tal::GetLoginSession() = {};
     tal::GetLoginSession().mapChange = withMap;  // enter at once, on the open connection

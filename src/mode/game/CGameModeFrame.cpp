@@ -229,12 +229,7 @@ void CGameMode::Draw() {
         for (CGameObject* object : world->objects) object->Render(view->viewMatrix);
     }
     UIWindowMgr::GetInstance().Draw();
-    FadeIn();
-    DrawCursor();
-    if (g_renderer->DrawScene()) {
-        TakeScreenShot();
-        g_renderer->Flip(true);
-    }
+    FinishFrame();
     ++framesDrawn_;
     if (g_frameHook) g_frameHook(*this);
 }

@@ -138,12 +138,7 @@ void CLoginMode::OnUpdate() {
     if (GetElapsedFrames() > 0 && g_renderer) {
         g_renderer->ClearBackground(true);
         UIWindowMgr::GetInstance().Draw();
-        FadeIn();
-        DrawCursor();
-        if (g_renderer->DrawScene()) {
-            TakeScreenShot();
-            g_renderer->Flip(true);
-        }
+        FinishFrame();
     }
     tal::platform::Sleep(1);
 }

@@ -5,7 +5,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
-#include "support/FakeSockets.h"
+#include "mode/game/QueuedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,7 @@
 
 namespace {
 
-struct QueuedConnection {
-    tal::test::FakeSockets sockets;
-    CTalConnection connection{sockets};
-    QueuedConnection() {
-        sockets.writable = tal::platform::Readiness::NotReady;
-        connection.Connect({"127.0.0.1", 6900, ""});
-    }
-    std::vector<uint8_t> Sent() const {
-        const CByteBuffer& queue = connection.GetSendQueue();
-        return std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.Size());
-    }
-};
+using tal::test::QueuedConnection;
 
 TEST(CGameModeRequests, EachMessageBuildsItsPacket) {
     struct Case {

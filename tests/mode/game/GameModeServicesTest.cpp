@@ -5,7 +5,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeServices.h"
 #include "network/CConnection.h"
-#include "support/FakeSockets.h"
+#include "mode/game/QueuedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,12 @@ TEST(GameModeServices, ReachTheCurrentGameModeAndTheCompanions) {
     EXPECT_FALSE(services.IsGameModeCurrent());
     services.SendGameModeMsg(184, 1);  // no game mode: nothing happens
 
-    tal::test::FakeSockets sockets;
-    sockets.writable = tal::platform::Readiness::NotReady;
-    CTalConnection connection(sockets);
-    connection.Connect({"127.0.0.1", 6900, ""});
-    CGameMode mode(connection);
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
     SetGameMode(&mode);
     EXPECT_TRUE(services.IsGameModeCurrent());
     services.SendGameModeMsg(184, 1);
-    const CByteBuffer& queue = connection.GetSendQueue();
-    EXPECT_EQ(std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.Size()),
-              (std::vector<uint8_t>{0x2D, 0x02, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(queued.Sent(), (std::vector<uint8_t>{0x2D, 0x02, 0x00, 0x00, 0x01}));
     SetGameMode(nullptr);
 
     GetGameState().m_companions.homun.id = 7;
