@@ -52,7 +52,7 @@ public:
 // an empty slot. SendMsg 2 plays, 3 deletes the picked character.
 class UINewSelectCharWnd : public UIFrameWnd {
 public:
-    static constexpr int kColumns = 3, kSlotWidth = 120, kSlotHeight = 60, kTop = 24;
+    static constexpr int kColumns = 3, kSlotWidth = 210, kSlotHeight = 140, kTop = 30;
     UINewSelectCharWnd() = default;
     void OnDraw() override;
     void OnLBtnDown(int px, int py) override;
