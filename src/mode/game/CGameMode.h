@@ -116,6 +116,25 @@ public:
     // The ground cursor in the world's object list, by serial.
     uint64_t groundCursor = 0;
 
+    // ---- Cells (CGameModeCells.cpp) ----------------------------------------------
+    // The attribute grid's size in cells; 0 without a world.
+    int GetMapWidth() const;
+    int GetMapHeight() const;
+    bool WorldToCell(float x, float z, int& cellX, int& cellY);
+    // The cell under the player's position; false without a player.
+    bool GetPlayerCell(int& cellX, int& cellY);
+    float GetViewLongitude() const;
+    static bool IsWithinCells(int ax, int ay, int bx, int by, int n);
+    // The neighbouring cell one step from (fromX, fromY) toward the other.
+    static void StepToward(int fromX, int fromY, int towardX, int towardY, int& stepX, int& stepY);
+    static int AngleToDirection(float angle);
+    // Inside the map, neither attribute 1 nor 5, not the player's own cell,
+    // and a path from the player's cell reaches it.
+    bool IsReachableCell(int x, int y);
+    // From (x, y) toward the player, the first reachable cell among the nine
+    // around each step replaces (x, y); false when there is none.
+    bool FindReachableCellToward(int& x, int& y);
+
     // ---- The frame and the server (CGameModeFrame.cpp, CGameModePackets.cpp) ----
 
     static constexpr uint32_t kKeepAliveMs = 12000;

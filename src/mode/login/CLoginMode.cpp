@@ -39,7 +39,7 @@ uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | 
 
 namespace {
 CLoginMode* g_current = nullptr;
-constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4};
+constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127};
 }  // namespace
 
 CLoginMode* CLoginMode::Current() { return g_current; }
@@ -76,6 +76,7 @@ void CLoginMode::ShowWindowsOf(int state) {
         case kCharSelect:
         case kAwaitChar: wanted = 277; break;
         case kMakeChar: wanted = 278; break;
+        case kUServerCharSelect: wanted = 127; break;
         default: break;
     }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();

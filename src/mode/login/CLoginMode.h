@@ -27,6 +27,7 @@ public:
         kMakeChar = 6,       // the creation window
         kAwaitChar = 7,      // a creation, deletion or selection is under way
         kHandOver = 8,       // the map server is chosen: the game mode follows
+        kUServerCharSelect = 19,  // window 127 over its background
     };
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr uint32_t kAnswerTimeoutMs = 30000;
