@@ -28,11 +28,6 @@ constexpr uint32_t kLoopback = 0x7F000001;
 
 enum class Stage { New, Account, Char, Map, Closing };
 
-struct Session {
-    uint32_t loginId1 = 0, loginId2 = 0;
-    uint32_t chosenChar = 0;
-};
-
 void Log(const char* format, const char* detail) {
     std::fprintf(stderr, "practice-server: ");
     std::fprintf(stderr, format, detail);
@@ -55,9 +50,6 @@ struct PracticeServer::Client {
     int x = 0, y = 0;
 };
 
-namespace {
-std::map<uint32_t, Session> g_sessions;
-}
 
 PracticeServer::PracticeServer() = default;
 PracticeServer::~PracticeServer() { Stop(); }
@@ -65,7 +57,7 @@ PracticeServer::~PracticeServer() { Stop(); }
 bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     options_ = options;
     random_.seed(options.seed);
-    g_sessions.clear();
+    sessions_.clear();
     if (!store_.Load(options.storePath, error)) return false;
     width_ = height_ = tal::tools::kSampleGroundCells * 2;
     uint16_t port = 0;  // always a free port
@@ -258,7 +250,7 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
         Queue(client, BuildAccountRefuse(kRefuseWrongPassword, ""));
         return;
     }
-    Session& session = g_sessions[account->accountId];
+    Session& session = sessions_[account->accountId];
     session.loginId1 = random_() | 1;
     session.loginId2 = random_() | 1;
     session.chosenChar = 0;
@@ -295,8 +287,8 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
     const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
     if (client.accountId == 0) {
         CharServerLogin login;
-        auto it = ReadCharServerLogin(p, n, login) ? g_sessions.find(login.accountId) : g_sessions.end();
-        if (it == g_sessions.end() || it->second.loginId1 != login.loginId1 || it->second.loginId2 != login.loginId2) {
+        auto it = ReadCharServerLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
+        if (it == sessions_.end() || it->second.loginId1 != login.loginId1 || it->second.loginId2 != login.loginId2) {
             Queue(client, BuildByteCommand(kCharRefuse, 0));
             client.stage = Stage::Closing;
             return;
@@ -315,7 +307,7 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             ReadByteCommand(p, n, kCharSelect, slot);
             for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) {
                 if (c->record.slot != slot) continue;
-                g_sessions[client.accountId].chosenChar = static_cast<uint32_t>(c->record.charId);
+                sessions_[client.accountId].chosenChar = static_cast<uint32_t>(c->record.charId);
                 Queue(client, BuildCharChosen({static_cast<uint32_t>(c->record.charId), c->record.mapName.empty()
                                                    ? options_.mapName + ".gat" : c->record.mapName,
                                                kLoopback, port_}));
@@ -351,8 +343,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
     const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
     if (!client.character) {
         MapLogin login;
-        auto it = ReadMapLogin(p, n, login) ? g_sessions.find(login.accountId) : g_sessions.end();
-        StoredCharacter* character = it == g_sessions.end() ? nullptr : store_.FindCharacter(login.charId);
+        auto it = ReadMapLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
+        StoredCharacter* character = it == sessions_.end() ? nullptr : store_.FindCharacter(login.charId);
         if (!character || it->second.loginId1 != login.loginId1 || it->second.chosenChar != login.charId ||
             character->accountId != login.accountId)
             return Drop(client, "sent a map login without a session");

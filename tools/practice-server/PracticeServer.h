@@ -9,6 +9,7 @@
 #include "platform/Socket.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,6 +50,11 @@ public:
     static constexpr int kArrivalX = 20, kArrivalY = 20;
 
     struct Client;
+    // What the account stage gave an account: the ids the later stages must show.
+    struct Session {
+        uint32_t loginId1 = 0, loginId2 = 0;
+        uint32_t chosenChar = 0;
+    };
     struct Actor {
         uint32_t gid = 0;
         tal::net::ActorInfo info;
@@ -85,6 +91,7 @@ private:
     std::mt19937 random_;
     int width_ = 0, height_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
+    std::map<uint32_t, Session> sessions_;  // by account id
 };
 
 }  // namespace tal::practice
