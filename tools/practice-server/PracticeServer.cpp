@@ -261,6 +261,7 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     accept.sex = account->sex;
     accept.servers.push_back({kLoopback, port_, "Practice Meadow", static_cast<uint16_t>(PlayersOnMap()), 0, 0});
     Queue(client, BuildAccountAccept(accept));
+    client.stage = Stage::Closing;  // the client goes on to the character stage
 }
 
 std::string PracticeServer::IssueLaunchToken(const std::string& account) {
