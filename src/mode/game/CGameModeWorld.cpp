@@ -98,6 +98,12 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 122:
             view->OnShakeMessage(a);
             return 0;
+        case 9:
+        case 42:
+        case 45:
+        case 70:
+            // Their arguments carry addresses: no narrowing.
+            return SendRequest(msg, a, b, c, d);
         default:
             if (msg < INT32_MIN || msg > INT32_MAX) return 0;
             return SendMsg(static_cast<int>(msg), static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
