@@ -190,16 +190,26 @@ void CThaiLexicon::AddWord(const std::string& word) {
     int node = 0;
     for (char c : word) {
         const auto ch = static_cast<uint8_t>(c);
-        int* link = &m_nodes[static_cast<size_t>(node)].child;
-        while (*link >= 0 && m_nodes[static_cast<size_t>(*link)].ch < ch) link = &m_nodes[static_cast<size_t>(*link)].sibling;
-        if (*link < 0 || m_nodes[static_cast<size_t>(*link)].ch != ch) {
+        // The link to follow is a parent's child or a sibling's next: kept
+        // as (node, which) since new nodes move the vector.
+        int owner = node;
+        bool viaChild = true;
+        auto linkOf = [&]() -> int& {
+            Node& n = m_nodes[static_cast<size_t>(owner)];
+            return viaChild ? n.child : n.sibling;
+        };
+        while (linkOf() >= 0 && m_nodes[static_cast<size_t>(linkOf())].ch < ch) {
+            owner = linkOf();
+            viaChild = false;
+        }
+        if (linkOf() < 0 || m_nodes[static_cast<size_t>(linkOf())].ch != ch) {
             Node fresh;
             fresh.ch = ch;
-            fresh.sibling = *link;
+            fresh.sibling = linkOf();
             m_nodes.push_back(fresh);
-            *link = static_cast<int>(m_nodes.size()) - 1;
+            linkOf() = static_cast<int>(m_nodes.size()) - 1;
         }
-        node = *link;
+        node = linkOf();
     }
     if (!m_nodes[static_cast<size_t>(node)].end) ++m_words;
     m_nodes[static_cast<size_t>(node)].end = true;
