@@ -142,6 +142,15 @@ void RefreshImeWindows() {
     } else {
         mgr.DeleteWindow(51);
     }
+    // The composition shows in window 52: the system's input method may draw
+    // none of its own over a window it does not know.
+    const std::string& composition = language.GetCompositionString();
+    if (!composition.empty()) {
+        if (UIWindow* window = mgr.MakeWindow(52))
+            window->SendMsg(nullptr, UICompositionWnd::kMsgText, reinterpret_cast<intptr_t>(composition.c_str()));
+    } else {
+        mgr.DeleteWindow(52);
+    }
     if (language.GetCompositionLength() != 0) {
         if (UIWindow* window = mgr.MakeWindow(85)) window->Invalidate();
     } else {

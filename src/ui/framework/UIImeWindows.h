@@ -53,8 +53,9 @@ struct CandidatePage {
     std::array<int32_t, 4> numbers{};
 };
 CandidatePage BuildCandidatePage(CLanguage& language);
-// After a handled input-method message: window 51 shows the candidate page
-// (or goes), window 85 shows the key strokes (or goes).
+// After a handled input-method message: window 51 shows the candidate page,
+// window 52 the composition and window 85 the key strokes; each goes when
+// there is nothing to show.
 void RefreshImeWindows();
 void RegisterImeWindowClasses();
 
