@@ -397,3 +397,50 @@ TEST_F(HotKeysTest, TextFocusKeepsLettersForTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CandidatePage, PagesOfNineFromTheSelection) {
+    struct Case {
+        int count, selection;
+        std::string first;
+        std::array<int32_t, 4> numbers;  // selected entry, page, last page, entries
+    };
+    const Case cases[] = {
+        {20, 10, "c9", {1, 1, 2, 9}},
+        {9, 0, "c0", {0, 0, 0, 9}},
+        {10, 9, "c9", {0, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        tal::platform::InputMethod::Get().Reset();
+        CLanguage lang;
+        lang.SetInputCodePage(949);
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.count; ++i) texts.push_back("c" + std::to_string(i));
+        for (const auto& m : tal::platform::InputMethod::Get().SetCandidates({texts, c.selection, 9})) {
+            bool handled = false;
+            lang.OnImeMessage(m.message, m.wParam, m.lParam, handled);
+        }
+        const tal::ui::CandidatePage page = tal::ui::BuildCandidatePage(lang);
+        EXPECT_EQ(page.texts[0], c.first) << c.count;
+        EXPECT_EQ(page.numbers, c.numbers) << c.count;
+    }
+    tal::platform::InputMethod::Get().Reset();
+}
+
+TEST_F(KeysTest, CompositionWindowWidthRoundsToStepsOf28) {
+    Play([&] {
+        auto* compose = dynamic_cast<UICompositionWnd*>(Mgr().MakeWindow(52));
+        ASSERT_NE(compose, nullptr);
+        for (const char* text : {"", "i", "Mirelda", "Mirelda went north"}) {
+            compose->SendMsg(nullptr, UICompositionWnd::kMsgText, reinterpret_cast<intptr_t>(text));
+            const int raw = compose->GetTextWidth(text, 0, 0, 12, false, false) + 20;
+            const int expect = std::max(34, (raw + 27) / 28 * 28);
+            EXPECT_EQ(compose->width, expect) << text;
+            EXPECT_EQ(compose->height, 34);
+        }
+        EXPECT_EQ(compose->SendMsg(nullptr, UICompositionWnd::kMsgText, 0), 0) << "a null text is ignored";
+    });
+}
+
+}  // namespace
