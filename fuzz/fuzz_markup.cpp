@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Chat lines and item texts are short; long inputs only slow the run.
+    if (size < 1 || size > 1024) return 0;
     // The first byte picks the width; the rest is the text (zero-terminated
     // where the functions take C texts).
     const int width = data[0] % 64;
