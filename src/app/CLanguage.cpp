@@ -8,6 +8,7 @@
 #include "platform/InputMethod.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "3dlib/CTextDC.h"
 #include "app/ShellHosts.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@ CLanguage* g_active = nullptr;
 
 bool ShiftHeld() { return IsKeyHeld(VK_SHIFT); }
 bool CtrlHeld() { return IsKeyHeld(VK_CONTROL); }
-
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // What a player could not type: control bytes, colour codes and bold
 // switches, link tags and code-page escapes are taken out of pasted text.
@@ -41,7 +40,7 @@ std::string FilterPaste(const std::string& text, int codePage) {
             continue;
         }
         if (c == '^') {
-            if (i + 6 < n && std::all_of(text.begin() + i + 1, text.begin() + i + 7, IsHex)) {
+            if (i + 6 < n && std::all_of(text.begin() + i + 1, text.begin() + i + 7, IsHexDigit)) {
                 i += 7;
                 continue;
             }
@@ -54,7 +53,7 @@ std::string FilterPaste(const std::string& text, int codePage) {
                 continue;
             }
         }
-        if (c == '|' && i + 2 < n && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
+        if (c == '|' && i + 2 < n && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
             i += 3;
             continue;
         }

@@ -118,6 +118,9 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
     }
     for (UIWindow*& slot : m_idWnd)
         if (slot == window) slot = nullptr;
+    // A password typed into a window that goes away leaves no copy behind.
+    if (m_focusWnd == window) ActiveLanguage().OnInputFocusLost();
+    if (m_macroAnswerEdit == window) m_macroAnswerEdit = nullptr;
     for (UIWindow** slot : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_hoverWnd, &m_activeRootWnd,
                             &m_lastMessageBox, &m_savedCaptureRoot, &m_dragMiniPartyWnd})
         if (*slot == window) *slot = nullptr;
@@ -152,6 +155,7 @@ void UIWindowMgr::RestoreFocus() {
         if (!window->shown) continue;
         for (UIWindow* child : window->children) {
             if (!child->CanGetFocus() || child->x <= 0 || child->y <= 0) continue;
+            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
             if (m_focusWnd) m_focusWnd->OnKillFocus();
             m_focusWnd = child;
             child->OnSetFocus();

@@ -371,7 +371,7 @@ bool UIWindowMgr::HandleKey(int key, int down) {
             const bool chatFocus = chat && m_focusWnd && m_focusWnd->parent == chat;
             if ((chatFocus || GetLastActiveId() == kChatWnd) && m_chatMode && m_bCanSetChatMode) {
                 m_chatMode = 0;
-                if (chat) chat->SendMsg(nullptr, 16);
+                ClearChatInput();
                 break;
             }
             if (EscapeChatPanel()) break;
