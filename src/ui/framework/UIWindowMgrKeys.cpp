@@ -45,10 +45,6 @@ int ScanCodeLetter(intptr_t lParam) {
 
 bool ReplayPlaying() { return g_replayPlaying != 0; }
 
-bool ReplayRecording() {
-    const int state = CReplayMgr::GetInstance().GetState();
-    return state == CReplayMgr::kRecording || state == CReplayMgr::kRecordingPaused;
-}
 
 void ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(msg, a, b, 0, 0);
@@ -156,10 +152,7 @@ bool UIWindowMgr::OnEnterKey() {
     if (m_modalWnd) return send(m_modalWnd);
     if (UIWindow* w = GetWindow(48)) return send(w);
     for (int id : {56, 100}) {
-        if (UIWindow* w = GetWindow(id)) {
-            if (ReplayRecording()) w->GetStateData();  // the edit state goes into the replay with the records
-            return send(w);
-        }
+        if (UIWindow* w = GetWindow(id)) return send(w);
     }
     for (int id : {17, 16, 26})
         if (UIWindow* w = GetWindow(id)) return send(w);
