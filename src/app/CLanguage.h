@@ -25,7 +25,7 @@ public:
     // ---- The virtual operations, in slot order ---------------------------------
     virtual const std::string& GetCompositionText();      // 1: the key-stroke window's text
     virtual int GetCompositionLength();                   // 2
-    virtual void OnProcessKey(int virtualKey) {}          // 3
+    virtual void OnProcessKey(int) {}                     // 3: the virtual key
     // 4: every window message goes here first; handled tells whether the
     // window procedure must stop (the input-method messages). Returns 0.
     virtual int OnImeMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, bool& handled);

@@ -243,7 +243,7 @@ std::vector<uint8_t> CThaiLexicon::Serialize() const {
         }
     };
     writeList(m_nodes.empty() ? -1 : m_nodes[0].child, false);
-    std::vector<uint8_t> file(kHeaderSize, 0);
+    std::vector<uint8_t> file(kHeaderSize + data.size(), 0);
     auto put = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
     };
@@ -253,7 +253,7 @@ std::vector<uint8_t> CThaiLexicon::Serialize() const {
     put(264, b);
     put(268, b + 2 * a);
     put(272, static_cast<uint32_t>(data.size()));
-    file.insert(file.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), file.begin() + static_cast<std::ptrdiff_t>(kHeaderSize));
     return file;
 }
 
