@@ -53,6 +53,14 @@ int UICandidateWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         w = tall ? std::max(w, tw + 8) : w + tw + 8;
     }
     Resize(w + 22, tall ? count * 20 + 14 : height);
+    // Made at the screen's bottom-right corner for its first size: a wider
+    // list keeps its right edge on the screen.
+    const UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    if (!parent && mgr.m_screenWidth > 0) {
+        const int nx = std::max(0, std::min(x, mgr.m_screenWidth - width));
+        const int ny = std::max(0, std::min(y, mgr.m_screenHeight - height));
+        if (nx != x || ny != y) Move(nx, ny);
+    }
     Invalidate();
     return 0;
 }

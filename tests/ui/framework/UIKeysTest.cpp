@@ -11,6 +11,7 @@
 #include "platform/InputMethod.h"
 #include "platform/KeyState.h"
 #include "script/CLuaMgr.h"
+#include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/framework/UIFrameWnd.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -62,8 +64,9 @@ public:
     void OnProcess() override { Invalidate(); }
     void OnDraw() override {
         ClearDC(0xFFFFFF);
-        std::string shown;
-        ActiveLanguage().GetTextWithComposition(shown);
+        std::string shown = text;
+        if (UIWindowMgr::GetInstance().GetFocus() == this) ActiveLanguage().GetTextWithComposition(shown);
+        if (password_) shown.assign(shown.size(), '*');
         TextOut(2, 2, shown.c_str(), 0, 0, 12, 0, false, false);
     }
     std::string text;
@@ -200,6 +203,10 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         for (int i = 0; i < 20; ++i) candidates.push_back("c" + std::to_string(i));
         Script({Messages(ime.SetCandidates({candidates, 10, 9}))});
         Frame(true);
+        if (const char* shot = std::getenv("TAL_KEYS_SHOT")) {
+            std::string error;
+            tal::test::SavePng(shot, lastFrame, error);
+        }
         auto* list = dynamic_cast<UICandidateWnd*>(Mgr().GetWindow(51));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count, 9);
@@ -207,6 +214,7 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         EXPECT_EQ(list->selected, 1);
         EXPECT_EQ(list->page, 1);
         EXPECT_EQ(list->lastPage, 2);
+        EXPECT_EQ(list->x + list->width, 640) << "a wider list keeps to the screen";
 
         Script({Messages(ime.OnTextInput("\xEA\xB0\x80", 949))});
         Frame();
