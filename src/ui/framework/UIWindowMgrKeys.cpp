@@ -152,7 +152,10 @@ bool UIWindowMgr::OnEnterKey() {
     if (m_modalWnd) return send(m_modalWnd);
     if (UIWindow* w = GetWindow(48)) return send(w);
     for (int id : {56, 100}) {
-        if (UIWindow* w = GetWindow(id)) return send(w);
+        if (UIWindow* w = GetWindow(id)) {
+            w->RecordEditState();  // writes only while a replay records
+            return send(w);
+        }
     }
     for (int id : {17, 16, 26})
         if (UIWindow* w = GetWindow(id)) return send(w);
@@ -162,6 +165,7 @@ bool UIWindowMgr::OnEnterKey() {
     if (m_focusWnd) {
         UIWindow* chat = m_idWnd[kChatWnd];
         const bool inChat = chat && m_focusWnd->IsDescendantOf(chat);
+        if (!inChat) m_focusWnd->GetRoot()->RecordEditState();
         if (m_bCanSetChatMode && inChat) return false;
         return send(m_focusWnd);
     }
@@ -169,6 +173,7 @@ bool UIWindowMgr::OnEnterKey() {
     for (const UIWindowHandle& handle : std::vector<UIWindowHandle>(m_windowList.begin(), m_windowList.end())) {
         UIWindow* w = handle.Get();
         if (w && w->RaiseOnClick()) {
+            w->GetRoot()->RecordEditState();
             w->SendMsg(nullptr, 0);
             any = true;
         }
