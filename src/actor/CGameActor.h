@@ -248,6 +248,8 @@ public:
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);
     void OnSkillHit(const SkillHitRecord& record);
+    // Message 38: a cast on a ground cell.
+    void OnGroundSkill(const GroundSkillRecord& record);
     void QueueHit(int64_t msg, const HitRecord& record, int64_t total);
     void ShowHit(int64_t msg, const HitRecord& record);
     void ShowNumber(int64_t value, uint32_t colour, int style);
@@ -313,6 +315,9 @@ int GetSpecialBodyJob(uint32_t optionWord, int32_t costume30, bool costumeAllowe
 int GetMountedJob(int job, uint32_t optionWord);
 // Monster job ids.
 bool IsMonsterJob(int job);
+// The scripted effects of a skill at a ground point (sound, then each
+// effect); 1 when the skill has script information, else 0.
+int LaunchScriptedGroundEffect(int skillId, const float at[3]);
 // The process-wide switch that stops level auras.
 extern int g_levelAuraOff;
 // The six reference levels of the level aura (group A, 4190..4193, group C,
