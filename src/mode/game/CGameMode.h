@@ -61,6 +61,7 @@ public:
     void AddWorldObject(CGameObject* object) override;
     CGameObject* MakePlayer() override;
     CGameObject* MakeEffectMaker() override;
+    void LaunchDummyEffect(const float position[3], int effectId, int duration, int value) override;
     CGameObject* MakeSoundMaker() override;
     CGameObject* AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
                            int action, int motion, float angle) override;

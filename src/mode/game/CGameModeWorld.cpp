@@ -2,6 +2,8 @@
 // name and extents, cell conversions, actor names and cells, the objects it
 // makes for the world, and map set-up and exit.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CDummyEffectLauncher.h"
+#include "actor/CEffectMaker.h"
 #include "actor/CGameActor.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
@@ -177,10 +179,17 @@ CGameObject* CGameMode::MakePlayer() {
     return player;
 }
 
-// The map's effect makers, sound makers, corpses and projectiles come with
-// the small objects of the map, and sounds with the sound manager; until then
-// a map makes, launches and plays none of them.
-CGameObject* CGameMode::MakeEffectMaker() { return nullptr; }
+CGameObject* CGameMode::MakeEffectMaker() { return new CEffectMaker; }
+
+void CGameMode::LaunchDummyEffect(const float position[3], int effectId, int duration, int value) {
+    auto* launcher = new CDummyEffectLauncher;
+    launcher->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(position), effectId, duration, value);
+    AddWorldObject(launcher);
+}
+
+// The map's sound makers, corpses and projectiles come with the small
+// objects of the map, and sounds with the sound manager; until then a map
+// makes, launches and plays none of them.
 CGameObject* CGameMode::MakeSoundMaker() { return nullptr; }
 CGameObject* CGameMode::AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) {
     return nullptr;
