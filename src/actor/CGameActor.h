@@ -158,7 +158,6 @@ public:
     void ShowPartyMarker(uint32_t partyGid);
     void SetOrbEffect(int kind, int count);
     void SetSphereEffect(int index, int mode, int kind);
-    void SetMotionSpeed(float value);
 
     // ---- States and movement --------------------------------------------------
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);

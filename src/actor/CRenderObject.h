@@ -145,6 +145,8 @@ public:
     bool GetTargetPos(uint32_t gid, float out[3]) const;
     void SetSeqEndIn(uint32_t ms);
     void SetSeqStepTicks(uint8_t ticks) { seqStepTicks = ticks; }
+    // Values not above 0 are ignored; a replay's speed factor applies.
+    void SetMotionSpeed(float value);
     // motionSpeed = the delay of baseAction x factor (x the replay factor).
     void ScaleMotionSpeed(float factor);
     // The timed and the staged motions that ProcessMotion plays.

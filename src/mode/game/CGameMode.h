@@ -67,6 +67,8 @@ public:
                            int action, int motion, float angle) override;
     void LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) override;
     void LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) override;
+    // An arrow to a fixed point.
+    void LaunchArrowEffect2(const float start[3], const float destination[3], float delay);
     void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
                   float volume) override;
     void ShowLoadProgress(int percent) override;

@@ -2,9 +2,11 @@
 // name and extents, cell conversions, actor names and cells, the objects it
 // makes for the world, and map set-up and exit.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CArrowEffect.h"
 #include "actor/CDummyEffectLauncher.h"
 #include "actor/CEffectMaker.h"
 #include "actor/CGameActor.h"
+#include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
 #include "mode/game/CGameMode.h"
@@ -187,15 +189,36 @@ void CGameMode::LaunchDummyEffect(const float position[3], int effectId, int dur
     AddWorldObject(launcher);
 }
 
-// The map's sound makers, corpses and projectiles come with the small
-// objects of the map, and sounds with the sound manager; until then a map
-// makes, launches and plays none of them.
+void CGameMode::LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) {
+    if (targetGid == 0 || !world) return;
+    auto* arrow = new CArrowEffect;
+    AddWorldObject(arrow);
+    arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(start), targetGid, reinterpret_cast<intptr_t>(&delay),
+                   job);
+}
+
+void CGameMode::LaunchArrowEffect2(const float start[3], const float destination[3], float delay) {
+    if (!world) return;
+    auto* arrow = new CArrowEffect;
+    AddWorldObject(arrow);
+    arrow->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(start), reinterpret_cast<intptr_t>(destination),
+                   reinterpret_cast<intptr_t>(&delay));
+}
+
+void CGameMode::LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) {
+    if (!world) return;
+    auto* attack = new CMandraAttackEffect;
+    AddWorldObject(attack);
+    attack->SendMsg(nullptr, 14, targetGid, reinterpret_cast<intptr_t>(&delay), job);
+}
+
+// The map's sound makers and corpses come with the small objects of the
+// map, and sounds with the sound manager; until then a map makes and plays
+// none of them.
 CGameObject* CGameMode::MakeSoundMaker() { return nullptr; }
 CGameObject* CGameMode::AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) {
     return nullptr;
 }
-void CGameMode::LaunchArrowEffect(const float*, uint32_t, float, int) {}
-void CGameMode::LaunchMandraAttackEffect(uint32_t, int, float) {}
 void CGameMode::PlayWave(const std::string&, float, float, float, float, float, float) {}
 
 void CGameMode::ShowLoadProgress(int percent) {
