@@ -4,6 +4,7 @@
 #include "actor/CSkill.h"
 
 #include "3dlib/C3dModelRes.h"
+#include "actor/CHalluPC.h"
 #include "gamestate/GameStateHost.h"
 #include "world/C3dActor.h"
 #include "world/CWorld.h"
@@ -223,5 +224,24 @@ void CSkill::PlayWaveHere(const char* name) {
 
 void CSkill::PlayWaveAtUnit(const char* name) { PlayWaveAtActor(name); }
 
-// The creator's image comes with the small objects of the map.
-void CSkill::SpawnHalluPc() {}
+void CSkill::SpawnHalluPc() {
+    CWorld* world = CurrentWorld();
+    if (!world) return;
+    CGameActor* caster = FindHitTarget(creatorGid);
+    if (!caster || caster->AsSkill()) return;
+    // A character of the caster's looks, only to copy from.
+    CPc looks;
+    looks.SetSex(caster->sex);
+    looks.SetJob(caster->GetRenderJob());
+    if (const auto* pc = dynamic_cast<const CPc*>(caster)) {
+        looks.SetHead(pc->headStyle);
+        looks.SetBodyPalette(pc->paletteId);
+        looks.SetHeadPalette(pc->headPalette);
+        looks.SetCostumeId(pc->costumeId, 0);
+    }
+    auto* image = new CHalluPC(looks);
+    std::copy(pos, pos + 3, image->pos);
+    image->colorB = image->colorG = image->colorR = 255;
+    image->colorA = 180;
+    world->AddObject(image);
+}

@@ -3,12 +3,14 @@
 // makes for the world, and map set-up and exit.
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CArrowEffect.h"
+#include "actor/CBlowEffect.h"
 #include "actor/CDummyEffectLauncher.h"
 #include "actor/CEffectMaker.h"
 #include "actor/CGameActor.h"
 #include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
+#include "actor/CSoundMaker.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -212,12 +214,42 @@ void CGameMode::LaunchMandraAttackEffect(uint32_t targetGid, int job, float dela
     attack->SendMsg(nullptr, 14, targetGid, reinterpret_cast<intptr_t>(&delay), job);
 }
 
-// The map's sound makers and corpses come with the small objects of the
-// map, and sounds with the sound manager; until then a map makes and plays
-// none of them.
-CGameObject* CGameMode::MakeSoundMaker() { return nullptr; }
-CGameObject* CGameMode::AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) {
-    return nullptr;
+CGameObject* CGameMode::MakeSoundMaker() { return new CSoundMaker; }
+
+CGameObject* CGameMode::AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
+                                  int action, int motion, float angle) {
+    if (!world) return nullptr;
+    auto* corpse = new CCorpse;
+    corpse->pos[0] = x;
+    corpse->pos[1] = y;
+    corpse->pos[2] = z;
+    corpse->SetActName(actName);
+    corpse->SetSprName(sprName);
+    corpse->baseAction = action;
+    corpse->curMotion = motion;
+    corpse->angle = angle;
+    world->AddObject(corpse);
+    return corpse;
+}
+
+void CGameMode::AddBlowEffect(const float at[3], bool red) {
+    if (!world) return;
+    auto* spark = new CBlowEffect;
+    spark->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(at), red ? 1 : 0);
+    world->AddObject(spark);
+}
+
+void CGameMode::AddNumberEffect(int value, const float at[3], uint32_t colour) {
+    if (!world) return;
+    int v = std::clamp(value, 0, 9999);
+    const int digits = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    for (int i = 0; i < digits; ++i, v /= 10) {
+        auto* digit = new CNumEffect;
+        digit->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(at), v % 10, 4 * (digits - 1) - 8 * i);
+        digit->SetColorWord(colour);
+        digit->SendMsg(nullptr, 22);
+        world->AddObject(digit);
+    }
 }
 void CGameMode::PlayWave(const std::string&, float, float, float, float, float, float) {}
 
