@@ -66,6 +66,9 @@ function(tal_test name label)
   tal_use_pch(${name} test ${ARG_SOURCES})
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
-    ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools"
+    # llvmpipe without its rasterizer threads: the leak checker's stop of
+    # every thread at exit can fault on threads the driver is ending, and
+    # tests run side by side on few cores anyway.
+    ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -13,6 +13,7 @@
 #include "foundation/UserNotice.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <cstring>
@@ -22,21 +23,15 @@ namespace {
 
 // Completed work is taken off the response queue a few at a time each frame.
 constexpr uint32_t kCompletionsPerFrame = 16;
-constexpr int kPrintScreenKey = 0x2C;
 
-class ProgramShellHost : public tal::ShellHost {
+// The window manager's side of the shell, and the work of the content managers.
+class ProgramShellHost : public UIShellHost {
 public:
-    // Until the window manager takes the keys, Print Screen asks the current
-    // mode for a screenshot.
-    bool OnKeyDown(int key, intptr_t, bool firstPress) override {
-        if (key != kPrintScreenKey || !firstPress) return false;
-        if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(68, 0, 0, 0, 0);
-        return true;
-    }
     void OnFrame() override {
         if (auto* works = InstanceCAsyncWorkMgr()) works->Poll(kCompletionsPerFrame);
     }
-    void SetScreenSize(int, int) override {
+    void SetScreenSize(int width, int height) override {
+        UIShellHost::SetScreenSize(width, height);
         // The renderer exists from here on: effects deleted during a frame go
         // after it was drawn.
         if (g_renderer)
@@ -71,6 +66,8 @@ int main(int argc, char** argv) {
         return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
                                              tal::platform::ToUtf8(ServiceCodePage(), text), type);
     });
+    // Made here, on the main thread: chat lines may arrive from other threads.
+    UIWindowMgr::GetInstance();
     tal::SetChatLineHandler([](const std::string& text, uint32_t colour) {
         UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
     });

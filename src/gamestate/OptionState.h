@@ -48,4 +48,8 @@ struct OptionBlock {
     int32_t extendDamage = 1;
     int32_t showMapName = 1;
     uint8_t showGuildEmblem = 0;  // "Guild Emblem On" / "Guild Emblem Off"
+    // The inventory's comparison check box: item information opens the worn item beside it.
+    uint8_t equipCompare = 0;
+    // Frame windows snap to each other's edges while set (a chat command flips it).
+    uint8_t windowSnapping = 1;
 };

@@ -1,38 +1,215 @@
 #pragma once
-// The window base. Least seam for the UI framework: the placement, size and
-// visibility the windows kept over map objects need; the framework fills in
-// the canvas, children and the other virtual operations.
+// The class of every window and control: a rectangle relative to its parent,
+// a 32-bit canvas painted when dirty, a shown flag, a window id, a control
+// state, an alpha fade, owned children and 48 virtual operations through
+// which the window manager creates, drives, draws and destroys it. Main
+// thread only.
+#include "ui/framework/UIRPData.h"
+
 #include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
 
-class UIWindow {
-public:
-    UIWindow() = default;
-    virtual ~UIWindow() = default;
-    UIWindow(const UIWindow&) = delete;
-    UIWindow& operator=(const UIWindow&) = delete;
+class CBitmapRes;
+class CDCBitmap;
+struct RPQuad;
 
-    virtual void OnCreate(int /*width*/, int /*height*/) {}
-    virtual void OnProcess() {}
-    virtual void OnDraw() {}
+namespace tal::platform {
+struct TextSize;
+}
 
-    void Create(int w, int h) {
-        width = w;
-        height = h;
-        OnCreate(w, h);
-    }
-    void Resize(int w, int h) {
-        width = w;
-        height = h;
-    }
-    void Move(int newX, int newY) {
-        x = newX;
-        y = newY;
-    }
-    void SetShow(int on) { shown = on ? 1 : 0; }
-    void Invalidate() { invalidated = 1; }
-
-    int32_t x = 0, y = 0;
-    int32_t width = 0, height = 0;
-    uint8_t shown = 1;
-    uint8_t invalidated = 0;
+// A solid box a window asks to have drawn behind it (screen pixels, ARGB).
+struct UIShadeBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    uint32_t colour = 0;
 };
+
+class UIWindow : public UIRPData {
+public:
+    static constexpr int kNoId = 551;
+    // The transparent colour key of every canvas (a GDI value and a pixel alike).
+    static constexpr uint32_t kColourKey = 0xFFFF00FF;
+
+    // drawMode 0: the canvas is shown and blitted into a parent's canvas;
+    // 1: the window renders its quad queue and its children's quads into its
+    // own texture.
+    explicit UIWindow(uint8_t drawMode = 0);
+    ~UIWindow() override;
+
+    // ---- The 48 virtual operations, in slot order (slot 0 is the destructor) ----
+    virtual void Resize(int w, int h);                          // 1
+    virtual bool RaiseOnClick() { return false; }                // 2
+    virtual bool WantsRefresh() { return false; }                // 3
+    virtual void Move(int newX, int newY);                       // 4
+    virtual bool CanGetFocus() { return false; }                 // 5
+    virtual bool GetShadeBox(UIShadeBox&) { return false; }      // 6
+    virtual bool IsInputTransparent() { return false; }          // 7
+    virtual bool IsHitTestable() { return true; }                // 8
+    virtual void DragAndDrop(int x, int y, void* dragRecord);   // 9
+    virtual void StoreInfo() {}                                  // 10
+    virtual void SaveDragOrigin() {}                             // 11
+    virtual void MoveDelta(int, int) {}                          // 12
+    virtual void SetShow(int flag) { shown = flag; }             // 13
+    virtual void OnCreate(int, int) {}                           // 14
+    virtual void OnDestroy() {}                                  // 15
+    virtual void OnProcess() {}                                  // 16
+    virtual void OnDraw() {}                                     // 17
+    virtual void Reserved18() {}                                 // 18
+    virtual void OnCreated(int, int) {}                          // 19
+    virtual int OnSetFocus() { return 0; }                       // 20
+    virtual int OnKillFocus() { return 0; }                      // 21
+    virtual void OnLBtnDown(int, int) {}                         // 22
+    virtual void OnLBtnDblClk(int, int) {}                       // 23
+    virtual void OnMouseMove(int, int) {}                        // 24
+    virtual void OnMouseHover(int, int) {}                       // 25
+    virtual void OnMouseOut(int, int) {}                         // 26
+    virtual void OnMouseShape(int x, int y);                     // 27
+    virtual void OnLBtnUp(int, int) {}                           // 28
+    virtual void OnRBtnDown(int, int) {}                         // 29
+    virtual void OnRBtnUp(int, int) {}                           // 30
+    virtual void OnRBtnDblClk(int, int) {}                       // 31
+    virtual void OnWheel(int) {}                                 // 32
+    virtual void AdjustPosition() {}                             // 33
+    // sender: the window that sends, or null. Parameters carry numbers or pointers.
+    virtual int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0,
+                        intptr_t d = 0);                         // 34
+    virtual void Invalidate();                                   // 35
+    virtual void OnInvalidateTree() {}                           // 36
+    virtual uint32_t GetColor();                                 // 37
+    virtual bool DoDraw(bool force);                             // 38
+    virtual bool HasBackdrop(UIShadeBox&) { return false; }      // 39
+    virtual void DrawBackdrop() {}                               // 40
+    virtual std::vector<uint8_t> GetStateData() { return {}; }   // 41
+    virtual int GetWindowKind() { return 0; }                    // 42
+    virtual void OnMouseEnter() {}                               // 43
+    virtual void OnMouseLeave() {}                               // 44
+    virtual RPQuad* GetQuad();                                   // 45
+    virtual UIWindow* HitTest(int px, int py);                   // 46
+    virtual void PostDraw();                                     // 47
+
+    // ---- Creation and the child tree ----------------------------------------
+    // A new canvas of w x h (the colour key), the size, Invalidate, OnCreate
+    // and OnCreated.
+    void Create(int w, int h);
+    int AddChild(UIWindow* child);
+    int AddChildAtFront(UIWindow* child);
+    // deleteChild 1 also hands the child to the window manager and deletes it
+    // at once, found in the list or not.
+    void RemoveChild(UIWindow* child, uint8_t deleteChild);
+    void DeleteAllChildren();
+    void DestroyContents();
+    UIWindow* GetRoot();
+    void ToScreen(int& px, int& py) const;
+    bool IsDescendantOf(const UIWindow* window) const;
+    bool Contains(const UIWindow* window) const;
+    UIWindow* FindChildBySerial(int serialNumber) const;
+    // Siblings after (before) current that take the focus; null at the end.
+    UIWindow* NextFocusable(UIWindow* current);
+    UIWindow* PreviousFocusable(UIWindow* current);
+    void InvalidateTree();
+    void ResetStateTree();
+    void SendPageUp();
+    void SendPageDown();
+    // Hands the direct primitive list to the renderer (flags 513) and empties it.
+    void FlushSpritePrimitives();
+
+    // ---- The fade ------------------------------------------------------------
+    // Fades from the current alpha toward target, one unit per 16 ms from now.
+    void StartFade(uint32_t target);
+    // Sets the current alpha from the time since the fade began; the draw
+    // pass calls it once per frame, so the speed does not depend on how often
+    // the colour is asked for.
+    void StepFade(uint32_t now);
+    void StepFadeTree(uint32_t now);
+
+    // ---- Drawing into the canvas (GDI colours 0x00BBGGRR) --------------------
+    void ClearDC(uint32_t colour);
+    // Pixel rectangle (right and bottom exclusive), unclipped; null: the whole canvas.
+    void FillRect(uint32_t colour, const int* ltrb = nullptr);
+    void FillBox(int bx, int by, int w, int h, uint32_t colour);
+    void DrawRect(int bx, int by, int w, int h, uint32_t colour);
+    void DrawRoundBoxFrame(int bx, int by, int w, int h, uint32_t colour);
+    void DrawRoundBox(int bx, int by, int w, int h, uint32_t colour);
+    void DrawBitmap(int bx, int by, CBitmapRes* bitmap, bool keyed);
+    void DrawBitmapPart(int bx, int by, int w, int h, CBitmapRes* bitmap, bool keyed);
+    void DrawBitmapFrame(int tintKind, int bx, int by, CBitmapRes* bitmap, bool keyed, bool rebuild);
+
+    // Texts in the text code page; length 0 means the whole text.
+    void TextOut(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour, bool bold,
+                 bool italic);
+    int GetTextWidth(const char* text, int length, int face, int size, bool bold, bool italic);
+    int GetTextHeight(const char* text, int length, int face, int size, bool bold, bool italic);
+    void GetTextExtent(tal::platform::TextSize& out, const char* text, int length, int face, int size, bool bold,
+                       bool italic);
+    void DrawTextCentered(int tx, int ty, const char* text, int areaWidth, int face, int size, uint32_t colour,
+                          bool bold);
+    void DrawTextRight(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour,
+                       bool bold);
+    void DrawTextShadow(int tx, int ty, const char* text, int length, uint32_t colour, uint32_t shadow, int face,
+                        int size, bool bold);
+    void DrawTextBold(int tx, int ty, const char* text, uint32_t colour, uint32_t second, int length, int face,
+                      int size);
+    void DrawTextOutlined(int tx, int ty, const char* text, int length, uint32_t colour, uint32_t outline, int face,
+                          int size, bool bold, bool italic);
+    void DrawTextOutlinedCentered(int tx, int ty, const char* text, int areaWidth, int length, uint32_t colour,
+                                  uint32_t outline, int face, int size, bool bold);
+    void DrawTextOutlinedRight(int tx, int ty, const char* text, int length, uint32_t colour, uint32_t outline,
+                               int face, int size, bool bold);
+    void DrawTextOutlinedShifted(int tx, int ty, const char* text, int length, uint32_t colour, uint32_t outline,
+                                 int face, int size, bool bold);
+    void DrawTextOpaque(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour,
+                        uint32_t background);
+    // The sum of the single characters' heights (the vertical text's length).
+    int GetTextWidthNoCodes(const char* text, int length, int face, int size, bool bold);
+    void DrawVerticalText(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour);
+
+    // ---- Fields, in the order the window keeps them ------------------------------
+    UIWindow* parent = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    CDCBitmap* canvas = nullptr;  // owned
+    int32_t shown = 1;
+    int32_t windowId = kNoId;
+    int32_t state = 0;
+    int32_t value = 0;
+    uint32_t targetAlpha = 255;
+    uint32_t fadeStart = 0;
+    uint32_t curAlpha = 255;
+    uint8_t opaqueText = 0;
+    uint32_t textBkColor = 0;
+    int32_t drawLayer = 4;
+    std::list<UIWindow*> children;  // owned; the last is on top
+    int32_t dirty = 1;
+    std::vector<RPQuad*> directPrims;
+    std::vector<uint8_t> spare;
+    int32_t serial = 0;
+    uint8_t drawMode = 0;
+    // The alpha the current fade started from.
+    uint32_t fadeFrom = 255;
+
+private:
+    // The canvas's text work: font, colour, draw or measure.
+    void TextOp(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour, bool bold,
+                bool italic, int bkMode, uint32_t bkColour);
+};
+
+// A weak reference: answers the window only while that very window lives
+// (serial numbers never repeat), so a handler that may see its own window
+// deleted during a modal box can tell.
+class UIWindowHandle {
+public:
+    UIWindowHandle() = default;
+    explicit UIWindowHandle(const UIWindow* window);
+    UIWindow* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+    int Serial() const { return serial_; }
+
+private:
+    int serial_ = 0;
+};
+
+// The live window of a serial number, or null.
+UIWindow* FindLiveWindow(int serial);

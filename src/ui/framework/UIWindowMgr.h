@@ -1,40 +1,170 @@
 #pragma once
-// The window manager. Only the chat-line message exists yet: lines sent
-// before a chat window exists are kept until one does.
+// The window manager: the single owner of every window. It makes windows by
+// window id, keeps the top-level windows in z-order, drives them once per
+// frame (input, process, draw), holds capture, focus and the modal box, runs
+// modal boxes by re-running the mode's frame, routes chat lines and opens
+// whisper windows. A closed window is unlinked at once and deleted at the
+// start of the next input pass. Main thread only, except that chat lines may
+// be sent from any thread (they reach the chat at the next input pass).
+#include "ui/framework/EdgeRect.h"
+#include "ui/framework/UIWndInfo.h"
+
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
+class CBitmapRes;
+class CDCBitmap;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 class UIWindow;
 
 class UIWindowMgr {
 public:
+    static constexpr int kWindowIdCount = 346;  // ids 0..345
+    static constexpr int kMessageBoxId = 551;
+    static constexpr int kFlagCount = 8;
+    static constexpr size_t kMaxModelessBoxes = 6;
+    // Lines from other players arrive without limit while no chat window
+    // exists, and every new whisper partner would open a window: both are
+    // bounded, the oldest giving way to the newest.
+    static constexpr size_t kMaxPendingChatLines = 300;
+    static constexpr size_t kMaxWhisperWindows = 16;
+
+    // Modal results.
+    static constexpr int kModalQuit = 169;
+    static constexpr int kModalBusy = 170;
+    static constexpr int kModalShutDown = 173;
+
     struct ChatLine {
         std::string text;
         uint32_t colour;
     };
+    struct LastGeometry {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The argument record of a message box (modal and modeless).
+    struct MessageBoxArgs {
+        std::string text;
+        int kind = 0;
+        int flags = 0;       // the button set
+        std::string caption;  // the second text
+        int timeoutMs = 0;
+        int width = 280;
+        int height = 120;
+    };
+    // Builds the window class of an id: the window pieces install theirs;
+    // until then a placeholder frame window of the id's size and place.
+    using WindowMaker = std::function<UIWindow*()>;
 
     static UIWindowMgr& GetInstance();
+    // Deletes every window and starts over with a new manager (a new run of
+    // the interface; tests).
+    static void ResetInstance();
 
-    // Message 1 prints text as a chat line in colour (0 = white); message 4
-    // records the loading percentage of a map (arg3); other messages are not
-    // handled yet and answer 0.
-    int SendMsg(int message, const std::string& text, uint32_t colour, int arg3, int arg4);
+    UIWindowMgr();
+    ~UIWindowMgr();
+    UIWindowMgr(const UIWindowMgr&) = delete;
+    UIWindowMgr& operator=(const UIWindowMgr&) = delete;
 
-    std::vector<ChatLine> PendingChatLines() const;
+    // ---- The window list and its references ---------------------------------------------
+    int AddWindow(UIWindow* window);
+    int AddWindow2(UIWindow* window) { return AddWindow(window); }
+    void AddUniqueWindowRef(UIWindow* window);
+    void ForgetUniqueRef(UIWindow* window);
+    void BringToTop(UIWindow* window);
+    void RaiseCompanionWindow(UIWindow* window);
+    UIWindow* GetCapture() const { return m_captureWnd; }
+    UIWindow* GetFocus() const { return m_focusWnd; }
+    UIWindow* GetModal() const { return m_modalWnd; }
+    void KillFocusNotify();
+    void RestoreFocus();
+    void FocusChatEdit();
+    // The deepest shown window under a screen point, searched from the top;
+    // tells hover changes.
+    UIWindow* FindWindowAt(int x, int y);
+    UIWindow* FindWindowBySerial(int serial);
+    bool DropOnWindow(int x, int y, void* dragRecord);
+    std::vector<int> GetWindowIds() const;
+    void ActivateId(int id);
+    void RemoveActiveId(int id);
+    bool IsUntrackedId(int id);
+    int GetLastActiveId() const { return m_activeIdList.empty() ? -1 : m_activeIdList.front(); }
+    int GetWindowFlag(int flag, int id) const;
+    void RefreshStateWindows();
+    void InvalidateAll();
+    void RefreshGuildWindows();
+    void RefreshWindow237();
+    void RefreshWindow269();
+    UIWindow* GetOpenGuildWindow();
+    void HideChatWindow();
+    void ShowWindows189(int flag);
+    bool IsBarterWindowOpen();
+    bool IsNameListed(const std::string& name) const;
+    void UnsnapWindow(UIWindow* window);
+    // The offset that snaps a window to the screen's or another window's
+    // edges within 10 pixels; 0 on an axis that does not snap.
+    void ComputeSnapOffset(UIWindow* window, int& dx, int& dy, bool excludeGroup);
+    void UpdateSnapRect(UIWindow* window);
+    void DrawBitmapAt(int x, int y, CBitmapRes* image);
+    void ClearDragImage();
+    void SendCancel();
+    void BroadcastMessage2(intptr_t a);
+    void BroadcastPageUp();
+    void BroadcastPageDown();
+    void BroadcastMessage33();
+    void ResetAllWindowStates();
+    static void GetAbsoluteWindowPos(const UIWindow* window, int& x, int& y);
+    // Packet 0x0202: the id and the 24 name bytes.
+    static bool SendNameRequest(const char* name24);
 
-    // The manager owns the windows added to its list. RemoveWindow drops a
-    // window from the list and queues it for deletion at the next input pass
-    // (DeleteRemovedWindows); the caller clears its own pointer.
-    void AddWindow2(UIWindow* window);
-    void RemoveWindow(UIWindow* window);
+    // ---- Closing by id --------------------------------------------------------------------
+    // True when a window of the id was open and is queued for deletion; false
+    // when none was or a modal box runs.
+    bool DeleteWindow(int id);
+    void StoreLastGeometry(int id);
+    const LastGeometry* GetLastGeometry(int id) const;
+    void ClearLastGeometry();
+    void RemoveWindowOfId(int id);
+
+    // ---- Modal boxes ------------------------------------------------------------------------
+    int MessageBox(const std::string& text, int kind = 0, int flags = 0, int forwardIfBusy = 0, int timeoutMs = 0,
+                   const std::string& text2 = {}, int width = 280, int height = 120, uint8_t keepText = 0);
+    int AutoReturnMessageBox(const std::string& text, int timeMs);
+    int EmailAddressBox();
+    int RunModal(UIWindow* box);
+    int RunModalWindow(UIWindow* window);
+    // The box's answer; a non-zero value ends the modal run.
+    void SetModalResult(int result) { m_modalResult = result; }
+    int GetModalResult() const { return m_modalResult; }
+
+    // ---- Per-frame passes ---------------------------------------------------------------------
+    // 0: the pointer is over no window; 1: the windows take the mouse;
+    // 2: the pointer is over an input-transparent window.
+    int ProcessInput();
+    void ProcessWindows();
+    void ResetFrameState();
+    void Draw();
+    // The deletion step of the input pass alone.
     void DeleteRemovedWindows();
-    size_t WindowCount() const { return windows_.size(); }
+    void SetDragImage(CBitmapRes* bitmap);
+    void DeleteDragImage() { ClearDragImage(); }
+    void FreeWindow(UIWindow* window);
+    // Unlinks the manager's quick references and queues the window for
+    // deletion at the next input pass; never deletes at once.
+    void RemoveWindow(UIWindow* window);
     bool IsRemovalQueued(const UIWindow* window) const;
-    int loadingPercent = -1;
+    void SendMouseOutToAll(int x, int y);
+    size_t WindowCount() const { return m_windowList.size(); }
+    const std::list<UIWindow*>& Windows() const { return m_windowList; }
 
     // The replay's interface chunks 19 (the drag-all word) and 20 (empty);
     // the readers answer as the replay chunk readers do (-1: refused).
@@ -43,17 +173,179 @@ public:
     std::vector<uint8_t> MakeEmptyUIRecords() const;
     int ReadEmptyUIRecords(std::span<const uint8_t> bytes) const;
 
+    // ---- Message entry -----------------------------------------------------------------------
+    // 1/19 chat line (text, colour, value, extra); 2 chat message 15; 3 show
+    // the chat window; 4 loading window message 17; 5 chat room line; 6/7
+    // logs; 8/9 input-method candidates; 10 close them; 14 whisper window
+    // (name, detail text, first text as const char*); 154 to every whisper
+    // window. 1 only when message 14 opened a window.
+    int SendMsg(int msg, const std::string& text = {}, intptr_t arg = 0, intptr_t value = 0, intptr_t extra = 0);
+    void AlertWhisperWindow(const std::string& name);
+    void AddWhisperName(const std::string& name);
+    std::vector<ChatLine> PendingChatLines() const;
+    // The chat window takes the waiting lines over when it is made.
+    std::vector<ChatLine> TakePendingChatLines();
+    void SetChatText(const std::string& text) { m_chatText = text; }
+    size_t WhisperWindowCount() const { return m_whisperWndMap.size(); }
+    UIWindow* GetWhisperWindow(const std::string& name) const;
+
+    // ---- Numbers ------------------------------------------------------------------------------
+    static std::string IntToStr(int value, int digits);
+    static std::string FormatNumber(int value, bool grouped, bool plusSign);
+    static std::string FormatNumber64(int64_t value, bool plusSign);
+
+    // ---- The factory -----------------------------------------------------------------------
+    UIWindow* MakeWindow(int id);
+    void ResetWindowPointers();
+    // The window pieces install their classes here; null puts the placeholder back.
+    static void RegisterWindowClass(int id, WindowMaker maker);
+    // The class name the factory table gives an id ("" for an id without a case).
+    static const char* WindowClassName(int id);
+
+    // ---- Services ------------------------------------------------------------------------------
+    UIWindow* GetWindow(int id);
+    bool ShowWindowById(int id, int flag);
+    void OpenMessageBox(const MessageBoxArgs& args);
+    size_t ModelessBoxCount() const { return m_modelessBoxes.size(); }
+    UIWindow* SetCapture(UIWindow* window);
+    void ReleaseCapture() { m_captureWnd = nullptr; }
+    void SetActiveRoot(UIWindow* window);
+    UIWindow* GetActiveRoot() const { return m_activeRootWnd; }
+    int SetFocus(UIWindow* window);
+    void SetScreenSize(int width, int height);
+    void RefreshItemWindows();
+    void InvalidateAndClearList();
+    void SetShow189(int flag);
+    void ShowWindowsOfId(int id, int flag);
+    bool DeleteWindowUnless251(int id);
+    int ResetSessionFlags(uint8_t kind, int value);
+    void ClearChatInput();
+    void CancelNavigationGuide();
+    void OnChatWindowCreated() {}
+    int ScaleX640(int x) const { return x * m_screenWidth / 640; }
+    int CenterX640(int x) const { return x + (m_screenWidth - 640) / 2; }
+    int CenterY480(int y) const { return y + (m_screenHeight - 480) / 2; }
+    void RemoveAllWindows();
+    void RemoveWindowsKeepChat();
+    // The layout record of a kind (by its registry prefix), made on first use.
+    UIWndInfo& GetWndInfo(const std::string& prefix);
+
+    // Every window's destructor tells the manager, which forgets it wherever
+    // it is still named, so that no freed window is reached through a
+    // reference or matched by a later window at the same address.
+    void OnWindowDestroyed(UIWindow* window);
+
+    // ---- Fields other parts read and write --------------------------------------------------
+    int m_capturedKey = 0;
+    int m_capturedModifier = 0;
+    std::list<int> m_activeIdList;
+    int m_lastClickedId = -1;
+    uint8_t m_chatMode = 0;
+    uint8_t m_passKeyToText = 0;
+    uint8_t m_bCanSetChatMode = 1;
+    int m_chatWndX = 0;
+    int m_chatWndY = 0;
+    int m_chatWndHeight = 98;
+    int m_chatWndShow = 1;
+    int m_chatWndStatus = 1;
+    float m_minimapZoomWnd = 1.0f;
+    int m_itemStoreWndNum = 0;
+    uint32_t m_minimapArgb = 0xAAFFFFFF;
+    int m_isDrawCompass = 1;
     // Set and tested by the NPC shop windows before the item-count window opens.
     int32_t m_isDragAll = 0;
-
     // Read by the feeding schedules (main thread): the mail compose window
     // while it is open (null otherwise), and non-zero while feeding is not allowed.
     UITadexComposeWnd* mailComposeWnd = nullptr;
     int feedingBlocked = 0;
+    // The candidate window is the tall one for the Japanese input language.
+    int m_tallCandidateWnd = 0;
+    UIWindow* m_savedCaptureRoot = nullptr;
+    uint8_t m_deleteSavedCaptureRoot = 0;
+    int m_lastMouseX = -1;
+    int m_lastMouseY = -1;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    std::string m_chatText;
+    int m_hideUiState = 0;
+    int m_refreshDone = 0;
+    uint8_t m_show189 = 1;
+    // The remembered shown flags of the shortcut bar (36), of 46 and of 276.
+    int m_shortcutShow = 1;
+    int m_show46 = 0;
+    int m_show276 = 0;
+    // Window 286 (the macro reporter) reopens at the next start of play while set.
+    int16_t m_macroReporterOpen = 0;
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<ChatLine> pending_;
-    std::vector<UIWindow*> windows_;
-    std::vector<UIWindow*> removed_;
+    struct Queued {
+        UIWindow* window;
+        int serial;
+    };
+    struct Point {
+        int x, y;
+    };
+
+    UIWindow*& IdPointer(int id);
+    bool HasOwnPointer(int id) const;
+    bool IsOpen(int id);
+    bool IsListed(const UIWindow* window) const;
+    void CommonDelete(int id, bool& result);
+    void GenericDelete(int id, bool& result);
+    void ModeMessage(int msg, intptr_t a = 0);
+    void SaveAndClearCapture();
+    // Lists a box made by a modal call and runs it with capture and focus taken away.
+    int RunMessageBox(UIWindow* box);
+    void ResortByLayer();
+    UIWindow* BuildWindow(int id);
+    UIWindow* MakeWindowFromLua(int id);
+    static Point KeypadPlace(int rx, int ry);
+    int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
+    UIWindow* FinishMake(int id, UIWindow* window);
+    UIWindow* OpenWhisperWindow(const std::string& name, const char* detail, const char* first);
+    void AddChatLine(int msg, const std::string& text, uint32_t colour, intptr_t value, intptr_t extra);
+    void DispatchMouse(int mx, int my, int& result);
+    void StoreAndDelete(UIWindow* window);
+
+    std::map<int, UIWindow*> m_windowMap;
+    std::list<UIWindow*> m_windowList;
+    std::vector<Queued> m_deleteList;
+    std::vector<UIWindow*> m_uniqueWindowList;
+    // Keyed by the windows' serial numbers: the walk order of the edge snapping.
+    std::map<int, std::pair<UIWindow*, EdgeRect>> m_snapRectMap;
+    UIWindow* m_captureWnd = nullptr;
+    UIWindow* m_focusWnd = nullptr;
+    UIWindow* m_modalWnd = nullptr;
+    UIWindow* m_hoverWnd = nullptr;
+    UIWindow* m_activeRootWnd = nullptr;
+    UIWindow* m_lastMessageBox = nullptr;
+    UIWindow* m_dragMiniPartyWnd = nullptr;
+    std::array<UIWindow*, kWindowIdCount> m_idWnd{};
+    int m_modalResult = 0;
+    CDCBitmap* m_dragImage = nullptr;
+    // Canvases drawn once (DrawBitmapAt), kept until the frame that shows them is over.
+    std::vector<std::unique_ptr<CDCBitmap>> m_frameCanvases;
+    std::map<int, UIWindow*> m_subChatWndMap;
+    std::map<std::string, UIWindow*> m_whisperWndMap;
+    std::deque<std::string> m_whisperOrder;  // oldest first
+    std::list<UIWindow*> m_hiddenWindowList;
+    std::map<std::string, UIWndInfo> m_layout;
+    std::vector<UIWindow*> m_modelessBoxes;
+    std::array<std::array<int, kFlagCount>, kWindowIdCount> m_wndFlags{};
+    std::map<int, LastGeometry> m_lastGeometryMap;
+    int m_prevHoverSerial = 0;
+    int m_hoverSerial = 0;
+    std::list<UIWindow*> m_miniPartyWndList;
+    std::vector<uint32_t> m_miniPartyRemoveList;
+    struct OffThreadLine {
+        int msg;
+        std::string text;
+        uint32_t colour;
+    };
+    void DeliverOffThreadLines();
+
+    std::thread::id m_mainThread = std::this_thread::get_id();
+    mutable std::mutex m_chatLinesLock;
+    std::deque<ChatLine> m_pendingChatLines;
+    std::deque<OffThreadLine> m_offThreadLines;
 };

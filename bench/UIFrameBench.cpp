@@ -1,0 +1,349 @@
+// The window manager's passes on the real drawing device (headless, SDL's
+// offscreen driver on Mesa), 40 open frame windows of mixed sizes on a
+// 1024 x 768 screen:
+// - the draw pass of a steady frame (nothing dirty: nothing painted, nothing
+//   uploaded, only the windows' quads queued and drawn), and of a frame in
+//   which 4 of the 40 windows repaint and upload their canvases;
+// - against a minimal GL loop that draws the same textured quads (the
+//   canvases' 16-bit tiles, one texture bind each, blended) from one buffer
+//   with one shader;
+// - the input pass's hit test per pointer move, and a whole input pass.
+// Every drawing side waits for the frame to be finished.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "3dlib/CDCBitmap.h"
+#include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "BenchRatio.h"
+#include "app/CMouse.h"
+#include "platform/GpuDevice.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "ui/framework/UIFrameWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kWindows = 40;
+constexpr int kDirtyPerFrame = 4;
+
+bool OpenWindow(tal::platform::Window& window, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return tal::platform::InitVideo(error) && window.Create("bench", kWidth, kHeight, false, error);
+}
+
+// A window with a body, bands, a frame and a title, as game windows paint.
+class BenchWnd : public UIFrameWnd {
+public:
+    explicit BenchWnd(uint32_t tint) : tint_(tint) {}
+    void OnDraw() override {
+        ClearDC(kColourKey);
+        DrawRoundBox(0, 0, width, height, tint_);
+        FillBox(1, 1, width - 2, 17, 0x008A6A4C);
+        for (int y = 24; y < height - 6; y += 14) FillBox(6, y, width - 12, 6, tint_ + 0x00101010);
+        DrawRoundBoxFrame(0, 0, width, height, 0x00E0D0C0);
+        TextOut(6, 2, "Frost Petal x 12", 0, 0, 12, 0x00FFFFFF, true, false);
+    }
+
+private:
+    uint32_t tint_;
+};
+
+// The 40 windows, placed the same way in every run.
+struct Desk {
+    std::vector<BenchWnd*> windows;
+
+    Desk() {
+        UIWindowMgr::ResetInstance();
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        mgr.SetScreenSize(kWidth, kHeight);
+        std::mt19937 random(7);
+        const int widths[] = {120, 200, 280, 360, 440, 560};
+        const int heights[] = {60, 120, 180, 240, 320};
+        for (int i = 0; i < kWindows; ++i) {
+            auto* w = new BenchWnd(0x00302010 + static_cast<uint32_t>(i) * 0x00030102);
+            const int ww = widths[random() % 6], wh = heights[random() % 5];
+            w->Create(ww, wh);
+            w->UIWindow::Move(static_cast<int>(random() % (kWidth - ww)), static_cast<int>(random() % (kHeight - wh)));
+            mgr.AddWindow(w);
+            windows.push_back(w);
+        }
+    }
+    ~Desk() { UIWindowMgr::ResetInstance(); }
+};
+
+struct Drawing {
+    tal::platform::Window window;
+    std::unique_ptr<CRenderer> renderer;
+    bool ok = false;
+    std::string error;
+
+    Drawing() {
+        CDisplayDevice& display = CDisplayDevice::GetInstance();
+        if (!OpenWindow(window, error) || display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0) return;
+        renderer.reset(display.CheckPixelFormat(false));
+        g_renderer = renderer.get();
+        ok = renderer != nullptr;
+    }
+    ~Drawing() {
+        CDisplayDevice& display = CDisplayDevice::GetInstance();
+        g_renderer = nullptr;
+        if (renderer) display.DestroyRenderer(renderer.release());
+        CTexMgr::GetInstance().UnloadAll();
+        display.Release();
+        window.Destroy();
+    }
+};
+
+void DrawFrame(CRenderer& renderer) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    renderer.ClearBackground(true);
+    mgr.ResetFrameState();
+    mgr.Draw();
+    renderer.DrawScene();
+    glFinish();
+}
+
+int ChangedCanvases(const Desk& desk) {
+    int n = 0;
+    for (const BenchWnd* w : desk.windows) n += w->canvas->changed;
+    return n;
+}
+
+// Runs frame(desk, renderer) per iteration over the 40 windows, after a
+// first frame that paints and uploads everything.
+template <class Each>
+void DrawPass(benchmark::State& state, Each each) {
+    Drawing drawing;
+    if (!drawing.ok) {
+        state.SkipWithError(("no drawing device: " + drawing.error).c_str());
+        return;
+    }
+    Desk desk;
+    DrawFrame(*drawing.renderer);
+    for (auto _ : state) {
+        each(desk);
+        DrawFrame(*drawing.renderer);
+    }
+    state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
+}
+
+void BM_UIDrawPassSteady(benchmark::State& state) {
+    int uploads = 0;
+    DrawPass(state, [&](const Desk& desk) { uploads += ChangedCanvases(desk); });
+    state.counters["uploads"] = uploads;
+}
+
+void BM_UIDrawPassDirty(benchmark::State& state) {
+    size_t next = 0;
+    DrawPass(state, [&](Desk& desk) {
+        for (int i = 0; i < kDirtyPerFrame; ++i) desk.windows[next++ % desk.windows.size()]->Invalidate();
+    });
+    state.counters["repainted"] = kDirtyPerFrame;
+}
+
+// ---- The minimal GL loop ----------------------------------------------------------
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uTargetSize;
+out vec4 vColour;
+out vec2 vUv;
+void main() {
+    gl_Position = vec4(aPosition / uTargetSize * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);
+    vColour = aColour;
+    vUv = aUv;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D uTexture;
+void main() { fragColour = texture(uTexture, vUv) * vColour; }
+)";
+
+struct Vertex {
+    float x, y;
+    uint32_t colour;
+    float u, v;
+};
+
+// One tile of a window's canvas: its place, texture size and used size.
+struct Tile {
+    int x, y, w, h, textureW, textureH;
+};
+
+void BM_GLQuadsBaseline(benchmark::State& state) {
+    // The same tiles the windows' canvases make, from the same placement.
+    std::vector<Tile> tiles;
+    {
+        Drawing drawing;
+        if (!drawing.ok) {
+            state.SkipWithError(("no drawing device: " + drawing.error).c_str());
+            return;
+        }
+        Desk desk;
+        DrawFrame(*drawing.renderer);
+        for (const BenchWnd* w : desk.windows) {
+            size_t i = 0;
+            for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
+                for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {
+                    const CTexture* t = w->canvas->textures[i];
+                    tiles.push_back({w->x + c, w->y + r, std::min(w->width - c, CDCBitmap::kTileSide),
+                                     std::min(w->height - r, CDCBitmap::kTileSide), static_cast<int>(t->width),
+                                     static_cast<int>(t->height)});
+                }
+        }
+    }
+    tal::platform::Window window;
+    std::string error;
+    if (!OpenWindow(window, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<tal::platform::gpu::Device> device = tal::platform::gpu::CreateDevice(window, kWidth, kHeight, error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GLuint frame = 0, colour = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, kVertexShader},
+                                std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, kFragmentShader}}) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uTargetSize"), kWidth, kHeight);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    GLuint vao = 0, buffer = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<GLuint> textures(tiles.size());
+    std::vector<Vertex> vertices;
+    glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Tile& t = tiles[i];
+        std::vector<uint16_t> texels(static_cast<size_t>(t.textureW) * t.textureH, 0xFC1F);
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, t.textureW, t.textureH, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const float x0 = static_cast<float>(t.x), y0 = static_cast<float>(t.y);
+        const float x1 = x0 + static_cast<float>(t.w), y1 = y0 + static_cast<float>(t.h);
+        const float u1 = static_cast<float>(t.w) / static_cast<float>(t.textureW);
+        const float v1 = static_cast<float>(t.h) / static_cast<float>(t.textureH);
+        for (const Vertex& v : {Vertex{x0, y0, 0xFFFFFFFF, 0, 0}, Vertex{x1, y0, 0xFFFFFFFF, u1, 0},
+                                Vertex{x0, y1, 0xFFFFFFFF, 0, v1}, Vertex{x0, y1, 0xFFFFFFFF, 0, v1},
+                                Vertex{x1, y0, 0xFFFFFFFF, u1, 0}, Vertex{x1, y1, 0xFFFFFFFF, u1, v1}})
+            vertices.push_back(v);
+    }
+    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
+    for (auto _ : state) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+        for (size_t i = 0; i < textures.size(); ++i) {
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
+        }
+        glFinish();
+    }
+    state.counters["quads"] = static_cast<double>(tiles.size());
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDeleteFramebuffers(1, &frame);
+    glDeleteTextures(1, &colour);
+    device.reset();
+    window.Destroy();
+}
+
+// ---- Input -------------------------------------------------------------------------
+
+// 1,024 pointer positions spread over the screen.
+std::vector<std::pair<int, int>> Points(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::pair<int, int>> points(1024);
+    for (auto& p : points) p = {static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight)};
+    return points;
+}
+
+void BM_HitTestPerMove(benchmark::State& state) {
+    Desk desk;
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    const auto points = Points(3);
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [x, y] = points[i++ & 1023];
+        benchmark::DoNotOptimize(mgr.FindWindowAt(x, y));
+    }
+}
+
+void BM_InputPassPerMove(benchmark::State& state) {
+    Desk desk;
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    const auto points = Points(5);
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [x, y] = points[i++ & 1023];
+        GetMouse().OnMessage(nullptr, tal::platform::WM_MOUSEMOVE, 0, tal::platform::PointLParam(x, y));
+        GetMouse().Update();
+        benchmark::DoNotOptimize(mgr.ProcessInput());
+    }
+}
+
+BENCHMARK(BM_UIDrawPassSteady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIDrawPassDirty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GLQuadsBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestPerMove);
+BENCHMARK(BM_InputPassPerMove);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tal::bench::RunWithRatios(argc, argv,
+                                     {{"BM_UIDrawPassSteady", "BM_GLQuadsBaseline"},
+                                      {"BM_UIDrawPassDirty", "BM_GLQuadsBaseline"}});
+}

@@ -1,0 +1,60 @@
+#include "ui/framework/TextStep.h"
+
+#include "app/CMode.h"
+
+namespace tal {
+
+namespace {
+
+bool IsLeadByte(unsigned char c, int codePage) {
+    switch (codePage) {
+    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936: case 949: case 950: return c >= 0x81 && c <= 0xFE;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int CharLength(const char* text, int remaining) {
+    if (remaining >= 2 && IsLeadByte(static_cast<unsigned char>(text[0]), ServiceCodePage()) && text[1] != 0)
+        return 2;
+    return 1;
+}
+
+std::vector<std::string> SplitTextToLines(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    if (width < 2) width = 2;
+    const int n = static_cast<int>(text.size());
+    int start = 0;
+    while (start < n) {
+        int pos = start, lastSpace = -1, end = -1, next = -1;
+        while (pos < n) {
+            if (text[pos] == '\n') {
+                end = pos;
+                next = pos + 1;
+                break;
+            }
+            const int step = CharLength(text.data() + pos, n - pos);
+            if (pos + step - start > width) {
+                if (lastSpace > start) {
+                    end = lastSpace;
+                    next = lastSpace + 1;
+                } else {
+                    end = next = pos;
+                }
+                break;
+            }
+            if (text[pos] == ' ') lastSpace = pos;
+            pos += step;
+        }
+        if (end < 0) end = next = n;
+        std::string line = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = next;
+    }
+    return lines;
+}
+
+}  // namespace tal

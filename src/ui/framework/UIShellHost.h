@@ -1,0 +1,19 @@
+#pragma once
+// The window manager's side of the application shell's seam: the cursor
+// messages, the keys, the text-input switch, and the start-up and shut-down
+// steps of the window manager. The program installs it (or a class derived
+// from it) before start-up.
+#include "app/ShellHost.h"
+
+class UIShellHost : public tal::ShellHost {
+public:
+    void SendWindowMgrMsg(int message, int arg) override;
+    // Until the window manager's key handling arrives, Print Screen and
+    // Scroll Lock ask the current mode for a screenshot.
+    bool OnKeyDown(int key, intptr_t lParam, bool firstPress) override;
+    bool PassKeyToText() override;
+    void ClearChatInput() override;
+    void ClearDragImage() override;
+    void RemoveAllWindows() override;
+    void SetScreenSize(int width, int height) override;
+};

@@ -1,0 +1,93 @@
+// Modal boxes: the caller waits on the stack while the mode's frame runs on
+// and the box stores its answer.
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "ui/framework/UIMessageBox.h"
+#include "ui/framework/UIPlaceholderWnd.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
+void UIWindowMgr::SaveAndClearCapture() {
+    m_savedCaptureRoot = m_captureWnd ? m_captureWnd->GetRoot() : nullptr;
+    m_captureWnd = nullptr;
+}
+
+int UIWindowMgr::MessageBox(const std::string& text, int kind, int flags, int forwardIfBusy, int timeoutMs,
+                            const std::string& text2, int width, int height, uint8_t keepText) {
+    if (m_modalWnd) {
+        if (m_modalWnd->SendMsg(nullptr, 158) != 1 && forwardIfBusy != 0)
+            m_modalWnd->SendMsg(nullptr, 57, reinterpret_cast<intptr_t>(text.c_str()));
+        return kModalBusy;
+    }
+    auto* box = new UIMessageBox;
+    box->Init(text, kind, flags, timeoutMs, text2, width, height, 1, nullptr);
+    if (keepText == 1) box->SendMsg(nullptr, 157, 1);
+    return RunMessageBox(box);
+}
+
+int UIWindowMgr::RunMessageBox(UIWindow* box) {
+    m_lastMessageBox = box;
+    AddWindow(box);
+    SaveAndClearCapture();
+    if (m_focusWnd) m_focusWnd->OnKillFocus();
+    m_focusWnd = nullptr;
+    m_modalWnd = box;
+    const int result = RunModal(box);
+    m_modalWnd = nullptr;
+    RestoreFocus();
+    return result;
+}
+
+int UIWindowMgr::AutoReturnMessageBox(const std::string& text, int timeMs) {
+    if (m_modalWnd) return kModalBusy;
+    auto* box = new UIMessageBoxAutoreturn;
+    box->Setup(text, timeMs);
+    return RunMessageBox(box);
+}
+
+int UIWindowMgr::EmailAddressBox() {
+    if (m_modalWnd) return kModalBusy;
+    auto* box = new UIPlaceholderWnd("UIEmailAddressWnd");
+    box->Create(280, 48);
+    box->Move((m_screenWidth - 640) / 2 + 185, (m_screenHeight - 480) / 2 + 180);
+    AddWindow(box);
+    SaveAndClearCapture();
+    m_modalWnd = box;
+    const int result = RunModal(box);
+    m_modalWnd = nullptr;
+    RestoreFocus();
+    return result;
+}
+
+int UIWindowMgr::RunModal(UIWindow* box) {
+    m_modalResult = 0;
+    if (IsQuitRequested()) return kModalQuit;
+    // The box may be deleted while the frames run (all windows removed at a
+    // mode change): it is held by its serial number, never by a pointer
+    // that could name a later window at the same address.
+    const UIWindowHandle handle(box);
+    while (m_modalResult == 0) {
+        CMode* mode = GetModeMgr().GetCurMode();
+        // Without a mode no frame runs and nothing could ever answer.
+        if (!mode) {
+            m_modalResult = kModalShutDown;
+            break;
+        }
+        mode->OnUpdate();
+        if (IsQuitRequested()) return kModalQuit;
+    }
+    if (UIWindow* alive = handle.Get()) RemoveWindow(alive);
+    return m_modalResult;
+}
+
+int UIWindowMgr::RunModalWindow(UIWindow* window) {
+    if (!window) return kModalBusy;
+    m_captureWnd = nullptr;
+    if (m_focusWnd) m_focusWnd->OnKillFocus();
+    m_focusWnd = nullptr;
+    m_modalWnd = window;
+    const int result = RunModal(window);
+    m_modalWnd = nullptr;
+    RestoreFocus();
+    return result;
+}

@@ -1,0 +1,279 @@
+// The three passes the running mode calls once per frame: input (deferred
+// deletion and mouse dispatch), process, and draw; and the wallpaper.
+#include "3dlib/CDCBitmap.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/ScreenQuads.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "foundation/CrashFacts.h"
+#include "gamestate/CGameState.h"
+#include "network/CReplayMgr.h"
+#include "platform/Clock.h"
+#include "resource/CBitmapRes.h"
+#include "ui/framework/CSnapMgr.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
+
+namespace {
+
+// Handlers may open modal boxes, which run whole frames (and may remove
+// every window) before they return: the passes walk a copy of the list and
+// reach each window only while it still lives.
+std::vector<UIWindowHandle> Snapshot(const std::list<UIWindow*>& list) {
+    std::vector<UIWindowHandle> out;
+    out.reserve(list.size());
+    for (UIWindow* window : list) out.emplace_back(window);
+    return out;
+}
+
+bool ReplayInGameMode() { return g_replayPlaying != 0 && GetGameMode() != nullptr; }
+
+bool IsSelfOrDescendant(const UIWindow* candidate, const UIWindow* root) {
+    return candidate && (candidate == root || candidate->IsDescendantOf(root));
+}
+
+void Trail(int step) { tal::SetLastPosition("uiwindowmgr", step); }
+
+}  // namespace
+
+// ---- Deletion ---------------------------------------------------------------------------------
+
+void UIWindowMgr::RemoveWindow(UIWindow* window) {
+    if (!window) return;
+    for (int id : {277, 127, 128})
+        if (m_idWnd[id] == window) m_idWnd[id] = nullptr;
+    if (m_hoverWnd == window) m_hoverWnd = nullptr;
+    m_deleteList.push_back({window, window->serial});
+}
+
+bool UIWindowMgr::IsRemovalQueued(const UIWindow* window) const {
+    return std::any_of(m_deleteList.begin(), m_deleteList.end(),
+                       [&](const Queued& q) { return q.window == window; });
+}
+
+void UIWindowMgr::FreeWindow(UIWindow* window) {
+    if (!window || !IsListed(window)) return;
+    if (GetGameState().m_options.windowSnapping) m_snapRectMap.erase(window->serial);
+    CSnapMgr::GetInstance().RemoveWindow(window);
+    window->StoreInfo();
+    delete window;  // its destructor unlinks it from the list
+}
+
+void UIWindowMgr::DeleteRemovedWindows() {
+    std::vector<Queued> queued;
+    queued.swap(m_deleteList);
+    for (const Queued& q : queued) {
+        UIWindow* window = q.window;
+        // Freed already (a parent went first, or it was deleted at once):
+        // a later window at the same address is not this one.
+        if (FindLiveWindow(q.serial) != window) continue;
+        if (m_lastMessageBox == window) m_lastMessageBox = nullptr;
+        for (UIWindow** slot : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_hoverWnd})
+            if (IsSelfOrDescendant(*slot, window)) *slot = nullptr;
+        if (IsListed(window))
+            FreeWindow(window);
+        else if (!window->parent)
+            delete window;  // handed over without ever being listed: nobody else owns it
+    }
+}
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The window a pass delivers to, reached anew before every call (a handler
+// may have ended it), with the pointer relative to it.
+class Target {
+public:
+    Target(UIWindow* window, int mx, int my) : handle_(window), mx_(mx), my_(my) {}
+    UIWindow* Get() const { return handle_.Get(); }
+    // The live window with (x, y) set relative to it, or null.
+    UIWindow* At(int& x, int& y) const {
+        UIWindow* w = handle_.Get();
+        if (!w) return nullptr;
+        UIWindowMgr::GetAbsoluteWindowPos(w, x, y);
+        x = mx_ - x;
+        y = my_ - y;
+        return w;
+    }
+    // A press raises the window's root when it is a frame window's.
+    void Raise(UIWindowMgr& mgr) const {
+        if (UIWindow* w = handle_.Get(); w && w->GetRoot()->RaiseOnClick()) mgr.BringToTop(w->GetRoot());
+    }
+    void MoveOrHover(bool moved) const {
+        int x, y;
+        if (UIWindow* w = At(x, y)) moved ? w->OnMouseMove(x, y) : w->OnMouseHover(x, y);
+    }
+
+private:
+    UIWindowHandle handle_;
+    int mx_, my_;
+};
+
+}  // namespace
+
+void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
+    CMouse& mouse = GetMouse();
+    const int left = mouse.GetLBtn(), right = mouse.GetRBtn(), wheel = mouse.GetWheel();
+    const bool moved = mx != m_lastMouseX || my != m_lastMouseY;
+    const bool doubleClicks = !ReplayInGameMode();
+    int x = 0, y = 0;
+
+    if (m_captureWnd) {
+        result = 1;
+        const Target c(m_captureWnd, mx, my);
+        if (left == CMouse::kPressed) {
+            c.Raise(*this);
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDown(x, y);
+        }
+        if (left == CMouse::kDoubleClick && doubleClicks) {
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDown(x, y);
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnDblClk(x, y);
+        }
+        if (UIWindow* w = c.At(x, y)) w->OnMouseShape(x, y);
+        c.MoveOrHover(moved);
+        if (wheel != 0)
+            if (UIWindow* w = c.At(x, y)) w->OnWheel(wheel);
+        if (left == CMouse::kReleased)
+            if (UIWindow* w = c.At(x, y)) w->OnLBtnUp(x, y);
+        return;
+    }
+
+    UIWindow* hit = FindWindowAt(mx, my);
+    if (hit && m_modalWnd && !IsSelfOrDescendant(hit, m_modalWnd)) hit = nullptr;
+    if (left == CMouse::kPressed) m_activeRootWnd = hit ? hit->GetRoot() : nullptr;
+    const Target t(hit, mx, my);
+    if (hit) {
+        result = hit->IsInputTransparent() ? 2 : 1;
+        if (left == CMouse::kDoubleClick && doubleClicks)
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnDblClk(x, y);
+        if (right == CMouse::kDoubleClick)
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnDblClk(x, y);
+        if (left == CMouse::kPressed) {
+            t.Raise(*this);
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnDown(x, y);
+        }
+        if (right == CMouse::kPressed) {
+            t.Raise(*this);
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnDown(x, y);
+        }
+        if (UIWindow* w = t.At(x, y)) w->OnMouseShape(x, y);
+        t.MoveOrHover(moved);
+        if (wheel != 0)
+            if (UIWindow* w = t.At(x, y)) w->OnWheel(wheel);
+        if (right == CMouse::kReleased)
+            if (UIWindow* w = t.At(x, y)) w->OnRBtnUp(x, y);
+        if (left == CMouse::kReleased)
+            if (UIWindow* w = t.At(x, y)) w->OnLBtnUp(x, y);
+    }
+    if (left == CMouse::kPressed) {
+        for (int popup : {26, 260}) {
+            UIWindow* open = GetWindow(popup);
+            if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
+        }
+    }
+    // These animate without being told.
+    for (int id : {277, 10, 184, 139, 127, 37, 259})
+        if (UIWindow* window = GetWindow(id)) window->Invalidate();
+    UIWindow* now = t.Get();
+    if (now && m_hoverWnd && m_hoverWnd != now) {
+        const Target old(m_hoverWnd, mx, my);
+        if (UIWindow* h = old.At(x, y)) h->OnMouseMove(x, y);
+        if (UIWindow* h = old.At(x, y)) h->OnMouseShape(x, y);
+    }
+    if (now) m_hoverWnd = now;
+}
+
+int UIWindowMgr::ProcessInput() {
+    CMouse& mouse = GetMouse();
+    const int mx = mouse.GetXPos(), my = mouse.GetYPos();
+    int result = 0;
+    DeliverOffThreadLines();
+    if (!m_modalWnd) DeleteRemovedWindows();
+    // Pinned party windows name the member they show: they go with their own
+    // class, so the queue only empties here.
+    m_miniPartyRemoveList.clear();
+    DispatchMouse(mx, my, result);
+    if (m_focusWnd) {
+        m_focusWnd->Invalidate();
+        UIWindow* root = m_focusWnd->GetRoot();
+        if (root->windowId != 62) root->Invalidate();
+    }
+    m_lastMouseX = mx;
+    m_lastMouseY = my;
+    if (m_modalWnd) result = 1;
+    SendMouseOutToAll(mx, my);
+    return result;
+}
+
+void UIWindowMgr::SendMouseOutToAll(int x, int y) {
+    std::vector<UIWindowHandle> windows = Snapshot(m_windowList);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (UIWindow* window = it->Get()) window->OnMouseOut(x, y);
+}
+
+// ---- Process and draw ---------------------------------------------------------------------------
+
+void UIWindowMgr::ProcessWindows() {
+    for (const UIWindowHandle& handle : Snapshot(m_windowList))
+        if (UIWindow* window = handle.Get()) window->OnProcess();
+}
+
+void UIWindowMgr::ResetFrameState() {
+    m_refreshDone = 0;
+    m_frameCanvases.clear();
+    if (!m_dragImage) return;
+    const int dw = g_renderer ? g_renderer->displayWidth : m_screenWidth;
+    const int dh = g_renderer ? g_renderer->displayHeight : m_screenHeight;
+    m_dragImage->Draw((dw - m_screenWidth) / 2, (dh - m_screenHeight) / 2, m_screenWidth, m_screenHeight,
+                      0xFFFFFFFF);
+}
+
+void UIWindowMgr::Draw() {
+    const uint32_t now = tal::platform::TimeGetTime();
+    for (const UIWindowHandle& handle : Snapshot(m_windowList)) {
+        UIWindow* window = handle.Get();
+        if (!window || !window->shown) continue;
+        Trail(1);
+        if (window->windowId == 189) window->Invalidate();
+        // The fade moves once per frame, by the time since it began.
+        window->StepFadeTree(now);
+        Trail(2);
+        window->DoDraw(false);
+        Trail(3);
+        UIShadeBox box;
+        if (window->GetShadeBox(box))
+            DrawScreenBox(box.x, box.y, box.width, box.height, box.colour);
+        else if (window->HasBackdrop(box))
+            window->DrawBackdrop();
+        Trail(6);
+        const uint32_t colour = window->GetColor();
+        if (window->drawMode == 1) {
+            if (window->ownedTexture)
+                window->ownedTexture->Draw(window->x, window->y, window->width, window->height, colour);
+        } else if (window->canvas) {
+            window->canvas->Draw(window->x, window->y, window->width, window->height, colour);
+        }
+        Trail(7);
+        window->FlushSpritePrimitives();
+        Trail(9);
+        window->PostDraw();
+    }
+}
+
+void UIWindowMgr::SetDragImage(CBitmapRes* bitmap) {
+    if (!bitmap || bitmap->pixels.empty()) {
+        ClearDragImage();
+        return;
+    }
+    if (!m_dragImage || m_dragImage->width != static_cast<uint32_t>(bitmap->width) ||
+        m_dragImage->height != static_cast<uint32_t>(bitmap->height)) {
+        ClearDragImage();
+        m_dragImage = CreateDCBitmap(bitmap->width, bitmap->height);
+        if (!m_dragImage) return;
+    }
+    m_dragImage->PutPixels(0, 0, bitmap->width, bitmap->height, bitmap->pixels.data(), false);
+}
