@@ -18,6 +18,7 @@
 #include "world/CPathFinder.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
+#include "world/MapWeather.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,9 @@ void CGameMode::EnterWorld() {
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);
     GetPathFinder().SetAttr(world->attr);
+    // The last map's weather runs out by itself; this map's starts on the player.
+    GetMapWeather().ForgetEffect();
+    GetMapWeather().ApplyForMap(GetMapName());
     MakeGroundCursor();
 }
 
