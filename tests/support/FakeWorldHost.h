@@ -228,6 +228,8 @@ public:
     }
     void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
     void ClearAll() override { ++clears; }
+    void SetBall(CEffect* effect, int kind, int index) override { ballSets.push_back({effect, kind, index}); }
+    void MoveFirstBall(CEffect* effect, int index) override { firstBallMoves.push_back({effect, index}); }
     CGameObject* MakeTalEffect(int id) override {
         if (refuse) return nullptr;
         auto* effect = new RecordingEffect(id, &deaths);
@@ -254,6 +256,12 @@ public:
     std::vector<std::pair<uint32_t, int>> stops;
     std::vector<RecordingEffect*> made;  // owned by the world
     std::vector<int> deaths;
+    struct BallSet {
+        CEffect* effect;
+        int kind, index;
+    };
+    std::vector<BallSet> ballSets;
+    std::vector<std::pair<CEffect*, int>> firstBallMoves;
     bool refuse = false;
     int clears = 0;
 };

@@ -45,6 +45,7 @@ void CGameMode::EnterWorld() {
     world->gameMode = this;
     view->Reset();
     view->world = world;
+    g_statusVisualsRestored = 0;
     world->LoadWorld();
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);
