@@ -99,6 +99,8 @@ public:
     void DrawLayers(const Matrix& view, int copyFlag, int copyMode);
     // The kind (0..8, 9 none) drawn at an order position 8..0.
     int GetLayerAtPosition(const CImfRes* imf, int position) const;
+    // The layer at an order position for a direction, action and motion.
+    static int LayerAtPosition(const CImfRes* imf, int direction, int action, int motion, int position);
     static bool IsWeaponAction(int action);
     // The motion of a layer; a fixed pose of the head for some riding jobs
     // (fixedAction, fixedFrame and fixedPose say which).

@@ -53,7 +53,10 @@ bool SilhouetteMode(const CPc& pc) {
 bool CPc::IsWeaponAction(int action) { return (action >= 32 && action <= 39) || (action >= 80 && action <= 95); }
 
 int CPc::GetLayerAtPosition(const CImfRes* imf, int position) const {
-    const int direction = curAction - baseAction;
+    return LayerAtPosition(imf, curAction - baseAction, curAction, curMotion, position);
+}
+
+int CPc::LayerAtPosition(const CImfRes* imf, int direction, int curAction, int curMotion, int position) {
     if (direction < 0 || direction > 7 || position < 0 || position > 8) return 9;
     const int n = 8 - position;
     // Without the head style's order file: body priority 1, head priority 0.

@@ -28,6 +28,7 @@ int EffectHost::GetEffectElapsed(CGameObject*) { return 0; }
 void EffectHost::SetEffectLifeTime(CGameObject*, int) {}
 void EffectHost::SetColourOverride(CGameObject*, int, int, int) {}
 void EffectHost::DeleteIfFinished(CEffect*) {}
+void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 

@@ -8,6 +8,7 @@
 
 class CEffect;
 class CGameObject;
+struct RPQuad;
 
 namespace tal {
 
@@ -64,6 +65,9 @@ public:
     virtual void SetColourOverride(CGameObject* effect, int red, int green, int blue);
     // An effect-manager effect queued for deletion once it no longer lives.
     virtual void DeleteIfFinished(CEffect* effect);
+    // The effect hands its render primitives to the callback instead of
+    // the screen (a window that shows it); until the effects exist, nothing.
+    virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive));
 };
 
 // Null restores the base.

@@ -228,6 +228,7 @@ public:
     }
     void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
     void ClearAll() override { ++clears; }
+    void DeleteEffect(CEffect*, bool) override { ++deletedManagerEffects; }
     void SetBall(CEffect* effect, int kind, int index) override { ballSets.push_back({effect, kind, index}); }
     void MoveFirstBall(CEffect* effect, int index) override { firstBallMoves.push_back({effect, index}); }
     CGameObject* MakeTalEffect(int id) override {
@@ -262,6 +263,7 @@ public:
     };
     std::vector<BallSet> ballSets;
     std::vector<std::pair<CEffect*, int>> firstBallMoves;
+    int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;
 };

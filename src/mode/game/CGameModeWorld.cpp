@@ -11,6 +11,7 @@
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
 #include "actor/CSoundMaker.h"
+#include "actor/UIRenderTargetWnd.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -31,6 +32,7 @@ const C3dAttr* GridOf(const CWorld* world) { return world && world->attr && worl
 
 CGameMode::CGameMode(CConnection& connection) : view(std::make_unique<CView>()), connection_(connection) {
     tal::SetWorldHost(this);
+    UIRenderTargetWnd::Register();
 }
 
 CGameMode::~CGameMode() {

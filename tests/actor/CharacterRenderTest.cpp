@@ -1,0 +1,93 @@
+// The character composer: the quads of body, head and headgears from plain
+// look values, the headgear priority map, the hidden head, and the world
+// composition's flags and pick box.
+#include "CharacterFixture.h"
+#include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "actor/CCharacterRender.h"
+#include "support/FakeGpuDevice.h"
+#include "world/CView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tal::test::CharacterTest;
+
+class CharacterRenderTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        auto device = std::make_unique<tal::test::FakeGpuDevice>(800, 600);
+        gpu = device.get();
+        ASSERT_EQ(display.Attach(std::move(device)), 0);
+        display.ReadCaps(false);
+        renderer = std::make_unique<CRenderer>(gpu, &display);
+        renderer->SetSize(800, 600);
+        g_renderer = renderer.get();
+        composer = std::make_unique<CCharacterRender>(200, 150);
+        composer->sex = 1;
+        composer->head = 1;
+    }
+    void TearDown() override {
+        composer.reset();
+        g_renderer = nullptr;
+        renderer.reset();
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::GetInstance().UnloadAll();
+        display.Release();
+        CharacterTest::TearDown();
+    }
+
+    CDisplayDevice& display = CDisplayDevice::GetInstance();
+    tal::test::FakeGpuDevice* gpu = nullptr;
+    std::unique_ptr<CRenderer> renderer;
+    std::unique_ptr<CCharacterRender> composer;
+};
+
+TEST_F(CharacterRenderTest, LayersHeadgearPrioritiesAndTheHiddenHead) {
+    EXPECT_EQ(composer->ComposeForWindow().size(), 2u) << "body and head";
+    composer->top = kCapView;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 3u);
+    composer->bottom = kCapView;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 4u) << "two headgears of different priority";
+    // Equal priorities: only the first composed headgear is kept.
+    Script("function GetLayerPriority(direction, kind, view) return 1 end");
+    EXPECT_EQ(composer->ComposeForWindow().size(), 3u);
+    // A priority the script leaves at -1 drops the headgear.
+    Script("function GetLayerPriority(direction, kind, view) return -1 end");
+    EXPECT_EQ(composer->ComposeForWindow().size(), 2u);
+    // Bottom headgear 331 hides the head; the cap still hangs on it.
+    Script("function GetLayerPriority(direction, kind, view) return kind end");
+    composer->bottom = 331;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 2u) << "body and cap";
+    EXPECT_EQ(composer->bodyFlags, 0x101);
+}
+
+TEST_F(CharacterRenderTest, TheWorldCompositionTakesTheCameraFlagsAndPickBox) {
+    bool pickable = true;
+    EXPECT_TRUE(composer->ComposeForWorld(true, pickable).empty()) << "no camera";
+    EXPECT_FALSE(pickable);
+
+    CView view;
+    view.world = &world;
+    view.Reset();
+    view.distance = view.destDistance = 200.0f;
+    view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
+    view.Build();
+    host.view = &view;
+    composer->middle = kCapView;
+    composer->position[0] = 50.0f;
+    composer->position[2] = 50.0f;
+    auto quads = composer->ComposeForWorld(true, pickable);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_TRUE(pickable);
+    EXPECT_EQ(quads[0].first, 0x101u);
+    EXPECT_EQ(quads[2].first, 1u) << "a headgear";
+    EXPECT_LT(composer->pickBox.left, composer->pickBox.right);
+}
+
+}  // namespace
