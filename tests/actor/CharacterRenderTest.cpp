@@ -6,7 +6,9 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CCharacterRender.h"
+#include "actor/CNpc.h"
 #include "support/FakeGpuDevice.h"
+#include "world/CActorPickNode.h"
 #include "world/CView.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,10 @@ protected:
         composer->head = 1;
     }
     void TearDown() override {
+        host.view = nullptr;
+        // The objects let go of their resources before those are unloaded.
+        world.ClearObjects();
+        GetActorPickRoot().Reset();
         composer.reset();
         g_renderer = nullptr;
         renderer.reset();
@@ -88,6 +94,42 @@ TEST_F(CharacterRenderTest, TheWorldCompositionTakesTheCameraFlagsAndPickBox) {
     EXPECT_EQ(quads[0].first, 0x101u);
     EXPECT_EQ(quads[2].first, 1u) << "a headgear";
     EXPECT_LT(composer->pickBox.left, composer->pickBox.right);
+}
+
+}  // namespace
+
+namespace {
+
+// A spear mercenary kind drawn from its parts, standing: body, head and
+// accessory from frame 0 whatever the motion; no extra accessories.
+TEST_F(CharacterRenderTest, ALayeredNpcKindDrawsItsParts) {
+    using tal::test::Cp949;
+    auto part = [&](const char* utf8, tal::tools::CharacterPartKind kind, int hue) {
+        const tal::tools::CharacterPart p = tal::tools::BuildCharacterPart(kind, hue);
+        dir.Write(std::string("data/sprite/") + utf8 + ".spr", p.spr);
+        dir.Write(std::string("data/sprite/") + utf8 + ".act", p.act);
+    };
+    using Kind = tal::tools::CharacterPartKind;
+    part("인간족/몸통/남/창용병", Kind::Body, 2);
+    part("인간족/머리통/남/5_남", Kind::Head, 6);
+    part("인간족/용병/창용병_창", Kind::Weapon, 0);
+    part("악세사리/남/남_양모자", Kind::Headgear, 3);
+    CView view;
+    view.world = &world;
+    view.Reset();
+    view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
+    view.Build();
+    auto* npc = Spawn<CNpc>(700);
+    npc->SetJob(6030);
+    npc->pos[0] = npc->pos[2] = 50.0f;
+    npc->visible = npc->shown = 1;
+    npc->curAction = 0;
+    npc->curMotion = 3;
+    npc->Render(view.viewMatrix);
+    EXPECT_EQ(npc->layeredLayersDrawn, 0b10111u) << "body, head, spear and hat; no glow file, no extras";
+    npc->SetJob(6031);  // its head (6) and hat have no files
+    npc->Render(view.viewMatrix);
+    EXPECT_EQ(npc->layeredLayersDrawn, 0b00101u);
 }
 
 }  // namespace
