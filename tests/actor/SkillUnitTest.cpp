@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace {
@@ -115,9 +117,12 @@ TEST_F(SkillUnitTest, ALoopingKindKeepsOneEffectAliveAndShakesTheCameraForKind20
     EXPECT_EQ(effects.made.back()->lifeTime, 63) << "21 frames more every tick";
     EXPECT_EQ(host.MessagesOf(122).size(), 3u);
     // An effect that went (its lifetime ran out) is launched anew.
-    world.RemoveObject(effects.made.back());
+    CGameObject* gone = effects.made.back();
+    effects.made.pop_back();  // deleted with its removal
+    world.RemoveObject(gone);
     unit->OnProcess();
-    EXPECT_EQ(effects.MadeCount(142), 2);
+    EXPECT_EQ(effects.MadeCount(142), 1) << "a new one";
+    EXPECT_EQ(std::count(effects.deaths.begin(), effects.deaths.end(), 142), 1);
     // Without any effect only the counter moves.
     effects.refuse = true;
     CSkill* quiet = Unit(131, 501);

@@ -117,11 +117,13 @@ TEST_F(WeatherEffectsTest, ARunningEffectInItsLastFramesBlocksTheNext) {
     EXPECT_EQ(effects.made.size(), 2u);
 
     // Once it has gone, the next frame forgets it and snow may start again.
+    effects.made.pop_back();  // deleted with its removal
     world.RemoveObject(second);
     weather.UpdateAmbient();
     EXPECT_EQ(weather.weatherEffect, 0u);
     weather.StartSnow();
-    EXPECT_EQ(effects.MadeCount(162), 3);
+    ASSERT_EQ(effects.made.size(), 2u);
+    EXPECT_EQ(effects.made.back()->effectId, 162);
 
     // Forgetting leaves the effect running on the player.
     RecordingEffect* third = Kept();
