@@ -207,32 +207,12 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
         uint32_t flags;
     };
     std::map<int, Kept> headgears;
-    bool headReached = false, headSeen = false, swapped = false;
+    bool headReached = false;
+    CPc::LayerRemap remap;
     for (int position = 8; position >= 0; --position) {
-        int k = CPc::LayerAtPosition(imf, action % 8, action, motion, position);
-        if (!headSeen) headSeen = k == kHead;
         bool filter = false;
-        if (k == 0) {
-            if (headSeen) {
-                swapped = true;
-                k = 4;
-                filter = true;
-            }
-        } else if (k == 2) {
-            if (swapped) {
-                k = 0;
-            } else {
-                k = 4;
-                filter = true;
-            }
-        } else if (k == 4) {
-            k = 2;
-            filter = true;
-        } else if (k == 3) {
-            filter = true;
-        } else if (k < 0 || k > 8 || (k >= 5 && k <= 7)) {
-            continue;
-        }
+        const int k = remap.Next(CPc::LayerAtPosition(imf, action % 8, action, motion, position), filter);
+        if (k < 0 || k > 8 || (k >= 5 && k <= 7)) continue;
         if (filter && !headReached) continue;
         CActRes* act = acts[static_cast<size_t>(k)];
         CSprRes* spr = sprs[static_cast<size_t>(k)];

@@ -1,14 +1,9 @@
 // The character composer: the quads of body, head and headgears from plain
 // look values, the headgear priority map, the hidden head, and the world
 // composition's flags and pick box.
-#include "CharacterFixture.h"
-#include "3dlib/CDisplayDevice.h"
-#include "3dlib/CTexMgr.h"
-#include "3dlib/renderer/CRenderer.h"
+#include "CharacterRendererFixture.h"
 #include "actor/CCharacterRender.h"
 #include "actor/CNpc.h"
-#include "support/FakeGpuDevice.h"
-#include "world/CActorPickNode.h"
 #include "world/CView.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +12,19 @@
 
 namespace {
 
-using tal::test::CharacterTest;
-
-class CharacterRenderTest : public CharacterTest {
+class CharacterRenderTest : public tal::test::CharacterRendererTest {
 protected:
     void SetUp() override {
-        CharacterTest::SetUp();
-        auto device = std::make_unique<tal::test::FakeGpuDevice>(800, 600);
-        gpu = device.get();
-        ASSERT_EQ(display.Attach(std::move(device)), 0);
-        display.ReadCaps(false);
-        renderer = std::make_unique<CRenderer>(gpu, &display);
-        renderer->SetSize(800, 600);
-        g_renderer = renderer.get();
+        CharacterRendererTest::SetUp();
         composer = std::make_unique<CCharacterRender>(200, 150);
         composer->sex = 1;
         composer->head = 1;
     }
     void TearDown() override {
-        host.view = nullptr;
-        // The objects let go of their resources before those are unloaded.
-        world.ClearObjects();
-        GetActorPickRoot().Reset();
         composer.reset();
-        g_renderer = nullptr;
-        renderer.reset();
-        CResMgr::GetInstance().UnloadAll();
-        CTexMgr::GetInstance().UnloadAll();
-        display.Release();
-        CharacterTest::TearDown();
+        CharacterRendererTest::TearDown();
     }
 
-    CDisplayDevice& display = CDisplayDevice::GetInstance();
-    tal::test::FakeGpuDevice* gpu = nullptr;
-    std::unique_ptr<CRenderer> renderer;
     std::unique_ptr<CCharacterRender> composer;
 };
 

@@ -1,11 +1,8 @@
 // The render-target window: a character composed with the window's own
 // camera over a black quad, rendered into the window's texture every frame,
 // with the effect it launched captured into it; compared with a golden image.
-#include "CharacterFixture.h"
-#include "3dlib/CDisplayDevice.h"
-#include "3dlib/CTexMgr.h"
+#include "CharacterRendererFixture.h"
 #include "3dlib/CTexture.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "actor/CCharacterRender.h"
 #include "actor/UIRenderTargetWnd.h"
 #include "support/FakeGpuDevice.h"
@@ -17,32 +14,16 @@
 
 namespace {
 
-using tal::test::CharacterTest;
 using tal::test::RgbImage;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class RenderTargetWindowTest : public CharacterTest {
+class RenderTargetWindowTest : public tal::test::CharacterRendererTest {
 protected:
-    void SetUp() override {
-        CharacterTest::SetUp();
-        auto device = std::make_unique<tal::test::FakeGpuDevice>(800, 600);
-        gpu = device.get();
-        ASSERT_EQ(display.Attach(std::move(device)), 0);
-        display.ReadCaps(false);
-        renderer = std::make_unique<CRenderer>(gpu, &display);
-        renderer->SetSize(800, 600);
-        g_renderer = renderer.get();
-    }
     void TearDown() override {
         window.reset();
-        g_renderer = nullptr;
-        renderer.reset();
-        CResMgr::GetInstance().UnloadAll();
-        CTexMgr::GetInstance().UnloadAll();
-        display.Release();
-        CharacterTest::TearDown();
+        CharacterRendererTest::TearDown();
     }
     // The window with the fixtures' novice in its cap, facing the camera.
     UIRenderTargetWnd& Open() {
@@ -74,9 +55,6 @@ protected:
         return image;
     }
 
-    CDisplayDevice& display = CDisplayDevice::GetInstance();
-    tal::test::FakeGpuDevice* gpu = nullptr;
-    std::unique_ptr<CRenderer> renderer;
     std::unique_ptr<UIRenderTargetWnd> window;
 };
 
