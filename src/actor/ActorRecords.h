@@ -68,3 +68,9 @@ struct SkillHitRecord {
 // motion time an attack speed takes (ms).
 extern int g_multiHitInterval;
 extern int g_attackMotionLimit;
+
+// Message 38, a skill cast on a ground cell: 0 skill id, 2-3 the cell,
+// 4 the level.
+struct GroundSkillRecord {
+    std::array<int32_t, 5> words{};
+};

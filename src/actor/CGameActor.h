@@ -158,7 +158,6 @@ public:
     void ShowPartyMarker(uint32_t partyGid);
     void SetOrbEffect(int kind, int count);
     void SetSphereEffect(int index, int mode, int kind);
-    void SetMotionSpeed(float value);
 
     // ---- States and movement --------------------------------------------------
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);
@@ -248,6 +247,8 @@ public:
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);
     void OnSkillHit(const SkillHitRecord& record);
+    // Message 38: a cast on a ground cell.
+    void OnGroundSkill(const GroundSkillRecord& record);
     void QueueHit(int64_t msg, const HitRecord& record, int64_t total);
     void ShowHit(int64_t msg, const HitRecord& record);
     void ShowNumber(int64_t value, uint32_t colour, int style);

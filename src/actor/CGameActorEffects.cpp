@@ -142,7 +142,3 @@ void CGameActor::SetSphereEffect(int index, int mode, int kind) {
     slot = kind;
 }
 
-void CGameActor::SetMotionSpeed(float value) {
-    if (g_replayPlaying) value *= CReplayMgr::GetInstance().GetSpeedFactor();
-    if (value > 0.0f) motionSpeed = value;
-}

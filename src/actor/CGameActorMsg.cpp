@@ -86,6 +86,9 @@ int64_t CGameActor::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
         case 37:
             if (const auto* record = RecordOf<SkillHitRecord>(p1)) OnSkillHit(*record);
             return 0;
+        case 38:
+            if (const auto* record = RecordOf<GroundSkillRecord>(p1)) OnGroundSkill(*record);
+            return 0;
         case 88:
             ShowNumber(p1, static_cast<uint32_t>(p2), static_cast<int>(p3));
             return 0;

@@ -358,9 +358,10 @@ void CNpc::Render(const Matrix& view) {
     }
     if (!visible) return;
     if (colorA == 255) DrawShadow(view, zoom);
-    // The layered NPC figures come with the character composer; until then
-    // they draw from their body sprite.
-    if (shown)
+    const int kind = GetRenderJob();
+    if (shown && kind >= 6017 && kind <= 6046)
+        DrawLayeredNpc(view, kind);
+    else if (shown)
         DrawSprite(view, IsMonsterJob(job));
     else
         UpdateScreenPos(view);

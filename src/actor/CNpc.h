@@ -8,6 +8,7 @@
 #include "actor/CGameActor.h"
 
 #include <cstdint>
+#include <string>
 
 class UIPcGage;
 class UIPlayerGage;
@@ -30,6 +31,11 @@ public:
     void SetBodyJob(int job) override;
 
     void UpdateMarkEffect();
+    // The mercenary kinds 6017..6046: body, head, weapon, glow and accessories.
+    void DrawLayeredNpc(const Matrix& view, int kind);
+    // The resource name (without extension) of layer 1..7 of a kind; empty
+    // when the kind has none.
+    static std::string LayeredNpcPart(int kind, int layer);
     // Message 34: the gauge over a companion or another NPC.
     void ShowGauge(int current, int maximum);
 
@@ -40,6 +46,10 @@ public:
     uint64_t markEffect = 0;  // the mark's message effect, by serial
     int16_t markKind = kNoMark;
     uint16_t markSub = 0;
+    // Kept from one layered draw to the next when a frame has no anchor.
+    int32_t layeredHeadX = 0, layeredHeadY = 0;
+    // Bit per layer that drew something in the last layered draw.
+    uint32_t layeredLayersDrawn = 0;
 
 protected:
     bool IsLayered() const;

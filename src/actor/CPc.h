@@ -99,6 +99,16 @@ public:
     void DrawLayers(const Matrix& view, int copyFlag, int copyMode);
     // The kind (0..8, 9 none) drawn at an order position 8..0.
     int GetLayerAtPosition(const CImfRes* imf, int position) const;
+    // The walk over the order positions, back to front: once the head has
+    // been seen, body and bottom headgear trade places with the middle
+    // headgear. Next gives the kind drawn and whether it waits for the head.
+    struct LayerRemap {
+        bool headSeen = false;
+        bool swapped = false;
+        int Next(int kind, bool& waitsForHead);
+    };
+    // The layer at an order position for a direction, action and motion.
+    static int LayerAtPosition(const CImfRes* imf, int direction, int action, int motion, int position);
     static bool IsWeaponAction(int action);
     // The motion of a layer; a fixed pose of the head for some riding jobs
     // (fixedAction, fixedFrame and fixedPose say which).

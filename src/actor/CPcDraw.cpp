@@ -53,7 +53,32 @@ bool SilhouetteMode(const CPc& pc) {
 bool CPc::IsWeaponAction(int action) { return (action >= 32 && action <= 39) || (action >= 80 && action <= 95); }
 
 int CPc::GetLayerAtPosition(const CImfRes* imf, int position) const {
-    const int direction = curAction - baseAction;
+    return LayerAtPosition(imf, curAction - baseAction, curAction, curMotion, position);
+}
+
+int CPc::LayerRemap::Next(int k, bool& waitsForHead) {
+    if (!headSeen) headSeen = k == kHead;
+    waitsForHead = false;
+    if (k == 0) {
+        if (headSeen) {
+            swapped = true;
+            waitsForHead = true;
+            return 4;
+        }
+    } else if (k == 2) {
+        if (swapped) return 0;
+        waitsForHead = true;
+        return 4;
+    } else if (k == 4) {
+        waitsForHead = true;
+        return 2;
+    } else if (k == 3) {
+        waitsForHead = true;
+    }
+    return k;
+}
+
+int CPc::LayerAtPosition(const CImfRes* imf, int direction, int curAction, int curMotion, int position) {
     if (direction < 0 || direction > 7 || position < 0 || position > 8) return 9;
     const int n = 8 - position;
     // Without the head style's order file: body priority 1, head priority 0.

@@ -86,8 +86,7 @@ void CPlayer::InitFromGameState() {
     SendMsg(this, 109, 164);
     CGameObject* kept = LaunchEffect(164);
     keptEffect = kept ? kept->serial : 0;
-    // Restoring the status visuals after a map change comes with those visuals.
-    if (!g_statusVisualsRestored) g_statusVisualsRestored = 1;
+    if (!g_statusVisualsRestored) RestoreStatusVisuals();
     markerEffect = 0;
 }
 

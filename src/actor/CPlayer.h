@@ -36,6 +36,10 @@ public:
     void OnStand() override {}
     void OnWalkStart() override {}
 
+    // After a map change: the visuals of the active statuses launched again,
+    // once per map entry (sets g_statusVisualsRestored).
+    void RestoreStatusVisuals();
+
     void UpdateMarkerEffect(bool show) { UpdateMarker(show); }
     // One pursuit step (once per tick).
     void PursueTarget();
@@ -63,6 +67,7 @@ public:
     uint64_t keptEffect = 0;
 
 private:
+    void RestoreBlindSight();
     void OnServerMove(const MoveRecord& record);
     void TurnToward(int x, int y);
     void PerformGroundSkill();

@@ -76,6 +76,11 @@ void CRenderObject::Render(const Matrix& view) {
 
 int CRenderObject::GetDirection(float a) { return GetDirectionOf(a, false); }
 
+void CRenderObject::SetMotionSpeed(float value) {
+    if (g_replayPlaying) value *= CReplayMgr::GetInstance().GetSpeedFactor();
+    if (value > 0.0f) motionSpeed = value;
+}
+
 void CRenderObject::SetScreenPos(float x, float y) {
     auto whole = [](float v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f)) : 0; };
     screenX = whole(x);

@@ -9,6 +9,7 @@
 #include <string>
 
 class CActRes;
+struct RPQuad;
 class CRes;
 class CSprRes;
 
@@ -102,6 +103,10 @@ public:
     void DrawFxOverlays(const LayerQuad& quad, const void* palette);
     void DrawTintQuads(const LayerQuad& quad, const void* palette, int red, int green, int blue);
     // One textured quad; palette 256 ARGB1555 words (null for true colour).
+    // The quad of one sprite layer, borrowed from the renderer and not yet
+    // queued; null without a renderer, an image or a texture.
+    static RPQuad* MakeSpriteQuad(const LayerQuad& quad, const void* palette, uint32_t flags, float extraX = 0.0f,
+                                  float extraY = 0.0f);
     void DrawSpriteBillboard(const LayerQuad& quad, const void* palette, uint32_t flags, float extraX, float extraY);
     void DrawSpriteBillboardMirrored(const LayerQuad& quad, const void* palette, uint32_t flags, float footX,
                                      float footY);
@@ -148,6 +153,8 @@ public:
     bool GetTargetPos(uint32_t gid, float out[3]) const;
     void SetSeqEndIn(uint32_t ms);
     void SetSeqStepTicks(uint8_t ticks) { seqStepTicks = ticks; }
+    // Values not above 0 are ignored; a replay's speed factor applies.
+    void SetMotionSpeed(float value);
     // motionSpeed = the delay of baseAction x factor (x the replay factor).
     void ScaleMotionSpeed(float factor);
     // The timed and the staged motions that ProcessMotion plays.

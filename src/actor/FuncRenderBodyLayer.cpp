@@ -264,36 +264,17 @@ void FuncRenderBodyLayer::Draw(const Matrix& view, int flag, int mode) {
     pc->DrawRobe(0, layerCount, Placement());
     imfRes = dynamic_cast<const CImfRes*>(CResMgr::GetInstance().GetByName(pc->imfName));
     pickBox = ScreenBox{static_cast<float>(renderer->width), static_cast<float>(renderer->height), 0.0f, 0.0f, footRhw};
-    bool headSeen = false, swapped = false;
+    CPc::LayerRemap remap;
     for (int position = 8; position >= 0; --position) {
-        int k = pc->GetLayerAtPosition(imfRes, position);
-        if (!headSeen) headSeen = k == CPc::kHead;
         bool filter = false;
-        if (k == 0) {
-            if (headSeen) {
-                swapped = true;
-                k = 4;
-                filter = true;
-            }
-        } else if (k == 2) {
-            if (swapped)
-                k = 0;
-            else {
-                k = 4;
-                filter = true;
-            }
-        } else if (k == 4) {
-            k = 2;
-            filter = true;
-        } else if (k < 0 || k > 8) {
+        const int k = remap.Next(pc->GetLayerAtPosition(imfRes, position), filter);
+        if (k < 0 || k > 8) {
             continue;
         } else if (k == 5 || k == 6 || k == 7) {
             if (!CPc::IsWeaponAction(pc->curAction)) continue;
             const int r = pc->GetRenderJob();
             if (k == 7 && (r == 4086 || r == 4087 || r == 4112)) continue;
             if ((k == 5 || k == 6) && pc->costumeFlag == 1) continue;
-        } else if (k == 3) {
-            filter = true;
         } else if (k == 8) {
             if (pc->robeIsHelm != 1) continue;
         }

@@ -321,9 +321,15 @@ void CRenderObject::DrawFxOverlays(const LayerQuad& quad, const void* palette) {
 
 void CRenderObject::DrawSpriteBillboard(const LayerQuad& quad, const void* palette, uint32_t flags, float extraX,
                                         float extraY) {
+    if (RPQuad* rp = MakeSpriteQuad(quad, palette, flags, extraX, extraY))
+        g_renderer->AddRP(rp, flags | static_cast<uint32_t>(renderFlags));
+}
+
+RPQuad* CRenderObject::MakeSpriteQuad(const LayerQuad& quad, const void* palette, uint32_t flags, float extraX,
+                                      float extraY) {
     CRenderer* renderer = g_renderer;
     const CSprImage* image = quad.image;
-    if (!renderer || !image) return;
+    if (!renderer || !image) return nullptr;
     CTexture* texture = nullptr;
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
     if (image->texture) {
@@ -334,7 +340,7 @@ void CRenderObject::DrawSpriteBillboard(const LayerQuad& quad, const void* palet
         SprCell cell;
         texture = renderer->GetSprTexture(image, palette, &cell);
         if (!texture) texture = renderer->AddSprTexture(image, palette, &cell);
-        if (!texture) return;
+        if (!texture) return nullptr;
         u0 = cell.u0;
         v0 = cell.v0;
         u1 = cell.u1;
@@ -380,7 +386,7 @@ void CRenderObject::DrawSpriteBillboard(const LayerQuad& quad, const void* palet
     rp->srcBlend = 5;
     rp->destBlend = flags == kSpriteBlendAdditive ? 2 : 6;
     rp->alphaTestPass = 1;
-    renderer->AddRP(rp, flags | static_cast<uint32_t>(renderFlags));
+    return rp;
 }
 
 void CRenderObject::DrawSpriteBillboardMirrored(const LayerQuad& quad, const void* palette, uint32_t flags,

@@ -37,7 +37,7 @@ struct ClientInfo {
     int nameBalloonFontSize = 12;
     uint8_t loginBackgroundVariant = 0;
     // Weather of maps from etcinfo.txt: (map, weather), both lower-cased;
-    // the world takes them when it is built.
+    // the map weather applies them at each map set-up.
     std::vector<std::pair<std::string, std::string>> weather;
     // Names that depend on the server type.
     std::string launcherName;

@@ -4,6 +4,7 @@
 #include "app/SetupSettings.h"
 #include "foundation/CTimeScheduler.h"
 #include "foundation/NMessageMgr.h"
+#include "gamestate/CMapPropertyMgr.h"
 #include "network/CReassemblyPacketMgr.h"
 #include "script/CChampionMonsterMgr.h"
 #include "script/CClanInfoMgr.h"
@@ -43,7 +44,7 @@ std::vector<CreationStep> BuiltInSteps() {
         step("CChampionMonsterMgr", false,
              [] { return CreateAndLoad<CChampionMonsterMgr>("ChampionMonster file Init"); },
              CChampionMonsterMgr::DestroyInstance),
-        step("CMapPropertyMgr", true),
+        step("CMapPropertyMgr", true, CMapPropertyMgr::CreateInstance, CMapPropertyMgr::Destroy),
         // The game state's map information is made and loaded by CGameState::Init.
         step("MapInformation", false),
         step("CTadexSystemMgr", true),

@@ -9,6 +9,8 @@
 struct ActiveStatus {
     int32_t id = 0;
     std::vector<int32_t> values;  // the further numbers of the status notice
+    // The status value: the record's third word (0 when the notice had none).
+    int32_t Value() const { return values.size() > 1 ? values[1] : 0; }
 };
 
 using ActiveStatusList = std::vector<ActiveStatus>;

@@ -1,5 +1,6 @@
 #include "gamestate/GameStateHost.h"
 
+#include "gamestate/CMapPropertyMgr.h"
 #include "network/CConnection.h"
 
 namespace tal {
@@ -17,7 +18,9 @@ void GameStateHost::DestroyBarterMarketItemMgrs() {}
 // No tip-box pages exist until the common windows install their host.
 bool GameStateHost::CreateTipBoxPages() { return false; }
 void GameStateHost::DestroyTipBoxPages() {}
-void GameStateHost::ClearMapProperties() {}
+void GameStateHost::ClearMapProperties() {
+    if (CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance()) properties->Clear();
+}
 bool GameStateHost::IsGameModeRunning() { return false; }
 void GameStateHost::DropPartyMark(uint32_t) {}
 int GameStateHost::GetServiceType() { return 0; }
@@ -25,7 +28,9 @@ int GameStateHost::GetServerType() { return 0; }
 std::string GameStateHost::GetServerKindWord() { return {}; }
 std::string GameStateHost::LocalizePath(const std::string& path) { return path; }
 void GameStateHost::LoadMannerWords(const std::string&) {}
-void GameStateHost::SetMapProperty(int, int, int) {}
+void GameStateHost::SetMapProperty(int row, int column, int value) {
+    if (CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance()) properties->SetProperty(row, column, value);
+}
 void GameStateHost::LoadPartyBookingMapList(CLuaMgr&) {}
 void GameStateHost::LoadNavigationData(CLuaMgr&) {}
 void GameStateHost::LoadWorldViewData(CLuaMgr&) {}
@@ -47,7 +52,10 @@ uint32_t GameStateHost::GetPlayerActorId() { return 0; }
 bool GameStateHost::IsAdminAccount(uint32_t) { return false; }
 CGameActor* GameStateHost::GetActorByAID(uint32_t) { return nullptr; }
 int32_t GameStateHost::GetMapKindFlag(int) { return 0; }
-const int32_t* GameStateHost::GetMapProperty(int, int) { return nullptr; }
+const int32_t* GameStateHost::GetMapProperty(int mapKey, int propertyKey) {
+    const CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance();
+    return properties ? properties->GetProperty(mapKey, propertyKey) : nullptr;
+}
 void GameStateHost::ReapplyBasicInfoLayout() {}
 bool GameStateHost::IsEffectObjectId(int) { return false; }
 void GameStateHost::LaunchEffectObject(int, CGameActor*, CGameActor*) {}

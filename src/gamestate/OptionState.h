@@ -52,4 +52,6 @@ struct OptionBlock {
     uint8_t equipCompare = 0;
     // Frame windows snap to each other's edges while set (a chat command flips it).
     uint8_t windowSnapping = 1;
+    // The weather words of maps (snow, petals, fireworks) are shown.
+    uint8_t mapWeatherEffects = 1;
 };

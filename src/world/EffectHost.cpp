@@ -23,6 +23,12 @@ void EffectHost::InitTalEffect(CGameObject*, CGameObject*, int, float, float, fl
 void EffectHost::SetForceRender(CGameObject*, bool) {}
 void EffectHost::SetTalEffectPosition(CGameObject*, const float*) {}
 int EffectHost::GetLifeTime(int) { return 100; }
+int EffectHost::GetEffectLifeTime(CGameObject*) { return 0; }
+int EffectHost::GetEffectElapsed(CGameObject*) { return 0; }
+void EffectHost::SetEffectLifeTime(CGameObject*, int) {}
+void EffectHost::SetColourOverride(CGameObject*, int, int, int) {}
+void EffectHost::DeleteIfFinished(CEffect*) {}
+void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 

@@ -8,6 +8,7 @@
 
 class CEffect;
 class CGameObject;
+struct RPQuad;
 
 namespace tal {
 
@@ -55,6 +56,18 @@ public:
     // The lifetime in frames of an effect id (the per-id table of the skill
     // effects); until they exist every effect lives 100 frames.
     virtual int GetLifeTime(int effectId);
+    // A launched skill-effect object's own lifetime and elapsed frames (0
+    // without the skill effects), and its lifetime changed.
+    virtual int GetEffectLifeTime(CGameObject* effect);
+    virtual int GetEffectElapsed(CGameObject* effect);
+    virtual void SetEffectLifeTime(CGameObject* effect, int frames);
+    // Red, green and blue drawn instead of the effect's own; -1 keeps one.
+    virtual void SetColourOverride(CGameObject* effect, int red, int green, int blue);
+    // An effect-manager effect queued for deletion once it no longer lives.
+    virtual void DeleteIfFinished(CEffect* effect);
+    // The effect hands its render primitives to the callback instead of
+    // the screen (a window that shows it); until the effects exist, nothing.
+    virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive));
 };
 
 // Null restores the base.

@@ -4,6 +4,7 @@
 // world it is given and records what it is asked; the effect host makes
 // recording effect objects. Both install themselves while they exist.
 #include "resource/C3dAttr.h"
+#include "effect/object/CEffectMgr.h"
 #include "world/CGameObject.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
@@ -11,7 +12,9 @@
 
 #include <cmath>
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,6 +104,13 @@ public:
     void AddPickupRequest(uint32_t itemId) override { pickups.insert(itemId); }
     int GetSkillAttackRange(int skillId, int) override { return skillRanges.count(skillId) ? skillRanges[skillId] : 1; }
     void SendToServer(const uint8_t* bytes, int length) override { sent.emplace_back(bytes, bytes + length); }
+    struct Dummy {
+        float at[3];
+        int id, duration, value;
+    };
+    void LaunchDummyEffect(const float at[3], int id, int duration, int value) override {
+        dummies.push_back({{at[0], at[1], at[2]}, id, duration, value});
+    }
 
     std::vector<int64_t> MessagesOf(int64_t msg) const {
         std::vector<int64_t> firsts;
@@ -125,6 +135,7 @@ public:
     std::set<uint32_t> pickups;
     std::map<int, int> skillRanges;
     std::vector<std::vector<uint8_t>> sent;
+    std::vector<Dummy> dummies;
     int followResets = 0;
     int heldCleared = 0;
     int corpses = 0;
@@ -155,6 +166,9 @@ public:
     const CGameObject* owner = nullptr;
     float offset[3] = {};
     bool forceRender = false;
+    int lifeTime = 0;
+    int elapsed = 0;
+    int colour[3] = {-1, -1, -1};
     std::vector<Message> received;
 
 private:
@@ -166,13 +180,65 @@ public:
     FakeEffectHost() { tal::SetEffectHost(this); }
     ~FakeEffectHost() override { tal::SetEffectHost(nullptr); }
 
+    // One launch through the effect manager, as it was asked.
+    struct ManagerCall {
+        uint32_t owner;
+        int id;
+        float at[3];
+        uint32_t target;
+        int parameter;
+        bool reuse;
+    };
+
     bool IsRegistered(int id) override { return registered.count(id) != 0; }
-    CEffect* LaunchEffect(uint32_t owner, int id, const float*, uint32_t, int, bool) override {
+    // Ids in managerMakes give an effect (kept by the host), the others none.
+    CEffect* LaunchEffect(uint32_t owner, int id, const float* at, uint32_t target, int parameter,
+                          bool reuse) override {
         managerLaunches.push_back({owner, id});
-        return nullptr;
+        ManagerCall call{owner, id, {}, target, parameter, reuse};
+        if (at) std::copy(at, at + 3, call.at);
+        managerCalls.push_back(call);
+        if (!managerMakes.count(id)) return nullptr;
+        managerEffects.push_back(std::make_unique<CEffect>());
+        ownerEffects[{owner, id}] = managerEffects.back().get();
+        return managerEffects.back().get();
+    }
+    CEffect* FindOwnerEffect(uint32_t owner, int id) override {
+        auto it = ownerEffects.find({owner, id});
+        return it == ownerEffects.end() ? nullptr : it->second;
+    }
+    bool HasOwnerEffect(uint32_t owner, int id) override { return FindOwnerEffect(owner, id) != nullptr; }
+    void DeleteIfFinished(CEffect* effect) override { finishedChecks.push_back(effect); }
+    int GetLifeTime(int id) override {
+        auto it = lifetimes.find(id);
+        return it == lifetimes.end() ? 100 : it->second;
+    }
+    int GetEffectLifeTime(CGameObject* effect) override { return static_cast<RecordingEffect*>(effect)->lifeTime; }
+    int GetEffectElapsed(CGameObject* effect) override { return static_cast<RecordingEffect*>(effect)->elapsed; }
+    void SetEffectLifeTime(CGameObject* effect, int frames) override {
+        static_cast<RecordingEffect*>(effect)->lifeTime = frames;
+    }
+    void SetColourOverride(CGameObject* effect, int r, int g, int b) override {
+        auto* e = static_cast<RecordingEffect*>(effect);
+        e->colour[0] = r;
+        e->colour[1] = g;
+        e->colour[2] = b;
+    }
+    int MadeCount(int id) const {
+        int n = 0;
+        for (const RecordingEffect* e : made) n += e->effectId == id;
+        return n;
+    }
+    int ManagerCount(int id) const {
+        int n = 0;
+        for (const ManagerCall& c : managerCalls) n += c.id == id;
+        return n;
     }
     void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
     void ClearAll() override { ++clears; }
+    void DeleteEffect(CEffect*, bool) override { ++deletedManagerEffects; }
+    void SetBall(CEffect* effect, int kind, int index) override { ballSets.push_back({effect, kind, index}); }
+    void MoveFirstBall(CEffect* effect, int index) override { firstBallMoves.push_back({effect, index}); }
     CGameObject* MakeTalEffect(int id) override {
         if (refuse) return nullptr;
         auto* effect = new RecordingEffect(id, &deaths);
@@ -189,10 +255,23 @@ public:
     void SetForceRender(CGameObject* effect, bool on) override { static_cast<RecordingEffect*>(effect)->forceRender = on; }
 
     std::set<int> registered;
+    std::set<int> managerMakes;
+    std::map<int, int> lifetimes;
     std::vector<std::pair<uint32_t, int>> managerLaunches;
+    std::vector<ManagerCall> managerCalls;
+    std::vector<std::unique_ptr<CEffect>> managerEffects;
+    std::map<std::pair<uint32_t, int>, CEffect*> ownerEffects;
+    std::vector<CEffect*> finishedChecks;
     std::vector<std::pair<uint32_t, int>> stops;
     std::vector<RecordingEffect*> made;  // owned by the world
     std::vector<int> deaths;
+    struct BallSet {
+        CEffect* effect;
+        int kind, index;
+    };
+    std::vector<BallSet> ballSets;
+    std::vector<std::pair<CEffect*, int>> firstBallMoves;
+    int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;
 };

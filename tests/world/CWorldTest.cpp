@@ -111,9 +111,13 @@ TEST_F(WorldTest, ABusySkillUnitIsRemovedAtTheFirstIdleTick) {
     world.OnProcess();
     EXPECT_EQ(world.GetSkillByAID(70), skill) << "still busy";
     skill->delayedMsgs.clear();
+    const uint64_t serial = skill->serial;
     world.OnProcess();
     EXPECT_EQ(world.GetSkillByAID(70), nullptr);
-    EXPECT_TRUE(world.objects.empty());
+    EXPECT_EQ(world.FindBySerial(serial), nullptr);
+    // Only the unit's own looping effect is left, told that its owner went.
+    for (CGameObject* left : world.objects)
+        EXPECT_EQ(static_cast<tal::test::RecordingEffect*>(left)->Count(24), 1);
     EXPECT_TRUE(world.pendingSkillIds.empty());
     EXPECT_FALSE(world.RemoveSkillByAID(70));
 }

@@ -284,3 +284,5 @@ extern float SpriteScaleReference;
 extern float HorizontalSizeFactor;
 extern float VerticalSizeFactor;
 extern float BaseSizeFactor;  // 0.16 at start
+// The divisor of projected sizes into sprite scales (1.34 at start).
+extern float SpriteSizeDivisor;

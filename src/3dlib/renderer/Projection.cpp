@@ -6,6 +6,7 @@ float SpriteScaleReference = 0.0f;
 float HorizontalSizeFactor = 0.0f;
 float VerticalSizeFactor = 0.0f;
 float BaseSizeFactor = 0.16f;
+float SpriteSizeDivisor = 1.34f;
 
 namespace {
 

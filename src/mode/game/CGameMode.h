@@ -63,11 +63,18 @@ public:
     void AddWorldObject(CGameObject* object) override;
     CGameObject* MakePlayer() override;
     CGameObject* MakeEffectMaker() override;
+    void LaunchDummyEffect(const float position[3], int effectId, int duration, int value) override;
     CGameObject* MakeSoundMaker() override;
     CGameObject* AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
                            int action, int motion, float angle) override;
     void LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) override;
     void LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) override;
+    // The hit spark at a world point (red or white), and the rising digits
+    // of a value (clamped to 0..9999) in a colour.
+    void AddBlowEffect(const float at[3], bool red);
+    void AddNumberEffect(int value, const float at[3], uint32_t colour);
+    // An arrow to a fixed point.
+    void LaunchArrowEffect2(const float start[3], const float destination[3], float delay);
     void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
                   float volume) override;
     void ShowLoadProgress(int percent) override;

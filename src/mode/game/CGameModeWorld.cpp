@@ -2,10 +2,17 @@
 // name and extents, cell conversions, actor names and cells, the objects it
 // makes for the world, and map set-up and exit.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CArrowEffect.h"
+#include "actor/CBlowEffect.h"
+#include "actor/CDummyEffectLauncher.h"
+#include "actor/CEffectMaker.h"
 #include "actor/CGameActor.h"
+#include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
 #include "actor/CSignBoardMgr.h"
+#include "actor/CSoundMaker.h"
+#include "actor/UIRenderTargetWnd.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -13,6 +20,7 @@
 #include "world/CPathFinder.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
+#include "world/MapWeather.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +33,7 @@ const C3dAttr* GridOf(const CWorld* world) { return world && world->attr && worl
 
 CGameMode::CGameMode(CConnection& connection) : view(std::make_unique<CView>()), connection_(connection) {
     tal::SetWorldHost(this);
+    UIRenderTargetWnd::Register();
 }
 
 CGameMode::~CGameMode() {
@@ -39,10 +48,14 @@ void CGameMode::EnterWorld() {
     world->gameMode = this;
     view->Reset();
     view->world = world;
+    g_statusVisualsRestored = 0;
     world->LoadWorld();
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);
     GetPathFinder().SetAttr(world->attr);
+    // The last map's weather runs out by itself; this map's starts on the player.
+    GetMapWeather().ForgetEffect();
+    GetMapWeather().ApplyForMap(GetMapName());
     MakeGroundCursor();
     if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
 }
@@ -185,16 +198,74 @@ CGameObject* CGameMode::MakePlayer() {
     return player;
 }
 
-// The map's effect makers, sound makers, corpses and projectiles come with
-// the small objects of the map, and sounds with the sound manager; until then
-// a map makes, launches and plays none of them.
-CGameObject* CGameMode::MakeEffectMaker() { return nullptr; }
-CGameObject* CGameMode::MakeSoundMaker() { return nullptr; }
-CGameObject* CGameMode::AddCorpse(float, float, float, const std::string&, const std::string&, int, int, float) {
-    return nullptr;
+CGameObject* CGameMode::MakeEffectMaker() { return new CEffectMaker; }
+
+void CGameMode::LaunchDummyEffect(const float position[3], int effectId, int duration, int value) {
+    auto* launcher = new CDummyEffectLauncher;
+    launcher->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(position), effectId, duration, value);
+    AddWorldObject(launcher);
 }
-void CGameMode::LaunchArrowEffect(const float*, uint32_t, float, int) {}
-void CGameMode::LaunchMandraAttackEffect(uint32_t, int, float) {}
+
+void CGameMode::LaunchArrowEffect(const float start[3], uint32_t targetGid, float delay, int job) {
+    if (targetGid == 0 || !world) return;
+    auto* arrow = new CArrowEffect;
+    AddWorldObject(arrow);
+    arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(start), targetGid, reinterpret_cast<intptr_t>(&delay),
+                   job);
+}
+
+void CGameMode::LaunchArrowEffect2(const float start[3], const float destination[3], float delay) {
+    if (!world) return;
+    auto* arrow = new CArrowEffect;
+    AddWorldObject(arrow);
+    arrow->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(start), reinterpret_cast<intptr_t>(destination),
+                   reinterpret_cast<intptr_t>(&delay));
+}
+
+void CGameMode::LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) {
+    if (!world) return;
+    auto* attack = new CMandraAttackEffect;
+    AddWorldObject(attack);
+    attack->SendMsg(nullptr, 14, targetGid, reinterpret_cast<intptr_t>(&delay), job);
+}
+
+CGameObject* CGameMode::MakeSoundMaker() { return new CSoundMaker; }
+
+CGameObject* CGameMode::AddCorpse(float x, float y, float z, const std::string& actName, const std::string& sprName,
+                                  int action, int motion, float angle) {
+    if (!world) return nullptr;
+    auto* corpse = new CCorpse;
+    corpse->pos[0] = x;
+    corpse->pos[1] = y;
+    corpse->pos[2] = z;
+    corpse->SetActName(actName);
+    corpse->SetSprName(sprName);
+    corpse->baseAction = action;
+    corpse->curMotion = motion;
+    corpse->angle = angle;
+    world->AddObject(corpse);
+    return corpse;
+}
+
+void CGameMode::AddBlowEffect(const float at[3], bool red) {
+    if (!world) return;
+    auto* spark = new CBlowEffect;
+    spark->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(at), red ? 1 : 0);
+    world->AddObject(spark);
+}
+
+void CGameMode::AddNumberEffect(int value, const float at[3], uint32_t colour) {
+    if (!world) return;
+    int v = std::clamp(value, 0, 9999);
+    const int digits = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    for (int i = 0; i < digits; ++i, v /= 10) {
+        auto* digit = new CNumEffect;
+        digit->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(at), v % 10, 4 * (digits - 1) - 8 * i);
+        digit->SetColorWord(colour);
+        digit->SendMsg(nullptr, 22);
+        world->AddObject(digit);
+    }
+}
 void CGameMode::PlayWave(const std::string&, float, float, float, float, float, float) {}
 
 void CGameMode::ShowLoadProgress(int percent) {

@@ -2,7 +2,13 @@
 // cell conversions, the table of actor cells, the ground cursor.
 #include "3dlib/C3dModelRes.h"
 #include "SampleMap.h"
+#include "actor/CArrowEffect.h"
+#include "actor/CBlowEffect.h"
+#include "actor/CDummyEffectLauncher.h"
+#include "actor/CEffectMaker.h"
+#include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
+#include "actor/CSoundMaker.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
@@ -111,6 +117,63 @@ TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
     EXPECT_EQ(mode.world, nullptr);
     EXPECT_EQ(GetPathFinder().attr, nullptr);
     mode.ShowGroundCursor(0, 0, false);  // nothing to show on: no effect
+}
+
+TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
+    // Without a world nothing is made.
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    mode.AddNumberEffect(5, at, 0xFFFFFFFF);
+    mode.LaunchArrowEffect(at, 9, 0.0f, 0);
+    EXPECT_EQ(mode.AddCorpse(0, 0, 0, "", "", 0, 0, 0), nullptr);
+
+    C3dAttr grid;
+    grid.SetSize(10, 10);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    mode.AddNumberEffect(12345, at, 0xFF00FF00);
+    ASSERT_EQ(world.objects.size(), 4u) << "shown as 9999";
+    std::vector<int> digits, offsets;
+    for (CGameObject* object : world.objects) {
+        auto* digit = dynamic_cast<CNumEffect*>(object);
+        ASSERT_NE(digit, nullptr);
+        digits.push_back(digit->curMotion);
+        offsets.push_back(digit->offsetX);
+        EXPECT_EQ(digit->GetColorWord(), 0xFF00FF00u);
+    }
+    EXPECT_EQ(digits, (std::vector<int>{9, 9, 9, 9}));
+    EXPECT_EQ(offsets, (std::vector<int>{12, 4, -4, -12}));
+    world.ClearObjects();
+    mode.AddNumberEffect(0, at, 0);
+    EXPECT_EQ(world.objects.size(), 1u);
+    mode.AddNumberEffect(-40, at, 0);
+    EXPECT_EQ(world.objects.size(), 2u) << "negative values show 0";
+    world.ClearObjects();
+
+    mode.LaunchArrowEffect(at, 0, 0.0f, 0);
+    EXPECT_TRUE(world.objects.empty()) << "no target, no arrow";
+    mode.LaunchArrowEffect(at, 9, 2.0f, 1664);
+    mode.LaunchArrowEffect2(at, at, 0.0f);
+    mode.LaunchMandraAttackEffect(9, 1068, 0.0f);
+    mode.LaunchDummyEffect(at, 30, 0, 0);
+    mode.AddBlowEffect(at, true);
+    ASSERT_EQ(world.objects.size(), 5u);
+    auto it = world.objects.begin();
+    EXPECT_FLOAT_EQ(dynamic_cast<CArrowEffect*>(*it)->startDelay, 2.0f);
+    EXPECT_NE(dynamic_cast<CArrowEffect*>(*++it), nullptr);
+    EXPECT_NE(dynamic_cast<CMandraAttackEffect*>(*++it), nullptr);
+    EXPECT_EQ(dynamic_cast<CDummyEffectLauncher*>(*++it)->duration, 300);
+    EXPECT_EQ(dynamic_cast<CBlowEffect*>(*++it)->GetColorWord(), 0xFFFF0000u);
+
+    CGameObject* corpse = mode.AddCorpse(4, 5, 6, "", "", 16, 2, 90.0f);
+    ASSERT_NE(dynamic_cast<CCorpse*>(corpse), nullptr);
+    EXPECT_EQ(dynamic_cast<CCorpse*>(corpse)->baseAction, 16);
+    std::unique_ptr<CGameObject> maker(mode.MakeEffectMaker()), sound(mode.MakeSoundMaker());
+    EXPECT_NE(dynamic_cast<CEffectMaker*>(maker.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CSoundMaker*>(sound.get()), nullptr);
+    world.ClearObjects();
+    mode.world = nullptr;
+    world.attr = nullptr;
 }
 
 }  // namespace
