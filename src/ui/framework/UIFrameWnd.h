@@ -34,6 +34,27 @@ public:
     // second is -1 (as unsigned) for a band without a second colour.
     static void GetMoneyColor(int64_t amount, uint32_t& main, uint32_t& second);
 
+    // ---- Chrome: tiled from the interface pictures into the canvas ----------------
+    // Widths and heights of 0 mean the window's. Each returns its middle tile's height.
+    int DrawTitleBar(bool systemMark, const char* title, int w = 0);
+    int DrawButtonBar(int variant, int w, int rows);
+    void DrawBody(int top, int w, const char* bitmapName);
+    void DrawSysBox(int bx, int by, int w, int h);
+    // prefix null: the standard pieces; w or h of 0 or less: the window's.
+    void DrawSysBoxEx(const char* prefix, int bx, int by, int w, int h, bool tiled);
+    void DrawSysBoxFilled(const char* prefix, int bx, int by, int w, int h, uint32_t colour, bool useColour);
+    void DrawComparisonSysBox(int bx, int by, int w, int h);
+    void DrawItemWinFrame();
+    void DrawItemWinFrameNoBar();
+    void DrawItemWinMid(int bx, int by);
+    // entries: a list of 16-byte entries; answers the second line's y, 0 for none.
+    int DrawItemWinSlotRow(size_t entries, int row);
+    void FillItemWinPanel(int bx, int by);
+    void DrawTabStrip(int selected);
+    void DrawSingleTab();
+    void MakeTextureTitleBar(bool systemMark, const char* title, bool withTitle);
+    void ClearToColorKey();
+
     int32_t pressX = 0;
     int32_t pressY = 0;
     int32_t dragOriginX = 0;
