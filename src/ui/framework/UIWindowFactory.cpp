@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 using tal::ui::GetWindowIdRow;
@@ -111,7 +112,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         UIWndInfo* info = record();
         if (!info) return;
         window->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(info));
-        if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) placeholder->ApplyLayout(*info);
+        if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) PlaceFromRecord(placeholder, row.layout, *info);
     };
     auto bothPaths = [&](UIWindow* window) {
         if ((row.notes & tal::ui::kSetsShow) && record()) record()->show = 1;
@@ -172,6 +173,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         ShowWindowById(36, GetWndInfo("SHORTCUTWNDINFO").show);
         ShowWindowById(15, 0);
         if (GetWndInfo("MESSENGERGROUPWNDINFO").show) MakeWindow(69);
+        if (!GetGameState().m_achievements.tracked.empty()) MakeWindow(271);
         if (m_macroReporterOpen == 1) MakeWindow(286);
         return basic;
     }
@@ -251,7 +253,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
             AddWindow(sub);
             UIWndInfo& info = GetWndInfo(prefix);
             sub->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&info));
-            if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(sub)) placeholder->ApplyLayout(info);
+            if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(sub)) PlaceFromRecord(placeholder, prefix, info);
         }
         sub->SetShow(1);
         return sub;
@@ -430,6 +432,18 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     UIWindow* window = buildDefault();
     if (id == 286) m_macroReporterOpen = 1;
     return bothPaths(window);
+}
+
+void UIWindowMgr::PlaceFromRecord(UIPlaceholderWnd* window, const char* kind, UIWndInfo& info) {
+    // A stand-in checks the record as its window would: a stored place that
+    // does not fit this screen gives way to the kind's default. A record that
+    // holds no size yet (no layout read) leaves the table's place.
+    if (info.width <= 0 && info.height <= 0) return;
+    if (std::strcmp(kind, "NAVIGATIONWNDINFO") == 0)
+        info.ClampNavigation(m_screenWidth, m_screenHeight);
+    else
+        info.Validate(kind, m_screenWidth, m_screenHeight);
+    window->ApplyLayout(info);
 }
 
 UIWindowMgr::Point UIWindowMgr::KeypadPlace(int rx, int ry) {

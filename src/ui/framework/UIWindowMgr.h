@@ -24,6 +24,7 @@
 
 class CBitmapRes;
 class CDCBitmap;
+class UIPlaceholderWnd;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 class UIWindow;
 
@@ -230,6 +231,17 @@ public:
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
+    // ---- The saved layout (settings store) -------------------------------------------------
+    // Every record its default, once per process (no layout stored yet).
+    void SetDefaultLayout();
+    void LoadLayout();
+    void SaveLayout();
+    // The 36 shortcut slots of a character (its slot number on the account).
+    void LoadShortcutItems(int charSlot);
+    void SaveShortcutItems(int charSlot);
+    void LoadSkillUseLevels(int charSlot);
+    static std::string ShortcutSubkey(const std::string& serverName);
+
     // Every window's destructor tells the manager, which forgets it wherever
     // it is still named, so that no freed window is reached through a
     // reference or matched by a later window at the same address.
@@ -274,6 +286,13 @@ public:
     int m_shortcutShow = 1;
     int m_show46 = 0;
     int m_show276 = 0;
+    // The chat window's stuck-on flag and the two sub-chat windows' open flags.
+    uint8_t m_chatWndStickOn = 0;
+    uint8_t m_onStSubChat = 0;
+    uint8_t m_onBtSubChat = 0;
+    // Where the memorial dungeon window was left (-1: not yet).
+    int32_t m_memorialWndX = -1;
+    int32_t m_memorialWndY = -1;
     // Window 286 (the macro reporter) reopens at the next start of play while set.
     int16_t m_macroReporterOpen = 0;
 
@@ -299,6 +318,7 @@ private:
     void ResortByLayer();
     UIWindow* BuildWindow(int id);
     UIWindow* MakeWindowFromLua(int id);
+    void PlaceFromRecord(UIPlaceholderWnd* window, const char* kind, UIWndInfo& info);
     static Point KeypadPlace(int rx, int ry);
     int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
     UIWindow* FinishMake(int id, UIWindow* window);
@@ -330,6 +350,7 @@ private:
     std::deque<std::string> m_whisperOrder;  // oldest first
     std::list<UIWindow*> m_hiddenWindowList;
     std::map<std::string, UIWndInfo> m_layout;
+    bool m_defaultLayoutDone = false;
     std::vector<UIWindow*> m_modelessBoxes;
     std::array<std::array<int, kFlagCount>, kWindowIdCount> m_wndFlags{};
     std::map<int, LastGeometry> m_lastGeometryMap;

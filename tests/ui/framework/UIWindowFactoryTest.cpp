@@ -131,9 +131,9 @@ TEST_F(UIWindowFactoryTest, InstalledClassesReplaceThePlaceholderAndGetTheirReco
     ASSERT_NE(inventory, nullptr);
     EXPECT_EQ(inventory->record, &mgr().GetWndInfo("ITEMWNDINFO"));
     // A placeholder takes the place and size the record holds.
-    mgr().GetWndInfo("EQUIPWNDINFO") = {30, 40, 300, 180, 0, {}};
+    mgr().GetWndInfo("EQUIPWNDINFO") = {30, 40, 280, 187, 0, {187}};
     UIWindow* equip = mgr().MakeWindow(10);
-    EXPECT_EQ(std::make_tuple(equip->x, equip->y, equip->width, equip->height), std::make_tuple(30, 40, 300, 180));
+    EXPECT_EQ(std::make_tuple(equip->x, equip->y, equip->width, equip->height), std::make_tuple(30, 40, 280, 187));
 }
 
 TEST_F(UIWindowFactoryTest, StartOfPlayOpensTheMenuIconAndTheSavedWindows) {
