@@ -87,6 +87,35 @@ void WriteChromeFixtures(const TempDir& dir, const std::string& root) {
     dir.Write(base + "colorchip.bmp", WriteBmp24(24, 8, chip));
 }
 
+namespace {
+
+std::vector<uint32_t> Framed(int w, int h, uint32_t rgb) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h), 0xFF000000u | rgb);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) px[static_cast<size_t>(y * w + x)] = 0xFF101010;
+    return px;
+}
+
+}  // namespace
+
+void WriteLoginFixtures(const TempDir& dir, bool withGrade, int gradeW, int gradeH) {
+    const std::string base = std::string("data/texture/") + kUiDiskFolder;
+    // "배경" and "테입" in UTF-8, as the names lie on disk.
+    const std::string tile = "T_\xEB\xB0\xB0\xEA\xB2\xBD", tape = "T_\xED\x85\x8C\xEC\x9E\x85";
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            const uint32_t rgb = static_cast<uint32_t>(0x20 + 0x30 * c) << 16 | static_cast<uint32_t>(0x30 + 0x40 * r) << 8 | 0x60;
+            dir.Write(base + tile + std::to_string(r) + "-" + std::to_string(c) + ".bmp", WriteBmp24(16, 16, Framed(16, 16, rgb)));
+        }
+    for (int k = 1; k <= 4; ++k)
+        dir.Write(base + tape + std::to_string(k) + ".tga", WriteTga(32, 8, Framed(32, 8, 0xE0C040 - 0x200000 * (k - 1)), 32, false));
+    for (int k = 1; k <= 4; ++k)
+        dir.Write(base + "T_R" + std::to_string(k) + ".tga", WriteTga(16, 16, Framed(16, 16, 0x40A0E0 - 0x002020 * k), 32, false));
+    dir.Write(base + "T_RatingLabel.tga", WriteTga(16, 8, Framed(16, 8, 0xF0F0F0), 32, false));
+    if (withGrade) dir.Write(base + "T_GameGrade.tga", WriteTga(gradeW, gradeH, Framed(gradeW, gradeH, 0xC02020), 32, false));
+}
+
 bool WriteZip(const std::string& diskPath, const std::vector<ZipEntrySpec>& entries) {
     int error = 0;
     zip_t* zip = zip_open(diskPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -35,6 +35,12 @@ void WriteChromeFixtures(const TempDir& dir, const std::string& root = {});
 // One picture of w x h in a tile's pattern.
 std::vector<uint8_t> TileBmp(int w, int h, uint32_t rgb);
 
+// The login background's pictures: twelve tiles of the 4 x 3 grid, four
+// tape strips, four block strips, the rating label and, unless withoutGrade,
+// a game-grade mark of gradeW x gradeH. Each picture one flat colour with a
+// one-pixel dark frame.
+void WriteLoginFixtures(const TempDir& dir, bool withGrade, int gradeW = 120, int gradeH = 60);
+
 struct ZipEntrySpec {
     std::string name;
     std::string bytes;

@@ -231,6 +231,28 @@ public:
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
+    // ---- The login screen's background --------------------------------------------------------
+    // The pieces' places as the player dragged them; they last the whole run.
+    struct LoginBackground {
+        int16_t stripX = 0, stripY = 0;  // the strip block
+        int16_t spareX = 0, spareY = 0;
+        int16_t tapeY = 0;    // the tape row's offset
+        int16_t tapeTop = 0;  // its top edge as last drawn
+        int16_t labelX = 0, labelY = 0;
+        int16_t spare2X = 0, spare2Y = 0;
+        uint8_t selected = 0;  // 0 none, 1..5
+        int32_t gradeW = 203, gradeH = 115;
+        int32_t gradeX = 0, gradeY = 0;  // 0: not placed yet
+    };
+    void DrawLoginBackground();
+    void DrawMaskText();
+    // The piece under a left press (later tests win); true when one is hit.
+    bool PickLoginPiece(int mx, int my);
+    void DragLoginPiece(int dx, int dy);
+    const LoginBackground& GetLoginBackground() const { return m_loginBg; }
+    // The service's option that picks the second tile set and the spare piece.
+    int m_loginServiceOption = 0;
+
     // ---- The saved layout (settings store) -------------------------------------------------
     // Every record its default, once per process (no layout stored yet).
     void SetDefaultLayout();
@@ -350,6 +372,8 @@ private:
     std::deque<std::string> m_whisperOrder;  // oldest first
     std::list<UIWindow*> m_hiddenWindowList;
     std::map<std::string, UIWndInfo> m_layout;
+    void InitLoginBackground();
+    LoginBackground m_loginBg;
     bool m_defaultLayoutDone = false;
     std::vector<UIWindow*> m_modelessBoxes;
     std::array<std::array<int, kFlagCount>, kWindowIdCount> m_wndFlags{};
