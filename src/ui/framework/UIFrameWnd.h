@@ -55,6 +55,35 @@ public:
     void MakeTextureTitleBar(bool systemMark, const char* title, bool withTitle);
     void ClearToColorKey();
 
+    // ---- Standard controls (made through the installed control kit) ------------------
+    static constexpr int kCloseId = 186;
+    static constexpr int kMinimiseId = 187;
+    static constexpr int kOkId = 172;
+    static constexpr int kCancelId = 173;
+    // right 0: the window's width. Each answers the control, null without a kit.
+    UIWindow* MakeBaseButton();
+    UIWindow* MakeCloseButton(const char* toolTip, int right = 0);
+    UIWindow* MakeMiniButton(const char* toolTip, int right = 0);
+    UIWindow* MakeBigCloseButton(const char* toolTip, int right = 0);
+    // null for a null base name.
+    UIWindow* MakeStateButton(int id, int bx, int by, const char* baseName, const char* toolTip);
+    UIWindow* MakeBitmapButton(int id, int bx, int by, const char* baseName, const char* toolTip, bool withPrefix);
+    // null pictures: the standard check-box pictures. Checking sends no notice.
+    UIWindow* MakeCheckBox(int id, int w, int h, const char* label, int bx, int by, bool checked, const char* toolTip,
+                           int fontHeight, const char* fontFace, const char* checkedBitmap = nullptr,
+                           const char* uncheckedBitmap = nullptr);
+    UIWindow* MakeDefaultCheckBox(int id, int w, int h, const char* label, int bx, int by, bool checked,
+                                  const char* toolTip);
+    // The window takes the button's size.
+    void MakeCaptionButton(int w, const char* caption, int id);
+    void MakeLoginTransButtons();
+    // The OK (172) and Cancel (173) pair at the bottom right, 24 above the bottom.
+    void MakeOkCancelPair(int h);
+    void Rebuild(int w, int h);
+    // Check box number index of the window's table (a box gone since is skipped).
+    void SetIndexedCheck(size_t index, bool checked);
+    std::vector<UIWindowHandle> checkBoxes;  // the window's check boxes by index, filled by the window
+
     int32_t pressX = 0;
     int32_t pressY = 0;
     int32_t dragOriginX = 0;
