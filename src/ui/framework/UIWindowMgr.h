@@ -25,6 +25,7 @@
 class CBitmapRes;
 class CDCBitmap;
 class UIPlaceholderWnd;
+struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 class UIWindow;
 
@@ -231,6 +232,35 @@ public:
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
+    // ---- The pinned party members (a column at the left of the screen) -------------------------
+    struct IconColumn {
+        int top = 0, rows = 1, columns = 1;
+    };
+    IconColumn GetIconColumn();
+    void LayoutMiniPartyColumn();
+    void AddIconWindow(UIWindow* window);
+    int GetFreeIconSlot();
+    UIWindow* FindIconWindowByKey(int slot);
+    UIWindow* FindIconWindowByMember(uint32_t accountId);
+    bool IsIconMember(uint32_t accountId);
+    // A member dropped on slot: the windows from there on move down one slot
+    // each until one is free; out receives the slot the dropped member takes.
+    void ShiftIconSlots(uint32_t dropped, int& out, int slot, const PartyMemberInfo* excluded = nullptr);
+    void RemoveAllIconWindows();
+    void RebuildIconWindows();
+    void CreateIconWindows();
+    void AddPendingItem(uint32_t accountId);
+    void SetDragMiniPartyWnd(UIWindow* window);
+    bool IsDraggingIconWindow() const;
+    void MoveDragMiniPartyWnd(int x, int y);
+    void CloseIconWindowIfDone();
+    void CancelDragMiniPartyWnd();
+    void NotifyIconWindowOfRecord(uint32_t accountId, intptr_t a, intptr_t b);
+    size_t IconWindowCount() const { return m_miniPartyWndList.size(); }
+    UIWindow* MakeIconWindowForTest(const PartyMemberInfo& member, int slot) { return MakeIconWindow(member, slot); }
+    int m_miniPartyCellWidth = 151;
+    int m_miniPartyCellHeight = 37;
+
     // ---- The login screen's background --------------------------------------------------------
     // The pieces' places as the player dragged them; they last the whole run.
     struct LoginBackground {
@@ -250,6 +280,8 @@ public:
     bool PickLoginPiece(int mx, int my);
     void DragLoginPiece(int dx, int dy);
     const LoginBackground& GetLoginBackground() const { return m_loginBg; }
+    // Members whose pinned windows the next input pass frees.
+    std::vector<uint32_t> m_miniPartyRemoveList;
     // The service's option that picks the second tile set and the spare piece.
     int m_loginServiceOption = 0;
 
@@ -373,6 +405,9 @@ private:
     std::list<UIWindow*> m_hiddenWindowList;
     std::map<std::string, UIWndInfo> m_layout;
     void InitLoginBackground();
+    UIWindow* MakeIconWindow(const PartyMemberInfo& member, int slot);
+    // The input pass frees the pinned windows of members queued for removal.
+    void FreeRemovedIconWindows();
     LoginBackground m_loginBg;
     bool m_defaultLayoutDone = false;
     std::vector<UIWindow*> m_modelessBoxes;
@@ -381,7 +416,6 @@ private:
     int m_prevHoverSerial = 0;
     int m_hoverSerial = 0;
     std::list<UIWindow*> m_miniPartyWndList;
-    std::vector<uint32_t> m_miniPartyRemoveList;
     struct OffThreadLine {
         int msg;
         std::string text;
