@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kSkinFolder = "skin";
 constexpr const char* kUnpackRoot = "_tmpskin_";
-constexpr const char* kColourChip = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\colorchip.bmp";
+constexpr const char* kColourChip = TAL_UI_FOLDER "colorchip.bmp";
 
 bool IsZipName(const std::string& name) {
     const size_t dot = name.rfind('.');

@@ -8,6 +8,11 @@
 
 class CBitmapRes;
 
+// The interface pictures' folder "유저인터페이스\" in the game's code page,
+// for names put together as literals.
+#define TAL_UI_FOLDER "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\"
+
+
 namespace tal::ui {
 
 // The picture of an interface resource name ("유저인터페이스\..."), or null

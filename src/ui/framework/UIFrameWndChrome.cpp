@@ -10,7 +10,6 @@
 
 namespace {
 
-#define TAL_UI_FOLDER "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\"
 #define TAL_BASIC TAL_UI_FOLDER "basic_interface\\"
 
 constexpr const char* kTitleLeft = TAL_BASIC "titlebar_left.bmp";

@@ -1,13 +1,13 @@
 // The standard controls of the frame windows, each made, pictured, sized to
 // its largest picture, placed, numbered and made a child in one call.
 #include "ui/framework/UIControlKit.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <algorithm>
 
 namespace {
 
-#define TAL_UI_FOLDER "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\"
 #define TAL_BASIC TAL_UI_FOLDER "basic_interface\\"
 
 UIControlKit* g_kit = nullptr;

@@ -8,13 +8,13 @@
 #include "app/CMouse.h"
 #include "app/ClientInfo.h"
 #include "platform/TextRasterizer.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <cstdio>
 
 namespace {
 
-#define TAL_UI_FOLDER "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\"
 
 constexpr const char* kGradePicture = TAL_UI_FOLDER "T_GameGrade.tga";
 // "T_배경%d-%d.bmp", "T2_배경%d-%d.bmp", "T_테입%d.tga"
