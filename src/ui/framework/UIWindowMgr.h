@@ -232,6 +232,19 @@ public:
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
+    // ---- Whisper routing and sub-chat windows ----------------------------------------------------
+    // A whisper from another player: its window opened by the player's
+    // options, the text handed to it. 1 when a whisper window took it.
+    int OnWhisperReceived(const std::string& name, const std::string& text, intptr_t n, uint32_t charId);
+    void RegisterWhisperWindow(const std::string& name, UIWindow* window);
+    void UnregisterWhisperWindow(const std::string& name);
+    struct SubChatPlace {
+        int key = 0;
+        int x = -1, y = -1, w = 0, h = 0;
+    };
+    UIWindow* OpenSubChatWindow(const SubChatPlace& place);
+    void CloseSubChatWindow(int key);
+
     // ---- The pinned party members (a column at the left of the screen) -------------------------
     struct IconColumn {
         int top = 0, rows = 1, columns = 1;
