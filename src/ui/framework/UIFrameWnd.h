@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+class CActRes;
+class CSprRes;
+struct CActMotion;
+
 class UIFrameWnd : public UIWindow {
 public:
     static constexpr uint32_t kDragAlpha = 128;
@@ -54,6 +58,19 @@ public:
     void DrawSingleTab();
     void MakeTextureTitleBar(bool systemMark, const char* title, bool withTitle);
     void ClearToColorKey();
+
+    // ---- Sprite figures fitted into a box ---------------------------------------------
+    // Where the motion's figure stands in a box of bw x bh and at what scale
+    // (only ever shrunk, centred); false, outputs untouched, without a first
+    // clip with an image.
+    static bool FitSpriteFrame(const CActMotion* motion, const CSprRes* sprite, int bw, int bh, int& ox, int& oy,
+                               float& scale);
+    // The motion shown at now: all motions once per period (0 or less: the first).
+    static int SpriteFrameIndex(int motions, int period, uint32_t now);
+    // Action 0's animated figure in the canvas box, over a backdrop centred on
+    // the figure's origin when one is given.
+    void DrawSpriteFrame(const CSprRes* sprite, const CActRes* act, int bx, int by, int bw, int bh, int period,
+                         bool fit, CBitmapRes* backdrop);
 
     // ---- Standard controls (made through the installed control kit) ------------------
     static constexpr int kCloseId = 186;
