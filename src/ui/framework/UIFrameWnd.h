@@ -6,8 +6,10 @@
 #include "ui/framework/UIWindow.h"
 
 #include <cstdint>
+#include <string>
 
 class CActRes;
+struct ItemInfo;
 class CSprRes;
 struct CActMotion;
 
@@ -58,6 +60,20 @@ public:
     void DrawSingleTab();
     void MakeTextureTitleBar(bool systemMark, const char* title, bool withTitle);
     void ClearToColorKey();
+
+    // ---- Item icons ------------------------------------------------------------------
+    // A card colour (0xRRGGBB) as the GDI colour names are drawn in.
+    static uint32_t CardColourGdi(uint32_t rgb);
+    void DrawItemIconOfName(int ix, int iy, const std::string& idText, bool identified);
+    void DrawItemIconByName(int ix, int iy, const ItemInfo& item, bool forceIdentified);
+    // The count below the icon in black, or over its corner outlined in white.
+    void DrawItemCount(int ix, int iy, int count, bool below);
+    void DrawItemIconWithCount(int ix, int iy, const ItemInfo& item, bool forceIdentified, bool below);
+    // tint 0 grey, 1 red, 2 green, 3 blue.
+    void DrawItemIconScaled(int tint, int ix, int iy, const ItemInfo& item, bool identified, bool below);
+    void DrawGreyItemIconOfName(int ix, int iy, const std::string& idText, bool identified);
+    void DrawItemIconWithCornerCount(int ix, int iy, const ItemInfo& item, bool identified);
+    void DrawNewItemMark(int ix, int iy);
 
     // ---- Sprite figures fitted into a box ---------------------------------------------
     // Where the motion's figure stands in a box of bw x bh and at what scale
