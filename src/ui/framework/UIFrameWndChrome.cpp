@@ -65,6 +65,17 @@ void DrawFrame(UIWindow& window, const SysBoxPieces& p, int bx, int by, int w, i
     if (p.rd) window.DrawBitmap(bx + w - p.rd->width, by + h - p.rd->height, p.rd, false);
 }
 
+// The item windows' side columns, 8-pixel rows from y 17.
+void DrawItemWinSides(UIFrameWnd& window) {
+    CBitmapRes* left = Picture(kItemWinLeft);
+    CBitmapRes* right = Picture(kItemWinRight);
+    const int n = TileCount(window.height - 46, 8);
+    for (int k = 0; k < n; ++k) {
+        window.DrawBitmap(0, 17 + 8 * k, left, false);
+        if (right) window.DrawBitmap(window.width - right->width, 17 + 8 * k, right, false);
+    }
+}
+
 }  // namespace
 
 int UIFrameWnd::DrawTitleBar(bool systemMark, const char* title, int w) {
@@ -166,24 +177,12 @@ void UIFrameWnd::DrawComparisonSysBox(int bx, int by, int w, int h) {
 }
 
 void UIFrameWnd::DrawItemWinFrameNoBar() {
-    CBitmapRes* left = Picture(kItemWinLeft);
-    CBitmapRes* right = Picture(kItemWinRight);
-    const int n = TileCount(height - 46, 8);
-    for (int k = 0; k < n; ++k) {
-        DrawBitmap(0, 17 + 8 * k, left, false);
-        if (right) DrawBitmap(width - right->width, 17 + 8 * k, right, false);
-    }
+    DrawItemWinSides(*this);
     FillBox(20, 17, width - 40, height - 46, GetColorChipGdi(2, 2));
 }
 
 void UIFrameWnd::DrawItemWinFrame() {
-    CBitmapRes* left = Picture(kItemWinLeft);
-    CBitmapRes* right = Picture(kItemWinRight);
-    const int n = TileCount(height - 46, 8);
-    for (int k = 0; k < n; ++k) {
-        DrawBitmap(0, 17 + 8 * k, left, false);
-        if (right) DrawBitmap(width - right->width, 17 + 8 * k, right, false);
-    }
+    DrawItemWinSides(*this);
     DrawButtonBar(2, width, 1);
     FillBox(20, 17, width - 40, height - 46, GetColorChipGdi(2, 2));
 }
