@@ -1,6 +1,7 @@
 // talvenor: the client. Puts the higher subsystems' side of the shell's
 // seams in place and runs the shell's start-up, loop and shut-down.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CSignBoardMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "app/CreateInstances.h"
@@ -45,6 +46,7 @@ ProgramShellHost g_shellHost;
 
 void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", CEffectMgr::CreateInstance, CEffectMgr::DestroyInstance);
+    SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
     SetCreationStep(
         "CAsyncWorkMgr", [] { return tal::ClientAsyncWorkMgr::CreateInstance(2); },
         tal::ClientAsyncWorkMgr::DestroyInstance);

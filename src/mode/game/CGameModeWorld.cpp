@@ -5,6 +5,7 @@
 #include "actor/CGameActor.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
+#include "actor/CSignBoardMgr.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -43,6 +44,7 @@ void CGameMode::EnterWorld() {
     GetActorPickRoot().Build(1, 0, 0, width, height);
     GetPathFinder().SetAttr(world->attr);
     MakeGroundCursor();
+    if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
 }
 
 void CGameMode::LeaveWorld() {
