@@ -13,6 +13,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   libopenal-dev
   libssl-dev
+  libzip-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -214,9 +214,15 @@ void CDCBitmap::PutPixels(int x, int y, int w, int h, const uint32_t* source, bo
         // A row whose first target pixel is 0 ends the copy.
         if (anchorInside && out[x] == 0) return;
         const uint32_t* in = source + i * w;
+        if (!skipKey) {
+            if (cols.last > cols.first)
+                std::memcpy(out + cols.first, in + (cols.first - x),
+                            static_cast<size_t>(cols.last - cols.first) * sizeof(uint32_t));
+            continue;
+        }
         for (int64_t c = cols.first; c < cols.last; ++c) {
             const uint32_t v = in[c - x];
-            if (skipKey && v == kColourKey) continue;
+            if (v == kColourKey) continue;
             out[c] = v;
         }
     }
@@ -373,10 +379,14 @@ void CDCBitmap::Fill(const Rect* rect, uint32_t colour) {
         area.right = static_cast<int>(std::min<int64_t>(rect->right, width));
         area.bottom = static_cast<int>(std::min<int64_t>(rect->bottom, height));
     }
-    for (int r = area.top; r < area.bottom; ++r)
-        if (area.left < area.right)
-            std::fill(pixels + static_cast<size_t>(r) * width + area.left,
-                      pixels + static_cast<size_t>(r) * width + area.right, v);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    // One row is filled, the others copied from it: the copy runs at the
+    // speed of the memory, the fill loop does not.
+    uint32_t* first = pixels + static_cast<size_t>(area.top) * width + area.left;
+    const size_t count = static_cast<size_t>(area.right - area.left);
+    std::fill(first, first + count, v);
+    for (int r = area.top + 1; r < area.bottom; ++r)
+        std::memcpy(pixels + static_cast<size_t>(r) * width + area.left, first, count * sizeof(uint32_t));
 }
 
 void CDCBitmap::Upload() {

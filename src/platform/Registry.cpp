@@ -492,4 +492,22 @@ bool SetRegistryValue(RegKey key, const std::string& name, uint32_t type, const 
     return false;
 }
 
+bool SetRegistryValues(RegKey key, const std::vector<RegistryWrite>& values) {
+    std::unique_lock<std::mutex> lock;
+    Store& s = Loaded(lock);
+    std::optional<KeyPath> path = PathOf(s, key);
+    Key* k = path ? Find(s, *path) : nullptr;
+    if (!k) return false;
+    const auto before = k->values;
+    for (const RegistryWrite& w : values) {
+        Value& v = k->values[Lowered(w.name)];
+        if (v.name.empty()) v.name = w.name;
+        v.type = w.type;
+        v.data = w.data;
+    }
+    if (Save(s)) return true;
+    k->values = before;
+    return false;
+}
+
 }  // namespace tal::platform

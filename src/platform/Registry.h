@@ -35,6 +35,15 @@ bool QueryRegistryValue(RegKey key, const std::string& name, uint32_t& outType, 
 // True only once the store file holds the new value; on failure nothing changes.
 bool SetRegistryValue(RegKey key, const std::string& name, uint32_t type, const void* data, size_t size);
 
+// Many values of one key in one change of the store file (a saved window
+// layout holds some three hundred). All or nothing.
+struct RegistryWrite {
+    std::string name;
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+};
+bool SetRegistryValues(RegKey key, const std::vector<RegistryWrite>& values);
+
 // Where the store lives for the current environment (empty without a home).
 std::string RegistryFilePath();
 // Forgets the keys held in memory and reads the store again from

@@ -190,6 +190,7 @@ void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
     res->Reset();
     delete res;
     cache.erase(it);
+    unloadCount_.fetch_add(1, std::memory_order_release);
 }
 
 template <typename Pred>
@@ -232,6 +233,7 @@ void CResMgr::UnloadAll() {
     CSyncObject sync(&lock_);
     animated_.clear();
     failed_.clear();
+    unloadCount_.fetch_add(1, std::memory_order_release);
     for (Cache& cache : caches_) {
         for (auto& [name, res] : cache) {
             res->Reset();

@@ -5,6 +5,8 @@
 #include "resource/CRes.h"
 #include "resource/HashedName.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -48,6 +50,9 @@ public:
     void DumpNames(const std::string& path) const;
 
     size_t CachedCount() const;
+    // Grows whenever a cached resource is deleted: holders of plain pointers
+    // into the cache know when to look their resources up again.
+    uint64_t UnloadCount() const { return unloadCount_.load(std::memory_order_acquire); }
 
     // Lowers 'A'..'Z' of a name cut to 259 bytes.
     static std::string Lowered(const char* name);
@@ -73,6 +78,7 @@ private:
         uint32_t time;
     };
     std::map<HashedName, Failure> failed_;
+    std::atomic<uint64_t> unloadCount_{0};
 };
 
 // Reports each failed load once per path, as three chat lines.

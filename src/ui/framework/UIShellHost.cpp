@@ -41,3 +41,7 @@ void UIShellHost::ClearDragImage() { UIWindowMgr::GetInstance().ClearDragImage()
 void UIShellHost::RemoveAllWindows() { UIWindowMgr::GetInstance().RemoveAllWindows(); }
 
 void UIShellHost::SetScreenSize(int width, int height) { UIWindowMgr::GetInstance().SetScreenSize(width, height); }
+
+void UIShellHost::LoadLayout() { UIWindowMgr::GetInstance().LoadLayout(); }
+
+void UIShellHost::SaveLayout() { UIWindowMgr::GetInstance().SaveLayout(); }

@@ -17,4 +17,7 @@ public:
     void ClearDragImage() override;
     void RemoveAllWindows() override;
     void SetScreenSize(int width, int height) override;
+    // The window layout from the settings store at start-up, back at shut-down.
+    void LoadLayout() override;
+    void SaveLayout() override;
 };

@@ -1,5 +1,7 @@
 #include "ui/framework/UIWhisperWnd.h"
 
+#include "3dlib/ScreenQuads.h"
+
 void UIWhisperWnd::OnDraw() {
     UIPlaceholderWnd::OnDraw();
     // The title over the class name the stand-in shows.
@@ -14,4 +16,11 @@ int UIWhisperWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
         return 0;
     }
     return UIPlaceholderWnd::SendMsg(sender, msg, a, b, c, d);
+}
+
+void UIWhisperWnd::DrawBackdrop() {
+    int sx = 0, sy = 0;
+    ToScreen(sx, sy);
+    DrawScreenBox(sx + 1, sy + 1, width - 2, height, 0x66000000);
+    DrawScreenBox(sx + 1, sy + 1, width - 2, 17, 0x449EB6E4);
 }

@@ -12,6 +12,9 @@ public:
     UIWhisperWnd() : UIPlaceholderWnd("UIWhisperWnd") {}
 
     void OnDraw() override;
+    // A translucent dark box with a light-blue title strip behind the window.
+    bool HasBackdrop(UIShadeBox&) override { return true; }
+    void DrawBackdrop() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     std::string partnerName;

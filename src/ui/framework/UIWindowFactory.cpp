@@ -8,7 +8,9 @@
 #include "network/CReplayMgr.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 using tal::ui::GetWindowIdRow;
@@ -39,6 +42,8 @@ UIWindow* NewWindowOf(int id, const char* className) {
 }
 
 constexpr uint32_t kNoticeColour = 255;
+constexpr const char* kMileageBackground = TAL_UI_FOLDER "basic_interface\\mileage_bg1.bmp";
+constexpr const char* kSelectBackground = TAL_UI_FOLDER "select_character_ver3\\bg_back1.tga";
 
 }  // namespace
 
@@ -113,7 +118,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         UIWndInfo* info = record();
         if (!info) return;
         window->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(info));
-        if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) placeholder->ApplyLayout(*info);
+        if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) PlaceFromRecord(placeholder, row.layout, *info);
     };
     auto bothPaths = [&](UIWindow* window) {
         if ((row.notes & tal::ui::kSetsShow) && record()) record()->show = 1;
@@ -174,6 +179,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         ShowWindowById(36, GetWndInfo("SHORTCUTWNDINFO").show);
         ShowWindowById(15, 0);
         if (GetWndInfo("MESSENGERGROUPWNDINFO").show) MakeWindow(69);
+        if (!GetGameState().m_achievements.tracked.empty()) MakeWindow(271);
         if (m_macroReporterOpen == 1) MakeWindow(286);
         return basic;
     }
@@ -208,6 +214,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         return build(cw, ch, true, {W - cw, H - ch});
     }
     case 59: {
+        GetWndInfo("GUILDWNDINFO").Validate("GUILDWNDINFO", W, H);
         const int tab = GetWndInfo("GUILDWNDINFO").extra[0];
         return tab >= 0 && tab <= 6 ? MakeWindow(60 + tab) : nullptr;
     }
@@ -227,9 +234,25 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     case 88:
         if (GetGameState().m_pet.id == -1) return nullptr;
         break;
-    case 137:
-        // Only while a memorial dungeon is named: the game state's dungeon record arrives with its window.
-        break;
+    case 137: {
+        if (GetGameState().m_memorialDungeon.name.empty()) return nullptr;
+        UIWindow* memorial = IdPointer(137);
+        if (!memorial) {
+            const bool remembered = m_memorialWndX >= 0 && m_memorialWndY >= 0;
+            memorial = build(200, 150, true, remembered ? Point{m_memorialWndX, m_memorialWndY} : Point{0, 310});
+        }
+        memorial->SetShow(1);
+        GetGameState().m_memorialDungeon.state = 1;
+        return memorial;
+    }
+    case 267: {
+        if (UIWindow* open = GetWindow(267)) return open;
+        if (const CBitmapRes* back = tal::ui::GetUiBitmap(kMileageBackground)) {
+            const Point at = IdPointer(190) ? Point{W - 292, 11} : Point{W - back->width - 340, 12};
+            return build(back->width, back->height, true, at);
+        }
+        return build(150, 70, true, {W - 480, 12});
+    }
     case 140: {
         UIWindow* map = openWindow();
         if (map)
@@ -253,7 +276,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
             AddWindow(sub);
             UIWndInfo& info = GetWndInfo(prefix);
             sub->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&info));
-            if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(sub)) placeholder->ApplyLayout(info);
+            if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(sub)) PlaceFromRecord(placeholder, prefix, info);
         }
         sub->SetShow(1);
         return sub;
@@ -311,8 +334,16 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     case 277:
     case 278: {
         // Both character screens lie on a background picture listed beneath them.
+        // The selection screen takes the picture's size; without the picture
+        // it keeps the 640 x 480 of the screen it was drawn for, so that the
+        // window is still shown and owned.
         const bool select = id == 277;
-        const int bw = select ? 640 : 1028, bh = select ? 480 : 768;
+        int bw = select ? 640 : 1028, bh = select ? 480 : 768;
+        if (select)
+            if (const CBitmapRes* back = tal::ui::GetUiBitmap(kSelectBackground)) {
+                bw = back->width;
+                bh = back->height;
+            }
         auto* background = new UIPlaceholderWnd("UIRPImageWnd");
         background->Create(bw, bh);
         background->Move(select ? (W - bw) / 2 : (W - 1028) / 2 - 2, select ? (H - bh) / 2 : (H - 768) / 2);
@@ -432,6 +463,18 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     UIWindow* window = buildDefault();
     if (id == 286) m_macroReporterOpen = 1;
     return bothPaths(window);
+}
+
+void UIWindowMgr::PlaceFromRecord(UIPlaceholderWnd* window, const char* kind, UIWndInfo& info) {
+    // A stand-in checks the record as its window would: a stored place that
+    // does not fit this screen gives way to the kind's default. A record that
+    // holds no size yet (no layout read) leaves the table's place.
+    if (info.width <= 0 && info.height <= 0) return;
+    if (std::strcmp(kind, "NAVIGATIONWNDINFO") == 0)
+        info.ClampNavigation(m_screenWidth, m_screenHeight);
+    else
+        info.Validate(kind, m_screenWidth, m_screenHeight);
+    window->ApplyLayout(info);
 }
 
 UIWindowMgr::Point UIWindowMgr::KeypadPlace(int rx, int ry) {

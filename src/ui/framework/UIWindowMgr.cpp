@@ -71,6 +71,7 @@ UIWindowMgr::UIWindowMgr() {
     for (int id : kFlag5Set) m_wndFlags[id][5] = 1;
     for (int id : kFlag6Set) m_wndFlags[id][6] = 1;
     for (int id : kFlag7Set) m_wndFlags[id][7] = 1;
+    InitLoginBackground();
     ResetWindowPointers();
     tal::ui::InstallWindowRecordPlayer();
 }

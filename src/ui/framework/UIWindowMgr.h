@@ -24,6 +24,8 @@
 
 class CBitmapRes;
 class CDCBitmap;
+class UIPlaceholderWnd;
+struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 class UIWindow;
 
@@ -242,6 +244,83 @@ public:
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
+    // ---- Whisper routing and sub-chat windows ----------------------------------------------------
+    // A whisper from another player: its window opened by the player's
+    // options, the text handed to it. 1 when a whisper window took it.
+    int OnWhisperReceived(const std::string& name, const std::string& text, intptr_t n, uint32_t charId);
+    void RegisterWhisperWindow(const std::string& name, UIWindow* window);
+    void UnregisterWhisperWindow(const std::string& name);
+    struct SubChatPlace {
+        int key = 0;
+        int x = -1, y = -1, w = 0, h = 0;
+    };
+    UIWindow* OpenSubChatWindow(const SubChatPlace& place);
+    void CloseSubChatWindow(int key);
+
+    // ---- The pinned party members (a column at the left of the screen) -------------------------
+    struct IconColumn {
+        int top = 0, rows = 1, columns = 1;
+    };
+    IconColumn GetIconColumn();
+    void LayoutMiniPartyColumn();
+    void AddIconWindow(UIWindow* window);
+    int GetFreeIconSlot();
+    UIWindow* FindIconWindowByKey(int slot);
+    UIWindow* FindIconWindowByMember(uint32_t accountId);
+    bool IsIconMember(uint32_t accountId);
+    // A member dropped on slot: the windows from there on move down one slot
+    // each until one is free; out receives the slot the dropped member takes.
+    void ShiftIconSlots(uint32_t dropped, int& out, int slot, const PartyMemberInfo* excluded = nullptr);
+    void RemoveAllIconWindows();
+    void RebuildIconWindows();
+    void CreateIconWindows();
+    void AddPendingItem(uint32_t accountId);
+    void SetDragMiniPartyWnd(UIWindow* window);
+    bool IsDraggingIconWindow() const;
+    void MoveDragMiniPartyWnd(int x, int y);
+    void CloseIconWindowIfDone();
+    void CancelDragMiniPartyWnd();
+    void NotifyIconWindowOfRecord(uint32_t accountId, intptr_t a, intptr_t b);
+    size_t IconWindowCount() const { return m_miniPartyWndList.size(); }
+    UIWindow* MakeIconWindowForTest(const PartyMemberInfo& member, int slot) { return MakeIconWindow(member, slot); }
+    int m_miniPartyCellWidth = 151;
+    int m_miniPartyCellHeight = 37;
+
+    // ---- The login screen's background --------------------------------------------------------
+    // The pieces' places as the player dragged them; they last the whole run.
+    struct LoginBackground {
+        int16_t stripX = 0, stripY = 0;  // the strip block
+        int16_t spareX = 0, spareY = 0;
+        int16_t tapeY = 0;    // the tape row's offset
+        int16_t tapeTop = 0;  // its top edge as last drawn
+        int16_t labelX = 0, labelY = 0;
+        int16_t spare2X = 0, spare2Y = 0;
+        uint8_t selected = 0;  // 0 none, 1..5
+        int32_t gradeW = 203, gradeH = 115;
+        int32_t gradeX = 0, gradeY = 0;  // 0: not placed yet
+    };
+    void DrawLoginBackground();
+    void DrawMaskText();
+    // The piece under a left press (later tests win); true when one is hit.
+    bool PickLoginPiece(int mx, int my);
+    void DragLoginPiece(int dx, int dy);
+    const LoginBackground& GetLoginBackground() const { return m_loginBg; }
+    // Members whose pinned windows the next input pass frees.
+    std::vector<uint32_t> m_miniPartyRemoveList;
+    // The service's option that picks the second tile set and the spare piece.
+    int m_loginServiceOption = 0;
+
+    // ---- The saved layout (settings store) -------------------------------------------------
+    // Every record its default, once per process (no layout stored yet).
+    void SetDefaultLayout();
+    void LoadLayout();
+    void SaveLayout();
+    // The 36 shortcut slots of a character (its slot number on the account).
+    void LoadShortcutItems(int charSlot);
+    void SaveShortcutItems(int charSlot);
+    void LoadSkillUseLevels(int charSlot);
+    static std::string ShortcutSubkey(const std::string& serverName);
+
     // Every window's destructor tells the manager, which forgets it wherever
     // it is still named, so that no freed window is reached through a
     // reference or matched by a later window at the same address.
@@ -321,6 +400,13 @@ public:
     int m_shortcutShow = 1;
     int m_show46 = 0;
     int m_show276 = 0;
+    // The chat window's stuck-on flag and the two sub-chat windows' open flags.
+    uint8_t m_chatWndStickOn = 0;
+    uint8_t m_onStSubChat = 0;
+    uint8_t m_onBtSubChat = 0;
+    // Where the memorial dungeon window was left (-1: not yet).
+    int32_t m_memorialWndX = -1;
+    int32_t m_memorialWndY = -1;
     // Window 286 (the macro reporter) reopens at the next start of play while set.
     int16_t m_macroReporterOpen = 0;
 
@@ -346,6 +432,7 @@ private:
     void ResortByLayer();
     UIWindow* BuildWindow(int id);
     UIWindow* MakeWindowFromLua(int id);
+    void PlaceFromRecord(UIPlaceholderWnd* window, const char* kind, UIWndInfo& info);
     static Point KeypadPlace(int rx, int ry);
     int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
     UIWindow* FinishMake(int id, UIWindow* window);
@@ -377,13 +464,18 @@ private:
     std::deque<std::string> m_whisperOrder;  // oldest first
     std::list<UIWindow*> m_hiddenWindowList;
     std::map<std::string, UIWndInfo> m_layout;
+    void InitLoginBackground();
+    UIWindow* MakeIconWindow(const PartyMemberInfo& member, int slot);
+    // The input pass frees the pinned windows of members queued for removal.
+    void FreeRemovedIconWindows();
+    LoginBackground m_loginBg;
+    bool m_defaultLayoutDone = false;
     std::vector<UIWindow*> m_modelessBoxes;
     std::array<std::array<int, kFlagCount>, kWindowIdCount> m_wndFlags{};
     std::map<int, LastGeometry> m_lastGeometryMap;
     int m_prevHoverSerial = 0;
     int m_hoverSerial = 0;
     std::list<UIWindow*> m_miniPartyWndList;
-    std::vector<uint32_t> m_miniPartyRemoveList;
     struct OffThreadLine {
         int msg;
         std::string text;

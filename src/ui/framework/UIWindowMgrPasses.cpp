@@ -193,9 +193,7 @@ int UIWindowMgr::ProcessInput() {
     int result = 0;
     DeliverOffThreadLines();
     if (!m_modalWnd) DeleteRemovedWindows();
-    // Pinned party windows name the member they show: they go with their own
-    // class, so the queue only empties here.
-    m_miniPartyRemoveList.clear();
+    FreeRemovedIconWindows();
     DispatchMouse(mx, my, result);
     if (m_focusWnd) {
         m_focusWnd->Invalidate();

@@ -22,9 +22,10 @@ public:
 
 TEST_F(UIWindowFactoryTest, EveryIdOfTheTableIsMadeOrRefusedAsItsRowSays) {
     // Ids whose row makes nothing here: aliases that return another window's
-    // tab or null, the quest display (made but never returned), and the
+    // tab or null, the memorial window without a dungeon, the quest display
+    // (made but never returned), and the
     // script-placed ids without a script answer.
-    const std::set<int> noWindow = {59, 69, 204, 156, 158, 159, 165, 166, 167, 181, 182, 183, 191};
+    const std::set<int> noWindow = {59, 69, 137, 204, 156, 158, 159, 165, 166, 167, 181, 182, 183, 191};
     int made = 0;
     for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id) {
         const tal::ui::WindowIdRow& row = tal::ui::GetWindowIdRow(id);
@@ -52,7 +53,7 @@ TEST_F(UIWindowFactoryTest, EveryIdOfTheTableIsMadeOrRefusedAsItsRowSays) {
         }
         mgr().RemoveAllWindows();
     }
-    EXPECT_EQ(made, 242 - 13);
+    EXPECT_EQ(made, 242 - 14);
     EXPECT_EQ(mgr().MakeWindow(346), nullptr);
     EXPECT_EQ(mgr().MakeWindow(-1), nullptr);
 }
@@ -109,14 +110,19 @@ TEST_F(UIWindowFactoryTest, OpenRulesOfTheTable) {
     EXPECT_EQ(mgr().MakeWindow(342), barter) << "returned";
 
     // The guild alias: the saved tab's window, entered under both ids.
-    mgr().GetWndInfo("GUILDWNDINFO").extra[0] = 3;
+    mgr().GetWndInfo("GUILDWNDINFO") = {0, 34, 400, 317, 0, {3}};
     UIWindow* tab = mgr().MakeWindow(59);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->windowId, 59);
     EXPECT_EQ(mgr().GetWindow(59), tab);
     EXPECT_EQ(mgr().GetWindow(63), tab);
+    // A tab outside 0..6 fails the record's rule: the record takes its
+    // default and the first tab opens.
     mgr().GetWndInfo("GUILDWNDINFO").extra[0] = 7;
-    EXPECT_EQ(mgr().MakeWindow(59), nullptr) << "a tab outside 0..6";
+    UIWindow* first = mgr().MakeWindow(59);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(mgr().GetWindow(60), first);
+    EXPECT_EQ(mgr().GetWndInfo("GUILDWNDINFO").extra[0], 0);
 
     mgr().ResetWindowPointers();
     UIWindow* again = mgr().MakeWindow(8);
@@ -131,9 +137,9 @@ TEST_F(UIWindowFactoryTest, InstalledClassesReplaceThePlaceholderAndGetTheirReco
     ASSERT_NE(inventory, nullptr);
     EXPECT_EQ(inventory->record, &mgr().GetWndInfo("ITEMWNDINFO"));
     // A placeholder takes the place and size the record holds.
-    mgr().GetWndInfo("EQUIPWNDINFO") = {30, 40, 300, 180, 0, {}};
+    mgr().GetWndInfo("EQUIPWNDINFO") = {30, 40, 280, 187, 0, {187}};
     UIWindow* equip = mgr().MakeWindow(10);
-    EXPECT_EQ(std::make_tuple(equip->x, equip->y, equip->width, equip->height), std::make_tuple(30, 40, 300, 180));
+    EXPECT_EQ(std::make_tuple(equip->x, equip->y, equip->width, equip->height), std::make_tuple(30, 40, 280, 187));
 }
 
 TEST_F(UIWindowFactoryTest, StartOfPlayOpensTheMenuIconAndTheSavedWindows) {
