@@ -228,8 +228,9 @@ void UIWindowMgr::RemoveActiveId(int id) {
 }
 
 int UIWindowMgr::GetWindowFlag(int flag, int id) const {
-    if (flag < 0 || flag >= kFlagCount || id < 0 || id >= kWindowIdCount) return 0;
+    // Outside replay playback every window, with an id or without, may report.
     if (flag == 3 && g_replayPlaying == 0) return 1;
+    if (flag < 0 || flag >= kFlagCount || id < 0 || id >= kWindowIdCount) return 0;
     return m_wndFlags[id][flag];
 }
 
