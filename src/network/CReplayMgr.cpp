@@ -293,6 +293,15 @@ bool CReplayMgr::NextPacket(std::vector<uint8_t>& buffer, int& id) {
     return true;
 }
 
+bool CReplayMgr::PlayWindowRecord(std::span<const uint8_t> record) const {
+    return windowRecordPlayer_ && windowRecordPlayer_->PlayWindowRecord(record);
+}
+
+bool CReplayMgr::RecordsUiEvents() const {
+    auto on = [](uint8_t value) { return value != 0; };
+    return state_ == kRecording && std::all_of(uiEventSwitches.begin(), uiEventSwitches.end(), on);
+}
+
 void CReplayMgr::Rewind() {
     recordsHandled_ = 0;
     int index = FindChunk(kRecordsChunk);

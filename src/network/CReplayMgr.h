@@ -6,7 +6,9 @@
 #include "platform/Fs.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,15 @@ public:
         // The value that packet 0x0983 carries.
         virtual int32_t GetNotifiedValue() const = 0;
         virtual std::vector<uint8_t> MakeReplayStatusPacket() const = 0;
+    };
+
+    // Plays the window event records (id 0x08AE) back into the windows; the
+    // interface implements it (it lives above this layer).
+    class WindowRecordPlayer {
+    public:
+        virtual ~WindowRecordPlayer() = default;
+        // False for a record it does not apply.
+        virtual bool PlayWindowRecord(std::span<const uint8_t> record) = 0;
     };
 
     static CReplayMgr& GetInstance();
@@ -106,6 +117,13 @@ public:
     float GetSpeedFactor() const;
     uint32_t GetPlayTimeHMS() const;
     bool IsWindowBlocked(int windowId) const;
+    // Null stops window records from being played.
+    void SetWindowRecordPlayer(WindowRecordPlayer* player) { windowRecordPlayer_ = player; }
+    // Hands one window event record of a playback to the interface; false
+    // when nothing applies it.
+    bool PlayWindowRecord(std::span<const uint8_t> record) const;
+    // True while recording with all three window-event switches on.
+    bool RecordsUiEvents() const;
 
     int32_t GetPlaybackClock() const { return playbackClock_; }
     int32_t GetFrameCount() const { return frameCount_; }
@@ -118,6 +136,8 @@ public:
     // Where the replay control window goes; the option window sets it.
     int32_t controlWindowX = 0;
     int32_t controlWindowY = 0;
+    // The three switches that let window events into a recording.
+    std::array<uint8_t, 3> uiEventSwitches{1, 1, 1};
 
 private:
     struct CacheEntry {
@@ -152,4 +172,5 @@ private:
     // Records not yet on disk, starting at pendingOffset_.
     std::vector<uint8_t> pending_;
     uint32_t pendingOffset_ = 0;
+    WindowRecordPlayer* windowRecordPlayer_ = nullptr;
 };

@@ -505,4 +505,38 @@ TEST_F(ReplayMgrTest, ANewRecordingDoesNotInheritTheLastDirectory) {
     EXPECT_EQ(reader.ReadChunk(3), (Bytes{1, 2, 3}));
 }
 
+TEST_F(ReplayMgrTest, WindowEventsNeedRecordingAndAllThreeSwitches) {
+    CReplayMgr mgr;
+    EXPECT_FALSE(mgr.RecordsUiEvents());
+    mgr.SetState(CReplayMgr::kRecording);
+    EXPECT_TRUE(mgr.RecordsUiEvents());
+    for (size_t off = 0; off < 3; ++off) {
+        mgr.uiEventSwitches = {1, 1, 1};
+        mgr.uiEventSwitches[off] = 0;
+        EXPECT_FALSE(mgr.RecordsUiEvents()) << off;
+    }
+    mgr.uiEventSwitches = {1, 1, 1};
+    mgr.SetState(CReplayMgr::kRecordingPaused);
+    EXPECT_FALSE(mgr.RecordsUiEvents());
+}
+
+// Window records go to the interface that registered for them, else nowhere.
+TEST_F(ReplayMgrTest, WindowRecordsReachTheRegisteredPlayer) {
+    struct Player : CReplayMgr::WindowRecordPlayer {
+        bool PlayWindowRecord(std::span<const uint8_t> record) override {
+            played.emplace_back(record.begin(), record.end());
+            return true;
+        }
+        std::vector<Bytes> played;
+    } player;
+    CReplayMgr mgr;
+    const Bytes record = {0xAE, 0x08, 0x8D, 0x03, 10, 0, 8, 0, 0, 0};
+    EXPECT_FALSE(mgr.PlayWindowRecord(record));
+    mgr.SetWindowRecordPlayer(&player);
+    EXPECT_TRUE(mgr.PlayWindowRecord(record));
+    EXPECT_EQ(player.played, std::vector<Bytes>{record});
+    mgr.SetWindowRecordPlayer(nullptr);
+    EXPECT_FALSE(mgr.PlayWindowRecord(record));
+}
+
 }  // namespace

@@ -27,6 +27,9 @@ public:
     std::vector<uint8_t> GetStateData() override { return {}; }
     int GetWindowKind() override { return 1; }
 
+    // Kind 900 into a replay being recorded; 0 when nothing is written.
+    int RecordWindowEvent(int32_t a, int32_t b, int32_t c, int32_t d);
+
     // A filled triangle (winding fill) in a GDI colour.
     void FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour);
     // The amount's text in the colours of its band, face 0, size 12.

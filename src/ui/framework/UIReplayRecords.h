@@ -84,4 +84,7 @@ int ReadUIStateRecords(std::span<const uint8_t> bytes,
 std::vector<uint8_t> MakeEmptyUIRecords();
 int ReadEmptyUIRecords(std::span<const uint8_t> bytes);
 
+// Lets the replay player hand window records to the current window manager.
+void InstallWindowRecordPlayer();
+
 }  // namespace tal::ui

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,21 @@ public:
     void SendPageDown();
     // Hands the direct primitive list to the renderer (flags 513) and empties it.
     void FlushSpritePrimitives();
+
+    // ---- Replay records: the user's actions on the window, written while a
+    // replay is being recorded; each answers 0 when nothing is written ----------
+    // The texts of the direct edit children (kind 902, windows with flag 6);
+    // 14 when the window has none.
+    int RecordEditState();
+    int RecordTextEvent(int32_t a, const std::string& text);
+    int RecordTextEvent2(int32_t a, int32_t b, const std::string& text);
+    // Never while a replay plays.
+    int RecordQuestEvent(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    int RecordWindowData(uint16_t kind, std::span<const uint8_t> bytes);
+    // Playback of kind 902 from the record's count field on: the recorded
+    // texts go into the edit children; the bytes read, -1 for a record that
+    // does not fit its body (no edit is touched then).
+    int ApplyEditState(std::span<const uint8_t> body);
 
     // ---- The fade ------------------------------------------------------------
     // Fades from the current alpha toward target, one unit per 16 ms from now.

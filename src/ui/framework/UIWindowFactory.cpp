@@ -84,6 +84,8 @@ UIWindow* UIWindowMgr::FinishMake(int id, UIWindow* window) {
 UIWindow* UIWindowMgr::MakeWindow(int id) {
     ActivateId(id);
     if (id < 0 || id >= kWindowIdCount || !GetWindowIdRow(id).className) return nullptr;
+    // The quest detail window is noted as the quest window it belongs to.
+    if (GetWindowIdRow(id).notes & tal::ui::kReplayNote) RecordWindowMade(id == 322 ? 321 : id);
     UIWindow* window = BuildWindow(id);
     return window ? FinishMake(id, window) : nullptr;
 }

@@ -71,6 +71,7 @@ UIWindowMgr::UIWindowMgr() {
     for (int id : kFlag6Set) m_wndFlags[id][6] = 1;
     for (int id : kFlag7Set) m_wndFlags[id][7] = 1;
     ResetWindowPointers();
+    tal::ui::InstallWindowRecordPlayer();
 }
 
 UIWindowMgr::~UIWindowMgr() {
@@ -428,13 +429,3 @@ int UIWindowMgr::SetFocus(UIWindow* window) {
     if (window) answer = window->OnSetFocus();
     return answer;
 }
-
-std::vector<uint8_t> UIWindowMgr::MakeDragAllRecords() const { return tal::ui::MakeDragAllRecords(m_isDragAll); }
-
-int UIWindowMgr::ReadDragAllRecords(std::span<const uint8_t> bytes) {
-    return tal::ui::ReadDragAllRecords(bytes, m_isDragAll);
-}
-
-std::vector<uint8_t> UIWindowMgr::MakeEmptyUIRecords() const { return tal::ui::MakeEmptyUIRecords(); }
-
-int UIWindowMgr::ReadEmptyUIRecords(std::span<const uint8_t> bytes) const { return tal::ui::ReadEmptyUIRecords(bytes); }

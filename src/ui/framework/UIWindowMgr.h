@@ -166,12 +166,24 @@ public:
     size_t WindowCount() const { return m_windowList.size(); }
     const std::list<UIWindow*>& Windows() const { return m_windowList; }
 
-    // The replay's interface chunks 19 (the drag-all word) and 20 (empty);
-    // the readers answer as the replay chunk readers do (-1: refused).
+    // ---- Replays ---------------------------------------------------------------------------
+    // The interface chunks 19 (the drag-all word), 18 (the state bytes of the
+    // listed windows with flag 7, bottom to top) and 20 (empty); the readers
+    // answer as the replay chunk readers do (-1: refused). Reading chunk 18
+    // makes each window and hands it its state with message 123.
     std::vector<uint8_t> MakeDragAllRecords() const;
     int ReadDragAllRecords(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> MakeUIStateRecords() const;
+    int ReadUIStateRecords(std::span<const uint8_t> bytes);
     std::vector<uint8_t> MakeEmptyUIRecords() const;
     int ReadEmptyUIRecords(std::span<const uint8_t> bytes) const;
+    // Into a replay being recorded with its window-event switches on: a
+    // window made, a window closed (only 315, 321 and 322 are).
+    void RecordWindowMade(int id);
+    void RecordWindowClosed(int id);
+    // Playback of one window event record: made (909), closed (914) and the
+    // edit texts (902) of an open window; false for a record it does not apply.
+    bool PlayWindowRecord(std::span<const uint8_t> record);
 
     // ---- Message entry -----------------------------------------------------------------------
     // 1/19 chat line (text, colour, value, extra); 2 chat message 15; 3 show

@@ -70,8 +70,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
     if (found) m_lastGeometryMap[id] = {found->x, found->y, found->width, found->height};
     if (m_modalWnd) return false;
     if (found && found == m_activeRootWnd) m_activeRootWnd = nullptr;
-    // The close of 315, 321 and 322 goes into a replay being recorded with the
-    // window replay records.
+    RecordWindowClosed(id);
     bool result = false;
     auto storeInfo = [&] {
         if (UIWindow* window = GetWindow(id)) window->StoreInfo();
