@@ -74,3 +74,33 @@ void WrapToWidth(UIWindow& window, const std::string& text, std::vector<std::str
         if (hardEnd && start < n && p[start] == '\n') ++start;
     }
 }
+
+void DrawColourCodedText(UIWindow& window, int tx, int ty, const std::string& text, uint32_t& colour, bool shadow) {
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    const char* run = p;
+    int penX = tx;
+    auto flush = [&](const char* upTo) {
+        if (upTo <= run) return;
+        const int n = static_cast<int>(upTo - run);
+        if (shadow) window.TextOut(penX + 1, ty + 1, run, n, 0, 12, 0x000000, false, false);
+        window.TextOut(penX, ty, run, n, 0, 12, colour, false, false);
+        penX += window.GetTextWidth(run, n, 0, 12, false, false);
+    };
+    while (p < end) {
+        if (IsColourCode(p, end)) {
+            flush(p);
+            uint32_t rgb = 0;
+            for (int i = 1; i <= 6; ++i) {
+                const char c = p[i];
+                rgb = rgb << 4 | static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            }
+            colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+            p += 7;
+            run = p;
+            continue;
+        }
+        ++p;
+    }
+    flush(end);
+}

@@ -3,6 +3,7 @@
 // "..." and a text broken into lines of a width. The window framework's own
 // colour-code wrapping and ellipsizing replace these once the controls can
 // reach them; callers go through here only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,8 @@ std::string EllipsizeToWidth(UIWindow& window, const std::string& text, int maxW
 // line. Every line holds at least one character, so a character wider than
 // the width still moves the text on.
 void WrapToWidth(UIWindow& window, const std::string& text, std::vector<std::string>& lines, int wrapWidth);
+// Draws text from (tx, ty), face 0 at size 12: each "^RRGGBB" code switches
+// colour for what follows and is left in colour for the caller's next line;
+// with shadow, every run also gets a black copy one pixel right and down.
+void DrawColourCodedText(UIWindow& window, int tx, int ty, const std::string& text, uint32_t& colour,
+                         bool shadow = false);
