@@ -283,6 +283,64 @@ void UIChatHisBox2::OnRBtnUp(int px, int py) {
     if (parent) parent->OnRBtnUp(px + x, py + y);
 }
 
+void UIChatHisBox3::InsertWordWrappedLine(const char* text, uint32_t colour) {
+    const bool atBottom = AtBottom();
+    if (rows.size() >= maxLines) {
+        const int half = GetRowCount() / 2;
+        DropOlderNaviButtons(half);
+        DropOlderItemButtons(half);
+        DropOlderRows(half);
+    }
+    rowColours.push_back(colour);
+    const std::string line = text ? text : "";
+    if (line.find("<ITEML>") != std::string::npos || line.find("</ITEML>") != std::string::npos)
+        AddItemLinkLine(line, colour, kLayoutWordWrap);
+    else if (HasLinkTag(line))
+        AddNaviLinkLine(line, colour, kLayoutWordWrap);
+    else
+        AddString(line.c_str());
+    // Rows without a sender name of their own keep the names index-parallel.
+    while (rowNames.size() < rows.size()) rowNames.emplace_back();
+    if (verticalActive && atBottom && followNewLines) FollowBottom();
+    Invalidate();
+}
+
+void UIChatHisBox3::OnCreate(int w, int h) {
+    auto* vertical = new UIScrollBar3;
+    auto* horizontal = new UIScrollBar3;
+    AddBars(*this, vertical, horizontal, w, h, 10);
+}
+
+void UIChatHisBox3::Resize(int w, int h) {
+    UIWindow::Resize(w, h);
+    if (verticalBar) {
+        verticalBar->Resize(9, h);
+        verticalBar->Move(w - 10, 0);
+    }
+    if (horizontalBar) {
+        horizontalBar->Resize(w - 10, 9);
+        horizontalBar->Move(0, h - 10);
+    }
+    UpdateScrollBar();
+}
+
+void UIChatHisBox3::OnDraw() {
+    if (transparent) {
+        ClearDC(kColourKey);
+        if (parent) parent->Invalidate();
+    } else {
+        ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
+                static_cast<uint32_t>(backRed & 0xFF));
+    }
+    const int last = std::min(GetRowCount(), firstRow + Page() - extraRows);
+    for (int row = std::max(firstRow, 0); row < last; ++row) {
+        const uint32_t colour = static_cast<size_t>(row) < rowColours.size() ? rowColours[static_cast<size_t>(row)] : 0;
+        TextOut(2, (row - firstRow) * rowHeight + 3, rows[static_cast<size_t>(row)].c_str(), 0, 0, fontHeight, colour,
+                false, false);
+    }
+    PlaceButtons();
+}
+
 void UIMemberListBox::OnDraw() {
     ClearDC(static_cast<uint32_t>(backBlue2 & 0xFF) << 16 | static_cast<uint32_t>(backGreen2 & 0xFF) << 8 |
             static_cast<uint32_t>(backRed2 & 0xFF));

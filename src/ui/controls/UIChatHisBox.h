@@ -98,6 +98,21 @@ public:
     int backRed2 = 255, backGreen2 = 255, backBlue2 = 255;
 };
 
+// Lays link lines out by word breaks and can stop following new lines.
+class UIChatHisBox3 : public UIChatHisBox2 {
+public:
+    // 53
+    virtual void InsertWordWrappedLine(const char* text, uint32_t colour);
+
+    bool IsInputTransparent() override { return false; }
+    void Resize(int w, int h) override;
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+
+    int32_t followNewLines = 1;
+    int32_t fontHeight = 12;
+};
+
 class UIMemberListBox : public UIChatHisBox2 {
 public:
     static constexpr int kMsgMemberMenu = 49;

@@ -163,3 +163,22 @@ TEST_F(UIChatHisBoxTest, NavigationLinksGetButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIChatHisBoxTest, WordWrappedBoxCanStopFollowing) {
+    auto* quiet = new UIChatHisBox3;
+    quiet->Setup(0, 0, 200, 70, 0);
+    owner.AddChild(quiet);
+    quiet->followNewLines = 0;
+    for (int i = 0; i < 12; ++i) quiet->InsertWordWrappedLine(("r" + std::to_string(i)).c_str(), 0);
+    EXPECT_EQ(quiet->firstRow, 0);
+    EXPECT_EQ(quiet->rowNames.size(), quiet->rows.size());
+    quiet->followNewLines = 1;
+    quiet->SendMsg(quiet->verticalBar, 7, 100);
+    quiet->InsertWordWrappedLine(("see " + link).c_str(), 0xFF);
+    EXPECT_EQ(quiet->firstRow, quiet->GetRowCount() - quiet->Page());
+    EXPECT_EQ(quiet->rowColours.size(), quiet->rows.size());
+}
+
+}  // namespace
