@@ -81,7 +81,8 @@ void UIChatHisBox::FollowBottom() {
     }
 }
 
-void UIChatHisBox::InsertLine(const char* text, uint32_t colour, const char* name) {
+void UIChatHisBox::InsertDisplayLine(const std::string& line, uint32_t colour, const char* name, int kind,
+                                     bool follow) {
     const bool atBottom = AtBottom();
     if (rows.size() >= maxLines) {
         const int half = GetRowCount() / 2;
@@ -89,17 +90,22 @@ void UIChatHisBox::InsertLine(const char* text, uint32_t colour, const char* nam
         DropOlderItemButtons(half);
         DropOlderRows(half);
     }
-    rowNames.emplace_back(name ? name : "");
+    if (name) rowNames.emplace_back(name);
     rowColours.push_back(colour);
-    const std::string line = text ? text : "";
     if (line.find("<ITEML>") != std::string::npos || line.find("</ITEML>") != std::string::npos)
-        AddItemLinkLine(line, colour, kLayoutChat);
+        AddItemLinkLine(line, colour, kind);
     else if (HasLinkTag(line))
-        AddNaviLinkLine(line, colour, kLayoutChat);
+        AddNaviLinkLine(line, colour, kind);
     else
         AddString(line.c_str());
-    if (verticalActive && atBottom) FollowBottom();
+    // Rows without a sender name of their own keep the names index-parallel.
+    while (rowNames.size() < rows.size()) rowNames.emplace_back();
+    if (verticalActive && atBottom && follow) FollowBottom();
     Invalidate();
+}
+
+void UIChatHisBox::InsertLine(const char* text, uint32_t colour, const char* name) {
+    InsertDisplayLine(text ? text : "", colour, name ? name : "", kLayoutChat, true);
 }
 
 void UIChatHisBox::AddLine(const char* text, uint32_t colour, const char* name) {
@@ -284,25 +290,7 @@ void UIChatHisBox2::OnRBtnUp(int px, int py) {
 }
 
 void UIChatHisBox3::InsertWordWrappedLine(const char* text, uint32_t colour) {
-    const bool atBottom = AtBottom();
-    if (rows.size() >= maxLines) {
-        const int half = GetRowCount() / 2;
-        DropOlderNaviButtons(half);
-        DropOlderItemButtons(half);
-        DropOlderRows(half);
-    }
-    rowColours.push_back(colour);
-    const std::string line = text ? text : "";
-    if (line.find("<ITEML>") != std::string::npos || line.find("</ITEML>") != std::string::npos)
-        AddItemLinkLine(line, colour, kLayoutWordWrap);
-    else if (HasLinkTag(line))
-        AddNaviLinkLine(line, colour, kLayoutWordWrap);
-    else
-        AddString(line.c_str());
-    // Rows without a sender name of their own keep the names index-parallel.
-    while (rowNames.size() < rows.size()) rowNames.emplace_back();
-    if (verticalActive && atBottom && followNewLines) FollowBottom();
-    Invalidate();
+    InsertDisplayLine(text ? text : "", colour, nullptr, kLayoutWordWrap, followNewLines != 0);
 }
 
 void UIChatHisBox3::OnCreate(int w, int h) {

@@ -64,6 +64,8 @@ public:
 
 protected:
     bool AtBottom() const;
+    // The common steps of adding one line to the display.
+    void InsertDisplayLine(const std::string& line, uint32_t colour, const char* name, int kind, bool follow);
     void FollowBottom();
     void DropOlderRows(int half);
     void DropOlderItemButtons(int half);

@@ -55,6 +55,7 @@ void UIListBox::Resize(int w, int h) {
         horizontalBar->Move(0, h - kBarThickness);
     }
     UpdateScrollBar();
+    if (keyedRows) return;
     firstRow = 0;
     if (verticalBar) verticalBar->position = 0;
 }
@@ -120,7 +121,7 @@ void UIListBox::SelectRowAt(int px, int py) {
 void UIListBox::OnLBtnDown(int px, int py) { SelectRowAt(px, py); }
 
 void UIListBox::OnLBtnDblClk(int, int) {
-    if (selectedRow >= 0 && parent) parent->SendMsg(this, 6, windowId, selectedRow);
+    if (selectedRow >= 0 && parent) parent->SendMsg(this, 6, windowId, ReportOf(selectedRow));
 }
 
 void UIListBox::OnWheel(int delta) {
@@ -140,6 +141,7 @@ int UIListBox::ScrollRows(int delta) {
     }
     Invalidate();
     if (transparent && parent) parent->Invalidate();
+    if (keyedRows) GetRoot()->Invalidate();
     return firstRow - before;
 }
 
@@ -187,10 +189,12 @@ int UIListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
         return 0;
     }
     case kMsgItemLink:
+        if (keyedRows) break;
         ShowItemInfoPopup(reinterpret_cast<const ItemInfo*>(c), d);
         return 0;
-    default: return UIWindow::SendMsg(sender, msg, a, b, c, d);
+    default: break;
     }
+    return UIWindow::SendMsg(sender, msg, a, b, c, d);
 }
 
 uint32_t UIListBox::RowStartColour(int, uint32_t carried) const { return carried; }
@@ -211,7 +215,8 @@ void UIListBox::OnDraw() {
     uint32_t colour = textColour;
     for (int i = std::max(firstRow, 0); i < end; ++i) {
         const int k = i - firstRow;
-        if (i == selectedRow) FillBox(0, k * rowHeight, width, rowHeight - 1, selectionColour);
+        const uint32_t fill = i == selectedRow ? selectionColour : RowFill(i);
+        if (fill != kNoFill) FillBox(0, k * rowHeight, width, rowHeight - 1, fill);
         const std::string& text = rows[static_cast<size_t>(i)];
         int ty = k * rowHeight;
         if (centreVertically)

@@ -69,7 +69,16 @@ protected:
     void DrawRowText(int tx, int ty, const std::string& text, uint32_t& colour);
     // The row's colour before its text: what the previous row left.
     virtual uint32_t RowStartColour(int row, uint32_t carried) const;
+    // What a double click reports for a row: its index.
+    virtual int32_t ReportOf(int row) const { return row; }
+    // A row's fill when it is not the selected one (kNoFill: none).
+    static constexpr uint32_t kNoFill = 0xFFFFFFFF;
+    virtual uint32_t RowFill(int) const { return kNoFill; }
     void SelectRowAt(int px, int py);
+
+    // The keyed variants keep their first row on a resize, invalidate their
+    // top-level window when they scroll and answer no item links.
+    bool keyedRows = false;
 };
 
 // Route rows that can be marked and are then drawn grey; every click on a
@@ -78,7 +87,6 @@ class UIListBoxNavi : public UIListBox {
 public:
     void AddString(const char* text) override;
     void ClearStrings() override;
-    void OnDraw() override;
     void OnLBtnDown(int px, int py) override;
 
     void SetMarkBase(int n) { markBase = n; }
@@ -93,6 +101,9 @@ public:
     uint32_t markColour = 0xD2D2D2;
     std::vector<int32_t> marks;
     int32_t markBase = -1;
+
+protected:
+    uint32_t RowStartColour(int row, uint32_t carried) const override;
 };
 
 // The server list: a hover text per row, shown in a balloon beside the row.

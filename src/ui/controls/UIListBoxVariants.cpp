@@ -40,25 +40,11 @@ void UIListBoxNavi::OnLBtnDown(int px, int py) {
     Invalidate();
 }
 
-void UIListBoxNavi::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
-                static_cast<uint32_t>(backRed & 0xFF));
-    }
-    if (rowHeight <= 0) return;
-    const int end = std::min(height / rowHeight + firstRow - extraRows, GetRowCount());
-    uint32_t colour = 0;
-    for (int i = std::max(firstRow, 0); i < end; ++i) {
-        const int k = i - firstRow;
-        if (i == selectedRow) FillBox(0, k * rowHeight, width, rowHeight - 1, selectionColour);
-        const bool marked = static_cast<size_t>(i) < marks.size() && marks[static_cast<size_t>(i)] == 1;
-        if (marked) colour = markColour;
-        DrawRowText(3 - sideOffset, k * rowHeight, rows[static_cast<size_t>(i)], colour);
-        if (marked) colour = 0;
-    }
+uint32_t UIListBoxNavi::RowStartColour(int row, uint32_t carried) const {
+    auto marked = [&](int r) { return r >= 0 && static_cast<size_t>(r) < marks.size() && marks[static_cast<size_t>(r)] == 1; };
+    if (marked(row)) return markColour;
+    // After a marked row the colour returns to black.
+    return marked(row - 1) ? 0 : carried;
 }
 
 UIServerListBox::~UIServerListBox() { DropBalloon(); }

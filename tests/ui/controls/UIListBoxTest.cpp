@@ -4,6 +4,8 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include "ControlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,18 +13,7 @@
 
 namespace {
 
-class Parent : public UIWindow {
-public:
-    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        sent.push_back({msg, static_cast<int>(a), static_cast<int>(b)});
-        return 0;
-    }
-    struct Sent {
-        int msg, a, b;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> sent;
-};
+using Parent = tal::test::RecordingParent;
 
 class UIListBoxTest : public ::testing::Test {
 protected:
@@ -185,7 +176,7 @@ TEST_F(UIListBoxTest, IdListsReportTheRowsId) {
     coloured->Setup(0, 0, 100, 32, 0);
     parent.AddChild(coloured);
     for (int i = 0; i < 5; ++i) coloured->AddString("row", 0x0000FF * static_cast<uint32_t>(i % 2));
-    EXPECT_EQ(coloured->rows.at(3).colour, 0x0000FFu);
+    EXPECT_EQ(coloured->rowColours.at(3), 0x0000FFu);
     EXPECT_EQ(coloured->SendMsg(nullptr, 7, 10), 3);
     EXPECT_EQ(UIListBoxTitle().rowHeight, 15);
 }

@@ -3,26 +3,15 @@
 #include "app/CMode.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include "ControlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class Parent : public UIWindow {
-public:
-    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        sent.push_back({msg, static_cast<int>(a), static_cast<int>(b)});
-        return 0;
-    }
-    void OnLBtnDown(int px, int py) override { presses.push_back({px, py}); }
-    struct Sent {
-        int msg, a, b;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> sent;
-    std::vector<std::pair<int, int>> presses;
-};
+using Parent = tal::test::RecordingParent;
 
 class UIStaticTextTest : public ::testing::Test {
 protected:

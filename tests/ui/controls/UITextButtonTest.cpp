@@ -2,24 +2,15 @@
 
 #include "ui/framework/UIWindowMgr.h"
 
+#include "ControlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class Parent : public UIWindow {
-public:
-    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        sent.push_back({msg, static_cast<int>(a), static_cast<int>(b)});
-        return 0;
-    }
-    struct Sent {
-        int msg, a, b;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> sent;
-};
+using Parent = tal::test::RecordingParent;
 
 class UITextButtonTest : public ::testing::Test {
 protected:
