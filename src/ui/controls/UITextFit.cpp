@@ -33,6 +33,12 @@ std::string EllipsizeToWidth(UIWindow& window, const std::string& text, int maxW
 void WrapToWidth(UIWindow& window, const std::string& text, std::vector<std::string>& lines, int wrapWidth) {
     const char* p = text.c_str();
     const int n = static_cast<int>(text.size());
+    // Most chat lines fit whole: one measurement instead of one per character.
+    if (n > 0 && text.find_first_of("\r\n") == std::string::npos && text.find('^') == std::string::npos &&
+        Width(window, p, n, 0, 12, false) <= wrapWidth) {
+        lines.push_back(text);
+        return;
+    }
     int start = 0;
     for (int count = 0; start < n && count < kMaxLines; ++count) {
         int at = start, lineWidth = 0, lastBreak = -1;
