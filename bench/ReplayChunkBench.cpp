@@ -1,19 +1,39 @@
 // Writing the replay chunks of a full game state (an inventory of 800 items,
-// 100 skills, a full party and friend list, every other list and set filled)
-// and reading them back into the state, against one memcpy of the same byte
-// count.
+// 100 skills, a full party, friend and guild list, every other list and set
+// filled) and reading them back into the state, against one memcpy of the
+// same byte count. The chunks carry neither the skills nor the guild roster:
+// they are in the state only so that it is a full one.
 #include "BenchRatio.h"
 #include "SampleGameState.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GuildRoster.h"
 #include "gamestate/ReplayStateChunks.h"
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kGuildMembers = 76;
+
+void FillGuildRoster() {
+    GuildRoster& roster = GetGuildRoster();
+    roster.ClearMembers();
+    for (int i = 0; i < kGuildMembers; ++i) {
+        GuildMemberInfo m;
+        m.accountId = 3000 + i;
+        m.characterId = 7000 + i;
+        m.name = "Oakward" + std::to_string(i);
+        m.level = 40 + i % 60;
+        m.positionName = i ? "Warden" : "Keeper";
+        m.memo = "On watch at the east gate";
+        roster.AddMember(m);
+    }
+}
 
 CGameState& FullState() {
     static CGameState* state = [] {
@@ -27,6 +47,7 @@ CGameState& FullState() {
         size.partyMembers = 12;
         size.friends = 40;
         tal::tools::FillSampleGameState(s, size);
+        FillGuildRoster();
         return &s;
     }();
     return *state;
@@ -49,18 +70,25 @@ void EmptyLists(CGameState& s) {
     s.m_partyLists.friends.clear();
 }
 
-void BM_ChunksWriteAndRead(benchmark::State& state) {
+// The reading appends to the lists, so they are emptied between the writing
+// and the reading; timeEmptying says whether freeing the old entries counts.
+void WriteAndRead(benchmark::State& state, bool timeEmptying) {
     CGameState& s = FullState();
     std::vector<std::vector<uint8_t>> chunks(std::size(kReplayStateChunks));
     for (auto _ : state) {
         for (size_t i = 0; i < std::size(kReplayStateChunks); ++i) chunks[i] = (s.*kReplayStateChunks[i].write)();
+        if (!timeEmptying) state.PauseTiming();
         EmptyLists(s);
+        if (!timeEmptying) state.ResumeTiming();
         for (size_t i = 0; i < std::size(kReplayStateChunks); ++i)
             if ((s.*kReplayStateChunks[i].read)(chunks[i]) < 0) state.SkipWithError("a chunk was refused");
     }
     if (s.m_itemLists.inventory.size() != 800) state.SkipWithError("the inventory did not come back");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ChunkBytes()));
 }
+
+void BM_ChunksWriteAndRead(benchmark::State& state) { WriteAndRead(state, true); }
+void BM_ChunksWriteAndReadNotEmptying(benchmark::State& state) { WriteAndRead(state, false); }
 
 void BM_MemcpyChunkBytes(benchmark::State& state) {
     const size_t bytes = ChunkBytes();
@@ -74,11 +102,13 @@ void BM_MemcpyChunkBytes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ChunksWriteAndRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChunksWriteAndReadNotEmptying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyChunkBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::printf("chunk bytes of the full state: %zu\n", ChunkBytes());
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_ChunksWriteAndRead", "BM_MemcpyChunkBytes"}});
+    return tal::bench::RunWithRatios(argc, argv, {{"BM_ChunksWriteAndRead", "BM_MemcpyChunkBytes"},
+                                                {"BM_ChunksWriteAndReadNotEmptying", "BM_MemcpyChunkBytes"}});
 }

@@ -2,6 +2,7 @@
 // and effects and queues the hits on the target as a plain attack does,
 // with the skill's own hit effects, due times and queue messages, and the
 // staged motions, sounds and extra effects of some twenty skills.
+#include "actor/ActorSkillEffectStage.h"
 #include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
@@ -69,8 +70,9 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
     auto queue = [&](int64_t msg, int64_t total) {
         if (target) target->SendMsg(this, msg, reinterpret_cast<intptr_t>(&h), total);
     };
+    ActorSkillEffectStage stage;
     if (type == 5 || type == 14) {
-        game.PlaySkillEffectInfo(skill, this, target);
+        game.PlaySkillHitEffect(stage, skill, count, this, target);
         static const std::initializer_list<int> kExempt = {11,   47,   273,  413,  732,  2258, 2284, 2307, 2328,
                                                            2329, 2332, 2337, 2476, 2576, 3006, 3007, 5026, 5046};
         if (target && !OneOf(skill, kExempt)) {
@@ -88,7 +90,7 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
     if (!OneOf(skill, {143, 263, 271, 272, 273, 371, 2326, 2328, 2329, 2579})) SetState(motionState, 1);
     if (IsSkillWithCastEffect(skill) && level != -2)
         if (CGameObject* effect = LaunchEffect(effectKind)) effect->SendMsg(this, 44, count);
-    if (type != 5) game.PlaySkillEffectInfo(skill, this, target);
+    if (type != 5) game.PlaySkillHitEffect(stage, skill, count, this, target);
     if (target && target != this) FaceTo(aim[0], aim[2]);
     const int r = GetRenderJob();
     int delay = static_cast<int>(attackFrame * motionSpeed * 24.0f);

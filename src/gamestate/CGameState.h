@@ -42,6 +42,7 @@ class CLuaMgr;
 namespace tal {
 class ByteReader;
 class ChunkRecordWriter;
+class SkillEffectStage;
 }
 namespace tal {
 struct CompactItemEntry;
@@ -592,6 +593,19 @@ public:
     std::pair<int, int> GetSkillEffectKind(int skillId);
     std::pair<int, int> GetCastEffectKind(int skillId, int elementKind);
     bool PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target);
+    // Lua "HaveSkillEffectInfo": false when the call fails.
+    bool HasSkillEffectInfo(int skillId);
+
+    // The impact of a skill's hit or of a ground skill, shown on the stage
+    // (SkillHitEffects.cpp). A hit plays the Lua skill-effect data when it
+    // describes the skill (true), else the skill's built-in row (false);
+    // nothing without a source or a target. The Lua parts answer false when
+    // the data does not describe the skill.
+    bool PlaySkillHitEffect(tal::SkillEffectStage& stage, int skillId, int level, CGameActor* source,
+                            CGameActor* target);
+    bool PlayLuaSkillHitEffect(tal::SkillEffectStage& stage, int skillId, int level, CGameActor* source,
+                               CGameActor* target);
+    bool PlayLuaGroundSkillEffect(tal::SkillEffectStage& stage, int skillId, const float position[3]);
 
     // Character looks: the own name and sex, the sprite words by job slot
     // and the file names made from them (LookTables.cpp, JobRules.cpp,

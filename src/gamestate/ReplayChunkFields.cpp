@@ -53,12 +53,12 @@ void ApplyField(const FieldRef& field, std::span<const uint8_t> value) {
                    },
                    [&](std::span<uint8_t> block) { OverlayBytes(block, value); },
                    [&](ExactText t) { t.text->assign(value.begin(), value.end()); },
-                   [&](BufferedText t) { *t.text = BoundedText(value, t.buffer); },
+                   [&](BufferedText t) { t.text->assign(BoundedTextView(value, t.buffer)); },
                },
                field);
 }
 
-const ChunkField* FindField(const std::vector<ChunkField>& fields, uint16_t key) {
+const ChunkField* FindField(std::span<const ChunkField> fields, uint16_t key) {
     // The tables run mostly in key order without gaps: try the key's place first.
     if (!fields.empty()) {
         const size_t guess = static_cast<size_t>(key - fields.front().key);
@@ -69,7 +69,7 @@ const ChunkField* FindField(const std::vector<ChunkField>& fields, uint16_t key)
     return nullptr;
 }
 
-std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, const std::vector<ChunkField>& fields) {
+std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, std::span<const ChunkField> fields) {
     ChunkRecordWriter out;
     out.Empty(beginKey);
     for (const ChunkField& f : fields) WriteField(out, f);

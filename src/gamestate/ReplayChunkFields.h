@@ -52,16 +52,16 @@ void WriteField(ChunkRecordWriter& out, const ChunkField& field);
 void ApplyField(const FieldRef& field, std::span<const uint8_t> value);
 
 // The table's field of a key, or null.
-const ChunkField* FindField(const std::vector<ChunkField>& fields, uint16_t key);
+const ChunkField* FindField(std::span<const ChunkField> fields, uint16_t key);
 
 // Writes the begin record, every field of the table in order and the end
 // record.
-std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, const std::vector<ChunkField>& fields);
+std::vector<uint8_t> WriteFieldGroup(uint16_t beginKey, std::span<const ChunkField> fields);
 
 // Applies every record of a field table's group; the records the table
 // does not name are skipped. Calls after(key) once a record is applied.
 template <typename After>
-int ReadFieldGroup(std::span<const uint8_t> bytes, uint16_t beginKey, const std::vector<ChunkField>& fields,
+int ReadFieldGroup(std::span<const uint8_t> bytes, uint16_t beginKey, std::span<const ChunkField> fields,
                    After after) {
     ChunkGroupReader group(bytes, beginKey);
     if (!group.Valid()) return -1;

@@ -29,12 +29,13 @@ constexpr uint16_t kFirstItemSet = 4601;
 constexpr size_t kTextBuffer = 260;
 constexpr size_t kItemBytesGuess = 180;  // an item's group, with a short text
 
-std::vector<ChunkField> MemberFields(PartyMemberInfo& m) {
-    return {
+// An array: the table is made for every member written or read.
+std::array<ChunkField, 8> MemberFields(PartyMemberInfo& m) {
+    return {{
         {253, &m.valid},  {254, &m.accountId}, {255, &m.characterId},
         {258, &m.role},   {259, &m.state},     {260, &m.colour},
         {256, BufferedText{&m.name, kTextBuffer}}, {257, BufferedText{&m.mapName, kTextBuffer}},
-    };
+    }};
 }
 
 std::vector<ChunkField> SocialFields(CGameState& s) {

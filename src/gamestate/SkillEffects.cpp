@@ -58,12 +58,12 @@ int ElementCastEffect(int elementKind) {
     }
 }
 
-bool HasSkillEffectInfo(CLuaMgr* lua, int skillId) {
-    bool has = false;
-    return CallLuaFunction(lua, "HaveSkillEffectInfo", "d>b", skillId, &has) && has;
-}
-
 }  // namespace
+
+bool CGameState::HasSkillEffectInfo(int skillId) {
+    bool has = false;
+    return CallLuaFunction(GetLuaMgr(), "HaveSkillEffectInfo", "d>b", skillId, &has) && has;
+}
 
 void CGameState::InitSkillTables() {
     FillTable(m_skillValues.skillEffectTable1, tal::CasterEffectEntries());
@@ -76,7 +76,7 @@ int CGameState::GetSkillCasterEffect(int skillId) const { return TableEntry(m_sk
 int CGameState::GetSkillTargetEffect(int skillId) const { return TableEntry(m_skillValues.skillEffectTable2, skillId); }
 
 int CGameState::GetBeginEffectId(int skillId) {
-    if (!HasSkillEffectInfo(GetLuaMgr(), skillId)) return -1;
+    if (!HasSkillEffectInfo(skillId)) return -1;
     int effect = -1;
     if (!CallLuaFunction(GetLuaMgr(), "GetBeginEffectID", "d>d", skillId, &effect)) return -1;
     return effect;
@@ -121,8 +121,8 @@ std::pair<int, int> CGameState::GetCastEffectKind(int skillId, int elementKind) 
 }
 
 bool CGameState::PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target) {
+    if (!HasSkillEffectInfo(skillId)) return false;
     CLuaMgr* lua = GetLuaMgr();
-    if (!HasSkillEffectInfo(lua, skillId)) return false;
 
     tal::GameStateHost& host = tal::GetGameStateHost();
     std::string wave;

@@ -5,15 +5,6 @@
 
 namespace tal {
 
-void ChunkRecordWriter::Bytes(uint16_t key, std::span<const uint8_t> value) {
-    Header(key, static_cast<uint32_t>(value.size()));
-    Raw(value);
-}
-
-void ChunkRecordWriter::Raw(std::span<const uint8_t> bytes) {
-    if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), Room(bytes.size()));
-}
-
 namespace {
 
 uint16_t KeyAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -86,10 +77,11 @@ void OverlayBytes(std::span<uint8_t> field, std::span<const uint8_t> value) {
     std::copy_n(value.begin(), std::min(field.size(), value.size()), field.begin());
 }
 
-std::string BoundedText(std::span<const uint8_t> value, size_t bufferSize) {
+std::string_view BoundedTextView(std::span<const uint8_t> value, size_t bufferSize) {
     if (bufferSize == 0) return {};
-    const auto limit = value.begin() + static_cast<std::ptrdiff_t>(std::min(value.size(), bufferSize - 1));
-    return std::string(value.begin(), std::find(value.begin(), limit, uint8_t{0}));
+    const size_t limit = std::min(value.size(), bufferSize - 1);
+    const char* text = reinterpret_cast<const char*>(value.data());
+    return {text, std::find(text, text + limit, '\0')};
 }
 
 }  // namespace tal

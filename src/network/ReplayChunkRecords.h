@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -22,8 +23,13 @@ struct ChunkRecord {
     std::span<const uint8_t> value;
 };
 
-class ChunkRecordWriter {
+// Fills bytes already made room for with records: a writer that knows the
+// size of what it writes takes the room once and fills it through this,
+// without a check or a length update per field.
+class ChunkRecordCursor {
 public:
+    explicit ChunkRecordCursor(uint8_t* at) : at_(at) {}
+
     void Empty(uint16_t key) { Header(key, 0); }
     void U8(uint16_t key, uint8_t value) { Word(key, value, 1); }
     void I16(uint16_t key, int16_t value) { Word(key, static_cast<uint16_t>(value), 2); }
@@ -31,14 +37,57 @@ public:
     void I32(uint16_t key, int32_t value) { Word(key, static_cast<uint32_t>(value), 4); }
     void U32(uint16_t key, uint32_t value) { Word(key, value, 4); }
     void I64(uint16_t key, int64_t value) { Word(key, static_cast<uint64_t>(value), 8); }
-    void Bytes(uint16_t key, std::span<const uint8_t> value);
-    void Text(uint16_t key, const std::string& text) {
+    void Bytes(uint16_t key, std::span<const uint8_t> value) {
+        Header(key, static_cast<uint32_t>(value.size()));
+        Raw(value);
+    }
+    void Text(uint16_t key, std::string_view text) {
         Bytes(key, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
+    void Header(uint16_t key, uint32_t length) {
+        Put(key, 2);
+        Put(length, 4);
+    }
+    void Raw(std::span<const uint8_t> bytes) {
+        if (!bytes.empty()) at_ = std::copy(bytes.begin(), bytes.end(), at_);
+    }
+    void RawI32(int32_t value) { Put(static_cast<uint32_t>(value), 4); }
+
+    const uint8_t* At() const { return at_; }
+
+private:
+    void Word(uint16_t key, uint64_t value, size_t width) {
+        Header(key, static_cast<uint32_t>(width));
+        Put(value, width);
+    }
+    // Little-endian, whatever the host.
+    void Put(uint64_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i) at_[i] = static_cast<uint8_t>(value >> (8 * i));
+        at_ += width;
+    }
+
+    uint8_t* at_;
+};
+
+inline constexpr size_t RecordBytes(size_t valueBytes) { return kChunkRecordHeader + valueBytes; }
+
+class ChunkRecordWriter {
+public:
+    void Empty(uint16_t key) { Place(RecordBytes(0)).Empty(key); }
+    void U8(uint16_t key, uint8_t value) { Place(RecordBytes(1)).U8(key, value); }
+    void I16(uint16_t key, int16_t value) { Place(RecordBytes(2)).I16(key, value); }
+    void U16(uint16_t key, uint16_t value) { Place(RecordBytes(2)).U16(key, value); }
+    void I32(uint16_t key, int32_t value) { Place(RecordBytes(4)).I32(key, value); }
+    void U32(uint16_t key, uint32_t value) { Place(RecordBytes(4)).U32(key, value); }
+    void I64(uint16_t key, int64_t value) { Place(RecordBytes(8)).I64(key, value); }
+    void Bytes(uint16_t key, std::span<const uint8_t> value) { Place(RecordBytes(value.size())).Bytes(key, value); }
+    void Text(uint16_t key, std::string_view text) { Place(RecordBytes(text.size())).Text(key, text); }
     // The header of a value that the caller appends itself (a nested list).
-    void Header(uint16_t key, uint32_t length) { Word(key, 0, 0, length); }
-    void Raw(std::span<const uint8_t> bytes);
-    void RawI32(int32_t value) { Word(0, static_cast<uint32_t>(value), 4, 0, false); }
+    void Header(uint16_t key, uint32_t length) { Place(kChunkRecordHeader).Header(key, length); }
+    void Raw(std::span<const uint8_t> bytes) { Place(bytes.size()).Raw(bytes); }
+    void RawI32(int32_t value) { Place(4).RawI32(value); }
+    // Room for the next n bytes, which the caller fills whole.
+    ChunkRecordCursor Place(size_t n) { return ChunkRecordCursor(Room(n)); }
     // Patches the length of the header written at an earlier position.
     void PatchLength(size_t headerPosition, uint32_t length) {
         for (size_t i = 0; i < 4; ++i) buffer_[headerPosition + 2 + i] = static_cast<uint8_t>(length >> (8 * i));
@@ -55,18 +104,6 @@ public:
     }
 
 private:
-    // A header and a little-endian value of width bytes, appended at once.
-    void Word(uint16_t key, uint64_t value, size_t width) { Word(key, value, width, static_cast<uint32_t>(width)); }
-    void Word(uint16_t key, uint64_t value, size_t width, uint32_t length, bool header = true) {
-        uint8_t* b = Room(header ? kChunkRecordHeader + width : width);
-        if (header) {
-            b[0] = static_cast<uint8_t>(key);
-            b[1] = static_cast<uint8_t>(key >> 8);
-            for (size_t i = 0; i < 4; ++i) b[2 + i] = static_cast<uint8_t>(length >> (8 * i));
-            b += kChunkRecordHeader;
-        }
-        for (size_t i = 0; i < width; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
     // The next n bytes of the buffer, which grows by doubling: the records
     // are small and many, so appending must not cost a call each.
     uint8_t* Room(size_t n) {
@@ -134,7 +171,11 @@ void OverlayInteger(T& field, std::span<const uint8_t> value) {
 void OverlayBytes(std::span<uint8_t> field, std::span<const uint8_t> value);
 
 // A text value read through a zeroed buffer of bufferSize bytes: at most
-// bufferSize - 1 bytes, up to the first zero.
-std::string BoundedText(std::span<const uint8_t> value, size_t bufferSize);
+// bufferSize - 1 bytes, up to the first zero. The view lets a reader assign
+// into a string it already has.
+std::string_view BoundedTextView(std::span<const uint8_t> value, size_t bufferSize);
+inline std::string BoundedText(std::span<const uint8_t> value, size_t bufferSize) {
+    return std::string(BoundedTextView(value, bufferSize));
+}
 
 }  // namespace tal

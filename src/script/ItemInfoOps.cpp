@@ -3,6 +3,7 @@
 #include "script/ItemInfoEntries.h"
 #include "ui/controls/ItemInfo.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -25,7 +26,11 @@ int32_t ItemInfo::GetItemId() const {
     return value >= kLimit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(value);
 }
 
-void ItemInfo::SetItemId(int32_t id) { itemId = std::to_string(id); }
+void ItemInfo::SetItemId(int32_t id) {
+    // In place: the replay readers set an id on every item they read.
+    char text[12];
+    itemId.assign(text, std::to_chars(text, text + sizeof text, id).ptr);
+}
 
 bool ItemInfo::SetExtraText(const std::string& text) {
     extraText = text;

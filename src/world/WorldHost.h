@@ -106,6 +106,8 @@ public:
     virtual void ClearCompanionMoveOrders() {}
     // An invisible effect launcher at a position for a duration.
     virtual void LaunchDummyEffect(const float /*position*/[3], int /*effectId*/, int /*duration*/, int /*value*/) {}
+    // A projectile from a point to a point (CGameMode::LaunchArrowEffect2).
+    virtual void LaunchArrowEffect2(const float /*start*/[3], const float /*destination*/[3], float /*delay*/) {}
     // The selection window of a ground skill (ids 84 and 101) with its record
     // {skill id, x, y, level}.
     virtual void OpenSkillCellWindow(int /*windowId*/, const int32_t /*record*/[4]) {}

@@ -5,6 +5,8 @@
 // character drawing asks (invented headgear, weapon and monster names).
 #include "ActorFixture.h"
 #include "CharacterSprites.h"
+#include "actor/ActorRecords.h"
+#include "actor/CNpc.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
 #include "platform/CodePage.h"
@@ -45,6 +47,32 @@ protected:
 
     void Script(const std::string& code) {
         ASSERT_EQ(luaL_dostring(GetGameState().m_luaMgr->GetState(), code.c_str()), 0) << code;
+    }
+
+    // A monster of the fixtures' job standing on a cell.
+    CNpc* Monster(uint32_t gid, int x = 10, int y = 10) {
+        auto* m = Spawn<CNpc>(gid);
+        m->SetJobAndSex(kMonsterJob, 0, 0);
+        m->objectType = 5;
+        m->SendMsg(nullptr, 61, x, y);
+        m->SetState(CGameActor::kStand, 1);
+        return m;
+    }
+
+    // A skill hit record of a caster's message 37 without a hit cell, with
+    // the plain attack motion and hurt times.
+    static SkillHitRecord SkillHit(int skill, int type, uint32_t target, int level, int count, int damage) {
+        SkillHitRecord r;
+        r.words[0] = skill;
+        r.words[1] = damage;
+        r.words[2] = type;
+        r.words[3] = static_cast<int32_t>(target);
+        r.words[5] = level;
+        r.words[6] = count;
+        r.words[7] = r.words[8] = -1;
+        r.words[9] = 432;
+        r.words[10] = 288;
+        return r;
     }
 
     // A novice with the cap and the blade, of the hair style the fixtures

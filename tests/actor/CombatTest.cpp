@@ -28,15 +28,6 @@ protected:
         CharacterTest::TearDown();
     }
 
-    CNpc* Monster(uint32_t gid, int x = 10, int y = 10) {
-        auto* m = Spawn<CNpc>(gid);
-        m->SetJobAndSex(kMonsterJob, 0, 0);
-        m->objectType = 5;
-        m->SendMsg(nullptr, 61, x, y);
-        m->SetState(CGameActor::kStand, 1);
-        return m;
-    }
-
     void Attack(CGameActor& attacker, uint32_t target, int type, int damage, int count, int offHand = 0) {
         ActionRecord r;
         r.words[1] = damage;
@@ -209,16 +200,7 @@ TEST_F(CombatTest, SkillHitsQueueByTheirSkillsRules) {
     CNpc* caster = Monster(100, 9, 10);
     CNpc* target = Monster(200);
     auto cast = [&](int skill, int type, int count, int damage) {
-        SkillHitRecord r;
-        r.words[0] = skill;
-        r.words[1] = damage;
-        r.words[2] = type;
-        r.words[3] = 200;
-        r.words[5] = 4;
-        r.words[6] = count;
-        r.words[7] = r.words[8] = -1;
-        r.words[9] = 432;
-        r.words[10] = 288;
+        const SkillHitRecord r = SkillHit(skill, type, 200, 4, count, damage);
         target->delayedMsgs.clear();
         caster->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>(&r));
     };

@@ -190,6 +190,67 @@ TEST(ItemInfoChunks, ReadsOddButWholeForms) {
     EXPECT_EQ(item.type, 9);
 }
 
+// Every record of a form in the writer's order, with the widths given.
+Bytes InWritersOrder(const Bytes& bindWord, const Bytes& text) {
+    return Form({{281, {}}, {283, Le32(1)}, {284, Le32(2)}, {285, Le32(3)}, {286, Le32(4)}, {287, Le32(5)},
+                 {288, Le32(6)}, {289, Le32(7)}, {290, Bytes(16, 0)}, {291, Le32(99)}, {292, text}, {293, {0}},
+                 {294, {0}}, {295, Le32(3)}, {296, bindWord}, {297, Le32(8)}, {298, Le32(4)}, {282, {}}});
+}
+
+// The writer's own layout is read without walking it; forms that only look
+// like it must still read as the walk reads them.
+TEST(ItemInfoChunks, TheWritersLayoutAndNearMissesReadAlike) {
+    ItemInfo zeroInText = Sample();
+    zeroInText.extraText = std::string("ab\0cd", 5);
+    ItemInfo longText = Sample();
+    longText.extraText = std::string(300, 'y');
+    const Bytes whole = Sample().WriteChunks();
+    Bytes twice = whole;
+    twice.insert(twice.end(), whole.begin(), whole.end());
+    Bytes endLength = whole;
+    endLength[endLength.size() - 4] = 2;
+    Bytes beginLength = whole;
+    beginLength[2] = 4;
+    Bytes swapped = InWritersOrder({5, 0}, {'z'});
+    std::swap_ranges(swapped.begin() + 6, swapped.begin() + 16, swapped.begin() + 16);  // location before type
+    Bytes textPastEnd = whole;
+    textPastEnd[6 + 7 * 10 + 22 + 10 + 2] = 0xFF;
+    const Accepted cases[] = {
+        {"followed by the next form", twice, static_cast<int>(whole.size()),
+         [](const ItemInfo& r) { ExpectTaggedFieldsEqual(r, Sample()); }},
+        {"end record with a length", endLength, static_cast<int>(whole.size()),
+         [](const ItemInfo& r) { ExpectTaggedFieldsEqual(r, Sample()); }},
+        {"begin record with a length", beginLength, static_cast<int>(whole.size()),
+         [](const ItemInfo& r) { ExpectTaggedFieldsEqual(r, Sample()); }},
+        {"zero inside the text", zeroInText.WriteChunks(), static_cast<int>(zeroInText.WriteChunks().size()),
+         [](const ItemInfo& r) { EXPECT_EQ(r.extraText, "ab"); }},
+        {"text longer than its buffer", longText.WriteChunks(), static_cast<int>(longText.WriteChunks().size()),
+         [](const ItemInfo& r) { EXPECT_EQ(r.extraText, std::string(259, 'y')); }},
+        {"one record narrower", InWritersOrder({9}, {'z'}), static_cast<int>(whole.size()) - 7 + 1 - 1,
+         [](const ItemInfo& r) {
+             EXPECT_EQ(r.bindWord, 9);  // the low byte of Sample's 2
+             EXPECT_EQ(r.itemId, "99");
+             EXPECT_EQ(r.lookId, 4);
+         }},
+        {"two records swapped", swapped, static_cast<int>(whole.size()) - 7 + 1,
+         [](const ItemInfo& r) {
+             EXPECT_EQ(r.type, 1);
+             EXPECT_EQ(r.location, 2);
+             EXPECT_EQ(r.bindWord, 5);
+             EXPECT_EQ(r.extraText, "z");
+         }},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemInfo item = Sample();
+        ASSERT_EQ(item.ReadChunks(c.bytes), c.consumed);
+        c.check(item);
+    }
+    ItemInfo item = Sample();
+    EXPECT_EQ(item.ReadChunks(textPastEnd), -1);
+    ExpectTaggedFieldsEqual(item, Sample());
+}
+
 TEST(ItemInfoChunks, RefusesBrokenFormsAndKeepsTheRecord) {
     Bytes whole = Sample().WriteChunks();
     Bytes hugeLength = Form({{281, {}}, {283, Le32(1)}});
