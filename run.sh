@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release configuration and starts the client.
+# Installs what is missing, builds the Release configuration, starts the
+# practice server on a free port, points the client at it and starts the
+# client; the server stops when the client exits.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -12,7 +14,29 @@ if [ ! -f build/sample/data.dvx ]; then
   mkdir -p build/sample
   build/tools/dvxtool pack build/sample/data.dvx build/sample-src > /dev/null
 fi
+# The practice account; TAL_PRACTICE_ACCOUNT=name:password chooses another.
+account="${TAL_PRACTICE_ACCOUNT:-wayfarer:lantern7}"
+practice=build/practice
+mkdir -p "$practice"
+rm -f "$practice/port" "$practice/token"
+build/tools/practice-server --store "$practice/accounts.txt" --port-file "$practice/port" \
+  --add-account "$account" --launch-token "${account%%:*}:$practice/token" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$practice/port" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "the practice server did not start" >&2; exit 1; }
+  sleep 0.1
+done
+port="$(cat "$practice/port")"
+# The start-up configuration the client reads first, pointing at the server.
+mkdir -p build/sample/data
+cat > build/sample/data/clientinfo.xml <<XML
+<clientinfo><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
+XML
+token="$(cat "$practice/token")"
+rm -f "$practice/token"
 cd build/sample
-# The launcher passes a launch word (and its -t: token); "1tal1" starts the
-# client by hand. Other words given to run.sh follow it.
-exec ../src/talvenor 1tal1 "$@"
+# The launch word "1tal1" starts the client by hand; the one-time token logs
+# the practice account in as a launcher would. Other words given to run.sh follow.
+../src/talvenor 1tal1 -t:"$token" "${account%%:*}" x "$@"

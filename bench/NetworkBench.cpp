@@ -3,6 +3,7 @@
 // same bytes: once in the socket's 2,048-byte reads, and once packet by
 // packet with the boundaries known beforehand (the copy RecvPacket must make).
 #include "BenchRatio.h"
+#include "StreamSockets.h"
 #include "network/CConnection.h"
 #include "platform/Socket.h"
 
@@ -12,9 +13,6 @@
 
 namespace {
 
-using tal::platform::Readiness;
-using tal::platform::SocketIo;
-using tal::platform::SocketStatus;
 
 // About 1 MiB of what a busy map sends: mostly small fixed notices, chat
 // lines, and now and then a large variable packet.
@@ -54,38 +52,12 @@ const std::vector<uint8_t>& Stream() {
     return stream;
 }
 
-// A socket that hands out the stream, one frame's worth at a time.
-class StreamSockets final : public tal::platform::Sockets {
-public:
-    size_t position = 0;
-    size_t frameEnd = 0;
-
-    tal::platform::SocketHandle OpenTcp() override { return 3; }
-    bool SetNonBlocking(tal::platform::SocketHandle) override { return true; }
-    SocketIo Connect(tal::platform::SocketHandle, uint32_t, uint16_t) override { return {SocketStatus::Ok, 0, 0}; }
-    SocketIo ConnectState(tal::platform::SocketHandle) override { return {SocketStatus::Ok, 0, 0}; }
-    Readiness Readable(tal::platform::SocketHandle) override {
-        return position < frameEnd ? Readiness::Ready : Readiness::NotReady;
-    }
-    Readiness Writable(tal::platform::SocketHandle) override { return Readiness::Ready; }
-    SocketIo Send(tal::platform::SocketHandle, const uint8_t*, int32_t length) override {
-        return {SocketStatus::Ok, length, 0};
-    }
-    SocketIo Recv(tal::platform::SocketHandle, uint8_t* bytes, int32_t length) override {
-        size_t n = std::min(static_cast<size_t>(length), frameEnd - position);
-        std::memcpy(bytes, Stream().data() + position, n);
-        position += n;
-        return {SocketStatus::Ok, static_cast<int32_t>(n), 0};
-    }
-    void Close(tal::platform::SocketHandle) override {}
-};
-
 // Bytes that arrive between two frames.
 constexpr size_t kFrameBytes = 16 * 1024;
 
 void BM_FrameReceivedStream(benchmark::State& state) {
     const std::vector<uint8_t>& stream = Stream();
-    StreamSockets sockets;
+    tal::bench::StreamSockets sockets(Stream());
     CTalConnection connection(sockets);
     connection.Connect({"127.0.0.1", 6900, ""});
     std::vector<uint8_t> packet(CConnection::kMaxPacketLength);

@@ -12,6 +12,7 @@ packages=(
   liblua5.1-0-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   libopenal-dev
+  libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // talvenor: the client. Puts the higher subsystems' side of the shell's
 // seams in place and runs the shell's start-up, loop and shut-down.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CSignBoardMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "app/CreateInstances.h"
@@ -11,6 +12,11 @@
 #include "effect/object/CEffectMgr.h"
 #include "foundation/SecureZero.h"
 #include "foundation/UserNotice.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/GameModeServices.h"
+#include "mode/login/CLoginMode.h"
+#include "mode/login/LoginWindows.h"
+#include "network/CConnection.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIShellHost.h"
@@ -45,6 +51,7 @@ ProgramShellHost g_shellHost;
 
 void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", CEffectMgr::CreateInstance, CEffectMgr::DestroyInstance);
+    SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
     SetCreationStep(
         "CAsyncWorkMgr", [] { return tal::ClientAsyncWorkMgr::CreateInstance(2); },
         tal::ClientAsyncWorkMgr::DestroyInstance);
@@ -73,12 +80,20 @@ int main(int argc, char** argv) {
     });
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
+    RegisterLoginWindows();
+    tal::InstallGameModeServices();
+    GetModeMgr().SetModeFactory([](int type) -> CMode* {
+        if (type == 0) return new CLoginMode(CTalConnection::GetInstance());
+        if (type == 1) return new CGameMode(CTalConnection::GetInstance());
+        return nullptr;
+    });
     std::string commandLine = JoinArguments(argc, argv);
     // The launch token is a secret: other local processes can read the
     // arguments, so they no longer show it.
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "-t:", 3) == 0) tal::SecureZero(argv[i] + 3, std::strlen(argv[i] + 3));
     const int status = WinMain(std::move(commandLine));
+    tal::UninstallGameModeServices();
     tal::SetShellHost(nullptr);
     return status;
 }

@@ -82,6 +82,13 @@ void CRenderObject::SetScreenPos(float x, float y) {
     screenY = whole(y);
 }
 
+void CRenderObject::SetSprActByName(const std::string& name) {
+    const std::string base = name.substr(0, name.find('.'));
+    SetSprName(base + ".spr");
+    SetActName(base + ".act");
+    SetAction(0, 10, 0);
+}
+
 void CRenderObject::SetSprName(const std::string& name) {
     if (sprRes) sprRes->Release();
     sprRes = Acquire<CSprRes>(name);

@@ -120,6 +120,9 @@ public:
     // The spin rotation of fx 0x40 at the current fxTimer.
     int SpinRotation() const;
 
+    // The sprite and action files of one name (cut before its first '.'),
+    // then action 0 looping.
+    void SetSprActByName(const std::string& name);
     // A name that does not load leaves the resource null.
     void SetSprName(const std::string& name);
     void SetActName(const std::string& name);

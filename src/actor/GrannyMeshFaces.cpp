@@ -36,8 +36,16 @@ void GrannyMeshFaces::Allocate(const C3dGrannyModelRes* model) {
     }
 }
 
+void GrannyMeshFaces::Requeue() {
+    if (!g_renderer) return;
+    for (int i = 0; i < meshCount_; ++i) {
+        RPFace& face = faces_[static_cast<size_t>(i)];
+        if (face.texture && face.vertexCount > 0) g_renderer->AddRP(&face, 0);
+    }
+}
+
 void GrannyMeshFaces::Draw(C3dGrannyModelRes* model, const Matrix& modelMatrix, const Matrix& view,
-                           const Vector3& light, const GrannyShading& shading) {
+                           const Vector3& light, const GrannyShading& shading, const gm::WorldPose* pose) {
     if (!model || !model->binding || !g_renderer) return;
     const int meshes = std::min(meshCount_, std::clamp(model->binding->meshCount, 0, kMaxMeshes));
     for (int i = 0; i < meshes; ++i) {
@@ -47,10 +55,13 @@ void GrannyMeshFaces::Draw(C3dGrannyModelRes* model, const Matrix& modelMatrix, 
         const uint16_t* indices = nullptr;
         int triangles = 0;
         Matrix meshMatrix = kIdentityMatrix;
-        const gm::PNT332Vertex* posed = model->GetMeshData(i, &texture, &indices, &triangles, &meshMatrix, nullptr);
+        const gm::PNT332Vertex* posed = model->GetMeshData(i, &texture, &indices, &triangles, &meshMatrix, pose);
         model->deformBuffer = nullptr;
         if (i == 1 && shading.mesh1Texture) texture = shading.mesh1Texture;
-        if (!posed || !texture || !indices) continue;
+        if (!posed || !texture || !indices) {
+            faces_[k].vertexCount = 0;
+            continue;
+        }
         triangles = std::min(triangles, triangles_[k]);
         const size_t vertexCount = vertices_[k].size();
 
@@ -79,6 +90,7 @@ void GrannyMeshFaces::Draw(C3dGrannyModelRes* model, const Matrix& modelMatrix, 
         }
         // A dropped index breaks the triangle it was in: keep whole ones.
         out -= out % 3;
+        face.vertexCount = out;
         if (out == 0) continue;
         face.texture = texture;
         face.vertexCount = out;

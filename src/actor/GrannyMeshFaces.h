@@ -46,10 +46,20 @@ public:
     // model x view, lit from the unit direction light. Meshes without posed
     // vertices or a texture are skipped; the faces go to the renderer with
     // flags 0 and must stay alive until it has drawn them.
+    // pose: another model's pose for a part bound to its skeleton (null:
+    // the model's own).
     void Draw(C3dGrannyModelRes* model, const Matrix& modelMatrix, const Matrix& view, const Vector3& light,
-              const GrannyShading& shading);
+              const GrannyShading& shading, const tal::platform::model::WorldPose* pose = nullptr);
+    // Queues the faces of the last Draw again, unchanged.
+    void Requeue();
 
     int MeshCount() const { return meshCount_; }
+    // A vertex of a mesh as last posed; null past the mesh.
+    const tal::platform::model::PNT332Vertex* PosedVertex(int mesh, size_t index) const {
+        if (mesh < 0 || mesh >= meshCount_) return nullptr;
+        const auto& posed = vertices_[static_cast<size_t>(mesh)];
+        return index < posed.size() ? &posed[index] : nullptr;
+    }
     const RPFace& Face(int mesh) const { return faces_[static_cast<size_t>(mesh)]; }
 
 private:

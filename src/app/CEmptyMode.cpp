@@ -35,12 +35,7 @@ void CEmptyMode::OnUpdate() {
     // Drawing faster than the logic ticks would only burn the processor.
     if (GetElapsedFrames() > 0 && g_renderer) {
         g_renderer->ClearBackground(true);
-        FadeIn();
-        DrawCursor();
-        if (g_renderer->DrawScene()) {
-            TakeScreenShot();
-            g_renderer->Flip(true);
-        }
+        FinishFrame();
         ++framesDrawn_;
         if (g_presentHook) g_presentHook(*this);
     }

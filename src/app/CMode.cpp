@@ -120,6 +120,16 @@ void CMode::DrawCursor() {
                   act, spr, m_cursorType, m_cursorFrame, 1.0f, 0.0f, 0xFAFFFFFF, 0x201);
 }
 
+void CMode::FinishFrame() {
+    if (!g_renderer) return;
+    FadeIn();
+    DrawCursor();
+    if (g_renderer->DrawScene()) {
+        TakeScreenShot();
+        g_renderer->Flip(true);
+    }
+}
+
 void CMode::FadeIn() {
     const uint32_t now = tal::platform::TimeGetTime();
     if (m_fadeInPending) {

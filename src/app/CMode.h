@@ -59,6 +59,10 @@ public:
     static std::string ScreenShotCaption(int serviceType, uint32_t accountId, int year, int month, int day,
                                          int weekday, int hour, int minute, int second);
 
+    // The end of every mode's drawn frame: the fade-in, the cursor, then the
+    // scene is drawn, the screenshot taken when asked for and the frame shown.
+    void FinishFrame();
+
     // Fades: the fade-in runs over the first 255 ms after it was asked for.
     void RequestFadeIn() { m_fadeInPending = 1; }
     void FadeIn();

@@ -29,8 +29,8 @@ void ResetCreationSteps();
 
 // Runs the creators in order up to the first that answers false.
 CreateInstancesResult CreateInstances();
-// Shut-down's two destroy passes: the six before the asynchronous work is
-// drained, then the rest.
+// Shut-down's two destroy passes, both after the asynchronous work is
+// drained and stopped: six content and sign managers, then the rest.
 void DestroyEarlyInstances();
 void DestroyLateInstances();
 // The keys of each pass in order.

@@ -82,11 +82,12 @@ void ShutDown(CDisplayDevice& display) {
     display.Release();
     PumpWindowMessages();
     DestroyMainWindow();
-    DestroyEarlyInstances();
-    // Finished work is completed (a bounded number of rounds while saves are
-    // pending) and the workers stopped before the managers go.
+    // Finished work is completed (for about 3 s at most while saves are
+    // pending) and the workers stopped before any manager goes: completions
+    // reach the tag, emblem, guild and name managers.
     for (const CreationStep& step : GetCreationSteps())
         if (step.key == "CAsyncWorkMgr::Start" && step.destroy) step.destroy();
+    DestroyEarlyInstances();
     DestroyLateInstances();
 }
 

@@ -1,11 +1,17 @@
 #include "contents/ClientAsyncWorks.h"
 
 #include "contents/CAccountLinkedUserDataMgr.h"
+#include "foundation/Log.h"
+
+#include <string>
 
 namespace tal {
 
 void ShutDownAsyncWork() {
-    ClientAsyncWorkMgr::ShutDown([] { return CAccountLinkedUserDataMgr::GetInstance().GetPendingSaveCount() > 0; });
+    const auto& settings = CAccountLinkedUserDataMgr::GetInstance();
+    if (ClientAsyncWorkMgr::ShutDown([&] { return settings.GetPendingSaveCount() > 0; }))
+        LogLine(std::to_string(settings.GetPendingSaveCount()) +
+                " account-linked setting save(s) still pending at shut-down are dropped");
 }
 
 }  // namespace tal

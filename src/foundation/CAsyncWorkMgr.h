@@ -12,6 +12,7 @@
 
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
 #include "foundation/NAsyncWorkMgr.h"
+#include "platform/Clock.h"
 #include "platform/Thread.h"
 
 template <class Works>
@@ -43,29 +44,52 @@ public:
     }
     static CAsyncWorkMgr* GetInstance() { return instance_; }
 
-    // Shut-down: completes finished works, up to 30 rounds 100 ms apart while
-    // saves are still pending, then stops the workers (each waited for at
-    // most its stop wait) and destroys the instance. A worker still inside a
-    // work after that is logged and left running: its manager is kept, not
-    // destroyed, so nothing it uses is freed under it, and the instance is
-    // gone all the same.
-    static void ShutDown(const std::function<bool()>& savesPending,
-                         const std::function<void(uint32_t)>& wait = tal::platform::Sleep) {
+    // Shut-down: completes finished works for up to 30 rounds of 100 ms while
+    // saves are still pending, completing each work as soon as it finishes
+    // (`wait` replaces a round's wait), then stops the workers (each waited
+    // for at most its stop wait) and destroys the instance. A worker still
+    // inside a work after that is logged and left running: its manager is
+    // kept, not destroyed, so nothing it uses is freed under it, and the
+    // instance is gone all the same. True when saves were still pending at
+    // the end: they are dropped.
+    static bool ShutDown(const std::function<bool()>& savesPending,
+                         const std::function<void(uint32_t)>& wait = nullptr) {
         CAsyncWorkMgr* mgr = instance_;
-        if (!mgr) return;
-        for (uint32_t round = 0; round < kDrainRounds; ++round) {
+        if (!mgr) return false;
+        const uint32_t start = tal::platform::TimeGetTime();
+        bool pending = true;
+        for (uint32_t round = 0; round < kDrainRounds && pending; ++round) {
             mgr->Poll(1000);
-            if (!savesPending()) break;
-            wait(kDrainPauseMs);
+            pending = savesPending();
+            if (!pending) break;
+            if (wait) {
+                wait(kDrainPauseMs);
+                continue;
+            }
+            NAsyncWorkResponseQueue* responses = mgr->GetResponseQueue();
+            const uint32_t roundEnd = (round + 1) * kDrainPauseMs;
+            for (;;) {
+                const uint32_t elapsed = tal::platform::TimeGetTime() - start;
+                if (!responses || elapsed >= roundEnd || !responses->WaitForPush(roundEnd - elapsed)) break;
+                mgr->Poll(1000);
+                pending = savesPending();
+                if (!pending) break;
+            }
+        }
+        // What finished during the last wait still completes.
+        if (pending) {
+            mgr->Poll(1000);
+            pending = savesPending();
         }
         mgr->Stop();
         if (mgr->LogLeftWork() > 0) {
             mgr->nextAbandoned_ = abandoned_;
             abandoned_ = mgr;
             instance_ = nullptr;
-            return;
+            return pending;
         }
         DestroyInstance();
+        return pending;
     }
     // Managers that ShutDown left to their late workers: destroys them,
     // waiting for those workers without limit. For owners that can wait.

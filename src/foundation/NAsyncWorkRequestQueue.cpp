@@ -60,8 +60,15 @@ size_t NAsyncWorkRequestQueue::InProgressCount() const {
 }
 
 void NAsyncWorkResponseQueue::Push(NAsyncWorkPtr work) {
-    NSyncObject sync(&lock_);
-    finished_.push_back(std::move(work));
+    {
+        NSyncObject sync(&lock_);
+        finished_.push_back(std::move(work));
+    }
+    pushed_.Release(1);
+}
+
+bool NAsyncWorkResponseQueue::WaitForPush(uint32_t ms) {
+    return tal::platform::WaitAny({&pushed_}, ms) != tal::platform::kWaitTimedOut;
 }
 
 NAsyncWorkResponseQueue::Popped NAsyncWorkResponseQueue::Pop() {

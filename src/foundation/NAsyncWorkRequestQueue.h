@@ -61,10 +61,14 @@ public:
     void Push(NAsyncWorkPtr work);
     Popped Pop();
     size_t Count() const;
+    // Waits up to `ms` for a work pushed since the last wait took one; false
+    // on time-out. A wake can find the work already popped.
+    bool WaitForPush(uint32_t ms);
 
     bool ready = true;
 
 private:
     mutable tal::platform::CriticalSection lock_;
     std::list<NAsyncWorkPtr> finished_;
+    tal::platform::Semaphore pushed_;
 };

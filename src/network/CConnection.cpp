@@ -251,6 +251,7 @@ bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
         if (packetLength < kLengthFieldEnd) {
             tal::Logf("connection: packet 0x%04X claims %d bytes; dropping the stream", id, packetLength);
             ClearBuffers();
+            errorFlag_ = 1;
             return false;
         }
     }

@@ -71,6 +71,8 @@ public:
     int GetSocket() const { return socket_; }
     bool IsHoldSend() const { return holdSend_; }
     bool IsSendSuppressed() const { return sendSuppressed_; }
+    // 1 after a failed UpdateError and after the framing dropped the stream
+    // (a length that cannot frame a packet); Connect and Disconnect clear it.
     int32_t GetErrorFlag() const { return errorFlag_; }
     uint32_t GetSendNotBefore() const { return sendNotBefore_; }
     const CByteBuffer& GetReceiveQueue() const { return receiveQueue_; }

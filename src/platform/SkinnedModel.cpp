@@ -1,6 +1,7 @@
 #include "platform/SkinnedModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -658,6 +659,20 @@ void FreeControl(Control* control) {
     if (!control) return;
     auto& list = control->instance->controls;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == control; }), list.end());
+}
+
+float GetControlDurationLeft(const Control& control) {
+    if (control.loopCount <= 0 || !control.animation || !control.instance)
+        return std::numeric_limits<float>::infinity();
+    const float end = control.startTime + control.animation->duration * static_cast<float>(control.loopCount);
+    return end - control.instance->clock;
+}
+
+bool HasControl(const ModelInstance& instance, const Control* control) {
+    if (!control) return false;
+    for (const auto& c : instance.controls)
+        if (c.get() == control) return true;
+    return false;
 }
 
 void SetModelClock(ModelInstance& instance, float clock) {

@@ -159,6 +159,12 @@ Control* PlayControlledAnimation(float startTime, const Animation& animation, Mo
 void SetControlLoopCount(Control* control, int loopCount);  // 0 loops for ever
 void SetControlActive(Control* control, bool active);
 void FreeControl(Control* control);
+// Seconds of a control's play left at its instance's clock; one that loops
+// for ever never runs out.
+float GetControlDurationLeft(const Control& control);
+// Whether the instance still holds the control: a completed one goes with
+// FreeCompletedModelControls, and its handle must not be used after.
+bool HasControl(const ModelInstance& instance, const Control* control);
 void SetModelClock(ModelInstance& instance, float clock);
 // Rest pose, overwritten by the bones the newest active control animates.
 void SampleModelAnimations(const ModelInstance& instance, size_t firstBone, size_t boneCount, LocalPose& pose);

@@ -5,12 +5,6 @@
 
 namespace tal::ai {
 
-void PackCell(int x, int y, int direction, uint8_t out[3]) {
-    out[0] = static_cast<uint8_t>(x >> 2);
-    out[1] = static_cast<uint8_t>((x << 6) | ((y >> 4) & 0x3F));
-    out[2] = static_cast<uint8_t>((y << 4) | (direction & 0x0F));
-}
-
 std::vector<uint8_t> MakeMovePacket(uint32_t companionId, int x, int y) {
     uint8_t cell[3];
     PackCell(x, y, 0, cell);

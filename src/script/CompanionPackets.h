@@ -1,6 +1,8 @@
 #pragma once
 // The companion requests the AI sends: move (0x0232), attack (0x0233) and
 // return to the owner (0x0234).
+#include "network/GamePackets.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +14,7 @@ constexpr uint16_t kCompanionMovePacket = 0x0232;
 constexpr uint16_t kCompanionAttackPacket = 0x0233;
 constexpr uint16_t kCompanionToOwnerPacket = 0x0234;
 
-// A cell in three bytes: x in 10 bits, y in 10 bits, then the direction.
-void PackCell(int x, int y, int direction, uint8_t out[3]);
+using tal::net::PackCell;
 
 std::vector<uint8_t> MakeMovePacket(uint32_t companionId, int x, int y);
 std::vector<uint8_t> MakeAttackPacket(uint32_t companionId, uint32_t targetId);

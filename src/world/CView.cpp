@@ -11,6 +11,7 @@
 #include "world/CQuadTreeNode.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
+#include "world/SkyBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CQuadTreeNode;
@@ -33,6 +34,8 @@ struct CameraOptions {
     uint8_t shake = 1;
 };
 CameraOptions& GetCameraOptions();
+
+class SkyDome;
 
 class CView {
 public:
@@ -101,6 +104,8 @@ public:
     int32_t visibleCells[4] = {999, 999, 0, 0};
     // The navigation's route drawing, when a route is shown.
     std::function<void(const Matrix&)> drawRoute;
+    // A sky dome the camera may hold; its model goes with the camera.
+    std::unique_ptr<SkyDome> sky;
 
 private:
     void Collect(const CQuadTreeNode& node, int depth, bool inside);

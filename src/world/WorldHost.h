@@ -111,6 +111,8 @@ public:
     // The selection window of a ground skill (ids 84 and 101) with its record
     // {skill id, x, y, level}.
     virtual void OpenSkillCellWindow(int /*windowId*/, const int32_t /*record*/[4]) {}
+    // The image file of a guild emblem by its id; empty when unknown.
+    virtual std::string GetEmblemFileName(int /*emblemId*/) { return {}; }
     // A packet for the game server, sent whole.
     virtual void SendToServer(const uint8_t* /*bytes*/, int /*length*/) {}
 };

@@ -7,11 +7,16 @@
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "foundation/NMessageMgr.h"
+#include "platform/Semaphore.h"
+#include "support/FakeAsyncWorks.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -77,18 +82,28 @@ TEST_F(StartupTest, AFailingCreationStepEndsStartUpWithItsName) {
     EXPECT_TRUE(ReadSetupRegistry());
 }
 
-TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
+// Every step records its key when it makes and when it destroys; the
+// message registry is made for real when asked (asynchronous work needs it).
+void RecordEveryStep(bool realMessages) {
     for (const CreationStep& step : std::vector<CreationStep>(GetCreationSteps())) {
         const std::string key = step.key;
+        const bool real = realMessages && key == "NMessageMgr";
         SetCreationStep(
             key,
-            [key] {
+            [key, real] {
                 tal::test::KeepLoadedLibraries();
                 g_created.push_back(key);
-                return true;
+                return !real || NMessageMgr::CreateInstance();
             },
-            [key] { g_destroyed.push_back(key); });
+            [key, real] {
+                g_destroyed.push_back(key);
+                if (real) NMessageMgr::DestroyInstance();
+            });
     }
+}
+
+TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
+    RecordEveryStep(false);
     // The first mode ends the program at once.
     GetModeMgr().SetModeFactory([](int) {
         GetModeMgr().Quit();
@@ -100,13 +115,69 @@ TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
     for (const CreationStep& step : GetCreationSteps()) keys.push_back(step.key);
     EXPECT_EQ(keys.size(), 32u);
     EXPECT_EQ(g_created, keys);
-    std::vector<std::string> expected = EarlyDestroyOrder();
-    expected.push_back("CAsyncWorkMgr::Start");  // drains and stops the workers
+    // The workers are drained and stopped before any manager their
+    // completions reach goes.
+    std::vector<std::string> expected = {"CAsyncWorkMgr::Start"};
+    expected.insert(expected.end(), EarlyDestroyOrder().begin(), EarlyDestroyOrder().end());
     expected.insert(expected.end(), LateDestroyOrder().begin(), LateDestroyOrder().end());
     EXPECT_EQ(g_destroyed, expected);
     EXPECT_EQ(GetLoginStartState(), 29);
     for (const char* folder : {"savedata", "memo", "Replay", "Navigationdata"})
         EXPECT_TRUE(tal::platform::IsDirectory(folder)) << folder;
+}
+
+tal::platform::Semaphore* g_saveGate = nullptr;
+
+// A settings save that finishes only once shut-down has begun.
+bool SaveAfterGate(NAsyncWork&) {
+    g_saveGate->Wait();
+    return false;
+}
+
+// A save still running when the mode loop ends completes during the
+// shut-down's bounded wait, woken by its completion rather than a pause,
+// while every manager a completion reaches still exists.
+TEST_F(StartupTest, PendingCompletionsRunBeforeTheManagersTheyUseGo) {
+    using tal::test::FakeAsyncWorkMgr;
+    using Save = tal::test::FakeAsyncWorks::AccountLinkedUserDataSave;
+    tal::test::FakeAsyncWorks::ResetAll();
+    tal::platform::Semaphore gate;
+    g_saveGate = &gate;
+    g_destroyed.clear();
+    RecordEveryStep(true);
+    SetCreationStep(
+        "CAsyncWorkMgr", [] { return FakeAsyncWorkMgr::CreateInstance(2); }, FakeAsyncWorkMgr::DestroyInstance);
+    int polls = 0;
+    SetCreationStep(
+        "CAsyncWorkMgr::Start", [] { return FakeAsyncWorkMgr::GetInstance()->Start(); },
+        [&polls] {
+            FakeAsyncWorkMgr::ShutDown([&polls] {
+                if (++polls == 1) g_saveGate->Release(1);  // the save finishes while shut-down waits
+                const bool pending = tal::test::FakeCompletions().empty();
+                if (!pending) g_destroyed.push_back("save completed");
+                return pending;
+            });
+            g_destroyed.push_back("workers stopped");
+        });
+    GetModeMgr().SetModeFactory([](int) {
+        Save::onRun = SaveAfterGate;
+        FakeAsyncWorkMgr::GetInstance()->PostAccountLinkedUserDataSave(1, "a", "b", "c", "d");
+        GetModeMgr().Quit();
+        return new CMode;
+    });
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(WinMain("5ko5 Replay"), 0);
+    // Woken by the completion: well inside the 3 s bound.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_EQ(polls, 2);
+    ASSERT_GE(g_destroyed.size(), 3u);
+    EXPECT_EQ(g_destroyed[0], "save completed");
+    EXPECT_EQ(g_destroyed[1], "workers stopped");
+    for (const char* manager : {"CTagMgr", "CEmblemDataMgr", "CGuildMgr", "CPlayerNameDictionary"})
+        EXPECT_NE(std::find(g_destroyed.begin() + 2, g_destroyed.end(), manager), g_destroyed.end()) << manager;
+    EXPECT_EQ(FakeAsyncWorkMgr::GetInstance(), nullptr);
+    tal::test::FakeAsyncWorks::ResetAll();
+    g_saveGate = nullptr;
 }
 
 TEST_F(StartupTest, TheEmptyModeDrawsUntilQuit) {

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "contents/AsyncWorkKeys.h"
 #include "contents/CAccountLinkedUserDataMgr.h"
 #include "contents/ClientAsyncWorks.h"
 #include "foundation/NMessageMgr.h"
+#include "foundation/Log.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -182,6 +184,36 @@ TEST_F(ClientAsyncWorksTest, TheClientManagerRunsEveryWorkTypeAndTheSaveCountFal
 
     tal::ShutDownAsyncWork();
     EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
+    NMessageMgr::DestroyInstance();
+}
+
+std::vector<std::string> g_logged;
+
+// A save that never completes holds shut-down for its bound only (here a
+// clock that leaps a second per look), then is dropped and said so.
+TEST_F(ClientAsyncWorksTest, ASaveStillPendingAtShutDownIsDroppedAndLogged) {
+    tal::platform::SetClockSource([] { return g_now += 1000; });
+    g_logged.clear();
+    tal::SetLogSink([](const std::string& line) { g_logged.push_back(line); });
+    ASSERT_TRUE(NMessageMgr::CreateInstance());
+    ASSERT_TRUE(tal::ClientAsyncWorkMgr::CreateInstance(2));
+    auto& settings = CAccountLinkedUserDataMgr::GetInstance();
+    settings.AddPendingSave();
+    tal::ShutDownAsyncWork();
+    tal::SetLogSink(nullptr);
+    settings.RemovePendingSave();
+    EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_EQ(g_logged[0], "1 account-linked setting save(s) still pending at shut-down are dropped");
+    NMessageMgr::DestroyInstance();
+
+    // Nothing pending: nothing logged.
+    ASSERT_TRUE(NMessageMgr::CreateInstance());
+    ASSERT_TRUE(tal::ClientAsyncWorkMgr::CreateInstance(2));
+    tal::SetLogSink([](const std::string& line) { g_logged.push_back(line); });
+    tal::ShutDownAsyncWork();
+    tal::SetLogSink(nullptr);
+    EXPECT_EQ(g_logged.size(), 1u);
     NMessageMgr::DestroyInstance();
 }
 

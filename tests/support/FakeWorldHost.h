@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tal::test {
@@ -84,7 +85,12 @@ public:
         ++corpses;
         return nullptr;
     }
-    void LaunchArrowEffect(const float*, uint32_t, float, int) override {}
+    std::string GetEmblemFileName(int emblemId) override {
+        return emblemId == 0 ? std::string() : "emblem" + std::to_string(emblemId) + ".bmp";
+    }
+    void LaunchArrowEffect(const float*, uint32_t targetGid, float delay, int) override {
+        arrows.push_back({targetGid, delay});
+    }
     void LaunchMandraAttackEffect(uint32_t, int, float) override {}
     void PlayWave(const std::string& name, float, float, float, float, float, float) override {
         waves.push_back(name);
@@ -106,6 +112,8 @@ public:
     CWorld* world = nullptr;
     float cameraRotation = 0.0f;
     std::string mapName;
+    // The arrows launched: target and delay.
+    std::vector<std::pair<uint32_t, float>> arrows;
     std::vector<int32_t> extents;
     std::vector<Message> messages;
     std::map<uint32_t, std::string> names;

@@ -6,7 +6,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 
-int CGameMode::SendMsg(int message, int arg1, int, int, int) {
+int CGameMode::SendMsg(int message, int arg1, int arg2, int arg3, int arg4) {
     tal::ByteWriter packet;
     switch (message) {
         case 184:
@@ -24,7 +24,7 @@ int CGameMode::SendMsg(int message, int arg1, int, int, int) {
             packet.U8(static_cast<uint8_t>(arg1));
             break;
         default:
-            return 0;
+            return static_cast<int>(SendRequest(message, arg1, arg2, arg3, arg4));
     }
     connection_.Send(static_cast<int>(packet.Size()), packet.Bytes().data());
     return 0;

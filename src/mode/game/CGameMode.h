@@ -29,6 +29,8 @@ public:
     // with arg1, or prints message 591 with the food's name when the pet's
     // food is not in the inventory. Other messages do nothing yet. Answers 0.
     int SendMsg(int message, int arg1, int arg2, int arg3, int arg4);
+    // The mode message entry of the windows: the same messages.
+    int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
 
     // ---- The world and its objects (CGameModeWorld.cpp) ----------------------
 
@@ -114,7 +116,87 @@ public:
     // The ground cursor in the world's object list, by serial.
     uint64_t groundCursor = 0;
 
+    // ---- Cells (CGameModeCells.cpp) ----------------------------------------------
+    // The attribute grid's size in cells; 0 without a world.
+    int GetMapWidth() const;
+    int GetMapHeight() const;
+    bool WorldToCell(float x, float z, int& cellX, int& cellY);
+    // The cell under the player's position; false without a player.
+    bool GetPlayerCell(int& cellX, int& cellY);
+    float GetViewLongitude() const;
+    static bool IsWithinCells(int ax, int ay, int bx, int by, int n);
+    // The neighbouring cell one step from (fromX, fromY) toward the other.
+    static void StepToward(int fromX, int fromY, int towardX, int towardY, int& stepX, int& stepY);
+    static int AngleToDirection(float angle);
+    // Inside the map, neither attribute 1 nor 5, not the player's own cell,
+    // and a path from the player's cell reaches it.
+    bool IsReachableCell(int x, int y);
+    // From (x, y) toward the player, the first reachable cell among the nine
+    // around each step replaces (x, y); false when there is none.
+    bool FindReachableCellToward(int& x, int& y);
+
+    // ---- The frame and the server (CGameModeFrame.cpp, CGameModePackets.cpp) ----
+
+    static constexpr uint32_t kKeepAliveMs = 12000;
+    // No packet for this long: the server is taken for gone.
+    static constexpr uint32_t kSilenceMs = 36000;
+    // The map server hears nothing before this long after the connect.
+    static constexpr uint32_t kMapLoginDelayMs = 1000;
+    static constexpr uint32_t kTickMs = 1000 / 60;
+
+    // name: the map to enter. A first entry connects to the map server of the
+    // login session; after a map change the connection stays.
+    void Init(const char* name) override;
+    int Run() override;
+    void Exit() override;
+    // One frame of the loop.
+    void OnUpdate() override;
+    // The steps of a frame, public for the headless runs.
+    // Takes the frame's packets from the connection (recording them while a
+    // recording runs), or from the replay while one plays.
+    void ReceivePackets();
+    void ReceiveReplay();
+    void RunScheduledJobs(uint32_t now);
+    void ProcessInput();
+    void RunLogicTicks(uint32_t now);
+    void Draw();
+    // One received packet; false when it cannot be handled (the stream ends).
+    bool DispatchPacket(const uint8_t* packet, int length);
+    // The cell under a screen point on the ground; false when none.
+    bool PickCell(int screenX, int screenY, int& cellX, int& cellY);
+    // Leaves the map for the login screen, which shows `notice`.
+    void ReturnToLogin(const std::string& notice);
+    bool IsMapEntered() const { return mapEntered_; }
+    uint32_t PacketsHandled() const { return packetsHandled_; }
+    uint32_t FramesDrawn() const { return framesDrawn_; }
+    // Called after each drawn frame (tests and the start-up bench).
+    static void SetFrameHook(void (*hook)(CGameMode& mode));
+
 private:
+    // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when
+    // the message is not a request.
+    int64_t SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d);
+    void Send(const std::vector<uint8_t>& packet);
+    void OnMapAccepted(int x, int y, int direction, uint32_t serverTick);
+    void PlacePlayer(int x, int y);
+    void OnActorAppears(const uint8_t* packet, int length, bool walking);
+    void LogUnhandledOnce(uint16_t id);
+
     CConnection& connection_;
     std::unique_ptr<CWorld> ownedWorld_;
+    // One whole packet of any length (CConnection::kMaxPacketLength).
+    std::vector<uint8_t> packetBuffer_ = std::vector<uint8_t>(0xFFFF);
+    bool mapEntered_ = false;
+    bool awaitingAccept_ = false;
+    uint32_t lastReceive_ = 0;
+    uint32_t lastKeepAlive_ = 0;
+    uint32_t lastTick_ = 0;
+    uint32_t packetsHandled_ = 0;
+    uint32_t framesDrawn_ = 0;
+    std::vector<uint16_t> loggedIds_;
+    std::vector<uint8_t> replayBuffer_;
+    int32_t skillTargeting = 0;
+    uint32_t lastEquipRequest_ = 0;
+    uint32_t lastShopRequest_ = 0;
+    uint32_t lastChatRoomRequest_ = 0;
 };

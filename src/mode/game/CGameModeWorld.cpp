@@ -5,6 +5,7 @@
 #include "actor/CGameActor.h"
 #include "actor/CMousePointer.h"
 #include "actor/CPlayer.h"
+#include "actor/CSignBoardMgr.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -43,6 +44,7 @@ void CGameMode::EnterWorld() {
     GetActorPickRoot().Build(1, 0, 0, width, height);
     GetPathFinder().SetAttr(world->attr);
     MakeGroundCursor();
+    if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
 }
 
 void CGameMode::LeaveWorld() {
@@ -96,6 +98,12 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 122:
             view->OnShakeMessage(a);
             return 0;
+        case 9:
+        case 42:
+        case 45:
+        case 70:
+            // Their arguments carry addresses: no narrowing.
+            return SendRequest(msg, a, b, c, d);
         default:
             if (msg < INT32_MIN || msg > INT32_MAX) return 0;
             return SendMsg(static_cast<int>(msg), static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),

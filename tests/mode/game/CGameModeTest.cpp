@@ -3,7 +3,7 @@
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
-#include "support/FakeSockets.h"
+#include "mode/game/QueuedConnection.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -13,20 +13,8 @@
 
 namespace {
 
-// A connection whose socket never turns writable keeps what it sends queued.
-struct QueuedConnection {
-    tal::test::FakeSockets sockets;
-    CTalConnection connection{sockets};
-    QueuedConnection() {
-        sockets.writable = tal::platform::Readiness::NotReady;
-        connection.Connect({"127.0.0.1", 6900, ""});
-    }
-};
+using tal::test::QueuedConnection;
 
-std::vector<uint8_t> Sent(const CConnection& connection) {
-    const CByteBuffer& queue = connection.GetSendQueue();
-    return std::vector<uint8_t>(queue.GetData(), queue.GetData() + queue.Size());
-}
 
 TEST(CGameMode, CompanionCommandPackets) {
     struct Case {
@@ -44,7 +32,7 @@ TEST(CGameMode, CompanionCommandPackets) {
         CGameMode mode(queued.connection);
         mode.petFoodInInventory = true;
         EXPECT_EQ(mode.SendMsg(c.message, c.argument, 0, 0, 0), 0);
-        EXPECT_EQ(Sent(queued.connection), c.packet) << c.message << " " << c.argument;
+        EXPECT_EQ(queued.Sent(), c.packet) << c.message << " " << c.argument;
     }
 }
 
@@ -55,7 +43,7 @@ TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
     LoadMsgStringTable(0);
     size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
     mode.SendMsg(150, 1, 0, 0, 0);
-    EXPECT_TRUE(Sent(queued.connection).empty());
+    EXPECT_TRUE(queued.Sent().empty());
     auto lines = UIWindowMgr::GetInstance().PendingChatLines();
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));

@@ -1,0 +1,389 @@
+#include "actor/CGrannyPc.h"
+
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/CharacterQueries.h"
+#include "resource/CResMgr.h"
+#include "script/LuaCall.h"
+#include "world/C3dGround.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
+#include "world/MapWeather.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gm = tal::platform::model;
+
+namespace {
+
+constexpr float kTurnStep = 16.0f;
+constexpr float kAttackEndSeconds = 0.1f;
+constexpr uint32_t kShadowColour = 0x70FFFFFFu;
+
+C3dGrannyModelRes* GetModel(const std::string& name) {
+    return name.empty() ? nullptr : dynamic_cast<C3dGrannyModelRes*>(CResMgr::GetInstance().GetByName(name));
+}
+
+CWorld* CurrentWorld() {
+    tal::WorldHost* host = tal::GetWorldHost();
+    return host ? host->GetWorld() : nullptr;
+}
+
+}  // namespace
+
+// "SWM@hd" + the default look + "_3.gr2".
+const char* const CGrannyPc::kMainModel = "SWM@hd\xB1\xE2\xBA\xBB_3.gr2";
+
+GrannyPcModelNames MakeGrannyPcModelNames(const std::string& mainName) {
+    GrannyPcModelNames names;
+    names.main = mainName;
+    const size_t hd = mainName.find("@hd");
+    if (hd == std::string::npos) return names;
+    const size_t letters = hd + 1;
+    const size_t underscore = mainName.find('_', letters);
+    if (underscore == std::string::npos) return names;
+    names.hair = "hr" + mainName.substr(letters + 2, underscore - letters - 2) + "_99.gr2";
+    auto replaced = [&](const char* two) {
+        std::string name = mainName;
+        name.replace(hd + 1, 2, two);
+        return name;
+    };
+    names.body = replaced("bd");
+    names.lower = replaced("pt");
+    names.legs = replaced("le");
+    return names;
+}
+
+CGrannyPc::CGrannyPc() {
+    shadowTexture = CTexMgr::GetInstance().CreateTexture(kShadowSide, kShadowSide, kTexARGB4444);
+    shadowPoints.reserve(4900);
+}
+
+CGrannyPc::~CGrannyPc() {
+    FreeModels();
+    delete shadowTexture;
+}
+
+void CGrannyPc::FreeControls() {
+    for (gm::Control*& control : controls) {
+        if (control && mainModel && instance && gm::HasControl(*instance, control)) mainModel->FreeControl(control);
+        control = nullptr;
+    }
+}
+
+void CGrannyPc::FreeModels() {
+    FreeControls();
+    mainFaces.Release();
+    for (GrannyMeshFaces& faces : partFaces) faces.Release();
+    instance.reset();
+    if (mainModel && mainModel->hairAttachment == &hairBone) mainModel->hairAttachment = nullptr;
+    mainModel = nullptr;
+    parts = {};
+    hairFollows = false;
+}
+
+void CGrannyPc::LoadModels() {
+    const GrannyPcModelNames names = MakeGrannyPcModelNames(kMainModel);
+    mainModel = GetModel(names.main);
+    if (mainModel && mainModel->firstModel) instance = gm::InstantiateModel(*mainModel->firstModel);
+    if (!instance) {
+        mainModel = nullptr;
+        return;
+    }
+    mainFaces.Allocate(mainModel);
+    if (!names.hair.empty()) {
+        parts[1] = GetModel(names.hair);
+        const std::string* bound[3] = {&names.body, &names.lower, &names.legs};
+        for (int i = 0; i < 3; ++i) {
+            C3dGrannyModelRes* part = GetModel(*bound[i]);
+            if (part) part->RebindSkeleton(*mainModel);
+            parts[static_cast<size_t>(i + 2)] = part;
+        }
+        if (parts[1]) {
+            mainModel->hairAttachment = &hairBone;
+            hairFollows = mainModel->FindHairPivot();
+        }
+    }
+    for (size_t i = 1; i < parts.size(); ++i) partFaces[i].Allocate(parts[i]);
+    clock.animClock = 0.0f;
+    clock.lastMs = ActorNow();
+}
+
+void CGrannyPc::SetLooks(int newJob, int newSex, int head, int weapon, int left, int bottom, int top, int mid,
+                         int shield, int palette, int) {
+    SetSex(newSex);
+    headStyle = head;
+    headPalette = palette;
+    weaponId = weapon;
+    leftHandId = left;
+    headBottom = bottom;
+    headTop = top;
+    headMid = mid;
+    shieldId = shield;
+    paletteId = palette;
+    SetJob(newJob);
+    FreeModels();
+    LoadModels();
+}
+
+void CGrannyPc::PlayIndex(int index, bool once) {
+    FreeControls();
+    clock.animClock = 0.0f;
+    if (index < 0 || index >= kControls) return;
+    controls[static_cast<size_t>(index)] =
+        mainModel->PlayAnimation(index, instance.get(), nullptr, once && index != 6 ? 1 : 0);
+}
+
+void CGrannyPc::SetAction(int actionGroup, int, int type) {
+    if (!mainModel || !instance) return;
+    const int index = actionGroup == 16 ? 6 : GrannyAnimationOfGroup(actionGroup);
+    state = index;
+    animIndex = index;
+    PlayIndex(index, type == 1);
+}
+
+float CGrannyPc::AttackTimeLeft() const {
+    const gm::Control* attack = controls[2];
+    if (!attack || !instance || !gm::HasControl(*instance, attack)) return 0.0f;
+    return gm::GetControlDurationLeft(*attack);
+}
+
+void CGrannyPc::ProcessMotion() {
+    motionDone = (state != 2 || AttackTimeLeft() < kAttackEndSeconds) ? 1 : 0;
+}
+
+bool CGrannyPc::OnProcess() {
+    UpdateStatusTick();
+    ProcessDelayedMessages();
+    UpdateOverheadWindows();
+    UpdateGauge();
+    const uint32_t now = ActorNow();
+    if (useOverrideColor && now - hitTime > 100) {
+        overrideColor = kNoOverrideColor;
+        useOverrideColor = 0;
+    }
+    if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
+    const bool alive = ProcessState();
+    PlayFrameSounds();
+
+    const float target = 180.0f - angle;
+    if (firstFrame) {
+        modelAngle = target;
+        firstFrame = 0;
+    } else {
+        float difference = std::fmod(modelAngle - target, 360.0f);
+        if (!std::isfinite(difference)) difference = 0.0f;
+        if (difference < 0.0f) difference += 360.0f;
+        if (difference > kTurnStep && difference < 360.0f - kTurnStep)
+            modelAngle += difference < 180.0f ? -kTurnStep : kTurnStep;
+    }
+    if (!std::isfinite(modelAngle)) modelAngle = 0.0f;
+    if (modelAngle < 0.0f) modelAngle += 360.0f;
+    if (modelAngle > 360.0f) modelAngle -= 360.0f;
+    return alive;
+}
+
+bool CGrannyPc::ProcessState() {
+    const uint32_t now = ActorNow();
+    if (frozenUntil && static_cast<int32_t>(now - frozenUntil) > 0) {
+        motionFrozen = 0;
+        frozenUntil = 0;
+    }
+    if (!CheckVanish()) return false;
+    switch (state) {
+        case kAttack:
+        case kAttack3:
+            ProcessMotion();
+            if (motionDone) SetState(kStand, 1);
+            return true;
+        case kDead:
+            timedMotionOn = stagedMotionOn = 0;
+            motionFrozen = 0;
+            ProcessMotion();
+            return true;
+        case kSit:
+            ProcessMotion();
+            return true;
+        case kFaceTarget:
+            ProcessMotion();
+            if (targetGid && ((now - motionStartTime) / 24) % 34 == 0)
+                if (CWorld* world = CurrentWorld())
+                    if (CGameActor* target = world->GetActorByAID(targetGid)) FaceTo(target->pos[0], target->pos[2]);
+            return true;
+        default:
+            return CGameActor::ProcessState();
+    }
+}
+
+void CGrannyPc::SetState(int s, int motion) {
+    if (state == kDead || stateLocked || s < 0 || s >= kStateCount) return;
+    if (state == kHurt && (motion & 0xFF) == 1) {
+        pos[0] = slideToX;
+        pos[2] = slideToZ;
+    }
+    const int previous = state;
+    const int r = GetRenderJob();
+    tal::WorldHost* mode = tal::GetWorldHost();
+    switch (s) {
+        case kStand:
+            CGameActor::SetState(kStand, motion);
+            curMotion = headDir;
+            if (previous == kAttack || previous == kHurt || previous == kFaceTarget || spawnWordD != 0)
+                SetAction(32, 4, 0);
+            if (mode) mode->ResetTargetId();
+            break;
+        case kWalk:
+            castMotionStarted = 0;
+            if (bodyState != 1 && bodyState != 2) motionFrozen = 0;
+            headDir = 0;
+            CGameActor::SetState(kWalk, motion);
+            break;
+        case kAttack: {
+            castMotionStarted = 0;
+            if (bodyState != 1 && bodyState != 2) motionFrozen = 0;
+            const bool second = GetGameState().GetWeaponViewKind(r, sex, weaponId, leftHandId);
+            CGameActor::SetState(second ? kAttack2 : kAttack, motion);
+            attackFrame = tal::GetAttackHitFrame(r, sex, weaponId, second);
+            bool usesArrow = false;
+            CallLuaFunction(GetGameState().GetLuaMgr(), "IsItemUsingArrow", "d>b", weaponId, &usesArrow);
+            if (usesArrow && mode) {
+                const float speed = motionSpeed > 0.0f ? motionSpeed : 1.0f;
+                mode->LaunchArrowEffect(pos, targetGid, speed * attackFrame, 0);
+                attackFrame += 8.0f / speed;
+            }
+            break;
+        }
+        case kSit:
+            OnStand();
+            SetAction(16, 4, 1);
+            motionDone = 1;
+            curMotion = headDir;
+            break;
+        case kFaceTarget:
+            OnStand();
+            SetAction(96, 6, 1);
+            motionDone = 1;
+            break;
+        default:
+            CGameActor::SetState(s, motion);
+            return;
+    }
+    curAction = GetDirection(angle) + baseAction;
+    state = s;
+    motionStartTime = ActorNow();
+}
+
+int64_t CGrannyPc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
+    switch (msg) {
+        case 77: return 0;
+        case 105:
+        case 106:
+            SetLooks(job, sex, headStyle, weaponId, leftHandId, headBottom, headTop, headMid, shieldId, paletteId, 0);
+            return 0;
+        default: return CGameActor::SendMsg(sender, msg, p1, p2, p3, p4);
+    }
+}
+
+void CGrannyPc::Render(const Matrix& view) {
+    if (!mainModel || !instance || !g_renderer) return;
+    float sun[3];
+    MapWeather::GetSunPosition(sun);
+    Matrix inverse;
+    inverse.Invert(view);
+    Vector3 light = inverse.TransformPoint({sun[0], sun[1], sun[2]});
+    const float length = std::sqrt(Dot(light, light));
+    if (length > 0.0f) light = light * (1.0f / length);
+    const Matrix model = GrannyModelMatrix(kMainModel, modelAngle, {pos[0], pos[1], pos[2]});
+    // A third of the frames pose and skin the set; the others queue the last pass again.
+    if (pass == 0) {
+        const uint32_t now = ActorNow();
+        clock.animClock += 2.0f * static_cast<float>(now - clock.lastMs) / 1000.0f;
+        clock.lastMs = now;
+        mainModel->SamplePose(clock.animClock / 2.0f, instance.get());
+        if (animIndex == 2 && controls[2] && AttackTimeLeft() <= 0.0f) {
+            if (!gm::HasControl(*instance, controls[2])) controls[2] = nullptr;
+            animIndex = 0;
+            controls[0] = mainModel->PlayAnimation(0, instance.get(), controls[0], 0);
+        }
+        colour = static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu;
+        const GrannyShading shading{199.0f, 56.0f, alpha, true, nullptr};
+        mainFaces.Draw(mainModel, model, view, light, shading);
+        const gm::WorldPose* pose = mainModel->binding ? mainModel->binding->worldPose.get() : nullptr;
+        for (size_t i = 1; i < parts.size(); ++i) {
+            if (!parts[i]) continue;
+            if (i == 1 && hairFollows) {
+                Matrix hair;
+                hair.Multiply(hairBone.matrix, model);
+                partFaces[i].Draw(parts[i], hair, view, light, shading);
+            } else {
+                partFaces[i].Draw(parts[i], model, view, light, shading, i == 1 ? nullptr : pose);
+            }
+        }
+        BuildShadowImage();
+    } else {
+        mainFaces.Requeue();
+        for (size_t i = 1; i < parts.size(); ++i)
+            if (parts[i]) partFaces[i].Requeue();
+    }
+    float sx = 0, sy = 0, w = 0;
+    g_renderer->ProjectPoint(pos, view, &sx, &sy, &w);
+    RegisterSkinnedPick(*this, *mainModel, view, model, sx, sy);
+    DrawShadow(view);
+    pass = (pass + 1) % 3;
+}
+
+void CGrannyPc::BuildShadowImage() {
+    shadowImage.fill(0);
+    shadowPoints.clear();
+    for (int i = 0; i < mainFaces.MeshCount(); ++i)
+        for (size_t v = 0;; ++v) {
+            const gm::PNT332Vertex* vertex = mainFaces.PosedVertex(i, v);
+            if (!vertex) break;
+            shadowPoints.push_back({vertex->position[0], vertex->position[1], vertex->position[2]});
+        }
+    float wx = 0, wz = 0;
+    tal::WorldHost* host = tal::GetWorldHost();
+    if (host) host->CellToWorld(cellX, cellY, wx, wz);
+    const float turn = (modelAngle + 90.0f) * 3.141592f / 180.0f;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const float offsetX = pos[0] - wx, offsetZ = pos[2] - wz;
+    for (const Vector3& p : shadowPoints) {
+        const float x = p.x * 0.35f, z = p.z * 0.35f;
+        const float px = x * c - z * s + 17.0f + offsetX, pz = x * s + z * c + 17.0f + offsetZ;
+        if (!std::isfinite(px) || !std::isfinite(pz)) continue;
+        const int ix = static_cast<int>(px), iz = static_cast<int>(pz);
+        auto mark = [&](int x0, uint32_t a) {
+            if (x0 < 0 || x0 >= kShadowSide || iz < 0 || iz >= kShadowSide) return;
+            uint32_t& texel = shadowImage[static_cast<size_t>(iz * kShadowSide + x0)];
+            if ((texel >> 24) < a) texel = a << 24;
+        };
+        mark(ix - 1, 0x2F);
+        mark(ix + 1, 0x2F);
+        mark(ix, 0x5F);
+    }
+    if (shadowTexture) shadowTexture->Update(0, 0, kShadowSide, kShadowSide, shadowImage.data(), 0, 0);
+}
+
+void CGrannyPc::DrawShadow(const Matrix& view) {
+    CWorld* world = CurrentWorld();
+    if (!world || !world->ground || !shadowTexture) return;
+    const float turn = modelAngle * 3.141592f / 180.0f;
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            // This cell's fifth of the image, turned with the model about the image's centre.
+            DecalUV uv;
+            const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                const float u = (static_cast<float>(dx + 2) + corners[k][0]) / 5.0f - 0.5f;
+                const float v = (static_cast<float>(dy + 2) + corners[k][1]) / 5.0f - 0.5f;
+                uv.uv[k][0] = u * c - v * s + 0.5f;
+                uv.uv[k][1] = u * s + v * c + 0.5f;
+            }
+            world->ground->DrawCellTexture(view, cellX + dx, cellY + dy, kShadowColour, shadowTexture, uv);
+        }
+}

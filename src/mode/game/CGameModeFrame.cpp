@@ -1,0 +1,244 @@
+// The game mode's frame: window messages, the packets of the frame, the
+// scheduled jobs with the keep-alive, input to the windows, the actors and
+// the ground, the logic ticks, drawing, and the requests queued meanwhile.
+#include "3dlib/renderer/CRenderer.h"
+#include "actor/CPlayer.h"
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "app/MainWindow.h"
+#include "app/ShellHost.h"
+#include "foundation/FrameTimer.h"
+#include "foundation/Log.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/LoginSession.h"
+#include "network/CConnection.h"
+#include "network/CPacketIdSequence.h"
+#include "network/CPacketLengthTable.h"
+#include "network/CReplayMgr.h"
+#include "network/GamePackets.h"
+#include "platform/Clock.h"
+#include "platform/Thread.h"
+#include "resource/C3dAttr.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
+
+#include <cmath>
+
+namespace {
+
+void (*g_frameHook)(CGameMode&) = nullptr;
+
+}  // namespace
+
+void CGameMode::SetFrameHook(void (*hook)(CGameMode&)) { g_frameHook = hook; }
+
+void CGameMode::Send(const std::vector<uint8_t>& packet) {
+    connection_.Send(static_cast<int>(packet.size()), packet.data());
+}
+
+void CGameMode::Init(const char* name) {
+    SetGameMode(this);
+    mapName = std::string(name ? name : "") + ".rsw";
+    RequestFadeIn();
+    ResetFrameTimer();
+    const uint32_t now = tal::platform::TimeGetTime();
+    lastReceive_ = lastKeepAlive_ = lastTick_ = now;
+    tal::LoginSession& session = tal::GetLoginSession();
+    if (g_replayPlaying && !session.mapChange) {
+        // A replay: the map and the start cell of its header, no server.
+        const tal::ReplayHeader& header = CReplayMgr::GetInstance().GetHeader();
+        if (!header.MapNameText().empty()) mapName = header.MapNameText();
+        GetGameState().SetStartPos(header.cellX, header.cellY, header.direction);
+        EnterWorld();
+        PlacePlayer(header.cellX, header.cellY);
+        mapEntered_ = true;
+        return;
+    }
+    if (session.mapChange) {
+        session.mapChange = false;
+        GetGameState().SetStartPos(session.startX, session.startY, session.startDir);
+        EnterWorld();
+        PlacePlayer(session.startX, session.startY);
+        mapEntered_ = true;
+        Send(tal::net::BuildBare(tal::net::kMapLoaded));
+        return;
+    }
+    if (!connection_.Connect(session.mapServer)) {
+        ReturnToLogin("Cannot connect to the map server.");
+        return;
+    }
+    // The map server's sequence, and one second before it hears anything;
+    // everything after the login waits until the server accepts it.
+    if (CPacketIdSequence* sequence = CPacketIdSequence::GetInstance()) sequence->Next(1);
+    connection_.SetSendNotBefore(now + kMapLoginDelayMs);
+    Send(tal::net::BuildMapLogin({session.accountId, session.charId, session.loginId1, now, session.sex}));
+    connection_.SetHoldSend(true);
+    awaitingAccept_ = true;
+}
+
+void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) {
+    awaitingAccept_ = false;
+    GetGameState().SetServerTick(serverTick);
+    GetGameState().SetStartPos(x, y, direction);
+    EnterWorld();
+    PlacePlayer(x, y);
+    mapEntered_ = true;
+    connection_.SetHoldSend(false);
+    Send(tal::net::BuildBare(tal::net::kMapLoaded));
+}
+
+void CGameMode::PlacePlayer(int x, int y) {
+    if (CPlayer* player = world ? world->GetPlayer() : nullptr) player->SendMsg(nullptr, 61, x, y);
+}
+
+int CGameMode::Run() {
+    while (m_isRunning && !IsQuitRequested()) OnUpdate();
+    return 0;
+}
+
+void CGameMode::Exit() {
+    LeaveWorld();
+    if (GetGameMode() == this) SetGameMode(nullptr);
+}
+
+void CGameMode::OnUpdate() {
+    PumpWindowMessages();
+    GetMouse().Update();
+    ReceivePackets();
+    const uint32_t now = tal::platform::TimeGetTime();
+    RunScheduledJobs(now);
+    tal::GetShellHost().OnFrame();
+    if (m_isRunning) ProcessInput();
+    if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
+    if (m_isRunning) RunLogicTicks(now);
+    if (m_isRunning && g_renderer) Draw();
+    // Requests wait in the connection's queue; the poll of the next frame
+    // writes what the socket did not take.
+    tal::platform::Sleep(1);
+}
+
+void CGameMode::ReceiveReplay() {
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    int id = 0;
+    while (m_isRunning && replay.NextPacket(replayBuffer_, id)) {
+        // A record the handlers refuse is skipped; the file is not the server.
+        if (!DispatchPacket(replayBuffer_.data(), static_cast<int>(replayBuffer_.size()))) LogUnhandledOnce(static_cast<uint16_t>(id));
+        ++packetsHandled_;
+    }
+    replay.AdvanceClock();
+    lastReceive_ = tal::platform::TimeGetTime();
+}
+
+void CGameMode::ReceivePackets() {
+    if (g_replayPlaying) return ReceiveReplay();
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    const bool recording = replay.GetState() == CReplayMgr::kRecording;
+    if (recording) replay.Flush(CReplayMgr::kFlushPeriodic);
+    if (!connection_.Poll()) return ReturnToLogin("The server closed the connection.");
+    if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
+    int32_t length = 0;
+    const uint32_t handledBefore = packetsHandled_;
+    while (m_isRunning && connection_.RecvPacket(packetBuffer_.data(), &length)) {
+        if (!DispatchPacket(packetBuffer_.data(), length)) {
+            connection_.ClearBuffers();
+            return ReturnToLogin("The server sent something this client does not understand.");
+        }
+        if (recording) {
+            replay.CachePacket(CConnection::GetPacketType(packetBuffer_.data()), static_cast<size_t>(length),
+                               packetBuffer_.data());
+            replay.RecordPacket(static_cast<size_t>(length), packetBuffer_.data(), CReplayMgr::kRecordTimed);
+        }
+        ++packetsHandled_;
+    }
+    if (recording) replay.AdvanceClock();
+    if (packetsHandled_ != handledBefore) lastReceive_ = tal::platform::TimeGetTime();
+    // A length the framing cannot take drops the rest of the stream; an id
+    // the table does not know would wait for bytes that never come.
+    const CByteBuffer& waiting = connection_.GetReceiveQueue();
+    const bool unknownHead = m_isRunning && waiting.Size() >= 2 &&
+                             PacketLengthTable().Find(CConnection::GetPacketType(waiting.GetData())).first == -1;
+    if (unknownHead) {
+        tal::Logf("game: unknown packet 0x%04X waiting", CConnection::GetPacketType(waiting.GetData()));
+        connection_.ClearBuffers();
+    }
+    if (unknownHead || connection_.GetErrorFlag())
+        ReturnToLogin("The server sent something this client does not understand.");
+}
+
+void CGameMode::RunScheduledJobs(uint32_t now) {
+    if (!m_isRunning || g_replayPlaying) return;
+    if (now - lastReceive_ > kSilenceMs) return ReturnToLogin("The server does not answer.");
+    if (mapEntered_ && now - lastKeepAlive_ >= kKeepAliveMs) {
+        lastKeepAlive_ = now;
+        Send(tal::net::BuildBare(tal::net::kGameKeepAlive));
+    }
+}
+
+void CGameMode::ProcessInput() {
+    if (!world) return;
+    // Windows first; what they leave goes to the actors, then the ground.
+    const int overWindow = UIWindowMgr::GetInstance().ProcessInput();
+    if (overWindow == 1) return;
+    CMouse& mouse = GetMouse();
+    if (mouse.GetLBtn() != CMouse::kPressed) return;
+    int cellX = 0, cellY = 0;
+    CPlayer* player = world->GetPlayer();
+    if (player && PickCell(mouse.GetXPos(), mouse.GetYPos(), cellX, cellY)) player->SendMsg(nullptr, 91, cellX, cellY);
+}
+
+bool CGameMode::PickCell(int screenX, int screenY, int& cellX, int& cellY) {
+    if (!world || !g_renderer || !view || !world->GetPlayer()) return false;
+    const Vector3 eye = view->invViewMatrix.TransformPoint({0.0f, 0.0f, 0.0f});
+    const float origin[3] = {eye.x, eye.y, eye.z};
+    Ray ray;
+    g_renderer->ScreenToRay(screenX, screenY, origin, view->invViewMatrix, &ray);
+    // The ground near the player is taken as level at the player's height.
+    float at[3] = {};
+    if (!world->GetPlayer()->GetWorldPosition(at) || std::fabs(ray.direction.y) < 1e-6f) return false;
+    const float t = (at[1] - ray.origin.y) / ray.direction.y;
+    if (t <= 0.0f) return false;
+    int subX = 0, subY = 0;
+    return WorldToCellSub(ray.origin.x + ray.direction.x * t, ray.origin.z + ray.direction.z * t, cellX, cellY, subX,
+                          subY);
+}
+
+void CGameMode::RunLogicTicks(uint32_t now) {
+    if (!world) {
+        lastTick_ = now;
+        return;
+    }
+    // At most a second's worth after a stall, so one slow frame cannot snowball.
+    int due = static_cast<int>((now - lastTick_) / kTickMs);
+    if (due > 60) {
+        due = 60;
+        lastTick_ = now - 60 * kTickMs;
+    }
+    for (int i = 0; i < due; ++i) {
+        world->OnProcess();
+        view->Build();
+        lastTick_ += kTickMs;
+    }
+}
+
+void CGameMode::Draw() {
+    g_renderer->ClearBackground(true);
+    if (world) {
+        view->Draw();
+        for (CGameObject* object : world->objects) object->Render(view->viewMatrix);
+    }
+    UIWindowMgr::GetInstance().Draw();
+    FinishFrame();
+    ++framesDrawn_;
+    if (g_frameHook) g_frameHook(*this);
+}
+
+void CGameMode::ReturnToLogin(const std::string& notice) {
+    if (!m_isRunning) return;
+    tal::Logf("game: %s", notice.c_str());
+    connection_.Disconnect();
+    tal::GetLoginSession().notice = notice;
+    GetModeMgr().Switch(0, "");
+    m_isRunning = 0;
+}

@@ -1,0 +1,200 @@
+// The packets of the map server that the game mode handles itself: the
+// accept, the clock, the own walk, actors appearing, walking, stopping and
+// leaving, chat, status values, map change and the way back out.
+#include "actor/ActorRecords.h"
+#include "actor/CNpc.h"
+#include "actor/CPc.h"
+#include "actor/CPlayer.h"
+#include "app/CModeMgr.h"
+#include "foundation/Log.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/LoginSession.h"
+#include "network/CConnection.h"
+#include "network/CPacketLengthTable.h"
+#include "network/GamePackets.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
+
+#include <algorithm>
+
+using namespace tal::net;
+
+namespace {
+
+constexpr intptr_t kOwnChatColour = 0x00FF00;
+constexpr intptr_t kChatColour = 0xFFFFFF;
+
+MoveRecord ToMoveRecord(uint32_t startTime, const Move& move) {
+    MoveRecord record;
+    record.words = {static_cast<int32_t>(startTime), move.fromX, move.fromY, move.subX, move.subY, move.toX, move.toY};
+    return record;
+}
+
+std::string MapWithoutExtension(std::string name) {
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+void CGameMode::LogUnhandledOnce(uint16_t id) {
+    if (std::find(loggedIds_.begin(), loggedIds_.end(), id) != loggedIds_.end()) return;
+    loggedIds_.push_back(id);
+    tal::Logf("game: packet 0x%04X is not handled yet; skipped", id);
+}
+
+bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
+    if (!packet || length < 2) return false;
+    const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
+    tal::LoginSession& session = tal::GetLoginSession();
+    switch (id) {
+        case kMapAccept: {
+            MapAccept accept;
+            if (!ReadMapAccept(packet, length, accept)) return false;
+            if (awaitingAccept_) OnMapAccepted(accept.x, accept.y, accept.direction, accept.serverTick);
+            return true;
+        }
+        case kServerTick: {
+            uint32_t tick = 0;
+            if (!ReadU32Command(packet, length, kServerTick, tick)) return false;
+            GetGameState().SyncServerTick(tick);
+            return true;
+        }
+        case kOwnMove: {
+            OwnMove reply;
+            if (!ReadOwnMove(packet, length, reply)) return false;
+            GetGameState().SyncServerTick(reply.serverTick);
+            CPlayer* player = world ? world->GetPlayer() : nullptr;
+            if (!player) return true;
+            MoveRecord record = ToMoveRecord(reply.serverTick, reply.move);
+            player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&record));
+            return true;
+        }
+        case kActorStand:
+        case kActorWalk:
+            OnActorAppears(packet, length, id == kActorWalk);
+            return true;
+        case kActorMove: {
+            ActorMove move;
+            if (!ReadActorMove(packet, length, move)) return false;
+            CGameActor* actor = world ? world->GetActorByAID(move.gid) : nullptr;
+            if (!actor) return true;
+            MoveRecord record = ToMoveRecord(move.serverTick, move.move);
+            actor->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&record));
+            return true;
+        }
+        case kActorStop: {
+            uint32_t gid = 0;
+            int x = 0, y = 0;
+            if (!ReadActorStop(packet, length, gid, x, y)) return false;
+            if (CGameActor* actor = world ? world->GetActorByAID(gid) : nullptr) actor->SendMsg(nullptr, 61, x, y);
+            return true;
+        }
+        case kActorVanish: {
+            uint32_t gid = 0;
+            uint8_t reason = 0;
+            if (!ReadActorVanish(packet, length, gid, reason)) return false;
+            actorCells.erase(gid);
+            if (!world || world->GetPlayer() == world->GetActorByAID(gid)) return true;
+            if (reason == 1) {
+                if (CGameActor* actor = world->GetActorByAID(gid)) actor->SendMsg(nullptr, 12);
+            } else {
+                world->RemoveActorByAID(gid);
+                actorNames.erase(gid);
+            }
+            return true;
+        }
+        case kChatOther:
+        case kChatOwn: {
+            uint32_t gid = 0;
+            std::string text;
+            const bool ok = id == kChatOwn ? ReadChatOwn(packet, length, text) : ReadChatOther(packet, length, gid, text);
+            if (!ok) return false;
+            UIWindowMgr::GetInstance().SendMsg(1, text, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
+            return true;
+        }
+        case kStatusValue: {
+            uint16_t param = 0;
+            int32_t value = 0;
+            if (!ReadStatusValue(packet, length, param, value)) return false;
+            if (param < kStatusParamCount) GetGameState().m_identity.statusParams[param] = value;
+            return true;
+        }
+        case kMapChange: {
+            MapChange change;
+            if (!ReadMapChange(packet, length, change) || change.mapName.empty()) return false;
+            session.mapChange = true;
+            session.startX = change.x;
+            session.startY = change.y;
+            session.startDir = 0;
+            GetModeMgr().Switch(1, MapWithoutExtension(change.mapName).c_str());
+            m_isRunning = 0;
+            return true;
+        }
+        case kRestartAnswer: {
+            uint8_t result = 0;
+            if (!ReadByteCommand(packet, length, kRestartAnswer, result)) return false;
+            if (result != 1) return true;
+            connection_.Disconnect();
+            session.returnToCharSelect = true;
+            GetModeMgr().Switch(0, "");
+            m_isRunning = 0;
+            return true;
+        }
+        case kDisconnectNotice:
+            ReturnToLogin("The server closed the connection.");
+            return true;
+        default:
+            // An id the framing knows is skipped whole; any other leaves the
+            // stream without a known boundary.
+            if (PacketLengthTable().Find(id).first == -1) {
+                tal::Logf("game: unknown packet 0x%04X (%d bytes)", id, length);
+                return false;
+            }
+            LogUnhandledOnce(id);
+            return true;
+    }
+}
+
+void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) {
+    ActorInfo info;
+    if (!(walking ? ReadActorWalk(packet, length, info) : ReadActorStand(packet, length, info)) || !world) return;
+    if (info.gid == GetGameState().m_identity.accountId) return;  // the player is made by the map
+    actorNames[info.gid] = info.name;
+    CGameActor* actor = world->GetActorByAID(info.gid);
+    const bool isNew = actor == nullptr;
+    if (isNew) {
+        CGameActor* made = info.kind == kKindPlayer ? static_cast<CGameActor*>(new CPc) : new CNpc;
+        world->AddObject(made);
+        world->AddActor(made);
+        actor = made;
+    }
+    if (walking) {
+        WalkRecord record;
+        auto& w = record.words;
+        w[0] = static_cast<int32_t>(info.gid);
+        w[1] = info.job;
+        w[2] = info.sex;
+        w[3] = static_cast<int32_t>(info.moveStartTick);
+        w[4] = info.move.fromX;
+        w[5] = info.move.fromY;
+        w[6] = info.move.subX;
+        w[7] = info.move.subY;
+        w[8] = info.move.toX;
+        w[9] = info.move.toY;
+        w[10] = info.speed;
+        actor->SendMsg(nullptr, isNew ? 6 : 5, reinterpret_cast<intptr_t>(&record));
+    } else {
+        StandRecord record;
+        auto& w = record.words;
+        w[0] = static_cast<int32_t>(info.gid);
+        w[1] = info.job;
+        w[2] = info.sex;
+        w[3] = info.x;
+        w[4] = info.y;
+        w[5] = info.direction;
+        w[6] = info.speed;
+        actor->SendMsg(nullptr, isNew ? 4 : 3, reinterpret_cast<intptr_t>(&record));
+    }
+}

@@ -1,0 +1,196 @@
+// The request builder behind SendMsg: windows and actors name a request by
+// its message number and the game mode builds and sends the packet.
+#include "foundation/ByteWriter.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "network/GamePackets.h"
+#include "platform/Clock.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kActionRequest = 0x0437;
+constexpr uint16_t kDirectionRequest = 0x0361;
+constexpr uint16_t kEmotionRequest = 0x00BF;
+constexpr uint16_t kStatRaiseRequest = 0x00BB;
+constexpr uint16_t kSkillOnActorRequest = 0x0438;
+constexpr uint16_t kSkillOnCellRequest = 0x0AF4;
+constexpr uint16_t kStopAttackRequest = 0x0118;
+constexpr uint16_t kPickupRequest = 0x0362;
+constexpr uint16_t kPetActRequest = 0x01A9;
+constexpr uint16_t kFriendDeleteRequest = 0x0203;
+constexpr uint16_t kEquipRequest = 0x0998;
+constexpr uint16_t kUseItemRequest = 0x0439;
+constexpr uint16_t kRequest0292 = 0x0292;
+constexpr uint16_t kRequest08B5 = 0x08B5;
+constexpr uint16_t kRequest02CF = 0x02CF;
+constexpr uint16_t kJoinChatRoomRequest = 0x00D9;
+constexpr uint16_t kVendingShopRequest = 0x0130;
+constexpr uint16_t kBuyingStoreRequest = 0x0817;
+constexpr uint32_t kEquipGapMs = 2000;
+constexpr uint32_t kShopGapMs = 1000;
+
+// A skill-on-cell record as the callers pass it.
+struct SkillCellRecord {
+    int32_t skillId, x, y, level;
+};
+
+}  // namespace
+
+int CGameMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
+    return static_cast<int>(SendMsg(static_cast<int64_t>(msg), static_cast<int64_t>(a1), static_cast<int64_t>(a2),
+                                    static_cast<int64_t>(a3), static_cast<int64_t>(a4)));
+}
+
+int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d) {
+    tal::ByteWriter w;
+    const uint32_t now = tal::platform::TimeGetTime();
+    switch (message) {
+        case 2:
+        case 68:
+            return CMode::SendMsg(static_cast<int>(message), static_cast<intptr_t>(a), 0, 0, 0);
+        case 5:
+        case 18:
+            return 0;
+        case 9:
+            return reinterpret_cast<intptr_t>(mapName.c_str());
+        case 25:
+            w.U16(tal::net::kRestartRequest);
+            w.U8(static_cast<uint8_t>(a));
+            break;
+        case 26:
+            skillTargeting = static_cast<int32_t>(a);
+            if (a == 0) targetId = 0, heldActorId = 0;
+            return 0;
+        case 27:
+            w.U16(kUseItemRequest);
+            w.U16(static_cast<uint16_t>(a));
+            w.U32(GetGameState().m_identity.accountId);
+            break;
+        case 30:
+            if (a < 13 || a > 18) return 0;
+            w.U16(kStatRaiseRequest);
+            w.U16(static_cast<uint16_t>(a));
+            w.U8(static_cast<uint8_t>(b));
+            break;
+        case 31:
+            w.U16(kEmotionRequest);
+            w.U8(static_cast<uint8_t>(a));
+            break;
+        case 42: {
+            // Normal chat: "Name : text"; the other groups come with their windows.
+            const auto* texts = reinterpret_cast<const std::array<std::string, 3>*>(static_cast<intptr_t>(b));
+            if (a != 0 || !texts || (*texts)[0].empty()) return 0;
+            const std::vector<uint8_t> packet =
+                tal::net::BuildChatRequest(std::string(GetGameState().GetCharName()) + " : " + (*texts)[0]);
+            connection_.Send(static_cast<int>(packet.size()), packet.data());
+            return 1;
+        }
+        case 45: {
+            if (lastChatRoomRequest_ && now - lastChatRoomRequest_ < kShopGapMs) return 0;
+            lastChatRoomRequest_ = now;
+            const char* password = reinterpret_cast<const char*>(static_cast<intptr_t>(b));
+            w.U16(kJoinChatRoomRequest);
+            w.U32(static_cast<uint32_t>(a));
+            w.FixedString(password ? password : "", 8);
+            break;
+        }
+        case 69:
+            w.U16(kSkillOnActorRequest);
+            w.U16(static_cast<uint16_t>(c));
+            w.U16(static_cast<uint16_t>(a));
+            w.U32(static_cast<uint32_t>(b));
+            break;
+        case 70: {
+            const auto* record = reinterpret_cast<const SkillCellRecord*>(static_cast<intptr_t>(a));
+            if (!record) return 0;
+            w.U16(kSkillOnCellRequest);
+            w.U16(static_cast<uint16_t>(record->level));
+            w.U16(static_cast<uint16_t>(record->skillId));
+            w.U16(static_cast<uint16_t>(record->x));
+            w.U16(static_cast<uint16_t>(record->y));
+            w.U8(static_cast<uint8_t>(b));
+            break;
+        }
+        case 73:
+            w.U16(kStopAttackRequest);
+            break;
+        case 84:
+        case 272: {
+            const uint32_t owner = static_cast<uint32_t>(a);
+            if (owner == GetGameState().m_identity.accountId || (lastShopRequest_ && now - lastShopRequest_ < kShopGapMs))
+                return 0;
+            lastShopRequest_ = now;
+            w.U16(message == 84 ? kVendingShopRequest : kBuyingStoreRequest);
+            w.U32(owner);
+            break;
+        }
+        case 19:
+        case 87:
+            if (lastEquipRequest_ && now - lastEquipRequest_ < kEquipGapMs) return 0;
+            lastEquipRequest_ = now;
+            w.U16(kEquipRequest);
+            w.U16(static_cast<uint16_t>(a));
+            w.U32(static_cast<uint32_t>(b));
+            break;
+        case 88: {
+            UIWindowMgr::GetInstance().SendMsg(1, MsgStr(128), 0xFFFF00, 0, 0);
+            const std::vector<uint8_t> packet = tal::net::BuildQuitRequest();
+            connection_.Send(static_cast<int>(packet.size()), packet.data());
+            return 0;
+        }
+        case 95:
+            return skillTargeting;
+        case 136:
+            w.U16(kPickupRequest);
+            w.U32(static_cast<uint32_t>(a));
+            break;
+        case 137:
+            w.U16(kActionRequest);
+            w.U32(static_cast<uint32_t>(b));
+            w.U8(static_cast<uint8_t>(a));
+            break;
+        case 138: {
+            const std::vector<uint8_t> packet =
+                tal::net::BuildMoveRequest(static_cast<int>(a), static_cast<int>(b));
+            connection_.Send(static_cast<int>(packet.size()), packet.data());
+            return 0;
+        }
+        case 139:
+            w.U16(kDirectionRequest);
+            w.U16(static_cast<uint16_t>(b));
+            w.U8(static_cast<uint8_t>(a));
+            break;
+        case 148:
+            if (a == -1) return 0;
+            w.U16(kPetActRequest);
+            w.U32(static_cast<uint32_t>(a));
+            break;
+        case 176:
+            w.U16(kFriendDeleteRequest);
+            w.U32(static_cast<uint32_t>(a));
+            w.U32(static_cast<uint32_t>(b));
+            break;
+        case 250:
+            w.U16(kRequest0292);
+            break;
+        case 282:
+            w.U16(kRequest08B5);
+            w.U32(static_cast<uint32_t>(a));
+            break;
+        case 306:
+            w.U16(kRequest02CF);
+            w.U32(3);
+            break;
+        default:
+            (void)d;
+            return 0;
+    }
+    connection_.Send(static_cast<int>(w.Size()), w.Bytes().data());
+    return 0;
+}

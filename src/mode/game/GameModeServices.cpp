@@ -1,0 +1,47 @@
+#include "mode/game/GameModeServices.h"
+
+#include "app/CModeMgr.h"
+#include "foundation/ScheduleServices.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "script/ItemTables.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+namespace tal {
+namespace {
+
+class GameScheduleServices final : public ScheduleServices {
+public:
+    std::string MsgStr(int number) override { return ::MsgStr(number); }
+    bool IsGameModeCurrent() override { return GetGameMode() != nullptr; }
+    void SendGameModeMsg(int message, int argument) override {
+        if (CGameMode* mode = GetGameMode()) mode->SendMsg(message, argument, 0, 0, 0);
+    }
+    void Send(int length, const uint8_t* bytes) override { CTalConnection::GetInstance().Send(length, bytes); }
+    bool IsMailComposeWndOpen() override { return UIWindowMgr::GetInstance().mailComposeWnd != nullptr; }
+    bool IsFeedingBlocked() override { return UIWindowMgr::GetInstance().feedingBlocked != 0; }
+    CompanionState GetHomunState() override {
+        const HomunculusBlock& homun = GetGameState().m_companions.homun;
+        return {homun.id, homun.id > 0, homun.values[HomunculusBlock::kHunger]};
+    }
+    CompanionState GetPetState() override {
+        const PetRecord& pet = GetGameState().m_pet;
+        return {pet.id, pet.id != -1, pet.hunger};
+    }
+    std::string GetPlayerName(int32_t characterId) override {
+        const auto& names = GetItemTextSources().playerName;
+        return names ? names(characterId) : std::string();
+    }
+};
+
+GameScheduleServices g_services;
+
+}  // namespace
+
+void InstallGameModeServices() { SetScheduleServices(&g_services); }
+
+void UninstallGameModeServices() { SetScheduleServices(nullptr); }
+
+}  // namespace tal

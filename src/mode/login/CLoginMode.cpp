@@ -1,0 +1,410 @@
+#include "mode/login/CLoginMode.h"
+
+#include "3dlib/renderer/CRenderer.h"
+#include "app/CModeMgr.h"
+#include "app/CMouse.h"
+#include "app/ClientInfo.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/ShellHost.h"
+#include "foundation/CAES.h"
+#include "foundation/FrameTimer.h"
+#include "foundation/Log.h"
+#include "foundation/SecureZero.h"
+#include "gamestate/CGameState.h"
+#include "mode/login/LoginSession.h"
+#include "network/CConnection.h"
+#include "network/CPacketIdSequence.h"
+#include "platform/Clock.h"
+#include "platform/Socket.h"
+#include "platform/Thread.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace tal::net;
+
+namespace {
+
+std::string DottedIp(uint32_t ip) {
+    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." + std::to_string((ip >> 8) & 255) +
+           "." + std::to_string(ip & 255);
+}
+
+uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | (packet[1] << 8)); }
+
+}  // namespace
+
+namespace {
+CLoginMode* g_current = nullptr;
+constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127};
+}  // namespace
+
+CLoginMode* CLoginMode::Current() { return g_current; }
+
+CLoginMode::CLoginMode(CConnection& connection)
+    : connection_(connection), buffer_(CConnection::kMaxPacketLength) {
+    g_current = this;
+}
+
+CLoginMode::~CLoginMode() {
+    if (g_current == this) g_current = nullptr;
+}
+
+const uint8_t* CLoginMode::CharacterRecordOfSlot(int slot) const {
+    if (slot < 0 || slot > 255) return nullptr;
+    for (const auto& record : characterRecords)
+        if (record[118] == static_cast<uint8_t>(slot)) return record.data();
+    return nullptr;
+}
+
+void CLoginMode::ShowMakeCharacter(int slot) {
+    if (m_subState != kCharSelect) return;
+    selectedSlot = slot;
+    OnChangeState(kMakeChar);
+}
+
+void CLoginMode::ShowWindowsOf(int state) {
+    int wanted = -1;
+    switch (state) {
+        case kAccountLogin:
+        case kAwaitAccount: wanted = 3; break;
+        case kServerList:
+        case kAwaitCharList: wanted = 2; break;
+        case kCharSelect:
+        case kAwaitChar: wanted = 277; break;
+        case kMakeChar: wanted = 278; break;
+        case kUServerCharSelect: wanted = 127; break;
+        default: break;
+    }
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (int id : kLoginWindowIds)
+        if (id != wanted && windows.GetWindow(id)) windows.DeleteWindow(id);
+    if (wanted < 0) return;
+    if (UIWindow* open = windows.GetWindow(wanted))
+        open->Invalidate();
+    else
+        windows.MakeWindow(wanted);
+}
+
+void CLoginMode::Init(const char*) {
+    tal::LoginSession& session = tal::GetLoginSession();
+    message = session.notice;
+    session.notice.clear();
+    RequestFadeIn();
+    ResetFrameTimer();
+    if (GetClientInfoNode()) ReadConnection(0);
+    if (session.returnToCharSelect) {
+        session.returnToCharSelect = false;
+        if (Connect(session.charServer.ip, session.charServer.port, 2)) {
+            Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
+            awaitAccountId_ = true;
+            OnChangeState(kAwaitCharList);
+            return;
+        }
+    }
+    OnChangeState(kStart);
+    // The launcher's token stands in for the password: the login starts at once.
+    LaunchArguments& args = GetLaunchArguments();
+    if (args.launcherTokenPresent && !args.launcherToken.empty() && !launcherTokenUsed_) {
+        launcherTokenUsed_ = true;
+        std::string token = args.launcherToken;
+        RequestLogin(args.launcherAccount, token);
+    }
+}
+
+int CLoginMode::Run() {
+    while (m_isRunning && !IsQuitRequested()) OnUpdate();
+    return 0;
+}
+
+void CLoginMode::Exit() {
+    ShowWindowsOf(-1);
+    // The map server is the game mode's; what stays open here is ours.
+    if (m_subState != kHandOver && connected_) connection_.Disconnect();
+    connected_ = false;
+}
+
+void CLoginMode::OnUpdate() {
+    PumpWindowMessages();
+    GetMouse().Update();
+    tal::GetShellHost().OnFrame();
+    // The start screen lasts until the first frame is up; then the login window.
+    if (m_subState == kStart && GetElapsedFrames() > 0) OnChangeState(kAccountLogin);
+    UIWindowMgr::GetInstance().ProcessInput();
+    UIWindowMgr::GetInstance().ProcessWindows();
+    PollNetwork();
+    if (GetElapsedFrames() > 0 && g_renderer) {
+        g_renderer->ClearBackground(true);
+        UIWindowMgr::GetInstance().Draw();
+        FinishFrame();
+    }
+    tal::platform::Sleep(1);
+}
+
+void CLoginMode::OnChangeState(int state) {
+    m_subState = state;
+    m_subStateCount = 0;
+    if (showWindows) ShowWindowsOf(state);
+    if (state == kAwaitAccount || state == kAwaitCharList || state == kAwaitChar) askedAt_ = tal::platform::TimeGetTime();
+}
+
+bool CLoginMode::Connect(const std::string& ip, int port, int sequenceRestart) {
+    if (connected_) connection_.Disconnect();
+    connected_ = connection_.Connect({ip, port, ""});
+    if (!connected_) {
+        Fail("Cannot connect to the server.");
+        return false;
+    }
+    if (sequenceRestart != 0)
+        if (CPacketIdSequence* sequence = CPacketIdSequence::GetInstance()) sequence->Next(sequenceRestart);
+    lastKeepAlive_ = tal::platform::TimeGetTime();
+    return true;
+}
+
+void CLoginMode::Send(const std::vector<uint8_t>& packet) {
+    connection_.Send(static_cast<int>(packet.size()), packet.data());
+}
+
+bool CLoginMode::RequestLogin(const std::string& account, std::string& password) {
+    AccountLogin login;
+    login.version = kClientVersion;
+    login.account = account;
+    uint8_t field[kPasswordField] = {};
+    std::memcpy(field, password.data(), std::min(password.size(), kPasswordField));
+    tal::SecureZero(password.data(), password.size());
+    password.clear();
+    const bool enciphered = AesEncryptBlock24(field, login.password.data(), kPasswordField);
+    tal::SecureZero(field, sizeof field);
+    if (!enciphered) {
+        Fail("The password cannot be sent.");
+        return false;
+    }
+    const ClientInfo& info = GetClientInfo();
+    if (!Connect(info.address, std::atoi(info.port.c_str()), 0)) return false;
+    std::vector<uint8_t> packet = BuildAccountLogin(login);
+    Send(packet);
+    tal::SecureZero(packet.data(), packet.size());
+    tal::SecureZero(login.password.data(), login.password.size());
+    message.clear();
+    OnChangeState(kAwaitAccount);
+    return true;
+}
+
+bool CLoginMode::SelectServer(size_t index) {
+    if (m_subState != kServerList || index >= servers.size()) return false;
+    tal::LoginSession& session = tal::GetLoginSession();
+    session.charServer = {DottedIp(servers[index].ip), servers[index].port, ""};
+    if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
+    Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
+    awaitAccountId_ = true;
+    OnChangeState(kAwaitCharList);
+    return true;
+}
+
+bool CLoginMode::SelectCharacter(int slot) {
+    if (m_subState != kCharSelect || !SendMsg(8, slot, 0, 0, 0)) return false;
+    selectedSlot = slot;
+    Send(BuildByteCommand(tal::net::kCharSelect, static_cast<uint8_t>(slot)));
+    OnChangeState(kAwaitChar);
+    return true;
+}
+
+bool CLoginMode::MakeCharacter(const CharMake& make) {
+    if (m_subState != kCharSelect && m_subState != kMakeChar) return false;
+    Send(BuildCharMake(make));
+    OnChangeState(kAwaitChar);
+    return true;
+}
+
+bool CLoginMode::DeleteCharacter(uint32_t charId) {
+    if (m_subState != kCharSelect) return false;
+    Send(BuildCharDelete(charId, ""));
+    OnChangeState(kAwaitChar);
+    return true;
+}
+
+void CLoginMode::BackToLogin(const std::string& text) {
+    if (connected_) connection_.Disconnect();
+    connected_ = false;
+    awaitAccountId_ = false;
+    servers.clear();
+    characterRecords.clear();
+    message = text;
+    OnChangeState(kAccountLogin);
+}
+
+void CLoginMode::Fail(const std::string& text) {
+    tal::Logf("login: %s", text.c_str());
+    BackToLogin(text);
+}
+
+int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
+    switch (msg) {
+        case 8:
+            return CharacterRecordOfSlot(static_cast<int>(a1)) ? 1 : 0;
+        case 10011:
+            BackToLogin(std::string());
+            return 0;
+        default:
+            return CMode::SendMsg(msg, a1, a2, a3, a4);
+    }
+}
+
+void CLoginMode::PollNetwork() {
+    if (!connected_) return;
+    if (!connection_.Poll()) {
+        connected_ = false;
+        if (m_subState != kHandOver) Fail("The server closed the connection.");
+        return;
+    }
+    if (awaitAccountId_) {
+        uint8_t accountId[4];
+        if (connection_.Recv(accountId, 4, true) != 4) return;
+        awaitAccountId_ = false;
+    }
+    int32_t length = 0;
+    while (connected_ && m_subState != kHandOver && connection_.RecvPacket(buffer_.data(), &length)) {
+        Dispatch(buffer_.data(), length);
+        ++packetsHandled;
+    }
+    const uint32_t now = tal::platform::TimeGetTime();
+    if (!connected_) return;
+    if (now - lastKeepAlive_ >= kKeepAliveMs) {
+        lastKeepAlive_ = now;
+        Send(BuildU32Command(kLoginKeepAlive, tal::GetLoginSession().accountId));
+    }
+    if ((m_subState == kAwaitAccount || m_subState == kAwaitCharList || m_subState == kAwaitChar) &&
+        now - askedAt_ > kAnswerTimeoutMs)
+        Fail("The server does not answer.");
+}
+
+void CLoginMode::Dispatch(const uint8_t* packet, int length) {
+    const uint16_t id = IdOf(packet);
+    tal::LoginSession& session = tal::GetLoginSession();
+    bool ok = false;
+    switch (id) {
+        case kAccountAccept: {
+            AccountAccept accept;
+            if (!(ok = ReadAccountAccept(packet, length, accept))) break;
+            session.accountId = accept.accountId;
+            session.loginId1 = accept.loginId1;
+            session.loginId2 = accept.loginId2;
+            session.sex = accept.sex;
+            servers = accept.servers;
+            connection_.Disconnect();
+            connected_ = false;
+            if (servers.empty()) return Fail("No server is open now.");
+            OnChangeState(kServerList);
+            return;
+        }
+        case kAccountRefuse: {
+            uint8_t code = 0;
+            std::string text;
+            if (!(ok = ReadAccountRefuse(packet, length, code, text))) break;
+            return Fail(code == kRefuseWrongPassword || code == kRefuseUnknownAccount
+                            ? "The account name or the password is wrong."
+                            : code == kRefuseOutdated ? "This client is too old for the server."
+                                                      : "The server refused the login.");
+        }
+        case kCharList: {
+            CharList list;
+            if (!(ok = ReadCharList(packet, length, list, &characterRecords))) break;
+            maxSlots = list.maxSlots;
+            OnChangeState(kCharSelect);
+            return;
+        }
+        case kCharRefuse: {
+            uint8_t code = 0;
+            if (!(ok = ReadByteCommand(packet, length, kCharRefuse, code))) break;
+            if (m_subState == kAwaitCharList) return Fail("The character server refused the login.");
+            message = "That character cannot play now.";
+            OnChangeState(kCharSelect);
+            return;
+        }
+        case kCharMade: {
+            CharacterRecord record;
+            std::array<uint8_t, kCharacterRecordSize> raw{};
+            if (!(ok = ReadCharMade(packet, length, record, raw.data()))) break;
+            characterRecords.push_back(raw);
+            message.clear();
+            OnChangeState(kCharSelect);
+            return;
+        }
+        case kCharMakeRefuse: {
+            uint8_t code = 0;
+            if (!(ok = ReadByteCommand(packet, length, kCharMakeRefuse, code))) break;
+            message = code == 0 ? "That name is taken." : code == 1 ? "That name cannot be used."
+                                                                    : "That slot cannot take a character.";
+            OnChangeState(kMakeChar);
+            return;
+        }
+        case kCharDeleted:
+            ok = length == 2;
+            if (!ok) break;
+            if (selectedSlot >= 0)
+                characterRecords.erase(std::remove_if(characterRecords.begin(), characterRecords.end(),
+                                                      [&](const auto& r) { return r[118] == selectedSlot; }),
+                                       characterRecords.end());
+            OnChangeState(kCharSelect);
+            return;
+        case kCharDeleteRefuse: {
+            uint8_t code = 0;
+            if (!(ok = ReadByteCommand(packet, length, kCharDeleteRefuse, code))) break;
+            message = "The character was not deleted.";
+            OnChangeState(kCharSelect);
+            return;
+        }
+        case kCharChosen: {
+            CharChosen chosen;
+            if (!(ok = ReadCharChosen(packet, length, chosen))) break;
+            return OnCharacterChosen(chosen);
+        }
+        default:
+            break;
+    }
+    // An id this mode has no handler for, or a packet that does not read: the
+    // rest of the stream cannot be trusted.
+    tal::Logf("login: %s packet 0x%04X (%d bytes) ends the connection", ok ? "unexpected" : "bad", id, length);
+    connection_.ClearBuffers();
+    Fail("The server sent something this client does not understand.");
+}
+
+void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {
+    tal::LoginSession& session = tal::GetLoginSession();
+    const std::array<uint8_t, kCharacterRecordSize>* picked = nullptr;
+    for (const auto& record : characterRecords)
+        if (ParseCharacterRecord(record.data()).charId == static_cast<int32_t>(chosen.charId)) picked = &record;
+    if (!picked) return Fail("The server chose a character that is not in the list.");
+    FillGameState(ParseCharacterRecord(picked->data()));
+    session.charId = chosen.charId;
+    session.mapServer = {DottedIp(chosen.ip), chosen.port, ""};
+    std::string map = chosen.mapName;
+    if (const size_t dot = map.rfind('.'); dot != std::string::npos) map.erase(dot);
+    session.mapName = map;
+    connection_.Disconnect();
+    connected_ = false;
+    OnChangeState(kHandOver);
+    GetModeMgr().Switch(1, map.c_str());
+}
+
+void CLoginMode::FillGameState(const CharacterRecord& r) {
+    CGameState& state = GetGameState();
+    state.m_identity.accountId = tal::GetLoginSession().accountId;
+    state.m_identity.characterId = static_cast<uint32_t>(r.charId);
+    OwnLooks& own = state.m_looks.own;
+    own.hairStyle = r.hairStyle;
+    own.headgear = {r.headBottom, r.headTop, r.headMid};
+    own.shieldViewId = r.shield;
+    own.bodyPalette = (r.job >= 4001 && r.job <= 4007 && r.clothesColour < 1) ? 1 : r.clothesColour;
+    own.hairPalette = r.hairColour;
+    own.robe = r.robe;
+    own.bodyViewId2 = r.bodyCostume;
+    own.weaponViewId = 0;
+    own.leftHandViewId = 0;
+    state.SetCharName(r.name.c_str());
+    state.SetJob(r.job);
+    state.SetSex(r.sex);
+}

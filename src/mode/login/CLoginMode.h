@@ -1,0 +1,98 @@
+#pragma once
+// The login mode: from the start screen through account login, the server
+// list and character selection, creation and deletion to the hand-over to
+// the map server, with its own packet loop and keep-alive. The windows call
+// the request operations below; the mode's state is plain data so that it
+// can be driven and checked without them.
+#include "app/CMode.h"
+#include "network/GamePackets.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CConnection;
+
+class CLoginMode : public CMode {
+public:
+    // Sub-states.
+    enum State {
+        kStart = 0,          // the start screen
+        kAccountLogin = 1,   // the login window
+        kAwaitAccount = 2,   // the account server is asked
+        kServerList = 3,     // the server list
+        kAwaitCharList = 4,  // the character server is asked
+        kCharSelect = 5,     // the character list
+        kMakeChar = 6,       // the creation window
+        kAwaitChar = 7,      // a creation, deletion or selection is under way
+        kHandOver = 8,       // the map server is chosen: the game mode follows
+        kUServerCharSelect = 19,  // window 127 over its background
+    };
+    static constexpr uint32_t kKeepAliveMs = 12000;
+    static constexpr uint32_t kAnswerTimeoutMs = 30000;
+    static constexpr uint32_t kClientVersion = 1;
+
+    explicit CLoginMode(CConnection& connection);
+    ~CLoginMode() override;
+
+    // name: unused by the login mode. Starts at the start screen, or at the
+    // character list when the game mode sent the player back to it.
+    void Init(const char* name) override;
+    int Run() override;
+    void Exit() override;
+    // One frame: window messages, the packet loop, the keep-alive, drawing.
+    void OnUpdate() override;
+    // The packet loop alone (tests drive it without a display).
+    void PollNetwork();
+    // 8: whether slot a1 holds a character (the mode's answer is an int, too
+    // small for the record's address: CharacterRecordOfSlot gives the record).
+    // 10011: leave the character selection for the login screen.
+    int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
+    void OnChangeState(int state) override;
+
+    // The login mode while one exists (its windows reach it here).
+    static CLoginMode* Current();
+    // The 155-byte record of the character whose slot byte is `slot`, or null.
+    const uint8_t* CharacterRecordOfSlot(int slot) const;
+
+    // ---- What the windows ask ----------------------------------------------
+    void ShowLoginWindow() { OnChangeState(kAccountLogin); }
+    void ShowMakeCharacter(int slot);
+    // Enciphers the password, sends the login and clears every copy of the
+    // password, the caller's included.
+    bool RequestLogin(const std::string& account, std::string& password);
+    bool SelectServer(size_t index);
+    bool SelectCharacter(int slot);
+    bool MakeCharacter(const tal::net::CharMake& make);
+    bool DeleteCharacter(uint32_t charId);
+    void BackToLogin(const std::string& message);
+
+    // ---- State the windows show ------------------------------------------------
+    std::string message;  // the last error or notice, empty when none
+    std::vector<tal::net::ServerEntry> servers;
+    std::vector<std::array<uint8_t, tal::net::kCharacterRecordSize>> characterRecords;
+    uint8_t maxSlots = 0;
+    int selectedSlot = -1;
+    uint32_t packetsHandled = 0;
+    // Off in the tests of the packet logic, which run without windows.
+    bool showWindows = true;
+
+private:
+    bool Connect(const std::string& ip, int port, int sequenceRestart);
+    void Dispatch(const uint8_t* packet, int length);
+    void OnCharacterChosen(const tal::net::CharChosen& chosen);
+    void FillGameState(const tal::net::CharacterRecord& record);
+    void Fail(const std::string& text);
+    void Send(const std::vector<uint8_t>& packet);
+    // Opens the window of a sub-state and closes the other login windows.
+    void ShowWindowsOf(int state);
+
+    CConnection& connection_;
+    std::vector<uint8_t> buffer_;
+    bool awaitAccountId_ = false;  // the character server's 4 bytes without id
+    bool connected_ = false;
+    uint32_t lastKeepAlive_ = 0;
+    uint32_t askedAt_ = 0;
+    static inline bool launcherTokenUsed_ = false;  // once per program run
+};

@@ -1,0 +1,296 @@
+// The client end to end against the practice server, headless: login,
+// character creation, entering the map, walking, monsters, chat with a
+// second player, a map change and the way back to character selection; and
+// a server that misbehaves.
+#include "SampleMap.h"
+#include "3dlib/C3dModelRes.h"
+#include "actor/CPlayer.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/LoginTestSupport.h"
+#include "mode/login/PracticeBot.h"
+#include "network/CReplayMgr.h"
+#include "resource/CResMgr.h"
+#include "support/TempDir.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using tal::test::PracticeFixture;
+namespace pf = tal::platform;
+
+class GameModeSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+        tal::Register3dResourceTypes();
+    }
+    void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
+
+    // Logs in, makes a character when there is none and chooses it.
+    void LoginAndChoose(CLoginMode& login) {
+        login.Init("");
+        std::string password = "lantern7";
+        ASSERT_TRUE(login.RequestLogin("wayfarer", password));
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kServerList; }));
+        login.SelectServer(0);
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kCharSelect; }));
+        if (login.characterRecords.empty()) {
+            tal::net::CharMake make{"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 2, 3};
+            login.MakeCharacter(make);
+            ASSERT_TRUE(f.RunUntil(login, [&] { return login.characterRecords.size() == 1; }));
+        }
+        ASSERT_TRUE(login.SelectCharacter(0));
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kHandOver; })) << login.message;
+    }
+
+    // One headless frame of the game mode.
+    void Frame(CGameMode& game) {
+        f.server.Step(1);
+        game.ReceivePackets();
+        const uint32_t now = pf::TimeGetTime();
+        game.RunScheduledJobs(now);
+        game.RunLogicTicks(now);
+    }
+
+    bool RunUntil(CGameMode& game, const std::function<bool()>& done, uint32_t ms = 10000) {
+        const uint32_t until = pf::TimeGetTime() + ms;
+        while (!done()) {
+            if (pf::TimeGetTime() > until) return false;
+            Frame(game);
+        }
+        return true;
+    }
+
+    tal::test::TempDir dir{true};
+    PracticeFixture f;
+};
+
+TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    tal::LoginSession& session = tal::GetLoginSession();
+    auto game = std::make_unique<CGameMode>(f.connection);
+    const uint32_t chosenAt = pf::TimeGetTime();
+    game->Init(session.mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    // The map server hears the login one second after the connect, by design.
+    const uint32_t toMap = pf::TimeGetTime() - chosenAt;
+    RecordProperty("ms_character_chosen_to_map_entered", static_cast<int>(toMap));
+    ASSERT_NE(game->world, nullptr);
+    CPlayer* player = game->world->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(game->GetMapName(), "sample.rsw");
+
+    // The NPC and the monsters appear once the map is loaded.
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) && game->world->GetActorByAID(30001); }));
+    CGameActor* monster = game->world->GetActorByAID(20001);
+    const int monsterX = monster->cellX, monsterY = monster->cellY;
+    EXPECT_EQ(game->GetActorName(30001), "Quillon the Keeper");
+
+    // A click on a cell: the player asks, the server's reply moves it.
+    float before[3] = {};
+    player->GetWorldPosition(before);
+    player->SendMsg(nullptr, 91, 45, 44);
+    ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        float now[3] = {};
+        player->GetWorldPosition(now);
+        return now[0] != before[0] || now[2] != before[2];
+    }));
+
+    // A monster wanders.
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        CGameActor* m = game->world->GetActorByAID(20001);
+        return m && (m->cellX != monsterX || m->cellY != monsterY);
+    }));
+
+    // A second player: each hears the other's chat line.
+    tal::test::PracticeBot bot(f.server);
+    ASSERT_TRUE(f.server.Store().AddAccount("brindle", "mossgate4", 0));
+    ASSERT_TRUE(bot.EnterMap("brindle", "mossgate4", "Orrin Dusk"));
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(bot.accountId) != nullptr; }));
+    std::array<std::string, 3> texts{"well met", "", ""};
+    CMode& asMode = *game;  // as the windows reach it
+    EXPECT_EQ(asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0), 1);
+    std::vector<uint8_t> heard;
+    ASSERT_TRUE(bot.Take(heard, tal::net::kChatOther, [&] { Frame(*game); }));
+    uint32_t speaker = 0;
+    std::string line;
+    ASSERT_TRUE(tal::net::ReadChatOther(heard.data(), int(heard.size()), speaker, line));
+    EXPECT_EQ(line, "Ressa Vale : well met");
+    bot.Send(tal::net::BuildChatRequest("Orrin Dusk : and you"));
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        for (const auto& chat : UIWindowMgr::GetInstance().PendingChatLines())
+            if (chat.text == "Orrin Dusk : and you") return true;
+        return false;
+    }));
+
+    // The portal cell: the mode ends for a map change and the next one keeps the connection.
+    player->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+    EXPECT_TRUE(session.mapChange);
+    game->Exit();
+    game.reset();
+    game = std::make_unique<CGameMode>(f.connection);
+    game->Init("sample");
+    ASSERT_TRUE(game->IsMapEntered());
+    player = game->world->GetPlayer();
+    EXPECT_EQ(player->cellX, tal::practice::PracticeServer::kArrivalX);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) != nullptr; }));
+
+    // Back to character selection: the login mode takes the character server again.
+    game->SendMsg(25, 1, 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+    EXPECT_TRUE(session.returnToCharSelect);
+    game->Exit();
+    game.reset();
+    CLoginMode again(f.connection);
+    again.Init("");
+    ASSERT_TRUE(f.RunUntil(again, [&] { return again.m_subState == CLoginMode::kCharSelect; })) << again.message;
+    EXPECT_EQ(again.characterRecords.size(), 1u);
+}
+
+// A stretch of play recorded as a replay plays back through the game mode:
+// the same actors appear and walk, the same chat line shows.
+TEST_F(GameModeSession, ARecordedSessionPlaysBackThroughTheGameMode) {
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    auto game = std::make_unique<CGameMode>(f.connection);
+    game->Init(tal::GetLoginSession().mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    replay.ResetHeader();
+    replay.SetHeader(0, 0, "Ressa Vale", "sample.rsw", 0, 0, 40, 44, 4, 0, 0, 1);
+    ASSERT_TRUE(replay.OpenFile("session.trf", CReplayMgr::kModeWrite));
+    replay.SetState(CReplayMgr::kRecording);
+    replay.Flush(CReplayMgr::kFlushStart);
+    replay.BeginRecords();
+    replay.RecordStartState(nullptr);
+    replay.StartClock();
+
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20002) != nullptr; }));
+    CGameActor* monster = game->world->GetActorByAID(20002);
+    const int fromX = monster->cellX, fromY = monster->cellY;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        CGameActor* m = game->world->GetActorByAID(20002);
+        return m && (m->cellX != fromX || m->cellY != fromY);
+    }));
+    const int wanderedX = game->world->GetActorByAID(20002)->cellX, wanderedY = game->world->GetActorByAID(20002)->cellY;
+    std::array<std::string, 3> texts{"for the record", "", ""};
+    static_cast<CMode&>(*game).SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0);
+    auto heard = [] {
+        for (const auto& chat : UIWindowMgr::GetInstance().PendingChatLines())
+            if (chat.text == "Ressa Vale : for the record") return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(*game, heard));
+    replay.SetState(CReplayMgr::kIdle);
+    replay.UpdateElapsed();
+    replay.CloseFile();
+    game->Exit();
+    game.reset();
+    f.connection.Disconnect();
+    UIWindowMgr::GetInstance().TakePendingChatLines();
+
+    // Playback: no server at all.
+    ASSERT_TRUE(replay.OpenFile("session.trf", CReplayMgr::kModeRead));
+    replay.SetState(CReplayMgr::kLoaded);
+    replay.Rewind();
+    replay.SetState(CReplayMgr::kPlaying);
+    replay.ResetCounters();
+    replay.StartClock();
+    tal::GetLoginSession() = {};
+    CGameMode player(f.connection);
+    player.Init("sample");
+    ASSERT_TRUE(player.IsMapEntered());
+    EXPECT_EQ(player.GetMapName(), "sample.rsw");
+    const uint32_t until = pf::TimeGetTime() + 15000;
+    bool sawWander = false;
+    while (pf::TimeGetTime() < until && !(sawWander && heard())) {
+        player.ReceivePackets();
+        player.RunLogicTicks(pf::TimeGetTime());
+        CGameActor* m = player.world->GetActorByAID(20002);
+        sawWander = sawWander || (m && m->cellX == wanderedX && m->cellY == wanderedY);
+    }
+    EXPECT_TRUE(sawWander) << "the recorded walk of the monster";
+    EXPECT_TRUE(heard()) << "the recorded chat line";
+    EXPECT_EQ(f.connection.GetSendQueue().Size(), 0) << "nothing is sent while a replay plays";
+    player.Exit();
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
+}
+
+// A map server that misbehaves in each way leaves the game mode on its way
+// to the login screen with a message, never stuck or crashed.
+TEST_F(GameModeSession, AHostileMapServerSendsThePlayerBackToLogin) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool close;
+        const char* notice;
+    };
+    std::vector<uint8_t> cut = tal::net::BuildMapAccept({1, 40, 44, 0});
+    cut.resize(5);
+    const std::vector<Case> cases = {
+        {"garbage", std::vector<uint8_t>(64, 0xFF), false, "The server sent something this client does not understand."},
+        {"length field below 4", {0x8D, 0x00, 0x02, 0x00, 0x00, 0x00}, false,
+         "The server sent something this client does not understand."},
+        {"cut, then closed", cut, true, "The server closed the connection."},
+        {"closed at once", {}, true, "The server closed the connection."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t port = 0;
+        pf::SocketHandle listener = pf::ListenLoopback(port);
+        tal::LoginSession& session = tal::GetLoginSession();
+        session = {};
+        session.mapServer = {"127.0.0.1", port, ""};
+        CGameMode game(f.connection);
+        game.Init("sample");
+        pf::SocketHandle peer = pf::kNoSocket;
+        const uint32_t until = pf::TimeGetTime() + 5000;
+        while (peer == pf::kNoSocket && pf::TimeGetTime() < until) {
+            game.ReceivePackets();
+            peer = pf::Accept(listener);
+        }
+        ASSERT_NE(peer, pf::kNoSocket);
+        if (!c.bytes.empty()) pf::SystemSockets().Send(peer, c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        if (c.close) pf::SystemSockets().Close(peer);
+        EXPECT_TRUE(RunUntil(game, [&] { return game.m_isRunning == 0; }));
+        EXPECT_EQ(session.notice, c.notice);
+        EXPECT_FALSE(game.IsMapEntered());
+        game.Exit();
+        if (!c.close) pf::SystemSockets().Close(peer);
+        pf::SystemSockets().Close(listener);
+    }
+}
+
+// The keep-alive notices a server that accepted the client and then fell silent.
+TEST_F(GameModeSession, ASilentServerIsNoticed) {
+    tal::LoginSession& session = tal::GetLoginSession();
+    session = {};
+    uint16_t port = 0;
+    pf::SocketHandle listener = pf::ListenLoopback(port);
+    session.mapServer = {"127.0.0.1", port, ""};
+    CGameMode game(f.connection);
+    game.Init("sample");
+    game.RunScheduledJobs(pf::TimeGetTime() + CGameMode::kSilenceMs + 1);
+    EXPECT_EQ(game.m_isRunning, 0);
+    EXPECT_EQ(session.notice, "The server does not answer.");
+    game.Exit();
+    pf::SystemSockets().Close(listener);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "LoginTestSupport.h"
+
+#include "gamestate/CGameState.h"
+
+#include <fstream>
+
+using tal::test::PracticeFixture;
+
+namespace {
+
+tal::net::CharMake NewCharacter(const char* name, uint8_t slot) {
+    tal::net::CharMake make;
+    make.name = name;
+    make.stats = {5, 5, 5, 5, 5, 5};
+    make.slot = slot;
+    make.hairStyle = 4;
+    make.hairColour = 2;
+    return make;
+}
+
+}  // namespace
+
+TEST(CLoginMode, LogsInMakesAndChoosesACharacterAndFillsTheGameState) {
+    PracticeFixture f;
+    CLoginMode mode(f.connection);
+    mode.Init("");
+    EXPECT_EQ(mode.m_subState, CLoginMode::kStart);
+    std::string password = "lantern7";
+    ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+    EXPECT_TRUE(password.empty());
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+    ASSERT_EQ(mode.servers.size(), 1u);
+    ASSERT_TRUE(mode.SelectServer(0));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; })) << mode.message;
+    EXPECT_TRUE(mode.characterRecords.empty());
+
+    ASSERT_TRUE(mode.MakeCharacter(NewCharacter("Ressa Vale", 1)));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; }));
+    ASSERT_EQ(mode.characterRecords.size(), 1u);
+    EXPECT_NE(mode.SendMsg(8, 1, 0, 0, 0), 0);
+    EXPECT_EQ(mode.SendMsg(8, 0, 0, 0, 0), 0);
+
+    // A taken name is refused with a reason.
+    ASSERT_TRUE(mode.MakeCharacter(NewCharacter("Ressa Vale", 2)));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kMakeChar; }));
+    EXPECT_EQ(mode.message, "That name is taken.");
+
+    mode.OnChangeState(CLoginMode::kCharSelect);
+    ASSERT_TRUE(mode.SelectCharacter(1));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kHandOver; })) << mode.message;
+    const tal::LoginSession& session = tal::GetLoginSession();
+    EXPECT_EQ(session.mapName, "sample");
+    EXPECT_EQ(session.mapServer.port, f.server.Port());
+    EXPECT_STREQ(GetGameState().GetCharName(), "Ressa Vale");
+    EXPECT_EQ(GetGameState().m_looks.own.hairStyle, 4);
+    EXPECT_EQ(GetGameState().m_looks.own.hairPalette, 2);
+    EXPECT_EQ(GetGameState().m_identity.accountId, session.accountId);
+
+    // The store on disk holds the character and no password in clear.
+    std::ifstream in(f.storePath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Ressa Vale"), std::string::npos);
+    EXPECT_EQ(text.find("lantern7"), std::string::npos);
+}
+
+TEST(CLoginMode, AWrongPasswordGoesBackToTheLoginWindowWithAMessage) {
+    PracticeFixture f;
+    CLoginMode mode(f.connection);
+    mode.Init("");
+    std::string password = "lantern8";
+    ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kAccountLogin; }));
+    EXPECT_EQ(mode.message, "The account name or the password is wrong.");
+}
+
+TEST(CLoginMode, DeletesACharacterAndEscapeLeavesTheSelection) {
+    PracticeFixture f;
+    CLoginMode mode(f.connection);
+    mode.Init("");
+    std::string password = "lantern7";
+    mode.RequestLogin("wayfarer", password);
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; }));
+    mode.SelectServer(0);
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; }));
+    mode.MakeCharacter(NewCharacter("Tobren Ash", 0));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; }));
+    const auto record = tal::net::ParseCharacterRecord(mode.characterRecords[0].data());
+    mode.selectedSlot = 0;
+    ASSERT_TRUE(mode.DeleteCharacter(static_cast<uint32_t>(record.charId)));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.empty(); }));
+    mode.SendMsg(10011, 0, 0, 0, 0);
+    EXPECT_EQ(mode.m_subState, CLoginMode::kAccountLogin);
+}

@@ -1,0 +1,250 @@
+#include "AccountStore.h"
+
+#include "foundation/SecureZero.h"
+#include "platform/Fs.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace tal::practice {
+namespace {
+
+constexpr int kIterations = 20000;
+constexpr size_t kDigestSize = 32;
+
+std::string Hex(const uint8_t* bytes, size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::string Digest(const std::string& password, const std::string& salt) {
+    uint8_t out[kDigestSize];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          kIterations, EVP_sha256(), sizeof out, out) != 1)
+        return {};
+    return Hex(out, sizeof out);
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t')) fields.push_back(field);
+    return fields;
+}
+
+bool ToInt(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    try {
+        size_t used = 0;
+        value = std::stoll(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool AccountStore::IsValidName(const std::string& name) {
+    if (name.size() < 4 || name.size() > 23 || name.front() == ' ' || name.back() == ' ') return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == ' ' && name[i - 1] == ' ') return false;
+        if (c != ' ' && !std::isalnum(c)) return false;
+    }
+    return true;
+}
+
+bool AccountStore::Load(const std::string& path, std::string& error) {
+    path_ = path;
+    accounts_.clear();
+    characters_.clear();
+    std::ifstream in(path);
+    if (!in) return true;  // a new store
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line);
+        std::vector<long long> n;
+        auto numbers = [&](size_t from) {
+            n.clear();
+            for (size_t i = from; i < f.size(); ++i) {
+                long long v;
+                if (!ToInt(f[i], v)) return false;
+                n.push_back(v);
+            }
+            return true;
+        };
+        if (f.size() == 6 && f[0] == "account" && numbers(4)) {
+            Account a{f[1], f[2], f[3], static_cast<uint32_t>(n[0]), static_cast<uint8_t>(n[1] != 0)};
+            if (!IsValidName(a.name) || a.digest.size() != kDigestSize * 2) goto bad;
+            accounts_.push_back(a);
+            nextAccountId_ = std::max(nextAccountId_, a.accountId + 1);
+            continue;
+        }
+        if (f.size() == 19 && f[0] == "character" && IsValidName(f[3])) {
+            // Every field but the two texts (name and map) is a number.
+            bool numeric = true;
+            n.clear();
+            for (size_t i = 1; i < f.size() && numeric; ++i) {
+                long long v = 0;
+                if (i != 3 && i != 4) numeric = ToInt(f[i], v), n.push_back(v);
+            }
+            if (!numeric) goto bad;
+            StoredCharacter c;
+            c.accountId = static_cast<uint32_t>(n[0]);
+            tal::net::CharacterRecord& r = c.record;
+            r.charId = static_cast<int32_t>(n[1]);
+            r.name = f[3];
+            r.mapName = f[4];
+            r.slot = static_cast<uint8_t>(n[2]);
+            r.job = static_cast<int16_t>(n[3]);
+            r.baseLevel = static_cast<int16_t>(n[4]);
+            r.hairStyle = static_cast<int16_t>(n[5]);
+            r.hairColour = static_cast<int16_t>(n[6]);
+            r.hp = r.maxHp = static_cast<int32_t>(n[7]);
+            r.sp = r.maxSp = static_cast<int16_t>(n[8]);
+            for (int i = 0; i < 6; ++i) r.stats[i] = static_cast<uint8_t>(n[9 + i]);
+            r.sex = static_cast<uint8_t>(n[15] != 0);
+            if (r.slot >= kSlots) goto bad;
+            characters_.push_back(c);
+            nextCharId_ = std::max(nextCharId_, static_cast<uint32_t>(r.charId) + 1);
+            continue;
+        }
+    bad:
+        error = path + ":" + std::to_string(lineNumber) + ": not an account or character line";
+        accounts_.clear();
+        characters_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool AccountStore::Save(std::string& error) const {
+    if (path_.empty()) return true;
+    std::ostringstream out;
+    out << "# Practice server accounts and characters; rewritten whole on every change.\n";
+    for (const Account& a : accounts_)
+        out << "account\t" << a.name << '\t' << a.salt << '\t' << a.digest << '\t' << a.accountId << '\t'
+            << int(a.sex) << '\n';
+    for (const StoredCharacter& c : characters_) {
+        const tal::net::CharacterRecord& r = c.record;
+        out << "character\t" << c.accountId << '\t' << r.charId << '\t' << r.name << '\t' << r.mapName << '\t'
+            << int(r.slot) << '\t' << r.job << '\t' << r.baseLevel << '\t' << r.hairStyle << '\t' << r.hairColour
+            << '\t' << r.maxHp << '\t' << r.maxSp;
+        for (uint8_t s : r.stats) out << '\t' << int(s);
+        out << '\t' << int(r.sex) << '\n';
+    }
+    if (!tal::platform::WriteFileAtomically(path_, out.str())) {
+        error = "cannot write " + path_;
+        return false;
+    }
+    return true;
+}
+
+bool AccountStore::AddAccount(const std::string& name, const std::string& password, uint8_t sex) {
+    if (!IsValidName(name) || password.empty()) return false;
+    for (const Account& a : accounts_)
+        if (a.name == name) return false;
+    uint8_t saltBytes[16];
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
+    Account a{name, Hex(saltBytes, sizeof saltBytes), {}, nextAccountId_++, sex};
+    a.digest = Digest(password, a.salt);
+    if (a.digest.empty()) return false;
+    accounts_.push_back(a);
+    return true;
+}
+
+const Account* AccountStore::CheckLogin(const std::string& name, const std::string& password) const {
+    for (const Account& a : accounts_) {
+        if (a.name != name) continue;
+        const std::string digest = Digest(password, a.salt);
+        if (digest.size() == a.digest.size() && CRYPTO_memcmp(digest.data(), a.digest.data(), digest.size()) == 0)
+            return &a;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+const Account* AccountStore::FindAccount(uint32_t accountId) const {
+    for (const Account& a : accounts_)
+        if (a.accountId == accountId) return &a;
+    return nullptr;
+}
+
+const Account* AccountStore::CheckAccountName(const std::string& name) const {
+    for (const Account& a : accounts_)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+std::vector<const StoredCharacter*> AccountStore::CharactersOf(uint32_t accountId) const {
+    std::vector<const StoredCharacter*> out;
+    for (const StoredCharacter& c : characters_)
+        if (c.accountId == accountId) out.push_back(&c);
+    return out;
+}
+
+StoredCharacter* AccountStore::FindCharacter(uint32_t charId) {
+    for (StoredCharacter& c : characters_)
+        if (static_cast<uint32_t>(c.record.charId) == charId) return &c;
+    return nullptr;
+}
+
+int AccountStore::MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made) {
+    if (!IsValidName(make.name)) return 2;
+    for (const StoredCharacter& c : characters_) {
+        if (c.record.name == make.name) return 1;
+        if (c.accountId == accountId && c.record.slot == make.slot) return 3;
+    }
+    if (make.slot >= kSlots) return 3;
+    int total = 0;
+    for (uint8_t s : make.stats) {
+        if (s < 1 || s > 9) return 2;
+        total += s;
+    }
+    if (total != 30) return 2;
+    const Account* account = FindAccount(accountId);
+    StoredCharacter c;
+    c.accountId = accountId;
+    tal::net::CharacterRecord& r = c.record;
+    r.charId = static_cast<int32_t>(nextCharId_++);
+    r.name = make.name;
+    r.mapName = "sample.gat";
+    r.slot = make.slot;
+    r.hairStyle = static_cast<int16_t>(std::min<int>(make.hairStyle, 30));
+    r.hairColour = static_cast<int16_t>(std::min<int>(make.hairColour, 8));
+    r.stats = make.stats;
+    r.maxHp = r.hp = 40 + 5 * make.stats[2];
+    r.maxSp = r.sp = static_cast<int16_t>(10 + 2 * make.stats[3]);
+    r.sex = account ? account->sex : 0;
+    characters_.push_back(c);
+    made = r;
+    return 0;
+}
+
+bool AccountStore::DeleteCharacter(uint32_t accountId, uint32_t charId) {
+    auto it = std::find_if(characters_.begin(), characters_.end(), [&](const StoredCharacter& c) {
+        return c.accountId == accountId && static_cast<uint32_t>(c.record.charId) == charId;
+    });
+    if (it == characters_.end()) return false;
+    characters_.erase(it);
+    return true;
+}
+
+}  // namespace tal::practice

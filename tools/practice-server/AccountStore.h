@@ -1,0 +1,58 @@
+#pragma once
+// The practice server's accounts and characters, kept in one text file that
+// is replaced atomically on every change, so a crash never leaves half a
+// file. Passwords are kept only as salted PBKDF2-SHA256 digests.
+#include "network/GamePackets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+struct Account {
+    std::string name;
+    std::string salt;    // hex
+    std::string digest;  // hex
+    uint32_t accountId = 0;
+    uint8_t sex = 0;
+};
+
+struct StoredCharacter {
+    uint32_t accountId = 0;
+    tal::net::CharacterRecord record;
+};
+
+class AccountStore {
+public:
+    // Reads the file; a missing file is an empty store. False with a reason
+    // for a file that cannot be read or parsed (then nothing is kept).
+    bool Load(const std::string& path, std::string& error);
+    bool Save(std::string& error) const;
+
+    // Adds an account (false when the name is taken or not a valid name).
+    bool AddAccount(const std::string& name, const std::string& password, uint8_t sex);
+    // The account when the name and password match, else null.
+    const Account* CheckLogin(const std::string& name, const std::string& password) const;
+    const Account* FindAccount(uint32_t accountId) const;
+    const Account* CheckAccountName(const std::string& name) const;
+
+    std::vector<const StoredCharacter*> CharactersOf(uint32_t accountId) const;
+    StoredCharacter* FindCharacter(uint32_t charId);
+    // 0 on success; else the refusal code (0 name taken... see protocol.md) + 1.
+    int MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made);
+    bool DeleteCharacter(uint32_t accountId, uint32_t charId);
+
+    static constexpr int kSlots = 9;
+    // Names: 4..23 bytes of letters, digits and single spaces.
+    static bool IsValidName(const std::string& name);
+
+private:
+    std::string path_;
+    std::vector<Account> accounts_;
+    std::vector<StoredCharacter> characters_;
+    uint32_t nextAccountId_ = 2000001;
+    uint32_t nextCharId_ = 150001;
+};
+
+}  // namespace tal::practice

@@ -1,0 +1,532 @@
+#include "PracticeServer.h"
+
+#include "SampleMap.h"
+#include "foundation/CAES.h"
+#include "foundation/SecureZero.h"
+#include "network/CPacketLengthTable.h"
+#include "platform/Clock.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace tal::practice {
+
+using namespace tal::net;
+namespace pf = tal::platform;
+
+namespace {
+
+constexpr size_t kMaxInput = 16384;      // more unread than this: the client is dropped
+constexpr size_t kMaxOutput = 262144;    // more unsent than this: too slow, dropped
+constexpr int kAccountSearch = 4096;     // account-stage sequence steps tried on a new connection
+constexpr uint32_t kLoopback = 0x7F000001;
+
+enum class Stage { New, Account, Char, Map, Closing };
+
+void Log(const char* format, const char* detail) {
+    std::fprintf(stderr, "practice-server: ");
+    std::fprintf(stderr, format, detail);
+    std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+struct PracticeServer::Client {
+    pf::SocketHandle socket = pf::kNoSocket;
+    std::vector<uint8_t> in, out;
+    Stage stage = Stage::New;
+    CPacketIdSequence sequence;
+    uint32_t lastHeard = 0;
+    uint32_t accountId = 0;
+    // A copy: the store may move its records while the player plays.
+    std::optional<CharacterRecord> character;
+    bool onMap = false;
+    bool ready = false;  // the map is loaded: it sees actors
+    int x = 0, y = 0;
+};
+
+
+PracticeServer::PracticeServer() = default;
+PracticeServer::~PracticeServer() { Stop(); }
+
+bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
+    options_ = options;
+    random_.seed(options.seed);
+    sessions_.clear();
+    if (!store_.Load(options.storePath, error)) return false;
+    width_ = height_ = tal::tools::kSampleGroundCells * 2;
+    uint16_t port = 0;  // always a free port
+    listener_ = pf::ListenLoopback(port);
+    if (listener_ == pf::kNoSocket) {
+        error = "cannot listen on 127.0.0.1";
+        return false;
+    }
+    port_ = port;
+    // The NPC by the start, the monsters spread over the open field.
+    npc_.gid = 30001;
+    npc_.x = 42;
+    npc_.y = 46;
+    npc_.info = {};
+    npc_.info.kind = kKindNpc;
+    npc_.info.gid = npc_.gid;
+    npc_.info.job = 112;
+    npc_.info.name = "Quillon the Keeper";
+    const char* names[] = {"Bramblehop", "Mossback", "Thistlewing"};
+    monsters_.clear();
+    for (int i = 0; i < options.monsterCount; ++i) {
+        Actor m;
+        m.gid = 20001 + static_cast<uint32_t>(i);
+        m.x = 44 + 3 * i;
+        m.y = 40 + 2 * i;
+        m.info.kind = kKindMonster;
+        m.info.gid = m.gid;
+        m.info.job = static_cast<int16_t>(1301 + i);
+        m.info.speed = 200;
+        m.info.name = names[i % 3];
+        m.nextMoveAt = pf::TimeGetTime() + 1000 + 700 * static_cast<uint32_t>(i);
+        monsters_.push_back(m);
+    }
+    return true;
+}
+
+bool PracticeServer::Walkable(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    const int type = tal::tools::SampleCellType(x, y);
+    return type != 1 && type != 5;
+}
+
+size_t PracticeServer::PlayersOnMap() const {
+    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return c->onMap; }));
+}
+
+void PracticeServer::Step(int timeoutMs) {
+    if (listener_ == pf::kNoSocket) return;
+    std::vector<pf::PollItem> items(clients_.size() + 1);
+    items[0].socket = listener_;
+    for (size_t i = 0; i < clients_.size(); ++i) {
+        items[i + 1].socket = clients_[i]->socket;
+        items[i + 1].wantWrite = !clients_[i]->out.empty();
+    }
+    // Monsters move on their own time: never sleep past the next one.
+    const uint32_t now = pf::TimeGetTime();
+    for (const Actor& m : monsters_)
+        timeoutMs = std::min(timeoutMs, static_cast<int>(m.nextMoveAt > now ? m.nextMoveAt - now : 0));
+    pf::PollSockets(items, std::max(timeoutMs, 0));
+    if (items[0].readable) Accept();
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        Client& client = *clients_[i];
+        if (items[i + 1].readable) Receive(client);
+        if (client.socket != pf::kNoSocket && (items[i + 1].writable || !client.out.empty())) Flush(client);
+    }
+    const uint32_t later = pf::TimeGetTime();
+    MoveMonsters(later);
+    for (auto& client : clients_)
+        if (client->socket != pf::kNoSocket && later - client->lastHeard > options_.idleTimeoutMs)
+            Drop(*client, "silent too long");
+    clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
+                                  [](const auto& c) { return c->socket == pf::kNoSocket; }),
+                   clients_.end());
+}
+
+void PracticeServer::Accept() {
+    for (;;) {
+        pf::SocketHandle socket = pf::Accept(listener_);
+        if (socket == pf::kNoSocket) return;
+        auto client = std::make_unique<Client>();
+        client->socket = socket;
+        client->lastHeard = pf::TimeGetTime();
+        clients_.push_back(std::move(client));
+    }
+}
+
+void PracticeServer::Receive(Client& client) {
+    uint8_t buffer[4096];
+    for (;;) {
+        pf::SocketIo io = pf::SystemSockets().Recv(client.socket, buffer, sizeof buffer);
+        if (io.status == pf::SocketStatus::Ok) {
+            client.in.insert(client.in.end(), buffer, buffer + io.count);
+            client.lastHeard = pf::TimeGetTime();
+            if (client.in.size() > kMaxInput) return Drop(client, "sent too much");
+            continue;
+        }
+        if (io.status == pf::SocketStatus::WouldBlock) break;
+        return Drop(client, "went away");
+    }
+    std::vector<uint8_t> packet;
+    while (client.socket != pf::kNoSocket && TakePacket(client, packet)) Handle(client, packet);
+}
+
+bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
+    if (client.stage == Stage::Closing || client.in.size() < 2) return false;
+    const uint16_t raw = static_cast<uint16_t>(client.in[0] | (client.in[1] << 8));
+    // Nothing about the client changes until a whole packet is taken.
+    CPacketIdSequence after = client.sequence;
+    Stage stage = client.stage;
+    uint16_t id = 0;
+    if (stage == Stage::New) {
+        // The stage shows in which sequence turns the first id into a login.
+        CPacketIdSequence trial;
+        trial.Next(2);
+        if ((raw ^ trial.Next(0)) == kCharServerLogin) {
+            stage = Stage::Char, after = trial, id = kCharServerLogin;
+        } else if (trial.Next(1), (raw ^ trial.Next(0)) == kMapLogin) {
+            stage = Stage::Map, after = trial, id = kMapLogin;
+        } else {
+            // The account-stage sequence never restarts, so a returning client is some steps on.
+            CPacketIdSequence account;
+            for (int step = 0; step < kAccountSearch && id == 0; ++step)
+                if ((raw ^ account.Next(0)) == kAccountLogin) id = kAccountLogin;
+            if (id == 0) {
+                Drop(client, "sent no login");
+                return false;
+            }
+            stage = Stage::Account, after = account;
+        }
+    } else {
+        id = static_cast<uint16_t>(raw ^ after.Next(0));
+    }
+    const auto [kind, size] = PacketLengthTable().Find(id);
+    size_t length = static_cast<size_t>(size);
+    if (kind == -1) {
+        Log("unknown packet id %s", std::to_string(id).c_str());
+        Drop(client, "sent an unknown packet");
+        return false;
+    }
+    if (kind == 0) {
+        if (client.in.size() < 4) return false;
+        length = client.in[2] | (client.in[3] << 8);
+        if (length < static_cast<size_t>(size) || length < 4) {
+            Drop(client, "sent a bad length");
+            return false;
+        }
+    }
+    if (client.in.size() < length) return false;
+    client.sequence = after;
+    client.stage = stage;
+    packet.assign(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(length));
+    packet[0] = static_cast<uint8_t>(id);
+    packet[1] = static_cast<uint8_t>(id >> 8);
+    client.in.erase(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
+}
+
+void PracticeServer::Handle(Client& client, const std::vector<uint8_t>& packet) {
+    switch (client.stage) {
+        case Stage::Account: return HandleAccount(client, packet);
+        case Stage::Char: return HandleChar(client, packet);
+        case Stage::Map: return HandleMap(client, packet);
+        default: return;
+    }
+}
+
+void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& packet) {
+    const uint8_t* p = packet.data();
+    const int n = static_cast<int>(packet.size());
+    uint32_t ignored = 0;
+    if (ReadU32Command(p, n, kLoginKeepAlive, ignored)) return;
+    AccountLogin login;
+    if (!ReadAccountLogin(p, n, login)) return Drop(client, "sent a bad account packet");
+    uint8_t plain[kPasswordField + 1] = {};
+    AesDecryptBlock24(login.password.data(), plain, kPasswordField);
+    std::string password(reinterpret_cast<const char*>(plain));
+    const Account* account = store_.CheckLogin(login.account, password);
+    for (auto it = launchTokens_.begin(); !account && it != launchTokens_.end(); ++it) {
+        if (it->first != login.account || it->second.size() != password.size() ||
+            CRYPTO_memcmp(it->second.data(), password.data(), password.size()) != 0)
+            continue;
+        account = store_.CheckAccountName(login.account);
+        launchTokens_.erase(it);  // good once
+        break;
+    }
+    tal::SecureZero(plain, sizeof plain);
+    tal::SecureZero(password.data(), password.size());
+    tal::SecureZero(login.password.data(), login.password.size());
+    if (!account) {
+        Queue(client, BuildAccountRefuse(kRefuseWrongPassword, ""));
+        return;
+    }
+    Session& session = sessions_[account->accountId];
+    session.loginId1 = random_() | 1;
+    session.loginId2 = random_() | 1;
+    session.chosenChar = 0;
+    AccountAccept accept;
+    accept.accountId = account->accountId;
+    accept.loginId1 = session.loginId1;
+    accept.loginId2 = session.loginId2;
+    accept.sex = account->sex;
+    accept.servers.push_back({kLoopback, port_, "Practice Meadow", static_cast<uint16_t>(PlayersOnMap()), 0, 0});
+    Queue(client, BuildAccountAccept(accept));
+    client.stage = Stage::Closing;  // the client goes on to the character stage
+}
+
+std::string PracticeServer::IssueLaunchToken(const std::string& account) {
+    if (!store_.CheckAccountName(account)) return {};
+    static const char* digits = "0123456789abcdefghjkmnpqrstuvwxyz";
+    uint8_t bytes[20];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    std::string token;
+    for (uint8_t b : bytes) token += digits[b % 32];
+    launchTokens_.emplace_back(account, token);
+    return token;
+}
+
+void PracticeServer::SendCharList(Client& client) {
+    CharList list;
+    list.maxSlots = AccountStore::kSlots;
+    for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) list.characters.push_back(c->record);
+    Queue(client, BuildCharList(list));
+}
+
+void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& packet) {
+    const uint8_t* p = packet.data();
+    const int n = static_cast<int>(packet.size());
+    const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    if (client.accountId == 0) {
+        CharServerLogin login;
+        auto it = ReadCharServerLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
+        if (it == sessions_.end() || it->second.loginId1 != login.loginId1 || it->second.loginId2 != login.loginId2) {
+            Queue(client, BuildByteCommand(kCharRefuse, 0));
+            client.stage = Stage::Closing;
+            return;
+        }
+        client.accountId = login.accountId;
+        // The account id without a packet id, then the list.
+        Queue(client, {static_cast<uint8_t>(login.accountId), static_cast<uint8_t>(login.accountId >> 8),
+                       static_cast<uint8_t>(login.accountId >> 16), static_cast<uint8_t>(login.accountId >> 24)});
+        SendCharList(client);
+        return;
+    }
+    switch (id) {
+        case kLoginKeepAlive: return;
+        case kCharSelect: {
+            uint8_t slot = 0;
+            ReadByteCommand(p, n, kCharSelect, slot);
+            for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) {
+                if (c->record.slot != slot) continue;
+                sessions_[client.accountId].chosenChar = static_cast<uint32_t>(c->record.charId);
+                Queue(client, BuildCharChosen({static_cast<uint32_t>(c->record.charId), c->record.mapName.empty()
+                                                   ? options_.mapName + ".gat" : c->record.mapName,
+                                               kLoopback, port_}));
+                return;
+            }
+            return Queue(client, BuildByteCommand(kCharRefuse, 1));
+        }
+        case kCharMake: {
+            CharMake make;
+            CharacterRecord made;
+            const int result = ReadCharMake(p, n, make) ? store_.MakeCharacter(client.accountId, make, made) : 3;
+            if (result != 0) return Queue(client, BuildByteCommand(kCharMakeRefuse, static_cast<uint8_t>(result - 1)));
+            SaveStore();
+            return Queue(client, BuildCharMade(made));
+        }
+        case kCharDelete: {
+            uint32_t charId = 0;
+            std::string confirmation;
+            if (ReadCharDelete(p, n, charId, confirmation) && store_.DeleteCharacter(client.accountId, charId)) {
+                SaveStore();
+                return Queue(client, BuildBare(kCharDeleted));
+            }
+            return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
+        }
+        default:
+            return Drop(client, "sent a packet of another stage");
+    }
+}
+
+void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packet) {
+    const uint8_t* p = packet.data();
+    const int n = static_cast<int>(packet.size());
+    const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    if (!client.character) {
+        MapLogin login;
+        auto it = ReadMapLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
+        StoredCharacter* character = it == sessions_.end() ? nullptr : store_.FindCharacter(login.charId);
+        if (!character || it->second.loginId1 != login.loginId1 || it->second.chosenChar != login.charId ||
+            character->accountId != login.accountId)
+            return Drop(client, "sent a map login without a session");
+        for (auto& other : clients_)
+            if (other.get() != &client && other->onMap && other->accountId == login.accountId)
+                Drop(*other, "logged in again");
+        client.accountId = login.accountId;
+        client.character = character->record;
+        EnterMap(client, 40, 44);
+        Queue(client, BuildMapAccept({pf::TimeGetTime(), client.x, client.y, 4}));
+        return;
+    }
+    switch (id) {
+        case kMapLoaded: {
+            client.ready = true;
+            const CharacterRecord& r = *client.character;
+            Queue(client, BuildStatusValue(5, r.hp));
+            Queue(client, BuildStatusValue(6, r.maxHp));
+            Queue(client, BuildStatusValue(7, r.sp));
+            Queue(client, BuildStatusValue(8, r.maxSp));
+            Queue(client, BuildStatusValue(11, r.baseLevel));
+            ActorInfo npc = npc_.info;
+            npc.x = npc_.x, npc.y = npc_.y;
+            Queue(client, BuildActorStand(npc));
+            for (const Actor& m : monsters_) {
+                ActorInfo info = m.info;
+                info.x = m.x, info.y = m.y;
+                Queue(client, BuildActorStand(info));
+            }
+            for (auto& other : clients_) {
+                if (other.get() == &client || !other->onMap || !other->ready) continue;
+                ActorInfo info;
+                info.gid = other->accountId;
+                info.job = other->character->job;
+                info.hairStyle = other->character->hairStyle;
+                info.sex = other->character->sex;
+                info.name = other->character->name;
+                info.x = other->x, info.y = other->y;
+                Queue(client, BuildActorStand(info));
+                // And the newcomer to the others.
+                ActorInfo self;
+                self.gid = client.accountId;
+                self.job = r.job;
+                self.hairStyle = r.hairStyle;
+                self.sex = r.sex;
+                self.name = r.name;
+                self.x = client.x, self.y = client.y;
+                Queue(*other, BuildActorStand(self));
+            }
+            return;
+        }
+        case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, pf::TimeGetTime()));
+        case kMoveRequest: {
+            int x = 0, y = 0;
+            ReadMoveRequest(p, n, x, y);
+            if (!Walkable(x, y) || !client.ready) return;
+            OwnMove reply{pf::TimeGetTime(), {client.x, client.y, x, y, 8, 8}};
+            Queue(client, BuildOwnMove(reply));
+            ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
+            client.x = x, client.y = y;
+            if (x == kPortalX && y == kPortalY) {
+                ToMap(BuildActorVanish(client.accountId, 3), &client);
+                client.x = kArrivalX, client.y = kArrivalY;
+                client.ready = false;
+                Queue(client, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
+            }
+            return;
+        }
+        case kChatRequest: {
+            std::string text;
+            if (!ReadChatRequest(p, n, text)) return;
+            // The speaker's name is the server's to say, not the client's.
+            const std::string& name = client.character->name;
+            const std::string prefix = name + " : ";
+            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+            if (line.empty()) return;
+            Queue(client, BuildChatOwn(prefix + line));
+            for (auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->ready)
+                    Queue(*other, BuildChatOther(client.accountId, prefix + line));
+            return;
+        }
+        case kRestartRequest: {
+            uint8_t type = 0;
+            ReadByteCommand(p, n, kRestartRequest, type);
+            if (type != 1) return;
+            LeaveMap(client, 2);
+            client.stage = Stage::Closing;
+            return Queue(client, BuildByteCommand(kRestartAnswer, 1));
+        }
+        case kQuitRequest:
+            return Drop(client, "quit");
+        default:
+            return Drop(client, "sent a packet of another stage");
+    }
+}
+
+void PracticeServer::EnterMap(Client& client, int x, int y) {
+    client.x = x;
+    client.y = y;
+    client.onMap = true;
+    client.ready = false;
+}
+
+void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
+    if (!client.onMap) return;
+    client.onMap = false;
+    client.ready = false;
+    ToMap(BuildActorVanish(client.accountId, reason), &client);
+}
+
+void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {
+    if (client.socket == pf::kNoSocket) return;
+    if (client.out.size() + packet.size() > kMaxOutput) return Drop(client, "reads too slowly");
+    client.out.insert(client.out.end(), packet.begin(), packet.end());
+}
+
+void PracticeServer::ToMap(const std::vector<uint8_t>& packet, const Client* except) {
+    for (auto& client : clients_)
+        if (client.get() != except && client->onMap && client->ready) Queue(*client, packet);
+}
+
+void PracticeServer::Flush(Client& client) {
+    while (!client.out.empty()) {
+        pf::SocketIo io = pf::SystemSockets().Send(client.socket, client.out.data(), static_cast<int32_t>(client.out.size()));
+        if (io.status == pf::SocketStatus::Ok && io.count > 0) {
+            client.out.erase(client.out.begin(), client.out.begin() + io.count);
+            continue;
+        }
+        if (io.status == pf::SocketStatus::WouldBlock || io.status == pf::SocketStatus::NotConnected) return;
+        return Drop(client, "went away");
+    }
+}
+
+void PracticeServer::Drop(Client& client, const char* why) {
+    if (client.socket == pf::kNoSocket) return;
+    if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
+    LeaveMap(client, 2);
+    pf::SystemSockets().Close(client.socket);
+    client.socket = pf::kNoSocket;
+    client.out.clear();
+}
+
+void PracticeServer::MoveMonsters(uint32_t now) {
+    for (Actor& m : monsters_) {
+        if (static_cast<int32_t>(now - m.nextMoveAt) < 0) continue;
+        std::uniform_int_distribution<int> step(-4, 4), pause(1500, 3500);
+        m.nextMoveAt = now + static_cast<uint32_t>(pause(random_));
+        const int x = std::clamp(m.x + step(random_), 30, 70), y = std::clamp(m.y + step(random_), 30, 70);
+        if (!Walkable(x, y) || (x == m.x && y == m.y)) continue;
+        ToMap(BuildActorMove({m.gid, {m.x, m.y, x, y, 8, 8}, now}), nullptr);
+        m.x = x;
+        m.y = y;
+    }
+}
+
+void PracticeServer::SaveStore() {
+    std::string error;
+    if (!store_.Save(error)) Log("%s", error.c_str());
+}
+
+void PracticeServer::Stop() {
+    if (listener_ == pf::kNoSocket) return;
+    for (auto& client : clients_)
+        if (client->socket != pf::kNoSocket) Queue(*client, BuildByteCommand(kDisconnectNotice, 0));
+    // A short grace for the goodbyes; a client that does not read loses it.
+    const uint32_t until = pf::TimeGetTime() + 200;
+    while (pf::TimeGetTime() < until) {
+        bool pending = false;
+        for (auto& client : clients_)
+            if (client->socket != pf::kNoSocket && !client->out.empty()) Flush(*client), pending = true;
+        if (!pending) break;
+        std::vector<pf::PollItem> none;
+        pf::PollSockets(none, 5);
+    }
+    for (auto& client : clients_)
+        if (client->socket != pf::kNoSocket) pf::SystemSockets().Close(client->socket), client->socket = pf::kNoSocket;
+    clients_.clear();
+    pf::SystemSockets().Close(listener_);
+    listener_ = pf::kNoSocket;
+    SaveStore();
+}
+
+}  // namespace tal::practice

@@ -1,0 +1,97 @@
+#pragma once
+// A small server for playing and testing the client on one machine: the
+// account, character and map stages on one loopback port, the sample map
+// with wandering monsters and an NPC, chat to everyone on the map. Single
+// threaded: Step waits for the sockets and does all the work.
+#include "AccountStore.h"
+#include "network/CPacketIdSequence.h"
+#include "network/GamePackets.h"
+#include "platform/Socket.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+struct ServerOptions {
+    std::string storePath;  // empty: nothing is saved
+    std::string mapName = "sample";
+    int monsterCount = 3;
+    uint32_t idleTimeoutMs = 60000;
+    uint32_t seed = 7;
+};
+
+class PracticeServer {
+public:
+    PracticeServer();
+    ~PracticeServer();
+
+    bool Start(const ServerOptions& options, std::string& error);
+    AccountStore& Store() { return store_; }
+    uint16_t Port() const { return port_; }
+    // Waits at most timeoutMs for the sockets, then serves what came and
+    // moves the monsters that are due.
+    void Step(int timeoutMs);
+    // Tells every client the server closes, sends what is queued (briefly),
+    // closes every socket and saves the store.
+    void Stop();
+    // A one-time token that logs the account in in place of its password
+    // (what a launcher hands the client); empty when there is no such account.
+    std::string IssueLaunchToken(const std::string& account);
+    size_t ClientCount() const { return clients_.size(); }
+    size_t PlayersOnMap() const;
+
+    // The cell where a walk ends in a map change, and where it leads.
+    static constexpr int kPortalX = 60, kPortalY = 60;
+    static constexpr int kArrivalX = 20, kArrivalY = 20;
+
+    struct Client;
+    // What the account stage gave an account: the ids the later stages must show.
+    struct Session {
+        uint32_t loginId1 = 0, loginId2 = 0;
+        uint32_t chosenChar = 0;
+    };
+    struct Actor {
+        uint32_t gid = 0;
+        tal::net::ActorInfo info;
+        int x = 0, y = 0;
+        uint32_t nextMoveAt = 0;
+    };
+
+private:
+    void Accept();
+    void Receive(Client& client);
+    void Flush(Client& client);
+    void Drop(Client& client, const char* why);
+    bool TakePacket(Client& client, std::vector<uint8_t>& packet);
+    void Handle(Client& client, const std::vector<uint8_t>& packet);
+    void HandleAccount(Client& client, const std::vector<uint8_t>& packet);
+    void HandleChar(Client& client, const std::vector<uint8_t>& packet);
+    void HandleMap(Client& client, const std::vector<uint8_t>& packet);
+    void EnterMap(Client& client, int x, int y);
+    void LeaveMap(Client& client, uint8_t reason);
+    void SendCharList(Client& client);
+    void Queue(Client& client, const std::vector<uint8_t>& packet);
+    void ToMap(const std::vector<uint8_t>& packet, const Client* except);
+    void MoveMonsters(uint32_t now);
+    bool Walkable(int x, int y) const;
+    void SaveStore();
+
+    ServerOptions options_;
+    AccountStore store_;
+    tal::platform::SocketHandle listener_ = tal::platform::kNoSocket;
+    uint16_t port_ = 0;
+    std::vector<std::unique_ptr<Client>> clients_;
+    std::vector<Actor> monsters_;
+    Actor npc_;
+    std::mt19937 random_;
+    int width_ = 0, height_ = 0;
+    std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
+    std::map<uint32_t, Session> sessions_;  // by account id
+};
+
+}  // namespace tal::practice

@@ -1,0 +1,98 @@
+// The practice server: serves the account, character and map stages on one
+// loopback port until SIGINT or SIGTERM, then closes cleanly.
+//   practice-server --store FILE [--port-file FILE]
+//                   [--add-account NAME:PASSWORD] [--launch-token NAME:FILE]
+#include "PracticeServer.h"
+
+#include "platform/Fs.h"
+
+#include <cctype>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: practice-server --store FILE [--port-file FILE] [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tal::practice::ServerOptions options;
+    std::string portFile;
+    std::vector<std::string> newAccounts;
+    std::string launchToken;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const std::string value = argv[++i];
+        if (arg == "--store") options.storePath = value;
+        else if (arg == "--port-file") portFile = value;
+        else if (arg == "--add-account") newAccounts.push_back(value);
+        else if (arg == "--launch-token") launchToken = value;
+        else return Usage();
+    }
+    if (options.storePath.empty()) return Usage();
+    tal::practice::PracticeServer server;
+    std::string error;
+    if (!server.Start(options, error)) {
+        std::fprintf(stderr, "practice-server: %s\n", error.c_str());
+        return 1;
+    }
+    for (std::string& entry : newAccounts) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos) return Usage();
+        // An existing account keeps its password; a new one gets a first
+        // character named after it, so it can play before any typing.
+        const std::string name = entry.substr(0, colon);
+        if (server.Store().AddAccount(name, entry.substr(colon + 1), 1)) {
+            tal::net::CharMake first;
+            first.name = name;
+            first.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first.name[0])));
+            first.stats = {5, 5, 5, 5, 5, 5};
+            tal::net::CharacterRecord made;
+            server.Store().MakeCharacter(server.Store().CheckAccountName(name)->accountId, first, made);
+            if (!server.Store().Save(error)) {
+                std::fprintf(stderr, "practice-server: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        std::fill(entry.begin(), entry.end(), '\0');
+    }
+    if (!portFile.empty() && !tal::platform::WriteFileAtomically(portFile, std::to_string(server.Port()) + "\n")) {
+        std::fprintf(stderr, "practice-server: cannot write %s\n", portFile.c_str());
+        return 1;
+    }
+    if (!launchToken.empty()) {
+        // A one-time login for a launcher (./run.sh): the file is the owner's alone.
+        const size_t colon = launchToken.find(':');
+        const std::string token = colon == std::string::npos ? "" : server.IssueLaunchToken(launchToken.substr(0, colon));
+        const std::string file = colon == std::string::npos ? "" : launchToken.substr(colon + 1);
+        const int fd = token.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::write(fd, token.data(), token.size()) != static_cast<ssize_t>(token.size())) {
+            std::fprintf(stderr, "practice-server: no launch token written to %s\n", file.c_str());
+            if (fd >= 0) ::close(fd);
+            return 1;
+        }
+        ::close(fd);
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::fprintf(stderr, "practice-server: listening on 127.0.0.1:%u\n", server.Port());
+    while (!g_stop) server.Step(100);
+    server.Stop();
+    std::fprintf(stderr, "practice-server: closed\n");
+    return 0;
+}
