@@ -8,6 +8,7 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
+#include "app/CLanguage.h"
 #include "network/CReplayMgr.h"
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
@@ -118,6 +119,9 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
     }
     for (UIWindow*& slot : m_idWnd)
         if (slot == window) slot = nullptr;
+    // A password typed into a window that goes away leaves no copy behind.
+    if (m_focusWnd == window) ActiveLanguage().OnInputFocusLost();
+    if (m_macroAnswerEdit == window) m_macroAnswerEdit = nullptr;
     for (UIWindow** slot : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_hoverWnd, &m_activeRootWnd,
                             &m_lastMessageBox, &m_savedCaptureRoot, &m_dragMiniPartyWnd})
         if (*slot == window) *slot = nullptr;
@@ -152,6 +156,7 @@ void UIWindowMgr::RestoreFocus() {
         if (!window->shown) continue;
         for (UIWindow* child : window->children) {
             if (!child->CanGetFocus() || child->x <= 0 || child->y <= 0) continue;
+            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
             if (m_focusWnd) m_focusWnd->OnKillFocus();
             m_focusWnd = child;
             child->OnSetFocus();
@@ -424,6 +429,7 @@ void UIWindowMgr::SetActiveRoot(UIWindow* window) { m_activeRootWnd = window ? w
 
 int UIWindowMgr::SetFocus(UIWindow* window) {
     int answer = 0;
+    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
     if (m_focusWnd) answer = m_focusWnd->OnKillFocus();
     m_focusWnd = window;
     if (window) answer = window->OnSetFocus();
