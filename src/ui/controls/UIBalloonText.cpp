@@ -1,6 +1,5 @@
 #include "ui/controls/UIBalloonText.h"
 
-#include "ui/controls/UITextFit.h"
 #include "ui/controls/text/TextSplit.h"
 
 #include <algorithm>
@@ -116,7 +115,7 @@ void UITransBalloonText::OnDraw() {
         const char* line = lines[i].c_str();
         uint32_t colour = LineColour(i);
         if (codedText) {
-            DrawColourCodedText(*this, 6, ty, lines[i], colour, true);
+            DrawColorCodeTextShadow(6, ty, line, 0, colour, face, size, true);
         } else {
             DrawTextShadow(6, ty, line, 0, colour, secondColour, face, size, false);
         }
@@ -150,5 +149,5 @@ void UIColorTransBalloonText::OnDraw() {
     ClearDC(kColourKey);
     if (lines.empty()) return;
     uint32_t colour = 0xFFFFFF;
-    DrawColourCodedText(*this, 6, 4, lines[0], colour, true);
+    DrawColorCodeTextShadow(6, 4, lines[0].c_str(), 0, colour, 0, 12, true);
 }

@@ -4,7 +4,6 @@
 #include "app/CModeMgr.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
-#include "ui/controls/UITextFit.h"
 #include "ui/controls/text/CTagMgr.h"
 
 #include <algorithm>
@@ -122,7 +121,7 @@ void UIChatHisBox::AddWrappedText(const char* text, uint32_t colour, const char*
         return;
     }
     std::vector<std::string> pieces;
-    WrapToWidth(*this, line, pieces, verticalBar ? width - 16 : width);
+    DrawColorCodeText(line.c_str(), pieces, verticalBar ? width - 16 : width);
     for (const std::string& piece : pieces) InsertLine(piece.c_str(), colour, name);
 }
 

@@ -3,7 +3,6 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIItemTagButton.h"
-#include "ui/controls/UITextFit.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/ItemLink.h"
 
@@ -34,13 +33,17 @@ void DropEmpty(std::vector<std::string>& lines) {
 
 std::vector<std::string> UIChatHisBox::WrapForLayout(int kind, const std::string& text) {
     std::vector<std::string> lines;
-    // Both kinds break at pixel widths; the word-wrapped kind keeps a wider margin.
-    WrapToWidth(*this, text, lines, kind == kLayoutWordWrap ? width - 24 : width - 16);
+    if (kind == kLayoutWordWrap) {
+        std::vector<bool> breaks;
+        WordWrapText(text.c_str(), lines, breaks, width - 24);
+    } else {
+        DrawColorCodeText(text.c_str(), lines, width - 16);
+    }
     return lines;
 }
 
 std::string UIChatHisBox::MakeTagCaption(const std::string& name) {
-    return "<" + EllipsizeToWidth(*this, name, width / 2, 0, 12, false) + ">";
+    return "<" + EllipsizeTextWide(name.c_str(), width / 2) + ">";
 }
 
 void UIChatHisBox::KeepCaptionsWhole(std::vector<std::string>& lines, int kind) {
@@ -201,7 +204,7 @@ std::string UIChatHisBox::BuildNaviLinkRow(const std::string& line, std::string&
         }
         const std::string link = remaining.substr(0, end + close.size());
         const std::string visible = FormatNavi(link);
-        const std::string caption = "<" + EllipsizeToWidth(*this, visible, width / 2, 0, 12, false) + ">";
+        const std::string caption = "<" + EllipsizeTextWide(visible.c_str(), width / 2) + ">";
         const size_t shownAt = line.find(caption);
         const std::string after = shownAt == std::string::npos ? std::string() : line.substr(shownAt + caption.size());
         auto* button = new UINaviLinkButton;

@@ -1,7 +1,6 @@
 #include "ui/controls/UIListBox.h"
 
 #include "ui/controls/UIScrollBar.h"
-#include "ui/controls/UITextFit.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/ItemInfoPopup.h"
 
@@ -200,7 +199,7 @@ int UIListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
 uint32_t UIListBox::RowStartColour(int, uint32_t carried) const { return carried; }
 
 void UIListBox::DrawRowText(int tx, int ty, const std::string& text, uint32_t& colour) {
-    DrawColourCodedText(*this, tx, ty, text, colour);
+    DrawColorCodeTextShadow(tx, ty, text.c_str(), 0, colour, 0, 12, false);
 }
 
 void UIListBox::OnDraw() {

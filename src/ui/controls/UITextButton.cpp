@@ -1,6 +1,6 @@
 #include "ui/controls/UITextButton.h"
 
-#include "ui/controls/UITextFit.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/controls/text/Base62.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -40,7 +40,7 @@ void UITextButton::FitCaption(int boxWidth, int boxHeight) {
     if (caption.empty()) return;
     FitToCaption();
     if (boxWidth >= width) return;
-    shownCaption = EllipsizeToWidth(*this, caption, boxWidth, fontFace, fontSize, outlined);
+    shownCaption = UIFrameWnd::EllipsizeText(caption.c_str(), boxWidth, fontFace, fontSize, outlined ? 1 : 0);
     Resize(boxWidth, boxHeight);
 }
 

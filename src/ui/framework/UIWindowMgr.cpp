@@ -156,8 +156,9 @@ void UIWindowMgr::RestoreFocus() {
         if (!window->shown) continue;
         for (UIWindow* child : window->children) {
             if (!child->CanGetFocus() || child->x <= 0 || child->y <= 0) continue;
-            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
+            // The old edit copies the buffer back before a password is wiped from it.
             if (m_focusWnd) m_focusWnd->OnKillFocus();
+            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
             m_focusWnd = child;
             child->OnSetFocus();
             return;
@@ -429,8 +430,9 @@ void UIWindowMgr::SetActiveRoot(UIWindow* window) { m_activeRootWnd = window ? w
 
 int UIWindowMgr::SetFocus(UIWindow* window) {
     int answer = 0;
-    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
+    // The old edit copies the buffer back before a password is wiped from it.
     if (m_focusWnd) answer = m_focusWnd->OnKillFocus();
+    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
     m_focusWnd = window;
     if (window) answer = window->OnSetFocus();
     return answer;
