@@ -3,9 +3,9 @@
 // window, the password mask on the clipboard, the length limit.
 #include "app/CLanguage.h"
 #include "app/CMode.h"
-#include "platform/Clipboard.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "support/KeyScript.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIFrameWnd.h"
@@ -13,22 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
 
 using namespace tal::platform;
 using tal::test::FrameInput;
-
-std::string g_clip;
-bool Put(const std::string& s) {
-    g_clip = s;
-    return true;
-}
-bool Get(std::string& s) {
-    s = g_clip;
-    return true;
-}
 
 // A window that reads its edit's text when Enter arrives.
 class Form : public UIFrameWnd {
@@ -50,29 +41,16 @@ protected:
         ActiveLanguage().SetInputCodePage(949);
         ActiveLanguage().ClearInput();
         ReleaseAllKeys();
-        SetClipboardHandler(Put);
-        SetClipboardReader(Get);
+        clipboard.emplace();
     }
     void TearDown() override {
-        SetClipboardHandler(nullptr);
-        SetClipboardReader(nullptr);
+        clipboard.reset();
         ReleaseAllKeys();
         UIHarnessTest::TearDown();
     }
-    static FrameInput Keys(std::initializer_list<int> keys) {
-        FrameInput in;
-        for (int k : keys) in.Key(k);
-        return in;
-    }
-    static FrameInput Chars(const std::string& text) {
-        FrameInput in;
-        for (unsigned char c : text) {
-            const int key = c >= 'a' && c <= 'z' ? c - 32 : c;
-            in.Send(WM_KEYDOWN, static_cast<uintptr_t>(key), 1);
-            in.Send(WM_CHAR, c, 1);
-        }
-        return in;
-    }
+    static FrameInput Keys(std::initializer_list<int> keys) { return tal::test::KeyPresses(keys); }
+    static FrameInput Chars(const std::string& text) { return tal::test::TypedChars(text); }
+    std::optional<tal::test::MemoryClipboard> clipboard;
 };
 
 TEST_F(UIEditCtrlTest, ScriptedTypingSession) {
@@ -126,7 +104,7 @@ TEST_F(UIEditCtrlTest, ScriptedTypingSession) {
         Script({Keys({'C'})});
         Frame();
         SetKeyHeld(VK_CONTROL, false);
-        EXPECT_EQ(g_clip, "****");
+        EXPECT_EQ(tal::test::MemoryClipboard::Text(), "****");
         EXPECT_TRUE(password->IsMaskedEdit());
         mgr.SetFocus(name);
         EXPECT_EQ(password->text, "pass");
