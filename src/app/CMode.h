@@ -72,6 +72,17 @@ public:
     // Alpha of the black fade box `elapsedMs` into a fade-in (0: none).
     static int FadeInAlpha(uint32_t elapsedMs) { return elapsedMs < 255 ? static_cast<int>(255 - elapsedMs) : 0; }
 
+    // The mode's one balloon, which controls show their tool tips in: the
+    // text at a screen point, colour -1 for the default white. The mode
+    // draws it for the frame it was asked in.
+    void ShowBalloonText(const std::string& text, int x, int y, int colour, int kind) {
+        m_balloonText = text;
+        m_balloonX = x;
+        m_balloonY = y;
+        m_balloonColour = colour;
+        m_balloonKind = kind;
+    }
+
     int m_subState = 0;
     int m_subStateCount = 0;
     int m_nextSubState = -1;
@@ -86,6 +97,11 @@ public:
     std::string m_screenshotPrefix;
     int m_cursorType = 0;
     int m_cursorFrame = 0;
+    std::string m_balloonText;
+    int m_balloonX = 0;
+    int m_balloonY = 0;
+    int m_balloonColour = -1;
+    int m_balloonKind = 0;
 };
 
 // Windows character set to code page (the table is tal::platform::CharsetToCodePage).

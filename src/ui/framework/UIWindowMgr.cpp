@@ -157,8 +157,9 @@ void UIWindowMgr::RestoreFocus() {
         if (!window->shown) continue;
         for (UIWindow* child : window->children) {
             if (!child->CanGetFocus() || child->x <= 0 || child->y <= 0) continue;
-            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
+            // The old edit copies the buffer back before a password is wiped from it.
             if (m_focusWnd) m_focusWnd->OnKillFocus();
+            if (m_focusWnd != child) ActiveLanguage().OnInputFocusLost();
             m_focusWnd = child;
             child->OnSetFocus();
             return;
@@ -235,8 +236,9 @@ void UIWindowMgr::RemoveActiveId(int id) {
 }
 
 int UIWindowMgr::GetWindowFlag(int flag, int id) const {
-    if (flag < 0 || flag >= kFlagCount || id < 0 || id >= kWindowIdCount) return 0;
+    // Outside replay playback every window, with an id or without, may report.
     if (flag == 3 && g_replayPlaying == 0) return 1;
+    if (flag < 0 || flag >= kFlagCount || id < 0 || id >= kWindowIdCount) return 0;
     return m_wndFlags[id][flag];
 }
 
@@ -429,8 +431,9 @@ void UIWindowMgr::SetActiveRoot(UIWindow* window) { m_activeRootWnd = window ? w
 
 int UIWindowMgr::SetFocus(UIWindow* window) {
     int answer = 0;
-    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
+    // The old edit copies the buffer back before a password is wiped from it.
     if (m_focusWnd) answer = m_focusWnd->OnKillFocus();
+    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
     m_focusWnd = window;
     if (window) answer = window->OnSetFocus();
     return answer;

@@ -1,0 +1,129 @@
+// Typing into edit controls through the real window procedure and passes:
+// the input buffer hand-off on focus, Shift selection, Enter reaching the
+// window, the password mask on the clipboard, the length limit.
+#include "app/CLanguage.h"
+#include "app/CMode.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
+#include "support/KeyScript.h"
+#include "support/UIHarness.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIFrameWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace tal::platform;
+using tal::test::FrameInput;
+
+// A window that reads its edit's text when Enter arrives.
+class Form : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 0 && sender) entered.push_back(static_cast<UIEditCtrl*>(sender)->GetText());
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<std::string> entered;
+};
+
+class UIEditCtrlTest : public tal::test::UIHarnessTest {
+protected:
+    UIEditCtrlTest() : UIHarnessTest(640, 480) {}
+    void SetUp() override {
+        UIHarnessTest::SetUp();
+        SetServiceCodePage(949);
+        SelectActiveLanguage(0);
+        ActiveLanguage().SetInputCodePage(949);
+        ActiveLanguage().ClearInput();
+        ReleaseAllKeys();
+        clipboard.emplace();
+    }
+    void TearDown() override {
+        clipboard.reset();
+        ReleaseAllKeys();
+        UIHarnessTest::TearDown();
+    }
+    static FrameInput Keys(std::initializer_list<int> keys) { return tal::test::KeyPresses(keys); }
+    static FrameInput Chars(const std::string& text) { return tal::test::TypedChars(text); }
+    std::optional<tal::test::MemoryClipboard> clipboard;
+};
+
+TEST_F(UIEditCtrlTest, ScriptedTypingSession) {
+    Play([&] {
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        auto* form = new Form;
+        form->Create(300, 120);
+        form->Move(100, 100);
+        mgr.AddWindow(form);
+        auto* name = new UIEditCtrl;
+        name->Create(200, 18);
+        name->Move(20, 20);
+        form->AddChild(name);
+        auto* password = new UIEditCtrl;
+        password->Create(200, 18);
+        password->Move(20, 50);
+        password->maskChar = '*';
+        form->AddChild(password);
+
+        mgr.SetFocus(name);
+        Script({Chars("orla")});
+        Frame();
+        EXPECT_EQ(name->GetText(), "orla");
+
+        SetKeyHeld(VK_SHIFT, true);
+        Script({Keys({VK_LEFT, VK_LEFT})});
+        Frame();
+        SetKeyHeld(VK_SHIFT, false);
+        name->SyncFromInput();
+        EXPECT_EQ(name->anchor, 4);
+        EXPECT_EQ(name->caret, 2);
+
+        // Enter reaches the window, which still reads the text; then the input empties.
+        Script({Keys({VK_RETURN})});
+        Frame();
+        ASSERT_EQ(form->entered.size(), 1u);
+        EXPECT_EQ(form->entered[0], "orla");
+        EXPECT_EQ(name->GetText(), "");
+
+        Script({Chars("vesk")});
+        Frame();
+        mgr.SetFocus(password);
+        EXPECT_EQ(name->text, "vesk");  // read back before the buffer changed hands
+        Script({Chars("pass")});
+        Frame();
+        SetKeyHeld(VK_SHIFT, true);
+        Script({Keys({VK_HOME})});
+        Frame();
+        SetKeyHeld(VK_SHIFT, false);
+        SetKeyHeld(VK_CONTROL, true);
+        Script({Keys({'C'})});
+        Frame();
+        SetKeyHeld(VK_CONTROL, false);
+        EXPECT_EQ(tal::test::MemoryClipboard::Text(), "****");
+        EXPECT_TRUE(password->IsMaskedEdit());
+        mgr.SetFocus(name);
+        EXPECT_EQ(password->text, "pass");
+        EXPECT_EQ(ActiveLanguage().GetInputText(), "vesk");
+    });
+}
+
+TEST_F(UIEditCtrlTest, LengthLimitCutsWholeCharacters) {
+    UIEditCtrl edit;
+    edit.Create(100, 18);
+    edit.maxLength = 5;
+    edit.SetText("abcdefg");
+    EXPECT_EQ(edit.text, "abcde");
+    edit.SetText("abcde");
+    EXPECT_EQ(edit.text, "abcde");
+    edit.maxLength = 4;
+    edit.SetText("a\xB0\xA1\xB0\xA2");
+    EXPECT_EQ(edit.text, "a\xB0\xA1 ");
+    EXPECT_EQ(edit.GetWindowKind(), 2);
+}
+
+}  // namespace
