@@ -1,6 +1,6 @@
 #pragma once
 // The windows kept over and under an actor: the chat balloon, the chat-room
-// and shop titles and the monster's hit-point gauge. Least seam for the UI
+// and shop titles and the gauges (UIPcGage.h). Least seam for the UI
 // controls: the text, colours, title record and owner the actor hands them
 // and the size the actor places them by; the controls fill in their drawing.
 #include "ui/controls/UIPcGage.h"
@@ -55,25 +55,4 @@ class UIMerchantShopTitle : public UIActorTitle {
 public:
     explicit UIMerchantShopTitle(int titleKind) : kind(titleKind) {}
     int kind = 0;
-};
-
-class UIMonsterGage : public UIPcGage {};
-
-// The gauge over one of the player's companions: up to three (current,
-// maximum) pairs read through pointers whenever it draws.
-class UIPlayerGage : public UIPcGage {
-public:
-    void SetSources(const int32_t* current, const int32_t* maximum) { Set(0, current, maximum); }
-    void SetSources2(const int32_t* current, const int32_t* maximum) { Set(1, current, maximum); }
-    void SetSources3(const int32_t* current, const int32_t* maximum) { Set(2, current, maximum); }
-
-    const int32_t* sources[3][2] = {};
-    int32_t gaugeType = 0;
-
-private:
-    void Set(int i, const int32_t* current, const int32_t* maximum) {
-        sources[i][0] = current;
-        sources[i][1] = maximum;
-        Invalidate();
-    }
 };
