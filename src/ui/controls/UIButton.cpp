@@ -28,16 +28,7 @@ UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
 
 CMode* Mode() { return GetModeMgr().GetCurMode(); }
 
-std::function<void(UIWindow*)>& EditStateRecorder() {
-    static std::function<void(UIWindow*)> recorder;
-    return recorder;
-}
-
 }  // namespace
-
-void UIButton::SetEditStateRecorder(std::function<void(UIWindow*)> recorder) {
-    EditStateRecorder() = std::move(recorder);
-}
 
 void UIButton::SetEnabled(bool on) {
     disabled = !on;
@@ -98,8 +89,7 @@ bool UIButton::ReleaseCapture(int px, int py, bool& inside) {
 void UIButton::NotifyClick() {
     if (parent) {
         if (Mgr().GetWindowFlag(kReplayFlag, parent->windowId) == 0) return;
-        if ((windowId == kEditStateButtonA || windowId == kEditStateButtonB) && EditStateRecorder())
-            EditStateRecorder()(parent);
+        if (windowId == kEditStateButtonA || windowId == kEditStateButtonB) parent->RecordEditState();
         parent->SendMsg(this, kMsgClick, windowId, value);
     } else if (CMode* mode = Mode()) {
         mode->SendMsg(0, windowId, value, 0, 0);

@@ -6,7 +6,6 @@
 #include "ui/framework/UIWindow.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,6 @@ public:
     void OnMouseOut(int px, int py) override;
     void OnMouseShape(int px, int py) override;
     void OnLBtnUp(int px, int py) override;
-
-    // What records a window's edit texts into the replay before the two
-    // buttons that commit them report a click; unset records nothing.
-    static void SetEditStateRecorder(std::function<void(UIWindow*)> recorder);
 
     void SetState(int newState);
     void SetToolTip(const char* text);

@@ -1,34 +1,15 @@
 #pragma once
-// The windows kept over and under an actor: the chat balloon, the chat-room
-// and shop titles and the gauges (UIPcGage.h). Least seam for the UI
-// controls: the text, colours, title record and owner the actor hands them
-// and the size the actor places them by; the controls fill in their drawing.
+// The windows kept over and under an actor: the chat balloon (UIBalloonText.h),
+// the chat-room and shop titles and the gauges (UIPcGage.h). The titles are
+// still the least seam: the text, colours, title record and owner the actor
+// hands them and the size the actor places them by.
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindow.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-class UITransBalloonText : public UIWindow {
-public:
-    // Lines of at most byteWidth bytes; the balloon takes their size.
-    void SetText(const std::string& newText, int byteWidth) {
-        text = newText;
-        const int width = std::max(byteWidth, 1);
-        const int bytes = static_cast<int>(text.size());
-        const int lines = std::max(1, (bytes + width - 1) / width);
-        Resize(std::min(bytes, width) * kCharWidth + 8, lines * kLineHeight + 6);
-        Invalidate();
-    }
-
-    static constexpr int kCharWidth = 6;
-    static constexpr int kLineHeight = 14;
-    std::string text;
-    int32_t textStyle = 0;
-    uint64_t textColour = 0xFFFFFF;
-    uint32_t secondColour = 0;
-};
 
 // A title over an actor: window message 34 hands the title record and the
 // owner's text style, 28 the owner's actor id.

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/CSnapMgr.h"
+#include "ui/framework/ItemInfoPopup.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -83,6 +84,20 @@ void UIFrameWnd::OnLBtnUp(int, int) {
     CSnapMgr::GetInstance().EndDrag(this);
 }
 
+void ShowItemInfoPopup(const ItemInfo* item, intptr_t noCompare) {
+    if (!item) return;
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    UIWindow* info = mgr.MakeWindow(12);
+    if (!info) return;
+    info->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(item), 0, 0, 0);
+    const ItemInfo* worn = GetGameState().GetEquipItemByLocation(*item);
+    if (!worn || !GetGameState().m_options.equipCompare || noCompare != 0) return;
+    if (UIWindow* comparison = mgr.MakeWindow(234))
+        comparison->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(worn), 1, 0, 0);
+    else
+        mgr.DeleteWindow(234);
+}
+
 int UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
     case 0:
@@ -91,21 +106,9 @@ int UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intpt
     case 1:
         if (cancelControlId != 0) SendMsg(this, 6, cancelControlId, 0, 0, 0);
         return 0;
-    case 98: {
-        const auto* item = reinterpret_cast<const ItemInfo*>(c);
-        if (!item) return 0;
-        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-        UIWindow* info = mgr.MakeWindow(12);
-        if (!info) return 0;
-        info->SendMsg(nullptr, 24, c, 0, 0, 0);
-        const ItemInfo* worn = GetGameState().GetEquipItemByLocation(*item);
-        if (!worn || !GetGameState().m_options.equipCompare || d != 0) return 0;
-        if (UIWindow* comparison = mgr.MakeWindow(234))
-            comparison->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(worn), 1, 0, 0);
-        else
-            mgr.DeleteWindow(234);
+    case 98:
+        ShowItemInfoPopup(reinterpret_cast<const ItemInfo*>(c), d);
         return 0;
-    }
     default:
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     }
