@@ -1,5 +1,7 @@
 #include "app/ClientInfo.h"
 
+#include "app/CLanguage.h"
+
 #include "app/CMode.h"
 #include "foundation/Log.h"
 #include "foundation/MarkupNode.h"
@@ -350,6 +352,7 @@ void SelectLanguage() {
     }
     // Code page 0 is the system's narrow code page: Western on this build.
     SetServiceCodePage(info.textCodePage == 0 ? 1252 : info.textCodePage);
+    SelectActiveLanguage(static_cast<int>(info.language));
 }
 
 bool IsAdminAccount(uint32_t accountId) {

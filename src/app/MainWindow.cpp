@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/CLanguage.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
 #include "app/ClientInfo.h"
@@ -10,6 +11,7 @@
 #include "network/CConnection.h"
 #include "foundation/ByteWriter.h"
 #include "platform/Fs.h"
+#include "platform/InputMethod.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 
@@ -49,7 +51,8 @@ void OnKeyDown(int key, intptr_t lParam) {
         host.ClearChatInput();
         return;
     }
-    // The text input (the language object) arrives with the UI controls.
+    if (host.FocusTakesKey(key)) return;
+    ActiveLanguage().OnKeyDown(key, lParam);
 }
 
 }  // namespace
@@ -109,6 +112,12 @@ void DestroyMainWindow() {
 Window* GetMainWindow() { return g_window.get(); }
 
 void WndProc(const WindowMessage& m) {
+    bool handled = false;
+    ActiveLanguage().OnImeMessage(m.message, m.wParam, m.lParam, handled);
+    if (handled) {
+        tal::GetShellHost().RefreshImeWindows();
+        return;
+    }
     switch (m.message) {
     case WM_DESTROY:
         if (!g_homePage.empty() && !OpenWebPage(g_homePage)) tal::LogLine("the home page was not opened");
@@ -161,13 +170,23 @@ void WndProc(const WindowMessage& m) {
     case WM_EXITSIZEMOVE:
         SetAppActive(g_window && g_window->IsMinimized() ? 0 : 1);
         break;
+    case WM_CHAR:
+        if (tal::GetShellHost().PassKeyToText()) ActiveLanguage().OnChar(static_cast<int>(m.wParam), m.lParam);
+        break;
     default:
-        break;  // WM_CHAR: the text input arrives with the UI controls
+        break;
     }
 }
 
 void PumpWindowMessages() {
-    if (g_window) g_window->PumpMessages(WndProc);
+    if (!g_window) return;
+    g_window->PumpMessages([](const WindowMessage& m) {
+        // A key the input method takes while it composes is the phonetic
+        // input's key stroke too.
+        if (m.message == WM_KEYDOWN && tal::platform::InputMethod::Get().Composing())
+            ActiveLanguage().OnProcessKey(static_cast<int>(m.wParam));
+        WndProc(m);
+    });
 }
 
 void SetAppActive(int active) {

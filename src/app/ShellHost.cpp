@@ -10,6 +10,8 @@ ShellHost* g_host = nullptr;
 
 void ShellHost::SendWindowMgrMsg(int, int) {}
 bool ShellHost::OnKeyDown(int, intptr_t, bool) { return false; }
+void ShellHost::RefreshImeWindows() {}
+bool ShellHost::FocusTakesKey(int) { return false; }
 bool ShellHost::PassKeyToText() { return false; }
 void ShellHost::ClearChatInput() {}
 void ShellHost::SaveLinkedDataOnQuit(bool) {}

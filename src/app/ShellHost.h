@@ -18,6 +18,13 @@ public:
     // Whether the window manager lets typed characters through to the text input.
     virtual bool PassKeyToText();
     virtual void ClearChatInput();
+    // After a handled input-method message: the candidate window (51) shows
+    // the language object's candidate page or goes, the key-stroke window
+    // (85) shows its composition or goes.
+    virtual void RefreshImeWindows();
+    // Whether the focused window takes the key itself (answers 3 to message
+    // 256), so that the text input must not see it.
+    virtual bool FocusTakesKey(int key);
     // The account-linked data saved, and in the game mode also the character's
     // and the recruiting stopped: the program is about to quit.
     virtual void SaveLinkedDataOnQuit(bool gameMode);

@@ -1,5 +1,7 @@
 #include "app/ShellHosts.h"
 
+#include "app/CUserHotkeyMgr.h"
+
 #include "app/CModeMgr.h"
 #include "app/CMode.h"
 #include "app/ClientInfo.h"
@@ -126,6 +128,9 @@ bool ShellGameStateHost::IsGameModeRunning() { return GetGameMode() != nullptr; 
 int ShellGameStateHost::GetServiceType() { return GetClientInfo().serviceType; }
 int ShellGameStateHost::GetServerType() { return GetClientInfo().serverType; }
 std::string ShellGameStateHost::GetServerKindWord() { return GetClientInfo().serverKindWord; }
+bool ShellGameStateHost::CreateUserHotkeyMgr() { return CUserHotkeyMgr::CreateInstance(); }
+void ShellGameStateHost::DestroyUserHotkeyMgr() { CUserHotkeyMgr::DestroyInstance(); }
+
 std::string ShellGameStateHost::LocalizePath(const std::string& path) { return tal::LocalizePath(path); }
 bool ShellGameStateHost::IsAdminAccount(uint32_t accountId) { return ::IsAdminAccount(accountId); }
 

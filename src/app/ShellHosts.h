@@ -57,6 +57,8 @@ public:
     void SetEffectVolume(int volume) override;
     void Set3DVolume(int volume) override;
     void PlayWave(const std::string& name) override;
+    bool CreateUserHotkeyMgr() override;
+    void DestroyUserHotkeyMgr() override;
 };
 
 // Installs the hosts above, the path localiser of the table readers and the

@@ -6,6 +6,7 @@ namespace tal::platform {
 namespace {
 
 std::atomic<ClipboardHandler> g_handler{nullptr};
+std::atomic<ClipboardReader> g_reader{nullptr};
 
 }  // namespace
 
@@ -14,6 +15,12 @@ bool SetClipboardText(const std::string& utf8) {
     return handler && handler(utf8);
 }
 
+bool GetClipboardText(std::string& utf8) {
+    ClipboardReader reader = g_reader.load();
+    return reader && reader(utf8);
+}
+
 void SetClipboardHandler(ClipboardHandler handler) { g_handler.store(handler); }
+void SetClipboardReader(ClipboardReader reader) { g_reader.store(reader); }
 
 }  // namespace tal::platform

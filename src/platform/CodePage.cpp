@@ -148,4 +148,27 @@ int CharsetToCodePage(int charset) {
     }
 }
 
+bool IsLeadByte(int codePage, unsigned char c) {
+    switch (codePage) {
+    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936: case 949: case 950: return c >= 0x81 && c <= 0xFE;
+    default: return false;
+    }
+}
+
+int CharBytes(int codePage, const char* text, int remaining) {
+    if (remaining >= 2 && IsLeadByte(codePage, static_cast<unsigned char>(text[0])) && text[1] != 0) return 2;
+    return 1;
+}
+
+int PrevCharOffset(int codePage, const char* text, int at) {
+    if (at <= 0) return 0;
+    int p = 0;
+    for (;;) {
+        const int next = p + CharBytes(codePage, text + p, at - p);
+        if (next >= at) return p;
+        p = next;
+    }
+}
+
 }  // namespace tal::platform

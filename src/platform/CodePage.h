@@ -14,6 +14,16 @@ std::string ToUtf8(int codePage, const std::string& bytes);
 std::string FromUtf8(int codePage, const std::string& utf8);
 std::u32string ToUtf32(int codePage, const std::string& bytes);
 
+// True for a byte that starts a two-byte character of the code page (932,
+// 936, 949, 950); every single-byte code page answers false.
+bool IsLeadByte(int codePage, unsigned char byte);
+// Bytes of the character at text (1 or 2; 1 at the end of the text, for a
+// lead byte without its second half, or a zero second byte), as CharNextExA.
+int CharBytes(int codePage, const char* text, int remaining);
+// Offset of the character before offset `at` (CharPrevExA): walks from the
+// start so that a trail byte is never taken for a lead byte.
+int PrevCharOffset(int codePage, const char* text, int at);
+
 // The code page of a Windows character-set number (129 -> 949, 128 -> 932,
 // ...); every number without a code page of its own answers 1252.
 int CharsetToCodePage(int charset);

@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
 #include "platform/Clipboard.h"
+#include "platform/InputMethod.h"
+#include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
@@ -68,6 +70,15 @@ int ShowSdlMessageBox(const std::string& caption, const std::string& text, int t
 
 bool SetSdlClipboardText(const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
 
+bool GetSdlClipboardText(std::string& utf8) {
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
 }  // namespace
 
 bool InitVideo(std::string& error) {
@@ -78,6 +89,7 @@ bool InitVideo(std::string& error) {
     // A handler installed before (a test's, a headless run's) stays.
     if (!HasMessageBoxHandler()) SetMessageBoxHandler(ShowSdlMessageBox);
     SetClipboardHandler(SetSdlClipboardText);
+    SetClipboardReader(GetSdlClipboardText);
     return true;
 }
 
@@ -254,6 +266,7 @@ void Window::PumpMessages(const MessageHandler& handler) {
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 keysDown_.clear();
+                ReleaseAllKeys();
                 handler({WM_NCACTIVATE, 0, 0});
                 handler({WM_ACTIVATE, WA_INACTIVE, 0});
                 break;
@@ -277,18 +290,30 @@ void Window::PumpMessages(const MessageHandler& handler) {
             if (key == 0) break;
             const bool down = event.type == SDL_KEYDOWN;
             const bool wasDown = keysDown_.count(scancode) != 0 || (down && event.key.repeat != 0);
-            if (down)
+            if (down && !keysDown_.count(scancode)) {
                 keysDown_.insert(scancode);
-            else
-                keysDown_.erase(scancode);
+                SetKeyHeld(key, true);
+            } else if (!down && keysDown_.erase(scancode)) {
+                SetKeyHeld(key, false);
+            }
             // Keys pressed with Alt (and Alt itself) are system keys, as on the original.
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;
             const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
             handler({message, static_cast<uintptr_t>(key), KeyLParam(scancode, down ? wasDown : true, !down)});
             break;
         }
+        case SDL_TEXTEDITING:
+            for (const WindowMessage& message :
+                 InputMethod::Get().OnTextEditing(event.edit.text, event.edit.start))
+                handler(message);
+            break;
         case SDL_TEXTINPUT:
-            for (const WindowMessage& message : CharMessages(textCodePage_, event.text.text)) handler(message);
+            for (const WindowMessage& message : InputMethod::Get().OnTextInput(event.text.text, textCodePage_))
+                handler(message);
+            break;
+        case SDL_KEYMAPCHANGED:
+            for (const WindowMessage& message : InputMethod::Get().ChangeLanguage(UserDefaultLanguage()))
+                handler(message);
             break;
         case SDL_MOUSEMOTION:
             handler({WM_MOUSEMOVE, MouseKeyBits(event.motion.state), PointLParam(event.motion.x, event.motion.y)});

@@ -1,26 +1,11 @@
 #include "ui/framework/TextStep.h"
 
 #include "app/CMode.h"
+#include "platform/CodePage.h"
 
 namespace tal {
 
-namespace {
-
-bool IsLeadByte(unsigned char c, int codePage) {
-    switch (codePage) {
-    case 932: return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    case 936: case 949: case 950: return c >= 0x81 && c <= 0xFE;
-    default: return false;
-    }
-}
-
-}  // namespace
-
-int CharLength(const char* text, int remaining) {
-    if (remaining >= 2 && IsLeadByte(static_cast<unsigned char>(text[0]), ServiceCodePage()) && text[1] != 0)
-        return 2;
-    return 1;
-}
+int CharLength(const char* text, int remaining) { return platform::CharBytes(ServiceCodePage(), text, remaining); }
 
 std::vector<std::string> SplitTextToLines(const std::string& text, int width) {
     std::vector<std::string> lines;

@@ -36,6 +36,10 @@ public:
     void DrawMoney(int32_t amount, const char* text, int tx, int ty);
     // second is -1 (as unsigned) for a band without a second colour.
     static void GetMoneyColor(int64_t amount, uint32_t& main, uint32_t& second);
+    // The text itself when it fits, else whole characters and "..." in a
+    // buffer that the next call overwrites; the text itself when not even
+    // one character fits.
+    static const char* EllipsizeText(const char* text, int maxWidth, int face, int size, int style);
 
     int32_t pressX = 0;
     int32_t pressY = 0;

@@ -3,15 +3,33 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "platform/WindowMessages.h"
+#include "ui/framework/UIImeWindows.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/UIWindow.h"
+#include "app/CLanguage.h"
 
 void UIShellHost::SendWindowMgrMsg(int message, int arg) { UIWindowMgr::GetInstance().SendMsg(message, {}, arg); }
 
-bool UIShellHost::OnKeyDown(int key, intptr_t, bool firstPress) {
-    if (key != tal::platform::VK_SNAPSHOT && key != tal::platform::VK_SCROLL) return false;
-    if (!firstPress) return true;
-    if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(68, 0, 0, 0, 0);
-    return true;
+UIShellHost::UIShellHost() {
+    tal::ui::RegisterImeWindowClasses();
+    CLanguage::SetPasteGuard([] {
+        // Both empty compare equal too: no paste without a focus.
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        return mgr.GetFocus() != mgr.m_macroAnswerEdit;
+    });
+}
+
+bool UIShellHost::OnKeyDown(int key, intptr_t lParam, bool firstPress) {
+    // A held key repeats its key-down; the manager sees each, as typed.
+    (void)firstPress;
+    return UIWindowMgr::GetInstance().OnKeyDown(key, lParam, 1);
+}
+
+void UIShellHost::RefreshImeWindows() { tal::ui::RefreshImeWindows(); }
+
+bool UIShellHost::FocusTakesKey(int key) {
+    UIWindow* focus = UIWindowMgr::GetInstance().GetFocus();
+    return focus && focus->SendMsg(nullptr, 256, key) == 3;
 }
 
 bool UIShellHost::PassKeyToText() { return UIWindowMgr::GetInstance().m_passKeyToText != 0; }

@@ -8,9 +8,10 @@
 class UIShellHost : public tal::ShellHost {
 public:
     void SendWindowMgrMsg(int message, int arg) override;
-    // Until the window manager's key handling arrives, Print Screen and
-    // Scroll Lock ask the current mode for a screenshot.
+    UIShellHost();
     bool OnKeyDown(int key, intptr_t lParam, bool firstPress) override;
+    void RefreshImeWindows() override;
+    bool FocusTakesKey(int key) override;
     bool PassKeyToText() override;
     void ClearChatInput() override;
     void ClearDragImage() override;

@@ -180,6 +180,67 @@ public:
     int GetTextWidthNoCodes(const char* text, int length, int face, int size, bool bold);
     void DrawVerticalText(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour);
 
+    // ---- Colour-coded text: "^RRGGBB" colours, "^b" / "^/b" bold switches ---------
+    // The hex test ('^' and six hexadecimal digits inside the range) finds
+    // codes for stripping and piecewise drawing; the character-by-character
+    // operations read them with the base-16 number reader instead.
+    static const char* FindColorCode(const char* begin, const char* end);
+    static const char* ParseColorCode(const char* p, uint32_t& colour);
+    static std::string StripColorCodes(const std::string& text);
+    static std::string StripColorCodesKeepEscape(const char* text, int length);
+    int DrawColorCodeTextAt(const char* text, int length, int face, int size, bool bold);
+    void DrawColorCodeTextShadow(int tx, int ty, const char* text, int length, uint32_t& colour, int face, int size,
+                                 bool shadow);
+    void DrawColorCodeTextOutlined(int tx, int ty, const char* text, int length, uint32_t& colour,
+                                   uint32_t outline, int face, int size, bool bold);
+    int GetColorTextWidth(const char* text, int face, int size, int style);
+    // alignment 2: the line ends at tx; 6: centred in width.
+    void DrawColorTextLine(int tx, int ty, const char* line, int lineWidth, int alignment, int face, int size,
+                           uint32_t colour, int style);
+    int DrawWrappedColorText(int tx, int ty, const char* text, int wrapWidth, int gap, int alignment, int face,
+                             int size, uint32_t colour, int style);
+
+    // ---- Line breaking and cutting (widths are sums of single characters) ----------
+    std::vector<int> WrapTextToLines(const char* text, std::vector<std::string>& lines, int wrapWidth, int face,
+                                     int size, int style);
+    std::vector<int> WrapColorTextToLines(const char* text, std::vector<std::string>& lines, int wrapWidth,
+                                          int face, int size, int style);
+    void DrawColorCodeText(const char* text, std::vector<std::string>& lines, int wrapWidth);
+    void WordWrapText(const char* text, std::vector<std::string>& lines, std::vector<bool>& breaks,
+                      int wrapWidth);
+    static const char* CutTextToBytes(const char* text, int n);
+    std::string EllipsizeTextWide(const char* text, int maxWidth);
+    std::string MakeDisplayText(const char* text, int maxWidth, int face, int size, int style);
+
+    // ---- Link markup: <ITEM>, <NAVI>, <QUEST>, <TIPBOX>, <URL>, <INFO> --------------
+    struct LinkRecord {
+        int32_t position = 0;  // byte offset of the visible text in the shown text
+        int32_t callerA = 0;
+        int32_t callerB = 0;
+        std::string visible;
+        std::string info;
+    };
+    static std::string StripTag(const std::string& text, const std::string& open, const std::string& close);
+    static std::string StripItemTag(const std::string& text);
+    static std::string StripNaviTag(const std::string& text);
+    static std::string StripQuestTag(const std::string& text);
+    static std::string StripTipboxTag(const std::string& text);
+    static std::string StripUrlTag(const std::string& text);
+    static std::string StripInfoTag(const std::string& text);
+    static bool HasLinkTags(const std::string& text);
+    static void CollectTagLinks(const std::string& text, const std::string& open, const std::string& close,
+                                std::vector<LinkRecord>& records);
+    static void CollectNaviLinks(const std::string& text, std::vector<LinkRecord>& records);
+    static void CollectTipboxLinks(const std::string& text, std::vector<LinkRecord>& records);
+    static void CollectUrlLinks(const std::string& text, std::vector<LinkRecord>& records);
+
+    // ---- Small text utilities (default font: face 0, size 12, regular) -------------
+    int GetStringWidth(const std::string& text, int length);
+    // True when the text was broken into several lines.
+    bool WrapToLineList(const char* text, int length, int maxWidth, std::vector<std::string>& lines);
+    int HalfSpare(const char* text, int face, int size, int c, int d);
+    std::string EllipsizeToWidth(int maxWidth, const char* text, int face, int size, bool bold);
+
     // ---- Fields, in the order the window keeps them ------------------------------
     UIWindow* parent = nullptr;
     int32_t width = 0;

@@ -8,6 +8,7 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
+#include "app/CLanguage.h"
 #include "network/CReplayMgr.h"
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
@@ -424,6 +425,7 @@ void UIWindowMgr::SetActiveRoot(UIWindow* window) { m_activeRootWnd = window ? w
 
 int UIWindowMgr::SetFocus(UIWindow* window) {
     int answer = 0;
+    if (m_focusWnd != window) ActiveLanguage().OnInputFocusLost();
     if (m_focusWnd) answer = m_focusWnd->OnKillFocus();
     m_focusWnd = window;
     if (window) answer = window->OnSetFocus();

@@ -247,6 +247,41 @@ public:
     // reference or matched by a later window at the same address.
     void OnWindowDestroyed(UIWindow* window);
 
+    // ---- Keys (UIWindowMgrKeys.cpp) -------------------------------------------------------
+    // CaptureHotKey: 0 Esc, 1 refused, 2 lone modifier, 3 forbidden, 4 accepted.
+    int CaptureHotKey(int key, intptr_t lParam);
+    int GetHotKeyBehavior();
+    bool OnEnterKey();
+    int ArrowUp();
+    int ArrowDown();
+    int ArrowLeft();
+    int ArrowRight();
+    bool OnImeShortcutKey(int key, intptr_t lParam);
+    bool OnShortcutCharKey(int character);
+    static bool IsReservedKey(int key);
+    static bool IsFirstFocusable(UIWindow* window);
+    static bool IsLastFocusable(UIWindow* window);
+    bool IsFocusInOtherWindow() const;
+    // True when the key was consumed.
+    bool OnKeyDown(int key, intptr_t keyData, int down);
+    bool HandleKey(int key, int down);
+    bool RunHotKeyBehaviour(int kind);
+    void SendChatMacro(int index);
+    void SendChatMacroIfMode(int index);
+    void ToggleInterface();
+    void SendEmotionKey(int behaviour);
+    void FocusNext();
+    void FocusPrev();
+    void FocusFirst();
+    void FocusLast();
+    bool PressEscapeControl(int id);
+    bool EscapeChatPanel();
+    bool IsReplayBehaviourAllowed(int behaviour) const;
+    // The macro detector's answer edit while it exists (paste is refused there).
+    UIWindow* m_macroAnswerEdit = nullptr;
+    // The replay's display options of the eight behaviour groups.
+    std::array<uint8_t, 8> m_replayDisplayOptions{};
+
     // ---- Fields other parts read and write --------------------------------------------------
     int m_capturedKey = 0;
     int m_capturedModifier = 0;
