@@ -1,5 +1,6 @@
 #include "ui/controls/UIBalloonText.h"
 
+#include "ui/controls/UITextFit.h"
 #include "ui/controls/text/TextSplit.h"
 
 #include <algorithm>
@@ -115,8 +116,7 @@ void UITransBalloonText::OnDraw() {
         const char* line = lines[i].c_str();
         uint32_t colour = LineColour(i);
         if (codedText) {
-            // Colour codes switch the colour for the rest of the line.
-            DrawTextShadow(6, ty, line, 0, colour, 0x000000, face, size, true);
+            DrawColourCodedText(*this, 6, ty, lines[i], colour, true);
         } else {
             DrawTextShadow(6, ty, line, 0, colour, secondColour, face, size, false);
         }
@@ -149,5 +149,6 @@ void UIAchBalloonText::OnDraw() {
 void UIColorTransBalloonText::OnDraw() {
     ClearDC(kColourKey);
     if (lines.empty()) return;
-    DrawTextShadow(6, 4, lines[0].c_str(), 0, 0xFFFFFF, 0x000000, 0, 12, false);
+    uint32_t colour = 0xFFFFFF;
+    DrawColourCodedText(*this, 6, 4, lines[0], colour, true);
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/UIListBox.h"
 
 #include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UITextFit.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/ItemInfoPopup.h"
 
@@ -15,8 +16,6 @@ uint32_t Packed(int r, int g, int b) {
     return static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
            static_cast<uint32_t>(r & 0xFF);
 }
-
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
 
@@ -197,29 +196,7 @@ int UIListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
 uint32_t UIListBox::RowStartColour(int, uint32_t carried) const { return carried; }
 
 void UIListBox::DrawRowText(int tx, int ty, const std::string& text, uint32_t& colour) {
-    // Runs between colour codes, each in the colour in force.
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    int penX = tx;
-    const char* run = p;
-    auto flush = [&](const char* upTo) {
-        if (upTo <= run) return;
-        const int n = static_cast<int>(upTo - run);
-        TextOut(penX, ty, run, n, 0, 12, colour, false, false);
-        penX += GetTextWidth(run, n, 0, 12, false, false);
-    };
-    while (p < end) {
-        if (*p == '^' && end - p >= 7 && std::all_of(p + 1, p + 7, IsHex)) {
-            flush(p);
-            const uint32_t rgb = static_cast<uint32_t>(std::strtoul(std::string(p + 1, 6).c_str(), nullptr, 16));
-            colour = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-            p += 7;
-            run = p;
-            continue;
-        }
-        ++p;
-    }
-    flush(end);
+    DrawColourCodedText(*this, tx, ty, text, colour);
 }
 
 void UIListBox::OnDraw() {

@@ -1,5 +1,6 @@
 #include "ui/controls/UITextButton.h"
 
+#include "ui/controls/UITextFit.h"
 #include "ui/controls/text/Base62.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -33,6 +34,14 @@ void UITextButton::FitToCaption() {
     if (caption.empty()) return;
     shownCaption = caption;
     Resize(GetTextWidth(caption.c_str(), 0, fontFace, fontSize, outlined, false) + 2, fontSize + 2);
+}
+
+void UITextButton::FitCaption(int boxWidth, int boxHeight) {
+    if (caption.empty()) return;
+    FitToCaption();
+    if (boxWidth >= width) return;
+    shownCaption = EllipsizeToWidth(*this, caption, boxWidth, fontFace, fontSize, outlined);
+    Resize(boxWidth, boxHeight);
 }
 
 void UITextButton::CenterIn(int boxWidth, int boxHeight) {

@@ -26,6 +26,8 @@ public:
     void SetCaption(const std::string& text, uint32_t colour, int face, int size, bool isOutlined,
                     bool isUnderlined);
     void FitToCaption();
+    // As FitToCaption, then cut with "..." to a smaller width and sized to it.
+    void FitCaption(int boxWidth, int boxHeight);
     void CenterIn(int boxWidth, int boxHeight);
     std::string GetParam(size_t index) const { return index < params.size() ? params[index] : std::string(); }
     int GetParamCount() const { return static_cast<int>(params.size()); }

@@ -1,4 +1,5 @@
 #include "ui/controls/UIListBox.h"
+#include "ui/controls/UIListBoxKeyed.h"
 
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -159,6 +160,34 @@ TEST_F(UIListBoxTest, ServerListShowsNoBalloonWithoutTexts) {
     EXPECT_NE(servers->balloon, nullptr);
     servers->OnMouseHover(5, 40);
     EXPECT_EQ(servers->balloon, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIListBoxTest, IdListsReportTheRowsId) {
+    auto* titles = new UIListBoxID;
+    titles->Setup(0, 0, 100, 64, 0);
+    titles->windowId = 12;
+    parent.AddChild(titles);
+    titles->AddString("Warden", 901);
+    titles->AddString("Ranger", 905);
+    titles->OnLBtnDown(5, 17);
+    titles->OnLBtnDblClk(5, 17);
+    ASSERT_EQ(parent.sent.size(), 1u);
+    EXPECT_EQ(parent.sent[0], (Parent::Sent{6, 12, 905}));
+    titles->ClearStrings();
+    EXPECT_EQ(titles->GetRowCount(), 0);
+    EXPECT_EQ(titles->selectedRow, -1);
+
+    auto* coloured = new UIListBoxEx;
+    coloured->Setup(0, 0, 100, 32, 0);
+    parent.AddChild(coloured);
+    for (int i = 0; i < 5; ++i) coloured->AddString("row", 0x0000FF * static_cast<uint32_t>(i % 2));
+    EXPECT_EQ(coloured->rows.at(3).colour, 0x0000FFu);
+    EXPECT_EQ(coloured->SendMsg(nullptr, 7, 10), 3);
+    EXPECT_EQ(UIListBoxTitle().rowHeight, 15);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 namespace tal::test {
 
 class ControlsTextFixture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
+public:
+    static void SetUpTestSuite() { Install(); }
+    static void TearDownTestSuite() { Remove(); }
+
+    static void Install() {
         dir_ = new TempDir(true);
         std::string messages;
         for (int n = 0; n < 3000; ++n) messages += "m" + std::to_string(n) + "#\r\n";
@@ -33,12 +36,13 @@ protected:
         CItemInfoMgr::GetInstance()->Load();
         LoadItemTables();
     }
-    static void TearDownTestSuite() {
+    static void Remove() {
         CItemInfoMgr::DestroyInstance();
         delete dir_;
         dir_ = nullptr;
     }
 
+protected:
     static inline TempDir* dir_ = nullptr;
 };
 
