@@ -40,7 +40,7 @@ std::vector<std::string> UIChatHisBox::WrapForLayout(int kind, const std::string
 }
 
 std::string UIChatHisBox::MakeTagCaption(const std::string& name) {
-    return "<" + EllipsizeToWidth(*this, name, width / 2, 0, 12, false) + ">";
+    return "<" + ::EllipsizeToWidth(*this, name, width / 2, 0, 12, false) + ">";
 }
 
 void UIChatHisBox::KeepCaptionsWhole(std::vector<std::string>& lines, int kind) {
@@ -201,7 +201,7 @@ std::string UIChatHisBox::BuildNaviLinkRow(const std::string& line, std::string&
         }
         const std::string link = remaining.substr(0, end + close.size());
         const std::string visible = FormatNavi(link);
-        const std::string caption = "<" + EllipsizeToWidth(*this, visible, width / 2, 0, 12, false) + ">";
+        const std::string caption = "<" + ::EllipsizeToWidth(*this, visible, width / 2, 0, 12, false) + ">";
         const size_t shownAt = line.find(caption);
         const std::string after = shownAt == std::string::npos ? std::string() : line.substr(shownAt + caption.size());
         auto* button = new UINaviLinkButton;

@@ -40,7 +40,7 @@ void UITextButton::FitCaption(int boxWidth, int boxHeight) {
     if (caption.empty()) return;
     FitToCaption();
     if (boxWidth >= width) return;
-    shownCaption = EllipsizeToWidth(*this, caption, boxWidth, fontFace, fontSize, outlined);
+    shownCaption = ::EllipsizeToWidth(*this, caption, boxWidth, fontFace, fontSize, outlined);
     Resize(boxWidth, boxHeight);
 }
 
