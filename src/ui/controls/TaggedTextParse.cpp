@@ -211,7 +211,8 @@ struct Parser {
             changed = true;
         } else if (c == '\r') {
         } else if (c == ' ') {
-            if (out.empty() || out.back().text == "\n") Start(kPlain);
+            // A blank after a link would vanish with the link's markup.
+            if (out.empty() || out.back().text == "\n" || out.back().kind != kPlain) Start(kPlain);
             out.back().text += ' ';
             changed = true;
         } else {

@@ -45,7 +45,7 @@ TEST(TaggedTextParse, SegmentsByWordsTagsAndStyles) {
         {"^FF00", {"^FF00"}},
         {"^nItemID^zz", {"^nItemID^zz"}},
         {"go <URL>site<INFO>http://example.test</INFO></URL> now",
-         {"go ", "<URL>site<INFO>http://example.test</INFO></URL> |422", "now"}},
+         {"go ", "<URL>site<INFO>http://example.test</INFO></URL>|422", " ", "now"}},
         {"<NAVI>open", {"<NAVI>open"}},
         {"<ITEML>000021jn</ITEML>x", {"<ITEML>000021jn</ITEML>|486", "x"}},
         {"r\r\nn", {"r", "\n", "n"}},
