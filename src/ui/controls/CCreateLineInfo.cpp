@@ -1,6 +1,7 @@
 #include "ui/controls/CCreateLineInfo.h"
 
 #include "platform/TextRasterizer.h"
+#include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/TextStep.h"
@@ -21,17 +22,6 @@ LinkColours ColoursOf(int kind) {
     return {0xF4934A, 0xFF7864};
 }
 
-std::vector<std::string> SplitAtCommas(const std::string& data) {
-    std::vector<std::string> out;
-    if (data.empty()) return out;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = data.find(',', from);
-        out.push_back(data.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) return out;
-        from = comma + 1;
-    }
-}
 
 }  // namespace
 
@@ -164,7 +154,7 @@ void CCreateLineInfo::LayOutLink(const TaggedSegment& segment) {
     const size_t infoEnd = t.find("</INFO>", dataFrom);
     if (infoEnd == std::string::npos) return;
     const std::string shown = UIWindow::StripColorCodes(t.substr(shownFrom, infoAt - shownFrom));
-    const std::vector<std::string> args = SplitAtCommas(t.substr(dataFrom, infoEnd - dataFrom));
+    const std::vector<std::string> args = SplitLinkFields(t.substr(dataFrom, infoEnd - dataFrom));
     int w = 0, h = 0;
     Measure(shown, segment.style, w, h);
     if (wrapWidth_ < w) {

@@ -5,6 +5,7 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,15 +58,42 @@ void ShowItem(const std::vector<std::string>& f) {
     item.type = Number(f, 1);
     item.identified = 1;
     item.refine = 0;
-    if (Handlers().showItem) {
+    if (Handlers().showItem)
         Handlers().showItem(item);
-        return;
+    else
+        ShowItemWindow(item);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLinkFields(const std::string& data) {
+    std::vector<std::string> out;
+    if (data.empty()) return out;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = data.find(',', from);
+        out.push_back(data.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) return out;
+        from = comma + 1;
     }
+}
+
+void ShowItemWindow(const ItemInfo& item) {
     if (UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kItemWindowId))
         window->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item));
 }
 
-}  // namespace
+uint32_t ColourBeforeRow(const std::vector<std::string>& rows, int first) {
+    uint32_t colour = 0;
+    const int count = std::min(first, static_cast<int>(rows.size()));
+    for (int r = 0; r < count; ++r) {
+        const std::string& row = rows[static_cast<size_t>(r)];
+        const char* end = row.c_str() + row.size();
+        for (const char* p = UIWindow::FindColorCode(row.c_str(), end); p; p = UIWindow::FindColorCode(p + 7, end))
+            UIWindow::ParseColorCode(p, colour);
+    }
+    return colour;
+}
 
 void SetLinkHandlers(LinkHandlers handlers) { Handlers() = std::move(handlers); }
 

@@ -3,6 +3,7 @@
 // web page, start a route search, show an item, a tip or a quest. The route
 // search, tip box and quest belong to windows and modes above the controls;
 // they install their handlers here.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,3 +37,10 @@ void RunLink(int kind, const std::vector<std::string>& fields);
 
 // The option bits of a navigation link's decimal digit field (111 -> 7).
 int NaviOptionBits(int digits);
+
+// A link's data cut at every comma (empty fields kept; none for an empty text).
+std::vector<std::string> SplitLinkFields(const std::string& data);
+// The item description window (12) made or found and given the item.
+void ShowItemWindow(const ItemInfo& item);
+// The colour a colour-coded text has reached after rows [0, first).
+uint32_t ColourBeforeRow(const std::vector<std::string>& rows, int first);

@@ -3,6 +3,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CBitmapRes.h"
 #include "ui/controls/ControlBitmaps.h"
+#include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIPaths.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -53,20 +54,8 @@ void UIStaticItem::OnMouseHover(int, int) {
     ShowModeBalloon(name, sx, sy);
 }
 
-void UIStaticItem::OnRBtnDown(int, int) {
-    if (UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kItemWindowId))
-        window->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item));
-}
+void UIStaticItem::OnRBtnDown(int, int) { ShowItemWindow(item); }
 
-void UIItemMoveInfo::OnDraw() {
-    ClearDC(kColourKey);
-    if (parent) parent->Invalidate();
-    if (outlined)
-        DrawTextOutlined(1, 1, shownCaption.c_str(), 0, currentColour, outlineColour, fontFace, fontSize, true, false);
-    else
-        TextOut(1, 1, shownCaption.c_str(), 0, fontFace, fontSize, currentColour, false, false);
-    if (underlined) FillBox(0, height - 1, width, 1, currentColour);
-}
 
 void UIItemMoveInfo::OnMouseHover(int, int) {
     if (UIWindow* tip = UIWindowMgr::GetInstance().MakeWindow(kTooltipWindowId))

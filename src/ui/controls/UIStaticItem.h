@@ -14,9 +14,6 @@ class CBitmapRes;
 
 class UIStaticItem : public UIWindow {
 public:
-    static constexpr int kItemWindowId = 12;
-    static constexpr int kMsgShowItem = 24;
-
     virtual void SetItem(const ItemInfo& record);
     void SetItemById(int32_t itemId, uint8_t identified);
 
@@ -44,7 +41,6 @@ public:
     static constexpr int kTooltipWindowId = 276;
     static constexpr int kMsgShowItem = 147;
 
-    void OnDraw() override;
     void OnMouseHover(int px, int py) override;
     void OnMouseLeave() override;
 

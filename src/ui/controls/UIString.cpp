@@ -3,6 +3,7 @@
 #include "gamestate/CGameState.h"
 #include "ui/controls/ControlBitmaps.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/controls/UILinkRunner.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <cstdlib>
@@ -12,7 +13,6 @@ namespace {
 constexpr int kCursorActive = 2;
 constexpr int kIconSize = 24;
 constexpr int kMsgShowMonster = 62;
-constexpr int kMsgShowItem = 24;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -140,12 +140,10 @@ void UIString::OnLBtnUp(int, int) {
         const int px = parent ? parent->x : 0, py = parent ? parent->y : 0;
         monster->Move(qx + px + x + 100, qy + py + y - 60);
     } else if (!image.empty()) {
-        UIWindow* window = mgr.MakeWindow(kItemWindowId);
-        if (!window) return;
         ItemInfo item;
         item.Clear();
         item.itemId = image;
-        window->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item));
+        ShowItemWindow(item);
     }
 }
 

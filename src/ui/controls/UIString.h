@@ -12,7 +12,6 @@ class UIString : public UIWindow {
 public:
     static constexpr int kMonsterWindowId = 201;
     static constexpr int kQuestWindowId = 321;
-    static constexpr int kItemWindowId = 12;
 
     virtual void SetString(int w, int h, const char* text);  // 48
     // Reads "<name=value ...>text" into the fields; a text without '<' is shown as is.

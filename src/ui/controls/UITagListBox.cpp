@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kItemWindowId = 12;
-constexpr int kMsgShowItem = 24;
-
 struct Prototype {
     int kind;
     const char* open;
@@ -35,17 +32,6 @@ struct Found {
     std::string text;
 };
 
-std::vector<std::string> SplitFields(const std::string& info) {
-    std::vector<std::string> out;
-    if (info.empty()) return out;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = info.find(',', from);
-        out.push_back(info.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) return out;
-        from = comma + 1;
-    }
-}
 
 void Convert(const Prototype& kind, const std::string& t, std::string& display, std::string& info) {
     display.clear();
@@ -175,7 +161,7 @@ void UITagListBox::CreateTagButton(const STagInfoV2& info, int firstRow) {
             ItemInfo item;
             if (MakeItemFromLink(table, item)) button->item = item;
         } else {
-            button->fields = SplitFields(info.info);
+            button->fields = SplitLinkFields(info.info);
             if (info.kind == tagged::kItem) {
                 button->item.type = button->fields.size() > 1 ? std::atoi(button->fields[1].c_str()) : 0;
                 button->item.identified = 1;
@@ -268,8 +254,7 @@ int UITagListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
             if (a == tagged::kNavi) {
                 RunLink(tagged::kNavi, button->fields);
             } else if (a == tagged::kItem || a == tagged::kItemLink) {
-                if (UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kItemWindowId))
-                    window->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&button->item));
+                ShowItemWindow(button->item);
             }
             return 0;
         }
@@ -286,12 +271,7 @@ void UITagListBox::OnDraw() {
                 static_cast<uint32_t>(backRed & 0xFF));
     }
     const int count = GetRowCount();
-    uint32_t colour = 0;
-    for (int r = 0; r < std::min(firstRow, count); ++r) {
-        const std::string& row = rows[static_cast<size_t>(r)];
-        const char* end = row.c_str() + row.size();
-        for (const char* p = FindColorCode(row.c_str(), end); p; p = FindColorCode(p + 7, end)) ParseColorCode(p, colour);
-    }
+    uint32_t colour = ColourBeforeRow(rows, firstRow);
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;
     const int last = std::min(firstRow + height / divisor, count);
     for (int r = std::max(firstRow, 0), i = 0; r < last; ++r, ++i) {

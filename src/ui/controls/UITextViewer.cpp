@@ -54,17 +54,6 @@ std::string Prepare(int kind, const std::string& text) {
     }
 }
 
-std::vector<std::string> SplitParams(const std::string& info) {
-    std::vector<std::string> out;
-    if (info.empty()) return out;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = info.find(',', from);
-        out.push_back(info.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) return out;
-        from = comma + 1;
-    }
-}
 
 }  // namespace
 
@@ -136,7 +125,7 @@ void UITextViewer::MakeLinks(int kind, const std::string& text, int n) {
         button->Resize(GetTextWidth(record.visible.c_str(), 0, 0, 12, false, false) + 1, button->height);
         button->hoverColour = web ? 0xEFB700 : 0xFF7864;
         button->windowId = kind;
-        const std::vector<std::string> params = SplitParams(record.info);
+        const std::vector<std::string> params = SplitLinkFields(record.info);
         button->params.insert(button->params.end(), params.begin(), params.end());
         Link link;
         link.button = button;
@@ -224,13 +213,7 @@ void UITextViewer::OnDraw() {
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;
     const int count = GetRowCount();
     const int last = std::min(firstRow + height / divisor - 1, count - 1);
-    uint32_t colour = 0;
-    for (int r = 0; r < std::min(firstRow, count); ++r) {
-        const std::string& row = rows[static_cast<size_t>(r)];
-        const char* end = row.c_str() + row.size();
-        for (const char* p = FindColorCode(row.c_str(), end); p; p = FindColorCode(p + 7, end))
-            ParseColorCode(p, colour);
-    }
+    uint32_t colour = ColourBeforeRow(rows, firstRow);
     for (int r = std::max(firstRow, 0), k = 0; r <= last; ++r, ++k) {
         const std::string& row = rows[static_cast<size_t>(r)];
         const int ty = k * rowHeight + 4;
