@@ -276,3 +276,118 @@ void UIComboBoxDefWnd::SelectItem(int index) {
 }
 
 std::string UIComboBoxDefWnd::GetSelectedText() const { return text ? text->fullText : std::string(); }
+
+void UIItemStoreComboBox::OnCreate(int w, int h) {
+    UIComboBoxEx::OnCreate(w, h);
+    rowHeight = 15;
+}
+
+void UIItemStoreComboBox::OnLBtnUp(int px, int py) {
+    selectedRow = GetRowAt(px, py);
+    if (parent) parent->SendMsg(nullptr, kMsgChosen, selectedRow);
+}
+
+void UIItemStoreComboBox::OnDraw() {
+    const int last = std::min(firstRow + Page() - extraRows, GetRowCount());
+    if (selectedRow >= firstRow && selectedRow < last) {
+        const std::string name = std::string(theme ? "combobox_pink" : "combobox_blue") +
+                                 std::to_string(selectedRow) + ".bmp";
+        if (CBitmapRes* bitmap = Interface(name)) DrawBitmap(0, 0, bitmap, false);
+    }
+    DrawRowTexts(false);
+}
+
+void UIComboBox_BmpWnd::CreateWithBitmaps(int w, int h, const std::string& buttonBase,
+                                          const std::string& backgroundName) {
+    UIWindow::Resize(w, h);
+    background = backgroundName;
+    button = new UIBitmapButton;
+    static const char* const kFaces[] = {"_out.bmp", "_over.bmp", "_press.bmp"};
+    for (int i = 0; i < 3; ++i) button->SetBitmapName(buttonBase + kFaces[i], i);
+    const int bw = button->largestWidth, bh = button->largestHeight;
+    button->Create(bw, bh);
+    button->Move(w - bw, 0);
+    button->windowId = kButtonId;
+    AddChild(button);
+    list = new UIComboBoxEx;
+    list->Create(w, listHeight);
+    list->Move(0, bh);
+    AddChild(list);
+    text = new UIStaticText;
+    text->Create(w - bw, bh);
+    text->SetText(kNoSelection, 0);
+    text->Move(2, 3);
+    text->shadow = 1;
+    AddChild(text);
+}
+
+void UIComboBox_BmpWnd::OnDraw() {
+    ClearDC(Packed(backRed, backGreen, backBlue));
+    if (CBitmapRes* bitmap = LoadControlBitmap(background, true)) DrawBitmap(0, 0, bitmap, false);
+}
+
+void UIItemStoreComboBoxWnd::OnCreate(int w, int h) {
+    const std::string folder = std::string(kUiFolder) + "basic_interface\\";
+    button = new UIBitmapButton;
+    button->SetBitmapName(folder + "combo_btn_a.bmp", 0);
+    button->SetBitmapName(folder + (theme ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"), 1);
+    button->SetBitmapName(folder + (theme ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"), 2);
+    const int bw = button->largestWidth, bh = button->largestHeight;
+    button->Create(bw, bh);
+    button->Move(w - bw, h - bh);
+    button->windowId = kButtonId;
+    AddChild(button);
+    auto* storeList = new UIItemStoreComboBox;
+    storeList->theme = theme;
+    storeList->Create(62, 45);
+    storeList->Move(0, 0);
+    storeList->SetShow(0);
+    AddChild(storeList);
+    list = storeList;
+    text = new UIStaticText;
+    text->Create(w - bw, bh);
+    text->SetText(kNoSelection, 0);
+    text->Move(2, 3);
+    text->shadow = 1;
+    AddChild(text);
+}
+
+void UIItemStoreComboBoxWnd::OnDraw() {
+    if (CBitmapRes* bitmap = Interface("bg_setting.bmp")) DrawBitmap(0, height - bitmap->height, bitmap, false);
+}
+
+void UIItemStoreComboBoxWnd::ToggleUpward() {
+    open = !open;
+    const int bw = button ? button->width : 0, bh = button ? button->height : 0;
+    if (open) {
+        if (list) list->SetShow(1);
+        UIWindow::Resize(width, height + listHeight);
+        Move(kStoreX, y - listHeight);
+        if (button) button->Move(width - bw, height - bh);
+        if (text) text->Move(2, listHeight + 3);
+    } else {
+        if (list) list->SetShow(0);
+        UIWindow::Resize(width, height - listHeight);
+        Move(kStoreX, y + listHeight);
+        if (button) button->Move(width - bw, 0);
+        if (text) text->Move(2, 3);
+    }
+    if (parent) parent->Invalidate();
+    if (list) list->Invalidate();
+    Invalidate();
+}
+
+int UIItemStoreComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == kMsgToggle) {
+        if (a == kButtonId) ToggleUpward();
+        return 0;
+    }
+    if (msg == kMsgChosen) {
+        if (a < 0) return 0;
+        ShowRow(static_cast<int>(a));
+        SendMsg(this, kMsgToggle, kButtonId);
+        if (parent) parent->SendMsg(this, kMsgChosen, a);
+        return 0;
+    }
+    return UIComboBoxDefWnd::SendMsg(sender, msg, a, b, c, d);
+}

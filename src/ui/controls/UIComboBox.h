@@ -63,6 +63,17 @@ protected:
     void AddRow(intptr_t a, intptr_t b, intptr_t) override;
 };
 
+// The item store's sort list: drawn from whole-list bitmaps, telling only
+// its parent.
+class UIItemStoreComboBox : public UIComboBoxEx {
+public:
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    void OnLBtnUp(int px, int py) override;
+
+    uint8_t theme = 0;  // 0 blue, 1 pink
+};
+
 class UIComboBoxID : public UIComboList<UIListBoxID> {
 public:
     UIComboBoxID() { invalidateRoot_ = true; }
@@ -105,4 +116,30 @@ public:
 protected:
     void ShowRow(int row);
     void Toggle();
+};
+
+// A combo control whose owner names its button and background bitmaps.
+class UIComboBox_BmpWnd : public UIComboBoxDefWnd {
+public:
+    // Instead of Create: the size, the button bitmaps base + "_out/_over/_press.bmp"
+    // and the background bitmap.
+    void CreateWithBitmaps(int w, int h, const std::string& buttonBase, const std::string& backgroundName);
+    void OnDraw() override;
+
+    std::string background;
+};
+
+// The item store's sort box: opens upward at x 214 of its window.
+class UIItemStoreComboBoxWnd : public UIComboBoxDefWnd {
+public:
+    static constexpr int kStoreX = 214;
+
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    uint8_t theme = 0;
+
+private:
+    void ToggleUpward();
 };

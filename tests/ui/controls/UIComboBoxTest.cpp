@@ -107,4 +107,40 @@ TEST_F(UIComboBoxTest, IdListReportsIdAndExtraValue) {
     EXPECT_EQ(list->rows.size(), 2u) << "a missing row is not made";
 }
 
+TEST_F(UIComboBoxTest, ItemStoreBoxOpensUpwardAndReports) {
+    auto* sort = new UIItemStoreComboBoxWnd;
+    sort->theme = 1;
+    sort->listHeight = 45;
+    sort->Create(80, 20);
+    sort->Move(214, 200);
+    window.AddChild(sort);
+    for (const char* name : {"Newest", "Cheapest", "Dearest"}) sort->AddItem(name, 0);
+    EXPECT_EQ(sort->list->shown, 0);
+    EXPECT_EQ(sort->list->rowHeight, 15);
+    sort->SendMsg(nullptr, UIComboBoxDefWnd::kMsgToggle, UIComboBoxDefWnd::kButtonId);
+    EXPECT_EQ(sort->open, 1);
+    EXPECT_EQ(sort->y, 155);
+    EXPECT_EQ(sort->height, 65);
+    EXPECT_EQ(sort->list->shown, 1);
+    EXPECT_TRUE(window.sent.empty()) << "no message 23 from the store box";
+    sort->list->OnLBtnUp(5, 17);  // the second row of 15
+    EXPECT_EQ(sort->open, 0);
+    EXPECT_EQ(sort->y, 200);
+    EXPECT_EQ(sort->GetSelectedText(), "Cheapest");
+    ASSERT_EQ(window.sent.size(), 1u);
+    EXPECT_EQ(window.sent[0].msg, 39);
+    EXPECT_EQ(window.sent[0].a, 1);
+}
+
+TEST_F(UIComboBoxTest, BitmapComboIsBuiltByItsOwner) {
+    auto* combo = new UIComboBox_BmpWnd;
+    combo->CreateWithBitmaps(120, 20, "missing_btn", "missing_bg.bmp");
+    window.AddChild(combo);
+    EXPECT_EQ(combo->width, 120);
+    ASSERT_NE(combo->list, nullptr);
+    EXPECT_EQ(combo->GetSelectedText(), "(NO SELECT)");
+    combo->OnLBtnUp(1, 1);
+    EXPECT_EQ(combo->height, 60);
+}
+
 }  // namespace
