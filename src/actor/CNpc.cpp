@@ -96,11 +96,11 @@ void CNpc::ShowGauge(int current, int maximum) {
                 gauge->SetSources2(&merc[2], &merc[3]);
                 gauge->SetSources3(&merc[4], &merc[5]);
                 gauge->Create(60, 13);
-                gauge->gaugeType = 8;
+                gauge->SetMode(UIPlayerGage::kThreeBars);
             } else if (objectType == 7) {
                 gauge->SetSources3(&game.m_pet.hunger, &game.m_pet.hunger);
                 gauge->Create(60, 5);
-                gauge->gaugeType = 7;
+                gauge->SetMode(UIPlayerGage::kThirdOnly);
             } else {
                 gauge->SetSources(&homun[0], &homun[1]);
                 gauge->SetSources2(&homun[2], &homun[3]);

@@ -1,8 +1,8 @@
 #pragma once
 // The windows kept over and under an actor: the chat balloon (UIBalloonText.h),
-// the chat-room and shop titles and the monster's hit-point gauge. The titles
-// and gauges are still the least seam: the text, colours, title record and
-// owner the actor hands them and the size the actor places them by.
+// the chat-room and shop titles and the gauges (UIPcGage.h). The titles are
+// still the least seam: the text, colours, title record and owner the actor
+// hands them and the size the actor places them by.
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindow.h"
@@ -36,25 +36,4 @@ class UIMerchantShopTitle : public UIActorTitle {
 public:
     explicit UIMerchantShopTitle(int titleKind) : kind(titleKind) {}
     int kind = 0;
-};
-
-class UIMonsterGage : public UIPcGage {};
-
-// The gauge over one of the player's companions: up to three (current,
-// maximum) pairs read through pointers whenever it draws.
-class UIPlayerGage : public UIPcGage {
-public:
-    void SetSources(const int32_t* current, const int32_t* maximum) { Set(0, current, maximum); }
-    void SetSources2(const int32_t* current, const int32_t* maximum) { Set(1, current, maximum); }
-    void SetSources3(const int32_t* current, const int32_t* maximum) { Set(2, current, maximum); }
-
-    const int32_t* sources[3][2] = {};
-    int32_t gaugeType = 0;
-
-private:
-    void Set(int i, const int32_t* current, const int32_t* maximum) {
-        sources[i][0] = current;
-        sources[i][1] = maximum;
-        Invalidate();
-    }
 };

@@ -1,12 +1,14 @@
 #pragma once
-// A window that keeps what its controls send it and the presses they pass on.
+// Windows that keep what their controls send them.
 #include "ui/framework/UIWindow.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace tal::test {
 
+// Keeps the message numbers and first two values, and the presses passed on.
 class RecordingParent : public UIWindow {
 public:
     struct Sent {
@@ -21,6 +23,26 @@ public:
 
     std::vector<Sent> sent;
     std::vector<std::pair<int, int>> presses;
+};
+
+struct SentMsg {
+    UIWindow* sender;
+    int msg;
+    intptr_t a, b, c;
+};
+
+// Keeps every message whole with its sender, answers a chosen value and
+// counts position adjustments.
+class MsgRecorder : public UIWindow {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t) override {
+        sent.push_back({sender, msg, a, b, c});
+        return answer;
+    }
+    void AdjustPosition() override { ++adjusted; }
+    std::vector<SentMsg> sent;
+    int answer = 0;
+    int adjusted = 0;
 };
 
 }  // namespace tal::test

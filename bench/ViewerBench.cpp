@@ -1,0 +1,67 @@
+// An NPC text of about 4 KB with 50 links, laid out and drawn in the tagged
+// text viewer, against a baseline that only wraps the same text, without its
+// markup, with the window's line breaker.
+#include "BenchRatio.h"
+#include "ui/controls/UITagTextViewer.h"
+#include "ui/controls/text/CTagMgr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLinks = 50;
+
+std::string NpcText(bool markup) {
+    std::string text;
+    for (int i = 0; text.size() < 4096 || i < kLinks; ++i) {
+        text += "The keeper of the northern gate asks you to bring word to ";
+        const std::string caption = "Osric's camp " + std::to_string(i);
+        if (i < kLinks && markup)
+            text += "<NAVI>" + caption + "<INFO>frost_fild01," + std::to_string(i) + ",80</INFO></NAVI>";
+        else
+            text += caption;
+        text += (i % 4 == 3) ? ".\n" : ". ";
+    }
+    return text;
+}
+
+void BM_TagViewerLayoutAndDraw(benchmark::State& state) {
+    CTagMgr::CreateInstance();
+    UIWindowMgr::ResetInstance();
+    const std::string text = NpcText(true);
+    UIWindow owner;
+    owner.Create(420, 320);
+    auto* viewer = new UITagTextViewer;
+    viewer->Create(400, 300);
+    owner.AddChild(viewer);
+    for (auto _ : state) {
+        viewer->ClearText();
+        viewer->AddText(text.c_str());
+        owner.DoDraw(true);
+        benchmark::DoNotOptimize(viewer->GetContentHeight());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TagViewerLayoutAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_LineBreakBaseline(benchmark::State& state) {
+    const std::string text = NpcText(false);
+    UIWindow owner;
+    owner.Create(420, 320);
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        std::vector<bool> breaks;
+        owner.WordWrapText(text.c_str(), lines, breaks, 400 - 16);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LineBreakBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tal::bench::RunWithRatios(argc, argv, {{"BM_TagViewerLayoutAndDraw", "BM_LineBreakBaseline"}});
+}

@@ -1,0 +1,147 @@
+// A second window of controls kept as a golden frame: a tagged text viewer
+// with links, an open combo box, check boxes and radio buttons, gauges, bar
+// graphs and a resize grip.
+#include "app/CMode.h"
+#include "support/GoldenImage.h"
+#include "support/UIHarness.h"
+#include "ui/controls/UIBarGraph.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/controls/UIResizer.h"
+#include "ui/controls/UITagTextViewer.h"
+#include "ui/controls/text/CTagMgr.h"
+#include "ui/controls/text/ControlsTextFixture.h"
+#include "ui/framework/UIFrameWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+class Gallery : public UIFrameWnd {
+public:
+    void OnDraw() override {
+        ClearDC(kColourKey);
+        DrawRoundBox(0, 0, width, height, 0x00E8E0D8);
+        DrawRect(2, 2, width - 4, height - 4, 0x00806040);
+    }
+};
+
+class ControlGallery2Test : public tal::test::UIHarnessTest {
+protected:
+    ControlGallery2Test() : UIHarnessTest(kWidth, kHeight) {}
+    static void SetUpTestSuite() { tal::test::ControlsTextFixture::Install(); }
+    static void TearDownTestSuite() { tal::test::ControlsTextFixture::Remove(); }
+};
+
+template <class T>
+T* Add(UIWindow* parent, T* control, int cx, int cy) {
+    control->Move(cx, cy);
+    parent->AddChild(control);
+    return control;
+}
+
+TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
+    SetServiceCodePage(949);
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    int32_t weight = 1200, weightMax = 2000;
+    Play([&] {
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        auto* gallery = new Gallery;
+        gallery->Create(600, 440);
+        gallery->Move(20, 20);
+        mgr.AddWindow(gallery);
+
+        // The tagged text of a dialog, with links of three kinds and styles.
+        auto* viewer = new UITagTextViewer;
+        viewer->Create(300, 200);
+        viewer->background = 0xF2F2F2;
+        Add(gallery, viewer, 16, 16);
+        viewer->AddText("^202080Keeper Mirelda^000000\\nThe gate of <B>Frostvale</B> stays shut until dusk. Ask "
+                        "<NAVI>the watch<INFO>frost_fild01,120,80</INFO></NAVI> or read the "
+                        "<URL>notice board<INFO>https://example.test/notice</INFO></URL>.");
+        viewer->AddText("<FONT SIZE=16 COLOR=A03010>Reward</FONT>: <ITEM>Amber Flask<INFO>501,0</INFO></ITEM> "
+                        "and <I>a word of thanks</I>. <QUEST>Open the quest<INFO>1203</INFO></QUEST>");
+        for (int i = 0; i < 4; ++i) viewer->AddText("A further line of the keeper's long story about the river.");
+
+        // A combo box, open over what lies below it, the pointer on a row.
+        auto* combo = new UIComboBoxDefWnd;
+        combo->listHeight = 64;
+        combo->Create(150, 20);
+        Add(gallery, combo, 340, 16);
+        for (const char* name : {"North road", "River ford", "Old mill", "Frost pass"})
+            combo->AddItem(name, 0x303030);
+        combo->SelectItem(1);
+        combo->SendMsg(nullptr, UIComboBoxDefWnd::kMsgToggle, UIComboBoxDefWnd::kButtonId);
+        combo->list->OnMouseMove(10, 36);
+
+        // Check boxes and a radio group, one of them disabled.
+        const char* options[] = {"Show names", "Show gauges"};
+        for (int i = 0; i < 2; ++i) {
+            auto* box = new UICheckBox;
+            box->Create(120, 16);
+            // Bitmaps the test data does not hold: the label alone is drawn.
+            box->SetBitmapsAndLabel("chk_on.bmp", "chk_off.bmp", options[i]);
+            box->state = i;
+            Add(gallery, box, 340, 120 + 20 * i);
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto* radio = new UIRadioBtn;
+            radio->Create(120, 16);
+            radio->SetText(i == 0 ? "Walk" : i == 1 ? "Ride" : "Sail");
+            radio->enabled = i != 2;
+            radio->state = i == 1;
+            Add(gallery, radio, 340, 170 + 18 * i);
+        }
+
+        // Gauges and bar graphs.
+        auto* hp = new UIPcGage;
+        hp->Create(60, 9);
+        hp->SetMode(1);
+        hp->SetValue(70, 100);
+        hp->SetValue2(40, 100);
+        Add(gallery, hp, 16, 240);
+        auto* low = new UIPcGage;
+        low->Create(60, 5);
+        low->SetValue(20, 100);
+        Add(gallery, low, 90, 242);
+        auto* monster = new UIMonsterGage;
+        monster->Create(60, 5);
+        monster->SetValue(55, 100);
+        Add(gallery, monster, 164, 242);
+        auto* cast = new UIRechargeGage;
+        cast->Create(60, 6);
+        cast->SetProgress(600, 1000);
+        Add(gallery, cast, 238, 242);
+        auto* bar = new UIBarGraph2;
+        bar->Create(200, 18);
+        bar->SetRatio(62.5f);
+        Add(gallery, bar, 16, 264);
+        auto* upright = new UIBarGraph2;
+        upright->Create(18, 60);
+        upright->vertical = 1;
+        upright->SetRatio(40);
+        Add(gallery, upright, 230, 264);
+        auto* chip = new UIBarGraph4;
+        chip->Create(200, 12);
+        chip->SetValuePointers(&weight, &weightMax);
+        Add(gallery, chip, 16, 290);
+
+        auto* grip = new UIResizer;
+        grip->Create(40, 12);
+        grip->SetColors(0x806040, 0xD8E0E8);
+        Add(gallery, grip, 540, 412);
+
+        Frames(2);
+        Frame(true);
+    });
+    CTagMgr::DestroyInstance();
+    ASSERT_EQ(lastFrame.width, kWidth);
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "control_gallery2", 3, 40));
+}
+
+}  // namespace

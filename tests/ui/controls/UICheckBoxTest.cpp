@@ -1,0 +1,138 @@
+#include "ui/controls/UICheckBox.h"
+
+#include "ControlTestSupport.h"
+#include "network/CReplayMgr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using tal::test::MsgRecorder;
+
+class UICheckBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UIWindowMgr::ResetInstance();
+        window.Create(200, 100);
+        box = new UICheckBox;
+        box->Create(16, 16);
+        window.AddChild(box);
+    }
+    void TearDown() override {
+        g_replayPlaying = 0;
+        UIWindowMgr::ResetInstance();
+    }
+    MsgRecorder window;
+    UICheckBox* box = nullptr;
+};
+
+TEST_F(UICheckBoxTest, PressTogglesAndReportsEachNewState) {
+    box->OnLBtnDown(3, 3);
+    box->OnLBtnUp(3, 3);
+    box->OnLBtnDblClk(3, 3);
+    box->OnLBtnDown(3, 3);
+    ASSERT_EQ(window.sent.size(), 2u);
+    EXPECT_EQ(window.sent[0].msg, UICheckBox::kMsgChanged);
+    EXPECT_EQ(window.sent[0].a, UICheckBox::kDefaultId);
+    EXPECT_EQ(window.sent[0].b, 1);
+    EXPECT_EQ(window.sent[1].b, 0);
+    EXPECT_EQ(box->state, 0);
+}
+
+TEST_F(UICheckBoxTest, ExtraMessageFollowsTheToggle) {
+    box->sendExtra = 1;
+    box->extraArg = 41;
+    box->OnLBtnDown(3, 3);
+    ASSERT_EQ(window.sent.size(), 2u);
+    EXPECT_EQ(window.sent[1].msg, UICheckBox::kMsgExtra);
+    EXPECT_EQ(window.sent[1].a, 41);
+}
+
+TEST_F(UICheckBoxTest, DisabledAndReplayPressesDoNothing) {
+    const struct {
+        const char* name;
+        int disabled;
+        int replaying;
+        int setCheckMessages;
+    } cases[] = {
+        {"disabled", 1, 0, 0},
+        {"replay playing", 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        window.sent.clear();
+        box->state = 0;
+        box->disabled = c.disabled;
+        g_replayPlaying = c.replaying;
+        box->OnLBtnDown(3, 3);
+        EXPECT_EQ(box->state, 0) << c.name;
+        EXPECT_TRUE(window.sent.empty()) << c.name;
+        box->SetCheck(1);
+        EXPECT_EQ(static_cast<int>(window.sent.size()), c.setCheckMessages) << c.name;
+        box->SetCheckQuiet(0);
+        EXPECT_EQ(static_cast<int>(window.sent.size()), c.setCheckMessages) << c.name;
+    }
+}
+
+TEST_F(UICheckBoxTest, SetHiddenHidesAndShows) {
+    box->SetHidden(true);
+    EXPECT_EQ(box->shown, 0);
+    box->SetHidden(false);
+    EXPECT_EQ(box->shown, 1);
+}
+
+TEST_F(UICheckBoxTest, LabelWithoutBitmapsSizesToTheTextAndGap) {
+    box->SetBitmapsAndLabel("none_on.bmp", "none_off.bmp", "Show names");
+    const int textWidth = box->GetTextWidth("Show names", 0, 0, 12, false, false);
+    EXPECT_EQ(box->width, textWidth + 3);
+    EXPECT_EQ(box->height, 16);
+    box->SetBitmapsAndLabel("none_on.bmp", "none_off.bmp", nullptr);
+    EXPECT_TRUE(box->label.empty());
+}
+
+// A window that keeps its radio group exclusive, as the game windows do.
+class RadioGroupWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        if (msg != UIRadioBtn::kMsgPressed) return 0;
+        presses.push_back(static_cast<int>(b));
+        for (UIRadioBtn* member : group) member->SendMsg(this, UIRadioBtn::kMsgSetState, member->windowId == a);
+        return 0;
+    }
+    std::vector<UIRadioBtn*> group;
+    std::vector<int> presses;
+};
+
+TEST(UIRadioBtn, GroupFollowsMessage13FromTheWindow) {
+    UIWindowMgr::ResetInstance();
+    RadioGroupWindow window;
+    window.Create(200, 60);
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new UIRadioBtn;
+        radio->Create(60, 16);
+        radio->windowId = 300 + i;
+        radio->value = 10 + i;
+        window.AddChild(radio);
+        window.group.push_back(radio);
+    }
+    const auto states = [&] {
+        std::vector<int> out;
+        for (UIRadioBtn* r : window.group) out.push_back(r->state);
+        return out;
+    };
+    window.group[1]->OnLBtnDown(2, 2);
+    EXPECT_EQ(states(), (std::vector<int>{0, 1, 0}));
+    window.group[1]->OnLBtnDown(2, 2);  // already chosen: reported again
+    window.group[2]->OnLBtnDown(2, 2);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 1}));
+    window.group[0]->enabled = 0;
+    window.group[0]->OnLBtnDown(2, 2);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(window.presses, (std::vector<int>{11, 11, 12}));
+    EXPECT_EQ(window.group[0]->SendMsg(nullptr, 99, 1), 0);
+    UIWindowMgr::ResetInstance();
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "3dlib/CDCBitmap.h"
+#include "ui/controls/UIBarGraph.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// A canvas pixel as a GDI colour (0x00BBGGRR).
+uint32_t Rgb(const UIWindow& w, int x, int y) {
+    const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
+    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+
+// The width of the run of one colour from (1, y).
+int RunWidth(const UIWindow& w, int y, uint32_t colour) {
+    int n = 0;
+    while (1 + n < w.width && Rgb(w, 1 + n, y) == colour) ++n;
+    return n;
+}
+
+class UIGageTest : public ::testing::Test {
+protected:
+    void SetUp() override { UIWindowMgr::ResetInstance(); }
+    void TearDown() override { UIWindowMgr::ResetInstance(); }
+};
+
+TEST_F(UIGageTest, OneBarFillsByIntegerPercentAndTurnsLowBelow25) {
+    const struct {
+        int current, maximum;
+        uint32_t colour;
+        int filled;
+    } cases[] = {
+        {1, 200, 0x444444, 0},      // 100 / 200 is 0 in integers: nothing filled
+        {25, 100, 0x25EA16, 13},    // 60 x 25 / 100 - 2
+        {24, 100, 0x1616EA, 12},    // 14.4 - 2 truncated
+        {100, 100, 0x25EA16, 58},
+        {5, 0, 0x444444, 0},        // no maximum
+        {3000000, 3000000, 0x25EA16, 58},
+    };
+    for (const auto& c : cases) {
+        UIPcGage gauge;
+        gauge.Create(60, 5);
+        gauge.SetValue(c.current, c.maximum);
+        gauge.OnDraw();
+        EXPECT_EQ(Rgb(gauge, 0, 0), 0x9B1914u) << c.current;
+        EXPECT_EQ(Rgb(gauge, 1, 1), c.filled ? c.colour : 0x444444u) << c.current;
+        if (c.filled) EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
+    }
+}
+
+TEST_F(UIGageTest, TwoBarsShowTheSecondValueBelow) {
+    UIPcGage gauge;
+    gauge.Create(60, 9);
+    gauge.SetMode(1);
+    gauge.SetValue(50, 100);
+    gauge.SetValue2(100, 100);
+    gauge.OnDraw();
+    EXPECT_EQ(RunWidth(gauge, 1, 0x25EA16), 28);
+    EXPECT_EQ(RunWidth(gauge, 5, 0xDB651D), 58);
+    EXPECT_EQ(Rgb(gauge, 30, 4), 0x9B1914u);  // the frame row between the bars
+}
+
+TEST_F(UIGageTest, PlayerGaugeReadsThroughItsPointers) {
+    int32_t hp = 150, hpMax = 100, sp = 0, spMax = 0;
+    UIPlayerGage gauge;
+    gauge.Create(60, 9);
+    gauge.ClearDC(0x123456);
+    gauge.SetSources(&hp, &hpMax);
+    gauge.OnDraw();  // second pair missing: the old picture stays
+    EXPECT_EQ(Rgb(gauge, 1, 1), 0x123456u);
+    gauge.SetSources2(&sp, &spMax);
+    gauge.OnDraw();
+    EXPECT_EQ(RunWidth(gauge, 1, 0x25EA16), 58) << "above its maximum: full";
+    EXPECT_EQ(Rgb(gauge, 1, 5), 0x444444u) << "maximum 0 and current 0: empty";
+}
+
+TEST_F(UIGageTest, MonsterAndCastBars) {
+    UIMonsterGage monster;
+    monster.Create(60, 5);
+    monster.SetValue(20, 100);
+    monster.OnDraw();
+    EXPECT_EQ(RunWidth(monster, 1, 0x00FFFF), 11);  // 58 x 20 %: low colour
+    EXPECT_FALSE(monster.IsHitTestable());
+
+    UIRechargeGage cast;
+    cast.Create(60, 6);
+    cast.SetProgress(500, 1000);
+    cast.OnDraw();
+    EXPECT_EQ(RunWidth(cast, 1, 0x25EA16), 28);
+    cast.SetProgress(0, 0);
+    cast.OnDraw();
+    EXPECT_EQ(Rgb(cast, 1, 1), 0x444444u);
+}
+
+TEST_F(UIGageTest, FilledBarGraphShowsItsTextAtZero) {
+    UIBarGraph2 bar;
+    bar.Create(100, 16);
+    bar.SetRatio(0);
+    bar.OnDraw();
+    EXPECT_EQ(Rgb(bar, 0, 0), 0xFFFF00u);
+    EXPECT_EQ(Rgb(bar, 1, 1), 0x8E8E8Eu);
+    bool textDrawn = false;
+    for (int x = 0; x < 100 && !textDrawn; ++x)
+        for (int y = 0; y < 16; ++y) textDrawn |= Rgb(bar, x, y) == 0x00FFFF;
+    EXPECT_TRUE(textDrawn);
+    bar.vertical = 1;
+    bar.SetRatio(50);
+    bar.OnDraw();
+    EXPECT_EQ(Rgb(bar, 5, 7), 0x8E8E8Eu);
+    EXPECT_EQ(Rgb(bar, 5, 8), 0x8F4B2Au);
+}
+
+TEST_F(UIGageTest, PercentBalloonText) {
+    const struct {
+        int64_t current, maximum;
+        const char* text;
+    } cases[] = {
+        {12345, 100000, "12.3 %"}, {0, 10, "0.0 %"}, {10, 10, "100.0 %"}, {11, 10, ""}, {0, 0, ""},
+        {int64_t{5} << 40, int64_t{10} << 40, "50.0 %"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BarPercentText(c.current, c.maximum), c.text) << c.current;
+}
+
+TEST_F(UIGageTest, ChipBarDrawsNothingAboveItsMaximum) {
+    int32_t current = 11, maximum = 10;
+    UIBarGraph4 bar;
+    bar.Create(40, 8);
+    bar.ClearDC(0x010203);
+    bar.SetValuePointers(&current, &maximum);
+    bar.OnDraw();
+    EXPECT_EQ(Rgb(bar, 3, 3), 0x010203u);
+    UIINT64BarGraph wide;
+    wide.SetValue(1, 1, 0, 1);  // current above the maximum in the high words
+    EXPECT_GT(wide.Current(), wide.Maximum());
+}
+
+}  // namespace
