@@ -18,6 +18,7 @@
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
 #include "world/CWorld.h"
+#include "world/MapWeather.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,28 @@ TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
     EXPECT_EQ(mode.world, nullptr);
     EXPECT_EQ(GetPathFinder().attr, nullptr);
     mode.ShowGroundCursor(0, 0, false);  // nothing to show on: no effect
+}
+
+TEST_F(GameModeWorldTest, EachLogicTickStepsTheMapLight) {
+    tal::test::TempDir dir(true);
+    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+    tal::Register3dResourceTypes();
+    GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+    mode.mapName = "sample.rsw";
+    mode.EnterWorld();
+    ASSERT_NE(mode.world, nullptr);
+    MapWeather& weather = GetMapWeather();
+    const MapWeather saved = weather;
+    weather.lightFactor[0] = weather.lightFactor[1] = weather.lightFactor[2] = 1.0f;
+    weather.SetDarken();
+    // The first run finds its last tick at 0: three ticks are due.
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_NEAR(weather.lightFactor[0], 1.0f - 3 * 0.005f, 1e-5f);
+    EXPECT_NEAR(weather.lightFactor[2], 1.0f, 1e-6f) << "darkening leaves blue alone";
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_NEAR(weather.lightFactor[0], 1.0f - 3 * 0.005f, 1e-5f) << "no tick due, no step";
+    weather = saved;
+    mode.LeaveWorld();
 }
 
 TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
