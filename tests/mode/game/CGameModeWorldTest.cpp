@@ -3,6 +3,8 @@
 #include "3dlib/C3dModelRes.h"
 #include "SampleMap.h"
 #include "actor/CArrowEffect.h"
+#include "actor/CCharacterNpc.h"
+#include "actor/CPc.h"
 #include "actor/CBlowEffect.h"
 #include "actor/CDummyEffectLauncher.h"
 #include "actor/CEffectMaker.h"
@@ -12,6 +14,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
+#include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
@@ -140,6 +143,44 @@ TEST_F(GameModeWorldTest, EachLogicTickStepsTheMapLight) {
     EXPECT_NEAR(weather.lightFactor[0], 1.0f - 3 * 0.005f, 1e-5f) << "no tick due, no step";
     weather = saved;
     mode.LeaveWorld();
+}
+
+TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    struct Case {
+        uint8_t kind;
+        int16_t job;
+        const char* made;
+    };
+    const Case cases[] = {
+        {tal::net::kKindPlayer, 4, "pc"},
+        {tal::net::kKindNpc, 4, "character npc"},
+        {tal::net::kKindNpc, 4008, "character npc"},
+        {tal::net::kKindNpc, 120, "npc"},
+        {tal::net::kKindMonster, 1002, "npc"},
+    };
+    uint32_t gid = 7000;
+    for (const Case& c : cases) {
+        tal::net::ActorInfo info;
+        info.kind = c.kind;
+        info.gid = ++gid;
+        info.job = c.job;
+        info.x = info.y = 5;
+        const std::vector<uint8_t> packet = tal::net::BuildActorStand(info);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        CGameActor* actor = world.GetActorByAID(gid);
+        ASSERT_NE(actor, nullptr) << c.job;
+        const char* made = dynamic_cast<CPc*>(actor)             ? "pc"
+                           : dynamic_cast<CCharacterNpc*>(actor) ? "character npc"
+                                                                 : "npc";
+        EXPECT_STREQ(made, c.made) << int{c.kind} << " job " << c.job;
+    }
+    world.ClearObjects();
+    mode.world = nullptr;
 }
 
 TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
