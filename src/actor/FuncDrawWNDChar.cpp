@@ -1,5 +1,6 @@
 #include "actor/FuncDrawWNDChar.h"
 
+#include "actor/LayerResources.h"
 #include "3dlib/CDCBitmap.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "gamestate/CGameState.h"
@@ -20,16 +21,6 @@ template <class T>
 T* Fetch(const std::string& name) {
     if (name.empty()) return nullptr;
     return dynamic_cast<T*>(CResMgr::GetInstance().GetByName(name));
-}
-
-const void* NamedPalette(const std::string& name) {
-    const auto* pal = Fetch<CPaletteRes>(name);
-    return pal ? pal->converted : nullptr;
-}
-
-bool AnchorsMatch(const CActMotion* a, const CActMotion* b) {
-    return a && b && !a->attachPoints.empty() && !b->attachPoints.empty() &&
-           a->attachPoints[0].attribute == b->attachPoints[0].attribute;
 }
 
 bool IsHeadgearSlot(int slot) { return slot >= FuncDrawWNDChar::kMiddle && slot <= FuncDrawWNDChar::kRobeAsHeadgear; }
@@ -166,7 +157,7 @@ void FuncDrawWNDChar::Draw(int asQuads) {
         if (slot == kHead) {
             const CSpriteResPair body = GetLayerPair(kBody);
             const CActMotion* bodyMotion = body.act ? body.act->GetMotion(action_, motionIndex_) : nullptr;
-            if (AnchorsMatch(bodyMotion, motion)) {
+            if (tal::LayerAnchorsMatch(bodyMotion, motion)) {
                 const CActAttach& b = bodyMotion->attachPoints[0];
                 const CActAttach& h = motion->attachPoints[0];
                 int dx = b.x - h.x, dy = b.y - h.y;
@@ -192,7 +183,7 @@ void FuncDrawWNDChar::Draw(int asQuads) {
                 if (synced && frame != motionIndex_) motion = synced;
             }
             int dx = 0, dy = 0;
-            if (AnchorsMatch(headMotion, motion)) {
+            if (tal::LayerAnchorsMatch(headMotion, motion)) {
                 dx = headMotion->attachPoints[0].x - motion->attachPoints[0].x;
                 dy = headMotion->attachPoints[0].y - motion->attachPoints[0].y;
             }
@@ -205,8 +196,8 @@ void FuncDrawWNDChar::Draw(int asQuads) {
             by += ty;
         }
         const void* palette = nullptr;
-        if (slot == kBody && bodyPalette_ >= 1) palette = NamedPalette(bodyPaletteName_);
-        if (slot == kHead && headPalette_ >= 1) palette = NamedPalette(headPaletteName_);
+        if (slot == kBody && bodyPalette_ >= 1) palette = tal::LayerNamedPalette(bodyPaletteName_);
+        if (slot == kHead && headPalette_ >= 1) palette = tal::LayerNamedPalette(headPaletteName_);
         if (!palette) palette = pair.sprite->palette;
         if (slot == kHead && hideHead) continue;
         const CActClip* clip = motion->GetClip(slot == kHead ? 1 : 0);

@@ -34,6 +34,15 @@ class GameModeWorldTest : public ::testing::Test {
 protected:
     void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
 
+    // The sample map's files in dir's data folder, entered at its far corner.
+    void EnterSampleMap(tal::test::TempDir& dir) {
+        for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+        tal::Register3dResourceTypes();
+        GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+        mode.mapName = "sample.rsw";
+        mode.EnterWorld();
+    }
+
     CTalConnection connection;
     CGameMode mode{connection};
 };
@@ -98,11 +107,7 @@ TEST_F(GameModeWorldTest, MessagesOfTheActors) {
 
 TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
     tal::test::TempDir dir(true);
-    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
-    tal::Register3dResourceTypes();
-    GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
-    mode.mapName = "sample.rsw";
-    mode.EnterWorld();
+    EnterSampleMap(dir);
     ASSERT_NE(mode.world, nullptr);
     EXPECT_TRUE(mode.world->IsLoaded());
     EXPECT_EQ(GetPathFinder().attr, mode.world->attr);
@@ -125,11 +130,7 @@ TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
 
 TEST_F(GameModeWorldTest, EachLogicTickStepsTheMapLight) {
     tal::test::TempDir dir(true);
-    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
-    tal::Register3dResourceTypes();
-    GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
-    mode.mapName = "sample.rsw";
-    mode.EnterWorld();
+    EnterSampleMap(dir);
     ASSERT_NE(mode.world, nullptr);
     MapWeather& weather = GetMapWeather();
     const MapWeather saved = weather;
