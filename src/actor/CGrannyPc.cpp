@@ -7,6 +7,8 @@
 #include "gamestate/CharacterQueries.h"
 #include "resource/CResMgr.h"
 #include "script/LuaCall.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/C3dGround.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -64,6 +66,8 @@ CGrannyPc::CGrannyPc() {
 }
 
 CGrannyPc::~CGrannyPc() {
+    UIWindowMgr::GetInstance().RemoveWindow(pcGaugeWnd);
+    pcGaugeWnd = nullptr;
     FreeModels();
     delete shadowTexture;
 }
@@ -160,6 +164,11 @@ bool CGrannyPc::OnProcess() {
     UpdateStatusTick();
     ProcessDelayedMessages();
     UpdateOverheadWindows();
+    if (pcGaugeWnd) {
+        const int h = g_renderer ? g_renderer->height : 480;
+        pcGaugeWnd->Move(screenX - 30, static_cast<int>(static_cast<float>(screenY) +
+                                                        static_cast<float>(h * 12 / 480) * screenScale));
+    }
     UpdateGauge();
     const uint32_t now = ActorNow();
     if (useOverrideColor && now - hitTime > 100) {
@@ -279,6 +288,22 @@ void CGrannyPc::SetState(int s, int motion) {
 
 int64_t CGrannyPc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
     switch (msg) {
+        case 34:
+            if (!pcGaugeWnd) {
+                pcGaugeWnd = new UIPcGage;
+                pcGaugeWnd->Create(60, 5);
+                UIWindowMgr::GetInstance().AddWindow2(pcGaugeWnd);
+            }
+            pcGaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
+            pcGaugeWnd->SetValue2(0, 0);
+            pcGaugeWnd->Move(screenX - 30, screenY + (g_renderer ? g_renderer->height : 480) * 12 / 480);
+            return 0;
+        case 35:
+            if (pcGaugeWnd) {
+                UIWindowMgr::GetInstance().RemoveWindow(pcGaugeWnd);
+                pcGaugeWnd = nullptr;
+            }
+            return 0;
         case 77: return 0;
         case 105:
         case 106:

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class UIPcGage;
+
 class CTexture;
 
 // The fixed model set: the main model, then the hair ("hr" in place of the
@@ -76,6 +78,8 @@ public:
     int32_t weaponId = 0, leftHandId = 0;
     int32_t headBottom = 0, headTop = 0, headMid = 0, shieldId = 0;
     std::string headPaletteName;
+    // The hit-point gauge under the feet (messages 34 and 35); owned by the window manager.
+    UIPcGage* pcGaugeWnd = nullptr;
     C3dGrannyModelRes* mainModel = nullptr;
     std::array<C3dGrannyModelRes*, kParts> parts{};
     std::unique_ptr<tal::platform::model::ModelInstance> instance;

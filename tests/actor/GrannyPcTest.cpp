@@ -8,6 +8,7 @@
 #include "GltfWriter.h"
 #include "actor/CGrannyPc.h"
 #include "script/CLuaMgr.h"
+#include "ui/controls/UIPcGage.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -80,6 +81,24 @@ TEST_F(GrannyPcTest, TheLooksLoadTheModelSetOnTheMainSkeleton) {
     // Reloading the looks keeps one set.
     pc->SendMsg(nullptr, 105);
     EXPECT_NE(pc->mainModel, nullptr);
+}
+
+TEST_F(GrannyPcTest, TheGaugeFollowsTheFeetUntilMessage35) {
+    CGrannyPc* pc = SpawnPc();
+    pc->screenX = 200;
+    pc->screenY = 100;
+    pc->screenScale = 1.0f;
+    pc->SendMsg(nullptr, 34, 40, 100);
+    ASSERT_NE(pc->pcGaugeWnd, nullptr);
+    EXPECT_EQ(pc->pcGaugeWnd->x, 170);
+    pc->screenX = 300;
+    pc->screenY = 50;
+    pc->OnProcess();
+    EXPECT_EQ(pc->pcGaugeWnd->x, 270);
+    EXPECT_EQ(pc->pcGaugeWnd->y, 62) << "12 rows of a 480-row screen below the feet";
+    pc->SendMsg(nullptr, 35);
+    EXPECT_EQ(pc->pcGaugeWnd, nullptr);
+    pc->SendMsg(nullptr, 35);  // no gauge: nothing
 }
 
 TEST_F(GrannyPcTest, ActionGroupsChooseAnimationsAndSittingAlwaysLoops) {
