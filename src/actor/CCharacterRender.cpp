@@ -1,5 +1,6 @@
 #include "actor/CCharacterRender.h"
 
+#include "actor/LayerResources.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
@@ -28,16 +29,6 @@ T* Fetch(const std::string& name) {
 }
 
 bool Exists(const std::string& name) { return !name.empty() && CResMgr::GetInstance().ExistsByName(name); }
-
-const void* NamedPalette(const std::string& name) {
-    const auto* pal = Fetch<CPaletteRes>(name);
-    return pal ? pal->converted : nullptr;
-}
-
-bool AnchorsMatch(const CActMotion* a, const CActMotion* b) {
-    return a && b && !a->attachPoints.empty() && !b->attachPoints.empty() &&
-           a->attachPoints[0].attribute == b->attachPoints[0].attribute;
-}
 
 bool IsHeadgear(int slot) { return slot == 2 || slot == 3 || slot == 4 || slot == 8; }
 
@@ -136,7 +127,7 @@ int CCharacterRender::GetBaseBodyAnchorDelta(const CActMotion* headMotion) const
     const int base = tal::GetBaseJob(job);
     const auto* act = Fetch<CActRes>(GetGameState().GetBodyActName(base, sex, costume, 0));
     const CActMotion* body = act ? act->GetMotion(action, motion) : nullptr;
-    if (!AnchorsMatch(body, headMotion)) return 0;
+    if (!tal::LayerAnchorsMatch(body, headMotion)) return 0;
     return body->attachPoints[0].y - headMotion->attachPoints[0].y;
 }
 
@@ -243,7 +234,7 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
                                      : Fetch<CActRes>(game.GetBodyActName(
                                            variantJob ? CGameState::GetVariantJob(job) : job, sex, costume, 0));
             const CActMotion* bodyMotion = anchor ? anchor->GetMotion(action, motion) : nullptr;
-            if (AnchorsMatch(bodyMotion, layerMotion)) {
+            if (tal::LayerAnchorsMatch(bodyMotion, layerMotion)) {
                 dx += bodyMotion->attachPoints[0].x - layerMotion->attachPoints[0].x;
                 dy += bodyMotion->attachPoints[0].y - layerMotion->attachPoints[0].y;
             }
@@ -259,7 +250,7 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
                     image = clip->spriteIndex != -1 ? spr->GetImage(clip->spriteType, clip->spriteIndex) : nullptr;
                 }
             }
-            if (AnchorsMatch(headMotion, layerMotion)) {
+            if (tal::LayerAnchorsMatch(headMotion, layerMotion)) {
                 dx += headMotion->attachPoints[0].x - layerMotion->attachPoints[0].x;
                 dy += headMotion->attachPoints[0].y - layerMotion->attachPoints[0].y;
             }
@@ -298,10 +289,10 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
         }
         const void* palette = nullptr;
         if (k == kBody && bodyPalette >= 1)
-            palette = NamedPalette(game.GetBodyPalName(out.window && variantJob ? CGameState::GetVariantJob(job) : job,
+            palette = tal::LayerNamedPalette(game.GetBodyPalName(out.window && variantJob ? CGameState::GetVariantJob(job) : job,
                                                        sex, bodyPalette, costume,
                                                        out.window ? GetPlayerValues().mountVariant : 0));
-        if (k == kHead && headPalette >= 1) palette = NamedPalette(game.GetHeadPalName(head, headJob, sex, headPalette));
+        if (k == kHead && headPalette >= 1) palette = tal::LayerNamedPalette(game.GetHeadPalName(head, headJob, sex, headPalette));
         if (!palette) palette = spr->palette;
         uint32_t flags = kSpriteBlendOpaque;
         if (IsHeadgear(k)) flags = k == kMiddle && middle == 185 ? 0 : kSpriteBlendTranslucent;

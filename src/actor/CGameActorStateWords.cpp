@@ -4,7 +4,9 @@
 // itself; and the per-tick repeat of two option-word effects.
 #include "actor/CGameActor.h"
 #include "actor/CMsgEffect.h"
+#include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/PlayerValues.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
@@ -271,7 +273,9 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
         colorLocked = 0;
         colorR = colorG = colorB = 255;
     }
-    // Restoring the player's status visuals comes with those visuals.
+    // Status words that reach the player before its visuals came back on this map bring them back.
+    if (player && !GetActorViewOptions().keepStatusVisuals && !g_statusVisualsRestored)
+        if (auto* self = dynamic_cast<CPlayer*>(this)) self->RestoreStatusVisuals();
 }
 
 void CGameActor::UpdateStatusTick() {

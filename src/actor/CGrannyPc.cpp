@@ -7,6 +7,8 @@
 #include "gamestate/CharacterQueries.h"
 #include "resource/CResMgr.h"
 #include "script/LuaCall.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/C3dGround.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -64,6 +66,8 @@ CGrannyPc::CGrannyPc() {
 }
 
 CGrannyPc::~CGrannyPc() {
+    UIWindowMgr::GetInstance().RemoveWindow(pcGaugeWnd);
+    pcGaugeWnd = nullptr;
     FreeModels();
     delete shadowTexture;
 }
@@ -160,6 +164,11 @@ bool CGrannyPc::OnProcess() {
     UpdateStatusTick();
     ProcessDelayedMessages();
     UpdateOverheadWindows();
+    if (pcGaugeWnd) {
+        const int h = g_renderer ? g_renderer->height : 480;
+        pcGaugeWnd->Move(screenX - 30, static_cast<int>(static_cast<float>(screenY) +
+                                                        static_cast<float>(h * 12 / 480) * screenScale));
+    }
     UpdateGauge();
     const uint32_t now = ActorNow();
     if (useOverrideColor && now - hitTime > 100) {
@@ -277,8 +286,87 @@ void CGrannyPc::SetState(int s, int motion) {
     motionStartTime = ActorNow();
 }
 
+void CGrannyPc::OnAppearStanding(const StandRecord& r, int64_t msg, int64_t style) {
+    auto w = r.words;
+    const bool isNew = msg == 4 || msg == 121;
+    if (isNew) SetGid(static_cast<uint32_t>(w[0]));
+    PlaceStanding(r);
+    headDir = w[23];
+    if (isNew) moveSpeed = w[6];
+    w[1] = GetMountedJob(w[1], static_cast<uint32_t>(w[16]));
+    SetLooks(w[1], w[2], w[9], w[10], w[11], w[12], w[19], w[20], w[18], w[21], w[22]);
+    SetStateWords(w[14], w[16], w[15], 0);
+    spawnWordD = w[17];
+    SetEmblem(w[24], w[25]);
+    SetExtraLook(w[26], w[27]);
+    SetState(w[13] == 1 ? kDead : w[13] == 2 ? kSit : kStand, 1);
+    if (!isNew) return;
+    if (style == 2 && !(w[16] & 0x40)) LaunchEffect(344);
+    ShowPartyMarker(static_cast<uint32_t>(w[0]));
+}
+
+void CGrannyPc::OnAppearWalking(const WalkRecord& r, int64_t msg) {
+    auto w = r.words;
+    const bool isNew = msg == 6 || msg == 122;
+    SetGid(static_cast<uint32_t>(w[0]));
+    moveSpeed = w[10];
+    pathStartTime = static_cast<uint32_t>(w[3]);
+    headDir = 0;
+    w[1] = GetMountedJob(w[1], static_cast<uint32_t>(w[17]));
+    SetLooks(w[1], w[2], w[11], w[12], w[13], w[14], w[20], w[21], w[19], w[22], w[23]);
+    SetStateWords(w[15], w[17], w[16], 0);
+    spawnWordD = w[18];
+    SetEmblem(w[25], w[26]);
+    SetExtraLook(w[27], w[28]);
+    if (isNew) PlaceAtSubCell(w[4], w[5], w[6], w[7]);
+    if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
+        cellX = w[8];
+        cellY = w[9];
+        SetState(kWalk, 1);
+        pathIndex = 0;
+    } else if (isNew) {
+        SetState(kStand, 1);
+    }
+    ShowPartyMarker(static_cast<uint32_t>(w[0]));
+}
+
 int64_t CGrannyPc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
     switch (msg) {
+        case 3:
+        case 4:
+        case 121:
+        case 124:
+            if (p1) OnAppearStanding(*reinterpret_cast<const StandRecord*>(static_cast<intptr_t>(p1)), msg, p2);
+            return 0;
+        case 5:
+        case 6:
+        case 122:
+        case 123:
+            if (p1) OnAppearWalking(*reinterpret_cast<const WalkRecord*>(static_cast<intptr_t>(p1)), msg);
+            return 0;
+        case 100:
+            if (state == kStand || state == kSit) curMotion = static_cast<int32_t>(p1);
+            return 0;
+        case 114:
+            param114B = static_cast<int32_t>(p1);
+            param114A = static_cast<int32_t>(p2);
+            return 0;
+        case 34:
+            if (!pcGaugeWnd) {
+                pcGaugeWnd = new UIPcGage;
+                pcGaugeWnd->Create(60, 5);
+                UIWindowMgr::GetInstance().AddWindow2(pcGaugeWnd);
+            }
+            pcGaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
+            pcGaugeWnd->SetValue2(0, 0);
+            pcGaugeWnd->Move(screenX - 30, screenY + (g_renderer ? g_renderer->height : 480) * 12 / 480);
+            return 0;
+        case 35:
+            if (pcGaugeWnd) {
+                UIWindowMgr::GetInstance().RemoveWindow(pcGaugeWnd);
+                pcGaugeWnd = nullptr;
+            }
+            return 0;
         case 77: return 0;
         case 105:
         case 106:

@@ -4,6 +4,7 @@
 // with the player character's entry messages and a twin of its states.
 // Nothing in the game makes one.
 #include "3dlib/C3dGrannyModelRes.h"
+#include "actor/ActorRecords.h"
 #include "actor/C3dGrannyGameActor.h"
 #include "actor/CGameActor.h"
 #include "actor/GrannyMeshFaces.h"
@@ -11,6 +12,8 @@
 #include <array>
 #include <string>
 #include <vector>
+
+class UIPcGage;
 
 class CTexture;
 
@@ -76,6 +79,10 @@ public:
     int32_t weaponId = 0, leftHandId = 0;
     int32_t headBottom = 0, headTop = 0, headMid = 0, shieldId = 0;
     std::string headPaletteName;
+    // The hit-point gauge under the feet (messages 34 and 35); owned by the window manager.
+    UIPcGage* pcGaugeWnd = nullptr;
+    // The two values of message 114.
+    int32_t param114A = 0, param114B = 0;
     C3dGrannyModelRes* mainModel = nullptr;
     std::array<C3dGrannyModelRes*, kParts> parts{};
     std::unique_ptr<tal::platform::model::ModelInstance> instance;
@@ -96,6 +103,9 @@ public:
     HairAttachment hairBone;
 
 private:
+    // The appear messages, all read in the older layout (no robe, no costume).
+    void OnAppearStanding(const StandRecord& r, int64_t msg, int64_t style);
+    void OnAppearWalking(const WalkRecord& r, int64_t msg);
     void FreeControls();
     void FreeModels();
     void LoadModels();

@@ -3,6 +3,7 @@
 // layer below it by the attach points of the two frames.
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CNpc.h"
+#include "actor/LayerResources.h"
 #include "foundation/StringUtils.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
@@ -56,11 +57,6 @@ constexpr const char* kKindAccessory[30] = {
 constexpr const char* kFemaleExtras[3] = {"\xbf\xa9\x5c\xbf\xa9_\xb2\xc9\xc0\xd9", "\xbf\xa9\x5c\xbf\xa9_\xbf\xe4\xc1\xa4\xc0\xc7\xb1\xcd", "\xbf\xa9\x5c\xbf\xa9_\xb9\xcc\xbd\xba\xc6\xbd\xb7\xce\xc1\xee"};
 constexpr const char* kSpearExtras[3] = {"\xb3\xb2\x5c\xb3\xb2_\xc5\xe4\xbd\xba\xc6\xae", "\xb3\xb2\x5c\xb3\xb2_\xbf\xe4\xc1\xa4\xc0\xc7\xb1\xcd", "\xb3\xb2\x5c\xb3\xb2_\xc5\xb8\xc5\xb0\xbf\xec\xbd\xba\xb4\xab\xb0\xa1\xb8\xae\xb0\xb3"};
 constexpr const char* kSwordExtras[3] = {nullptr, "\xb3\xb2\x5c\xb3\xb2_\xbf\xe4\xc1\xa4\xc0\xc7\xb1\xcd", "\xb3\xb2\x5c\xb3\xb2_\xbb\xe7\xc0\xcc\xc5\xac\xb7\xd3\xbd\xba\xbe\xc6\xc0\xcc"};
-
-bool AnchorsMatch(const CActMotion* a, const CActMotion* b) {
-    return a && b && !a->attachPoints.empty() && !b->attachPoints.empty() &&
-           a->attachPoints[0].attribute == b->attachPoints[0].attribute;
-}
 
 }  // namespace
 
@@ -125,7 +121,7 @@ void CNpc::DrawLayeredNpc(const Matrix& view, int kind) {
             bodyMotion = motion;
         } else if (layer == 1) {
             headMotion = motion;
-            if (AnchorsMatch(bodyMotion, motion)) {
+            if (tal::LayerAnchorsMatch(bodyMotion, motion)) {
                 layeredHeadX = bodyMotion->attachPoints[0].x - motion->attachPoints[0].x;
                 layeredHeadY = bodyMotion->attachPoints[0].y - motion->attachPoints[0].y;
             }
@@ -134,7 +130,7 @@ void CNpc::DrawLayeredNpc(const Matrix& view, int kind) {
         } else if (layer >= 4) {
             shiftX = layeredHeadX;
             shiftY = layeredHeadY;
-            if (AnchorsMatch(headMotion, motion)) {
+            if (tal::LayerAnchorsMatch(headMotion, motion)) {
                 shiftX += headMotion->attachPoints[0].x - motion->attachPoints[0].x;
                 shiftY += headMotion->attachPoints[0].y - motion->attachPoints[0].y;
             }

@@ -1,5 +1,6 @@
 #include "actor/FuncRenderBodyLayer.h"
 
+#include "actor/LayerResources.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
@@ -22,18 +23,6 @@ constexpr const char* kFaceSpr = "\xc0\xcc\xc6\xd1\xc6\xae\\orcface.spr";
 constexpr const char* kFaceAct = "\xc0\xcc\xc6\xd1\xc6\xae\\orcface.act";
 
 bool IsHeadgear(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 8; }
-
-// Two motions hang on each other when both have anchors and their first
-// anchors carry the same attribute.
-bool AnchorsMatch(const CActMotion* a, const CActMotion* b) {
-    return a && b && !a->attachPoints.empty() && !b->attachPoints.empty() &&
-           a->attachPoints[0].attribute == b->attachPoints[0].attribute;
-}
-
-const void* NamedPalette(const std::string& name) {
-    const auto* pal = dynamic_cast<const CPaletteRes*>(CResMgr::GetInstance().GetByName(name));
-    return pal ? pal->converted : nullptr;
-}
 
 }  // namespace
 
@@ -74,7 +63,7 @@ void FuncRenderBodyLayer::GetAttachOffset(int kind, const CActClip*& clip, int c
     if (kind == CPc::kHead) {
         const CActRes* body = pc->GetLayerAct(CPc::kBody);
         const CActMotion* bodyMotion = body ? body->GetMotion(pc->curAction, pc->curMotion) : nullptr;
-        if (AnchorsMatch(bodyMotion, motion)) {
+        if (tal::LayerAnchorsMatch(bodyMotion, motion)) {
             x = bodyMotion->attachPoints[0].x - motion->attachPoints[0].x;
             y = bodyMotion->attachPoints[0].y - motion->attachPoints[0].y;
             headOffsetX = x;
@@ -97,7 +86,7 @@ void FuncRenderBodyLayer::GetAttachOffset(int kind, const CActClip*& clip, int c
     if (headAct)
         headMotion = fixedPose == 1 ? headAct->GetMotion(fixedAction, fixedFrame)
                                     : headAct->GetMotion(pc->curAction, pc->curMotion);
-    if (AnchorsMatch(headMotion, motion)) {
+    if (tal::LayerAnchorsMatch(headMotion, motion)) {
         x = headMotion->attachPoints[0].x - motion->attachPoints[0].x;
         y = headMotion->attachPoints[0].y - motion->attachPoints[0].y;
     }
@@ -175,8 +164,8 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
         else
             pc->NudgeLayerDepth(kind, quad.topDepth, quad.bottomDepth);
         const void* palette = nullptr;
-        if (kind == CPc::kBody && pc->paletteId >= 1) palette = NamedPalette(pc->paletteName);
-        if (kind == CPc::kHead && pc->headPalette >= 1) palette = NamedPalette(pc->headPaletteName);
+        if (kind == CPc::kBody && pc->paletteId >= 1) palette = tal::LayerNamedPalette(pc->paletteName);
+        if (kind == CPc::kHead && pc->headPalette >= 1) palette = tal::LayerNamedPalette(pc->headPaletteName);
         if (!palette) palette = spr->palette;
         uint32_t flags = kSpriteBlendOpaque;
         if (kind == 2 || kind == 3 || kind == 8) flags = kSpriteBlendTranslucent;

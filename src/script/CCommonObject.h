@@ -18,6 +18,10 @@ public:
     // end with CR LF; a field that begins with "//" comments out the rest of
     // its line. False when the file cannot be read (the list is then empty).
     bool ReadLines(std::vector<const char*>& out, const std::string& fileName, int mode);
+    // Frees every file kept so far: the field pointers handed out before
+    // become invalid.
+    void FreeBuffers() { buffers_.clear(); }
+    size_t BufferCount() const { return buffers_.size(); }
 
     // The language layer puts its folder in front of table names once it
     // exists; until then names are used as given.

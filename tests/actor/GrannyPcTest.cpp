@@ -8,6 +8,7 @@
 #include "GltfWriter.h"
 #include "actor/CGrannyPc.h"
 #include "script/CLuaMgr.h"
+#include "ui/controls/UIPcGage.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -80,6 +81,68 @@ TEST_F(GrannyPcTest, TheLooksLoadTheModelSetOnTheMainSkeleton) {
     // Reloading the looks keeps one set.
     pc->SendMsg(nullptr, 105);
     EXPECT_NE(pc->mainModel, nullptr);
+}
+
+TEST_F(GrannyPcTest, TheGaugeFollowsTheFeetUntilMessage35) {
+    CGrannyPc* pc = SpawnPc();
+    pc->screenX = 200;
+    pc->screenY = 100;
+    pc->screenScale = 1.0f;
+    pc->SendMsg(nullptr, 34, 40, 100);
+    ASSERT_NE(pc->pcGaugeWnd, nullptr);
+    EXPECT_EQ(pc->pcGaugeWnd->x, 170);
+    pc->screenX = 300;
+    pc->screenY = 50;
+    pc->OnProcess();
+    EXPECT_EQ(pc->pcGaugeWnd->x, 270);
+    EXPECT_EQ(pc->pcGaugeWnd->y, 62) << "12 rows of a 480-row screen below the feet";
+    pc->SendMsg(nullptr, 35);
+    EXPECT_EQ(pc->pcGaugeWnd, nullptr);
+    pc->SendMsg(nullptr, 35);  // no gauge: nothing
+}
+
+TEST_F(GrannyPcTest, EveryAppearFormReadsTheOlderLayout) {
+    for (int msg : {3, 4, 121, 124}) {
+        CGrannyPc* pc = SpawnPc();
+        StandRecord r;
+        auto& w = r.words;
+        w[0] = 9001;
+        w[1] = 0;
+        w[2] = 1;
+        w[3] = w[4] = 10;
+        w[9] = 2;
+        w[10] = 11;
+        w[18] = 4;  // the shield word of the older layout
+        w[19] = 7;
+        w[13] = 2;
+        w[28] = 99;  // a robe of the newer layout: not read
+        w[30] = 55;  // a costume of the newer layout: not read
+        pc->SendMsg(nullptr, msg, reinterpret_cast<intptr_t>(&r), 0);
+        EXPECT_EQ(pc->weaponId, 11) << msg;
+        EXPECT_EQ(pc->shieldId, 4) << msg;
+        EXPECT_EQ(pc->headTop, 7) << msg;
+        EXPECT_EQ(pc->state, CGameActor::kSit) << msg;
+        pc->SendMsg(nullptr, 100, 2);
+        EXPECT_EQ(pc->curMotion, 2) << "the motion of a sitting character";
+        world.RemoveActorByAID(9001);
+    }
+    CGrannyPc* walker = SpawnPc();
+    WalkRecord r;
+    auto& w = r.words;
+    w[0] = 9001;
+    w[2] = 1;
+    w[4] = w[5] = w[8] = w[9] = 10;
+    w[10] = 150;
+    w[12] = 11;
+    w[19] = 4;
+    walker->SendMsg(nullptr, 122, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(walker->weaponId, 11);
+    EXPECT_EQ(walker->shieldId, 4);
+    EXPECT_EQ(walker->moveSpeed, 150);
+    walker->SendMsg(nullptr, 114, 3, 8);
+    EXPECT_EQ(walker->param114B, 3);
+    EXPECT_EQ(walker->param114A, 8);
+    walker->SendMsg(nullptr, 6, 0);  // no record: nothing
 }
 
 TEST_F(GrannyPcTest, ActionGroupsChooseAnimationsAndSittingAlwaysLoops) {

@@ -144,4 +144,25 @@ TEST_F(StatusVisualsTest, OncePerMapEntry) {
     EXPECT_EQ(effects.MadeCount(368), 1) << "restored already on this map";
 }
 
+TEST_F(StatusVisualsTest, StateWordsOfThePlayerRestoreOnceUnlessKept) {
+    GetActiveStatuses().push_back({464, {0, 0}});
+    GetActorViewOptions().keepStatusVisuals = 1;
+    player->SetStateWords(0, 0, 0, 0);
+    EXPECT_EQ(effects.MadeCount(368), 0) << "the option keeps them away";
+    EXPECT_EQ(g_statusVisualsRestored, 0);
+    GetActorViewOptions() = ActorViewOptions{};
+    player->SetStateWords(0, 0, 0, 0);
+    EXPECT_EQ(effects.MadeCount(368), 1);
+    EXPECT_EQ(g_statusVisualsRestored, 1);
+    player->SetStateWords(0, 0, 0, 0);
+    EXPECT_EQ(effects.MadeCount(368), 1) << "restored already on this map";
+
+    // Another actor's words restore nothing.
+    g_statusVisualsRestored = 0;
+    CNpc* other = Monster(9001);
+    other->SetStateWords(0, 0, 0, 0);
+    EXPECT_EQ(effects.MadeCount(368), 1);
+    EXPECT_EQ(g_statusVisualsRestored, 0);
+}
+
 }  // namespace

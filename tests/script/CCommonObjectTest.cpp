@@ -65,6 +65,14 @@ TEST(CCommonObject, EntriesOfEarlierReadsStayValid) {
     ASSERT_TRUE(reader.ReadLines(b, "t.txt", 0));
     EXPECT_STREQ(a[0], "first");
     EXPECT_STREQ(b[0], "second");
+    EXPECT_EQ(reader.BufferCount(), 2u);
+    reader.FreeBuffers();
+    EXPECT_EQ(reader.BufferCount(), 0u);
+    // The reader serves new reads after letting the old files go.
+    std::vector<const char*> c;
+    ASSERT_TRUE(reader.ReadLines(c, "t.txt", 0));
+    EXPECT_STREQ(c[0], "second");
+    EXPECT_EQ(reader.BufferCount(), 1u);
 }
 
 }  // namespace

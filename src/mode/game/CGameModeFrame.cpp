@@ -23,6 +23,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
+#include "world/MapWeather.h"
 
 #include <cmath>
 
@@ -217,6 +218,8 @@ void CGameMode::RunLogicTicks(uint32_t now) {
     }
     for (int i = 0; i < due; ++i) {
         world->OnProcess();
+        // The light fades with the world's steps, whatever the drawing rate.
+        GetMapWeather().UpdateAmbient();
         view->Build();
         lastTick_ += kTickMs;
     }

@@ -2,6 +2,7 @@
 // accept, the clock, the own walk, actors appearing, walking, stopping and
 // leaving, chat, status values, map change and the way back out.
 #include "actor/ActorRecords.h"
+#include "actor/CCharacterNpc.h"
 #include "actor/CNpc.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
@@ -165,7 +166,10 @@ void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) 
     CGameActor* actor = world->GetActorByAID(info.gid);
     const bool isNew = actor == nullptr;
     if (isNew) {
-        CGameActor* made = info.kind == kKindPlayer ? static_cast<CGameActor*>(new CPc) : new CNpc;
+        // Non-players of a player-character job are drawn from character parts.
+        CGameActor* made = info.kind == kKindPlayer              ? static_cast<CGameActor*>(new CPc)
+                           : CGameState::IsPlayerJob(info.job) ? new CCharacterNpc
+                                                               : new CNpc;
         world->AddObject(made);
         world->AddActor(made);
         actor = made;

@@ -14,6 +14,10 @@
 
 class CBitmapRes;
 class CDCBitmap;
+struct CActClip;
+class CActRes;
+struct CSprImage;
+class CSprRes;
 struct RPQuad;
 
 namespace tal::platform {
@@ -114,6 +118,15 @@ public:
     void SendPageDown();
     // Hands the direct primitive list to the renderer (flags 513) and empties it.
     void FlushSpritePrimitives();
+    // One sprite clip as a screen quad on the direct primitive list: the
+    // clip's top-left offset and size scaled by scale x extent from the
+    // window-relative origin (px, py), turned by angle degrees about it, the
+    // colour times the clip's. Palette-indexed images go through the
+    // renderer's sprite sheets (palette null: the sprite's own). Nothing
+    // without a renderer, an image or a texture.
+    void DrawTextureQuad(int px, int py, const CActRes* act, const CSprRes* sprite, const CSprImage* image,
+                         const CActClip& clip, float scale, float angle, uint32_t colour, const void* palette,
+                         float extent);
 
     // ---- Replay records: the user's actions on the window, written while a
     // replay is being recorded; each answers 0 when nothing is written ----------

@@ -3,6 +3,8 @@
 #include "3dlib/C3dModelRes.h"
 #include "SampleMap.h"
 #include "actor/CArrowEffect.h"
+#include "actor/CCharacterNpc.h"
+#include "actor/CPc.h"
 #include "actor/CBlowEffect.h"
 #include "actor/CDummyEffectLauncher.h"
 #include "actor/CEffectMaker.h"
@@ -12,12 +14,14 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
+#include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
 #include "world/CWorld.h"
+#include "world/MapWeather.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,15 @@ namespace {
 class GameModeWorldTest : public ::testing::Test {
 protected:
     void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
+
+    // The sample map's files in dir's data folder, entered at its far corner.
+    void EnterSampleMap(tal::test::TempDir& dir) {
+        for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+        tal::Register3dResourceTypes();
+        GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+        mode.mapName = "sample.rsw";
+        mode.EnterWorld();
+    }
 
     CTalConnection connection;
     CGameMode mode{connection};
@@ -94,11 +107,7 @@ TEST_F(GameModeWorldTest, MessagesOfTheActors) {
 
 TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
     tal::test::TempDir dir(true);
-    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
-    tal::Register3dResourceTypes();
-    GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
-    mode.mapName = "sample.rsw";
-    mode.EnterWorld();
+    EnterSampleMap(dir);
     ASSERT_NE(mode.world, nullptr);
     EXPECT_TRUE(mode.world->IsLoaded());
     EXPECT_EQ(GetPathFinder().attr, mode.world->attr);
@@ -117,6 +126,62 @@ TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
     EXPECT_EQ(mode.world, nullptr);
     EXPECT_EQ(GetPathFinder().attr, nullptr);
     mode.ShowGroundCursor(0, 0, false);  // nothing to show on: no effect
+}
+
+TEST_F(GameModeWorldTest, EachLogicTickStepsTheMapLight) {
+    tal::test::TempDir dir(true);
+    EnterSampleMap(dir);
+    ASSERT_NE(mode.world, nullptr);
+    MapWeather& weather = GetMapWeather();
+    const MapWeather saved = weather;
+    weather.lightFactor[0] = weather.lightFactor[1] = weather.lightFactor[2] = 1.0f;
+    weather.SetDarken();
+    // The first run finds its last tick at 0: three ticks are due.
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_NEAR(weather.lightFactor[0], 1.0f - 3 * 0.005f, 1e-5f);
+    EXPECT_NEAR(weather.lightFactor[2], 1.0f, 1e-6f) << "darkening leaves blue alone";
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_NEAR(weather.lightFactor[0], 1.0f - 3 * 0.005f, 1e-5f) << "no tick due, no step";
+    weather = saved;
+    mode.LeaveWorld();
+}
+
+TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    struct Case {
+        uint8_t kind;
+        int16_t job;
+        const char* made;
+    };
+    const Case cases[] = {
+        {tal::net::kKindPlayer, 4, "pc"},
+        {tal::net::kKindNpc, 4, "character npc"},
+        {tal::net::kKindNpc, 4008, "character npc"},
+        {tal::net::kKindNpc, 120, "npc"},
+        {tal::net::kKindMonster, 1002, "npc"},
+    };
+    uint32_t gid = 7000;
+    for (const Case& c : cases) {
+        tal::net::ActorInfo info;
+        info.kind = c.kind;
+        info.gid = ++gid;
+        info.job = c.job;
+        info.x = info.y = 5;
+        const std::vector<uint8_t> packet = tal::net::BuildActorStand(info);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        CGameActor* actor = world.GetActorByAID(gid);
+        ASSERT_NE(actor, nullptr) << c.job;
+        const char* made = dynamic_cast<CPc*>(actor)             ? "pc"
+                           : dynamic_cast<CCharacterNpc*>(actor) ? "character npc"
+                                                                 : "npc";
+        EXPECT_STREQ(made, c.made) << int{c.kind} << " job " << c.job;
+    }
+    world.ClearObjects();
+    mode.world = nullptr;
 }
 
 TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
