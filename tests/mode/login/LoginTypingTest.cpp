@@ -1,0 +1,106 @@
+// A player types the account and the password into the login window through
+// the real keyboard path and logs in to the practice server; the password
+// leaves no copy behind in the edit or the input buffer.
+#include "LoginTestSupport.h"
+
+#include "app/CLanguage.h"
+#include "mode/login/LoginWindows.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
+#include "support/KeyScript.h"
+#include "support/UIHarness.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIWindowMgr.h"
+
+namespace {
+
+using namespace tal::platform;
+using tal::test::FrameInput;
+using tal::test::KeyPresses;
+using tal::test::TypedChars;
+
+class LoginTypingTest : public tal::test::UIHarnessTest {
+protected:
+    LoginTypingTest() : UIHarnessTest(800, 600) {}
+    void SetUp() override {
+        UIHarnessTest::SetUp();
+        SelectActiveLanguage(0);
+        ActiveLanguage().ClearInput();
+        ReleaseAllKeys();
+        RegisterLoginWindows();
+    }
+    void TearDown() override {
+        ReleaseAllKeys();
+        UIHarnessTest::TearDown();
+    }
+};
+
+TEST_F(LoginTypingTest, TypedAccountAndPasswordLogIn) {
+    const struct {
+        const char* password;
+        bool accepted;
+    } cases[] = {{"lantern7", true}, {"lantern8", false}};
+    for (const auto& c : cases) {
+        Play([&] {
+            tal::test::PracticeFixture f;
+            CLoginMode mode(f.connection);
+            mode.Init("");
+            mode.ShowLoginWindow();
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
+            auto* login = dynamic_cast<UILoginWnd*>(windows.GetWindow(3));
+            ASSERT_NE(login, nullptr);
+            ASSERT_NE(login->passwordEdit, nullptr);
+            Frame();
+            EXPECT_EQ(windows.GetFocus(), login->accountEdit) << "the account edit takes the keys first";
+            Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars(c.password)});
+            RunScript();
+            EXPECT_EQ(windows.GetFocus(), login->passwordEdit) << c.password;
+            EXPECT_EQ(login->GetAccount(), "wayfarer");
+            EXPECT_EQ(login->passwordEdit->GetText(), c.password);
+            Script({KeyPresses({VK_RETURN})});
+            RunScript();
+            EXPECT_EQ(mode.m_subState, CLoginMode::kAwaitAccount) << c.password;
+            EXPECT_TRUE(login->passwordEdit->text.empty());
+            EXPECT_EQ(ActiveLanguage().GetInputLength(), 0) << "the shared buffer keeps no password";
+            const bool reached = f.RunUntil(mode, [&] {
+                return mode.m_subState == CLoginMode::kServerList || !mode.message.empty();
+            });
+            ASSERT_TRUE(reached) << c.password;
+            EXPECT_EQ(mode.m_subState == CLoginMode::kServerList, c.accepted) << mode.message;
+            mode.Exit();
+            windows.DeleteRemovedWindows();
+        });
+    }
+}
+
+// Enter in the account moves on to the password; the buttons act as Enter does.
+TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        mode.Init("");
+        mode.ShowLoginWindow();
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* login = dynamic_cast<UILoginWnd*>(windows.GetWindow(3));
+        ASSERT_NE(login, nullptr);
+        Frame();
+        Script({TypedChars("wayfarer"), KeyPresses({VK_RETURN})});
+        RunScript();
+        EXPECT_EQ(windows.GetFocus(), login->passwordEdit);
+        EXPECT_EQ(mode.m_subState, CLoginMode::kAccountLogin) << "no login before the password";
+        Script({TypedChars("lantern7")});
+        RunScript();
+        ASSERT_NE(login->connectButton, nullptr);
+        int bx = login->connectButton->width / 2, by = login->connectButton->height / 2;
+        login->connectButton->ToScreen(bx, by);
+        Script({FrameInput::At(bx, by), FrameInput::At(bx, by).Press(), FrameInput::At(bx, by).Release()});
+        RunScript();
+        EXPECT_TRUE(login->passwordEdit->text.empty());
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+        mode.Exit();
+        windows.DeleteRemovedWindows();
+    });
+}
+
+}  // namespace
