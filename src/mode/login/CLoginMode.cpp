@@ -35,6 +35,14 @@ std::string DottedIp(uint32_t ip) {
 
 uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | (packet[1] << 8)); }
 
+// The services whose login screen is composed of tiles and strips; the
+// others show only the wallpaper.
+bool ComposesLoginBackground(int serviceType) {
+    for (int t : {0, 1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 20})
+        if (t == serviceType) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -138,7 +146,11 @@ void CLoginMode::OnUpdate() {
     PollNetwork();
     if (GetElapsedFrames() > 0 && g_renderer) {
         g_renderer->ClearBackground(true);
-        UIWindowMgr::GetInstance().Draw();
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        if (ComposesLoginBackground(GetClientInfo().serviceType)) windows.DrawLoginBackground();
+        if (m_subState == kStart) windows.ResetFrameState();
+        windows.Draw();
+        windows.DrawMaskText();
         FinishFrame();
     }
     tal::platform::Sleep(1);

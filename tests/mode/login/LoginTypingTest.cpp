@@ -3,11 +3,16 @@
 // leaves no copy behind in the edit or the input buffer.
 #include "LoginTestSupport.h"
 
+#include "3dlib/CTexMgr.h"
 #include "app/CLanguage.h"
 #include "mode/login/LoginWindows.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/GoldenImage.h"
 #include "support/KeyScript.h"
+#include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -101,6 +106,32 @@ TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
         mode.Exit();
         windows.DeleteRemovedWindows();
     });
+}
+
+// What the player sees: the login window over the composed background, the
+// account as typed and the password as stars.
+TEST_F(LoginTypingTest, LoginScreenShowsTheWindowOverTheBackground) {
+    tal::test::TempDir dir{true};
+    tal::test::WriteLoginFixtures(dir, true);
+    CTexMgr::GetInstance().UnloadAll();
+    CResMgr::GetInstance().UnloadAll();
+    beforeFrame = [] { UIWindowMgr::GetInstance().DrawLoginBackground(); };
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        mode.Init("");
+        mode.ShowLoginWindow();
+        Frame();
+        Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars("lantern7")});
+        RunScript();
+        Frame(true);
+        mode.Exit();
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    });
+    beforeFrame = nullptr;
+    CTexMgr::GetInstance().UnloadAll();
+    ASSERT_EQ(lastFrame.width, 800);
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "login_screen", 3, 60));
 }
 
 }  // namespace
