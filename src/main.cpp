@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <cstring>
 #include <string>
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
     RegisterLoginWindows();
+    RegisterChatWindows();
     tal::InstallGameModeServices();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {
         if (type == 0) return new CLoginMode(CTalConnection::GetInstance());

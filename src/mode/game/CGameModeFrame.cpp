@@ -100,6 +100,7 @@ int CGameMode::Run() {
 
 void CGameMode::Exit() {
     LeaveWorld();
+    UIWindowMgr::GetInstance().DeleteWindow(kChatWindowId);
     if (GetGameMode() == this) SetGameMode(nullptr);
 }
 

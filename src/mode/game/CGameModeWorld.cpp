@@ -58,6 +58,8 @@ void CGameMode::EnterWorld() {
     GetMapWeather().ApplyForMap(GetMapName());
     MakeGroundCursor();
     if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
+    // The chat window lives through map changes; the program registers its class.
+    if (UIWindowMgr::HasWindowClass(kChatWindowId)) UIWindowMgr::GetInstance().MakeWindow(kChatWindowId);
 }
 
 void CGameMode::LeaveWorld() {
