@@ -390,8 +390,12 @@ void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {
     for (const auto& record : characterRecords)
         if (ParseCharacterRecord(record.data()).charId == static_cast<int32_t>(chosen.charId)) picked = &record;
     if (!picked) return Fail("The server chose a character that is not in the list.");
-    FillGameState(ParseCharacterRecord(picked->data()));
+    const CharacterRecord record = ParseCharacterRecord(picked->data());
+    FillGameState(record);
     session.charId = chosen.charId;
+    session.charSlot = record.slot;
+    // The character's shortcut bar as this computer last kept it.
+    UIWindowMgr::GetInstance().LoadShortcutItems(session.charSlot);
     session.mapServer = {DottedIp(chosen.ip), chosen.port, ""};
     std::string map = chosen.mapName;
     if (const size_t dot = map.rfind('.'); dot != std::string::npos) map.erase(dot);
