@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF > /dev/null
-cmake --build build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF -DTAL_BUILD_BENCH=OFF > /dev/null
+# Only what a player runs: the client, the practice server and the sample-data tools.
+cmake --build build --target talvenor practice-server maptool dvxtool
 # Sample data made by our own tools: the client opens data.dvx in its folder.
 if [ ! -f build/sample/data.dvx ]; then
   rm -rf build/sample-src
