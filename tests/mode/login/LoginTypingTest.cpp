@@ -6,6 +6,7 @@
 #include "3dlib/CTexMgr.h"
 #include "app/CLanguage.h"
 #include "mode/login/LoginWindows.h"
+#include "network/GamePackets.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
 #include "resource/CResMgr.h"
@@ -103,6 +104,35 @@ TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
         RunScript();
         EXPECT_TRUE(login->passwordEdit->text.empty());
         ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+        mode.Exit();
+        windows.DeleteRemovedWindows();
+    });
+}
+
+// A new character's name typed into the creation window; Enter makes it.
+TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        mode.Init("");
+        std::string password = "lantern7";
+        ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+        ASSERT_TRUE(mode.SelectServer(0));
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; })) << mode.message;
+        mode.ShowMakeCharacter(4);
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        windows.DeleteRemovedWindows();
+        auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+        ASSERT_NE(make, nullptr);
+        Frame();
+        EXPECT_EQ(windows.GetFocus(), make->nameEdit);
+        Script({TypedChars("Tamsin Vell"), KeyPresses({VK_RETURN})});
+        RunScript();
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
+        const uint8_t* record = mode.CharacterRecordOfSlot(4);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(tal::net::ParseCharacterRecord(record).name, "Tamsin Vell");
         mode.Exit();
         windows.DeleteRemovedWindows();
     });
