@@ -102,12 +102,7 @@ TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
     tal::platform::ReloadRegistry();
     PracticeFixture f;
     CLoginMode mode(f.connection);
-    mode.Init("");
-    std::string password = "lantern7";
-    ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
-    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
-    ASSERT_TRUE(mode.SelectServer(0));
-    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; })) << mode.message;
+    ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
     ASSERT_TRUE(mode.MakeCharacter(NewCharacter("Orrin Dusk", 5)));
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
     CGameState& gs = GetGameState();

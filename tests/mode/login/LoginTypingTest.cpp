@@ -40,6 +40,18 @@ protected:
         ReleaseAllKeys();
         UIHarnessTest::TearDown();
     }
+    // The login window of a started mode, after the frame that focuses it.
+    UILoginWnd* OpenLoginWindow(CLoginMode& mode) {
+        mode.Init("");
+        mode.ShowLoginWindow();
+        auto* login = dynamic_cast<UILoginWnd*>(UIWindowMgr::GetInstance().GetWindow(3));
+        if (login) Frame();
+        return login;
+    }
+    static void Close(CLoginMode& mode) {
+        mode.Exit();
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    }
 };
 
 TEST_F(LoginTypingTest, TypedAccountAndPasswordLogIn) {
@@ -51,13 +63,10 @@ TEST_F(LoginTypingTest, TypedAccountAndPasswordLogIn) {
         Play([&] {
             tal::test::PracticeFixture f;
             CLoginMode mode(f.connection);
-            mode.Init("");
-            mode.ShowLoginWindow();
-            UIWindowMgr& windows = UIWindowMgr::GetInstance();
-            auto* login = dynamic_cast<UILoginWnd*>(windows.GetWindow(3));
+            UILoginWnd* login = OpenLoginWindow(mode);
             ASSERT_NE(login, nullptr);
             ASSERT_NE(login->passwordEdit, nullptr);
-            Frame();
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
             EXPECT_EQ(windows.GetFocus(), login->accountEdit) << "the account edit takes the keys first";
             Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars(c.password)});
             RunScript();
@@ -74,8 +83,7 @@ TEST_F(LoginTypingTest, TypedAccountAndPasswordLogIn) {
             });
             ASSERT_TRUE(reached) << c.password;
             EXPECT_EQ(mode.m_subState == CLoginMode::kServerList, c.accepted) << mode.message;
-            mode.Exit();
-            windows.DeleteRemovedWindows();
+            Close(mode);
         });
     }
 }
@@ -85,12 +93,9 @@ TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
     Play([&] {
         tal::test::PracticeFixture f;
         CLoginMode mode(f.connection);
-        mode.Init("");
-        mode.ShowLoginWindow();
-        UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        auto* login = dynamic_cast<UILoginWnd*>(windows.GetWindow(3));
+        UILoginWnd* login = OpenLoginWindow(mode);
         ASSERT_NE(login, nullptr);
-        Frame();
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
         Script({TypedChars("wayfarer"), KeyPresses({VK_RETURN})});
         RunScript();
         EXPECT_EQ(windows.GetFocus(), login->passwordEdit);
@@ -104,8 +109,7 @@ TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
         RunScript();
         EXPECT_TRUE(login->passwordEdit->text.empty());
         ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
-        mode.Exit();
-        windows.DeleteRemovedWindows();
+        Close(mode);
     });
 }
 
@@ -114,12 +118,7 @@ TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
     Play([&] {
         tal::test::PracticeFixture f;
         CLoginMode mode(f.connection);
-        mode.Init("");
-        std::string password = "lantern7";
-        ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
-        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
-        ASSERT_TRUE(mode.SelectServer(0));
-        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; })) << mode.message;
+        ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
         mode.ShowMakeCharacter(4);
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
         windows.DeleteRemovedWindows();
@@ -133,8 +132,7 @@ TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
         const uint8_t* record = mode.CharacterRecordOfSlot(4);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(tal::net::ParseCharacterRecord(record).name, "Tamsin Vell");
-        mode.Exit();
-        windows.DeleteRemovedWindows();
+        Close(mode);
     });
 }
 
@@ -149,14 +147,11 @@ TEST_F(LoginTypingTest, LoginScreenShowsTheWindowOverTheBackground) {
     Play([&] {
         tal::test::PracticeFixture f;
         CLoginMode mode(f.connection);
-        mode.Init("");
-        mode.ShowLoginWindow();
-        Frame();
+        ASSERT_NE(OpenLoginWindow(mode), nullptr);
         Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars("lantern7")});
         RunScript();
         Frame(true);
-        mode.Exit();
-        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        Close(mode);
     });
     beforeFrame = nullptr;
     CTexMgr::GetInstance().UnloadAll();
