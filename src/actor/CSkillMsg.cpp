@@ -330,18 +330,7 @@ void CSkill::AddToPickTree(const ScreenBox& box, float x, float y) {
         entry.kind = GetRenderJob();
         entry.flags[0] = 2;
         entry.flags[1] = 0;
-        const int width = static_cast<int>(entry.x2 - entry.x1);
-        if (width < minimum) {
-            const float grow = static_cast<float>((minimum - width) / 2);
-            entry.x1 -= grow;
-            entry.x2 += grow;
-        }
-        const int height = static_cast<int>(entry.y2 - entry.y1);
-        if (height < minimum) {
-            const float grow = static_cast<float>((minimum - height) / 2);
-            entry.y1 -= grow;
-            entry.y2 += grow;
-        }
+        entry.GrowToMinimum(minimum);
         GetActorPickRoot().AddObject(entry);
     }
     SetScreenPos(x, y);

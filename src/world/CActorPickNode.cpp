@@ -15,6 +15,21 @@ int Whole(float v) {
 
 CActorPickNode::~CActorPickNode() = default;
 
+void PickEntry::GrowToMinimum(int minimum) {
+    const int width = static_cast<int>(x2 - x1);
+    if (width < minimum) {
+        const float grow = static_cast<float>((minimum - width) / 2);
+        x1 -= grow;
+        x2 += grow;
+    }
+    const int height = static_cast<int>(y2 - y1);
+    if (height < minimum) {
+        const float grow = static_cast<float>((minimum - height) / 2);
+        y1 -= grow;
+        y2 += grow;
+    }
+}
+
 CActorPickNode& GetActorPickRoot() {
     static CActorPickNode root;
     return root;

@@ -19,6 +19,10 @@ struct PickEntry {
     int32_t kind = 0;
     int32_t category = 0;
     int32_t flags[2] = {};
+
+    // Widens a side shorter than the minimum evenly about its centre, so
+    // that small objects stay easy to click.
+    void GrowToMinimum(int minimum);
 };
 
 class CActorPickNode {
