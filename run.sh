@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF > /dev/null
-cmake --build build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF -DTAL_BUILD_BENCH=OFF > /dev/null
+# Only what a player runs: the client, the practice server and the sample-data tools.
+cmake --build build --target talvenor practice-server maptool dvxtool
 # Sample data made by our own tools: the client opens data.dvx in its folder.
 if [ ! -f build/sample/data.dvx ]; then
   rm -rf build/sample-src
@@ -19,8 +20,14 @@ account="${TAL_PRACTICE_ACCOUNT:-wayfarer:lantern7}"
 practice=build/practice
 mkdir -p "$practice"
 rm -f "$practice/port" "$practice/token"
+# TAL_TOKEN_LOGIN=1: the client logs in at once through a one-time launcher
+# token, as a launcher would; otherwise the player types the account.
+token_args=()
+if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then
+  token_args=(--launch-token "${account%%:*}:$practice/token")
+fi
 build/tools/practice-server --store "$practice/accounts.txt" --port-file "$practice/port" \
-  --add-account "$account" --launch-token "${account%%:*}:$practice/token" &
+  --add-account "$account" "${token_args[@]}" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -34,9 +41,17 @@ mkdir -p build/sample/data
 cat > build/sample/data/clientinfo.xml <<XML
 <clientinfo><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
 XML
-token="$(cat "$practice/token")"
-rm -f "$practice/token"
+launch=()
+if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then
+  for _ in $(seq 100); do
+    [ -s "$practice/token" ] && break
+    sleep 0.1
+  done
+  token="$(cat "$practice/token")"
+  rm -f "$practice/token"
+  launch=(-t:"$token" "${account%%:*}" x)
+fi
 cd build/sample
-# The launch word "1tal1" starts the client by hand; the one-time token logs
-# the practice account in as a launcher would. Other words given to run.sh follow.
-../src/talvenor 1tal1 -t:"$token" "${account%%:*}" x "$@"
+# The launch word "1tal1" starts the client by hand; other words given to
+# run.sh follow.
+../src/talvenor 1tal1 "${launch[@]}" "$@"

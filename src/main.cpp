@@ -19,8 +19,10 @@
 #include "network/CConnection.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "ui/controls/ControlKit.h"
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <cstring>
 #include <string>
@@ -80,7 +82,9 @@ int main(int argc, char** argv) {
     });
     tal::SetShellHost(&g_shellHost);
     InstallManagersAboveTheShell();
+    tal::ui::InstallControlKit();
     RegisterLoginWindows();
+    RegisterChatWindows();
     tal::InstallGameModeServices();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {
         if (type == 0) return new CLoginMode(CTalConnection::GetInstance());
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "-t:", 3) == 0) tal::SecureZero(argv[i] + 3, std::strlen(argv[i] + 3));
     const int status = WinMain(std::move(commandLine));
     tal::UninstallGameModeServices();
+    tal::ui::UninstallControlKit();
     tal::SetShellHost(nullptr);
     return status;
 }

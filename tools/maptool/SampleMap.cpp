@@ -8,6 +8,7 @@
 
 #include "platform/Jpeg.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,36 @@ std::vector<uint8_t> Checker(int size, uint32_t a, uint32_t b) {
             rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 0xFF});
         }
     return rgba;
+}
+
+// A 24-bit bitmap of the login screen's tile at (row, column) of its 3 x 4
+// grid: together the twelve make one dusk gradient from sky to ground.
+std::vector<uint8_t> LoginTile(int row, int column) {
+    constexpr int kSize = 64;
+    const int rowBytes = kSize * 3;
+    std::vector<uint8_t> out(54, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, 54 + rowBytes * kSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kSize);
+    put32(22, kSize);
+    out[26] = 1;
+    out[28] = 24;
+    auto mix = [](int a, int b, double t) { return static_cast<uint8_t>(a + (b - a) * t); };
+    for (int y = kSize - 1; y >= 0; --y)  // bottom row first
+        for (int x = 0; x < kSize; ++x) {
+            const double v = ((row - 1) + y / double(kSize - 1)) / 3.0;
+            const double glow = 0.08 * (1.0 - std::abs((column - 1) * kSize + x - 2.0 * kSize) / (2.0 * kSize));
+            out.push_back(mix(0x5C, 0x38, v));                              // blue
+            out.push_back(mix(0x3A, 0x50, v) + static_cast<uint8_t>(glow * 80));  // green
+            out.push_back(mix(0x2B, 0x4A, v) + static_cast<uint8_t>(glow * 120)); // red
+        }
+    return out;
 }
 
 GndFile Ground() {
@@ -247,6 +278,16 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
     files["texture/sample/stone.png"] = EncodePngRgba(16, 16, Checker(16, 0x8A8A8A, 0x9E9A94));
     files["texture/sample/crate.png"] = EncodePngRgba(16, 16, Checker(16, 0xA0642C, 0xB8783A));
     files["texture/grid.tga"] = Tga(16, 0xFFFFFFFF, 0x40FFFFFF);
+    // The login screen's tiles: "유저인터페이스\T_배경<row>-<column>.bmp"
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 1; column <= 4; ++column) {
+            char name[96];
+            std::snprintf(name, sizeof name,
+                          "texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
+                          "T_\xeb\xb0\xb0\xea\xb2\xbd%d-%d.bmp",
+                          row, column);
+            files[name] = LoginTile(row, column);
+        }
     // "워터\water<type><frame>.jpg"
     for (int frame = 0; frame < 32; ++frame) {
         char name[64];

@@ -145,6 +145,7 @@ public:
     // ---- The frame and the server (CGameModeFrame.cpp, CGameModePackets.cpp) ----
 
     static constexpr uint32_t kKeepAliveMs = 12000;
+    static constexpr int kChatWindowId = 1;
     // No packet for this long: the server is taken for gone.
     static constexpr uint32_t kSilenceMs = 36000;
     // The map server hears nothing before this long after the connect.

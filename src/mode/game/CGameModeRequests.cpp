@@ -82,14 +82,20 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             w.U16(kEmotionRequest);
             w.U8(static_cast<uint8_t>(a));
             break;
+        case 6: {
+            // Normal chat from the chat line or a macro: "Name : text".
+            const char* text = reinterpret_cast<const char*>(static_cast<intptr_t>(a));
+            if (!text || !*text) return 0;
+            const std::vector<uint8_t> packet =
+                tal::net::BuildChatRequest(std::string(GetGameState().GetCharName()) + " : " + text);
+            connection_.Send(static_cast<int>(packet.size()), packet.data());
+            return 1;
+        }
         case 42: {
             // Normal chat: "Name : text"; the other groups come with their windows.
             const auto* texts = reinterpret_cast<const std::array<std::string, 3>*>(static_cast<intptr_t>(b));
             if (a != 0 || !texts || (*texts)[0].empty()) return 0;
-            const std::vector<uint8_t> packet =
-                tal::net::BuildChatRequest(std::string(GetGameState().GetCharName()) + " : " + (*texts)[0]);
-            connection_.Send(static_cast<int>(packet.size()), packet.data());
-            return 1;
+            return SendRequest(6, reinterpret_cast<intptr_t>((*texts)[0].c_str()), 0, 0, 0);
         }
         case 45: {
             if (lastChatRoomRequest_ && now - lastChatRoomRequest_ < kShopGapMs) return 0;

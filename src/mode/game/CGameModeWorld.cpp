@@ -58,6 +58,8 @@ void CGameMode::EnterWorld() {
     GetMapWeather().ApplyForMap(GetMapName());
     MakeGroundCursor();
     if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
+    // The chat window lives through map changes; the program registers its class.
+    if (UIWindowMgr::HasWindowClass(kChatWindowId)) UIWindowMgr::GetInstance().MakeWindow(kChatWindowId);
 }
 
 void CGameMode::LeaveWorld() {
@@ -111,6 +113,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 122:
             view->OnShakeMessage(a);
             return 0;
+        case 6:
         case 9:
         case 42:
         case 45:

@@ -35,6 +35,14 @@ std::string DottedIp(uint32_t ip) {
 
 uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | (packet[1] << 8)); }
 
+// The services whose login screen is composed of tiles and strips; the
+// others show only the wallpaper.
+bool ComposesLoginBackground(int serviceType) {
+    for (int t : {0, 1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 20})
+        if (t == serviceType) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -138,7 +146,11 @@ void CLoginMode::OnUpdate() {
     PollNetwork();
     if (GetElapsedFrames() > 0 && g_renderer) {
         g_renderer->ClearBackground(true);
-        UIWindowMgr::GetInstance().Draw();
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        if (ComposesLoginBackground(GetClientInfo().serviceType)) windows.DrawLoginBackground();
+        if (m_subState == kStart) windows.ResetFrameState();
+        windows.Draw();
+        windows.DrawMaskText();
         FinishFrame();
     }
     tal::platform::Sleep(1);
@@ -378,8 +390,12 @@ void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {
     for (const auto& record : characterRecords)
         if (ParseCharacterRecord(record.data()).charId == static_cast<int32_t>(chosen.charId)) picked = &record;
     if (!picked) return Fail("The server chose a character that is not in the list.");
-    FillGameState(ParseCharacterRecord(picked->data()));
+    const CharacterRecord record = ParseCharacterRecord(picked->data());
+    FillGameState(record);
     session.charId = chosen.charId;
+    session.charSlot = record.slot;
+    // The character's shortcut bar as this computer last kept it.
+    UIWindowMgr::GetInstance().LoadShortcutItems(session.charSlot);
     session.mapServer = {DottedIp(chosen.ip), chosen.port, ""};
     std::string map = chosen.mapName;
     if (const size_t dot = map.rfind('.'); dot != std::string::npos) map.erase(dot);

@@ -16,6 +16,7 @@ struct LoginSession {
     uint8_t sex = 0;
     ServerAddress charServer;
     uint32_t charId = 0;
+    int charSlot = 0;  // the chosen character's slot on the account
     ServerAddress mapServer;
     std::string mapName;  // without extension
     // A map change on the same map server: the next game mode keeps the

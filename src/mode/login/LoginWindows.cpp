@@ -3,7 +3,10 @@
 #include "foundation/SecureZero.h"
 #include "mode/login/CLoginMode.h"
 #include "network/GamePackets.h"
+#include "app/CModeMgr.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -28,6 +31,43 @@ void DrawMessage(UIWindow& w, CLoginMode* mode) {
         w.TextOut(6, w.height - 18, mode->message.c_str(), 0, 0, 12, 0x2020C0, false, false);
 }
 
+UIEditCtrl* MakeEdit(UIWindow& parent, int id, int ex, int ey, int w, bool masked) {
+    auto* edit = new UIEditCtrl;
+    edit->Create(w, 18);
+    edit->Move(ex, ey);
+    edit->windowId = id;
+    edit->maxLength = tal::net::kNameField - 1;
+    edit->textY = 3;
+    if (masked) edit->maskChar = '*';
+    edit->SetFrameColor(0x8A, 0x6A, 0x4C);
+    edit->borderless = 0;
+    parent.AddChild(edit);
+    return edit;
+}
+
+UIBasicButton* MakeButton(UIWindow& parent, int id, int bx, int by, int w, const char* caption) {
+    auto* button = new UIBasicButton;
+    button->Create(w, 20);
+    button->SetCaption(w, caption);
+    button->Move(bx, by);
+    button->windowId = id;
+    parent.AddChild(button);
+    return button;
+}
+
+// A typed field as the server takes it: the edit pads a cut multi-byte
+// character with spaces.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+void FocusOnce(bool& pending, UIWindow* edit) {
+    if (!pending || !edit) return;
+    pending = false;
+    UIWindowMgr::GetInstance().SetFocus(edit);
+}
+
 }  // namespace
 
 std::string GetUserCountText(int userCount) {
@@ -41,38 +81,76 @@ std::string GetUserCountText(int userCount) {
 
 // ---- Login -----------------------------------------------------------------------
 
-UILoginWnd::~UILoginWnd() { tal::SecureZero(password_.data(), password_.size()); }
+// The edit is still a child here; its own copy of the password goes first.
+UILoginWnd::~UILoginWnd() {
+    if (passwordEdit) tal::SecureZero(passwordEdit->text.data(), passwordEdit->text.size());
+}
+
+void UILoginWnd::OnCreate(int w, int) {
+    accountEdit = MakeEdit(*this, kAccountEditId, 80, 28, w - 90, false);
+    passwordEdit = MakeEdit(*this, kPasswordEditId, 80, 54, w - 90, true);
+    connectButton = MakeButton(*this, kConnectId, w - 170, 80, 75, "Connect");
+    exitButton = MakeButton(*this, kExitId, w - 90, 80, 75, "Exit");
+}
+
+// The focus goes to the account once the window is in the manager's list.
+void UILoginWnd::OnProcess() { FocusOnce(focusPending_, accountEdit); }
 
 void UILoginWnd::OnDraw() {
     DrawFrame(*this, "Login");
     TextOut(10, 30, "Account", 0, 0, 12, kTextColour, false, false);
-    DrawRect(80, 28, width - 90, 18, kTitleColour);
-    TextOut(84, 30, account.c_str(), 0, 0, 12, kTextColour, false, false);
     TextOut(10, 56, "Password", 0, 0, 12, kTextColour, false, false);
-    DrawRect(80, 54, width - 90, 18, kTitleColour);
-    const std::string stars(password_.size(), '*');
-    TextOut(84, 56, stars.c_str(), 0, 0, 12, kTextColour, false, false);
     DrawMessage(*this, CLoginMode::Current());
+}
+
+std::string UILoginWnd::GetAccount() { return accountEdit ? Trimmed(accountEdit->GetText()) : std::string(); }
+
+void UILoginWnd::WipePassword() {
+    if (!passwordEdit) return;
+    std::string& held = passwordEdit->text;
+    tal::SecureZero(held.data(), held.size());
+    // Clears the shared input buffer too while the edit has the focus.
+    passwordEdit->SetText("");
+}
+
+bool UILoginWnd::Login() {
+    CLoginMode* mode = CLoginMode::Current();
+    const std::string name = GetAccount();
+    std::string password = passwordEdit ? passwordEdit->GetText() : std::string();
+    const bool sent = mode && !name.empty() && mode->RequestLogin(name, password);
+    tal::SecureZero(password.data(), password.size());
+    WipePassword();
+    Invalidate();
+    return sent;
 }
 
 int UILoginWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
+        case 0:
+            // Enter: in the account it moves on to the password, elsewhere it logs in.
+            if (sender && sender == accountEdit && passwordEdit) {
+                UIWindowMgr::GetInstance().SetFocus(passwordEdit);
+                return 0;
+            }
+            return Login() ? 1 : 0;
         case 1: {
-            const char* text = reinterpret_cast<const char*>(b);
-            std::string& field = a == 0 ? account : password_;
-            tal::SecureZero(field.data(), field.size());
-            field = text ? std::string(text).substr(0, tal::net::kNameField - 1) : std::string();
+            if (sender) return 0;  // an edit's cancel: nothing to undo
+            UIEditCtrl* field = a == 0 ? accountEdit : passwordEdit;
+            if (!field) return 0;
+            if (field == passwordEdit) WipePassword();
+            field->SetText(reinterpret_cast<const char*>(b));
             Invalidate();
             return 0;
         }
-        case 2: {
-            CLoginMode* mode = CLoginMode::Current();
-            const bool sent = mode && !account.empty() && mode->RequestLogin(account, password_);
-            tal::SecureZero(password_.data(), password_.size());
-            password_.clear();
-            Invalidate();
-            return sent ? 1 : 0;
-        }
+        case 2:
+            return Login() ? 1 : 0;
+        case UIButton::kMsgClick:
+            if (a == kConnectId) return Login() ? 1 : 0;
+            if (a == kExitId) {
+                SetQuitFlag();
+                return 1;
+            }
+            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
         default:
             return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }
@@ -192,11 +270,19 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
 
 // ---- Character creation ------------------------------------------------------------------
 
+void UINewMakeCharWnd::OnCreate(int w, int h) {
+    nameEdit = MakeEdit(*this, kNameEditId, 60, 28, std::max(10, std::min(w - 70, 200)), false);
+    makeButton = MakeButton(*this, kMakeId, w - 170, h - 46, 75, "Make");
+    cancelButton = MakeButton(*this, kCancelMakeId, w - 90, h - 46, 75, "Cancel");
+}
+
+void UINewMakeCharWnd::OnProcess() { FocusOnce(focusPending_, nameEdit); }
+
+std::string UINewMakeCharWnd::GetName() { return nameEdit ? Trimmed(nameEdit->GetText()) : std::string(); }
+
 void UINewMakeCharWnd::OnDraw() {
     DrawFrame(*this, "New character");
     TextOut(10, 30, "Name", 0, 0, 12, kTextColour, false, false);
-    DrawRect(60, 28, std::max(10, width - 70), 18, kTitleColour);
-    TextOut(64, 30, name.c_str(), 0, 0, 12, kTextColour, false, false);
     static const char* kStatNames[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
     for (int i = 0; i < 6; ++i) {
         const std::string line = std::string(kStatNames[i]) + " " + std::to_string(stats[i]);
@@ -207,12 +293,20 @@ void UINewMakeCharWnd::OnDraw() {
 
 int UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-        case 1: {
-            const char* text = reinterpret_cast<const char*>(b);
-            name = text ? std::string(text).substr(0, tal::net::kNameField - 1) : std::string();
+        case 0:
+            return SendMsg(this, 2);
+        case 1:
+            if (sender || !nameEdit) return 0;
+            nameEdit->SetText(reinterpret_cast<const char*>(b));
             Invalidate();
             return 0;
-        }
+        case UIButton::kMsgClick:
+            if (a == kMakeId) return SendMsg(this, 2);
+            if (a == kCancelMakeId) {
+                if (CLoginMode* mode = CLoginMode::Current()) mode->OnChangeState(CLoginMode::kCharSelect);
+                return 1;
+            }
+            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
         case 4: {
             // A point moves from the stat with the most to this one, or back:
             // the sum stays, every stat within 1..9.
@@ -234,6 +328,7 @@ int UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         }
         case 2: {
             CLoginMode* mode = CLoginMode::Current();
+            const std::string name = GetName();
             if (!mode || name.empty()) return 0;
             tal::net::CharMake make;
             make.name = name;

@@ -2,28 +2,44 @@
 // The windows of the login mode. They show the login mode's state and hand
 // the player's choices to it; the mode opens and closes them as its
 // sub-state changes. Typed text (account, password, character name) reaches
-// them through SendMsg 1 (text) from the text input.
+// them through their edit controls; SendMsg 1 (field, text) fills a field
+// as a launcher or a test would.
 #include "ui/framework/UIFrameWnd.h"
 
 #include <string>
 
 class CLoginMode;
+class UIBasicButton;
+class UIEditCtrl;
 
 // A count of users as the server list shows it (message-table texts 825..829).
 std::string GetUserCountText(int userCount);
 
-// Window 3: account name and password. SendMsg 1 (field 0 or 1, const char*)
-// sets a field; 2 sends the login. The password is cleared once sent.
+// Window 3: account name and password edits (the password masked). Tab
+// moves between them, Enter in the account goes to the password, Enter in
+// the password or the connect button sends the login. SendMsg 1 (field 0 or
+// 1, const char*) sets a field; 2 sends the login. The password is wiped from
+// the edit and from every copy once sent.
 class UILoginWnd : public UIFrameWnd {
 public:
+    static constexpr int kAccountEditId = 1, kPasswordEditId = 2, kConnectId = 120, kExitId = 121;
     UILoginWnd() = default;
     ~UILoginWnd() override;
+    void OnCreate(int w, int h) override;
+    void OnProcess() override;
     void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
-    std::string account;
+    std::string GetAccount();
+
+    UIEditCtrl* accountEdit = nullptr;
+    UIEditCtrl* passwordEdit = nullptr;
+    UIBasicButton* connectButton = nullptr;
+    UIBasicButton* exitButton = nullptr;
 
 private:
-    std::string password_;
+    bool Login();
+    void WipePassword();
+    bool focusPending_ = true;
 };
 
 // Window 180: the one-time code of accounts that use one (not served by the
@@ -64,16 +80,28 @@ public:
 };
 
 // Window 278 (and the older window 4): a new character in the picked slot.
-// SendMsg 1 (0, const char*) sets the name; 4 (stat 0..5, +1 or -1) moves a
-// point between the stats; 2 asks the server to make it.
+// The name edit takes the typed name, Enter in it or the make button asks the
+// server; the cancel button goes back to the slots. SendMsg 1 (0, const
+// char*) sets the name; 4 (stat 0..5, +1 or -1) moves a point between the
+// stats; 2 asks the server to make it.
 class UINewMakeCharWnd : public UIFrameWnd {
 public:
+    static constexpr int kNameEditId = 1, kMakeId = 122, kCancelMakeId = 123;
     UINewMakeCharWnd() = default;
+    void OnCreate(int w, int h) override;
+    void OnProcess() override;
     void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
-    std::string name;
+    std::string GetName();
+
+    UIEditCtrl* nameEdit = nullptr;
+    UIBasicButton* makeButton = nullptr;
+    UIBasicButton* cancelButton = nullptr;
     uint8_t stats[6] = {5, 5, 5, 5, 5, 5};
     int hairStyle = 1, hairColour = 1;
+
+private:
+    bool focusPending_ = true;
 };
 
 class UIMakeCharWnd : public UINewMakeCharWnd {

@@ -51,6 +51,10 @@ void UIWindowMgr::RegisterWindowClass(int id, WindowMaker maker) {
     if (id >= 0 && id < kWindowIdCount) Makers()[static_cast<size_t>(id)] = std::move(maker);
 }
 
+bool UIWindowMgr::HasWindowClass(int id) {
+    return id >= 0 && id < kWindowIdCount && static_cast<bool>(Makers()[static_cast<size_t>(id)]);
+}
+
 const char* UIWindowMgr::WindowClassName(int id) {
     const char* name = GetWindowIdRow(id).className;
     return name ? name : "";

@@ -213,6 +213,8 @@ public:
     void ResetWindowPointers();
     // The window pieces install their classes here; null puts the placeholder back.
     static void RegisterWindowClass(int id, WindowMaker maker);
+    // Whether a class was registered for the id (else the factory makes a placeholder).
+    static bool HasWindowClass(int id);
     // The class name the factory table gives an id ("" for an id without a case).
     static const char* WindowClassName(int id);
 

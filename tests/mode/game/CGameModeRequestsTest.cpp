@@ -88,4 +88,20 @@ TEST(CGameModeRequests, ChatCarriesTheCharacterNameAndAPointerArgument) {
     EXPECT_STREQ(reinterpret_cast<const char*>(host.SendMsg(9, 0, 0, 0, 0)), "");
 }
 
+// Normal chat (6) takes the text itself, as the chat line and the macros send it.
+TEST(CGameModeRequests, NormalChatTakesTheTextItself) {
+    QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    GetGameState().SetCharName("Ressa Vale");
+    CMode& asMode = mode;
+    EXPECT_EQ(asMode.SendMsg(6, reinterpret_cast<intptr_t>("fair winds"), 0, 0, 0), 1);
+    const std::vector<uint8_t> sent = queued.Sent();
+    std::string text;
+    ASSERT_TRUE(tal::net::ReadChatRequest(sent.data(), static_cast<int>(sent.size()), text));
+    EXPECT_EQ(text, "Ressa Vale : fair winds");
+    for (const char* nothing : {static_cast<const char*>(nullptr), ""})
+        EXPECT_EQ(asMode.SendMsg(6, reinterpret_cast<intptr_t>(nothing), 0, 0, 0), 0);
+    EXPECT_EQ(queued.Sent().size(), sent.size()) << "nothing more was sent";
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "LoginTestSupport.h"
 
 #include "gamestate/CGameState.h"
+#include "platform/Registry.h"
+#include "support/TempDir.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <fstream>
 
@@ -90,4 +93,30 @@ TEST(CLoginMode, DeletesACharacterAndEscapeLeavesTheSelection) {
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.empty(); }));
     mode.SendMsg(10011, 0, 0, 0, 0);
     EXPECT_EQ(mode.m_subState, CLoginMode::kAccountLogin);
+}
+
+// Choosing a character reads its shortcut bar for its own slot.
+TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
+    tal::test::TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    tal::platform::ReloadRegistry();
+    PracticeFixture f;
+    CLoginMode mode(f.connection);
+    ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
+    ASSERT_TRUE(mode.MakeCharacter(NewCharacter("Orrin Dusk", 5)));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
+    CGameState& gs = GetGameState();
+    gs.m_shortcutNames.fill("nothing");
+    gs.m_shortcutNames[2] = "Red Draught";
+    UIWindowMgr::GetInstance().SaveShortcutItems(4);
+    gs.m_shortcutNames[2] = "Blue Draught";
+    UIWindowMgr::GetInstance().SaveShortcutItems(5);
+    gs.m_shortcutNames[2] = "x";
+    mode.OnChangeState(CLoginMode::kCharSelect);
+    ASSERT_TRUE(mode.SelectCharacter(5));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kHandOver; })) << mode.message;
+    EXPECT_EQ(tal::GetLoginSession().charSlot, 5);
+    EXPECT_EQ(gs.m_shortcutNames[2], "Blue Draught") << "slot 5's bar, not slot 4's";
+    ::unsetenv("XDG_CONFIG_HOME");
+    tal::platform::ReloadRegistry();
 }

@@ -44,6 +44,15 @@ struct PracticeFixture {
         std::filesystem::remove(storePath);
     }
 
+    // Starts the mode and logs the practice account in up to the character list.
+    bool LoginToCharSelect(CLoginMode& mode) {
+        mode.Init("");
+        std::string password = "lantern7";
+        if (!mode.RequestLogin("wayfarer", password)) return false;
+        if (!RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) return false;
+        return mode.SelectServer(0) && RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; });
+    }
+
     // Steps the server and the mode until `done` holds; false after 10 s.
     bool RunUntil(CLoginMode& mode, const std::function<bool()>& done) {
         const uint32_t until = tal::platform::TimeGetTime() + 10000;

@@ -1,0 +1,103 @@
+#include "ui/windows/chat/UINewChatWnd.h"
+
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIWindowMgr.h"
+
+namespace {
+
+constexpr uint32_t kBackColour = 0x202830;
+
+}  // namespace
+
+// The input line goes with the window; the manager's defaults come back.
+UINewChatWnd::~UINewChatWnd() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.m_chatMode = 0;
+    windows.m_bCanSetChatMode = 1;
+}
+
+void UINewChatWnd::OnCreate(int w, int h) {
+    history = new UIChatHisBox;
+    history->Setup(2, 2, w - 4, h - kEditHeight - 6, 0);
+    AddChild(history);
+    edit = new UIEditCtrl;
+    edit->Create(w - 4, kEditHeight);
+    edit->maxLength = kMaxInput;
+    edit->textY = 3;
+    AddChild(edit);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    // Nothing else opens the input line yet: it starts open.
+    windows.m_chatMode = 1;
+    LayoutInput();
+    windows.OnChatWindowCreated();
+    windows.SetActiveRoot(this);
+}
+
+void UINewChatWnd::LayoutInput() {
+    if (!edit) return;
+    if (UIWindowMgr::GetInstance().m_chatMode)
+        edit->Move(2, height - kEditHeight - 2);
+    else
+        edit->Move(-100, -100);
+    Invalidate();
+}
+
+void UINewChatWnd::ToggleInput() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.m_chatMode = windows.m_chatMode ? 0 : 1;
+    LayoutInput();
+    if (windows.m_chatMode)
+        windows.SetFocus(edit);
+    else if (windows.GetFocus() == edit)
+        windows.SetFocus(nullptr);
+}
+
+void UINewChatWnd::OnProcess() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    // Without the basic window no hot key toggles the input line, so Enter
+    // goes straight to the focused input line and the line stays open.
+    if (!windows.GetWindow(0)) {
+        windows.m_bCanSetChatMode = 0;
+        if (!windows.m_chatMode) ToggleInput();
+    }
+    if (focusPending_ && edit && windows.m_chatMode) {
+        focusPending_ = false;
+        windows.SetFocus(edit);
+    }
+}
+
+void UINewChatWnd::OnDraw() { ClearDC(kBackColour); }
+
+bool UINewChatWnd::SendInput() {
+    std::string text = edit ? edit->GetText() : std::string();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (edit) edit->SetText("");
+    CMode* mode = GetModeMgr().GetCurMode();
+    if (text.empty() || !mode) return false;
+    return mode->SendMsg(kMsgNormalChat, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0) != 0;
+}
+
+int UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case 0:
+        if (sender && sender == edit) return SendInput() ? 1 : 0;
+        return 0;
+    case kMsgChatLine:
+    case kMsgSecondLine:
+        if (history && a) history->InsertLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b), nullptr);
+        Invalidate();
+        return 0;
+    case kMsgSetInput:
+        if (edit) edit->SetText(reinterpret_cast<const char*>(a));
+        return 0;
+    default:
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+void RegisterChatWindows() {
+    UIWindowMgr::RegisterWindowClass(UINewChatWnd::kWindowId, [] { return new UINewChatWnd; });
+}

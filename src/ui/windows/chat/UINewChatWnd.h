@@ -1,0 +1,43 @@
+#pragma once
+// The chat window (id 1): the history of received lines above one input
+// line. Enter in the input line sends its text as normal chat through the
+// game mode; the window manager hands it the lines that waited for it.
+#include "ui/framework/UIFrameWnd.h"
+
+#include <string>
+
+class UIChatHisBox;
+class UIEditCtrl;
+
+class UINewChatWnd : public UIFrameWnd {
+public:
+    static constexpr int kWindowId = 1;
+    static constexpr int kEditHeight = 18;
+    static constexpr int kMsgSetInput = 15;
+    static constexpr int kMsgChatLine = 37;
+    static constexpr int kMsgSecondLine = 115;
+    static constexpr int kMsgNormalChat = 6;  // the game mode's request
+    static constexpr int kMaxInput = 70;
+
+    UINewChatWnd() = default;
+    ~UINewChatWnd() override;
+    void OnCreate(int w, int h) override;
+    void OnProcess() override;
+    void OnDraw() override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    // Opens or closes the input line (the manager's chat-mode byte).
+    void ToggleInput();
+    // The input line in place while the chat mode is on, out of sight (-100, -100) while off.
+    void LayoutInput();
+
+    UIChatHisBox* history = nullptr;
+    UIEditCtrl* edit = nullptr;
+
+private:
+    bool SendInput();
+    bool focusPending_ = true;
+};
+
+// Registers the chat window class with the window factory.
+void RegisterChatWindows();

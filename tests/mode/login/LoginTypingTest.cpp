@@ -1,0 +1,162 @@
+// A player types the account and the password into the login window through
+// the real keyboard path and logs in to the practice server; the password
+// leaves no copy behind in the edit or the input buffer.
+#include "LoginTestSupport.h"
+
+#include "3dlib/CTexMgr.h"
+#include "app/CLanguage.h"
+#include "mode/login/LoginWindows.h"
+#include "network/GamePackets.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/GoldenImage.h"
+#include "support/KeyScript.h"
+#include "support/TempDir.h"
+#include "support/UIHarness.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIWindowMgr.h"
+
+namespace {
+
+using namespace tal::platform;
+using tal::test::FrameInput;
+using tal::test::KeyPresses;
+using tal::test::TypedChars;
+
+class LoginTypingTest : public tal::test::UIHarnessTest {
+protected:
+    LoginTypingTest() : UIHarnessTest(800, 600) {}
+    void SetUp() override {
+        UIHarnessTest::SetUp();
+        SelectActiveLanguage(0);
+        ActiveLanguage().ClearInput();
+        ReleaseAllKeys();
+        RegisterLoginWindows();
+    }
+    void TearDown() override {
+        ReleaseAllKeys();
+        UIHarnessTest::TearDown();
+    }
+    // The login window of a started mode, after the frame that focuses it.
+    UILoginWnd* OpenLoginWindow(CLoginMode& mode) {
+        mode.Init("");
+        mode.ShowLoginWindow();
+        auto* login = dynamic_cast<UILoginWnd*>(UIWindowMgr::GetInstance().GetWindow(3));
+        if (login) Frame();
+        return login;
+    }
+    static void Close(CLoginMode& mode) {
+        mode.Exit();
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    }
+};
+
+TEST_F(LoginTypingTest, TypedAccountAndPasswordLogIn) {
+    const struct {
+        const char* password;
+        bool accepted;
+    } cases[] = {{"lantern7", true}, {"lantern8", false}};
+    for (const auto& c : cases) {
+        Play([&] {
+            tal::test::PracticeFixture f;
+            CLoginMode mode(f.connection);
+            UILoginWnd* login = OpenLoginWindow(mode);
+            ASSERT_NE(login, nullptr);
+            ASSERT_NE(login->passwordEdit, nullptr);
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
+            EXPECT_EQ(windows.GetFocus(), login->accountEdit) << "the account edit takes the keys first";
+            Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars(c.password)});
+            RunScript();
+            EXPECT_EQ(windows.GetFocus(), login->passwordEdit) << c.password;
+            EXPECT_EQ(login->GetAccount(), "wayfarer");
+            EXPECT_EQ(login->passwordEdit->GetText(), c.password);
+            Script({KeyPresses({VK_RETURN})});
+            RunScript();
+            EXPECT_EQ(mode.m_subState, CLoginMode::kAwaitAccount) << c.password;
+            EXPECT_TRUE(login->passwordEdit->text.empty());
+            EXPECT_EQ(ActiveLanguage().GetInputLength(), 0) << "the shared buffer keeps no password";
+            const bool reached = f.RunUntil(mode, [&] {
+                return mode.m_subState == CLoginMode::kServerList || !mode.message.empty();
+            });
+            ASSERT_TRUE(reached) << c.password;
+            EXPECT_EQ(mode.m_subState == CLoginMode::kServerList, c.accepted) << mode.message;
+            Close(mode);
+        });
+    }
+}
+
+// Enter in the account moves on to the password; the buttons act as Enter does.
+TEST_F(LoginTypingTest, EnterInTheAccountMovesToThePassword) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        UILoginWnd* login = OpenLoginWindow(mode);
+        ASSERT_NE(login, nullptr);
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        Script({TypedChars("wayfarer"), KeyPresses({VK_RETURN})});
+        RunScript();
+        EXPECT_EQ(windows.GetFocus(), login->passwordEdit);
+        EXPECT_EQ(mode.m_subState, CLoginMode::kAccountLogin) << "no login before the password";
+        Script({TypedChars("lantern7")});
+        RunScript();
+        ASSERT_NE(login->connectButton, nullptr);
+        int bx = login->connectButton->width / 2, by = login->connectButton->height / 2;
+        login->connectButton->ToScreen(bx, by);
+        Script({FrameInput::At(bx, by), FrameInput::At(bx, by).Press(), FrameInput::At(bx, by).Release()});
+        RunScript();
+        EXPECT_TRUE(login->passwordEdit->text.empty());
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+        Close(mode);
+    });
+}
+
+// A new character's name typed into the creation window; Enter makes it.
+TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
+        mode.ShowMakeCharacter(4);
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        windows.DeleteRemovedWindows();
+        auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+        ASSERT_NE(make, nullptr);
+        Frame();
+        EXPECT_EQ(windows.GetFocus(), make->nameEdit);
+        Script({TypedChars("Tamsin Vell"), KeyPresses({VK_RETURN})});
+        RunScript();
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
+        const uint8_t* record = mode.CharacterRecordOfSlot(4);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(tal::net::ParseCharacterRecord(record).name, "Tamsin Vell");
+        Close(mode);
+    });
+}
+
+// What the player sees: the login window over the composed background, the
+// account as typed and the password as stars.
+TEST_F(LoginTypingTest, LoginScreenShowsTheWindowOverTheBackground) {
+    tal::test::TempDir dir{true};
+    tal::test::WriteLoginFixtures(dir, true);
+    CTexMgr::GetInstance().UnloadAll();
+    CResMgr::GetInstance().UnloadAll();
+    beforeFrame = [] { UIWindowMgr::GetInstance().DrawLoginBackground(); };
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        ASSERT_NE(OpenLoginWindow(mode), nullptr);
+        Script({TypedChars("wayfarer"), KeyPresses({VK_TAB}), TypedChars("lantern7")});
+        RunScript();
+        Frame(true);
+        Close(mode);
+    });
+    beforeFrame = nullptr;
+    CTexMgr::GetInstance().UnloadAll();
+    ASSERT_EQ(lastFrame.width, 800);
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "login_screen", 3, 60));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The frame windows' builders make this library's controls once the kit is in.
+#include "ui/controls/ControlKit.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/framework/UIControlKit.h"
+#include "ui/framework/UIFrameWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UIWindowMgr::ResetInstance();
+        tal::ui::InstallControlKit();
+    }
+    void TearDown() override {
+        tal::ui::UninstallControlKit();
+        UIWindowMgr::ResetInstance();
+    }
+};
+
+TEST_F(ControlKitTest, BuildersMakeTheLibrarysControls) {
+    UIFrameWnd frame;
+    frame.Create(200, 100);
+    auto* box = dynamic_cast<UICheckBox*>(frame.MakeCheckBox(7, 12, 12, "Show", 10, 20, true, "tip", 14, nullptr,
+                                                             nullptr, nullptr));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowId, 7);
+    EXPECT_EQ(box->parent, &frame);
+    EXPECT_EQ(box->label, "Show");
+    EXPECT_EQ(box->toolTip, "tip");
+    EXPECT_EQ(box->labelSize, 14);
+    // A picture that is not there: the button is made, at no size, and numbered.
+    auto* button = dynamic_cast<UIBitmapButton*>(frame.MakeBitmapButton(9, 5, 5, "no_such_button", nullptr, false));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->windowId, 9);
+    EXPECT_EQ(button->width, 0);
+
+    UIFrameWnd captioned;
+    captioned.Create(10, 10);
+    captioned.MakeCaptionButton(90, "Close", 3);
+    ASSERT_EQ(captioned.children.size(), 1u);
+    auto* caption = dynamic_cast<UIBasicButton*>(captioned.children.front());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->basicCaption, "Close");
+    EXPECT_EQ(caption->windowId, 3);
+    EXPECT_EQ(captioned.width, 90) << "the window takes the button's size";
+}
+
+TEST_F(ControlKitTest, WithoutTheKitBuildersMakeNothing) {
+    tal::ui::UninstallControlKit();
+    EXPECT_EQ(GetControlKit(), nullptr);
+    UIFrameWnd frame;
+    frame.Create(50, 50);
+    EXPECT_EQ(frame.MakeBitmapButton(1, 0, 0, "x", nullptr, false), nullptr) << "no kit, no controls";
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The chat window: lines that waited for it and lines that arrive later fill
+// its history; a line typed into its input and entered goes to the mode as
+// normal chat, and the input empties.
+#include "app/CLanguage.h"
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
+#include "support/KeyScript.h"
+#include "support/UIHarness.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tal::platform;
+
+// A mode that runs the test body and keeps the chat requests it is asked for.
+class ChatMode : public CMode {
+public:
+    ChatMode(const std::function<void()>& body, std::function<void()> frame) : body_(body), frame_(std::move(frame)) {}
+    int Run() override {
+        body_();
+        GetModeMgr().Quit();
+        return 0;
+    }
+    void OnUpdate() override { frame_(); }
+    int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override {
+        if (msg == UINewChatWnd::kMsgNormalChat) {
+            sent.push_back(reinterpret_cast<const char*>(a1));
+            return 1;
+        }
+        return CMode::SendMsg(msg, a1, a2, a3, a4);
+    }
+    static inline std::vector<std::string> sent;
+
+private:
+    const std::function<void()>& body_;
+    std::function<void()> frame_;
+};
+
+class UINewChatWndTest : public tal::test::UIHarnessTest {
+protected:
+    UINewChatWndTest() : UIHarnessTest(640, 480) {}
+    void SetUp() override {
+        UIHarnessTest::SetUp();
+        SelectActiveLanguage(0);
+        ActiveLanguage().ClearInput();
+        ReleaseAllKeys();
+        RegisterChatWindows();
+        ChatMode::sent.clear();
+    }
+    void TearDown() override {
+        ReleaseAllKeys();
+        UIHarnessTest::TearDown();
+    }
+    void RunInChatMode(const std::function<void()>& body) {
+        GetModeMgr() = CModeMgr();
+        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new ChatMode(body, [this] { Frame(); }); });
+        GetModeMgr().Run(0, "frost_fild01");
+        GetModeMgr() = CModeMgr();
+    }
+    static std::vector<std::string> Rows(const UIChatHisBox& box) {
+        std::vector<std::string> rows;
+        for (const auto& row : box.rows) rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(UINewChatWndTest, HistoryTakesWaitingAndArrivingLines) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.SendMsg(1, "Mirelda : early", 0xFFFFFF, 0, 0);
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->history, nullptr);
+    EXPECT_TRUE(windows.PendingChatLines().empty()) << "the window took the waiting lines";
+    windows.SendMsg(1, "Tamsin Vell : later", 0x00FF00, 0, 0);
+    EXPECT_EQ(Rows(*chat->history), (std::vector<std::string>{"Mirelda : early", "Tamsin Vell : later"}));
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    EXPECT_EQ(windows.m_chatMode, 0) << "the input line closes with the window";
+}
+
+TEST_F(UINewChatWndTest, TypedLineEnteredGoesToTheModeAsNormalChat) {
+    RunInChatMode([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        Frame();
+        EXPECT_EQ(windows.GetFocus(), chat->edit) << "the input line is open and takes the keys";
+        Script({tal::test::TypedChars("well met"), tal::test::KeyPresses({VK_RETURN}),
+                tal::test::KeyPresses({VK_RETURN}), tal::test::TypedChars("again"), tal::test::KeyPresses({VK_RETURN})});
+        RunScript();
+        EXPECT_EQ(ChatMode::sent, (std::vector<std::string>{"well met", "again"})) << "an empty line sends nothing";
+        EXPECT_EQ(chat->edit->GetText(), "");
+    });
+}
+
+}  // namespace
