@@ -11,6 +11,8 @@ public:
 
     void DragAndDrop(int px, int py, void* dragRecord) override;
     void Drop(const UIDragRecord& drag);
+    // The ten slots' icons and names; the costume page over its own background.
+    void DrawEquipPage();
 
     int32_t page = 0;
     int32_t viewing = 0;  // showing another character's equipment
