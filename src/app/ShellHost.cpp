@@ -20,6 +20,9 @@ void ShellHost::RemoveAllWindows() {}
 void ShellHost::SaveLayout() {}
 void ShellHost::SetScreenSize(int, int) {}
 void ShellHost::LoadLayout() {}
+void ShellHost::SetChosenSkin(const std::string&) {}
+void ShellHost::LoadSkinList() {}
+std::string ShellHost::SkinPictureFolder() { return {}; }
 void ShellHost::OnFrame() {}
 
 void SetShellHost(ShellHost* host) { g_host = host; }

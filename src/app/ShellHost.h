@@ -4,6 +4,7 @@
 // The program installs the higher subsystems' side at start-up; this base
 // reaches nothing. Main thread only.
 #include <cstdint>
+#include <string>
 
 namespace tal {
 
@@ -34,6 +35,11 @@ public:
     virtual void SaveLayout();
     virtual void SetScreenSize(int width, int height);
     virtual void LoadLayout();
+    // Interface skins: the saved choice (from the options), the list made at
+    // start-up, and the chosen skin's picture folder ("" for none).
+    virtual void SetChosenSkin(const std::string& name);
+    virtual void LoadSkinList();
+    virtual std::string SkinPictureFolder();
     // Work the higher layers do once a frame (completing asynchronous work).
     virtual void OnFrame();
 };

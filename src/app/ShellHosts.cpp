@@ -1,5 +1,7 @@
 #include "app/ShellHosts.h"
 
+#include "app/ShellHost.h"
+
 #include "app/CUserHotkeyMgr.h"
 
 #include "app/CModeMgr.h"
@@ -157,12 +159,18 @@ void ShellGameStateHost::PlayWave(const std::string& name) {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->PlayWave(name.c_str(), 0, 0, 0, 250, 40, 1.0f);
 }
 
+void ShellGameStateHost::SetSkinName(const std::string& name) { tal::GetShellHost().SetChosenSkin(name); }
+
 void InstallShellHosts() {
     SetLuaHost(&g_luaHost);
     SetGameStateHost(&g_gameStateHost);
     CCommonObject::SetPathLocalizer(tal::LocalizePath);
     UiPathSources sources;
     sources.localizePath = tal::LocalizePath;
+    // Skins dress the game's windows, not the login screens.
+    sources.skinFolder = [] {
+        return GetModeMgr().GetCurrentType() == 1 ? tal::GetShellHost().SkinPictureFolder() : std::string();
+    };
     sources.serviceType = GetClientInfo().serviceType;
     SetUiPathSources(std::move(sources));
     CConnection::SetDisconnectHook(OnDisconnect);

@@ -57,6 +57,7 @@ public:
     void SetEffectVolume(int volume) override;
     void Set3DVolume(int volume) override;
     void PlayWave(const std::string& name) override;
+    void SetSkinName(const std::string& name) override;
     bool CreateUserHotkeyMgr() override;
     void DestroyUserHotkeyMgr() override;
 };

@@ -197,6 +197,7 @@ int WinMain(std::string commandLine) {
     GetMouse().Init(display.width, display.height);
     if (g_renderer) tal::GetShellHost().SetScreenSize(g_renderer->width, g_renderer->height);
     tal::GetShellHost().LoadLayout();
+    tal::GetShellHost().LoadSkinList();
     InitTrigTables();
     g_loginStartState = LoginStartState(info.serviceType, info.serverType, args.replay);
     MakeFolder("memo");

@@ -8,10 +8,14 @@
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
 #include "script/CLuaMgr.h"
+#include "script/UiPath.h"
+#include "gamestate/GameStateHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -210,6 +214,55 @@ TEST(UserLanguage, LocalesFoldersAndCharsetTags) {
     EXPECT_EQ(tal::CharsetOfLanguage(0x041F), 162);
     EXPECT_EQ(tal::CharsetTag(31), "|a2");
     EXPECT_EQ(tal::CharsetTag(9), "|00");
+}
+
+}  // namespace
+
+namespace {
+
+class SkinHost : public tal::ShellHost {
+public:
+    void SetChosenSkin(const std::string& name) override { chosen = name; }
+    std::string SkinPictureFolder() override {
+        ++asked;
+        return {};
+    }
+    std::string chosen;
+    int asked = 0;
+};
+
+class InModeType : public CMode {
+public:
+    explicit InModeType(std::function<void()> body) : body_(std::move(body)) {}
+    int Run() override {
+        body_();
+        GetModeMgr().Quit();
+        return 0;
+    }
+
+private:
+    std::function<void()> body_;
+};
+
+// The saved skin reaches the shell's host; the interface paths look into the
+// skin only while the game mode runs.
+TEST_F(ShellHostsTest, SkinChoiceAndPictureFolder) {
+    SkinHost host;
+    tal::SetShellHost(&host);
+    tal::GetGameStateHost().SetSkinName("frostwick");
+    EXPECT_EQ(host.chosen, "frostwick");
+    // The interface folder in the game's code page.
+    const std::string picture = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\sysbox_lu.bmp";
+    ResolveUiPath(picture);
+    EXPECT_EQ(host.asked, 0);
+    for (int type : {0, 1}) {
+        GetModeMgr() = CModeMgr();
+        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new InModeType([&] { ResolveUiPath(picture); }); });
+        GetModeMgr().Run(type, "mossgate");
+        GetModeMgr() = CModeMgr();
+        EXPECT_EQ(host.asked, type) << type;
+    }
+    tal::SetShellHost(nullptr);
 }
 
 }  // namespace

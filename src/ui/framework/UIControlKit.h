@@ -27,6 +27,11 @@ public:
 
     // A text button created at its own size.
     virtual UIWindow* NewCaptionButton(int width, const char* caption) = 0;
+
+    // A one-line text label created at w x h in the label's default colour;
+    // null from a kit without labels.
+    virtual UIWindow* NewStaticText(int /*w*/, int /*h*/, const std::string& /*text*/) { return nullptr; }
+    virtual void SetTextColour(UIWindow* /*label*/, int /*red*/, int /*green*/, int /*blue*/) {}
 };
 
 void SetControlKit(UIControlKit* kit);

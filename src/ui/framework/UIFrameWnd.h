@@ -82,6 +82,14 @@ public:
     void DrawItemIconWithCornerCount(int ix, int iy, const ItemInfo& item, bool identified);
     void DrawNewItemMark(int ix, int iy);
 
+    // ---- Item names in coloured pieces (default font, size 12) ------------------------
+    // One line; answers the width drawn.
+    int DrawItemNameParts(int tx, int ty, const ItemInfo& item, uint32_t colour, int option);
+    // Wrapped to a second line ending in "..." when wider than w; answers tx.
+    int DrawItemName(int tx, int ty, int w, const ItemInfo& item, int lineSpacing);
+    int DrawNamePiecesWrapped(int tx, int ty, int w, const std::vector<int>& ends, const std::string& text,
+                              int mainStart, uint32_t mainColour, uint32_t otherColour, int lineSpacing);
+
     // ---- Sprite figures fitted into a box ---------------------------------------------
     // Where the motion's figure stands in a box of bw x bh and at what scale
     // (only ever shrunk, centred); false, outputs untouched, without a first

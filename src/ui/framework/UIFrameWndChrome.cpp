@@ -3,6 +3,7 @@
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdio>
@@ -209,9 +210,20 @@ void UIFrameWnd::DrawSingleTab() {
     FillBox(1, 18, 64, 23, GetColorChipGdi(2, 2));
 }
 
-void UIFrameWnd::MakeTextureTitleBar(bool systemMark, const char*, bool) {
-    // The two title texts are static-text controls; they join with the controls.
+void UIFrameWnd::MakeTextureTitleBar(bool systemMark, const char* title, bool withTitle) {
     AddTextureQuad(0, 0, kTitleFix, 0xFFFFFFFF, 0, 0);
+    if (UIControlKit* kit = GetControlKit(); kit && withTitle && title) {
+        // A white copy one pixel down and right under the title: its shadow.
+        if (UIWindow* shade = kit->NewStaticText(150, 20, title)) {
+            kit->SetTextColour(shade, 255, 255, 255);
+            shade->Move(17, 4);
+            AddChild(shade);
+        }
+        if (UIWindow* text = kit->NewStaticText(150, 20, title)) {
+            text->Move(16, 3);
+            AddChild(text);
+        }
+    }
     if (systemMark) AddTextureQuad(3, 3, kSystemMark, 0xFFFFFFFF, 0, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "platform/WindowMessages.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIImeWindows.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWindow.h"
@@ -45,3 +46,9 @@ void UIShellHost::SetScreenSize(int width, int height) { UIWindowMgr::GetInstanc
 void UIShellHost::LoadLayout() { UIWindowMgr::GetInstance().LoadLayout(); }
 
 void UIShellHost::SaveLayout() { UIWindowMgr::GetInstance().SaveLayout(); }
+
+void UIShellHost::SetChosenSkin(const std::string& name) { CSkinMgr::GetInstance().SetChosenName(name); }
+
+void UIShellHost::LoadSkinList() { CSkinMgr::GetInstance().LoadSkinList(); }
+
+std::string UIShellHost::SkinPictureFolder() { return CSkinMgr::GetInstance().GetPictureFolder(); }

@@ -20,4 +20,7 @@ public:
     // The window layout from the settings store at start-up, back at shut-down.
     void LoadLayout() override;
     void SaveLayout() override;
+    void SetChosenSkin(const std::string& name) override;
+    void LoadSkinList() override;
+    std::string SkinPictureFolder() override;
 };

@@ -109,6 +109,9 @@ public:
     bool IsDescendantOf(const UIWindow* window) const;
     bool Contains(const UIWindow* window) const;
     UIWindow* FindChildBySerial(int serialNumber) const;
+    // A copy of the child list (the same windows, in order), safe to walk
+    // while children are added or removed.
+    std::list<UIWindow*> GetChildren() const { return children; }
     // Siblings after (before) current that take the focus; null at the end.
     UIWindow* NextFocusable(UIWindow* current);
     UIWindow* PreviousFocusable(UIWindow* current);

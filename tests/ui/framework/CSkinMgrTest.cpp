@@ -10,6 +10,7 @@
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIBitmapCache.h"
 
 #include <filesystem>
@@ -156,6 +157,26 @@ TEST_F(CSkinMgrTest, HostileArchivesUnpackNothing) {
         EXPECT_EQ(CornerColour(), tal::test::TileColour("sysbox_lu.bmp")) << c.what << ": the built-in pictures";
         skins.SelectSkin(-1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's start-up steps reach the one skin manager through the window
+// manager's side of the shell seam.
+TEST_F(CSkinMgrTest, StartUpThroughTheShellSeam) {
+    dir.Write("skin/frostwick/sysbox_lu.bmp", Bmp(0x123456));
+    UIShellHost host;
+    host.SetChosenSkin("frostwick");
+    host.LoadSkinList();
+    EXPECT_EQ(CSkinMgr::GetInstance().GetSkinName(), "frostwick");
+    EXPECT_EQ(host.SkinPictureFolder(), "..\\..\\skin\\frostwick\\");
+    // Back to the basic skin for whoever asks next.
+    fs::remove_all(dir.Path() + "/skin");
+    host.SetChosenSkin(CSkinMgr::kDefaultName);
+    host.LoadSkinList();
+    EXPECT_EQ(host.SkinPictureFolder(), "");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ public:
     std::vector<std::string> steps;
     bool checked = false;
     int notices = 0;
+    std::string text;
+    int rgb[3] = {-1, -1, -1};
 };
 
 // Pictures are 14 x 14 unless named in the size table; "big" ones 20 x 18.
@@ -52,6 +54,16 @@ public:
         auto* c = new FakeControl;
         c->Create(w, 20);
         return c;
+    }
+    UIWindow* NewStaticText(int w, int h, const std::string& text) override {
+        auto* c = new FakeControl;
+        c->Create(w, h);
+        c->text = text;
+        return c;
+    }
+    void SetTextColour(UIWindow* label, int r, int g, int b) override {
+        auto* c = static_cast<FakeControl*>(label);
+        c->rgb[0] = r, c->rgb[1] = g, c->rgb[2] = b;
     }
     std::map<UIWindow*, std::pair<int, int>> sizes;
 };
@@ -125,6 +137,26 @@ TEST_F(UIFrameWndControlsTest, CheckedBoxIsMadeWithoutANotice) {
     frame.SetIndexedCheck(0, false);
     frame.SetIndexedCheck(5, true);
     EXPECT_FALSE(box->checked);
+}
+
+TEST_F(UIFrameWndControlsTest, TexturedTitleBarTexts) {
+    UIFrameWnd frame;
+    frame.Create(300, 40);
+    frame.MakeTextureTitleBar(false, "Lantern Ledger", true);
+    ASSERT_EQ(frame.children.size(), 2u);
+    auto* shade = static_cast<FakeControl*>(frame.children.front());
+    auto* title = static_cast<FakeControl*>(frame.children.back());
+    EXPECT_EQ(std::make_tuple(shade->x, shade->y, shade->width, shade->height), std::make_tuple(17, 4, 150, 20));
+    EXPECT_EQ(std::make_tuple(shade->rgb[0], shade->rgb[1], shade->rgb[2]), std::make_tuple(255, 255, 255));
+    EXPECT_EQ(std::make_tuple(title->x, title->y, title->rgb[0]), std::make_tuple(16, 3, -1)) << "default colour";
+    EXPECT_EQ(shade->text, "Lantern Ledger");
+    EXPECT_EQ(title->text, "Lantern Ledger");
+
+    UIFrameWnd untitled;
+    untitled.Create(300, 40);
+    untitled.MakeTextureTitleBar(true, "Lantern Ledger", false);
+    untitled.MakeTextureTitleBar(true, nullptr, true);
+    EXPECT_TRUE(untitled.children.empty());
 }
 
 TEST_F(UIFrameWndControlsTest, WithoutAKitNothingIsMade) {

@@ -1,0 +1,116 @@
+// Drops on the equipment, exchange and cash windows.
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "gamestate/CGameState.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIEquipWnd.h"
+#include "ui/framework/UIExchangeWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/UInCashWnd.h"
+
+namespace {
+
+constexpr int kEndDrag = 18;
+constexpr int kWearItem = 19;
+constexpr int kWearListedType = 87;
+constexpr int kSwitchSetItem = 305;
+constexpr int kItemCountWnd = 15;
+constexpr int kAskCount = 13;
+constexpr int kCountToOffer = 5;
+constexpr int kCountToSell = 19;
+constexpr int kCountToBuy = 20;
+
+bool ExchangeOpen() { return UIWindowMgr::GetInstance().GetWindow(UIExchangeWnd::kWindowId) != nullptr; }
+
+// Types worn through the plain request without the usual checks.
+bool IsListedType(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
+
+}  // namespace
+
+namespace tal::ui {
+
+int GameModeMsg(int msg, intptr_t a, intptr_t b) {
+    if (!GetGameMode()) return 0;
+    CMode* mode = GetModeMgr().GetCurMode();
+    return mode ? mode->SendMsg(msg, a, b, 0, 0) : 0;
+}
+
+int AskItemCount(UIWindow* sender, int purpose, intptr_t limit) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    mgr.ShowWindowById(kItemCountWnd, 1);
+    UIWindow* counter = mgr.GetWindow(kItemCountWnd);
+    return counter ? counter->SendMsg(sender, kAskCount, purpose, limit) : 0;
+}
+
+}  // namespace tal::ui
+
+void UIEquipWnd::DragAndDrop(int, int, void* dragRecord) {
+    if (viewing) return;
+    if (ExchangeOpen()) {
+        UIWindow::DragAndDrop(0, 0, dragRecord);
+        return;
+    }
+    if (dragRecord)
+        Drop(*static_cast<const UIDragRecord*>(dragRecord));
+    else
+        tal::ui::GameModeMsg(kEndDrag);
+}
+
+void UIEquipWnd::Drop(const UIDragRecord& drag) {
+    const CGameState& state = GetGameState();
+    ItemInfo item;
+    bool setItem = false;
+    switch (drag.sourceKind) {
+    case UIDragRecord::kInventory: state.GetInventoryItemByIndex(item, drag.itemIndex); break;
+    case UIDragRecord::kEquipSet5: item = state.GetEquipSet5Item(drag.setSlot), setItem = true; break;
+    case UIDragRecord::kEquipSet6: item = state.GetEquipSet6Item(drag.setSlot), setItem = true; break;
+    default: break;
+    }
+    if (item.index != 0) {
+        if (IsListedType(item.type))
+            tal::ui::GameModeMsg(kWearListedType, drag.itemIndex, item.location);
+        else if (setItem)
+            tal::ui::GameModeMsg(kSwitchSetItem, reinterpret_cast<intptr_t>(&item));
+        else if (item.identified && item.location != 0 && item.wearState == 0)
+            tal::ui::GameModeMsg(kWearItem, drag.itemIndex, item.location);
+    }
+    tal::ui::GameModeMsg(kEndDrag);
+}
+
+void UIExchangeWnd::DragAndDrop(int px, int py, void* dragRecord) {
+    if (!dragRecord) {
+        tal::ui::GameModeMsg(kEndDrag);
+        return;
+    }
+    Drop(px, py, *static_cast<const UIDragRecord*>(dragRecord));
+}
+
+int UIExchangeWnd::Drop(int, int, const UIDragRecord& drag) {
+    if (ownSideLocked || drag.sourceKind != UIDragRecord::kInventory) return tal::ui::GameModeMsg(kEndDrag);
+    if (drag.amountFlag == 1) return SendMsg(this, kAddDraggedItem);
+    return tal::ui::AskItemCount(this, kCountToOffer);
+}
+
+void UInCashWnd::DragAndDrop(int px, int py, void* dragRecord) {
+    if (!dragRecord) {
+        tal::ui::GameModeMsg(kEndDrag);
+        return;
+    }
+    Drop(px, py, *static_cast<const UIDragRecord*>(dragRecord));
+}
+
+int UInCashWnd::Drop(int px, int, const UIDragRecord& drag) {
+    if (ExchangeOpen()) {
+        UIWindow::DragAndDrop(px, 0, nullptr);
+        return 0;
+    }
+    if (drag.sourceKind == UIDragRecord::kCashGoods && px <= kLeftPaneRight) {
+        const int32_t most = GetGameState().GetPurchaseCountByName(drag.itemName);
+        if (most <= 1) return SendMsg(this, kAddDraggedItem);
+        return tal::ui::AskItemCount(this, kCountToBuy, most);
+    }
+    if (drag.sourceKind == UIDragRecord::kCashSelection && px > kLeftPaneRight)
+        return tal::ui::AskItemCount(this, kCountToSell);
+    return tal::ui::GameModeMsg(kEndDrag);
+}

@@ -1,0 +1,149 @@
+// Item names in coloured pieces (one line, wrapped with "..."), and the
+// equipment window's slot page on both pages and while viewing another
+// character.
+#include "3dlib/CDCBitmap.h"
+#include "UITestSupport.h"
+#include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
+#include "script/ItemTablesState.h"
+#include "support/ChromeFixtures.h"
+#include "support/ImageWriters.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/ItemNameParts.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIEquipWnd.h"
+
+namespace {
+
+constexpr uint32_t kBackdrop = 0x808080;  // grey reads the same either way round
+constexpr uint32_t kMainColour = 0x0000C0;  // GDI: dark red
+constexpr uint32_t kIconPixel = 0x904020;
+
+uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+// Where the window holds pixels of the colour.
+Box Extent(const UIWindow& w, uint32_t rgb) {
+    Box box;
+    for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x)
+            if (Rgb(w, x, y) == rgb) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+class UIEquipPageTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        CResMgr::GetInstance().UnloadAll();
+        tal::ui::PurgeUiBitmaps();
+        std::vector<uint32_t> px(24 * 24, 0xFF000000 | kIconPixel);
+        dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "item/lantern_charm.bmp",
+                  tal::test::WriteBmp24(24, 24, px));
+        ItemTables().items[7300].identifiedResName = "lantern_charm";
+        // Two pieces: a prefix in the card colour and the item's own name.
+        tal::ui::SetItemNamePartsBuilder([](UIFrameWnd*, const ItemInfo& item, bool, int, ItemNameParts& out) {
+            out.text = "+7 " + item.extraText;
+            out.ends = {3, static_cast<int>(out.text.size())};
+            out.mainStart = 3;
+            out.mainColour = kMainColour;
+        });
+        window.Create(300, 300);
+        window.ClearDC(kBackdrop);
+    }
+    void TearDown() override {
+        tal::ui::SetItemNamePartsBuilder(nullptr);
+        ItemTables().items.erase(7300);
+        GetGameState().m_tenSlotSets = {};
+        tal::ui::PurgeUiBitmaps();
+        CResMgr::GetInstance().UnloadAll();
+        UITest::TearDown();
+    }
+    static ItemInfo Item(const std::string& name, int count = 1) {
+        ItemInfo item;
+        item.index = 5, item.count = count, item.identified = 1, item.itemId = "7300";
+        item.extraText = name;
+        return item;
+    }
+    tal::test::TempDir dir{true};
+    UIEquipWnd window;
+};
+
+TEST_F(UIEquipPageTest, ShortNameOnOneLine) {
+    const ItemInfo item = Item("Cap");
+    const int width = window.DrawItemNameParts(10, 40, item, 0xFF0000, 0);
+    EXPECT_EQ(width, window.GetTextWidth("+7 Cap", 0, 0, 12, false, false));
+    window.ClearDC(kBackdrop);
+    EXPECT_EQ(window.DrawItemName(10, 40, 200, item, 12), 10);
+    const Box main = Extent(window, 0xC00000);
+    ASSERT_FALSE(main.empty());
+    EXPECT_GE(main.top, 40);
+    EXPECT_LT(main.bottom, 40 + 14);
+    EXPECT_GT(main.left, 10 + window.GetTextWidth("+7", 0, 0, 12, false, false));
+    // The prefix is in the (absent) card colour: black.
+    const Box prefix = Extent(window, 0x000000);
+    ASSERT_FALSE(prefix.empty());
+    EXPECT_LT(prefix.left, main.left);
+}
+
+TEST_F(UIEquipPageTest, LongNameWrapsToTwoLinesWithDots) {
+    const ItemInfo item = Item("Lantern of the Mossgate Wardens and their Long Vigil");
+    window.DrawItemName(10, 100, 70, item, 12);
+    const Box main = Extent(window, 0xC00000);
+    ASSERT_FALSE(main.empty());
+    EXPECT_LT(main.top, 100) << "the two lines start half a spacing higher";
+    EXPECT_GE(main.top, 94);
+    EXPECT_GT(main.bottom, 100 + 12) << "a second line";
+    EXPECT_LT(main.bottom, 94 + 13 + 14) << "no third line";
+    EXPECT_LE(main.right, 10 + 70 + 14);
+}
+
+TEST_F(UIEquipPageTest, SlotsOfTheEquipmentPage) {
+    CGameState& state = GetGameState();
+    state.m_tenSlotSets.equipment[0] = Item("Cap");
+    state.m_tenSlotSets.equipment[6] = Item("Boots");
+    state.m_tenSlotSets.equipment[9] = Item("Ring");
+    state.m_tenSlotSets.equipment[3] = Item("Arrows", 40);  // a count other than 1: empty
+    state.m_tenSlotSets.viewedEquipment[8] = Item("Scarf");
+    window.top = 20;
+    window.DrawEquipPage();
+    const std::pair<int, int> shown[] = {{6, 20 + 44}, {251, 20 + 44 + 52}, {251, 20 + 18}};
+    for (auto [x, y] : shown) EXPECT_EQ(Rgb(window, x + 12, y + 12), kIconPixel) << x << "," << y;
+    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 44 + 78 + 12), kBackdrop);  // slot 3
+    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 18 + 12), kBackdrop);       // slot 8 of the viewed set
+    const Box names = Extent(window, 0xC00000);
+    EXPECT_GE(names.left, 33);
+    EXPECT_GE(names.top, 20 + 25 - 6);
+
+    window.ClearDC(kBackdrop);
+    window.viewing = 1;
+    window.DrawEquipPage();
+    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 18 + 12), kIconPixel);
+    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 44 + 12), kBackdrop);
+}
+
+TEST_F(UIEquipPageTest, CostumePageBackgroundAndItems) {
+    std::vector<uint32_t> back(40, 0xFFFF00FF);  // magenta, drawn as it is
+    dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/equipwin_special.bmp",
+              tal::test::WriteBmp24(8, 5, back));
+    window.page = UIEquipWnd::kCostumePage;
+    window.top = 30;
+    GetGameState().m_tenSlotSets.equipment[0] = Item("Cap");
+    window.DrawEquipPage();
+    EXPECT_EQ(Rgb(window, 0, 44), 0xFF00FFu);
+    EXPECT_EQ(Rgb(window, 7, 48), 0xFF00FFu);
+    EXPECT_EQ(Rgb(window, 8, 48), kBackdrop);
+    EXPECT_TRUE(Extent(window, kIconPixel).empty()) << "only the background without costume items";
+    GetGameState().m_tenSlotSets.viewedCostume[5] = Item("Cape");
+    window.viewing = 1;
+    window.DrawEquipPage();
+    EXPECT_EQ(Rgb(window, 251 + 12, 30 + 44 + 26 + 12), kIconPixel);
+}
+
+}  // namespace

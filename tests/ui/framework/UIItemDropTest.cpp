@@ -1,0 +1,212 @@
+// Drops on the equipment, exchange and cash windows: which request each
+// drop makes of the game mode, and when the count window is asked instead.
+#include "UITestSupport.h"
+#include "gamestate/CGameState.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIEquipWnd.h"
+#include "ui/framework/UIExchangeWnd.h"
+#include "ui/framework/UInCashWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+
+namespace {
+
+struct Sent {
+    int msg;
+    intptr_t a, b;
+    bool operator==(const Sent&) const = default;
+};
+
+std::vector<Sent> g_modeMessages;
+std::vector<Sent> g_countMessages;
+std::vector<int> g_selfMessages;
+int g_setItemIndex = 0;
+
+// The game mode: records its requests and runs the test body as its frame.
+class RecordingMode : public CMode {
+public:
+    explicit RecordingMode(std::function<void()> body) : body_(std::move(body)) {}
+    int Run() override {
+        static int standIn = 0;  // only its presence is asked
+        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
+        body_();
+        GetModeMgr().Quit();
+        return 0;
+    }
+    int SendMsg(int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        if (msg == 305) g_setItemIndex = reinterpret_cast<const ItemInfo*>(a)->index, a = 0;
+        g_modeMessages.push_back({msg, a, b});
+        return msg + 1000;
+    }
+
+private:
+    std::function<void()> body_;
+};
+
+class CountWnd : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t = 0, intptr_t = 0) override {
+        g_countMessages.push_back({msg, a, b});
+        return 77;
+    }
+};
+
+template <class T>
+class SelfRecording : public T {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override {
+        g_selfMessages.push_back(msg);
+        return msg == 38 ? 55 : T::SendMsg(sender, msg, a, b, c, d);
+    }
+};
+
+ItemInfo Item(int index, int type, int location, int worn, bool identified) {
+    ItemInfo item;
+    item.index = index, item.type = type, item.location = location, item.wearState = worn;
+    item.identified = identified ? 1 : 0;
+    item.count = 1;
+    item.itemId = "9001";
+    return item;
+}
+
+UIDragRecord Drag(int kind, int index = 0, int amount = 0, int slot = 0, std::string name = {}) {
+    UIDragRecord drag;
+    drag.sourceKind = kind, drag.itemIndex = index, drag.amountFlag = amount, drag.setSlot = slot;
+    drag.itemName = std::move(name);
+    return drag;
+}
+
+class UIItemDropTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        g_modeMessages.clear(), g_countMessages.clear(), g_selfMessages.clear();
+        g_setItemIndex = 0;
+        UIWindowMgr::RegisterWindowClass(15, [] { return new CountWnd; });
+    }
+    void TearDown() override {
+        SetGameMode(nullptr);
+        UIWindowMgr::RegisterWindowClass(15, nullptr);
+        UIWindowMgr::RegisterWindowClass(UIExchangeWnd::kWindowId, nullptr);
+        CGameState& state = GetGameState();
+        state.m_itemLists = {};
+        state.m_extraTenSlotSets = {};
+        UITest::TearDown();
+    }
+    // The body runs while the recording mode is the current mode.
+    void InMode(std::function<void()> body) {
+        GetModeMgr() = CModeMgr();
+        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new RecordingMode(std::move(body)); });
+        GetModeMgr().Run(1, "mossgate");
+        GetModeMgr() = CModeMgr();
+    }
+    void OpenExchange() {
+        UIWindowMgr::RegisterWindowClass(UIExchangeWnd::kWindowId, [] { return new UIExchangeWnd; });
+        ASSERT_NE(mgr().MakeWindow(UIExchangeWnd::kWindowId), nullptr);
+    }
+};
+
+TEST_F(UIItemDropTest, EquipWindowWearRules) {
+    const struct {
+        const char* what;
+        ItemInfo item;
+        std::vector<Sent> sent;
+    } cases[] = {
+        {"wearable", Item(12, 4, 0x22, 0, true), {{19, 12, 0x22}, {18, 0, 0}}},
+        {"unidentified", Item(12, 4, 0x22, 0, false), {{18, 0, 0}}},
+        {"already worn", Item(12, 4, 0x22, 0x20, true), {{18, 0, 0}}},
+        {"not wearable", Item(12, 4, 0, 0, true), {{18, 0, 0}}},
+        {"listed type, unidentified and worn", Item(12, 10, 0x8000, 0x8000, false), {{87, 12, 0x8000}, {18, 0, 0}}},
+        {"listed type 19", Item(12, 19, 0x400, 0, true), {{87, 12, 0x400}, {18, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_modeMessages.clear();
+        GetGameState().m_itemLists.inventory = {c.item};
+        InMode([] {
+            UIEquipWnd equip;
+            UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
+            equip.DragAndDrop(5, 5, &drag);
+        });
+        EXPECT_EQ(g_modeMessages, c.sent);
+    }
+}
+
+TEST_F(UIItemDropTest, EquipWindowSetItemsAndOtherSources) {
+    GetGameState().m_extraTenSlotSets.set6[3] = Item(40, 4, 0x10, 0, false);
+    InMode([] {
+        UIEquipWnd equip;
+        UIDragRecord fromSet = Drag(UIDragRecord::kEquipSet6, 99, 0, 3);
+        equip.DragAndDrop(0, 0, &fromSet);
+        UIDragRecord emptySlot = Drag(UIDragRecord::kEquipSet5, 99, 0, 2);
+        equip.DragAndDrop(0, 0, &emptySlot);
+        UIDragRecord fromStorage = Drag(7, 12);
+        equip.DragAndDrop(0, 0, &fromStorage);
+    });
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{305, 0, 0}, {18, 0, 0}, {18, 0, 0}, {18, 0, 0}}));
+    EXPECT_EQ(g_setItemIndex, 40);
+}
+
+TEST_F(UIItemDropTest, EquipWindowWhileViewingOrTrading) {
+    GetGameState().m_itemLists.inventory = {Item(12, 4, 0x22, 0, true)};
+    InMode([this] {
+        UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
+        UIEquipWnd viewer;
+        viewer.viewing = 1;
+        viewer.DragAndDrop(0, 0, &drag);
+        EXPECT_TRUE(g_modeMessages.empty());
+        OpenExchange();
+        UIEquipWnd equip;
+        equip.DragAndDrop(0, 0, &drag);
+    });
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}}));
+}
+
+TEST_F(UIItemDropTest, ExchangeWindowOffers) {
+    InMode([this] {
+        auto* exchange = Listed<SelfRecording<UIExchangeWnd>>(0, 0, 50, 50);
+        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 1)), 55);
+        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 3)), 77);
+        EXPECT_EQ(exchange->Drop(1, 1, Drag(6, 12, 1)), 1018);
+        exchange->ownSideLocked = 1;
+        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 1)), 1018);
+    });
+    EXPECT_EQ(g_selfMessages, std::vector<int>{38});
+    EXPECT_EQ(g_countMessages, (std::vector<Sent>{{13, 5, 0}}));
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
+    ASSERT_NE(mgr().GetWindow(15), nullptr);
+    EXPECT_TRUE(mgr().GetWindow(15)->shown);
+}
+
+TEST_F(UIItemDropTest, CashWindowPanes) {
+    ItemInfo goods = Item(3, 0, 0, 0, true);
+    goods.itemId = "Dewcap";
+    goods.count = 4;
+    ItemInfo single = Item(4, 0, 0, 0, true);
+    single.itemId = "Emberleaf";
+    GetGameState().m_itemLists.purchase = {goods, single};
+    InMode([] {
+        SelfRecording<UInCashWnd> cash;
+        EXPECT_EQ(cash.Drop(444, 9, Drag(6)), 1018);
+        EXPECT_EQ(cash.Drop(445, 9, Drag(6)), 77);
+        EXPECT_EQ(cash.Drop(100, 9, Drag(4, 0, 0, 0, "Dewcap")), 77);
+        EXPECT_EQ(cash.Drop(444, 9, Drag(4, 0, 0, 0, "Emberleaf")), 55);
+        EXPECT_EQ(cash.Drop(445, 9, Drag(4, 0, 0, 0, "Dewcap")), 1018);
+        EXPECT_EQ(cash.Drop(10, 9, Drag(UIDragRecord::kInventory, 3)), 1018);
+    });
+    EXPECT_EQ(g_countMessages, (std::vector<Sent>{{13, 19, 0}, {13, 20, 4}}));
+    EXPECT_EQ(g_selfMessages, std::vector<int>{38});
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}, {18, 0, 0}}));
+}
+
+TEST_F(UIItemDropTest, CashWindowWhileTrading) {
+    InMode([this] {
+        OpenExchange();
+        SelfRecording<UInCashWnd> cash;
+        cash.Drop(445, 9, Drag(6));
+    });
+    EXPECT_TRUE(g_countMessages.empty());
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}}));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The mail row icons, the shortcut guide's key caps and labels, the value
+// boxes, the wanted jobs and the copy of a child list.
+#include "3dlib/CDCBitmap.h"
+#include "UITestSupport.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/ImageWriters.h"
+#include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UISmallWindows.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kBackdrop = 0x808080;
+
+uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+
+class UISmallWindowOpsTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        CResMgr::GetInstance().UnloadAll();
+        tal::ui::PurgeUiBitmaps();
+    }
+    void TearDown() override {
+        tal::ui::PurgeUiBitmaps();
+        CResMgr::GetInstance().UnloadAll();
+        UITest::TearDown();
+    }
+    // A 3 x 3 picture of one colour under the interface folder.
+    void Picture(const std::string& name, uint32_t rgb) {
+        dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + name,
+                  tal::test::WriteBmp24(3, 3, std::vector<uint32_t>(9, 0xFF000000 | rgb)));
+    }
+    tal::test::TempDir dir{true};
+};
+
+TEST_F(UISmallWindowOpsTest, MailRowIcons) {
+    const std::string folder = "basic_interface/tadexsystem/renewal/";
+    Picture(folder + "icon_status_mail_returned.bmp", 0x100000);
+    Picture(folder + "icon_status_mail_read.bmp", 0x200000);
+    Picture(folder + "icon_status_mail_received.bmp", 0x300000);
+    Picture(folder + "shadow_item_on.bmp", 0x400000);
+    Picture(folder + "icon_florin_n_item.bmp", 0x500000);
+    Picture(folder + "icon_florin.bmp", 0x600000);
+    Picture(folder + "icon_item.bmp", 0x700000);
+    const struct {
+        int row, flags;
+        bool read, returned;
+        uint32_t status, shadow, attachment;
+    } cases[] = {
+        {0, 6, true, true, 0x100000, 0x400000, 0x500000},
+        {1, 2, true, false, 0x200000, 0x400000, 0x600000},
+        {2, 4, false, false, 0x300000, 0x400000, 0x700000},
+        {1, 1, false, false, 0x300000, kBackdrop, kBackdrop},  // bit value 1 alone: the status only
+        {0, 0, false, true, 0x100000, kBackdrop, kBackdrop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        UITadexInboxWnd inbox;
+        inbox.Create(260, 240);
+        inbox.ClearDC(kBackdrop);
+        inbox.DrawRowIcons(c.row, c.flags, c.read, c.returned);
+        const int dy = 44 * c.row;
+        EXPECT_EQ(Rgb(inbox, 37, 125 + dy), c.status);
+        EXPECT_EQ(Rgb(inbox, 217, 140 + dy), c.shadow);
+        EXPECT_EQ(Rgb(inbox, 220, 128 + dy), c.attachment);
+    }
+}
+
+TEST_F(UISmallWindowOpsTest, KeyCapTiles) {
+    // Each tile is 3 wide: a tile's first column tells where it was drawn.
+    Picture("hotkey_guide/bt_left.bmp", 0x0000A0);
+    Picture("hotkey_guide/bt_mid.bmp", 0x00A000);
+    Picture("hotkey_guide/bt_right.bmp", 0xA00000);
+    Picture("hotkey_guide/bt_enter2.bmp", 0xA0A000);
+    Picture("hotkey_guide/bt_keyboard.bmp", 0x00A0A0);
+    const struct {
+        uint8_t width, letter;
+        std::vector<std::pair<int, uint32_t>> tiles;  // x offset, colour
+    } cases[] = {
+        {24, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {18, 0xA00000}, {24, kBackdrop}}},
+        {27, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {15, 0x00A000}, {21, 0xA00000}}},
+        {36, 'K', {{0, 0xA0A000}, {6, kBackdrop}}},
+        {36, 'Q', {{0, 0x00A0A0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.width));
+        UIHotkeyGuideWnd guide;
+        guide.Create(80, 30);
+        guide.ClearDC(kBackdrop);
+        HotkeyCell cell;
+        cell.x = 10, cell.y = 5, cell.width = c.width, cell.last = c.letter;
+        guide.DrawKeyCap(cell);
+        for (auto [dx, colour] : c.tiles) EXPECT_EQ(Rgb(guide, 10 + dx, 6), colour) << dx;
+        if (c.width == 24) EXPECT_EQ(Rgb(guide, 10 + 9, 6), kBackdrop);  // no tile between 6 and 12 + 3
+    }
+}
+
+TEST_F(UISmallWindowOpsTest, KeyLabelPlaces) {
+    const char* text = "Alt";
+    UIHotkeyGuideWnd probe;
+    probe.Create(10, 10);
+    const int tw = probe.GetTextWidth(text, 0, 0, 12, false, false);
+    const struct {
+        uint8_t alignment;
+        int x;
+    } cases[] = {{HotkeyCell::kCentred, 20 + (60 - tw) / 2},
+                 {HotkeyCell::kLeft, 20 + 5},
+                 {HotkeyCell::kRight, 20 + 60 - 5 - tw},
+                 {3, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.alignment));
+        UIHotkeyGuideWnd guide;
+        guide.Create(120, 60);
+        guide.ClearDC(kBackdrop);
+        HotkeyCell cell;
+        cell.x = 20, cell.y = 10, cell.alignment = c.alignment, cell.width = 60, cell.margin = 5, cell.last = 24;
+        guide.DrawKeyLabel(text, cell);
+        int left = 1000, top = 1000;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (Rgb(guide, x, y) != kBackdrop) left = std::min(left, x), top = std::min(top, y);
+        EXPECT_GE(left, c.x);
+        EXPECT_LE(left, c.x + 2);
+        EXPECT_GE(top, 10 + 6);
+    }
+}
+
+TEST_F(UISmallWindowOpsTest, ValueBox) {
+    tal::test::WriteChromeFixtures(dir);
+    UIMonsterInfoWnd info;
+    info.Create(200, 60);
+    info.ClearDC(kBackdrop);
+    info.DrawValueBox(120, 20, "W", 25, 0x0000FF, 0xFFFFFF);
+    EXPECT_EQ(Rgb(info, 120, 20), 0xFF0000u);
+    EXPECT_EQ(Rgb(info, 189, 35), 0xFF0000u);
+    EXPECT_EQ(Rgb(info, 190, 35), kBackdrop);
+    EXPECT_EQ(Rgb(info, 121, 21), 0xFFFFFFu);
+    // "W:25" in the chip colour, centred.
+    const uint32_t ink = tal::test::ChipGdi(22, 2);
+    ASSERT_EQ(GetColorChipGdi(22, 2), ink);
+    const uint32_t inkRgb = (ink & 0xFF) << 16 | (ink & 0xFF00) | ink >> 16;
+    int left = 1000, right = -1;
+    for (int y = 21; y < 35; ++y)
+        for (int x = 121; x < 189; ++x)
+            if (Rgb(info, x, y) == inkRgb) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0);
+    const int tw = info.GetTextWidth("W:25", 0, 0, 12, false, false);
+    EXPECT_GE(left, 120 + (70 - tw) / 2);
+    EXPECT_LE(right, 120 + (70 - tw) / 2 + tw);
+}
+
+TEST_F(UISmallWindowOpsTest, WantedJobs) {
+    UISeekPartyWnd seek;
+    seek.wantedJobs = {{99, 1}};
+    const std::array<int16_t, 8> seven = {4, 7, 9, 11, 12, 15, 20, -1};
+    seek.SetWantedJobs(seven);
+    EXPECT_EQ(seek.wantedJobs, (std::map<int32_t, int32_t>{{4, 1}, {7, 1}, {9, 1}, {11, 1}, {12, 1}, {15, 1}}));
+    const std::array<int16_t, 4> ended = {3, -1, 5, 6};
+    seek.SetWantedJobs(ended);
+    EXPECT_EQ(seek.wantedJobs, (std::map<int32_t, int32_t>{{3, 1}}));
+    seek.SetWantedJobs(std::span<const int16_t>());
+    EXPECT_TRUE(seek.wantedJobs.empty());
+}
+
+TEST_F(UISmallWindowOpsTest, ChildListCopy) {
+    UIFrameWnd parent;
+    parent.Create(50, 50);
+    auto* a = new UIFrameWnd;
+    auto* b = new UIFrameWnd;
+    parent.AddChild(a);
+    parent.AddChild(b);
+    std::list<UIWindow*> copy = parent.GetChildren();
+    EXPECT_EQ(copy, (std::list<UIWindow*>{a, b}));
+    parent.RemoveChild(a, 1);
+    EXPECT_EQ(copy.size(), 2u) << "a copy, not the list itself";
+    EXPECT_EQ(parent.GetChildren(), (std::list<UIWindow*>{b}));
+}
+
+}  // namespace
