@@ -1,8 +1,9 @@
 // An NPC text of about 4 KB with 50 links, laid out and drawn in the tagged
-// text viewer, against a baseline that only wraps the same text, without its
-// markup, with the window's line breaker.
+// text viewer and in the plain text viewer, each against a baseline that only
+// wraps the same text, without its markup, with the matching line breaker.
 #include "BenchRatio.h"
 #include "ui/controls/UITagTextViewer.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -60,8 +61,45 @@ void BM_LineBreakBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_LineBreakBaseline)->Unit(benchmark::kMillisecond);
 
+// The plain viewer wrapping by pixels: its width less the bar and a margin.
+constexpr int kViewerWidth = 400;
+constexpr int kWrapWidth = kViewerWidth - (13 + 2) - 4;
+
+void BM_TextViewerLayoutAndDraw(benchmark::State& state) {
+    CTagMgr::CreateInstance();
+    UIWindowMgr::ResetInstance();
+    const std::string text = NpcText(true);
+    UIWindow owner;
+    owner.Create(420, 320);
+    auto* viewer = new UITextViewer;
+    viewer->Create(kViewerWidth, 300);
+    owner.AddChild(viewer);
+    for (auto _ : state) {
+        viewer->ClearStrings();
+        viewer->AddText(text.c_str(), 0, 1, 1);
+        owner.DoDraw(true);
+        benchmark::DoNotOptimize(viewer->GetRowCount());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TextViewerLayoutAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ColourWrapBaseline(benchmark::State& state) {
+    const std::string text = NpcText(false);
+    UIWindow owner;
+    owner.Create(420, 320);
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        owner.WrapColorTextToLines(text.c_str(), lines, kWrapWidth, 0, 12, 0);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ColourWrapBaseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_TagViewerLayoutAndDraw", "BM_LineBreakBaseline"}});
+    return tal::bench::RunWithRatios(argc, argv, {{"BM_TagViewerLayoutAndDraw", "BM_LineBreakBaseline"},
+                                                   {"BM_TextViewerLayoutAndDraw", "BM_ColourWrapBaseline"}});
 }
