@@ -462,7 +462,7 @@ void UITVTextButton::FitToCaption() {
     Resize(w + margin, fontSize + margin);
 }
 
-void UITVTextButton::Tell(int msg, int px, int py) {
+void UITVTextButton::Tell(int msg, int px, int) {
     if (parent)
         parent->SendMsg(this, msg, reinterpret_cast<intptr_t>(node), px + x, y + height / 2);
 }
