@@ -238,16 +238,22 @@ void UIComboBoxID::Report(bool parentToo) {
     target->SendMsg(nullptr, kMsgChosen, id ? *id : 0, extra == extraValues.end() ? 0 : extra->second);
 }
 
-void UIComboBoxDefWnd::OnCreate(int w, int) {
+void UIComboBoxDefWnd::AddDropButton(const std::string& normal, const std::string& hover,
+                                     const std::string& pressed, int w) {
     button = new UIBitmapButton;
-    const std::string folder = std::string(kUiFolder) + "basic_interface\\";
-    static const char* const kFaces[] = {"txtbox_btn_a.bmp", "txtbox_btn_b.bmp", "txtbox_btn_c.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(folder + kFaces[i], i);
+    const std::string* faces[] = {&normal, &hover, &pressed};
+    for (int i = 0; i < 3; ++i) button->SetBitmapName(*faces[i], i);
     const int bw = button->largestWidth, bh = button->largestHeight;
     button->Create(bw, bh);
     button->Move(w - bw, 0);
     button->windowId = kButtonId;
     AddChild(button);
+}
+
+void UIComboBoxDefWnd::OnCreate(int w, int) {
+    const std::string folder = std::string(kUiFolder) + "basic_interface\\";
+    AddDropButton(folder + "txtbox_btn_a.bmp", folder + "txtbox_btn_b.bmp", folder + "txtbox_btn_c.bmp", w);
+    const int bw = button->width, bh = button->height;
 
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
@@ -346,14 +352,8 @@ void UIComboBox_BmpWnd::CreateWithBitmaps(int w, int h, const std::string& butto
                                           const std::string& backgroundName) {
     UIWindow::Resize(w, h);
     background = backgroundName;
-    button = new UIBitmapButton;
-    static const char* const kFaces[] = {"_out.bmp", "_over.bmp", "_press.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(buttonBase + kFaces[i], i);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
-    button->Move(w - bw, 0);
-    button->windowId = kButtonId;
-    AddChild(button);
+    AddDropButton(buttonBase + "_out.bmp", buttonBase + "_over.bmp", buttonBase + "_press.bmp", w);
+    const int bw = button->width, bh = button->height;
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
     list->Move(0, bh);
@@ -372,16 +372,11 @@ void UIComboBox_BmpWnd::OnDraw() {
 }
 
 void UIComboBoxDef2Wnd::OnCreate(int w, int) {
-    button = new UIBitmapButton;
     const std::string folder =
         std::string(kUiFolder) + (look == 1 ? "login_interface\\" : "UIadventurerAgency\\");
-    static const char* const kFaces[] = {"btn_dropdown_out.bmp", "btn_dropdown_over.bmp", "btn_dropdown_press.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(folder + kFaces[i], i);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
-    button->Move(w - bw, 0);
-    button->windowId = kButtonId;
-    AddChild(button);
+    AddDropButton(folder + "btn_dropdown_out.bmp", folder + "btn_dropdown_over.bmp",
+                  folder + "btn_dropdown_press.bmp", w);
+    const int bw = button->width, bh = button->height;
 
     auto* slim = new UIComboBoxEx2;
     slim->alignment = alignment;
@@ -419,15 +414,10 @@ void UIComboBoxDef2Wnd::OnDraw() {
 
 void UIItemStoreComboBoxWnd::OnCreate(int w, int h) {
     const std::string folder = std::string(kUiFolder) + "basic_interface\\";
-    button = new UIBitmapButton;
-    button->SetBitmapName(folder + "combo_btn_a.bmp", 0);
-    button->SetBitmapName(folder + (theme ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"), 1);
-    button->SetBitmapName(folder + (theme ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"), 2);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
+    AddDropButton(folder + "combo_btn_a.bmp", folder + (theme ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"),
+                  folder + (theme ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"), w);
+    const int bw = button->width, bh = button->height;
     button->Move(w - bw, h - bh);
-    button->windowId = kButtonId;
-    AddChild(button);
     auto* storeList = new UIItemStoreComboBox;
     storeList->theme = theme;
     storeList->Create(62, 45);

@@ -139,6 +139,8 @@ public:
 protected:
     void ShowRow(int row);
     void Toggle();
+    // The drop-down button (id 258) from its three faces, at the top right.
+    void AddDropButton(const std::string& normal, const std::string& hover, const std::string& pressed, int w);
 };
 
 // A combo control whose owner names its button and background bitmaps.
