@@ -833,6 +833,10 @@ public:
     ChatWindowMaps m_chatWindowMaps;
     ChatBanLog m_chatBanLog;
     uint32_t m_chatBanAskedSecondId = 0;  // of the character last asked about
+    // The character-creation window: the sex chosen there, and whether its
+    // second race may be chosen.
+    int32_t m_makeCharSex = 0;
+    uint8_t m_secondRaceEnabled = 0;
     std::string m_serverName;
     IdPairs m_idPairs;
     ServerClock m_serverClock;

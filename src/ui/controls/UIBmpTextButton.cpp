@@ -24,35 +24,39 @@ void UIBmpTextButton::SetCaptionStyle(int look, int size, uint32_t colour, int b
     styles.push_back({look, sx, sy, size, bold, colour, shadow});
 }
 
+void UIBmpTextButton::DrawCaption(UIWindow& target, const std::string& caption, const std::vector<CaptionStyle>& styles,
+                                  int look) {
+    if (caption.empty() || look < 0 || look > 3) return;
+    const char* text = caption.c_str();
+    const LookColours& colours = kLooks[look];
+    const CaptionStyle* style = nullptr;
+    for (const CaptionStyle& s : styles)
+        if (s.look == look) {
+            style = &s;
+            break;
+        }
+    if (style) {
+        const int sx = style->x + (colours.shadowShifted ? 1 : 0), sy = style->y + (colours.shadowShifted ? 1 : 0);
+        const int tx = style->x + (colours.shadowShifted ? 0 : 1), ty = style->y + (colours.shadowShifted ? 0 : 1);
+        if (style->shadow)
+            target.TextOut(sx, sy, text, 0, 0, style->size, colours.shadow, look != 3 && style->bold, false);
+        target.TextOut(tx, ty, text, 0, 0, style->size, style->colour, style->bold != 0, false);
+        return;
+    }
+    const int cx = static_cast<int>((target.width - target.GetTextWidth(text, 0, 0, 12, false, false)) * 0.5);
+    const int cy = static_cast<int>((target.height - target.GetTextHeight(text, 0, 0, 12, false, false)) * 0.5);
+    const int shift = colours.shadowShifted ? 1 : 0;
+    target.TextOut(cx + shift, cy + shift, text, 0, 0, 12, colours.shadow, false, false);
+    target.TextOut(cx + 1 - shift, cy + 1 - shift, text, 0, 0, 12, look == 3 ? 0x6F6F6F : 0x000000, false, false);
+}
+
 void UIBmpTextButton::OnDraw() {
     ClearDC(kColourKey);
     const int look = disabled ? 3 : state;
     std::string name;
     if (look >= 0 && look <= 3) name = bitmapNames[look];
     if (CBitmapRes* bitmap = LoadBitmap(name)) DrawBitmap(0, 0, bitmap, false);
-    if (!caption.empty() && look >= 0 && look <= 3) {
-        const char* text = caption.c_str();
-        const LookColours& colours = kLooks[look];
-        const CaptionStyle* style = nullptr;
-        for (const CaptionStyle& s : styles)
-            if (s.look == look) {
-                style = &s;
-                break;
-            }
-        if (style) {
-            const int sx = style->x + (colours.shadowShifted ? 1 : 0), sy = style->y + (colours.shadowShifted ? 1 : 0);
-            const int tx = style->x + (colours.shadowShifted ? 0 : 1), ty = style->y + (colours.shadowShifted ? 0 : 1);
-            if (style->shadow)
-                TextOut(sx, sy, text, 0, 0, style->size, colours.shadow, look != 3 && style->bold, false);
-            TextOut(tx, ty, text, 0, 0, style->size, style->colour, style->bold != 0, false);
-        } else {
-            const int cx = static_cast<int>((width - GetTextWidth(text, 0, 0, 12, false, false)) * 0.5);
-            const int cy = static_cast<int>((height - GetTextHeight(text, 0, 0, 12, false, false)) * 0.5);
-            const int shift = colours.shadowShifted ? 1 : 0;
-            TextOut(cx + shift, cy + shift, text, 0, 0, 12, colours.shadow, false, false);
-            TextOut(cx + 1 - shift, cy + 1 - shift, text, 0, 0, 12, look == 3 ? 0x6F6F6F : 0x000000, false, false);
-        }
-    }
+    DrawCaption(*this, caption, styles, look);
     if (invalidateParent && parent) parent->Invalidate();
 }
 

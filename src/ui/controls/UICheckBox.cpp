@@ -2,8 +2,11 @@
 
 #include "network/CReplayMgr.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CResMgr.h"
 #include "ui/controls/ControlBitmaps.h"
 #include "ui/controls/UIPaths.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -154,4 +157,75 @@ void UIRadioBtn::OnDraw() {
     if (CBitmapRes* bitmap = LoadControlBitmap(std::string(kUiFolder) + name, true))
         DrawBitmap(0, 0, bitmap, false);
     TextOut(13, 0, label.c_str(), 0, 0, labelSize, colour, false, false);
+}
+
+namespace {
+
+CBitmapRes* RawBitmap(const std::string& name) {
+    return name.empty() ? nullptr : dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name.c_str()));
+}
+
+}  // namespace
+
+bool UIBmpRadioBtn::SetBitmapName(const std::string& name, int look) {
+    CBitmapRes* bitmap = RawBitmap(name);
+    if (!bitmap) return false;
+    UIWindow::Resize(std::max(width, static_cast<int>(bitmap->width)), std::max(height, static_cast<int>(bitmap->height)));
+    if (look >= 0 && look <= 3) bitmapNames[look] = name;
+    return true;
+}
+
+void UIBmpRadioBtn::SetStateCaption(int look, int size, uint32_t colour, int bold, bool shadow, int sx, int sy) {
+    const char* text = caption.c_str();
+    if (sx == kCentred) sx = static_cast<int>((width - GetTextWidth(text, 0, 0, size, bold != 0, false)) * 0.5);
+    if (sy == kCentred) sy = static_cast<int>((height - GetTextHeight(text, 0, 0, size, bold != 0, false)) * 0.5);
+    const UIBmpTextButton::CaptionStyle style{look, sx, sy, size, bold, colour, shadow};
+    for (UIBmpTextButton::CaptionStyle& s : styles)
+        if (s.look == look) {
+            s = style;
+            return;
+        }
+    styles.push_back(style);
+}
+
+int UIBmpRadioBtn::Look() const {
+    if (disabled) return 3;
+    if (state == 1) return 2;
+    return hovered ? 1 : 0;
+}
+
+void UIBmpRadioBtn::OnDraw() {
+    ClearDC(kColourKey);
+    const int look = Look();
+    if (CBitmapRes* bitmap = RawBitmap(bitmapNames[look])) DrawBitmap(0, 0, bitmap, false);
+    UIBmpTextButton::DrawCaption(*this, caption, styles, look);
+}
+
+void UIBmpRadioBtn::OnLBtnDown(int, int) {
+    if (parent) parent->SendMsg(this, kMsgPressed, windowId, value);
+}
+
+void UIBmpRadioBtn::OnMouseHover(int, int) {
+    if (toolTip.empty()) return;
+    int sx = 0, sy = -20;
+    ToScreen(sx, sy);
+    ShowModeBalloon(toolTip, sx, sy);
+}
+
+void UIBmpRadioBtn::OnMouseEnter() {
+    hovered = true;
+    Invalidate();
+}
+
+void UIBmpRadioBtn::OnMouseLeave() {
+    hovered = false;
+    Invalidate();
+}
+
+int UIBmpRadioBtn::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
+    if (msg == kMsgSetState) {
+        state = static_cast<int>(a);
+        Invalidate();
+    }
+    return 0;
 }

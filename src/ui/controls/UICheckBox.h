@@ -2,10 +2,12 @@
 // Check boxes toggle themselves on a press and report the new state; radio
 // buttons only report the press: the window keeps the group exclusive by
 // answering with message 13 to every member. The state is 0 or 1.
+#include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWindow.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class UICheckBox : public UIWindow {
 public:
@@ -69,4 +71,35 @@ public:
     std::string uncheckedBitmap;
     int32_t labelSize = 12;
     int32_t labelColour = 0;
+};
+
+// A radio button drawn from four bitmaps (normal, hover, checked, disabled)
+// with a caption styled per look like an image text button's.
+class UIBmpRadioBtn : public UIWindow {
+public:
+    static constexpr int kDefaultId = 200;
+    static constexpr int kMsgPressed = 6;
+    static constexpr int kMsgSetState = 13;
+    static constexpr int kCentred = UIBmpTextButton::kCentred;
+
+    UIBmpRadioBtn() { windowId = kDefaultId; }
+
+    bool SetBitmapName(const std::string& name, int look);
+    void SetStateCaption(int look, int size, uint32_t colour, int bold, bool shadow, int sx, int sy);
+    int Look() const;
+
+    void OnDraw() override;
+    void OnLBtnDown(int px, int py) override;
+    void OnMouseHover(int px, int py) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    std::string bitmapNames[4];
+    bool hovered = false;
+    std::string toolTip;
+    bool disabled = false;
+    // The press reports the window's value field.
+    std::vector<UIBmpTextButton::CaptionStyle> styles;
+    std::string caption;
 };

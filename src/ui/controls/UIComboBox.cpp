@@ -174,6 +174,55 @@ void UIComboBoxEx::AddRow(intptr_t a, intptr_t b, intptr_t) {
     AddString(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b));
 }
 
+void UIComboBoxEx2::OnCreate(int w, int h) {
+    auto* vertical = new UIScrollBar_Navi;
+    vertical->orientation = 1;
+    vertical->UIWindow::Resize(kNaviBar, h);
+    vertical->UIWindow::Move(w - kNaviBar, 0);
+    vertical->OnCreate(kNaviBar, h);
+    vertical->OnCreated(kNaviBar, h);
+    verticalBar = vertical;
+    AddChild(vertical);
+    horizontalBar = new UIScrollBar;
+    horizontalBar->orientation = 0;
+    horizontalBar->UIWindow::Resize(w - kNaviBar, kBarWidth);
+    horizontalBar->UIWindow::Move(0, h - kNaviBar);
+    horizontalBar->OnCreate(w - kNaviBar, kBarWidth);
+    horizontalBar->OnCreated(w - kNaviBar, kBarWidth);
+    AddChild(horizontalBar);
+    rowHeight = 18;
+}
+
+void UIComboBoxEx2::Resize(int w, int h) {
+    UIWindow::Resize(w, h);
+    UpdateScrollBar();
+    if (!verticalBar) return;
+    verticalBar->Move(width - kNaviBar, 0);
+    if (verticalActive) {
+        verticalBar->Invalidate();
+        return;
+    }
+    verticalBar->Resize(kNaviBar, height);
+    verticalBar->Move(width - 6, 0);
+}
+
+void UIComboBoxEx2::OnDraw() {
+    ClearDC(kFrame);
+    FillBox(1, 1, width - 2, height - 2, kInside);
+    const int last = std::min(firstRow + Page() - extraRows, GetRowCount());
+    for (int row = std::max(firstRow, 0), k = 0; row < last; ++row, ++k) {
+        const int top = k * rowHeight;
+        if (row == selectedRow) FillBox(3, top + 1, width - 6, rowHeight - 2, kSelection);
+        const std::string* shown = RowText(row);
+        if (!shown) continue;
+        int tx = 3 - sideOffset;
+        if (alignment == 1)
+            tx = static_cast<int>(width * 0.5 - GetTextWidth(shown->c_str(), 0, 0, 12, false, false) * 0.5);
+        TextOut(tx, top + 2, shown->c_str(), 0, 0, 12, RowColour(row), false, false);
+    }
+    if (parent) parent->Invalidate();
+}
+
 void UIComboBoxID::AddRow(intptr_t a, intptr_t b, intptr_t c) {
     const int row = GetRowCount();
     AddString(reinterpret_cast<const char*>(a), static_cast<int32_t>(b));
@@ -189,16 +238,22 @@ void UIComboBoxID::Report(bool parentToo) {
     target->SendMsg(nullptr, kMsgChosen, id ? *id : 0, extra == extraValues.end() ? 0 : extra->second);
 }
 
-void UIComboBoxDefWnd::OnCreate(int w, int) {
+void UIComboBoxDefWnd::AddDropButton(const std::string& normal, const std::string& hover,
+                                     const std::string& pressed, int w) {
     button = new UIBitmapButton;
-    const std::string folder = std::string(kUiFolder) + "basic_interface\\";
-    static const char* const kFaces[] = {"txtbox_btn_a.bmp", "txtbox_btn_b.bmp", "txtbox_btn_c.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(folder + kFaces[i], i);
+    const std::string* faces[] = {&normal, &hover, &pressed};
+    for (int i = 0; i < 3; ++i) button->SetBitmapName(*faces[i], i);
     const int bw = button->largestWidth, bh = button->largestHeight;
     button->Create(bw, bh);
     button->Move(w - bw, 0);
     button->windowId = kButtonId;
     AddChild(button);
+}
+
+void UIComboBoxDefWnd::OnCreate(int w, int) {
+    const std::string folder = std::string(kUiFolder) + "basic_interface\\";
+    AddDropButton(folder + "txtbox_btn_a.bmp", folder + "txtbox_btn_b.bmp", folder + "txtbox_btn_c.bmp", w);
+    const int bw = button->width, bh = button->height;
 
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
@@ -297,14 +352,8 @@ void UIComboBox_BmpWnd::CreateWithBitmaps(int w, int h, const std::string& butto
                                           const std::string& backgroundName) {
     UIWindow::Resize(w, h);
     background = backgroundName;
-    button = new UIBitmapButton;
-    static const char* const kFaces[] = {"_out.bmp", "_over.bmp", "_press.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(buttonBase + kFaces[i], i);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
-    button->Move(w - bw, 0);
-    button->windowId = kButtonId;
-    AddChild(button);
+    AddDropButton(buttonBase + "_out.bmp", buttonBase + "_over.bmp", buttonBase + "_press.bmp", w);
+    const int bw = button->width, bh = button->height;
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
     list->Move(0, bh);
@@ -322,17 +371,53 @@ void UIComboBox_BmpWnd::OnDraw() {
     if (CBitmapRes* bitmap = LoadControlBitmap(background, true)) DrawBitmap(0, 0, bitmap, false);
 }
 
+void UIComboBoxDef2Wnd::OnCreate(int w, int) {
+    const std::string folder =
+        std::string(kUiFolder) + (look == 1 ? "login_interface\\" : "UIadventurerAgency\\");
+    AddDropButton(folder + "btn_dropdown_out.bmp", folder + "btn_dropdown_over.bmp",
+                  folder + "btn_dropdown_press.bmp", w);
+    const int bw = button->width, bh = button->height;
+
+    auto* slim = new UIComboBoxEx2;
+    slim->alignment = alignment;
+    slim->Create(w, listHeight + 2);
+    slim->Move(0, bh);
+    list = slim;
+    AddChild(slim);
+
+    text = new UIStaticText;
+    text->Create(w - bw, bh - 6);
+    text->SetText("", 0);
+    AddChild(text);
+    if (alignment == 1) {
+        lastCentredX = CentredX();
+        text->Move(lastCentredX, textYOffset + 3);
+    } else {
+        text->Move(2, textYOffset + 3);
+    }
+}
+
+int UIComboBoxDef2Wnd::CentredX() {
+    const std::string shown = GetSelectedText();
+    return static_cast<int>(width * 0.5 - GetTextWidth(shown.c_str(), 0, 0, 12, false, false) * 0.5);
+}
+
+void UIComboBoxDef2Wnd::OnDraw() {
+    ClearDC(kColourKey);
+    if (alignment != 1 || !text) return;
+    const int centred = CentredX();
+    if (centred == lastCentredX) return;
+    lastCentredX = centred;
+    text->Move(centred, textYOffset + 3);
+    text->Invalidate();
+}
+
 void UIItemStoreComboBoxWnd::OnCreate(int w, int h) {
     const std::string folder = std::string(kUiFolder) + "basic_interface\\";
-    button = new UIBitmapButton;
-    button->SetBitmapName(folder + "combo_btn_a.bmp", 0);
-    button->SetBitmapName(folder + (theme ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"), 1);
-    button->SetBitmapName(folder + (theme ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"), 2);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
+    AddDropButton(folder + "combo_btn_a.bmp", folder + (theme ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"),
+                  folder + (theme ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"), w);
+    const int bw = button->width, bh = button->height;
     button->Move(w - bw, h - bh);
-    button->windowId = kButtonId;
-    AddChild(button);
     auto* storeList = new UIItemStoreComboBox;
     storeList->theme = theme;
     storeList->Create(62, 45);

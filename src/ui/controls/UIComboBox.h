@@ -70,6 +70,22 @@ protected:
     void AddRow(intptr_t a, intptr_t b, intptr_t) override;
 };
 
+// The slim drop-down list of the agency and login windows: a thin bar,
+// fixed colours and optionally centred rows.
+class UIComboBoxEx2 : public UIComboBoxEx {
+public:
+    static constexpr int kNaviBar = 7;
+    static constexpr uint32_t kFrame = 0xC59582;
+    static constexpr uint32_t kInside = 0xFCF4F0;
+    static constexpr uint32_t kSelection = 0xF8D5C4;
+
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    void Resize(int w, int h) override;
+
+    int32_t alignment = 0;  // 0 left, 1 centred
+};
+
 // The item store's sort list: drawn from whole-list bitmaps, telling only
 // its parent.
 class UIItemStoreComboBox : public UIComboBoxEx {
@@ -123,6 +139,8 @@ public:
 protected:
     void ShowRow(int row);
     void Toggle();
+    // The drop-down button (id 258) from its three faces, at the top right.
+    void AddDropButton(const std::string& normal, const std::string& hover, const std::string& pressed, int w);
 };
 
 // A combo control whose owner names its button and background bitmaps.
@@ -134,6 +152,22 @@ public:
     void OnDraw() override;
 
     std::string background;
+};
+
+// A see-through combo control with the slim list, in the agency's or the
+// login screen's bitmaps, its text optionally centred.
+class UIComboBoxDef2Wnd : public UIComboBoxDefWnd {
+public:
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+
+    int32_t look = 0;  // 0 agency, 1 login
+    int32_t alignment = 0;
+    int32_t textYOffset = 0;
+    int32_t lastCentredX = 0;
+
+private:
+    int CentredX();
 };
 
 // The item store's sort box: opens upward at x 214 of its window.

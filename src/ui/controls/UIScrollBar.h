@@ -84,6 +84,16 @@ public:
     int fixedThumb = 12;
 };
 
+// The navigation lists' slim bar, drawn from bitmaps.
+class UIScrollBar_Navi : public UIScrollBar {
+public:
+    UIScrollBar_Navi() {
+        arrowSize = 7;
+        thickness = 7;
+    }
+    void OnDraw() override;
+};
+
 class UIScrollBar_Custom : public UIScrollBar {
 public:
     void SetArrowBitmaps(const std::string& up, const std::string& down);

@@ -74,6 +74,32 @@ void UIScrollBar4::OnDraw() {
     DrawBitmap(GetThumbOffset(), 0, Bitmap(kBasic + "scroll_bar.bmp"), true);
 }
 
+void UIScrollBar_Navi::OnDraw() {
+    ClearDC(kColourKey);
+    if (Inert()) return;
+    if (orientation == 1) {
+        const std::string folder = "navigation_interface3\\";
+        const int steps = (height - 14 + 6) / 7;
+        CBitmapRes* middle = Bitmap(folder + "Navi_scroll_mid.bmp");
+        for (int i = 1; i <= steps; ++i) DrawBitmap(0, 7 * i, middle, false);
+        DrawBitmap(0, 0, Bitmap(folder + "Navi_scroll_up.bmp"), false);
+        DrawBitmap(0, height - 7, Bitmap(folder + "Navi_scroll_down.bmp"), false);
+        const int t = GetThumbOffset() + 7;
+        const int length = GetThumbLength();
+        CBitmapRes* top = Bitmap(folder + "Navi_bar_up.bmp");
+        CBitmapRes* piece = Bitmap(folder + "Navi_bar_down.bmp");
+        const int u = top ? top->height : 0;
+        DrawBitmap(0, t, top, true);
+        // The repeated piece is the lower bitmap and the closing one the middle bitmap.
+        if (piece && piece->height > 0)
+            for (int py = t + u; py < t + length + u; py += piece->height) DrawBitmap(0, py, piece, true);
+        DrawBitmap(0, t + length + u, Bitmap(folder + "Navi_bar_mid.bmp"), true);
+    }
+    // Only the first drawing keeps the thumb at its minimum length.
+    minimumThumb = 0;
+    if (parent) parent->Invalidate();
+}
+
 void UIScrollBar_Custom::SetArrowBitmaps(const std::string& up, const std::string& down) {
     arrowUp = Raw(up);
     arrowDown = Raw(down);

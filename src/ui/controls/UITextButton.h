@@ -81,6 +81,10 @@ public:
     }
     void SetCaptionStyle(int look, int size, uint32_t colour, int bold, bool shadow, int sx, int sy);
     void OnDraw() override;
+    // The caption of a look (0 normal .. 3 disabled) in its first style, or
+    // centred with the look's fixed colours; image radio buttons draw theirs so too.
+    static void DrawCaption(UIWindow& target, const std::string& text, const std::vector<CaptionStyle>& styles,
+                            int look);
 
     std::vector<CaptionStyle> styles;
 };

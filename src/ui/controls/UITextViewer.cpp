@@ -7,6 +7,7 @@
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/TextSplit.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 
@@ -113,36 +114,106 @@ void UITextViewer::AddText(const char* text, int lineWidth, int barRoom, int byP
     Invalidate();
 }
 
+std::vector<std::string> UITextViewer::SplitTipboxCaption(const std::string& caption, int firstRoom) {
+    std::vector<std::string> pieces;
+    const int length = static_cast<int>(caption.size());
+    int room = firstRoom;
+    for (int i = 0; i < length;) {
+        int at = i, lastSpaceEnd = -1, lineFeed = -1;
+        while (at < length) {
+            if (caption[static_cast<size_t>(at)] == '\n') {
+                lineFeed = at;
+                break;
+            }
+            const int step = std::max(1, tal::CharLength(caption.data() + at, length - at));
+            if (at + step - i > room) break;
+            at += step;
+            if (caption[static_cast<size_t>(at - 1)] == ' ') lastSpaceEnd = at;
+        }
+        int end = at, next = at;
+        if (lineFeed >= 0) {
+            next = lineFeed + 1;
+        } else if (at < length && lastSpaceEnd > i) {
+            end = next = lastSpaceEnd;
+        } else if (at == i) {
+            // Not even one character fits the room left on the first row: it starts on the next.
+            if (room < kTipboxWrap) {
+                pieces.emplace_back();
+                room = kTipboxWrap;
+                continue;
+            }
+            end = next = i + std::max(1, tal::CharLength(caption.data() + i, length - i));
+        }
+        pieces.push_back(caption.substr(static_cast<size_t>(i), static_cast<size_t>(end - i)));
+        while (lineFeed < 0 && next < length && caption[static_cast<size_t>(next)] == ' ') ++next;
+        i = next;
+        room = kTipboxWrap;
+    }
+    return pieces;
+}
+
 void UITextViewer::MakeLinks(int kind, const std::string& text, int n) {
     const std::string copy = Prepare(kind, text);
     const auto [open, close] = tagged::TagPairOfKind(kind);
     std::vector<LinkRecord> records;
     CollectTagLinks(copy, open, close, records);
     const bool web = kind == tagged::kUrl;
-    for (const LinkRecord& record : records) {
+    const auto addButton = [&](const std::string& caption, const std::vector<std::string>& params, int row, int bx) {
         auto* button = new UITextButton;
-        button->SetCaption(record.visible, web ? 0xE6A300 : 0xF4934A, 0, 12, false, true);
-        button->Resize(GetTextWidth(record.visible.c_str(), 0, 0, 12, false, false) + 1, button->height);
+        button->SetCaption(caption, web ? 0xE6A300 : 0xF4934A, 0, 12, false, true);
+        button->Resize(GetTextWidth(caption.c_str(), 0, 0, 12, false, false) + 1, button->height);
         button->hoverColour = web ? 0xEFB700 : 0xFF7864;
         button->windowId = kind;
-        const std::vector<std::string> params = SplitLinkFields(record.info);
         button->params.insert(button->params.end(), params.begin(), params.end());
         Link link;
         link.button = button;
-        if (web) {
-            link.row = std::max(GetRowCount() - 1, 0);
-            const std::string plain = StripUrlTag(StripInfoTag(copy));
-            const int bytes = std::clamp(record.position, 0, static_cast<int>(plain.size()));
-            const int before = bytes > 0 ? GetTextWidth(plain.c_str(), bytes, 0, 12, false, false) : 0;
-            link.x = before - sideOffset + 2;
-        } else {
-            LocateTextPosition(record.position, n, link.row, link.x);
-        }
+        link.row = row;
+        link.x = bx;
         button->Move(link.x, -100);
         AddChild(button);
         links.push_back(link);
+    };
+    for (const LinkRecord& record : records) {
+        const std::vector<std::string> params = SplitLinkFields(record.info);
+        int row = 0, bx = 0;
+        if (web) {
+            row = std::max(GetRowCount() - 1, 0);
+            const std::string plain = StripUrlTag(StripInfoTag(copy));
+            const int bytes = std::clamp(record.position, 0, static_cast<int>(plain.size()));
+            const int before = bytes > 0 ? GetTextWidth(plain.c_str(), bytes, 0, 12, false, false) : 0;
+            bx = before - sideOffset + 2;
+        } else {
+            LocateTextPosition(record.position, n, row, bx);
+        }
+        if (kind != tagged::kTipBox || !splitTipboxCaptions) {
+            addButton(record.visible, params, row, bx);
+            continue;
+        }
+        // The caption follows the rows: its first piece where the link starts,
+        // each further piece at the start of the next row.
+        const std::vector<std::string> pieces =
+            SplitTipboxCaption(record.visible, kTipboxWrap - ColumnOf(record.position, n));
+        const int linkRow = row, lastRow = std::max(GetRowCount() - 1, 0);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                row = std::min(linkRow + static_cast<int>(i), lastRow);
+                bx = 2;
+            }
+            if (!pieces[i].empty()) addButton(pieces[i], params, row, bx);
+        }
     }
     if (!records.empty()) SendMsg(this, 7, 0);
+}
+
+int UITextViewer::ColumnOf(int position, int n) {
+    const int count = GetRowCount();
+    int sum = 0;
+    for (int r = std::max(count - n, 0); r < count; ++r) {
+        const int length = static_cast<int>(StripColorCodes(rows[static_cast<size_t>(r)]).size());
+        if (position < sum + length) return position - sum;
+        sum += length;
+    }
+    return 0;
 }
 
 void UITextViewer::LocateTextPosition(int position, int n, int& row, int& px) {

@@ -15,6 +15,7 @@ public:
     static constexpr int kMsgAddText = 29;
     static constexpr int kMsgLink = 98;
     static constexpr int kOutlineWidth = 138;
+    static constexpr int kTipboxWrap = 32;
 
     UITextViewer();
 
@@ -30,6 +31,10 @@ public:
     // The row and x of a byte position in the text that fills the last n rows.
     void LocateTextPosition(int position, int n, int& row, int& px);
     void PlaceLinks(int oldSideOffset);
+    // A tip-box caption cut to follow a 32-byte row wrap: the first piece
+    // fits firstRoom bytes (an empty first piece when nothing does), pieces
+    // end at a line feed or after the last space that fits.
+    static std::vector<std::string> SplitTipboxCaption(const std::string& caption, int firstRoom);
 
     struct Link {
         UITextButton* button = nullptr;
@@ -45,4 +50,6 @@ public:
 private:
     void SplitIntoRows(const std::string& text, int lineWidth, int barRoom, int byPixels);
     void MakeLinks(int kind, const std::string& text, int n);
+    // The byte column of a position within its row of the last n rows.
+    int ColumnOf(int position, int n);
 };

@@ -2,6 +2,7 @@
 
 #include "resource/CBitmapRes.h"
 #include "ui/controls/ControlBitmaps.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIPaths.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIFrameWnd.h"
@@ -32,6 +33,10 @@ void UITreeView::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar3;
     scrollBar->Create(w - kBarOffset, 0, 1, h);
     AddChild(scrollBar);
+    renameEdit = new UIEditCtrl;
+    renameEdit->Create(100, 19);
+    Park(renameEdit);
+    AddChild(renameEdit);
 }
 
 void UITreeView::Resize(int w, int h) {
@@ -52,6 +57,8 @@ void UITreeView::Clear() {
         delete root;
     }
     selected = dragSource = dropTarget = nullptr;
+    renamed = nullptr;
+    Park(renameEdit);
     root = new Node;
     root->name = "Root";
     UpdateScrollBar();
@@ -138,6 +145,11 @@ void UITreeView::DeleteNode(Node* node) {
     if (selected == node) selected = nullptr;
     if (dragSource == node) dragSource = nullptr;
     if (dropTarget == node) dropTarget = nullptr;
+    // A node that goes mid-rename takes the rename with it.
+    if (renamed == node) {
+        renamed = nullptr;
+        Park(renameEdit);
+    }
     delete node;
 }
 
@@ -273,6 +285,11 @@ int UITreeView::LayOut(std::list<Node*>& nodes, int indent, int top) {
             }
             text->Resize(newWidth + (text->framed ? 2 : 0), text->height);
         }
+        if (child == renamed && renameEdit) {
+            Park(text);
+            renameEdit->Resize(text->width, text->height);
+            renameEdit->Move(textX, top + 2);
+        }
         const int pitch = text->height + gap;
         rowHeight = std::max(rowHeight, pitch);
         if (child->expanded) {
@@ -307,6 +324,42 @@ void UITreeView::OnWheel(int delta) {
     if (barNeeded) SendMsg(scrollBar, 7, delta < 0 ? 3 : -3);
 }
 
+
+void UITreeView::Rename(Node* node, int mode, int limit) {
+    if (!renameEdit) return;
+    UIWindowMgr& manager = UIWindowMgr::GetInstance();
+    if (mode == kRenameStart) {
+        if (!node) return;
+        renamed = node;
+        renameEdit->maxLength = std::min(limit, kRenameMaxLength);
+        renameEdit->SetText(node->name.c_str());
+        manager.SetFocus(renameEdit);
+        Invalidate();
+        return;
+    }
+    if (mode == kRenameCommit) {
+        if (manager.GetFocus() != renameEdit || !parent) return;
+        const std::string text = renameEdit->GetText();
+        parent->SendMsg(this, kMsgRename, reinterpret_cast<intptr_t>(text.c_str()),
+                        static_cast<intptr_t>(text.size()) + 1, 0);
+        return;
+    }
+    const int atX = renameEdit->x, atY = renameEdit->y;
+    Park(renameEdit);
+    if (manager.GetFocus() == renameEdit) manager.SetFocus(nullptr);
+    if (renamed && limit != 0) {
+        renamed->name = renameEdit->GetText();
+        if (renamed->name.size() >= kNameSize) renamed->name.resize(kNameSize - 1);
+        if (UITVTextButton* text = renamed->textButton) {
+            text->SetCaption(renamed->name);
+            text->Move(atX, atY);
+        }
+    } else if (renamed && renamed->textButton) {
+        renamed->textButton->Move(atX, atY);
+    }
+    renamed = nullptr;
+    Invalidate();
+}
 
 void UITreeView::DropSource() {
     Node* source = dragSource;
@@ -386,6 +439,12 @@ int UITreeView::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intpt
             if (sender == parent) dropTarget = nullptr;
             DropSource();
             return 0;
+        case 0:
+            if (renameEdit && sender == renameEdit && renamed) SendMsg(this, kMsgRename, 0, kRenameCommit);
+            return 0;
+        case kMsgRename:
+            Rename(node, static_cast<int>(b), static_cast<int>(c));
+            return 0;
         default: (void)d; return 0;
     }
 }
@@ -403,7 +462,7 @@ void UITVTextButton::FitToCaption() {
     Resize(w + margin, fontSize + margin);
 }
 
-void UITVTextButton::Tell(int msg, int px, int py) {
+void UITVTextButton::Tell(int msg, int px, int) {
     if (parent)
         parent->SendMsg(this, msg, reinterpret_cast<intptr_t>(node), px + x, y + height / 2);
 }

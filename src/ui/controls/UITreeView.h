@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class UIEditCtrl;
 class UIScrollBar3;
 class UITVTextButton;
 class UITVBitmapButton;
@@ -24,6 +25,11 @@ public:
     static constexpr int kMsgPress = 107;
     static constexpr int kMsgEnter = 108;
     static constexpr int kMsgDrop = 109;
+    static constexpr int kMsgRename = 110;
+    static constexpr int kRenameStart = 0;
+    static constexpr int kRenameCommit = 1;
+    static constexpr int kRenameFinish = 2;
+    static constexpr int kRenameMaxLength = 246;
     static constexpr size_t kNameSize = 350;
 
     struct Node {
@@ -77,6 +83,8 @@ public:
     int32_t firstRow = 0;
     uint8_t mouseInside = 0;
     uint32_t dropHighlight = 0;
+    Node* renamed = nullptr;
+    UIEditCtrl* renameEdit = nullptr;
 
 private:
     void MakeIcons(Node* node);
@@ -90,6 +98,7 @@ private:
     int ScrollTo(int newFirst);
     int LayOut(std::list<Node*>& nodes, int indent, int top);
     bool Inside(const Node* node, const Node* ancestor) const;
+    void Rename(Node* node, int mode, int limit);
 };
 
 class UITVTextButton : public UIButton {

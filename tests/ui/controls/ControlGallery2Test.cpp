@@ -1,6 +1,6 @@
 // A second window of controls kept as a golden frame: a tagged text viewer
 // with links, an open combo box, check boxes and radio buttons, gauges, bar
-// graphs and a resize grip.
+// graphs, tab strips, a tree view and a resize grip.
 #include "app/CMode.h"
 #include "support/GoldenImage.h"
 #include "support/UIHarness.h"
@@ -9,7 +9,9 @@
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/controls/UIResizer.h"
+#include "ui/controls/UITab.h"
 #include "ui/controls/UITagTextViewer.h"
+#include "ui/controls/UITreeView.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/ControlsTextFixture.h"
 #include "ui/framework/UIFrameWnd.h"
@@ -130,6 +132,53 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         chip->Create(200, 12);
         chip->SetValuePointers(&weight, &weightMax);
         Add(gallery, chip, 16, 290);
+
+        // Tab strips: a row open downward with a new mark and its own fill,
+        // and a column open to the right.
+        auto* row = new UITabControl;
+        UITabControl::Look rowLook;
+        rowLook.thickness = 20;
+        rowLook.extraLength = 16;
+        rowLook.curFill = 0xF8F0E8;
+        rowLook.otherFill = 0xD8D0C8;
+        rowLook.curBorder = 0x806040;
+        rowLook.curText = 0x202020;
+        rowLook.otherText = 0x606060;
+        row->Setup(rowLook);
+        for (const char* caption : {"Gear", "Skills", "Notes"}) row->AddTab(caption);
+        row->SetTabFill(2, 0xC8E0F0);
+        row->SetNewMark(2, true);
+        Add(gallery, row, 16, 320);
+        row->SetCurTab(1);
+        auto* column = new UITabControl;
+        UITabControl::Look columnLook = rowLook;
+        columnLook.orientation = UITabControl::kOpenRight;
+        columnLook.extraLength = 10;
+        column->Setup(columnLook);
+        for (const char* caption : {"Ab", "Cd", "Ef"}) column->AddTab(caption);
+        Add(gallery, column, 260, 320);
+
+        // A tree view, one branch open, one node selected.
+        auto* tree = new UITreeView;
+        tree->Create(200, 150);
+        Add(gallery, tree, 340, 240);
+        tree->Clear();
+        const auto node = [&](intptr_t id, const char* name, UITreeView::Node* parent) {
+            auto* n = new UITreeView::Node;
+            n->identity = id;
+            n->name = name;
+            n->parent = parent;
+            return tree->AddNode(n, false);
+        };
+        UITreeView::Node* camp = node(1, "Camp", nullptr);
+        node(2, "Tents", camp);
+        UITreeView::Node* fire = node(3, "Fire pit", camp);
+        node(4, "River", nullptr);
+        node(5, "Watchtower", nullptr);
+        camp->expanded = 1;
+        tree->selected = fire;
+        fire->textButton->fillWhenSelected = 1;
+        fire->textButton->fillColour = 0xF0D8C8;
 
         auto* grip = new UIResizer;
         grip->Create(40, 12);

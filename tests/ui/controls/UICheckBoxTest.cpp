@@ -2,6 +2,9 @@
 
 #include "ControlTestSupport.h"
 #include "network/CReplayMgr.h"
+#include "resource/CResMgr.h"
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +135,70 @@ TEST(UIRadioBtn, GroupFollowsMessage13FromTheWindow) {
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(window.presses, (std::vector<int>{11, 11, 12}));
     EXPECT_EQ(window.group[0]->SendMsg(nullptr, 99, 1), 0);
+    UIWindowMgr::ResetInstance();
+}
+
+TEST(UIBmpRadioBtnTest, ReportsEveryPressAndLooksFollowState) {
+    UIWindowMgr::ResetInstance();
+    MsgRecorder window;
+    window.Create(200, 100);
+    auto* radio = new UIBmpRadioBtn;
+    radio->Create(40, 20);
+    radio->value = 3;
+    window.AddChild(radio);
+
+    radio->disabled = true;
+    radio->OnLBtnDown(1, 1);
+    ASSERT_EQ(window.sent.size(), 1u) << "disabled presses are reported too";
+    EXPECT_EQ(window.sent[0].msg, UIBmpRadioBtn::kMsgPressed);
+    EXPECT_EQ(window.sent[0].a, UIBmpRadioBtn::kDefaultId);
+    EXPECT_EQ(window.sent[0].b, 3);
+    EXPECT_EQ(radio->state, 0) << "only the window's message 13 checks it";
+
+    const struct {
+        bool disabled, hovered;
+        int state, look;
+    } looks[] = {{true, true, 1, 3}, {false, true, 1, 2}, {false, true, 0, 1}, {false, false, 0, 0}};
+    for (const auto& l : looks) {
+        radio->disabled = l.disabled;
+        radio->SendMsg(nullptr, UIBmpRadioBtn::kMsgSetState, l.state);
+        if (l.hovered)
+            radio->OnMouseEnter();
+        else
+            radio->OnMouseLeave();
+        EXPECT_EQ(radio->Look(), l.look);
+        radio->OnDraw();
+    }
+    window.DeleteAllChildren();
+    UIWindowMgr::ResetInstance();
+}
+
+TEST(UIBmpRadioBtnTest, BitmapsGrowTheButtonAndCaptionsReplaceTheirLook) {
+    UIWindowMgr::ResetInstance();
+    tal::test::TempDir dir(true);
+    dir.Write("data/texture/tab_on.bmp",
+              tal::test::WriteBmp24(50, 14, std::vector<uint32_t>(50 * 14, 0xFF3060A0)));
+    UIBmpRadioBtn radio;
+    radio.Create(30, 20);
+    EXPECT_FALSE(radio.SetBitmapName("nowhere.bmp", 0));
+    EXPECT_EQ(radio.width, 30);
+    EXPECT_TRUE(radio.SetBitmapName("tab_on.bmp", 2));
+    EXPECT_EQ(radio.width, 50);
+    EXPECT_EQ(radio.height, 20);
+    EXPECT_EQ(radio.bitmapNames[2], "tab_on.bmp");
+
+    radio.caption = "Inbox";
+    radio.SetStateCaption(1, 12, 0x9C3E1F, 1, false, UIBmpRadioBtn::kCentred, 4);
+    radio.SetStateCaption(1, 12, 0x9C3E1F, 1, false, 7, 5);
+    ASSERT_EQ(radio.styles.size(), 1u);
+    EXPECT_EQ(radio.styles[0].x, 7);
+    radio.SetStateCaption(2, 12, 0, 1, true, UIBmpRadioBtn::kCentred, 4);
+    ASSERT_EQ(radio.styles.size(), 2u);
+    EXPECT_EQ(radio.styles[1].x,
+              static_cast<int>((50 - radio.GetTextWidth("Inbox", 0, 0, 12, true, false)) * 0.5));
+    radio.state = 1;
+    radio.OnDraw();
+    CResMgr::GetInstance().UnloadAll();
     UIWindowMgr::ResetInstance();
 }
 

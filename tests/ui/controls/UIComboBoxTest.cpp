@@ -1,6 +1,8 @@
 #include "ui/controls/UIComboBox.h"
 
 #include "ControlTestSupport.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -141,6 +143,57 @@ TEST_F(UIComboBoxTest, BitmapComboIsBuiltByItsOwner) {
     EXPECT_EQ(combo->GetSelectedText(), "(NO SELECT)");
     combo->OnLBtnUp(1, 1);
     EXPECT_EQ(combo->height, 60);
+}
+
+TEST_F(UIComboBoxTest, SlimListHasTheThinBarAndTallerRows) {
+    auto* list = new UIComboBoxEx2;
+    list->Create(120, 54);
+    window.AddChild(list);
+    EXPECT_EQ(list->rowHeight, 18);
+    ASSERT_NE(dynamic_cast<UIScrollBar_Navi*>(list->verticalBar), nullptr);
+    EXPECT_EQ(list->verticalBar->width, 7);
+    EXPECT_EQ(list->verticalBar->x, 113);
+    EXPECT_EQ(list->horizontalBar->y, 47);
+    for (int i = 0; i < 2; ++i) list->SendMsg(nullptr, UIComboBoxEx::kMsgAdd, reinterpret_cast<intptr_t>("Fen"), 0);
+    list->Resize(150, 54);
+    EXPECT_EQ(list->verticalBar->x, 144) << "nothing to scroll: the bar hugs the edge";
+    EXPECT_EQ(list->verticalBar->height, 54);
+    for (int i = 0; i < 6; ++i) list->SendMsg(nullptr, UIComboBoxEx::kMsgAdd, reinterpret_cast<intptr_t>("Fen"), 0);
+    list->SendMsg(nullptr, 40, 7);
+    EXPECT_EQ(list->firstRow, 5) << "the chosen row comes into view";
+    list->alignment = 1;
+    list->OnDraw();
+}
+
+TEST_F(UIComboBoxTest, SeeThroughComboCentresItsText) {
+    auto* combo = new UIComboBoxDef2Wnd;
+    combo->look = 1;
+    combo->alignment = 1;
+    combo->textYOffset = 4;
+    combo->Create(160, 20);
+    window.AddChild(combo);
+    EXPECT_EQ(combo->GetSelectedText(), "") << "no placeholder";
+    auto* slim = dynamic_cast<UIComboBoxEx2*>(combo->list);
+    ASSERT_NE(slim, nullptr);
+    EXPECT_EQ(slim->alignment, 1);
+    EXPECT_EQ(slim->height, combo->listHeight + 2);
+    EXPECT_EQ(combo->text->x, 80);
+    EXPECT_EQ(combo->text->y, 7);
+
+    combo->AddItem("Harrowmere", 0);
+    combo->SelectItem(0);
+    combo->OnDraw();
+    const int wide = combo->GetTextWidth("Harrowmere", 0, 0, 12, false, false);
+    EXPECT_EQ(combo->text->x, static_cast<int>(80 - wide * 0.5));
+    EXPECT_EQ(combo->lastCentredX, combo->text->x);
+
+    combo->OnLBtnUp(3, 3);
+    EXPECT_EQ(combo->height, 20 + combo->listHeight);
+    slim->OnMouseMove(10, 5);
+    slim->OnLBtnUp(10, 5);
+    EXPECT_EQ(combo->open, 0);
+    ASSERT_FALSE(window.sent.empty());
+    EXPECT_EQ(window.sent.back().msg, UIComboBoxDefWnd::kMsgChosen);
 }
 
 }  // namespace

@@ -108,3 +108,21 @@ TEST_F(UIScrollBarTest, InertBarPassesTheMouseToItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIScrollBarNaviTest, FirstDrawingKeepsTheMinimumThumbOnce) {
+    UIWindow owner;
+    owner.Create(50, 100);
+    auto* bar = new UIScrollBar_Navi;
+    bar->Create(43, 0, 1, 100);
+    owner.AddChild(bar);
+    EXPECT_EQ(bar->width, 7);
+    bar->SetRange(100, 1, 100);
+    const int first = bar->GetThumbLength();
+    bar->OnDraw();
+    EXPECT_LT(bar->GetThumbLength(), first) << "shorter than the minimum from the second drawing on";
+    EXPECT_EQ(bar->minimumThumb, 0);
+}
+
+}  // namespace

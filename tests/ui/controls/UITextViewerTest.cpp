@@ -107,4 +107,45 @@ TEST_F(UITextViewerTest, ScrollingShowsOnlyTheLinksOfVisibleRows) {
     EXPECT_GT(viewer->firstRow, 0);
 }
 
+TEST(UITextViewerTipboxTest, CaptionsAreCutToFollowTheRowWrap) {
+    using Pieces = std::vector<std::string>;
+    const struct {
+        std::string caption;
+        int firstRoom;
+        Pieces pieces;
+    } cases[] = {
+        {"short", 32, {"short"}},
+        {"the old mill by the river and its wheel", 20, {"the old mill by the ", "river and its wheel"}},
+        {"ends here\nthen more", 32, {"ends here", "then more"}},
+        {"spaces    between", 8, {"spaces  ", "between"}},
+        {"abcdefghij", 4, {"abcd", "efghij"}},
+        {"mill", 0, {"", "mill"}},
+        {std::string(70, 'x'), 32, {std::string(32, 'x'), std::string(32, 'x'), std::string(6, 'x')}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UITextViewer::SplitTipboxCaption(c.caption, c.firstRoom), c.pieces) << c.caption;
+}
+
+TEST_F(UITextViewerTest, SplitTipboxCaptionGivesOneButtonPerRow) {
+    viewer->splitTipboxCaptions = 1;
+    Add("See <TIPBOX>the ferryman's rules of the crossing<INFO>12</INFO></TIPBOX> now.", 32);
+    ASSERT_GE(viewer->GetRowCount(), 2);
+    ASSERT_EQ(viewer->links.size(), 2u);
+    EXPECT_EQ(viewer->links[0].row, 0);
+    EXPECT_EQ(viewer->links[1].row, 1);
+    EXPECT_EQ(viewer->links[1].x, 2);
+    for (const auto& link : viewer->links) {
+        EXPECT_EQ(link.button->windowId, 502);
+        ASSERT_EQ(link.button->params.size(), 1u);
+        EXPECT_EQ(link.button->params[0], "12");
+    }
+    EXPECT_EQ(viewer->links[0].button->caption + viewer->links[1].button->caption,
+              "the ferryman's rules of the crossing");
+
+    viewer->ClearStrings();
+    viewer->splitTipboxCaptions = 0;
+    Add("See <TIPBOX>the ferryman's rules of the crossing<INFO>12</INFO></TIPBOX> now.", 32);
+    EXPECT_EQ(viewer->links.size(), 1u) << "off: one button as for item links";
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include "ui/controls/UITreeView.h"
 
 #include "ControlTestSupport.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,98 @@ TEST_F(UITreeViewTest, LongNamesAreShortenedToTheWidth) {
     tree->Resize(2000, 200);
     Draw();
     EXPECT_EQ(longName->textButton->displayText, longName->textButton->caption);
+}
+
+// Answers a rename commit at once, accepting or refusing it.
+class RenameOwner : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        if (msg != UITreeView::kMsgRename) return 0;
+        offered.push_back(reinterpret_cast<const char*>(a));
+        lengths.push_back(static_cast<int>(b));
+        if (tree) tree->SendMsg(this, UITreeView::kMsgRename, 0, UITreeView::kRenameFinish, accept);
+        return 0;
+    }
+    UITreeView* tree = nullptr;
+    int accept = 1;
+    std::vector<std::string> offered;
+    std::vector<int> lengths;
+};
+
+class UITreeViewRenameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UIWindowMgr::ResetInstance();
+        owner.Create(400, 300);
+        tree = new UITreeView;
+        tree->Create(200, 200);
+        owner.AddChild(tree);
+        owner.tree = tree;
+        tree->Clear();
+        camp = tree->AddNode(MakeNode(1, "Camp"), false);
+        tree->OnDraw();
+    }
+    void TearDown() override {
+        owner.DeleteAllChildren();
+        UIWindowMgr::ResetInstance();
+    }
+    void Start(int limit = 100) {
+        tree->SendMsg(&owner, UITreeView::kMsgRename, reinterpret_cast<intptr_t>(camp), UITreeView::kRenameStart,
+                      limit);
+    }
+    RenameOwner owner;
+    UITreeView* tree = nullptr;
+    Node* camp = nullptr;
+};
+
+TEST_F(UITreeViewRenameTest, EditTakesTheRowAndEnterCommits) {
+    const int textX = camp->textButton->x, textY = camp->textButton->y;
+    Start(500);
+    UIEditCtrl* edit = tree->renameEdit;
+    EXPECT_EQ(edit->maxLength, UITreeView::kRenameMaxLength);
+    EXPECT_EQ(edit->GetText(), "Camp");
+    EXPECT_EQ(UIWindowMgr::GetInstance().GetFocus(), edit);
+    tree->OnDraw();
+    EXPECT_EQ(edit->x, textX);
+    EXPECT_EQ(edit->y, textY);
+    EXPECT_EQ(edit->height, camp->textButton->height);
+    EXPECT_LT(camp->textButton->x, 0) << "the edit covers the row";
+
+    edit->SetText("Watchtower");
+    edit->SendMsg(nullptr, UIEditCtrl::kMsgEnter);
+    ASSERT_EQ(owner.offered.size(), 1u);
+    EXPECT_EQ(owner.offered[0], "Watchtower");
+    EXPECT_EQ(owner.lengths[0], 11);
+    EXPECT_EQ(camp->name, "Watchtower");
+    EXPECT_EQ(camp->textButton->caption, "Watchtower");
+    EXPECT_EQ(camp->textButton->x, textX) << "the button gets the row back";
+    EXPECT_LT(edit->x, 0);
+    EXPECT_EQ(tree->renamed, nullptr);
+}
+
+TEST_F(UITreeViewRenameTest, RefusedOrUnfocusedRenamesKeepTheName) {
+    owner.accept = 0;
+    Start();
+    tree->renameEdit->SetText("Swamp");
+    tree->renameEdit->SendMsg(nullptr, UIEditCtrl::kMsgEnter);
+    EXPECT_EQ(camp->name, "Camp");
+    EXPECT_LT(tree->renameEdit->x, 0);
+
+    owner.offered.clear();
+    Start();
+    UIWindowMgr::GetInstance().SetFocus(nullptr);
+    tree->SendMsg(tree, UITreeView::kMsgRename, 0, UITreeView::kRenameCommit);
+    EXPECT_TRUE(owner.offered.empty()) << "no commit without the focus";
+}
+
+TEST_F(UITreeViewRenameTest, RemovingTheNodeEndsTheRename) {
+    Start();
+    EXPECT_TRUE(tree->RemoveNode(nullptr, 1, false));
+    EXPECT_EQ(tree->renamed, nullptr);
+    EXPECT_LT(tree->renameEdit->x, 0);
+    tree->OnDraw();
+    tree->SendMsg(tree->renameEdit, 0);
+    EXPECT_TRUE(owner.offered.empty());
 }
 
 }  // namespace
