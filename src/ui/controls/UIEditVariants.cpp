@@ -77,7 +77,7 @@ void UIEditCtrl4::DrawText() {
 
 int UIEditCtrlVarId::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg != kMsgEnter) return UIEditCtrl::SendMsg(sender, msg, a, b, c, d);
-    UIWindow::SendMsg(this, kMsgCommand, windowId, 0, 0, 0);
+    if (parent) parent->SendMsg(this, kMsgCommand, windowId, 0, 0, 0);
     return 0;
 }
 

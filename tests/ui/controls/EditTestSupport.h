@@ -29,6 +29,11 @@ public:
         if (onMsg) onMsg(sender, msg);
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }
+    // As game windows do: their fields run every frame too.
+    void OnProcess() override {
+        UIFrameWnd::OnProcess();
+        for (UIWindow* child : std::vector<UIWindow*>(children.begin(), children.end())) child->OnProcess();
+    }
     void OnLBtnDown(int px, int py) override {
         presses.emplace_back(px, py);
         UIFrameWnd::OnLBtnDown(px, py);
