@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr uint32_t kNaviCaptionColour = 0x9E68F0;
 constexpr int kBlinkMs = 500;
+constexpr int kCandidateWnd = 51;
+constexpr int kKeyStrokeWnd = 85;
 
 CLanguage& Input() { return ActiveLanguage(); }
 
@@ -255,7 +258,20 @@ bool UIEditCtrl::CaretAllowed() {
     return !(mgr.IsChatInputFocused() && mgr.m_chatMode == 0);
 }
 
-void UIEditCtrl::PlaceImeWindows(int, int) {}
+void UIEditCtrl::PlaceImeWindows(int candidateX, int keystrokeX) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    const std::pair<int, int> windows[] = {{kCandidateWnd, candidateX}, {kKeyStrokeWnd, keystrokeX}};
+    for (const auto& [id, at] : windows) {
+        UIWindow* window = mgr.GetWindow(id);
+        if (!window) continue;
+        int sx = at, sy = height + 6;
+        ToScreen(sx, sy);
+        if (sx + window->width > mgr.m_screenWidth) sx = mgr.m_screenWidth - window->width;
+        // No room below: above the control.
+        if (sy + window->height > mgr.m_screenHeight) sy = sy - height - window->height - 12;
+        window->Move(sx, sy);
+    }
+}
 
 void UIEditCtrl::OnLBtnDown(int, int) {
     if (!disabled) UIWindowMgr::GetInstance().SetFocus(this);

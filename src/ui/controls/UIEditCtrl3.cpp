@@ -328,6 +328,7 @@ void UIEditCtrl3::DrawText() {
         if (composition > 0) {
             const std::string comp = input.GetCompositionString();
             const int cw = Width(comp, comp.size());
+            PlaceImeWindows(caretX, caretX + cw);
             caretX += cw < 3 ? 4 : cw + 2;
             caretColumn += 2;
         }

@@ -229,3 +229,34 @@ TEST_F(UIEditVariantsTest, MaskedVariantsCopyOnlyMaskAndLeaveNoBytesBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+class ImeProbe : public UIEditCtrl {
+public:
+    using UIEditCtrl::PlaceImeWindows;
+};
+
+// The candidate list goes under the composition, kept on the screen: moved
+// left at the right edge, above the field at the bottom edge.
+TEST_F(UIEditVariantsTest, InputMethodWindowsStayOnTheScreen) {
+    Play([&] {
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        mgr.SetScreenSize(640, 480);
+        EditForm* form = MakeForm();
+        auto* edit = AddEdit<ImeProbe>(form, 10, 20);
+        UIWindow* candidates = mgr.MakeWindow(51);
+        ASSERT_NE(candidates, nullptr);
+        candidates->Resize(120, 90);
+        edit->PlaceImeWindows(30, 40);
+        EXPECT_EQ(candidates->x, 100 + 10 + 30);
+        EXPECT_EQ(candidates->y, 100 + 20 + 18 + 6);
+
+        form->Move(560, 400);
+        edit->PlaceImeWindows(30, 40);
+        EXPECT_EQ(candidates->x, 640 - 120);
+        EXPECT_EQ(candidates->y, 400 + 20 + 18 + 6 - 18 - 90 - 12);
+    });
+}
+
+}  // namespace
