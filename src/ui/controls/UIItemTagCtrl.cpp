@@ -1,6 +1,7 @@
 #include "ui/controls/UIItemTagCtrl.h"
 
 #include "app/CLanguage.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/text/Base62.h"
 #include "ui/controls/text/ItemLink.h"
@@ -28,6 +29,13 @@ std::string Bounded(std::string s, size_t n) {
 UIItemTagButton* ItemTagRecord::Button() const { return static_cast<UIItemTagButton*>(button.Get()); }
 
 UIItemTagCtrl::~UIItemTagCtrl() { RemoveAllTags(); }
+
+UIEditCtrl* UIItemTagCtrl::HostEdit() { return FocusEdit(); }
+
+bool UIItemTagCtrl::HostFocused() {
+    UIEditCtrl* host = HostEdit();
+    return host && host->HasFocus();
+}
 
 std::string UIItemTagCtrl::CutName(const std::string& name) {
     return EllipsizeTextWide(name.c_str(), std::max(1, hostWidth / 2));
@@ -125,7 +133,7 @@ bool UIItemTagCtrl::CheckTagCaption(size_t index) {
         }
         if (!open && !close) continue;
         const bool atCaret = open ? inputCaret == static_cast<int>(e + n.size()) : inputCaret == static_cast<int>(e);
-        if (!atCaret) {
+        if (!atCaret || !HostFocused()) {
             if (tag.order == 0) return false;
             continue;
         }
@@ -166,7 +174,7 @@ void UIItemTagCtrl::BuildText() {
         CLanguage& input = ActiveLanguage();
         const int c = input.GetCaret();
         // The caret never rests inside a caption.
-        if (t < c && c < t + n + 2) {
+        if (HostFocused() && t < c && c < t + n + 2) {
             const int moved = c < t + n / 2 + 1 ? t + n + 2 : t;
             input.SetSelection(moved, moved);
         }
@@ -200,4 +208,86 @@ void UIItemTagOnChat::PlaceTagButton(UIItemTagButton* button, const std::string&
     if (x == 0)
         x = (visible.empty() ? 0 : host->GetTextWidth(visible.c_str(), static_cast<int>(visible.size()), 0, 12, false, false)) + 2;
     button->Move(x, host->textY - 1);
+}
+
+// ---- Mail ---------------------------------------------------------------------------------------
+
+UIItemTagOnMail::UIItemTagOnMail(UIWindow* composeWindow, UIEditCtrl3* body)
+    : window_(composeWindow), body_(body) {}
+
+UIItemTagOnMail::~UIItemTagOnMail() { RemoveAllTags(); }
+
+UIEditCtrl* UIItemTagOnMail::HostEdit() { return static_cast<UIEditCtrl3*>(body_.Get()); }
+
+int UIItemTagOnMail::SetLines(const std::vector<std::string>& texts) {
+    lineTexts = texts;
+    return static_cast<int>(lineTexts.size());
+}
+
+bool UIItemTagOnMail::CanAddTag(const std::string& name, int width) {
+    auto* body = static_cast<UIEditCtrl3*>(body_.Get());
+    if (tags.size() >= kMaxTags || !body) return false;
+    hostWidth = width;
+    sourceText = body->GetText() + Caption(name);
+    return body->maxLength >= static_cast<int>(sourceText.size());
+}
+
+void UIItemTagOnMail::AttachTagButton(UIItemTagButton* button) {
+    if (UIWindow* window = window_.Get()) window->AddChild(button);
+}
+
+void UIItemTagOnMail::PlaceTagButton(UIItemTagButton* button, const std::string& visible, int) {
+    auto* body = static_cast<UIEditCtrl3*>(body_.Get());
+    if (!body) return;
+    auto width = [&](const std::string& s) {
+        return s.empty() ? 0 : body->GetTextWidth(s.c_str(), static_cast<int>(s.size()), 0, 12, false, false);
+    };
+    // Whole lines before the caption, then the part of its own line.
+    size_t used = 0;
+    int consumed = 0, line = 0;
+    for (const std::string& text : lineTexts) {
+        if (visible.size() - used < text.size() || text.empty()) break;
+        consumed += width(text);
+        used += text.size();
+        ++line;
+    }
+    const int first = body->firstVisibleLine;
+    const int shownLines = body->VisibleLines();
+    if (line - first < 0 || line >= first + shownLines) {
+        button->Move(1000, 1000);
+        return;
+    }
+    button->Move(body->x + width(visible) - consumed + 2, (line - first) * body->lineHeight + body->y);
+}
+
+// ---- Megaphone ----------------------------------------------------------------------------------
+
+UIItemTagOnMegaPhone::UIItemTagOnMegaPhone(UIWindow* megaphoneWindow, UIEditCtrl* edit)
+    : window_(megaphoneWindow), edit_(edit) {}
+
+UIItemTagOnMegaPhone::~UIItemTagOnMegaPhone() { RemoveAllTags(); }
+
+UIEditCtrl* UIItemTagOnMegaPhone::HostEdit() { return static_cast<UIEditCtrl*>(edit_.Get()); }
+
+bool UIItemTagOnMegaPhone::CanAddTag(const std::string& name, int width) {
+    UIEditCtrl* edit = HostEdit();
+    if (tags.size() >= kMaxTags || !edit) return false;
+    hostWidth = width;
+    const std::string caption = Caption(name);
+    captionWidth = GetTextWidth(caption.c_str(), static_cast<int>(caption.size()), 0, 12, false, false);
+    sourceText = edit->GetText() + caption;
+    return edit->maxLength >= static_cast<int>(sourceText.size());
+}
+
+void UIItemTagOnMegaPhone::AttachTagButton(UIItemTagButton* button) {
+    if (UIWindow* window = window_.Get()) window->AddChild(button);
+}
+
+void UIItemTagOnMegaPhone::PlaceTagButton(UIItemTagButton* button, const std::string& visible, int x) {
+    UIEditCtrl* edit = HostEdit();
+    if (!edit || edit->windowId != kMegaPhoneEditId) return;
+    const int w = visible.empty() ? 0 : edit->GetTextWidth(visible.c_str(), static_cast<int>(visible.size()), 0, 12, false, false);
+    if (captionWidth + w > edit->width) x = 1000;
+    else if (x == 0) x = w + edit->x + 2;
+    button->Move(x, edit->y + 1);
 }

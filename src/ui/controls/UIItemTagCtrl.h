@@ -48,6 +48,10 @@ public:
     int32_t hostWidth = 0;
 
 protected:
+    // The edit whose text carries the captions; the caret is kept out of a
+    // caption only while that edit has the focus.
+    virtual UIEditCtrl* HostEdit();
+    bool HostFocused();
     std::string CutName(const std::string& name);
     std::string Caption(const std::string& name) { return "<" + CutName(name) + ">"; }
     bool SyncTags();
@@ -61,4 +65,49 @@ class UIItemTagOnChat : public UIItemTagCtrl {
 public:
     bool CanAddTag(const std::string& name, int hostWidth) override;
     void PlaceTagButton(UIItemTagButton* button, const std::string& visible, int x) override;
+};
+
+class UIEditCtrl3;
+
+// Tags of a mail text: the buttons stand on the compose window over the
+// lines of its multi-line body.
+class UIItemTagOnMail : public UIItemTagCtrl {
+public:
+    UIItemTagOnMail(UIWindow* composeWindow, UIEditCtrl3* body);
+    ~UIItemTagOnMail() override;
+    bool CanAddTag(const std::string& name, int hostWidth) override;
+    void AttachTagButton(UIItemTagButton* button) override;
+    void PlaceTagButton(UIItemTagButton* button, const std::string& visible, int x) override;
+    int SetLines(const std::vector<std::string>& lineTexts);
+
+    std::vector<std::string> lineTexts;
+
+protected:
+    UIEditCtrl* HostEdit() override;
+
+private:
+    UIWindowHandle window_;
+    UIWindowHandle body_;
+};
+
+// Tags of a megaphone text: the buttons stand on the megaphone window over
+// its single-line edit.
+class UIItemTagOnMegaPhone : public UIItemTagCtrl {
+public:
+    static constexpr int kMegaPhoneEditId = 477;
+
+    UIItemTagOnMegaPhone(UIWindow* megaphoneWindow, UIEditCtrl* edit);
+    ~UIItemTagOnMegaPhone() override;
+    bool CanAddTag(const std::string& name, int hostWidth) override;
+    void AttachTagButton(UIItemTagButton* button) override;
+    void PlaceTagButton(UIItemTagButton* button, const std::string& visible, int x) override;
+
+    int32_t captionWidth = 0;
+
+protected:
+    UIEditCtrl* HostEdit() override;
+
+private:
+    UIWindowHandle window_;
+    UIWindowHandle edit_;
 };

@@ -3,6 +3,7 @@
 #include "EditTestSupport.h"
 #include "text/ControlsTextFixture.h"
 #include "ui/controls/UIChatEditCtrl.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/text/ItemLink.h"
@@ -176,6 +177,97 @@ TEST_F(UIChatEditCtrlTest, ItemTagShowsCaptionAndComposesTheLink) {
         idle.Create(300, 18);
         idle.AddItemTag(knife);
         EXPECT_EQ(idle.itemTags->tags.size(), 0u);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// What a mail compose window does with its body and its tags on each draw.
+void RebuildMailTags(UIItemTagOnMail& tags, UIEditCtrl3* body) {
+    tags.SetLines(body->lines);
+    tags.SetSourceText(body->GetText(), body->width);
+    tags.BuildText();
+}
+
+TEST_F(UIChatEditCtrlTest, MailTagsFollowTheirLinesAndLeaveWithThem) {
+    Play([&] {
+        EditForm* form = MakeForm();
+        auto* body = AddEdit<UIEditCtrl3>(form, 10, 20, 240, 42);  // three lines
+        body->maxLength = 600;
+        UIWindowMgr::GetInstance().SetFocus(body);
+        UIItemTagOnMail tags(form, body);
+        ItemInfo flask;
+        flask.SetItemId(501);
+        flask.identified = 1;
+        const std::string name = flask.GetDisplayName();
+
+        Type("hello");
+        Press({VK_RETURN});
+        Type("gift ");
+        ASSERT_TRUE(tags.CanAddTag(name, body->width));
+        tags.SetSourceText(body->GetText(), body->width);
+        body->SetText(tags.MakeTagCaption(name).c_str());
+        body->MoveCaretToEnd();
+        tags.AddItemTag(flask, 0xD630A9);
+        Frame();
+        RebuildMailTags(tags, body);
+        EXPECT_EQ(tags.composed, "hello\r\ngift <ITEML>" + BuildItemLink(flask) + "</ITEML>");
+        UIItemTagButton* button = tags.tags.at(0).Button();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parent, form);
+        EXPECT_EQ(button->y, body->y + body->lineHeight);
+        EXPECT_EQ(button->x, body->x + body->GetTextWidth("gift ", 0, 0, 12, false, false) + 2);
+
+        // Lines pushed below the view take the button out of sight.
+        Press({VK_HOME});
+        for (int i = 0; i < 4; ++i) Press({VK_RETURN});
+        Press({VK_HOME});
+        Press({VK_UP, VK_UP, VK_UP, VK_UP, VK_UP});
+        Frame();
+        RebuildMailTags(tags, body);
+        EXPECT_EQ(std::make_pair(button->x, button->y), std::make_pair(1000, 1000));
+
+        // Its caption deleted, the tag goes on the next rebuild.
+        body->SetText("no items");
+        Frame();
+        RebuildMailTags(tags, body);
+        EXPECT_TRUE(tags.tags.empty());
+        RebuildMailTags(tags, body);
+        EXPECT_EQ(tags.syncedTagCount, 0) << "the window may now drop its tag control";
+    });
+}
+
+TEST_F(UIChatEditCtrlTest, MegaphoneTagButtonsSitOnItsEdit) {
+    Play([&] {
+        EditForm* form = MakeForm();
+        auto* edit = AddEdit<UIEditCtrl>(form, 10, 40, 380);
+        edit->windowId = UIItemTagOnMegaPhone::kMegaPhoneEditId;
+        UIWindowMgr::GetInstance().SetFocus(edit);
+        UIItemTagOnMegaPhone tags(form, edit);
+        ItemInfo card;
+        card.SetItemId(4001);
+        card.identified = 1;
+        const std::string name = card.GetDisplayName();
+        Type("selling ");
+        for (int i = 0; i < 4; ++i) {
+            if (!tags.CanAddTag(name, edit->width)) break;
+            tags.SetSourceText(edit->GetText(), edit->width);
+            edit->SetText(tags.MakeTagCaption(name).c_str());
+            edit->MoveCaretToEnd();
+            tags.AddItemTag(card, 0x12B8A4);
+        }
+        EXPECT_EQ(tags.tags.size(), 3u) << "a fourth tag is refused";
+        Frame();
+        tags.SetSourceText(edit->GetText(), edit->width);
+        tags.BuildText();
+        UIItemTagButton* first = tags.tags.at(0).Button();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->parent, form);
+        EXPECT_EQ(first->x, edit->GetTextWidth("selling ", 0, 0, 12, false, false) + edit->x + 2);
+        EXPECT_EQ(first->y, edit->y + 1);
+        EXPECT_EQ(edit->GetText(), "selling <" + name + "><" + name + "><" + name + ">");
     });
 }
 
