@@ -272,3 +272,36 @@ TEST_F(UIChatEditCtrlTest, MegaphoneTagButtonsSitOnItsEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chat window's own line shows no caret while chat typing is off.
+TEST_F(UIChatEditCtrlTest, ChatLineCaretOnlyWhileChatTypingIsOn) {
+    UIWindowMgr::RegisterWindowClass(1, [] { return new EditForm; });
+    Play([&] {
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        UIWindow* chatWnd = mgr.MakeWindow(1);
+        ASSERT_NE(chatWnd, nullptr);
+        chatWnd->Resize(300, 60);
+        chatWnd->Move(20, 300);
+        auto* line = AddEdit<UIChatEditCtrl>(chatWnd, 10, 20, 200);
+        mgr.SetFocus(line);
+        auto darkPixels = [&] {
+            Frame(true);
+            int dark = 0;
+            for (int py = line->y + chatWnd->y; py < line->y + chatWnd->y + line->height; ++py)
+                for (int px = line->x + chatWnd->x; px < line->x + chatWnd->x + 20; ++px)
+                    dark += (lastFrame.At(px, py) & 0xFFFFFF) < 0x404040 ? 1 : 0;
+            return dark;
+        };
+        mgr.m_chatMode = 0;
+        EXPECT_TRUE(mgr.IsChatInputFocused());
+        EXPECT_EQ(darkPixels(), 0);
+        mgr.m_chatMode = 1;
+        EXPECT_GT(darkPixels(), 0);
+        mgr.m_chatMode = 0;
+    });
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
+}
+
+}  // namespace
