@@ -6,6 +6,7 @@
 #include "ui/controls/UIColorChip.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/controls/text/ItemLink.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -259,6 +260,8 @@ void UIEditCtrl3::DrawText() {
     selUpper += static_cast<int>(tag.size());
     const int drawEnd = std::min(firstVisibleLine + visible, n);
     const int yShift = windowId == 476 || windowId == 489 ? 1 : 0;
+    // Only this draw's placements count: a button whose caption is on no drawn line goes out of sight.
+    naviLines.clear();
     int start = 0;
     for (int i = 0; i < firstVisibleLine && i < n; ++i) start += static_cast<int>(lines[static_cast<size_t>(i)].size());
     for (int i = std::max(firstVisibleLine, 0); i < drawEnd; ++i) {
@@ -276,10 +279,13 @@ void UIEditCtrl3::DrawText() {
             if (cx < width && bw > 0) FillBox(cx, y, std::min(bw, width - cx), 14, GetColorChipColor(6, 2));
         }
         shownLines[static_cast<size_t>(i)] = line;
+        if (line.find_first_of("<>") != std::string::npos) PlaceNaviLinks(i, start, tx, y);
         const std::string plain = WithoutBreak(line);
         if (!plain.empty()) TextOut(tx, y + yShift, plain.c_str(), 0, 0, 12, textColour, false, false);
         start += length;
     }
+    for (UINaviLinkButton* button : linkButtons)
+        if (!naviLines.contains(button)) button->Move(-1000, -1000);
     for (auto& row : linkButtonGroups)
         for (UIItemTagButton* button : row) {
             const int line = button->lineNumber;
@@ -357,6 +363,37 @@ void UIEditCtrl3::DrawText() {
     if (n > 1 && caretLine < n - 1) nextLine = lines[static_cast<size_t>(caretLine + 1)];
     else if (n == 1 && EndsWithBreak(0)) nextLine = lines[0];
     UpdateScrollBar();
+}
+
+// Navigation-link buttons over their captions in a drawn line; the shown copy
+// of the line carries the link text instead.
+void UIEditCtrl3::PlaceNaviLinks(int i, int lineStart, int tx, int y) {
+    const std::string& line = lines[static_cast<size_t>(i)];
+    for (UINaviLinkButton* button : std::vector<UINaviLinkButton*>(linkButtons)) {
+        if (button->windowId != kNaviButtonId || CheckNaviLink(button)) continue;
+        const std::string caption = NaviCaption(button->linkText);
+        const size_t at = line.find(caption);
+        if (at == std::string::npos) continue;
+        naviLines[button] = i;
+        const std::string before = line.substr(0, at);
+        button->Move(tx + Width(before, before.size()) - 1, y);
+        std::string& shownCopy = shownLines[static_cast<size_t>(i)];
+        const size_t inCopy = shownCopy.find(caption);
+        if (inCopy != std::string::npos) shownCopy.replace(inCopy, caption.size(), button->linkText);
+        if (!HasFocus()) continue;
+        // The caret does not rest inside the caption.
+        const int s = lineStart + static_cast<int>(at);
+        const int n = static_cast<int>(caption.size()) - 2;
+        int a = 0, c = 0;
+        Input().GetSelection(a, c);
+        if (s < c && c < s + n + 2) {
+            const int moved = c < s + n / 2 + 1 ? s + n + 2 : s;
+            Input().SetSelection(moved, moved);
+        }
+    }
+    std::erase_if(naviLines, [&](const auto& entry) {
+        return std::find(linkButtons.begin(), linkButtons.end(), entry.first) == linkButtons.end();
+    });
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // buffer, as for every edit; lines and caret line are rebuilt at each draw.
 #include "ui/controls/UIEditVariants.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     std::vector<bool> hardBreaks;
     uint8_t boundaryToEarlierLine = 0;
     uint8_t enterSubmits = 0;
+    // The line each navigation-link button was last placed on.
+    std::map<UINaviLinkButton*, int> naviLines;
 
 protected:
     int UsableWidth() const;
@@ -67,5 +70,6 @@ protected:
     void MoveDown();
     int OnKey(int key);
     void SetPlainText(const char* s);
+    void PlaceNaviLinks(int line, int lineStart, int tx, int y);
     bool EndsWithBreak(size_t i) const { return i < hardBreaks.size() && hardBreaks[i]; }
 };

@@ -6,6 +6,8 @@
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/ItemLink.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,30 @@ TEST_F(UIEditCtrl3Test, ItemLinksBecomeCaptionsWithButtons) {
         body->SetLinkButtonColor(0x123456);
         EXPECT_EQ(button->normalColour, 0x123456u);
     });
+}
+
+TEST_F(UIEditCtrl3Test, NavigationLinkButtonFollowsItsLine) {
+    CTagMgr::CreateInstance();
+    Play([&] {
+        EditForm* form = nullptr;
+        UIEditCtrl3* body = MakeBody(form, 240, 28);  // two lines
+        UIWindowMgr::GetInstance().SetFocus(nullptr);
+        body->SetText("notes\r\nmeet at ");
+        body->SendMsg(nullptr, UIEditCtrl::kMsgNaviText, reinterpret_cast<intptr_t>("<NAVIL>ferrow9696</NAVIL>"));
+        EXPECT_EQ(body->text, "notes\r\nmeet at <ferrow 564,564>");
+        ASSERT_EQ(body->linkButtons.size(), 1u);
+        UINaviLinkButton* button = body->linkButtons[0];
+        Frame();
+        EXPECT_EQ(button->y, 14);
+        EXPECT_EQ(button->x, 3 + body->GetTextWidth("meet at ", 0, 0, 12, false, false) - 1);
+        EXPECT_EQ(body->shownLines.at(1), "meet at <NAVIL>ferrow9696</NAVIL>");
+        // Pushed out of the view: out of sight.
+        body->SetText(("a\r\nb\r\nc\r\n" + body->text).c_str());
+        body->SendMsg(nullptr, UIScrollBar::kMsgScrollV, -10);
+        Frame();
+        EXPECT_EQ(std::make_pair(button->x, button->y), std::make_pair(-1000, -1000));
+    });
+    CTagMgr::DestroyInstance();
 }
 
 TEST_F(UIEditCtrl3Test, HostileTextsStayBoundedAndNeverHang) {
