@@ -40,6 +40,11 @@ int UIEditCtrl::GetTextLength() {
 }
 
 void UIEditCtrl::SetText(const char* newText) {
+    LoadText(newText);
+    if (parent) parent->Invalidate();
+}
+
+void UIEditCtrl::LoadText(const char* newText) {
     text = newText ? newText : "";
     LimitLength();
     if (HasFocus()) {
@@ -50,7 +55,6 @@ void UIEditCtrl::SetText(const char* newText) {
         anchor = 0;
         caret = static_cast<int32_t>(text.size());
     }
-    if (parent) parent->Invalidate();
 }
 
 void UIEditCtrl::LimitLength() {

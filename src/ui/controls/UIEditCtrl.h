@@ -80,6 +80,8 @@ public:
     std::string composedText;
 
 protected:
+    // Replaces the text within the limit; a focused control loads it into the buffer, selected whole.
+    void LoadText(const char* newText);
     void DrawSelectionBox(int bx, int boxWidth);
     void DrawShown(int tx, const std::string& shown);
     void LayoutNaviLinks();

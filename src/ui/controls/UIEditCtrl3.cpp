@@ -101,21 +101,8 @@ void UIEditCtrl3::LimitLength() {
     PadToLimit();
 }
 
-void UIEditCtrl3::SetPlainText(const char* s) {
-    text = s ? s : "";
-    LimitLength();
-    if (HasFocus()) {
-        Input().ClearInput();
-        Input().AppendText(text);
-        Input().SetSelection(0, Input().GetInputLength());
-    } else {
-        anchor = 0;
-        caret = static_cast<int32_t>(text.size());
-    }
-}
-
 void UIEditCtrl3::SetText(const char* s) {
-    SetPlainText(s);
+    LoadText(s);
     const std::string given = s ? s : "";
     if (given.find(kItemLinkOpen) != std::string::npos || given.find(kItemLinkClose) != std::string::npos)
         SetTextWithItemLinks(given);
@@ -226,7 +213,7 @@ void UIEditCtrl3::SetTextWithItemLinks(const std::string& s) {
         if (!row.empty()) linkButtonGroups.push_back(std::move(row));
         lineStart = lineEnd;
     }
-    SetPlainText(display.c_str());
+    LoadText(display.c_str());
 }
 
 void UIEditCtrl3::SetLinkButtonColor(uint32_t colour) {

@@ -69,7 +69,6 @@ protected:
     void MoveUp();
     void MoveDown();
     int OnKey(int key);
-    void SetPlainText(const char* s);
     void PlaceNaviLinks(int line, int lineStart, int tx, int y);
     bool EndsWithBreak(size_t i) const { return i < hardBreaks.size() && hardBreaks[i]; }
 };
