@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr uint32_t kNaviCaptionColour = 0x9E68F0;
 constexpr int kBlinkMs = 500;
+constexpr int kCandidateWnd = 51;
+constexpr int kKeyStrokeWnd = 85;
 
 CLanguage& Input() { return ActiveLanguage(); }
 
@@ -37,6 +40,11 @@ int UIEditCtrl::GetTextLength() {
 }
 
 void UIEditCtrl::SetText(const char* newText) {
+    LoadText(newText);
+    if (parent) parent->Invalidate();
+}
+
+void UIEditCtrl::LoadText(const char* newText) {
     text = newText ? newText : "";
     LimitLength();
     if (HasFocus()) {
@@ -47,11 +55,18 @@ void UIEditCtrl::SetText(const char* newText) {
         anchor = 0;
         caret = static_cast<int32_t>(text.size());
     }
-    if (parent) parent->Invalidate();
 }
 
 void UIEditCtrl::LimitLength() {
-    if (static_cast<int>(text.size()) <= maxLength) return;
+    if (CutToLimit()) PadToLimit();
+}
+
+void UIEditCtrl::PadToLimit() {
+    if (static_cast<int>(text.size()) < maxLength) text.append(static_cast<size_t>(maxLength) - text.size(), ' ');
+}
+
+bool UIEditCtrl::CutToLimit() {
+    if (static_cast<int>(text.size()) <= maxLength) return false;
     const int n = static_cast<int>(text.size());
     int at = 0;
     // Whole characters only: one that would straddle the limit goes.
@@ -61,7 +76,7 @@ void UIEditCtrl::LimitLength() {
         at = next;
     }
     text.resize(static_cast<size_t>(at));
-    text.append(static_cast<size_t>(std::max(0, maxLength - at)), ' ');
+    return true;
 }
 
 void UIEditCtrl::SetCaretPos(int position) {
@@ -204,34 +219,62 @@ void UIEditCtrl::DrawText() {
         return;
     }
     SyncFromInput();
-    CLanguage& input = Input();
-    const int composition = static_cast<int>(input.GetCompositionString().size());
-    std::string shown;
-    int selStart = std::min(anchor, caret), selEnd = std::max(anchor, caret);
-    if (maskChar) {
-        shown.assign(text.size(), static_cast<char>(maskChar));
-    } else {
-        const std::string tag = input.GetCharsetTag(false);
-        shown = tag + text;
-        selStart += static_cast<int>(tag.size());
-        selEnd += static_cast<int>(tag.size()) + composition;
-    }
-    selStart = std::clamp(selStart, 0, static_cast<int>(shown.size()));
-    selEnd = std::clamp(selEnd, 0, static_cast<int>(shown.size()));
-    const int startX = Width(shown, static_cast<size_t>(selStart));
-    const int endX = Width(shown, static_cast<size_t>(selEnd));
-    const bool blinkOn = (tal::platform::TimeGetTime() / kBlinkMs) % 2 == 0;
-    if (anchor == caret && composition == 0) {
-        DrawShown(tx, shown);
-        if (blinkOn) TextOut(tx + startX - 2, textY, "|", 1, 0, 12, textColour, false, false);
+    const Shown shown = FocusedShown();
+    const int startX = Width(shown.text, static_cast<size_t>(shown.selStart));
+    const int endX = Width(shown.text, static_cast<size_t>(shown.selEnd));
+    if (anchor == caret && shown.composition == 0) {
+        DrawShown(tx, shown.text);
+        if (BlinkOn() && CaretAllowed()) TextOut(tx + startX - 2, textY, "|", 1, 0, 12, textColour, false, false);
     } else if (anchor == caret) {
-        if (blinkOn) DrawSelectionBox(tx + startX, endX - startX < 3 ? 2 : endX - startX);
-        DrawShown(tx, shown);
+        PlaceImeWindows(startX, endX);
+        if (BlinkOn()) DrawSelectionBox(tx + startX, endX - startX < 3 ? 2 : endX - startX);
+        DrawShown(tx, shown.text);
     } else {
         DrawSelectionBox(tx + startX, endX - startX);
-        DrawShown(tx, shown);
+        DrawShown(tx, shown.text);
     }
     LayoutNaviLinks();
+}
+
+UIEditCtrl::Shown UIEditCtrl::FocusedShown() {
+    CLanguage& input = Input();
+    Shown out;
+    out.composition = static_cast<int>(input.GetCompositionString().size());
+    out.selStart = std::min(anchor, caret);
+    out.selEnd = std::max(anchor, caret);
+    if (maskChar) {
+        out.text.assign(text.size(), static_cast<char>(maskChar));
+    } else {
+        const std::string tag = input.GetCharsetTag(false);
+        out.text = tag + text;
+        out.selStart += static_cast<int>(tag.size());
+        out.selEnd += static_cast<int>(tag.size()) + out.composition;
+    }
+    out.selStart = std::clamp(out.selStart, 0, static_cast<int>(out.text.size()));
+    out.selEnd = std::clamp(out.selEnd, 0, static_cast<int>(out.text.size()));
+    return out;
+}
+
+bool UIEditCtrl::BlinkOn() { return (tal::platform::TimeGetTime() / kBlinkMs) % 2 == 0; }
+
+bool UIEditCtrl::CaretAllowed() {
+    const UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    return !(mgr.IsChatInputFocused() && mgr.m_chatMode == 0);
+}
+
+void UIEditCtrl::PlaceImeWindows(int candidateX, int keystrokeX) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    const std::pair<int, int> windows[] = {{kCandidateWnd, candidateX}, {kKeyStrokeWnd, keystrokeX}};
+    for (const auto& [id, at] : windows) {
+        UIWindow* window = mgr.GetWindow(id);
+        if (!window) continue;
+        int sx = at, sy = height + 6;
+        ToScreen(sx, sy);
+        if (sx + window->width > mgr.m_screenWidth) sx = mgr.m_screenWidth - window->width;
+        // No room below: above the control.
+        if (sy + window->height > mgr.m_screenHeight) sy = sy - height - window->height - 12;
+        window->Move(sx, sy);
+    }
 }
 
 void UIEditCtrl::OnLBtnDown(int, int) {

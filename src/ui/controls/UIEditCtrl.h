@@ -80,6 +80,8 @@ public:
     std::string composedText;
 
 protected:
+    // Replaces the text within the limit; a focused control loads it into the buffer, selected whole.
+    void LoadText(const char* newText);
     void DrawSelectionBox(int bx, int boxWidth);
     void DrawShown(int tx, const std::string& shown);
     void LayoutNaviLinks();
@@ -89,6 +91,22 @@ protected:
     std::string NaviCaptionText(const std::string& link);
     void DropLinkButton(UINaviLinkButton* button);
     int Width(const std::string& s, size_t n) {
-        return n == 0 ? 0 : GetTextWidth(s.c_str(), static_cast<int>(n), 0, 12, false, false);
+        return n == 0 ? 0 : GetTextWidth(s.c_str(), static_cast<int>(n), 0, 12, measureBold, false);
     }
+    // The focused control's shown text (mask, or charset tag + text with the
+    // composition) and its selection bounds in it.
+    struct Shown {
+        std::string text;
+        int selStart = 0, selEnd = 0, composition = 0;
+    };
+    Shown FocusedShown();
+    // Cuts the text to the limit on a character boundary; true when it was longer.
+    bool CutToLimit();
+    void PadToLimit();
+    // Moves the open input-method windows under the given control-local x values.
+    void PlaceImeWindows(int candidateX, int keystrokeX);
+    // The caret does not blink in the chat line while chat typing is off.
+    static bool CaretAllowed();
+    static bool BlinkOn();
+    bool measureBold = false;
 };

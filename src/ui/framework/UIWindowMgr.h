@@ -228,6 +228,10 @@ public:
     void SetActiveRoot(UIWindow* window);
     UIWindow* GetActiveRoot() const { return m_activeRootWnd; }
     int SetFocus(UIWindow* window);
+    // The next child of the focus window's parent that takes the focus, from the last back to the first.
+    void FocusNextControl();
+    // The focus is one of the chat window's own input edits.
+    bool IsChatInputFocused() const;
     void SetScreenSize(int width, int height);
     void RefreshItemWindows();
     void InvalidateAndClearList();

@@ -274,6 +274,17 @@ void UIWindowMgr::FocusNext() {
     SetFocus(it != list.end() && it + 1 != list.end() ? *(it + 1) : nullptr);
 }
 
+void UIWindowMgr::FocusNextControl() {
+    if (!m_focusWnd) return;
+    if (IsLastFocusable(m_focusWnd)) FocusFirst();
+    else FocusNext();
+}
+
+bool UIWindowMgr::IsChatInputFocused() const {
+    const UIWindow* chat = m_idWnd[kChatWnd];
+    return chat && m_focusWnd && m_focusWnd->parent == chat && m_focusWnd->GetWindowKind() == 2;
+}
+
 void UIWindowMgr::FocusPrev() {
     const std::vector<UIWindow*> list = FocusableSiblings(m_focusWnd);
     auto it = std::find(list.begin(), list.end(), m_focusWnd);

@@ -1,6 +1,7 @@
 // Typing into edit controls through the real window procedure and passes:
 // the input buffer hand-off on focus, Shift selection, Enter reaching the
 // window, the password mask on the clipboard, the length limit.
+#include "EditTestSupport.h"
 #include "app/CLanguage.h"
 #include "app/CMode.h"
 #include "platform/KeyState.h"
@@ -31,26 +32,10 @@ public:
     std::vector<std::string> entered;
 };
 
-class UIEditCtrlTest : public tal::test::UIHarnessTest {
+class UIEditCtrlTest : public tal::test::EditHarnessTest {
 protected:
-    UIEditCtrlTest() : UIHarnessTest(640, 480) {}
-    void SetUp() override {
-        UIHarnessTest::SetUp();
-        SetServiceCodePage(949);
-        SelectActiveLanguage(0);
-        ActiveLanguage().SetInputCodePage(949);
-        ActiveLanguage().ClearInput();
-        ReleaseAllKeys();
-        clipboard.emplace();
-    }
-    void TearDown() override {
-        clipboard.reset();
-        ReleaseAllKeys();
-        UIHarnessTest::TearDown();
-    }
     static FrameInput Keys(std::initializer_list<int> keys) { return tal::test::KeyPresses(keys); }
     static FrameInput Chars(const std::string& text) { return tal::test::TypedChars(text); }
-    std::optional<tal::test::MemoryClipboard> clipboard;
 };
 
 TEST_F(UIEditCtrlTest, ScriptedTypingSession) {
