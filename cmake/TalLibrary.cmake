@@ -68,7 +68,8 @@ function(tal_test name label)
     PROPERTIES LABELS ${label}
     # llvmpipe without its rasterizer threads: the leak checker's stop of
     # every thread at exit can fault on threads the driver is ending, and
-    # tests run side by side on few cores anyway.
-    ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0"
+    # tests run side by side on few cores anyway. Settings that tests save
+    # without a folder of their own go under the build, never the user's.
+    ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config"
     DISCOVERY_TIMEOUT 60)
 endfunction()
