@@ -4,6 +4,7 @@
 #include "app/CMode.h"
 #include "support/GoldenImage.h"
 #include "support/UIHarness.h"
+#include "ui/controls/GalleryFixture.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
@@ -13,7 +14,6 @@
 #include "ui/controls/UITagTextViewer.h"
 #include "ui/controls/UITreeView.h"
 #include "ui/controls/text/CTagMgr.h"
-#include "ui/controls/text/ControlsTextFixture.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -21,31 +21,11 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using tal::test::AddControl;
+using tal::test::GalleryWindow;
+constexpr int kWidth = tal::test::GalleryTest::kWidth;
 
-class Gallery : public UIFrameWnd {
-public:
-    void OnDraw() override {
-        ClearDC(kColourKey);
-        DrawRoundBox(0, 0, width, height, 0x00E8E0D8);
-        DrawRect(2, 2, width - 4, height - 4, 0x00806040);
-    }
-};
-
-class ControlGallery2Test : public tal::test::UIHarnessTest {
-protected:
-    ControlGallery2Test() : UIHarnessTest(kWidth, kHeight) {}
-    static void SetUpTestSuite() { tal::test::ControlsTextFixture::Install(); }
-    static void TearDownTestSuite() { tal::test::ControlsTextFixture::Remove(); }
-};
-
-template <class T>
-T* Add(UIWindow* parent, T* control, int cx, int cy) {
-    control->Move(cx, cy);
-    parent->AddChild(control);
-    return control;
-}
+class ControlGallery2Test : public tal::test::GalleryTest {};
 
 TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
     SetServiceCodePage(949);
@@ -53,7 +33,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
     int32_t weight = 1200, weightMax = 2000;
     Play([&] {
         UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-        auto* gallery = new Gallery;
+        auto* gallery = new GalleryWindow;
         gallery->Create(600, 440);
         gallery->Move(20, 20);
         mgr.AddWindow(gallery);
@@ -62,7 +42,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         auto* viewer = new UITagTextViewer;
         viewer->Create(300, 200);
         viewer->background = 0xF2F2F2;
-        Add(gallery, viewer, 16, 16);
+        AddControl(gallery, viewer, 16, 16);
         viewer->AddText("^202080Keeper Mirelda^000000\\nThe gate of <B>Frostvale</B> stays shut until dusk. Ask "
                         "<NAVI>the watch<INFO>frost_fild01,120,80</INFO></NAVI> or read the "
                         "<URL>notice board<INFO>https://example.test/notice</INFO></URL>.");
@@ -74,7 +54,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         auto* combo = new UIComboBoxDefWnd;
         combo->listHeight = 64;
         combo->Create(150, 20);
-        Add(gallery, combo, 340, 16);
+        AddControl(gallery, combo, 340, 16);
         for (const char* name : {"North road", "River ford", "Old mill", "Frost pass"})
             combo->AddItem(name, 0x303030);
         combo->SelectItem(1);
@@ -89,7 +69,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
             // Bitmaps the test data does not hold: the label alone is drawn.
             box->SetBitmapsAndLabel("chk_on.bmp", "chk_off.bmp", options[i]);
             box->state = i;
-            Add(gallery, box, 340, 120 + 20 * i);
+            AddControl(gallery, box, 340, 120 + 20 * i);
         }
         for (int i = 0; i < 3; ++i) {
             auto* radio = new UIRadioBtn;
@@ -97,7 +77,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
             radio->SetText(i == 0 ? "Walk" : i == 1 ? "Ride" : "Sail");
             radio->enabled = i != 2;
             radio->state = i == 1;
-            Add(gallery, radio, 340, 170 + 18 * i);
+            AddControl(gallery, radio, 340, 170 + 18 * i);
         }
 
         // Gauges and bar graphs.
@@ -106,32 +86,32 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         hp->SetMode(1);
         hp->SetValue(70, 100);
         hp->SetValue2(40, 100);
-        Add(gallery, hp, 16, 240);
+        AddControl(gallery, hp, 16, 240);
         auto* low = new UIPcGage;
         low->Create(60, 5);
         low->SetValue(20, 100);
-        Add(gallery, low, 90, 242);
+        AddControl(gallery, low, 90, 242);
         auto* monster = new UIMonsterGage;
         monster->Create(60, 5);
         monster->SetValue(55, 100);
-        Add(gallery, monster, 164, 242);
+        AddControl(gallery, monster, 164, 242);
         auto* cast = new UIRechargeGage;
         cast->Create(60, 6);
         cast->SetProgress(600, 1000);
-        Add(gallery, cast, 238, 242);
+        AddControl(gallery, cast, 238, 242);
         auto* bar = new UIBarGraph2;
         bar->Create(200, 18);
         bar->SetRatio(62.5f);
-        Add(gallery, bar, 16, 264);
+        AddControl(gallery, bar, 16, 264);
         auto* upright = new UIBarGraph2;
         upright->Create(18, 60);
         upright->vertical = 1;
         upright->SetRatio(40);
-        Add(gallery, upright, 230, 264);
+        AddControl(gallery, upright, 230, 264);
         auto* chip = new UIBarGraph4;
         chip->Create(200, 12);
         chip->SetValuePointers(&weight, &weightMax);
-        Add(gallery, chip, 16, 290);
+        AddControl(gallery, chip, 16, 290);
 
         // Tab strips: a row open downward with a new mark and its own fill,
         // and a column open to the right.
@@ -148,7 +128,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         for (const char* caption : {"Gear", "Skills", "Notes"}) row->AddTab(caption);
         row->SetTabFill(2, 0xC8E0F0);
         row->SetNewMark(2, true);
-        Add(gallery, row, 16, 320);
+        AddControl(gallery, row, 16, 320);
         row->SetCurTab(1);
         auto* column = new UITabControl;
         UITabControl::Look columnLook = rowLook;
@@ -156,12 +136,12 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         columnLook.extraLength = 10;
         column->Setup(columnLook);
         for (const char* caption : {"Ab", "Cd", "Ef"}) column->AddTab(caption);
-        Add(gallery, column, 260, 320);
+        AddControl(gallery, column, 260, 320);
 
         // A tree view, one branch open, one node selected.
         auto* tree = new UITreeView;
         tree->Create(200, 150);
-        Add(gallery, tree, 340, 240);
+        AddControl(gallery, tree, 340, 240);
         tree->Clear();
         const auto node = [&](intptr_t id, const char* name, UITreeView::Node* parent) {
             auto* n = new UITreeView::Node;
@@ -183,7 +163,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         auto* grip = new UIResizer;
         grip->Create(40, 12);
         grip->SetColors(0x806040, 0xD8E0E8);
-        Add(gallery, grip, 540, 412);
+        AddControl(gallery, grip, 540, 412);
 
         Frames(2);
         Frame(true);

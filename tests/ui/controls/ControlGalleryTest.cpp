@@ -6,6 +6,7 @@
 #include "platform/FontCatalog.h"
 #include "support/GoldenImage.h"
 #include "support/UIHarness.h"
+#include "ui/controls/GalleryFixture.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -17,37 +18,16 @@
 #include "ui/controls/text/ItemLink.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/controls/text/ControlsTextFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using tal::test::AddControl;
+using tal::test::GalleryWindow;
+constexpr int kWidth = tal::test::GalleryTest::kWidth;
 
-class Gallery : public UIFrameWnd {
-public:
-    void OnDraw() override {
-        ClearDC(kColourKey);
-        DrawRoundBox(0, 0, width, height, 0x00E8E0D8);
-        DrawRect(2, 2, width - 4, height - 4, 0x00806040);
-    }
-};
-
-class ControlGalleryTest : public tal::test::UIHarnessTest {
-protected:
-    ControlGalleryTest() : UIHarnessTest(kWidth, kHeight) {}
-    static void SetUpTestSuite() { tal::test::ControlsTextFixture::Install(); }
-    static void TearDownTestSuite() { tal::test::ControlsTextFixture::Remove(); }
-};
-
-template <class T>
-T* Add(UIWindow* parent, T* control, int cx, int cy) {
-    control->Move(cx, cy);
-    parent->AddChild(control);
-    return control;
-}
+class ControlGalleryTest : public tal::test::GalleryTest {};
 
 TEST_F(ControlGalleryTest, ControlsMatchTheGoldenFrame) {
     ASSERT_TRUE(tal::platform::HasFontFamily("Noto Sans CJK KR"));
@@ -55,7 +35,7 @@ TEST_F(ControlGalleryTest, ControlsMatchTheGoldenFrame) {
     ASSERT_TRUE(CTagMgr::CreateInstance());
     Play([&] {
         UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-        auto* gallery = new Gallery;
+        auto* gallery = new GalleryWindow;
         gallery->Create(600, 440);
         gallery->Move(20, 20);
         mgr.AddWindow(gallery);
@@ -64,36 +44,36 @@ TEST_F(ControlGalleryTest, ControlsMatchTheGoldenFrame) {
         auto* go = new UITextButton;
         go->SetCaption("Open the map", 0x00A03010, 0, 12, false, true);
         go->FitToCaption();
-        Add(gallery, go, 16, 16);
+        AddControl(gallery, go, 16, 16);
         auto* colour = new UIColorButton;
         colour->Create(90, 22);
         colour->caption = "Accept";
         colour->hoverRed = 120, colour->hoverGreen = 160, colour->hoverBlue = 220;
         colour->normalRed = 90, colour->normalGreen = 120, colour->normalBlue = 180;
-        Add(gallery, colour, 130, 12);
+        AddControl(gallery, colour, 130, 12);
         auto* pressed = new UIColorButton;
         pressed->Create(90, 22);
         pressed->caption = "Pressed";
         pressed->state = 2;
         pressed->hoverRed = 200, pressed->hoverGreen = 120, pressed->hoverBlue = 90;
-        Add(gallery, pressed, 230, 12);
+        AddControl(gallery, pressed, 230, 12);
         auto* outlined = new UITextButton;
         outlined->SetCaption("Outlined", 0x000000FF, 0, 14, true, false);
         outlined->FitToCaption();
-        Add(gallery, outlined, 340, 14);
+        AddControl(gallery, outlined, 340, 14);
 
         // Labels: plain, shadowed, outlined, cut to width.
         auto* label = new UIStaticText;
         label->Create(180, 16);
         label->SetTextColor(20, 40, 120);
         label->SetText("Frostvale watch post", 0);
-        Add(gallery, label, 16, 50);
+        AddControl(gallery, label, 16, 50);
         auto* cut = new UIStaticText;
         cut->Create(120, 16);
         cut->outlined = 1;
         cut->outlineColour = 0x00FFFFFF;
         cut->SetTextClipped("A label far too long for its width");
-        Add(gallery, cut, 210, 50);
+        AddControl(gallery, cut, 210, 50);
 
         // A list box of rows with a selection, and its bar.
         auto* list = new UIListBox;
