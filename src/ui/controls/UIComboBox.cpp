@@ -250,22 +250,26 @@ void UIComboBoxDefWnd::AddDropButton(const std::string& normal, const std::strin
     AddChild(button);
 }
 
+void UIComboBoxDefWnd::AddSelectionText(int w) {
+    text = new UIStaticText;
+    text->Create(w - button->width, button->height);
+    text->SetText(kNoSelection, 0);
+    text->Move(2, 3);
+    text->shadow = 1;
+    AddChild(text);
+}
+
 void UIComboBoxDefWnd::OnCreate(int w, int) {
     const std::string folder = std::string(kUiFolder) + "basic_interface\\";
     AddDropButton(folder + "txtbox_btn_a.bmp", folder + "txtbox_btn_b.bmp", folder + "txtbox_btn_c.bmp", w);
-    const int bw = button->width, bh = button->height;
+    const int bh = button->height;
 
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
     list->Move(0, bh);
     AddChild(list);
 
-    text = new UIStaticText;
-    text->Create(w - bw, bh);
-    text->SetText(kNoSelection, 0);
-    text->Move(2, 3);
-    text->shadow = 1;
-    AddChild(text);
+    AddSelectionText(w);
 }
 
 void UIComboBoxDefWnd::OnDraw() {
@@ -353,17 +357,12 @@ void UIComboBox_BmpWnd::CreateWithBitmaps(int w, int h, const std::string& butto
     UIWindow::Resize(w, h);
     background = backgroundName;
     AddDropButton(buttonBase + "_out.bmp", buttonBase + "_over.bmp", buttonBase + "_press.bmp", w);
-    const int bw = button->width, bh = button->height;
+    const int bh = button->height;
     list = new UIComboBoxEx;
     list->Create(w, listHeight);
     list->Move(0, bh);
     AddChild(list);
-    text = new UIStaticText;
-    text->Create(w - bw, bh);
-    text->SetText(kNoSelection, 0);
-    text->Move(2, 3);
-    text->shadow = 1;
-    AddChild(text);
+    AddSelectionText(w);
 }
 
 void UIComboBox_BmpWnd::OnDraw() {
@@ -425,12 +424,7 @@ void UIItemStoreComboBoxWnd::OnCreate(int w, int h) {
     storeList->SetShow(0);
     AddChild(storeList);
     list = storeList;
-    text = new UIStaticText;
-    text->Create(w - bw, bh);
-    text->SetText(kNoSelection, 0);
-    text->Move(2, 3);
-    text->shadow = 1;
-    AddChild(text);
+    AddSelectionText(w);
 }
 
 void UIItemStoreComboBoxWnd::OnDraw() {

@@ -141,6 +141,8 @@ protected:
     void Toggle();
     // The drop-down button (id 258) from its three faces, at the top right.
     void AddDropButton(const std::string& normal, const std::string& hover, const std::string& pressed, int w);
+    // The shadowed selection text left of the button, showing no selection.
+    void AddSelectionText(int w);
 };
 
 // A combo control whose owner names its button and background bitmaps.
