@@ -75,10 +75,10 @@ void UINavigationV4Wnd::DrawTargetFigure(int bx, int by, int bw, int bh, CBitmap
         if (part.sprite && FirstMotion(part.act)) DrawFigureLayer(part, lx, ly, bw, bh, ox, oy);
     };
     // Head and accessories hang from the body's first attach point by their own.
-    const auto [attachX, attachY] = FirstAttach(bodyMotion);
+    const std::pair<int, int> bodyAttach = FirstAttach(bodyMotion);
     auto drawAttached = [&](const FigurePart& part) {
         const auto [ax, ay] = FirstAttach(FirstMotion(part.act));
-        draw(part, bx + attachX - ax, by + attachY - ay);
+        draw(part, bx + bodyAttach.first - ax, by + bodyAttach.second - ay);
     };
 
     if (target->robe != 0)
