@@ -29,6 +29,16 @@ protected:
         CharacterRendererTest::TearDown();
     }
 
+    // The world's camera 200 units from (50, 0, 50).
+    void AimCamera(CView& view) {
+        view.world = &world;
+        view.Reset();
+        view.distance = view.destDistance = 200.0f;
+        view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
+        view.Build();
+        host.view = &view;
+    }
+
     std::unique_ptr<CCharacterRender> composer;
 };
 
@@ -57,12 +67,7 @@ TEST_F(CharacterRenderTest, TheWorldCompositionTakesTheCameraFlagsAndPickBox) {
     EXPECT_FALSE(pickable);
 
     CView view;
-    view.world = &world;
-    view.Reset();
-    view.distance = view.destDistance = 200.0f;
-    view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
-    view.Build();
-    host.view = &view;
+    AimCamera(view);
     composer->middle = kCapView;
     composer->position[0] = 50.0f;
     composer->position[2] = 50.0f;
@@ -88,12 +93,7 @@ float QuadWidth(const RPQuad* quad) { return Span(quad).second - Span(quad).firs
 
 TEST_F(CharacterRenderTest, TheShadowComesFirstSizedByTheLocationRadius) {
     CView view;
-    view.world = &world;
-    view.Reset();
-    view.distance = view.destDistance = 200.0f;
-    view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
-    view.Build();
-    host.view = &view;
+    AimCamera(view);
     // As an NPC drawn from character parts makes it.
     CCharacterRender npc(0, 0);
     npc.sex = npc.head = 1;
