@@ -13,6 +13,7 @@
 #include "resource/CSprRes.h"
 #include "script/LuaCall.h"
 #include "world/CView.h"
+#include "world/CWorld.h"
 #include "world/WorldHost.h"
 
 #include <algorithm>
@@ -187,6 +188,7 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
     figure.screenScale = SpriteScaleReference > 0.0f ? scale / SpriteScaleReference : scale;
     figure.groundLit = 0;
     layerCount = 0;
+    if (shadow) ComposeShadow(view, out);
     const auto* imf = Fetch<CImfRes>(game.GetImfName(headJob, sex, head));
     ComposeRobe(0, out);
     LoadSlots(out.window);
@@ -327,6 +329,52 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
         }
     }
     if (out.window && game.IsTopLayer(robe)) ComposeRobe(1, out);
+}
+
+void CCharacterRender::ComposeShadow(const Matrix& view, Output& out) {
+    CRenderer* renderer = g_renderer;
+    tal::WorldHost* mode = tal::GetWorldHost();
+    const CWorld* world = mode ? mode->GetWorld() : nullptr;
+    if (!renderer || !world) return;
+    auto* act = Fetch<CActRes>("shadow.act");
+    auto* spr = Fetch<CSprRes>("shadow.spr");
+    const CActMotion* shadowMotion = act && spr ? act->GetMotion(0, 0) : nullptr;
+    if (!shadowMotion || shadowMotion->clips.empty()) return;
+    const CActClip& clip = shadowMotion->clips[0];
+    if (clip.spriteIndex == -1) return;
+    const CSprImage* image = spr->GetImage(clip.spriteType, 0);
+    if (!image) return;
+    const float ground[3] = {position[0], world->GetHeight(position[0], position[2]), position[2]};
+    float groundX = 0.0f, groundY = 0.0f, rhw = 0.0f;
+    // A figure in a window of its own stands where its feet are projected.
+    if (viewWidth != 0 || viewWidth != viewHeight)
+        renderer->ProjectPointInViewport(ground, view, &groundX, &groundY, &rhw,
+                                         static_cast<float>(viewWidth) + viewOffsetX,
+                                         static_cast<float>(viewHeight) + viewOffsetY);
+    else
+        renderer->ProjectPoint(ground, view, &groundX, &groundY, &rhw);
+    if (!(rhw > 0.0f)) return;
+    const float size = renderer->ProjectSize(rhw) * GetGameState().GetNpcLocationRadius(job, variantJob);
+    LayerQuad quad;
+    quad.left = static_cast<float>(clip.x) * clip.scaleX * size + groundX;
+    quad.top = static_cast<float>(clip.y) * clip.scaleY * size + groundY;
+    quad.right = quad.left + static_cast<float>(image->ScreenWidth()) * clip.scaleX * size + 1.0f;
+    quad.bottom = quad.top + static_cast<float>(image->ScreenHeight()) * clip.scaleY * size + 1.0f;
+    if (quad.top >= static_cast<float>(renderer->height) || quad.bottom <= 0.0f ||
+        quad.left >= static_cast<float>(renderer->width) || quad.right <= 0.0f)
+        return;
+    quad.colour = static_cast<uint32_t>(clip.colour[3]) << 24 | static_cast<uint32_t>(clip.colour[0]) << 16 |
+                  static_cast<uint32_t>(clip.colour[1]) << 8 | clip.colour[2];
+    const float groundDepth = 1.0f / rhw;
+    const auto depth = [groundDepth, groundY](float edge) {
+        const float v = groundDepth - (edge - groundY) * SpriteDepthSlopeInv;
+        return (v != 0.0f ? 1.0f / v : 0.0f) + 1e-5f;
+    };
+    quad.topDepth = depth(quad.top);
+    quad.bottomDepth = depth(quad.bottom);
+    quad.rotation = clip.angle;
+    quad.image = image;
+    Append(out, quad, spr->palette, kSpriteBlendOpaque);
 }
 
 void CCharacterRender::ComposeRobe(int pass, Output& out) {

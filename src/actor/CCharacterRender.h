@@ -68,6 +68,7 @@ private:
     void Compose(const Matrix& view, Output& out);
     void LoadSlots(bool window);
     void ComposeRobe(int pass, Output& out);
+    void ComposeShadow(const Matrix& view, Output& out);
     bool QueryDrawOnTop() const;
     bool IsIgnoredRidingLayer(int slot) const;
     int GetBaseBodyAnchorDelta(const CActMotion* headMotion) const;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,10 +21,22 @@ protected:
         composer = std::make_unique<CCharacterRender>(200, 150);
         composer->sex = 1;
         composer->head = 1;
+        // The layer tests count layer quads; the shadow has a test of its own.
+        composer->shadow = 0;
     }
     void TearDown() override {
         composer.reset();
         CharacterRendererTest::TearDown();
+    }
+
+    // The world's camera 200 units from (50, 0, 50).
+    void AimCamera(CView& view) {
+        view.world = &world;
+        view.Reset();
+        view.distance = view.destDistance = 200.0f;
+        view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
+        view.Build();
+        host.view = &view;
     }
 
     std::unique_ptr<CCharacterRender> composer;
@@ -53,12 +67,7 @@ TEST_F(CharacterRenderTest, TheWorldCompositionTakesTheCameraFlagsAndPickBox) {
     EXPECT_FALSE(pickable);
 
     CView view;
-    view.world = &world;
-    view.Reset();
-    view.distance = view.destDistance = 200.0f;
-    view.target = view.destTarget = Vector3{50.0f, 0.0f, 50.0f};
-    view.Build();
-    host.view = &view;
+    AimCamera(view);
     composer->middle = kCapView;
     composer->position[0] = 50.0f;
     composer->position[2] = 50.0f;
@@ -68,6 +77,52 @@ TEST_F(CharacterRenderTest, TheWorldCompositionTakesTheCameraFlagsAndPickBox) {
     EXPECT_EQ(quads[0].first, 0x101u);
     EXPECT_EQ(quads[2].first, 1u) << "a headgear";
     EXPECT_LT(composer->pickBox.left, composer->pickBox.right);
+}
+
+// Left and right screen edges of a quad.
+std::pair<float, float> Span(const RPQuad* quad) {
+    float lo = quad->quadVertices[0].x, hi = lo;
+    for (const TLVertex& v : quad->quadVertices) {
+        lo = std::min(lo, v.x);
+        hi = std::max(hi, v.x);
+    }
+    return {lo, hi};
+}
+
+float QuadWidth(const RPQuad* quad) { return Span(quad).second - Span(quad).first; }
+
+TEST_F(CharacterRenderTest, TheShadowComesFirstSizedByTheLocationRadius) {
+    CView view;
+    AimCamera(view);
+    // As an NPC drawn from character parts makes it.
+    CCharacterRender npc(0, 0);
+    npc.sex = npc.head = 1;
+    npc.position[0] = npc.position[2] = 50.0f;
+    bool pickable = false;
+    auto quads = npc.ComposeForWorld(false, pickable);
+    ASSERT_EQ(quads.size(), 3u) << "shadow, body and head";
+    EXPECT_EQ(quads[0].first, 0x101u);
+    const RPQuad* small = quads[0].second;
+    EXPECT_LT(Span(small).first, static_cast<float>(npc.screenX)) << "at the feet";
+    const float smallWidth = QuadWidth(small);
+
+    // A location radius of 3 cells makes the shadow 7 times as wide.
+    Script("function GetNpcLocationRadius(job) return 3 end");
+    quads = npc.ComposeForWorld(false, pickable);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_NEAR((QuadWidth(quads[0].second) - 2.0f) / (smallWidth - 2.0f), 7.0f, 0.2f);
+
+    // The window composition draws it too, unless it is turned off.
+    composer->shadow = 1;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 3u);
+    composer->shadow = 0;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 2u);
+
+    // Without a world there is no ground to lay it on.
+    composer->shadow = 1;
+    host.world = nullptr;
+    EXPECT_EQ(composer->ComposeForWindow().size(), 2u);
+    host.world = &world;
 }
 
 }  // namespace

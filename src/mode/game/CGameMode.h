@@ -58,6 +58,10 @@ public:
     void ClearHeldActorId() override { heldActorId = 0; }
     std::string GetActorName(uint32_t gid) override;
     tal::ActorNameCard GetActorNameCard(uint32_t gid) override;
+    // A new actor for a non-player of the job: drawn from character parts
+    // for player-character jobs, a skinned model for jobs whose sprite is a
+    // model file, else a sprite NPC.
+    static CGameActor* CreateNpcActor(int job);
     void MakeEmblemWnd(CGameActor* actor, int32_t guildId, int32_t version) override;
     void UnregisterEmblemWnd(CGameActor* actor) override;
     void AddWorldObject(CGameObject* object) override;

@@ -2,6 +2,7 @@
 // accept, the clock, the own walk, actors appearing, walking, stopping and
 // leaving, chat, status values, map change and the way back out.
 #include "actor/ActorRecords.h"
+#include "actor/C3dGrannyGameActor.h"
 #include "actor/CCharacterNpc.h"
 #include "actor/CNpc.h"
 #include "actor/CPc.h"
@@ -18,6 +19,7 @@
 #include "world/CWorld.h"
 
 #include <algorithm>
+#include <string_view>
 
 using namespace tal::net;
 
@@ -158,6 +160,14 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
     }
 }
 
+CGameActor* CGameMode::CreateNpcActor(int job) {
+    if (CGameState::IsPlayerJob(job)) return new CCharacterNpc;
+    const char* name = GetGameState().GetJobName(job, -1);
+    // The actor's job and sex, which the appear message sets, load the model.
+    if (name && std::string_view(name).find(".gr2") != std::string_view::npos) return new C3dGrannyGameActor(name);
+    return new CNpc;
+}
+
 void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) {
     ActorInfo info;
     if (!(walking ? ReadActorWalk(packet, length, info) : ReadActorStand(packet, length, info)) || !world) return;
@@ -166,10 +176,7 @@ void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) 
     CGameActor* actor = world->GetActorByAID(info.gid);
     const bool isNew = actor == nullptr;
     if (isNew) {
-        // Non-players of a player-character job are drawn from character parts.
-        CGameActor* made = info.kind == kKindPlayer              ? static_cast<CGameActor*>(new CPc)
-                           : CGameState::IsPlayerJob(info.job) ? new CCharacterNpc
-                                                               : new CNpc;
+        CGameActor* made = info.kind == kKindPlayer ? new CPc : CreateNpcActor(info.job);
         world->AddObject(made);
         world->AddActor(made);
         actor = made;

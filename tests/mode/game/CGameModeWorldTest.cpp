@@ -1,7 +1,9 @@
 // What the game mode does for the world and its objects: map set-up and exit,
 // cell conversions, the table of actor cells, the ground cursor.
 #include "3dlib/C3dModelRes.h"
+#include "GltfWriter.h"
 #include "SampleMap.h"
+#include "actor/C3dGrannyGameActor.h"
 #include "actor/CArrowEffect.h"
 #include "actor/CCharacterNpc.h"
 #include "actor/CPc.h"
@@ -182,6 +184,46 @@ TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
     }
     world.ClearObjects();
     mode.world = nullptr;
+}
+
+// A monster whose sprite name is a model file appears as a skinned actor
+// with that model loaded; its neighbours keep their sprites.
+TEST_F(GameModeWorldTest, AppearingMonstersOfAModelJobAreSkinned) {
+    tal::test::TempDir dir(true);
+    tal::Register3dResourceTypes();
+    dir.Write("data/model/3dmob/marsh_lurker.gr2", tal::tools::WriteSampleGlb(tal::tools::GltfSample{}));
+    std::vector<std::string>& names = GetGameState().m_lookNames.jobNames.names;
+    const std::vector<std::string> kept = names;
+    if (names.size() < 1601) names.resize(1601);
+    names[1600] = "marsh_lurker.gr2";
+    names[1599] = "MARSH_CRAWLER";
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    uint32_t gid = 7100;
+    for (const int16_t job : {1600, 1599}) {
+        tal::net::ActorInfo info;
+        info.kind = tal::net::kKindMonster;
+        info.gid = ++gid;
+        info.job = job;
+        info.x = info.y = 5;
+        const std::vector<uint8_t> packet = tal::net::BuildActorStand(info);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    }
+    auto* skinned = dynamic_cast<C3dGrannyGameActor*>(world.GetActorByAID(7101));
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->modelName, "marsh_lurker.gr2");
+    EXPECT_EQ(skinned->job, 1600);
+    EXPECT_NE(skinned->modelRes, nullptr) << "the appear message loads the model";
+    EXPECT_NE(skinned->modelInstance, nullptr);
+    CGameActor* sprite = world.GetActorByAID(7102);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(dynamic_cast<C3dGrannyGameActor*>(sprite), nullptr);
+    world.ClearObjects();
+    mode.world = nullptr;
+    names = kept;
 }
 
 TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
