@@ -89,6 +89,21 @@ public:
     int DrawItemName(int tx, int ty, int w, const ItemInfo& item, int lineSpacing);
     int DrawNamePiecesWrapped(int tx, int ty, int w, const std::vector<int>& ends, const std::string& text,
                               int mainStart, uint32_t mainColour, uint32_t otherColour, int lineSpacing);
+    // DrawItemName with "  <count> ..." appended as one more piece in otherColour.
+    int DrawItemNameWithCount(int tx, int ty, int w, const ItemInfo& item, uint32_t otherColour, int lineSpacing);
+    // One line in the given font, the rest cut with "..." at maxWidth; answers the width drawn.
+    int DrawItemNameFitted(int tx, int ty, const ItemInfo& item, int maxWidth, uint32_t colour, int face, int size,
+                           int option);
+
+    // ---- Item helpers that reach other windows -----------------------------------------
+    // Opens the comparison window for the item id in slotItemIds[slot]; ids 0, 254, 255 are empty.
+    void ShowSlotComparison(int slot);
+    std::vector<int32_t> slotItemIds;
+    // Stands left of the item information (card collection) window when it is open.
+    void MoveBesideItemInfo();
+    void MoveBesideCardCollection();
+    // The inventory item's name and count as a balloon at the window-relative point.
+    void ShowInventoryItemBalloon(int px, int py, int index);
 
     // ---- Sprite figures fitted into a box ---------------------------------------------
     // Where the motion's figure stands in a box of bw x bh and at what scale

@@ -1,0 +1,43 @@
+// The frame window's item helpers that reach other windows: the comparison
+// window for a slot's card, and standing beside the item windows.
+#include "UITestSupport.h"
+
+namespace {
+
+constexpr int kComparisonWnd = 250;
+
+class UIFrameWndItemWindowsTest : public UITest {};
+
+TEST_F(UIFrameWndItemWindowsTest, SlotComparisonOnlyForRealIds) {
+    UIFrameWnd frame;
+    frame.slotItemIds = {0, 254, 255, 4133};
+    for (int slot : {-1, 0, 1, 2, 4, 99}) {
+        frame.ShowSlotComparison(slot);
+        EXPECT_EQ(mgr().GetWindow(kComparisonWnd), nullptr) << "slot " << slot;
+    }
+    frame.ShowSlotComparison(3);
+    EXPECT_NE(mgr().GetWindow(kComparisonWnd), nullptr);
+}
+
+TEST_F(UIFrameWndItemWindowsTest, MovesBesideTheOpenItemWindow) {
+    struct Case {
+        int id;
+        void (UIFrameWnd::*move)();
+    };
+    const Case cases[] = {{12, &UIFrameWnd::MoveBesideItemInfo}, {82, &UIFrameWnd::MoveBesideCardCollection}};
+    for (const Case& c : cases) {
+        UIFrameWnd frame;
+        frame.Create(100, 80);
+        frame.Move(50, 60);
+        (frame.*c.move)();
+        EXPECT_EQ(frame.x, 50) << c.id << ": nothing open, nothing moves";
+        UIWindow* other = mgr().MakeWindow(c.id);
+        ASSERT_NE(other, nullptr) << c.id;
+        other->Move(400, 200);
+        (frame.*c.move)();
+        EXPECT_EQ(frame.x, other->x - other->width) << c.id;
+        EXPECT_EQ(frame.y, other->y) << c.id;
+    }
+}
+
+}  // namespace
