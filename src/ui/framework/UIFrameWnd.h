@@ -10,6 +10,7 @@
 
 class CActRes;
 struct ItemInfo;
+struct PreviewLooks;
 class CSprRes;
 struct CActMotion;
 
@@ -117,6 +118,11 @@ public:
     // the figure's origin when one is given.
     void DrawSpriteFrame(const CSprRes* sprite, const CActRes* act, int bx, int by, int bw, int bh, int period,
                          bool fit, CBitmapRes* backdrop);
+
+    // ---- Character figure --------------------------------------------------------------
+    // The window's looks at (width / 2 + 1, 149); nothing for a window without looks.
+    void DrawCharacterPreview();
+    virtual const PreviewLooks* GetPreviewLooks() const { return nullptr; }
 
     // ---- Standard controls (made through the installed control kit) ------------------
     static constexpr int kCloseId = 186;

@@ -146,6 +146,34 @@ TEST_F(UIEquipPageTest, FittedNameCutsTheRestWithDots) {
     }
 }
 
+TEST_F(UIEquipPageTest, CharacterPreviewWithTheWindowsLooks) {
+    struct Call {
+        UIWindow* target;
+        int x, y, asQuads;
+        PreviewLooks looks;
+    };
+    std::vector<Call> calls;
+    tal::ui::SetCharacterPreviewDrawer([&calls](UIWindow* target, int x, int y, const PreviewLooks& l, int q) {
+        calls.push_back({target, x, y, q, l});
+    });
+    window.looks.job = 4, window.looks.head = 17, window.looks.robe = 3, window.looks.sex = 1;
+    window.DrawCharacterPreview();
+    UIFrameWnd plain;
+    plain.Create(100, 100);
+    plain.DrawCharacterPreview();  // no looks: nothing
+    tal::ui::SetCharacterPreviewDrawer(nullptr);
+    window.DrawCharacterPreview();  // no drawer: nothing
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, &window);
+    EXPECT_EQ(calls[0].x, 300 / 2 + 1);
+    EXPECT_EQ(calls[0].y, 149);
+    EXPECT_EQ(calls[0].asQuads, 0);
+    EXPECT_EQ(calls[0].looks.job, 4);
+    EXPECT_EQ(calls[0].looks.head, 17);
+    EXPECT_EQ(calls[0].looks.robe, 3);
+    EXPECT_EQ(calls[0].looks.sex, 1);
+}
+
 TEST_F(UIEquipPageTest, SlotsOfTheEquipmentPage) {
     CGameState& state = GetGameState();
     state.m_tenSlotSets.equipment[0] = Item("Cap");
