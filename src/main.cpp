@@ -1,6 +1,7 @@
 // talvenor: the client. Puts the higher subsystems' side of the shell's
 // seams in place and runs the shell's start-up, loop and shut-down.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CharacterPreviewDrawer.h"
 #include "actor/CSignBoardMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     RegisterLoginWindows();
     RegisterChatWindows();
     tal::InstallGameModeServices();
+    InstallCharacterPreviewDrawer();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {
         if (type == 0) return new CLoginMode(CTalConnection::GetInstance());
         if (type == 1) return new CGameMode(CTalConnection::GetInstance());

@@ -1,6 +1,7 @@
 #pragma once
 // The equipment window's parts that live with the frame-window code: the
 // drop rules (wear what is dropped) and the slot page drawing.
+#include "ui/framework/CharacterPreview.h"
 #include "ui/framework/UIFrameWnd.h"
 
 struct UIDragRecord;
@@ -17,4 +18,6 @@ public:
     int32_t page = 0;
     int32_t viewing = 0;  // showing another character's equipment
     int32_t top = 0;      // the top of the equipment area
+    PreviewLooks looks;   // of the character shown
+    const PreviewLooks* GetPreviewLooks() const override { return &looks; }
 };

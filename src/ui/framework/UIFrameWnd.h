@@ -10,6 +10,7 @@
 
 class CActRes;
 struct ItemInfo;
+struct PreviewLooks;
 class CSprRes;
 struct CActMotion;
 
@@ -89,6 +90,21 @@ public:
     int DrawItemName(int tx, int ty, int w, const ItemInfo& item, int lineSpacing);
     int DrawNamePiecesWrapped(int tx, int ty, int w, const std::vector<int>& ends, const std::string& text,
                               int mainStart, uint32_t mainColour, uint32_t otherColour, int lineSpacing);
+    // DrawItemName with "  <count> ..." appended as one more piece in otherColour.
+    int DrawItemNameWithCount(int tx, int ty, int w, const ItemInfo& item, uint32_t otherColour, int lineSpacing);
+    // One line in the given font, the rest cut with "..." at maxWidth; answers the width drawn.
+    int DrawItemNameFitted(int tx, int ty, const ItemInfo& item, int maxWidth, uint32_t colour, int face, int size,
+                           int option);
+
+    // ---- Item helpers that reach other windows -----------------------------------------
+    // Opens the comparison window for the item id in slotItemIds[slot]; ids 0, 254, 255 are empty.
+    void ShowSlotComparison(int slot);
+    std::vector<int32_t> slotItemIds;
+    // Stands left of the item information (card collection) window when it is open.
+    void MoveBesideItemInfo();
+    void MoveBesideCardCollection();
+    // The inventory item's name and count as a balloon at the window-relative point.
+    void ShowInventoryItemBalloon(int px, int py, int index);
 
     // ---- Sprite figures fitted into a box ---------------------------------------------
     // Where the motion's figure stands in a box of bw x bh and at what scale
@@ -102,6 +118,11 @@ public:
     // the figure's origin when one is given.
     void DrawSpriteFrame(const CSprRes* sprite, const CActRes* act, int bx, int by, int bw, int bh, int period,
                          bool fit, CBitmapRes* backdrop);
+
+    // ---- Character figure --------------------------------------------------------------
+    // The window's looks at (width / 2 + 1, 149); nothing for a window without looks.
+    void DrawCharacterPreview();
+    virtual const PreviewLooks* GetPreviewLooks() const { return nullptr; }
 
     // ---- Standard controls (made through the installed control kit) ------------------
     static constexpr int kCloseId = 186;

@@ -1,5 +1,7 @@
 // Item names drawn in coloured pieces, on one line or wrapped to two.
 #include "3dlib/CTextDC.h"
+#include "script/MsgStr.h"
+#include "ui/framework/StrPrintf.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/TextStep.h"
@@ -15,6 +17,8 @@ constexpr uint32_t kDamagedShadow = 0x5050FA;
 constexpr uint32_t kCardShadow = 0xFFFFFF;
 // Room kept at the end of the second line for the "...".
 constexpr int kEllipsisRoom = 15;
+// "  %d ..." after a name.
+constexpr int kCountMsg = 696;
 
 tal::ui::ItemNamePartsBuilder& Builder() {
     static tal::ui::ItemNamePartsBuilder builder;
@@ -66,6 +70,52 @@ int UIFrameWnd::DrawItemName(int tx, int ty, int w, const ItemInfo& item, int li
     const ItemNameParts parts = tal::ui::BuildItemNameParts(this, item, true, 0);
     return DrawNamePiecesWrapped(tx, ty, w, parts.ends, parts.text, parts.mainStart, parts.mainColour,
                                  CardColourGdi(item.GetCardColour()), lineSpacing);
+}
+
+int UIFrameWnd::DrawItemNameWithCount(int tx, int ty, int w, const ItemInfo& item, uint32_t otherColour,
+                                      int lineSpacing) {
+    ItemNameParts parts = tal::ui::BuildItemNameParts(this, item, true, 0);
+    char count[kStrPrintfSize];
+    StrPrintf(count, MsgStrChecked(kCountMsg, "d").c_str(), item.count);
+    parts.text.resize(static_cast<size_t>(parts.ends.empty() ? 0 : std::clamp(parts.ends.back(), 0,
+                                                                               static_cast<int>(parts.text.size()))));
+    parts.text += count;
+    parts.ends.push_back(static_cast<int>(parts.text.size()));
+    return DrawNamePiecesWrapped(tx, ty, w, parts.ends, parts.text, parts.mainStart, parts.mainColour, otherColour,
+                                 lineSpacing);
+}
+
+int UIFrameWnd::DrawItemNameFitted(int tx, int ty, const ItemInfo& item, int maxWidth, uint32_t colour, int face,
+                                   int size, int option) {
+    const ItemNameParts parts = tal::ui::BuildItemNameParts(this, item, false, option);
+    const int total = static_cast<int>(parts.text.size());
+    int sum = 0, start = 0;
+    for (int end : parts.ends) {
+        end = std::min(end, total);
+        if (end <= start) continue;
+        const char* piece = parts.text.c_str() + start;
+        const int length = end - start;
+        if (start == parts.mainStart) {
+            DrawTextShadow(tx + sum, ty, piece, length, parts.mainColour, kMainShadow, face, size, false);
+        } else if (item.damaged) {
+            DrawTextShadow(tx + sum, ty, piece, length, colour, kDamagedShadow, face, size, false);
+        } else {
+            const uint32_t card = CardColourGdi(item.GetCardColour());
+            // The cut form is narrower than the room by up to a character,
+            // so a changed rest, not only a full line, says it was cut.
+            const std::string cut = MakeDisplayText(piece, maxWidth - sum, face, size, 0);
+            const int cutWidth = GetTextWidth(cut.c_str(), static_cast<int>(cut.size()), face, size, false, false);
+            if (sum + cutWidth >= maxWidth || cut != piece) {
+                DrawTextShadow(tx + sum, ty, cut.c_str(), static_cast<int>(cut.size()), card, kCardShadow, face, size,
+                               false);
+                return sum + cutWidth;
+            }
+            DrawTextShadow(tx + sum, ty, piece, length, card, kCardShadow, face, size, false);
+        }
+        sum += GetTextWidth(piece, length, face, size, false, false);
+        start = end;
+    }
+    return sum;
 }
 
 int UIFrameWnd::DrawNamePiecesWrapped(int tx, int ty, int w, const std::vector<int>& ends, const std::string& text,

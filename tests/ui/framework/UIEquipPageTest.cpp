@@ -13,6 +13,8 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIEquipWnd.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t kBackdrop = 0x808080;  // grey reads the same either way round
@@ -102,6 +104,74 @@ TEST_F(UIEquipPageTest, LongNameWrapsToTwoLinesWithDots) {
     EXPECT_GT(main.bottom, 100 + 12) << "a second line";
     EXPECT_LT(main.bottom, 94 + 13 + 14) << "no third line";
     EXPECT_LE(main.right, 10 + 70 + 14);
+}
+
+TEST_F(UIEquipPageTest, CountPieceInTheOtherColour) {
+    const ItemInfo item = Item("Cap", 7);
+    EXPECT_EQ(window.DrawItemNameWithCount(10, 40, 280, item, 0x00C000, 12), 10);
+    const Box main = Extent(window, 0xC00000), other = Extent(window, 0x00C000);
+    ASSERT_FALSE(main.empty());
+    ASSERT_FALSE(other.empty());
+    EXPECT_GT(other.right, main.right + 10) << "the count is one more piece after the name";
+    EXPECT_LT(other.left, main.left) << "the prefix takes the caller's colour, not the card colour";
+    EXPECT_GE(other.top, 40) << "still one line";
+}
+
+TEST_F(UIEquipPageTest, FittedNameCutsTheRestWithDots) {
+    const ItemInfo item = Item("Cap");
+    struct Case {
+        const char* prefix;  // the builder's first piece, in the card colour
+        int maxWidth;
+        bool cut;
+    };
+    const Case cases[] = {{"+7 ", 300, false}, {"Mossgate Wardens' long-watch ", 60, true}};
+    for (const Case& c : cases) {
+        tal::ui::SetItemNamePartsBuilder([&c](UIFrameWnd*, const ItemInfo& it, bool, int, ItemNameParts& out) {
+            out.text = c.prefix + it.extraText;
+            out.ends = {static_cast<int>(strlen(c.prefix)), static_cast<int>(out.text.size())};
+            out.mainStart = static_cast<int>(strlen(c.prefix));
+            out.mainColour = kMainColour;
+        });
+        window.ClearDC(kBackdrop);
+        const int drawn = window.DrawItemNameFitted(10, 40, item, c.maxWidth, 0, 0, 12, 0);
+        const std::string whole = c.prefix + item.extraText;
+        if (c.cut) {
+            EXPECT_GE(drawn, c.maxWidth - 12) << c.prefix;
+            EXPECT_LE(drawn, c.maxWidth) << c.prefix;
+            EXPECT_TRUE(Extent(window, 0xC00000).empty()) << "drawing stops after the cut form";
+        } else {
+            EXPECT_EQ(drawn, window.GetTextWidth(whole.c_str(), 0, 0, 12, false, false));
+            EXPECT_FALSE(Extent(window, 0xC00000).empty());
+        }
+    }
+}
+
+TEST_F(UIEquipPageTest, CharacterPreviewWithTheWindowsLooks) {
+    struct Call {
+        UIWindow* target;
+        int x, y, asQuads;
+        PreviewLooks looks;
+    };
+    std::vector<Call> calls;
+    tal::ui::SetCharacterPreviewDrawer([&calls](UIWindow* target, int x, int y, const PreviewLooks& l, int q) {
+        calls.push_back({target, x, y, q, l});
+    });
+    window.looks.job = 4, window.looks.head = 17, window.looks.robe = 3, window.looks.sex = 1;
+    window.DrawCharacterPreview();
+    UIFrameWnd plain;
+    plain.Create(100, 100);
+    plain.DrawCharacterPreview();  // no looks: nothing
+    tal::ui::SetCharacterPreviewDrawer(nullptr);
+    window.DrawCharacterPreview();  // no drawer: nothing
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, &window);
+    EXPECT_EQ(calls[0].x, 300 / 2 + 1);
+    EXPECT_EQ(calls[0].y, 149);
+    EXPECT_EQ(calls[0].asQuads, 0);
+    EXPECT_EQ(calls[0].looks.job, 4);
+    EXPECT_EQ(calls[0].looks.head, 17);
+    EXPECT_EQ(calls[0].looks.robe, 3);
+    EXPECT_EQ(calls[0].looks.sex, 1);
 }
 
 TEST_F(UIEquipPageTest, SlotsOfTheEquipmentPage) {

@@ -1,0 +1,3 @@
+#pragma once
+// Installs the figure drawer that frame windows use for character previews.
+void InstallCharacterPreviewDrawer();
