@@ -58,6 +58,26 @@ void main() {
 }
 )";
 
+// A program of the two stages; 0 (and nothing left behind) when it does not link.
+inline GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint program = glCreateProgram();
+    const std::pair<GLenum, const char*> stages[] = {{GL_VERTEX_SHADER, vertexSource},
+                                                     {GL_FRAGMENT_SHADER, fragmentSource}};
+    for (auto [type, source] : stages) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
 // A GL context of its own (made by a device that is otherwise left alone),
 // its own back buffer of the same size, one program and one vertex buffer.
 class GlLoop {
@@ -82,20 +102,8 @@ public:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         glViewport(0, 0, kWidth, kHeight);
 
-        program_ = glCreateProgram();
-        const std::pair<GLenum, const char*> stages[] = {{GL_VERTEX_SHADER, kVertexShader},
-                                                         {GL_FRAGMENT_SHADER, kFragmentShader}};
-        for (auto [type, source] : stages) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program_, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program_);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
+        program_ = LinkProgram(kVertexShader, kFragmentShader);
+        if (!program_) {
             error = "baseline program does not link";
             return false;
         }

@@ -18,6 +18,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "GlLoop.h"
 #include "app/CMouse.h"
 #include "platform/GpuDevice.h"
 #include "platform/Window.h"
@@ -37,11 +38,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kWindows = 40;
 constexpr int kDirtyPerFrame = 4;
-
-bool OpenWindow(tal::platform::Window& window, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return tal::platform::InitVideo(error) && window.Create("bench", kWidth, kHeight, false, error);
-}
 
 // A window with a body, bands, a frame and a title, as game windows paint.
 class BenchWnd : public UIFrameWnd {
@@ -91,7 +87,9 @@ struct Drawing {
 
     Drawing() {
         CDisplayDevice& display = CDisplayDevice::GetInstance();
-        if (!OpenWindow(window, error) || display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0) return;
+        if (!tal::bench::OpenBenchWindow(window, kWidth, kHeight, error) ||
+            display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0)
+            return;
         renderer.reset(display.CheckPixelFormat(false));
         g_renderer = renderer.get();
         ok = renderer != nullptr;
@@ -212,7 +210,7 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
     }
     tal::platform::Window window;
     std::string error;
-    if (!OpenWindow(window, error)) {
+    if (!tal::bench::OpenBenchWindow(window, kWidth, kHeight, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -229,16 +227,11 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glViewport(0, 0, kWidth, kHeight);
-    GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, kVertexShader},
-                                std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, kFragmentShader}}) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
+    GLuint program = tal::bench::LinkProgram(kVertexShader, kFragmentShader);
+    if (!program) {
+        state.SkipWithError("baseline program does not link");
+        return;
     }
-    glLinkProgram(program);
     glUseProgram(program);
     glUniform2f(glGetUniformLocation(program, "uTargetSize"), kWidth, kHeight);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
