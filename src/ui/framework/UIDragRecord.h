@@ -15,10 +15,15 @@ struct UIDragRecord {
     static constexpr int kEquipSet6 = 18;
 
     int32_t sourceKind = 0;
-    int32_t itemIndex = 0;   // the server's index of the dragged inventory item
+    int32_t itemIndex = 0;   // the server's index of the dragged item, or the skill id
     int32_t amountFlag = 0;  // 1: exactly one piece, no count to ask for
-    int32_t setSlot = 0;     // the slot of an equipment-set item
-    std::string itemName;
+    int32_t setSlot = 0;     // the source slot, or the location of an equipped item
+    int32_t count = 0;       // how many pieces the drop moves
+    int32_t skillLevel = 0;
+    uint8_t identified = 0;
+    uint8_t isSkill = 0;     // 1: a skill is dragged, not an item
+    std::string itemName;    // the item's or the skill's name
+    UIWindow* dropTarget = nullptr;  // the window the drag was dropped on
 };
 
 namespace tal::ui {
