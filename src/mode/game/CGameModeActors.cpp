@@ -19,8 +19,3 @@ bool CGameMode::FindNpcMark(uint32_t gid, int& kind, int& second) {
 void CGameMode::SendToServer(const uint8_t* bytes, int length) {
     if (bytes && length > 0) connection_.Send(length, bytes);
 }
-
-void CGameMode::SetCameraDistance(float distance) {
-    cameraDistance = std::clamp(distance, kMinCameraDistance, kMaxCameraDistance);
-    if (view) view->destDistance = std::min(view->destDistance, kMaxCameraDistance);
-}
