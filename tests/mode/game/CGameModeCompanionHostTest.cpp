@@ -181,4 +181,24 @@ TEST_F(CompanionHostTest, ScriptsActThroughTheGameMode) {
     game.m_skillLists.mercSkills.clear();
 }
 
+// A ground skill asked for at level 0 goes out at the level the player has learned.
+TEST_F(CompanionHostTest, AGroundSkillOfLevelZeroTakesTheLearnedLevel) {
+    CSkillInfo skill;
+    skill.m_listed = 1;
+    skill.m_id = 21;
+    skill.m_level = 7;
+    const CPlayerSkillBundle saved = game.m_skillLists.playerSkills;
+    ASSERT_TRUE(game.UpdateSkill(skill, false, false));
+    tal::CompanionAIHost& host = tal::GetCompanionAIHost();
+    for (int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        const size_t before = queued.Sent().size();
+        host.UseSkillOnCell(21, 5, 6, level);
+        const Bytes sent = queued.Sent();
+        EXPECT_EQ(Bytes(sent.begin() + static_cast<long>(before), sent.end()),
+                  (Bytes{0xF4, 0x0A, static_cast<uint8_t>(level ? level : 7), 0, 21, 0, 5, 0, 6, 0, 0}));
+    }
+    game.m_skillLists.playerSkills = saved;
+}
+
 }  // namespace
