@@ -36,6 +36,19 @@ protected:
         return Bytes(sent.begin() + static_cast<long>(before), sent.end());
     }
 
+    // `second` 999 ms after `first` is dropped, and goes out a millisecond later.
+    bool PausesASecond(int first, int second) {
+        clock.Advance(5000);
+        host.SendMsg(first, 8, 0, 0, 0);
+        const size_t sent = queued.Sent().size();
+        clock.Advance(999);
+        host.SendMsg(second, 9, 0, 0, 0);
+        const bool dropped = queued.Sent().size() == sent;
+        clock.Advance(1);
+        host.SendMsg(second, 9, 0, 0, 0);
+        return dropped && queued.Sent().size() > sent;
+    }
+
     tal::test::ManualMillisecondClock clock{50000};
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     QueuedConnection queued;
@@ -48,12 +61,7 @@ TEST_F(ShopRequestsTest, JoiningAChatRoom) {
               (Bytes{0xD9, 0x00, 0x02, 0x01, 0, 0, 'o', 'p', 'e', 'n', 's', 'e', 's', 'a'}))
         << "the password is cut to its eight bytes";
     EXPECT_EQ(Request(45, 7), (Bytes{0xD9, 0x00, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "no password";
-    clock.Advance(5000);
-    host.SendMsg(45, 8, 0, 0, 0);
-    const size_t sent = queued.Sent().size();
-    clock.Advance(999);
-    host.SendMsg(45, 8, 0, 0, 0);
-    EXPECT_EQ(queued.Sent().size(), sent) << "at most one request a second";
+    EXPECT_TRUE(PausesASecond(45, 45)) << "at most one request a second";
     windows.MakeWindow(28);
     EXPECT_TRUE(Request(45, 8).empty()) << "not from inside a room";
 }
@@ -62,12 +70,7 @@ TEST_F(ShopRequestsTest, ShopRequestsAndTheirRefusals) {
     GetGameState().m_identity.accountId = 500;
     EXPECT_EQ(Request(84, 0x0A0B0C0D), (Bytes{0x30, 0x01, 0x0D, 0x0C, 0x0B, 0x0A}));
     EXPECT_EQ(Request(272, 0x0A0B0C0D), (Bytes{0x17, 0x08, 0x0D, 0x0C, 0x0B, 0x0A}));
-    clock.Advance(5000);
-    host.SendMsg(272, 9, 0, 0, 0);
-    const size_t sent = queued.Sent().size();
-    clock.Advance(999);
-    host.SendMsg(84, 10, 0, 0, 0);
-    EXPECT_EQ(queued.Sent().size(), sent) << "one shop request a second, of either kind";
+    EXPECT_TRUE(PausesASecond(272, 84)) << "one shop request a second, of either kind";
     EXPECT_TRUE(Request(272, 500).empty()) << "not the player's own store";
 
     struct Case {
