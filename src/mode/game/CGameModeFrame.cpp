@@ -115,6 +115,7 @@ void CGameMode::OnUpdate() {
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
     tal::GetShellHost().OnFrame();
+    DeleteSavedCaptureRoot();
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
     if (m_isRunning) RunLogicTicks(now);
@@ -122,6 +123,15 @@ void CGameMode::OnUpdate() {
     // Requests wait in the connection's queue; the poll of the next frame
     // writes what the socket did not take.
     tal::platform::Sleep(1);
+}
+
+void CGameMode::DeleteSavedCaptureRoot() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetModal() || !windows.m_savedCaptureRoot) return;
+    // The manager kept it listed while the box ran; its removal queues the deletion.
+    if (windows.m_deleteSavedCaptureRoot) windows.RemoveWindow(windows.m_savedCaptureRoot);
+    windows.m_savedCaptureRoot = nullptr;
+    windows.m_deleteSavedCaptureRoot = 0;
 }
 
 void CGameMode::ReceiveReplay() {
