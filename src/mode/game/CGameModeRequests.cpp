@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
 
 #include <array>
 #include <string>
@@ -145,6 +146,10 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         }
         case 95:
             return skillTargeting;
+        case 122:
+            // The view shakes only while the player's option allows it.
+            view->OnShakeMessage(a);
+            return 0;
         case 136:
             w.U16(kPickupRequest);
             w.U32(static_cast<uint32_t>(a));

@@ -110,9 +110,6 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 13:
             actorCells.erase(static_cast<uint32_t>(a));
             return 0;
-        case 122:
-            view->OnShakeMessage(a);
-            return 0;
         case 6:
         case 9:
         case 42:

@@ -1,5 +1,6 @@
 // The item requests: wearing and taking off, the set exchange, a shortcut
-// slot, the close notices; their refusals and their turns on a set clock.
+// slot, the close notices; their refusals and their turns on a set clock;
+// the camera shake asked by either entry.
 #include "app/CModeMgr.h"
 #include "app/ShellHosts.h"
 #include "gamestate/CGameState.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,31 @@ TEST_F(CGameModeItemRequestsTest, WearIsRefusedWithANotice) {
     EXPECT_EQ(confirm->notes[0].a, 22);
     EXPECT_EQ(confirm->notes[0].b, 0x10);
     EXPECT_FALSE(Send(87, 22, 0x10).empty()) << "the asking took no turn";
+}
+
+TEST_F(CGameModeItemRequestsTest, TheCameraShakesWhenThePlayerAllowsIt) {
+    const struct {
+        uint8_t option;
+        int64_t value;
+        bool shakes;
+        uint32_t duration;
+    } cases[] = {{1, 0, true, 650}, {1, 1, true, 200}, {1, 649, true, 650}, {1, 900, true, 900}, {0, 1, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        GetCameraOptions().shake = c.option;
+        mode.view->shaking = 0;
+        mode.view->shakeDuration = 0;
+        // Actors reach the game mode through the world's entry, windows and timed jobs through the mode's.
+        const bool fromWorld = c.value % 2 == 0;
+        if (fromWorld)
+            static_cast<tal::WorldHost&>(mode).SendMsg(122, c.value, 0, 0, 0);
+        else
+            mode.SendMsg(122, static_cast<int>(c.value), 0, 0, 0);
+        EXPECT_EQ(mode.view->shaking != 0, c.shakes);
+        EXPECT_EQ(mode.view->shakeDuration, c.duration);
+        if (c.shakes) EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.24f);
+    }
+    GetCameraOptions() = CameraOptions{};
 }
 
 // A game mode that only sets one shortcut slot while it runs.
