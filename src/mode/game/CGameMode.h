@@ -3,6 +3,7 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
+#include "ui/framework/GameModeWindowFlags.h"
 #include "world/WorldHost.h"
 
 #include <cstdint>
@@ -223,6 +224,10 @@ public:
     // The frame's step after a modal box: the window that held the capture
     // when the box opened is deleted when the manager asked for it.
     void DeleteSavedCaptureRoot();
+    // Read by the window manager while this mode exists: the per-map flag
+    // that opens the mini-map zoom window at the start of play, the
+    // minimap-shown flag of the minimap key, the three persistent windows.
+    tal::GameModeWindowFlags windowFlags;
 
 private:
     // 19 and 87 wear (one turn per kEquipGapMs for both; 19 refused in a

@@ -33,12 +33,14 @@ const C3dAttr* GridOf(const CWorld* world) { return world && world->attr && worl
 
 CGameMode::CGameMode(CConnection& connection) : view(std::make_unique<CView>()), connection_(connection) {
     tal::SetWorldHost(this);
+    tal::SetGameModeWindowFlags(&windowFlags);
     UIRenderTargetWnd::Register();
 }
 
 CGameMode::~CGameMode() {
     LeaveWorld();
     if (tal::GetWorldHost() == this) tal::SetWorldHost(nullptr);
+    if (tal::GetGameModeWindowFlags() == &windowFlags) tal::SetGameModeWindowFlags(nullptr);
 }
 
 void CGameMode::EnterWorld() {

@@ -53,6 +53,7 @@ protected:
 
 TEST_F(GameModeWorldTest, TheGameModeServesTheWorldWhileItExists) {
     EXPECT_EQ(tal::GetWorldHost(), &mode);
+    EXPECT_EQ(tal::GetGameModeWindowFlags(), &mode.windowFlags);
     {
         CTalConnection other;
         auto second = std::make_unique<CGameMode>(other);
@@ -60,6 +61,7 @@ TEST_F(GameModeWorldTest, TheGameModeServesTheWorldWhileItExists) {
         second.reset();
     }
     EXPECT_EQ(tal::GetWorldHost(), nullptr) << "a game mode that goes takes its service along";
+    EXPECT_EQ(tal::GetGameModeWindowFlags(), nullptr) << "and its window flags";
     tal::SetWorldHost(&mode);
 }
 
