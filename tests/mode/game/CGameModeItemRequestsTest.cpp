@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,28 +225,49 @@ TEST_F(CGameModeItemRequestsTest, TheCameraShakesWhenThePlayerAllowsIt) {
     GetCameraOptions() = CameraOptions{};
 }
 
-// A game mode that only sets one shortcut slot while it runs.
-class SlotSettingMode : public CGameMode {
+// A game mode that runs only the test's body, as the current mode.
+class BodyMode : public CGameMode {
 public:
-    using CGameMode::CGameMode;
+    BodyMode(CConnection& connection, std::function<void()> body) : CGameMode(connection), body_(std::move(body)) {}
     void Init(const char*) override { SetGameMode(this); }
     int Run() override {
-        GetGameState().SetShortcutSlot(1, 77, 2, 4, 0);
+        body_();
         GetModeMgr().Quit();
         return 0;
     }
     void Exit() override {}
+
+private:
+    std::function<void()> body_;
 };
 
-TEST_F(CGameModeItemRequestsTest, ASlotSetInTheGameStateGoesToTheServer) {
-    tal::InstallShellHosts();
-    GetModeMgr() = CModeMgr();
-    GetModeMgr().SetModeFactory([this](int) -> CMode* { return new SlotSettingMode(queued.connection); });
-    GetModeMgr().Run(1, "frostwick");
-    GetModeMgr() = CModeMgr();
-    ClearQuitFlag();
-    tal::UninstallShellHosts();
+class CurrentGameModeTest : public CGameModeItemRequestsTest {
+protected:
+    void RunAsCurrentMode(std::function<void()> body) {
+        tal::InstallShellHosts();
+        GetModeMgr() = CModeMgr();
+        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new BodyMode(queued.connection, body); });
+        GetModeMgr().Run(1, "frostwick");
+        GetModeMgr() = CModeMgr();
+        ClearQuitFlag();
+        tal::UninstallShellHosts();
+    }
+};
+
+TEST_F(CurrentGameModeTest, ASlotSetInTheGameStateGoesToTheServer) {
+    RunAsCurrentMode([] { GetGameState().SetShortcutSlot(1, 77, 2, 4, 0); });
     EXPECT_EQ(queued.Sent(), (Bytes{0x21, 0x0B, 0, 0, 4, 0, 1, 77, 0, 0, 0, 2, 0}));
+}
+
+TEST_F(CurrentGameModeTest, ClosingTheShopAndBarterWindowsTellsTheServer) {
+    RunAsCurrentMode([] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        for (int id : {256, 335, 342, 90, 23}) {
+            ASSERT_NE(windows.MakeWindow(id), nullptr) << id;
+            windows.DeleteWindow(id);
+        }
+    });
+    EXPECT_EQ(queued.Sent(), (Bytes{0xD8, 0x09, 0x12, 0x0B, 0x58, 0x0B}));
 }
 
 TEST_F(CGameModeItemRequestsTest, TheSavedCaptureRootGoesAfterTheModalBox) {
