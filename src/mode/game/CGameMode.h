@@ -14,6 +14,7 @@
 #include <vector>
 
 class CConnection;
+class CSoundMgr;
 class CView;
 class CWorld;
 
@@ -224,6 +225,8 @@ public:
     // The frame's step after a modal box: the window that held the capture
     // when the box opened is deleted when the manager asked for it.
     void DeleteSavedCaptureRoot();
+    // The frame's step after a track played once: the map's music again.
+    void ReturnToMapMusic(CSoundMgr& sound);
     // Read by the window manager while this mode exists: the per-map flag
     // that opens the mini-map zoom window at the start of play, the
     // minimap-shown flag of the minimap key, the three persistent windows.

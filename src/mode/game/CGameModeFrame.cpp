@@ -5,6 +5,7 @@
 #include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
+#include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
 #include "foundation/FrameTimer.h"
@@ -116,6 +117,7 @@ void CGameMode::OnUpdate() {
     RunScheduledJobs(now);
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
     if (m_isRunning) RunLogicTicks(now);
@@ -132,6 +134,14 @@ void CGameMode::DeleteSavedCaptureRoot() {
     if (windows.m_deleteSavedCaptureRoot) windows.RemoveWindow(windows.m_savedCaptureRoot);
     windows.m_savedCaptureRoot = nullptr;
     windows.m_deleteSavedCaptureRoot = 0;
+}
+
+void CGameMode::ReturnToMapMusic(CSoundMgr& sound) {
+    if (!sound.oneShotMusic || !sound.IsStreamDone()) return;
+    sound.oneShotMusic = 0;
+    // The track played once may be the map's own: open it afresh.
+    sound.CloseStream();
+    sound.PlayStream(nullptr, 0);
 }
 
 void CGameMode::ReceiveReplay() {
