@@ -70,8 +70,9 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
             ItemInfo item;
             GetGameState().GetInventoryItemByIndex(item, static_cast<int32_t>(a));
             if (item.index != 0 && item.damaged) return Notice(kMsgDamaged, kRed), 0;
-            if (item.index != 0 && item.bindWord == 1) {
-                // The player confirms first; the confirmation sends the request.
+            // The player confirms a binding item first and the confirmation sends
+            // the request; until that window exists the item is worn at once.
+            if (item.index != 0 && item.bindWord == 1 && UIWindowMgr::HasWindowClass(kBindConfirmWindowId)) {
                 if (UIWindow* confirm = UIWindowMgr::GetInstance().MakeWindow(kBindConfirmWindowId))
                     confirm->SendMsg(nullptr, 91, static_cast<intptr_t>(a), static_cast<intptr_t>(b));
                 return 0;

@@ -187,7 +187,11 @@ TEST_F(CGameModeItemRequestsTest, WearIsRefusedWithANotice) {
     }
     EXPECT_FALSE(Send(87, 21, 0x10).empty()) << "the other wear message checks nothing of the item";
 
-    // A binding item asks first; the request waits for the answer.
+    // A binding item asks first; the request waits for the answer. Without
+    // the asking window the item is worn at once.
+    clock.Advance(CGameMode::kEquipGapMs);
+    EXPECT_FALSE(Send(19, 22, 0x10).empty());
+    EXPECT_EQ(UIWindowMgr::GetInstance().GetWindow(138), nullptr);
     clock.Advance(CGameMode::kEquipGapMs);
     NotedWindow* confirm = nullptr;
     UIWindowMgr::RegisterWindowClass(138, [&confirm] { return confirm = new NotedWindow; });
