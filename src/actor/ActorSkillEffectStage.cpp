@@ -63,15 +63,23 @@ void ActorSkillEffectStage::SetStartDelay(CEffect* effect, int milliseconds) {
 int ActorSkillEffectStage::GetLifeTime(int effectId) { return tal::GetEffectHost().GetLifeTime(effectId); }
 
 void ActorSkillEffectStage::LaunchActorEffect(int effectId, CGameActor* source, CGameActor* target) {
+    LaunchAimedEffect(effectId, source, target, -1);
+}
+
+void ActorSkillEffectStage::LaunchAimedEffect(int effectId, CGameActor* source, CGameActor* target, int variant) {
     if (!source || !target) return;
     tal::EffectHost& effects = tal::GetEffectHost();
     if (effects.IsRegistered(effectId)) {
-        effects.LaunchEffect(source->gid, effectId, source->pos, target->gid, -1, false);
+        CEffect* effect = effects.LaunchEffect(source->gid, effectId, source->pos, target->gid, -1, false);
+        if (effect && variant != -1) effects.SetEffectVariant(effect, variant);
         if (effectId == kPairedFirst)
             effects.LaunchEffect(source->gid, kPairedSecond, source->pos, target->gid, -1, false);
         return;
     }
-    if (CGameObject* effect = source->LaunchEffect(effectId)) SendPoint(effect, target->pos);
+    CGameObject* effect = source->LaunchEffect(effectId);
+    if (!effect) return;
+    effect->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(target->pos));
+    if (variant != -1) effect->SendMsg(nullptr, 44, variant);
 }
 
 void ActorSkillEffectStage::LaunchDummyEffect(const float position[3], int effectId, int duration) {

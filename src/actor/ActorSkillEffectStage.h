@@ -24,6 +24,9 @@ public:
     // id is the source's manager effect at its position with the target; any
     // other id an effect on the source sent to the target's position.
     void LaunchActorEffect(int effectId, CGameActor* source, CGameActor* target) override;
+    // The same with a variant: written into a manager effect, or sent to the
+    // source's own effect as its level, unless it is -1.
+    static void LaunchAimedEffect(int effectId, CGameActor* source, CGameActor* target, int variant);
     void LaunchDummyEffect(const float position[3], int effectId, int duration) override;
     void LaunchArrow(const float from[3], const float to[3], float delay) override;
     bool GetCell(const float position[3], int& cellX, int& cellY) override;

@@ -133,6 +133,12 @@ std::string ShellGameStateHost::GetServerKindWord() { return GetClientInfo().ser
 bool ShellGameStateHost::CreateUserHotkeyMgr() { return CUserHotkeyMgr::CreateInstance(); }
 void ShellGameStateHost::DestroyUserHotkeyMgr() { CUserHotkeyMgr::DestroyInstance(); }
 
+int ShellGameStateHost::AnnounceShortcutSlot(int slot, int bank) {
+    // While the game mode runs it is the current mode.
+    CMode* mode = GetGameMode() ? GetModeMgr().GetCurMode() : nullptr;
+    return mode ? mode->SendMsg(313, slot, bank, 0, 0) : 0;
+}
+
 std::string ShellGameStateHost::LocalizePath(const std::string& path) { return tal::LocalizePath(path); }
 bool ShellGameStateHost::IsAdminAccount(uint32_t accountId) { return ::IsAdminAccount(accountId); }
 

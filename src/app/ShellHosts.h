@@ -60,6 +60,8 @@ public:
     void SetSkinName(const std::string& name) override;
     bool CreateUserHotkeyMgr() override;
     void DestroyUserHotkeyMgr() override;
+    // Mode message 313 to the game mode, which sends the slot to the server.
+    int AnnounceShortcutSlot(int slot, int bank) override;
 };
 
 // Installs the hosts above, the path localiser of the table readers and the

@@ -29,6 +29,7 @@ void EffectHost::SetEffectLifeTime(CGameObject*, int) {}
 void EffectHost::SetColourOverride(CGameObject*, int, int, int) {}
 void EffectHost::DeleteIfFinished(CEffect*) {}
 void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
+void EffectHost::SetEffectVariant(CEffect*, int) {}
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 

@@ -68,6 +68,8 @@ public:
     // The effect hands its render primitives to the callback instead of
     // the screen (a window that shows it); until the effects exist, nothing.
     virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive));
+    // The variant number a launcher writes into an effect after its launch.
+    virtual void SetEffectVariant(CEffect* effect, int variant);
 };
 
 // Null restores the base.

@@ -123,6 +123,41 @@ TEST_F(SkillHitStageTest, ThePlayerAndTheActorEffectsOfTheGameMode) {
     EXPECT_EQ(effects.managerLaunches.size(), 2u);
 }
 
+TEST_F(SkillHitStageTest, AnActorEffectCarriesItsVariant) {
+    CNpc* caster = Monster(100, 9, 10);
+    CNpc* target = Monster(200, 12, 10);
+    effects.registered = {541};
+    effects.managerMakes = {541};
+    ActorSkillEffectStage::LaunchAimedEffect(541, caster, target, 4);
+    ASSERT_EQ(effects.managerCalls.size(), 1u);
+    EXPECT_EQ(effects.managerCalls[0].owner, 100u);
+    EXPECT_EQ(effects.managerCalls[0].target, 200u);
+    EXPECT_EQ(effects.managerCalls[0].parameter, -1) << "the variant is written after the launch";
+    ASSERT_EQ(effects.variants.size(), 1u);
+    EXPECT_EQ(effects.variants[0].first, effects.managerEffects.back().get());
+    EXPECT_EQ(effects.variants[0].second, 4);
+    ActorSkillEffectStage::LaunchAimedEffect(541, caster, target, -1);
+    EXPECT_EQ(effects.variants.size(), 1u) << "-1 writes nothing";
+
+    // The other family: the level message follows the aim.
+    for (int variant : {4, -1}) {
+        effects.made.clear();
+        ActorSkillEffectStage::LaunchAimedEffect(299, caster, target, variant);
+        RecordingEffect* own = Made(299);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->owner, caster);
+        ASSERT_EQ(own->received.size(), variant == -1 ? 1u : 2u);
+        EXPECT_EQ(own->received[0].msg, 14);
+        if (variant == -1) continue;
+        EXPECT_EQ(own->received[1].msg, 44);
+        EXPECT_EQ(own->received[1].p1, variant);
+    }
+    effects.made.clear();
+    ActorSkillEffectStage::LaunchAimedEffect(299, nullptr, target, 4);
+    ActorSkillEffectStage::LaunchAimedEffect(299, caster, nullptr, 4);
+    EXPECT_TRUE(effects.made.empty());
+}
+
 TEST_F(SkillHitStageTest, CellsGroundAndCamera) {
     for (float& corner : grid.GetCell(7, 6)->h) corner = -3.0f;
     CNpc* actor = Monster(100, 7, 6);

@@ -253,6 +253,7 @@ public:
         e->offset[2] = z;
     }
     void SetForceRender(CGameObject* effect, bool on) override { static_cast<RecordingEffect*>(effect)->forceRender = on; }
+    void SetEffectVariant(CEffect* effect, int variant) override { variants.push_back({effect, variant}); }
 
     std::set<int> registered;
     std::set<int> managerMakes;
@@ -271,6 +272,7 @@ public:
     };
     std::vector<BallSet> ballSets;
     std::vector<std::pair<CEffect*, int>> firstBallMoves;
+    std::vector<std::pair<CEffect*, int>> variants;
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;

@@ -3,6 +3,7 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
+#include "ui/framework/GameModeWindowFlags.h"
 #include "world/WorldHost.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 class CConnection;
 class CGameModeCompanionHost;
+class CSoundMgr;
 class CView;
 class UIWindow;
 class CWorld;
@@ -236,7 +238,39 @@ private:
     std::vector<uint16_t> loggedIds_;
     std::vector<uint8_t> replayBuffer_;
     int32_t skillTargeting = 0;
-    uint32_t lastEquipRequest_ = 0;
     uint32_t lastShopRequest_ = 0;
     uint32_t lastChatRoomRequest_ = 0;
+
+public:
+    // ---- Item requests, effects, the saved capture root (CGameModeItemRequests.cpp,
+    //      CGameModeEffects.cpp, CGameModeFrame.cpp) ----
+    static constexpr uint32_t kEquipGapMs = 2000;
+    static constexpr uint32_t kSetSwitchGapMs = 10000;
+    // An effect of the source aimed at the target: a registered id through
+    // the effect manager (the variant written when not -1), any other as an
+    // effect on the source told the target's place; nothing without both.
+    void LaunchActorEffect(int effectId, CGameActor* source, CGameActor* target, int variant);
+    // The frame's step after a modal box: the window that held the capture
+    // when the box opened is deleted when the manager asked for it.
+    void DeleteSavedCaptureRoot();
+    // The frame's step after a track played once: the map's music again.
+    void ReturnToMapMusic(CSoundMgr& sound);
+    // Read by the window manager while this mode exists: the per-map flag
+    // that opens the mini-map zoom window at the start of play, the
+    // minimap-shown flag of the minimap key, the three persistent windows.
+    tal::GameModeWindowFlags windowFlags;
+
+private:
+    // 19 and 87 wear (one turn per kEquipGapMs for both; 19 refused in a
+    // trade or barter, for a damaged item, and asking first for a binding
+    // one), 20 take-off, 304 and 305 set exchange (one per kSetSwitchGapMs),
+    // 313 a shortcut slot, 323 a cash-shop tab, 292, 309 and 322 the close
+    // notices; 41, 146 and 291 accepted without a request.
+    int64_t SendItemRequest(int64_t message, int64_t a, int64_t b);
+    bool equipRequestStamped_ = false;
+    uint32_t lastEquipRequest_ = 0;
+    bool takeOffRequestStamped_ = false;
+    uint32_t lastTakeOffRequest_ = 0;
+    bool setSwitchStamped_ = false;
+    uint32_t lastSetSwitchRequest_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
+#include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
 #include "foundation/FrameTimer.h"
@@ -115,6 +116,8 @@ void CGameMode::OnUpdate() {
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
     tal::GetShellHost().OnFrame();
+    DeleteSavedCaptureRoot();
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
     if (m_isRunning) RunLogicTicks(now);
@@ -122,6 +125,23 @@ void CGameMode::OnUpdate() {
     // Requests wait in the connection's queue; the poll of the next frame
     // writes what the socket did not take.
     tal::platform::Sleep(1);
+}
+
+void CGameMode::DeleteSavedCaptureRoot() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetModal() || !windows.m_savedCaptureRoot) return;
+    // The manager kept it listed while the box ran; its removal queues the deletion.
+    if (windows.m_deleteSavedCaptureRoot) windows.RemoveWindow(windows.m_savedCaptureRoot);
+    windows.m_savedCaptureRoot = nullptr;
+    windows.m_deleteSavedCaptureRoot = 0;
+}
+
+void CGameMode::ReturnToMapMusic(CSoundMgr& sound) {
+    if (!sound.oneShotMusic || !sound.IsStreamDone()) return;
+    sound.oneShotMusic = 0;
+    // The track played once may be the map's own: open it afresh.
+    sound.CloseStream();
+    sound.PlayStream(nullptr, 0);
 }
 
 void CGameMode::ReceiveReplay() {

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
 
 #include <array>
 #include <string>
@@ -24,7 +25,6 @@ constexpr uint16_t kStopAttackRequest = 0x0118;
 constexpr uint16_t kPickupRequest = 0x0362;
 constexpr uint16_t kPetActRequest = 0x01A9;
 constexpr uint16_t kFriendDeleteRequest = 0x0203;
-constexpr uint16_t kEquipRequest = 0x0998;
 constexpr uint16_t kUseItemRequest = 0x0439;
 constexpr uint16_t kRequest0292 = 0x0292;
 constexpr uint16_t kRequest08B5 = 0x08B5;
@@ -32,7 +32,6 @@ constexpr uint16_t kRequest02CF = 0x02CF;
 constexpr uint16_t kJoinChatRoomRequest = 0x00D9;
 constexpr uint16_t kVendingShopRequest = 0x0130;
 constexpr uint16_t kBuyingStoreRequest = 0x0817;
-constexpr uint32_t kEquipGapMs = 2000;
 constexpr uint32_t kShopGapMs = 1000;
 
 // A skill-on-cell record as the callers pass it.
@@ -141,14 +140,9 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             w.U32(owner);
             break;
         }
-        case 19:
-        case 87:
-            if (lastEquipRequest_ && now - lastEquipRequest_ < kEquipGapMs) return 0;
-            lastEquipRequest_ = now;
-            w.U16(kEquipRequest);
-            w.U16(static_cast<uint16_t>(a));
-            w.U32(static_cast<uint32_t>(b));
-            break;
+        case 19: case 20: case 41: case 87: case 146: case 291: case 292:
+        case 304: case 305: case 309: case 313: case 322: case 323:
+            return SendItemRequest(message, a, b);
         case 88: {
             UIWindowMgr::GetInstance().SendMsg(1, MsgStr(128), 0xFFFF00, 0, 0);
             const std::vector<uint8_t> packet = tal::net::BuildQuitRequest();
@@ -157,6 +151,10 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         }
         case 95:
             return skillTargeting;
+        case 122:
+            // The view shakes only while the player's option allows it.
+            view->OnShakeMessage(a);
+            return 0;
         case 136:
             w.U16(kPickupRequest);
             w.U32(static_cast<uint32_t>(a));

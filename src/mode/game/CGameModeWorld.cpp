@@ -38,6 +38,7 @@ CGameMode::CGameMode(CConnection& connection)
       connection_(connection) {
     tal::SetWorldHost(this);
     tal::SetCompanionAIHost(companionHost_.get());
+    tal::SetGameModeWindowFlags(&windowFlags);
     UIRenderTargetWnd::Register();
 }
 
@@ -45,6 +46,7 @@ CGameMode::~CGameMode() {
     LeaveWorld();
     if (&tal::GetCompanionAIHost() == companionHost_.get()) tal::SetCompanionAIHost(nullptr);
     if (tal::GetWorldHost() == this) tal::SetWorldHost(nullptr);
+    if (tal::GetGameModeWindowFlags() == &windowFlags) tal::SetGameModeWindowFlags(nullptr);
 }
 
 void CGameMode::EnterWorld() {
@@ -118,14 +120,12 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 13:
             actorCells.erase(static_cast<uint32_t>(a));
             return 0;
-        case 122:
-            view->OnShakeMessage(a);
-            return 0;
         case 6:
         case 9:
         case 42:
         case 45:
         case 70:
+        case 305:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
+#include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -179,6 +180,8 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
                                                       {37, "SKILLLISTWNDINFO"}, {321, "QUESTWNDINFO"}};
         for (const auto& [other, prefix] : reopen)
             if (GetWndInfo(prefix).show) MakeWindow(other);
+        if (const tal::GameModeWindowFlags* mode = tal::GetGameModeWindowFlags(); mode && mode->minimapZoomAtStart)
+            MakeWindow(14);
         ShowWindowById(1, m_chatWndShow);
         ShowWindowById(36, GetWndInfo("SHORTCUTWNDINFO").show);
         ShowWindowById(15, 0);

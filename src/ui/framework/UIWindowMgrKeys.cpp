@@ -13,6 +13,7 @@
 #include "platform/WindowMessages.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -514,6 +515,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 111: if (basicOpen) toggle(87); break;
     case 112: ModeMsg(42, 22); break;
     case 113:
+        if (const tal::GameModeWindowFlags* mode = tal::GetGameModeWindowFlags(); !mode || !mode->minimapShown) break;
         if (m_minimapArgb == 0xFFFFFFFF) {
             m_minimapArgb = 0xAAFFFFFF;
         } else if (!DeleteWindow(14)) {
@@ -631,6 +633,8 @@ void UIWindowMgr::SendEmotionKey(int behaviour) {
 }
 
 void UIWindowMgr::ToggleInterface() {
+    const tal::GameModeWindowFlags* mode = tal::GetGameModeWindowFlags();
+    auto persistent = [mode](const UIWindow* w, int count) { return mode && mode->IsPersistent(w, count); };
     for (auto it = m_hiddenWindowList.begin(); it != m_hiddenWindowList.end();)
         it = InList(*it, m_windowList) ? std::next(it) : m_hiddenWindowList.erase(it);
     auto basicNotify = [this] {
@@ -659,7 +663,8 @@ void UIWindowMgr::ToggleInterface() {
             basicNotify();
             break;
         }
-        for (UIWindow* w : m_windowList) w->SetShow(0);
+        for (UIWindow* w : m_windowList)
+            if (!persistent(w, 2)) w->SetShow(0);
         DeleteWindow(14);
         m_hideUiState = 2;
         break;
@@ -667,7 +672,7 @@ void UIWindowMgr::ToggleInterface() {
     default: {
         bool any = false;
         for (UIWindow* w : windows) {
-            if (!w->shown || !InList(w, m_windowList)) continue;
+            if (!w->shown || !InList(w, m_windowList) || persistent(w, 3)) continue;
             if (InList(w, m_hiddenWindowList)) w->SetShow(0);
             else if (w->windowId >= 0 && w->windowId < kWindowIdCount) DeleteWindow(w->windowId);
             any = true;

@@ -6,6 +6,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
+#include "world/CView.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,13 @@ TEST(CGameModeCells, DistancesAndSteps) {
         EXPECT_EQ(x, s.sx);
         EXPECT_EQ(y, s.sy);
     }
+}
+
+TEST(CGameModeCells, ViewLongitude) {
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    mode.view->longitude = 135.0f;
+    EXPECT_FLOAT_EQ(mode.GetViewLongitude(), 135.0f);
+    mode.view.reset();
+    EXPECT_EQ(mode.GetViewLongitude(), 0.0f) << "no view";
 }

@@ -1,7 +1,10 @@
 #include "app/CModeMgr.h"
+#include "app/CSoundMgr.h"
+#include "app/SetupSettings.h"
 #include "foundation/MessageFormat.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
+#include "resource/WaveFormat.h"
 #include "script/MsgStr.h"
 #include "mode/game/QueuedConnection.h"
 #include "support/TempDir.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -48,6 +52,43 @@ TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));
     EXPECT_NE(lines.back().text.find("Pet Food"), std::string::npos);
+}
+
+TEST(CGameMode, AfterATrackPlayedOnceTheMapMusicComesBack) {
+    tal::test::TempDir dir(true);
+    const std::vector<int16_t> tenthOfASecond(2205, 9000);
+    dir.Write("bgm/frostwick.wav", tal::BuildPcmWave(1, 22050, tenthOfASecond));
+    dir.Write("bgm/fanfare.wav", tal::BuildPcmWave(1, 22050, tenthOfASecond));
+    SetupSettings settings;
+    settings.soundMode = 1;
+    CSoundMgr sound;
+    ASSERT_TRUE(sound.Init(settings, true));
+    if (!sound.IsInitialized()) GTEST_SKIP() << "no loopback output";
+    CTalConnection connection;
+    CGameMode mode(connection);
+
+    sound.PlayBgm("bgm/frostwick.wav");
+    sound.PlayStream("bgm/fanfare.wav", 1);
+    sound.oneShotMusic = 1;
+    mode.ReturnToMapMusic(sound);
+    EXPECT_EQ(sound.GetStreamName(), "bgm/fanfare.wav") << "still playing";
+
+    std::vector<int16_t> out(4410 * 2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sound.IsStreamDone() && std::chrono::steady_clock::now() < deadline)
+        ASSERT_TRUE(sound.Device().Render(out.data(), out.size() / 2));
+    ASSERT_TRUE(sound.IsStreamDone());
+    mode.ReturnToMapMusic(sound);
+    EXPECT_EQ(sound.GetStreamName(), "bgm/frostwick.wav");
+    EXPECT_EQ(sound.oneShotMusic, 0);
+    EXPECT_FALSE(sound.IsStreamDone());
+
+    // Music that simply ended is not the game mode's to restart.
+    sound.PlayStream("bgm/fanfare.wav", 1);
+    while (!sound.IsStreamDone() && std::chrono::steady_clock::now() < deadline)
+        ASSERT_TRUE(sound.Device().Render(out.data(), out.size() / 2));
+    mode.ReturnToMapMusic(sound);
+    EXPECT_EQ(sound.GetStreamName(), "bgm/fanfare.wav");
 }
 
 TEST(CGameMode, WorldAndMapName) {

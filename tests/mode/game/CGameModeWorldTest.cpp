@@ -12,6 +12,7 @@
 #include "actor/CEffectMaker.h"
 #include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
+#include "actor/CNpc.h"
 #include "actor/CSoundMaker.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -19,6 +20,7 @@
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
+#include "support/FakeWorldHost.h"
 #include "support/TempDir.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
@@ -51,6 +53,7 @@ protected:
 
 TEST_F(GameModeWorldTest, TheGameModeServesTheWorldWhileItExists) {
     EXPECT_EQ(tal::GetWorldHost(), &mode);
+    EXPECT_EQ(tal::GetGameModeWindowFlags(), &mode.windowFlags);
     {
         CTalConnection other;
         auto second = std::make_unique<CGameMode>(other);
@@ -58,6 +61,7 @@ TEST_F(GameModeWorldTest, TheGameModeServesTheWorldWhileItExists) {
         second.reset();
     }
     EXPECT_EQ(tal::GetWorldHost(), nullptr) << "a game mode that goes takes its service along";
+    EXPECT_EQ(tal::GetGameModeWindowFlags(), nullptr) << "and its window flags";
     tal::SetWorldHost(&mode);
 }
 
@@ -281,6 +285,29 @@ TEST_F(GameModeWorldTest, TheSmallObjectsItMakesForTheWorld) {
     world.ClearObjects();
     mode.world = nullptr;
     world.attr = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameModeWorldTest, AnActorEffectGoesThroughTheEffectManagerWhenItKnowsTheId) {
+    tal::test::FakeEffectHost effects;
+    effects.registered = {539, 980};
+    effects.managerMakes = {539};
+    CNpc source, target;
+    source.gid = 31, target.gid = 32;
+    source.pos[0] = 5.0f;
+    mode.LaunchActorEffect(539, &source, &target, 2);
+    ASSERT_EQ(effects.managerCalls.size(), 2u) << "539 brings 980 along";
+    EXPECT_EQ(effects.managerCalls[0].owner, 31u);
+    EXPECT_EQ(effects.managerCalls[0].target, 32u);
+    EXPECT_FLOAT_EQ(effects.managerCalls[0].at[0], 5.0f);
+    EXPECT_EQ(effects.managerCalls[1].id, 980);
+    ASSERT_EQ(effects.variants.size(), 1u);
+    EXPECT_EQ(effects.variants[0].second, 2);
+    mode.LaunchActorEffect(539, &source, nullptr, 2);
+    EXPECT_EQ(effects.managerCalls.size(), 2u) << "both actors or nothing";
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// The item requests of the game mode: wearing and taking off, the equipment
+// set exchange, a shortcut slot sent to the server, and the notices that go
+// out when the shop and barter windows close.
+#include "foundation/ByteWriter.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "platform/Clock.h"
+#include "script/MsgStr.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint16_t kEquipRequest = 0x0998;
+constexpr uint16_t kTakeOffRequest = 0x00AB;
+constexpr uint16_t kSetExchangeRequest = 0x0A9C;
+constexpr uint16_t kSetItemRequest = 0x0ACE;
+constexpr uint16_t kShortcutSlotRequest = 0x0B21;
+constexpr uint16_t kParaShopClose = 0x09D8;
+constexpr uint16_t kBarterClose = 0x0B12;
+constexpr uint16_t kExpandedBarterClose = 0x0B58;
+constexpr uint16_t kCashShopTabRequest = 0x0B6D;
+
+constexpr int kExchangeWindowId = 31;
+constexpr int kBindConfirmWindowId = 138;
+// The barter market and purchase windows, plain and expanded.
+constexpr int kBarterWindowIds[] = {334, 335, 341, 342};
+constexpr int kMsgInTrade = 1699;
+constexpr int kMsgInBarter = 3688;
+constexpr int kMsgDamaged = 699;
+constexpr int kMsgSecondsToWait = 3230;
+constexpr int kCashShopLastTab = 10;
+constexpr uint32_t kRed = 0xFF;
+
+bool InTrade() { return UIWindowMgr::GetInstance().GetWindow(kExchangeWindowId) != nullptr; }
+
+bool InBarter() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (int id : kBarterWindowIds)
+        if (windows.GetWindow(id)) return true;
+    return false;
+}
+
+void Notice(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour); }
+
+bool Waiting(bool stamped, uint32_t stamp, uint32_t now, uint32_t gap) { return stamped && now - stamp < gap; }
+
+// True, with the stamp moved to now, when the gap since the last stamp has passed.
+bool TakeTurn(bool& stamped, uint32_t& stamp, uint32_t now, uint32_t gap) {
+    if (Waiting(stamped, stamp, now, gap)) return false;
+    stamped = true;
+    stamp = now;
+    return true;
+}
+
+}  // namespace
+
+int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
+    tal::ByteWriter w;
+    const uint32_t now = tal::platform::TimeGetTime();
+    switch (message) {
+        case 19: {
+            if (InTrade()) return Notice(kMsgInTrade, kRed), 0;
+            if (InBarter()) return Notice(kMsgInBarter, kRed), 0;
+            if (Waiting(equipRequestStamped_, lastEquipRequest_, now, kEquipGapMs)) return 0;
+            ItemInfo item;
+            GetGameState().GetInventoryItemByIndex(item, static_cast<int32_t>(a));
+            if (item.index != 0 && item.damaged) return Notice(kMsgDamaged, kRed), 0;
+            // The player confirms a binding item first and the confirmation sends
+            // the request; until that window exists the item is worn at once.
+            if (item.index != 0 && item.bindWord == 1 && UIWindowMgr::HasWindowClass(kBindConfirmWindowId)) {
+                if (UIWindow* confirm = UIWindowMgr::GetInstance().MakeWindow(kBindConfirmWindowId))
+                    confirm->SendMsg(nullptr, 91, static_cast<intptr_t>(a), static_cast<intptr_t>(b));
+                return 0;
+            }
+            [[fallthrough]];
+        }
+        case 87:
+            if (!TakeTurn(equipRequestStamped_, lastEquipRequest_, now, kEquipGapMs)) return 0;
+            w.U16(kEquipRequest);
+            w.U16(static_cast<uint16_t>(a));
+            w.U32(static_cast<uint32_t>(b));
+            break;
+        case 20: {
+            if (InTrade()) return Notice(kMsgInTrade, kRed), 0;
+            ItemInfo item;
+            if (b != 0)
+                GetGameState().GetCostumeEquipItem(item, static_cast<int>(a));
+            else
+                GetGameState().GetEquipItem(item, static_cast<int>(a));
+            if (item.index == 0 || item.count < 1) return 0;
+            if (!TakeTurn(takeOffRequestStamped_, lastTakeOffRequest_, now, kEquipGapMs)) return 0;
+            w.U16(kTakeOffRequest);
+            w.U16(static_cast<uint16_t>(item.index));
+            break;
+        }
+        case 304:
+        case 305: {
+            const auto* item = reinterpret_cast<const ItemInfo*>(static_cast<intptr_t>(a));
+            if (message == 305 && !item) return 0;
+            if (Waiting(setSwitchStamped_, lastSetSwitchRequest_, now, kSetSwitchGapMs)) {
+                const int left = static_cast<int>(kSetSwitchGapMs / 1000 - (now - lastSetSwitchRequest_) / 1000);
+                UIWindowMgr::GetInstance().SendMsg(1, std::to_string(left) + MsgStr(kMsgSecondsToWait));
+                return 0;
+            }
+            setSwitchStamped_ = true;
+            lastSetSwitchRequest_ = now;
+            w.U16(message == 304 ? kSetExchangeRequest : kSetItemRequest);
+            if (message == 305) w.U16(static_cast<uint16_t>(item->index));
+            break;
+        }
+        case 313: {
+            const int slot = static_cast<int>(a), bank = static_cast<int>(b);
+            const int slots = kShortcutBarSlots + (bank == 0 ? 2 : 0);
+            if ((bank != 0 && bank != 1) || slot < 0 || slot >= slots) return 0;
+            w.U16(kShortcutSlotRequest);
+            w.U16(static_cast<uint16_t>(bank));
+            w.U16(static_cast<uint16_t>(slot));
+            WriteShortcutSlot(w, GetGameState().GetShortcutSlot(bank, slot));
+            break;
+        }
+        case 323:
+            w.U16(kCashShopTabRequest);
+            w.I32(a >= 0 && a <= kCashShopLastTab ? static_cast<int32_t>(a) : 0);
+            break;
+        case 292:
+            w.U16(kParaShopClose);
+            break;
+        case 309:
+            w.U16(kBarterClose);
+            break;
+        case 322:
+            w.U16(kExpandedBarterClose);
+            break;
+        default:
+            // 41 (a shortcut key), 146 and 291 (closing windows) ask nothing of the server.
+            return 0;
+    }
+    connection_.Send(static_cast<int>(w.Size()), w.Bytes().data());
+    return 0;
+}
