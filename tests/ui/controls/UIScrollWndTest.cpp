@@ -37,6 +37,14 @@ public:
     int paints = 0;
 };
 
+Swatch* AddSwatch(UIScrollWnd& pane, int cx, int cy, int w, int h, uint32_t colour) {
+    auto* s = new Swatch(colour);
+    s->Create(w, h);
+    s->Move(cx, cy);
+    pane.AddChild(s);
+    return s;
+}
+
 class UIScrollWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,13 +57,7 @@ protected:
         frame.DeleteAllChildren();
         UIWindowMgr::ResetInstance();
     }
-    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) {
-        auto* s = new Swatch(colour);
-        s->Create(w, h);
-        s->Move(cx, cy);
-        pane->AddChild(s);
-        return s;
-    }
+    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) { return AddSwatch(*pane, cx, cy, w, h, colour); }
     UIWindow frame;
     UIScrollWnd* pane = nullptr;
 };
@@ -182,13 +184,7 @@ protected:
         UIWindowMgr::ResetInstance();
         FakeRendererTest::TearDown();
     }
-    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) {
-        auto* s = new Swatch(colour);
-        s->Create(w, h);
-        s->Move(cx, cy);
-        pane->AddChild(s);
-        return s;
-    }
+    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) { return AddSwatch(*pane, cx, cy, w, h, colour); }
     // A composed texel at content position (cx, cy).
     uint32_t Content(int cx, int cy) const {
         return Surface(*pane->ownedTexture).Texel(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
