@@ -52,12 +52,14 @@ ControlsKit g_kit;
 void InstallControlKit() {
     SetControlKit(&g_kit);
     UIComboBoxWnd::Register();
+    UIComboBoxIDWnd::Register();
     UIRoundBoxTooltipWnd::Register();
 }
 
 void UninstallControlKit() {
     if (GetControlKit() == &g_kit) SetControlKit(nullptr);
     UIWindowMgr::RegisterWindowClass(UIComboBoxWnd::kWindowId, nullptr);
+    UIWindowMgr::RegisterWindowClass(UIComboBoxIDWnd::kWindowId, nullptr);
     UIWindowMgr::RegisterWindowClass(UIRoundBoxTooltipWnd::kWindowId, nullptr);
 }
 

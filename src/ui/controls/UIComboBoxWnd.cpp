@@ -2,34 +2,48 @@
 
 #include "ui/framework/UIWindowMgr.h"
 
-void UIComboBoxWnd::Register() {
-    UIWindowMgr::RegisterWindowClass(kWindowId, [] { return static_cast<UIWindow*>(new UIComboBoxWnd); });
-}
-
-void UIComboBoxWnd::OnCreate(int w, int h) {
+template <class List>
+void UIComboPopupWnd<List>::OnCreate(int w, int h) {
     if (list) return;
-    list = new UIComboBox;
+    list = new List;
     list->Setup(0, 0, w, h, 1);
     AddChild(list);
 }
 
-void UIComboBoxWnd::Resize(int w, int h) {
+template <class List>
+void UIComboPopupWnd<List>::Resize(int w, int h) {
     UIWindow::Resize(w, h);
     if (!list) return;
     list->Resize(w, h);
     list->UpdateScrollBar();
 }
 
-void UIComboBoxWnd::OnDraw() { ClearToColorKey(); }
+template <class List>
+void UIComboPopupWnd<List>::OnDraw() {
+    ClearToColorKey();
+}
 
-void UIComboBoxWnd::SetOwner(UIWindow* control) {
+template <class List>
+void UIComboPopupWnd<List>::SetOwner(UIWindow* control) {
     if (control) owner_ = UIWindowHandle(control);
 }
 
-int UIComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == UIComboBox::kMsgChosen) {
+template <class List>
+int UIComboPopupWnd<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == List::kMsgChosen) {
         UIWindow* owner = owner_.Get();
         return owner ? owner->SendMsg(this, msg, a, b, c, d) : 0;
     }
     return list ? list->SendMsg(sender, msg, a, b, c, d) : 0;
+}
+
+template class UIComboPopupWnd<UIComboBox>;
+template class UIComboPopupWnd<UIComboBoxID>;
+
+void UIComboBoxWnd::Register() {
+    UIWindowMgr::RegisterWindowClass(kWindowId, [] { return static_cast<UIWindow*>(new UIComboBoxWnd); });
+}
+
+void UIComboBoxIDWnd::Register() {
+    UIWindowMgr::RegisterWindowClass(kWindowId, [] { return static_cast<UIWindow*>(new UIComboBoxIDWnd); });
 }

@@ -1,17 +1,14 @@
 #pragma once
-// The shared pop-up list (window 26): one drop-down list see-through over
-// the whole window. A choice (message 39) goes to the control that opened
-// it; every other message goes to the list.
+// The shared pop-up lists: window 26 holds a plain drop-down list, window 260
+// one whose rows carry an id and an extra value. Each is one list see-through
+// over the whole window; a choice (message 39) goes to the control that opened
+// it, every other message goes to the list.
 #include "ui/controls/UIComboBox.h"
 #include "ui/framework/UIFrameWnd.h"
 
-class UIComboBoxWnd : public UIFrameWnd {
+template <class List>
+class UIComboPopupWnd : public UIFrameWnd {
 public:
-    static constexpr int kWindowId = 26;
-
-    // Lets the window factory make this class for its id.
-    static void Register();
-
     void OnCreate(int w, int h) override;
     void Resize(int w, int h) override;
     void OnDraw() override;
@@ -21,9 +18,25 @@ public:
     void SetOwner(UIWindow* control);
     UIWindow* GetOwner() const { return owner_.Get(); }
 
-    UIComboBox* list = nullptr;
+    List* list = nullptr;
 
 private:
     // Weak: the control may go while its pop-up is still open.
     UIWindowHandle owner_;
+};
+
+extern template class UIComboPopupWnd<UIComboBox>;
+extern template class UIComboPopupWnd<UIComboBoxID>;
+
+class UIComboBoxWnd : public UIComboPopupWnd<UIComboBox> {
+public:
+    static constexpr int kWindowId = 26;
+    // Lets the window factory make this class for its id.
+    static void Register();
+};
+
+class UIComboBoxIDWnd : public UIComboPopupWnd<UIComboBoxID> {
+public:
+    static constexpr int kWindowId = 260;
+    static void Register();
 };

@@ -1,5 +1,5 @@
 // The combo control that drops down the shared pop-up list, and the pop-up
-// list itself: what it forwards where, its size, its owner.
+// lists themselves: what they forward where, their size, their owner.
 #include "ui/controls/UINewComboBoxCtrl.h"
 
 #include "3dlib/CDCBitmap.h"
@@ -22,12 +22,14 @@ protected:
     void SetUp() override {
         UIWindowMgr::ResetInstance();
         UIComboBoxWnd::Register();
+        UIComboBoxIDWnd::Register();
         window.Create(300, 200);
         window.Move(100, 100);
     }
     void TearDown() override {
         window.DeleteAllChildren();
         UIWindowMgr::RegisterWindowClass(UIComboBoxWnd::kWindowId, nullptr);
+        UIWindowMgr::RegisterWindowClass(UIComboBoxIDWnd::kWindowId, nullptr);
         UIWindowMgr::ResetInstance();
     }
     UIComboBoxWnd* Popup() { return dynamic_cast<UIComboBoxWnd*>(mgr().GetWindow(UIComboBoxWnd::kWindowId)); }
@@ -151,6 +153,63 @@ TEST_F(NewComboTest, PopupForwardsTheChoiceToItsOwnerAndTheRestToItsList) {
     UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
 
+TEST_F(NewComboTest, IdPopupHandsTheRowIdAndExtraValueToItsOwner) {
+    auto* popup = dynamic_cast<UIComboBoxIDWnd*>(mgr().MakeWindow(UIComboBoxIDWnd::kWindowId));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->list, nullptr);
+    EXPECT_EQ(popup->list->width, popup->width) << "the list covers the window";
+    EXPECT_EQ(popup->list->height, popup->height);
+    MsgRecorder owner;
+    popup->SetOwner(&owner);
+
+    struct Row {
+        const char* text;
+        int32_t id, extra;
+    };
+    const Row rows[] = {{"Quillmoor", 501, 7}, {"Ashvane", 502, 0}, {"Dunmarrow", 503, -4},
+                        {"Fennick", 504, 12}, {"Orrowby", 505, 0}, {"Saltreach", 506, 99}};
+    for (const Row& row : rows)
+        popup->SendMsg(nullptr, UIComboBoxID::kMsgAdd, reinterpret_cast<intptr_t>(row.text), row.id, row.extra);
+    ASSERT_EQ(popup->list->GetRowCount(), 6) << "message 31 reaches the list";
+    EXPECT_EQ(popup->list->extraValues.size(), 4u) << "extra values of 0 are not stored";
+
+    popup->Resize(100, 6 * popup->list->rowHeight);
+    for (int r = 0; r < 6; ++r) {
+        owner.sent.clear();
+        popup->list->OnLBtnUp(10, r * popup->list->rowHeight + 3);
+        ASSERT_EQ(owner.sent.size(), 1u) << rows[r].text;
+        EXPECT_EQ(owner.sent[0].sender, popup) << "the pop-up sends as itself";
+        EXPECT_EQ(owner.sent[0].msg, 39);
+        EXPECT_EQ(owner.sent[0].a, rows[r].id) << rows[r].text;
+        EXPECT_EQ(owner.sent[0].b, rows[r].extra) << rows[r].text;
+    }
+    owner.sent.clear();
+    popup->list->OnLBtnUp(10, 6 * popup->list->rowHeight + 3);
+    ASSERT_EQ(owner.sent.size(), 1u);
+    EXPECT_EQ(owner.sent[0].a, 0) << "outside the rows: id 0";
+    EXPECT_EQ(owner.sent[0].b, 0);
+    EXPECT_EQ(popup->list->GetRowCount(), 6) << "and no row made";
+
+    // Resizing follows into the list and its scroll range; the rest goes to the list.
+    popup->Resize(90, 2 * popup->list->rowHeight);
+    EXPECT_EQ(popup->list->width, 90);
+    EXPECT_EQ(popup->list->height, 2 * popup->list->rowHeight);
+    EXPECT_EQ(popup->list->verticalActive, 1) << "six rows in two: the list scrolls";
+    popup->SendMsg(nullptr, UIComboBoxID::kMsgTarget, 1);
+    EXPECT_EQ(popup->list->targetId, 1);
+    popup->SendMsg(nullptr, UIListBox::kMsgSelectRow, 5);
+    EXPECT_EQ(popup->list->selectedRow, 5);
+    EXPECT_EQ(popup->list->firstRow, 4);
+    owner.sent.clear();
+    EXPECT_EQ(popup->SendMsg(nullptr, 39, 77, 8), 0);
+    ASSERT_EQ(owner.sent.size(), 1u) << "a choice sent to the pop-up goes on unchanged";
+    EXPECT_EQ(owner.sent[0].a, 77);
+    EXPECT_EQ(owner.sent[0].b, 8);
+
+    popup->OnDraw();
+    EXPECT_EQ(popup->canvas->pixels[0], UIWindow::kColourKey) << "drawn see-through";
+}
+
 TEST_F(NewComboTest, AGoneOwnerIsNotCalled) {
     auto* popup = dynamic_cast<UIComboBoxWnd*>(mgr().MakeWindow(UIComboBoxWnd::kWindowId));
     ASSERT_NE(popup, nullptr);
@@ -164,11 +223,14 @@ TEST_F(NewComboTest, AGoneOwnerIsNotCalled) {
 
 TEST_F(NewComboTest, TheControlKitMakesThePopupWindows) {
     UIWindowMgr::RegisterWindowClass(UIComboBoxWnd::kWindowId, nullptr);
+    UIWindowMgr::RegisterWindowClass(UIComboBoxIDWnd::kWindowId, nullptr);
     tal::ui::InstallControlKit();
     EXPECT_NE(dynamic_cast<UIComboBoxWnd*>(mgr().MakeWindow(UIComboBoxWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIComboBoxIDWnd*>(mgr().MakeWindow(UIComboBoxIDWnd::kWindowId)), nullptr);
     EXPECT_NE(dynamic_cast<UIRoundBoxTooltipWnd*>(mgr().MakeWindow(UIRoundBoxTooltipWnd::kWindowId)), nullptr);
     tal::ui::UninstallControlKit();
     EXPECT_FALSE(UIWindowMgr::HasWindowClass(UIComboBoxWnd::kWindowId));
+    EXPECT_FALSE(UIWindowMgr::HasWindowClass(UIComboBoxIDWnd::kWindowId));
     EXPECT_FALSE(UIWindowMgr::HasWindowClass(UIRoundBoxTooltipWnd::kWindowId));
 }
 

@@ -1,10 +1,22 @@
 #include "ui/controls/UIScrollWnd.h"
 
 #include "3dlib/CDCBitmap.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/FakeDisplay.h"
+#include "3dlib/QuadComposer.h"
+#include "3dlib/renderer/RenderPrimitives.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +37,14 @@ public:
     int paints = 0;
 };
 
+Swatch* AddSwatch(UIScrollWnd& pane, int cx, int cy, int w, int h, uint32_t colour) {
+    auto* s = new Swatch(colour);
+    s->Create(w, h);
+    s->Move(cx, cy);
+    pane.AddChild(s);
+    return s;
+}
+
 class UIScrollWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,13 +57,7 @@ protected:
         frame.DeleteAllChildren();
         UIWindowMgr::ResetInstance();
     }
-    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) {
-        auto* s = new Swatch(colour);
-        s->Create(w, h);
-        s->Move(cx, cy);
-        pane->AddChild(s);
-        return s;
-    }
+    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) { return AddSwatch(*pane, cx, cy, w, h, colour); }
     UIWindow frame;
     UIScrollWnd* pane = nullptr;
 };
@@ -135,6 +149,139 @@ TEST_F(UIScrollWndTest, ClearedWindowScrollsNoMore) {
     EXPECT_EQ(pane->SendMsg(nullptr, UIScrollBar::kMsgScrollV, 10), 0);
     pane->Resize(120, 90);
     pane->DoDraw(true);
+}
+
+// --- Texture composition (draw mode 1) ---------------------------------------
+
+class UIScrollWndComposedTest : public FakeRendererTest {
+protected:
+    // Channels are multiples of 8: the children's 16-bit textures keep them.
+    static constexpr uint32_t kRed = 0xFFF80000, kGreen = 0xFF00F800, kBlue = 0xFF0000F8;
+    // The tracks of the horizontal and the vertical bar.
+    static constexpr uint32_t kHTrack = 0xFFF8F800, kVTrack = 0xFF00F8F8;
+
+    void SetUp() override {
+        FakeRendererTest::SetUp();
+        UIWindowMgr::ResetInstance();
+        // Forgets the bar pictures earlier tests in this process found missing.
+        CResMgr::GetInstance().UnloadAll();
+        const std::string ui = std::string("data/texture/") + tal::test::kUiDiskFolder;
+        dir.Write(ui + "scroll1mid.bmp", tal::test::WriteBmp24(13, 13, std::vector<uint32_t>(13 * 13, kHTrack)));
+        dir.Write(ui + "scroll0mid.bmp", tal::test::WriteBmp24(13, 13, std::vector<uint32_t>(13 * 13, kVTrack)));
+        frame.Create(300, 200);
+        pane = new UIScrollWnd(100, 80, 1);
+        pane->Move(30, 20);
+        frame.AddChild(pane);
+        // GDI colours: 0x00BBGGRR.
+        red = Add(0, 30, 60, 40, 0x0000F8);
+        green = Add(0, 100, 50, 30, 0x00F800);
+        blue = Add(120, 10, 30, 20, 0xF80000);
+    }
+    void TearDown() override {
+        TexelOffsetU = TexelOffsetV = 0.0f;
+        frame.DeleteAllChildren();
+        CResMgr::GetInstance().UnloadAll();
+        UIWindowMgr::ResetInstance();
+        FakeRendererTest::TearDown();
+    }
+    Swatch* Add(int cx, int cy, int w, int h, uint32_t colour) { return AddSwatch(*pane, cx, cy, w, h, colour); }
+    // A composed texel at content position (cx, cy).
+    uint32_t Content(int cx, int cy) const {
+        return Surface(*pane->ownedTexture).Texel(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy));
+    }
+
+    tal::test::TempDir dir{true};
+    UIWindow frame;
+    UIScrollWnd* pane = nullptr;
+    Swatch *red = nullptr, *green = nullptr, *blue = nullptr;
+};
+
+TEST_F(UIScrollWndComposedTest, ChildrenComposeAtTheirContentPositionsAndTheBarsStayOnScreen) {
+    // Content 150 x 130 in a view of 87 x 67.
+    ASSERT_EQ(pane->contentWidth, 150);
+    ASSERT_EQ(pane->contentHeight, 130);
+    pane->SendMsg(pane->hBar, UIScrollBar::kMsgScrollH, 20);
+    pane->SendMsg(pane->vBar, UIScrollBar::kMsgScrollV, 40);
+    ASSERT_EQ(pane->hPos, 20);
+    ASSERT_EQ(pane->vPos, 40);
+    EXPECT_TRUE(pane->DoDraw(false));
+    ASSERT_NE(pane->ownedTexture, nullptr);
+    EXPECT_EQ(pane->ownedTexture->usedWidth, 150u + 13u) << "content and the bar's width";
+    EXPECT_EQ(pane->ownedTexture->usedHeight, 130u + 13u);
+
+    // The horizontal bar sits at (20, 40 + 67), the vertical one at (20 + 87, 40).
+    const struct {
+        int cx, cy;
+        uint32_t texel;
+        const char* what;
+    } cases[] = {
+        {0, 30, kRed, "first child's corner, not scrolled"},
+        {59, 69, kRed, "its far corner"},
+        {60, 30, 0, "right of it: nothing"},
+        {10, 110, kGreen, "second child left of the horizontal bar"},
+        {40, 112, kHTrack, "the horizontal bar over the second child"},
+        {112, 70, kVTrack, "the vertical bar"},
+        {125, 15, kBlue, "a child outside the view is composed all the same"},
+        {5, 5, 0, "above everything"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Content(c.cx, c.cy), c.texel) << c.what;
+
+    // Back where the screen shows them, for the pointer.
+    EXPECT_EQ(std::make_pair(red->x, red->y), std::make_pair(-20, -10));
+    EXPECT_EQ(std::make_pair(blue->x, blue->y), std::make_pair(100, -30));
+    EXPECT_FALSE(pane->DoDraw(false)) << "nothing changed: nothing composed";
+}
+
+TEST_F(UIScrollWndComposedTest, TheWindowsQuadShowsTheContentFromTheScrollPosition) {
+    pane->SendMsg(pane->hBar, UIScrollBar::kMsgScrollH, 20);
+    pane->SendMsg(pane->vBar, UIScrollBar::kMsgScrollV, 40);
+    pane->DoDraw(false);
+    RPQuad* quad = pane->GetQuad();
+    ASSERT_NE(quad, nullptr);
+    ASSERT_EQ(quad->texture, pane->ownedTexture);
+    const float tw = static_cast<float>(quad->texture->width), th = static_cast<float>(quad->texture->height);
+    const float corners[4][4] = {{30, 20, 20 / tw, 40 / th},
+                                 {130, 20, 120 / tw, 40 / th},
+                                 {30, 100, 20 / tw, 120 / th},
+                                 {130, 100, 120 / tw, 120 / th}};
+    for (int i = 0; i < 4; ++i) {
+        const TLVertex& v = quad->quadVertices[i];
+        EXPECT_EQ(v.x, corners[i][0]) << i;
+        EXPECT_EQ(v.y, corners[i][1]) << i;
+        EXPECT_FLOAT_EQ(v.tu, corners[i][2]) << i;
+        EXPECT_FLOAT_EQ(v.tv, corners[i][3]) << i;
+        EXPECT_FLOAT_EQ(v.z, 0.000001f);
+        EXPECT_FLOAT_EQ(v.rhw, 0.999999f);
+        EXPECT_EQ(v.diffuse, pane->GetColor());
+    }
+
+    // Put on a screen: the view starts at content (20, 40) and is cut there.
+    CTexture* screen = nullptr;
+    ASSERT_TRUE(RenderListToTexture({quad}, screen, 300, 200));
+    auto at = [&](int sx, int sy) { return Surface(*screen).Texel(30u + sx, 20u + sy); };
+    EXPECT_EQ(at(0, 0), kRed) << "content (20, 40): inside the first child, whose top 10 rows are cut";
+    EXPECT_EQ(at(39, 29), kRed);
+    EXPECT_EQ(at(40, 0), 0u);
+    EXPECT_EQ(at(0, 30), 0u);
+    EXPECT_EQ(at(5, 62), kGreen);
+    EXPECT_EQ(at(20, 72), kHTrack) << "the bar at the window's bottom edge";
+    EXPECT_EQ(at(92, 30), kVTrack) << "the bar at the window's right edge";
+    EXPECT_EQ(at(-1, 0), 0u) << "nothing outside the window";
+    EXPECT_EQ(at(100, 0), 0u);
+    int blues = 0;
+    for (int sy = 0; sy < 80; ++sy)
+        for (int sx = 0; sx < 100; ++sx) blues += at(sx, sy) == kBlue;
+    EXPECT_EQ(blues, 0) << "the child right of the view shows nowhere";
+    delete screen;
+
+    // The device's texel offset moves every texture coordinate by it.
+    TexelOffsetU = TexelOffsetV = 0.5f;
+    quad = pane->GetQuad();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_FLOAT_EQ(quad->quadVertices[0].tu, 20.5f / tw);
+    EXPECT_FLOAT_EQ(quad->quadVertices[0].tv, 40.5f / th);
+    EXPECT_FLOAT_EQ(quad->quadVertices[3].tu, 120.5f / tw);
+    EXPECT_FLOAT_EQ(quad->quadVertices[3].tv, 120.5f / th);
 }
 
 }  // namespace
