@@ -3,11 +3,13 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
+#include "ui/framework/UIDragRecord.h"
 #include "world/WorldHost.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +185,24 @@ public:
     uint32_t FramesDrawn() const { return framesDrawn_; }
     // Called after each drawn frame (tests and the start-up bench).
     static void SetFrameHook(void (*hook)(CGameMode& mode));
+
+    // ---- Item and skill drags (CGameModeDrag.cpp) -------------------------------
+    // The game mode keeps the one drag record; the windows reach it and start
+    // drags through tal::ui::GetDragHost() while this mode exists.
+    // (drag kind, item, count, source slot or location): hides the item-count
+    // window and fills the record afresh; nothing for an item of index 0.
+    void BeginDragItem(int kind, const ItemInfo& item, int count, int slot);
+    void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot);
+    // Message 18: forgets the drag and hides the item-count window.
+    void EndDrag();
+    // The left button released at a screen point: a drag under way goes to
+    // the window there, or ends when there is none.
+    void ReleaseDrag(int x, int y);
+    // A window record (0x08AE) met in a playing replay; false when nothing took it.
+    bool OnReplayWindowRecord(std::span<const uint8_t> record);
+    static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
+    UIDragRecord dragRecord;
+    std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);
 
 private:
     // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when
