@@ -129,7 +129,7 @@ void CGameMode::ReceiveReplay() {
     int id = 0;
     while (m_isRunning && replay.NextPacket(replayBuffer_, id)) {
         if (id == CReplayMgr::kEventRecordId) {
-            OnReplayWindowRecord(replayBuffer_);
+            if (!OnReplayWindowRecord(replayBuffer_)) LogUnhandledOnce(static_cast<uint16_t>(id));
             ++packetsHandled_;
             continue;
         }
