@@ -25,20 +25,7 @@ using tal::test::QueuedConnection;
 constexpr int kCountWnd = 15;
 constexpr int kShopWnd = 22;  // a window whose item events are recorded
 
-// Keeps each drop with a copy of the record as it was then.
-class DropWnd : public UIFrameWnd {
-public:
-    struct Drop {
-        int x, y;
-        const UIDragRecord* record;
-        UIDragRecord copy;
-    };
-    void DragAndDrop(int x, int y, void* record) override {
-        const auto* drag = static_cast<const UIDragRecord*>(record);
-        drops.push_back({x, y, drag, drag ? *drag : UIDragRecord()});
-    }
-    std::vector<Drop> drops;
-};
+using DropWnd = DropLogWnd<>;
 
 ItemInfo Stack() {
     ItemInfo item;
@@ -205,12 +192,7 @@ TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {
     mgr().SetScreenSize(800, 600);
     countWnd = mgr().MakeWindow(kCountWnd);
     DropWnd* again = Shop(10, 10);
-    ASSERT_TRUE(replay.OpenFile("drop.trf", CReplayMgr::kModeRead));
-    replay.SetState(CReplayMgr::kLoaded);
-    replay.Rewind();
-    replay.SetState(CReplayMgr::kPlaying);
-    replay.ResetCounters();
-    replay.StartClock();
+    ASSERT_TRUE(tal::test::StartPlaying(replay, "drop.trf"));
     mode = std::make_unique<CGameMode>(queued.connection);
     for (int frame = 0; frame < 50 && again->drops.empty(); ++frame) {
         mode->ReceivePackets();

@@ -2,7 +2,6 @@
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "network/CReplayMgr.h"
-#include "ui/framework/UIDragRecord.h"
 
 #include <algorithm>
 
@@ -29,16 +28,7 @@ public:
     void OnMouseOut(int x, int y) override { Note("out", x, y); }
 };
 
-// Keeps every drop it is given.
-class DropLog : public UIWindow {
-public:
-    struct Drop {
-        int x, y;
-        void* record;
-    };
-    void DragAndDrop(int x, int y, void* record) override { drops.push_back({x, y, record}); }
-    std::vector<Drop> drops;
-};
+using DropLog = DropLogWnd<UIWindow>;
 
 using UIWindowMgrTest = UITest;
 

@@ -66,20 +66,7 @@ public:
     UIDragRecord record;
 };
 
-// Keeps each drop with a copy of the record as it was then.
-class DropWnd : public UIFrameWnd {
-public:
-    struct Drop {
-        int x, y;
-        const UIDragRecord* record;
-        UIDragRecord copy;
-    };
-    void DragAndDrop(int x, int y, void* record) override {
-        const auto* drag = static_cast<const UIDragRecord*>(record);
-        drops.push_back({x, y, drag, drag ? *drag : UIDragRecord()});
-    }
-    std::vector<Drop> drops;
-};
+using DropWnd = DropLogWnd<>;
 
 uint16_t U16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 uint32_t U32At(const Bytes& b, size_t at) {
