@@ -1,6 +1,6 @@
 // Feeds each input to every reader of the replay's state chunks, the game
 // state's and the interface's (each takes only its own group), and to the
-// edit-state record reader; then checks that what the writers make of the
+// edit-state and item-event record readers; then checks that what the writers make of the
 // state afterwards reads back whole.
 #include "FuzzQuiet.h"
 #include "gamestate/CGameState.h"
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (edits.offset > static_cast<int>(size) || edits.texts.size() > 8) __builtin_trap();
     for (const auto& text : edits.texts)
         if (text && text->size() > tal::ui::kEditTextLimit) __builtin_trap();
+    tal::ui::ItemEvent event;
+    if (tal::ui::ReadItemEventRecord(bytes, event)) {
+        const UIDragRecord& d = event.drag;
+        if (size < tal::ui::kItemEventSize || d.optionCount > tal::ui::kRecordedOptions) __builtin_trap();
+        for (const std::string* text : {&d.itemName, &d.displayName, &d.resourceName})
+            if (text->size() > tal::ui::kRecordText) __builtin_trap();
+    }
 
     for (const ReplayStateChunk& c : kReplayStateChunks) {
         const std::vector<uint8_t> written = (s.*c.write)();

@@ -84,18 +84,24 @@ inline void StopRecording(CReplayMgr& mgr) {
     mgr.CloseFile();
 }
 
-// Plays a whole file at a speed; every packet with the real time (ms since
-// play was pressed) of the frame that took it.
-inline std::vector<TimedPacket> PlayAll(CReplayMgr& mgr, ManualMillisecondClock& clock, const std::string& path,
-                                       float speed, int maxFrames = 100000) {
-    std::vector<TimedPacket> out;
-    if (!mgr.OpenFile(path, CReplayMgr::kModeRead)) return out;
+// Opens a file and starts playing it from its first record.
+inline bool StartPlaying(CReplayMgr& mgr, const std::string& path, float speed = 1.0f) {
+    if (!mgr.OpenFile(path, CReplayMgr::kModeRead)) return false;
     mgr.SetState(CReplayMgr::kLoaded);
     mgr.SetSpeed(speed);
     mgr.Rewind();
     mgr.SetState(CReplayMgr::kPlaying);
     mgr.ResetCounters();
     mgr.StartClock();
+    return true;
+}
+
+// Plays a whole file at a speed; every packet with the real time (ms since
+// play was pressed) of the frame that took it.
+inline std::vector<TimedPacket> PlayAll(CReplayMgr& mgr, ManualMillisecondClock& clock, const std::string& path,
+                                       float speed, int maxFrames = 100000) {
+    std::vector<TimedPacket> out;
+    if (!StartPlaying(mgr, path, speed)) return out;
     const uint32_t start = clock.Now();
     Bytes buffer;
     for (int frame = 0; frame < maxFrames && mgr.GetState() == CReplayMgr::kPlaying; ++frame) {

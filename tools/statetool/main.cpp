@@ -2,7 +2,8 @@
 //   statetool make-corpus OUTDIR   seed inputs of the chunk fuzz target in
 //                                  OUTDIR/fuzz_replay_chunks: one file per
 //                                  chunk of a small sample state, the
-//                                  interface chunks and an edit-state record
+//                                  interface chunks, an edit-state record
+//                                  and an item-event record
 #include "SampleGameState.h"
 
 #include "foundation/Log.h"
@@ -35,6 +36,15 @@ std::vector<uint8_t> EditStateBody() {
     return std::vector<uint8_t>(record.begin() + 10, record.end());
 }
 
+// A whole item-event record of an item drag.
+std::vector<uint8_t> ItemEvent() {
+    UIDragRecord drag;
+    drag.sourceKind = 1, drag.itemIndex = 7, drag.count = 3, drag.itemType = 4, drag.identified = 1;
+    drag.itemName = "50213", drag.resourceName = "pale_moss", drag.cards[0] = 4100;
+    drag.optionCount = 1, drag.options[0] = {12, 5, 1};
+    return tal::ui::MakeItemEventRecord(22, 10, 12, drag);
+}
+
 int MakeCorpus(const fs::path& dir) {
     // The managers made with the game state find no data files here.
     tal::SetLogSink([](const std::string&) {});
@@ -60,6 +70,7 @@ int MakeCorpus(const fs::path& dir) {
         {"chunk19_drag_all", tal::ui::MakeDragAllRecords(1)},
         {"chunk20_empty", tal::ui::MakeEmptyUIRecords()},
         {"edit_state_body", EditStateBody()},
+        {"item_event", ItemEvent()},
     };
     bool ok = true;
     for (const auto& c : chunks) ok = WriteFile(dir / "fuzz_replay_chunks" / c.name, c.bytes) && ok;

@@ -4,11 +4,13 @@
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
 #include "ui/framework/GameModeWindowFlags.h"
+#include "ui/framework/UIDragRecord.h"
 #include "world/WorldHost.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +210,23 @@ public:
     int32_t pickedStoreOwnerId = -1;
     // Marker windows by actor id.
     std::map<uint32_t, UIWindow*> wordDisplayWindows;
+    // ---- Item and skill drags (CGameModeDrag.cpp) -------------------------------
+    // The game mode keeps the one drag record; the windows reach it and start
+    // drags through tal::ui::GetDragHost() while this mode exists.
+    // (drag kind, item, count, source slot or location): hides the item-count
+    // window and fills the record afresh; nothing for an item of index 0.
+    void BeginDragItem(int kind, const ItemInfo& item, int count, int slot);
+    void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot);
+    // Message 18: forgets the drag and hides the item-count window.
+    void EndDrag();
+    // The left button released at a screen point: a drag under way goes to
+    // the window there, or ends when there is none.
+    void ReleaseDrag(int x, int y);
+    // A window record (0x08AE) met in a playing replay; false when nothing took it.
+    bool OnReplayWindowRecord(std::span<const uint8_t> record);
+    static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
+    UIDragRecord dragRecord;
+    std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);
 
 private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the

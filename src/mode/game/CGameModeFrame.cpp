@@ -148,6 +148,11 @@ void CGameMode::ReceiveReplay() {
     CReplayMgr& replay = CReplayMgr::GetInstance();
     int id = 0;
     while (m_isRunning && replay.NextPacket(replayBuffer_, id)) {
+        if (id == CReplayMgr::kEventRecordId) {
+            if (!OnReplayWindowRecord(replayBuffer_)) LogUnhandledOnce(static_cast<uint16_t>(id));
+            ++packetsHandled_;
+            continue;
+        }
         // A record the handlers refuse is skipped; the file is not the server.
         if (!DispatchPacket(replayBuffer_.data(), static_cast<int>(replayBuffer_.size()))) LogUnhandledOnce(static_cast<uint16_t>(id));
         ++packetsHandled_;
@@ -205,8 +210,9 @@ void CGameMode::ProcessInput() {
     if (!world) return;
     // Windows first; what they leave goes to the actors, then the ground.
     const int overWindow = UIWindowMgr::GetInstance().ProcessInput();
-    if (overWindow == 1) return;
     CMouse& mouse = GetMouse();
+    if (mouse.GetLBtn() == CMouse::kReleased) ReleaseDrag(mouse.GetXPos(), mouse.GetYPos());
+    if (overWindow == 1) return;
     ProcessZoomInput(mouse.GetWheel());
     if (mouse.GetLBtn() != CMouse::kPressed) return;
     int cellX = 0, cellY = 0;

@@ -66,6 +66,63 @@ std::vector<uint8_t> MakeQuestEventRecord(int32_t id, int32_t a, int32_t b, int3
     return w.Bytes();
 }
 
+std::vector<uint8_t> MakeItemEventRecord(int32_t targetId, int32_t a, int32_t b, const UIDragRecord& drag) {
+    ByteWriter w = Start(kItemEvent, kItemEventSize);
+    for (int32_t v : {targetId, a, b, drag.sourceKind, drag.itemIndex, drag.amountFlag, drag.setSlot, drag.count,
+                      drag.itemType, drag.price, drag.dealPrice})
+        w.I32(v);
+    w.U8(drag.identified);
+    Text(w, drag.itemName);
+    Text(w, drag.displayName);
+    Text(w, drag.resourceName);
+    w.I32(drag.skillLevel);
+    for (int32_t card : drag.cards) w.I32(card);
+    w.U8(drag.isSkill);
+    w.I32(drag.refineLevel);
+    w.I32(drag.entryKey);
+    const int options = std::min<int>(drag.optionCount, kRecordedOptions);
+    w.U8(static_cast<uint8_t>(options));
+    for (int i = 0; i < kRecordedOptions; ++i) {
+        const UIDragOption& o = drag.options[i];
+        w.U32(i < options ? static_cast<uint16_t>(o.id) | static_cast<uint32_t>(static_cast<uint16_t>(o.value)) << 16
+                          : 0u);
+        w.U8(i < options ? o.param : 0);
+    }
+    return w.Bytes();
+}
+
+bool ReadItemEventRecord(std::span<const uint8_t> record, ItemEvent& out) {
+    ByteReader r(record.data(), record.size());
+    const uint16_t packet = r.U16();
+    const uint16_t kind = r.U16();
+    const uint16_t length = r.U16();
+    if (!r.Ok() || packet != kUiEventPacket || kind != kItemEvent || length != kItemEventSize ||
+        record.size() < kItemEventSize)
+        return false;
+    ItemEvent e;
+    UIDragRecord& d = e.drag;
+    for (int32_t* field : {&e.targetId, &e.a, &e.b, &d.sourceKind, &d.itemIndex, &d.amountFlag, &d.setSlot, &d.count,
+                           &d.itemType, &d.price, &d.dealPrice})
+        *field = r.I32();
+    d.identified = r.U8();
+    d.itemName = r.FixedString(kRecordText);
+    d.displayName = r.FixedString(kRecordText);
+    d.resourceName = r.FixedString(kRecordText);
+    d.skillLevel = r.I32();
+    for (int32_t& card : d.cards) card = r.I32();
+    d.isSkill = r.U8();
+    d.refineLevel = r.I32();
+    d.entryKey = r.I32();
+    d.optionCount = r.U8();
+    for (int i = 0; i < kRecordedOptions; ++i) {
+        const uint32_t packed = r.U32();
+        d.options[i] = {static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>(packed >> 16), r.U8()};
+    }
+    if (!r.Ok() || r.Position() != kItemEventSize || d.optionCount > kRecordedOptions) return false;
+    out = std::move(e);
+    return true;
+}
+
 std::vector<uint8_t> MakeWindowLifeRecord(uint16_t kind, int32_t id) {
     ByteWriter w = Start(kind, 10);
     w.I32(id);

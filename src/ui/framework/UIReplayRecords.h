@@ -5,6 +5,8 @@
 // The window manager and the windows decide when to record and what; these
 // build and read the records. Replay files are shared between players, so
 // the readers take nothing from a damaged record.
+#include "ui/framework/UIDragRecord.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,21 @@ std::vector<uint8_t> MakeWindowEventRecord(int32_t id, int32_t a, int32_t b, int
 std::vector<uint8_t> MakeTextEventRecord(int32_t id, int32_t a, const std::string& text);
 std::vector<uint8_t> MakeTextEventRecord2(int32_t id, int32_t a, int32_t b, const std::string& text);
 std::vector<uint8_t> MakeQuestEventRecord(int32_t id, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+// Kind 901: a drop of the drag record on a window, 401 bytes: the target
+// window's id, the window-local point and the record's fields. The texts
+// are cut at 100 bytes; the record has room for four random options.
+inline constexpr size_t kItemEventSize = 401;
+inline constexpr int kRecordedOptions = 4;
+std::vector<uint8_t> MakeItemEventRecord(int32_t targetId, int32_t a, int32_t b, const UIDragRecord& drag);
+struct ItemEvent {
+    int32_t targetId = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+    UIDragRecord drag;
+};
+// False, with out untouched, for anything but one whole kind-901 record, or
+// one that claims more options than it holds.
+bool ReadItemEventRecord(std::span<const uint8_t> record, ItemEvent& out);
 // Kinds 909 (window made) and 914 (window closed).
 std::vector<uint8_t> MakeWindowLifeRecord(uint16_t kind, int32_t id);
 // Any kind with the caller's bytes; empty for no bytes or more than a

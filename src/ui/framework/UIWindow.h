@@ -19,6 +19,7 @@ class CActRes;
 struct CSprImage;
 class CSprRes;
 struct RPQuad;
+struct UIDragRecord;
 
 namespace tal::platform {
 struct TextSize;
@@ -141,6 +142,9 @@ public:
     // Never while a replay plays.
     int RecordQuestEvent(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     int RecordWindowData(uint16_t kind, std::span<const uint8_t> bytes);
+    // Kind 901, windows with flag 5: the drag dropped at the window-local
+    // point (a, b) on the window of targetId; -1 names this window.
+    int RecordItemEvent(int32_t a, int32_t b, const UIDragRecord& drag, int32_t targetId);
     // Playback of kind 902 from the record's count field on: the recorded
     // texts go into the edit children; the bytes read, -1 for a record that
     // does not fit its body (no edit is touched then).

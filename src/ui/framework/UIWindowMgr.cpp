@@ -12,6 +12,7 @@
 #include "network/CReplayMgr.h"
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIReplayRecords.h"
 #include "ui/framework/UIWindow.h"
 
@@ -199,13 +200,16 @@ UIWindow* UIWindowMgr::FindWindowBySerial(int serial) {
     return nullptr;
 }
 
-bool UIWindowMgr::DropOnWindow(int x, int y, void* dragRecord) {
+bool UIWindowMgr::DropOnWindow(int x, int y, UIDragRecord* drag) {
     UIWindow* target = FindWindowAt(x, y);
     if (!target) return false;
     int ax = 0, ay = 0;
     GetAbsoluteWindowPos(target, ax, ay);
-    // Item events of windows with flag 5 go into a replay with the replay records.
-    target->DragAndDrop(x - ax, y - ay, dragRecord);
+    if (drag) {
+        target->RecordItemEvent(x - ax, y - ay, *drag, -1);
+        drag->dropTarget = target;
+    }
+    target->DragAndDrop(x - ax, y - ay, drag);
     return true;
 }
 

@@ -28,6 +28,7 @@ class UIPlaceholderWnd;
 struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 class UIWindow;
+struct UIDragRecord;
 
 class UIWindowMgr {
 public:
@@ -94,7 +95,10 @@ public:
     // tells hover changes.
     UIWindow* FindWindowAt(int x, int y);
     UIWindow* FindWindowBySerial(int serial);
-    bool DropOnWindow(int x, int y, void* dragRecord);
+    // Hands a finished drag to the deepest window under the screen point, at
+    // the window-local point, after recording the drop (windows with flag 5)
+    // and naming the window in the record; false when no window is there.
+    bool DropOnWindow(int x, int y, UIDragRecord* drag);
     std::vector<int> GetWindowIds() const;
     void ActivateId(int id);
     void RemoveActiveId(int id);

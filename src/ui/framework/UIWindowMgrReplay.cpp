@@ -2,6 +2,7 @@
 // made and closed records, and the playback of the window records.
 #include "foundation/ByteReader.h"
 #include "network/CReplayMgr.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIReplayRecords.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -90,6 +91,19 @@ bool UIWindowMgr::PlayWindowRecord(std::span<const uint8_t> record) {
     case tal::ui::kWindowClosed:
         DeleteWindow(id);
         return true;
+    case tal::ui::kItemEvent: {
+        // The drop is made again with the recorded drag in the game mode's record.
+        tal::ui::ItemEvent event;
+        UIDragRecord* drag = tal::ui::GameModeDragRecord();
+        UIWindow* window = GetWindow(id);
+        if (!drag || !window || !tal::ui::ReadItemEventRecord(record.first(length), event)) return false;
+        const uint8_t ready = drag->requestReady;
+        *drag = event.drag;
+        drag->requestReady = ready;
+        drag->dropTarget = window;
+        window->DragAndDrop(event.a, event.b, drag);
+        return true;
+    }
     case tal::ui::kEditState: {
         UIWindow* window = GetWindow(id);
         if (!window || length < kEditBodyAt + 4) return false;

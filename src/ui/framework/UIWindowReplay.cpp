@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr int kItemEventFlag = 5;
 constexpr int kEditStateFlag = 6;
 constexpr int kEditKind = 2;
 
@@ -62,6 +63,12 @@ int UIWindow::RecordQuestEvent(int32_t a, int32_t b, int32_t c, int32_t d, int32
 int UIWindow::RecordWindowData(uint16_t kind, std::span<const uint8_t> bytes) {
     if (!Recording()) return 0;
     return Hand(tal::ui::MakeWindowDataRecord(kind, bytes), CReplayMgr::kRecordFollows);
+}
+
+int UIWindow::RecordItemEvent(int32_t a, int32_t b, const UIDragRecord& drag, int32_t targetId) {
+    if (!Recording() || !UIWindowMgr::GetInstance().GetWindowFlag(kItemEventFlag, windowId)) return 0;
+    const int32_t target = targetId == -1 ? windowId : targetId;
+    return Hand(tal::ui::MakeItemEventRecord(target, a, b, drag), CReplayMgr::kRecordTimed);
 }
 
 int UIWindow::ApplyEditState(std::span<const uint8_t> body) {

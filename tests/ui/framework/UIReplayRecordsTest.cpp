@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,6 +105,118 @@ TEST(UIReplayRecordsTest, EditStateReaderStaysInsideTheBody) {
     EXPECT_EQ(cut.texts[0]->size(), 259u);
     const EditStateBody zero = ReadEditStateBody(body({1, 3}, std::string("a\0b", 3)), 1);
     EXPECT_EQ(*zero.texts[0], "a");
+}
+
+UIDragRecord FullDrag() {
+    UIDragRecord d;
+    d.sourceKind = 17, d.itemIndex = 52, d.amountFlag = 1, d.setSlot = -1, d.count = 3, d.itemType = 5;
+    d.price = 1200, d.dealPrice = -7, d.identified = 1, d.skillLevel = 9, d.isSkill = 0;
+    d.refineLevel = 4, d.entryKey = 0x7FFFFFFF;
+    d.itemName = "41207";
+    d.displayName = std::string(100, 'n');  // fills its field without a terminator
+    d.resourceName = std::string(120, 'r');  // cut at 100
+    for (int i = 0; i < 4; ++i) d.cards[i] = 4000 + i;
+    d.optionCount = 5;  // the record has room for four
+    for (int i = 0; i < 5; ++i) d.options[i] = {static_cast<int16_t>(-100 - i), static_cast<int16_t>(30 + i), uint8_t(i + 1)};
+    return d;
+}
+
+TEST(UIReplayRecordsTest, ItemEventCarriesTheDragRecord) {
+    const UIDragRecord drag = FullDrag();
+    const Bytes record = MakeItemEventRecord(23, 14, -2, drag);
+    ASSERT_EQ(record.size(), 401u);
+    EXPECT_EQ(U16At(record, 0), 0x08AE);
+    EXPECT_EQ(U16At(record, 2), 901);
+    EXPECT_EQ(U16At(record, 4), 401);
+    struct Field {
+        size_t at;
+        uint32_t value;
+    } fields[] = {{6, 23},   {10, 14},   {14, 0xFFFFFFFE}, {18, 17},   {22, 52},         {26, 1},   {30, 0xFFFFFFFF},
+                  {34, 3},   {38, 5},    {42, 1200},       {46, 0xFFFFFFF9}, {351, 9},     {355, 4000}, {367, 4003},
+                  {372, 4},  {376, 0x7FFFFFFF}, {381, 0x001EFF9C}, {396, 0x0021FF99}};
+    for (const Field& f : fields) EXPECT_EQ(U32At(record, f.at), f.value) << "offset " << f.at;
+    EXPECT_EQ(record[50], 1);   // identified
+    EXPECT_EQ(record[371], 0);  // not a skill
+    EXPECT_EQ(record[380], 4);  // options recorded
+    EXPECT_EQ(record[385], 1);
+    EXPECT_EQ(record[400], 4);
+    EXPECT_EQ(std::string(record.begin() + 51, record.begin() + 57), std::string("41207\0", 6));
+    EXPECT_EQ(std::string(record.begin() + 151, record.begin() + 251), std::string(100, 'n'));
+    EXPECT_EQ(std::string(record.begin() + 251, record.begin() + 351), std::string(100, 'r'));
+
+    ItemEvent read;
+    ASSERT_TRUE(ReadItemEventRecord(record, read));
+    EXPECT_EQ(read.targetId, 23);
+    EXPECT_EQ(read.a, 14);
+    EXPECT_EQ(read.b, -2);
+    const UIDragRecord& d = read.drag;
+    EXPECT_EQ(std::tie(d.sourceKind, d.itemIndex, d.amountFlag, d.setSlot, d.count, d.itemType, d.price, d.dealPrice,
+                       d.skillLevel, d.refineLevel, d.entryKey),
+              std::tie(drag.sourceKind, drag.itemIndex, drag.amountFlag, drag.setSlot, drag.count, drag.itemType,
+                       drag.price, drag.dealPrice, drag.skillLevel, drag.refineLevel, drag.entryKey));
+    EXPECT_EQ(d.identified, 1);
+    EXPECT_EQ(d.isSkill, 0);
+    EXPECT_EQ(d.itemName, "41207");
+    EXPECT_EQ(d.displayName, drag.displayName);
+    EXPECT_EQ(d.resourceName, std::string(100, 'r'));
+    EXPECT_THAT(d.cards, ElementsAre(4000, 4001, 4002, 4003));
+    ASSERT_EQ(d.optionCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.options[i].id, drag.options[i].id);
+        EXPECT_EQ(d.options[i].value, drag.options[i].value);
+        EXPECT_EQ(d.options[i].param, drag.options[i].param);
+    }
+    EXPECT_EQ(d.options[4].id, 0);
+    EXPECT_EQ(d.dropTarget, nullptr);
+
+    UIDragRecord skill;
+    skill.sourceKind = 7, skill.itemIndex = 28, skill.isSkill = 1, skill.skillLevel = 10, skill.itemName = "Thornwhirl";
+    ASSERT_TRUE(ReadItemEventRecord(MakeItemEventRecord(36, 0, 0, skill), read));
+    EXPECT_EQ(read.drag.isSkill, 1);
+    EXPECT_EQ(read.drag.itemName, "Thornwhirl");
+    EXPECT_EQ(read.drag.optionCount, 0);
+}
+
+TEST(UIReplayRecordsTest, ItemEventReaderRefusesDamagedRecords) {
+    const Bytes good = MakeItemEventRecord(23, 1, 2, FullDrag());
+    auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + n); };
+    auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        Bytes b = good;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + at);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"header cut short", cut(5)},
+        {"cut after the header", cut(6)},
+        {"cut in the numbers", cut(49)},
+        {"cut in a text", cut(200)},
+        {"cut in the options", cut(390)},
+        {"last byte missing", cut(400)},
+        {"another packet id", with(0, {0x64, 0x00})},
+        {"another kind", with(2, {0x84, 0x03})},
+        {"length one short", with(4, {0x90, 0x01})},
+        {"length one long", with(4, {0x92, 0x01})},
+        {"five options claimed", with(380, {5})},
+        {"option count 255", with(380, {255})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemEvent read;
+        read.targetId = 99;
+        read.drag.itemName = "untouched";
+        EXPECT_FALSE(ReadItemEventRecord(c.bytes, read));
+        EXPECT_EQ(read.targetId, 99);
+        EXPECT_EQ(read.drag.itemName, "untouched");
+    }
+    // Bytes after a whole record are not the record's.
+    Bytes longer = good;
+    longer.resize(450, 0xEE);
+    ItemEvent read;
+    EXPECT_TRUE(ReadItemEventRecord(longer, read));
 }
 
 TEST(UIReplayRecordsTest, InterfaceChunksRoundTrip) {

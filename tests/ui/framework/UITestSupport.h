@@ -8,6 +8,7 @@
 #include "app/CMouse.h"
 #include "platform/WindowMessages.h"
 #include "support/ManualClock.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -132,4 +133,20 @@ public:
     std::vector<std::pair<int, intptr_t>> messages;
     int draws = 0;
     int stored = 0;
+};
+
+// Keeps each drop it is given, with a copy of the drag record as it was then.
+template <class Base = UIFrameWnd>
+class DropLogWnd : public Base {
+public:
+    struct Drop {
+        int x, y;
+        const UIDragRecord* record;
+        UIDragRecord copy;
+    };
+    void DragAndDrop(int x, int y, void* record) override {
+        const auto* drag = static_cast<const UIDragRecord*>(record);
+        drops.push_back({x, y, drag, drag ? *drag : UIDragRecord()});
+    }
+    std::vector<Drop> drops;
 };

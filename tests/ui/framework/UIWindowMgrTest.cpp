@@ -28,6 +28,8 @@ public:
     void OnMouseOut(int x, int y) override { Note("out", x, y); }
 };
 
+using DropLog = DropLogWnd<UIWindow>;
+
 using UIWindowMgrTest = UITest;
 
 std::vector<int> ListIds(UIWindowMgr& m) { return m.GetWindowIds(); }
@@ -234,6 +236,55 @@ TEST_F(UIWindowMgrTest, DrawPassQueuesShownWindowsInOrderAndUploadsOnlyWhatChang
     EXPECT_EQ(a->draws + b->draws, 2) << "nothing dirty, nothing painted";
     EXPECT_EQ(uploads(), before) << "and nothing uploaded";
     EXPECT_EQ(renderer->KeyedList(5).size(), 2u);
+}
+
+TEST_F(UIWindowMgrTest, ADropGoesToTheDeepestWindowUnderThePointAtItsOwnPoint) {
+    auto* root = Listed<UIFrameWnd>(100, 50, 300, 200);
+    auto* panel = new DropLog;
+    panel->Create(120, 80);
+    panel->Move(10, 20);
+    root->AddChild(panel);
+    auto* slot = new DropLog;
+    slot->Create(32, 32);
+    slot->Move(5, 6);
+    panel->AddChild(slot);
+    auto* hidden = new DropLog;
+    hidden->Create(40, 40);
+    hidden->Move(60, 6);
+    hidden->SetShow(0);
+    panel->AddChild(hidden);
+
+    UIDragRecord drag;
+    drag.sourceKind = UIDragRecord::kInventory;
+    drag.itemIndex = 8;
+    struct Case {
+        int x, y;
+        DropLog* target;
+        int localX, localY;
+    } cases[] = {
+        {100 + 10 + 5 + 3, 50 + 20 + 6 + 4, slot, 3, 4},
+        {100 + 10 + 40, 50 + 20 + 50, panel, 40, 50},
+        {100 + 10 + 60 + 2, 50 + 20 + 6 + 2, panel, 62, 8},  // under a hidden child
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const size_t before = c.target->drops.size();
+        EXPECT_TRUE(mgr().DropOnWindow(c.x, c.y, &drag));
+        ASSERT_EQ(c.target->drops.size(), before + 1);
+        EXPECT_EQ(c.target->drops.back().x, c.localX);
+        EXPECT_EQ(c.target->drops.back().y, c.localY);
+        EXPECT_EQ(c.target->drops.back().record, &drag);
+        EXPECT_EQ(drag.dropTarget, c.target);
+    }
+    EXPECT_TRUE(hidden->drops.empty());
+
+    // Nothing under the point: no window is told and the record stays.
+    drag.dropTarget = nullptr;
+    EXPECT_FALSE(mgr().DropOnWindow(500, 400, &drag));
+    EXPECT_EQ(drag.dropTarget, nullptr);
+    EXPECT_EQ(drag.itemIndex, 8);
+    EXPECT_TRUE(mgr().DropOnWindow(118, 80, nullptr));
+    EXPECT_EQ(slot->drops.back().record, nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include "support/ReplayRecording.h"
 #include "support/TempDir.h"
 #include "ui/framework/EditTextAccess.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIReplayRecords.h"
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,6 +55,19 @@ public:
     std::vector<Bytes> received;
 };
 
+// The game mode's side of drags, as the windows reach it.
+class FakeDragHost : public tal::ui::DragHost {
+public:
+    FakeDragHost() { tal::ui::SetDragHost(this); }
+    ~FakeDragHost() override { tal::ui::SetDragHost(nullptr); }
+    UIDragRecord& GetDragRecord() override { return record; }
+    void BeginDragItem(int, const ItemInfo&, int, int) override {}
+    void BeginDragSkill(int, int, const std::string&, int, int) override {}
+    UIDragRecord record;
+};
+
+using DropWnd = DropLogWnd<>;
+
 uint16_t U16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 uint32_t U32At(const Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
@@ -67,7 +83,7 @@ protected:
         replay().SetState(CReplayMgr::kIdle);
         replay().CloseFile();
         replay().uiEventSwitches = {1, 1, 1};
-        for (int id : {16, 17}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+        for (int id : {16, 17, 22}) UIWindowMgr::RegisterWindowClass(id, nullptr);
         UITest::TearDown();
     }
     static CReplayMgr& replay() { return CReplayMgr::GetInstance(); }
@@ -238,6 +254,81 @@ TEST_F(UIWindowReplayTest, PlaybackRefusesDamagedRecords) {
     }
     EXPECT_TRUE(replay().PlayWindowRecord(record(0x08AE, 902, 20, 4, goodEdit)));
     EXPECT_EQ(Edits(form)[0]->text, "ok");
+}
+
+TEST_F(UIWindowReplayTest, ADropIsRecordedAndMadeAgainInPlayback) {
+    // Window 22 records its item events, window 16 does not.
+    for (int id : {22, 16}) UIWindowMgr::RegisterWindowClass(id, [] { return new DropWnd; });
+    auto* shop = static_cast<DropWnd*>(mgr().MakeWindow(22));
+    auto* dialog = static_cast<DropWnd*>(mgr().MakeWindow(16));
+    shop->Move(40, 30);
+    dialog->Move(500, 400);
+    UIDragRecord drag;
+    drag.sourceKind = UIDragRecord::kInventory, drag.itemIndex = 31, drag.count = 12, drag.itemType = 3;
+    drag.identified = 1, drag.itemName = "50213", drag.resourceName = "pale_moss";
+    drag.cards[2] = 4100;
+
+    mgr().DropOnWindow(45, 36, &drag);  // not recording: delivered, not written
+    ASSERT_TRUE(StartRecording(replay(), "ui.trf", nullptr));
+    mgr().DropOnWindow(40 + 17, 30 + 9, &drag);
+    mgr().DropOnWindow(505, 406, &drag);
+    EXPECT_EQ(shop->drops.size(), 2u);
+    EXPECT_EQ(dialog->drops.size(), 1u);
+    std::vector<Bytes> drops;
+    for (const Bytes& r : Recorded())
+        if (U16At(r, 0) == 0x08AE && U16At(r, 2) == 901) drops.push_back(r);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(U32At(drops[0], 6), 22u);
+    EXPECT_EQ(U32At(drops[0], 10), 17u);
+    EXPECT_EQ(U32At(drops[0], 14), 9u);
+
+    // A fresh interface with the shop open again: the drop is made anew with
+    // the recorded drag in the game mode's record.
+    UIWindowMgr::ResetInstance();
+    mgr().SetScreenSize(800, 600);
+    auto* again = static_cast<DropWnd*>(mgr().MakeWindow(22));
+    {
+        FakeDragHost host;
+        host.record.requestReady = 0;
+        EXPECT_TRUE(replay().PlayWindowRecord(drops[0]));
+        ASSERT_EQ(again->drops.size(), 1u);
+        const DropWnd::Drop& made = again->drops[0];
+        EXPECT_EQ(made.x, 17);
+        EXPECT_EQ(made.y, 9);
+        EXPECT_EQ(made.record, &host.record);
+        EXPECT_EQ(made.copy.dropTarget, again);
+        EXPECT_EQ(std::tie(made.copy.sourceKind, made.copy.itemIndex, made.copy.count, made.copy.itemType),
+                  std::tie(drag.sourceKind, drag.itemIndex, drag.count, drag.itemType));
+        EXPECT_EQ(made.copy.itemName, "50213");
+        EXPECT_EQ(made.copy.resourceName, "pale_moss");
+        EXPECT_EQ(made.copy.cards[2], 4100);
+        EXPECT_EQ(host.record.requestReady, 0) << "not part of a drag";
+    }
+
+    // Refused, with no window told: no game mode to hold the drag, the
+    // window not open, a record cut short.
+    Bytes cut(drops[0].begin(), drops[0].begin() + 300);
+    cut[4] = 44, cut[5] = 1;  // the header claims the 300 bytes
+    Bytes otherWindow = drops[0];
+    otherWindow[6] = 23;
+    struct Case {
+        const char* name;
+        bool host;
+        Bytes record;
+    } cases[] = {
+        {"no game mode", false, drops[0]},
+        {"window not open", true, otherWindow},
+        {"cut short", true, cut},
+        {"header past the bytes", true, Bytes(drops[0].begin(), drops[0].begin() + 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FakeDragHost> host;
+        if (c.host) host.emplace(), host->record.itemName = "kept";
+        EXPECT_FALSE(replay().PlayWindowRecord(c.record));
+        if (host) EXPECT_EQ(host->record.itemName, "kept");
+    }
+    EXPECT_EQ(again->drops.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The game mode's drag: the one record of the item or skill under the
+// pointer, its end, the release that drops it on a window, and the drops a
+// playing replay makes again.
+#include "mode/game/CGameMode.h"
+#include "network/CReplayMgr.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItemCountWnd = 15;
+constexpr int kEndDrag = 18;
+
+class GameModeDragHost final : public tal::ui::DragHost {
+public:
+    explicit GameModeDragHost(CGameMode& mode) : mode_(mode) { tal::ui::SetDragHost(this); }
+    ~GameModeDragHost() override {
+        if (tal::ui::GetDragHost() == this) tal::ui::SetDragHost(nullptr);
+    }
+    UIDragRecord& GetDragRecord() override { return mode_.dragRecord; }
+    void BeginDragItem(int kind, const ItemInfo& item, int count, int slot) override {
+        mode_.BeginDragItem(kind, item, count, slot);
+    }
+    void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) override {
+        mode_.BeginDragSkill(kind, skillId, name, level, slot);
+    }
+
+private:
+    CGameMode& mode_;
+};
+
+void HideItemCountWindow() { UIWindowMgr::GetInstance().ShowWindowById(kItemCountWnd, 0); }
+
+}  // namespace
+
+std::unique_ptr<tal::ui::DragHost> CGameMode::MakeDragHost(CGameMode& mode) {
+    return std::make_unique<GameModeDragHost>(mode);
+}
+
+void CGameMode::BeginDragItem(int kind, const ItemInfo& item, int count, int slot) {
+    if (item.index == 0) return;
+    HideItemCountWindow();
+    UIDragRecord& d = dragRecord;
+    d.Clear();
+    d.sourceKind = kind;
+    d.itemIndex = item.index;
+    d.count = count;
+    d.amountFlag = count == 1 ? 1 : 0;
+    d.setSlot = slot;
+    d.itemType = item.type;
+    d.price = item.price;
+    d.dealPrice = item.secondPrice;
+    d.identified = item.identified;
+    d.itemName = item.itemId;
+    d.displayName = item.GetDisplayName();
+    const char* resource = item.GetResourceName();
+    d.resourceName = resource ? resource : "";
+    std::copy(std::begin(item.cards), std::end(item.cards), d.cards);
+    d.refineLevel = item.refine;
+    d.optionCount = static_cast<uint8_t>(std::clamp<int32_t>(item.optionCount, 0, UIDragRecord::kMaxOptions));
+    for (int i = 0; i < d.optionCount; ++i) d.options[i] = {item.options[i].id, item.options[i].value, item.options[i].param};
+}
+
+void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) {
+    HideItemCountWindow();
+    UIDragRecord& d = dragRecord;
+    d.Clear();
+    d.sourceKind = kind;
+    d.itemIndex = skillId;
+    d.itemName = name;
+    d.skillLevel = level;
+    d.setSlot = slot;
+    d.isSkill = 1;
+}
+
+void CGameMode::EndDrag() {
+    dragRecord.Clear();
+    HideItemCountWindow();
+}
+
+void CGameMode::ReleaseDrag(int x, int y) {
+    if (!dragRecord.IsActive()) return;
+    if (!UIWindowMgr::GetInstance().DropOnWindow(x, y, &dragRecord)) SendMsg(kEndDrag, 0, 0, 0, 0);
+}
+
+bool CGameMode::OnReplayWindowRecord(std::span<const uint8_t> record) {
+    return CReplayMgr::GetInstance().PlayWindowRecord(record);
+}

@@ -1,0 +1,218 @@
+// The game mode's drag: starting one fills the one record, message 18 ends
+// it, the button's release drops it on the window under the pointer, and a
+// recorded drop is made again when the replay plays through the game mode.
+#include "mode/game/CGameMode.h"
+#include "mode/game/QueuedConnection.h"
+#include "network/CReplayMgr.h"
+#include "support/ReplayRecording.h"
+#include "support/TempDir.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UITestSupport.h"
+#include "world/CWorld.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using tal::test::QueuedConnection;
+
+constexpr int kCountWnd = 15;
+constexpr int kShopWnd = 22;  // a window whose item events are recorded
+
+using DropWnd = DropLogWnd<>;
+
+ItemInfo Stack() {
+    ItemInfo item;
+    item.index = 31, item.type = 4, item.count = 40, item.price = 500, item.secondPrice = 450;
+    item.identified = 1, item.refine = 7, item.itemId = "50213";
+    item.cards[0] = 4100, item.cards[3] = 4103;
+    item.optionCount = 2;
+    item.options[0] = {12, -3, 1};
+    item.options[1] = {14, 250, 0};
+    return item;
+}
+
+class CGameModeDragTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        for (int id : {kCountWnd, kShopWnd}) UIWindowMgr::RegisterWindowClass(id, [] { return new DropWnd; });
+        mode = std::make_unique<CGameMode>(queued.connection);
+        countWnd = mgr().MakeWindow(kCountWnd);
+    }
+    void TearDown() override {
+        mode->world = nullptr;
+        mode.reset();
+        for (int id : {kCountWnd, kShopWnd}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+        UITest::TearDown();
+    }
+    DropWnd* Shop(int x, int y) {
+        auto* shop = static_cast<DropWnd*>(mgr().MakeWindow(kShopWnd));
+        shop->Move(x, y);
+        return shop;
+    }
+    // The mouse's frame with the left button released at (x, y), then the
+    // game mode's input step.
+    void ReleaseAt(int x, int y) {
+        using namespace tal::platform;
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(x, y));
+        GetMouse().OnMessage(nullptr, WM_LBUTTONDOWN, 0, PointLParam(x, y));
+        GetMouse().Update();
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, WM_LBUTTONUP, 0, PointLParam(x, y));
+        GetMouse().Update();
+        mode->ProcessInput();
+    }
+
+    QueuedConnection queued;
+    std::unique_ptr<CGameMode> mode;
+    UIWindow* countWnd = nullptr;
+};
+
+TEST_F(CGameModeDragTest, StartingADragFillsTheOneRecordAfresh) {
+    // A skill drag first, reached the way the windows reach it.
+    ASSERT_EQ(tal::ui::GameModeDragRecord(), &mode->dragRecord);
+    tal::ui::GetDragHost()->BeginDragSkill(7, 28, "Thornwhirl", 10, 4);
+    const UIDragRecord& d = mode->dragRecord;
+    EXPECT_TRUE(d.IsActive());
+    EXPECT_EQ(d.isSkill, 1);
+    EXPECT_EQ(d.itemIndex, 28);
+    EXPECT_EQ(d.itemName, "Thornwhirl");
+    EXPECT_EQ(d.skillLevel, 10);
+    EXPECT_EQ(d.setSlot, 4);
+    EXPECT_EQ(countWnd->shown, 0) << "a new drag hides the count window";
+
+    countWnd->SetShow(1);
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    EXPECT_EQ(countWnd->shown, 0);
+    EXPECT_EQ(d.sourceKind, 1);
+    EXPECT_EQ(d.itemIndex, 31);
+    EXPECT_EQ(d.count, 40);
+    EXPECT_EQ(d.amountFlag, 0);
+    EXPECT_EQ(d.setSlot, -1);
+    EXPECT_EQ(d.itemType, 4);
+    EXPECT_EQ(d.price, 500);
+    EXPECT_EQ(d.dealPrice, 450);
+    EXPECT_EQ(d.identified, 1);
+    EXPECT_EQ(d.itemName, "50213");
+    EXPECT_EQ(d.refineLevel, 7);
+    EXPECT_THAT(d.cards, ElementsAre(4100, 0, 0, 4103));
+    ASSERT_EQ(d.optionCount, 2);
+    EXPECT_EQ(d.options[0].id, 12);
+    EXPECT_EQ(d.options[0].value, -3);
+    EXPECT_EQ(d.options[0].param, 1);
+    EXPECT_EQ(d.options[1].value, 250);
+    EXPECT_EQ(d.isSkill, 0) << "nothing of the skill drag is left";
+    EXPECT_EQ(d.skillLevel, 0);
+
+    ItemInfo single = Stack();
+    single.count = 1;
+    mode->BeginDragItem(17, single, 1, 2);
+    EXPECT_EQ(d.amountFlag, 1);
+    EXPECT_EQ(d.setSlot, 2);
+
+    // An empty item starts nothing and leaves the drag as it was.
+    countWnd->SetShow(1);
+    mode->BeginDragItem(UIDragRecord::kInventory, ItemInfo(), 5, -1);
+    EXPECT_EQ(d.sourceKind, 17);
+    EXPECT_EQ(countWnd->shown, 1);
+
+    // Without a game mode the windows find no drag to join.
+    mode.reset();
+    EXPECT_EQ(tal::ui::GetDragHost(), nullptr);
+    EXPECT_EQ(tal::ui::GameModeDragRecord(), nullptr);
+    mode = std::make_unique<CGameMode>(queued.connection);
+}
+
+TEST_F(CGameModeDragTest, MessageEighteenEndsTheDrag) {
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    mode->dragRecord.requestReady = 0;
+    countWnd->SetShow(1);
+    CMode& asWindowsSeeIt = *mode;
+    EXPECT_EQ(asWindowsSeeIt.SendMsg(18, 0, 0, 0, 0), 0);
+    const UIDragRecord& d = mode->dragRecord;
+    EXPECT_FALSE(d.IsActive());
+    EXPECT_EQ(d.itemIndex, 0);
+    EXPECT_EQ(d.count, 0);
+    EXPECT_EQ(d.itemName, "");
+    EXPECT_EQ(d.cards[0], 0);
+    EXPECT_EQ(countWnd->shown, 0);
+    EXPECT_EQ(d.requestReady, 0) << "the request-ready flag is not the drag's";
+    EXPECT_TRUE(queued.Sent().empty());
+}
+
+TEST_F(CGameModeDragTest, TheReleaseDropsTheDragOnTheWindowUnderThePointer) {
+    CWorld world;
+    mode->world = &world;
+    DropWnd* shop = Shop(200, 100);
+
+    // No drag: a release is only a release.
+    ReleaseAt(210, 115);
+    EXPECT_TRUE(shop->drops.empty());
+
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    ReleaseAt(210, 115);
+    ASSERT_EQ(shop->drops.size(), 1u);
+    EXPECT_EQ(shop->drops[0].x, 10);
+    EXPECT_EQ(shop->drops[0].y, 15);
+    EXPECT_EQ(shop->drops[0].record, &mode->dragRecord);
+    EXPECT_EQ(shop->drops[0].copy.itemIndex, 31);
+    EXPECT_EQ(mode->dragRecord.dropTarget, shop);
+    EXPECT_TRUE(mode->dragRecord.IsActive()) << "the window ends the drag when it is done";
+
+    // Over no window the drag simply ends.
+    countWnd->SetShow(1);
+    ReleaseAt(700, 550);
+    EXPECT_EQ(shop->drops.size(), 1u);
+    EXPECT_FALSE(mode->dragRecord.IsActive());
+    EXPECT_EQ(mode->dragRecord.dropTarget, nullptr);
+    EXPECT_EQ(countWnd->shown, 0);
+}
+
+TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {
+    tal::test::TempDir dir{true};
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    DropWnd* shop = Shop(200, 100);
+    ASSERT_TRUE(tal::test::StartRecording(replay, "drop.trf", nullptr));
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    mode->ReleaseDrag(233, 141);
+    ASSERT_EQ(shop->drops.size(), 1u);
+    tal::test::StopRecording(replay);
+
+    // Playback: a fresh interface with the shop open, and a fresh game mode.
+    mode.reset();
+    UIWindowMgr::ResetInstance();
+    mgr().SetScreenSize(800, 600);
+    countWnd = mgr().MakeWindow(kCountWnd);
+    DropWnd* again = Shop(10, 10);
+    ASSERT_TRUE(tal::test::StartPlaying(replay, "drop.trf"));
+    mode = std::make_unique<CGameMode>(queued.connection);
+    for (int frame = 0; frame < 50 && again->drops.empty(); ++frame) {
+        mode->ReceivePackets();
+        clock.Advance(tal::test::kFrameMs);
+    }
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
+
+    ASSERT_EQ(again->drops.size(), 1u);
+    const DropWnd::Drop& made = again->drops[0];
+    EXPECT_EQ(made.x, 33);
+    EXPECT_EQ(made.y, 41);
+    EXPECT_EQ(made.record, &mode->dragRecord);
+    EXPECT_EQ(made.copy.dropTarget, again);
+    EXPECT_EQ(made.copy.itemIndex, 31);
+    EXPECT_EQ(made.copy.count, 40);
+    EXPECT_EQ(made.copy.itemName, "50213");
+    EXPECT_EQ(made.copy.cards[3], 4103);
+    EXPECT_EQ(made.copy.optionCount, 2);
+    EXPECT_TRUE(queued.Sent().empty());
+}
+
+}  // namespace
