@@ -76,14 +76,7 @@ void BM_GameModeReceive(benchmark::State& state) {
         const std::vector<uint8_t> p = BuildActorStand(actor);
         game.DispatchPacket(p.data(), static_cast<int>(p.size()));
     }
-    const std::vector<uint8_t>& stream = Stream();
-    for (auto _ : state) {
-        sockets.position = 0;
-        while (sockets.position < stream.size()) {
-            sockets.frameEnd = std::min(stream.size(), sockets.position + kFrameBytes);
-            game.ReceivePackets();
-        }
-    }
+    for (auto _ : state) sockets.PlayFrames(kFrameBytes, [&] { game.ReceivePackets(); });
     if (!game.m_isRunning || connection.GetReceiveQueue().Size() != 0) state.SkipWithError("stream not handled whole");
     state.counters["packets"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kPackets, benchmark::Counter::kIsRate);
@@ -96,19 +89,16 @@ void BM_ConnectionFraming(benchmark::State& state) {
     tal::bench::StreamSockets sockets(Stream());
     CTalConnection connection(sockets);
     connection.Connect({"127.0.0.1", 6900, ""});
-    const std::vector<uint8_t>& stream = Stream();
     int64_t packets = 0;
     for (auto _ : state) {
-        sockets.position = 0;
-        while (sockets.position < stream.size()) {
-            sockets.frameEnd = std::min(stream.size(), sockets.position + kFrameBytes);
+        sockets.PlayFrames(kFrameBytes, [&] {
             connection.Poll();
             int32_t length = 0;
             while (const uint8_t* packet = connection.TakePacket(length)) {
                 benchmark::DoNotOptimize(packet);
                 ++packets;
             }
-        }
+        });
     }
     if (packets != static_cast<int64_t>(state.iterations()) * kPackets) state.SkipWithError("stream not framed whole");
     state.counters["packets"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
