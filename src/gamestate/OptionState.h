@@ -54,4 +54,6 @@ struct OptionBlock {
     uint8_t windowSnapping = 1;
     // The weather words of maps (snow, petals, fireworks) are shown.
     uint8_t mapWeatherEffects = 1;
+    // A single click on a shop title opens the shop; a right click closes the shop windows.
+    uint8_t oneClickShop = 0;
 };

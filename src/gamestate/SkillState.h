@@ -62,6 +62,15 @@ struct CompanionMoveTarget {
     int32_t set = 0;
 };
 
+// A companion's attack pacing for its AI: the range in cells and the least
+// milliseconds between attack requests (the companion status notices fill
+// them), and when the last attack request went out.
+struct CompanionAttackTiming {
+    int32_t range = 0;
+    uint32_t interval = 0;
+    uint32_t lastRequest = 0;
+};
+
 struct CompanionBlocks {
     HomunculusBlock homun;
     MercenaryBlock merc;
@@ -71,4 +80,6 @@ struct CompanionBlocks {
     FourthCompanionBlock fourth;
     CompanionMoveTarget homunMoveTarget;
     CompanionMoveTarget mercMoveTarget;
+    // By AI kind: homunculus, mercenary.
+    std::array<CompanionAttackTiming, 2> attackTiming{};
 };

@@ -13,7 +13,9 @@
 #include <vector>
 
 class CConnection;
+class CGameModeCompanionHost;
 class CView;
+class UIWindow;
 class CWorld;
 
 class CGameMode : public CMode, public tal::WorldHost {
@@ -98,7 +100,7 @@ public:
     static constexpr float kMinCameraDistance = 230.0f;
     static constexpr float kMaxCameraDistance = 400.0f;
     std::unique_ptr<CView> view;
-    float cameraDistance = 300.0f;
+    float cameraDistance = KeptCameraDistance();
     int32_t pickToggle = 0;
     uint32_t targetId = 0;
     float holdValue = 0.0f;
@@ -184,7 +186,33 @@ public:
     // Called after each drawn frame (tests and the start-up bench).
     static void SetFrameHook(void (*hook)(CGameMode& mode));
 
+    // ---- Companion host, actor windows, shop and room requests, zoom --------------
+    // (CGameModeCompanionHost.cpp, CGameModeActorWindows.cpp,
+    // CGameModeShopRequests.cpp, CGameModeCamera.cpp)
+    CConnection& GetConnection() { return connection_; }
+    // The battlefield marker window over an actor, opened once per actor.
+    void MakeWordDisplayWnd(CGameActor* actor, int32_t guildId);
+    void CloseWordDisplayWindows();
+    // Both switches are game-state values; the emblem frame's change is
+    // announced in the chat window.
+    void SetEmblemFrameOption(bool on);
+    static void SetOneClickShopOption(bool on);
+    // The camera distance lives on across map changes (a new game mode each).
+    static float& KeptCameraDistance();
+    // One wheel notch moves the camera this far (in or out).
+    static constexpr float kZoomStep = 10.0f;
+    void ProcessZoomInput(int wheel);
+    // The owner picked in the store-search window; -1 when none.
+    int32_t pickedStoreOwnerId = -1;
+    // Marker windows by actor id.
+    std::map<uint32_t, UIWindow*> wordDisplayWindows;
+
 private:
+    // A refused shop or chat-room request (message 45, 84 or 272), or the
+    // shop windows closed (245): true when the message is answered here.
+    bool HandleShopRequest(int64_t message, int64_t& answer);
+    std::unique_ptr<CGameModeCompanionHost> companionHost_;
+
     // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when
     // the message is not a request.
     int64_t SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d);

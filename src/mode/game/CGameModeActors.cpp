@@ -1,12 +1,9 @@
 // What the player characters and the local player ask of the game mode
-// besides the world's own questions: the camera distance, the NPC marks and
-// packets they send themselves.
+// besides the world's own questions: the NPC marks and packets they send
+// themselves.
 #include "mode/game/CGameMode.h"
 
 #include "network/CConnection.h"
-#include "world/CView.h"
-
-#include <algorithm>
 
 bool CGameMode::FindNpcMark(uint32_t gid, int& kind, int& second) {
     auto it = npcMarks.find(gid);
@@ -18,9 +15,4 @@ bool CGameMode::FindNpcMark(uint32_t gid, int& kind, int& second) {
 
 void CGameMode::SendToServer(const uint8_t* bytes, int length) {
     if (bytes && length > 0) connection_.Send(length, bytes);
-}
-
-void CGameMode::SetCameraDistance(float distance) {
-    cameraDistance = std::clamp(distance, kMinCameraDistance, kMaxCameraDistance);
-    if (view) view->destDistance = std::min(view->destDistance, kMaxCameraDistance);
 }

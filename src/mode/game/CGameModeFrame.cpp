@@ -190,6 +190,7 @@ void CGameMode::ProcessInput() {
     const int overWindow = UIWindowMgr::GetInstance().ProcessInput();
     if (overWindow == 1) return;
     CMouse& mouse = GetMouse();
+    ProcessZoomInput(mouse.GetWheel());
     if (mouse.GetLBtn() != CMouse::kPressed) return;
     int cellX = 0, cellY = 0;
     CPlayer* player = world->GetPlayer();

@@ -48,6 +48,7 @@ int CGameMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t 
 }
 
 int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d) {
+    if (int64_t answer = 0; HandleShopRequest(message, answer)) return answer;
     tal::ByteWriter w;
     const uint32_t now = tal::platform::TimeGetTime();
     switch (message) {
@@ -115,8 +116,12 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 70: {
             const auto* record = reinterpret_cast<const SkillCellRecord*>(static_cast<intptr_t>(a));
             if (!record) return 0;
+            // Level 0: the level the player has learned.
+            const int32_t level = record->level != 0
+                                      ? record->level
+                                      : GetGameState().m_skillLists.playerSkills.GetSkillInfo(record->skillId).m_level;
             w.U16(kSkillOnCellRequest);
-            w.U16(static_cast<uint16_t>(record->level));
+            w.U16(static_cast<uint16_t>(level));
             w.U16(static_cast<uint16_t>(record->skillId));
             w.U16(static_cast<uint16_t>(record->x));
             w.U16(static_cast<uint16_t>(record->y));

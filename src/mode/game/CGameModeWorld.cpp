@@ -14,6 +14,7 @@
 #include "actor/CSoundMaker.h"
 #include "actor/UIRenderTargetWnd.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/CGameModeCompanionHost.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
@@ -31,13 +32,18 @@ const C3dAttr* GridOf(const CWorld* world) { return world && world->attr && worl
 
 }  // namespace
 
-CGameMode::CGameMode(CConnection& connection) : view(std::make_unique<CView>()), connection_(connection) {
+CGameMode::CGameMode(CConnection& connection)
+    : view(std::make_unique<CView>()),
+      companionHost_(std::make_unique<CGameModeCompanionHost>(*this)),
+      connection_(connection) {
     tal::SetWorldHost(this);
+    tal::SetCompanionAIHost(companionHost_.get());
     UIRenderTargetWnd::Register();
 }
 
 CGameMode::~CGameMode() {
     LeaveWorld();
+    if (&tal::GetCompanionAIHost() == companionHost_.get()) tal::SetCompanionAIHost(nullptr);
     if (tal::GetWorldHost() == this) tal::SetWorldHost(nullptr);
 }
 
@@ -47,6 +53,7 @@ void CGameMode::EnterWorld() {
     world = ownedWorld_.get();
     world->gameMode = this;
     view->Reset();
+    view->distance = view->destDistance = cameraDistance;
     view->world = world;
     g_statusVisualsRestored = 0;
     world->LoadWorld();
@@ -71,6 +78,7 @@ void CGameMode::LeaveWorld() {
     groundCursor = 0;
     actorCells.clear();
     emblemWindows.clear();
+    CloseWordDisplayWindows();
     pickupRequests.clear();
     ownedWorld_.reset();
     world = nullptr;
@@ -179,14 +187,6 @@ tal::ActorNameCard CGameMode::GetActorNameCard(uint32_t gid) {
     auto it = actorNameCards.find(gid);
     return {it == actorNameCards.end() ? std::string() : it->second};
 }
-
-// The emblem window itself comes with the guild windows; the registry keeps
-// which actor shows which emblem.
-void CGameMode::MakeEmblemWnd(CGameActor* actor, int32_t guildId, int32_t version) {
-    if (actor) emblemWindows.emplace(actor, std::make_pair(guildId, version));
-}
-
-void CGameMode::UnregisterEmblemWnd(CGameActor* actor) { emblemWindows.erase(actor); }
 
 void CGameMode::AddWorldObject(CGameObject* object) {
     if (world)

@@ -1,0 +1,204 @@
+// The companion AI's host while a game mode runs: the scripts read the game
+// state and the map's actors, and their requests leave through the game
+// mode's connection.
+#include "actor/CGameActor.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/QueuedConnection.h"
+#include "network/GamePackets.h"
+#include "resource/C3dAttr.h"
+#include "script/CompanionAIHost.h"
+#include "script/CompanionAITestSupport.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using tal::test::QueuedConnection;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kPlayer = 2100001;
+constexpr uint32_t kHomun = 3100001;
+constexpr uint32_t kMerc = 4100001;
+constexpr uint32_t kMonster = 5100001;
+
+// A map of 40 x 40 cells with the player's two companions and a monster.
+class CompanionHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedIdentity = game.m_identity;
+        savedCompanions = game.m_companions;
+        grid.SetSize(40, 40);
+        world.attr = &grid;
+        mode.world = &world;
+        game.m_identity.accountId = kPlayer;
+        game.m_companions.homun.id = static_cast<int32_t>(kHomun);
+        game.m_companions.merc.id = static_cast<int32_t>(kMerc);
+        Appear(kHomun, tal::net::kKindNpc, 6001, 10, 10);
+        Appear(kMerc, tal::net::kKindNpc, 6020, 12, 10);
+        Appear(kMonster, tal::net::kKindMonster, 1002, 14, 7);
+        (void)queued.Sent();
+    }
+    void TearDown() override {
+        world.ClearObjects();
+        mode.world = nullptr;
+        game.m_identity = savedIdentity;
+        game.m_companions = savedCompanions;
+    }
+
+    void Appear(uint32_t gid, uint8_t kind, int16_t job, int x, int y) {
+        tal::net::ActorInfo info;
+        info.kind = kind;
+        info.gid = gid;
+        info.job = job;
+        info.x = static_cast<int16_t>(x);
+        info.y = static_cast<int16_t>(y);
+        const Bytes packet = tal::net::BuildActorStand(info);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    }
+
+    CGameState& game = GetGameState();
+    IdentityState savedIdentity;
+    CompanionBlocks savedCompanions;
+    QueuedConnection queued;
+    CGameMode mode{queued.connection};
+    C3dAttr grid;
+    CWorld world;
+};
+
+TEST_F(CompanionHostTest, TheGameModeInstallsItsHostWhileItExists) {
+    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), kPlayer);
+    {
+        CTalConnection other;
+        auto second = std::make_unique<CGameMode>(other);
+        EXPECT_EQ(tal::GetCompanionAIHost().GetCompanionId(tal::kMercenaryAI), kMerc);
+        second.reset();
+    }
+    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), 0u) << "a game mode that goes takes its host along";
+}
+
+TEST_F(CompanionHostTest, AnswersFromTheGameState) {
+    tal::CompanionAIHost& host = tal::GetCompanionAIHost();
+    EXPECT_EQ(host.GetCompanionId(tal::kHomunculusAI), kHomun);
+    EXPECT_EQ(host.GetCompanionId(7), 0u);
+    EXPECT_TRUE(host.IsCompanionId(kMerc));
+    EXPECT_FALSE(host.IsCompanionId(kMonster));
+
+    auto& params = game.m_identity.statusParams;
+    params[5] = 410, params[6] = 500, params[7] = 30, params[8] = 90;
+    const tal::AIVitals player = host.GetPlayerVitals();
+    EXPECT_EQ((std::vector<int32_t>{player.hp, player.sp, player.maxHp, player.maxSp}),
+              (std::vector<int32_t>{410, 30, 500, 90}));
+    auto& homunValues = game.m_companions.homun.values;
+    homunValues[8] = 77, homunValues[9] = 80, homunValues[10] = 12, homunValues[11] = 40;
+    const tal::AIVitals homun = host.GetCompanionVitals(tal::kHomunculusAI);
+    EXPECT_EQ((std::vector<int32_t>{homun.hp, homun.sp, homun.maxHp, homun.maxSp}),
+              (std::vector<int32_t>{77, 12, 80, 40}));
+
+    game.m_companions.attackTiming[1] = {2, 700, 0};
+    host.SetLastAttackRequest(tal::kMercenaryAI, 123456);
+    const tal::AIAttackTiming timing = host.GetAttackTiming(tal::kMercenaryAI);
+    EXPECT_EQ(timing.range, 2);
+    EXPECT_EQ(timing.interval, 700u);
+    EXPECT_EQ(game.m_companions.attackTiming[1].lastRequest, 123456u) << "kept by the game state across maps";
+    host.SetLastAttackRequest(5, 1);  // no such kind: nothing happens
+
+    host.SetPendingState(tal::kHomunculusAI, 29);
+    EXPECT_EQ(host.GetPendingState(tal::kHomunculusAI), 29);
+    EXPECT_EQ(host.GetPendingState(tal::kMercenaryAI), 0);
+    host.SetPendingState(tal::kHomunculusAI, 0);
+    host.SetPendingState(-1, 5);  // no such kind: nothing happens
+    EXPECT_EQ(host.GetPendingState(-1), 0);
+    EXPECT_EQ(host.GetHomunJob(), 6001);
+
+    CSkillInfo skill;
+    skill.m_listed = 1;
+    skill.m_id = 8009;
+    skill.m_attackRange = 9;
+    game.UpdateHomunSkill(skill, false);
+    int range = 0;
+    EXPECT_TRUE(host.GetCompanionSkillRange(tal::kHomunculusAI, 8009, range));
+    EXPECT_EQ(range, 9);
+    EXPECT_TRUE(host.IsListedSkill(8009));
+    EXPECT_FALSE(host.GetCompanionSkillRange(tal::kMercenaryAI, 8009, range)) << "not in the mercenary's list";
+    EXPECT_FALSE(host.IsListedSkill(8010));
+    game.m_skillLists.homunSkills.clear();
+}
+
+TEST_F(CompanionHostTest, AnswersFromTheMapsActors) {
+    tal::CompanionAIHost& host = tal::GetCompanionAIHost();
+    std::vector<uint32_t> ids = host.GetActorIds();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<uint32_t>{kHomun, kMerc, kMonster}));
+
+    tal::AIActor monster;
+    ASSERT_TRUE(host.FindActor(kMonster, monster));
+    EXPECT_EQ(monster.id, kMonster);
+    EXPECT_EQ(monster.renderJob, 1002);
+    EXPECT_EQ(monster.cellX, 14);
+    EXPECT_EQ(monster.cellY, 7);
+    EXPECT_FALSE(host.FindActor(999, monster));
+    EXPECT_FALSE(host.FindPlayerActor(monster)) << "this map has no player object";
+
+    // Four command records per actor: current and reserved of each kind.
+    const tal::AICommand order{3, 0, 0, 0, 0, kMonster};
+    host.SetAIMsg(kHomun, tal::kHomunculusAI, false, order);
+    EXPECT_EQ(host.GetAIMsg(kHomun, tal::kHomunculusAI, false).targetId, kMonster);
+    EXPECT_EQ(host.GetAIMsg(kHomun, tal::kHomunculusAI, true).command, 0);
+    EXPECT_EQ(host.GetAIMsg(kHomun, tal::kMercenaryAI, false).command, 0);
+    EXPECT_EQ(host.GetAIMsg(kMerc, tal::kHomunculusAI, false).command, 0);
+    host.SetAIMsg(kHomun, 9, false, order);  // no such kind
+    EXPECT_EQ(host.GetAIMsg(kHomun, 9, false).command, 0);
+}
+
+// The scripts' functions reach the map and send through the game mode.
+TEST_F(CompanionHostTest, ScriptsActThroughTheGameMode) {
+    tal::test::AIFunctionState homun(tal::kHomunculusAI);
+    tal::test::AIFunctionState merc(tal::kMercenaryAI);
+    EXPECT_EQ(homun.Eval("IsMonster(5100001)"), "1");
+    EXPECT_EQ(merc.Eval("GetV(1, 5100001)"), "14,7");
+    EXPECT_EQ(homun.Eval("GetV(1, 5100001)"), "-1,-1") << "an unmarked monster is out of the homunculus's sight";
+
+    homun.Eval("MoveToOwner(3100001)");
+    EXPECT_EQ(queued.Sent(), (Bytes{0x34, 0x02, 0x61, 0x4D, 0x2F, 0x00}));
+
+    // A mercenary skill on a cell goes out as the game mode's ground skill request.
+    CSkillInfo skill;
+    skill.m_listed = 1;
+    skill.m_id = 8208;
+    game.UpdateMercenarySkill(skill, false);
+    const size_t before = queued.Sent().size();
+    merc.Eval("SkillGround(4100001, 2, 8208, 20, 21)");
+    const Bytes sent = queued.Sent();
+    ASSERT_GT(sent.size(), before);
+    EXPECT_EQ(Bytes(sent.begin() + static_cast<long>(before), sent.end()),
+              (Bytes{0xF4, 0x0A, 2, 0, 0x10, 0x20, 20, 0, 21, 0, 0}));
+    game.m_skillLists.mercSkills.clear();
+}
+
+// A ground skill asked for at level 0 goes out at the level the player has learned.
+TEST_F(CompanionHostTest, AGroundSkillOfLevelZeroTakesTheLearnedLevel) {
+    CSkillInfo skill;
+    skill.m_listed = 1;
+    skill.m_id = 21;
+    skill.m_level = 7;
+    const CPlayerSkillBundle saved = game.m_skillLists.playerSkills;
+    ASSERT_TRUE(game.UpdateSkill(skill, false, false));
+    tal::CompanionAIHost& host = tal::GetCompanionAIHost();
+    for (int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        const size_t before = queued.Sent().size();
+        host.UseSkillOnCell(21, 5, 6, level);
+        const Bytes sent = queued.Sent();
+        EXPECT_EQ(Bytes(sent.begin() + static_cast<long>(before), sent.end()),
+                  (Bytes{0xF4, 0x0A, static_cast<uint8_t>(level ? level : 7), 0, 21, 0, 5, 0, 6, 0, 0}));
+    }
+    game.m_skillLists.playerSkills = saved;
+}
+
+}  // namespace
