@@ -245,8 +245,8 @@ private:
 
     CConnection& connection_;
     std::unique_ptr<CWorld> ownedWorld_;
-    // One whole packet of any length (CConnection::kMaxPacketLength).
-    std::vector<uint8_t> packetBuffer_ = std::vector<uint8_t>(0xFFFF);
+    // The last chat text read; its storage serves the next line.
+    std::string chatText_;
     bool mapEntered_ = false;
     bool awaitingAccept_ = false;
     uint32_t lastReceive_ = 0;

@@ -170,15 +170,18 @@ void CGameMode::ReceivePackets() {
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
-    while (m_isRunning && connection_.RecvPacket(packetBuffer_.data(), &length)) {
-        if (!DispatchPacket(packetBuffer_.data(), length)) {
+    // Each packet is handled where it lies in the receive queue; no handler
+    // polls the connection, so the bytes stay put until the next take.
+    while (m_isRunning) {
+        const uint8_t* packet = connection_.TakePacket(length);
+        if (!packet) break;
+        if (!DispatchPacket(packet, length)) {
             connection_.ClearBuffers();
             return ReturnToLogin("The server sent something this client does not understand.");
         }
         if (recording) {
-            replay.CachePacket(CConnection::GetPacketType(packetBuffer_.data()), static_cast<size_t>(length),
-                               packetBuffer_.data());
-            replay.RecordPacket(static_cast<size_t>(length), packetBuffer_.data(), CReplayMgr::kRecordTimed);
+            replay.CachePacket(CConnection::GetPacketType(packet), static_cast<size_t>(length), packet);
+            replay.RecordPacket(static_cast<size_t>(length), packet, CReplayMgr::kRecordTimed);
         }
         ++packetsHandled_;
     }
