@@ -102,9 +102,13 @@ int CGameMode::Run() {
 void CGameMode::Exit() {
     LeaveWorld();
     UIWindowMgr::GetInstance().DeleteWindow(kChatWindowId);
-    // A replay's character is not the player's own: its bar is not kept.
+    // A replay's character is not the player's own: its bar and its small
+    // party windows are not kept.
     const tal::LoginSession& session = tal::GetLoginSession();
-    if (!g_replayPlaying && session.charId != 0) UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+    if (!g_replayPlaying && session.charId != 0) {
+        UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+        GetGameState().SaveMiniPartyInfo();
+    }
     if (GetGameMode() == this) SetGameMode(nullptr);
 }
 

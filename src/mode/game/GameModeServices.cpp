@@ -4,6 +4,7 @@
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeHosts.h"
 #include "network/CConnection.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
@@ -37,11 +38,19 @@ public:
 };
 
 GameScheduleServices g_services;
+GameModeLuaHost g_luaHost;
+GameModeStateHost g_stateHost;
 
 }  // namespace
 
-void InstallGameModeServices() { SetScheduleServices(&g_services); }
+void InstallGameModeServices() {
+    SetScheduleServices(&g_services);
+    SetHostExtensions(&g_luaHost, &g_stateHost);
+}
 
-void UninstallGameModeServices() { SetScheduleServices(nullptr); }
+void UninstallGameModeServices() {
+    SetHostExtensions(nullptr, nullptr);
+    SetScheduleServices(nullptr);
+}
 
 }  // namespace tal

@@ -1,0 +1,28 @@
+#pragma once
+// The game mode's part of the script and game-state hosts: the chat-command
+// toggles, the greeting's whispers, the status display and the requests the
+// game state hands up. They extend the shell's hosts, which install them.
+// Main thread only.
+#include "app/ShellHosts.h"
+
+namespace tal {
+
+class GameModeLuaHost : public ShellLuaHost {
+public:
+    int GetCmdOnOffValue(const std::string& command) override;
+    void SetCmdOnOff(const std::string& command, int value) override;
+};
+
+class GameModeStateHost : public ShellGameStateHost {
+public:
+    bool IsMinEffectOn() override;
+    bool IsMonsterSnapOnNoSkill() override;
+    void RefreshStatusDisplay() override;
+    void SetChatText(const std::string& text) override;
+    void WhisperGreeting(const std::string& name) override;
+    void RequestStatUp(int statCode, int amount) override;
+    void RequestFriendDeletion(uint32_t accountId, uint32_t characterId) override;
+    std::string GetActorName(uint32_t actorId) override;
+};
+
+}  // namespace tal
