@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
@@ -92,6 +93,9 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
 
 void CGameMode::PlacePlayer(int x, int y) {
     if (CPlayer* player = world ? world->GetPlayer() : nullptr) player->SendMsg(nullptr, 61, x, y);
+    CGameState& state = GetGameState();
+    const char* job = state.GetJobName(state.GetDisplayJob(), -1);
+    tal::GetGameModeCrashFacts().OnMapEntered(mapName, x, y, job ? job : "");
 }
 
 int CGameMode::Run() {

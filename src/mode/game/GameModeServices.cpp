@@ -4,6 +4,7 @@
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/game/GameModeHosts.h"
 #include "network/CConnection.h"
 #include "script/ItemTables.h"
@@ -46,9 +47,11 @@ GameModeStateHost g_stateHost;
 void InstallGameModeServices() {
     SetScheduleServices(&g_services);
     SetHostExtensions(&g_luaHost, &g_stateHost);
+    SetCrashFactsProvider(&GetGameModeCrashFacts());
 }
 
 void UninstallGameModeServices() {
+    SetCrashFactsProvider(nullptr);
     SetHostExtensions(nullptr, nullptr);
     SetScheduleServices(nullptr);
 }

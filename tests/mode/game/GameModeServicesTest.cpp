@@ -1,8 +1,10 @@
 // What the timed jobs reach through the game mode's services.
 #include "app/CModeMgr.h"
+#include "foundation/CrashFacts.h"
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/game/GameModeServices.h"
 #include "network/CConnection.h"
 #include "mode/game/QueuedConnection.h"
@@ -30,4 +32,33 @@ TEST(GameModeServices, ReachTheCurrentGameModeAndTheCompanions) {
     GetGameState().m_companions.homun.id = -1;
     EXPECT_FALSE(services.GetHomunState().present);
     tal::UninstallGameModeServices();
+}
+
+// The crash report names the map only while the game mode is current; the
+// texts arrive in the service's code page and are kept whole in UTF-8.
+TEST(GameModeServices, TheCrashReportReadsTheEnteredMapAndTheJob) {
+    tal::InstallGameModeServices();
+    // "\xB0\xA1" is one two-byte character of the home code page.
+    std::string longName;
+    for (int i = 0; i < 60; ++i) longName += "\xB0\xA1";
+    tal::GetGameModeCrashFacts().OnMapEntered("frost.rsw", 17, 23, longName);
+    tal::CrashFacts facts;
+    tal::GatherCrashFacts(facts);
+    EXPECT_FALSE(facts.inMap) << "no game mode";
+    const std::string job = facts.jobName;
+    EXPECT_EQ(job.size(), 93u) << "31 whole three-byte characters";
+    EXPECT_EQ(job.substr(0, 3), "\xEA\xB0\x80");
+
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    SetGameMode(&mode);
+    tal::GatherCrashFacts(facts);
+    EXPECT_TRUE(facts.inMap);
+    EXPECT_STREQ(facts.mapName, "frost.rsw");
+    EXPECT_EQ(facts.cellX, 17);
+    EXPECT_EQ(facts.cellY, 23);
+    SetGameMode(nullptr);
+    tal::UninstallGameModeServices();
+    tal::GatherCrashFacts(facts);
+    EXPECT_STREQ(facts.jobName, "") << "uninstalled";
 }
