@@ -3,7 +3,10 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "mode/game/CGameMode.h"
+#include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
 
 namespace tal {
 
@@ -42,6 +45,18 @@ void GameModeStateHost::RequestFriendDeletion(uint32_t accountId, uint32_t chara
 std::string GameModeStateHost::GetActorName(uint32_t actorId) {
     CGameMode* mode = GetGameMode();
     return mode ? mode->GetActorName(actorId) : std::string();
+}
+
+const Matrix* GameModeGroundGrid::ViewMatrix() const {
+    CGameMode* mode = GetGameMode();
+    return mode && mode->view ? &mode->view->viewMatrix : nullptr;
+}
+
+bool GameModeGroundGrid::GroundHeight(float x, float z, float& height) const {
+    CGameMode* mode = GetGameMode();
+    if (!mode || !mode->world || !mode->world->attr) return false;
+    height = mode->world->attr->GetHeight(x, z);
+    return true;
 }
 
 }  // namespace tal

@@ -3,6 +3,7 @@
 // toggles, the greeting's whispers, the status display and the requests the
 // game state hands up. They extend the shell's hosts, which install them.
 // Main thread only.
+#include "3dlib/ScreenQuads.h"
 #include "app/ShellHosts.h"
 
 namespace tal {
@@ -23,6 +24,14 @@ public:
     void RequestStatUp(int statCode, int amount) override;
     void RequestFriendDeletion(uint32_t accountId, uint32_t characterId) override;
     std::string GetActorName(uint32_t actorId) override;
+};
+
+// The ground grid's camera and ground: the game mode's view and the
+// attribute grid of its world.
+class GameModeGroundGrid : public GroundGridSource {
+public:
+    const Matrix* ViewMatrix() const override;
+    bool GroundHeight(float x, float z, float& height) const override;
 };
 
 }  // namespace tal

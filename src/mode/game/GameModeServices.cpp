@@ -41,6 +41,7 @@ public:
 GameScheduleServices g_services;
 GameModeLuaHost g_luaHost;
 GameModeStateHost g_stateHost;
+GameModeGroundGrid g_groundGrid;
 
 }  // namespace
 
@@ -48,9 +49,11 @@ void InstallGameModeServices() {
     SetScheduleServices(&g_services);
     SetHostExtensions(&g_luaHost, &g_stateHost);
     SetCrashFactsProvider(&GetGameModeCrashFacts());
+    SetGroundGridSource(&g_groundGrid);
 }
 
 void UninstallGameModeServices() {
+    SetGroundGridSource(nullptr);
     SetCrashFactsProvider(nullptr);
     SetHostExtensions(nullptr, nullptr);
     SetScheduleServices(nullptr);

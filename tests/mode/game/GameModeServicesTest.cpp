@@ -5,8 +5,12 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeCrashFacts.h"
+#include "mode/game/GameModeHosts.h"
 #include "mode/game/GameModeServices.h"
 #include "network/CConnection.h"
+#include "resource/C3dAttr.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
 #include "mode/game/QueuedConnection.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +65,32 @@ TEST(GameModeServices, TheCrashReportReadsTheEnteredMapAndTheJob) {
     tal::UninstallGameModeServices();
     tal::GatherCrashFacts(facts);
     EXPECT_STREQ(facts.jobName, "") << "uninstalled";
+}
+
+// The ground grid stands on the current map's attribute grid under the game
+// mode's camera; without a game mode or a map it has neither.
+TEST(GameModeServices, TheGroundGridReadsTheCurrentMap) {
+    tal::InstallGameModeServices();
+    tal::GameModeGroundGrid source;
+    float height = 1.0f;
+    EXPECT_EQ(source.ViewMatrix(), nullptr);
+    EXPECT_FALSE(source.GroundHeight(0, 0, height));
+
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    SetGameMode(&mode);
+    EXPECT_EQ(source.ViewMatrix(), &mode.view->viewMatrix);
+    EXPECT_FALSE(source.GroundHeight(0, 0, height)) << "no map";
+    C3dAttr grid;
+    grid.SetSize(4, 4);
+    for (AttrCell& cell : grid.cells) cell.h[0] = cell.h[1] = cell.h[2] = cell.h[3] = -7.5f;
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    ASSERT_TRUE(source.GroundHeight(0, 0, height));
+    EXPECT_EQ(height, -7.5f);
+    mode.world = nullptr;
+    world.attr = nullptr;
+    SetGameMode(nullptr);
+    tal::UninstallGameModeServices();
 }
