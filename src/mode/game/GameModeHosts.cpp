@@ -59,4 +59,14 @@ bool GameModeGroundGrid::GroundHeight(float x, float z, float& height) const {
     return true;
 }
 
+bool GameModeVideoSize(const char* name, uint32_t& width, uint32_t& height) {
+    CGameMode* mode = GetGameMode();
+    if (!name || !mode || !mode->world || !mode->world->videoTextures) return false;
+    const CVideoTextureMgr::Entry* video = mode->world->videoTextures->Get(name, 1);
+    if (!video || video->video.Width() <= 0 || video->video.Height() <= 0) return false;
+    width = static_cast<uint32_t>(video->video.Width());
+    height = static_cast<uint32_t>(video->video.Height());
+    return true;
+}
+
 }  // namespace tal

@@ -6,6 +6,8 @@
 #include "3dlib/ScreenQuads.h"
 #include "app/ShellHosts.h"
 
+#include <cstdint>
+
 namespace tal {
 
 class GameModeLuaHost : public ShellLuaHost {
@@ -33,5 +35,9 @@ public:
     const Matrix* ViewMatrix() const override;
     bool GroundHeight(float x, float z, float& height) const override;
 };
+
+// The texture cache's size of a ".bik" texture: the frame size of that
+// movie among the current game mode's world's videos, opened on first use.
+bool GameModeVideoSize(const char* name, uint32_t& width, uint32_t& height);
 
 }  // namespace tal

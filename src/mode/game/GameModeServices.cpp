@@ -1,5 +1,6 @@
 #include "mode/game/GameModeServices.h"
 
+#include "3dlib/CTexMgr.h"
 #include "app/CModeMgr.h"
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
@@ -50,9 +51,11 @@ void InstallGameModeServices() {
     SetHostExtensions(&g_luaHost, &g_stateHost);
     SetCrashFactsProvider(&GetGameModeCrashFacts());
     SetGroundGridSource(&g_groundGrid);
+    CTexMgr::SetVideoSizeHook(&GameModeVideoSize);
 }
 
 void UninstallGameModeServices() {
+    CTexMgr::SetVideoSizeHook(nullptr);
     SetGroundGridSource(nullptr);
     SetCrashFactsProvider(nullptr);
     SetHostExtensions(nullptr, nullptr);

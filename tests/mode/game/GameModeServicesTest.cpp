@@ -9,11 +9,19 @@
 #include "mode/game/GameModeServices.h"
 #include "network/CConnection.h"
 #include "resource/C3dAttr.h"
+#include "app/CSoundMgr.h"
+#include "support/ClipWriter.h"
+#include "support/TempDir.h"
+#include "world/CGameObject.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 #include "mode/game/QueuedConnection.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 TEST(GameModeServices, ReachTheCurrentGameModeAndTheCompanions) {
     tal::InstallGameModeServices();
@@ -93,4 +101,47 @@ TEST(GameModeServices, TheGroundGridReadsTheCurrentMap) {
     world.attr = nullptr;
     SetGameMode(nullptr);
     tal::UninstallGameModeServices();
+}
+
+// A ".bik" texture takes the frame size of that movie among the current
+// world's videos; the world's tick sets each movie's sound by the player's
+// distance to the places that show it.
+TEST(GameModeServices, VideoTexturesOfTheCurrentWorld) {
+    tal::test::TempDir dir(true);
+    ASSERT_TRUE(tal::test::WriteTestClip(dir.Path() + "/clip.avi", 32, 24, 3, 25));
+    std::ifstream in(dir.Path() + "/clip.avi", std::ios::binary);
+    dir.Write("data/video/falls.bik", std::string(std::istreambuf_iterator<char>(in), {}));
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE(tal::GameModeVideoSize("falls.bik", width, height)) << "no game mode";
+
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    SetGameMode(&mode);
+    CWorld world;
+    world.videoTextures = std::make_unique<CVideoTextureMgr>();
+    mode.world = &world;
+    ASSERT_TRUE(tal::GameModeVideoSize("falls.bik", width, height));
+    EXPECT_EQ(width, 32u);
+    EXPECT_EQ(height, 24u);
+    EXPECT_FALSE(tal::GameModeVideoSize("absent.bik", width, height));
+
+    struct Spot : CGameObject {
+        bool GetWorldPosition(float out[3]) const override {
+            out[0] = 90.0f, out[1] = out[2] = 0.0f;
+            return true;
+        }
+    } spot;
+    CVideoTextureMgr::Entry* falls = world.videoTextures->Get("falls.bik", 1);
+    ASSERT_NE(falls, nullptr);
+    world.videoTextures->AddPosition(falls, 100.0f, 0.0f, 0.0f);
+    const int untouched = falls->video.GetVolume();
+    world.UpdateVideoTextures();
+    EXPECT_EQ(falls->video.GetVolume(), untouched) << "no player: the sound stays";
+    world.player = &spot;
+    world.UpdateVideoTextures();
+    const int effectVolume = CSoundMgr::GetInstance() ? CSoundMgr::GetInstance()->GetEffectVolume() : 0;
+    EXPECT_EQ(falls->video.GetVolume(), CVideoTextureMgr::DistanceVolume(10.0f, falls->soundRange, effectVolume));
+    world.player = nullptr;
+    mode.world = nullptr;
+    SetGameMode(nullptr);
 }
