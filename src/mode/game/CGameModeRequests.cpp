@@ -121,9 +121,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 70: {
             const auto* record = reinterpret_cast<const SkillCellRecord*>(static_cast<intptr_t>(a));
             if (!record) return 0;
-            const int level = record->level != 0 ? record->level : GetGameState().GetSkillInfo(record->skillId).m_level;
             w.U16(kSkillOnCellRequest);
-            w.U16(static_cast<uint16_t>(level));
+            w.U16(static_cast<uint16_t>(record->level));
             w.U16(static_cast<uint16_t>(record->skillId));
             w.U16(static_cast<uint16_t>(record->x));
             w.U16(static_cast<uint16_t>(record->y));

@@ -37,6 +37,8 @@ Toggle g_toggles[] = {
     {107, 1, 1},   // "/noctrl"
     {117, 1, 1},   // "/lightmap"
     {kTraceAICommand, 0, 0},
+    {162, 0, 0},   // "/hoai": the player's own homunculus script
+    {172, 0, 0},   // "/merai": the player's own mercenary script
     {kMinEffectCommand, 0, 0},
 };
 

@@ -373,26 +373,4 @@ TEST_F(GameModeCommandsTest, PetFoodIsLookedUpInTheInventory) {
     ItemTables().items.erase(7150);
 }
 
-TEST_F(GameModeCommandsTest, SkillOnACellTakesTheCurrentLevelForLevelZero) {
-    CSkillInfo skill;
-    skill.InitLevelOne();
-    skill.m_id = 21;
-    skill.m_level = 7;
-    auto& skills = GetGameState().m_skillLists.playerSkills.m_skills;
-    skills = {skill};
-    CMode& asMode = mode;
-    struct {
-        int32_t skillId, x, y, level;
-    } record{21, 0x0102, 0x0304, 0};
-    asMode.SendMsg(70, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
-    record.level = 2;
-    asMode.SendMsg(70, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
-    const std::vector<uint8_t> one = {0xF4, 0x0A, 7, 0, 21, 0, 0x02, 0x01, 0x04, 0x03, 0};
-    std::vector<uint8_t> both = one;
-    both.insert(both.end(), one.begin(), one.end());
-    both[11 + 2] = 2;
-    EXPECT_EQ(queued.Sent(), both);
-    skills.clear();
-}
-
 }  // namespace
