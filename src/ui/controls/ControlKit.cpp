@@ -2,7 +2,10 @@
 
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIColoringTextViewer.h"
+#include "ui/controls/UIComboBoxWnd.h"
 #include "ui/framework/UIControlKit.h"
+#include "ui/framework/UIWindowMgr.h"
 
 namespace tal::ui {
 namespace {
@@ -46,10 +49,16 @@ ControlsKit g_kit;
 
 }  // namespace
 
-void InstallControlKit() { SetControlKit(&g_kit); }
+void InstallControlKit() {
+    SetControlKit(&g_kit);
+    UIComboBoxWnd::Register();
+    UIRoundBoxTooltipWnd::Register();
+}
 
 void UninstallControlKit() {
     if (GetControlKit() == &g_kit) SetControlKit(nullptr);
+    UIWindowMgr::RegisterWindowClass(UIComboBoxWnd::kWindowId, nullptr);
+    UIWindowMgr::RegisterWindowClass(UIRoundBoxTooltipWnd::kWindowId, nullptr);
 }
 
 }  // namespace tal::ui

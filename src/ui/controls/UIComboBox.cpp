@@ -19,11 +19,6 @@ constexpr char kNoSelection[] = "(NO SELECT)";
 
 UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
 
-uint32_t Packed(int r, int g, int b) {
-    return static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-           static_cast<uint32_t>(r & 0xFF);
-}
-
 CBitmapRes* Interface(const std::string& name) {
     return LoadControlBitmap(std::string(kUiFolder) + "basic_interface\\" + name, true);
 }
@@ -238,26 +233,35 @@ void UIComboBoxID::Report(bool parentToo) {
     target->SendMsg(nullptr, kMsgChosen, id ? *id : 0, extra == extraValues.end() ? 0 : extra->second);
 }
 
-void UIComboBoxDefWnd::AddDropButton(const std::string& normal, const std::string& hover,
-                                     const std::string& pressed, int w) {
-    button = new UIBitmapButton;
+UIBitmapButton* AddComboDropButton(UIWindow& owner, const std::string& normal, const std::string& hover,
+                                   const std::string& pressed, int w) {
+    auto* button = new UIBitmapButton;
     const std::string* faces[] = {&normal, &hover, &pressed};
     for (int i = 0; i < 3; ++i) button->SetBitmapName(*faces[i], i);
     const int bw = button->largestWidth, bh = button->largestHeight;
     button->Create(bw, bh);
     button->Move(w - bw, 0);
-    button->windowId = kButtonId;
-    AddChild(button);
+    button->windowId = UIComboBoxDefWnd::kButtonId;
+    owner.AddChild(button);
+    return button;
 }
 
-void UIComboBoxDefWnd::AddSelectionText(int w) {
-    text = new UIStaticText;
-    text->Create(w - button->width, button->height);
-    text->SetText(kNoSelection, 0);
+UIStaticText* AddComboSelectionText(UIWindow& owner, const UIWindow& button, int w, const char* none) {
+    auto* text = new UIStaticText;
+    text->Create(w - button.width, button.height);
+    text->SetText(none, 0);
     text->Move(2, 3);
     text->shadow = 1;
-    AddChild(text);
+    owner.AddChild(text);
+    return text;
 }
+
+void UIComboBoxDefWnd::AddDropButton(const std::string& normal, const std::string& hover,
+                                     const std::string& pressed, int w) {
+    button = AddComboDropButton(*this, normal, hover, pressed, w);
+}
+
+void UIComboBoxDefWnd::AddSelectionText(int w) { text = AddComboSelectionText(*this, *button, w, kNoSelection); }
 
 void UIComboBoxDefWnd::OnCreate(int w, int) {
     const std::string folder = std::string(kUiFolder) + "basic_interface\\";
@@ -273,12 +277,12 @@ void UIComboBoxDefWnd::OnCreate(int w, int) {
 }
 
 void UIComboBoxDefWnd::OnDraw() {
-    const uint32_t back = Packed(backRed, backGreen, backBlue);
+    const uint32_t back = GdiColour(backRed, backGreen, backBlue);
     if (noBorder) {
         ClearDC(back);
         return;
     }
-    FillBox(0, 0, width, height, Packed(borderRed, borderGreen, borderBlue));
+    FillBox(0, 0, width, height, GdiColour(borderRed, borderGreen, borderBlue));
     FillBox(1, 1, width - 2, height - 2, back);
 }
 
@@ -366,7 +370,7 @@ void UIComboBox_BmpWnd::CreateWithBitmaps(int w, int h, const std::string& butto
 }
 
 void UIComboBox_BmpWnd::OnDraw() {
-    ClearDC(Packed(backRed, backGreen, backBlue));
+    ClearDC(GdiColour(backRed, backGreen, backBlue));
     if (CBitmapRes* bitmap = LoadControlBitmap(background, true)) DrawBitmap(0, 0, bitmap, false);
 }
 

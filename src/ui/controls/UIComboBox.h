@@ -108,6 +108,13 @@ protected:
     void Report(bool parentToo) override;
 };
 
+// The combo controls' drop-down button (id 258) from its three faces at the
+// top right of a control w wide, and the shadowed selection text left of it
+// at (2, 3) showing `none`; both added to the owner.
+UIBitmapButton* AddComboDropButton(UIWindow& owner, const std::string& normal, const std::string& hover,
+                                   const std::string& pressed, int w);
+UIStaticText* AddComboSelectionText(UIWindow& owner, const UIWindow& button, int w, const char* none);
+
 // The combo control: a selection text, a drop-down button (id 258) and a
 // drop-down list below them that shows while the control is open.
 class UIComboBoxDefWnd : public UIWindow {

@@ -1,5 +1,6 @@
 #include "ui/controls/UIListBox.h"
 
+#include "ui/controls/UIColorChip.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/ItemInfoPopup.h"
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr int kBarThickness = 13;
-
-uint32_t Packed(int r, int g, int b) {
-    return static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-           static_cast<uint32_t>(r & 0xFF);
-}
 
 }  // namespace
 
@@ -207,7 +203,7 @@ void UIListBox::OnDraw() {
         ClearDC(kColourKey);
         if (parent) parent->Invalidate();
     } else {
-        ClearDC(Packed(backRed, backGreen, backBlue));
+        ClearDC(GdiColour(backRed, backGreen, backBlue));
     }
     if (rowHeight <= 0) return;
     const int end = std::min(height / rowHeight + firstRow - extraRows, GetRowCount());

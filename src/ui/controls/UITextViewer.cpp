@@ -1,6 +1,7 @@
 #include "ui/controls/UITextViewer.h"
 
 #include "ui/controls/CCreateLineInfo.h"
+#include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/UIColorChip.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
@@ -39,18 +40,22 @@ std::string Unescaped(const std::string& text) {
 // The working copy of one kind: every other kind's markup reduced to its text.
 std::string Prepare(int kind, const std::string& text) {
     using W = UIWindow;
+    using tal::ui::ConvertChatText;
     std::string t = W::StripColorCodes(text);
     switch (kind) {
         case tagged::kItem:
-            return W::StripTipboxTag(ConvertNavi(W::StripNaviTag(W::StripUrlTag(t))));
+            return W::StripTipboxTag(ConvertNavi(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
         case tagged::kUrl:
-            return W::StripQuestTag(ConvertNavi(W::StripTipboxTag(W::StripItemTag(W::StripNaviTag(t)))));
+            return W::StripQuestTag(
+                ConvertNavi(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripNaviTag(t))))));
         case tagged::kNavi:
-            return W::StripQuestTag(ConvertNavi(W::StripTipboxTag(W::StripItemTag(W::StripUrlTag(t)))));
+            return W::StripQuestTag(
+                ConvertNavi(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripUrlTag(t))))));
         case tagged::kTipBox:
-            return ConvertNavi(W::StripQuestTag(W::StripItemTag(W::StripNaviTag(W::StripUrlTag(t)))));
+            return ConvertNavi(
+                ConvertChatText(W::StripQuestTag(W::StripItemTag(W::StripNaviTag(W::StripUrlTag(t))))));
         case tagged::kQuest:
-            return W::StripTipboxTag(ConvertNavi(W::StripNaviTag(W::StripUrlTag(t))));
+            return W::StripTipboxTag(ConvertNavi(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
         default: return t;
     }
 }
@@ -104,8 +109,8 @@ void UITextViewer::AddText(const char* text, int lineWidth, int barRoom, int byP
     }
     // The escapes are resolved in a copy: the caller's text may be read-only.
     const std::string unescaped = Unescaped(given);
-    const std::string shown = StripQuestTag(ConvertNavi(
-        StripInfoTag(StripItemTag(StripTipboxTag(StripNaviTag(StripUrlTag(unescaped)))))));
+    const std::string shown = StripQuestTag(ConvertNavi(tal::ui::ConvertChatText(
+        StripInfoTag(StripItemTag(StripTipboxTag(StripNaviTag(StripUrlTag(unescaped))))))));
     const int before = GetRowCount();
     SplitIntoRows(shown, w, barRoom, byPixels);
     const int n = GetRowCount() - before;

@@ -160,3 +160,8 @@ public:
     int32_t defaultControlId = kNoId;
     int32_t cancelControlId = kNoId;
 };
+
+// The count of an item drawn at (ix, iy) on any window: below the icon in
+// black, or over its corner outlined in white (moved right below 1000).
+void DrawItemCountOn(UIWindow& window, int ix, int iy, int count, bool below);
+

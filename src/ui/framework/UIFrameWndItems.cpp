@@ -35,17 +35,19 @@ void UIFrameWnd::DrawItemIconByName(int ix, int iy, const ItemInfo& item, bool f
     DrawItemIconOfName(ix, iy, item.itemId, item.identified || forceIdentified);
 }
 
-void UIFrameWnd::DrawItemCount(int ix, int iy, int count, bool below) {
+void DrawItemCountOn(UIWindow& window, int ix, int iy, int count, bool below) {
     const std::string text = std::to_string(count);
     if (below) {
-        TextOut(ix + 16, iy + 20, text.c_str(), 0, 0, kCountSize, 0x000000, false, false);
+        window.TextOut(ix + 16, iy + 20, text.c_str(), 0, 0, kCountSize, 0x000000, false, false);
         return;
     }
     const int cx = count < 1000 ? ix + 14 : ix, cy = iy + 15;
     for (auto [px, py] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, iy + 16}, {cx, iy + 14}})
-        TextOut(px, py, text.c_str(), 0, 0, kCountSize, 0xFFFFFF, false, false);
-    TextOut(cx, cy, text.c_str(), 0, 0, kCountSize, 0x000000, false, false);
+        window.TextOut(px, py, text.c_str(), 0, 0, kCountSize, 0xFFFFFF, false, false);
+    window.TextOut(cx, cy, text.c_str(), 0, 0, kCountSize, 0x000000, false, false);
 }
+
+void UIFrameWnd::DrawItemCount(int ix, int iy, int count, bool below) { DrawItemCountOn(*this, ix, iy, count, below); }
 
 void UIFrameWnd::DrawItemIconWithCount(int ix, int iy, const ItemInfo& item, bool forceIdentified, bool below) {
     DrawItemIconByName(ix, iy, item, forceIdentified);

@@ -1,6 +1,7 @@
 #include "ui/controls/UITextViewer.h"
 
 #include "ControlTestSupport.h"
+#include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -69,6 +70,31 @@ TEST_F(UITextViewerTest, WebLinkButtonOverItsCaptionOpensTheAddress) {
     button->OnLBtnDown(1, 1);
     button->OnLBtnUp(1, 1);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.test/hall"}));
+}
+
+TEST_F(UITextViewerTest, ChatConversionSeesTheTextBetweenTheStrippersAndTheQuestTag) {
+    std::vector<std::string> seen;
+    int owner = 0, stranger = 0;
+    tal::ui::SetChatTextConverter(&owner, [&](const std::string& text) {
+        seen.push_back(text);
+        return text + "!";
+    });
+    tal::ui::ClearChatTextConverter(&stranger);
+    ASSERT_TRUE(tal::ui::HasChatTextConverter()) << "only its owner removes it";
+    Add("Ask <URL>Osric<INFO>https://example.test</INFO></URL> of <QUEST>the ford<INFO>7</INFO></QUEST>", 200);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], "Ask Osric of <QUEST>the ford</QUEST>") << "the quest tag is stripped after it";
+    ASSERT_EQ(viewer->GetRowCount(), 1);
+    EXPECT_EQ(viewer->rows[0], "Ask Osric of the ford!");
+    EXPECT_EQ(seen.size(), 6u) << "the display text and each kind's working copy";
+    ASSERT_EQ(viewer->links.size(), 2u);
+
+    tal::ui::ClearChatTextConverter(&owner);
+    EXPECT_FALSE(tal::ui::HasChatTextConverter());
+    viewer->ClearStrings();
+    Add("Ask <URL>Osric<INFO>https://example.test</INFO></URL>", 200);
+    EXPECT_EQ(viewer->rows[0], "Ask Osric");
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST_F(UITextViewerTest, EscapesResolveInACopyOfTheCallersText) {

@@ -2,8 +2,10 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
@@ -14,6 +16,7 @@ constexpr uint32_t kBackColour = 0x202830;
 
 // The input line goes with the window; the manager's defaults come back.
 UINewChatWnd::~UINewChatWnd() {
+    tal::ui::ClearChatTextConverter(this);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.m_chatMode = 0;
     windows.m_bCanSetChatMode = 1;
@@ -34,6 +37,15 @@ void UINewChatWnd::OnCreate(int w, int h) {
     LayoutInput();
     windows.OnChatWindowCreated();
     windows.SetActiveRoot(this);
+    tal::ui::SetChatTextConverter(this, [this](const std::string& text) { return ConvertChatText(text); });
+}
+
+std::string UINewChatWnd::ConvertChatText(const std::string& text) const {
+    const CTagMgr* tags = CTagMgr::GetInstance();
+    std::string shown = tags ? tags->ConvertNaviLink(text) : text;
+    // One history box: the one tab this window has.
+    if (history) shown = history->ReplaceItemLinks(shown);
+    return shown;
 }
 
 void UINewChatWnd::LayoutInput() {

@@ -30,6 +30,9 @@ public:
     void ToggleInput();
     // The input line in place while the chat mode is on, out of sight (-100, -100) while off.
     void LayoutInput();
+    // The display form of a chat text: its navigation link shown, then the
+    // item links of each history box, in tab order, as captions.
+    std::string ConvertChatText(const std::string& text) const;
 
     UIChatHisBox* history = nullptr;
     UIEditCtrl* edit = nullptr;

@@ -8,8 +8,14 @@
 #include "platform/WindowMessages.h"
 #include "support/KeyScript.h"
 #include "support/UIHarness.h"
+#include "script/ItemTablesState.h"
+#include "ui/controls/ChatTextConversion.h"
+#include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UITextViewer.h"
+#include "ui/controls/text/CTagMgr.h"
+#include "ui/controls/text/ItemLink.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 
@@ -101,6 +107,44 @@ TEST_F(UINewChatWndTest, TypedLineEnteredGoesToTheModeAsNormalChat) {
         EXPECT_EQ(ChatMode::sent, (std::vector<std::string>{"well met", "again"})) << "an empty line sends nothing";
         EXPECT_EQ(chat->edit->GetText(), "");
     });
+}
+
+TEST_F(UINewChatWndTest, TextViewersShowChatTextOnlyWhileTheChatWindowExists) {
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    ItemTables() = ItemTablesState();
+    ItemTables().items[1201].identifiedName = "Frostleaf Mantle";
+    ItemInfo mantle;
+    mantle.SetItemId(1201);
+    mantle.identified = 1;
+    const std::string link = "<ITEML>" + BuildItemLink(mantle) + "</ITEML>";
+    const std::string text = "Take " + link + " to <NAVIL>ferrow9696</NAVIL>, <NAVIL>a0505</NAVIL> " +
+                             "<URL>board<INFO>https://example.test</INFO></URL>";
+    // What a text viewer shows of the text, on one row.
+    const auto shown = [&] {
+        UITextViewer viewer;
+        viewer.Create(300, 90);
+        viewer.AddText(text.c_str(), 400, 0, 0);
+        EXPECT_EQ(viewer.GetRowCount(), 1);
+        return viewer.GetRowCount() > 0 ? viewer.rows[0] : std::string();
+    };
+    // Without a chat window the viewer shows only the first navigation link.
+    const std::string plain = "Take " + link + " to <ferrow 564,564>, <NAVIL>a0505</NAVIL> board";
+    EXPECT_FALSE(tal::ui::HasChatTextConverter());
+    EXPECT_EQ(shown(), plain);
+
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->ConvertChatText("at <NAVIL>a0505</NAVIL> " + link), "at <a 5,5> <Frostleaf Mantle>");
+    EXPECT_EQ(shown(), "Take <Frostleaf Mantle> to <ferrow 564,564>, <a 5,5> board")
+        << "the chat window shows one link, the viewer the next, the history box the item";
+
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    EXPECT_FALSE(tal::ui::HasChatTextConverter()) << "the window took its conversion with it";
+    EXPECT_EQ(shown(), plain);
+    ItemTables() = ItemTablesState();
+    CTagMgr::DestroyInstance();
 }
 
 }  // namespace
