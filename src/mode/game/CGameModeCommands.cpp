@@ -43,7 +43,8 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     switch (command) {
         case 0:
-            return args[0].empty() ? 0 : static_cast<int>(SendRequest(6, reinterpret_cast<intptr_t>(args[0].c_str()), 0, 0, 0));
+            if (args[0].empty()) return 0;
+            return static_cast<int>(SendRequest(6, reinterpret_cast<intptr_t>(args[0].c_str()), 0, 0, 0));
         case kGreetCommand: {
             // The greeting replaces the chat text with each whisper it sends.
             const std::string text = args[0].empty() ? std::string() : windows.m_chatText;

@@ -100,7 +100,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             static const std::array<std::string, 3> kNoArgs;
             const auto* texts = reinterpret_cast<const std::array<std::string, 3>*>(static_cast<intptr_t>(b));
             const int sent = ProcessCommand(static_cast<int>(a), texts ? *texts : kNoArgs);
-            if (UIWindow* commandList = UIWindowMgr::GetInstance().GetWindow(kCommandListWindow)) commandList->Invalidate();
+            if (UIWindow* commandList = UIWindowMgr::GetInstance().GetWindow(kCommandListWindow))
+                commandList->Invalidate();
             return sent;
         }
         case 45: {
