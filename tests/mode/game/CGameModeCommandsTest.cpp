@@ -373,4 +373,24 @@ TEST_F(GameModeCommandsTest, PetFoodIsLookedUpInTheInventory) {
     ItemTables().items.erase(7150);
 }
 
+// What the game state hands up reaches the current game mode, and nothing
+// is sent without one.
+TEST_F(GameModeCommandsTest, TheGameStatesRequestsGoThroughTheGameMode) {
+    mode.actorNames[30001] = "Quillon the Keeper";
+    EXPECT_EQ(host.GetActorName(30001), "Quillon the Keeper");
+    EXPECT_EQ(host.GetActorName(30002), "");
+    host.RequestStatUp(14, 1);
+    host.RequestFriendDeletion(5, 6);
+    EXPECT_EQ(queued.Sent(), (std::vector<uint8_t>{0xBB, 0x00, 0x0E, 0x00, 0x01,  // agility +1
+                                                   0x03, 0x02, 5, 0, 0, 0, 6, 0, 0, 0}));
+    host.SetChatText("kept for the next whisper");
+    EXPECT_EQ(UIWindowMgr::GetInstance().m_chatText, "kept for the next whisper");
+    SetGameMode(nullptr);
+    const size_t sent = queued.Sent().size();
+    host.RequestStatUp(14, 1);
+    host.WhisperGreeting("Tovin Marsh");
+    EXPECT_EQ(queued.Sent().size(), sent);
+    EXPECT_EQ(host.GetActorName(30001), "");
+}
+
 }  // namespace
