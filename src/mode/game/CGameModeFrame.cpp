@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
@@ -93,6 +94,9 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
 
 void CGameMode::PlacePlayer(int x, int y) {
     if (CPlayer* player = world ? world->GetPlayer() : nullptr) player->SendMsg(nullptr, 61, x, y);
+    CGameState& state = GetGameState();
+    const char* job = state.GetJobName(state.GetDisplayJob(), -1);
+    tal::GetGameModeCrashFacts().OnMapEntered(mapName, x, y, job ? job : "");
 }
 
 int CGameMode::Run() {
@@ -103,9 +107,13 @@ int CGameMode::Run() {
 void CGameMode::Exit() {
     LeaveWorld();
     UIWindowMgr::GetInstance().DeleteWindow(kChatWindowId);
-    // A replay's character is not the player's own: its bar is not kept.
+    // A replay's character is not the player's own: its bar and its small
+    // party windows are not kept.
     const tal::LoginSession& session = tal::GetLoginSession();
-    if (!g_replayPlaying && session.charId != 0) UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+    if (!g_replayPlaying && session.charId != 0) {
+        UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+        GetGameState().SaveMiniPartyInfo();
+    }
     if (GetGameMode() == this) SetGameMode(nullptr);
 }
 

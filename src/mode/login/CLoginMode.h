@@ -67,6 +67,9 @@ public:
     bool MakeCharacter(const tal::net::CharMake& make);
     bool DeleteCharacter(uint32_t charId);
     void BackToLogin(const std::string& message);
+    // The language picked on the login screen: the first one or English
+    // (service type 19 offers both); the tips of the day follow it.
+    void PickLanguage(bool firstLanguage);
 
     // ---- State the windows show ------------------------------------------------
     std::string message;  // the last error or notice, empty when none
