@@ -5,6 +5,7 @@
 #include "3dlib/ScreenQuads.h"
 #include "3dlib/Screenshot.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "app/BalloonHost.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
 #include "app/ClientInfo.h"
@@ -22,7 +23,9 @@
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
+#include "script/ItemTableText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -32,9 +35,34 @@ std::atomic<int> g_serviceCodePage{949};
 uint32_t g_fadeStart = 0;
 int g_screenShotCounter = 0;  // never reset while the program runs
 
+constexpr size_t kBalloonTextBytes = 1023;  // the text buffer less its terminator
+constexpr int kBalloonWrapBytes = 35;
+constexpr uint32_t kBalloonBoxColour = 0x88000000;
+constexpr uint32_t kBalloonLifeMs = 100;
+
+// The balloon's copy of a text: up to its first NUL, at most
+// kBalloonTextBytes, never ending in half a double-byte character, with
+// every "_" a blank.
+std::string BalloonCopy(std::string_view text) {
+    size_t end = 0;
+    while (end < text.size() && text[end] != '\0') {
+        size_t step = static_cast<unsigned char>(text[end]) >= 0x80 ? 2 : 1;
+        if (end + step > text.size()) step = text.size() - end;
+        if (end + step > kBalloonTextBytes) break;
+        end += step;
+    }
+    std::string copy(text.substr(0, end));
+    UnderscoreToBlank(copy.data());
+    return copy;
+}
+
+uint32_t RgbToBgr(uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+
 }  // namespace
 
 CMode::CMode() : m_balloonTime(tal::platform::TimeGetTime()), m_cursorStart(m_balloonTime) {}
+
+CMode::~CMode() { HideBalloonText(); }
 
 int CMode::SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) {
     switch (msg) {
@@ -118,6 +146,51 @@ void CMode::DrawCursor() {
     const CMouse& mouse = GetMouse();
     DrawActSprite(static_cast<int>(mouse.GetXPos() + m_cursorOffsetX), static_cast<int>(mouse.GetYPos() + m_cursorOffsetY),
                   act, spr, m_cursorType, m_cursorFrame, 1.0f, 0.0f, 0xFAFFFFFF, 0x201);
+}
+
+int CMode::ShowBalloonText(std::string_view text, int x, int y, uint32_t rgb, char flag) {
+    if (text.empty() || text.front() == '\0') return 0;
+    tal::BalloonLook look;
+    look.text = BalloonCopy(text);
+    m_balloonTime = tal::platform::TimeGetTime();
+    tal::BalloonHost& host = tal::GetBalloonHost();
+    // The window manager may have dropped it with every other window.
+    if (m_balloonWnd && !host.IsBalloonShown(m_balloonWnd)) m_balloonWnd = 0;
+    if (m_balloonWnd) {
+        host.BringToTop(m_balloonWnd);
+    } else {
+        m_balloonWnd = host.MakeBalloon();
+        if (!m_balloonWnd) return 0;
+    }
+    look.wrapBytes = kBalloonWrapBytes;
+    look.textColour = RgbToBgr(rgb);
+    look.boxColour = kBalloonBoxColour;
+    look.codedText = static_cast<uint8_t>(flag);
+    int w = 0, h = 0, screenW = 0, screenH = 0;
+    host.FillBalloon(m_balloonWnd, look, w, h);
+    host.GetScreenSize(screenW, screenH);
+    ClampBalloon(x, y, w, h, screenW, screenH);
+    host.MoveBalloon(m_balloonWnd, x, y);
+    return 1;
+}
+
+void CMode::HideBalloonText() {
+    if (!m_balloonWnd) return;
+    tal::GetBalloonHost().RemoveBalloon(m_balloonWnd);
+    m_balloonWnd = 0;
+    m_balloonTime = tal::platform::TimeGetTime();
+}
+
+void CMode::ExpireBalloonText() {
+    if (!m_balloonWnd || tal::platform::TimeGetTime() - m_balloonTime < kBalloonLifeMs) return;
+    tal::GetBalloonHost().RemoveBalloon(m_balloonWnd);
+    m_balloonWnd = 0;
+}
+
+void CMode::ClampBalloon(int& x, int& y, int w, int h, int screenW, int screenH) {
+    // The right and bottom edges win over the left and top ones.
+    x = std::min(std::max(x, -3), screenW - w + 3);
+    y = std::min(std::max(y, -3), screenH - h + 3);
 }
 
 void CMode::FinishFrame() {

@@ -1,12 +1,13 @@
 #pragma once
 // The mode base class: one mode runs at a time (login 0, game 1). Besides its
 // eight virtual operations it carries what every mode uses: the animated
-// cursor, the fades at a mode's start and end, the screenshot request and the
-// error boxes. Main thread only.
+// cursor, the fades at a mode's start and end, the screenshot request, the
+// floating balloon text and the error boxes. Main thread only.
 #include "platform/GpuTypes.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CActRes;
 class CSprRes;
@@ -15,7 +16,8 @@ class CTexture;
 class CMode {
 public:
     CMode();
-    virtual ~CMode() = default;
+    // A balloon still up goes with its mode.
+    virtual ~CMode();
 
     // The mode's frame loop; the base returns 0 at once.
     virtual int Run() { return 0; }
@@ -73,15 +75,18 @@ public:
     static int FadeInAlpha(uint32_t elapsedMs) { return elapsedMs < 255 ? static_cast<int>(255 - elapsedMs) : 0; }
 
     // The mode's one balloon, which controls show their tool tips in: the
-    // text at a screen point, colour -1 for the default white. The mode
-    // draws it for the frame it was asked in.
-    void ShowBalloonText(const std::string& text, int x, int y, int colour, int kind) {
-        m_balloonText = text;
-        m_balloonX = x;
-        m_balloonY = y;
-        m_balloonColour = colour;
-        m_balloonKind = kind;
-    }
+    // text (each "_" a blank, at most 1,023 bytes) in lines of 35 bytes at a
+    // screen point, kept on the screen; rgb is 0x00RRGGBB (-1 white) and flag
+    // the balloon's coded-text flag. 1 when shown; 0 for an empty text or
+    // when no balloon can be made. The balloon goes 100 ms after it was last
+    // shown, so a caller that wants it to stay shows it every frame.
+    int ShowBalloonText(std::string_view text, int x, int y, uint32_t rgb, char flag);
+    void HideBalloonText();
+    // Every frame, in both modes.
+    void ExpireBalloonText();
+    // Where a balloon of w x h asked for at (x, y) stands: at most 3 pixels
+    // past each screen edge.
+    static void ClampBalloon(int& x, int& y, int w, int h, int screenW, int screenH);
 
     int m_subState = 0;
     int m_subStateCount = 0;
@@ -89,6 +94,7 @@ public:
     int m_fadeInPending = 0;
     int m_isRunning = 1;
     int m_isConnected = 1;
+    int m_balloonWnd = 0;  // the balloon host's number of the window, 0 for none
     uint32_t m_balloonTime = 0;
     uint32_t m_cursorStart = 0;
     int m_screenshotRequested = 0;
@@ -97,11 +103,6 @@ public:
     std::string m_screenshotPrefix;
     int m_cursorType = 0;
     int m_cursorFrame = 0;
-    std::string m_balloonText;
-    int m_balloonX = 0;
-    int m_balloonY = 0;
-    int m_balloonColour = -1;
-    int m_balloonKind = 0;
 };
 
 // Windows character set to code page (the table is tal::platform::CharsetToCodePage).

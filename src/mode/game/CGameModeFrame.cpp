@@ -274,6 +274,7 @@ void CGameMode::Draw() {
         for (CGameObject* object : world->objects) object->Render(view->viewMatrix);
     }
     UIWindowMgr::GetInstance().Draw();
+    ExpireBalloonText();
     FinishFrame();
     ++framesDrawn_;
     if (g_frameHook) g_frameHook(*this);

@@ -151,6 +151,7 @@ void CLoginMode::OnUpdate() {
         if (m_subState == kStart) windows.ResetFrameState();
         windows.Draw();
         windows.DrawMaskText();
+        ExpireBalloonText();
         FinishFrame();
     }
     tal::platform::Sleep(1);

@@ -1,5 +1,6 @@
 #include "ui/controls/ControlKit.h"
 
+#include "ui/controls/ModeBalloonHost.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIColoringTextViewer.h"
@@ -46,11 +47,13 @@ public:
 };
 
 ControlsKit g_kit;
+ModeBalloonHost g_balloons;
 
 }  // namespace
 
 void InstallControlKit() {
     SetControlKit(&g_kit);
+    SetBalloonHost(&g_balloons);
     UIComboBoxWnd::Register();
     UIComboBoxIDWnd::Register();
     UIRoundBoxTooltipWnd::Register();
@@ -58,6 +61,7 @@ void InstallControlKit() {
 
 void UninstallControlKit() {
     if (GetControlKit() == &g_kit) SetControlKit(nullptr);
+    if (&GetBalloonHost() == &g_balloons) SetBalloonHost(nullptr);
     UIWindowMgr::RegisterWindowClass(UIComboBoxWnd::kWindowId, nullptr);
     UIWindowMgr::RegisterWindowClass(UIComboBoxIDWnd::kWindowId, nullptr);
     UIWindowMgr::RegisterWindowClass(UIRoundBoxTooltipWnd::kWindowId, nullptr);

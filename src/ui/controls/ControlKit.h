@@ -3,7 +3,8 @@
 // buttons, check boxes and caption buttons are this library's controls.
 // The program installs the kit at start-up, before any window is made; the
 // kit also makes the pop-up windows of this library (the pop-up list 26 and
-// the round-box tool tip 276) known to the window factory.
+// the round-box tool tip 276) known to the window factory, and gives the
+// modes their balloon text window.
 
 namespace tal::ui {
 

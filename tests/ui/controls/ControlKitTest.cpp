@@ -1,5 +1,6 @@
 // The frame windows' builders make this library's controls once the kit is in.
 #include "ui/controls/ControlKit.h"
+#include "app/BalloonHost.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIControlKit.h"
@@ -48,6 +49,8 @@ TEST_F(ControlKitTest, BuildersMakeTheLibrarysControls) {
     EXPECT_EQ(caption->basicCaption, "Close");
     EXPECT_EQ(caption->windowId, 3);
     EXPECT_EQ(captioned.width, 90) << "the window takes the button's size";
+
+    EXPECT_NE(tal::GetBalloonHost().MakeBalloon(), 0) << "the modes' balloon comes with the kit";
 }
 
 TEST_F(ControlKitTest, WithoutTheKitBuildersMakeNothing) {

@@ -15,6 +15,8 @@
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
+#include "ui/controls/ModeBalloonHost.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -264,18 +266,24 @@ TEST_F(SlotTest, TipsForEveryKindOfContent) {
         slot->item = c.item;
         EXPECT_EQ(slot->TipText(), c.tip) << c.what;
     }
+    tal::ui::ModeBalloonHost balloons;
+    tal::SetBalloonHost(&balloons);
+    UIWindowMgr::GetInstance().SetScreenSize(640, 480);
     InMode([&] {
         slot->item = Item(5, "1201", 4, 0x10, 1, 3);
         slot->OnMouseHover(2, 2);
-        EXPECT_EQ(CurrentMode()->m_balloonText, "Frostleaf Mantle : 3 \xB0\xB3");
-        EXPECT_EQ(CurrentMode()->m_balloonX, 40);
-        EXPECT_EQ(CurrentMode()->m_balloonY, 50);
-        CurrentMode()->m_balloonText.clear();
+        const UITransBalloonText* shown = tal::ui::ModeBalloonHost::Find(CurrentMode()->m_balloonWnd);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->lines, std::vector<std::string>{"Frostleaf Mantle : 3 \xB0\xB3"});
+        EXPECT_EQ(shown->x, 40);
+        EXPECT_EQ(shown->y, 50);
+        CurrentMode()->HideBalloonText();
         slot->item.Clear();
         slot->toolTip.clear();
         slot->OnMouseHover(2, 2);
-        EXPECT_EQ(CurrentMode()->m_balloonText, "") << "an empty tip shows nothing";
+        EXPECT_EQ(CurrentMode()->m_balloonWnd, 0) << "an empty tip shows nothing";
     });
+    tal::SetBalloonHost(nullptr);
 
     UIBasicSkillCtrl skill;
     EXPECT_EQ(skill.TipText(), "");

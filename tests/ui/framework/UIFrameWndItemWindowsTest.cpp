@@ -4,6 +4,7 @@
 #include "app/CMode.h"
 #include "gamestate/CGameState.h"
 #include "script/ItemTablesState.h"
+#include "support/FakeBalloonHost.h"
 #include "ui/controls/ItemInfo.h"
 
 namespace {
@@ -55,21 +56,22 @@ TEST_F(UIFrameWndItemWindowsTest, InventoryBalloonNamesTheItemAndItsCount) {
     stack.index = 31, stack.count = 12, stack.identified = 1, stack.itemId = "4133";
     GetGameState().m_itemLists.inventory = {stack};
     auto* frame = Listed(100, 50, 120, 90);
-    std::string shown, none;
-    int sx = 0, sy = 0;
+    tal::test::FakeBalloonHost balloons;
+    int madeForNone = -1;
+    tal::test::FakeBalloonHost::Balloon shown;
     RunInMode(
         [&] {
-            CMode* mode = GetModeMgr().GetCurMode();
             frame->ShowInventoryItemBalloon(5, 7, 99);  // no such item
-            none = mode->m_balloonText;
+            madeForNone = balloons.made;
             frame->ShowInventoryItemBalloon(5, 7, 31);
-            shown = mode->m_balloonText, sx = mode->m_balloonX, sy = mode->m_balloonY;
+            if (balloons.Only()) shown = *balloons.Only();
         },
         [] {});
-    EXPECT_EQ(none, "");
-    EXPECT_EQ(shown.rfind(stack.GetDisplayName() + " : 12 ", 0), 0u) << shown;
-    EXPECT_EQ(sx, 105);
-    EXPECT_EQ(sy, 57);
+    EXPECT_EQ(madeForNone, 0);
+    EXPECT_EQ(shown.look.text.rfind(stack.GetDisplayName() + " : 12 ", 0), 0u) << shown.look.text;
+    EXPECT_EQ(shown.look.textColour, 0xFFFFFFu) << "an identified item's white";
+    EXPECT_EQ(shown.x, 105);
+    EXPECT_EQ(shown.y, 57);
 }
 
 }  // namespace
