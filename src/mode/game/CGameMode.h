@@ -241,7 +241,7 @@ private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
     // shop windows closed (245): true when the message is answered here.
     bool HandleShopRequest(int64_t message, int64_t& answer);
-    // 274 and 275: true when the message is answered here.
+    // The recording and playback messages 274 to 281: true when answered here.
     bool HandleReplayRequest(int64_t message);
     std::unique_ptr<CGameModeCompanionHost> companionHost_;
 

@@ -1,7 +1,10 @@
 // The game mode's side of replays: starting and stopping a recording
 // (messages 274 and 275) with the opening chunks of the game state and the
-// windows, and the set-up of a replay that the login mode started.
+// windows, the set-up of a replay that the login mode started, and the
+// playback controls (276 play, 277 pause, 279 faster, 280 slower, 278 stop
+// and 281 end, both back to the login mode).
 #include "actor/CPlayer.h"
+#include "app/CModeMgr.h"
 #include "app/ClientInfo.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -26,15 +29,42 @@ void ChatLine(const std::string& text) { UIWindowMgr::GetInstance().SendMsg(1, t
 }  // namespace
 
 bool CGameMode::HandleReplayRequest(int64_t message) {
-    if (message == 274) {
-        StartRecording();
-        return true;
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    switch (message) {
+        case 274:
+            StartRecording();
+            return true;
+        case 275:
+            StopRecording();
+            return true;
+        case 276:
+            if (replay.GetState() != CReplayMgr::kLoaded) return true;
+            // The clock starts with the first play; later ones resume it.
+            if (replay.GetRecordsHandled() == 0 && replay.GetPlaybackClock() == 0) {
+                replay.ResetCounters();
+                replay.StartClock();
+            }
+            replay.SetState(CReplayMgr::kPlaying);
+            return true;
+        case 277:
+            if (replay.GetState() == CReplayMgr::kPlaying) replay.SetState(CReplayMgr::kLoaded);
+            return true;
+        case 279:
+            replay.SpeedUp();
+            return true;
+        case 280:
+            replay.SlowDown();
+            return true;
+        case 278:
+        case 281:
+            if (!g_replayPlaying) return true;
+            replay.SetState(message == 278 ? CReplayMgr::kLoaded : CReplayMgr::kIdle);
+            GetModeMgr().Switch(0, message == 278 ? "login.rsw" : "");
+            m_isRunning = 0;
+            return true;
+        default:
+            return false;
     }
-    if (message == 275) {
-        StopRecording();
-        return true;
-    }
-    return false;
 }
 
 bool CGameMode::StartRecording() {

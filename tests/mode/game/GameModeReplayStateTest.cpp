@@ -176,13 +176,25 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     EXPECT_TRUE(ChunkLines().empty());
 
     // Play: the recorded packets follow the restored state.
-    replay.SetState(CReplayMgr::kPlaying);
-    replay.ResetCounters();
-    replay.StartClock();
+    game->ReceivePackets();
+    EXPECT_EQ(replay.GetRecordsHandled(), 0) << "nothing plays before the play button";
+    game->SendMsg(276, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
+    game->SendMsg(279, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetSpeed(), 2.0f);
+    game->SendMsg(280, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetSpeed(), 1.0f);
+    game->SendMsg(277, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kLoaded);
+    game->SendMsg(276, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
     const uint32_t until = tal::platform::TimeGetTime() + 15000;
     while (tal::platform::TimeGetTime() < until && !game->world->GetActorByAID(20001)) game->ReceivePackets();
     EXPECT_NE(game->world->GetActorByAID(20001), nullptr);
     EXPECT_EQ(f.connection.GetSendQueue().Size(), 0);
+    game->SendMsg(281, 0, 0, 0, 0);
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kIdle);
+    EXPECT_EQ(game->m_isRunning, 0);
     game->Exit();
 }
 
