@@ -128,13 +128,8 @@ protected:
 };
 
 TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlayback) {
-    {
-        CLoginMode login(f.connection);
-        LoginAndChoose(login);
-    }
-    auto game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::GetLoginSession().mapName.c_str());
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    auto game = EnterMap();
+    ASSERT_TRUE(game->IsMapEntered());
 
     CGameState& state = GetGameState();
     tal::tools::SampleSize size;

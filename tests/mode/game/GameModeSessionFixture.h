@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tal::test {
@@ -42,6 +43,18 @@ protected:
         }
         ASSERT_TRUE(login.SelectCharacter(0));
         ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kHandOver; })) << login.message;
+    }
+
+    // Logs in, chooses the character and runs a game mode until it is on the map.
+    std::unique_ptr<CGameMode> EnterMap() {
+        {
+            CLoginMode login(f.connection);
+            LoginAndChoose(login);
+        }
+        auto game = std::make_unique<CGameMode>(f.connection);
+        game->Init(tal::GetLoginSession().mapName.c_str());
+        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+        return game;
     }
 
     // One headless frame of the game mode.

@@ -116,13 +116,8 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
 // A stretch of play recorded as a replay plays back through the game mode:
 // the same actors appear and walk, the same chat line shows.
 TEST_F(GameModeSession, ARecordedSessionPlaysBackThroughTheGameMode) {
-    {
-        CLoginMode login(f.connection);
-        LoginAndChoose(login);
-    }
-    auto game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::GetLoginSession().mapName.c_str());
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    auto game = EnterMap();
+    ASSERT_TRUE(game->IsMapEntered());
 
     CReplayMgr& replay = CReplayMgr::GetInstance();
     replay.ResetHeader();
