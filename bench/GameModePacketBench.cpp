@@ -1,7 +1,7 @@
 // 100,000 received packets of the map server's usual mix through the game
 // mode's receive step (socket reads, framing, dispatch to the handlers and
-// the actors of a loaded map), against memcpy of the same bytes in the
-// socket's 2,048-byte reads.
+// the actors of a loaded map), and the connection's framing alone, against
+// memcpy of the same bytes in the socket's 2,048-byte reads.
 #include "BenchRatio.h"
 #include "StreamSockets.h"
 #include "SampleMap.h"
@@ -76,18 +76,32 @@ void BM_GameModeReceive(benchmark::State& state) {
         const std::vector<uint8_t> p = BuildActorStand(actor);
         game.DispatchPacket(p.data(), static_cast<int>(p.size()));
     }
-    const std::vector<uint8_t>& stream = Stream();
-    for (auto _ : state) {
-        sockets.position = 0;
-        while (sockets.position < stream.size()) {
-            sockets.frameEnd = std::min(stream.size(), sockets.position + kFrameBytes);
-            game.ReceivePackets();
-        }
-    }
+    for (auto _ : state) sockets.PlayFrames(kFrameBytes, [&] { game.ReceivePackets(); });
     if (!game.m_isRunning || connection.GetReceiveQueue().Size() != 0) state.SkipWithError("stream not handled whole");
     state.counters["packets"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kPackets, benchmark::Counter::kIsRate);
     game.Exit();
+}
+
+// The connection's share alone: socket reads, the receive queue and framing,
+// each packet taken where it lies and not handled.
+void BM_ConnectionFraming(benchmark::State& state) {
+    tal::bench::StreamSockets sockets(Stream());
+    CTalConnection connection(sockets);
+    connection.Connect({"127.0.0.1", 6900, ""});
+    int64_t packets = 0;
+    for (auto _ : state) {
+        sockets.PlayFrames(kFrameBytes, [&] {
+            connection.Poll();
+            int32_t length = 0;
+            while (const uint8_t* packet = connection.TakePacket(length)) {
+                benchmark::DoNotOptimize(packet);
+                ++packets;
+            }
+        });
+    }
+    if (packets != static_cast<int64_t>(state.iterations()) * kPackets) state.SkipWithError("stream not framed whole");
+    state.counters["packets"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
 }
 
 void BM_MemcpyStream(benchmark::State& state) {
@@ -104,11 +118,14 @@ void BM_MemcpyStream(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameModeReceive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectionFraming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyStream)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
-                                     {{"BM_GameModeReceive/0", "BM_MemcpyStream"}, {"BM_GameModeReceive/1", "BM_MemcpyStream"}});
+                                     {{"BM_ConnectionFraming", "BM_MemcpyStream"},
+                                      {"BM_GameModeReceive/0", "BM_MemcpyStream"},
+                                      {"BM_GameModeReceive/1", "BM_MemcpyStream"}});
 }

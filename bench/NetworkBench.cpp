@@ -63,16 +63,14 @@ void BM_FrameReceivedStream(benchmark::State& state) {
     std::vector<uint8_t> packet(CConnection::kMaxPacketLength);
     int64_t packets = 0;
     for (auto _ : state) {
-        sockets.position = 0;
-        while (sockets.position < stream.size()) {
-            sockets.frameEnd = std::min(stream.size(), sockets.position + kFrameBytes);
+        sockets.PlayFrames(kFrameBytes, [&] {
             connection.Poll();
             int32_t length = 0;
             while (connection.RecvPacket(packet.data(), &length)) {
                 benchmark::DoNotOptimize(packet.data());
                 ++packets;
             }
-        }
+        });
     }
     if (connection.GetReceiveQueue().Size() != 0) state.SkipWithError("stream not framed whole");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));

@@ -16,6 +16,17 @@ public:
     size_t position = 0;
     size_t frameEnd = 0;
 
+    // The whole stream from its start, frameBytes readable before each call
+    // of frame() (what arrives between two frames of the client).
+    template <class Frame>
+    void PlayFrames(size_t frameBytes, Frame frame) {
+        position = 0;
+        while (position < stream_.size()) {
+            frameEnd = std::min(stream_.size(), position + frameBytes);
+            frame();
+        }
+    }
+
     tal::platform::SocketHandle OpenTcp() override { return 3; }
     bool SetNonBlocking(tal::platform::SocketHandle) override { return true; }
     tal::platform::SocketIo Connect(tal::platform::SocketHandle, uint32_t, uint16_t) override {

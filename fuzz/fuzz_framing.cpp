@@ -1,7 +1,8 @@
 // Feeds each input to the connection as received bytes, in reads of a size
 // the input chooses, and takes every packet the frame loop would take after
 // each read. Input: a 16-bit little-endian word (bits 0-10: read size - 1;
-// bit 15: the server closes after the last read), then the stream.
+// bit 14: packets taken in place instead of copied out; bit 15: the server
+// closes after the last read), then the stream.
 #include "FuzzQuiet.h"
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
@@ -27,12 +28,15 @@ void CheckPacket(const std::vector<uint8_t>& head, const uint8_t* packet, int32_
     }
 }
 
-void TakeAll(CConnection& connection, std::vector<uint8_t>& buffer) {
+void TakeAll(CConnection& connection, std::vector<uint8_t>& buffer, bool inPlace) {
     for (;;) {
         const CByteBuffer& queue = connection.GetReceiveQueue();
         const std::vector<uint8_t> head(queue.GetData(), queue.GetData() + queue.Size());
         int32_t length = 0;
-        if (!connection.RecvPacket(buffer.data(), &length)) {
+        const uint8_t* packet = buffer.data();
+        if (inPlace) packet = connection.TakePacket(length);
+        else if (!connection.RecvPacket(buffer.data(), &length)) packet = nullptr;
+        if (!packet) {
             // Nothing taken, or the whole stream dropped for a length that
             // does not cover its own field.
             const int32_t left = queue.Size();
@@ -43,7 +47,7 @@ void TakeAll(CConnection& connection, std::vector<uint8_t>& buffer) {
             }
             return;
         }
-        CheckPacket(head, buffer.data(), length);
+        CheckPacket(head, packet, length);
         if (queue.Size() != static_cast<int32_t>(head.size()) - length) __builtin_trap();
     }
 }
@@ -59,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint16_t control = static_cast<uint16_t>(data[0] | data[1] << 8);
     const size_t readSize = 1 + (control & 0x7FF);
+    const bool inPlace = (control & 0x4000) != 0;
     const uint8_t* stream = data + 2;
     const size_t streamSize = size - 2;
 
@@ -71,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t n = std::min(readSize, streamSize - at);
         sockets.incoming.emplace_back(stream + at, stream + at + n);
         if (!connection.Poll()) __builtin_trap();
-        TakeAll(connection, buffer);
+        TakeAll(connection, buffer, inPlace);
     }
     if (control & 0x8000) {
         // The close shows once; what was received stays to be taken.
         sockets.peerClosed = true;
         if (connection.Poll()) __builtin_trap();
         if (!connection.Poll()) __builtin_trap();
-        TakeAll(connection, buffer);
+        TakeAll(connection, buffer, inPlace);
     }
     return 0;
 }

@@ -26,6 +26,8 @@ namespace {
 std::string g_languageFolder;
 ShellLuaHost g_luaHost;
 ShellGameStateHost g_gameStateHost;
+ShellLuaHost* g_luaExtension = nullptr;
+ShellGameStateHost* g_gameStateExtension = nullptr;
 
 void OnDisconnect() { GetGameState().SetKeyedOption(5, 0, 0); }
 
@@ -98,18 +100,6 @@ void ShellLuaHost::SendModeMsg(int message, int argument) {
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(message, argument, 0, 0, 0);
 }
 
-int ShellLuaHost::GetCmdOnOffValue(const std::string& command) {
-    const int id = GetGameState().FindChatCommand(command.c_str());
-    if (id == kChatNoCommand) return -1;
-    auto it = commandOptions_.find(id);
-    return it == commandOptions_.end() ? -1 : (it->second & 0xFF);
-}
-
-void ShellLuaHost::SetCmdOnOff(const std::string& command, int value) {
-    const int id = GetGameState().FindChatCommand(command.c_str());
-    if (id != kChatNoCommand) commandOptions_[id] = value;
-}
-
 void ShellLuaHost::AddSkill(int tab, int skillId, const std::string& name, int value1, int value2, int value3) {
     CSkillInfo skill;
     skill.InitLevelOne();
@@ -167,9 +157,14 @@ void ShellGameStateHost::PlayWave(const std::string& name) {
 
 void ShellGameStateHost::SetSkinName(const std::string& name) { tal::GetShellHost().SetChosenSkin(name); }
 
+void SetHostExtensions(ShellLuaHost* luaHost, ShellGameStateHost* gameStateHost) {
+    g_luaExtension = luaHost;
+    g_gameStateExtension = gameStateHost;
+}
+
 void InstallShellHosts() {
-    SetLuaHost(&g_luaHost);
-    SetGameStateHost(&g_gameStateHost);
+    SetLuaHost(g_luaExtension ? g_luaExtension : &g_luaHost);
+    SetGameStateHost(g_gameStateExtension ? g_gameStateExtension : &g_gameStateHost);
     CCommonObject::SetPathLocalizer(tal::LocalizePath);
     UiPathSources sources;
     sources.localizePath = tal::LocalizePath;

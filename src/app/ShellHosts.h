@@ -5,7 +5,6 @@
 #include "gamestate/GameStateHost.h"
 #include "script/LuaHost.h"
 
-#include <map>
 #include <string>
 
 namespace tal {
@@ -31,14 +30,8 @@ public:
     int AddChatTab(bool firstList, const std::string& name, int x, int y, int width, int height) override;
     void SetChatTabOption(bool firstList, int key, int option, bool on) override;
     void SendModeMsg(int message, int argument) override;
-    int GetCmdOnOffValue(const std::string& command) override;
-    void SetCmdOnOff(const std::string& command, int value) override;
     void AddSkill(int tab, int skillId, const std::string& name, int value1, int value2, int value3) override;
     void AddNeedSkill(int skillId, int neededId, int neededLevel) override;
-
-private:
-    // The command toggles' option store until the game mode keeps its own.
-    std::map<int, int> commandOptions_;
 };
 
 class ShellGameStateHost : public GameStateHost {
@@ -63,6 +56,11 @@ public:
     // Mode message 313 to the game mode, which sends the slot to the server.
     int AnnounceShortcutSlot(int slot, int bank) override;
 };
+
+// Hosts that extend the two above with what the game mode serves; from the
+// next InstallShellHosts on they are installed in their place (null: the
+// shell's own). The game mode gives them at start-up.
+void SetHostExtensions(ShellLuaHost* luaHost, ShellGameStateHost* gameStateHost);
 
 // Installs the hosts above, the path localiser of the table readers and the
 // interface-path resolver, and the connection's disconnect hook.

@@ -6,3 +6,5 @@ std::string InstanceFoldedMapName(const std::string& map) {
     if (at != std::string::npos && at >= 4) name.erase(at - 4, 3);
     return name;
 }
+
+std::string FoldInstanceMapName(const std::string& map) { return InstanceFoldedMapName(map).substr(0, 15); }

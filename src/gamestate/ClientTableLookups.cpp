@@ -50,7 +50,7 @@ const std::vector<std::string>& CGameState::GetViewPoint(const std::string& map,
 bool CGameState::HasMinimap() const {
     const auto& current = m_serverClock.currentMap;
     std::string name(current.data(), strnlen(current.data(), current.size()));
-    name = InstanceFoldedMapName(name).substr(0, 15);
+    name = FoldInstanceMapName(name);
     const auto& names = m_clientTables.exceptionMinimapNames;
     return std::find(names.begin(), names.end(), name) == names.end();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -232,16 +233,24 @@ int CConnection::Recv(uint8_t* destination, int length, bool exact) {
 }
 
 bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
+    int32_t packetLength = 0;
+    const uint8_t* packet = TakePacket(packetLength);
+    if (!packet) return false;
+    std::memcpy(destination, packet, static_cast<size_t>(packetLength));
+    if (length) *length = packetLength;
+    return true;
+}
+
+const uint8_t* CConnection::TakePacket(int32_t& length) {
     const int32_t stored = receiveQueue_.Size();
-    if (stored < 2) return false;
+    if (stored < 2) return nullptr;
     // Read in place: this runs once per received packet.
     const uint8_t* head = receiveQueue_.GetData();
     const int id = GetPacketType(head);
-    static const CPacketLengthTable& table = PacketLengthTable();
-    const auto [kind, size] = table.Find(id);
+    const auto [kind, size] = PacketLengthTable().Find(id);
     int32_t packetLength = size;  // a fixed id's length is its size (never below 2)
     if (kind != 1) {
-        if (stored < kLengthFieldEnd) return false;
+        if (stored < kLengthFieldEnd) return nullptr;
         packetLength = head[2] | (head[3] << 8);
         // The length field frames the packet even below the id's minimum; the
         // handler's bounds-checked reader deals with a short one. A length
@@ -252,12 +261,12 @@ bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
             tal::Logf("connection: packet 0x%04X claims %d bytes; dropping the stream", id, packetLength);
             ClearBuffers();
             errorFlag_ = 1;
-            return false;
+            return nullptr;
         }
     }
-    if (!receiveQueue_.Read(packetLength, destination)) return false;
-    if (length) *length = packetLength;
-    return true;
+    if (!receiveQueue_.Skip(packetLength)) return nullptr;
+    length = packetLength;
+    return head;
 }
 
 void CConnection::InjectReceived(int length, const uint8_t* data) {

@@ -56,6 +56,10 @@ public:
     // Takes one whole packet into `destination` (kMaxPacketLength bytes);
     // false, taking nothing, until all of it has arrived.
     bool RecvPacket(uint8_t* destination, int32_t* length = nullptr);
+    // RecvPacket without the copy: the packet where it lies in the receive
+    // queue, or null. Valid until the queue next changes (Poll, UpdateError,
+    // the next take, ClearBuffers, Connect, InjectReceived).
+    const uint8_t* TakePacket(int32_t& length);
     // Puts bytes in front of everything received, to be taken first.
     void InjectReceived(int length, const uint8_t* data);
 

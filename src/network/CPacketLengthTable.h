@@ -20,10 +20,8 @@ public:
     // {1, length} fixed; {0, minimum} variable; {-1, 4} unknown id. Inline:
     // the framing asks once per received packet.
     std::pair<int32_t, int32_t> Find(int32_t id) const {
-        if (id < 0 || static_cast<size_t>(id) >= byId_.size()) return {-1, 4};
-        const Entry& entry = byId_[static_cast<size_t>(id)];
-        if (entry.length == -1) return {0, entry.minimum};
-        return entry.length == 0 ? std::pair<int32_t, int32_t>{-1, 4} : std::pair<int32_t, int32_t>{1, entry.length};
+        if (id < 0 || static_cast<size_t>(id) >= found_.size()) return {-1, 4};
+        return found_[static_cast<size_t>(id)];
     }
     // The id's recordable value, 0 for an unknown id.
     int32_t IsRecordable(int32_t id) const;
@@ -34,7 +32,12 @@ private:
     std::map<int32_t, Entry> entries_;
     // The same entries indexed by id; length 0 where there is none.
     std::vector<Entry> byId_;
+    // Find's answer for every id up to the highest, kept small for the cache.
+    std::vector<std::pair<int32_t, int32_t>> found_;
 };
 
-// The one table of the program.
-const CPacketLengthTable& PacketLengthTable();
+// The one table of the program. Inline: the readers of every packet ask.
+inline const CPacketLengthTable& PacketLengthTable() {
+    static const CPacketLengthTable table;
+    return table;
+}

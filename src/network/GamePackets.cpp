@@ -62,12 +62,13 @@ bool ReadMove(ByteReader& reader, Move& move) {
 }
 
 // A text and its zero; the text stops at the first zero inside the packet.
-std::string ChatText(ByteReader& reader) {
+// Assigned, so a caller's string keeps its storage from line to line.
+void ChatText(ByteReader& reader, std::string& text) {
     const size_t size = std::min(reader.Remaining(), kMaxChatText + 1);
     const uint8_t* bytes = reader.Take(size);
-    if (!bytes) return {};
+    if (!bytes) return text.clear();
     const auto* end = std::find(bytes, bytes + size, uint8_t{0});
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+    text.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
 }
 
 void WriteChatText(ByteWriter& writer, const std::string& text) {
@@ -659,7 +660,7 @@ std::vector<uint8_t> BuildChatRequest(const std::string& text) {
 bool ReadChatRequest(const uint8_t* packet, int length, std::string& text) {
     ByteReader r;
     if (!OpenVariable(packet, length, kChatRequest, r)) return false;
-    text = ChatText(r);
+    ChatText(r, text);
     return r.Ok();
 }
 
@@ -677,7 +678,7 @@ bool ReadChatOther(const uint8_t* packet, int length, uint32_t& gid, std::string
     ByteReader r;
     if (!OpenVariable(packet, length, kChatOther, r)) return false;
     gid = r.U32();
-    text = ChatText(r);
+    ChatText(r, text);
     return r.Ok();
 }
 
@@ -693,7 +694,7 @@ std::vector<uint8_t> BuildChatOwn(const std::string& text) {
 bool ReadChatOwn(const uint8_t* packet, int length, std::string& text) {
     ByteReader r;
     if (!OpenVariable(packet, length, kChatOwn, r)) return false;
-    text = ChatText(r);
+    ChatText(r, text);
     return r.Ok();
 }
 

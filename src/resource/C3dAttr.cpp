@@ -52,15 +52,6 @@ void C3dAttr::SetSize(int32_t w, int32_t h) {
     height = h;
 }
 
-AttrCell* C3dAttr::GetCell(int column, int row) {
-    if (column < 0 || row < 0 || column >= width || row >= height) return nullptr;
-    return &cells[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
-}
-
-const AttrCell* C3dAttr::GetCell(int column, int row) const {
-    return const_cast<C3dAttr*>(this)->GetCell(column, row);
-}
-
 bool C3dAttr::Load(const char* path) {
     const std::string name = path ? path : "";
     CFile file;

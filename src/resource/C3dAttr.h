@@ -39,9 +39,12 @@ public:
     void Reset() override;
 
     void SetSize(int32_t w, int32_t h);
-    // Null outside the grid.
-    AttrCell* GetCell(int column, int row);
-    const AttrCell* GetCell(int column, int row) const;
+    // Null outside the grid. Inline: the path finder asks for every neighbour.
+    AttrCell* GetCell(int column, int row) {
+        if (column < 0 || row < 0 || column >= width || row >= height) return nullptr;
+        return &cells[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+    }
+    const AttrCell* GetCell(int column, int row) const { return const_cast<C3dAttr*>(this)->GetCell(column, row); }
     float GetHeight(float x, float z) const;
     // 1 outside the grid; the first such query of this grid tells the user,
     // later ones only answer.

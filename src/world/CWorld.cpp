@@ -1,5 +1,7 @@
 #include "world/CWorld.h"
 
+#include "3dlib/CTexMgr.h"
+#include "app/CSoundMgr.h"
 #include "gamestate/CGameState.h"
 #include "resource/C3dAttr.h"
 #include "world/C3dActor.h"
@@ -281,8 +283,17 @@ void CWorld::FlushDoomed() {
     }
 }
 
+void CWorld::UpdateVideoTextures() {
+    float at[3] = {};
+    const bool placed = player && player->GetWorldPosition(at);
+    const CVideoTextureMgr::Position position{at[0], at[1], at[2]};
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    videoTextures->Update(placed ? &position : nullptr, sound ? sound->GetEffectVolume() : 0,
+                          [](const std::string& name) { return CTexMgr::GetInstance().FindTexture(name.c_str()); });
+}
+
 void CWorld::OnProcess() {
-    if (videoTextures) videoTextures->Update();
+    if (videoTextures) UpdateVideoTextures();
     PlaceLoadedModels();
 
     walking_ = true;

@@ -4,6 +4,7 @@
 // and keeps the attribute grid of the map. The game mode makes one when it
 // enters a map, loads it, steps it once per logic tick and clears it when it
 // leaves. Main thread only, except the model loader of a load.
+#include "app/CVideoTextureMgr.h"
 #include "world/CQuadTreeNode.h"
 
 #include <cstdint>
@@ -30,17 +31,6 @@ namespace tal {
 class WorldHost;
 class WorldModelLoader;
 }  // namespace tal
-
-// The playing video textures of a map; made by the game mode, stepped with
-// the world. Without video support a map has none.
-class CVideoTextureMgr {
-public:
-    virtual ~CVideoTextureMgr() = default;
-    // Advances every video once per logic tick.
-    virtual void Update() = 0;
-    // A model of this map shows the movie at a ground position.
-    virtual void AddPlacement(const std::string& movie, const float position[2]) = 0;
-};
 
 // The light of the current map (direction, diffuse, ambient), handed to the
 // renderer, the ground and every model instance.
@@ -119,6 +109,9 @@ public:
     // One logic tick: videos, hand-over of loaded models, every object's
     // step, delayed removal of busy skill units.
     void OnProcess();
+    // The videos' next frames into their textures, their sound by the
+    // player's distance.
+    void UpdateVideoTextures();
 
     // ---- Loading -----------------------------------------------------------
 
@@ -154,6 +147,7 @@ public:
     const CQuadTreeNodeRes* storedSceneTree = nullptr;
     std::vector<uint32_t> pendingSkillIds;
     std::vector<uint32_t> markedActorIds;
+    // The playing video textures of the map; made at load, stepped each tick.
     std::unique_ptr<CVideoTextureMgr> videoTextures;
     // How long leaving the map waits for the model loader, and where the
     // loader gets its models (null: the resource manager).

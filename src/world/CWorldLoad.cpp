@@ -73,7 +73,7 @@ void CWorld::LoadWorld() {
     if (!world) return LoadFailed(kNoWorld);
 
     // Step 2: the video textures, the stored scene boxes and the ground extents.
-    videoTextures.reset(mode ? mode->MakeVideoTextures() : nullptr);
+    videoTextures = std::make_unique<CVideoTextureMgr>();
     storedSceneTree = world->quadTree.get();
     if (mode) mode->SetGroundExtents(world->groundTop, world->groundBottom, world->groundLeft, world->groundRight);
 
@@ -160,10 +160,12 @@ void CWorld::LoadWorld() {
 std::unique_ptr<C3dActor> CWorld::MakeModel(const RswModel& record, C3dModelRes* model) {
     if (!model) return nullptr;
     model->ResolveTextures();
-    if (videoTextures) {
-        const float at[2] = {record.position[0], record.position[2]};
-        for (const std::string& movie : model->videoTextures) videoTextures->AddPlacement(movie, at);
-    }
+    // The textures above opened the model's movies; the sound of each
+    // follows the player's distance to the places that show it.
+    if (videoTextures)
+        for (const std::string& movie : model->videoTextures)
+            if (CVideoTextureMgr::Entry* video = videoTextures->Get(movie, 1))
+                videoTextures->AddPosition(video, record.position[0], record.position[1], record.position[2]);
     if (!model->FindNode(record.nodeName.c_str()) && model->nodes.empty()) return nullptr;
     std::unique_ptr<C3dActor> instance = MakeC3dActor(model);
     if (!instance) return nullptr;

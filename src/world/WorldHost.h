@@ -7,7 +7,6 @@
 
 class CGameActor;
 class CGameObject;
-class CVideoTextureMgr;
 class CView;
 class CWorld;
 
@@ -78,9 +77,6 @@ public:
                           float volume) = 0;
     // The load progress of a map: shown with the windows and presented.
     virtual void ShowLoadProgress(int percent) = 0;
-    // The video textures of a new map (owned by the world); null while the
-    // client plays no videos.
-    virtual CVideoTextureMgr* MakeVideoTextures() { return nullptr; }
 
     // ---- What the player characters and the local player ask -------------------
     // The camera distance of the zoom input (300 at start, 230..400) and its

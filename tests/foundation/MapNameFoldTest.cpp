@@ -21,4 +21,14 @@ TEST(InstanceFold, RemovesThreeCharactersBeforeTheInstanceDigit) {
     for (const auto& [map, folded] : cases) EXPECT_EQ(InstanceFoldedMapName(map), folded) << map;
 }
 
+TEST(InstanceFold, TheFieldFormKeepsFifteenBytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0001@frostgate_keep", "1@frostgate_kee"},
+        {"mirelda_hollows.rsw", "mirelda_hollows"},
+        {"short.rsw", "short.rsw"},
+        {"", ""},
+    };
+    for (const auto& [map, folded] : cases) EXPECT_EQ(FoldInstanceMapName(map), folded) << map;
+}
+
 }  // namespace

@@ -30,4 +30,16 @@ inline std::vector<std::vector<uint8_t>> TakePackets(CConnection& connection, in
     return packets;
 }
 
+// The same through TakePacket: each packet copied out where it lies.
+inline std::vector<std::vector<uint8_t>> TakePacketsInPlace(CConnection& connection, int cap = 100000) {
+    std::vector<std::vector<uint8_t>> packets;
+    int32_t length = 0;
+    while (static_cast<int>(packets.size()) < cap) {
+        const uint8_t* packet = connection.TakePacket(length);
+        if (!packet) break;
+        packets.emplace_back(packet, packet + length);
+    }
+    return packets;
+}
+
 }  // namespace tal::test

@@ -11,6 +11,7 @@ namespace {
 
 using tal::test::FakeConnected;
 using tal::test::TakePackets;
+using tal::test::TakePacketsInPlace;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Fixed(uint16_t id, int length, uint8_t fill) {
@@ -96,16 +97,19 @@ TEST(Framing, ReceivedStreams) {
         {"variable length 2", {Join({Variable(0x0075, 2, 4, 3), kMove})}, {}, 0},
         {"unknown id length 3", {Join({Variable(0x08AE, 3, 4, 4), kMove})}, {}, 0},
     };
-    for (const FramingCase& c : cases) {
-        FakeConnected fake;
-        std::vector<Bytes> taken;
-        for (const Bytes& read : c.reads) {
-            fake.sockets.incoming.push_back(read);
-            ASSERT_TRUE(fake.connection.Poll()) << c.name;
-            for (Bytes& packet : TakePackets(fake.connection)) taken.push_back(std::move(packet));
+    // Copied out by RecvPacket, and taken in place.
+    for (auto take : {&TakePackets, &TakePacketsInPlace}) {
+        for (const FramingCase& c : cases) {
+            FakeConnected fake;
+            std::vector<Bytes> taken;
+            for (const Bytes& read : c.reads) {
+                fake.sockets.incoming.push_back(read);
+                ASSERT_TRUE(fake.connection.Poll()) << c.name;
+                for (Bytes& packet : take(fake.connection, 100000)) taken.push_back(std::move(packet));
+            }
+            EXPECT_EQ(taken, c.packets) << c.name;
+            EXPECT_EQ(fake.connection.GetReceiveQueue().Size(), c.left) << c.name;
         }
-        EXPECT_EQ(taken, c.packets) << c.name;
-        EXPECT_EQ(fake.connection.GetReceiveQueue().Size(), c.left) << c.name;
     }
 }
 

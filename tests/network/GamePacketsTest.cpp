@@ -109,11 +109,16 @@ std::vector<Case> Cases() {
         {"actor vanish", BuildActorVanish(9001, 1),
          [](const uint8_t* p, int n) { uint32_t g; uint8_t r; return ReadActorVanish(p, n, g, r) && r == 1; }},
         {"chat request", BuildChatRequest("hello there"),
-         [](const uint8_t* p, int n) { std::string t; return ReadChatRequest(p, n, t) && t == "hello there"; }},
+         [](const uint8_t* p, int n) { std::string t(40, 'z'); return ReadChatRequest(p, n, t) && t == "hello there"; }},
         {"chat other", BuildChatOther(9, "Pell : hi"),
-         [](const uint8_t* p, int n) { uint32_t g; std::string t; return ReadChatOther(p, n, g, t) && t == "Pell : hi"; }},
+         [](const uint8_t* p, int n) {
+             // Read over an earlier, longer line: nothing of it stays.
+             uint32_t g;
+             std::string t(40, 'z');
+             return ReadChatOther(p, n, g, t) && t == "Pell : hi";
+         }},
         {"chat own", BuildChatOwn("Pell : hi"),
-         [](const uint8_t* p, int n) { std::string t; return ReadChatOwn(p, n, t) && t == "Pell : hi"; }},
+         [](const uint8_t* p, int n) { std::string t(40, 'z'); return ReadChatOwn(p, n, t) && t == "Pell : hi"; }},
         {"status", BuildStatusValue(5, -3),
          [](const uint8_t* p, int n) { uint16_t k; int32_t v; return ReadStatusValue(p, n, k, v) && v == -3; }},
         {"map change", BuildMapChange({"sample.gat", 60, 61}),

@@ -7,6 +7,7 @@
 #include "ui/framework/UIDragRecord.h"
 #include "world/WorldHost.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,9 +114,6 @@ public:
 
     CWorld* world = nullptr;  // null while no map is loaded
     std::string mapName;      // the world file name, such as "frost.rsw"
-    // Stand-ins for the game state's inventory until it exists.
-    std::string petFoodName;
-    bool petFoodInInventory = false;
 
     // The world resource's ground extents: its third, fourth, first and second values.
     int32_t groundExtents[4] = {};
@@ -236,6 +234,44 @@ public:
     // At the start of a replay that the login mode loaded: the chunks read
     // into the game state and the windows, the file rewound to its records.
     void SetUpReplay();
+    // ---- Chat commands and their toggles (CGameModeCommands.cpp, CGameModeToggles.cpp) ----
+
+    // A toggle the scripts have set, kept for the command-list window and for
+    // saving the options: the text it was set by, its command id, its variable.
+    struct CmdOnOffEntry {
+        std::string text;
+        int id = 0;
+        int32_t* value = nullptr;
+    };
+    // The chat command's id (3 when the text is no command) and its option
+    // variable (null when it has none). The variables outlive any game mode:
+    // the options are loaded before the first map and saved after the last.
+    static std::pair<int, int32_t*> GetCmdOnOff(const std::string& command);
+    // Stores the value and records the toggle in the list; nothing for an
+    // empty text or a command without option variable.
+    static void SetCmdOnOff(const std::string& command, int value);
+    static const std::vector<CmdOnOffEntry>& GetCmdOnOffList();
+    // The option variable of a command id, null when it has none.
+    static int32_t* GetCmdOnOffVariable(int commandId);
+    // Every variable back to its start-up value, the list emptied.
+    static void ResetCmdOnOff();
+    static bool IsMinEffectOn();
+    static bool IsTraceAIOn();
+    static bool IsMonsterSnapOnNoSkill();
+
+    // Acts on a parsed chat command (0: args[0] is plain chat); 1 when a
+    // line went to the server.
+    int ProcessCommand(int command, const std::array<std::string, 3>& args);
+    // Whispers of the "/hi" greeting not answered yet, 0..40.
+    static int GetPendingGreetings();
+    static void RaisePendingGreetings();
+    static void LowerPendingGreetings();
+    // A skill's attack range in cells.
+    int GetSkillAttackRange(int skillId, int level) override;
+    // The status display, the messenger window and the account's small window.
+    void RefreshStatusDisplay();
+    // The status display window the game mode keeps, by serial (0: none).
+    int statusDisplaySerial = 0;
 
 private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
@@ -253,11 +289,13 @@ private:
     void PlacePlayer(int x, int y);
     void OnActorAppears(const uint8_t* packet, int length, bool walking);
     void LogUnhandledOnce(uint16_t id);
+    // Message 11: the window manager's chat text as a whisper to the name.
+    int SendWhisper(const char* name);
 
     CConnection& connection_;
     std::unique_ptr<CWorld> ownedWorld_;
-    // One whole packet of any length (CConnection::kMaxPacketLength).
-    std::vector<uint8_t> packetBuffer_ = std::vector<uint8_t>(0xFFFF);
+    // The last chat text read; its storage serves the next line.
+    std::string chatText_;
     bool mapEntered_ = false;
     bool awaitingAccept_ = false;
     uint32_t lastReceive_ = 0;

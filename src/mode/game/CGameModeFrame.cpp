@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
@@ -94,6 +95,9 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
 
 void CGameMode::PlacePlayer(int x, int y) {
     if (CPlayer* player = world ? world->GetPlayer() : nullptr) player->SendMsg(nullptr, 61, x, y);
+    CGameState& state = GetGameState();
+    const char* job = state.GetJobName(state.GetDisplayJob(), -1);
+    tal::GetGameModeCrashFacts().OnMapEntered(mapName, x, y, job ? job : "");
 }
 
 int CGameMode::Run() {
@@ -104,9 +108,13 @@ int CGameMode::Run() {
 void CGameMode::Exit() {
     LeaveWorld();
     UIWindowMgr::GetInstance().DeleteWindow(kChatWindowId);
-    // A replay's character is not the player's own: its bar is not kept.
+    // A replay's character is not the player's own: its bar and its small
+    // party windows are not kept.
     const tal::LoginSession& session = tal::GetLoginSession();
-    if (!g_replayPlaying && session.charId != 0) UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+    if (!g_replayPlaying && session.charId != 0) {
+        UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
+        GetGameState().SaveMiniPartyInfo();
+    }
     if (GetGameMode() == this) SetGameMode(nullptr);
 }
 
@@ -171,15 +179,18 @@ void CGameMode::ReceivePackets() {
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
-    while (m_isRunning && connection_.RecvPacket(packetBuffer_.data(), &length)) {
-        if (!DispatchPacket(packetBuffer_.data(), length)) {
+    // Each packet is handled where it lies in the receive queue; no handler
+    // polls the connection, so the bytes stay put until the next take.
+    while (m_isRunning) {
+        const uint8_t* packet = connection_.TakePacket(length);
+        if (!packet) break;
+        if (!DispatchPacket(packet, length)) {
             connection_.ClearBuffers();
             return ReturnToLogin("The server sent something this client does not understand.");
         }
         if (recording) {
-            replay.CachePacket(CConnection::GetPacketType(packetBuffer_.data()), static_cast<size_t>(length),
-                               packetBuffer_.data());
-            replay.RecordPacket(static_cast<size_t>(length), packetBuffer_.data(), CReplayMgr::kRecordTimed);
+            replay.CachePacket(CConnection::GetPacketType(packet), static_cast<size_t>(length), packet);
+            replay.RecordPacket(static_cast<size_t>(length), packet, CReplayMgr::kRecordTimed);
         }
         ++packetsHandled_;
     }

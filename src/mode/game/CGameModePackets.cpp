@@ -50,7 +50,6 @@ void CGameMode::LogUnhandledOnce(uint16_t id) {
 bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
     if (!packet || length < 2) return false;
     const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
-    tal::LoginSession& session = tal::GetLoginSession();
     switch (id) {
         case kMapAccept: {
             MapAccept accept;
@@ -111,10 +110,10 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
         case kChatOther:
         case kChatOwn: {
             uint32_t gid = 0;
-            std::string text;
-            const bool ok = id == kChatOwn ? ReadChatOwn(packet, length, text) : ReadChatOther(packet, length, gid, text);
+            const bool ok =
+                id == kChatOwn ? ReadChatOwn(packet, length, chatText_) : ReadChatOther(packet, length, gid, chatText_);
             if (!ok) return false;
-            UIWindowMgr::GetInstance().SendMsg(1, text, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
+            UIWindowMgr::GetInstance().SendMsg(1, chatText_, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
             return true;
         }
         case kStatusValue: {
@@ -127,6 +126,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
         case kMapChange: {
             MapChange change;
             if (!ReadMapChange(packet, length, change) || change.mapName.empty()) return false;
+            tal::LoginSession& session = tal::GetLoginSession();
             session.mapChange = true;
             session.startX = change.x;
             session.startY = change.y;
@@ -140,7 +140,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             if (!ReadByteCommand(packet, length, kRestartAnswer, result)) return false;
             if (result != 1) return true;
             connection_.Disconnect();
-            session.returnToCharSelect = true;
+            tal::GetLoginSession().returnToCharSelect = true;
             GetModeMgr().Switch(0, "");
             m_isRunning = 0;
             return true;

@@ -7,6 +7,7 @@
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"
 
@@ -33,6 +34,7 @@ constexpr uint16_t kJoinChatRoomRequest = 0x00D9;
 constexpr uint16_t kVendingShopRequest = 0x0130;
 constexpr uint16_t kBuyingStoreRequest = 0x0817;
 constexpr uint32_t kShopGapMs = 1000;
+constexpr int kCommandListWindow = 112;
 
 // A skill-on-cell record as the callers pass it.
 struct SkillCellRecord {
@@ -94,11 +96,16 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             connection_.Send(static_cast<int>(packet.size()), packet.data());
             return 1;
         }
+        case 11:
+            return SendWhisper(reinterpret_cast<const char*>(static_cast<intptr_t>(a)));
         case 42: {
-            // Normal chat: "Name : text"; the other groups come with their windows.
+            // A parsed chat line; the hot keys send a command without arguments.
+            static const std::array<std::string, 3> kNoArgs;
             const auto* texts = reinterpret_cast<const std::array<std::string, 3>*>(static_cast<intptr_t>(b));
-            if (a != 0 || !texts || (*texts)[0].empty()) return 0;
-            return SendRequest(6, reinterpret_cast<intptr_t>((*texts)[0].c_str()), 0, 0, 0);
+            const int sent = ProcessCommand(static_cast<int>(a), texts ? *texts : kNoArgs);
+            if (UIWindow* commandList = UIWindowMgr::GetInstance().GetWindow(kCommandListWindow))
+                commandList->Invalidate();
+            return sent;
         }
         case 45: {
             if (lastChatRoomRequest_ && now - lastChatRoomRequest_ < kShopGapMs) return 0;

@@ -122,6 +122,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
             return 0;
         case 6:
         case 9:
+        case 11:
         case 42:
         case 45:
         case 70:

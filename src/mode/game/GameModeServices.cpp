@@ -1,9 +1,12 @@
 #include "mode/game/GameModeServices.h"
 
+#include "3dlib/CTexMgr.h"
 #include "app/CModeMgr.h"
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
+#include "mode/game/GameModeHosts.h"
 #include "network/CConnection.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
@@ -37,11 +40,26 @@ public:
 };
 
 GameScheduleServices g_services;
+GameModeLuaHost g_luaHost;
+GameModeStateHost g_stateHost;
+GameModeGroundGrid g_groundGrid;
 
 }  // namespace
 
-void InstallGameModeServices() { SetScheduleServices(&g_services); }
+void InstallGameModeServices() {
+    SetScheduleServices(&g_services);
+    SetHostExtensions(&g_luaHost, &g_stateHost);
+    SetCrashFactsProvider(&GetGameModeCrashFacts());
+    SetGroundGridSource(&g_groundGrid);
+    CTexMgr::SetVideoSizeHook(&GameModeVideoSize);
+}
 
-void UninstallGameModeServices() { SetScheduleServices(nullptr); }
+void UninstallGameModeServices() {
+    CTexMgr::SetVideoSizeHook(nullptr);
+    SetGroundGridSource(nullptr);
+    SetCrashFactsProvider(nullptr);
+    SetHostExtensions(nullptr, nullptr);
+    SetScheduleServices(nullptr);
+}
 
 }  // namespace tal

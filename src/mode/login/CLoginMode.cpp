@@ -216,6 +216,10 @@ bool CLoginMode::SelectServer(size_t index) {
     return true;
 }
 
+void CLoginMode::PickLanguage(bool firstLanguage) {
+    UIWindowMgr::GetInstance().m_loginFirstLanguage = firstLanguage ? 1 : 0;
+}
+
 bool CLoginMode::SelectCharacter(int slot) {
     if (m_subState != kCharSelect || !SendMsg(8, slot, 0, 0, 0)) return false;
     selectedSlot = slot;

@@ -74,6 +74,9 @@ public:
     // follows on the recorded map; sending stops for good. False, with a
     // message, when no replay is open or one already runs.
     bool StartReplay();
+    // The language picked on the login screen: the first one or English
+    // (service type 19 offers both); the tips of the day follow it.
+    void PickLanguage(bool firstLanguage);
 
     // ---- State the windows show ------------------------------------------------
     std::string message;  // the last error or notice, empty when none

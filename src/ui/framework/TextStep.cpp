@@ -3,6 +3,8 @@
 #include "app/CMode.h"
 #include "platform/CodePage.h"
 
+#include <cstring>
+
 namespace tal {
 
 int CharLength(const char* text, int remaining) { return platform::CharBytes(ServiceCodePage(), text, remaining); }
@@ -11,16 +13,22 @@ std::vector<std::string> SplitTextToLines(const std::string& text, int width) {
     std::vector<std::string> lines;
     if (width < 2) width = 2;
     const int n = static_cast<int>(text.size());
+    const int codePage = ServiceCodePage();
     int start = 0;
     while (start < n) {
         int pos = start, lastSpace = -1, end = -1, next = -1;
+        // The rest fits and holds no line feed: it is the last line, unscanned.
+        if (n - start <= width && !std::memchr(text.data() + start, '\n', static_cast<size_t>(n - start))) pos = n;
         while (pos < n) {
             if (text[pos] == '\n') {
                 end = pos;
                 next = pos + 1;
                 break;
             }
-            const int step = CharLength(text.data() + pos, n - pos);
+            // A byte below 0x80 is a whole character in every code page.
+            const int step = static_cast<unsigned char>(text[pos]) < 0x80
+                                 ? 1
+                                 : platform::CharBytes(codePage, text.data() + pos, n - pos);
             if (pos + step - start > width) {
                 if (lastSpace > start) {
                     end = lastSpace;

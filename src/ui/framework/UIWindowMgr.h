@@ -403,6 +403,9 @@ public:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     std::string m_chatText;
+    // The login screen's language: set for the first language, clear for
+    // English; the tip-of-the-day loader reads it.
+    uint8_t m_loginFirstLanguage = 0;
     int m_hideUiState = 0;
     int m_refreshDone = 0;
     uint8_t m_show189 = 1;

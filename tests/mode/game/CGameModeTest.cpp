@@ -2,9 +2,12 @@
 #include "app/CSoundMgr.h"
 #include "app/SetupSettings.h"
 #include "foundation/MessageFormat.h"
+#include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "resource/WaveFormat.h"
+#include "network/CReplayMgr.h"
 #include "script/MsgStr.h"
 #include "mode/game/QueuedConnection.h"
 #include "support/TempDir.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -27,31 +31,14 @@ TEST(CGameMode, CompanionCommandPackets) {
     } cases[] = {
         {184, 1, {0x2D, 0x02, 0x00, 0x00, 0x01}},
         {184, 2, {0x2D, 0x02, 0x00, 0x00, 0x02}},
-        {150, 1, {0xA1, 0x01, 0x01}},
-        {150, 4, {0xA1, 0x01, 0x04}},
         {999, 1, {}},
     };
     for (const Case& c : cases) {
         QueuedConnection queued;
         CGameMode mode(queued.connection);
-        mode.petFoodInInventory = true;
         EXPECT_EQ(mode.SendMsg(c.message, c.argument, 0, 0, 0), 0);
         EXPECT_EQ(queued.Sent(), c.packet) << c.message << " " << c.argument;
     }
-}
-
-TEST(CGameMode, PetCommandWithoutFoodPrintsInsteadOfSending) {
-    QueuedConnection queued;
-    CGameMode mode(queued.connection);
-    mode.petFoodName = "Pet Food";
-    LoadMsgStringTable(0);
-    size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
-    mode.SendMsg(150, 1, 0, 0, 0);
-    EXPECT_TRUE(queued.Sent().empty());
-    auto lines = UIWindowMgr::GetInstance().PendingChatLines();
-    ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_EQ(lines.back().text, tal::FormatMessageText(MsgStr(591), {"Pet Food"}));
-    EXPECT_NE(lines.back().text.find("Pet Food"), std::string::npos);
 }
 
 TEST(CGameMode, AfterATrackPlayedOnceTheMapMusicComesBack) {
@@ -97,6 +84,29 @@ TEST(CGameMode, WorldAndMapName) {
     EXPECT_EQ(mode.world, nullptr);
     mode.mapName = "frost.rsw";
     EXPECT_EQ(mode.GetMapName(), "frost.rsw");
+}
+
+// Leaving the map keeps the small party windows of the player's own
+// character; a replay's character is someone else's.
+TEST(CGameMode, ExitSavesTheSmallPartyWindowsOfTheOwnCharacter) {
+    tal::test::TempDir dir(true);
+    dir.Write("savedata/keep", "");
+    tal::LoginSession& session = tal::GetLoginSession();
+    const tal::LoginSession saved = session;
+    session.charId = 11;
+    GetGameState().SetCharName("Ressa Vale");
+    GetGameState().ClearKeyValues();
+    GetGameState().AddKeyValue(5, 1);
+    for (const int32_t replaying : {1, 0}) {
+        g_replayPlaying = replaying;
+        QueuedConnection queued;
+        CGameMode mode(queued.connection);
+        mode.Exit();
+        EXPECT_EQ(std::filesystem::exists(dir.Path() + "/savedata/MiniPartyInfo.lua"), replaying == 0) << replaying;
+    }
+    EXPECT_EQ(dir.Read("savedata/MiniPartyInfo.lua"), "{Ressa Vale,1,5,1}\n");
+    GetGameState().ClearKeyValues();
+    session = saved;
 }
 
 TEST(GetGameMode, NullUnlessTheGameModeIsCurrent) {

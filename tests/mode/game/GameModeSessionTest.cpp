@@ -6,6 +6,7 @@
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginTestSupport.h"
 #include "mode/login/PracticeBot.h"
 #include "network/CReplayMgr.h"
@@ -43,6 +44,13 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
     CPlayer* player = game->world->GetPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(game->GetMapName(), "sample.rsw");
+    // A crash now would name the map and the cell it was entered at.
+    const char* crashMap = nullptr;
+    int32_t crashX = 0, crashY = 0;
+    ASSERT_TRUE(tal::GetGameModeCrashFacts().CurrentMap(crashMap, crashX, crashY));
+    EXPECT_STREQ(crashMap, "sample.rsw");
+    EXPECT_EQ(crashX, player->cellX);
+    EXPECT_EQ(crashY, player->cellY);
 
     // The NPC and the monsters appear once the map is loaded.
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) && game->world->GetActorByAID(30001); }));

@@ -2,6 +2,7 @@
 
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
+#include "script/CTipStore.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -119,4 +120,22 @@ TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
     EXPECT_EQ(gs.m_shortcutNames[2], "Blue Draught") << "slot 5's bar, not slot 4's";
     ::unsetenv("XDG_CONFIG_HOME");
     tal::platform::ReloadRegistry();
+}
+
+// The language picked on the login screen chooses the tips of the day.
+TEST(CLoginMode, ThePickedLanguageChoosesTheTipsOfTheDay) {
+    tal::test::TempDir dir(true);
+    dir.Write("tipoftheday.txt", "first#");
+    dir.Write("tipOfTheday_Eng.txt", "english#");
+    CTalConnection connection;
+    CLoginMode mode(connection);
+    for (const bool first : {true, false}) {
+        mode.PickLanguage(first);
+        EXPECT_EQ(UIWindowMgr::GetInstance().m_loginFirstLanguage, first ? 1 : 0);
+        TipSources sources;
+        sources.serviceType = 19;
+        sources.firstLanguage = [] { return UIWindowMgr::GetInstance().m_loginFirstLanguage != 0; };
+        CTipStore tips(sources);
+        EXPECT_EQ(tips.GetTipOfTheDay(0), CTipStore::Tip{first ? "first" : "english"});
+    }
 }

@@ -71,6 +71,26 @@ TEST_F(UIWindowMgrMessagesTest, LineCuttingKeepsDoubleByteCharactersWhole) {
     EXPECT_EQ(tal::SplitTextToLines("one\ntwo", 94), (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(UIWindowMgrMessagesTest, LineCuttingAtTheWidth) {
+    SetServiceCodePage(949);
+    const struct {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 10, {}},
+        {"abcdefghij", 10, {"abcdefghij"}},
+        {"abcdefghijk", 10, {"abcdefghij", "k"}},
+        {"abc def ghij", 10, {"abc def", "ghij"}},
+        {"line\r", 10, {"line"}},
+        {"ab\ncd", 10, {"ab", "cd"}},
+        {"ab\n", 10, {"ab"}},
+        {"\xB0\xA1x", 3, {"\xB0\xA1x"}},
+        {"x\xB0\xA1", 2, {"x", "\xB0\xA1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tal::SplitTextToLines(c.text, c.width), c.lines) << c.text;
+}
+
 TEST_F(UIWindowMgrMessagesTest, WhisperWindowsOpenOncePerNameAndCascade) {
     UIWndInfo& record = mgr().GetWndInfo("WHISPERWNDINFO");
     record = {100, 100, 280, 120, 0, {}};

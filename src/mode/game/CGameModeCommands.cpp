@@ -1,0 +1,111 @@
+// Chat commands as the game mode runs them, the "/hi" greeting's whispers,
+// skill ranges and the status display.
+#include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "network/GamePackets.h"
+#include "platform/Fs.h"
+#include "script/AITraceFile.h"
+#include "script/LuaCall.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kGreetCommand = 149;
+constexpr int kTraceAICommand = 160;
+constexpr int kGuildSkillWithFixedRange = 10000;
+constexpr int kMessengerWindow = 34;
+constexpr uint16_t kWhisperRequest = 0x0096;
+constexpr size_t kWhisperNameBytes = 24;
+// Yellow in the chat window's colour words (blue, green, red from the top).
+constexpr uint32_t kGreetingColour = 0x00FFFF;
+constexpr int8_t kMaxPendingGreetings = 40;
+
+int8_t g_pendingGreetings = 0;
+
+// The trace starts over each time it is switched on. The file is replaced,
+// not truncated in place, so a link planted under its name is not followed.
+void EmptyTraceFile() {
+    tal::ai::ResetTraceAI();
+    if (!tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(tal::ai::kTraceAIFile), ""))
+        tal::LogLine(std::string(tal::ai::kTraceAIFile) + " cannot be emptied");
+}
+
+}  // namespace
+
+int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& args) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    switch (command) {
+        case 0:
+            if (args[0].empty()) return 0;
+            return static_cast<int>(SendRequest(6, reinterpret_cast<intptr_t>(args[0].c_str()), 0, 0, 0));
+        case kGreetCommand: {
+            // The greeting replaces the chat text with each whisper it sends.
+            const std::string text = args[0].empty() ? std::string() : windows.m_chatText;
+            GetGameState().GreetFriends(args[0].empty() ? nullptr : text.c_str());
+            const std::string line = "[ To Friends ] : (Hi) " + (args[0].empty() ? std::string("*^_^*") : text);
+            windows.SendMsg(1, line, kGreetingColour, 0, 0);
+            return 0;
+        }
+        default:
+            break;
+    }
+    // A toggle only switches its variable; its readers follow it.
+    if (int32_t* toggle = GetCmdOnOffVariable(command)) {
+        *toggle = *toggle ? 0 : 1;
+        if (command == kTraceAICommand && *toggle) EmptyTraceFile();
+    }
+    return 0;
+}
+
+int CGameMode::GetPendingGreetings() { return g_pendingGreetings; }
+
+void CGameMode::RaisePendingGreetings() {
+    if (g_pendingGreetings < kMaxPendingGreetings) ++g_pendingGreetings;
+}
+
+void CGameMode::LowerPendingGreetings() {
+    if (g_pendingGreetings > 0) --g_pendingGreetings;
+}
+
+int CGameMode::SendWhisper(const char* name) {
+    const std::string& text = UIWindowMgr::GetInstance().m_chatText;
+    if (!name || !*name || text.empty() || std::strcmp(name, GetGameState().GetCharName()) == 0) return 0;
+    tal::ByteWriter w;
+    w.U16(kWhisperRequest);
+    w.U16(0);
+    w.FixedString(name, kWhisperNameBytes);
+    w.ZString(text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText)));
+    const size_t size = w.Size();
+    w.Bytes()[2] = static_cast<uint8_t>(size);
+    w.Bytes()[3] = static_cast<uint8_t>(size >> 8);
+    connection_.Send(static_cast<int>(size), w.Bytes().data());
+    return 1;
+}
+
+int CGameMode::GetSkillAttackRange(int skillId, int level) {
+    if (skillId == kGuildSkillWithFixedRange) return 5;
+    CGameState& state = GetGameState();
+    const CSkillInfo skill = state.GetSkillInfo(skillId);
+    if (skill.m_listed && skill.m_attackRange > 0) return skill.m_attackRange;
+    int range = 0;
+    if (CallLuaFunction(state.GetLuaMgr(), "GetSkillAttackRange", "dd>d", skillId, level, &range)) return range;
+    return skill.m_attackRange;
+}
+
+void CGameMode::RefreshStatusDisplay() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (statusDisplaySerial != 0)
+        if (UIWindow* display = windows.FindWindowBySerial(statusDisplaySerial)) display->Invalidate();
+    const CGameState& state = GetGameState();
+    const uint32_t accountId = state.m_identity.accountId;
+    if (UIWindow* messenger = windows.GetWindow(kMessengerWindow))
+        messenger->SendMsg(nullptr, 6, kMessengerWindow, static_cast<intptr_t>(accountId));
+    windows.NotifyIconWindowOfRecord(accountId, state.m_identity.statusPair[0], state.m_identity.statusPair[1]);
+}
