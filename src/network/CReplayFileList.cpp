@@ -131,6 +131,8 @@ int CReplayFileList::OpenReplay(int32_t mode) {
         }
     }
     requestedName_ = path;
+    // The first recording of an installation makes the folder.
+    if (!tal::platform::IsDirectory(kFolder) && !tal::platform::MakeDirectory(kFolder)) return 0;
     return recorder_->OpenFile(path, CReplayMgr::kModeWrite, mustBeNew) ? 1 : 0;
 }
 

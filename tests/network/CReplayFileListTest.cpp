@@ -100,6 +100,22 @@ TEST(CReplayFileList, NumberedNamesNeverLandOnAnExistingFile) {
     }
 }
 
+TEST(CReplayFileList, TheFirstRecordingMakesTheFolder) {
+    TempDir dir(true);
+    CReplayFileList list;
+    CReplayMgr mgr;
+    list.SetReplay(&mgr);
+    list.useName = false;
+    ASSERT_EQ(list.OpenReplay(31), 1);
+    EXPECT_TRUE(tal::platform::PathExists("Replay\\TalvenorReplay_0001.trf"));
+    mgr.CloseFile();
+    // A file where the folder should be: no recording, nothing replaced.
+    TempDir blocked(true);
+    blocked.Write("Replay", "a file");
+    EXPECT_EQ(list.OpenReplay(31), 0);
+    EXPECT_EQ(blocked.Read("Replay"), "a file");
+}
+
 TEST(CReplayFileList, NoNumberedNameIsMadeOnceAllAreTaken) {
     TempDir dir(true);
     dir.Write("Replay/.keep", "");

@@ -225,6 +225,15 @@ public:
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
     UIDragRecord dragRecord;
     std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);
+    // ---- Replays (CGameModeReplay.cpp) ---------------------------------------------
+    // 274: a new recording named by the replay file list, opened with the
+    // chunks of the game state and the windows; false when none could start
+    // (a name already taken shows message 1989). 275: the recording closed.
+    bool StartRecording();
+    void StopRecording();
+    // At the start of a replay that the login mode loaded: the chunks read
+    // into the game state and the windows, the file rewound to its records.
+    void SetUpReplay();
     // ---- Chat commands and their toggles (CGameModeCommands.cpp, CGameModeToggles.cpp) ----
 
     // A toggle the scripts have set, kept for the command-list window and for
@@ -268,6 +277,8 @@ private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
     // shop windows closed (245): true when the message is answered here.
     bool HandleShopRequest(int64_t message, int64_t& answer);
+    // The recording and playback messages 274 to 281: true when answered here.
+    bool HandleReplayRequest(int64_t message);
     std::unique_ptr<CGameModeCompanionHost> companionHost_;
 
     // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when

@@ -57,6 +57,7 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(header.cellX, header.cellY);
         mapEntered_ = true;
+        SetUpReplay();
         return;
     }
     if (session.mapChange) {

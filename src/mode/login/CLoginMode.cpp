@@ -265,6 +265,8 @@ int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t
         case 10011:
             BackToLogin(std::string());
             return 0;
+        case 10027:
+            return StartReplay() ? 1 : 0;
         default:
             return CMode::SendMsg(msg, a1, a2, a3, a4);
     }

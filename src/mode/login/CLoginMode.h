@@ -28,6 +28,7 @@ public:
         kAwaitChar = 7,      // a creation, deletion or selection is under way
         kHandOver = 8,       // the map server is chosen: the game mode follows
         kUServerCharSelect = 19,  // window 127 over its background
+        kReplayStart = 28,   // a replay is set up: the game mode plays it
     };
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr uint32_t kAnswerTimeoutMs = 30000;
@@ -48,6 +49,7 @@ public:
     // 8: whether slot a1 holds a character (the mode's answer is an int, too
     // small for the record's address: CharacterRecordOfSlot gives the record).
     // 10011: leave the character selection for the login screen.
+    // 10027: play the replay that the replay list opened (StartReplay).
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
     void OnChangeState(int state) override;
 
@@ -67,6 +69,11 @@ public:
     bool MakeCharacter(const tal::net::CharMake& make);
     bool DeleteCharacter(uint32_t charId);
     void BackToLogin(const std::string& message);
+    // The replay open for reading: the game state is emptied of the lists
+    // the recording fills, takes the recorded identity and the game mode
+    // follows on the recorded map; sending stops for good. False, with a
+    // message, when no replay is open or one already runs.
+    bool StartReplay();
     // The language picked on the login screen: the first one or English
     // (service type 19 offers both); the tips of the day follow it.
     void PickLanguage(bool firstLanguage);

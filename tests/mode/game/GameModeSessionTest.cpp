@@ -2,8 +2,7 @@
 // character creation, entering the map, walking, monsters, chat with a
 // second player, a map change and the way back to character selection; and
 // a server that misbehaves.
-#include "SampleMap.h"
-#include "3dlib/C3dModelRes.h"
+#include "GameModeSessionFixture.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -26,52 +25,7 @@ namespace {
 using tal::test::PracticeFixture;
 namespace pf = tal::platform;
 
-class GameModeSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
-        tal::Register3dResourceTypes();
-    }
-    void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
-
-    // Logs in, makes a character when there is none and chooses it.
-    void LoginAndChoose(CLoginMode& login) {
-        login.Init("");
-        std::string password = "lantern7";
-        ASSERT_TRUE(login.RequestLogin("wayfarer", password));
-        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kServerList; }));
-        login.SelectServer(0);
-        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kCharSelect; }));
-        if (login.characterRecords.empty()) {
-            tal::net::CharMake make{"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 2, 3};
-            login.MakeCharacter(make);
-            ASSERT_TRUE(f.RunUntil(login, [&] { return login.characterRecords.size() == 1; }));
-        }
-        ASSERT_TRUE(login.SelectCharacter(0));
-        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kHandOver; })) << login.message;
-    }
-
-    // One headless frame of the game mode.
-    void Frame(CGameMode& game) {
-        f.server.Step(1);
-        game.ReceivePackets();
-        const uint32_t now = pf::TimeGetTime();
-        game.RunScheduledJobs(now);
-        game.RunLogicTicks(now);
-    }
-
-    bool RunUntil(CGameMode& game, const std::function<bool()>& done, uint32_t ms = 10000) {
-        const uint32_t until = pf::TimeGetTime() + ms;
-        while (!done()) {
-            if (pf::TimeGetTime() > until) return false;
-            Frame(game);
-        }
-        return true;
-    }
-
-    tal::test::TempDir dir{true};
-    PracticeFixture f;
-};
+using tal::test::GameModeSession;
 
 TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
     {
@@ -170,13 +124,8 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
 // A stretch of play recorded as a replay plays back through the game mode:
 // the same actors appear and walk, the same chat line shows.
 TEST_F(GameModeSession, ARecordedSessionPlaysBackThroughTheGameMode) {
-    {
-        CLoginMode login(f.connection);
-        LoginAndChoose(login);
-    }
-    auto game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::GetLoginSession().mapName.c_str());
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    auto game = EnterMap();
+    ASSERT_TRUE(game->IsMapEntered());
 
     CReplayMgr& replay = CReplayMgr::GetInstance();
     replay.ResetHeader();

@@ -1,0 +1,82 @@
+#pragma once
+// The client against the practice server, headless: the sample map in a
+// working folder of its own, a login up to the chosen character, and the
+// frames of a game mode.
+#include "SampleMap.h"
+#include "3dlib/C3dModelRes.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/LoginTestSupport.h"
+#include "mode/login/LoginSession.h"
+#include "resource/CResMgr.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tal::test {
+
+namespace pf = tal::platform;
+
+class GameModeSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+        tal::Register3dResourceTypes();
+    }
+    void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
+
+    // Logs in, makes a character when there is none and chooses it.
+    void LoginAndChoose(CLoginMode& login) {
+        login.Init("");
+        std::string password = "lantern7";
+        ASSERT_TRUE(login.RequestLogin("wayfarer", password));
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kServerList; }));
+        login.SelectServer(0);
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kCharSelect; }));
+        if (login.characterRecords.empty()) {
+            tal::net::CharMake make{"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 2, 3};
+            login.MakeCharacter(make);
+            ASSERT_TRUE(f.RunUntil(login, [&] { return login.characterRecords.size() == 1; }));
+        }
+        ASSERT_TRUE(login.SelectCharacter(0));
+        ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kHandOver; })) << login.message;
+    }
+
+    // Logs in, chooses the character and runs a game mode until it is on the map.
+    std::unique_ptr<CGameMode> EnterMap() {
+        {
+            CLoginMode login(f.connection);
+            LoginAndChoose(login);
+        }
+        auto game = std::make_unique<CGameMode>(f.connection);
+        game->Init(tal::GetLoginSession().mapName.c_str());
+        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+        return game;
+    }
+
+    // One headless frame of the game mode.
+    void Frame(CGameMode& game) {
+        f.server.Step(1);
+        game.ReceivePackets();
+        const uint32_t now = pf::TimeGetTime();
+        game.RunScheduledJobs(now);
+        game.RunLogicTicks(now);
+    }
+
+    bool RunUntil(CGameMode& game, const std::function<bool()>& done, uint32_t ms = 10000) {
+        const uint32_t until = pf::TimeGetTime() + ms;
+        while (!done()) {
+            if (pf::TimeGetTime() > until) return false;
+            Frame(game);
+        }
+        return true;
+    }
+
+    tal::test::TempDir dir{true};
+    PracticeFixture f;
+};
+
+}  // namespace tal::test
