@@ -1,8 +1,8 @@
 #include "ui/controls/UIListBox.h"
 
-#include "ui/controls/UIColorChip.h"
-#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/framework/ItemInfoPopup.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 #include "platform/WindowMessages.h"
 #include "script/ItemTables.h"
 #include "ui/controls/CCreateLineInfo.h"
-#include "ui/controls/UIColorChip.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/text/ItemLink.h"
 #include "ui/controls/text/TextSplit.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -63,7 +63,7 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 UITagListBox::UITagListBox() {
     rowHeight = 18;
-    const uint32_t chip = GetColorChipColor(18, 2);
+    const uint32_t chip = GetColorChipGdi(18, 2);
     backRed = static_cast<int>(chip & 0xFF);
     backGreen = static_cast<int>(chip >> 8 & 0xFF);
     backBlue = static_cast<int>(chip >> 16 & 0xFF);
