@@ -4,6 +4,7 @@
 #include "platform/WindowMessages.h"
 #include "script/ItemTables.h"
 #include "ui/controls/CCreateLineInfo.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/text/ItemLink.h"
@@ -263,13 +264,7 @@ int UITagListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
 }
 
 void UITagListBox::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
-                static_cast<uint32_t>(backRed & 0xFF));
-    }
+    ClearBackground(GdiColour(backRed, backGreen, backBlue));
     const int count = GetRowCount();
     uint32_t colour = ColourBeforeRow(rows, firstRow);
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;

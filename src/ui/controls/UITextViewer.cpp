@@ -280,12 +280,7 @@ int UITextViewer::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
 }
 
 void UITextViewer::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(background);
-    }
+    ClearBackground(background);
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;
     const int count = GetRowCount();
     const int last = std::min(firstRow + height / divisor - 1, count - 1);
