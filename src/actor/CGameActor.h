@@ -296,6 +296,9 @@ protected:
     // cell (8, 9) at its speed (10); a new actor is first placed at the
     // source, and stands when no path is found.
     void WalkAlongRecord(const WalkRecord& record, bool isNew);
+    // What makes a copy stand where the source stands and look as it looks:
+    // its disguise, place, scale, action, action file and depth settings.
+    void CopyViewOf(CGameActor& source);
     // The cell centre of the current map (with the half-cell offset).
     bool CellCentre(int x, int y, float& wx, float& wz) const;
     float GroundHeight(float x, float z) const;
