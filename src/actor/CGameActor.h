@@ -292,6 +292,13 @@ protected:
     void PlaceStanding(const StandRecord& record);
     // The position of a cell and sixteenths (8 = the centre), on the ground.
     void PlaceAtSubCell(int cellX, int cellY, int subX, int subY);
+    // A walk record's path from its source (words 4 to 7) to its destination
+    // cell (8, 9) at its speed (10); a new actor is first placed at the
+    // source, and stands when no path is found.
+    void WalkAlongRecord(const WalkRecord& record, bool isNew);
+    // What makes a copy stand where the source stands and look as it looks:
+    // its disguise, place, scale, action, action file and depth settings.
+    void CopyViewOf(CGameActor& source);
     // The cell centre of the current map (with the half-cell offset).
     bool CellCentre(int x, int y, float& wx, float& wz) const;
     float GroundHeight(float x, float z) const;

@@ -200,6 +200,23 @@ void CGameActor::SetDisguiseOverride(int newJob) {
     SetState(state, 1);
 }
 
+void CGameActor::CopyViewOf(CGameActor& source) {
+    SetDisguiseOverride(source.GetDisguiseJob());
+    std::copy(source.pos, source.pos + 3, pos);
+    screenScale = source.screenScale;
+    offsetX = source.offsetX;
+    zoom = source.zoom;
+    baseAction = source.baseAction;
+    curAction = source.curAction;
+    curMotion = source.curMotion;
+    if (const char* act = source.GetActName()) SetActName(act);
+    fixedDepth = source.fixedDepth;
+    depthBias = source.depthBias;
+    flatDepth = source.flatDepth;
+    useOverrideColor = source.useOverrideColor;
+    rotationOffset = source.rotationOffset;
+}
+
 void CGameActor::RaiseDisguiseLevel(int v) {
     if (v <= 0 || v > disguiseLevel) disguiseLevel = v;
 }

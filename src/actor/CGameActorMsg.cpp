@@ -171,8 +171,13 @@ void CGameActor::OnWalkRecord(const WalkRecord& r, bool isNew) {
     if (isNew) {
         moveSpeed = w[10];
         pathStartTime = static_cast<uint32_t>(w[3]);
-        PlaceAtSubCell(w[4], w[5], w[6], w[7]);
     }
+    WalkAlongRecord(r, isNew);
+}
+
+void CGameActor::WalkAlongRecord(const WalkRecord& r, bool isNew) {
+    const auto& w = r.words;
+    if (isNew) PlaceAtSubCell(w[4], w[5], w[6], w[7]);
     if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
         cellX = w[8];
         cellY = w[9];

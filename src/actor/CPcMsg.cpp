@@ -67,15 +67,7 @@ void CPc::OnPcWalk(const WalkRecord& r, int64_t msg) {
     spawnWordD = w[18];
     SetEmblem(w[25], w[26]);
     SetExtraLook(w[27], w[28]);
-    if (isNew) PlaceAtSubCell(w[4], w[5], w[6], w[7]);
-    if (FindPath(w[4], w[5], w[6], w[7], w[8], w[9], w[10])) {
-        cellX = w[8];
-        cellY = w[9];
-        SetState(kWalk, 1);
-        pathIndex = 0;
-    } else if (isNew) {
-        SetState(kStand, 1);
-    }
+    WalkAlongRecord(r, isNew);
     ShowPartyMarker(static_cast<uint32_t>(w[0]));
     if (msg != 6) entryExtra = w[30];
     if (msg == 123) costumeId = w[31];

@@ -28,18 +28,6 @@ Matrix RotationZ(float angle) {
     return m;
 }
 
-Matrix Translation(float x, float y, float z) {
-    Matrix m;
-    m.MakeTranslation(x, y, z);
-    return m;
-}
-
-Matrix Scale(float x, float y, float z) {
-    Matrix m;
-    m.MakeScale(x, y, z);
-    return m;
-}
-
 // A matrix no evaluation produces, to show that the output is written.
 Matrix Garbage() {
     Matrix m;

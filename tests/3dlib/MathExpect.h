@@ -1,5 +1,6 @@
 #pragma once
-// Near-equality checks for vectors, matrices and quaternions.
+// Near-equality checks for vectors, matrices and quaternions, and the
+// matrices the checks compare against.
 #include <gtest/gtest.h>
 
 #include "3dlib/Matrix.h"
@@ -24,6 +25,18 @@ inline void ExpectNear(const Quaternion& actual, const Quaternion& expected, flo
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+inline Matrix Translation(float x, float y, float z) {
+    Matrix m;
+    m.MakeTranslation(x, y, z);
+    return m;
+}
+
+inline Matrix Scale(float x, float y, float z) {
+    Matrix m;
+    m.MakeScale(x, y, z);
+    return m;
 }
 
 inline Matrix Rows(const Vector3& r0, const Vector3& r1, const Vector3& r2, const Vector3& t = {}) {

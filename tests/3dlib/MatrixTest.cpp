@@ -12,16 +12,6 @@ namespace {
 
 constexpr float kHalfPi = 1.5707963f;
 
-Matrix Translation(float x, float y, float z) {
-    Matrix m;
-    m.MakeTranslation(x, y, z);
-    return m;
-}
-Matrix Scale(float x, float y, float z) {
-    Matrix m;
-    m.MakeScale(x, y, z);
-    return m;
-}
 Matrix XRotation(float a) {
     Matrix m;
     m.MakeXRotation(a);

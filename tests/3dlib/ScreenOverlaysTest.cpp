@@ -7,7 +7,6 @@
 #include "ActWriter.h"
 #include "CanvasTestSupport.h"
 #include "SprWriter.h"
-#include "platform/LocalTime.h"
 #include "resource/CResMgr.h"
 #include "resource/SpriteHalving.h"
 #include "support/ImageWriters.h"
@@ -31,16 +30,7 @@ const char* const kEffectFolder = "\xEC\x9D\xB4\xED\x8C\xA9\xED\x8A\xB8";
 const char* const kInterfaceFolder = "\xEC\x9C\xA0\xEC\xA0\x80\xEC\x9D\xB8\xED\x84\xB0\xED\x8E\x98\xEC\x9D\xB4\xEC\x8A\xA4";
 
 int64_t LocalTime(int hour, int minute, int second) {
-    tal::platform::LocalFields f;
-    f.year = 2024;
-    f.month = 5;
-    f.day = 14;
-    f.hour = hour;
-    f.minute = minute;
-    f.second = second;
-    int64_t t = 0;
-    EXPECT_TRUE(tal::platform::FromLocalFields(f, t));
-    return t;
+    return tal::test::LocalSeconds(2024, 5, 14, hour, minute, second);
 }
 
 // A sprite of `count` images, image d being (4 + 2d) x 8, and an action file

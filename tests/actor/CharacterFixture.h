@@ -9,8 +9,8 @@
 #include "actor/CNpc.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
-#include "platform/CodePage.h"
 #include "script/CLuaMgr.h"
+#include "support/Cp949.h"
 
 #include <lua.hpp>
 
@@ -18,8 +18,6 @@
 #include <string>
 
 namespace tal::test {
-
-inline std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
 
 class CharacterTest : public ActorTest {
 protected:

@@ -19,18 +19,7 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr uintmax_t kLimit = 0x300000;
 
-int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    tal::platform::LocalFields fields;
-    fields.year = year;
-    fields.month = month;
-    fields.day = day;
-    fields.hour = hour;
-    fields.minute = minute;
-    fields.second = second;
-    int64_t time = 0;
-    EXPECT_TRUE(tal::platform::FromLocalFields(fields, time));
-    return time;
-}
+using tal::test::LocalSeconds;
 
 // "logs/game(20240315).txt" and its numbered follow-ons.
 std::string LogFile(int64_t time, int index = 0, const std::string& stem = "game") {
@@ -50,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class NFileLogTest : public ::testing::Test {
 protected:
     tal::test::TempDir dir{true};
-    const int64_t noon = LocalTime(2024, 3, 15, 12, 34, 56);
+    const int64_t noon = LocalSeconds(2024, 3, 15, 12, 34, 56);
     tal::test::ManualCalendarClock clock{noon};
 
     void MakeFile(const std::string& relative, uintmax_t size) {
@@ -137,7 +126,7 @@ TEST_F(NFileLogTest, LinePassingTheLimitEndsTheFileAndTheNextStartsANumberedOne)
 }
 
 TEST_F(NFileLogTest, FirstLineAfterMidnightGoesToFileZeroOfTheNewDay) {
-    const int64_t late = LocalTime(2024, 3, 15, 23, 59, 59);
+    const int64_t late = LocalSeconds(2024, 3, 15, 23, 59, 59);
     clock.Set(late);
     MakeFile(LogFile(late, 0), kLimit);
     MakeFile(LogFile(late, 1), kLimit);

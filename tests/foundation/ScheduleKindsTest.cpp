@@ -7,7 +7,6 @@
 #include "foundation/CShowRankingScheduler.h"
 #include "foundation/CShutDownSchedule.h"
 #include "foundation/CTimeScheduler.h"
-#include "platform/LocalTime.h"
 #include "support/FakeScheduleServices.h"
 #include "support/ManualClock.h"
 
@@ -23,9 +22,7 @@ namespace {
 
 // Seconds since 1970 of a local date in the zone the test sets.
 int32_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    int64_t t = 0;
-    EXPECT_TRUE(tal::platform::FromLocalFields({year, month, day, hour, minute, second, -1}, t));
-    return static_cast<int32_t>(t);
+    return static_cast<int32_t>(tal::test::LocalSeconds(year, month, day, hour, minute, second));
 }
 
 class ScheduleKindsTest : public ::testing::Test {

@@ -4,8 +4,8 @@
 // words written in readable form.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateTestSupport.h"
-#include "platform/CodePage.h"
 #include "script/CLuaMgr.h"
+#include "support/Cp949.h"
 
 #include <lua.hpp>
 
@@ -13,8 +13,6 @@
 #include <string>
 
 namespace tal::test {
-
-inline std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
 
 class LookTest : public GameStateTest {
 protected:

@@ -1,8 +1,8 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameTopicTestSupport.h"
 #include "gamestate/MonsterTalkTables.h"
-#include "platform/CodePage.h"
 #include "script/TextScramble.h"
+#include "support/Cp949.h"
 
 #include <gmock/gmock.h>
 
@@ -15,8 +15,6 @@
 
 namespace tal::test {
 namespace {
-
-std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
 
 // Names the speakers of the talk tests.
 class SpeakerHost : public FakeGameTopicHost {

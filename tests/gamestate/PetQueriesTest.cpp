@@ -1,6 +1,6 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameTopicTestSupport.h"
-#include "platform/CodePage.h"
+#include "support/Cp949.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 
 namespace tal::test {
 namespace {
-
-std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
 
 class ActorJobHost : public FakeGameTopicHost {
 public:

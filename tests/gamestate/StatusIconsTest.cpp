@@ -2,7 +2,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameTopicTestSupport.h"
 #include "gamestate/StatusIcons.h"
-#include "platform/CodePage.h"
+#include "support/Cp949.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 
 namespace tal::test {
 namespace {
-
-std::string Cp949(const char* utf8) { return platform::FromUtf8(949, utf8); }
 
 class StatusIconsTest : public GameTopicTest {
 protected:

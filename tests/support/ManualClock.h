@@ -1,12 +1,22 @@
 #pragma once
 // Clocks driven by hand for the lifetime of the object: the calendar clock
-// (platform TimeNow) in seconds and the millisecond clock (TimeGetTime).
+// (platform TimeNow) in seconds and the millisecond clock (TimeGetTime),
+// and the calendar times that tests set them to.
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
 namespace tal::test {
+
+// Seconds since 1970 of a local date and time in the zone the test runs in.
+inline int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    int64_t t = 0;
+    EXPECT_TRUE(platform::FromLocalFields({year, month, day, hour, minute, second, -1}, t));
+    return t;
+}
 
 class ManualCalendarClock {
 public:

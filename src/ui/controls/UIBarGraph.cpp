@@ -2,8 +2,9 @@
 
 #include "resource/CBitmapRes.h"
 #include "ui/controls/ControlBitmaps.h"
-#include "ui/controls/UIColorChip.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UIPaths.h"
+#include "ui/framework/CSkinMgr.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -40,10 +41,10 @@ void DrawPieces(UIWindow& w, const char* colourWord, int n) {
 }
 
 void DrawChipBar(UIWindow& w, double ratio, bool noWarning) {
-    w.ClearDC(GetColorChipColor(26, 2));
-    w.FillBox(1, 1, w.width - 2, w.height - 2, GetColorChipColor(30, 2));
+    w.ClearDC(GetColorChipGdi(26, 2));
+    w.FillBox(1, 1, w.width - 2, w.height - 2, GetColorChipGdi(30, 2));
     if (ratio == 0) return;
-    const uint32_t colour = !noWarning && ratio * 100 < kLowPercent ? kWarningRed : GetColorChipColor(2, 6);
+    const uint32_t colour = !noWarning && ratio * 100 < kLowPercent ? kWarningRed : GetColorChipGdi(2, 6);
     w.FillBox(1, 1, static_cast<int>((w.width - 2) * ratio), w.height - 2, colour);
 }
 
@@ -73,12 +74,8 @@ void UIBarGraph::OnDraw() {
 }
 
 void UIBarGraph2::OnDraw() {
-    const auto pack = [](int r, int g, int b) {
-        return static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-               static_cast<uint32_t>(r & 0xFF);
-    };
-    const uint32_t back = pack(backRed, backGreen, backBlue);
-    const uint32_t fill = pack(fillRed, fillGreen, fillBlue);
+    const uint32_t back = GdiColour(backRed, backGreen, backBlue);
+    const uint32_t fill = GdiColour(fillRed, fillGreen, fillBlue);
     if (vertical) {
         ClearDC(back);
         if (percent == 0) return;

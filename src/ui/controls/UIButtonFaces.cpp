@@ -4,9 +4,10 @@
 #include "3dlib/ScreenQuads.h"
 #include "app/ClientInfo.h"
 #include "resource/CBitmapRes.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UIButton.h"
-#include "ui/controls/UIColorChip.h"
 #include "ui/controls/UIPaths.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
-
-uint32_t Gdi(int r, int g, int b) {
-    return static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-           static_cast<uint32_t>(r & 0xFF);
-}
 
 }  // namespace
 
@@ -74,17 +70,17 @@ void UIBitmapButton2::DragAndDrop(int px, int py, void* dragRecord) {
 void UINoneVisibleButton::OnDraw() { ClearDC(kColourKey); }
 
 UIColorButton::UIColorButton() {
-    const uint32_t hover = GetColorChipColor(6, 2);
-    const uint32_t normal = GetColorChipColor(18, 2);
+    const uint32_t hover = GetColorChipGdi(6, 2);
+    const uint32_t normal = GetColorChipGdi(18, 2);
     hoverRed = hover & 0xFF, hoverGreen = hover >> 8 & 0xFF, hoverBlue = hover >> 16 & 0xFF;
     normalRed = normal & 0xFF, normalGreen = normal >> 8 & 0xFF, normalBlue = normal >> 16 & 0xFF;
 }
 
 void UIColorButton::OnDraw() {
-    ClearDC(GetColorChipColor(22, 2));
+    ClearDC(GetColorChipGdi(22, 2));
     if (state < 0 || state > 2) return;
     const uint32_t fill =
-        state == 0 ? Gdi(normalRed, normalGreen, normalBlue) : Gdi(hoverRed, hoverGreen, hoverBlue);
+        state == 0 ? GdiColour(normalRed, normalGreen, normalBlue) : GdiColour(hoverRed, hoverGreen, hoverBlue);
     FillBox(1, 1, width - 2, height - 2, fill);
     const int tx = (width - GetTextWidth(caption.c_str(), 0, 0, 12, false, false)) / 2;
     const int ty = (height - 12) / 2;

@@ -2,6 +2,7 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -312,13 +313,7 @@ void UIChatHisBox3::Resize(int w, int h) {
 }
 
 void UIChatHisBox3::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
-                static_cast<uint32_t>(backRed & 0xFF));
-    }
+    ClearBackground(GdiColour(backRed, backGreen, backBlue));
     const int last = std::min(GetRowCount(), firstRow + Page() - extraRows);
     for (int row = std::max(firstRow, 0); row < last; ++row) {
         const uint32_t colour = static_cast<size_t>(row) < rowColours.size() ? rowColours[static_cast<size_t>(row)] : 0;

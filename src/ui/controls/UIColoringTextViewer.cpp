@@ -9,12 +9,7 @@
 #include <algorithm>
 
 void UIColoringTextViewer::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(background);
-    }
+    ClearBackground(background);
     const int count = GetRowCount();
     int last = rowLimit;
     if (last == 0) {

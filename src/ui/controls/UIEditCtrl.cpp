@@ -4,9 +4,10 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "platform/Clock.h"
-#include "ui/controls/UIColorChip.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/ItemInfoPopup.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -109,8 +110,7 @@ void UIEditCtrl::SetBackColor(int r, int g, int b) {
 void UIEditCtrl::SetFrameColor(int r, int g, int b) { frameRed = r, frameGreen = g, frameBlue = b; }
 
 void UIEditCtrl::SetTextColor(int r, int g, int b, int32_t second) {
-    textColour = static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-                 static_cast<uint32_t>(r & 0xFF);
+    textColour = GdiColour(r, g, b);
     secondColour = second;
     Invalidate();
 }
@@ -178,13 +178,11 @@ void UIEditCtrl::SyncFromInput() {
 
 void UIEditCtrl::OnDraw() {
     auto dim = [&](int c) { return disabled && c > 30 ? c - 30 : c; };
-    const uint32_t back = static_cast<uint32_t>(dim(backBlue) & 0xFF) << 16 |
-                          static_cast<uint32_t>(dim(backGreen) & 0xFF) << 8 | static_cast<uint32_t>(dim(backRed) & 0xFF);
+    const uint32_t back = GdiColour(dim(backRed), dim(backGreen), dim(backBlue));
     if (borderless) {
         ClearDC(back);
     } else {
-        FillRect(static_cast<uint32_t>(frameBlue & 0xFF) << 16 | static_cast<uint32_t>(frameGreen & 0xFF) << 8 |
-                 static_cast<uint32_t>(frameRed & 0xFF));
+        FillRect(GdiColour(frameRed, frameGreen, frameBlue));
         const int inner[4] = {1, 1, width - 1, height - 1};
         FillRect(back, inner);
     }
@@ -207,7 +205,7 @@ void UIEditCtrl::DrawSelectionBox(int bx, int boxWidth) {
     }
     if (bx >= width || boxWidth <= 0) return;
     boxWidth = std::min(boxWidth, width - bx);
-    FillBox(bx, 0, boxWidth, height, GetColorChipColor(6, 2));
+    FillBox(bx, 0, boxWidth, height, GetColorChipGdi(6, 2));
 }
 
 void UIEditCtrl::DrawText() {

@@ -3,11 +3,12 @@
 #include "app/CLanguage.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
-#include "ui/controls/UIColorChip.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/ItemLink.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -51,8 +52,7 @@ void UIEditCtrl3::OnWheel(int delta) {
 }
 
 void UIEditCtrl3::OnDraw() {
-    ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
-            static_cast<uint32_t>(backRed & 0xFF));
+    ClearDC(GdiColour(backRed, backGreen, backBlue));
     DrawText();
     if (parent) parent->Invalidate();
 }
@@ -263,7 +263,7 @@ void UIEditCtrl3::DrawText() {
             int bw = Width(line, static_cast<size_t>(std::max(to, from))) - Width(line, static_cast<size_t>(from));
             int cx = bx;
             if (cx < 3) bw -= 3 - cx, cx = 3;
-            if (cx < width && bw > 0) FillBox(cx, y, std::min(bw, width - cx), 14, GetColorChipColor(6, 2));
+            if (cx < width && bw > 0) FillBox(cx, y, std::min(bw, width - cx), 14, GetColorChipGdi(6, 2));
         }
         shownLines[static_cast<size_t>(i)] = line;
         if (line.find_first_of("<>") != std::string::npos) PlaceNaviLinks(i, start, tx, y);

@@ -1,8 +1,8 @@
 #include "ui/controls/UIListBox.h"
 
-#include "ui/controls/UIColorChip.h"
-#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/framework/ItemInfoPopup.h"
 
 #include <algorithm>
@@ -198,13 +198,17 @@ void UIListBox::DrawRowText(int tx, int ty, const std::string& text, uint32_t& c
     DrawColorCodeTextShadow(tx, ty, text.c_str(), 0, colour, 0, 12, false);
 }
 
-void UIListBox::OnDraw() {
+void UIListBox::ClearBackground(uint32_t opaque) {
     if (transparent) {
         ClearDC(kColourKey);
         if (parent) parent->Invalidate();
     } else {
-        ClearDC(GdiColour(backRed, backGreen, backBlue));
+        ClearDC(opaque);
     }
+}
+
+void UIListBox::OnDraw() {
+    ClearBackground(GdiColour(backRed, backGreen, backBlue));
     if (rowHeight <= 0) return;
     const int end = std::min(height / rowHeight + firstRow - extraRows, GetRowCount());
     uint32_t colour = textColour;

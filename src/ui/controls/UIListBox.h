@@ -61,6 +61,9 @@ public:
     uint8_t centreVertically = 0;
 
 protected:
+    // The colour key when transparent (the parent redraws what shows
+    // through), else the opaque colour.
+    void ClearBackground(uint32_t opaque);
     int ScrollRows(int delta);
     int ScrollSideways(int delta);
     void SelectRow(int row, int scrollBefore, int scrollAfter);

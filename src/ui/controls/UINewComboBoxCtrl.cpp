@@ -1,7 +1,7 @@
 #include "ui/controls/UINewComboBoxCtrl.h"
 
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UIButton.h"
-#include "ui/controls/UIColorChip.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboBoxWnd.h"
 #include "ui/controls/UIPaths.h"

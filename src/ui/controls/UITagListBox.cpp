@@ -4,11 +4,12 @@
 #include "platform/WindowMessages.h"
 #include "script/ItemTables.h"
 #include "ui/controls/CCreateLineInfo.h"
-#include "ui/controls/UIColorChip.h"
+#include "ui/controls/GdiColour.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/text/ItemLink.h"
 #include "ui/controls/text/TextSplit.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -63,7 +64,7 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 UITagListBox::UITagListBox() {
     rowHeight = 18;
-    const uint32_t chip = GetColorChipColor(18, 2);
+    const uint32_t chip = GetColorChipGdi(18, 2);
     backRed = static_cast<int>(chip & 0xFF);
     backGreen = static_cast<int>(chip >> 8 & 0xFF);
     backBlue = static_cast<int>(chip >> 16 & 0xFF);
@@ -263,13 +264,7 @@ int UITagListBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
 }
 
 void UITagListBox::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(static_cast<uint32_t>(backBlue & 0xFF) << 16 | static_cast<uint32_t>(backGreen & 0xFF) << 8 |
-                static_cast<uint32_t>(backRed & 0xFF));
-    }
+    ClearBackground(GdiColour(backRed, backGreen, backBlue));
     const int count = GetRowCount();
     uint32_t colour = ColourBeforeRow(rows, firstRow);
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;

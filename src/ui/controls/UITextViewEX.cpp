@@ -176,12 +176,7 @@ int UITextViewEX::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
 }
 
 void UITextViewEX::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(background);
-    }
+    ClearBackground(background);
     const int count = static_cast<int>(lines.size());
     for (int l = 0; l < std::min(firstRow, count); ++l)
         for (UIString* item : lines[static_cast<size_t>(l)]) item->SetShow(0);

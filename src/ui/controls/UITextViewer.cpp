@@ -2,12 +2,12 @@
 
 #include "ui/controls/CCreateLineInfo.h"
 #include "ui/controls/ChatTextConversion.h"
-#include "ui/controls/UIColorChip.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/TextSplit.h"
+#include "ui/framework/CSkinMgr.h"
 #include "ui/framework/TextStep.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ std::string Prepare(int kind, const std::string& text) {
 
 UITextViewer::UITextViewer() {
     rowHeight = kRowHeight;
-    background = GetColorChipColor(18, 2) | 0xFF000000;
+    background = GetColorChipGdi(18, 2) | 0xFF000000;
     Invalidate();
 }
 
@@ -280,12 +280,7 @@ int UITextViewer::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
 }
 
 void UITextViewer::OnDraw() {
-    if (transparent) {
-        ClearDC(kColourKey);
-        if (parent) parent->Invalidate();
-    } else {
-        ClearDC(background);
-    }
+    ClearBackground(background);
     const int divisor = rowHeight == extraRows ? 1 : rowHeight - extraRows;
     const int count = GetRowCount();
     const int last = std::min(firstRow + height / divisor - 1, count - 1);

@@ -14,6 +14,7 @@
 #include "script/MainLuaMgr.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
+#include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "ui/controls/ModeBalloonHost.h"
 #include "ui/controls/UIBalloonText.h"
@@ -31,27 +32,6 @@ namespace {
 using tal::test::MsgRecorder;
 
 std::vector<int> g_modeMessages;
-
-// The game mode: keeps its requests and runs the test body as its frame.
-class RecordingMode : public CMode {
-public:
-    explicit RecordingMode(std::function<void()> body) : body_(std::move(body)) {}
-    int Run() override {
-        static int standIn = 0;  // only its presence is asked
-        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
-        body_();
-        SetGameMode(nullptr);
-        GetModeMgr().Quit();
-        return 0;
-    }
-    int SendMsg(int msg, intptr_t, intptr_t, intptr_t, intptr_t) override {
-        g_modeMessages.push_back(msg);
-        return 0;
-    }
-
-private:
-    std::function<void()> body_;
-};
 
 CMode* CurrentMode() { return GetModeMgr().GetCurMode(); }
 
@@ -130,12 +110,13 @@ protected:
         UIWindowMgr::RegisterWindowClass(UIBasicSkillCtrl::kDescribeWindowId, nullptr);
         UIWindowMgr::ResetInstance();
     }
-    // The body runs while the recording mode is the current game mode.
+    // The body runs while the recording mode is the current game mode, which
+    // keeps its requests.
     void InMode(std::function<void()> body) {
-        GetModeMgr() = CModeMgr();
-        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new RecordingMode(std::move(body)); });
-        GetModeMgr().Run(1, "mossgate");
-        GetModeMgr() = CModeMgr();
+        tal::test::RunInGameMode(std::move(body), [](int msg, intptr_t, intptr_t) {
+            g_modeMessages.push_back(msg);
+            return 0;
+        });
     }
     template <class Slot>
     Slot* AddSlot() {

@@ -2,6 +2,7 @@
 // drop makes of the game mode, and when the count window is asked instead.
 #include "UITestSupport.h"
 #include "gamestate/CGameState.h"
+#include "support/RecordingGameMode.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIEquipWnd.h"
@@ -21,27 +22,6 @@ std::vector<Sent> g_modeMessages;
 std::vector<Sent> g_countMessages;
 std::vector<int> g_selfMessages;
 int g_setItemIndex = 0;
-
-// The game mode: records its requests and runs the test body as its frame.
-class RecordingMode : public CMode {
-public:
-    explicit RecordingMode(std::function<void()> body) : body_(std::move(body)) {}
-    int Run() override {
-        static int standIn = 0;  // only its presence is asked
-        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
-        body_();
-        GetModeMgr().Quit();
-        return 0;
-    }
-    int SendMsg(int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        if (msg == 305) g_setItemIndex = reinterpret_cast<const ItemInfo*>(a)->index, a = 0;
-        g_modeMessages.push_back({msg, a, b});
-        return msg + 1000;
-    }
-
-private:
-    std::function<void()> body_;
-};
 
 class CountWnd : public UIFrameWnd {
 public:
@@ -93,12 +73,14 @@ protected:
         state.m_extraTenSlotSets = {};
         UITest::TearDown();
     }
-    // The body runs while the recording mode is the current mode.
+    // The body runs while the recording mode is the current mode, which
+    // records its requests.
     void InMode(std::function<void()> body) {
-        GetModeMgr() = CModeMgr();
-        GetModeMgr().SetModeFactory([&](int) -> CMode* { return new RecordingMode(std::move(body)); });
-        GetModeMgr().Run(1, "mossgate");
-        GetModeMgr() = CModeMgr();
+        tal::test::RunInGameMode(std::move(body), [](int msg, intptr_t a, intptr_t b) {
+            if (msg == 305) g_setItemIndex = reinterpret_cast<const ItemInfo*>(a)->index, a = 0;
+            g_modeMessages.push_back({msg, a, b});
+            return msg + 1000;
+        });
     }
     void OpenExchange() {
         UIWindowMgr::RegisterWindowClass(UIExchangeWnd::kWindowId, [] { return new UIExchangeWnd; });

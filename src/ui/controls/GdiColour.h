@@ -1,9 +1,5 @@
 #pragma once
-// Colours of the interface's colour chip bitmap, read at a column and row.
 #include <cstdint>
-
-// 0x00BBGGRR of the chip's pixel; 0 when the chip does not load.
-uint32_t GetColorChipColor(int column, int row);
 
 // A colour from its red, green and blue parts as the canvas takes it (0x00BBGGRR).
 inline uint32_t GdiColour(int r, int g, int b) {
