@@ -13,12 +13,10 @@
 #include "resource/ResourceFacts.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 namespace {
 
-std::atomic<C3dModelRes::VideoPlacementHook> g_videoPlacement{nullptr};
 thread_local bool t_deferTextures = false;
 
 // 16-bit face indices reach no further.
@@ -35,8 +33,6 @@ C3dNodeRes::~C3dNodeRes() {
     children.clear();
 }
 
-void C3dModelRes::SetVideoPlacementHook(VideoPlacementHook hook) { g_videoPlacement = hook; }
-
 C3dModelRes::~C3dModelRes() { Reset(); }
 
 void C3dModelRes::Reset() {
@@ -52,12 +48,6 @@ C3dNodeRes* C3dModelRes::FindNode(const char* name) const {
     for (const auto& node : nodes)
         if (node->name == name) return node.get();
     return nullptr;
-}
-
-void C3dModelRes::RegisterVideoPlacements(const float position[2], void* owner) const {
-    VideoPlacementHook hook = g_videoPlacement.load();
-    if (!hook) return;
-    for (const std::string& movie : videoTextures) hook(movie.c_str(), position, owner);
 }
 
 void C3dModelRes::ForEachRootName(const std::function<void(const std::string&)>& visit) const {

@@ -53,11 +53,6 @@ public:
 
 class C3dModelRes : public CRes {
 public:
-    // Adds a movie's placement on the current game mode's video texture
-    // manager; the game mode installs it. Without one nothing happens.
-    using VideoPlacementHook = void (*)(const char* movie, const float position[2], void* owner);
-    static void SetVideoPlacementHook(VideoPlacementHook hook);
-
     C3dModelRes() = default;
     ~C3dModelRes() override;
 
@@ -74,7 +69,6 @@ public:
 
     // The first node of that exact name, or null.
     C3dNodeRes* FindNode(const char* name) const;
-    void RegisterVideoPlacements(const float position[2], void* owner) const;
     void ForEachRootName(const std::function<void(const std::string&)>& visit) const;
 
     uint32_t majorVersion = 0;

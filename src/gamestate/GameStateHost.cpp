@@ -59,8 +59,8 @@ const int32_t* GameStateHost::GetMapProperty(int mapKey, int propertyKey) {
 void GameStateHost::ReapplyBasicInfoLayout() {}
 bool GameStateHost::IsEffectObjectId(int) { return false; }
 void GameStateHost::LaunchEffectObject(int, CGameActor*, CGameActor*) {}
-CEffect* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }
-void GameStateHost::MoveEffectToActor(CEffect*, CGameActor*) {}
+CGameObject* GameStateHost::LaunchActorEffect(CGameActor*, int) { return nullptr; }
+void GameStateHost::MoveEffectToActor(CGameObject*, CGameActor*) {}
 void GameStateHost::SendWindowMsgWithArg(int, int, int) {}
 void GameStateHost::RefreshItemWindows() {}
 void GameStateHost::RefreshEquipSubView() {}

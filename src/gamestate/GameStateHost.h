@@ -11,6 +11,7 @@
 
 class CEffect;
 class CGameActor;
+class CGameObject;
 class CLuaMgr;
 
 namespace tal {
@@ -122,8 +123,8 @@ public:
     // the source actor and may then be moved onto the target.
     virtual bool IsEffectObjectId(int effectId);
     virtual void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target);
-    virtual CEffect* LaunchActorEffect(CGameActor* actor, int effectId);
-    virtual void MoveEffectToActor(CEffect* effect, CGameActor* target);
+    virtual CGameObject* LaunchActorEffect(CGameActor* actor, int effectId);
+    virtual void MoveEffectToActor(CGameObject* effect, CGameActor* target);
     // The item topics' windows: message 23 with a first argument; the item
     // windows (inventory, shortcut bar, quick slots, barter market) rebuilt;
     // every open window that wants it redrawn (equipment and status).

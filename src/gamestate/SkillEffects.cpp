@@ -139,7 +139,7 @@ bool CGameState::PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor
             host.LaunchEffectObject(effect, source, target == source ? nullptr : target);
             continue;
         }
-        CEffect* made = host.LaunchActorEffect(source, effect);
+        CGameObject* made = host.LaunchActorEffect(source, effect);
         if (!made) continue;
         bool onTarget = false;
         if (CallLuaFunction(lua, "IsOnTarget", "d>b", skillId, &onTarget) && onTarget && target)

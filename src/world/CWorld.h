@@ -147,6 +147,10 @@ public:
     const CQuadTreeNodeRes* storedSceneTree = nullptr;
     std::vector<uint32_t> pendingSkillIds;
     std::vector<uint32_t> markedActorIds;
+    // The map's four kind flags as the server names them for the map shown:
+    // the first and fourth select party rules, the second guild rules, the
+    // third side rules. 0 until the server says otherwise.
+    int32_t mapKindFlags[4] = {};
     // The playing video textures of the map; made at load, stepped each tick.
     std::unique_ptr<CVideoTextureMgr> videoTextures;
     // How long leaving the map waits for the model loader, and where the

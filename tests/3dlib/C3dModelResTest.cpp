@@ -268,16 +268,6 @@ TEST_F(ModelResTest, TexturesAreLockedWhileHeldAndMoviesListed) {
     for (const ModelFace& face : model.nodes[0]->mesh->faces) order.push_back(face.texture);
     EXPECT_EQ(order, (std::vector<uint16_t>{0, 2, 4, 5}));
 
-    std::vector<std::string> placed;
-    C3dModelRes::SetVideoPlacementHook([](const char* movie, const float position[2], void* owner) {
-        static_cast<std::vector<std::string>*>(owner)->push_back(movie + std::to_string(int(position[0])));
-    });
-    const float at[2] = {7.0f, 8.0f};
-    model.RegisterVideoPlacements(at, &placed);
-    C3dModelRes::SetVideoPlacementHook(nullptr);
-    model.RegisterVideoPlacements(at, &placed);
-    EXPECT_EQ(placed, (std::vector<std::string>{"clip.bik7", "clip.bik7"}));
-
     std::unique_ptr<CRes> clone(model.Clone());
     EXPECT_NE(dynamic_cast<C3dModelResV1*>(clone.get()), nullptr);
     EXPECT_TRUE(static_cast<C3dModelResV1&>(*clone).nodes.empty());

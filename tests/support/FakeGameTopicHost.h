@@ -53,11 +53,11 @@ public:
     void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target) override {
         Note("LaunchEffectObject " + std::to_string(effectId) + Who(source) + Who(target));
     }
-    CEffect* LaunchActorEffect(CGameActor* actor, int effectId) override {
+    CGameObject* LaunchActorEffect(CGameActor* actor, int effectId) override {
         Note("LaunchActorEffect " + std::to_string(effectId) + Who(actor));
         return actorEffectMade ? madeEffect : nullptr;
     }
-    void MoveEffectToActor(CEffect*, CGameActor* target) override { Note("MoveEffectToActor" + Who(target)); }
+    void MoveEffectToActor(CGameObject*, CGameActor* target) override { Note("MoveEffectToActor" + Who(target)); }
     void SendWindowMsgWithArg(int windowId, int message, int arg) override {
         Note("SendWindowMsgWithArg " + std::to_string(windowId) + " " + std::to_string(message) + " " +
              std::to_string(arg));
@@ -138,7 +138,7 @@ public:
     std::set<int> effectObjects;
     bool actorEffectMade = true;
     // Stands for an effect; never dereferenced by the game state.
-    CEffect* madeEffect = reinterpret_cast<CEffect*>(&effectToken_);
+    CGameObject* madeEffect = reinterpret_cast<CGameObject*>(&effectToken_);
     // Names the test actors: null, "source" and "target".
     CGameActor* source = reinterpret_cast<CGameActor*>(&sourceToken_);
     CGameActor* target = reinterpret_cast<CGameActor*>(&targetToken_);

@@ -99,6 +99,8 @@ public:
     void ResetHoldValue() override { holdValue = 0.0f; }
     bool FindNpcMark(uint32_t gid, int& kind, int& second) override;
     void SendToServer(const uint8_t* bytes, int length) override;
+    // Window 84 or 101 made and given the ground skill's record (message 68).
+    void OpenSkillCellWindow(int windowId, const int32_t record[4]) override;
     // Zoom input: the camera distance within 230..400.
     void SetCameraDistance(float distance);
 

@@ -15,6 +15,7 @@ constexpr int kActorIdsMsg = 34;
 constexpr int kEmblemFrameOnText = 3527;
 constexpr int kEmblemFrameOffText = 3528;
 constexpr uint32_t kOptionNoticeColour = 0x64FFFF;
+constexpr int kSkillCellRecordMsg = 68;
 
 // Until the emblem and marker classes exist their stand-ins stay hidden: a
 // frame per actor in the screen's corner would only clutter the map.
@@ -53,3 +54,8 @@ void CGameMode::SetEmblemFrameOption(bool on) {
 }
 
 void CGameMode::SetOneClickShopOption(bool on) { GetGameState().m_options.oneClickShop = on ? 1 : 0; }
+
+void CGameMode::OpenSkillCellWindow(int windowId, const int32_t record[4]) {
+    if (UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(windowId))
+        window->SendMsg(nullptr, kSkillCellRecordMsg, reinterpret_cast<intptr_t>(record));
+}

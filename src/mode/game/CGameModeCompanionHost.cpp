@@ -172,6 +172,12 @@ bool CGameModeCompanionHost::GetMapKindFlag(int which) {
     return which >= 1 && which <= 4 && tal::GetGameStateHost().GetMapKindFlag(which - 1) != 0;
 }
 
+// The homunculus's attack targets are the actors the player marked.
+bool CGameModeCompanionHost::HasHomunTargets() {
+    CWorld* world = mode_.GetWorld();
+    return world && !world->markedActorIds.empty();
+}
+
 void CGameModeCompanionHost::ResetActorState(uint32_t id) {
     if (CGameActor* actor = Actor(id)) actor->SetState(0, 1);
 }

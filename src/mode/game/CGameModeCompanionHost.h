@@ -43,6 +43,7 @@ public:
     bool FindPlayerActor(tal::AIActor& out) override;
     bool IsMarkedActor(uint32_t id) override;
     bool GetMapKindFlag(int which) override;
+    bool HasHomunTargets() override;
 
     void ResetActorState(uint32_t id) override;
     void PlayAction(uint32_t id, int action, int argument) override;

@@ -26,6 +26,49 @@ public:
     void RequestStatUp(int statCode, int amount) override;
     void RequestFriendDeletion(uint32_t accountId, uint32_t characterId) override;
     std::string GetActorName(uint32_t actorId) override;
+
+    // The current world and its actors (GameModeHostsWorld.cpp); without a
+    // game mode or a world they find nothing and change nothing.
+    uint32_t GetPlayerActorId() override;
+    CGameActor* GetActorByAID(uint32_t accountId) override;
+    int32_t GetMapKindFlag(int which) override;
+    bool FindActorSecondId(uint32_t actorId, uint32_t& secondId) override;
+    int32_t GetActorJob(const CGameActor* actor) override;
+    int GetActorKind(const CGameActor* actor) override;
+    int GetActorBaseLevel(const CGameActor* actor) override;
+    void SetActorGuildId(int32_t characterId, int32_t guildId) override;
+    void SetPlayerActorGuildId(int32_t guildId) override;
+    void LaunchPartyMark(uint32_t accountId) override;
+    void DropPartyMark(uint32_t accountId) override;
+    void ApplyPlayerMount(int32_t value) override;
+    void NotifyAmmunitionDisplay() override;
+    bool IsEffectObjectId(int effectId) override;
+    void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target) override;
+    CGameObject* LaunchActorEffect(CGameActor* actor, int effectId) override;
+    void MoveEffectToActor(CGameObject* effect, CGameActor* target) override;
+    void SetEmblemVersion(int32_t guildId, int32_t version) override;
+    int32_t GetEmblemVersion(int32_t guildId) override;
+
+    // The window manager (GameModeHostsWindows.cpp).
+    bool IsWindowOpen(int windowId) override;
+    void SendWindowMsg(int windowId, int message) override;
+    void SendWindowMsgWithArg(int windowId, int message, int arg) override;
+    void SendWindowText(int windowId, int message, const std::string& text) override;
+    void SendManagerText(int message, const std::string& text) override;
+    void InvalidateWindow(int windowId) override;
+    void DeleteWindow(int windowId) override;
+    void MakeWindow(int windowId) override;
+    void RedrawSkillWindows() override;
+    void RefreshItemWindows() override;
+    void RefreshStateWindows() override;
+    void RefreshGuildWindows() override;
+    void InvalidateGuildTabWindow() override;
+    void RebuildMiniPartyWindows() override;
+    void PrintChatLine(const std::string& text, uint32_t colour, int kind) override;
+    bool GetCanSetChatMode() override;
+    void SetCanSetChatMode(bool on) override;
+    std::string GetSkinName() override;
+    void LoadMannerWords(const std::string& fileName) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the
