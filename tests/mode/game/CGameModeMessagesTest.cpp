@@ -93,4 +93,23 @@ TEST_F(CGameModeMessagesTest, TheFrameRunsTheDueTimedJobs) {
     if (created) CTimeScheduler::DestroyInstance();
 }
 
+TEST_F(CGameModeMessagesTest, ItemsThatReviveInPlace) {
+    struct Case {
+        int32_t itemId, count;
+        bool revives;
+    } cases[] = {{7621, 1, true}, {25310, 3, true}, {6316, 0, false}, {501, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemId);
+        GetGameState().ClearInventoryAndEquip();
+        EXPECT_FALSE(CGameMode::HasRevivalItem()) << "an empty bag";
+        ItemInfo item;
+        item.index = 7;
+        item.count = c.count;
+        item.identified = 1;
+        item.SetItemId(c.itemId);
+        GetGameState().AddInventoryItem(item, false);
+        EXPECT_EQ(CGameMode::HasRevivalItem(), c.revives);
+    }
+}
+
 }  // namespace
