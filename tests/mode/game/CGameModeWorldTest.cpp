@@ -21,6 +21,7 @@
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "support/FakeWorldHost.h"
 #include "support/TempDir.h"
@@ -368,6 +369,21 @@ TEST_F(GameModeWorldTest, ThePlayersKeptEffectAndDeath) {
     world.player = nullptr;
     mode.world = nullptr;
     world.attr = nullptr;
+}
+
+TEST_F(GameModeWorldTest, ASkillIsAnnouncedOverItsActor) {
+    CNpc caster;
+    tal::WorldHost& host = mode;  // as the skill packets' handlers reach it
+    for (int quiet : {318, 326, 492}) {
+        host.SendMsg(86, quiet, reinterpret_cast<intptr_t>(&caster), 0, 0);
+        EXPECT_EQ(caster.balloonWnd, nullptr) << quiet << " shows nothing";
+    }
+    host.SendMsg(86, 28, 0, 0, 0);  // no caster: nothing to show it over
+    host.SendMsg(86, 28, reinterpret_cast<intptr_t>(&caster), 0, 0);
+    auto* balloon = dynamic_cast<UITransBalloonText*>(caster.balloonWnd);
+    ASSERT_NE(balloon, nullptr) << "the skill's name goes over the caster";
+    UIWindowMgr::GetInstance().RemoveWindow(balloon);
+    caster.balloonWnd = nullptr;
 }
 
 }  // namespace
