@@ -44,6 +44,34 @@ protected:
     CMode& asMode = mode;  // as the windows reach it
 };
 
+TEST_F(CGameModeMessagesTest, TheSkillTargetingStateAndItsTargets) {
+    mode.targetId = 41;
+    mode.heldActorId = 42;
+    int answer = -1;
+    EXPECT_EQ(Send(26, 3), Bytes{});
+    EXPECT_EQ(Send(95, 0, 0, &answer), Bytes{});
+    EXPECT_EQ(answer, 3) << "the state is answered as set";
+    EXPECT_EQ(mode.targetId, 41u) << "a state other than 0 keeps the targets";
+    EXPECT_EQ(mode.heldActorId, 42u);
+    Send(26, 0);
+    Send(95, 0, 0, &answer);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(mode.targetId, 0u) << "0 clears both targets";
+    EXPECT_EQ(mode.heldActorId, 0u);
+    EXPECT_EQ(Send(5, 0, 0, &answer), Bytes{}) << "the player's death asks nothing of the server";
+    EXPECT_EQ(answer, 0);
+}
+
+TEST_F(CGameModeMessagesTest, UsingAnItemAndQuitting) {
+    GetGameState().m_identity.accountId = 0x01020304;
+    EXPECT_EQ(Send(27, 0x0105), (Bytes{0x39, 0x04, 0x05, 0x01, 0x04, 0x03, 0x02, 0x01}));
+    const size_t lines = UIWindowMgr::GetInstance().PendingChatLines().size();
+    EXPECT_EQ(Send(88), (Bytes{0x8A, 0x01, 0x00, 0x00}));
+    const auto after = UIWindowMgr::GetInstance().PendingChatLines();
+    ASSERT_EQ(after.size(), lines + 1);
+    EXPECT_EQ(after.back().text, MsgStr(128)) << "the player is told first";
+}
+
 TEST_F(CGameModeMessagesTest, TheBroadcastBalloonGoesTwentySecondsAfterItWasShown) {
     UIWindow* balloon = mode.OpenBroadcastBalloon();
     ASSERT_NE(balloon, nullptr);
