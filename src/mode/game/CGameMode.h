@@ -275,6 +275,25 @@ public:
     // The status display window the game mode keeps, by serial (0: none).
     int statusDisplaySerial = 0;
 
+    // ---- The player's state, the broadcast balloon, the skill display
+    //      (CGameModeStatusEffect.cpp, CGameModeBalloons.cpp, CGameModeSkillDisplay.cpp) ----
+    // A status of the player changed: its kept effect redraws (effect
+    // message 44 with 1), unless the interface is hidden.
+    void RefreshPlayerStatusEffect(uint32_t accountId);
+    // A ground item left the map: it is no longer among those asked for.
+    void RemoveIdFromList(uint32_t id);
+    // True while the player character lies dead.
+    bool IsPlayerDead();
+    // True when the inventory holds one of the items that revive in place.
+    static bool HasRevivalItem();
+    static constexpr uint32_t kBroadcastBalloonMs = 20000;
+    // The one broadcast balloon, made on first use; each call restarts its time.
+    UIWindow* OpenBroadcastBalloon();
+    // The frame's step: the balloon goes kBroadcastBalloonMs after it was shown.
+    void ExpireBroadcastBalloon(uint32_t now);
+    // Message 86: a skill announced over the actor that used it.
+    void ShowSkillOverActor(int skillId, CGameActor* actor);
+
 private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
     // shop windows closed (245): true when the message is answered here.
@@ -310,6 +329,8 @@ private:
     int32_t skillTargeting = 0;
     uint32_t lastShopRequest_ = 0;
     uint32_t lastChatRoomRequest_ = 0;
+    int broadcastBalloonSerial_ = 0;
+    uint32_t broadcastBalloonStart_ = 0;
 
 public:
     // ---- Item requests, effects, the saved capture root (CGameModeItemRequests.cpp,

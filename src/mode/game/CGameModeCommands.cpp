@@ -11,6 +11,8 @@
 #include "script/LuaCall.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
+#include "world/CView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int kGreetCommand = 149;
 constexpr int kTraceAICommand = 160;
+constexpr int kChatSaveCommand = 51;
+constexpr int kBattleModeCommand = 133;
+constexpr int kQuakeCommand = 219;
 constexpr int kGuildSkillWithFixedRange = 10000;
 constexpr int kMessengerWindow = 34;
 constexpr uint16_t kWhisperRequest = 0x0096;
@@ -53,6 +58,19 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
             windows.SendMsg(1, line, kGreetingColour, 0, 0);
             return 0;
         }
+        case kChatSaveCommand:
+            windows.SendMsg(6, std::string());
+            return 0;
+        case kBattleModeCommand:
+            // With the chat mode's switch off, the input line stays open.
+            windows.m_bCanSetChatMode = windows.m_bCanSetChatMode ? 0 : 1;
+            if (!windows.m_bCanSetChatMode && !windows.m_chatMode)
+                if (auto* chat = dynamic_cast<UINewChatWnd*>(windows.GetWindow(UINewChatWnd::kWindowId)))
+                    chat->ToggleInput();
+            return 0;
+        case kQuakeCommand:
+            GetCameraOptions().shake = GetCameraOptions().shake ? 0 : 1;
+            return 0;
         default:
             break;
     }

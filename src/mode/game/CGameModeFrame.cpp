@@ -8,6 +8,7 @@
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
+#include "foundation/CTimeScheduler.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
@@ -126,6 +127,7 @@ void CGameMode::OnUpdate() {
     RunScheduledJobs(now);
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
+    ExpireBroadcastBalloon(now);
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
@@ -210,7 +212,10 @@ void CGameMode::ReceivePackets() {
 }
 
 void CGameMode::RunScheduledJobs(uint32_t now) {
+    // A replay's character is not the player's: the player's timed jobs
+    // (the companions' feeding among them) wait until play is real again.
     if (!m_isRunning || g_replayPlaying) return;
+    if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) scheduler->RunDueSchedules();
     if (now - lastReceive_ > kSilenceMs) return ReturnToLogin("The server does not answer.");
     if (mapEntered_ && now - lastKeepAlive_ >= kKeepAliveMs) {
         lastKeepAlive_ = now;

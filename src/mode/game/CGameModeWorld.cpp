@@ -112,6 +112,8 @@ void CGameMode::AddPickupRequest(uint32_t itemId) {
     if (!IsPickupRequested(itemId)) pickupRequests.push_back(itemId);
 }
 
+void CGameMode::RemoveIdFromList(uint32_t id) { std::erase(pickupRequests, id); }
+
 int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t d) {
     switch (msg) {
         case 12:
@@ -126,6 +128,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 42:
         case 45:
         case 70:
+        case 86:
         case 305:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);

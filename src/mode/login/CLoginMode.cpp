@@ -47,6 +47,7 @@ bool ComposesLoginBackground(int serviceType) {
 
 namespace {
 CLoginMode* g_current = nullptr;
+constexpr uint8_t kPcClientTypeStep = 10;
 constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127};
 }  // namespace
 
@@ -185,6 +186,8 @@ bool CLoginMode::RequestLogin(const std::string& account, std::string& password)
     AccountLogin login;
     login.version = kClientVersion;
     login.account = account;
+    // Clients started with the "pc" word announce themselves by their type.
+    if (GetLaunchArguments().pcFlag) login.clientType += kPcClientTypeStep;
     uint8_t field[kPasswordField] = {};
     std::memcpy(field, password.data(), std::min(password.size(), kPasswordField));
     tal::SecureZero(password.data(), password.size());

@@ -18,6 +18,8 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIMiniPartyWnd.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
+#include "world/CView.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -176,6 +178,36 @@ TEST_F(GameModeCommandsTest, ToggleCommandsSwitchTheirVariable) {
     EXPECT_TRUE(host.IsMinEffectOn());
     mode.ProcessCommand(6, {});  // no toggle: nothing to switch
     EXPECT_TRUE(queued.Sent().empty());
+}
+
+TEST_F(GameModeCommandsTest, TheQuakeAndBattleModeCommands) {
+    CameraOptions& camera = GetCameraOptions();
+    const uint8_t shake = camera.shake;
+    camera.shake = 1;
+    mode.ProcessCommand(219, {});
+    EXPECT_EQ(camera.shake, 0) << "\"/quake\" switches the camera shake off";
+    mode.ProcessCommand(219, {});
+    EXPECT_EQ(camera.shake, 1);
+    camera.shake = shake;
+
+    RegisterChatWindows();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    ASSERT_NE(windows.MakeWindow(UINewChatWnd::kWindowId), nullptr);
+    windows.m_bCanSetChatMode = 1;
+    windows.m_chatMode = 0;
+    mode.ProcessCommand(133, {});
+    EXPECT_EQ(windows.m_bCanSetChatMode, 0);
+    EXPECT_EQ(windows.m_chatMode, 1) << "with the switch off the closed input line opens";
+    mode.ProcessCommand(133, {});
+    EXPECT_EQ(windows.m_bCanSetChatMode, 1);
+    EXPECT_EQ(windows.m_chatMode, 1) << "switching it on leaves the line as it is";
+    mode.ProcessCommand(133, {});
+    EXPECT_EQ(windows.m_bCanSetChatMode, 0);
+    EXPECT_EQ(windows.m_chatMode, 1) << "an open line stays open";
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    UIWindowMgr::RegisterWindowClass(UINewChatWnd::kWindowId, nullptr);
+    windows.m_bCanSetChatMode = 1;
+    windows.m_chatMode = 0;
 }
 
 TEST_F(GameModeCommandsTest, TheTraceSwitchedOnStartsAnEmptyFile) {

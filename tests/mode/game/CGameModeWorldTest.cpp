@@ -13,6 +13,7 @@
 #include "actor/CMandraAttackEffect.h"
 #include "actor/CMousePointer.h"
 #include "actor/CNpc.h"
+#include "actor/CPlayer.h"
 #include "actor/CSoundMaker.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -20,6 +21,8 @@
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "support/FakeWorldHost.h"
 #include "support/TempDir.h"
 #include "world/CActorPickNode.h"
@@ -109,6 +112,12 @@ TEST_F(GameModeWorldTest, MessagesOfTheActors) {
     mode.AddPickupRequest(5);
     EXPECT_TRUE(mode.IsPickupRequested(5));
     EXPECT_EQ(mode.pickupRequests.size(), 1u);
+    mode.AddPickupRequest(6);
+    mode.RemoveIdFromList(5);
+    EXPECT_FALSE(mode.IsPickupRequested(5)) << "an item that left the ground is no longer asked for";
+    EXPECT_TRUE(mode.IsPickupRequested(6));
+    mode.RemoveIdFromList(77);  // never asked for: no effect
+    EXPECT_EQ(mode.pickupRequests, std::vector<uint32_t>{6});
 }
 
 TEST_F(GameModeWorldTest, EnteringAndLeavingTheSampleMap) {
@@ -308,6 +317,73 @@ TEST_F(GameModeWorldTest, AnActorEffectGoesThroughTheEffectManagerWhenItKnowsThe
     EXPECT_EQ(effects.variants[0].second, 2);
     mode.LaunchActorEffect(539, &source, nullptr, 2);
     EXPECT_EQ(effects.managerCalls.size(), 2u) << "both actors or nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// An object that keeps the messages it was sent.
+class NotedObject : public CGameObject {
+public:
+    int64_t SendMsg(CGameObject*, int64_t msg, int64_t p1, int64_t, int64_t, int64_t) override {
+        notes.emplace_back(msg, p1);
+        return 0;
+    }
+    std::vector<std::pair<int64_t, int64_t>> notes;
+};
+
+TEST_F(GameModeWorldTest, ThePlayersKeptEffectAndDeath) {
+    mode.RefreshPlayerStatusEffect(GetGameState().m_identity.accountId);  // no world: no effect
+    EXPECT_FALSE(mode.IsPlayerDead());
+    C3dAttr grid;
+    grid.SetSize(10, 10);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    world.CreatePlayer();
+    CPlayer* player = world.GetPlayer();
+    ASSERT_NE(player, nullptr);
+    auto* kept = new NotedObject;
+    world.AddObject(kept);
+    player->keptEffect = kept->serial;
+    const uint32_t own = GetGameState().m_identity.accountId = 4100;
+
+    mode.RefreshPlayerStatusEffect(own + 1);
+    EXPECT_TRUE(kept->notes.empty()) << "another actor's status";
+    mode.RefreshPlayerStatusEffect(own);
+    EXPECT_EQ(kept->notes, (std::vector<std::pair<int64_t, int64_t>>{{44, 1}}));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const int hideState = windows.m_hideUiState;
+    windows.m_hideUiState = 2;
+    mode.RefreshPlayerStatusEffect(own);
+    EXPECT_EQ(kept->notes.size(), 1u) << "nothing while the interface is hidden";
+    windows.m_hideUiState = hideState;
+
+    EXPECT_FALSE(mode.IsPlayerDead());
+    player->state = CGameActor::kDead;
+    EXPECT_TRUE(mode.IsPlayerDead());
+    player->state = CGameActor::kStand;
+    EXPECT_FALSE(mode.IsPlayerDead()) << "true only while the player lies dead";
+    world.ClearObjects();
+    world.player = nullptr;
+    mode.world = nullptr;
+    world.attr = nullptr;
+}
+
+TEST_F(GameModeWorldTest, ASkillIsAnnouncedOverItsActor) {
+    CNpc caster;
+    tal::WorldHost& host = mode;  // as the skill packets' handlers reach it
+    for (int quiet : {318, 326, 492}) {
+        host.SendMsg(86, quiet, reinterpret_cast<intptr_t>(&caster), 0, 0);
+        EXPECT_EQ(caster.balloonWnd, nullptr) << quiet << " shows nothing";
+    }
+    host.SendMsg(86, 28, 0, 0, 0);  // no caster: nothing to show it over
+    host.SendMsg(86, 28, reinterpret_cast<intptr_t>(&caster), 0, 0);
+    auto* balloon = dynamic_cast<UITransBalloonText*>(caster.balloonWnd);
+    ASSERT_NE(balloon, nullptr) << "the skill's name goes over the caster";
+    UIWindowMgr::GetInstance().RemoveWindow(balloon);
+    caster.balloonWnd = nullptr;
 }
 
 }  // namespace

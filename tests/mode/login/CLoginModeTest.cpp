@@ -1,6 +1,10 @@
 #include "LoginTestSupport.h"
 
+#include "app/ClientInfo.h"
+#include "app/CommandLine.h"
 #include "gamestate/CGameState.h"
+#include "mode/game/QueuedConnection.h"
+#include "network/GamePackets.h"
 #include "platform/Registry.h"
 #include "script/CTipStore.h"
 #include "support/TempDir.h"
@@ -138,4 +142,30 @@ TEST(CLoginMode, ThePickedLanguageChoosesTheTipsOfTheDay) {
         CTipStore tips(sources);
         EXPECT_EQ(tips.GetTipOfTheDay(0), CTipStore::Tip{first ? "first" : "english"});
     }
+}
+
+// Started with the "pc" word, the client announces itself by its login's type.
+TEST(CLoginMode, ThePcWordRaisesTheLoginsClientType) {
+    LaunchArguments& args = GetLaunchArguments();
+    const LaunchArguments saved = args;
+    ClientInfo& info = GetClientInfo();
+    const ClientInfo savedInfo = info;
+    info.address = "127.0.0.1";
+    info.port = "6900";
+    for (bool pc : {false, true}) {
+        SCOPED_TRACE(pc);
+        tal::test::QueuedConnection queued;
+        CLoginMode mode(queued.connection);
+        mode.showWindows = false;
+        args.pcFlag = pc;
+        std::string password = "lantern7";
+        ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+        const std::vector<uint8_t> sent = queued.Sent();
+        tal::net::AccountLogin login;
+        ASSERT_TRUE(tal::net::ReadAccountLogin(sent.data(), static_cast<int>(sent.size()), login));
+        EXPECT_EQ(login.clientType, pc ? 10 : 0);
+        EXPECT_EQ(login.account, "wayfarer");
+    }
+    args = saved;
+    info = savedInfo;
 }

@@ -1,0 +1,42 @@
+// What the game mode answers about the player's own state: the kept effect
+// that shows the player's statuses, whether the player lies dead, and
+// whether an item in the bag could revive it.
+#include "actor/CGameActor.h"
+#include "actor/CPlayer.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
+
+namespace {
+
+// The window manager's interface-hiding cycle at its hidden step.
+constexpr int kInterfaceHidden = 2;
+constexpr int kRefreshEffectMsg = 44;
+constexpr int32_t kRevivalItems[] = {7621, 6833, 6316, 6293, 25310};
+
+}  // namespace
+
+void CGameMode::RefreshPlayerStatusEffect(uint32_t accountId) {
+    if (UIWindowMgr::GetInstance().m_hideUiState == kInterfaceHidden) return;
+    if (accountId != GetGameState().m_identity.accountId) return;
+    CPlayer* player = world ? world->GetPlayer() : nullptr;
+    if (!player || player->keptEffect == 0) return;
+    if (CGameObject* kept = world->FindBySerial(player->keptEffect)) kept->SendMsg(nullptr, kRefreshEffectMsg, 1);
+}
+
+bool CGameMode::IsPlayerDead() {
+    CPlayer* player = world ? world->GetPlayer() : nullptr;
+    return player && player->state == CGameActor::kDead;
+}
+
+bool CGameMode::HasRevivalItem() {
+    const CGameState& state = GetGameState();
+    for (int32_t itemId : kRevivalItems) {
+        ItemInfo item;
+        state.GetInventoryItemByItemId(item, itemId, false);
+        if (item.index != 0 && item.count > 0) return true;
+    }
+    return false;
+}
