@@ -80,9 +80,12 @@ void EncodeEntries(tal::ChunkRecordWriter& out, uint16_t key, const Entries& ent
 // Decodes a list value's nested groups, each whole, into a new list; stops at
 // a group of another kind or after maxEntries. Null when a group is damaged.
 template <typename Entry>
-std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
+using EntryList = std::conditional_t<std::is_same_v<Entry, ItemInfo>, ItemList, std::list<Entry>>;
+
+template <typename Entry>
+std::optional<EntryList<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
                                               size_t maxEntries = SIZE_MAX) {
-    std::list<Entry> entries;
+    EntryList<Entry> entries;
     while (!value.empty() && entries.size() < maxEntries) {
         if (value.size() < tal::kChunkRecordHeader) return std::nullopt;
         if ((value[0] | value[1] << 8) != beginKey) break;
@@ -99,7 +102,7 @@ std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, ui
     return entries;
 }
 
-void CopyIntoSet(std::list<ItemInfo>& entries, TenSlotSet& set) {
+void CopyIntoSet(const ItemList& entries, TenSlotSet& set) {
     size_t slot = 0;
     for (const ItemInfo& item : entries) set[slot++] = item;
 }
