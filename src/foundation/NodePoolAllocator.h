@@ -48,7 +48,7 @@ public:
     static void Give(void* node) noexcept {
         State& s = state_;
         if (s.closed || s.count >= kMaxFreeNodes) {
-            ::operator delete(node, Size);
+            ::operator delete(node);
             return;
         }
         if (!s.guarded) {
@@ -80,7 +80,7 @@ private:
             while (void* node = s.head) {
                 Unpoison(node);
                 s.head = *static_cast<void**>(node);
-                ::operator delete(node, Size);
+                ::operator delete(node);
             }
             s.count = 0;
         }
