@@ -1,6 +1,7 @@
 #pragma once
 // The item member groups of the game state; the inventory, shop, vending,
 // exchange and mail topics give them their operations.
+#include "foundation/NodePoolAllocator.h"
 #include "ui/controls/ItemInfo.h"
 
 #include <array>
@@ -8,7 +9,9 @@
 #include <list>
 #include <vector>
 
-using ItemList = std::list<ItemInfo>;
+// The lists are emptied and refilled whole (a replay, a shop, a storage
+// window), so their nodes are kept for reuse.
+using ItemList = std::list<ItemInfo, tal::NodePoolAllocator<ItemInfo>>;
 using TenSlotSet = std::array<ItemInfo, 10>;
 
 struct ItemLists {

@@ -4,6 +4,7 @@
 // is group 251 ... 252, an item the item record's own group 281 ... 282.
 #include "gamestate/CGameState.h"
 #include "gamestate/ReplayChunkFields.h"
+#include "script/ItemChunkForm.h"
 
 #include <array>
 #include <climits>
@@ -80,18 +81,24 @@ void EncodeEntries(tal::ChunkRecordWriter& out, uint16_t key, const Entries& ent
 // Decodes a list value's nested groups, each whole, into a new list; stops at
 // a group of another kind or after maxEntries. Null when a group is damaged.
 template <typename Entry>
-std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
+using EntryList = std::conditional_t<std::is_same_v<Entry, ItemInfo>, ItemList, std::list<Entry>>;
+
+template <typename Entry>
+std::optional<EntryList<Entry>> DecodeEntries(std::span<const uint8_t> value, uint16_t beginKey,
                                               size_t maxEntries = SIZE_MAX) {
-    std::list<Entry> entries;
+    EntryList<Entry> entries;
     while (!value.empty() && entries.size() < maxEntries) {
         if (value.size() < tal::kChunkRecordHeader) return std::nullopt;
         if ((value[0] | value[1] << 8) != beginKey) break;
-        Entry& entry = entries.emplace_back();
         int used;
-        if constexpr (std::is_same_v<Entry, PartyMemberInfo>)
-            used = entry.DecodeReplay(value);
-        else
-            used = entry.ReadChunks(value);
+        if constexpr (std::is_same_v<Entry, PartyMemberInfo>) {
+            used = entries.emplace_back().DecodeReplay(value);
+        } else if (const tal::ItemChunkForm form = tal::ItemChunkForm::Find(value); form.Bytes()) {
+            entries.emplace_back(form);  // made once, not cleared and then filled
+            used = static_cast<int>(form.Bytes());
+        } else {
+            used = entries.emplace_back().ReadChunks(value);
+        }
         // A group is at least its begin record: the walk always moves on.
         if (used < static_cast<int>(tal::kChunkRecordHeader)) return std::nullopt;
         value = value.subspan(static_cast<size_t>(used));
@@ -99,7 +106,7 @@ std::optional<std::list<Entry>> DecodeEntries(std::span<const uint8_t> value, ui
     return entries;
 }
 
-void CopyIntoSet(std::list<ItemInfo>& entries, TenSlotSet& set) {
+void CopyIntoSet(const ItemList& entries, TenSlotSet& set) {
     size_t slot = 0;
     for (const ItemInfo& item : entries) set[slot++] = item;
 }

@@ -94,9 +94,7 @@ public:
     }
 
     size_t Size() const { return size_; }
-    void Reserve(size_t n) {
-        if (buffer_.size() < n) buffer_.resize(n);
-    }
+    void Reserve(size_t n) { buffer_.reserve(n); }
     std::vector<uint8_t> Take() {
         buffer_.resize(size_);
         size_ = 0;
@@ -104,13 +102,20 @@ public:
     }
 
 private:
-    // The next n bytes of the buffer, which grows by doubling: the records
-    // are small and many, so appending must not cost a call each.
+    // The next n bytes of the buffer: the records are small and many, so
+    // appending must not cost a call each. The buffer's room grows by
+    // doubling, its size (the bytes zeroed) by a few pages at a time, so
+    // that the zeroing stays in the cache just before the bytes are written.
     uint8_t* Room(size_t n) {
-        if (buffer_.size() - size_ < n) buffer_.resize(std::max(2 * buffer_.size(), size_ + n + 256));
+        if (buffer_.size() - size_ < n) Grow(n);
         uint8_t* at = buffer_.data() + size_;
         size_ += n;
         return at;
+    }
+    void Grow(size_t n) {
+        constexpr size_t kStep = 4096;
+        if (buffer_.capacity() - size_ < n) buffer_.reserve(std::max(2 * buffer_.capacity(), size_ + n + 256));
+        buffer_.resize(std::min(buffer_.capacity(), size_ + n + kStep));
     }
 
     std::vector<uint8_t> buffer_;

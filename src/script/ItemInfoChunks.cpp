@@ -1,12 +1,15 @@
 // The tagged form of an item record: chunks of {16-bit tag, 32-bit length,
 // value}, between a begin and an end chunk without value.
 #include "network/ReplayChunkRecords.h"
+#include "script/ItemChunkForm.h"
 #include "ui/controls/ItemInfo.h"
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +36,11 @@ enum : uint16_t {
 
 constexpr size_t kMaxExtraText = 259;
 
+std::string_view ExtraTextOf(std::span<const uint8_t> value) {
+    if (value.empty()) return {};  // most items have none
+    return tal::BoundedTextView(value, kMaxExtraText + 1);
+}
+
 void Store(ItemInfo& item, uint16_t tag, std::span<const uint8_t> value) {
     using tal::OverlayInteger;
     switch (tag) {
@@ -53,7 +61,7 @@ void Store(ItemInfo& item, uint16_t tag, std::span<const uint8_t> value) {
         item.SetItemId(id);
         break;
     }
-    case kTagExtraText: item.extraText.assign(tal::BoundedTextView(value, kMaxExtraText + 1)); break;
+    case kTagExtraText: item.extraText.assign(ExtraTextOf(value)); break;
     case kTagIdentified: OverlayInteger(item.identified, value); break;
     case kTagDamaged: OverlayInteger(item.damaged, value); break;
     case kTagRefine: OverlayInteger(item.refine, value); break;
@@ -64,32 +72,32 @@ void Store(ItemInfo& item, uint16_t tag, std::span<const uint8_t> value) {
     }
 }
 
-// The form the writer makes: every record in tag order at its own width, the
-// text's length the only one that varies. Reading such a form needs no walk
-// from record to record: each header is checked where it must lie.
+// The usual layout's records: the tags here, the widths with the form.
 struct UsualRecord {
     uint16_t tag;
     uint32_t width;
 };
+namespace form = tal::item_form;
 constexpr std::array<UsualRecord, 9> kBeforeText = {{
-    {kTagType, 4},
-    {kTagLocation, 4},
-    {kTagIndex, 4},
-    {kTagWearState, 4},
-    {kTagCount, 4},
-    {kTagPrice, 4},
-    {kTagSecondPrice, 4},
-    {kTagCards, 4 * ItemInfo::kCardSlots},
-    {kTagItemId, 4},
+    {kTagType, form::kWidthsBefore[0]},
+    {kTagLocation, form::kWidthsBefore[1]},
+    {kTagIndex, form::kWidthsBefore[2]},
+    {kTagWearState, form::kWidthsBefore[3]},
+    {kTagCount, form::kWidthsBefore[4]},
+    {kTagPrice, form::kWidthsBefore[5]},
+    {kTagSecondPrice, form::kWidthsBefore[6]},
+    {kTagCards, form::kWidthsBefore[7]},
+    {kTagItemId, form::kWidthsBefore[8]},
 }};
 constexpr std::array<UsualRecord, 6> kAfterText = {{
-    {kTagIdentified, 1},
-    {kTagDamaged, 1},
-    {kTagRefine, 4},
-    {kTagBindWord, 2},
-    {kTagExpireTime, 4},
-    {kTagLookId, 4},
+    {kTagIdentified, form::kWidthsAfter[0]},
+    {kTagDamaged, form::kWidthsAfter[1]},
+    {kTagRefine, form::kWidthsAfter[2]},
+    {kTagBindWord, form::kWidthsAfter[3]},
+    {kTagExpireTime, form::kWidthsAfter[4]},
+    {kTagLookId, form::kWidthsAfter[5]},
 }};
+static_assert(form::kWidthsBefore[7] == 4 * ItemInfo::kCardSlots && form::kHeader == tal::kChunkRecordHeader);
 
 template <size_t N>
 constexpr size_t RecordsBytes(const std::array<UsualRecord, N>& records) {
@@ -102,13 +110,10 @@ constexpr size_t kTextAt = tal::kChunkRecordHeader + RecordsBytes(kBeforeText);
 // writer takes its room by this: the layout tests catch a writer that no
 // longer fills it exactly.
 constexpr size_t kUsualBytes = kTextAt + tal::kChunkRecordHeader + RecordsBytes(kAfterText) + tal::kChunkRecordHeader;
+static_assert(form::ValueAt(form::kWidthsBefore, 9, form::kHeader) == kTextAt + form::kHeader);
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-int32_t I32At(const uint8_t* p) { return static_cast<int32_t>(U32At(p)); }
+uint32_t U32At(const uint8_t* p) { return static_cast<uint32_t>(form::I32At(p)); }
 
 // Nonzero when a header of the records laid one after another from p has
 // another tag or length. No branch per record: the forms are many.
@@ -123,56 +128,61 @@ uint32_t HeaderMismatch(const uint8_t* p, const std::array<UsualRecord, N>& reco
     return mismatch;
 }
 
-// The bytes of the form when they begin with one in the usual layout; 0
-// otherwise (the general reader then decides). The begin and end records'
-// lengths are not read, as the general reader does not read them.
-size_t UsualFormBytes(std::span<const uint8_t> bytes) {
+// Built character by character, as ItemInfo::SetItemId does: the few
+// characters always fit the string's own room.
+std::string IdText(int32_t id) {
+    char text[12];
+    const char* end = std::to_chars(text, text + sizeof text, id).ptr;
+    std::string out;
+    for (const char* c = text; c != end; ++c) out.push_back(*c);
+    return out;
+}
+
+}  // namespace
+
+// The begin and end records' lengths are not read, as the general reader
+// does not read them.
+tal::ItemChunkForm tal::ItemChunkForm::Find(std::span<const uint8_t> bytes) {
+    ItemChunkForm found;
     const size_t size = bytes.size();
-    if (size < kUsualBytes || size > static_cast<size_t>(INT_MAX)) return 0;
+    if (size < kUsualBytes || size > static_cast<size_t>(INT_MAX)) return found;
     const uint8_t* p = bytes.data();
     const uint32_t textBytes = U32At(p + kTextAt + 2);
-    if (textBytes > size - kUsualBytes) return 0;
+    if (textBytes > size - kUsualBytes) return found;
     const uint8_t* afterText = p + kTextAt + tal::RecordBytes(textBytes);
     const uint32_t tagsOff = static_cast<uint32_t>(U16At(p) ^ kTagBegin) |
                              static_cast<uint32_t>(U16At(p + kTextAt) ^ kTagExtraText) |
                              static_cast<uint32_t>(U16At(afterText + RecordsBytes(kAfterText)) ^ kTagEnd);
     const uint32_t recordsOff =
         HeaderMismatch(p + tal::kChunkRecordHeader, kBeforeText) | HeaderMismatch(afterText, kAfterText);
-    return (tagsOff | recordsOff) ? 0 : kUsualBytes + textBytes;
+    if (tagsOff | recordsOff) return found;
+    found.form_ = p;
+    found.text_ = p + kTextAt + tal::kChunkRecordHeader;
+    found.textBytes_ = textBytes;
+    found.bytes_ = kUsualBytes + textBytes;
+    return found;
 }
 
-// Reads a form UsualFormBytes accepted, each value where its record puts it.
-void ReadUsualForm(ItemInfo& item, std::span<const uint8_t> bytes) {
-    const uint8_t* p = bytes.data() + tal::kChunkRecordHeader;
-    auto value = [&p](uint32_t width) {
-        const uint8_t* v = p + tal::kChunkRecordHeader;
-        p = v + width;
-        return v;
-    };
-    item.type = I32At(value(4));
-    item.location = I32At(value(4));
-    item.index = I32At(value(4));
-    item.wearState = I32At(value(4));
-    item.count = I32At(value(4));
-    item.price = I32At(value(4));
-    item.secondPrice = I32At(value(4));
-    const uint8_t* cards = value(4 * ItemInfo::kCardSlots);
-    for (int32_t& card : item.cards) {
-        card = I32At(cards);
-        cards += 4;
-    }
-    item.SetItemId(I32At(value(4)));
-    const uint32_t textBytes = U32At(p + 2);
-    item.extraText.assign(tal::BoundedTextView({value(textBytes), textBytes}, kMaxExtraText + 1));
-    item.identified = *value(1);
-    item.damaged = *value(1);
-    item.refine = I32At(value(4));
-    item.bindWord = U16At(value(2));
-    item.expireTime = I32At(value(4));
-    item.lookId = I32At(value(4));
+ItemInfo::ItemInfo(const tal::ItemChunkForm& f)
+    : type(f.Type()),
+      location(f.Location()),
+      index(f.Index()),
+      wearState(f.WearState()),
+      count(f.Count()),
+      price(f.Price()),
+      secondPrice(f.SecondPrice()),
+      cards{f.Card(0), f.Card(1), f.Card(2), f.Card(3)},
+      itemId(IdText(f.ItemId())),
+      extraText(ExtraTextOf(f.Text())),
+      identified(f.Identified()),
+      damaged(f.Damaged()),
+      refine(f.Refine()),
+      bindWord(f.BindWord()),
+      expireTime(f.ExpireTime()),
+      lookId(f.LookId()) {
+    static_assert(kCardSlots == 4);
 }
 
-}  // namespace
 
 std::vector<uint8_t> ItemInfo::WriteChunks() const {
     tal::ChunkRecordWriter out;
@@ -205,9 +215,24 @@ void ItemInfo::WriteChunks(tal::ChunkRecordWriter& out) const {
 }
 
 int ItemInfo::ReadChunks(std::span<const uint8_t> bytes) {
-    if (const size_t used = UsualFormBytes(bytes)) {
-        ReadUsualForm(*this, bytes);
-        return static_cast<int>(used);
+    if (const tal::ItemChunkForm f = tal::ItemChunkForm::Find(bytes); f.Bytes()) {
+        type = f.Type();
+        location = f.Location();
+        index = f.Index();
+        wearState = f.WearState();
+        count = f.Count();
+        price = f.Price();
+        secondPrice = f.SecondPrice();
+        for (int i = 0; i < kCardSlots; ++i) cards[i] = f.Card(i);
+        SetItemId(f.ItemId());
+        extraText.assign(ExtraTextOf(f.Text()));
+        identified = f.Identified();
+        damaged = f.Damaged();
+        refine = f.Refine();
+        bindWord = f.BindWord();
+        expireTime = f.ExpireTime();
+        lookId = f.LookId();
+        return static_cast<int>(f.Bytes());
     }
     // Replay files are shared between players: a form that runs past its
     // bytes fills nothing (the group is checked whole before any record).

@@ -9,8 +9,19 @@
 #include <string>
 
 int32_t ItemInfo::GetItemId() const {
-    size_t i = 0;
     const size_t n = itemId.size();
+    // Nearly every id is a few plain digits, which cannot overflow: read
+    // them without the checks of the loop below.
+    if (n - 1 < 9) {
+        uint32_t value = 0, notDigit = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(itemId[i])) - '0';
+            notDigit |= digit > 9;
+            value = value * 10 + digit;
+        }
+        if (!notDigit) return static_cast<int32_t>(value);
+    }
+    size_t i = 0;
     while (i < n && (itemId[i] == ' ' || (itemId[i] >= '\t' && itemId[i] <= '\r'))) ++i;
     bool negative = false;
     if (i < n && (itemId[i] == '+' || itemId[i] == '-')) negative = itemId[i++] == '-';
@@ -29,7 +40,11 @@ int32_t ItemInfo::GetItemId() const {
 void ItemInfo::SetItemId(int32_t id) {
     // In place: the replay readers set an id on every item they read.
     char text[12];
-    itemId.assign(text, std::to_chars(text, text + sizeof text, id).ptr);
+    const char* end = std::to_chars(text, text + sizeof text, id).ptr;
+    // Characters one by one: the text always fits the string's own room,
+    // and a general assignment costs more than the id's few characters.
+    itemId.clear();
+    for (const char* c = text; c != end; ++c) itemId.push_back(*c);
 }
 
 bool ItemInfo::SetExtraText(const std::string& text) {

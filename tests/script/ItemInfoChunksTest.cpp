@@ -1,5 +1,6 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "script/ItemChunkForm.h"
 #include "support/ItemInfoExpect.h"
 #include "ui/controls/ItemInfo.h"
 
@@ -249,6 +250,51 @@ TEST(ItemInfoChunks, TheWritersLayoutAndNearMissesReadAlike) {
     ItemInfo item = Sample();
     EXPECT_EQ(item.ReadChunks(textPastEnd), -1);
     ExpectTaggedFieldsEqual(item, Sample());
+}
+
+// A list reader makes each entry straight from a form in the writer's
+// layout: the entry must be what a new record reading the form would be.
+TEST(ItemInfoChunks, AnEntryMadeFromTheFormIsANewRecordThatReadIt) {
+    ItemInfo longText = Sample();
+    longText.extraText = std::string(300, 'y');
+    ItemInfo noText = Sample();
+    noText.extraText.clear();
+    noText.SetItemId(-2147483647 - 1);
+    Bytes textPastEnd = Sample().WriteChunks();
+    textPastEnd[6 + 7 * 10 + 22 + 10 + 2] = 0xFF;
+    Bytes swapped = InWritersOrder({5, 0}, {'z'});
+    std::swap_ranges(swapped.begin() + 6, swapped.begin() + 16, swapped.begin() + 16);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool usual;
+    } cases[] = {
+        {"sample", Sample().WriteChunks(), true},
+        {"long text", longText.WriteChunks(), true},
+        {"no text, lowest id", noText.WriteChunks(), true},
+        {"one record narrower", InWritersOrder({9}, {'z'}), false},
+        {"two records swapped", swapped, false},
+        {"text past the end", textPastEnd, false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tal::ItemChunkForm form = tal::ItemChunkForm::Find(c.bytes);
+        ItemInfo read;
+        const int used = read.ReadChunks(c.bytes);
+        if (!c.usual) {
+            EXPECT_EQ(form.Bytes(), 0u);
+            continue;
+        }
+        ASSERT_EQ(static_cast<int>(form.Bytes()), used);
+        const ItemInfo made(form);
+        ExpectTaggedFieldsEqual(made, read);
+        EXPECT_EQ(made.reserved0, 0);
+        EXPECT_EQ(made.barterWord, 0);
+        EXPECT_EQ(made.optionCount, 0);
+        EXPECT_EQ(made.name[0], 0);
+        EXPECT_EQ(made.indexMatch, 0);
+    }
 }
 
 TEST(ItemInfoChunks, RefusesBrokenFormsAndKeepsTheRecord) {

@@ -12,6 +12,7 @@
 
 namespace tal {
 class ChunkRecordWriter;
+class ItemChunkForm;
 struct CompactItemEntry;
 struct ShopListEntry;
 }  // namespace tal
@@ -61,6 +62,9 @@ struct ItemInfo {
     uint8_t indexMatch = 0;   // lists match this record by index, not by item id
 
     ItemInfo() = default;
+    // Made straight from a form in the usual layout (script/ItemChunkForm.h):
+    // the fields the form carries from it, the others as a new record has them.
+    explicit ItemInfo(const tal::ItemChunkForm& form);
     // A copy of the whole record, as the lists make when they hand out an item.
     ItemInfo(const ItemInfo&) = default;
 
