@@ -122,6 +122,7 @@ int ShellGameStateHost::GetServerType() { return GetClientInfo().serverType; }
 std::string ShellGameStateHost::GetServerKindWord() { return GetClientInfo().serverKindWord; }
 bool ShellGameStateHost::CreateUserHotkeyMgr() { return CUserHotkeyMgr::CreateInstance(); }
 void ShellGameStateHost::DestroyUserHotkeyMgr() { CUserHotkeyMgr::DestroyInstance(); }
+bool ShellGameStateHost::CreateTipBoxPages() { return true; }
 
 int ShellGameStateHost::AnnounceShortcutSlot(int slot, int bank) {
     // While the game mode runs it is the current mode.

@@ -53,6 +53,9 @@ public:
     void SetSkinName(const std::string& name) override;
     bool CreateUserHotkeyMgr() override;
     void DestroyUserHotkeyMgr() override;
+    // This client has no tip-box windows yet, so there are no pages to load
+    // and start-up must not report a failure for them.
+    bool CreateTipBoxPages() override;
     // Mode message 313 to the game mode, which sends the slot to the server.
     int AnnounceShortcutSlot(int slot, int bank) override;
 };

@@ -266,3 +266,11 @@ TEST_F(ShellHostsTest, SkinChoiceAndPictureFolder) {
 }
 
 }  // namespace
+
+// The tip-box windows are not in this client: start-up must not show an
+// error box for their pages.
+TEST(ShellHostsStartUp, NoTipBoxPagesToFailAtStartUp) {
+    tal::InstallShellHosts();
+    EXPECT_TRUE(tal::GetGameStateHost().CreateTipBoxPages());
+    tal::UninstallShellHosts();
+}
