@@ -23,6 +23,7 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
         }
         break;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second press of a pair: Update tells it is one
         leftDown_ = 1;
         if (window) window->SetCapture(true);
         break;
@@ -31,6 +32,7 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
         if (window) window->SetCapture(false);
         break;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
         rightDown_ = 1;
         break;
     case WM_RBUTTONUP:
@@ -40,7 +42,7 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
         rawWheel_ = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
         break;
     default:
-        break;  // double clicks are found by Update itself
+        break;
     }
 }
 

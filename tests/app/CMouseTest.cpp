@@ -59,6 +59,14 @@ TEST(CMouse, ButtonStates) {
     RunScript("right button", {{0, kRDown, 0, 0, 0, 0, 1, 0},
                          {16, kRUp, 0, 0, 0, 0, 3, 0},
                          {100, kRDown, 0, 0, 0, 0, 4, 0}});
+    // The window system names the second press of a pair a double click.
+    RunScript("double as the window system sends it", {{0, kLDown, 0, 0, 0, 1, 0, 0},
+                                                   {16, kLUp, 0, 0, 0, 3, 0, 0},
+                                                   {200, WM_LBUTTONDBLCLK, 0, 0, 0, 4, 0, 0},
+                                                   {216, kLUp, 0, 0, 0, 3, 0, 0},
+                                                   {300, kRDown, 0, 0, 0, 0, 1, 0},
+                                                   {316, kRUp, 0, 0, 0, 0, 3, 0},
+                                                   {400, WM_RBUTTONDBLCLK, 0, 0, 0, 0, 4, 0}});
     RunScript("wheel for one frame", {{0, WM_MOUSEWHEEL, 0, 0, -1, 0, 0, -120}, {16, 0, 0, 0, 0, 0, 0, 0}});
 }
 

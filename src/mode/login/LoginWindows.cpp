@@ -174,14 +174,11 @@ void UISelectServerWnd::OnDraw() {
     DrawMessage(*this, mode);
 }
 
+// The manager hands the pointer in window terms, as the rows are.
 void UISelectServerWnd::OnLBtnDown(int px, int py) {
-    int bx = px, by = py;
-    // px, py are screen points; rows are in window terms.
-    bx -= x;
-    by -= y;
     CLoginMode* mode = CLoginMode::Current();
-    const int row = by >= kTop ? (by - kTop) / kRowHeight : -1;
-    if (mode && row >= 0 && row < static_cast<int>(mode->servers.size()) && bx >= 0 && bx < width) {
+    const int row = py >= kTop ? (py - kTop) / kRowHeight : -1;
+    if (mode && row >= 0 && row < static_cast<int>(mode->servers.size()) && px >= 0 && px < width) {
         selected = row;
         Invalidate();
         return;
@@ -232,7 +229,7 @@ void UINewSelectCharWnd::OnDraw() {
 }
 
 void UINewSelectCharWnd::OnLBtnDown(int px, int py) {
-    const int slot = SlotAt(px - x, py - y);
+    const int slot = SlotAt(px, py);
     if (slot >= 0) {
         selected = slot;
         Invalidate();
@@ -242,7 +239,7 @@ void UINewSelectCharWnd::OnLBtnDown(int px, int py) {
 }
 
 void UINewSelectCharWnd::OnLBtnDblClk(int px, int py) {
-    if (SlotAt(px - x, py - y) < 0) return;
+    if (SlotAt(px, py) < 0) return;
     OnLBtnDown(px, py);
     CLoginMode* mode = CLoginMode::Current();
     if (!mode) return;

@@ -351,10 +351,13 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
                 bw = back->width;
                 bh = back->height;
             }
+        // One screen at a time: the last one's picture goes before this one's.
+        if (UIWindow* old = FindLiveWindow(m_charScreenBackground)) RemoveWindow(old);
         auto* background = new UIPlaceholderWnd("UIRPImageWnd");
         background->Create(bw, bh);
         background->Move(select ? (W - bw) / 2 : (W - 1028) / 2 - 2, select ? (H - bh) / 2 : (H - 768) / 2);
         AddWindow(background);
+        m_charScreenBackground = background->serial;
         UIWindow* front = NewWindowOf(id, row.className);
         if (select) {
             IdPointer(277) = front;

@@ -467,6 +467,8 @@ private:
     UIWindow* m_activeRootWnd = nullptr;
     UIWindow* m_lastMessageBox = nullptr;
     UIWindow* m_dragMiniPartyWnd = nullptr;
+    // The picture listed beneath a character screen (277, 278); it goes with the screen.
+    int m_charScreenBackground = 0;  // its serial number
     std::array<UIWindow*, kWindowIdCount> m_idWnd{};
     int m_modalResult = 0;
     CDCBitmap* m_dragImage = nullptr;

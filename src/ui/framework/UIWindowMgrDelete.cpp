@@ -239,6 +239,12 @@ bool UIWindowMgr::DeleteWindow(int id) {
         CommonDelete(id, result);
         if (IsOpen(341)) DeleteWindow(341);
         break;
+    case 277:
+    case 278:
+        CommonDelete(id, result);
+        if (UIWindow* background = FindLiveWindow(m_charScreenBackground)) RemoveWindow(background);
+        m_charScreenBackground = 0;
+        break;
     default:
         if (IsOneOf(id, {60, 61, 62, 63, 64, 65, 66, 130, 131, 212, 237, 323, 324, 345})) storeInfo();
         // The windows of other kinds reset their own game-state records when

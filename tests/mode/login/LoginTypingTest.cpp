@@ -136,6 +136,40 @@ TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
     });
 }
 
+// Double clicks through the real pointer path: the server row connects, an
+// empty slot opens the creation window for that slot.
+TEST_F(LoginTypingTest, DoubleClicksPickTheServerAndTheSlot) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        mode.Init("");
+        std::string password = "lantern7";
+        ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kServerList; })) << mode.message;
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        Frame();
+        auto* servers = dynamic_cast<UISelectServerWnd*>(windows.GetWindow(2));
+        ASSERT_NE(servers, nullptr);
+        ASSERT_GT(servers->x + servers->y, 0) << "a window away from the corner tells window and screen points apart";
+        const auto doubleClick = [&](UIWindow* window, int wx, int wy) {
+            window->ToScreen(wx, wy);
+            Script({FrameInput::At(wx, wy), FrameInput::At(wx, wy).Press(), FrameInput::At(wx, wy).Release(),
+                    FrameInput::At(wx, wy).Press(), FrameInput::At(wx, wy).Release()});
+            RunScript();
+        };
+        doubleClick(servers, 10, UISelectServerWnd::kTop + 2);
+        ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; })) << mode.message;
+        Frame();
+        auto* select = dynamic_cast<UINewSelectCharWnd*>(windows.GetWindow(277));
+        ASSERT_NE(select, nullptr);
+        doubleClick(select, UINewSelectCharWnd::kSlotWidth + 5,
+                    UINewSelectCharWnd::kTop + UINewSelectCharWnd::kSlotHeight + 5);
+        EXPECT_EQ(mode.m_subState, CLoginMode::kMakeChar);
+        EXPECT_EQ(mode.selectedSlot, 4);
+        Close(mode);
+    });
+}
+
 // What the player sees: the login window over the composed background, the
 // account as typed and the password as stars.
 TEST_F(LoginTypingTest, LoginScreenShowsTheWindowOverTheBackground) {

@@ -26,14 +26,14 @@ TEST(LoginWindows, EachStateShowsItsWindowAndTheWindowsDriveTheMode) {
     EXPECT_EQ(windows.GetWindow(3), nullptr) << "the login window goes with its state";
     auto* servers = dynamic_cast<UISelectServerWnd*>(windows.GetWindow(2));
     ASSERT_NE(servers, nullptr);
-    servers->OnLBtnDblClk(servers->x + 10, servers->y + UISelectServerWnd::kTop + 2);
+    servers->OnLBtnDblClk(10, UISelectServerWnd::kTop + 2);
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; }));
     windows.DeleteRemovedWindows();
     auto* select = dynamic_cast<UINewSelectCharWnd*>(windows.GetWindow(277));
     ASSERT_NE(select, nullptr);
     // Slot 4 (the middle) is empty: a double click opens the creation window for it.
-    select->OnLBtnDblClk(select->x + UINewSelectCharWnd::kSlotWidth + 5,
-                         select->y + UINewSelectCharWnd::kTop + UINewSelectCharWnd::kSlotHeight + 5);
+    select->OnLBtnDblClk(UINewSelectCharWnd::kSlotWidth + 5,
+                         UINewSelectCharWnd::kTop + UINewSelectCharWnd::kSlotHeight + 5);
     EXPECT_EQ(mode.m_subState, CLoginMode::kMakeChar);
     EXPECT_EQ(mode.selectedSlot, 4);
     windows.DeleteRemovedWindows();

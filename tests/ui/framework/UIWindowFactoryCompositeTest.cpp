@@ -75,4 +75,20 @@ TEST_F(UIWindowFactoryCompositeTest, SelectionScreenTakesItsBackgroundsSize) {
     EXPECT_EQ(ids.size(), 2u) << "the background beneath it";
 }
 
+// Leaving a character screen takes its background along: the next screen
+// (or the map) is not covered by a leftover picture.
+TEST_F(UIWindowFactoryCompositeTest, CharacterScreenBackgroundGoesWithTheScreen) {
+    for (const int id : {277, 278}) {
+        ASSERT_NE(mgr().MakeWindow(id), nullptr) << id;
+        EXPECT_EQ(mgr().Windows().size(), 2u) << id;
+        EXPECT_TRUE(mgr().DeleteWindow(id)) << id;
+        mgr().DeleteRemovedWindows();
+        EXPECT_TRUE(mgr().Windows().empty()) << id;
+    }
+    ASSERT_NE(mgr().MakeWindow(277), nullptr);
+    ASSERT_NE(mgr().MakeWindow(278), nullptr);
+    mgr().DeleteRemovedWindows();
+    EXPECT_EQ(mgr().Windows().size(), 3u) << "one background for the two screens";
+}
+
 }  // namespace
