@@ -41,10 +41,10 @@ void DrawPieces(UIWindow& w, const char* colourWord, int n) {
 }
 
 void DrawChipBar(UIWindow& w, double ratio, bool noWarning) {
-    w.ClearDC(GetColorChipGdi(26, 2));
-    w.FillBox(1, 1, w.width - 2, w.height - 2, GetColorChipGdi(30, 2));
+    w.ClearDC(GetColorChipGdi(26, 2, 0));
+    w.FillBox(1, 1, w.width - 2, w.height - 2, GetColorChipGdi(30, 2, 0));
     if (ratio == 0) return;
-    const uint32_t colour = !noWarning && ratio * 100 < kLowPercent ? kWarningRed : GetColorChipGdi(2, 6);
+    const uint32_t colour = !noWarning && ratio * 100 < kLowPercent ? kWarningRed : GetColorChipGdi(2, 6, 0);
     w.FillBox(1, 1, static_cast<int>((w.width - 2) * ratio), w.height - 2, colour);
 }
 

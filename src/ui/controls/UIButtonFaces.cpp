@@ -70,14 +70,14 @@ void UIBitmapButton2::DragAndDrop(int px, int py, void* dragRecord) {
 void UINoneVisibleButton::OnDraw() { ClearDC(kColourKey); }
 
 UIColorButton::UIColorButton() {
-    const uint32_t hover = GetColorChipGdi(6, 2);
-    const uint32_t normal = GetColorChipGdi(18, 2);
+    const uint32_t hover = GetColorChipGdi(6, 2, 0);
+    const uint32_t normal = GetColorChipGdi(18, 2, 0);
     hoverRed = hover & 0xFF, hoverGreen = hover >> 8 & 0xFF, hoverBlue = hover >> 16 & 0xFF;
     normalRed = normal & 0xFF, normalGreen = normal >> 8 & 0xFF, normalBlue = normal >> 16 & 0xFF;
 }
 
 void UIColorButton::OnDraw() {
-    ClearDC(GetColorChipGdi(22, 2));
+    ClearDC(GetColorChipGdi(22, 2, 0));
     if (state < 0 || state > 2) return;
     const uint32_t fill =
         state == 0 ? GdiColour(normalRed, normalGreen, normalBlue) : GdiColour(hoverRed, hoverGreen, hoverBlue);

@@ -119,8 +119,8 @@ int UIComboList<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
 
 template <class List>
 void UIComboList<List>::DrawBox() {
-    this->ClearDC(GetColorChipGdi(6, 6));
-    this->FillBox(1, 1, this->width - 2, this->height - 2, GetColorChipGdi(2, 2));
+    this->ClearDC(GetColorChipGdi(6, 6, 0));
+    this->FillBox(1, 1, this->width - 2, this->height - 2, GetColorChipGdi(2, 2, 0));
     const auto corner = [&](const char* name, bool right, bool bottom) {
         CBitmapRes* bitmap = Interface(name);
         if (!bitmap) return;
@@ -139,7 +139,7 @@ void UIComboList<List>::DrawRowTexts(bool withBar) {
     for (int row = std::max(this->firstRow, 0), k = 0; row < last; ++row, ++k) {
         const int top = k * this->rowHeight;
         if (withBar && row == this->selectedRow)
-            this->FillBox(3, top + 1, this->width - 6, this->rowHeight - 2, GetColorChipGdi(6, 2));
+            this->FillBox(3, top + 1, this->width - 6, this->rowHeight - 2, GetColorChipGdi(6, 2, 0));
         if (const std::string* text = RowText(row))
             this->TextOut(3 - this->sideOffset, top + 2, text->c_str(), 0, 0, 12, RowColour(row), false, false);
     }
@@ -149,7 +149,7 @@ template <class List>
 void UIComboList<List>::OnDraw() {
     DrawBox();
     DrawRowTexts(true);
-    if (this->verticalActive) this->FillBox(this->width - 16, 0, 16, this->height, GetColorChipGdi(2, 2));
+    if (this->verticalActive) this->FillBox(this->width - 16, 0, 16, this->height, GetColorChipGdi(2, 2, 0));
     if (this->parent) this->parent->Invalidate();
 }
 

@@ -64,7 +64,7 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 UITagListBox::UITagListBox() {
     rowHeight = 18;
-    const uint32_t chip = GetColorChipGdi(18, 2);
+    const uint32_t chip = GetColorChipGdi(18, 2, 0);
     backRed = static_cast<int>(chip & 0xFF);
     backGreen = static_cast<int>(chip >> 8 & 0xFF);
     backBlue = static_cast<int>(chip >> 16 & 0xFF);

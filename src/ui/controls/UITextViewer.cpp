@@ -65,7 +65,7 @@ std::string Prepare(int kind, const std::string& text) {
 
 UITextViewer::UITextViewer() {
     rowHeight = kRowHeight;
-    background = GetColorChipGdi(18, 2) | 0xFF000000;
+    background = GetColorChipGdi(18, 2, 0) | 0xFF000000;
     Invalidate();
 }
 

@@ -195,18 +195,17 @@ void CSkinMgr::RemoveUnpacked() {
 }
 
 void GetColorChipColor(int column, int row, int& red, int& green, int& blue) {
-    red = 255;
-    green = blue = 0;
-    const CBitmapRes* chip = tal::ui::GetUiBitmap(kColourChip);
-    if (!chip || column < 0 || row < 0 || column >= chip->width || row >= chip->height) return;
-    const uint32_t pixel = chip->GetPixel(column, row);
-    red = static_cast<int>(pixel >> 16 & 0xFF);
-    green = static_cast<int>(pixel >> 8 & 0xFF);
-    blue = static_cast<int>(pixel & 0xFF);
+    const uint32_t gdi = GetColorChipGdi(column, row);
+    red = static_cast<int>(gdi & 0xFF);
+    green = static_cast<int>(gdi >> 8 & 0xFF);
+    blue = static_cast<int>(gdi >> 16 & 0xFF);
 }
 
-uint32_t GetColorChipGdi(int column, int row) {
-    int r = 0, g = 0, b = 0;
-    GetColorChipColor(column, row, r, g, b);
-    return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
+uint32_t GetColorChipGdi(int column, int row) { return GetColorChipGdi(column, row, 0x0000FF); }
+
+uint32_t GetColorChipGdi(int column, int row, uint32_t missing) {
+    const CBitmapRes* chip = tal::ui::GetUiBitmap(kColourChip);
+    if (!chip || column < 0 || row < 0 || column >= chip->width || row >= chip->height) return missing;
+    const uint32_t pixel = chip->GetPixel(column, row);
+    return (pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16;
 }

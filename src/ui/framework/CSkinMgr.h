@@ -76,3 +76,6 @@ private:
 void GetColorChipColor(int column, int row, int& red, int& green, int& blue);
 // The same as a GDI colour (0x00BBGGRR).
 uint32_t GetColorChipGdi(int column, int row);
+// As a GDI colour, or `missing` where the chip has no such pixel or does not
+// load (the controls draw black there).
+uint32_t GetColorChipGdi(int column, int row, uint32_t missing);
