@@ -1,6 +1,6 @@
 #pragma once
 // The one owner of every timed job. Main thread only: start-up creates it,
-// the login and game modes run its pass once per frame, shut-down destroys it.
+// the game mode runs its pass once per frame, shut-down destroys it.
 #include "foundation/CSchedule.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "ActorAppear.h"
 #include "mode/game/QueuedConnection.h"
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
@@ -52,14 +53,7 @@ protected:
     }
 
     void Appear(uint32_t gid, uint8_t kind, int16_t job, int x, int y) {
-        tal::net::ActorInfo info;
-        info.kind = kind;
-        info.gid = gid;
-        info.job = job;
-        info.x = static_cast<int16_t>(x);
-        info.y = static_cast<int16_t>(y);
-        const Bytes packet = tal::net::BuildActorStand(info);
-        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        ASSERT_TRUE(tal::test::AppearOnMap(mode, gid, kind, job, x, y));
     }
 
     CGameState& game = GetGameState();

@@ -1,6 +1,7 @@
 // What the game mode does for the world and its objects: map set-up and exit,
 // cell conversions, the table of actor cells, the ground cursor.
 #include "3dlib/C3dModelRes.h"
+#include "ActorAppear.h"
 #include "GltfWriter.h"
 #include "SampleMap.h"
 #include "actor/C3dGrannyGameActor.h"
@@ -181,13 +182,7 @@ TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
     };
     uint32_t gid = 7000;
     for (const Case& c : cases) {
-        tal::net::ActorInfo info;
-        info.kind = c.kind;
-        info.gid = ++gid;
-        info.job = c.job;
-        info.x = info.y = 5;
-        const std::vector<uint8_t> packet = tal::net::BuildActorStand(info);
-        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        ASSERT_TRUE(tal::test::AppearOnMap(mode, ++gid, c.kind, c.job, 5, 5));
         CGameActor* actor = world.GetActorByAID(gid);
         ASSERT_NE(actor, nullptr) << c.job;
         const char* made = dynamic_cast<CPc*>(actor)             ? "pc"
@@ -217,13 +212,7 @@ TEST_F(GameModeWorldTest, AppearingMonstersOfAModelJobAreSkinned) {
     mode.world = &world;
     uint32_t gid = 7100;
     for (const int16_t job : {1600, 1599}) {
-        tal::net::ActorInfo info;
-        info.kind = tal::net::kKindMonster;
-        info.gid = ++gid;
-        info.job = job;
-        info.x = info.y = 5;
-        const std::vector<uint8_t> packet = tal::net::BuildActorStand(info);
-        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        ASSERT_TRUE(tal::test::AppearOnMap(mode, ++gid, tal::net::kKindMonster, job, 5, 5));
     }
     auto* skinned = dynamic_cast<C3dGrannyGameActor*>(world.GetActorByAID(7101));
     ASSERT_NE(skinned, nullptr);

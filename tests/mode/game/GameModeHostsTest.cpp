@@ -14,6 +14,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/game/GameModeServices.h"
+#include "ActorAppear.h"
 #include "mode/game/QueuedConnection.h"
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
@@ -75,14 +76,7 @@ protected:
     }
 
     void Appear(uint32_t gid, uint8_t kind, int16_t job, int x, int y) {
-        tal::net::ActorInfo info;
-        info.kind = kind;
-        info.gid = gid;
-        info.job = job;
-        info.x = static_cast<int16_t>(x);
-        info.y = static_cast<int16_t>(y);
-        const Bytes packet = tal::net::BuildActorStand(info);
-        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        ASSERT_TRUE(tal::test::AppearOnMap(mode, gid, kind, job, x, y));
     }
 
     CGameState& game = GetGameState();
