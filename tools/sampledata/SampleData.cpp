@@ -2,6 +2,7 @@
 
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleInterface.h"
 #include "SampleMap.h"
 #include "SampleScripts.h"
 
@@ -98,6 +99,7 @@ SampleDataSet BuildSampleData() {
         AddPart(data, "data/" + kMonsterFolder + monster.sprite, BuildCharacterPart(CharacterPartKind::Monster, hue++));
     data["data/msgStringTable.txt"] = MessageTable();
     data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
+    AddSampleInterface(data);
 
     for (const auto& [name, text] : BuildSampleScripts())
         (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);

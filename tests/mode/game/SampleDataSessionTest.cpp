@@ -125,6 +125,8 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
     ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
     game->Exit();
 
+    // Nor a chat line about a file that did not load.
+    for (const std::string& line : capture.chat) EXPECT_NE(line, "Resource File Loading fail") << Joined(capture.chat);
     EXPECT_TRUE(capture.boxes.empty()) << Joined(capture.boxes);
     EXPECT_TRUE(notices.empty()) << Joined(notices);
     EXPECT_TRUE(g_platformBoxes.empty()) << Joined(g_platformBoxes);
