@@ -4,6 +4,8 @@
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleData.h"
+#include "SampleMap.h"
+#include "resource/CBitmapRes.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -59,6 +61,35 @@ TEST_F(SampleDataTest, TheMessageFileKeepsEveryNumberInItsPlace) {
     EXPECT_STREQ(fields[824], "");
     EXPECT_STREQ(fields[825], "Quiet");
     EXPECT_STREQ(fields[829], "Full");
+}
+
+// The picture writers, read back by the client's picture reader: rows in
+// their order, a bitmap's rows padded to four bytes, a TGA's sides beyond
+// 255 and its alpha.
+TEST(SamplePictureWriters, ReadBackPixelForPixel) {
+    auto pattern = [](int x, int y) -> uint32_t { return static_cast<uint32_t>(x * 7 + y * 1000); };
+    struct Case {
+        const char* name;
+        int width, height;
+        bool tga;
+    };
+    for (const Case& c : {Case{"odd width", 10, 11, false}, Case{"padded by three", 5, 3, false},
+                          Case{"no padding", 4, 2, false}, Case{"wide", 300, 2, true}, Case{"tall", 2, 260, true}}) {
+        const std::vector<uint8_t> bytes =
+            c.tga ? EncodeTga32(c.width, c.height, [&](int x, int y) { return 0x80000000u | pattern(x, y); })
+                  : EncodeBmp24(c.width, c.height, pattern);
+        CBitmapRes picture;
+        ASSERT_TRUE(c.tga ? picture.LoadTga(bytes.data(), bytes.size()) : picture.LoadBmp(bytes.data(), bytes.size(), false))
+            << c.name;
+        ASSERT_EQ(picture.width, c.width) << c.name;
+        ASSERT_EQ(picture.height, c.height) << c.name;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t got = picture.pixels[static_cast<size_t>(y * c.width + x)];
+                const uint32_t want = (c.tga ? 0x80000000u : 0u) | (pattern(x, y) & 0xFFFFFF);
+                ASSERT_EQ(c.tga ? got : got & 0xFFFFFF, want) << c.name << " at " << x << "," << y;
+            }
+    }
 }
 
 // The scripts name every class the practice server sends, and a class

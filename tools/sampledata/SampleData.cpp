@@ -40,7 +40,7 @@ std::vector<uint8_t> MessageTable() {
 // Where items may not go: an item id and its eight restriction flags, every
 // number closed by a tab as the reader wants it.
 std::vector<uint8_t> ItemMoveRestrictions() {
-    std::string out = "// item\tdrop\ttrade\tstorage\tcart\tshop\tmail\tauction\tguild storage\r\n";
+    std::string out = "// item id, then its eight restrictions (0: the move is allowed)\r\n";
     for (const char* item : {"1201", "2205"}) {
         out += std::string(item) + "\t";
         for (int flag = 0; flag < 8; ++flag) out += "0\t";
