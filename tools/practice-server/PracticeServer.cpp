@@ -11,8 +11,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 
