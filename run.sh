@@ -7,13 +7,16 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF -DTAL_BUILD_BENCH=OFF > /dev/null
 # Only what a player runs: the client, the practice server and the sample-data tools.
-cmake --build build --target talvenor practice-server maptool dvxtool
-# Sample data made by our own tools: the client opens data.dvx in its folder.
-if [ ! -f build/sample/data.dvx ]; then
-  rm -rf build/sample-src
-  build/tools/maptool sample build/sample-src
+cmake --build build --target talvenor practice-server sampletool dvxtool
+# Sample data made by our own tools: the client opens data.dvx in its folder
+# and reads the feature tables below System/. A rebuilt sampletool may write
+# other data, so the pack is made anew whenever the tool is newer than it.
+if [ ! -f build/sample/data.dvx ] || [ build/tools/sampletool -nt build/sample/data.dvx ]; then
+  rm -rf build/sample-src build/sample/System
   mkdir -p build/sample
-  build/tools/dvxtool pack build/sample/data.dvx build/sample-src > /dev/null
+  build/tools/sampletool build/sample-src build/sample
+  build/tools/dvxtool pack build/sample/data.dvx.new build/sample-src > /dev/null
+  mv build/sample/data.dvx.new build/sample/data.dvx
 fi
 # The practice account; TAL_PRACTICE_ACCOUNT=name:password chooses another.
 account="${TAL_PRACTICE_ACCOUNT:-wayfarer:lantern7}"
@@ -39,7 +42,7 @@ port="$(cat "$practice/port")"
 # The start-up configuration the client reads first, pointing at the server.
 mkdir -p build/sample/data
 cat > build/sample/data/clientinfo.xml <<XML
-<clientinfo><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
+<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
 XML
 launch=()
 if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then

@@ -30,21 +30,11 @@ bool InPond(int attrColumn, int attrRow) {
     return attrColumn >= 44 && attrColumn < 50 && attrRow >= 42 && attrRow < 48;
 }
 
-// A little TGA of 32-bit pixels, bottom row first.
+// A bordered square.
 std::vector<uint8_t> Tga(int size, uint32_t edge, uint32_t inside) {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = static_cast<uint8_t>(size);
-    out[14] = static_cast<uint8_t>(size);
-    out[16] = 32;
-    out[17] = 8;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const bool border = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-            const uint32_t c = border ? edge : inside;
-            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
-        }
-    return out;
+    return EncodeTga32(size, size, [=](int x, int y) {
+        return x == 0 || y == 0 || x == size - 1 || y == size - 1 ? edge : inside;
+    });
 }
 
 // A water frame: blue ripples shifted by the frame.
@@ -75,30 +65,15 @@ std::vector<uint8_t> Checker(int size, uint32_t a, uint32_t b) {
 // grid: together the twelve make one dusk gradient from sky to ground.
 std::vector<uint8_t> LoginTile(int row, int column) {
     constexpr int kSize = 64;
-    const int rowBytes = kSize * 3;
-    std::vector<uint8_t> out(54, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, 54 + rowBytes * kSize);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, kSize);
-    put32(22, kSize);
-    out[26] = 1;
-    out[28] = 24;
     auto mix = [](int a, int b, double t) { return static_cast<uint8_t>(a + (b - a) * t); };
-    for (int y = kSize - 1; y >= 0; --y)  // bottom row first
-        for (int x = 0; x < kSize; ++x) {
-            const double v = ((row - 1) + y / double(kSize - 1)) / 3.0;
-            const double glow = 0.08 * (1.0 - std::abs((column - 1) * kSize + x - 2.0 * kSize) / (2.0 * kSize));
-            out.push_back(mix(0x5C, 0x38, v));                              // blue
-            out.push_back(mix(0x3A, 0x50, v) + static_cast<uint8_t>(glow * 80));  // green
-            out.push_back(mix(0x2B, 0x4A, v) + static_cast<uint8_t>(glow * 120)); // red
-        }
-    return out;
+    return EncodeBmp24(kSize, kSize, [&](int x, int y) {
+        const double v = ((row - 1) + y / double(kSize - 1)) / 3.0;
+        const double glow = 0.08 * (1.0 - std::abs((column - 1) * kSize + x - 2.0 * kSize) / (2.0 * kSize));
+        const uint32_t red = uint8_t(mix(0x2B, 0x4A, v) + static_cast<uint8_t>(glow * 120));
+        const uint32_t green = uint8_t(mix(0x3A, 0x50, v) + static_cast<uint8_t>(glow * 80));
+        const uint32_t blue = mix(0x5C, 0x38, v);
+        return red << 16 | green << 8 | blue;
+    });
 }
 
 GndFile Ground() {
@@ -257,6 +232,48 @@ RswFile World() {
 }
 
 }  // namespace
+
+std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint32_t(int x, int y)>& argb) {
+    std::vector<uint8_t> out(18, 0);
+    out[2] = 2;
+    out[12] = static_cast<uint8_t>(width);
+    out[13] = static_cast<uint8_t>(width >> 8);
+    out[14] = static_cast<uint8_t>(height);
+    out[15] = static_cast<uint8_t>(height >> 8);
+    out[16] = 32;
+    out[17] = 8;
+    for (int y = height - 1; y >= 0; --y)  // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = argb(x, y);
+            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+        }
+    return out;
+}
+
+std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& rgb) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> out(54, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(54 + rowBytes * height));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    out[26] = 1;
+    out[28] = 24;
+    for (int y = height - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = rgb(x, y);
+            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        }
+        out.resize(out.size() + static_cast<size_t>(rowBytes - width * 3), 0);
+    }
+    return out;
+}
 
 float SampleGroundHeight(int column, int row) { return Hill(float(column), float(row)); }
 

@@ -5,6 +5,7 @@
 // water textures, the cell grid texture and one skinned model. Tests load it,
 // and ./run.sh packs it as the sample data the client opens.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ constexpr int kSampleFarModelCount = 2;
 // attribute type of cell (column, row) of its attribute grid.
 float SampleGroundHeight(int column, int row);
 int32_t SampleCellType(int column, int row);
+
+// A 32-bit TGA file with 8 alpha bits, top row first in argb(x, y)
+// (0xAARRGGBB).
+std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint32_t(int x, int y)>& argb);
+// A 24-bit bitmap file, top row first in rgb(x, y) (0xRRGGBB).
+std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& rgb);
 
 // File names (forward slashes, below the data folder) -> contents.
 std::map<std::string, std::vector<uint8_t>> BuildSampleMap();

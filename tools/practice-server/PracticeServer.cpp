@@ -1,5 +1,6 @@
 #include "PracticeServer.h"
 
+#include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -74,7 +76,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     npc_.info = {};
     npc_.info.kind = kKindNpc;
     npc_.info.gid = npc_.gid;
-    npc_.info.job = 112;
+    npc_.info.job = tal::tools::kSampleNpc.job;
     npc_.info.name = "Quillon the Keeper";
     const char* names[] = {"Bramblehop", "Mossback", "Thistlewing"};
     monsters_.clear();
@@ -85,7 +87,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         m.y = 40 + 2 * i;
         m.info.kind = kKindMonster;
         m.info.gid = m.gid;
-        m.info.job = static_cast<int16_t>(1301 + i);
+        m.info.job = tal::tools::kSampleMonsters[static_cast<size_t>(i) % std::size(tal::tools::kSampleMonsters)].job;
         m.info.speed = 200;
         m.info.name = names[i % 3];
         m.nextMoveAt = pf::TimeGetTime() + 1000 + 700 * static_cast<uint32_t>(i);

@@ -313,6 +313,35 @@ CharacterPart Icon(int hue) {
     return {BuildSpr(spr), BuildAct(act)};
 }
 
+// An arrow whose tip is the hot spot, in the hue of the cursor type; the
+// animated types pulse their fill over four frames.
+CharacterPart Cursor() {
+    constexpr int kSize = 16;
+    SprFile spr;
+    spr.palette = CharacterPaletteOf(0);
+    for (int type = 0; type < kCursorActions; ++type)
+        for (int f = 0; f < 4; ++f) {
+            Canvas c(kSize, kSize);
+            const uint8_t fill = static_cast<uint8_t>((f % 2 ? kLight : kHue) + type % 8);
+            for (int y = 0; y < 12; ++y) c.Rect(0, y, y * 2 / 3 + 1, 1, kBlack);
+            for (int y = 2; y < 11; ++y) c.Rect(1, y, y * 2 / 3 - 1, 1, type == 0 ? kWhite : fill);
+            c.Rect(3, 11, 3, 5, kBlack);
+            c.Rect(4, 11, 1, 4, type == 0 ? kWhite : fill);
+            spr.indexed.push_back(c.image);
+        }
+    ActFile act;
+    act.version = 0x205;
+    act.actions.resize(kCursorActions);
+    for (int type = 0; type < kCursorActions; ++type)
+        for (int f = 0; f < 4; ++f) {
+            ActMotionSpec m;
+            // Clips name the image centre: the top-left corner, the tip, lands on the origin.
+            m.clips.push_back(Clip(kSize / 2, kSize / 2, type * 4 + f, kSize, kSize));
+            act.actions[static_cast<size_t>(type)].push_back(m);
+        }
+    return {BuildSpr(spr), BuildAct(act)};
+}
+
 }  // namespace
 
 CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue) {
@@ -327,6 +356,7 @@ CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue) {
         case CharacterPartKind::Shadow: return Shadow();
         case CharacterPartKind::Digits: return Digits();
         case CharacterPartKind::Icon: return Icon(hue);
+        case CharacterPartKind::Cursor: return Cursor();
     }
     return {};
 }

@@ -25,6 +25,7 @@ enum class CharacterPartKind {
     Shadow,    // the shadow under every sprite-drawn object
     Digits,    // the twelve frames of the number sprite: 0-9, thousands, millions
     Icon,      // a small sign of message effects, one action per kind
+    Cursor,    // the mouse pointer: one action per cursor type, the tip at the origin
 };
 
 struct CharacterPart {
@@ -41,6 +42,8 @@ constexpr int kMonsterHeight = 28;
 // The hit frame of the attack actions and their frame count.
 constexpr int kAttackHitFrame = 2;
 constexpr int kAttackFrames = 8;
+// Cursor types the pointer sprite has an action for.
+constexpr int kCursorActions = 16;
 
 // hue 0..7 picks the part's main colour.
 CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue);

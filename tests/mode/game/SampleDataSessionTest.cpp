@@ -1,0 +1,135 @@
+// The sample data set a player starts on, end to end and headless: the
+// client's start-up (the feature tables, the data scripts, the client
+// tables, the options) and the way through login onto the map and a walk,
+// with every box the client raises collected. A player on this data must
+// see no box, and every actor must be drawn from its own sprite.
+#include "GameModeSessionFixture.h"
+#include "SampleActors.h"
+#include "SampleData.h"
+#include "actor/CPc.h"
+#include "actor/CPlayer.h"
+#include "app/ClientInfo.h"
+#include "app/ShellHosts.h"
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
+#include "platform/MessageBox.h"
+#include "resource/CActRes.h"
+#include "resource/CSprRes.h"
+#include "script/CChampionMonsterMgr.h"
+#include "script/CTownInfoMgr.h"
+#include "script/MsgStr.h"
+#include "support/NoticeCapture.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tal::test::GameModeSession;
+
+// Boxes shown through the platform layer directly.
+std::vector<std::string> g_platformBoxes;
+
+int CollectPlatformBox(const std::string& caption, const std::string& text, int) {
+    g_platformBoxes.push_back(caption + ": " + text);
+    return tal::platform::IDOK;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "  " + line + "\n";
+    return out;
+}
+
+class SampleDataSession : public GameModeSession {
+protected:
+    void SetUp() override {
+        GameModeSession::SetUp();
+        const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
+        for (const auto& [name, bytes] : set.archive) dir.Write(name, bytes);
+        for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
+        // The home service, as ./run.sh's start-up configuration names it.
+        GetClientInfo().serviceType = 0;
+        GetClientInfo().serverType = 0;
+        // The application's side of the game state and scripts, as start-up
+        // installs it.
+        tal::InstallShellHosts();
+        g_platformBoxes.clear();
+        tal::platform::SetMessageBoxHandler(CollectPlatformBox);
+        tal::SetNoticeBoxHandler([this](const std::string& caption, const std::string& text, int) {
+            notices.push_back(caption + ": " + text);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        tal::SetNoticeBoxHandler(nullptr);
+        tal::platform::SetMessageBoxHandler(nullptr);
+        tal::UninstallShellHosts();
+        CChampionMonsterMgr::DestroyInstance();
+        CTownInfoMgr::DestroyInstance();
+        GameModeSession::TearDown();
+    }
+
+    // What start-up loads from the data before the first mode runs.
+    void StartUp() {
+        ASSERT_TRUE(CTownInfoMgr::CreateInstance());
+        EXPECT_TRUE(CTownInfoMgr::GetInstance()->Init());
+        ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
+        EXPECT_TRUE(CChampionMonsterMgr::GetInstance()->Init());
+        GetGameState().Init();
+    }
+
+    std::vector<std::string> notices;
+};
+
+TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFromItsSprite) {
+    tal::test::NoticeCapture capture;
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    // The feature tables read their rows, not just opened their files.
+    EXPECT_GT(CChampionMonsterMgr::GetInstance()->GetScale(1), 1.0f);
+    // The pointer is drawn from its sprite on every screen.
+    EXPECT_NE(CResMgr::GetInstance().Get("cursors.act"), nullptr);
+    EXPECT_NE(CResMgr::GetInstance().Get("cursors.spr"), nullptr);
+    // The server list's crowd texts.
+    for (int message = 825; message <= 829; ++message) EXPECT_NE(MsgStr(message), "NO MSG") << message;
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CWorld& world = *game->world;
+    ASSERT_TRUE(RunUntil(*game, [&] { return world.GetActorByAID(20003) && world.GetActorByAID(30001); }));
+
+    CPlayer* player = world.GetPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->GetLayerSpr(CPc::kBody), nullptr);
+    EXPECT_NE(player->GetLayerAct(CPc::kBody), nullptr);
+    EXPECT_NE(player->GetLayerSpr(CPc::kHead), nullptr);
+    EXPECT_NE(player->GetLayerAct(CPc::kHead), nullptr);
+    // Each monster and the keeper from the sprite of its own class.
+    for (uint32_t gid : {20001u, 20002u, 20003u, 30001u}) {
+        CGameActor* actor = world.GetActorByAID(gid);
+        ASSERT_NE(actor, nullptr) << gid;
+        ASSERT_NE(actor->GetSprRes(), nullptr) << gid;
+        EXPECT_NE(actor->GetActRes(), nullptr) << gid;
+        const std::string sprite = actor->GetSprName();
+        const char* expected = gid == 30001 ? tal::tools::kSampleNpc.sprite
+                                            : tal::tools::kSampleMonsters[gid - 20001].sprite;
+        EXPECT_NE(sprite.find(expected), std::string::npos) << gid << ": " << sprite;
+    }
+
+    // A walk: the player asks, the server's reply moves it.
+    player->SendMsg(nullptr, 91, 45, 44);
+    ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
+    game->Exit();
+
+    // Nor a chat line about a file that did not load.
+    for (const std::string& line : capture.chat) EXPECT_NE(line, "Resource File Loading fail") << Joined(capture.chat);
+    EXPECT_TRUE(capture.boxes.empty()) << Joined(capture.boxes);
+    EXPECT_TRUE(notices.empty()) << Joined(notices);
+    EXPECT_TRUE(g_platformBoxes.empty()) << Joined(g_platformBoxes);
+}
+
+}  // namespace

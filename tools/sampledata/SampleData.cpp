@@ -1,0 +1,114 @@
+#include "SampleData.h"
+
+#include "CharacterSprites.h"
+#include "SampleActors.h"
+#include "SampleInterface.h"
+#include "SampleMap.h"
+#include "SampleScripts.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tal::tools {
+namespace {
+
+// "sprite/인간족/머리통/" (UTF-8 on disk, as the other sprite paths).
+const std::string kHeadFolder = "sprite/\xec\x9d\xb8\xea\xb0\x84\xec\xa1\xb1/\xeb\xa8\xb8\xeb\xa6\xac\xed\x86\xb5/";
+const std::string kMale = "\xeb\x82\xa8";    // 남
+const std::string kFemale = "\xec\x97\xac";  // 여
+// "sprite/몬스터/"
+const std::string kMonsterFolder = "sprite/\xeb\xaa\xac\xec\x8a\xa4\xed\x84\xb0/";
+
+constexpr int kMessageCount = 3809;
+
+// The message file: one text per number, each ended by '#'. The home
+// service has its own texts for most numbers; these fill the ones it asks
+// the file for on the way from the login screen to the map.
+std::vector<uint8_t> MessageTable() {
+    std::map<int, std::string> texts = {
+        {825, "Quiet"}, {826, "Lively"}, {827, "Busy"}, {828, "Crowded"}, {829, "Full"},
+    };
+    std::string out;
+    for (int n = 0; n < kMessageCount; ++n) {
+        auto it = texts.find(n);
+        if (it != texts.end()) out += it->second;
+        out += "#\r\n";
+    }
+    return {out.begin(), out.end()};
+}
+
+// Where items may not go: an item id and its eight restriction flags, every
+// number closed by a tab as the reader wants it.
+std::vector<uint8_t> ItemMoveRestrictions() {
+    std::string out = "// item id, then its eight restrictions (0: the move is allowed)\r\n";
+    for (const char* item : {"1201", "2205"}) {
+        out += std::string(item) + "\t";
+        for (int flag = 0; flag < 8; ++flag) out += "0\t";
+        out += "\r\n";
+    }
+    return {out.begin(), out.end()};
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+void AddPart(std::map<std::string, std::vector<uint8_t>>& files, const std::string& base, const CharacterPart& part) {
+    files[base + ".spr"] = part.spr;
+    files[base + ".act"] = part.act;
+}
+
+bool WriteTree(const std::string& folder, const std::map<std::string, std::vector<uint8_t>>& files,
+               std::string& error) {
+    namespace fs = std::filesystem;
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = fs::path(folder) / fs::u8path(name);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SampleDataSet BuildSampleData() {
+    SampleDataSet set;
+    auto& data = set.archive;
+    for (auto& [name, bytes] : BuildSampleMap()) data["data/" + name] = std::move(bytes);
+    for (auto& [name, bytes] : BuildSampleCharacters()) data["data/" + name] = std::move(bytes);
+
+    for (int style = 1; style <= kSampleHeadStyles; ++style) {
+        const std::string number = std::to_string(style);
+        const CharacterPart head = BuildCharacterPart(CharacterPartKind::Head, style);
+        for (const std::string& sex : {kMale, kFemale}) {
+            const std::string base = kHeadFolder + sex + "/" + number + "_" + sex;
+            if (!data.count("data/" + base + ".spr")) AddPart(data, "data/" + base, head);
+        }
+    }
+    AddPart(data, "data/sprite/cursors", BuildCharacterPart(CharacterPartKind::Cursor, 0));
+    AddPart(data, "data/sprite/npc/" + std::string(kSampleNpc.sprite), BuildCharacterPart(CharacterPartKind::Body, 7));
+    AddPart(data, "data/sprite/npc/" + std::string(kSampleDefaultSprite),
+            BuildCharacterPart(CharacterPartKind::Monster, 7));
+    AddPart(data, "data/" + kMonsterFolder + kSampleDefaultSprite, BuildCharacterPart(CharacterPartKind::Monster, 7));
+    int hue = 1;
+    for (const SampleActorClass& monster : kSampleMonsters)
+        AddPart(data, "data/" + kMonsterFolder + monster.sprite, BuildCharacterPart(CharacterPartKind::Monster, hue++));
+    data["data/msgStringTable.txt"] = MessageTable();
+    data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
+    AddSampleInterface(data);
+
+    for (const auto& [name, text] : BuildSampleScripts())
+        (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);
+    return set;
+}
+
+bool WriteSampleData(const std::string& archiveFolder, const std::string& clientFolder, std::string& error) {
+    const SampleDataSet set = BuildSampleData();
+    return WriteTree(archiveFolder, set.archive, error) && WriteTree(clientFolder, set.disk, error);
+}
+
+}  // namespace tal::tools

@@ -1,0 +1,31 @@
+#pragma once
+// The whole sample data set a player starts the client on: the sample map,
+// the sprites of the player's character, the monsters, the NPC and the mouse
+// pointer, the interface pictures, the message texts and the data scripts of
+// the main Lua state (all packed into the archive) and the feature tables the
+// client reads from its own folder.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tal::tools {
+
+struct SampleDataSet {
+    // Paths below the archive's root ("data/..."), forward slashes.
+    std::map<std::string, std::vector<uint8_t>> archive;
+    // Paths below the client folder ("System/..."), read from the disk.
+    std::map<std::string, std::vector<uint8_t>> disk;
+};
+
+SampleDataSet BuildSampleData();
+
+// Each sex gets a head sprite for every head number 1..32 that a hair style
+// can name, so that whatever the player picks in the character maker is drawn.
+constexpr int kSampleHeadStyles = 32;
+
+// Writes the archive's files below archiveFolder and the disk files below
+// clientFolder; false with a message on failure.
+bool WriteSampleData(const std::string& archiveFolder, const std::string& clientFolder, std::string& error);
+
+}  // namespace tal::tools

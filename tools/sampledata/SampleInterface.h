@@ -1,0 +1,14 @@
+#pragma once
+// The interface pictures of the sample data: the login screen's decorations,
+// the basic button faces and the scroll arrows.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tal::tools {
+
+// Adds them to files, named below the archive's root ("data/texture/...").
+void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
+
+}  // namespace tal::tools
