@@ -4,6 +4,7 @@
 #include "platform/InputMethod.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
+#include "platform/Signals.h"
 
 #include <SDL.h>
 
@@ -58,14 +59,20 @@ int ShowSdlMessageBox(const std::string& caption, const std::string& text, int t
     data.message = text.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
+    // Closing the box answers like the escape button; so does a quit signal,
+    // which takes the box away.
+    const int escape = count == 2 ? buttons[1].buttonid : buttons[0].buttonid;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    const int status = ShowUntilQuitSignal([&] { return SDL_ShowMessageBox(&data, &pressed); }, 1);
+    if (QuitSignalled()) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return escape;
+    }
+    if (status != 0) {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return FirstAnswer(type);
     }
-    // Closing the box answers like the escape button.
-    if (pressed < 0) return count == 2 ? buttons[1].buttonid : buttons[0].buttonid;
-    return pressed;
+    return pressed < 0 ? escape : pressed;
 }
 
 bool SetSdlClipboardText(const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
