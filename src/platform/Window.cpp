@@ -306,7 +306,13 @@ void Window::PumpMessages(const MessageHandler& handler) {
             // Keys pressed with Alt (and Alt itself) are system keys, as on the original.
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;
             const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-            handler({message, static_cast<uintptr_t>(key), KeyLParam(scancode, down ? wasDown : true, !down)});
+            const intptr_t lParam = KeyLParam(scancode, down ? wasDown : true, !down);
+            handler({message, static_cast<uintptr_t>(key), lParam});
+            // Editing keys type a character too, after their key message;
+            // while the input method composes, the key is its own.
+            const int character = down ? KeyCharacter(key, (event.key.keysym.mod & KMOD_CTRL) != 0, alt) : 0;
+            if (character && !InputMethod::Get().Composing())
+                handler({WM_CHAR, static_cast<uintptr_t>(character), lParam});
             break;
         }
         case SDL_TEXTEDITING:
@@ -315,6 +321,9 @@ void Window::PumpMessages(const MessageHandler& handler) {
                 handler(message);
             break;
         case SDL_TEXTINPUT:
+            // A letter pressed with the left Alt is a system key (a window's
+            // hot key), not typed text; the right Alt may be AltGr, which types.
+            if (keysDown_.count(SDL_SCANCODE_LALT) && !InputMethod::Get().Composing()) break;
             for (const WindowMessage& message : InputMethod::Get().OnTextInput(event.text.text, textCodePage_))
                 handler(message);
             break;
