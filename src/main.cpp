@@ -18,8 +18,6 @@
 #include "mode/login/CLoginMode.h"
 #include "mode/login/LoginWindows.h"
 #include "network/CConnection.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -73,8 +71,7 @@ void InstallManagersAboveTheShell() {
 int main(int argc, char** argv) {
     tal::SetErrorMsgHandler([](const std::string& text, int type) { return CMode::ErrorMsg(text, type); });
     tal::SetNoticeBoxHandler([](const std::string& caption, const std::string& text, int type) {
-        return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
-                                             tal::platform::ToUtf8(ServiceCodePage(), text), type);
+        return CMode::NoticeBox(caption, text, type);
     });
     // Made here, on the main thread: chat lines may arrive from other threads.
     UIWindowMgr::GetInstance();

@@ -79,6 +79,7 @@ int32_t CDisplayDevice::Create(const tal::platform::DisplayMode* mode, uint32_t 
 int32_t CDisplayDevice::Attach(std::unique_ptr<Device> device) {
     if (!device) return kDisplayInvalidArg;
     device3D = std::move(device);
+    deviceThread_ = std::this_thread::get_id();
     width = static_cast<int32_t>(device3D->Width());
     height = static_cast<int32_t>(device3D->Height());
     viewRect = Rect{0, 0, width, height};
@@ -190,6 +191,11 @@ void CDisplayDevice::DestroyRenderer(CRenderer* renderer) { delete renderer; }
 int32_t CDisplayDevice::Present(bool waitForVerticalBlank) {
     if (!device3D) return kDisplayNoPrimary;
     return device3D->Present(waitForVerticalBlank) ? 0 : kDisplayFail;
+}
+
+void CDisplayDevice::ShowGdiSurface() {
+    if (!device3D || std::this_thread::get_id() != deviceThread_) return;
+    device3D->Present(false);
 }
 
 void CDisplayDevice::SaveFrame() {

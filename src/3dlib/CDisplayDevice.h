@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 class CRenderer;
 class CSurface;
@@ -80,9 +81,10 @@ public:
     int32_t RestoreAllSurfaces() { return 0; }
     int32_t ClearAll(uint32_t colour);
     int32_t ClearDepth();
-    // Kept for the error box, which calls it first: a message box is always
-    // visible over this device, so there is nothing to leave.
-    void ShowGdiSurface() {}
+    // The error box calls it first: the window shows the frame again, so a
+    // box never stands over what an earlier box left on the window. Only on
+    // the thread the device was attached on; elsewhere nothing happens.
+    void ShowGdiSurface();
 
     // Display value of an 8-bit-per-channel colour.
     uint32_t ColorToPixel(uint32_t red, uint32_t green, uint32_t blue) const;
@@ -117,6 +119,8 @@ public:
 
 private:
     void SetDefaultStates();
+
+    std::thread::id deviceThread_;
 };
 
 // 1 when the device draws lightmaps with two texture stages in one pass.

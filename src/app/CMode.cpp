@@ -1,5 +1,6 @@
 #include "app/CMode.h"
 
+#include "3dlib/CDisplayDevice.h"
 #include "3dlib/ModeDrawing.h"
 #include "3dlib/ScreenOverlays.h"
 #include "3dlib/ScreenQuads.h"
@@ -81,9 +82,12 @@ int CMode::SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) {
     return 0;
 }
 
-int CMode::ErrorMsg(const std::string& text, int type) {
-    // The display device draws off-screen: nothing to switch before the box.
-    return tal::platform::ShowMessageBox("Error", tal::platform::ToUtf8(ServiceCodePage(), text), type);
+int CMode::ErrorMsg(const std::string& text, int type) { return NoticeBox("Error", text, type); }
+
+int CMode::NoticeBox(const std::string& caption, const std::string& text, int type) {
+    CDisplayDevice::GetInstance().ShowGdiSurface();
+    return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
+                                         tal::platform::ToUtf8(ServiceCodePage(), text), type);
 }
 
 int CMode::ErrorNumberMsg(int value) {

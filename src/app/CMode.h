@@ -32,6 +32,8 @@ public:
 
     // Shows a modal box with the caption "Error"; text in the service's code page.
     static int ErrorMsg(const std::string& text, int type);
+    // The same under a caption of its own (both texts in the service's code page).
+    static int NoticeBox(const std::string& caption, const std::string& text, int type);
     static int ErrorNumberMsg(int value);
 
     // Screen quads and action sprites queued with the renderer

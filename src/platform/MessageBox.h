@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes. Until a window system is present a box is written to
 // standard error and answers as if its first button was pressed.
+#include <functional>
 #include <string>
 
 namespace tal::platform {
@@ -15,5 +16,11 @@ int ShowMessageBox(const std::string& caption, const std::string& text, int type
 using MessageBoxHandler = int (*)(const std::string& caption, const std::string& text, int type);
 void SetMessageBoxHandler(MessageBoxHandler handler);
 bool HasMessageBoxHandler();
+
+// Runs `show`, which shows a box on this thread from a child process it forks
+// and waits for. A quit signal meanwhile ends that process, so that the box
+// goes and `show` returns; the answer is then quitAnswer. After a quit signal
+// no box is shown at all.
+int ShowUntilQuitSignal(const std::function<int()>& show, int quitAnswer);
 
 }  // namespace tal::platform

@@ -8,8 +8,10 @@ namespace tal::platform {
 namespace {
 
 std::atomic<void (*)()> g_onQuit{nullptr};
+std::atomic<bool> g_signalled{false};
 
 void Handle(int) {
+    g_signalled.store(true);
     if (void (*onQuit)() = g_onQuit.load()) onQuit();
 }
 
@@ -17,6 +19,7 @@ void Handle(int) {
 
 void InstallQuitSignals(void (*onQuit)()) {
     g_onQuit.store(onQuit);
+    g_signalled.store(false);
     struct sigaction action {};
     action.sa_handler = Handle;
     sigemptyset(&action.sa_mask);
@@ -29,6 +32,9 @@ void RemoveQuitSignals() {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     g_onQuit.store(nullptr);
+    g_signalled.store(false);
 }
+
+bool QuitSignalled() { return g_signalled.load(); }
 
 }  // namespace tal::platform

@@ -7,5 +7,7 @@ namespace tal::platform {
 void InstallQuitSignals(void (*onQuit)());
 // Restores the default actions.
 void RemoveQuitSignals();
+// True once a quit signal arrived since InstallQuitSignals (until RemoveQuitSignals).
+bool QuitSignalled();
 
 }  // namespace tal::platform

@@ -4,6 +4,7 @@
 #include "platform/InputMethod.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
+#include "platform/Signals.h"
 
 #include <SDL.h>
 
@@ -58,14 +59,20 @@ int ShowSdlMessageBox(const std::string& caption, const std::string& text, int t
     data.message = text.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
+    // Closing the box answers like the escape button; so does a quit signal,
+    // which takes the box away.
+    const int escape = count == 2 ? buttons[1].buttonid : buttons[0].buttonid;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    const int status = ShowUntilQuitSignal([&] { return SDL_ShowMessageBox(&data, &pressed); }, 1);
+    if (QuitSignalled()) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return escape;
+    }
+    if (status != 0) {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return FirstAnswer(type);
     }
-    // Closing the box answers like the escape button.
-    if (pressed < 0) return count == 2 ? buttons[1].buttonid : buttons[0].buttonid;
-    return pressed;
+    return pressed < 0 ? escape : pressed;
 }
 
 bool SetSdlClipboardText(const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
@@ -299,7 +306,13 @@ void Window::PumpMessages(const MessageHandler& handler) {
             // Keys pressed with Alt (and Alt itself) are system keys, as on the original.
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;
             const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-            handler({message, static_cast<uintptr_t>(key), KeyLParam(scancode, down ? wasDown : true, !down)});
+            const intptr_t lParam = KeyLParam(scancode, down ? wasDown : true, !down);
+            handler({message, static_cast<uintptr_t>(key), lParam});
+            // Editing keys type a character too, after their key message;
+            // while the input method composes, the key is its own.
+            const int character = down ? KeyCharacter(key, (event.key.keysym.mod & KMOD_CTRL) != 0, alt) : 0;
+            if (character && !InputMethod::Get().Composing())
+                handler({WM_CHAR, static_cast<uintptr_t>(character), lParam});
             break;
         }
         case SDL_TEXTEDITING:
@@ -308,6 +321,9 @@ void Window::PumpMessages(const MessageHandler& handler) {
                 handler(message);
             break;
         case SDL_TEXTINPUT:
+            // A letter pressed with the left Alt is a system key (a window's
+            // hot key), not typed text; the right Alt may be AltGr, which types.
+            if (keysDown_.count(SDL_SCANCODE_LALT) && !InputMethod::Get().Composing()) break;
             for (const WindowMessage& message : InputMethod::Get().OnTextInput(event.text.text, textCodePage_))
                 handler(message);
             break;

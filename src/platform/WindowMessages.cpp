@@ -117,4 +117,17 @@ std::vector<WindowMessage> CharMessages(int codePage, const std::string& utf8) {
     return out;
 }
 
+int KeyCharacter(int virtualKey, bool ctrl, bool alt) {
+    if (ctrl || alt) return 0;
+    switch (virtualKey) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return virtualKey;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace tal::platform

@@ -82,5 +82,9 @@ uintptr_t WheelWParam(int notches, uint32_t keyBits);
 // byte as a narrow-character window receives them; empty when nothing of it
 // exists in the code page.
 std::vector<WindowMessage> CharMessages(int codePage, const std::string& utf8);
+// The control character a key press also types (Backspace 8, Tab 9, Enter 13,
+// Esc 27), which text input does not report; 0 for other keys and with Ctrl
+// or Alt held.
+int KeyCharacter(int virtualKey, bool ctrl, bool alt);
 
 }  // namespace tal::platform

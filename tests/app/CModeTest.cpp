@@ -1,7 +1,11 @@
+#include "3dlib/CDisplayDevice.h"
 #include "app/CMode.h"
 #include "platform/MessageBox.h"
+#include "support/FakeGpuDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -26,6 +30,39 @@ TEST(CMode, ErrorMsgShowsAnErrorBoxInUtf8) {
     EXPECT_EQ(g_caption, "Error");
     EXPECT_EQ(g_text, "\xEA\xB0\x80 fail");
     EXPECT_EQ(g_type, 0);
+}
+
+// What the window showed when each box came up: the device's calls so far.
+std::vector<std::vector<std::string>> g_logAtBox;
+tal::test::FakeGpuDevice* g_gpu = nullptr;
+
+// A box stands over the window: one box after another must each find the
+// frame there, not the pixels an earlier box left behind.
+TEST(CMode, EveryBoxComesUpOverAFreshlyShownFrame) {
+    auto device = std::make_unique<tal::test::FakeGpuDevice>(64, 48);
+    g_gpu = device.get();
+    CDisplayDevice& display = CDisplayDevice::GetInstance();
+    ASSERT_EQ(display.Attach(std::move(device)), 0);
+    g_logAtBox.clear();
+    tal::platform::SetMessageBoxHandler([](const std::string&, const std::string&, int) {
+        g_logAtBox.push_back(g_gpu->log);
+        g_gpu->log.clear();
+        return 1;
+    });
+    g_gpu->log.clear();
+    CMode::ErrorMsg("first", 0);
+    CMode::ErrorMsg("second", 0);
+    CMode::NoticeBox("GetSomething", "third", 0);
+    // A loading thread has no window to draw on: its box goes up as it is.
+    std::thread([] { CMode::ErrorMsg("from a worker", 0); }).join();
+    tal::platform::SetMessageBoxHandler(nullptr);
+    display.Release();
+    const std::vector<std::string> shown{"Present 0"};
+    ASSERT_EQ(g_logAtBox.size(), 4u);
+    EXPECT_EQ(g_logAtBox[0], shown);
+    EXPECT_EQ(g_logAtBox[1], shown);
+    EXPECT_EQ(g_logAtBox[2], shown);
+    EXPECT_TRUE(g_logAtBox[3].empty());
 }
 
 }  // namespace

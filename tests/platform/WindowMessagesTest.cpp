@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -116,6 +117,88 @@ TEST(WindowMessages, PumpTurnsEventsIntoMessages) {
     EXPECT_EQ(static_cast<int16_t>(got[3].wParam >> 16), -240);
     EXPECT_EQ(got[4].message, WM_CLOSE);
     EXPECT_TRUE(window.QuitRequested());
+}
+
+// Backspace, Tab, Enter and Esc reach the text as characters after their key
+// message, the way the game's text input expects them; with Ctrl they do not,
+// and letters come from text input alone.
+TEST(WindowMessages, EditingKeysAlsoTypeTheirCharacter) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    ASSERT_TRUE(InitVideo(error)) << error;
+    Window window;
+    ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
+    tal::test::KeepLoadedLibraries();
+    window.PumpMessages([](const WindowMessage&) {});
+
+    const struct {
+        SDL_Scancode scancode;
+        Uint16 mod;
+        uintptr_t character;  // 0: none
+    } cases[] = {
+        {SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8}, {SDL_SCANCODE_TAB, KMOD_LSHIFT, 9},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, 13},   {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
+        {SDL_SCANCODE_ESCAPE, KMOD_NONE, 27},   {SDL_SCANCODE_BACKSPACE, KMOD_LCTRL, 0},
+        {SDL_SCANCODE_DELETE, KMOD_NONE, 0},    {SDL_SCANCODE_A, KMOD_NONE, 0},
+    };
+    for (const auto& c : cases) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window.Handle());
+        key.key.keysym.scancode = c.scancode;
+        key.key.keysym.mod = c.mod;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        key.type = SDL_KEYUP;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        std::vector<WindowMessage> got;
+        window.PumpMessages([&](const WindowMessage& m) { got.push_back(m); });
+        ASSERT_EQ(got.size(), c.character ? 3u : 2u) << c.scancode;
+        EXPECT_EQ(got[0].message, WM_KEYDOWN) << c.scancode;
+        if (c.character) {
+            EXPECT_EQ(got[1].message, WM_CHAR) << c.scancode;
+            EXPECT_EQ(got[1].wParam, c.character) << c.scancode;
+        }
+        EXPECT_EQ(got.back().message, WM_KEYUP) << c.scancode;
+    }
+}
+
+// Alt with a letter opens a window; the letter must not land in the chat line.
+TEST(WindowMessages, LettersWithTheLeftAltAreNotTyped) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    ASSERT_TRUE(InitVideo(error)) << error;
+    Window window;
+    ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
+    tal::test::KeepLoadedLibraries();
+    window.PumpMessages([](const WindowMessage&) {});
+
+    const Uint32 id = SDL_GetWindowID(window.Handle());
+    auto key = [&](SDL_Scancode scancode, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = id;
+        event.key.keysym.scancode = scancode;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    auto text = [&](const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = id;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", typed);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    key(SDL_SCANCODE_LALT, true);
+    text("e");
+    key(SDL_SCANCODE_LALT, false);
+    text("f");
+    key(SDL_SCANCODE_RALT, true);
+    text("@");
+    key(SDL_SCANCODE_RALT, false);
+    std::string typed;
+    window.PumpMessages([&](const WindowMessage& m) {
+        if (m.message == WM_CHAR) typed.push_back(static_cast<char>(m.wParam));
+    });
+    EXPECT_EQ(typed, "f@");
 }
 
 }  // namespace

@@ -271,6 +271,10 @@ void UINewMakeCharWnd::OnCreate(int w, int h) {
     nameEdit = MakeEdit(*this, kNameEditId, 60, 28, std::max(10, std::min(w - 70, 200)), false);
     makeButton = MakeButton(*this, kMakeId, w - 170, h - 46, 75, "Make");
     cancelButton = MakeButton(*this, kCancelMakeId, w - 90, h - 46, 75, "Cancel");
+    for (int i = 0; i < 6; ++i) {
+        MakeButton(*this, kStatButtonId + 2 * i, 60, kStatTop + i * kStatRowHeight, 20, "-");
+        MakeButton(*this, kStatButtonId + 2 * i + 1, 84, kStatTop + i * kStatRowHeight, 20, "+");
+    }
 }
 
 void UINewMakeCharWnd::OnProcess() { FocusOnce(focusPending_, nameEdit); }
@@ -283,7 +287,7 @@ void UINewMakeCharWnd::OnDraw() {
     static const char* kStatNames[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
     for (int i = 0; i < 6; ++i) {
         const std::string line = std::string(kStatNames[i]) + " " + std::to_string(stats[i]);
-        TextOut(10, 56 + i * 18, line.c_str(), 0, 0, 12, kTextColour, false, false);
+        TextOut(10, kStatTop + 2 + i * kStatRowHeight, line.c_str(), 0, 0, 12, kTextColour, false, false);
     }
     DrawMessage(*this, CLoginMode::Current());
 }
@@ -299,6 +303,8 @@ int UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
             return 0;
         case UIButton::kMsgClick:
             if (a == kMakeId) return SendMsg(this, 2);
+            if (a >= kStatButtonId && a < kStatButtonId + 12)
+                return SendMsg(this, 4, (a - kStatButtonId) / 2, (a - kStatButtonId) % 2 ? 1 : -1);
             if (a == kCancelMakeId) {
                 if (CLoginMode* mode = CLoginMode::Current()) mode->OnChangeState(CLoginMode::kCharSelect);
                 return 1;

@@ -81,12 +81,15 @@ public:
 
 // Window 278 (and the older window 4): a new character in the picked slot.
 // The name edit takes the typed name, Enter in it or the make button asks the
-// server; the cancel button goes back to the slots. SendMsg 1 (0, const
-// char*) sets the name; 4 (stat 0..5, +1 or -1) moves a point between the
-// stats; 2 asks the server to make it.
+// server; the cancel button goes back to the slots; the "-" and "+" beside a
+// stat move a point. SendMsg 1 (0, const char*) sets the name; 4 (stat 0..5,
+// +1 or -1) moves a point between the stats; 2 asks the server to make it.
 class UINewMakeCharWnd : public UIFrameWnd {
 public:
     static constexpr int kNameEditId = 1, kMakeId = 122, kCancelMakeId = 123;
+    // The "-" and "+" buttons of stat i are kStatButtonId + 2i and + 2i + 1.
+    static constexpr int kStatButtonId = 130;
+    static constexpr int kStatTop = 54, kStatRowHeight = 22;
     UINewMakeCharWnd() = default;
     void OnCreate(int w, int h) override;
     void OnProcess() override;

@@ -139,7 +139,7 @@ void UIComboList<List>::DrawRowTexts(bool withBar) {
     for (int row = std::max(this->firstRow, 0), k = 0; row < last; ++row, ++k) {
         const int top = k * this->rowHeight;
         if (withBar && row == this->selectedRow)
-            this->FillBox(3, top + 1, this->width - 6, this->rowHeight - 2, GetColorChipGdi(6, 2, 0));
+            this->FillBox(3, top + 1, this->width - 6, this->rowHeight - 2, GetColorChipGdi(6, 2, kHighlightWithoutChip));
         if (const std::string* text = RowText(row))
             this->TextOut(3 - this->sideOffset, top + 2, text->c_str(), 0, 0, 12, RowColour(row), false, false);
     }

@@ -205,7 +205,7 @@ void UIEditCtrl::DrawSelectionBox(int bx, int boxWidth) {
     }
     if (bx >= width || boxWidth <= 0) return;
     boxWidth = std::min(boxWidth, width - bx);
-    FillBox(bx, 0, boxWidth, height, GetColorChipGdi(6, 2, 0));
+    FillBox(bx, 0, boxWidth, height, GetColorChipGdi(6, 2, kHighlightWithoutChip));
 }
 
 void UIEditCtrl::DrawText() {

@@ -263,7 +263,7 @@ void UIEditCtrl3::DrawText() {
             int bw = Width(line, static_cast<size_t>(std::max(to, from))) - Width(line, static_cast<size_t>(from));
             int cx = bx;
             if (cx < 3) bw -= 3 - cx, cx = 3;
-            if (cx < width && bw > 0) FillBox(cx, y, std::min(bw, width - cx), 14, GetColorChipGdi(6, 2, 0));
+            if (cx < width && bw > 0) FillBox(cx, y, std::min(bw, width - cx), 14, GetColorChipGdi(6, 2, kHighlightWithoutChip));
         }
         shownLines[static_cast<size_t>(i)] = line;
         if (line.find_first_of("<>") != std::string::npos) PlaceNaviLinks(i, start, tx, y);

@@ -136,6 +136,36 @@ TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
     });
 }
 
+// The "-" and "+" beside each stat move a point with a click; the sum stays.
+TEST_F(LoginTypingTest, StatButtonsMovePointsWithClicks) {
+    Play([&] {
+        tal::test::PracticeFixture f;
+        CLoginMode mode(f.connection);
+        ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
+        mode.ShowMakeCharacter(4);
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        windows.DeleteRemovedWindows();
+        auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+        ASSERT_NE(make, nullptr);
+        Frame();
+        const auto click = [&](int stat, bool plus) {
+            int px = plus ? 94 : 70, py = UINewMakeCharWnd::kStatTop + stat * UINewMakeCharWnd::kStatRowHeight + 10;
+            make->ToScreen(px, py);
+            Script({FrameInput::At(px, py), FrameInput::At(px, py).Press(), FrameInput::At(px, py).Release()});
+            RunScript();
+        };
+        click(1, true);   // AGI up
+        click(1, true);
+        click(5, false);  // LUK down
+        EXPECT_EQ(make->stats[1], 7);
+        EXPECT_EQ(make->stats[5], 4);
+        int sum = 0;
+        for (uint8_t s : make->stats) sum += s;
+        EXPECT_EQ(sum, 30);
+        Close(mode);
+    });
+}
+
 // Double clicks through the real pointer path: the server row connects, an
 // empty slot opens the creation window for that slot.
 TEST_F(LoginTypingTest, DoubleClicksPickTheServerAndTheSlot) {

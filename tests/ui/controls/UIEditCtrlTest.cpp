@@ -6,6 +6,7 @@
 #include "app/CMode.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "support/GlTestDevice.h"
 #include "support/KeyScript.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -109,6 +111,32 @@ TEST_F(UIEditCtrlTest, LengthLimitCutsWholeCharacters) {
     edit.SetText("a\xB0\xA1\xB0\xA2");
     EXPECT_EQ(edit.text, "a\xB0\xA1 ");
     EXPECT_EQ(edit.GetWindowKind(), 2);
+}
+
+// A click selects the whole text; the box behind it must leave the text
+// readable even when no colour chip gives the highlight colour.
+TEST_F(UIEditCtrlTest, ClickedTextIsSelectedOverALightBox) {
+    Play([&] {
+        auto* form = MakeForm();
+        auto* name = AddEdit<UIEditCtrl>(form, 20, 20);
+        name->SetText("WWWW");
+        Script({FrameInput::At(130, 128).Press(), FrameInput::At(130, 128).Release()});
+        RunScript();
+        ASSERT_TRUE(name->HasFocus());
+        Frame(true);
+        name->SyncFromInput();
+        EXPECT_EQ(std::abs(name->caret - name->anchor), 4);
+        // The box: at the top row of the control, left of the text's end.
+        // The canvas keeps fewer bits per channel than the colour has.
+        EXPECT_TRUE(tal::test::ColorNear(lastFrame.At(125, 120), 0xC4D5F8, 8));
+        int dark = 0;
+        for (int y = 120; y < 138; ++y)
+            for (int x = 123; x < 140; ++x) {
+                const uint32_t p = lastFrame.At(x, y);
+                dark += (p >> 16 & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p & 0xFF) < 96;
+            }
+        EXPECT_GT(dark, 10) << "the text is not seen over the box";
+    });
 }
 
 }  // namespace
