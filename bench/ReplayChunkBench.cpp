@@ -90,6 +90,15 @@ void WriteAndRead(benchmark::State& state, bool timeEmptying) {
 void BM_ChunksWriteAndRead(benchmark::State& state) { WriteAndRead(state, true); }
 void BM_ChunksWriteAndReadNotEmptying(benchmark::State& state) { WriteAndRead(state, false); }
 
+// The writing alone, to tell its share of the round trip.
+void BM_ChunksWriteOnly(benchmark::State& state) {
+    CGameState& s = FullState();
+    std::vector<std::vector<uint8_t>> chunks(std::size(kReplayStateChunks));
+    for (auto _ : state)
+        for (size_t i = 0; i < std::size(kReplayStateChunks); ++i) chunks[i] = (s.*kReplayStateChunks[i].write)();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ChunkBytes()));
+}
+
 // A floor for the reading: every list's entries made again as copies of
 // records already in memory and freed, without a byte of the chunks read.
 void BM_ListEntriesCopiedAndFreed(benchmark::State& state) {
@@ -120,6 +129,7 @@ void BM_MemcpyChunkBytes(benchmark::State& state) {
 
 BENCHMARK(BM_ChunksWriteAndRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChunksWriteAndReadNotEmptying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChunksWriteOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListEntriesCopiedAndFreed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyChunkBytes)->Unit(benchmark::kMicrosecond);
 
