@@ -88,7 +88,9 @@ size_t DecodeUsualMember(std::span<const uint8_t> bytes, PartyMemberInfo& m) {
     const uint8_t* end = mapName + tal::RecordBytes(mapNameBytes);
     if (KeyAt(end) != kMemberEnd) return 0;  // nor is the end record's
 
-    auto number = [p](size_t i) { return U32At(p + kMemberNumbersAt + i * tal::RecordBytes(4) + tal::kChunkRecordHeader); };
+    auto number = [p](size_t i) {
+        return U32At(p + kMemberNumbersAt + i * tal::RecordBytes(4) + tal::kChunkRecordHeader);
+    };
     m.valid = static_cast<int32_t>(number(0));
     m.accountId = number(1);
     m.characterId = number(2);

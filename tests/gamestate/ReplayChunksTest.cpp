@@ -368,7 +368,8 @@ void ExpectMember(const PartyMemberInfo& m, int32_t valid, uint32_t accountId, c
 // The (key, length) of each record of a member's group, in order.
 std::vector<std::pair<uint16_t, uint32_t>> GroupHeaders(const Bytes& bytes) {
     std::vector<std::pair<uint16_t, uint32_t>> headers;
-    for (size_t at = 0; at + tal::kChunkRecordHeader <= bytes.size(); at += tal::kChunkRecordHeader + U32At(bytes, at + 2))
+    for (size_t at = 0; at + tal::kChunkRecordHeader <= bytes.size();
+         at += tal::kChunkRecordHeader + U32At(bytes, at + 2))
         headers.emplace_back(static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8), U32At(bytes, at + 2));
     return headers;
 }
