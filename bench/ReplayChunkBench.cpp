@@ -90,6 +90,32 @@ void WriteAndRead(benchmark::State& state, bool timeEmptying) {
 void BM_ChunksWriteAndRead(benchmark::State& state) { WriteAndRead(state, true); }
 void BM_ChunksWriteAndReadNotEmptying(benchmark::State& state) { WriteAndRead(state, false); }
 
+// The writing alone, to tell its share of the round trip.
+void BM_ChunksWriteOnly(benchmark::State& state) {
+    CGameState& s = FullState();
+    std::vector<std::vector<uint8_t>> chunks(std::size(kReplayStateChunks));
+    for (auto _ : state)
+        for (size_t i = 0; i < std::size(kReplayStateChunks); ++i) chunks[i] = (s.*kReplayStateChunks[i].write)();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ChunkBytes()));
+}
+
+// A floor for the reading: every list's entries made again as copies of
+// records already in memory and freed, without a byte of the chunks read.
+void BM_ListEntriesCopiedAndFreed(benchmark::State& state) {
+    CGameState& s = FullState();
+    const ItemList* lists[] = {&s.m_itemLists.inventory, &s.m_itemLists.npcShop, &s.m_itemLists.purchase,
+                               &s.m_itemLists.spare, &s.m_itemLists.sell, &s.m_itemLists.storage,
+                               &s.m_itemLists.cart, &s.m_itemLists.viewedVendingShop, &s.m_itemLists.vendingMirror,
+                               &s.m_itemLists.myVendingShop, &s.m_itemLists.vendingPurchase,
+                               &s.m_itemLists.shopMake, &s.m_itemLists.pendingPurchase};
+    for (auto _ : state) {
+        for (const ItemList* list : lists) {
+            ItemList copy(*list);
+            benchmark::DoNotOptimize(copy);
+        }
+    }
+}
+
 void BM_MemcpyChunkBytes(benchmark::State& state) {
     const size_t bytes = ChunkBytes();
     std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
@@ -103,6 +129,8 @@ void BM_MemcpyChunkBytes(benchmark::State& state) {
 
 BENCHMARK(BM_ChunksWriteAndRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChunksWriteAndReadNotEmptying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChunksWriteOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListEntriesCopiedAndFreed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyChunkBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -110,5 +138,6 @@ BENCHMARK(BM_MemcpyChunkBytes)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     std::printf("chunk bytes of the full state: %zu\n", ChunkBytes());
     return tal::bench::RunWithRatios(argc, argv, {{"BM_ChunksWriteAndRead", "BM_MemcpyChunkBytes"},
-                                                {"BM_ChunksWriteAndReadNotEmptying", "BM_MemcpyChunkBytes"}});
+                                                {"BM_ChunksWriteAndReadNotEmptying", "BM_MemcpyChunkBytes"},
+                                                {"BM_ListEntriesCopiedAndFreed", "BM_MemcpyChunkBytes"}});
 }

@@ -51,7 +51,7 @@ std::span<uint8_t> BlockOf(std::array<T, N>& block) {
 void WriteField(ChunkRecordWriter& out, const ChunkField& field);
 void ApplyField(const FieldRef& field, std::span<const uint8_t> value);
 
-// The table's field of a key, or null.
+// The table's field of a key, or null. A table names each key once.
 const ChunkField* FindField(std::span<const ChunkField> fields, uint16_t key);
 
 // Writes the begin record, every field of the table in order and the end
@@ -66,8 +66,12 @@ int ReadFieldGroup(std::span<const uint8_t> bytes, uint16_t beginKey, std::span<
     ChunkGroupReader group(bytes, beginKey);
     if (!group.Valid()) return -1;
     ChunkRecord record;
+    size_t next = 0;  // the writer's records follow the table: try the field after the last one first
     while (group.Next(record)) {
-        if (const ChunkField* f = FindField(fields, record.key)) {
+        const ChunkField* f = next < fields.size() && fields[next].key == record.key ? &fields[next]
+                                                                                     : FindField(fields, record.key);
+        if (f) {
+            next = static_cast<size_t>(f - fields.data()) + 1;
             ApplyField(f->field, record.value);
             after(record.key);
         }

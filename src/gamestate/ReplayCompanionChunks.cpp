@@ -28,6 +28,7 @@ void AddValues(std::vector<ChunkField>& f, uint16_t firstKey, std::array<int32_t
 
 std::vector<ChunkField> CompanionFields(CompanionBlocks& c) {
     std::vector<ChunkField> f;
+    f.reserve(96);  // room for the whole table
     f.push_back({5101, &c.homun.id});
     f.push_back({5102, BlockOf(c.homun.name)});
     AddValues(f, 5103, c.homun.values);
@@ -45,6 +46,7 @@ std::vector<ChunkField> CompanionFields(CompanionBlocks& c) {
 
 std::vector<ChunkField> DungeonFields(MemorialDungeonState& d) {
     std::vector<ChunkField> f;
+    f.reserve(16);  // room for the whole table
     f.push_back({5510, &d.state});
     AddValues(f, 5511, d.values);
     f.push_back({5515, BufferedText{&d.name, 260}});

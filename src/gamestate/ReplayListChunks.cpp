@@ -30,13 +30,76 @@ constexpr uint16_t kFirstItemSet = 4601;
 constexpr size_t kTextBuffer = 260;
 constexpr size_t kItemBytesGuess = 180;  // an item's group, with a short text
 
-// An array: the table is made for every member written or read.
+enum : uint16_t {
+    kMemberValid = 253,
+    kMemberAccount = 254,
+    kMemberCharacter = 255,
+    kMemberName = 256,
+    kMemberMapName = 257,
+    kMemberRole = 258,
+    kMemberState = 259,
+    kMemberColour = 260,
+};
+
+// An array: the table is made for every member read. Its order is the
+// writer's (PartyMemberInfo::EncodeReplay).
 std::array<ChunkField, 8> MemberFields(PartyMemberInfo& m) {
     return {{
-        {253, &m.valid},  {254, &m.accountId}, {255, &m.characterId},
-        {258, &m.role},   {259, &m.state},     {260, &m.colour},
-        {256, BufferedText{&m.name, kTextBuffer}}, {257, BufferedText{&m.mapName, kTextBuffer}},
+        {kMemberValid, &m.valid},  {kMemberAccount, &m.accountId}, {kMemberCharacter, &m.characterId},
+        {kMemberRole, &m.role},    {kMemberState, &m.state},       {kMemberColour, &m.colour},
+        {kMemberName, BufferedText{&m.name, kTextBuffer}}, {kMemberMapName, BufferedText{&m.mapName, kTextBuffer}},
     }};
+}
+
+// The writer's layout of a member's group: the begin record, the six
+// numbers at 4 bytes each, the two texts, the end record. A group in it is
+// read without the table's walk; anything else (other widths, another
+// order, a damaged group) is left to the walk.
+constexpr uint16_t kMemberNumberKeys[6] = {kMemberValid, kMemberAccount, kMemberCharacter,
+                                           kMemberRole,  kMemberState,   kMemberColour};
+constexpr size_t kMemberNumbersAt = tal::kChunkRecordHeader;
+constexpr size_t kMemberNameAt = kMemberNumbersAt + std::size(kMemberNumberKeys) * tal::RecordBytes(4);
+// Everything but the two texts' own bytes.
+constexpr size_t kMemberFixedBytes = kMemberNameAt + 3 * tal::kChunkRecordHeader;
+
+uint16_t KeyAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32At(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The bytes the member at the start of bytes takes when it is in the
+// writer's layout, the member filled as the walk would fill it; 0 when not.
+size_t DecodeUsualMember(std::span<const uint8_t> bytes, PartyMemberInfo& m) {
+    const size_t size = bytes.size();
+    if (size < kMemberFixedBytes || size > static_cast<size_t>(INT_MAX)) return 0;
+    const uint8_t* p = bytes.data();
+    uint32_t off = KeyAt(p) ^ kMemberBegin;  // the begin record's length is not read
+    for (size_t i = 0; i < std::size(kMemberNumberKeys); ++i) {
+        const uint8_t* record = p + kMemberNumbersAt + i * tal::RecordBytes(4);
+        off |= static_cast<uint32_t>(KeyAt(record) ^ kMemberNumberKeys[i]) | (U32At(record + 2) ^ 4);
+    }
+    const uint8_t* name = p + kMemberNameAt;
+    const uint32_t nameBytes = U32At(name + 2);
+    if (off || KeyAt(name) != kMemberName || nameBytes > size - kMemberFixedBytes) return 0;
+    const uint8_t* mapName = name + tal::RecordBytes(nameBytes);
+    const uint32_t mapNameBytes = U32At(mapName + 2);
+    if (KeyAt(mapName) != kMemberMapName || mapNameBytes > size - kMemberFixedBytes - nameBytes) return 0;
+    const uint8_t* end = mapName + tal::RecordBytes(mapNameBytes);
+    if (KeyAt(end) != kMemberEnd) return 0;  // nor is the end record's
+
+    auto number = [p](size_t i) {
+        return U32At(p + kMemberNumbersAt + i * tal::RecordBytes(4) + tal::kChunkRecordHeader);
+    };
+    m.valid = static_cast<int32_t>(number(0));
+    m.accountId = number(1);
+    m.characterId = number(2);
+    m.role = static_cast<int32_t>(number(3));
+    m.state = static_cast<int32_t>(number(4));
+    m.colour = number(5);
+    m.name.assign(tal::BoundedTextView({name + tal::kChunkRecordHeader, nameBytes}, kTextBuffer));
+    m.mapName.assign(tal::BoundedTextView({mapName + tal::kChunkRecordHeader, mapNameBytes}, kTextBuffer));
+    return kMemberFixedBytes + nameBytes + mapNameBytes;
 }
 
 std::vector<ChunkField> SocialFields(CGameState& s) {
@@ -114,12 +177,22 @@ void CopyIntoSet(const ItemList& entries, TenSlotSet& set) {
 }  // namespace
 
 void PartyMemberInfo::EncodeReplay(tal::ChunkRecordWriter& out) const {
-    out.Empty(kMemberBegin);
-    for (const ChunkField& f : MemberFields(const_cast<PartyMemberInfo&>(*this))) tal::replay::WriteField(out, f);
-    out.Empty(kMemberEnd);
+    // The members are many: one room for the whole group.
+    tal::ChunkRecordCursor c = out.Place(kMemberFixedBytes + name.size() + mapName.size());
+    c.Empty(kMemberBegin);
+    c.I32(kMemberValid, valid);
+    c.U32(kMemberAccount, accountId);
+    c.U32(kMemberCharacter, characterId);
+    c.I32(kMemberRole, role);
+    c.I32(kMemberState, state);
+    c.U32(kMemberColour, colour);
+    c.Text(kMemberName, name);
+    c.Text(kMemberMapName, mapName);
+    c.Empty(kMemberEnd);
 }
 
 int PartyMemberInfo::DecodeReplay(std::span<const uint8_t> bytes) {
+    if (const size_t used = DecodeUsualMember(bytes, *this)) return static_cast<int>(used);
     return tal::replay::ReadFieldGroup(bytes, kMemberBegin, MemberFields(*this), [](uint16_t) {});
 }
 

@@ -31,6 +31,7 @@ std::vector<ChunkField> StatusFields(CGameState& s) {
         {1019, param(55)},       {1020, param(12)},           {1021, &id.guildSkillPoints},
         {1022, &id.skillListValues[0]}, {1023, &id.skillListValues[1]},
     };
+    f.reserve(128);  // room for the whole table: it is made on every write and read
     for (uint16_t i = 0; i < 6; ++i) f.push_back({static_cast<uint16_t>(1024 + i), &id.statusBase[i]});
     for (uint16_t i = 0; i < 6; ++i) f.push_back({static_cast<uint16_t>(1030 + i), &id.statusSent[i]});
     uint16_t key = 1036;
@@ -92,6 +93,7 @@ std::vector<ChunkField> Group2000Fields(CGameState& s) {
     IdentityState& id = s.m_identity;
     auto param = [&id](int n) { return &id.statusParams[static_cast<size_t>(n)]; };
     std::vector<ChunkField> f;
+    f.reserve(64);  // room for the whole table
     for (uint16_t i = 0; i < 6; ++i) f.push_back({static_cast<uint16_t>(2010 + i), &id.statusBonus[i]});
     f.push_back({2016, &id.lookUpdateValue});
     f.push_back({2017, param(24)});

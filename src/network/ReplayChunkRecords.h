@@ -52,6 +52,12 @@ public:
         if (!bytes.empty()) at_ = std::copy(bytes.begin(), bytes.end(), at_);
     }
     void RawI32(int32_t value) { Put(static_cast<uint32_t>(value), 4); }
+    // The next n bytes, for a writer that lays out a fixed layout itself.
+    uint8_t* Claim(size_t n) {
+        uint8_t* at = at_;
+        at_ += n;
+        return at;
+    }
 
     const uint8_t* At() const { return at_; }
 

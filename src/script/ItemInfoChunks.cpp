@@ -4,12 +4,16 @@
 #include "script/ItemChunkForm.h"
 #include "ui/controls/ItemInfo.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -112,29 +116,109 @@ constexpr size_t kTextAt = tal::kChunkRecordHeader + RecordsBytes(kBeforeText);
 constexpr size_t kUsualBytes = kTextAt + tal::kChunkRecordHeader + RecordsBytes(kAfterText) + tal::kChunkRecordHeader;
 static_assert(form::ValueAt(form::kWidthsBefore, 9, form::kHeader) == kTextAt + form::kHeader);
 
-uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32At(const uint8_t* p) { return static_cast<uint32_t>(form::I32At(p)); }
 
-// Nonzero when a header of the records laid one after another from p has
-// another tag or length. No branch per record: the forms are many.
+// The usual layout's own bytes in two runs, up to the text's value and from
+// its end: every tag and width as the records lay them, the values zero.
+// `fixed` marks the bytes a form must match to be read without the walk:
+// not the values, nor the text's length, nor the begin and end records'
+// lengths (the general reader reads neither).
 template <size_t N>
-uint32_t HeaderMismatch(const uint8_t* p, const std::array<UsualRecord, N>& records) {
-    uint32_t mismatch = 0;
-#pragma GCC unroll 16
-    for (const UsualRecord& r : records) {
-        mismatch |= static_cast<uint32_t>(U16At(p) ^ r.tag) | (U32At(p + 2) ^ r.width);
-        p += tal::RecordBytes(r.width);
+struct WireRun {
+    std::array<uint8_t, N> bytes{};
+    std::array<uint8_t, N> fixed{};
+
+    constexpr void Header(size_t at, uint16_t tag, uint32_t width, bool widthFixed) {
+        for (size_t i = 0; i < 2; ++i, ++at) {
+            bytes[at] = static_cast<uint8_t>(tag >> (8 * i));
+            fixed[at] = 0xFF;
+        }
+        for (size_t i = 0; i < 4; ++i, ++at) {
+            bytes[at] = static_cast<uint8_t>(width >> (8 * i));
+            fixed[at] = widthFixed ? 0xFF : 0;
+        }
     }
-    return mismatch;
+    template <size_t M>
+    constexpr size_t Records(size_t at, const std::array<UsualRecord, M>& records) {
+        for (const UsualRecord& r : records) {
+            Header(at, r.tag, r.width, true);
+            at += tal::RecordBytes(r.width);
+        }
+        return at;
+    }
+};
+
+constexpr size_t kAfterAt = RecordsBytes(kAfterText);
+constexpr auto kBeforeRun = [] {
+    WireRun<kTextAt + tal::kChunkRecordHeader> run;
+    run.Header(0, kTagBegin, 0, false);
+    run.Header(run.Records(tal::kChunkRecordHeader, kBeforeText), kTagExtraText, 0, false);
+    return run;
+}();
+constexpr auto kAfterRun = [] {
+    WireRun<kAfterAt + tal::kChunkRecordHeader> run;
+    run.Header(run.Records(0, kAfterText), kTagEnd, 0, false);
+    return run;
+}();
+static_assert(kBeforeRun.bytes.size() + kAfterRun.bytes.size() == kUsualBytes);
+
+template <size_t N>
+constexpr bool TailUnfixed(const WireRun<N>& run) {
+    for (size_t i = N / 8 * 8; i < N; ++i)
+        if (run.fixed[i]) return false;
+    return true;
+}
+static_assert(TailUnfixed(kBeforeRun) && TailUnfixed(kAfterRun));
+
+// Eight bytes at a time, with no branch: the forms are many. The bytes past
+// the last whole word are the text's or the end record's length, which
+// are not compared anyway, and may lie past the form's bytes.
+template <size_t N>
+bool MatchesRun(const uint8_t* p, const WireRun<N>& run) {
+    constexpr size_t kWords = N / 8;
+    uint64_t off = 0;
+    for (size_t w = 0; w < kWords; ++w) {
+        uint64_t have, want, fixed;
+        std::memcpy(&have, p + 8 * w, 8);
+        std::memcpy(&want, run.bytes.data() + 8 * w, 8);
+        std::memcpy(&fixed, run.fixed.data() + 8 * w, 8);
+        off |= (have ^ want) & fixed;
+    }
+    return off == 0;
 }
 
-// Built character by character, as ItemInfo::SetItemId does: the few
-// characters always fit the string's own room.
+// Little-endian, whatever the host.
+template <typename T>
+void PutAt(uint8_t* p, T value) {
+    using U = std::make_unsigned_t<T>;
+    for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(static_cast<U>(value) >> (8 * i));
+}
+
+// A usual id's characters are made in a register, the first in the lowest
+// byte, and stored whole into the string's own room: digits stored one by
+// one and read back as a word stall the read. One object is returned on
+// every path, so it is made in place.
 std::string IdText(int32_t id) {
+    constexpr int32_t kWordDigits = 100000000;  // ids below this fit 8 bytes
+    std::string out(8, '\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        if (id >= 0 && id < kWordDigits) {
+            uint32_t rest = static_cast<uint32_t>(id);
+            uint64_t word = 0;
+            size_t digits = 0;
+            do {
+                word = word << 8 | (uint64_t{'0'} + rest % 10);
+                rest /= 10;
+                ++digits;
+            } while (rest);
+            std::memcpy(out.data(), &word, sizeof word);
+            out.resize(digits);
+            return out;
+        }
+    }
     char text[12];
     const char* end = std::to_chars(text, text + sizeof text, id).ptr;
-    std::string out;
-    for (const char* c = text; c != end; ++c) out.push_back(*c);
+    out.assign(text, static_cast<size_t>(end - text));
     return out;
 }
 
@@ -150,12 +234,7 @@ tal::ItemChunkForm tal::ItemChunkForm::Find(std::span<const uint8_t> bytes) {
     const uint32_t textBytes = U32At(p + kTextAt + 2);
     if (textBytes > size - kUsualBytes) return found;
     const uint8_t* afterText = p + kTextAt + tal::RecordBytes(textBytes);
-    const uint32_t tagsOff = static_cast<uint32_t>(U16At(p) ^ kTagBegin) |
-                             static_cast<uint32_t>(U16At(p + kTextAt) ^ kTagExtraText) |
-                             static_cast<uint32_t>(U16At(afterText + RecordsBytes(kAfterText)) ^ kTagEnd);
-    const uint32_t recordsOff =
-        HeaderMismatch(p + tal::kChunkRecordHeader, kBeforeText) | HeaderMismatch(afterText, kAfterText);
-    if (tagsOff | recordsOff) return found;
+    if (!MatchesRun(p, kBeforeRun) || !MatchesRun(afterText, kAfterRun)) return found;
     found.form_ = p;
     found.text_ = p + kTextAt + tal::kChunkRecordHeader;
     found.textBytes_ = textBytes;
@@ -191,27 +270,30 @@ std::vector<uint8_t> ItemInfo::WriteChunks() const {
 }
 
 void ItemInfo::WriteChunks(tal::ChunkRecordWriter& out) const {
-    // The size is known before the first byte: one room for the whole form.
+    // The size is known before the first byte: one room for the whole form,
+    // the layout's own bytes laid as runs and each value put in its place.
     tal::ChunkRecordCursor c = out.Place(kUsualBytes + extraText.size());
-    c.Empty(kTagBegin);
-    c.I32(kTagType, type);
-    c.I32(kTagLocation, location);
-    c.I32(kTagIndex, index);
-    c.I32(kTagWearState, wearState);
-    c.I32(kTagCount, count);
-    c.I32(kTagPrice, price);
-    c.I32(kTagSecondPrice, secondPrice);
-    c.Header(kTagCards, 4 * kCardSlots);
-    for (int32_t card : cards) c.RawI32(card);
-    c.I32(kTagItemId, GetItemId());
-    c.Text(kTagExtraText, extraText);
-    c.U8(kTagIdentified, identified);
-    c.U8(kTagDamaged, damaged);
-    c.I32(kTagRefine, refine);
-    c.U16(kTagBindWord, bindWord);
-    c.I32(kTagExpireTime, expireTime);
-    c.I32(kTagLookId, lookId);
-    c.Empty(kTagEnd);
+    uint8_t* p = c.Claim(kBeforeRun.bytes.size());
+    std::copy(kBeforeRun.bytes.begin(), kBeforeRun.bytes.end(), p);
+    PutAt(p + form::kBefore[0], type);
+    PutAt(p + form::kBefore[1], location);
+    PutAt(p + form::kBefore[2], index);
+    PutAt(p + form::kBefore[3], wearState);
+    PutAt(p + form::kBefore[4], count);
+    PutAt(p + form::kBefore[5], price);
+    PutAt(p + form::kBefore[6], secondPrice);
+    for (int i = 0; i < kCardSlots; ++i) PutAt(p + form::kBefore[7] + 4 * i, cards[i]);
+    PutAt(p + form::kBefore[8], GetItemId());
+    PutAt(p + kTextAt + 2, static_cast<uint32_t>(extraText.size()));
+    c.Raw({reinterpret_cast<const uint8_t*>(extraText.data()), extraText.size()});
+    uint8_t* q = c.Claim(kAfterRun.bytes.size());
+    std::copy(kAfterRun.bytes.begin(), kAfterRun.bytes.end(), q);
+    PutAt(q + form::kAfter[0], identified);
+    PutAt(q + form::kAfter[1], damaged);
+    PutAt(q + form::kAfter[2], refine);
+    PutAt(q + form::kAfter[3], bindWord);
+    PutAt(q + form::kAfter[4], expireTime);
+    PutAt(q + form::kAfter[5], lookId);
 }
 
 int ItemInfo::ReadChunks(std::span<const uint8_t> bytes) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,6 +331,142 @@ TEST_F(ReplayChunksTest, TextsAreBoundedByTheReadersBuffers) {
     EXPECT_THAT(events, ElementsAre("SetStandByInfo Early 0 0", "SetEntryQueueName " + std::string(24, 'q'),
                                     "SetStandByInfo " + std::string(99, 'n') + " 5 0"));
     EXPECT_THAT(events, Not(Contains(::testing::StartsWith("SelectEntryQueue"))));
+}
+
+PartyMemberInfo SampleMember() {
+    PartyMemberInfo m;
+    m.valid = 1;
+    m.accountId = 0x01020304;
+    m.characterId = 77;
+    m.name = "Ondrel Vask";
+    m.mapName = "harrowdeep_south.gat";  // longer than a short string's own room
+    m.role = 1;
+    m.state = -2;
+    m.colour = 0xFF8800;
+    return m;
+}
+
+Bytes Encode(const PartyMemberInfo& m) {
+    tal::ChunkRecordWriter out;
+    m.EncodeReplay(out);
+    return out.Take();
+}
+
+void ExpectMember(const PartyMemberInfo& m, int32_t valid, uint32_t accountId, const std::string& name,
+                  const std::string& mapName) {
+    const PartyMemberInfo sample = SampleMember();
+    EXPECT_EQ(m.valid, valid);
+    EXPECT_EQ(m.accountId, accountId);
+    EXPECT_EQ(m.characterId, sample.characterId);
+    EXPECT_EQ(m.role, sample.role);
+    EXPECT_EQ(m.state, sample.state);
+    EXPECT_EQ(m.colour, sample.colour);
+    EXPECT_EQ(m.name, name);
+    EXPECT_EQ(m.mapName, mapName);
+}
+
+// The (key, length) of each record of a member's group, in order.
+std::vector<std::pair<uint16_t, uint32_t>> GroupHeaders(const Bytes& bytes) {
+    std::vector<std::pair<uint16_t, uint32_t>> headers;
+    for (size_t at = 0; at + tal::kChunkRecordHeader <= bytes.size();
+         at += tal::kChunkRecordHeader + U32At(bytes, at + 2))
+        headers.emplace_back(static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8), U32At(bytes, at + 2));
+    return headers;
+}
+
+// The writer's own layout of a member is read without walking it; forms
+// that differ from it must still read as the walk reads them.
+TEST(ReplayMemberGroup, TheWritersLayoutAndOtherFormsReadAlike) {
+    const PartyMemberInfo sample = SampleMember();
+    const Bytes whole = Encode(sample);
+    const std::vector<std::pair<uint16_t, uint32_t>> layout = {
+        {251, 0}, {253, 4}, {254, 4}, {255, 4}, {258, 4}, {259, 4}, {260, 4}, {256, 11}, {257, 20}, {252, 0}};
+    EXPECT_EQ(GroupHeaders(whole), layout);
+
+    auto form = [&](auto build) {
+        tal::ChunkRecordWriter out;
+        out.Empty(251);
+        build(out);
+        out.Empty(252);
+        return out.Take();
+    };
+    auto rest = [&](tal::ChunkRecordWriter& out) {
+        out.U32(255, sample.characterId);
+        out.I32(258, sample.role);
+        out.I32(259, sample.state);
+        out.U32(260, sample.colour);
+        out.Text(256, sample.name);
+        out.Text(257, sample.mapName);
+    };
+    Bytes twice = whole;
+    twice.insert(twice.end(), whole.begin(), whole.end());
+    Bytes lengths = whole;
+    lengths[2] = 4;                  // the begin record's length
+    lengths[lengths.size() - 4] = 9;  // the end record's
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int used;
+        int32_t valid;
+        uint32_t accountId;
+        std::string memberName, mapName;
+    } cases[] = {
+        {"writer's layout", whole, static_cast<int>(whole.size()), 1, 0x01020304, sample.name, sample.mapName},
+        {"followed by the next member", twice, static_cast<int>(whole.size()), 1, 0x01020304, sample.name,
+         sample.mapName},
+        {"begin and end records with lengths", lengths, static_cast<int>(whole.size()), 1, 0x01020304, sample.name,
+         sample.mapName},
+        {"a narrower number overlays the low bytes",
+         form([&](tal::ChunkRecordWriter& out) {
+             out.I32(253, sample.valid);
+             out.U16(254, 0xAABB);
+             rest(out);
+         }),
+         static_cast<int>(whole.size()) - 2, 1, 0x0102AABB, sample.name, sample.mapName},
+        {"numbers in another order",
+         form([&](tal::ChunkRecordWriter& out) {
+             out.U32(254, 5);
+             out.I32(253, 3);
+             rest(out);
+         }),
+         static_cast<int>(whole.size()), 3, 5, sample.name, sample.mapName},
+        {"texts bounded by their buffers",
+         form([&](tal::ChunkRecordWriter& out) {
+             out.I32(253, 1);
+             out.U32(254, 0x01020304);
+             out.U32(255, sample.characterId);
+             out.I32(258, sample.role);
+             out.I32(259, sample.state);
+             out.U32(260, sample.colour);
+             out.Text(256, std::string(300, 'n'));
+             out.Text(257, std::string("ab\0cd", 5));
+         }),
+         static_cast<int>(whole.size()) - 11 - 20 + 300 + 5, 1, 0x01020304, std::string(259, 'n'), "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartyMemberInfo m = SampleMember();
+        m.valid = 0;
+        m.accountId = 0x01020304;
+        ASSERT_EQ(m.DecodeReplay(c.bytes), c.used);
+        ExpectMember(m, c.valid, c.accountId, c.memberName, c.mapName);
+    }
+
+    // A text's length past the group's bytes refuses it whole; a cut is
+    // refused or read up to a record's end.
+    Bytes pastEnd = whole;
+    pastEnd[6 + 6 * 10 + 2] = 0xF0;
+    PartyMemberInfo m = SampleMember();
+    m.name = "Kept";
+    EXPECT_EQ(m.DecodeReplay(pastEnd), -1);
+    EXPECT_EQ(m.name, "Kept");
+    for (size_t n = 0; n < whole.size(); ++n) {
+        PartyMemberInfo cut;
+        cut.name = "Kept";
+        const int used = cut.DecodeReplay(std::span(whole).first(n));
+        if (used == -1) EXPECT_EQ(cut.name, "Kept") << n;
+        else EXPECT_EQ(used, static_cast<int>(n)) << n;
+    }
 }
 
 TEST_F(ReplayChunksTest, ReadingThePartyChunkTwiceDoublesTheLists) {

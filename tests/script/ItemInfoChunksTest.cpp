@@ -297,6 +297,21 @@ TEST(ItemInfoChunks, AnEntryMadeFromTheFormIsANewRecordThatReadIt) {
     }
 }
 
+// An entry made from a form spells its id as the record's own setter does,
+// for every digit count and both signs.
+TEST(ItemInfoChunks, AnEntryMadeFromTheFormSpellsEveryId) {
+    for (int32_t id : {0, 7, 10, 99, 100, 4321, 12345678, 99999999, 100000000, 2147483647, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(id);
+        ItemInfo written = Sample();
+        written.SetItemId(id);
+        const Bytes bytes = written.WriteChunks();
+        const tal::ItemChunkForm form = tal::ItemChunkForm::Find(bytes);
+        ASSERT_EQ(form.Bytes(), bytes.size());
+        EXPECT_EQ(ItemInfo(form).itemId, std::to_string(id));
+        EXPECT_EQ(ItemInfo(form).GetItemId(), id);
+    }
+}
+
 TEST(ItemInfoChunks, RefusesBrokenFormsAndKeepsTheRecord) {
     Bytes whole = Sample().WriteChunks();
     Bytes hugeLength = Form({{281, {}}, {283, Le32(1)}});
