@@ -74,15 +74,21 @@ TEST(WindowMessages, TypedTextBecomesCodePageBytes) {
     EXPECT_EQ(messages[0].wParam, 0xE9u);
 }
 
-TEST(WindowMessages, PumpTurnsEventsIntoMessages) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    ASSERT_TRUE(InitVideo(error)) << error;
+// A small off-screen window whose creation events are already pumped away.
+class PumpedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        ASSERT_TRUE(InitVideo(error)) << error;
+        ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
+        tal::test::KeepLoadedLibraries();
+        window.PumpMessages([](const WindowMessage&) {});
+    }
     Window window;
-    ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
-    tal::test::KeepLoadedLibraries();
-    window.PumpMessages([](const WindowMessage&) {});  // creation's own events
+};
 
+TEST_F(PumpedWindow, PumpTurnsEventsIntoMessages) {
     auto push = [&](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
@@ -122,15 +128,7 @@ TEST(WindowMessages, PumpTurnsEventsIntoMessages) {
 // Backspace, Tab, Enter and Esc reach the text as characters after their key
 // message, the way the game's text input expects them; with Ctrl they do not,
 // and letters come from text input alone.
-TEST(WindowMessages, EditingKeysAlsoTypeTheirCharacter) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    ASSERT_TRUE(InitVideo(error)) << error;
-    Window window;
-    ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
-    tal::test::KeepLoadedLibraries();
-    window.PumpMessages([](const WindowMessage&) {});
-
+TEST_F(PumpedWindow, EditingKeysAlsoTypeTheirCharacter) {
     const struct {
         SDL_Scancode scancode;
         Uint16 mod;
@@ -163,15 +161,7 @@ TEST(WindowMessages, EditingKeysAlsoTypeTheirCharacter) {
 }
 
 // Alt with a letter opens a window; the letter must not land in the chat line.
-TEST(WindowMessages, LettersWithTheLeftAltAreNotTyped) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    ASSERT_TRUE(InitVideo(error)) << error;
-    Window window;
-    ASSERT_TRUE(window.Create("Talvenor", 64, 48, false, error)) << error;
-    tal::test::KeepLoadedLibraries();
-    window.PumpMessages([](const WindowMessage&) {});
-
+TEST_F(PumpedWindow, LettersWithTheLeftAltAreNotTyped) {
     const Uint32 id = SDL_GetWindowID(window.Handle());
     auto key = [&](SDL_Scancode scancode, bool down) {
         SDL_Event event{};

@@ -322,9 +322,14 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
 }
 
 bool WriteSampleMap(const std::string& folder, std::string& error) {
+    return WriteFileTree(folder + "/data", BuildSampleMap(), error);
+}
+
+bool WriteFileTree(const std::string& folder, const std::map<std::string, std::vector<uint8_t>>& files,
+                   std::string& error) {
     namespace fs = std::filesystem;
-    for (const auto& [name, bytes] : BuildSampleMap()) {
-        const fs::path path = fs::path(folder) / "data" / name;
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = fs::path(folder) / fs::u8path(name);
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -43,4 +43,9 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap();
 // Writes every file below folder/data/; false with a message on failure.
 bool WriteSampleMap(const std::string& folder, std::string& error);
 
+// Writes each file (UTF-8 name with forward slashes) below folder, making the
+// folders; false with a message on the first failure.
+bool WriteFileTree(const std::string& folder, const std::map<std::string, std::vector<uint8_t>>& files,
+                   std::string& error);
+
 }  // namespace tal::tools

@@ -6,9 +6,6 @@
 #include "SampleMap.h"
 #include "SampleScripts.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace tal::tools {
 namespace {
 
@@ -56,23 +53,6 @@ void AddPart(std::map<std::string, std::vector<uint8_t>>& files, const std::stri
     files[base + ".act"] = part.act;
 }
 
-bool WriteTree(const std::string& folder, const std::map<std::string, std::vector<uint8_t>>& files,
-               std::string& error) {
-    namespace fs = std::filesystem;
-    for (const auto& [name, bytes] : files) {
-        const fs::path path = fs::path(folder) / fs::u8path(name);
-        std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 SampleDataSet BuildSampleData() {
@@ -108,7 +88,7 @@ SampleDataSet BuildSampleData() {
 
 bool WriteSampleData(const std::string& archiveFolder, const std::string& clientFolder, std::string& error) {
     const SampleDataSet set = BuildSampleData();
-    return WriteTree(archiveFolder, set.archive, error) && WriteTree(clientFolder, set.disk, error);
+    return WriteFileTree(archiveFolder, set.archive, error) && WriteFileTree(clientFolder, set.disk, error);
 }
 
 }  // namespace tal::tools

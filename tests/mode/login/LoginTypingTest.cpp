@@ -48,6 +48,14 @@ protected:
         if (login) Frame();
         return login;
     }
+    // The creation window for a slot, after the frame that focuses it.
+    UINewMakeCharWnd* OpenMakeCharacter(CLoginMode& mode, int slot) {
+        mode.ShowMakeCharacter(slot);
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        auto* make = dynamic_cast<UINewMakeCharWnd*>(UIWindowMgr::GetInstance().GetWindow(278));
+        if (make) Frame();
+        return make;
+    }
     static void Close(CLoginMode& mode) {
         mode.Exit();
         UIWindowMgr::GetInstance().DeleteRemovedWindows();
@@ -119,13 +127,9 @@ TEST_F(LoginTypingTest, TypedNameMakesTheCharacter) {
         tal::test::PracticeFixture f;
         CLoginMode mode(f.connection);
         ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
-        mode.ShowMakeCharacter(4);
-        UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        windows.DeleteRemovedWindows();
-        auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+        UINewMakeCharWnd* make = OpenMakeCharacter(mode, 4);
         ASSERT_NE(make, nullptr);
-        Frame();
-        EXPECT_EQ(windows.GetFocus(), make->nameEdit);
+        EXPECT_EQ(UIWindowMgr::GetInstance().GetFocus(), make->nameEdit);
         Script({TypedChars("Tamsin Vell"), KeyPresses({VK_RETURN})});
         RunScript();
         ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
@@ -142,12 +146,8 @@ TEST_F(LoginTypingTest, StatButtonsMovePointsWithClicks) {
         tal::test::PracticeFixture f;
         CLoginMode mode(f.connection);
         ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
-        mode.ShowMakeCharacter(4);
-        UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        windows.DeleteRemovedWindows();
-        auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+        UINewMakeCharWnd* make = OpenMakeCharacter(mode, 4);
         ASSERT_NE(make, nullptr);
-        Frame();
         const auto click = [&](int stat, bool plus) {
             int px = plus ? 94 : 70, py = UINewMakeCharWnd::kStatTop + stat * UINewMakeCharWnd::kStatRowHeight + 10;
             make->ToScreen(px, py);
