@@ -36,5 +36,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_SANITI
 cmake --build build-asan
 took "AddressSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak checker stops every thread at exit; the software GL driver's
+# rendering threads crash its tracer. Rendering in the calling thread
+# leaves it nothing to trip on.
+export LP_NUM_THREADS=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure --no-label-summary -j"$jobs" "$@"
