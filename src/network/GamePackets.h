@@ -47,6 +47,11 @@ inline constexpr uint16_t kChatRequest = 0x00F3;         // 4+
 inline constexpr uint16_t kLoginKeepAlive = 0x0187;      // 6
 inline constexpr uint16_t kQuitRequest = 0x018A;         // 4
 inline constexpr uint16_t kMoveRequest = 0x035F;         // 5
+inline constexpr uint16_t kDirectionRequest = 0x0361;    // 5
+inline constexpr uint16_t kPickupRequest = 0x0362;       // 6
+inline constexpr uint16_t kActionRequest = 0x0437;       // 7
+inline constexpr uint16_t kSkillOnActorRequest = 0x0438; // 10
+inline constexpr uint16_t kStopAttackRequest = 0x0118;   // 2
 inline constexpr uint16_t kMapLogin = 0x0436;            // 19
 inline constexpr uint16_t kGameKeepAlive = 0x0B1C;       // 2
 

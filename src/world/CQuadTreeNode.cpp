@@ -189,3 +189,29 @@ bool SceneRayQuery::HitsBox(const CQuadTreeNode& node) const {
     }
     return nearest > 0.0f ? nearest <= maxDistance : farthest <= maxDistance;
 }
+
+bool SceneRayQuery::FindAttrCell(int& cellX, int& cellY) const {
+    Ray ray;
+    ray.origin = origin;
+    ray.direction = direction;
+    const C3dAttr::TriangleTest test = [&ray](const float a[3], const float b[3], const float c[3], float& t) {
+        float u = 0.0f, v = 0.0f;
+        return RayTriangleIntersect(ray, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}, u, v, t) != 0 &&
+               t > 0.0f;
+    };
+    float best = C3dAttr::kNoHit;
+    for (const CQuadTreeNode* leaf : leaves) {
+        const C3dAttr* attr = leaf->attr;
+        if (!attr || attr->width <= 0 || attr->height <= 0) continue;
+        // The leaf's rectangle may reach past the grid's edge; outside cells
+        // would answer 0, the nearest distance of all.
+        const int x0 = std::max(leaf->attrCells[0], 0), x1 = std::min(leaf->attrCells[2], attr->width - 1);
+        const int y0 = std::max(leaf->attrCells[1], 0), y1 = std::min(leaf->attrCells[3], attr->height - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float t = attr->IntersectCell(test, x, y);
+                if (t < best) best = t, cellX = x, cellY = y;
+            }
+    }
+    return best < C3dAttr::kNoHit;
+}

@@ -70,6 +70,10 @@ public:
     // The ray test of one node box (the slab taken at 0.7 of its half size
     // for a ray parallel to an axis).
     bool HitsBox(const CQuadTreeNode& node) const;
+    // The attribute cell of the collected leaves that the ray meets first
+    // (both triangles of each cell at its corner heights); false when the
+    // ray meets none ahead of its origin.
+    bool FindAttrCell(int& cellX, int& cellY) const;
 
     std::vector<const CQuadTreeNode*> leaves;
     Vector3 origin;

@@ -2,6 +2,7 @@
 // mouse ray's leaves.
 #include "world/CQuadTreeNode.h"
 
+#include "resource/C3dAttr.h"
 #include "resource/CQuadTreeNodeRes.h"
 #include "world/C3dActor.h"
 #include "world/C3dGround.h"
@@ -158,6 +159,49 @@ TEST(QuadTreeTest, ARayParallelToAnAxisUsesSevenTenthsOfTheSlab) {
     ASSERT_EQ(query.leaves.size(), 1u);
     EXPECT_EQ(query.leaves[0]->boxMin.x, -160.0f);
     EXPECT_EQ(query.leaves[0]->boxMin.z, -160.0f);
+}
+
+// The ray's cell is the nearest one it meets among the collected leaves'
+// attribute cells; beyond the grid (a grid smaller than the ground) it
+// meets none, rather than a cell of the edge.
+TEST(QuadTreeTest, TheRaysCellIsTheFirstAttributeCellItMeets) {
+    C3dAttr grid;
+    grid.SetSize(10, 10);  // 50 x 50 units about the origin
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            for (float& h : grid.GetCell(column, row)->h) h = column >= 5 ? -20.0f : 0.0f;  // a step up
+    CWorld world;
+    world.ground = std::make_unique<C3dGround15>();
+    world.ground->SetSize(20, 20);  // 200 x 200 units
+    world.attr = &grid;
+    world.BuildSceneTree();
+    struct Case {
+        Vector3 origin, direction;
+        bool hit;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{-12.0f, -100.0f, 3.0f}, {0.0001f, 1.0f, 0.0001f}, true, 2, 5},
+        {{13.0f, -100.0f, -8.0f}, {0.0001f, 1.0f, 0.0001f}, true, 7, 3},
+        // Slanting onto the raised half: met where it rises; a level plane
+        // at the low cells' height would lie three cells on (column 8).
+        {{-12.0f, -40.0f, 1.0f}, {0.6f, 0.8f, 0.0001f}, true, 5, 5},
+        {{80.0f, -100.0f, 80.0f}, {0.0001f, 1.0f, 0.0001f}, false, 0, 0},
+        {{-12.0f, -100.0f, 3.0f}, {0.0001f, -1.0f, 0.0001f}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.z << " toward " << c.direction.x);
+        Ray ray;
+        ray.origin = c.origin;
+        ray.direction = Unit(c.direction);
+        SceneRayQuery query;
+        query.Run(ray, world.sceneRoot);
+        int x = -1, y = -1;
+        ASSERT_EQ(query.FindAttrCell(x, y), c.hit);
+        if (c.hit) EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y));
+    }
+    world.attr = nullptr;
+    world.ClearSceneTree();
 }
 
 }  // namespace

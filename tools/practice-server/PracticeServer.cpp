@@ -440,6 +440,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kQuitRequest:
             return Drop(client, "quit");
+        // The orders a click on the field sends: this map has no combat,
+        // items or skills to answer them with, and they end no session.
+        case kActionRequest:
+        case kDirectionRequest:
+        case kPickupRequest:
+        case kSkillOnActorRequest:
+        case kStopAttackRequest:
+            return;
         default:
             return Drop(client, "sent a packet of another stage");
     }

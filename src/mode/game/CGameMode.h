@@ -17,6 +17,8 @@
 #include <vector>
 
 class CConnection;
+class CPlayer;
+struct PickEntry;
 class CGameModeCompanionHost;
 class CSoundMgr;
 class CView;
@@ -180,8 +182,15 @@ public:
     void Draw();
     // One received packet; false when it cannot be handled (the stream ends).
     bool DispatchPacket(const uint8_t* packet, int length);
-    // The cell under a screen point on the ground; false when none.
+    // The attribute cell the ray through a screen point meets first on the
+    // ground; false when none.
     bool PickCell(int screenX, int screenY, int& cellX, int& cellY);
+    // A left press on a picked object: the player's order for it; false
+    // when the press goes on to the ground (the player's own figure).
+    bool OrderOnPicked(CPlayer& player, const PickEntry& picked);
+    // What the last left press went to, until its release.
+    enum WorldPress { kNoPress, kObjectPress, kGroundPress };
+    WorldPress worldPress = kNoPress;
     // Leaves the map for the login screen, which shows `notice`.
     void ReturnToLogin(const std::string& notice);
     bool IsMapEntered() const { return mapEntered_; }

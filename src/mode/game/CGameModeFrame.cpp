@@ -223,36 +223,6 @@ void CGameMode::RunScheduledJobs(uint32_t now) {
     }
 }
 
-void CGameMode::ProcessInput() {
-    if (!world) return;
-    // Windows first; what they leave goes to the actors, then the ground.
-    const int overWindow = UIWindowMgr::GetInstance().ProcessInput();
-    CMouse& mouse = GetMouse();
-    if (mouse.GetLBtn() == CMouse::kReleased) ReleaseDrag(mouse.GetXPos(), mouse.GetYPos());
-    if (overWindow == 1) return;
-    ProcessZoomInput(mouse.GetWheel());
-    if (mouse.GetLBtn() != CMouse::kPressed) return;
-    int cellX = 0, cellY = 0;
-    CPlayer* player = world->GetPlayer();
-    if (player && PickCell(mouse.GetXPos(), mouse.GetYPos(), cellX, cellY)) player->SendMsg(nullptr, 91, cellX, cellY);
-}
-
-bool CGameMode::PickCell(int screenX, int screenY, int& cellX, int& cellY) {
-    if (!world || !g_renderer || !view || !world->GetPlayer()) return false;
-    const Vector3 eye = view->invViewMatrix.TransformPoint({0.0f, 0.0f, 0.0f});
-    const float origin[3] = {eye.x, eye.y, eye.z};
-    Ray ray;
-    g_renderer->ScreenToRay(screenX, screenY, origin, view->invViewMatrix, &ray);
-    // The ground near the player is taken as level at the player's height.
-    float at[3] = {};
-    if (!world->GetPlayer()->GetWorldPosition(at) || std::fabs(ray.direction.y) < 1e-6f) return false;
-    const float t = (at[1] - ray.origin.y) / ray.direction.y;
-    if (t <= 0.0f) return false;
-    int subX = 0, subY = 0;
-    return WorldToCellSub(ray.origin.x + ray.direction.x * t, ray.origin.z + ray.direction.z * t, cellX, cellY, subX,
-                          subY);
-}
-
 void CGameMode::RunLogicTicks(uint32_t now) {
     if (!world) {
         lastTick_ = now;

@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr uint16_t kActionRequest = 0x0437;
-constexpr uint16_t kDirectionRequest = 0x0361;
+using tal::net::kActionRequest;
+using tal::net::kDirectionRequest;
+using tal::net::kPickupRequest;
+using tal::net::kSkillOnActorRequest;
+using tal::net::kStopAttackRequest;
 constexpr uint16_t kEmotionRequest = 0x00BF;
 constexpr uint16_t kStatRaiseRequest = 0x00BB;
-constexpr uint16_t kSkillOnActorRequest = 0x0438;
 constexpr uint16_t kSkillOnCellRequest = 0x0AF4;
-constexpr uint16_t kStopAttackRequest = 0x0118;
-constexpr uint16_t kPickupRequest = 0x0362;
 constexpr uint16_t kPetActRequest = 0x01A9;
 constexpr uint16_t kFriendDeleteRequest = 0x0203;
 constexpr uint16_t kUseItemRequest = 0x0439;

@@ -234,6 +234,25 @@ TEST_F(GameModeSession, AHostileMapServerSendsThePlayerBackToLogin) {
     }
 }
 
+// The requests a click on the field can bring (attack, pick up, turn, skill,
+// stop attacking) end no session: the player walks on afterwards.
+TEST_F(GameModeSession, TheOrdersOfAClickKeepTheSession) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) != nullptr; }));
+    game->SendMsg(137, 0, 20001, 0, 0);
+    game->SendMsg(137, 7, 20001, 0, 0);
+    game->SendMsg(136, 7001, 0, 0, 0);
+    game->SendMsg(139, 3, 1, 0, 0);
+    game->SendMsg(69, 5, 20001, 1, 0);
+    game->SendMsg(73, 0, 0, 0, 0);
+    CPlayer* player = game->world->GetPlayer();
+    player->SendMsg(nullptr, 91, 45, 44);
+    ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
+    EXPECT_EQ(game->m_isRunning, 1);
+    game->Exit();
+}
+
 // The keep-alive notices a server that accepted the client and then fell silent.
 TEST_F(GameModeSession, ASilentServerIsNoticed) {
     tal::LoginSession& session = tal::GetLoginSession();

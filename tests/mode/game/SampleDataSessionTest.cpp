@@ -8,6 +8,11 @@
 #include "SampleData.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "app/CMouse.h"
+#include "platform/WindowMessages.h"
+#include "world/CActorPickNode.h"
+#include "world/CView.h"
 #include "app/ClientInfo.h"
 #include "app/ShellHosts.h"
 #include "foundation/UserNotice.h"
@@ -19,6 +24,7 @@
 #include "script/CTownInfoMgr.h"
 #include "script/MsgStr.h"
 #include "support/NoticeCapture.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +136,67 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
     EXPECT_TRUE(capture.boxes.empty()) << Joined(capture.boxes);
     EXPECT_TRUE(notices.empty()) << Joined(notices);
     EXPECT_TRUE(g_platformBoxes.empty()) << Joined(g_platformBoxes);
+}
+
+// The figures the world draws register in the pick tree, and a press on
+// one goes to it: the keeper takes the click without a walk, a monster
+// becomes the player's target and is attacked, and the session goes on.
+TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CWorld& world = *game->world;
+    ASSERT_TRUE(RunUntil(*game, [&] { return world.GetActorByAID(20001) && world.GetActorByAID(30001); }));
+    CPlayer* player = world.GetPlayer();
+    CRenderer renderer{nullptr, nullptr};
+    renderer.SetSize(640, 480);
+    g_renderer = &renderer;
+    UIWindowMgr::GetInstance().RemoveAllWindows();
+
+    // A drawn frame, and the centre of the figure's pick rectangle.
+    auto centreOf = [&](uint32_t gid, float& x, float& y) {
+        GetActorPickRoot().Reset();
+        game->view->Draw();
+        for (const auto& entry : GetActorPickRoot().entries)
+            if (entry->gid == gid) {
+                x = (entry->x1 + entry->x2) / 2, y = (entry->y1 + entry->y2) / 2;
+                const PickEntry* found = GetActorPickRoot().FindAt(x, y);
+                return found && found->gid == gid;
+            }
+        return false;
+    };
+    auto press = [&](float x, float y) {
+        using namespace tal::platform;
+        const intptr_t at = PointLParam(static_cast<int>(x), static_cast<int>(y));
+        GetMouse().OnMessage(nullptr, WM_MOUSEMOVE, 0, at);
+        GetMouse().OnMessage(nullptr, WM_LBUTTONDOWN, 0, at);
+        GetMouse().Update();
+        game->ProcessInput();
+        GetMouse().OnMessage(nullptr, WM_LBUTTONUP, 0, at);
+        GetMouse().Update();
+        game->ProcessInput();
+    };
+
+    float x = 0, y = 0;
+    ASSERT_TRUE(centreOf(30001, x, y)) << "the keeper is drawn and found where it stands";
+    const int cellX = player->cellX, cellY = player->cellY;
+    press(x, y);
+    EXPECT_EQ(player->targetKind, CPlayer::kNoTarget);
+    for (int i = 0; i < 30; ++i) Frame(*game);
+    EXPECT_EQ(std::make_pair(player->cellX, player->cellY), std::make_pair(cellX, cellY)) << "no walk onto the keeper";
+
+    ASSERT_TRUE(centreOf(20001, x, y)) << "the monster is drawn and found where it stands";
+    press(x, y);
+    EXPECT_EQ(player->targetId, 20001u);
+    EXPECT_NE(player->targetKind, CPlayer::kNoTarget);
+    ASSERT_TRUE(RunUntil(*game, [&] { return player->attackRequestCount > 0; }))
+        << "the player walks up to the monster and asks to attack it";
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    EXPECT_EQ(game->m_isRunning, 1) << "the server took the attack request";
+    g_renderer = nullptr;
+    GetActorPickRoot().Reset();
+    game->Exit();
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+// The game mode's input step: a left press goes to the object the pick tree
+// finds under the pointer, as the player's order for it, or else to the
+// ground cell the pointer's ray meets first, with the ground marker.
+#include "ActorAppear.h"
+#include "3dlib/TrigTables.h"
+#include "actor/CMousePointer.h"
+#include "actor/CPlayer.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/QueuedConnection.h"
+#include "network/GamePackets.h"
+#include "resource/C3dAttr.h"
+#include "ui/framework/UITestSupport.h"
+#include "world/C3dGround.h"
+#include "world/CActorPickNode.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using tal::test::QueuedConnection;
+
+constexpr uint32_t kOwnId = 500;
+constexpr uint32_t kMonsterId = 20001;
+constexpr uint32_t kTownsmanId = 30001;
+constexpr int kGridCells = 40;
+constexpr int kPlayerCell = 20;
+
+class CGameModeInputTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        InitTrigTables();
+        mode = std::make_unique<CGameMode>(queued.connection);
+        GetCameraOptions() = CameraOptions{};
+        GetCameraOptions().snap = 1;
+        grid.SetSize(kGridCells, kGridCells);
+        world.attr = &grid;
+        world.ground = std::make_unique<C3dGround15>();
+        world.ground->SetSize(kGridCells / 2, kGridCells / 2);
+        world.gameMode = mode.get();
+        mode->world = &world;
+        mode->view->world = &world;
+        GetGameState().m_identity.accountId = kOwnId;
+        GetGameState().SetStartPos(kPlayerCell, kPlayerCell, 0);
+        GetActorPickRoot().Reset();
+    }
+    void TearDown() override {
+        GetActorPickRoot().Reset();
+        world.ClearObjects();
+        world.player = nullptr;
+        world.attr = nullptr;
+        mode->view->world = nullptr;
+        mode->world = nullptr;
+        mode.reset();
+        GetCameraOptions() = CameraOptions{};
+        UITest::TearDown();
+    }
+
+    // The ground as it stands in `grid`, the player on it and the camera on the player.
+    void BuildWorld() {
+        world.BuildSceneTree();
+        world.CreatePlayer();
+        player = world.GetPlayer();
+        mode->MakeGroundCursor();
+        // The camera as map set-up leaves it, on the player.
+        mode->view->Reset();
+        mode->view->Build();
+    }
+
+    // The heights rise toward larger rows (heights grow downward).
+    void Slope(float perUnit) {
+        for (int row = 0; row < kGridCells; ++row)
+            for (int column = 0; column < kGridCells; ++column) {
+                const float z0 = static_cast<float>((row - kGridCells / 2) * grid.cellSize);
+                const float z1 = z0 + static_cast<float>(grid.cellSize);
+                AttrCell* cell = grid.GetCell(column, row);
+                cell->h[0] = cell->h[1] = -perUnit * z0;
+                cell->h[2] = cell->h[3] = -perUnit * z1;
+            }
+    }
+
+    // Where the centre of a cell, on the ground, shows on the screen.
+    std::pair<int, int> ScreenOfCell(int column, int row) {
+        float at[3] = {};
+        EXPECT_TRUE(mode->CellToWorld(column, row, at[0], at[2]));
+        at[1] = grid.GetHeight(at[0], at[2]);
+        float sx = 0.0f, sy = 0.0f, rhw = 0.0f;
+        g_renderer->ProjectPoint(at, mode->view->viewMatrix, &sx, &sy, &rhw);
+        return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
+    }
+
+    // The mouse's frame with a left-button message at (x, y), then the input step.
+    void Button(int x, int y, uint32_t message) {
+        using namespace tal::platform;
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(x, y));
+        GetMouse().OnMessage(nullptr, message, 0, PointLParam(x, y));
+        GetMouse().Update();
+        mode->ProcessInput();
+    }
+
+    // A frame with the button still down and the pointer at (x, y).
+    void Hold(int x, int y) {
+        using namespace tal::platform;
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(x, y));
+        GetMouse().Update();
+        mode->ProcessInput();
+    }
+
+    // The cell of the move request sent last; (-1, -1) when the last
+    // packet is none.
+    std::pair<int, int> SentMove() {
+        const std::vector<uint8_t> sent = queued.Sent();
+        int x = -1, y = -1;
+        if (sent.size() < 5 || !tal::net::ReadMoveRequest(sent.data() + sent.size() - 5, 5, x, y)) return {-1, -1};
+        return {x, y};
+    }
+
+    bool CursorShown() {
+        auto* cursor = dynamic_cast<CMousePointer*>(world.FindBySerial(mode->groundCursor));
+        return cursor && cursor->visible;
+    }
+
+    QueuedConnection queued;
+    std::unique_ptr<CGameMode> mode;
+    C3dAttr grid;
+    CWorld world;
+    CPlayer* player = nullptr;
+};
+
+// What a press on each kind of pick record orders the player, and that a
+// press the world took ends its held attack on release.
+TEST_F(CGameModeInputTest, APressOrdersThePlayerByWhatLiesUnderThePointer) {
+    BuildWorld();
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kMonsterId, tal::net::kKindMonster, 1002, 26, 26));
+    const auto [groundX, groundY] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    int expectX = 0, expectY = 0;
+    ASSERT_TRUE(mode->PickCell(groundX, groundY, expectX, expectY));
+
+    struct Case {
+        const char* what;
+        int32_t object;  // the pick record's object word; -1: no record
+        uint32_t id;
+        int32_t kind;
+        int32_t targetKind;
+        uint32_t targetId;
+        int32_t holdAfterRelease;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"monster", 0, kMonsterId, 1002, CPlayer::kAttackByCell, kMonsterId, 2, false},
+        {"item", 1, 7001, 32001, CPlayer::kPickUp, 7001, 0, false},
+        {"skill unit", 2, 8001, 141, CPlayer::kSkillUnit, 8001, 2, false},
+        {"townsman", 0, kTownsmanId, 120, CPlayer::kNoTarget, 0, 0, false},
+        {"companion", 3, 9001, 1002, CPlayer::kNoTarget, 0, 0, false},
+        {"the player's own figure", 0, kOwnId, 0, CPlayer::kNoTarget, 0, 0, true},
+        {"open ground", -1, 0, 0, CPlayer::kNoTarget, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->targetKind = CPlayer::kNoTarget;
+        player->targetId = 0;
+        player->attackHold = 0;
+        player->lastMoveRequestTime = 0;
+        mode->HideGroundCursor(0);
+        queued.connection.ClearBuffers();
+        GetActorPickRoot().Reset();
+        if (c.object >= 0) {
+            PickEntry entry;
+            entry.x1 = static_cast<float>(groundX - 30), entry.x2 = static_cast<float>(groundX + 30);
+            entry.y1 = static_cast<float>(groundY - 60), entry.y2 = static_cast<float>(groundY + 10);
+            entry.nearDepth = entry.farDepth = 0.5f;
+            entry.gid = c.id;
+            entry.kind = c.kind;
+            entry.flags[0] = c.object;
+            GetActorPickRoot().AddObject(entry);
+        }
+        clock.Advance(400);  // past the player's move gate
+        Button(groundX, groundY, tal::platform::WM_LBUTTONDOWN);
+        EXPECT_EQ(player->targetKind == CPlayer::kAttackByPosition ? CPlayer::kAttackByCell : player->targetKind,
+                  c.targetKind);
+        EXPECT_EQ(player->targetId, c.targetId);
+        EXPECT_EQ(SentMove(), c.walks ? std::make_pair(expectX, expectY) : std::make_pair(-1, -1));
+        EXPECT_EQ(CursorShown(), c.walks) << "the ground marker shows where a walk goes";
+        Button(groundX, groundY, tal::platform::WM_LBUTTONUP);
+        EXPECT_EQ(player->attackHold, c.holdAfterRelease) << "the release ends a held attack";
+    }
+}
+
+// Holding the button on the ground walks on toward the pointer, but does
+// not ask again for the cell the player already walks to.
+TEST_F(CGameModeInputTest, HoldingTheButtonWalksOnTowardThePointer) {
+    BuildWorld();
+    const auto [x1, y1] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 2);
+    const auto [x2, y2] = ScreenOfCell(kPlayerCell - 3, kPlayerCell + 4);
+    clock.Advance(400);
+    Button(x1, y1, tal::platform::WM_LBUTTONDOWN);
+    EXPECT_EQ(SentMove(), std::make_pair(kPlayerCell + 2, kPlayerCell + 2));
+    queued.connection.ClearBuffers();
+    Hold(x2, y2);
+    EXPECT_EQ(SentMove(), std::make_pair(-1, -1)) << "the player's request gate holds it back";
+    clock.Advance(400);
+    Hold(x2, y2);
+    EXPECT_EQ(SentMove(), std::make_pair(kPlayerCell - 3, kPlayerCell + 4));
+    // The server's walk there makes it the player's destination.
+    player->cellX = kPlayerCell - 3, player->cellY = kPlayerCell + 4;
+    queued.connection.ClearBuffers();
+    clock.Advance(400);
+    Hold(x2, y2);
+    EXPECT_EQ(SentMove(), std::make_pair(-1, -1));
+    Button(x2, y2, tal::platform::WM_LBUTTONUP);
+    clock.Advance(400);
+    Hold(x1, y1);
+    EXPECT_EQ(SentMove(), std::make_pair(-1, -1)) << "a moving pointer without the button asks for nothing";
+}
+
+// A release whose press a window took is the window's: the player's held
+// attack goes on.
+TEST_F(CGameModeInputTest, AReleaseAfterAWindowsPressLeavesTheAttackAlone) {
+    BuildWorld();
+    player->attackHold = 1;
+    player->targetKind = CPlayer::kAttackByCell;
+    Listed(0, 0, 200, 200);
+    Button(50, 50, tal::platform::WM_LBUTTONDOWN);
+    Button(50, 50, tal::platform::WM_LBUTTONUP);
+    EXPECT_EQ(player->attackHold, 1);
+}
+
+// On a slope the ray meets the ground where the pointer shows it; a level
+// plane at the player's height lies cells away from there.
+TEST_F(CGameModeInputTest, TheGroundCellFollowsTheHeightsUnderThePointer) {
+    Slope(0.5f);
+    BuildWorld();
+    struct Cell {
+        int x, y;
+    };
+    // (20, 20), under the camera, lies in the screen's column through it.
+    for (const Cell target : {Cell{22, 25}, Cell{17, 26}, Cell{24, 15}, Cell{20, 20}}) {
+        SCOPED_TRACE(testing::Message() << target.x << "," << target.y);
+        const auto [sx, sy] = ScreenOfCell(target.x, target.y);
+        int x = -1, y = -1;
+        ASSERT_TRUE(mode->PickCell(sx, sy, x, y));
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(target.x, target.y));
+        if (target.y == kPlayerCell) continue;
+        // The level plane through the player's feet.
+        float feet[3] = {};
+        ASSERT_TRUE(player->GetWorldPosition(feet));
+        const Vector3 eye = mode->view->invViewMatrix.TransformPoint({0.0f, 0.0f, 0.0f});
+        const float origin[3] = {eye.x, eye.y, eye.z};
+        Ray ray;
+        g_renderer->ScreenToRay(sx, sy, origin, mode->view->invViewMatrix, &ray);
+        const float t = (feet[1] - ray.origin.y) / ray.direction.y;
+        int flatX = 0, flatY = 0;
+        ASSERT_TRUE(mode->WorldToCell(ray.origin.x + ray.direction.x * t, ray.origin.z + ray.direction.z * t, flatX,
+                                      flatY));
+        EXPECT_NE(std::make_pair(flatX, flatY), std::make_pair(target.x, target.y)) << "the case tells the two apart";
+    }
+    int x = 0, y = 0;
+    EXPECT_FALSE(mode->PickCell(g_renderer->width / 2, -100000, x, y)) << "a ray into the sky meets no cell";
+}
+
+}  // namespace
