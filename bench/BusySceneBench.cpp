@@ -77,7 +77,7 @@ public:
             error = "the sample map did not load";
             return false;
         }
-        world_.OnProcess();
+        for (int tick = 0; tick < 100 && world_.PendingModelCount() > 0; ++tick) world_.OnProcess();
         GetPathFinder().SetAttr(world_.attr);
         view_.world = &world_;
         view_.Reset();

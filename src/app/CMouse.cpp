@@ -6,7 +6,15 @@
 using namespace tal::platform;
 
 // No press before the object existed can pair with the first one.
-CMouse::CMouse() : leftPressTime_(TimeGetTime() - kDoubleClickMs), rightPressTime_(leftPressTime_) {}
+CMouse::CMouse() {
+    leftButton_.lastPress = rightButton_.lastPress = TimeGetTime() - kDoubleClickMs;
+}
+
+void CMouse::Button::Set(bool on) {
+    if (down == on) return;
+    down = on;
+    if (++changes > kMaxChanges) changes -= 2;
+}
 
 void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     if (!enabled_) {
@@ -24,19 +32,19 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // the second press of a pair: Update tells it is one
-        leftDown_ = 1;
+        leftButton_.Set(true);
         if (window) window->SetCapture(true);
         break;
     case WM_LBUTTONUP:
-        leftDown_ = 0;
+        leftButton_.Set(false);
         if (window) window->SetCapture(false);
         break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        rightDown_ = 1;
+        rightButton_.Set(true);
         break;
     case WM_RBUTTONUP:
-        rightDown_ = 0;
+        rightButton_.Set(false);
         break;
     case WM_MOUSEWHEEL:
         rawWheel_ = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
@@ -46,22 +54,25 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
     }
 }
 
-void CMouse::StepButton(int& state, uint8_t& wasDown, uint8_t nowDown, uint32_t& lastPress, uint32_t now,
-                        bool moved) {
+void CMouse::StepButton(int& state, Button& button, uint32_t now, bool moved) {
     // A move between two presses makes them two single clicks.
-    if (moved) lastPress = now - doubleClickTime_;
-    if (!nowDown) {
-        state = wasDown ? kReleased : kNone;
-    } else if (wasDown) {
-        state = kHeld;
-    } else if (now - lastPress < doubleClickTime_ && static_cast<int32_t>(now - lastPress) >= 0) {
+    if (moved) button.lastPress = now - doubleClickTime_;
+    const bool change = button.changes > 0;
+    if (change) --button.changes;
+    if (!change) {
+        state = button.wasDown ? kHeld : kNone;
+    } else if (button.wasDown) {
+        state = kReleased;
+        button.wasDown = 0;
+    } else if (now - button.lastPress < doubleClickTime_ && static_cast<int32_t>(now - button.lastPress) >= 0) {
         state = kDoubleClick;
-        lastPress = now - doubleClickTime_;  // a third click starts afresh
+        button.lastPress = now - doubleClickTime_;  // a third click starts afresh
+        button.wasDown = 1;
     } else {
         state = kPressed;
-        lastPress = now;
+        button.lastPress = now;
+        button.wasDown = 1;
     }
-    wasDown = nowDown;
 }
 
 void CMouse::Update() {
@@ -72,16 +83,18 @@ void CMouse::Update() {
     y_ = rawY_;
     const uint32_t now = TimeGetTime();
     const bool moved = dx_ != 0 || dy_ != 0;
-    StepButton(left_, leftWasDown_, leftDown_, leftPressTime_, now, moved);
-    StepButton(right_, rightWasDown_, rightDown_, rightPressTime_, now, moved);
+    StepButton(left_, leftButton_, now, moved);
+    StepButton(right_, rightButton_, now, moved);
     wheel_ = rawWheel_;
     rawWheel_ = 0;
 }
 
 void CMouse::ClearButtons() {
     left_ = right_ = kNone;
-    leftWasDown_ = rightWasDown_ = 0;
-    leftDown_ = rightDown_ = 0;
+    for (Button* button : {&leftButton_, &rightButton_}) {
+        button->wasDown = button->down = 0;
+        button->changes = 0;
+    }
 }
 
 void CMouse::Init(int displayWidth, int displayHeight) {

@@ -2,6 +2,9 @@
 // The mouse as the frame sees it: the window procedure writes raw values as
 // messages arrive, and once per frame Update turns them into a position,
 // movement, per-button states with double clicks and the wheel of the frame.
+// A button change that came and went between two frames is not lost: each
+// frame reports the next change still owed, so a press released within one
+// frame is pressed in that frame and released in the next.
 // Main thread only.
 #include <cstdint>
 
@@ -40,7 +43,21 @@ public:
     static constexpr uint32_t kDoubleClickMs = 500;
 
 private:
-    void StepButton(int& state, uint8_t& wasDown, uint8_t nowDown, uint32_t& lastPress, uint32_t now, bool moved);
+    // The changes of a button since the last frame it reported: each frame
+    // takes one; as they alternate, their count and the last reported state
+    // tell them all.
+    struct Button {
+        uint8_t wasDown = 0;  // as the last frame reported it
+        uint8_t down = 0;     // as the messages left it
+        uint8_t changes = 0;  // not yet reported
+        uint32_t lastPress = 0;
+        void Set(bool on);
+    };
+    // More changes than this wait as their last pair, so a stalled frame
+    // cannot leave a queue of old clicks behind.
+    static constexpr uint8_t kMaxChanges = 4;
+
+    void StepButton(int& state, Button& button, uint32_t now, bool moved);
 
     int x_ = 0, y_ = 0;
     int dx_ = 0, dy_ = 0;
@@ -48,9 +65,7 @@ private:
     int wheel_ = 0;
     int rawX_ = 0, rawY_ = 0;
     int rawWheel_ = 0;
-    uint8_t leftWasDown_ = 0, rightWasDown_ = 0;
-    uint8_t leftDown_ = 0, rightDown_ = 0;
-    uint32_t leftPressTime_ = 0, rightPressTime_ = 0;
+    Button leftButton_, rightButton_;
     uint32_t doubleClickTime_ = kDoubleClickMs;
     bool enabled_ = true;
 };

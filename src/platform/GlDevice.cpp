@@ -306,9 +306,15 @@ bool GlDevice::Present(bool waitForVerticalBlank) {
     DeleteDeadObjects();
     const int interval = waitForVerticalBlank ? 1 : 0;
     if (interval != swapInterval_) {
-        SDL_GL_SetSwapInterval(interval);  // not every driver can; the frame is shown either way
+        // Not every driver can; the pacer then waits for it.
+        swapIntervalTaken_ = SDL_GL_SetSwapInterval(interval) == 0 && SDL_GL_GetSwapInterval() == interval;
         swapInterval_ = interval;
+        pacer_.SetRefreshRate(window_.RefreshRate());
     }
+    if (waitForVerticalBlank)
+        pacer_.BeforePresent(swapIntervalTaken_);
+    else
+        pacer_.PresentWithoutWait();
     int windowWidth = 0, windowHeight = 0;
     window_.ClientSize(windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -7,6 +7,7 @@
 // GlDeviceDraw.cpp checks the draw calls, gathers consecutive screen draws
 // in one state into a batch and issues the draws.
 #include "platform/DrawBatch.h"
+#include "platform/FramePacer.h"
 #include "platform/GlCommon.h"
 #include "platform/GlShader.h"
 #include "platform/GlStreamBuffer.h"
@@ -77,6 +78,7 @@ public:
     void RestoreFrame() override;
     bool Present(bool waitForVerticalBlank) override;
     std::string LastError() const override { return error_; }
+    FramePacer* Pacer() override { return &pacer_; }
     DrawCounters Counters() const override { return counters_; }
 
     // Shader programs built so far, and how often a draw changed the program in use.
@@ -131,6 +133,8 @@ private:
     bool lost_ = false;
     bool inScene_ = false;
     int swapInterval_ = -1;
+    bool swapIntervalTaken_ = false;
+    FramePacer pacer_;
 
     // Back buffer and frame copy.
     GLuint frameBuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;

@@ -17,6 +17,7 @@
 
 namespace tal::platform {
 
+class FramePacer;
 class Window;
 
 namespace gpu {
@@ -125,6 +126,9 @@ public:
     // Shows the back buffer in the window (scaled to the window when sizes
     // differ). False when the device was lost.
     virtual bool Present(bool waitForVerticalBlank) = 0;
+    // What holds the presents that wait to the display's refresh; null for
+    // a device without a display.
+    virtual FramePacer* Pacer() { return nullptr; }
     // A readable description of the last failure ("" when none).
     virtual std::string LastError() const = 0;
     // Counted since the device was made; calls still gathered for a draw

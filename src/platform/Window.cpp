@@ -237,6 +237,14 @@ void Window::ConfineCursor(bool on) {
     if (window_) SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 namespace {
 
 uint32_t MouseKeyBits(uint32_t buttons) {

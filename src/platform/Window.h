@@ -65,6 +65,8 @@ public:
     void SetCapture(bool on);
     // Keeps the pointer inside the client area (ClipCursor) while on.
     void ConfineCursor(bool on);
+    // Refreshes a second of the display the window is on; 0 when not known.
+    int RefreshRate() const;
 
     SDL_Window* Handle() const { return window_; }
 

@@ -48,6 +48,9 @@ public:
     // How long leaving a map waits for the model loader before it gives up
     // on it and leaves the map anyway.
     static constexpr uint32_t kLoaderWaitMs = 10000;
+    // The time a tick may spend making far models (at least one is made):
+    // a map that shows with hundreds due keeps its frame rate.
+    static constexpr uint32_t kPlaceBudgetMs = 4;
 
     CWorld();
     virtual ~CWorld();

@@ -7,6 +7,7 @@
 #include "app/CMode.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
+#include "platform/Clock.h"
 #include "resource/C3dAttr.h"
 #include "resource/C3dWorldRes.h"
 #include "resource/CGndRes.h"
@@ -187,13 +188,17 @@ std::unique_ptr<C3dActor> CWorld::MakeModel(const RswModel& record, C3dModelRes*
 
 void CWorld::PlaceLoadedModels() {
     if (!loader_ || loader_->PendingCount() <= 0) return;
-    for (tal::WorldModelLoader::Loaded& loaded : loader_->Take()) {
-        std::unique_ptr<C3dActor> instance = MakeModel(loaded.record, loaded.model);
-        if (!instance) continue;
-        for (auto& quadrant : sceneRoot.children)
-            if (quadrant && OrientedBoxOverlapsBox(instance->box, *quadrant)) quadrant->InsertModel(instance.get(), 1);
-        models.push_back(std::move(instance));
-        ++placedModelCount;
+    const uint32_t start = tal::platform::TimeGetTime();
+    tal::WorldModelLoader::Loaded loaded;
+    while (loader_->TakeNext(loaded)) {
+        if (std::unique_ptr<C3dActor> instance = MakeModel(loaded.record, loaded.model)) {
+            for (auto& quadrant : sceneRoot.children)
+                if (quadrant && OrientedBoxOverlapsBox(instance->box, *quadrant))
+                    quadrant->InsertModel(instance.get(), 1);
+            models.push_back(std::move(instance));
+            ++placedModelCount;
+        }
+        if (tal::platform::TimeGetTime() - start >= kPlaceBudgetMs) break;
     }
 }
 

@@ -74,12 +74,13 @@ void WorldModelLoader::Abandon() {
     if (thread_.joinable()) thread_.detach();
 }
 
-std::vector<WorldModelLoader::Loaded> WorldModelLoader::Take() {
+bool WorldModelLoader::TakeNext(Loaded& out) {
     std::lock_guard<std::mutex> hold(mutex_);
-    std::vector<Loaded> out(std::make_move_iterator(ready_.begin()), std::make_move_iterator(ready_.end()));
-    ready_.clear();
-    pending_ -= static_cast<int32_t>(out.size());
-    return out;
+    if (ready_.empty()) return false;
+    out = std::move(ready_.front());
+    ready_.pop_front();
+    --pending_;
+    return true;
 }
 
 }  // namespace tal

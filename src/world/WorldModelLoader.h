@@ -2,9 +2,9 @@
 // The far models of a map, read on a thread of their own, nearest first,
 // while the map is already playable. The thread only reads model files (no
 // textures, no drawing device, no world): each read model goes into a queue
-// that the main thread empties once per tick, making the textures and the
-// instance there. The loader is shared between the world and its thread, so
-// a world that gives up waiting for a stuck load can go without it.
+// from which the main thread takes a few each tick, making the textures and
+// the instance there. The loader is shared between the world and its thread,
+// so a world that gives up waiting for a stuck load can go without it.
 #include "resource/C3dWorldRes.h"
 
 #include <atomic>
@@ -51,8 +51,8 @@ public:
     bool WaitFor(uint32_t ms);
     // Lets a thread that did not end in time finish on its own.
     void Abandon();
-    // What has been read since the last call, nearest first (main thread).
-    std::vector<Loaded> Take();
+    // The nearest model read and not taken yet; false when none (main thread).
+    bool TakeNext(Loaded& out);
     int32_t PendingCount() const { return pending_.load(); }
 
 private:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace tal::platform;
@@ -70,12 +72,45 @@ TEST(CMouse, ButtonStates) {
     RunScript("wheel for one frame", {{0, WM_MOUSEWHEEL, 0, 0, -1, 0, 0, -120}, {16, 0, 0, 0, 0, 0, 0, 0}});
 }
 
-TEST(CMouse, PressAndReleaseInOneFrameIsLost) {
-    CMouse mouse;
-    mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
-    mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0);
-    mouse.Update();
-    EXPECT_EQ(mouse.GetLBtn(), CMouse::kNone);
+// Changes that come and go between two frames: each frame reports the next
+// one still owed. Input letters: d left down, u left up, m a one-pixel move.
+TEST(CMouse, ChangesWithinOneFrameAreNotLost) {
+    struct Frame {
+        uint32_t at;
+        const char* input;
+        int left;
+    };
+    const struct {
+        const char* name;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"press and release in one frame", {{0, "du", 1}, {16, "", 3}, {32, "", 0}}},
+        {"two quick clicks within the double-click time",
+         {{0, "du", 1}, {16, "", 3}, {200, "du", 4}, {216, "", 3}, {232, "", 0}}},
+        {"a double click in one frame", {{0, "dudu", 1}, {16, "", 3}, {32, "", 4}, {48, "", 3}, {64, "", 0}}},
+        {"press, move, press", {{0, "du", 1}, {16, "", 3}, {200, "m", 0}, {400, "du", 1}, {416, "", 3}}},
+        {"move and click in one frame", {{0, "du", 1}, {16, "", 3}, {200, "mdu", 1}}},
+        {"release and press again while held", {{0, "d", 1}, {16, "", 2}, {32, "ud", 3}, {48, "", 4}, {64, "", 2}}},
+        // A frame stalled through many clicks owes only the last of them.
+        {"stalled frame", {{0, "dudududu", 1}, {16, "", 3}, {32, "", 4}, {48, "", 3}, {64, "", 0}}},
+    };
+    SetClockSource(Now);
+    for (const auto& c : cases) {
+        g_now = 100000;
+        CMouse mouse;
+        int x = 0;
+        for (const Frame& f : c.frames) {
+            g_now = 100000 + f.at;
+            for (const char* i = f.input; *i; ++i) {
+                if (*i == 'm') mouse.OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(++x, 0));
+                else mouse.OnMessage(nullptr, *i == 'd' ? kLDown : kLUp, 0, 0);
+            }
+            mouse.Update();
+            EXPECT_EQ(mouse.GetLBtn(), f.left) << c.name << " at " << f.at;
+            EXPECT_EQ(mouse.GetRBtn(), 0) << c.name << " at " << f.at;
+        }
+    }
+    SetClockSource(nullptr);
 }
 
 TEST(CMouse, PositionsDeltasAndDisabling) {

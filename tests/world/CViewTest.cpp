@@ -159,13 +159,21 @@ TEST_F(CViewTest, AModelInSeveralLeavesIsDrawnOncePerFrame) {
     view.Draw();
     EXPECT_EQ(model.renders, 2) << "and again the next frame";
     EXPECT_TRUE(view.fullLeaves.empty() && view.partLeaves.empty()) << "the lists are emptied after the frame";
+    // A frame that ran no logic tick draws the model without stepping it.
+    const int animations = model.animations;
+    view.frameHadTick = 0;
+    ++renderer.framesTotal;
+    view.Draw();
+    EXPECT_EQ(model.renders, 3);
+    EXPECT_EQ(model.animations, animations);
+    view.frameHadTick = 1;
     // Looking away from it, nothing is drawn.
     view.destLongitude = view.longitude = 180.0f;
     view.target = view.destTarget = {0.0f, 0.0f, 400.0f};
     view.Build();
     ++renderer.framesTotal;
     view.Draw();
-    EXPECT_EQ(model.renders, 2);
+    EXPECT_EQ(model.renders, 3);
     for (auto& quadrant : world.sceneRoot.children) quadrant->RemoveModel(&model, 1);
 }
 

@@ -67,7 +67,7 @@ protected:
         world.LoadWorld();
         ASSERT_TRUE(world.IsLoaded());
         ASSERT_TRUE(world.WaitForLoadedModels(30000));
-        world.OnProcess();
+        for (int tick = 0; tick < 100 && world.PendingModelCount() > 0; ++tick) world.OnProcess();
         ASSERT_EQ(world.models.size(), static_cast<size_t>(tal::tools::kSampleModelCount));
         for (int tick = 0; tick < 10; ++tick) world.ground->AnimateWater();
         GetMapWeather().UpdateAmbient();

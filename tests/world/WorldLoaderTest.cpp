@@ -8,6 +8,7 @@
 #include "SampleMap.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
@@ -55,6 +56,11 @@ protected:
         FakeDisplay::TearDown();
     }
 
+    // Ticks until the loaded models are all placed; each tick places at least one.
+    void PlaceAll() {
+        for (int tick = 0; tick < 100 && world->PendingModelCount() > 0; ++tick) world->OnProcess();
+    }
+
     tal::test::TempDir dir{true};
     std::unique_ptr<CWorld> world = std::make_unique<CWorld>();
     tal::test::FakeWorldHost host{world.get()};
@@ -80,7 +86,7 @@ TEST_F(WorldLoaderTest, TheSampleMapLoadsItsFarModelsOnTheLoaderThread) {
 
     ASSERT_TRUE(world->WaitForLoadedModels(kGenerous));
     EXPECT_EQ(world->PendingModelCount(), tal::tools::kSampleFarModelCount);
-    world->OnProcess();
+    PlaceAll();
     EXPECT_EQ(world->PendingModelCount(), 0);
     ASSERT_EQ(world->models.size(), static_cast<size_t>(tal::tools::kSampleModelCount));
     EXPECT_EQ(world->placedModelCount, tal::tools::kSampleModelCount);
@@ -107,6 +113,29 @@ TEST_F(WorldLoaderTest, TheSampleMapLoadsItsFarModelsOnTheLoaderThread) {
     EXPECT_TRUE(world->models.empty());
     EXPECT_TRUE(world->objects.empty());
     EXPECT_EQ(world->ground, nullptr);
+}
+
+// A tick places the far models nearest first and stops when its time is
+// spent, so a map with many far models keeps its frames.
+std::atomic<uint32_t> g_stepClock{0};
+uint32_t SteppingClock() { return g_stepClock += CWorld::kPlaceBudgetMs; }
+
+TEST_F(WorldLoaderTest, ATickPlacesFarModelsWithinItsTimeBudget) {
+    world->LoadWorld();
+    ASSERT_TRUE(world->IsLoaded());
+    ASSERT_TRUE(world->WaitForLoadedModels(kGenerous));
+    const size_t near = tal::tools::kSampleModelCount - tal::tools::kSampleFarModelCount;
+    // Every reading of the clock finds the budget spent: one model a tick.
+    tal::platform::SetClockSource(SteppingClock);
+    world->OnProcess();
+    const size_t afterFirst = world->models.size();
+    world->OnProcess();
+    const size_t afterSecond = world->models.size();
+    tal::platform::SetClockSource(nullptr);
+    EXPECT_EQ(afterFirst, near + 1);
+    ASSERT_EQ(afterSecond, near + 2);
+    EXPECT_EQ(world->models[near]->position.x, 170.0f) << "the nearest first";
+    EXPECT_EQ(world->PendingModelCount(), 0);
 }
 
 // Leaving the map while the loader reads: it stops after the model in hand,
@@ -199,7 +228,7 @@ TEST_F(WorldLoaderTest, AModelExactly200AwayLoadsAtOnce) {
     ASSERT_EQ(world->models.size(), 1u);
     EXPECT_EQ(world->models[0]->position.x, 202.5f);
     ASSERT_TRUE(world->WaitForLoadedModels(kGenerous));
-    world->OnProcess();
+    PlaceAll();
     EXPECT_EQ(world->models.size(), 2u);
 
     // A map without models shows no progress and builds an empty tree.

@@ -331,6 +331,9 @@ private:
     uint32_t lastReceive_ = 0;
     uint32_t lastKeepAlive_ = 0;
     uint32_t lastTick_ = 0;
+    // Whether a logic tick ran since the last drawn frame: models animate
+    // only in frames that follow one.
+    bool tickSinceDraw_ = false;
     uint32_t packetsHandled_ = 0;
     uint32_t framesDrawn_ = 0;
     std::vector<uint16_t> loggedIds_;

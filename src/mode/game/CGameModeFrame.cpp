@@ -24,6 +24,8 @@
 #include "platform/Thread.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/C3dGround.h"
+#include "world/CActorPickNode.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 #include "world/MapWeather.h"
@@ -236,18 +238,23 @@ void CGameMode::RunLogicTicks(uint32_t now) {
     }
     for (int i = 0; i < due; ++i) {
         world->OnProcess();
+        if (world->ground) world->ground->AnimateWater();
         // The light fades with the world's steps, whatever the drawing rate.
         GetMapWeather().UpdateAmbient();
         view->Build();
         lastTick_ += kTickMs;
     }
+    if (due > 0) tickSinceDraw_ = true;
 }
 
 void CGameMode::Draw() {
     g_renderer->ClearBackground(true);
+    // The objects register under the pointer afresh as they are drawn.
+    GetActorPickRoot().Reset();
     if (world) {
+        view->frameHadTick = tickSinceDraw_ ? 1 : 0;
+        tickSinceDraw_ = false;
         view->Draw();
-        for (CGameObject* object : world->objects) object->Render(view->viewMatrix);
     }
     UIWindowMgr::GetInstance().Draw();
     ExpireBalloonText();

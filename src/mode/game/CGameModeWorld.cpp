@@ -13,6 +13,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "actor/CSoundMaker.h"
 #include "actor/UIRenderTargetWnd.h"
+#include "app/MainWindow.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeCompanionHost.h"
 #include "resource/C3dAttr.h"
@@ -276,6 +277,13 @@ void CGameMode::AddNumberEffect(int value, const float at[3], uint32_t colour) {
 void CGameMode::PlayWave(const std::string&, float, float, float, float, float, float) {}
 
 void CGameMode::ShowLoadProgress(int percent) {
-    UIWindowMgr::GetInstance().SendMsg(4, std::string(), 0, percent, 0);
-    if (g_renderer && g_renderer->DrawScene()) g_renderer->Flip(false);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.SendMsg(4, std::string(), 0, percent, 0);
+    if (g_renderer) {
+        windows.ResetFrameState();
+        windows.Draw();
+        if (g_renderer->DrawScene()) g_renderer->Flip(false);
+    }
+    // The window keeps answering through a long load.
+    PumpWindowMessages();
 }
