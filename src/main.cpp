@@ -2,10 +2,8 @@
 // seams in place and runs the shell's start-up, loop and shut-down.
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CharacterPreviewDrawer.h"
-#include "actor/CSignBoardMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
-#include "app/CreateInstances.h"
 #include "app/ShellHost.h"
 #include "app/CommandLine.h"
 #include "app/WinMain.h"
@@ -15,6 +13,7 @@
 #include "foundation/UserNotice.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeServices.h"
+#include "mode/game/ProgramManagers.h"
 #include "mode/login/CLoginMode.h"
 #include "mode/login/LoginWindows.h"
 #include "network/CConnection.h"
@@ -50,22 +49,6 @@ public:
 
 ProgramShellHost g_shellHost;
 
-void InstallManagersAboveTheShell() {
-    SetCreationStep("CEffectMgr", CEffectMgr::CreateInstance, CEffectMgr::DestroyInstance);
-    SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
-    SetCreationStep(
-        "CAsyncWorkMgr", [] { return tal::ClientAsyncWorkMgr::CreateInstance(2); },
-        tal::ClientAsyncWorkMgr::DestroyInstance);
-    // Its destroyer drains the finished work and stops the workers.
-    SetCreationStep(
-        "CAsyncWorkMgr::Start",
-        [] {
-            auto* works = InstanceCAsyncWorkMgr();
-            return works && works->Start();
-        },
-        tal::ShutDownAsyncWork);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +62,7 @@ int main(int argc, char** argv) {
         UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
     });
     tal::SetShellHost(&g_shellHost);
-    InstallManagersAboveTheShell();
+    tal::InstallManagersAboveTheShell();
     tal::ui::InstallControlKit();
     RegisterLoginWindows();
     RegisterChatWindows();

@@ -54,6 +54,8 @@ struct StoreSearch {
     int32_t counter1 = 0;
     int32_t counter2 = 0;
     std::array<int32_t, 3> ids{};
+    // The owner of the store the search window picked; -1 for none.
+    int64_t pickedOwnerId = -1;
 };
 
 // A layer drawn with a pulsing alpha: between the two alphas and back once

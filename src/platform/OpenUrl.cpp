@@ -10,6 +10,17 @@ extern char** environ;
 
 namespace tal::platform {
 
+namespace {
+
+std::function<bool(const std::string&)>& Starter() {
+    static std::function<bool(const std::string&)> starter;
+    return starter;
+}
+
+}  // namespace
+
+void SetWebPageStarter(std::function<bool(const std::string&)> starter) { Starter() = std::move(starter); }
+
 bool IsWebAddress(const std::string& address) {
     auto startsWith = [&address](const char* prefix) {
         size_t i = 0;
@@ -25,6 +36,7 @@ bool IsWebAddress(const std::string& address) {
 
 bool OpenWebPage(const std::string& address) {
     if (!IsWebAddress(address)) return false;
+    if (Starter()) return Starter()(address);
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};

@@ -15,6 +15,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
+#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
@@ -113,6 +114,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             const bool ok =
                 id == kChatOwn ? ReadChatOwn(packet, length, chatText_) : ReadChatOther(packet, length, gid, chatText_);
             if (!ok) return false;
+            if (id == kChatOther) CMannerFilter::GetInstance().MaskIfForbidden(chatText_);
             UIWindowMgr::GetInstance().SendMsg(1, chatText_, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
             return true;
         }

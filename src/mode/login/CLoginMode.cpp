@@ -263,8 +263,12 @@ void CLoginMode::Fail(const std::string& text) {
 
 int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
     switch (msg) {
-        case 8:
-            return CharacterRecordOfSlot(static_cast<int>(a1)) ? 1 : 0;
+        case 8: {
+            // a2, when given, receives the record itself.
+            const uint8_t* record = CharacterRecordOfSlot(static_cast<int>(a1));
+            if (a2) *reinterpret_cast<const uint8_t**>(a2) = record;
+            return record ? 1 : 0;
+        }
         case 10011:
             BackToLogin(std::string());
             return 0;

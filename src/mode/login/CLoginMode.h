@@ -46,8 +46,9 @@ public:
     void OnUpdate() override;
     // The packet loop alone (tests drive it without a display).
     void PollNetwork();
-    // 8: whether slot a1 holds a character (the mode's answer is an int, too
-    // small for the record's address: CharacterRecordOfSlot gives the record).
+    // 8: whether slot a1 holds a character; the mode's answer is an int, too
+    // small for the record's address, so a2 (const uint8_t**), when not 0,
+    // receives the record (null for an empty slot).
     // 10011: leave the character selection for the login screen.
     // 10027: play the replay that the replay list opened (StartReplay).
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;

@@ -7,6 +7,7 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UISlotBmpButton.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -208,10 +209,42 @@ int UINewSelectCharWnd::SlotAt(int px, int py) {
     return row * kColumns + column;
 }
 
+void UINewSelectCharWnd::OnCreate(int, int) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        auto* button = new UISlotBmpButton(slot);
+        button->SendMsg(nullptr, UISlotBmpButton::kMsgLayout, 0);
+        // Without the slot pictures the button still covers its slot.
+        button->Create(std::max(button->largestWidth, kSlotWidth - 4), std::max(button->largestHeight, kSlotHeight - 4));
+        button->Move((slot % kColumns) * kSlotWidth + 2, kTop + (slot / kColumns) * kSlotHeight);
+        button->windowId = kSlotButtonId + slot;
+        AddChild(button);
+        slotButtons[slot] = button;
+    }
+    RefreshSlots();
+}
+
+// The records change when a character is made or deleted.
+void UINewSelectCharWnd::RefreshSlots() {
+    CLoginMode* mode = CLoginMode::Current();
+    shownRecords_ = mode ? mode->characterRecords.size() : 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        UISlotBmpButton* button = slotButtons[slot];
+        if (!button) continue;
+        button->noCharacterYet = shownRecords_ == 0;
+        button->SetCharacterSlot(slot);
+        button->SendMsg(nullptr, UISlotBmpButton::kMsgSelect, slot == selected ? 1 : 0);
+    }
+}
+
+void UINewSelectCharWnd::OnProcess() {
+    CLoginMode* mode = CLoginMode::Current();
+    if ((mode ? mode->characterRecords.size() : 0) != shownRecords_) RefreshSlots();
+}
+
 void UINewSelectCharWnd::OnDraw() {
     DrawFrame(*this, "Characters");
     CLoginMode* mode = CLoginMode::Current();
-    for (int slot = 0; slot < 9; ++slot) {
+    for (int slot = 0; slot < kSlots; ++slot) {
         const int bx = (slot % kColumns) * kSlotWidth + 2, by = kTop + (slot / kColumns) * kSlotHeight;
         if (slot == selected) FillBox(bx, by, kSlotWidth - 4, kSlotHeight - 4, kPickedColour);
         DrawRect(bx, by, kSlotWidth - 4, kSlotHeight - 4, kTitleColour);
@@ -228,19 +261,17 @@ void UINewSelectCharWnd::OnDraw() {
     DrawMessage(*this, mode);
 }
 
-void UINewSelectCharWnd::OnLBtnDown(int px, int py) {
-    const int slot = SlotAt(px, py);
-    if (slot >= 0) {
-        selected = slot;
-        Invalidate();
-        return;
-    }
-    UIFrameWnd::OnLBtnDown(px, py);
+void UINewSelectCharWnd::PickSlot(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    selected = slot;
+    for (int i = 0; i < kSlots; ++i)
+        if (slotButtons[i]) slotButtons[i]->SendMsg(nullptr, UISlotBmpButton::kMsgSelect, i == slot ? 1 : 0);
+    Invalidate();
 }
 
-void UINewSelectCharWnd::OnLBtnDblClk(int px, int py) {
-    if (SlotAt(px, py) < 0) return;
-    OnLBtnDown(px, py);
+void UINewSelectCharWnd::PlaySlot(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    PickSlot(slot);
     CLoginMode* mode = CLoginMode::Current();
     if (!mode) return;
     if (mode->SendMsg(8, selected, 0, 0, 0))
@@ -249,9 +280,30 @@ void UINewSelectCharWnd::OnLBtnDblClk(int px, int py) {
         mode->ShowMakeCharacter(selected);
 }
 
+void UINewSelectCharWnd::OnLBtnDown(int px, int py) {
+    const int slot = SlotAt(px, py);
+    if (slot >= 0) {
+        PickSlot(slot);
+        return;
+    }
+    UIFrameWnd::OnLBtnDown(px, py);
+}
+
+void UINewSelectCharWnd::OnLBtnDblClk(int px, int py) { PlaySlot(SlotAt(px, py)); }
+
 int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     CLoginMode* mode = CLoginMode::Current();
+    const auto* slotButton = dynamic_cast<UISlotBmpButton*>(sender);
+    const bool fromSlot = slotButton && slotButton->parent == this;
     switch (msg) {
+        case UISlotBmpButton::kMsgSelect:
+            if (!fromSlot) break;
+            PickSlot(slotButton->slotIndex);
+            return 0;
+        case UIButton::kMsgClick:
+            if (!fromSlot) break;
+            if (a == UISlotBmpButton::kDoubleClick) PlaySlot(slotButton->slotIndex);
+            return 0;
         case 2:
             return mode && mode->SelectCharacter(selected) ? 1 : 0;
         case 3: {
@@ -261,8 +313,9 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             return mode->DeleteCharacter(static_cast<uint32_t>(tal::net::ParseCharacterRecord(record).charId)) ? 1 : 0;
         }
         default:
-            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+            break;
     }
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }
 
 // ---- Character creation ------------------------------------------------------------------

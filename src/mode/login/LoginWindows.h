@@ -11,6 +11,7 @@
 class CLoginMode;
 class UIBasicButton;
 class UIEditCtrl;
+class UISlotBmpButton;
 
 // A count of users as the server list shows it (message-table texts 825..829).
 std::string GetUserCountText(int userCount);
@@ -63,20 +64,32 @@ public:
     int selected = 0;
 };
 
-// Window 277: the character slots, three by three. A click picks a slot; a
-// double click plays the character in it, or opens the creation window for
-// an empty slot. SendMsg 2 plays, 3 deletes the picked character.
+// Window 277: the character slots, three by three, each a slot button. A
+// click picks a slot; a double click plays the character in it, or opens the
+// creation window for an empty slot. SendMsg 2 plays, 3 deletes the picked
+// character.
 class UINewSelectCharWnd : public UIFrameWnd {
 public:
-    static constexpr int kColumns = 3, kSlotWidth = 210, kSlotHeight = 140, kTop = 30;
+    static constexpr int kColumns = 3, kSlots = 9, kSlotWidth = 210, kSlotHeight = 140, kTop = 30;
+    static constexpr int kSlotButtonId = 140;
     UINewSelectCharWnd() = default;
+    void OnCreate(int w, int h) override;
+    void OnProcess() override;
     void OnDraw() override;
     void OnLBtnDown(int px, int py) override;
     void OnLBtnDblClk(int px, int py) override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     // The slot under a point of the window, or -1.
     static int SlotAt(int px, int py);
+    void PickSlot(int slot);
+    // Plays the character in the slot, or opens the creation window for it.
+    void PlaySlot(int slot);
     int selected = 0;
+    UISlotBmpButton* slotButtons[kSlots] = {};
+
+private:
+    void RefreshSlots();
+    size_t shownRecords_ = 0;
 };
 
 // Window 278 (and the older window 4): a new character in the picked slot.

@@ -6,6 +6,7 @@
 #include "ui/controls/UIPaths.h"
 #include "ui/framework/CSkinMgr.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -124,7 +125,9 @@ void UIINT64BarGraph::OnMouseHover(int, int) { ShowPercentBalloon(*this, Current
 void UIBarGraphHomun::DrawBar(const char* background, bool drawZero, const std::string& text) {
     DrawPiece(*this, 0, 0, background, false);
     if (*max == 0) return;
-    const double ratio = static_cast<double>(*cur) / static_cast<double>(*max);
+    // Values from the server: a negative maximum would give a ratio far
+    // above 1 and a bar of millions of pieces.
+    const double ratio = std::clamp(static_cast<double>(*cur) / static_cast<double>(*max), 0.0, 1.0);
     if (ratio == 0 && !drawZero) return;
     DrawPieces(*this, ratio < 0.25 ? "red" : "blue", static_cast<int>((width - 8) * ratio));
     DrawTextCentered(0, -2, text.c_str(), width, kValueFace, kValueSize, 0x000000, false);

@@ -1,5 +1,6 @@
 // Chat lines with item and navigation links: each link shown as a
 // "<caption>" kept whole on one row, with a button placed over it.
+#include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIItemTagButton.h"
@@ -16,7 +17,7 @@ constexpr int kNaviButtonId = 423;
 
 std::string FormatNavi(const std::string& link) {
     if (const CTagMgr* tags = CTagMgr::GetInstance()) return tags->FormatNaviLink(link, false);
-    return {};
+    return link;
 }
 
 std::string ConvertNavi(const std::string& text) {
@@ -108,9 +109,10 @@ std::string UIChatHisBox::ReplaceItemLinks(const std::string& text) {
 }
 
 std::string UIChatHisBox::BuildItemLinkRow(const std::string& line, std::string& remaining) {
-    itemButtonLines.emplace_back();
     if (remaining.find(kItemLinkOpen) == std::string::npos) return line;
-    std::vector<UIItemTagButton*>& made = itemButtonLines.back();
+    // Only rows that got a button keep an entry: the entries are walked on
+    // every draw and dropped only with a button.
+    std::vector<UIItemTagButton*> made;
     std::string out;
     size_t used = 0, search = 0;
     FoundLink link;
@@ -145,8 +147,12 @@ std::string UIChatHisBox::BuildItemLinkRow(const std::string& line, std::string&
         button->hoverColour = kCaptionColour;
         button->windowId = UIItemTagButton::kWindowId;
         button->FitCaption(GetTextWidth(caption.c_str(), 0, 0, 12, false, false) + 1, button->height);
-        if (caption.find(MsgStr(kMakerPlaceholderMsg)) != std::string::npos)
-            button->makerId = item.cards[3] * 65536 + item.cards[2];
+        if (caption.find(MsgStr(kMakerPlaceholderMsg)) != std::string::npos) {
+            // The card words come from another player's link: summed unsigned.
+            const uint32_t maker = (static_cast<uint32_t>(item.cards[3]) << 16) + static_cast<uint32_t>(item.cards[2]);
+            button->makerId = static_cast<int32_t>(maker);
+            GetGameState().AddPendingMakerName(maker);
+        }
         AddChild(button);
         button->lineNumber = GetRowCount();
         button->lineX = GetTextWidth(out.c_str(), static_cast<int>(out.size()), 0, 12, false, false) - sideOffset;
@@ -163,6 +169,7 @@ std::string UIChatHisBox::BuildItemLinkRow(const std::string& line, std::string&
         }
     }
     remaining.erase(0, std::min(used, remaining.size()));
+    if (!made.empty()) itemButtonLines.push_back(std::move(made));
     return out;
 }
 
@@ -226,7 +233,9 @@ std::string UIChatHisBox::BuildNaviLinkRow(const std::string& line, std::string&
 }
 
 void UIChatHisBox::AddNaviLinkLine(const std::string& text, uint32_t colour, int kind) {
-    if (text.find("<NAVIL>") == std::string::npos && text.find("</NAVIL>") == std::string::npos) {
+    // Without the tag manager no caption can be made: the line stays whole.
+    if (!CTagMgr::GetInstance() ||
+        (text.find("<NAVIL>") == std::string::npos && text.find("</NAVIL>") == std::string::npos)) {
         AddString(text.c_str());
         return;
     }

@@ -103,6 +103,8 @@ void UIEditCtrl3::LimitLength() {
 
 void UIEditCtrl3::SetText(const char* s) {
     LoadText(s);
+    // The buttons of the last text would open its items over the new one.
+    DeleteLinkButtons();
     const std::string given = s ? s : "";
     if (given.find(kItemLinkOpen) != std::string::npos || given.find(kItemLinkClose) != std::string::npos)
         SetTextWithItemLinks(given);
@@ -120,39 +122,64 @@ void UIEditCtrl3::Wrap(const std::string& shown, int usable) {
     KeepCaptionsWhole();
 }
 
-// A caption cut by the wrap goes whole to the next line; a line that then
-// runs too wide is wrapped again. Far down the text only the first piece of
-// such a line is kept.
+// Each line is wrapped again at the control width; a caption cut by the wrap
+// ("<" on this line, its ">" on the next) goes whole to the next line, which
+// the next round wraps again. Far down the text a line that still needs
+// splitting keeps only its first piece. Lines that end in a hard break keep
+// their CR LF last, and a line that is all caption stays.
 void UIEditCtrl3::KeepCaptionsWhole() {
     const int wrapWidth = std::max(width - 6, 1);
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    hardBreaks.resize(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& current = lines[i];
+        if (GetTextWidth(current.c_str(), static_cast<int>(current.size()), 0, 12, false, false) > wrapWidth) {
+            std::vector<std::string> pieces;
+            std::vector<bool> breaks;
+            WordWrapText(current.c_str(), pieces, breaks, wrapWidth);
+            pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const std::string& p) { return p.empty(); }),
+                         pieces.end());
+            if (pieces.size() > 1) {
+                const bool lineBreak = EndsWithBreak(i);
+                const bool wasLast = i + 1 == lines.size();
+                if (i >= kMaxKeptLines) {
+                    lines[i] = pieces.front();
+                    hardBreaks[i] = false;
+                } else {
+                    lines[i] = pieces.front();
+                    hardBreaks[i] = false;
+                    const auto at = static_cast<std::ptrdiff_t>(i + 1);
+                    lines.insert(lines.begin() + at, pieces.begin() + 1, pieces.end() - 1);
+                    hardBreaks.insert(hardBreaks.begin() + at, pieces.size() - 2, false);
+                    const size_t following = i + pieces.size() - 1;
+                    if (wasLast || lineBreak) {
+                        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(following), pieces.back());
+                        hardBreaks.insert(hardBreaks.begin() + static_cast<std::ptrdiff_t>(following), lineBreak);
+                    } else {
+                        lines[following] = pieces.back() + lines[following];
+                    }
+                }
+            }
+        }
+        if (i + 1 >= lines.size() || EndsWithBreak(i)) continue;
         std::string& line = lines[i];
+        const size_t lastClose = line.rfind('>');
+        const size_t tailAt = lastClose == std::string::npos ? 0 : lastClose + 1;
         const size_t open = line.rfind('<');
-        if (open == std::string::npos || open == 0 || line.find('>', open) != std::string::npos || EndsWithBreak(i))
-            continue;
+        if (open == std::string::npos || open < tailAt || open == 0) continue;
+        if (lines[i + 1].find('>') == std::string::npos) continue;
         lines[i + 1] = line.substr(open) + lines[i + 1];
         line.resize(open);
-        const std::string& next = lines[i + 1];
-        if (GetTextWidth(next.c_str(), static_cast<int>(next.size()), 0, 12, false, false) <= wrapWidth) continue;
-        std::vector<std::string> pieces;
-        std::vector<bool> breaks;
-        WordWrapText(next.c_str(), pieces, breaks, wrapWidth);
-        if (pieces.size() < 2) continue;
-        const bool nextBreak = EndsWithBreak(i + 1);
-        if (i + 1 >= kMaxKeptLines) {
-            lines[i + 1] = pieces.front();
-            continue;
-        }
-        lines[i + 1] = pieces[0];
-        hardBreaks[i + 1] = false;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i + 2), pieces.begin() + 1, pieces.end());
-        std::vector<bool> added(pieces.size() - 1, false);
-        added.back() = nextBreak;
-        hardBreaks.insert(hardBreaks.begin() + static_cast<std::ptrdiff_t>(i + 2), added.begin(), added.end());
     }
 }
 
+void UIEditCtrl3::DeleteLinkButtons() {
+    for (auto& row : linkButtonGroups)
+        for (UIItemTagButton* button : row) RemoveChild(button, 1);
+    linkButtonGroups.clear();
+}
+
 void UIEditCtrl3::SetTextWithItemLinks(const std::string& s) {
+    DeleteLinkButtons();
     // Decodable links become captions; each remembers its item and where it stands.
     struct Found {
         size_t at;

@@ -64,6 +64,7 @@ protected:
     int UsableWidth() const;
     void Wrap(const std::string& shown, int usable);
     void KeepCaptionsWhole();
+    void DeleteLinkButtons();
     int Scroll(int delta);
     int NearestBoundary(const std::string& line, int x);
     void MoveUp();

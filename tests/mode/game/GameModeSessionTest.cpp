@@ -12,6 +12,7 @@
 #include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
+#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
@@ -95,6 +96,16 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
             if (chat.text == "Orrin Dusk : and you") return true;
         return false;
     }));
+    // Another player's forbidden word is masked before the line is shown.
+    CMannerFilter::GetInstance().AddWord("grol");
+    bot.Send(tal::net::BuildChatRequest("Orrin Dusk : GROL again"));
+    const bool masked = RunUntil(*game, [&] {
+        for (const auto& chat : UIWindowMgr::GetInstance().PendingChatLines())
+            if (chat.text == "Orrin Dusk : **** again") return true;
+        return false;
+    });
+    CMannerFilter::GetInstance().ClearWords();
+    ASSERT_TRUE(masked);
 
     // The portal cell: the mode ends for a map change and the next one keeps the connection.
     player->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY);

@@ -1,6 +1,7 @@
 #include "ui/controls/CCreateLineInfo.h"
 
 #include "script/ItemTablesState.h"
+#include "script/MsgStr.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -213,6 +214,17 @@ TEST_F(TaggedLayoutTest, LinkButtonsCarryKindColoursAndArguments) {
     EXPECT_TRUE(button->underlined);
     EXPECT_EQ(button->width, Width("Camp") + 1);
     EXPECT_EQ(button->params, (std::vector<std::string>{"frost_fild01", "120", "80"}));
+}
+
+TEST_F(TaggedLayoutTest, MessageReferencesShowTheirText) {
+    // NPC and quest texts name table messages; the text shows in their place.
+    Build("a <MSG>12</MSG> b", 1000);
+    std::string shown;
+    for (const std::string& line : Shape())
+        for (char c : line)
+            if (c != '|') shown += c;
+    ASSERT_FALSE(MsgStr(12).empty());
+    EXPECT_EQ(shown, "a " + MsgStr(12) + " b");
 }
 
 TEST_F(TaggedLayoutTest, NoOwnerOrTextMakesNothing) {

@@ -1,6 +1,7 @@
 #include "ui/controls/UIChatHisBox.h"
 
 #include "app/CMode.h"
+#include "gamestate/CGameState.h"
 
 #include "ui/controls/UIItemTagButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,43 @@ TEST_F(UIChatHisBoxTest, NavigationLinksGetButtons) {
     // An unclosed link keeps the line.
     Say("lost <NAVIL>ferrow");
     EXPECT_EQ(box->rows.back(), "lost <NAVIL>ferrow");
+}
+
+TEST_F(UIChatHisBoxTest, OnlyRowsWithButtonsKeepAnEntry) {
+    // Continuation rows and links that do not decode leave no entry behind:
+    // entries are walked on every draw and dropped only with their buttons.
+    for (int i = 0; i < 1000; ++i) Say("Orla : <ITEML>000020zz&00</ITEML> " + std::to_string(i));
+    EXPECT_TRUE(box->itemButtonLines.empty());
+    std::string longLinked = "Orla :";
+    for (int i = 0; i < 12; ++i) longLinked += " word" + std::to_string(i);
+    for (int i = 0; i < 300; ++i) Say(longLinked + " " + link + longLinked);
+    EXPECT_LE(box->itemButtonLines.size(), box->rows.size());
+    for (const auto& line : box->itemButtonLines) EXPECT_FALSE(line.empty());
+    ExpectButtonsOverCaptions();
+}
+
+TEST_F(UIChatHisBoxTest, AForgedMakerIdFromALinkWrapsInsteadOfOverflowing) {
+    GetGameState().m_noticeState.pendingNameIds.clear();
+    ItemInfo made;
+    made.SetItemId(1201);
+    made.identified = 1;
+    made.cards[0] = 254;  // made by a player
+    made.cards[2] = 7;
+    made.cards[3] = 2147483647;
+    Say("Orla : <ITEML>" + BuildItemLink(made) + "</ITEML>");
+    ASSERT_EQ(box->itemButtonLines.size(), 1u);
+    const uint32_t maker = (0x7FFFFFFFu << 16) + 7u;
+    EXPECT_EQ(box->itemButtonLines[0][0]->makerId, static_cast<int32_t>(maker));
+    EXPECT_EQ(GetGameState().m_noticeState.pendingNameIds, (std::set<uint32_t>{maker}))
+        << "the caption waits for the maker's name";
+    GetGameState().m_noticeState.pendingNameIds.clear();
+}
+
+TEST_F(UIChatHisBoxTest, WithoutTheTagManagerNavigationLinesStayWhole) {
+    CTagMgr::DestroyInstance();
+    Say("go <NAVIL>ferrow9696</NAVIL> now");
+    EXPECT_EQ(box->rows.back(), "go <NAVIL>ferrow9696</NAVIL> now");
+    EXPECT_TRUE(box->naviButtonLines.empty());
 }
 
 }  // namespace

@@ -179,6 +179,50 @@ TEST_F(UIEditCtrl3Test, ItemLinksBecomeCaptionsWithButtons) {
         EXPECT_EQ(button->item.itemId, knife.itemId);
         body->SetLinkButtonColor(0x123456);
         EXPECT_EQ(button->normalColour, 0x123456u);
+
+        // A new text replaces the buttons of the last one.
+        const auto itemButtons = [&] {
+            int n = 0;
+            for (UIWindow* child : body->GetChildren()) n += dynamic_cast<UIItemTagButton*>(child) != nullptr;
+            return n;
+        };
+        body->SetText(("next mail: " + link).c_str());
+        ASSERT_EQ(body->linkButtonGroups.size(), 1u);
+        EXPECT_EQ(itemButtons(), 1);
+        body->SetText("no links at all");
+        EXPECT_TRUE(body->linkButtonGroups.empty());
+        EXPECT_EQ(itemButtons(), 0);
+    });
+}
+
+TEST_F(UIEditCtrl3Test, ACaptionMovesOnlyWhenTheNextLineClosesIt) {
+    Play([&] {
+        EditForm* form = nullptr;
+        UIEditCtrl3* body = MakeBody(form, 120, 70);
+        UIWindowMgr::GetInstance().SetFocus(nullptr);
+        // Fill a line so that what follows is wrapped onto the next one.
+        std::string words;
+        while (body->GetTextWidth((words + "ww ").c_str(), 0, 0, 12, false, false) < body->width - 30) words += "ww ";
+        const struct {
+            std::string text;
+            bool moved;  // the "<" part starts the second line
+        } cases[] = {
+            {words + "a < b c d e f g h", false},      // a plain "<": no ">" follows on the next line
+            {words + "<ab cdefg> end", true},          // a caption cut in two goes whole
+            {words + "<ab cdefg end more", false},     // never closed
+        };
+        for (const auto& c : cases) {
+            body->SetText(c.text.c_str());
+            body->Invalidate();
+            Frame();
+            ASSERT_GE(body->lines.size(), 2u) << c.text;
+            std::string joined;
+            for (const std::string& line : body->lines) joined += line;
+            EXPECT_EQ(joined, c.text) << "no byte lost or doubled";
+            EXPECT_EQ(body->lines[1].front() == '<', c.moved) << body->lines[0] << " | " << body->lines[1];
+            for (const std::string& line : body->lines)
+                EXPECT_LE(body->GetTextWidth(line.c_str(), 0, 0, 12, false, false), body->width - 6) << line;
+        }
     });
 }
 

@@ -10,6 +10,8 @@
 #include "support/KeyScript.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -137,6 +139,47 @@ TEST_F(UIEditCtrlTest, ClickedTextIsSelectedOverALightBox) {
             }
         EXPECT_GT(dark, 10) << "the text is not seen over the box";
     });
+}
+
+// Message 153 shows a navigation link as its caption with one button over it;
+// a second link takes the first one's place, a text without a link removes it,
+// and Backspace behind the ">" takes the whole caption.
+TEST_F(UIEditCtrlTest, NavigationLinksShowAsOneCaption) {
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    Play([&] {
+        auto* form = MakeForm();
+        auto* edit = AddEdit<UIEditCtrl>(form, 20, 20, 240);
+        const auto send = [&](const char* text) {
+            edit->SendMsg(nullptr, UIEditCtrl::kMsgNaviText, reinterpret_cast<intptr_t>(text));
+        };
+        edit->SetText("go ");
+        send("<NAVIL>ferrow9696</NAVIL>");
+        EXPECT_EQ(edit->GetText(), "go <ferrow 564,564>");
+        ASSERT_EQ(edit->linkButtons.size(), 1u);
+        EXPECT_EQ(edit->linkButtons[0]->windowId, 423);
+        EXPECT_EQ(edit->linkButtons[0]->GetLinkText(), "<NAVIL>ferrow9696</NAVIL>");
+
+        send("<NAVIL>brell0505</NAVIL>");
+        EXPECT_EQ(edit->GetText(), "go <brell 5,5>") << "the second link replaces the first";
+        ASSERT_EQ(edit->linkButtons.size(), 1u);
+        EXPECT_EQ(edit->linkButtons[0]->GetLinkText(), "<NAVIL>brell0505</NAVIL>");
+
+        // One Backspace behind the ">" removes the whole caption and its button.
+        UIWindowMgr::GetInstance().SetFocus(edit);
+        Frame();
+        Press({VK_END});
+        Frame();
+        Type("\b");
+        Frame();
+        EXPECT_EQ(edit->GetText(), "go ");
+        EXPECT_TRUE(edit->linkButtons.empty());
+
+        send("<NAVIL>ferrow9696</NAVIL>");
+        send("plain words");
+        EXPECT_EQ(edit->GetText(), "plain words");
+        EXPECT_TRUE(edit->linkButtons.empty());
+    });
+    CTagMgr::DestroyInstance();
 }
 
 }  // namespace

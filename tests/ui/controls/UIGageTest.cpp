@@ -1,11 +1,17 @@
 #include "3dlib/CDCBitmap.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIPcGage.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +142,44 @@ TEST_F(UIGageTest, ChipBarDrawsNothingAboveItsMaximum) {
     UIINT64BarGraph wide;
     wide.SetValue(1, 1, 0, 1);  // current above the maximum in the high words
     EXPECT_GT(wide.Current(), wide.Maximum());
+}
+
+}  // namespace
+
+namespace {
+
+// A negative maximum from the server fills the bar at most, never millions
+// of pieces.
+TEST_F(UIGageTest, BitmapBarsStayInsideTheirWidth) {
+    tal::test::TempDir dir{true};
+    const std::string basic = std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/";
+    const auto flat = [](int w, int h, uint32_t argb) {
+        return tal::test::WriteBmp24(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), argb));
+    };
+    CResMgr::GetInstance().UnloadAll();
+    dir.Write(basic + "gze_bg.bmp", flat(60, 9, 0xFF101010));
+    for (const char* colour : {"red", "blue"}) {
+        dir.Write(basic + "gze" + colour + "_left.bmp", flat(4, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_mid.bmp", flat(1, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_right.bmp", flat(4, 9, 0xFF2020C0));
+    }
+    const struct {
+        int32_t cur, max;
+        int filled;  // columns of the bar colour on row 4, from x 1
+    } cases[] = {
+        {-1000000, -1, 59},
+        {-5, -10, 29},
+        {50, 100, 29},
+        {0, 100, 0},
+    };
+    for (const auto& c : cases) {
+        UIBarGraphHomun bar;
+        bar.Create(60, 9);
+        bar.SetValuePointers(&c.cur, &c.max);
+        bar.OnDraw();
+        EXPECT_LE(RunWidth(bar, 4, 0xC02020), c.filled) << c.cur << " / " << c.max;
+    }
+    CResMgr::GetInstance().UnloadAll();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/controls/UITagTextViewer.h"
 
 #include "ControlTestSupport.h"
+#include "platform/OpenUrl.h"
 #include "script/ItemTablesState.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UILinkRunner.h"
@@ -81,10 +82,19 @@ TEST(UILinkRunner, OptionDigits) {
 
 TEST(UILinkRunner, OnlyWebAddressesReachTheDefaultOpener) {
     SetLinkHandlers({});
+    std::vector<std::string> started;
+    tal::platform::SetWebPageStarter([&started](const std::string& address) {
+        started.push_back(address);
+        return true;
+    });
     // The default opener refuses these before starting anything.
     for (const char* address : {"file:///etc/passwd", "\\\\host\\share\\run.exe", "javascript:alert(1)",
-                                "C:\\Windows\\system32\\cmd.exe", "http://"})
+                                "C:\\Windows\\system32\\cmd.exe", "http://", "https://a b.test"})
         RunLink(422, {address});
+    EXPECT_TRUE(started.empty());
+    RunLink(422, {"https://example.test/board"});
+    EXPECT_EQ(started, (std::vector<std::string>{"https://example.test/board"}));
+    tal::platform::SetWebPageStarter(nullptr);
 }
 
 class UITagTextViewerTest : public ::testing::Test {

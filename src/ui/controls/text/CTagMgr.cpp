@@ -59,18 +59,17 @@ bool CTagMgr::NextItemLink(std::string_view text, size_t& pos, std::string& payl
 
 int32_t CTagMgr::ItemIdFromLink(std::string_view payload) const {
     if (payload.size() < 6) return -1;
-    size_t start = 0, length = 0;
+    // Bytes that are neither digits nor markers are passed over without
+    // ending the number, exactly as every receiver's decoder reads it.
+    std::string digits;
     for (size_t i = 6; i <= payload.size(); ++i) {
         const bool end = i == payload.size();
         const char c = end ? '\0' : payload[i];
         if (!end && static_cast<signed char>(c) >= '0') {
-            if (length == 0) start = i;
-            ++length;
+            digits += c;
             continue;
         }
-        if (end || kMarkers.find(c) != std::string_view::npos) {
-            if (length != 0) return ::DecodeBase62(payload.substr(start, length));
-        }
+        if ((end || kMarkers.find(c) != std::string_view::npos) && !digits.empty()) return ::DecodeBase62(digits);
     }
     return -1;
 }

@@ -29,6 +29,10 @@ public:
     // Masks text in place when it is not null, else the string. The result
     // is never longer than the text.
     void MaskText(char* text, std::string& str) const;
+    // What the callers do with a text they show: masked only when it holds a word.
+    void MaskIfForbidden(std::string& text) const {
+        if (ContainsWord(text.c_str())) MaskText(nullptr, text);
+    }
 
 private:
     // The first listed word that matches at offset of the lower-cased text, or -1.

@@ -19,6 +19,17 @@ constexpr int kItemIdDigits = 9;
 
 int Step(const char* text, int at, int end) { return CharLength(text + at, end - at); }
 
+// The start of the character before `at`, walking from a known boundary, so
+// that stepping back never lands inside a double-byte character.
+int PreviousCharStart(const char* text, int from, int at, int end) {
+    int previous = from;
+    for (int i = from; i < at;) {
+        previous = i;
+        i += Step(text, i, end);
+    }
+    return previous;
+}
+
 // In multi-language mode every line after the first is drawn in the code
 // page of the text's first escape.
 void CarryEscape(const char* text, int end, std::vector<std::string>& lines, size_t firstNew, bool afterColour) {
@@ -122,7 +133,7 @@ void SplitTextToLinesEx(const char* text, std::vector<std::string>& lines, int w
             }
             if (group >= width || cursor <= lineStart) break;
             limit -= group;
-            --cursor;
+            cursor = PreviousCharStart(text, lineStart, cursor, end);
         }
         const bool lineFeed = cursor < end && text[cursor] == '\n';
         if (cursor >= limit || lineFeed) {

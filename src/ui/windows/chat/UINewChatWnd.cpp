@@ -8,6 +8,8 @@
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr uint32_t kBackColour = 0x202830;
@@ -46,6 +48,16 @@ std::string UINewChatWnd::ConvertChatText(const std::string& text) const {
     // One history box: the one tab this window has.
     if (history) shown = history->ReplaceItemLinks(shown);
     return shown;
+}
+
+// Kept as it came for a relayout; shown wrapped, or laid out with its links.
+void UINewChatWnd::AddHistoryLine(const char* text, uint32_t colour) {
+    if (!history) return;
+    history->AddLine(text, colour, nullptr);
+    if (std::string_view(text).find("<ITEML>") != std::string_view::npos)
+        history->InsertLine(text, colour, nullptr);
+    else
+        history->AddWrappedText(text, colour, nullptr);
 }
 
 void UINewChatWnd::LayoutInput() {
@@ -89,6 +101,9 @@ bool UINewChatWnd::SendInput() {
     if (edit) edit->SetText("");
     CMode* mode = GetModeMgr().GetCurMode();
     if (text.empty() || !mode) return false;
+    // A link to an item the player does not hold is refused here (with its
+    // chat line), not sent.
+    if (const CTagMgr* tags = CTagMgr::GetInstance(); tags && tags->HasForeignItemLink(text)) return false;
     return mode->SendMsg(kMsgNormalChat, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0) != 0;
 }
 
@@ -99,7 +114,12 @@ int UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
         return 0;
     case kMsgChatLine:
     case kMsgSecondLine:
-        if (history && a) history->InsertLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b), nullptr);
+        if (a) AddHistoryLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b));
+        Invalidate();
+        return 0;
+    case kMsgMakerName:
+        // Captions that waited for this maker show the name from now on.
+        if (history) history->RebuildTagLine(reinterpret_cast<const char*>(a));
         Invalidate();
         return 0;
     case kMsgSetInput:

@@ -16,6 +16,7 @@ public:
     static constexpr int kMsgSetInput = 15;
     static constexpr int kMsgChatLine = 37;
     static constexpr int kMsgSecondLine = 115;
+    static constexpr int kMsgMakerName = 154;
     static constexpr int kMsgNormalChat = 6;  // the game mode's request
     static constexpr int kMaxInput = 70;
 
@@ -38,6 +39,7 @@ public:
     UIEditCtrl* edit = nullptr;
 
 private:
+    void AddHistoryLine(const char* text, uint32_t colour);
     bool SendInput();
     bool focusPending_ = true;
 };

@@ -1,7 +1,11 @@
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/MessageFormat.h"
+#include "ui/controls/text/ItemLink.h"
 
+#include "gamestate/CGameState.h"
+#include "script/MsgStr.h"
 #include "ui/controls/text/ControlsTextFixture.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -153,11 +157,62 @@ TEST_F(CTagMgrTest, ReadsTheItemIdOfAPayload) {
     EXPECT_EQ(tags().ItemIdFromLink("00000085"), 501);
     EXPECT_EQ(tags().ItemIdFromLink("00000"), -1);
     EXPECT_EQ(tags().ItemIdFromLink("000000&&&&"), -1);
+    // The sender judges the id every receiver's decoder reads: bytes that are
+    // neither digits nor markers are passed over without ending the number.
+    const std::string payloads[] = {
+        "000000j n&00)00)00", "000000j\x80n&00)00", "000000\x7Fj\x01n&00",
+        "0000008 5",          "000000 85 ",          "00000085&00)00",      "000000j\xFFn",
+    };
+    for (const std::string& payload : payloads) {
+        ItemLinkTable table;
+        DecodeItemLink(payload, table);
+        EXPECT_EQ(tags().ItemIdFromLink(payload), table.entries[2]) << payload;
+    }
+    EXPECT_EQ(tags().ItemIdFromLink("000000j n&00)00)00"), 1201);
     size_t pos = 0;
     std::string payload = "stale";
     EXPECT_TRUE(tags().NextItemLink("</ITEML><ITEML>x", pos, payload));
     EXPECT_EQ(payload, "");
     EXPECT_FALSE(tags().NextItemLink("</ITEML><ITEML>x", pos, payload));
+}
+
+TEST_F(CTagMgrTest, RefusesLinksToItemsThePlayerDoesNotHold) {
+    const std::string flask = "<ITEML>00000085&00)00</ITEML>";  // item 501
+    const std::string knife = "<ITEML>000000jn&00</ITEML>";     // item 1201
+    enum Where { kNowhere, kInventory, kCart };
+    const struct {
+        std::string text;
+        Where flaskAt;
+        bool refused;
+    } cases[] = {
+        {"look " + flask, kInventory, false},
+        {"look " + flask, kCart, false},
+        {"look " + flask, kNowhere, true},
+        {flask + " and " + knife, kInventory, true},
+        {"</ITEML><ITEML>" + flask, kInventory, true},
+        {"no link here", kNowhere, false},
+    };
+    CGameState& state = GetGameState();
+    for (const auto& c : cases) {
+        UIWindowMgr::ResetInstance();
+        state.ClearInventory();
+        state.ClearCartList();
+        ItemInfo item;
+        item.index = 3, item.count = 1, item.identified = 1;
+        item.SetItemId(501);
+        if (c.flaskAt == kInventory) state.AddInventoryItem(item, false);
+        if (c.flaskAt == kCart) state.AddCartItem(item);
+        EXPECT_EQ(tags().HasForeignItemLink(c.text), c.refused) << c.text;
+        const auto lines = UIWindowMgr::GetInstance().PendingChatLines();
+        ASSERT_EQ(lines.size(), c.refused ? 1u : 0u) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(lines[0].text, MsgStr(3725));
+            EXPECT_EQ(lines[0].colour, 0x0000FFu);
+        }
+    }
+    state.ClearInventory();
+    state.ClearCartList();
+    UIWindowMgr::ResetInstance();
 }
 
 }  // namespace

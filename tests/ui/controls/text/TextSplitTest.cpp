@@ -66,6 +66,9 @@ TEST_F(TextSplitTest, SplitsAwareOfCodesTokensAndGroups) {
         {"ab ^nItemID^zz", 100, false, {"ab ^nItemID^zz"}},
         {"abc [vwxyz]", 10, false, {"abc ", "[vwxyz]"}},
         {"abcdef[xy]", 8, false, {"abcde", "f[xy]"}},
+        // The character before a group moves whole, never split in two.
+        {"\xB0\xA1\xB0\xA1\xB0\xA1[xy]", 8, false, {"\xB0\xA1\xB0\xA1", "\xB0\xA1[xy]"}},
+        {"a\xB0\xA1\xB0\xA1[xy]", 7, false, {"a\xB0\xA1", "\xB0\xA1[xy]"}},
         {"[" + std::string(30, 'q') + "]", 8, false, {}},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,10 @@
 #include "platform/WindowMessages.h"
 #include "support/KeyScript.h"
 #include "support/UIHarness.h"
+#include "gamestate/CGameState.h"
+#include "script/ItemTables.h"
 #include "script/ItemTablesState.h"
+#include "script/MsgStr.h"
 #include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,14 @@ TEST_F(UINewChatWndTest, TypedLineEnteredGoesToTheModeAsNormalChat) {
         RunScript();
         EXPECT_EQ(ChatMode::sent, (std::vector<std::string>{"well met", "again"})) << "an empty line sends nothing";
         EXPECT_EQ(chat->edit->GetText(), "");
+
+        // A link to an item the player does not hold never leaves.
+        ASSERT_TRUE(CTagMgr::CreateInstance());
+        GetGameState().ClearInventory();
+        Script({tal::test::TypedChars("mine <ITEML>00000085&00</ITEML>"), tal::test::KeyPresses({VK_RETURN})});
+        RunScript();
+        EXPECT_EQ(ChatMode::sent.size(), 2u);
+        CTagMgr::DestroyInstance();
     });
 }
 
@@ -145,6 +157,61 @@ TEST_F(UINewChatWndTest, TextViewersShowChatTextOnlyWhileTheChatWindowExists) {
     EXPECT_EQ(shown(), plain);
     ItemTables() = ItemTablesState();
     CTagMgr::DestroyInstance();
+}
+
+TEST_F(UINewChatWndTest, ItemCaptionsShowTheMakerOnceItsNameArrives) {
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    ItemTables() = ItemTablesState();
+    ItemTables().items[1201].identifiedName = "Mantle";
+    std::string arrived;
+    ItemTextSources sources;
+    sources.playerName = [&arrived](int32_t id) { return id == 150001 ? arrived : std::string(); };
+    SetItemTextSources(sources);
+    CGameState& state = GetGameState();
+    state.m_noticeState.pendingNameIds.clear();
+    ItemInfo made;
+    made.SetItemId(1201);
+    made.identified = 1;
+    made.cards[0] = 254;  // made by a player: cards 2 and 3 hold the maker's id
+    made.cards[2] = 150001 & 0xFFFF;
+    made.cards[3] = 150001 >> 16;
+    const std::string link = "<ITEML>" + BuildItemLink(made) + "</ITEML>";
+
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    windows.SendMsg(1, "Orla : " + link, 0xFFFFFF, 0, 0);
+    ASSERT_EQ(chat->history->GetRowCount(), 1);
+    EXPECT_NE(chat->history->rows[0].find(MsgStr(581)), std::string::npos) << chat->history->rows[0];
+    EXPECT_EQ(state.m_noticeState.pendingNameIds, (std::set<uint32_t>{150001}));
+
+    arrived = "Tamsin";
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgMakerName, reinterpret_cast<intptr_t>("Tamsin"));
+    ASSERT_EQ(chat->history->GetRowCount(), 1) << "the line is laid out again, not added";
+    EXPECT_NE(chat->history->rows[0].find("Tamsin"), std::string::npos) << chat->history->rows[0];
+    EXPECT_EQ(chat->history->rows[0].find(MsgStr(581)), std::string::npos);
+
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    SetItemTextSources({});
+    state.m_noticeState.pendingNameIds.clear();
+    ItemTables() = ItemTablesState();
+    CTagMgr::DestroyInstance();
+}
+
+TEST_F(UINewChatWndTest, LongPlainLinesWrapAndAreKeptForARelayout) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    std::string longLine = "Orla :";
+    for (int i = 0; i < 40; ++i) longLine += " word" + std::to_string(i);
+    windows.SendMsg(1, longLine, 0x00FF00, 0, 0);
+    EXPECT_GT(chat->history->GetRowCount(), 1) << "wider than the box: wrapped";
+    EXPECT_EQ(chat->history->sourceTexts, (std::vector<std::string>{longLine}));
+    for (const std::string& row : chat->history->rows)
+        EXPECT_LE(chat->history->GetTextWidth(row.c_str(), 0, 0, 12, false, false), chat->history->width) << row;
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The creation steps of the managers above the shell (effects, sign boards,
+// the tag manager, the asynchronous work): the program installs them before
+// the shell's start-up runs the steps in their order.
+namespace tal {
+
+void InstallManagersAboveTheShell();
+
+}  // namespace tal

@@ -1,0 +1,85 @@
+// Start-up with the program's own creation steps: the managers the windows
+// and controls reach exist while a mode runs and are gone afterwards.
+#include "mode/game/ProgramManagers.h"
+
+#include "actor/CSignBoardMgr.h"
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "app/CreateInstances.h"
+#include "app/SetupSettings.h"
+#include "app/WinMain.h"
+#include "contents/ClientAsyncWorks.h"
+#include "effect/object/CEffectMgr.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "support/GlTestDevice.h"
+#include "support/TempDir.h"
+#include "ui/controls/text/CTagMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    bool tags = false, effects = false, signBoards = false, works = false;
+};
+Seen g_seen;
+std::vector<std::string> g_boxes;
+
+TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
+    tal::test::TempDir dir(true);
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    tal::platform::ReloadRegistry();
+    GetModeMgr() = CModeMgr();
+    ClearQuitFlag();
+    dir.Write("data/clientinfo.xml",
+              "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
+              "<connection><address>127.0.0.1</address><port>6900</port></connection></clientinfo>");
+    g_boxes.clear();
+    tal::platform::SetMessageBoxHandler([](const std::string& caption, const std::string& text, int) {
+        g_boxes.push_back(caption + ": " + text);
+        return 1;
+    });
+
+    ResetCreationSteps();
+    tal::InstallManagersAboveTheShell();
+    // Only the leak checker's hold on the video libraries is added to the
+    // shell's first step; every other step is the program's own.
+    SetCreationStep(
+        "CConfigMgr",
+        [] {
+            tal::test::KeepLoadedLibraries();
+            return CConfigMgr::CreateInstance();
+        },
+        CConfigMgr::DestroyInstance);
+    g_seen = {};
+    GetModeMgr().SetModeFactory([](int) {
+        g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
+                  CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr};
+        GetModeMgr().Quit();
+        return new CMode;
+    });
+    EXPECT_EQ(WinMain("5ko5 Replay"), 0);
+
+    // Tables missing from this bare folder are only reported; no step failed.
+    for (const std::string& box : g_boxes) EXPECT_NE(box.rfind("ERROR:", 0), 0u) << box;
+    EXPECT_TRUE(g_seen.tags);
+    EXPECT_TRUE(g_seen.effects);
+    EXPECT_TRUE(g_seen.signBoards);
+    EXPECT_TRUE(g_seen.works);
+    EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
+
+    tal::platform::SetMessageBoxHandler(nullptr);
+    ResetCreationSteps();
+    ::unsetenv("XDG_CONFIG_HOME");
+    tal::platform::ReloadRegistry();
+}
+
+}  // namespace
