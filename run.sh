@@ -29,8 +29,11 @@ token_args=()
 if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then
   token_args=(--launch-token "${account%%:*}:$practice/token")
 fi
-build/tools/practice-server --store "$practice/accounts.txt" --port-file "$practice/port" \
-  --add-account "$account" "${token_args[@]}" &
+# The account reaches the server through its environment, which other users
+# cannot read (unlike its arguments); the client does not inherit it.
+unset TAL_PRACTICE_ACCOUNT
+TAL_PRACTICE_SECRET="$account" build/tools/practice-server --store "$practice/accounts.txt" \
+  --port-file "$practice/port" --add-account-env TAL_PRACTICE_SECRET "${token_args[@]}" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

@@ -186,9 +186,10 @@ bool CConnection::ReceivePump() {
     if (!CheckConnected()) return false;
     if (connecting_) return true;
     int stalls = 0;
-    while (sockets_.Readable(socket_) == Readiness::Ready) {
+    int32_t budget = kReceiveBudget;
+    while (budget > 0 && sockets_.Readable(socket_) == Readiness::Ready) {
         // Read straight into the queue: one copy fewer per received byte.
-        uint8_t* room = receiveQueue_.Reserve(kReadChunk);
+        uint8_t* room = receiveQueue_.Size() + kReadChunk > kMaxReceiveQueue ? nullptr : receiveQueue_.Reserve(kReadChunk);
         if (!room) {
             tal::LogLine("connection: receive queue full, closing");
             Disconnect();
@@ -198,6 +199,7 @@ bool CConnection::ReceivePump() {
         switch (io.status) {
             case SocketStatus::Ok:
                 receiveQueue_.Commit(io.count);
+                budget -= std::max(io.count, 1);
                 stalls = 0;
                 break;
             case SocketStatus::WouldBlock:

@@ -23,6 +23,12 @@ class CConnection {
 public:
     static constexpr int32_t kQueueCapacity = 40960;
     static constexpr int32_t kReadChunk = 2048;
+    // One Poll reads at most this much, so a server that sends faster than
+    // the frames handle it cannot hold a frame; the modes take every whole
+    // packet each frame, so more than kMaxReceiveQueue waiting means a mode
+    // has stopped reading: the connection ends rather than grow.
+    static constexpr int32_t kReceiveBudget = 128 * 1024;
+    static constexpr int32_t kMaxReceiveQueue = 4 * 1024 * 1024;
     // Lengths are 16-bit, so a RecvPacket destination of this size always fits.
     static constexpr int32_t kMaxPacketLength = 0xFFFF;
 

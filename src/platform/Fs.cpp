@@ -115,6 +115,18 @@ std::string ResolveGamePath(const std::string& gamePath) {
     return resolved;
 }
 
+bool StaysInsideFolder(const std::string& gamePath) {
+    if (gamePath.empty() || gamePath[0] == '/' || gamePath[0] == '\\' || gamePath.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= gamePath.size(); ++i) {
+        if (i < gamePath.size() && gamePath[i] != '/' && gamePath[i] != '\\') continue;
+        if (i - start == 2 && gamePath[start] == '.' && gamePath[start + 1] == '.') return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 bool PathExists(const std::string& gamePath) { return Exists(ResolveGamePath(gamePath)); }
 
 bool IsDirectory(const std::string& gamePath) {
@@ -208,15 +220,29 @@ bool MakeWritable(const std::string& gamePath) {
     return ::chmod(p.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
-bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes) {
-    std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode) {
+    const std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
+    // A temp left by a killed process of the same id: unlinking removes the
+    // entry itself (a planted link included), never what it points at.
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), diskPath.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself survives a power cut only once its folder is synced.
+    const size_t slash = diskPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : diskPath.substr(0, slash);
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 WriteFile::~WriteFile() { Close(); }

@@ -16,6 +16,11 @@ void SetPathCodePage(int codePage);
 // Components that do not exist are kept as given (so new files can be made).
 std::string ResolveGamePath(const std::string& gamePath);
 
+// A game path that stays below the folder it is resolved in: not empty,
+// relative, no drive or stream name (':'), no ".." part. Names that come from
+// the network pass this before they reach the disk.
+bool StaysInsideFolder(const std::string& gamePath);
+
 bool PathExists(const std::string& gamePath);
 bool IsDirectory(const std::string& gamePath);
 
@@ -40,8 +45,10 @@ bool MakeWritable(const std::string& gamePath);
 // Moves a file or folder to a name that does not exist yet.
 bool RenamePath(const std::string& fromGamePath, const std::string& toGamePath);
 
-// Replaces a file with new contents: temp file in the same folder, then rename.
-bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes);
+// Replaces a file with new contents: temp file in the same folder (named
+// `diskPath` + ".tmp" + the process id, never through a link), then rename
+// and the folder synced. `mode` is the new file's permission bits.
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode = 0644);
 
 // A file opened for writing (created, truncated).
 class WriteFile {

@@ -153,16 +153,23 @@ SocketHandle ListenLoopback(uint16_t& port) {
     return s;
 }
 
-SocketHandle Accept(SocketHandle listener) {
+SocketHandle Accept(SocketHandle listener, uint32_t* peer, int* error) {
     SocketHandle s;
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
     do {
-        s = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        size = sizeof from;
+        s = ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     } while (s < 0 && errno == EINTR);
+    if (error) *error = s < 0 ? errno : 0;
     if (s < 0) return kNoSocket;
+    if (peer) *peer = from.sin_family == AF_INET ? ntohl(from.sin_addr.s_addr) : 0;
     int one = 1;
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return s;
 }
+
+bool IsOutOfDescriptors(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
 
 int PollSockets(std::span<PollItem> items, int timeoutMs) {
     std::vector<pollfd> fds(items.size());

@@ -59,8 +59,12 @@ std::string ErrorText(int error);
 // A listening socket on 127.0.0.1 at a free port (written to `port`);
 // kNoSocket on failure.
 SocketHandle ListenLoopback(uint16_t& port);
-// The next waiting connection, already non-blocking; kNoSocket when none waits.
-SocketHandle Accept(SocketHandle listener);
+// The next waiting connection, already non-blocking; kNoSocket when none
+// waits or it cannot be taken (`error` then says why: EMFILE when this
+// process has no descriptor left). `peer` gets its address in host order.
+SocketHandle Accept(SocketHandle listener, uint32_t* peer = nullptr, int* error = nullptr);
+// This process is out of descriptors (or the system is).
+bool IsOutOfDescriptors(int error);
 
 struct PollItem {
     SocketHandle socket = kNoSocket;

@@ -238,6 +238,28 @@ TEST(CConnection, ServerCloseFailsOnePollAndKeepsWhatArrived) {
     EXPECT_EQ(fake.connection.GetSendQueue().Size(), 0);
 }
 
+// A server sending faster than the frames read: each Poll takes a bounded
+// share, so a frame that handles what came still runs; a queue nobody empties
+// ends the connection instead of growing without bound.
+TEST(CConnection, AFloodIsReadInBoundedSharesAndEndsWhenNobodyReads) {
+    FakeConnected fake;
+    Bytes chunk;
+    for (int i = 0; i < 341; ++i) chunk.insert(chunk.end(), {0x7F, 0x00, 1, 2, 3, 4});  // whole 6-byte ticks
+    const size_t chunks = 2 * CConnection::kMaxReceiveQueue / chunk.size();
+    for (size_t i = 0; i < chunks; ++i) fake.sockets.incoming.push_back(chunk);
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_TRUE(fake.connection.Poll());
+        EXPECT_LE(fake.connection.GetReceiveQueue().Size(), CConnection::kReceiveBudget + CConnection::kReadChunk);
+        EXPECT_FALSE(tal::test::TakePacketsInPlace(fake.connection).empty());
+    }
+    EXPECT_FALSE(fake.sockets.incoming.empty());
+    int polls = 0;
+    while (fake.connection.Poll() && polls < 1000) ++polls;
+    EXPECT_LE(polls, CConnection::kMaxReceiveQueue / CConnection::kReceiveBudget + 1);
+    EXPECT_EQ(fake.connection.GetSocket(), -1);
+    EXPECT_LE(fake.connection.GetReceiveQueue().GetCapacity(), 2 * CConnection::kMaxReceiveQueue);
+}
+
 TEST(CConnection, SocketErrorsCloseTheConnection) {
     struct Case {
         const char* name;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace tal::platform {
 namespace {
@@ -51,6 +54,33 @@ TEST(Fs, WriteFileAtomicallyReplaces) {
     ASSERT_TRUE(WriteFileAtomically(p, "two"));
     EXPECT_EQ(dir.Read("store"), "two");
     EXPECT_EQ(ListFolder(dir.Path(), "*").size(), 1u);
+}
+
+// A link planted where the temp file goes is replaced, never written through,
+// and a private file is made private from its first byte.
+TEST(Fs, WriteFileAtomicallyFollowsNoLinkAndKeepsTheMode) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string p = dir.Path() + "/store";
+    dir.Write("victim", "keep");
+    fs::create_symlink(dir.Path() + "/victim", p + ".tmp" + std::to_string(::getpid()));
+    ASSERT_TRUE(WriteFileAtomically(p, "secret", 0600));
+    EXPECT_EQ(dir.Read("victim"), "keep");
+    EXPECT_EQ(dir.Read("store"), "secret");
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(p + ".tmp" + std::to_string(::getpid()))));
+}
+
+TEST(Fs, OnlyRelativePathsWithoutUpwardPartsStayInsideTheFolder) {
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {{"sample.rsw", true},         {"data\\frost_fild01.rsw", true}, {"a..b.rsw", true},
+                 {"..rsw", true},              {"", false},                     {"../../probe.rsw", false},
+                 {"..\\probe.rsw", false},     {"data\\..\\..\\probe.rsw", false}, {"x/..", false},
+                 {"/etc/probe.rsw", false},    {"\\probe.rsw", false},          {"c:probe.rsw", false},
+                 {"probe.rsw:stream", false}};
+    for (const auto& c : cases) EXPECT_EQ(StaysInsideFolder(c.path), c.inside) << c.path;
 }
 
 TEST(Fs, CurrentDirectoryAndFileSizes) {

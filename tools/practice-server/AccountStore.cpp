@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace tal::practice {
 namespace {
 
-constexpr int kIterations = 20000;
+// New digests; a salt field without a count is from the first stores (20,000).
+constexpr int kIterations = 200000;
+constexpr int kFirstIterations = 20000;
 constexpr size_t kDigestSize = 32;
 
 std::string Hex(const uint8_t* bytes, size_t size) {
@@ -28,13 +31,44 @@ std::string Hex(const uint8_t* bytes, size_t size) {
     return out;
 }
 
-std::string Digest(const std::string& password, const std::string& salt) {
+// The salt field is "COUNT$SALT" (or a bare salt of the first stores).
+std::string Digest(const std::string& password, const std::string& saltField) {
+    int iterations = kFirstIterations;
+    std::string salt = saltField;
+    if (const size_t dollar = saltField.find('$'); dollar != std::string::npos) {
+        iterations = 0;
+        for (size_t i = 0; i < dollar; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(saltField[i])) || iterations > 10000000) return {};
+            iterations = iterations * 10 + (saltField[i] - '0');
+        }
+        if (iterations < 1) return {};
+        salt = saltField.substr(dollar + 1);
+    }
     uint8_t out[kDigestSize];
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                          kIterations, EVP_sha256(), sizeof out, out) != 1)
+                          iterations, EVP_sha256(), sizeof out, out) != 1)
         return {};
     return Hex(out, sizeof out);
+}
+
+// A file name ending in ".tmp" and digits: what WriteFileAtomically leaves
+// behind when the process dies between writing and renaming.
+bool IsStaleTemp(const std::string& name, const std::string& base) {
+    const std::string prefix = base + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+void RemoveStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path store(path);
+    const fs::path folder = store.has_parent_path() ? store.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (IsStaleTemp(it->path().filename().string(), store.filename().string()) && !it->is_directory(error))
+            fs::remove(it->path(), error);
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -72,6 +106,7 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
     path_ = path;
     accounts_.clear();
     characters_.clear();
+    if (!path.empty()) RemoveStaleTemps(path);
     std::ifstream in(path);
     if (!in) return true;  // a new store
     std::string line;
@@ -150,7 +185,8 @@ bool AccountStore::Save(std::string& error) const {
         for (uint8_t s : r.stats) out << '\t' << int(s);
         out << '\t' << int(r.sex) << '\n';
     }
-    if (!tal::platform::WriteFileAtomically(path_, out.str())) {
+    // Salted digests only, but still nobody else's to read.
+    if (!tal::platform::WriteFileAtomically(path_, out.str(), 0600)) {
         error = "cannot write " + path_;
         return false;
     }
@@ -163,7 +199,7 @@ bool AccountStore::AddAccount(const std::string& name, const std::string& passwo
         if (a.name == name) return false;
     uint8_t saltBytes[16];
     if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
-    Account a{name, Hex(saltBytes, sizeof saltBytes), {}, nextAccountId_++, sex};
+    Account a{name, std::to_string(kIterations) + "$" + Hex(saltBytes, sizeof saltBytes), {}, nextAccountId_++, sex};
     a.digest = Digest(password, a.salt);
     if (a.digest.empty()) return false;
     accounts_.push_back(a);
@@ -178,6 +214,10 @@ const Account* AccountStore::CheckLogin(const std::string& name, const std::stri
             return &a;
         return nullptr;
     }
+    // The same work for a name that does not exist, so the time of the
+    // answer does not tell which names do.
+    static const std::string dummySalt = std::to_string(kIterations) + "$00000000000000000000000000000000";
+    Digest(password, dummySalt);
     return nullptr;
 }
 

@@ -11,10 +11,12 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace tal::practice {
 
@@ -25,10 +27,43 @@ namespace {
 
 constexpr size_t kMaxInput = 16384;      // more unread than this: the client is dropped
 constexpr size_t kMaxOutput = 262144;    // more unsent than this: too slow, dropped
-constexpr int kAccountSearch = 4096;     // account-stage sequence steps tried on a new connection
+constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a new connection
 constexpr uint32_t kLoopback = 0x7F000001;
+constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
+constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
+constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
+constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
+constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
+constexpr uint32_t kForgetFailuresMs = 600000;
+constexpr size_t kMaxGates = 4096;
+constexpr uint32_t kPauseListenerMs = 100;
 
 enum class Stage { New, Account, Char, Map, Closing };
+
+bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
+
+// The wait after `failures` failed logins: none for the first `free`, then
+// 250 ms doubling with each further one.
+uint32_t Delay(uint32_t failures, uint32_t free) {
+    if (failures < free) return 0;
+    return std::min<uint32_t>(kMaxLoginDelayMs, 250u << std::min<uint32_t>(failures - free, 16));
+}
+
+// Where an account login's id shows in the streams a returning client can be
+// in (the account stage never restarts the sequence; the character and map
+// stages do): the sequence just after the login, or none.
+std::optional<CPacketIdSequence> FindAccountLogin(uint16_t raw) {
+    for (const int restart : {0, 2, 1}) {
+        CPacketIdSequence sequence;
+        if (restart) sequence.Next(restart);
+        for (int step = 0; step < kAccountSearch; ++step)
+            if ((raw ^ sequence.Next(0)) == kAccountLogin) return sequence;
+    }
+    return std::nullopt;
+}
+
+uint32_t Word(const uint8_t* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
 
 void Log(const char* format, const char* detail) {
     std::fprintf(stderr, "practice-server: ");
@@ -39,12 +74,30 @@ void Log(const char* format, const char* detail) {
 }  // namespace
 
 struct PracticeServer::Client {
+    ~Client() {
+        if (login) tal::SecureZero(login->password.data(), login->password.size());
+    }
+    bool LoggedIn() const { return (stage == Stage::Char && accountId != 0) || (stage == Stage::Map && character); }
+
     pf::SocketHandle socket = pf::kNoSocket;
     std::vector<uint8_t> in, out;
     Stage stage = Stage::New;
     CPacketIdSequence sequence;
+    uint32_t source = 0;
+    // Before a login this stays the time of the connect: only a logged-in
+    // player's packets keep a connection alive.
     uint32_t lastHeard = 0;
     uint32_t accountId = 0;
+    uint32_t sessionId = 0;     // the first login id this connection showed
+    bool keepsSession = false;  // handed over to the next stage: its end is no logout
+    uint32_t closeAt = 0;       // closing: dropped then, unless the peer leaves first
+    // The connection's one account login, until its turn to be checked.
+    struct PendingLogin {
+        std::string account;
+        std::array<char, kPasswordField + 1> password{};
+        uint32_t due = 0;
+    };
+    std::optional<PendingLogin> login;
     // A copy: the store may move its records while the player plays.
     std::optional<CharacterRecord> character;
     bool onMap = false;
@@ -56,10 +109,14 @@ struct PracticeServer::Client {
 PracticeServer::PracticeServer() = default;
 PracticeServer::~PracticeServer() { Stop(); }
 
+uint32_t PracticeServer::Now() const { return pf::TimeGetTime(); }
+
 bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     options_ = options;
     random_.seed(options.seed);
     sessions_.clear();
+    nameGates_.clear();
+    sourceGates_.clear();
     if (!store_.Load(options.storePath, error)) return false;
     width_ = height_ = tal::tools::kSampleGroundCells * 2;
     uint16_t port = 0;  // always a free port
@@ -90,7 +147,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         m.info.job = tal::tools::kSampleMonsters[static_cast<size_t>(i) % std::size(tal::tools::kSampleMonsters)].job;
         m.info.speed = 200;
         m.info.name = names[i % 3];
-        m.nextMoveAt = pf::TimeGetTime() + 1000 + 700 * static_cast<uint32_t>(i);
+        m.nextMoveAt = Now() + 1000 + 700 * static_cast<uint32_t>(i);
         monsters_.push_back(m);
     }
     return true;
@@ -108,28 +165,47 @@ size_t PracticeServer::PlayersOnMap() const {
 
 void PracticeServer::Step(int timeoutMs) {
     if (listener_ == pf::kNoSocket) return;
+    uint32_t now = Now();
     std::vector<pf::PollItem> items(clients_.size() + 1);
-    items[0].socket = listener_;
+    // Out of descriptors, the listener stays readable: left out for a moment.
+    items[0].socket = Before(now, listenerPausedUntil_) ? pf::kNoSocket : listener_;
     for (size_t i = 0; i < clients_.size(); ++i) {
         items[i + 1].socket = clients_[i]->socket;
         items[i + 1].wantWrite = !clients_[i]->out.empty();
     }
-    // Monsters move on their own time: never sleep past the next one.
-    const uint32_t now = pf::TimeGetTime();
-    for (const Actor& m : monsters_)
-        timeoutMs = std::min(timeoutMs, static_cast<int>(m.nextMoveAt > now ? m.nextMoveAt - now : 0));
+    // Monsters, logins and closings are due on their own time: never sleep past one.
+    auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
+    for (const Actor& m : monsters_) until(m.nextMoveAt);
+    for (const auto& c : clients_) {
+        if (c->login) until(c->login->due);
+        if (c->closeAt) until(c->closeAt);
+    }
+    if (items[0].socket == pf::kNoSocket) until(listenerPausedUntil_);
     pf::PollSockets(items, std::max(timeoutMs, 0));
     if (items[0].readable) Accept();
     for (size_t i = 0; i + 1 < items.size(); ++i) {
         Client& client = *clients_[i];
+        if (client.socket == pf::kNoSocket) continue;
         if (items[i + 1].readable) Receive(client);
         if (client.socket != pf::kNoSocket && (items[i + 1].writable || !client.out.empty())) Flush(client);
     }
-    const uint32_t later = pf::TimeGetTime();
-    MoveMonsters(later);
-    for (auto& client : clients_)
-        if (client->socket != pf::kNoSocket && later - client->lastHeard > options_.idleTimeoutMs)
-            Drop(*client, "silent too long");
+    now = Now();
+    CheckLogins(now, kChecksPerStep);
+    MoveMonsters(now);
+    for (auto& client : clients_) {
+        if (client->socket == pf::kNoSocket) continue;
+        if (client->stage == Stage::Closing && !client->login && client->out.empty()) {
+            // The answer is out. The client closes once it has read it; a
+            // close from here might reach it with the answer and lose it.
+            if (client->closeAt == 0) {
+                client->closeAt = now + kLingerMs;
+            } else if (!Before(now, client->closeAt)) {
+                Drop(*client, "answered");
+                continue;
+            }
+        }
+        if (now - client->lastHeard > options_.idleTimeoutMs) Drop(*client, "silent too long");
+    }
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
                                   [](const auto& c) { return c->socket == pf::kNoSocket; }),
                    clients_.end());
@@ -137,22 +213,50 @@ void PracticeServer::Step(int timeoutMs) {
 
 void PracticeServer::Accept() {
     for (;;) {
-        pf::SocketHandle socket = pf::Accept(listener_);
-        if (socket == pf::kNoSocket) return;
+        uint32_t peer = 0;
+        int error = 0;
+        pf::SocketHandle socket = pf::Accept(listener_, &peer, &error);
+        if (socket == pf::kNoSocket) {
+            if (pf::IsOutOfDescriptors(error)) {
+                // Only a freed descriptor helps; the one waiting longest for a login gives its own.
+                DropOldestWaiting();
+                listenerPausedUntil_ = Now() + kPauseListenerMs;
+            }
+            return;
+        }
+        size_t live = 0, waiting = 0;
+        for (const auto& c : clients_) {
+            if (c->socket == pf::kNoSocket) continue;
+            ++live;
+            if (!c->LoggedIn()) ++waiting;
+        }
+        if (live >= options_.maxClients) {
+            pf::SystemSockets().Close(socket);
+            continue;
+        }
+        if (waiting >= options_.maxWaiting) DropOldestWaiting();
         auto client = std::make_unique<Client>();
         client->socket = socket;
-        client->lastHeard = pf::TimeGetTime();
+        client->source = peer;
+        client->lastHeard = Now();
         clients_.push_back(std::move(client));
     }
 }
 
+void PracticeServer::DropOldestWaiting() {
+    // Clients are kept in the order they came.
+    for (auto& c : clients_)
+        if (c->socket != pf::kNoSocket && !c->LoggedIn()) return Drop(*c, "crowded out");
+}
+
 void PracticeServer::Receive(Client& client) {
     uint8_t buffer[4096];
-    for (;;) {
+    for (int reads = 0; reads < kReadsPerStep; ++reads) {
         pf::SocketIo io = pf::SystemSockets().Recv(client.socket, buffer, sizeof buffer);
         if (io.status == pf::SocketStatus::Ok) {
+            // An answered connection has nothing more to say.
+            if (client.stage == Stage::Closing) continue;
             client.in.insert(client.in.end(), buffer, buffer + io.count);
-            client.lastHeard = pf::TimeGetTime();
             if (client.in.size() > kMaxInput) return Drop(client, "sent too much");
             continue;
         }
@@ -160,7 +264,10 @@ void PracticeServer::Receive(Client& client) {
         return Drop(client, "went away");
     }
     std::vector<uint8_t> packet;
-    while (client.socket != pf::kNoSocket && TakePacket(client, packet)) Handle(client, packet);
+    while (client.socket != pf::kNoSocket && TakePacket(client, packet)) {
+        Handle(client, packet);
+        if (client.socket != pf::kNoSocket && client.LoggedIn()) client.lastHeard = Now();
+    }
 }
 
 bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
@@ -178,16 +285,11 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
             stage = Stage::Char, after = trial, id = kCharServerLogin;
         } else if (trial.Next(1), (raw ^ trial.Next(0)) == kMapLogin) {
             stage = Stage::Map, after = trial, id = kMapLogin;
+        } else if (const std::optional<CPacketIdSequence> account = FindAccountLogin(raw)) {
+            stage = Stage::Account, after = *account, id = kAccountLogin;
         } else {
-            // The account-stage sequence never restarts, so a returning client is some steps on.
-            CPacketIdSequence account;
-            for (int step = 0; step < kAccountSearch && id == 0; ++step)
-                if ((raw ^ account.Next(0)) == kAccountLogin) id = kAccountLogin;
-            if (id == 0) {
-                Drop(client, "sent no login");
-                return false;
-            }
-            stage = Stage::Account, after = account;
+            Drop(client, "sent no login");
+            return false;
         }
     } else {
         id = static_cast<uint16_t>(raw ^ after.Next(0));
@@ -233,9 +335,49 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     if (ReadU32Command(p, n, kLoginKeepAlive, ignored)) return;
     AccountLogin login;
     if (!ReadAccountLogin(p, n, login)) return Drop(client, "sent a bad account packet");
-    uint8_t plain[kPasswordField + 1] = {};
-    AesDecryptBlock24(login.password.data(), plain, kPasswordField);
-    std::string password(reinterpret_cast<const char*>(plain));
+    Client::PendingLogin pending;
+    pending.account = login.account;
+    AesDecryptBlock24(login.password.data(), reinterpret_cast<uint8_t*>(pending.password.data()), kPasswordField);
+    tal::SecureZero(login.password.data(), login.password.size());
+    const uint32_t now = Now();
+    for (auto* gates : {&nameGates_, &sourceGates_}) {
+        if (gates->size() < kMaxGates) continue;
+        std::erase_if(*gates, [&](const auto& g) { return g.second.failures == 0 || now - g.second.lastFail > kForgetFailuresMs; });
+        if (gates->size() >= kMaxGates) gates->clear();  // flooded with names: start over rather than grow
+    }
+    Gate& name = GateOf(nameGates_, login.account, now);
+    const Gate& source = GateOf(sourceGates_, std::to_string(client.source), now);
+    pending.due = Later(now, Later(name.next, source.next));
+    // Guesses at one name wait their turn one after another.
+    name.next = pending.due + Delay(name.failures, kFreeNameFailures);
+    client.login = std::move(pending);
+    // One login per connection: whatever follows it is not read.
+    client.stage = Stage::Closing;
+    client.in.clear();
+}
+
+PracticeServer::Gate& PracticeServer::GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now) {
+    auto [it, made] = gates.try_emplace(key);
+    Gate& gate = it->second;
+    if (made || (gate.failures != 0 && now - gate.lastFail > kForgetFailuresMs)) gate = {0, now, now};
+    return gate;
+}
+
+void PracticeServer::CheckLogins(uint32_t now, int budget) {
+    for (; budget > 0; --budget) {
+        Client* next = nullptr;
+        for (auto& c : clients_)
+            if (c->socket != pf::kNoSocket && c->login && !Before(now, c->login->due) &&
+                (!next || Before(c->login->due, next->login->due)))
+                next = c.get();
+        if (!next) return;
+        Answer(*next);
+    }
+}
+
+void PracticeServer::Answer(Client& client) {
+    Client::PendingLogin& login = *client.login;
+    std::string password(login.password.data());
     const Account* account = store_.CheckLogin(login.account, password);
     for (auto it = launchTokens_.begin(); !account && it != launchTokens_.end(); ++it) {
         if (it->first != login.account || it->second.size() != password.size() ||
@@ -245,17 +387,35 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
         launchTokens_.erase(it);  // good once
         break;
     }
-    tal::SecureZero(plain, sizeof plain);
     tal::SecureZero(password.data(), password.size());
+    const uint32_t now = Now();
+    const std::string name = login.account;
     tal::SecureZero(login.password.data(), login.password.size());
+    client.login.reset();
     if (!account) {
+        for (auto [gates, key, freeFailures] :
+             {std::tuple{&nameGates_, name, kFreeNameFailures},
+              std::tuple{&sourceGates_, std::to_string(client.source), kFreeSourceFailures}}) {
+            Gate& gate = GateOf(*gates, key, now);
+            ++gate.failures;
+            gate.lastFail = now;
+            gate.next = Later(gate.next, now + Delay(gate.failures, freeFailures));
+        }
         Queue(client, BuildAccountRefuse(kRefuseWrongPassword, ""));
-        return;
+        return Flush(client);
     }
+    // Ids nobody can work out from others they have seen: the later stages take nothing else.
+    uint8_t ids[8];
+    if (RAND_bytes(ids, sizeof ids) != 1) {
+        Queue(client, BuildAccountRefuse(kRefuseBusy, ""));
+        return Flush(client);
+    }
+    nameGates_.erase(name);
     Session& session = sessions_[account->accountId];
-    session.loginId1 = random_() | 1;
-    session.loginId2 = random_() | 1;
+    session.loginId1 = Word(ids) | 1;
+    session.loginId2 = Word(ids + 4) | 1;
     session.chosenChar = 0;
+    tal::SecureZero(ids, sizeof ids);
     AccountAccept accept;
     accept.accountId = account->accountId;
     accept.loginId1 = session.loginId1;
@@ -263,7 +423,15 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     accept.sex = account->sex;
     accept.servers.push_back({kLoopback, port_, "Practice Meadow", static_cast<uint16_t>(PlayersOnMap()), 0, 0});
     Queue(client, BuildAccountAccept(accept));
-    client.stage = Stage::Closing;  // the client goes on to the character stage
+    Flush(client);
+}
+
+void PracticeServer::EndSession(Client& client) {
+    if (client.sessionId == 0 || client.keepsSession) return;
+    auto it = sessions_.find(client.accountId);
+    // A newer login of the account has its own ids: this one's end is not its logout.
+    if (it != sessions_.end() && it->second.loginId1 == client.sessionId) sessions_.erase(it);
+    client.sessionId = 0;
 }
 
 std::string PracticeServer::IssueLaunchToken(const std::string& account) {
@@ -297,6 +465,7 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             return;
         }
         client.accountId = login.accountId;
+        client.sessionId = login.loginId1;
         // The account id without a packet id, then the list.
         Queue(client, {static_cast<uint8_t>(login.accountId), static_cast<uint8_t>(login.accountId >> 8),
                        static_cast<uint8_t>(login.accountId >> 16), static_cast<uint8_t>(login.accountId >> 24)});
@@ -311,6 +480,7 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) {
                 if (c->record.slot != slot) continue;
                 sessions_[client.accountId].chosenChar = static_cast<uint32_t>(c->record.charId);
+                client.keepsSession = true;  // the map stage takes over
                 Queue(client, BuildCharChosen({static_cast<uint32_t>(c->record.charId), c->record.mapName.empty()
                                                    ? options_.mapName + ".gat" : c->record.mapName,
                                                kLoopback, port_}));
@@ -321,17 +491,20 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
         case kCharMake: {
             CharMake make;
             CharacterRecord made;
-            const int result = ReadCharMake(p, n, make) ? store_.MakeCharacter(client.accountId, make, made) : 3;
+            const AccountStore before = store_;
+            int result = ReadCharMake(p, n, make) ? store_.MakeCharacter(client.accountId, make, made) : 3;
+            // Nothing is reported made that a restart would lose.
+            if (result == 0 && !SaveStore()) store_ = before, result = 3;
             if (result != 0) return Queue(client, BuildByteCommand(kCharMakeRefuse, static_cast<uint8_t>(result - 1)));
-            SaveStore();
             return Queue(client, BuildCharMade(made));
         }
         case kCharDelete: {
             uint32_t charId = 0;
             std::string confirmation;
+            const AccountStore before = store_;
             if (ReadCharDelete(p, n, charId, confirmation) && store_.DeleteCharacter(client.accountId, charId)) {
-                SaveStore();
-                return Queue(client, BuildBare(kCharDeleted));
+                if (SaveStore()) return Queue(client, BuildBare(kCharDeleted));
+                store_ = before;
             }
             return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
         }
@@ -348,16 +521,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         MapLogin login;
         auto it = ReadMapLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
         StoredCharacter* character = it == sessions_.end() ? nullptr : store_.FindCharacter(login.charId);
-        if (!character || it->second.loginId1 != login.loginId1 || it->second.chosenChar != login.charId ||
-            character->accountId != login.accountId)
+        if (!character || it->second.loginId1 != login.loginId1 || it->second.chosenChar == 0 ||
+            it->second.chosenChar != login.charId || character->accountId != login.accountId)
             return Drop(client, "sent a map login without a session");
-        for (auto& other : clients_)
-            if (other.get() != &client && other->onMap && other->accountId == login.accountId)
-                Drop(*other, "logged in again");
+        it->second.chosenChar = 0;  // one map login per choice
+        for (auto& other : clients_) {
+            if (other.get() == &client || !other->onMap || other->accountId != login.accountId) continue;
+            other->sessionId = 0;  // the session goes on here
+            Drop(*other, "logged in again");
+        }
         client.accountId = login.accountId;
+        client.sessionId = login.loginId1;
         client.character = character->record;
         EnterMap(client, 40, 44);
-        Queue(client, BuildMapAccept({pf::TimeGetTime(), client.x, client.y, 4}));
+        Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }
     switch (id) {
@@ -399,12 +576,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
-        case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, pf::TimeGetTime()));
+        case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
         case kMoveRequest: {
             int x = 0, y = 0;
             ReadMoveRequest(p, n, x, y);
+            // Any walkable cell in one step: a practice server trusts its
+            // players' walks (no path, distance or speed is checked).
             if (!Walkable(x, y) || !client.ready) return;
-            OwnMove reply{pf::TimeGetTime(), {client.x, client.y, x, y, 8, 8}};
+            OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
             client.x = x, client.y = y;
@@ -436,6 +615,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (type != 1) return;
             LeaveMap(client, 2);
             client.stage = Stage::Closing;
+            client.keepsSession = true;  // back to the character list with the same ids
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
         case kQuitRequest:
@@ -494,6 +674,7 @@ void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
     LeaveMap(client, 2);
+    EndSession(client);
     pf::SystemSockets().Close(client.socket);
     client.socket = pf::kNoSocket;
     client.out.clear();
@@ -512,18 +693,20 @@ void PracticeServer::MoveMonsters(uint32_t now) {
     }
 }
 
-void PracticeServer::SaveStore() {
+bool PracticeServer::SaveStore() {
     std::string error;
-    if (!store_.Save(error)) Log("%s", error.c_str());
+    if (store_.Save(error)) return true;
+    Log("%s", error.c_str());
+    return false;
 }
 
 void PracticeServer::Stop() {
     if (listener_ == pf::kNoSocket) return;
     for (auto& client : clients_)
-        if (client->socket != pf::kNoSocket) Queue(*client, BuildByteCommand(kDisconnectNotice, 0));
+        if (client->socket != pf::kNoSocket && client->closeAt == 0) Queue(*client, BuildByteCommand(kDisconnectNotice, 0));
     // A short grace for the goodbyes; a client that does not read loses it.
     const uint32_t until = pf::TimeGetTime() + 200;
-    while (pf::TimeGetTime() < until) {
+    for (int round = 0; round < 40 && Before(pf::TimeGetTime(), until); ++round) {
         bool pending = false;
         for (auto& client : clients_)
             if (client->socket != pf::kNoSocket && !client->out.empty()) Flush(*client), pending = true;

@@ -21,8 +21,12 @@ struct ServerOptions {
     std::string storePath;  // empty: nothing is saved
     std::string mapName = "sample";
     int monsterCount = 3;
+    // A connection not heard from (or, before its login, not logged in) this long is dropped.
     uint32_t idleTimeoutMs = 60000;
-    uint32_t seed = 7;
+    uint32_t seed = 7;  // the monsters' wandering only
+    // Connections that have not logged in yet (more: the oldest goes), and all.
+    size_t maxWaiting = 64;
+    size_t maxClients = 512;
 };
 
 class PracticeServer {
@@ -51,10 +55,12 @@ public:
 
     struct Client;
     // What the account stage gave an account: the ids the later stages must show.
+    // The map stage takes chosenChar once; a logout ends the session.
     struct Session {
         uint32_t loginId1 = 0, loginId2 = 0;
         uint32_t chosenChar = 0;
     };
+    bool HasSession(uint32_t accountId) const { return sessions_.count(accountId) != 0; }
     struct Actor {
         uint32_t gid = 0;
         tal::net::ActorInfo info;
@@ -63,7 +69,21 @@ public:
     };
 
 private:
+    // Failed logins of one account name or one source address: each failure
+    // past the free ones doubles the wait before the next is checked.
+    struct Gate {
+        uint32_t failures = 0;
+        uint32_t next = 0;      // no check before this time
+        uint32_t lastFail = 0;
+    };
+
+    uint32_t Now() const;
     void Accept();
+    void DropOldestWaiting();
+    void CheckLogins(uint32_t now, int budget);
+    void Answer(Client& client);
+    Gate& GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now);
+    void EndSession(Client& client);
     void Receive(Client& client);
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
@@ -79,11 +99,12 @@ private:
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);
     void MoveMonsters(uint32_t now);
     bool Walkable(int x, int y) const;
-    void SaveStore();
+    bool SaveStore();
 
     ServerOptions options_;
     AccountStore store_;
     tal::platform::SocketHandle listener_ = tal::platform::kNoSocket;
+    uint32_t listenerPausedUntil_ = 0;  // out of descriptors: accept nothing before
     uint16_t port_ = 0;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
@@ -92,6 +113,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
     std::map<uint32_t, Session> sessions_;  // by account id
+    std::map<std::string, Gate> nameGates_, sourceGates_;
 };
 
 }  // namespace tal::practice

@@ -1,9 +1,13 @@
 // The practice server: serves the account, character and map stages on one
 // loopback port until SIGINT or SIGTERM, then closes cleanly.
-//   practice-server --store FILE [--port-file FILE]
+//   practice-server --store FILE [--port-file FILE] [--add-account-env VARIABLE]
 //                   [--add-account NAME:PASSWORD] [--launch-token NAME:FILE]
+// --add-account-env takes NAME:PASSWORD from the environment, which only the
+// owner can read; a password given as an argument is wiped from the process's
+// arguments at once, but others may read it in the short time before.
 #include "PracticeServer.h"
 
+#include "foundation/SecureZero.h"
 #include "platform/Fs.h"
 
 #include <cctype>
@@ -22,7 +26,8 @@ void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: practice-server --store FILE [--port-file FILE] [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE]\n");
+                 "usage: practice-server --store FILE [--port-file FILE] [--add-account-env VARIABLE]\n"
+                 "                       [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE]\n");
     return 2;
 }
 
@@ -32,16 +37,27 @@ int main(int argc, char** argv) {
     tal::practice::ServerOptions options;
     std::string portFile;
     std::vector<std::string> newAccounts;
+    newAccounts.reserve(static_cast<size_t>(argc));
     std::string launchToken;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
-        const std::string value = argv[++i];
+        std::string value = argv[++i];
         if (arg == "--store") options.storePath = value;
         else if (arg == "--port-file") portFile = value;
-        else if (arg == "--add-account") newAccounts.push_back(value);
         else if (arg == "--launch-token") launchToken = value;
-        else return Usage();
+        else if (arg == "--add-account") {
+            newAccounts.push_back(value);
+            tal::SecureZero(argv[i], std::strlen(argv[i]));
+            tal::SecureZero(value.data(), value.size());
+        } else if (arg == "--add-account-env") {
+            char* entry = std::getenv(value.c_str());
+            if (!entry) return Usage();
+            newAccounts.emplace_back(entry);  // reserved beforehand: no copy left behind by growth
+            // Children (none now) and later readers of the environment see nothing.
+            tal::SecureZero(entry, std::strlen(entry));
+            ::unsetenv(value.c_str());
+        } else return Usage();
     }
     if (options.storePath.empty()) return Usage();
     tal::practice::PracticeServer server;
@@ -68,7 +84,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::fill(entry.begin(), entry.end(), '\0');
+        tal::SecureZero(entry.data(), entry.size());
     }
     if (!portFile.empty() && !tal::platform::WriteFileAtomically(portFile, std::to_string(server.Port()) + "\n")) {
         std::fprintf(stderr, "practice-server: cannot write %s\n", portFile.c_str());
@@ -79,7 +95,9 @@ int main(int argc, char** argv) {
         const size_t colon = launchToken.find(':');
         const std::string token = colon == std::string::npos ? "" : server.IssueLaunchToken(launchToken.substr(0, colon));
         const std::string file = colon == std::string::npos ? "" : launchToken.substr(colon + 1);
-        const int fd = token.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // Made afresh, never through a link planted where it goes.
+        if (!token.empty()) ::unlink(file.c_str());
+        const int fd = token.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 || ::write(fd, token.data(), token.size()) != static_cast<ssize_t>(token.size())) {
             std::fprintf(stderr, "practice-server: no launch token written to %s\n", file.c_str());
             if (fd >= 0) ::close(fd);

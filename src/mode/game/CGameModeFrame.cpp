@@ -21,6 +21,7 @@
 #include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
+#include "platform/Fs.h"
 #include "platform/Thread.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -47,6 +48,12 @@ void CGameMode::Send(const std::vector<uint8_t>& packet) {
 void CGameMode::Init(const char* name) {
     SetGameMode(this);
     mapName = std::string(name ? name : "") + ".rsw";
+    // The name comes from the server: one that would leave the data folder
+    // is no map, and fails to load as an unknown one does.
+    if (!tal::platform::StaysInsideFolder(mapName)) {
+        tal::Logf("game: map name \"%s\" refused", mapName.c_str());
+        mapName.clear();
+    }
     RequestFadeIn();
     ResetFrameTimer();
     const uint32_t now = tal::platform::TimeGetTime();

@@ -286,18 +286,23 @@ void CLoginMode::PollNetwork() {
         if (m_subState != kHandOver) Fail("The server closed the connection.");
         return;
     }
-    if (awaitAccountId_) {
-        uint8_t accountId[4];
-        if (connection_.Recv(accountId, 4, true) != 4) return;
-        awaitAccountId_ = false;
-    }
+    uint8_t accountId[4];
+    if (awaitAccountId_ && connection_.Recv(accountId, 4, true) == 4) awaitAccountId_ = false;
     int32_t length = 0;
-    while (connected_ && m_subState != kHandOver && connection_.RecvPacket(buffer_.data(), &length)) {
+    while (!awaitAccountId_ && connected_ && m_subState != kHandOver && connection_.RecvPacket(buffer_.data(), &length)) {
         Dispatch(buffer_.data(), length);
         ++packetsHandled;
     }
+    // A length the framing cannot take dropped the rest of the stream: what
+    // comes after it has no known start.
+    if (connected_ && m_subState != kHandOver && connection_.GetErrorFlag()) {
+        connection_.ClearBuffers();
+        return Fail("The server sent something this client does not understand.");
+    }
     const uint32_t now = tal::platform::TimeGetTime();
     if (!connected_) return;
+    // Also while the account id has not come: a server that never sends it
+    // is one that does not answer.
     if (now - lastKeepAlive_ >= kKeepAliveMs) {
         lastKeepAlive_ = now;
         Send(BuildU32Command(kLoginKeepAlive, tal::GetLoginSession().accountId));

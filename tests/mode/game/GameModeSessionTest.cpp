@@ -11,6 +11,7 @@
 #include "mode/login/PracticeBot.h"
 #include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
+#include "support/NoticeCapture.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -262,6 +263,29 @@ TEST_F(GameModeSession, TheOrdersOfAClickKeepTheSession) {
     ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
     EXPECT_EQ(game->m_isRunning, 1);
     game->Exit();
+}
+
+// A map name from the server that would leave the data folder fails as an
+// unknown map does, even with a readable map there.
+TEST_F(GameModeSession, AMapNameOutsideTheDataFolderIsNoMap) {
+    for (const auto& [name, bytes] : tal::tools::BuildSampleMap())
+        if (name.ends_with(".rsw")) dir.Write("probe.rsw", bytes);
+    const struct {
+        const char* name;
+        bool loads;
+    } cases[] = {{"sample", true}, {"../probe", false}, {"..\\probe", false}, {"/probe", false}, {"c:probe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tal::test::NoticeCapture notices;
+        tal::GetLoginSession() = {};
+        tal::GetLoginSession().mapChange = true;  // as a map change (0x0091) names it
+        CGameMode game(f.connection);
+        game.Init(c.name);
+        ASSERT_NE(game.world, nullptr);
+        EXPECT_EQ(game.world->IsLoaded(), c.loads);
+        EXPECT_EQ(game.GetMapName().find(".."), std::string::npos);
+        game.Exit();
+    }
 }
 
 // The keep-alive notices a server that accepted the client and then fell silent.

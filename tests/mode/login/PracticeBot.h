@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Socket.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,32 +22,50 @@ public:
     explicit PracticeBot(tal::practice::PracticeServer& server) : server_(server) {}
     ~PracticeBot() { Close(); }
 
-    // Account, character (made when the account has none) and map stages.
-    bool EnterMap(const std::string& account, const std::string& password, const std::string& name) {
+    // The account login on a new connection (restart as in Open); the
+    // answer's id (accept or refusal) in `answer`, the accept in `accept`.
+    bool AccountStage(const std::string& account, const std::string& password, int restart = 0) {
         namespace n = tal::net;
-        if (!Open(0)) return false;
+        if (!Open(restart)) return false;
+        Send(LoginPacket(account, password));
+        std::vector<uint8_t> p;
+        if (!TakeAny(p, {n::kAccountAccept, n::kAccountRefuse})) return false;
+        answer = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        if (answer == n::kAccountAccept && !n::ReadAccountAccept(p.data(), int(p.size()), accept)) return false;
+        accountId = accept.accountId;
+        Close();
+        return true;
+    }
+    static std::vector<uint8_t> LoginPacket(const std::string& account, const std::string& password) {
+        namespace n = tal::net;
         n::AccountLogin login;
         login.account = account;
         uint8_t field[n::kPasswordField] = {};
         std::memcpy(field, password.data(), std::min(password.size(), n::kPasswordField));
         AesEncryptBlock24(field, login.password.data(), n::kPasswordField);
-        Send(n::BuildAccountLogin(login));
-        std::vector<uint8_t> p;
-        n::AccountAccept accept;
-        if (!Take(p, n::kAccountAccept) || !n::ReadAccountAccept(p.data(), int(p.size()), accept)) return false;
-        accountId = accept.accountId;
-        Close();
+        return n::BuildAccountLogin(login);
+    }
+
+    // The account and character stages up to the list, on a connection left open.
+    bool CharStage(const std::string& account, const std::string& password) {
+        namespace n = tal::net;
+        if (!AccountStage(account, password) || answer != n::kAccountAccept) return false;
         if (!Open(2)) return false;
         Send(n::BuildCharServerLogin({accept.accountId, accept.loginId1, accept.loginId2, accept.sex}));
-        if (!TakeRaw(4)) return false;
-        n::CharList list;
-        if (!Take(p, n::kCharList) || !n::ReadCharList(p.data(), int(p.size()), list)) return false;
+        std::vector<uint8_t> p;
+        return TakeRaw(4) && Take(p, n::kCharList) && n::ReadCharList(p.data(), int(p.size()), list);
+    }
+
+    // Account, character (made when the account has none) and map stages.
+    bool EnterMap(const std::string& account, const std::string& password, const std::string& name) {
+        namespace n = tal::net;
+        if (!CharStage(account, password)) return false;
+        std::vector<uint8_t> p;
         if (list.characters.empty()) {
             Send(n::BuildCharMake({name, {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
             if (!Take(p, n::kCharMade)) return false;
         }
         Send(n::BuildByteCommand(n::kCharSelect, 0));
-        n::CharChosen chosen;
         if (!Take(p, n::kCharChosen) || !n::ReadCharChosen(p.data(), int(p.size()), chosen)) return false;
         Close();
         if (!Open(1)) return false;
@@ -56,60 +75,100 @@ public:
         return true;
     }
 
-    void Send(const std::vector<uint8_t>& packet) {
+    void Send(const std::vector<uint8_t>& packet) { SendRaw(Sequenced(packet)); }
+    // The packet as it goes out: its id changed by the sequence's next value.
+    std::vector<uint8_t> Sequenced(const std::vector<uint8_t>& packet) {
         std::vector<uint8_t> copy = packet;
         const uint16_t id = static_cast<uint16_t>((copy[0] | (copy[1] << 8)) ^ sequence_.Next(0));
         copy[0] = static_cast<uint8_t>(id);
         copy[1] = static_cast<uint8_t>(id >> 8);
-        tal::platform::SystemSockets().Send(socket_, copy.data(), static_cast<int32_t>(copy.size()));
+        return copy;
     }
 
-    // Steps the server (and `also`) until a packet of the id arrives; others are skipped.
+    // Steps the server (and `also`) until a packet of the id arrives; others
+    // are skipped. False when the server closes first, or after 10 s or
+    // maxSteps steps (0: only what has come already).
     bool Take(std::vector<uint8_t>& packet, uint16_t id, const std::function<void()>& also = {}) {
-        const uint32_t until = tal::platform::TimeGetTime() + 10000;
-        while (tal::platform::TimeGetTime() < until) {
+        return TakeAny(packet, {id}, also);
+    }
+    bool TakeAny(std::vector<uint8_t>& packet, std::initializer_list<uint16_t> ids, const std::function<void()>& also = {},
+                 int maxSteps = 1 << 30) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int step = 0;; ++step) {
+            Pump();
             while (Frame(packet))
-                if ((packet[0] | (packet[1] << 8)) == id) return true;
+                for (uint16_t id : ids)
+                    if ((packet[0] | (packet[1] << 8)) == id) return true;
+            if (closed_ || step >= maxSteps || std::chrono::steady_clock::now() > until) return false;
             server_.Step(1);
             if (also) also();
+        }
+    }
+    // Steps the server until it closes this connection; false after 10 s
+    // (or maxSteps steps).
+    bool WaitClosed(const std::function<void()>& also = {}, int maxSteps = 1 << 30) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int step = 0; step < maxSteps && std::chrono::steady_clock::now() < until; ++step) {
             Pump();
+            if (closed_) return true;
+            server_.Step(1);
+            if (also) also();
         }
         return false;
     }
 
-    uint32_t accountId = 0;
-
-private:
+    // restart 0 starts the sequence afresh, 1 and 2 restart it for the map and
+    // character stages, -1 leaves it where it is (a client coming back).
     bool Open(int restart) {
+        Close();
         socket_ = tal::platform::SystemSockets().OpenTcp();
         tal::platform::SystemSockets().SetNonBlocking(socket_);
         tal::platform::SystemSockets().Connect(socket_, 0x7F000001, server_.Port());
-        const uint32_t until = tal::platform::TimeGetTime() + 5000;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (tal::platform::SystemSockets().ConnectState(socket_).status == tal::platform::SocketStatus::WouldBlock) {
-            if (tal::platform::TimeGetTime() > until) return false;
+            if (std::chrono::steady_clock::now() > until) return false;
             server_.Step(1);
         }
         in_.clear();
+        closed_ = false;
         if (restart == 0) sequence_ = CPacketIdSequence();
-        else sequence_.Next(restart);
+        else if (restart > 0) sequence_.Next(restart);
         return true;
     }
     void Close() {
         if (socket_ != tal::platform::kNoSocket) tal::platform::SystemSockets().Close(socket_);
         socket_ = tal::platform::kNoSocket;
     }
+    // Moves the sequence on as `count` sent packets would.
+    void Advance(int count) {
+        for (int i = 0; i < count; ++i) sequence_.Next(0);
+    }
+    // Bytes as they are, id untouched.
+    void SendRaw(const std::vector<uint8_t>& bytes) {
+        tal::platform::SystemSockets().Send(socket_, bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+
+    uint32_t accountId = 0;
+    uint16_t answer = 0;
+    tal::net::AccountAccept accept;
+    tal::net::CharList list;
+    tal::net::CharChosen chosen;
+
+private:
     void Pump() {
         uint8_t buffer[4096];
         for (;;) {
             auto io = tal::platform::SystemSockets().Recv(socket_, buffer, sizeof buffer);
+            if (io.status == tal::platform::SocketStatus::Closed || io.status == tal::platform::SocketStatus::Failed)
+                closed_ = true;
             if (io.status != tal::platform::SocketStatus::Ok) return;
             in_.insert(in_.end(), buffer, buffer + io.count);
         }
     }
     bool TakeRaw(size_t count) {
-        const uint32_t until = tal::platform::TimeGetTime() + 10000;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (in_.size() < count) {
-            if (tal::platform::TimeGetTime() > until) return false;
+            if (std::chrono::steady_clock::now() > until) return false;
             server_.Step(1);
             Pump();
         }
@@ -135,6 +194,7 @@ private:
     tal::platform::SocketHandle socket_ = tal::platform::kNoSocket;
     CPacketIdSequence sequence_;
     std::vector<uint8_t> in_;
+    bool closed_ = false;
 };
 
 }  // namespace tal::test

@@ -2,6 +2,9 @@
 
 #include "platform/Socket.h"
 
+#include <openssl/evp.h>
+
+#include <filesystem>
 #include <fstream>
 
 using tal::test::PracticeFixture;
@@ -86,4 +89,40 @@ TEST(PracticeServer, RefusesABrokenStoreFile) {
         EXPECT_FALSE(error.empty());
     }
     std::filesystem::remove(path);
+}
+
+// Digests of the first stores (a bare salt, 20,000 rounds) still verify; new
+// ones say their own count. The file is its owner's alone, and temp files a
+// killed server left behind are gone at the next start.
+TEST(PracticeServer, StoreKeepsOldDigestsAndIsPrivate) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("practice-store-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "accounts.txt").string();
+    uint8_t digest[32];
+    const std::string salt = "00112233445566778899aabbccddeeff";
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("oldlamp3", 8, reinterpret_cast<const unsigned char*>(salt.data()),
+                                static_cast<int>(salt.size()), 20000, EVP_sha256(), sizeof digest, digest), 1);
+    std::string hex;
+    for (uint8_t b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    std::ofstream(path) << "account\toldhand\t" << salt << "\t" << hex << "\t2000001\t1\n";
+    std::ofstream(path + ".tmp4242") << "account\tstale\n";
+    std::ofstream(folder / "other.tmp4242") << "not the store's";
+
+    tal::practice::AccountStore store;
+    std::string error;
+    ASSERT_TRUE(store.Load(path, error)) << error;
+    EXPECT_FALSE(fs::exists(path + ".tmp4242"));
+    EXPECT_TRUE(fs::exists(folder / "other.tmp4242"));
+    EXPECT_NE(store.CheckLogin("oldhand", "oldlamp3"), nullptr);
+    EXPECT_EQ(store.CheckLogin("oldhand", "oldlamp4"), nullptr);
+    ASSERT_TRUE(store.AddAccount("newhand", "newlamp5", 0));
+    EXPECT_NE(store.CheckLogin("newhand", "newlamp5"), nullptr);
+    ASSERT_TRUE(store.Save(error)) << error;
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\tnewhand\t200000$"), std::string::npos);
+    EXPECT_NE(text.find("\toldhand\t" + salt + "\t"), std::string::npos);
+    fs::remove_all(folder);
 }

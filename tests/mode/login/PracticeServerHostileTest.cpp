@@ -1,0 +1,265 @@
+// The practice server against clients that attack it: stolen or guessed
+// logins, connections held open, a store that cannot be written, and clients
+// coming back from the later stages. Every peer is on 127.0.0.1.
+#include "LoginTestSupport.h"
+#include "PracticeBot.h"
+
+#include "platform/Socket.h"
+#include "support/ManualClock.h"
+#include "support/TempDir.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <algorithm>
+#include <memory>
+#include <random>
+
+using tal::test::PracticeBot;
+using tal::test::PracticeFixture;
+namespace n = tal::net;
+namespace pf = tal::platform;
+
+namespace {
+
+// Login ids come from a source nobody can replay, a map login is good once,
+// and a logout ends the session the ids stood for.
+TEST(PracticeServerHostile, LoginIdsCannotBeGuessedOrReused) {
+    PracticeFixture f;
+    PracticeBot player(f.server), thief(f.server);
+    ASSERT_TRUE(player.AccountStage("wayfarer", "lantern7"));
+    const uint32_t first = player.accept.loginId1;
+    ASSERT_TRUE(player.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    EXPECT_NE(player.accept.loginId1, first);
+    std::mt19937 seeded(7);  // the stream the ids were once drawn from
+    for (int i = 0; i < 4096; ++i) {
+        const uint32_t value = seeded() | 1;
+        ASSERT_NE(value, player.accept.loginId1);
+        ASSERT_NE(value, player.accept.loginId2);
+    }
+
+    // The same map login again: refused, and the player stays.
+    ASSERT_TRUE(thief.Open(1));
+    thief.Send(n::BuildMapLogin({player.accept.accountId, player.chosen.charId, player.accept.loginId1, 0, 1}));
+    EXPECT_TRUE(thief.WaitClosed());
+    EXPECT_EQ(f.server.PlayersOnMap(), 1u);
+
+    // The player quits: the ids open nothing any more.
+    player.Send(n::BuildQuitRequest());
+    ASSERT_TRUE(player.WaitClosed());
+    EXPECT_FALSE(f.server.HasSession(player.accept.accountId));
+    ASSERT_TRUE(thief.Open(2));
+    thief.Send(n::BuildCharServerLogin({player.accept.accountId, player.accept.loginId1, player.accept.loginId2, 1}));
+    std::vector<uint8_t> answer;
+    EXPECT_TRUE(thief.Take(answer, n::kCharRefuse));
+}
+
+// One guess per connection, and past a few free failures each further guess
+// at a name waits longer before it is even checked (the right password too).
+TEST(PracticeServerHostile, GuessesAreOnePerConnectionAndSlowedPerName) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(5000000);
+    PracticeBot guesser(f.server);
+
+    // Two logins in one write: one answer, then the end.
+    ASSERT_TRUE(guesser.Open(0));
+    std::vector<uint8_t> twice = PracticeBot::LoginPacket("wayfarer", "guess1");
+    guesser.Send(twice);
+    guesser.Send(twice);
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(guesser.Take(p, n::kAccountRefuse));
+    clock.Advance(10001);
+    ASSERT_TRUE(guesser.WaitClosed());
+    EXPECT_FALSE(guesser.Take(p, n::kAccountRefuse));
+
+    for (int i = 2; i <= 3; ++i) {
+        ASSERT_TRUE(guesser.AccountStage("wayfarer", "guess" + std::to_string(i)));
+        EXPECT_EQ(guesser.answer, n::kAccountRefuse);
+    }
+    // The fourth, right this time, waits its 250 ms; the clock stands still meanwhile.
+    ASSERT_TRUE(guesser.Open(0));
+    guesser.Send(PracticeBot::LoginPacket("wayfarer", "lantern7"));
+    clock.Advance(240);
+    EXPECT_FALSE(guesser.TakeAny(p, {n::kAccountAccept, n::kAccountRefuse}, {}, 50));
+    clock.Advance(20);
+    ASSERT_TRUE(guesser.TakeAny(p, {n::kAccountAccept, n::kAccountRefuse}));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kAccountAccept);
+    // A success clears the name's count: the next wrong guess is answered at once.
+    ASSERT_TRUE(guesser.AccountStage("wayfarer", "guess5"));
+    EXPECT_EQ(guesser.answer, n::kAccountRefuse);
+}
+
+// Guessers waiting for their checks do not stall a player on the map: the
+// checks are spread over the steps.
+TEST(PracticeServerHostile, PasswordChecksDoNotStallThePlayers) {
+    PracticeFixture f;
+    PracticeBot player(f.server);
+    ASSERT_TRUE(player.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    std::vector<std::unique_ptr<PracticeBot>> guessers;
+    for (int i = 0; i < 8; ++i) {
+        guessers.push_back(std::make_unique<PracticeBot>(f.server));
+        ASSERT_TRUE(guessers.back()->Open(0));
+    }
+    for (size_t i = 0; i < guessers.size(); ++i)
+        guessers[i]->Send(PracticeBot::LoginPacket("nobody" + std::to_string(i), "guess"));
+    player.Send(n::BuildBare(n::kGameKeepAlive));
+    std::vector<uint8_t> p;
+    EXPECT_TRUE(player.TakeAny(p, {n::kServerTick}, {}, 3));
+    std::vector<bool> answered;
+    for (auto& g : guessers) answered.push_back(g->TakeAny(p, {n::kAccountRefuse}, {}, 0));
+    EXPECT_LE(std::count(answered.begin(), answered.end(), true), 3);
+    for (size_t i = 0; i < guessers.size(); ++i)
+        EXPECT_TRUE(answered[i] || guessers[i]->TakeAny(p, {n::kAccountRefuse})) << i;
+}
+
+// Connections that never log in cannot crowd the players out: they are
+// capped (the oldest goes), their keep-alives keep nothing open, and an
+// answered one is closed.
+TEST(PracticeServerHostile, ConnectionsWithoutALoginAreCappedAndClosed) {
+    tal::practice::ServerOptions options;
+    options.maxWaiting = 4;
+    options.idleTimeoutMs = 60000;
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    tal::test::ManualMillisecondClock clock(9000000);
+
+    std::vector<std::unique_ptr<PracticeBot>> idle;
+    for (int i = 0; i < 6; ++i) {
+        idle.push_back(std::make_unique<PracticeBot>(server));
+        ASSERT_TRUE(idle.back()->Open(0));
+        for (int s = 0; s < 5; ++s) server.Step(1);
+    }
+    EXPECT_TRUE(idle[0]->WaitClosed({}, 20));
+    EXPECT_TRUE(idle[1]->WaitClosed({}, 20));
+    EXPECT_FALSE(idle[5]->WaitClosed({}, 20));
+
+    // Bytes before a login keep nothing open; the connect time counts.
+    const std::vector<uint8_t> part = idle[5]->Sequenced(PracticeBot::LoginPacket("wayfarer", "lantern7"));
+    for (size_t i = 0; i < 5; ++i) {
+        clock.Advance(options.idleTimeoutMs / 5);
+        idle[5]->SendRaw({part[i]});
+        server.Step(1);
+    }
+    clock.Advance(1);
+    EXPECT_TRUE(idle[5]->WaitClosed());
+    EXPECT_TRUE(idle[4]->WaitClosed());
+
+    // A refused login is answered, then closed, whatever the client sends after.
+    PracticeBot refused(server);
+    ASSERT_TRUE(refused.Open(0));
+    refused.Send(PracticeBot::LoginPacket("wayfarer", "wrong"));
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(refused.Take(p, n::kAccountRefuse));
+    refused.Send(n::BuildU32Command(n::kLoginKeepAlive, 0));
+    clock.Advance(10001);
+    EXPECT_TRUE(refused.WaitClosed());
+
+    // A player still gets through, and a logged-in player's keep-alives keep it.
+    PracticeBot player(server);
+    ASSERT_TRUE(player.CharStage("wayfarer", "lantern7"));
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(options.idleTimeoutMs / 2);
+        player.Send(n::BuildU32Command(n::kLoginKeepAlive, player.accept.accountId));
+        EXPECT_FALSE(player.WaitClosed({}, 10));
+    }
+    server.Stop();
+}
+
+// Out of descriptors, the listener is not polled in a loop; the connection
+// waiting longest for a login gives its descriptor so a player can come in.
+TEST(PracticeServerHostile, RunningOutOfDescriptorsFreesOneAndWaits) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(7000000);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    size_t open = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+    rlimit tight = saved;
+    tight.rlim_cur = open + 12;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<pf::SocketHandle> waiting;
+    for (int i = 0; i < 9; ++i) {
+        pf::SocketHandle s = pf::SystemSockets().OpenTcp();
+        if (s == pf::kNoSocket) break;
+        pf::SystemSockets().Connect(s, 0x7F000001, f.server.Port());
+        waiting.push_back(s);
+    }
+    ASSERT_GE(waiting.size(), 6u);
+    for (int i = 0; i < 20; ++i) f.server.Step(1);
+    // Full: the oldest went; the rest are served or wait in the backlog.
+    uint8_t byte = 0;
+    pf::SocketIo io;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        f.server.Step(1);
+        io = pf::SystemSockets().Recv(waiting[0], &byte, 1);
+    } while (io.status == pf::SocketStatus::WouldBlock && std::chrono::steady_clock::now() < until);
+    EXPECT_TRUE(io.status == pf::SocketStatus::Closed || io.status == pf::SocketStatus::Failed);
+    EXPECT_LT(f.server.ClientCount(), waiting.size());
+    for (pf::SocketHandle s : waiting) pf::SystemSockets().Close(s);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    clock.Advance(1000);
+    PracticeBot player(f.server);
+    EXPECT_TRUE(player.CharStage("wayfarer", "lantern7"));
+}
+
+// A change that cannot be written is refused, and the store stays as it was.
+TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesTheChange) {
+    tal::test::TempDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.Path()) / "store";
+    std::filesystem::create_directory(folder);
+    tal::practice::ServerOptions options;
+    options.storePath = (folder / "accounts.txt").string();
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    PracticeBot bot(server);
+    ASSERT_TRUE(bot.CharStage("wayfarer", "lantern7"));
+    const uint32_t account = bot.accept.accountId;
+    std::vector<uint8_t> p;
+
+    std::filesystem::remove_all(folder);  // every write fails now
+    bot.Send(n::BuildCharMake({"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
+    ASSERT_TRUE(bot.TakeAny(p, {n::kCharMade, n::kCharMakeRefuse}));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kCharMakeRefuse);
+    EXPECT_TRUE(server.Store().CharactersOf(account).empty());
+
+    std::filesystem::create_directory(folder);
+    bot.Send(n::BuildCharMake({"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
+    ASSERT_TRUE(bot.Take(p, n::kCharMade));
+    ASSERT_EQ(server.Store().CharactersOf(account).size(), 1u);
+    const uint32_t charId = static_cast<uint32_t>(server.Store().CharactersOf(account)[0]->record.charId);
+
+    std::filesystem::remove_all(folder);
+    bot.Send(n::BuildCharDelete(charId, ""));
+    ASSERT_TRUE(bot.TakeAny(p, {n::kCharDeleted, n::kCharDeleteRefuse}));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kCharDeleteRefuse);
+    EXPECT_EQ(server.Store().CharactersOf(account).size(), 1u);
+    std::filesystem::create_directory(folder);
+    server.Stop();
+}
+
+// A client back at the login screen from the character list or the map goes
+// on in that stage's stream; its next login is still recognised.
+TEST(PracticeServerHostile, ALoginAfterTheCharacterOrMapStageIsRecognised) {
+    PracticeFixture f;
+    const struct {
+        int restart;
+        int sent;  // packets of that stage, the login among them
+    } cases[] = {{2, 1}, {2, 5}, {2, 40}, {2, 3000}, {1, 2}, {1, 17}, {1, 41}, {1, 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "restart " << c.restart << ", " << c.sent << " packets");
+        PracticeBot bot(f.server);
+        ASSERT_TRUE(bot.Open(c.restart));
+        bot.Advance(c.sent);
+        bot.Close();
+        ASSERT_TRUE(bot.AccountStage("wayfarer", "lantern7", -1));
+        EXPECT_EQ(bot.answer, n::kAccountAccept);
+    }
+}
+
+}  // namespace
