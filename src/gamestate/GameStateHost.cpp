@@ -90,6 +90,7 @@ void GameStateHost::SendPacket(const std::vector<uint8_t>& packet) {
     CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
 }
 int GameStateHost::GetStreamVolume() { return 0; }
+int GameStateHost::GetStreamTargetVolume() { return 0; }
 int GameStateHost::GetEffectVolume() { return 0; }
 void GameStateHost::SetStreamVolume(int) {}
 void GameStateHost::SetStreamTargetVolume(int) {}

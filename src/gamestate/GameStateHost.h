@@ -175,8 +175,10 @@ public:
 
     // Options and chat commands. The sound manager's volumes, 0 to 127
     // (without one the getters answer 0); the skin manager's skin name; the
-    // window manager's m_bCanSetChatMode.
+    // window manager's m_bCanSetChatMode. The target volume is the player's
+    // chosen one; the current volume may be a fade's or a video's level.
     virtual int GetStreamVolume();
+    virtual int GetStreamTargetVolume();
     virtual int GetEffectVolume();
     virtual void SetStreamVolume(int volume);
     virtual void SetStreamTargetVolume(int volume);
