@@ -117,6 +117,8 @@ void GameStateHost::SetEntryQueueSecondText(const std::string&) {}
 void GameStateHost::SetStandByInfo(const std::string&, int32_t, int32_t) {}
 void GameStateHost::MakeWindow(int) {}
 void GameStateHost::ApplyPlayerMount(int32_t) {}
+void GameStateHost::LaunchPlayerEffect(int) {}
+void GameStateHost::EndPlayerEffect(int) {}
 
 void SetGameStateHost(GameStateHost* host) { g_host = host; }
 

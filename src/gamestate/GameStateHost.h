@@ -221,6 +221,10 @@ public:
     // The player object, when there is one, takes the mount value (its
     // operation 53, then message 105 for a mount, 106 for none).
     virtual void ApplyPlayerMount(int32_t value);
+    // An effect on the player actor: launched and kept by it, or ended (actor
+    // message 109). Nothing without a player.
+    virtual void LaunchPlayerEffect(int effectId);
+    virtual void EndPlayerEffect(int effectId);
 };
 
 // Null uninstalls.
