@@ -1,6 +1,7 @@
 #include "app/CMode.h"
 
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
 #include "3dlib/ModeDrawing.h"
 #include "3dlib/ScreenOverlays.h"
 #include "3dlib/ScreenQuads.h"
@@ -104,6 +105,17 @@ void CMode::DrawTexturedQuad(const tal::platform::gpu::Rect& rect, int angle, fl
 void CMode::DrawActSprite(int x, int y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
                           float angle, uint32_t colour, uint32_t flags) {
     tal::DrawActSprite(x, y, act, spr, action, frame, scale, angle, colour, flags);
+}
+
+void CMode::DrawShortcutModeIcon() {
+    const ShortcutKeyMode& mode = GetGameState().m_shortcutKeyMode;
+    if (!mode.on || mode.suspended || !g_renderer) return;
+    // A picture among the interface folder's items, named in the service's code page.
+    static const char kIcon[] =
+        "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xDF\xB9\xB6.bmp";
+    const int h = g_renderer->height;
+    DrawTexturedQuad({113, h - 24, 136, h - 1}, 0, 0.0999f, 0xEEFFFFFF, CTexMgr::GetInstance().GetTexture(kIcon, 0, 0),
+                     0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void CMode::SetCursorType(int type) {

@@ -53,6 +53,9 @@ public:
     static int CursorFrame(int type, uint32_t elapsedMs, int motions);
     // Once per drawn frame: steps the animation and queues the sprite.
     void DrawCursor();
+    // The key-shortcut mode's mark in the bottom-left corner, while the mode
+    // is on and not paused. No mode draws it at present.
+    static void DrawShortcutModeIcon();
 
     // Once per drawn frame after the scene and windows, before presenting:
     // when asked for, stamps the caption, writes the next free

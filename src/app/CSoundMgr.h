@@ -52,6 +52,7 @@ public:
     void SetStreamTargetVolume(int volume) { musicTarget_ = Clamp(volume); }
     void SetStreamVolume(int volume);
     int GetStreamVolume() const { return musicVolume_; }
+    int GetStreamTargetVolume() const { return musicTarget_; }
     int GetEffectVolume() const { return effectVolume_; }
     void SetListenerOrientation(float angle);
 

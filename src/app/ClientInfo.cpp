@@ -210,8 +210,10 @@ void ApplyServerDefaults() {
         SelectLanguage();
         return;
     }
-    if (GetClientInfoNode()) ReadConnection(0);
-    if (info.accountFile) {
+    // The start-up file's connection wins over the built-in servers, here as
+    // in the login mode, which reads it again: those serve a file without one.
+    if (NthChild(GetClientInfoNode(), "connection", 0) || info.accountFile) {
+        ReadConnection(0);
         SelectLanguage();
         return;
     }

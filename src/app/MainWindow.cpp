@@ -51,8 +51,11 @@ void OnKeyDown(int key, intptr_t lParam) {
         host.ClearChatInput();
         return;
     }
-    if (host.FocusTakesKey(key)) return;
-    ActiveLanguage().OnKeyDown(key, lParam);
+    if (GetClientInfo().serviceType != 15) host.OfferImeShortcutKey(key, lParam);
+    if (!host.FocusTakesKey(key)) ActiveLanguage().OnKeyDown(key, lParam);
+    // In key-shortcut mode the letters pick shortcut slots: none stays in the chat line.
+    const ShortcutKeyMode& shortcuts = GetGameState().m_shortcutKeyMode;
+    if (shortcuts.on && !shortcuts.suspended) host.ClearChatInput();
 }
 
 }  // namespace
@@ -148,6 +151,7 @@ void WndProc(const WindowMessage& m) {
         OnKeyDown(static_cast<int>(m.wParam), m.lParam);
         break;
     case WM_KEYUP:
+        GetGameState().FlushInstantVar1();
         // Print Screen arrives only as a key release.
         if (m.wParam == VK_SNAPSHOT) tal::GetShellHost().OnKeyDown(VK_SNAPSHOT, m.lParam, true);
         break;

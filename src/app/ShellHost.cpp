@@ -14,6 +14,7 @@ void ShellHost::RefreshImeWindows() {}
 bool ShellHost::FocusTakesKey(int) { return false; }
 bool ShellHost::PassKeyToText() { return false; }
 void ShellHost::ClearChatInput() {}
+void ShellHost::OfferImeShortcutKey(int, intptr_t) {}
 void ShellHost::SaveLinkedDataOnQuit(bool) {}
 void ShellHost::ClearDragImage() {}
 void ShellHost::RemoveAllWindows() {}

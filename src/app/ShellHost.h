@@ -19,6 +19,10 @@ public:
     // Whether the window manager lets typed characters through to the text input.
     virtual bool PassKeyToText();
     virtual void ClearChatInput();
+    // A key the window manager left for the text input, while the focus is in
+    // the chat window's input: a letter the input method took may pick a
+    // shortcut slot in key-shortcut mode.
+    virtual void OfferImeShortcutKey(int key, intptr_t lParam);
     // After a handled input-method message: the candidate window (51) shows
     // the language object's candidate page or goes, the key-stroke window
     // (85) shows its composition or goes.

@@ -139,6 +139,9 @@ bool ShellGameStateHost::GetMainWindowPos(int& x, int& y) {
 }
 
 int ShellGameStateHost::GetStreamVolume() { return CSoundMgr::GetInstance() ? CSoundMgr::GetInstance()->GetStreamVolume() : 0; }
+int ShellGameStateHost::GetStreamTargetVolume() {
+    return CSoundMgr::GetInstance() ? CSoundMgr::GetInstance()->GetStreamTargetVolume() : 0;
+}
 int ShellGameStateHost::GetEffectVolume() { return CSoundMgr::GetInstance() ? CSoundMgr::GetInstance()->GetEffectVolume() : 0; }
 void ShellGameStateHost::SetStreamVolume(int volume) {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->SetStreamVolume(volume);

@@ -44,6 +44,7 @@ public:
     bool IsAdminAccount(uint32_t accountId) override;
     bool GetMainWindowPos(int& x, int& y) override;
     int GetStreamVolume() override;
+    int GetStreamTargetVolume() override;
     int GetEffectVolume() override;
     void SetStreamVolume(int volume) override;
     void SetStreamTargetVolume(int volume) override;

@@ -40,6 +40,8 @@ void DeleteFolderTree(const std::string& folder) {
     size_t end = folder.find_last_not_of("\\/");
     if (end == std::string::npos) return;
     const std::string path = folder.substr(0, end + 1);
+    // A link standing for the tree itself goes like any entry: its target is never emptied.
+    if (tal::platform::RemoveFile(path)) return;
     // Deleting needs write access to the folder itself on this system.
     tal::platform::MakeWritable(path);
     for (const std::string& name : tal::platform::ListFolder(path, "*")) {

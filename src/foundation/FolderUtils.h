@@ -15,7 +15,7 @@ void ListFolderToVector(std::vector<std::string>& names, const std::string& fold
 bool MakeFolderPath(const std::string& path);
 
 // Deletes a folder with everything in it; failures are passed over. Links are
-// removed, never followed.
+// removed, never followed, the path itself included.
 void DeleteFolderTree(const std::string& path);
 
 // Puts text in the service's code page on the clipboard as plain text. False

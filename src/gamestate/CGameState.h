@@ -888,6 +888,8 @@ public:
     CartLimits m_cartLimits;
     ShortcutKeys m_shortcutKeys{};
     ShortcutKeyMode m_shortcutKeyMode;
+    // How far the shortcut bar has turned each of its two sets, 0 to 3 rows.
+    std::array<uint8_t, 2> m_shortcutPageOffsets{};
     // The window manager's key handling: the chat macros (the macro editor
     // keeps each within 255 bytes), the enable bytes of tab 0's hot keys and
     // the last key pressed.

@@ -90,6 +90,7 @@ void GameStateHost::SendPacket(const std::vector<uint8_t>& packet) {
     CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
 }
 int GameStateHost::GetStreamVolume() { return 0; }
+int GameStateHost::GetStreamTargetVolume() { return 0; }
 int GameStateHost::GetEffectVolume() { return 0; }
 void GameStateHost::SetStreamVolume(int) {}
 void GameStateHost::SetStreamTargetVolume(int) {}
@@ -116,6 +117,8 @@ void GameStateHost::SetEntryQueueSecondText(const std::string&) {}
 void GameStateHost::SetStandByInfo(const std::string&, int32_t, int32_t) {}
 void GameStateHost::MakeWindow(int) {}
 void GameStateHost::ApplyPlayerMount(int32_t) {}
+void GameStateHost::LaunchPlayerEffect(int) {}
+void GameStateHost::EndPlayerEffect(int) {}
 
 void SetGameStateHost(GameStateHost* host) { g_host = host; }
 

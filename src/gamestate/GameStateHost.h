@@ -175,8 +175,10 @@ public:
 
     // Options and chat commands. The sound manager's volumes, 0 to 127
     // (without one the getters answer 0); the skin manager's skin name; the
-    // window manager's m_bCanSetChatMode.
+    // window manager's m_bCanSetChatMode. The target volume is the player's
+    // chosen one; the current volume may be a fade's or a video's level.
     virtual int GetStreamVolume();
+    virtual int GetStreamTargetVolume();
     virtual int GetEffectVolume();
     virtual void SetStreamVolume(int volume);
     virtual void SetStreamTargetVolume(int volume);
@@ -219,6 +221,10 @@ public:
     // The player object, when there is one, takes the mount value (its
     // operation 53, then message 105 for a mount, 106 for none).
     virtual void ApplyPlayerMount(int32_t value);
+    // An effect on the player actor: launched and kept by it, or ended (actor
+    // message 109). Nothing without a player.
+    virtual void LaunchPlayerEffect(int effectId);
+    virtual void EndPlayerEffect(int effectId);
 };
 
 // Null uninstalls.

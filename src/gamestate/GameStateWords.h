@@ -50,6 +50,9 @@ struct StoreSearchResult {};
 
 struct StoreSearch {
     int32_t word = 0;
+    // Set when the store-search window is made, cleared when it closes: the
+    // window comes back on map entry while set.
+    uint8_t open = 0;
     std::vector<StoreSearchResult> results;
     int32_t counter1 = 0;
     int32_t counter2 = 0;

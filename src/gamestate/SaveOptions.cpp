@@ -73,7 +73,8 @@ void CGameState::SaveOptions() {
     if (!file.empty() && file.back() != '\n') file += "\r\n";
 
     WriteOptionInt(file, "Trilinear", d.trilinear);
-    WriteOptionInt(file, "Bgm_Volume", host.GetStreamVolume());
+    // The chosen volume, not the current level: quitting follows a fade-out, and a video mutes the music.
+    WriteOptionInt(file, "Bgm_Volume", host.GetStreamTargetVolume());
     WriteOptionInt(file, "Effect_Volume", host.GetEffectVolume());
     WriteOptionInt(file, "AutoOpen1to1Window", o.m_isShowWhisperWnd);
     WriteOptionInt(file, "AutoOpen1to1Window_Friend", o.m_isShowWhisperWnd_Friend);

@@ -19,7 +19,6 @@ using namespace tal::replay;
 constexpr int kCacheSize = 2932;
 constexpr int kCachedIds[] = {0x01D6, 0x099B};
 constexpr int kChatIds[] = {0x008D, 0x008E, 0x0097, 0x0109, 0x017F, 0x02DC};
-constexpr size_t kChatOption = 6;
 constexpr uint32_t kPeriodicSaveFrames = 1200;
 // Records are written in blocks of about this size rather than one by one.
 constexpr size_t kPendingLimit = 64 * 1024;
@@ -221,7 +220,7 @@ bool CReplayMgr::IsRecordablePacket(int id) const {
     if (id == kEventRecordId) return true;
     if (!PacketLengthTable().IsRecordable(id)) return false;
     if (std::find(std::begin(kChatIds), std::end(kChatIds), id) != std::end(kChatIds))
-        return header_.options[kChatOption] != 0;
+        return IsOptionOn(kOptionChat);
     return true;
 }
 
@@ -397,11 +396,11 @@ bool CReplayMgr::IsWindowBlocked(int windowId) const {
     case 256:
     case 271:
     case 495: return false;
-    case 180: return header_.options[1] == 0;
-    case 179: return header_.options[2] == 0;
-    case 181: return header_.options[3] == 0;
-    case 184: return header_.options[5] == 0;
-    case 177: return header_.options[8] == 0;
+    case 180: return !IsOptionOn(kOptionEquip);
+    case 179: return !IsOptionOn(kOptionItem);
+    case 181: return !IsOptionOn(kOptionSkill);
+    case 184: return !IsOptionOn(kOptionParty);
+    case 177: return !IsOptionOn(kOptionStatus);
     default: return true;
     }
 }

@@ -34,6 +34,21 @@ public:
     static constexpr int kFlushPeriodic = 12;
     static constexpr int kFlushClose = 13;
     static constexpr uint16_t kEventRecordId = 0x08AE;
+    // The option bytes of the header: the replay option window's ten boxes,
+    // saved with the replay. Each says what the recording holds, and so what
+    // the windows show while it plays.
+    enum Option : int {
+        kOptionBasicInfo = 0,
+        kOptionEquip = 1,
+        kOptionItem = 2,
+        kOptionSkill = 3,
+        kOptionGuild = 4,
+        kOptionParty = 5,
+        kOptionChat = 6,
+        kOptionShortcut = 7,
+        kOptionStatus = 8,
+        kOptionAll = 9,
+    };
 
     // What the start of a recording takes from the game state, which
     // implements it (the game state lives above this layer).
@@ -117,6 +132,9 @@ public:
     float GetSpeedFactor() const;
     uint32_t GetPlayTimeHMS() const;
     bool IsWindowBlocked(int windowId) const;
+    bool IsOptionOn(Option option) const { return header_.options[static_cast<size_t>(option)] != 0; }
+    // While a replay plays with the option off, the windows of its group stay out.
+    bool PlaybackHides(Option option) const { return g_replayPlaying != 0 && !IsOptionOn(option); }
     // Null stops window records from being played.
     void SetWindowRecordPlayer(WindowRecordPlayer* player) { windowRecordPlayer_ = player; }
     // Hands one window event record of a playback to the interface; false

@@ -1,5 +1,7 @@
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/FakeDisplay.h"
 #include "app/CMode.h"
+#include "gamestate/CGameState.h"
 #include "platform/MessageBox.h"
 #include "support/FakeGpuDevice.h"
 
@@ -63,6 +65,34 @@ TEST(CMode, EveryBoxComesUpOverAFreshlyShownFrame) {
     EXPECT_EQ(g_logAtBox[1], shown);
     EXPECT_EQ(g_logAtBox[2], shown);
     EXPECT_TRUE(g_logAtBox[3].empty());
+}
+
+class ShortcutModeIconTest : public FakeRendererTest {};
+
+TEST_F(ShortcutModeIconTest, DrawnWhileTheKeyShortcutModeIsOnAndNotPaused) {
+    ShortcutKeyMode& mode = GetGameState().m_shortcutKeyMode;
+    const struct {
+        int on, suspended;
+        size_t quads;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 1}};
+    for (const auto& c : cases) {
+        renderer->ClearRenderLists();
+        mode.on = c.on;
+        mode.suspended = c.suspended;
+        CMode::DrawShortcutModeIcon();
+        EXPECT_EQ(renderer->KeyedList(5).size(), c.quads) << c.on << c.suspended;
+    }
+    mode = {};
+    ASSERT_EQ(renderer->KeyedList(5).size(), 1u);
+    const auto* quad = static_cast<const RPQuad*>(renderer->KeyedList(5)[0].rp);
+    // Bottom-left on an 800 x 600 screen: (113, 576) to (136, 599).
+    EXPECT_FLOAT_EQ(quad->quadVertices[0].x, 113.0f);
+    EXPECT_FLOAT_EQ(quad->quadVertices[0].y, 576.0f);
+    EXPECT_FLOAT_EQ(quad->quadVertices[3].x, 136.0f);
+    EXPECT_FLOAT_EQ(quad->quadVertices[3].y, 599.0f);
+    EXPECT_EQ(quad->quadVertices[0].diffuse, 0xEEFFFFFFu);
+    EXPECT_FLOAT_EQ(quad->quadVertices[0].rhw, 0.0999f);
+    EXPECT_NE(quad->texture, nullptr);
 }
 
 }  // namespace

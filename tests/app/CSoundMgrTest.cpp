@@ -139,6 +139,10 @@ TEST_F(CSoundMgrTest, MusicStreamVolumesAndFades) {
     while (sound.GetStreamVolume() < 60 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(sound.GetStreamVolume(), 60);
     sound.FadeOutBgm();
+    while (sound.GetStreamVolume() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(sound.GetStreamVolume(), 0);
+    EXPECT_EQ(sound.GetStreamTargetVolume(), 60);  // what the options save
+    sound.FadeOutBgm();
     // Closing the stream while the fade runs is safe.
     sound.CloseStream();
     sound.PlayStream("bgm/theme.wav", 1);

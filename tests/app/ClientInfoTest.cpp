@@ -121,14 +121,24 @@ TEST(ClientInfo, SubConnections) {
     EXPECT_EQ(GetClientInfo().address, "sub0");
 }
 
-TEST(ClientInfo, BuiltInDefaultsWithoutAccountFile) {
-    Loaded got = Load(Wrap(kBase + "<connection><address>from-xml</address><port>7000</port></connection>"), "",
-                      false, [](ClientInfo& info) { info.builtInAddress = "built-in"; });
+// The built-in servers serve only a start-up file that names no connection:
+// a named one wins, at start-up as in the login mode that reads it again.
+TEST(ClientInfo, BuiltInDefaultsOnlyWithoutAConnection) {
+    const auto builtIn = [](ClientInfo& info) { info.builtInAddress = "built-in"; };
+    Loaded got = Load(Wrap(kBase), "", false, builtIn);
     EXPECT_EQ(got.info.address, "built-in");
     EXPECT_EQ(got.info.port, "6900");
     EXPECT_EQ(got.info.version, 19);
     EXPECT_GE(got.info.portNumber, 6951);
     EXPECT_LE(got.info.portNumber, 6953);
+    got = Load(Wrap(kBase + "<connection><address>from-xml</address><port>7000</port><aid><admin>2000001</admin></aid></connection>"),
+               "", false, builtIn);
+    EXPECT_EQ(got.info.address, "from-xml");
+    EXPECT_EQ(got.info.port, "7000");
+    EXPECT_TRUE(IsAdminAccount(2000001)) << "the operator list is the file's from the start";
+    ReadConnection(0);  // the login mode's read changes nothing
+    EXPECT_EQ(GetClientInfo().address, "from-xml");
+    EXPECT_EQ(GetClientInfo().port, "7000");
     got = Load(Wrap(kBase + "<connection><address>from-xml</address></connection>"));
     EXPECT_EQ(got.info.address, "from-xml");
 }

@@ -156,10 +156,77 @@ public:
         keys.push_back({key, firstPress});
         return key == 'A';
     }
+    bool PassKeyToText() override { return passToText; }
     void ClearChatInput() override { ++cleared; }
+    void OfferImeShortcutKey(int key, intptr_t) override { offered.push_back(key); }
+    bool FocusTakesKey(int key) override { return key == focusKey; }
     std::vector<std::pair<int, bool>> keys;
+    std::vector<int> offered;
+    bool passToText = false;
+    int focusKey = -1;
     int cleared = 0;
 };
+
+class PacketRecorder : public tal::GameStateHost {
+public:
+    PacketRecorder() { tal::SetGameStateHost(this); }
+    ~PacketRecorder() override { tal::SetGameStateHost(nullptr); }
+    void SendPacket(const std::vector<uint8_t>& packet) override { packets.push_back(packet); }
+    std::vector<std::vector<uint8_t>> packets;
+};
+
+TEST(WndProc, EveryKeyReleaseFlushesThePendingNotice) {
+    using namespace tal::platform;
+    KeyRecorder host;
+    tal::SetShellHost(&host);
+    PacketRecorder server;
+    CGameState& state = GetGameState();
+    state.SetKeyedOption(2, 7, 0);
+    WndProc({WM_KEYUP, 'Q', KeyLParam(16, true, true)});
+    ASSERT_EQ(server.packets.size(), 1u);
+    EXPECT_EQ(server.packets[0], (std::vector<uint8_t>{0x11, 0x0B, 0xF4, 0x07}));  // 0x0B11, 2036
+    EXPECT_EQ(state.GetKeyedOption(2), 0);
+    WndProc({WM_KEYUP, 'Q', KeyLParam(16, true, true)});  // nothing pending: nothing sent
+    EXPECT_EQ(server.packets.size(), 1u);
+    EXPECT_TRUE(host.keys.empty());  // only Print Screen's release goes on as a key
+    tal::SetShellHost(nullptr);
+}
+
+TEST(WndProc, KeysLeftForTheTextInput) {
+    using namespace tal::platform;
+    struct Case {
+        const char* what;
+        bool passToText;
+        int serviceType;
+        bool shortcutMode, shortcutPaused;
+        size_t offered;
+        int cleared;
+    };
+    const Case cases[] = {
+        {"typed text", true, 0, false, false, 1, 0},
+        {"no offer on service 15", true, 15, false, false, 0, 0},
+        {"key-shortcut mode clears the chat line", true, 0, true, false, 1, 1},
+        {"a paused key-shortcut mode does not", true, 0, true, true, 1, 0},
+        {"not for the text: cleared, nothing more", false, 0, true, false, 0, 1},
+    };
+    CGameState& state = GetGameState();
+    const int serviceType = GetClientInfo().serviceType;
+    for (const Case& c : cases) {
+        KeyRecorder host;
+        host.passToText = c.passToText;
+        host.focusKey = 'K';  // the focus answers 3: the language object does not see it, step 6 still runs
+        tal::SetShellHost(&host);
+        GetClientInfo().serviceType = c.serviceType;
+        state.m_shortcutKeyMode.on = c.shortcutMode;
+        state.m_shortcutKeyMode.suspended = c.shortcutPaused;
+        WndProc({WM_KEYDOWN, 'K', KeyLParam(37, false, false)});
+        EXPECT_EQ(host.offered.size(), c.offered) << c.what;
+        EXPECT_EQ(host.cleared, c.cleared) << c.what;
+        tal::SetShellHost(nullptr);
+    }
+    state.m_shortcutKeyMode = {};
+    GetClientInfo().serviceType = serviceType;
+}
 
 TEST(WndProc, Routing) {
     using namespace tal::platform;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -111,16 +112,27 @@ TEST_F(StartupTest, ManagersAreMadeAndDestroyedInTheirOrders) {
     });
     ASSERT_EQ(WinMain("5ko5 Replay"), 0);
 
-    std::vector<std::string> keys;
-    for (const CreationStep& step : GetCreationSteps()) keys.push_back(step.key);
-    EXPECT_EQ(keys.size(), 32u);
-    EXPECT_EQ(g_created, keys);
+    const std::vector<std::string> made = {
+        "CConfigMgr",       "CReassemblyPacketMgr", "CEffectMgr",           "CEffectMemoryMgr",
+        "CEntryQueueMgr",   "CTimeScheduler",       "CUIResourceMgr",       "CTownInfoMgr",
+        "CCooltimerMgr",    "CRenewQuestMgr",       "CClanInfoMgr",         "CChampionMonsterMgr",
+        "CMapPropertyMgr",  "MapInformation",       "CTadexSystemMgr",      "CRoulletteMgr",
+        "CCURLMgr",         "CAccountLinkedUserDataMgr", "CCharacterLinkedUserDataMgr", "CTwitterDataMgr",
+        "NMessageMgr",      "CAsyncWorkMgr",        "CAsyncWorkMgr::Start", "CWhisperBlockMgr",
+        "CPlayerNameDictionary", "CGuildMgr",       "CEmblemDataMgr",       "CTagMgr",
+        "CConnectSnsMgr",   "CSignBoardMgr",        "CAdventurerAgencyMgr", "UIRequestJoinPartyMgr"};
+    EXPECT_EQ(g_created, made);
     // The workers are drained and stopped before any manager their
-    // completions reach goes.
-    std::vector<std::string> expected = {"CAsyncWorkMgr::Start"};
-    expected.insert(expected.end(), EarlyDestroyOrder().begin(), EarlyDestroyOrder().end());
-    expected.insert(expected.end(), LateDestroyOrder().begin(), LateDestroyOrder().end());
-    EXPECT_EQ(g_destroyed, expected);
+    // completions reach goes; then the six that go first, then the rest.
+    const std::vector<std::string> destroyed = {
+        "CAsyncWorkMgr::Start",
+        "CSignBoardMgr", "CConnectSnsMgr", "CTagMgr", "CEmblemDataMgr", "CGuildMgr", "CPlayerNameDictionary",
+        "CWhisperBlockMgr", "CAsyncWorkMgr", "NMessageMgr", "CAccountLinkedUserDataMgr",
+        "CCharacterLinkedUserDataMgr", "CTwitterDataMgr", "CCURLMgr", "CRoulletteMgr", "CTadexSystemMgr",
+        "CMapPropertyMgr", "CChampionMonsterMgr", "CClanInfoMgr", "CRenewQuestMgr", "CCooltimerMgr",
+        "CTownInfoMgr", "CUIResourceMgr", "CTimeScheduler", "CEntryQueueMgr", "CEffectMemoryMgr", "CEffectMgr",
+        "CReassemblyPacketMgr", "CConfigMgr", "CAdventurerAgencyMgr", "UIRequestJoinPartyMgr"};
+    EXPECT_EQ(g_destroyed, destroyed);
     EXPECT_EQ(GetLoginStartState(), 29);
     for (const char* folder : {"savedata", "memo", "Replay", "Navigationdata"})
         EXPECT_TRUE(tal::platform::IsDirectory(folder)) << folder;
@@ -217,6 +229,18 @@ TEST(RotateAIFolders, MovesOnlyWithBothFolders) {
     EXPECT_EQ(dir.Read("AI/new.lua"), "new");
     EXPECT_EQ(dir.Read("AI_backup/old.lua"), "old");
     EXPECT_FALSE(tal::platform::PathExists("AI_backup/older.lua"));
+}
+
+TEST(RotateAIFolders, ABackupThatIsALinkIsDroppedNotEmptied) {
+    tal::test::TempDir dir(true);
+    dir.Write("AI_patch/new.lua", "new");
+    dir.Write("AI/old.lua", "old");
+    dir.Write("elsewhere/keep.lua", "keep");
+    ASSERT_EQ(::symlink("elsewhere", "AI_backup"), 0);
+    RotateAIFolders();
+    EXPECT_EQ(dir.Read("elsewhere/keep.lua"), "keep");
+    EXPECT_EQ(dir.Read("AI_backup/old.lua"), "old");
+    EXPECT_EQ(dir.Read("AI/new.lua"), "new");
 }
 
 }  // namespace

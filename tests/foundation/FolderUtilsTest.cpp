@@ -70,6 +70,11 @@ TEST(DeleteFolderTree, RemovesEverythingButFollowsNoLink) {
     EXPECT_TRUE(fs::exists("tmp"));
     EXPECT_EQ(dir.Read("outside/keep"), "k");
 
+    ASSERT_EQ(::symlink("../outside", "tmp/top"), 0);
+    DeleteFolderTree("tmp\\top");  // the tree itself a link: the link goes, its target stays
+    EXPECT_FALSE(fs::exists(fs::symlink_status("tmp/top")));
+    EXPECT_EQ(dir.Read("outside/keep"), "k");
+
     DeleteFolderTree("tmp\\missing");  // nothing to do, nothing reported
     DeleteFolderTree("");              // never the working folder
     DeleteFolderTree("\\");            // nor the root

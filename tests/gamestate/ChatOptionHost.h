@@ -19,6 +19,7 @@ public:
     int GetServiceType() override { return serviceType; }
     int GetServerType() override { return serverType; }
     int GetStreamVolume() override { return streamVolume; }
+    int GetStreamTargetVolume() override { return streamTarget; }
     int GetEffectVolume() override { return effectVolume; }
     void SetStreamVolume(int v) override { streamVolume = v; }
     void SetStreamTargetVolume(int v) override { streamTarget = v; }

@@ -132,7 +132,8 @@ TEST_F(OptionsTest, SaveThenLoadGivesTheSameValues) {
     o.emblemFrame = 1;
     o.extendDamage = 0;
     o.showMapName = 0;
-    chatHost.streamVolume = 30;
+    chatHost.streamTarget = 30;  // the player's choice
+    chatHost.streamVolume = 4;   // where a fade-out left the music
     chatHost.effectVolume = 40;
     chatHost.skinName = "Dark";
     chatHost.canSetChatMode = false;

@@ -119,7 +119,10 @@ end
 function ResetTheHotKey(list, id, key, modifier)
   FixedHotKeys[#FixedHotKeys + 1] = { list, id, key, modifier }
 end
+-- F10 shows and hides the chat window; F11 steps the interface out of sight and back.
 function GetBehaviorOfHotKey(option, key, modifier)
+  if modifier == 0 and key == 121 then return 119 end
+  if modifier == 0 and key == 122 then return 116 end
   return -1
 end
 )";

@@ -112,6 +112,7 @@ void CGameMode::PlacePlayer(int x, int y) {
 
 int CGameMode::Run() {
     while (m_isRunning && !IsQuitRequested()) OnUpdate();
+    FadeOut(0);
     return 0;
 }
 

@@ -41,6 +41,8 @@ public:
     void LaunchPartyMark(uint32_t accountId) override;
     void DropPartyMark(uint32_t accountId) override;
     void ApplyPlayerMount(int32_t value) override;
+    void LaunchPlayerEffect(int effectId) override;
+    void EndPlayerEffect(int effectId) override;
     void NotifyAmmunitionDisplay() override;
     bool IsEffectObjectId(int effectId) override;
     void LaunchEffectObject(int effectId, CGameActor* source, CGameActor* target) override;

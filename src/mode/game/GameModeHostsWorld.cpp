@@ -87,6 +87,14 @@ void GameModeStateHost::DropPartyMark(uint32_t accountId) {
     if (member && member->HasEffect(kPartyMarkEffect)) member->SendMsg(nullptr, kEndEffectMessage, kPartyMarkEffect);
 }
 
+void GameModeStateHost::LaunchPlayerEffect(int effectId) {
+    if (CPlayer* player = CurrentPlayer()) player->LaunchEffect(effectId);
+}
+
+void GameModeStateHost::EndPlayerEffect(int effectId) {
+    if (CPlayer* player = CurrentPlayer()) player->SendMsg(nullptr, kEndEffectMessage, effectId);
+}
+
 void GameModeStateHost::ApplyPlayerMount(int32_t value) {
     CPlayer* player = CurrentPlayer();
     if (!player) return;

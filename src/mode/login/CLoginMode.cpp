@@ -126,6 +126,7 @@ void CLoginMode::Init(const char*) {
 
 int CLoginMode::Run() {
     while (m_isRunning && !IsQuitRequested()) OnUpdate();
+    FadeOut(0);
     return 0;
 }
 

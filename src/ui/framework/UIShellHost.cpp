@@ -37,6 +37,11 @@ bool UIShellHost::PassKeyToText() { return UIWindowMgr::GetInstance().m_passKeyT
 
 void UIShellHost::ClearChatInput() { UIWindowMgr::GetInstance().ClearChatInput(); }
 
+void UIShellHost::OfferImeShortcutKey(int key, intptr_t lParam) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    if (mgr.IsChatInputFocused()) mgr.OnImeShortcutKey(key, lParam);
+}
+
 void UIShellHost::ClearDragImage() { UIWindowMgr::GetInstance().ClearDragImage(); }
 
 void UIShellHost::RemoveAllWindows() { UIWindowMgr::GetInstance().RemoveAllWindows(); }

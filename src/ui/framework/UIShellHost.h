@@ -14,6 +14,7 @@ public:
     bool FocusTakesKey(int key) override;
     bool PassKeyToText() override;
     void ClearChatInput() override;
+    void OfferImeShortcutKey(int key, intptr_t lParam) override;
     void ClearDragImage() override;
     void RemoveAllWindows() override;
     void SetScreenSize(int width, int height) override;

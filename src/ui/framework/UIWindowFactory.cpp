@@ -510,6 +510,8 @@ UIWindow* UIWindowMgr::MakeWindowFromLua(int id) {
     case 182: className = "UIButtonsOfBasicWnd"; break;
     default: return nullptr;
     }
+    // The flag comes back on map entry even when the window could not be made.
+    if (id == 181) GetGameState().m_storeSearch.open = 1;
     UIWindow* window = NewWindowOf(id, className);
     if (id == 156) IdPointer(156) = window;
     int px, py;

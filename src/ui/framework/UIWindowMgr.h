@@ -27,6 +27,9 @@ class CDCBitmap;
 class UIPlaceholderWnd;
 struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
+namespace tal::ui {
+class ChatWindowAccess;
+}
 class UIWindow;
 struct UIDragRecord;
 
@@ -244,6 +247,8 @@ public:
     bool DeleteWindowUnless251(int id);
     int ResetSessionFlags(uint8_t kind, int value);
     void ClearChatInput();
+    // The chat window's input line and partner list; null without a chat window.
+    tal::ui::ChatWindowAccess* ChatAccess() const;
     void CancelNavigationGuide();
     void OnChatWindowCreated() {}
     int ScaleX640(int x) const { return x * m_screenWidth / 640; }
@@ -356,6 +361,9 @@ public:
     bool HandleKey(int key, int down);
     bool RunHotKeyBehaviour(int kind);
     void SendChatMacro(int index);
+    // The mode message a macro goes out with: guild 129, party 66, clan 289,
+    // else normal chat 6; each needs its channel to exist.
+    static int MacroChatMessage(int sendMode, bool inGuild, bool hasPartyMembers, bool inClan);
     void SendChatMacroIfMode(int index);
     void ToggleInterface();
     void SendEmotionKey(int behaviour);
@@ -368,8 +376,6 @@ public:
     bool IsReplayBehaviourAllowed(int behaviour) const;
     // The macro detector's answer edit while it exists (paste is refused there).
     UIWindow* m_macroAnswerEdit = nullptr;
-    // The replay's display options of the eight behaviour groups.
-    std::array<uint8_t, 8> m_replayDisplayOptions{};
 
     // ---- Fields other parts read and write --------------------------------------------------
     int m_capturedKey = 0;

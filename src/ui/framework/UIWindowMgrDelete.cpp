@@ -82,12 +82,19 @@ bool UIWindowMgr::DeleteWindow(int id) {
         m_chatWndShow = 0;
         break;
     case 8:
+        // Closing the inventory is seeing its new items.
+        if (GetWindow(8)) {
+            GetGameState().ClearInventoryNewFlags();
+            if (UIWindow* menu = GetWindow(307)) menu->SendMsg(nullptr, 6, 271, 179);
+        }
         CommonDelete(id, result);
         GetWndInfo("ITEMWNDINFO").show = 0;
         break;
     case 10:
         CommonDelete(id, result);
         GetWndInfo("EQUIPWNDINFO").show = 0;
+        // The titles gained meanwhile have been seen.
+        GetGameState().m_achievements.newTitles.clear();
         break;
     case 11:
         CommonDelete(id, result);
@@ -144,6 +151,10 @@ bool UIWindowMgr::DeleteWindow(int id) {
             m_dragMiniPartyWnd = nullptr;
         }
         break;
+    case 46:
+        CommonDelete(id, result);
+        m_show46 = 0;
+        break;
     case 90:
         CommonDelete(id, result);
         ModeMessage(146, -1);
@@ -162,6 +173,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
     case 181:
         GenericDelete(id, result);
         GetGameState().ResetStoreSearch();
+        GetGameState().m_storeSearch.open = 0;
         break;
     case 174:
         DeleteWindow(175);
@@ -209,6 +221,10 @@ bool UIWindowMgr::DeleteWindow(int id) {
     case 276:
         CommonDelete(id, result);
         m_show276 = 0;
+        break;
+    case 285:
+        CommonDelete(id, result);
+        m_macroAnswerEdit = nullptr;
         break;
     case 286:
         CommonDelete(id, result);

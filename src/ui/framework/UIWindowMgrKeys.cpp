@@ -6,19 +6,26 @@
 #include "app/CModeMgr.h"
 #include "app/ClientInfo.h"
 #include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "gamestate/GuildRoster.h"
 #include "network/CConnection.h"
+#include "network/CPacketLengthTable.h"
 #include "network/CReplayMgr.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "script/CClanInfoMgr.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 using namespace tal::platform;
 
@@ -26,6 +33,13 @@ namespace {
 
 constexpr int kChatWnd = 1;
 constexpr int kHotKeyEditor = 156;
+constexpr int kAutoReplyWnd = 116;
+constexpr int kBankWnd = 275;
+constexpr uint16_t kBankRequest = 0x09AB;
+constexpr uint16_t kShortcutSetRequest = 0x0B22;
+constexpr int kShortcutSetOption = 10;
+// The player's interface effect: on while the interface shows, off while hidden.
+constexpr int kInterfaceEffect = 164;
 const char* const kMessageCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's question boxes
 
 bool Held(int key) { return IsKeyHeld(key); }
@@ -51,19 +65,29 @@ void ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(msg, a, b, 0, 0);
 }
 
-// The group of a behaviour that the replay shows only with its display option on.
-int ReplayGroup(int behaviour) {
+// The replay option that lets a behaviour run during playback; -1 for none.
+int ReplayOption(int behaviour) {
     switch (behaviour) {
-    case 100: return 0;
-    case 101: case 122: case 123: case 124: return 1;
-    case 107: case 109: return 2;
-    case 102: return 3;
-    case 104: case 105: return 4;
-    case 118: case 119: return 5;
-    case 117: return 6;
-    case 147: return 7;
+    case 100: return CReplayMgr::kOptionBasicInfo;
+    case 101: case 122: case 123: case 124: return CReplayMgr::kOptionEquip;
+    case 107: case 109: return CReplayMgr::kOptionItem;
+    case 102: return CReplayMgr::kOptionSkill;
+    case 104: case 105: return CReplayMgr::kOptionParty;
+    case 118: case 119: return CReplayMgr::kOptionChat;
+    case 117: return CReplayMgr::kOptionShortcut;
+    case 147: return CReplayMgr::kOptionStatus;
     default: return -1;
     }
+}
+
+bool ChatHiddenByReplay() { return CReplayMgr::GetInstance().PlaybackHides(CReplayMgr::kOptionChat); }
+
+// A request whose length the packet length table fixes: the rest is zeros.
+void SendFixedRequest(tal::ByteWriter& w, uint16_t id) {
+    const auto [fixed, length] = PacketLengthTable().Find(id);
+    std::vector<uint8_t> bytes = w.Bytes();
+    if (fixed == 1 && length > 0) bytes.resize(static_cast<size_t>(length), 0);
+    tal::GetGameStateHost().SendPacket(bytes);
 }
 
 bool InList(const UIWindow* window, const std::list<UIWindow*>& list) {
@@ -376,12 +400,14 @@ bool UIWindowMgr::HandleKey(int key, int down) {
     case VK_ESCAPE:
         if (!down) break;
         {
+            // 1: the auto-reply box takes the key alone.
+            if (GetWindow(kAutoReplyWnd)) break;
             // 2: the chat input line closes.
             UIWindow* chat = m_idWnd[kChatWnd];
             const bool chatFocus = chat && m_focusWnd && m_focusWnd->parent == chat;
             if ((chatFocus || GetLastActiveId() == kChatWnd) && m_chatMode && m_bCanSetChatMode) {
                 m_chatMode = 0;
-                ClearChatInput();
+                if (tal::ui::ChatWindowAccess* access = ChatAccess()) access->LayoutInput();
                 break;
             }
             if (EscapeChatPanel()) break;
@@ -465,8 +491,8 @@ bool UIWindowMgr::IsReplayBehaviourAllowed(int behaviour) const {
     case 139: case 140: case 141: case 103: case 108: case 113: case 115: case 120: return true;
     default: break;
     }
-    const int group = ReplayGroup(behaviour);
-    return group >= 0 && m_replayDisplayOptions[static_cast<size_t>(group)] != 0;
+    const int option = ReplayOption(behaviour);
+    return option >= 0 && CReplayMgr::GetInstance().IsOptionOn(static_cast<CReplayMgr::Option>(option));
 }
 
 bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
@@ -527,6 +553,24 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 116: ToggleInterface(); break;
     case 117: if (UIWindow* bar = GetWindow(36)) bar->SendMsg(nullptr, 6, 201); break;
     case 118: if (basicOpen) ShowWindowById(kChatWnd, m_chatWndShow == 0 ? 1 : 0); break;
+    case 119:
+        if (UIWindow* chat = m_idWnd[kChatWnd]) {
+            if (chat->shown) {
+                chat->SendMsg(nullptr, 2);
+                if (chat->state == 0 && !ChatHiddenByReplay()) {
+                    m_chatWndShow = 0;
+                    chat->SetShow(0);
+                    chat->StoreInfo();
+                }
+            } else {
+                if (!ChatHiddenByReplay()) {
+                    chat->SetShow(1);
+                    BringToTop(chat);
+                }
+                if (tal::ui::ChatWindowAccess* access = ChatAccess()) access->LayoutInput();
+            }
+        }
+        break;
     case 120: ModeMsg(41); break;
     case 121: ModeMsg(68); break;
     case 122:
@@ -538,6 +582,14 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 129:
         if (basicOpen && !DeleteWindow(53) && state.GetPartyMemberCount() > 0) MakeWindow(53);
         break;
+    case 131: {
+        tal::ui::ChatWindowAccess* access = ChatAccess();
+        if (basicOpen && m_bCanSetChatMode && access && (IsChatInputFocused() || !m_focusWnd)) {
+            access->ToggleInput();
+            if (m_focusWnd) m_focusWnd->SendMsg(nullptr, 0);
+        }
+        break;
+    }
     case 132: if (UIWindow* w = GetWindow(307)) w->SendMsg(nullptr, 60); break;
     case 137: if (basicOpen) ModeMsg(323); break;
     case 138:
@@ -557,7 +609,26 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         else MakeWindow(203);
         break;
     case 144: if (basicOpen) toggle(237); break;
+    case 146:
+        if (!DeleteWindow(kBankWnd)) {
+            tal::ByteWriter w;
+            w.U16(kBankRequest);
+            w.U32(state.m_identity.accountId);
+            SendFixedRequest(w, kBankRequest);
+        }
+        break;
     case 147: basicButton(177); break;
+    case 148: {
+        const int set = state.GetKeyedOption(kShortcutSetOption);
+        if (UIWindow* bar = GetWindow(36)) bar->SendMsg(nullptr, 143, 1, set);
+        tal::ByteWriter w;
+        w.U16(kShortcutSetRequest);
+        w.U16(static_cast<uint16_t>(set));
+        // Only sets 0 and 1 exist; any other reports no page turn.
+        w.U8(set == 0 || set == 1 ? state.m_shortcutPageOffsets[static_cast<size_t>(set)] : 0);
+        SendFixedRequest(w, kShortcutSetRequest);
+        break;
+    }
     case 149: toggle(270); break;
     case 151:
         for (int id : {307, 182})
@@ -576,9 +647,19 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
             SendEmotionKey(behaviour);
             break;
         }
+        // A binding to a behaviour this client does not have: said once, not at every press.
+        static std::set<int> told;
+        if (told.insert(behaviour).second) tal::Logf("hot-key behaviour %d has no action here", behaviour);
         return false;
     }
     return true;
+}
+
+int UIWindowMgr::MacroChatMessage(int sendMode, bool inGuild, bool hasPartyMembers, bool inClan) {
+    if (sendMode == 2 && inGuild) return 129;
+    if (sendMode == 1 && hasPartyMembers) return 66;
+    if (sendMode == 3 && inClan) return 289;
+    return 6;
 }
 
 void UIWindowMgr::SendChatMacroIfMode(int index) {
@@ -595,7 +676,7 @@ void UIWindowMgr::SendChatMacro(int index) {
     }
     if (!text.empty() && text[0] == '/') {
         const std::string word = text.substr(0, text.find(' '));
-        if (state.IsEmotionText(word) >= 0) return;
+        if (state.IsEmotionText(word) != 0) return;
         int command = 0;
         std::array<std::string, 3> args;
         state.ParseChatCommand(text.c_str(), &command, args);
@@ -605,9 +686,9 @@ void UIWindowMgr::SendChatMacro(int index) {
         return;
     }
     m_chatText = text;
-    int msg = 6;
-    if (m_chatMode == 1 && state.GetPartyMemberCount() > 0) msg = 66;
-    ModeMsg(msg, reinterpret_cast<intptr_t>(m_chatText.c_str()));
+    ModeMsg(MacroChatMessage(state.m_chatWindowMaps.sendMode, GetGuildRoster().guildId != 0,
+                             state.GetPartyMemberCount() > 0, CClanInfoMgr::Get().m_inClan),
+            reinterpret_cast<intptr_t>(m_chatText.c_str()));
 }
 
 void UIWindowMgr::SendEmotionKey(int behaviour) {
@@ -666,6 +747,7 @@ void UIWindowMgr::ToggleInterface() {
         for (UIWindow* w : m_windowList)
             if (!persistent(w, 2)) w->SetShow(0);
         DeleteWindow(14);
+        tal::GetGameStateHost().EndPlayerEffect(kInterfaceEffect);
         m_hideUiState = 2;
         break;
     }
@@ -685,6 +767,7 @@ void UIWindowMgr::ToggleInterface() {
         for (UIWindow* w : m_hiddenWindowList) w->SetShow(1);
         if (UIWindow* w = GetWindow(189)) w->SetShow(m_show189 ? 1 : 0);
         MakeWindow(14);
+        tal::GetGameStateHost().LaunchPlayerEffect(kInterfaceEffect);
         m_hideUiState = 1;
         break;
     }

@@ -2,6 +2,7 @@
 // the chat and chat-room windows, the input-method candidates and whisper
 // windows.
 #include "network/CReplayMgr.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIWhisperWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -50,6 +51,8 @@ void UIWindowMgr::AddChatLine(int msg, const std::string& text, uint32_t colour,
         if (m_offThreadLines.size() > kMaxPendingChatLines) m_offThreadLines.pop_front();
         return;
     }
+    // A replay recorded without its chat shows none of the lines it plays.
+    if (CReplayMgr::GetInstance().PlaybackHides(CReplayMgr::kOptionChat)) return;
     if (colour == 0) colour = 0xFFFFFF;
     if (UIWindow* chat = m_idWnd[1]) {
         if (text == "No Msg" || text == "NO MSG") return;
@@ -74,12 +77,14 @@ int UIWindowMgr::SendMsg(int msg, const std::string& text, intptr_t arg, intptr_
         if (UIWindow* chat = m_idWnd[1]) chat->SendMsg(nullptr, 15, textArg);
         return 0;
     case 3: {
-        m_chatWndShow = 1;
-        UIWindow* chat = m_idWnd[1] ? m_idWnd[1] : MakeWindow(1);
-        if (!chat) return 0;
-        chat->SetShow(1);
-        BringToTop(chat);
-        chat->SendMsg(nullptr, 16);
+        if (!CReplayMgr::GetInstance().PlaybackHides(CReplayMgr::kOptionChat)) {
+            m_chatWndShow = 1;
+            if (UIWindow* chat = m_idWnd[1] ? m_idWnd[1] : MakeWindow(1)) {
+                chat->SetShow(1);
+                BringToTop(chat);
+            }
+        }
+        if (UIWindow* chat = m_idWnd[1]) chat->SendMsg(nullptr, 16);
         return 0;
     }
     case 4:
@@ -153,8 +158,8 @@ void UIWindowMgr::AlertWhisperWindow(const std::string& name) {
     if (it != m_whisperWndMap.end()) it->second->SendMsg(nullptr, 48);
 }
 
-void UIWindowMgr::AddWhisperName(const std::string&) {
-    // The chat window's list of whisper partners arrives with the chat window.
+void UIWindowMgr::AddWhisperName(const std::string& name) {
+    if (tal::ui::ChatWindowAccess* chat = ChatAccess()) chat->AddWhisperName(name);
 }
 
 UIWindow* UIWindowMgr::GetWhisperWindow(const std::string& name) const {

@@ -2,6 +2,7 @@
 // bulk removals and the screen size.
 #include "network/CReplayMgr.h"
 #include "platform/MessageBox.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindow.h"
@@ -40,7 +41,7 @@ bool UIWindowMgr::ShowWindowById(int id, int flag) {
     };
     switch (id) {
     case 1:
-        // A replay shows the chat window unless its chat display is off.
+        if (CReplayMgr::GetInstance().PlaybackHides(CReplayMgr::kOptionChat)) return false;
         m_chatWndShow = flag;
         showOrHide(GetWindow(1) ? GetWindow(1) : MakeWindow(1), true);
         return true;
@@ -53,6 +54,7 @@ bool UIWindowMgr::ShowWindowById(int id, int flag) {
         return false;
     }
     case 36:
+        if (CReplayMgr::GetInstance().PlaybackHides(CReplayMgr::kOptionShortcut)) return false;
         m_shortcutShow = flag;
         showOrHide(MakeWindow(36), false);
         showOrHide(MakeWindow(159), false);
@@ -130,7 +132,11 @@ int UIWindowMgr::ResetSessionFlags(uint8_t kind, int value) {
 }
 
 void UIWindowMgr::ClearChatInput() {
-    // The chat window's two edit fields arrive with the chat window.
+    if (tal::ui::ChatWindowAccess* chat = ChatAccess()) chat->ClearInput();
+}
+
+tal::ui::ChatWindowAccess* UIWindowMgr::ChatAccess() const {
+    return dynamic_cast<tal::ui::ChatWindowAccess*>(m_idWnd[1]);
 }
 
 void UIWindowMgr::CancelNavigationGuide() {

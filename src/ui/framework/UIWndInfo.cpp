@@ -3,6 +3,7 @@
 // kind's rule on the current screen gives way to the kind's default.
 #include "ui/framework/UIWndInfo.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -113,7 +114,9 @@ bool Is(const char* kind, const char* name) { return std::strcmp(kind, name) == 
 }  // namespace
 
 bool UIWndInfo::IsValid(const char* kind, int W, int H, int flag) const {
-    const auto inside = [&](int w, int h) { return x >= 0 && y >= 0 && x + w <= W && y + h <= H; };
+    // Records come from the user's settings store: sums in 64 bits so a huge x cannot wrap to "inside".
+    const auto fits = [](int64_t pos, int64_t size, int64_t limit) { return pos + size <= limit; };
+    const auto inside = [&](int w, int h) { return x >= 0 && y >= 0 && fits(x, w, W) && fits(y, h, H); };
     const bool in = inside(width, height);
     const auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
     if (StoreSubIndex(kind) >= 0) return width >= 140 && height >= 145 && in;
@@ -138,14 +141,14 @@ bool UIWndInfo::IsValid(const char* kind, int W, int H, int flag) const {
         return u(extra[1]) <= 2 && width > 242 && height > 165 && in && (extra[0] == 0 || extra[0] == 1);
     if (Is(kind, "QUESTDISPWNDINFO")) return true;
     if (Is(kind, "SHORTCUTWNDINFO")) return width == 290 && height <= 136 && in;
-    if (Is(kind, "MACROREPORTERWNDINFO")) return x > 0 && x <= W - width && y > 0 && y <= H - height;
+    if (Is(kind, "MACROREPORTERWNDINFO")) return x > 0 && fits(x, width, W) && y > 0 && fits(y, height, H);
     if (Is(kind, "PREVIEWEQUIPWNDINFO")) return x >= 0 && x <= W - 280 && y >= 0 && y <= H - 260;
     if (Is(kind, "ACHTRACINGWNDINFO")) return x > 0 && x <= W - 300 && y > 0 && y <= H - 150;
     if (Is(kind, "QUESTWNDINFO")) return in && u(extra[1]) <= 2;
     if (Is(kind, "OPTIONWNDINFO")) return false;
     if (Is(kind, "NAVIGATIONWNDINFO"))
         return width > 0 && width <= (extra[0] ? 272 : 228) && height > 0 && height <= 338 && in;
-    if (Is(kind, "SWAPEQUIPMENTWNDINFO")) return x > 0 && y > 0 && x + width <= W && y + height <= H;
+    if (Is(kind, "SWAPEQUIPMENTWNDINFO")) return x > 0 && y > 0 && fits(x, width, W) && fits(y, height, H);
     return false;
 }
 

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -76,6 +77,27 @@ TEST(CGameMode, AfterATrackPlayedOnceTheMapMusicComesBack) {
         ASSERT_TRUE(sound.Device().Render(out.data(), out.size() / 2));
     mode.ReturnToMapMusic(sound);
     EXPECT_EQ(sound.GetStreamName(), "bgm/fanfare.wav");
+}
+
+// The mode's end is the music's: it fades out from the player's volume, which stays chosen.
+TEST(CGameMode, ItsLoopEndsWithTheMusicFadingOut) {
+    SetupSettings silent;
+    silent.soundMode = 0;
+    ASSERT_TRUE(InitSoundMgr(silent));
+    CSoundMgr& sound = *CSoundMgr::GetInstance();
+    sound.SetStreamVolume(40);
+    sound.SetStreamTargetVolume(40);
+    {
+        QueuedConnection queued;
+        CGameMode mode(queued.connection);
+        mode.m_isRunning = 0;
+        mode.Run();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sound.GetStreamVolume() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(sound.GetStreamVolume(), 0);
+    EXPECT_EQ(sound.GetStreamTargetVolume(), 40);
+    CSoundMgr::DestroyInstance();
 }
 
 TEST(CGameMode, WorldAndMapName) {

@@ -1,6 +1,8 @@
 #include "LoginTestSupport.h"
 
+#include "app/CSoundMgr.h"
 #include "app/ClientInfo.h"
+#include "app/SetupSettings.h"
 #include "app/CommandLine.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/QueuedConnection.h"
@@ -10,7 +12,9 @@
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using tal::test::PracticeFixture;
 
@@ -124,6 +128,27 @@ TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
     EXPECT_EQ(gs.m_shortcutNames[2], "Blue Draught") << "slot 5's bar, not slot 4's";
     ::unsetenv("XDG_CONFIG_HOME");
     tal::platform::ReloadRegistry();
+}
+
+// The mode's end is the music's: it fades out from the player's volume, which stays chosen.
+TEST(CLoginMode, ItsLoopEndsWithTheMusicFadingOut) {
+    SetupSettings silent;
+    silent.soundMode = 0;
+    ASSERT_TRUE(InitSoundMgr(silent));
+    CSoundMgr& sound = *CSoundMgr::GetInstance();
+    sound.SetStreamVolume(40);
+    sound.SetStreamTargetVolume(40);
+    {
+        CTalConnection connection;
+        CLoginMode mode(connection);
+        mode.m_isRunning = 0;
+        mode.Run();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sound.GetStreamVolume() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(sound.GetStreamVolume(), 0);
+    EXPECT_EQ(sound.GetStreamTargetVolume(), 40);
+    CSoundMgr::DestroyInstance();
 }
 
 // The language picked on the login screen chooses the tips of the day.

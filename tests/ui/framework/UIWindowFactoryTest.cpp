@@ -58,23 +58,37 @@ TEST_F(UIWindowFactoryTest, EveryIdOfTheTableIsMadeOrRefusedAsItsRowSays) {
     EXPECT_EQ(mgr().MakeWindow(-1), nullptr);
 }
 
+// Rows written out by hand, so that an edit to the table shows: the class, the
+// size and the place on an 800 x 600 screen, one or more of every placement kind.
 TEST_F(UIWindowFactoryTest, SizesAndPlacesFromTheTable) {
     struct Case {
-        int id, x, y, w, h;
+        int id;
+        const char* className;
+        int x, y, w, h;
     } cases[] = {
-        {8, 0, 120, 280, 120},     // absolute
-        {11, 265, 375, 280, 120},  // CX 185 = 185 + 80; SH 300 = 300 x 600 / 480
-        {2, 265, 295, 280, 200},   // SH 300 - 80
-        {21, 757, 557, 43, 43},    // W - 43, H - 43
-        {7, 300, 460, 240, 15},    // W/2 - 100, H/2 + 160
-        {4, 325, 157, 150, 286},   // centred
-        {140, 0, 0, 800, 600},     // the screen's size
-        {187, 603, 462, 197, 138},  // SW 640 - 197, SH 480 - 138
+        {8, "UIItemWnd", 0, 120, 280, 120},            // absolute
+        {11, "UIStatusWnd", 265, 375, 280, 120},       // CX 185 = 185 + 80; SH 300 = 300 x 600 / 480
+        {2, "UISelectServerWnd", 265, 295, 280, 200},  // SH 300 - 80
+        {21, "UINotifyLevelUpWnd", 757, 557, 43, 43},  // W - 43, H - 43
+        {7, "UILoadingWnd", 300, 460, 240, 15},        // W/2 - 100, H/2 + 160
+        {4, "UIMakeCharWnd", 325, 157, 150, 286},      // centred
+        {140, "UITaMapWnd", 0, 0, 800, 600},           // the screen's size
+        {187, "UIReplayControlWnd", 603, 462, 197, 138},  // SW 640 - 197, SH 480 - 138
+        {46, "UISkillDescribeWnd", 265, 255, 280, 120},   // CX 185, SH 300 - 120
+        {47, "UICardItemIllustWnd", 80, 0, 300, 417},     // CX 0, SH 0
+        {49, "UINotifyJobLevelUpWnd", 0, 557, 43, 43},    // 0, H - 43
+        {55, "UISkillNameChangeWnd", 265, 240, 280, 48},  // CX 185, CY 180 = 180 + 60
+        {56, "UINpcEditDialogWnd", 280, 250, 176, 46},    // CX 200, SH 200
+        {58, "UINotifyItemObtainWnd", 300, 75, 180, 32},  // CX 220, 75
+        {77, "UIMonsterInfoWnd", 0, 0, 400, 200},
+        {79, "UIMakeTargetListWnd", 265, 315, 280, 150},  // CX 185, SH 300 - 60
+        {116, "UIAutoMessageWnd", 265, 240, 280, 48},
     };
     for (const Case& c : cases) {
         UIWindow* w = mgr().MakeWindow(c.id);
         ASSERT_NE(w, nullptr) << c.id;
         EXPECT_EQ(std::make_tuple(w->x, w->y, w->width, w->height), std::make_tuple(c.x, c.y, c.w, c.h)) << c.id;
+        EXPECT_STREQ(UIWindowMgr::WindowClassName(c.id), c.className) << c.id;
         mgr().RemoveAllWindows();
     }
 }

@@ -6,10 +6,16 @@
 #include "app/ClientInfo.h"
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
+#include "script/CLuaMgr.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,94 @@ TEST_F(UIWindowMgrLayoutTest, SavedLayoutReadsBackTheSame) {
     EXPECT_EQ(mgr().m_chatWndStickOn, 1);
     EXPECT_EQ(mgr().m_memorialWndX, 44);
     EXPECT_EQ(mgr().m_itemStoreWndNum, 8);
+}
+
+// The value names as the layout's registry sequence gives them, written out
+// by hand: a misspelt or missing name would round-trip unnoticed otherwise.
+std::set<std::string> LayoutValueNames() {
+    std::set<std::string> names = {"m_minimapZoomWnd", "M_ISDRAGALL",      "M_ISDRAWCOMPASS",
+                                   "M_MINIMAPARGB",    "M_CHATWNDSTATUS",  "M_CHATWNDHEIGHT",
+                                   "M_CHATWNDX",       "M_CHATWNDY",       "M_CHATWNDSHOW",
+                                   "ITEMSTOREWNDNUM",  "CHATWNDSTICKON",   "ONSTSUBCHAT",
+                                   "ONBTSUBCHAT",      "QUESTDISPWNDINFO.QUESTDISPLAY", "ITEMSTOREWNDINFO.findWnd"};
+    const auto record = [&names](std::initializer_list<const char*> prefixes, std::initializer_list<const char*> fields) {
+        for (const char* prefix : prefixes)
+            for (const char* field : fields) names.insert(std::string(prefix) + "." + field);
+    };
+    record({"SAYDIALOGWNDINFO", "CHOOSEWNDINFO", "CHATROOMWNDINFO", "ITEMSTOREFINDWNDINFO", "BOOKINGLISTWNDINFO",
+            "BOOKINGMBWNDINFO", "BOOKINGWNDINFO", "BOOKINGMBCHECKWNDINFO", "ITEMSHOPWNDINFO", "ITEMSELLWNDINFO",
+            "ITEMPURCHASEWNDINFO", "EXCHANGEACCEPTWNDINFO", "MERCHANTMIRRORITEMWNDINFO", "MERCHANTSHOPMAKEWNDINFO",
+            "MERCHANTITEMSHOPWNDINFO", "MERCHANTITEMMYSHOPWNDINFO", "MERCHANTITEMPURCHASEWNDINFO",
+            "ITEMCOLLECTIONWNDINFO", "COMBINEDCARDITEMCOLLECTIONWNDINFO", "ITEMPARAMCHANGEDISPLAYWNDINFO",
+            "PARTYSETTINGWNDINFO", "DETAILLEVELWNDINFO", "WHISPERWNDINFO", "FRIENDOPTIONWNDINFO",
+            "ITEMCOMPOSITIONWNDINFO", "ITEMIDENTIFYWNDINFO", "SUBCHATWNDST", "SUBCHATWNDBT", "QUICKSLOTWNDINFO",
+            "BATTLEFIELDWNDINFO", "GUILDHELPERWNDINFO", "BUYINGSTOREMAKEWNDINFO", "BUYINGSTOREMIRRORITEMWNDINFO",
+            "BUYINGSTOREITEMMYSHOPWNDINFO", "BUYINGSTOREITEMSHOPWNDINFO", "BUYINGSTOREITEMSELLWNDINFO",
+            "BUYINGSTOREMIRRORSELLLISTWNDINFO", "REPLAYRECCONTROLWNDINFO", "PETINFOWNDINFO", "HOMUNINFOWNDINFO",
+            "MERINFOWNDINFO", "ADVEN_REGISTERWNDINFO", "ADVEN_JOINWNDINFO", "ADVEN_PARTYBOARDWNDINFO",
+            "ITEMSTOREWNDINFO_0", "ITEMSTOREWNDINFO_1", "ITEMSTOREWNDINFO_2", "ITEMSTOREWNDINFO_3",
+            "ITEMSTOREWNDINFO_4", "ITEMSTOREWNDINFO_5", "ITEMSTOREWNDINFO_6", "ITEMSTOREWNDINFO_7"},
+           {"X", "Y", "W", "H"});
+    record({"BASICINFOWNDINFO"}, {"X", "Y", "W", "H", "ISSHOW"});
+    record({"ITEMWNDINFO"}, {"X", "Y", "W", "H", "ORGHEIGHT", "CURTAB", "CURRADIO1", "CURRADIO2", "CURRADIO3", "SHOW"});
+    record({"QUESTWNDINFO"}, {"X", "Y", "W", "H", "ORGHEIGHT", "CURTAB", "SHOW"});
+    record({"STATUSWNDINFO", "EQUIPWNDINFO", "OPTIONWNDINFO"}, {"X", "Y", "W", "H", "ORGHEIGHT", "SHOW"});
+    record({"SHORTENITEMWNDINFO", "SHORTCUTWNDINFO", "SKILLLISTWNDINFO", "MERCHANTITEMWNDINFO"},
+           {"X", "Y", "W", "H", "SHOW"});
+    record({"ITEMSTOREWNDINFO"}, {"X", "Y", "W", "H", "subWnd"});
+    record({"MESSENGERGROUPWNDINFO"}, {"X", "Y", "W", "H", "SHOW", "RADIO", "SIZEMODE"});
+    record({"NAVIGATIONWNDINFO"}, {"X", "Y", "W", "H", "ISSCREEN"});
+    record({"MINIMAPWNDINFO"}, {"X", "Y", "SHOWQUEST", "WHOWNPC", "WHOWMEMBER"});
+    record({"MEMORIALDUNWND", "ACHTRACINGWNDINFO", "PREVIEWEQUIPWNDINFO", "SWAPEQUIPMENTWNDINFO"}, {"X", "Y"});
+    return names;
+}
+
+TEST_F(UIWindowMgrLayoutTest, SavedLayoutWritesEveryValueNameOfTheSequence) {
+    mgr().LoadLayout();
+    mgr().SaveLayout();
+    std::ifstream in(RegistryFilePath(), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string section = "\\UIRectInfo]\n";
+    const size_t start = file.find(section);
+    ASSERT_NE(start, std::string::npos) << file.substr(0, 300);
+    std::set<std::string> written;
+    for (size_t at = start + section.size(); at < file.size() && file[at] != '[';) {
+        const size_t end = file.find('\n', at);
+        const std::string line = file.substr(at, end - at);
+        written.insert(line.substr(0, line.find('=')));
+        at = end == std::string::npos ? file.size() : end + 1;
+    }
+    EXPECT_EQ(written, LayoutValueNames());
+}
+
+// A character's chosen skill levels: by the skill's script name and the
+// character slot, for skills whose level is chosen, over the three id ranges.
+TEST_F(UIWindowMgrLayoutTest, SkillUseLevelsOfTheCharacterSlot) {
+    CGameState& gs = GetGameState();
+    gs.InitSkillValueTables();
+    tal::test::TempDir scripts(true);
+    scripts.Write("skills.lua",
+              "Names = {[28] = 'MEND_LIGHT', [29] = 'STONE_SKIN', [8002] = 'CLAW_RUSH', [8210] = 'ARROW_RAIN'}\n"
+              "function GetSkillIdName(id) return Names[id] end\n"
+              "function IsLevelUseSkill(id) return id ~= 29 end\n");
+    gs.m_luaMgr = std::make_unique<CLuaMgr>();
+    gs.m_luaMgr->Init();
+    ASSERT_TRUE(gs.m_luaMgr->LoadFile("skills", false, true));
+    const std::string key = std::string(kProductRegistryKey) + "\\SkillUseLevelInfo";
+    Put(key, "MEND_LIGHT2", 7);
+    Put(key, "MEND_LIGHT1", 3);  // another character's
+    Put(key, "STONE_SKIN2", 5);  // its level is not chosen
+    Put(key, "CLAW_RUSH2", 4);
+    Put(key, "ARROW_RAIN2", 6);
+    gs.m_skillLists.playerSkills.SetSkillValue(30, 9);  // no stored value: back to 0
+    mgr().LoadSkillUseLevels(2);
+    EXPECT_EQ(gs.GetSkillValue(28), 7);
+    EXPECT_EQ(gs.GetSkillValue(29), 0);
+    EXPECT_EQ(gs.GetSkillValue(30), 0);
+    EXPECT_EQ(gs.GetHomunSkillValue(8002), 4);
+    EXPECT_EQ(gs.GetMercenarySkillValue(8210), 6);
+    gs.m_luaMgr.reset();
+    gs.InitSkillValueTables();
 }
 
 TEST_F(UIWindowMgrLayoutTest, StartOfPlayReopensTheStoredWindows) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <tuple>
 
 namespace {
@@ -58,6 +59,19 @@ TEST(UIWndInfoTest, ValidityTable) {
         {"ITEMSTOREWNDINFO_3", Rec(60, 205, 140, 145), 800, 600, 0, true},
         {"ITEMSTOREWNDINFO_3", Rec(60, 205, 139, 145), 800, 600, 0, false},
         {"UNKNOWNWNDINFO", Rec(0, 0, 0, 10), 800, 600, 0, false},
+        // Hand-edited records near INT_MAX: the sum must not wrap round to "inside".
+        {"CHOOSEWNDINFO", Rec(2147483547, 0, 280, 120), 800, 600, 0, false},
+        {"CHOOSEWNDINFO", Rec(0, 2147483600, 280, 120), 800, 600, 0, false},
+        {"CHATROOMWNDINFO", Rec(INT_MAX, INT_MAX, INT_MAX, INT_MAX), 800, 600, 0, false},
+        {"QUESTWNDINFO", Rec(2147483547, 0, 280, 120, {200, 0}), 800, 600, 0, false},
+        {"QUESTWNDINFO", Rec(520, 0, 280, 120, {200, 0}), 800, 600, 0, true},           // exact right edge
+        {"QUESTWNDINFO", Rec(10, 10, -5, -5, {200, 0}), 800, 600, 0, true},             // no lower bound on size
+        {"MACROREPORTERWNDINFO", Rec(2147483547, 10, 209, 308), 800, 600, 0, false},
+        {"MACROREPORTERWNDINFO", Rec(1, 10, INT_MIN, 308), 800, 600, 0, true},          // W - w would overflow
+        {"MACROREPORTERWNDINFO", Rec(591, 292, 209, 308), 800, 600, 0, true},           // exact corner
+        {"MACROREPORTERWNDINFO", Rec(592, 292, 209, 308), 800, 600, 0, false},
+        {"SWAPEQUIPMENTWNDINFO", Rec(2147483547, 10, 280, 167), 800, 600, 0, false},
+        {"SWAPEQUIPMENTWNDINFO", Rec(10, 2147483647, 280, 1), 800, 600, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.record.IsValid(c.kind, c.w, c.h, c.flag), c.valid) << c.kind << " " << c.record.width << "x"

@@ -8,6 +8,7 @@
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -77,6 +78,17 @@ void UINewChatWnd::ToggleInput() {
         windows.SetFocus(edit);
     else if (windows.GetFocus() == edit)
         windows.SetFocus(nullptr);
+}
+
+void UINewChatWnd::ClearInput() {
+    if (edit && UIWindowMgr::GetInstance().GetFocus() == edit) edit->SetText("");
+}
+
+void UINewChatWnd::AddWhisperName(const std::string& name) {
+    if (std::find(whisperNames.begin(), whisperNames.end(), name) != whisperNames.end()) return;
+    const bool blankSelected = whisperSelected >= whisperNames.size();
+    whisperNames.push_back(name);
+    if (blankSelected) whisperSelected = whisperNames.size();
 }
 
 void UINewChatWnd::OnProcess() {

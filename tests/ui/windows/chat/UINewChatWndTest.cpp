@@ -121,6 +121,34 @@ TEST_F(UINewChatWndTest, TypedLineEnteredGoesToTheModeAsNormalChat) {
     });
 }
 
+// The window manager's chat services reach the window: the input empties
+// only while it has the focus; whisper partners are listed once each.
+TEST_F(UINewChatWndTest, ClearedInputAndWhisperPartners) {
+    RunInChatMode([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        Frame();
+        chat->edit->SetText("half a line");
+        windows.SetFocus(nullptr);
+        windows.ClearChatInput();
+        EXPECT_EQ(chat->edit->GetText(), "half a line") << "not the focus: kept";
+        windows.SetFocus(chat->edit);
+        windows.ClearChatInput();
+        EXPECT_EQ(chat->edit->GetText(), "");
+
+        EXPECT_EQ(chat->whisperSelected, 0u) << "the blank entry";
+        windows.AddWhisperName("Mirelda");
+        windows.AddWhisperName("Tamsin Vell");
+        windows.AddWhisperName("Mirelda");
+        EXPECT_EQ(chat->whisperNames, (std::vector<std::string>{"Mirelda", "Tamsin Vell"}));
+        EXPECT_EQ(chat->whisperSelected, 2u) << "the blank entry stays selected";
+        chat->whisperSelected = 0;
+        windows.AddWhisperName("Orrin");
+        EXPECT_EQ(chat->whisperSelected, 0u) << "a chosen partner stays chosen";
+    });
+}
+
 TEST_F(UINewChatWndTest, TextViewersShowChatTextOnlyWhileTheChatWindowExists) {
     ASSERT_TRUE(CTagMgr::CreateInstance());
     ItemTables() = ItemTablesState();
