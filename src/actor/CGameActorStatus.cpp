@@ -27,7 +27,7 @@ CWorld* CurrentWorld() {
 }
 
 // An effect that will not detach would loop forever: repeats are bounded.
-constexpr int kRepeatGuard = 64;
+constexpr int kRepeatGuard = CAbleToMakeEffect::kRemoveRepeats;
 
 // Render job -> job of status 613's restore: the first group is stored as
 // it is, the second goes through SetJob.
@@ -74,9 +74,7 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
     CGameState& game = GetGameState();
     const bool player = IsLocalPlayer();
     const float zero[3] = {};
-    auto stopAll = [&](int x) {
-        for (int g = 0; g < kRepeatGuard && HasEffect(x); ++g) SendMsg(nullptr, 109, x);
-    };
+    auto stopAll = [&](int x) { RemoveAttachedEffects(x); };
     auto toggle = [&](int x) {
         stopAll(x);
         if (on) LaunchEffect(x);
