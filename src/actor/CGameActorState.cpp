@@ -1,6 +1,7 @@
 // The actor's 52 states: entering a state (action group, animation, clock),
 // the per-tick processing, and the walk along a server path by server time.
 #include "actor/CGameActor.h"
+#include "gamestate/AccountLists.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "resource/CActRes.h"
@@ -125,7 +126,7 @@ void CGameActor::SetState(int s, int flag) {
     switch (s) {
         case kStand:
             SetAction(g, 0, 0);
-            motionDone = 1;
+            if (!tal::IsBuiltInOperatorAccount(gid)) motionDone = 1;
             OnStand();
             break;
         case kWalk:
