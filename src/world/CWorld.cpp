@@ -361,6 +361,8 @@ void CWorld::UpdateVideoTextures() {
 }
 
 void CWorld::OnProcess() {
+    // The effect manager's step opens the tick, before the objects' steps.
+    tal::GetEffectHost().Process();
     if (videoTextures) UpdateVideoTextures();
     PlaceLoadedModels();
 

@@ -238,6 +238,7 @@ public:
     }
     void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
     void ClearAll() override { ++clears; }
+    void Process() override { ++processes; }
     void DeleteEffect(CEffect*, bool) override { ++deletedManagerEffects; }
     void SetBall(CEffect* effect, int kind, int index) override { ballSets.push_back({effect, kind, index}); }
     void MoveFirstBall(CEffect* effect, int index) override { firstBallMoves.push_back({effect, index}); }
@@ -278,6 +279,7 @@ public:
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;
+    int processes = 0;
 };
 
 }  // namespace tal::test

@@ -61,7 +61,10 @@ TEST_F(WorldTest, AnObjectWhoseStepEndsGoesInTheSameTickAndTheOthersAreStillStep
     Probe* b = AddActor(2);
     Probe* c = AddActor(3);
     b->keep = false;
+    int managerStepsSeen = -1;
+    a->onStep = [&] { managerStepsSeen = effects.processes; };
     world.OnProcess();
+    EXPECT_EQ(managerStepsSeen, 1) << "the effect manager steps once, before the objects";
     EXPECT_EQ(ended, std::vector<uint32_t>{2});
     EXPECT_EQ(world.GetActorByAID(2), nullptr);
     EXPECT_EQ(world.objects.size(), 2u);
