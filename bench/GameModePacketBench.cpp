@@ -1,7 +1,9 @@
 // 100,000 received packets of the map server's usual mix through the game
 // mode's receive step (socket reads, framing, dispatch to the handlers and
 // the actors of a loaded map), and the connection's framing alone, against
-// memcpy of the same bytes in the socket's 2,048-byte reads.
+// memcpy of the same bytes in the socket's 2,048-byte reads. Also a burst of
+// actors all new at once, at two sizes: 16 times the actors should take
+// about 16 times as long.
 #include "BenchRatio.h"
 #include "StreamSockets.h"
 #include "SampleMap.h"
@@ -11,6 +13,7 @@
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/GamePackets.h"
+#include "resource/C3dAttr.h"
 #include "platform/Socket.h"
 #include "support/TempDir.h"
 #include "world/CWorld.h"
@@ -117,7 +120,40 @@ void BM_MemcpyStream(benchmark::State& state) {
     }
 }
 
+// range(0) actors come into sight at once, each new to the world.
+void BM_ActorBurst(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::vector<uint8_t>> packets;
+    for (int i = 0; i < count; ++i) {
+        ActorInfo actor;
+        actor.kind = kKindMonster;
+        actor.job = 1002;
+        actor.gid = 60000 + static_cast<uint32_t>(i);
+        actor.x = i % 40;
+        actor.y = i / 40 % 40;
+        packets.push_back(BuildActorStand(actor));
+    }
+    CTalConnection connection;
+    CGameMode game(connection);
+    C3dAttr grid;
+    grid.SetSize(40, 40);
+    CWorld world;
+    world.attr = &grid;
+    game.world = &world;
+    for (auto _ : state) {
+        for (const auto& p : packets) game.DispatchPacket(p.data(), static_cast<int>(p.size()));
+        state.PauseTiming();
+        if (world.actors.size() != static_cast<size_t>(count)) state.SkipWithError("an actor was not made");
+        world.ClearObjects();
+        state.ResumeTiming();
+    }
+    game.world = nullptr;
+    state.counters["actors"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_GameModeReceive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActorBurst)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectionFraming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyStream)->Unit(benchmark::kMillisecond);
 
@@ -127,5 +163,6 @@ int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_ConnectionFraming", "BM_MemcpyStream"},
                                       {"BM_GameModeReceive/0", "BM_MemcpyStream"},
-                                      {"BM_GameModeReceive/1", "BM_MemcpyStream"}});
+                                      {"BM_GameModeReceive/1", "BM_MemcpyStream"},
+                                      {"BM_ActorBurst/4096", "BM_ActorBurst/256"}});
 }

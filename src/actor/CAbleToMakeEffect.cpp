@@ -56,6 +56,10 @@ bool CAbleToMakeEffect::HasEffect(int effectId) const {
     return std::any_of(effects.begin(), effects.end(), [&](const Attached& a) { return a.effectId == effectId; });
 }
 
+void CAbleToMakeEffect::RemoveAttachedEffects(int effectId) {
+    for (int i = 0; i < kRemoveRepeats && HasEffect(effectId); ++i) SendMsg(nullptr, 109, effectId);
+}
+
 CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, float dz, float angleDegrees) {
     if (effectId == 127) effect127Launched = 1;
     if (effectId < 0 || effectId > kMaxEffectId) return nullptr;

@@ -32,6 +32,12 @@ public:
     CGameObject* LaunchEffect(int effectId, float dx = 0.0f, float dy = 0.0f, float dz = 0.0f, float angle = 0.0f);
     bool IsAttached(const CGameObject* effect) const;
     bool HasEffect(int effectId) const;
+    // Detaches every attached effect of that id through message 109. Sent
+    // without a sender: from the owner, a registered id only stops the
+    // manager's copy and the attached one would stay. Bounded, as an
+    // effect that will not detach must not hang the caller.
+    void RemoveAttachedEffects(int effectId);
+    static constexpr int kRemoveRepeats = 64;
     // The attached effect object of an entry; null when it is gone.
     CGameObject* Resolve(uint64_t serial) const;
 

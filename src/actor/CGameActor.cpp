@@ -58,8 +58,9 @@ bool CGameActor::IsLocalPlayer() const { return const_cast<CGameActor*>(this)->A
 
 void CGameActor::SetGid(uint32_t id) {
     if (gid == id) return;
+    const uint32_t old = gid;
     gid = id;
-    NoteActorIdChanged();
+    NoteActorIdChanged(this, old);
 }
 
 void CGameActor::SetRideLookIndex(int32_t index) {

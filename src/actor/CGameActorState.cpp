@@ -1,6 +1,7 @@
 // The actor's 52 states: entering a state (action group, animation, clock),
 // the per-tick processing, and the walk along a server path by server time.
 #include "actor/CGameActor.h"
+#include "gamestate/AccountLists.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "resource/CActRes.h"
@@ -30,9 +31,6 @@ void CGameActor::EnterTimedPose(int s, int g) {
         const int a = action < 0 ? g : action;
         SetStagedMotion(a, f0, a, f1, a, f2, a, f3, a, f4, 1, ms, 0);
     };
-    auto removeAll = [&](int id) {
-        while (HasEffect(id)) SendMsg(this, 109, id);
-    };
     switch (s) {
         case 16: timed(10, 1, 3, 0, 0, 99999999, 1); break;
         case 17: timed(10, 1, 3, g, 1, 99999999, 1); break;
@@ -40,8 +38,8 @@ void CGameActor::EnterTimedPose(int s, int g) {
         case 19:
             staged(10, 0, 0, 0, 1, 1, 3000);
             if (!(r >= 4217 && r <= 4221)) {
-                removeAll(446);
-                removeAll(445);
+                RemoveAttachedEffects(446);
+                RemoveAttachedEffects(445);
                 LaunchEffect(445);
                 LaunchEffect(411);
             }
@@ -95,8 +93,8 @@ void CGameActor::EnterTimedPose(int s, int g) {
         case 44: timed(10, 4, 4, g, 4, 500, 0); break;
         case 46:
             staged(20, 0, 0, 0, 1, 1, 3000);
-            removeAll(446);
-            removeAll(1072);
+            RemoveAttachedEffects(446);
+            RemoveAttachedEffects(1072);
             LaunchEffect(1072);
             LaunchEffect(411);
             break;
@@ -128,7 +126,7 @@ void CGameActor::SetState(int s, int flag) {
     switch (s) {
         case kStand:
             SetAction(g, 0, 0);
-            motionDone = 1;
+            if (!tal::IsBuiltInOperatorAccount(gid)) motionDone = 1;
             OnStand();
             break;
         case kWalk:

@@ -16,6 +16,7 @@
 #include "world/MapWeather.h"
 #include "world/WorldHost.h"
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -27,7 +28,7 @@ CWorld* CurrentWorld() {
 }
 
 // An effect that will not detach would loop forever: repeats are bounded.
-constexpr int kRepeatGuard = 64;
+constexpr int kRepeatGuard = CAbleToMakeEffect::kRemoveRepeats;
 
 // Render job -> job of status 613's restore: the first group is stored as
 // it is, the second goes through SetJob.
@@ -74,9 +75,7 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
     CGameState& game = GetGameState();
     const bool player = IsLocalPlayer();
     const float zero[3] = {};
-    auto stopAll = [&](int x) {
-        for (int g = 0; g < kRepeatGuard && HasEffect(x); ++g) SendMsg(nullptr, 109, x);
-    };
+    auto stopAll = [&](int x) { RemoveAttachedEffects(x); };
     auto toggle = [&](int x) {
         stopAll(x);
         if (on) LaunchEffect(x);
@@ -465,7 +464,10 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
             else if (!statePinned)
                 SetState(kStand, 1);
             return;
-        case 895: ApplyHatEffectByGid(gid, 1934 + static_cast<int>(p3), on); return;
+        case 895:
+            // p3 is the server's: a sum past the int range names no hat.
+            if (p3 >= INT32_MIN && p3 <= INT32_MAX - 1934) ApplyHatEffectByGid(gid, 1934 + static_cast<int>(p3), on);
+            return;
         case 896: managed(1110); return;
         case 917: managed(1119); return;
         case 919:

@@ -432,8 +432,9 @@ int CPc::MapWeaponClassForJob(int c) {
 void CPc::SetWeapon(int weaponItem, int leftItem) {
     weaponId = weaponItem;
     leftHandId = leftItem;
+    // Not folded here: the path rules fold the job for the name tables but a
+    // Felyn job keeps its own race folder.
     const int r = GetRenderJob();
-    const int nameJob = r > 3950 ? r - 3950 : r;
     const uint32_t o = optionBits;
     if (costumeFlag != 0 || Bit(o, 12) || Bit(o, 16) || Bit(o, 18) || Bit(o, 27) || Bit(o, 28) || costume30 == 1) return;
     CGameState& game = GetGameState();
@@ -441,8 +442,8 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     SetLayerSpr(kWeapon, "");
     SetSlotDirect(kWeaponGlow, "", "");
     auto glow = [&](int view, int item, int kind) {
-        return std::make_pair(game.GetWeaponGlowActPath(nameJob, sex, view, item, kind),
-                              game.GetWeaponGlowSprPath(nameJob, sex, view, item, kind));
+        return std::make_pair(game.GetWeaponGlowActPath(r, sex, view, item, kind),
+                              game.GetWeaponGlowSprPath(r, sex, view, item, kind));
     };
     int machineKind = -1;
     if (r == 4084 || r == 4085 || r == 4111 || r == 4086 || r == 4087 || r == 4112) machineKind = 0;
@@ -464,8 +465,8 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     if (CGameState::GetItemClassNum(leftItem) >= 1) {
         int view = GetDualWieldView(weaponItem, leftItem);
         if (view == 0 && (r == 12 || r == 4013 || r == 4035 || r == 4059 || r == 4065 || r == 4101)) view = 2;
-        SetLayerAct(kWeapon, game.GetWeaponActPath(nameJob, sex, view, -1));
-        SetLayerSpr(kWeapon, game.GetWeaponSprPath(nameJob, sex, view, -1));
+        SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, view, -1));
+        SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, view, -1));
         if (CarriesGlow(view)) {
             auto [act, spr] = glow(view, -1, 0);
             SetSlotDirect(kWeaponGlow, act, spr);
@@ -474,17 +475,17 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     }
     const int weaponClass = CGameState::GetItemClassNum(weaponItem);
     int view = 0;
-    if (Exists(game.GetWeaponActPath(nameJob, sex, weaponClass, weaponItem))) {
-        SetLayerAct(kWeapon, game.GetWeaponActPath(nameJob, sex, weaponClass, weaponItem));
-        SetLayerSpr(kWeapon, game.GetWeaponSprPath(nameJob, sex, weaponClass, weaponItem));
+    if (Exists(game.GetWeaponActPath(r, sex, weaponClass, weaponItem))) {
+        SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, weaponClass, weaponItem));
+        SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, weaponClass, weaponItem));
         view = MapWeaponClassForJob(weaponClass);
     } else {
         if (weaponClass == -1 || weaponClass == 0 || weaponItem == 1599) return;
         if (weaponClass == 12 && (r == 8 || r == 4009 || r == 4031 || r == 4057 || r == 4063 || r == 4099)) return;
         view = MapWeaponClassForJob(weaponClass);
-        if (Exists(game.GetWeaponActPath(nameJob, sex, view, -1))) {
-            SetLayerAct(kWeapon, game.GetWeaponActPath(nameJob, sex, view, -1));
-            SetLayerSpr(kWeapon, game.GetWeaponSprPath(nameJob, sex, view, -1));
+        if (Exists(game.GetWeaponActPath(r, sex, view, -1))) {
+            SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, view, -1));
+            SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, view, -1));
         }
     }
     auto names = glow(view, weaponItem, 0);
@@ -504,12 +505,11 @@ void CPc::SetWeaponView(int weaponView, int leftView) {
         return;
     }
     CGameState& game = GetGameState();
-    const int slot = r > 3950 ? r - 3950 : r;
-    SetLayerAct(kWeapon, game.GetWeaponActPath(slot, sex, weaponView, -1));
-    SetLayerSpr(kWeapon, game.GetWeaponSprPath(slot, sex, weaponView, -1));
+    SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, weaponView, -1));
+    SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, weaponView, -1));
     if (leftView == 0 && CarriesGlow(weaponView))
-        SetSlotDirect(kWeaponGlow, game.GetWeaponGlowActPath(slot, sex, weaponView, -1, 0),
-                      game.GetWeaponGlowSprPath(slot, sex, weaponView, -1, 0));
+        SetSlotDirect(kWeaponGlow, game.GetWeaponGlowActPath(r, sex, weaponView, -1, 0),
+                      game.GetWeaponGlowSprPath(r, sex, weaponView, -1, 0));
     else
         SetSlotDirect(kWeaponGlow, "", "");
 }

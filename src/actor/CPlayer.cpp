@@ -212,10 +212,11 @@ void CPlayer::PerformGroundSkill() {
     }
     int extra = 0;
     if (skillId == 264 || skillId == 2564) {
+        // Searched as the player walks (move type 14), whatever its object type.
         int x = 0, y = 0, sx = 8, sy = 8;
         PathRecord found;
         if (mode && mode->WorldToCellSub(pos[0], pos[2], x, y, sx, sy) &&
-            GetPathFinder().FindPath(ActorNow(), x, y, sx, sy, skillCellX, skillCellY, 150, found, objectType))
+            GetPathFinder().FindPath(ActorNow(), x, y, sx, sy, skillCellX, skillCellY, 150, found, 14))
             extra = std::max(found.GetLastDirection(), 0);
     }
     ToMode(70, reinterpret_cast<intptr_t>(record), extra);

@@ -86,9 +86,6 @@ void CPlayer::RestoreStatusVisuals() {
     auto launchTinted = [&](int effect, int word) {
         if (CGameObject* made = LaunchEffect(effect)) made->SendMsg(this, 44, 0xFFFF, word);
     };
-    auto removeAll = [&](int effect) {
-        while (HasEffect(effect)) SendMsg(this, 109, effect);
-    };
     auto removeOnce = [&](int effect) {
         if (HasEffect(effect)) SendMsg(this, 109, effect);
     };
@@ -100,12 +97,12 @@ void CPlayer::RestoreStatusVisuals() {
         const int s = record.id;
         const int v = record.Value();
         if (const auto* row = FindRow(kTintedLaunches, s)) {
-            if (row->removeFirst) removeAll(row->effect);
+            if (row->removeFirst) RemoveAttachedEffects(row->effect);
             launchTinted(row->effect, row->word);
         } else if (const auto* plain = FindRow(kPlainLaunches, s)) {
             LaunchEffect(plain->effect);
         } else if (const auto* again = FindRow(kRelaunches, s)) {
-            removeAll(again->effect);
+            RemoveAttachedEffects(again->effect);
             LaunchEffect(again->effect);
         } else if (const auto* swap = FindRow(kSwaps, s)) {
             removeOnce(swap->effect);
@@ -135,7 +132,7 @@ void CPlayer::RestoreStatusVisuals() {
                     SetBodyPalette(paletteId);
                     break;
                 case 350:
-                    removeAll(833);
+                    RemoveAttachedEffects(833);
                     if (CGameObject* made = LaunchEffect(833)) {
                         static const float kBlock[3] = {2.0f, 0.0f, 0.0f};
                         made->SendMsg(this, 14, reinterpret_cast<intptr_t>(kBlock));
@@ -172,7 +169,7 @@ void CPlayer::RestoreStatusVisuals() {
                     host.StopOwnerEffect(gid, 1005);
                     if (host.IsRegistered(1005))
                         if (CEffect* orbs = managerLaunch(1005, zero)) host.SetOrbCount(orbs, 10);
-                    removeAll(963);
+                    RemoveAttachedEffects(963);
                     LaunchEffect(963);
                     break;
                 case 722:

@@ -12,9 +12,6 @@ std::unique_ptr<CUIResourceMgr> g_instance;
 
 const char* Ext(int ext) { return ext == CUIResourceMgr::kAct ? "act" : "spr"; }
 
-// Weapon names go by the job's slot in the name tables.
-int NameSlot(int job) { return job > 3950 ? job - 3950 : job; }
-
 }  // namespace
 
 bool CUIResourceMgr::CreateInstance() {
@@ -75,16 +72,14 @@ std::string CUIResourceMgr::GetShieldPath(int ext, int job, int sex, int view) c
 
 std::string CUIResourceMgr::GetWeaponPath(int ext, int job, int sex, int view, int classNumber) const {
     CGameState& game = GetGameState();
-    const int slot = NameSlot(job);
-    return ext == kAct ? game.GetWeaponActPath(slot, sex, view, classNumber)
-                       : game.GetWeaponSprPath(slot, sex, view, classNumber);
+    return ext == kAct ? game.GetWeaponActPath(job, sex, view, classNumber)
+                       : game.GetWeaponSprPath(job, sex, view, classNumber);
 }
 
 std::string CUIResourceMgr::GetWeaponEffectPath(int ext, int job, int sex, int view, int classNumber, int kind) const {
     CGameState& game = GetGameState();
-    const int slot = NameSlot(job);
-    return ext == kAct ? game.GetWeaponGlowActPath(slot, sex, view, classNumber, kind)
-                       : game.GetWeaponGlowSprPath(slot, sex, view, classNumber, kind);
+    return ext == kAct ? game.GetWeaponGlowActPath(job, sex, view, classNumber, kind)
+                       : game.GetWeaponGlowSprPath(job, sex, view, classNumber, kind);
 }
 
 std::string CUIResourceMgr::GetRaceFolder(int job) const {

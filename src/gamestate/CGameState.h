@@ -680,10 +680,11 @@ public:
     std::string GetRobeSprName(int job, int sex, int robe, int useRidingForm);
     std::string GetShieldActName(int job, int sex, int shield);
     std::string GetShieldSprName(int job, int sex, int shield);
-    std::string GetWeaponActPath(int slot, int sex, int weapon, int item);
-    std::string GetWeaponSprPath(int slot, int sex, int weapon, int item);
-    std::string GetWeaponGlowActPath(int slot, int sex, int weapon, int item, int glow);
-    std::string GetWeaponGlowSprPath(int slot, int sex, int weapon, int item, int glow);
+    // The job as it is: the race folder is its own, the name table folds it.
+    std::string GetWeaponActPath(int job, int sex, int weapon, int item);
+    std::string GetWeaponSprPath(int job, int sex, int weapon, int item);
+    std::string GetWeaponGlowActPath(int job, int sex, int weapon, int item, int glow);
+    std::string GetWeaponGlowSprPath(int job, int sex, int weapon, int item, int glow);
     // The look-change notices (0x01D7, 0x00C3); other accounts are ignored.
     void ChangeOwnLook(uint16_t packetId, uint32_t accountId, int type, int32_t value, int32_t value2);
     // Job display names (JobNames.cpp); sex 0, 1, -1 (own) or 99.
@@ -909,7 +910,7 @@ private:
     std::string AccessoryPath(int selector, int job, int sex, int hair, int headgear);
     std::string RobePath(int selector, int job, int sex, int robe, int useRidingForm);
     std::string ShieldPath(int selector, int job, int sex, int shield);
-    std::string WeaponPath(int selector, int slot, int sex, int weapon, int item, int glow);
+    std::string WeaponPath(int selector, int job, int sex, int weapon, int item, int glow);
     std::string MonsterSpriteName(int index, const char* form);
     const char* WeaponHitSound(int weaponClass);
     // Ends the main Lua state and withdraws it from the lookups below.

@@ -212,25 +212,26 @@ std::string CGameState::ShieldPath(int selector, int job, int sex, int view) {
 std::string CGameState::GetShieldActName(int job, int sex, int view) { return ShieldPath(0, job, sex, view); }
 std::string CGameState::GetShieldSprName(int job, int sex, int view) { return ShieldPath(1, job, sex, view); }
 
-std::string CGameState::WeaponPath(int selector, int slot, int sex, int weapon, int item, int glow) {
+std::string CGameState::WeaponPath(int selector, int job, int sex, int weapon, int item, int glow) {
     const char* ext = Ext(selector);
-    if (!ext || slot < 0 || slot >= kJobSlotCount) return {};
+    const int slot = CheckedJobSlot(job);
+    if (!ext || slot < 0) return {};
     const char* suffix = glow < 0 ? "" : glow == 0 ? kTrailSuffix : glow == 1 ? kGlowSuffix : nullptr;
     if (!suffix) return {};
     const std::string w = GetWeaponPair(slot), s = GetSexSprName(sex);
     const std::string n = item == -1 ? GetWeaponSprName(weapon) : GetWeaponNameByClassNum(item);
-    return Race(slot) + FormatString("\\%s_%s%s%s.%s", w.c_str(), s.c_str(), n.c_str(), suffix, ext);
+    return Race(job) + FormatString("\\%s_%s%s%s.%s", w.c_str(), s.c_str(), n.c_str(), suffix, ext);
 }
 
-std::string CGameState::GetWeaponActPath(int slot, int sex, int weapon, int item) {
-    return WeaponPath(0, slot, sex, weapon, item, -1);
+std::string CGameState::GetWeaponActPath(int job, int sex, int weapon, int item) {
+    return WeaponPath(0, job, sex, weapon, item, -1);
 }
-std::string CGameState::GetWeaponSprPath(int slot, int sex, int weapon, int item) {
-    return WeaponPath(1, slot, sex, weapon, item, -1);
+std::string CGameState::GetWeaponSprPath(int job, int sex, int weapon, int item) {
+    return WeaponPath(1, job, sex, weapon, item, -1);
 }
-std::string CGameState::GetWeaponGlowActPath(int slot, int sex, int weapon, int item, int glow) {
-    return glow < 0 ? std::string() : WeaponPath(0, slot, sex, weapon, item, glow);
+std::string CGameState::GetWeaponGlowActPath(int job, int sex, int weapon, int item, int glow) {
+    return glow < 0 ? std::string() : WeaponPath(0, job, sex, weapon, item, glow);
 }
-std::string CGameState::GetWeaponGlowSprPath(int slot, int sex, int weapon, int item, int glow) {
-    return glow < 0 ? std::string() : WeaponPath(1, slot, sex, weapon, item, glow);
+std::string CGameState::GetWeaponGlowSprPath(int job, int sex, int weapon, int item, int glow) {
+    return glow < 0 ? std::string() : WeaponPath(1, job, sex, weapon, item, glow);
 }

@@ -12,19 +12,31 @@
 #include "world/WorldModelLoader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace {
-std::atomic<uint64_t> g_actorIdGeneration{1};
 
 void Unlink(std::list<CGameObject*>& list, CGameObject* object) {
     if (auto it = std::find(list.begin(), list.end(), object); it != list.end()) list.erase(it);
 }
+
+// The live worlds, which an actor's id change reaches (main thread).
+std::vector<CWorld*>& LiveWorlds() {
+    static std::vector<CWorld*> worlds;
+    return worlds;
+}
+
 }  // namespace
 
-void NoteActorIdChanged() { ++g_actorIdGeneration; }
-uint64_t ActorIdGeneration() { return g_actorIdGeneration.load(); }
+void NoteActorIdChanged(CGameObject* actor, uint32_t) {
+    for (CWorld* world : LiveWorlds()) {
+        auto it = world->actorEntries_.find(actor);
+        if (it == world->actorEntries_.end()) continue;
+        // Under the id it was indexed with, which oldId is unless it was written directly.
+        world->UnindexActor(actor, it->second.id);
+        world->IndexActor(actor, actor->GetListId());
+    }
+}
 
 WorldLight& GetWorldLight() {
     static WorldLight light;
@@ -33,14 +45,16 @@ WorldLight& GetWorldLight() {
 
 CWorld::CWorld() {
     GetGameState().m_worldWords.battleTeamScores = {-1, -1};
+    LiveWorlds().push_back(this);
 }
 
 CWorld::~CWorld() {
     // ClearWorld normally ran; a world deleted without it still frees what it owns.
     if (loader_) WaitForLoader();
-    for (CGameObject* object : objects) delete object;
-    objects.clear();
+    // Destructors reach other objects by serial: none may find one deleted already.
+    if (!objects.empty()) ClearObjects();
     ClearSceneTree();
+    std::erase(LiveWorlds(), this);
 }
 
 // ---- Objects -------------------------------------------------------------------
@@ -52,9 +66,9 @@ void CWorld::AddObject(CGameObject* object) {
 }
 
 void CWorld::AddActor(CGameObject* actor) {
-    if (!actor) return;
+    if (!actor || actorEntries_.count(actor)) return;
     actors.push_back(actor);
-    actorIndexValid_ = false;
+    IndexActor(actor, actor->GetListId());
 }
 
 void CWorld::AddItem(CGameObject* item) {
@@ -71,25 +85,74 @@ CGameObject* CWorld::FindInList(const std::list<CGameObject*>& list, uint32_t id
     return nullptr;
 }
 
+void CWorld::IndexActor(CGameObject* actor, uint32_t id) {
+    auto [entry, added] = actorEntries_.try_emplace(actor);
+    if (added) entry->second.order = nextActorOrder_++;
+    entry->second.id = id;
+    ++actorIdCount_[id];
+    auto [first, free] = actorIndex_.try_emplace(id, actor);
+    if (!free && actorEntries_[first->second].order > entry->second.order) first->second = actor;
+}
+
+void CWorld::UnindexActor(CGameObject* actor, uint32_t id) {
+    auto count = actorIdCount_.find(id);
+    const bool last = count == actorIdCount_.end() || --count->second == 0;
+    if (last && count != actorIdCount_.end()) actorIdCount_.erase(count);
+    auto first = actorIndex_.find(id);
+    if (first == actorIndex_.end() || first->second != actor) return;
+    if (last) {
+        actorIndex_.erase(first);
+        return;
+    }
+    // Another actor has the id too (rare): the earliest of them in the list.
+    CGameObject* next = nullptr;
+    uint64_t order = UINT64_MAX;
+    for (const auto& [other, entry] : actorEntries_)
+        if (other != actor && entry.id == id && entry.order < order) {
+            next = other;
+            order = entry.order;
+        }
+    if (next)
+        first->second = next;
+    else
+        actorIndex_.erase(first);
+}
+
+void CWorld::UnlinkActor(CGameObject* actor) {
+    Unlink(actors, actor);
+    auto entry = actorEntries_.find(actor);
+    if (entry == actorEntries_.end()) return;
+    const uint32_t id = entry->second.id;
+    UnindexActor(actor, id);
+    actorEntries_.erase(entry);
+    if (actorIdCount_.count(id)) return;
+    // What the game mode keeps about an actor goes with the last of its id.
+    if (tal::WorldHost* host = gameMode ? gameMode : tal::GetWorldHost()) host->ForgetActor(id);
+}
+
 void CWorld::RebuildActorIndex() {
+    actorEntries_.clear();
     actorIndex_.clear();
-    for (CGameObject* object : actors) actorIndex_.emplace(object->GetListId(), object);
-    actorIndexSize_ = actors.size();
-    actorIndexGeneration_ = ActorIdGeneration();
+    actorIdCount_.clear();
+    nextActorOrder_ = 0;
+    for (CGameObject* object : actors)
+        if (!actorEntries_.count(object)) IndexActor(object, object->GetListId());
     actorIndexValid_ = true;
 }
 
-CGameActor* CWorld::GetActorByAID(uint32_t id) {
-    // The lists are searched from the front; the index keeps the first match
-    // of every id and is rebuilt whenever the list or an id (SetGid) changed.
-    if (!actorIndexValid_ || actorIndexGeneration_ != ActorIdGeneration() || actorIndexSize_ != actors.size())
-        RebuildActorIndex();
+CGameObject* CWorld::FindActor(uint32_t id) {
+    if (!actorIndexValid_) RebuildActorIndex();
     auto it = actorIndex_.find(id);
-    if (it != actorIndex_.end() && it->second->GetListId() == id) return it->second->AsActor();
+    if (it != actorIndex_.end() && it->second->GetListId() == id) return it->second;
     // An id written without SetGid: the list itself answers, and the index
     // is made again before the next lookup.
     CGameObject* found = FindInList(actors, id);
     if (found) actorIndexValid_ = false;
+    return found;
+}
+
+CGameActor* CWorld::GetActorByAID(uint32_t id) {
+    CGameObject* found = FindActor(id);
     return found ? found->AsActor() : nullptr;
 }
 
@@ -123,10 +186,9 @@ CGameObject* CWorld::FindBySerial(uint64_t serial) const {
 CPlayer* CWorld::GetPlayer() const { return player ? player->AsPlayer() : nullptr; }
 
 void CWorld::Detach(CGameObject* object) {
-    Unlink(actors, object);
+    UnlinkActor(object);
     Unlink(items, object);
     Unlink(skills, object);
-    actorIndexValid_ = false;
     bySerial_.erase(object->serial);
     if (object == player) player = nullptr;
 }
@@ -154,11 +216,11 @@ void CWorld::RemoveObject(CGameObject* object) {
 }
 
 bool CWorld::RemoveActorByAID(uint32_t id) {
-    CGameObject* found = FindInList(actors, id);
+    CGameObject* found = FindActor(id);
     if (!found) return false;
+    // Out of the list first: RemoveObject deletes it.
+    UnlinkActor(found);
     RemoveObject(found);
-    Unlink(actors, found);
-    actorIndexValid_ = false;
     return true;
 }
 
@@ -200,7 +262,9 @@ void CWorld::ClearObjects() {
     items.clear();
     skills.clear();
     bySerial_.clear();
-    actorIndexValid_ = false;
+    actorEntries_.clear();
+    actorIndex_.clear();
+    actorIdCount_.clear();
     player = nullptr;
     for (CGameObject* object : doomed) delete object;
     // Objects made by those destructors go too.
@@ -213,6 +277,10 @@ void CWorld::ClearObjects() {
     items.clear();
     skills.clear();
     bySerial_.clear();
+    actorEntries_.clear();
+    actorIndex_.clear();
+    actorIdCount_.clear();
+    actorIndexValid_ = true;
     tal::GetEffectHost().ClearAll();
     pendingSkillIds.clear();
 }
@@ -242,7 +310,7 @@ void CWorld::PruneMarkedActors() {
         markedActorIds.clear();
         return;
     }
-    std::erase_if(markedActorIds, [this](uint32_t id) { return FindInList(actors, id) == nullptr; });
+    std::erase_if(markedActorIds, [this](uint32_t id) { return FindActor(id) == nullptr; });
 }
 
 // ---- Coordinates ---------------------------------------------------------------
@@ -293,6 +361,8 @@ void CWorld::UpdateVideoTextures() {
 }
 
 void CWorld::OnProcess() {
+    // The effect manager's step opens the tick, before the objects' steps.
+    tal::GetEffectHost().Process();
     if (videoTextures) UpdateVideoTextures();
     PlaceLoadedModels();
 

@@ -167,7 +167,16 @@ private:
     void DeleteNow(std::list<CGameObject*>::iterator at);
     void FlushDoomed();
     CGameObject* FindInList(const std::list<CGameObject*>& list, uint32_t id) const;
+    // The id index keeps the first actor (in list order) of every id; it is
+    // kept in step by the add, the removals and SetGid, one actor at a time.
+    void IndexActor(CGameObject* actor, uint32_t id);
+    void UnindexActor(CGameObject* actor, uint32_t id);
+    // Takes the actor out of the list and the index; tells the host when no
+    // actor of its id is left.
+    void UnlinkActor(CGameObject* actor);
     void RebuildActorIndex();
+    CGameObject* FindActor(uint32_t id);
+    friend void NoteActorIdChanged(CGameObject* actor, uint32_t oldId);
     void PlaceLoadedModels();
     // Builds, places and lights one model instance; null when the record
     // names no usable model. Main thread.
@@ -176,10 +185,15 @@ private:
     void MakeSafeEmpty();
 
     std::unordered_map<uint64_t, CGameObject*> bySerial_;
+    struct ActorEntry {
+        uint32_t id = 0;      // the id it is indexed under
+        uint64_t order = 0;   // its place in the actor list
+    };
+    std::unordered_map<CGameObject*, ActorEntry> actorEntries_;
     std::unordered_map<uint32_t, CGameObject*> actorIndex_;
-    uint64_t actorIndexGeneration_ = 0;
-    size_t actorIndexSize_ = 0;
-    bool actorIndexValid_ = false;
+    std::unordered_map<uint32_t, uint32_t> actorIdCount_;
+    uint64_t nextActorOrder_ = 0;
+    bool actorIndexValid_ = true;
     // Objects removed during the tick walk, deleted when it ends.
     std::vector<CGameObject*> doomed_;
     std::unordered_set<CGameObject*> doomedSet_;
@@ -192,7 +206,6 @@ private:
     std::unique_ptr<C3dAttr> emptyAttr_;
 };
 
-// Bumped whenever an actor's id changes, so that the world's id index is
-// rebuilt before the next lookup.
-void NoteActorIdChanged();
-uint64_t ActorIdGeneration();
+// An actor's id changed from oldId: every live world that lists it moves it
+// in its id index.
+void NoteActorIdChanged(CGameObject* actor, uint32_t oldId);

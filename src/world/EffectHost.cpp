@@ -9,6 +9,7 @@ bool EffectHost::HasOwnerEffect(uint32_t, int) { return false; }
 void EffectHost::StopOwnerEffect(uint32_t, int) {}
 void EffectHost::DeleteEffect(CEffect*, bool) {}
 void EffectHost::ClearAll() {}
+void EffectHost::Process() {}
 void EffectHost::RenderAll() {}
 void EffectHost::LoadEffectToolInfo(int) {}
 void EffectHost::SetEffectPosition(CEffect*, const float*) {}

@@ -27,6 +27,8 @@ public:
     virtual void StopOwnerEffect(uint32_t ownerGid, int effectId);
     virtual void DeleteEffect(CEffect* effect, bool removeFromOwner);
     virtual void ClearAll();
+    // The manager's step, once per logic tick before the world's objects step.
+    virtual void Process();
     // Draws every live effect, once per frame from the camera.
     virtual void RenderAll();
     virtual void LoadEffectToolInfo(int which);

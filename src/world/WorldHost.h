@@ -111,6 +111,8 @@ public:
     virtual std::string GetEmblemFileName(int /*emblemId*/) { return {}; }
     // A packet for the game server, sent whole.
     virtual void SendToServer(const uint8_t* /*bytes*/, int /*length*/) {}
+    // The world deleted the last actor of that id: what the host kept about it goes.
+    virtual void ForgetActor(uint32_t /*gid*/) {}
 };
 
 // Null uninstalls. The game mode installs itself.

@@ -78,6 +78,8 @@ TEST_F(ActorStatusTest, StatusTableLaunchesItsEffectsAndTints) {
         {339, 1, 3, {}, {1302}, 20},  // the old orbs stopped first
         {339, 1, 0, {}, {}, 0},       // p3 outside 1..10
         {730, 1, 0, {1040, 1040, 1040}, {}, 0},
+        {895, 1, 5, {}, {1939}, 0},           // hat 1934 + p3
+        {895, 3, 2147483647, {}, {}, 0},      // past every hat index: nothing
     };
     for (const Case& c : cases) {
         auto* a = Spawn(400 + static_cast<uint32_t>(c.status) * 2 + static_cast<uint32_t>(c.onOff));

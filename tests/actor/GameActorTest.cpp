@@ -2,9 +2,12 @@
 // the appear, move, stop and die messages.
 #include "ActorFixture.h"
 #include "actor/CPc.h"
+#include "gamestate/AccountLists.h"
 #include "network/CReplayMgr.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -131,6 +134,72 @@ TEST_F(GameActorTest, StateRules) {
     for (int i = 0; i < 30; ++i) Tick();
     EXPECT_EQ(actor->seqFirst, stage);
     EXPECT_EQ(actor->state, 46);
+}
+
+// Every timed pose with a fixed outcome: its tick count, frames, hold,
+// duration and loop. T: one frame range held at the end; S: five stages.
+TEST_F(GameActorTest, TimedPoseTable) {
+    constexpr int G = -1;  // the state's own group as the hold action
+    const struct {
+        int state, ticks;
+        char kind;
+        std::array<int, 5> frames;  // T: first, last, holdAction, holdFrame; S: the five frames
+        uint32_t ms;
+        int loop;
+    } cases[] = {
+        {16, 10, 'T', {1, 3, 0, 0}, 99999999, 1}, {17, 10, 'T', {1, 3, G, 1}, 99999999, 1},
+        {18, 10, 'T', {0, 0, G, 0}, 3000, 0},     {19, 10, 'S', {0, 0, 0, 1, 1}, 3000, 0},
+        {20, 10, 'S', {1, 1, 1, 1, 5}, 3000, 0},  {21, 10, 'T', {0, 0, G, 0}, 2000, 0},
+        {22, 10, 'T', {2, 2, G, 2}, 2000, 0},     {23, 10, 'T', {3, 3, G, 3}, 2000, 0},
+        {24, 10, 'T', {4, 4, G, 4}, 2000, 0},     {25, 10, 'T', {1, 1, G, 1}, 2000, 0},
+        {26, 4, 'S', {2, 3, 4, 4, 4}, 500, 0},    {27, 10, 'T', {5, 5, G, 5}, 3000, 0},
+        {28, 10, 'S', {0, 1, 2, 3, 4}, 1000, 0},  {30, 10, 'T', {1, 1, G, 1}, 2000, 0},
+        {31, 5, 'S', {3, 5, 7, 8, 2}, 500, 0},    {32, 5, 'S', {4, 5, 6, 7, 2}, 500, 0},
+        {33, 10, 'T', {2, 2, G, 2}, 1000, 0},     {34, 10, 'T', {3, 3, G, 3}, 1000, 0},
+        {35, 6, 'T', {0, 1, G, 1}, 500, 0},       {36, 6, 'T', {2, 5, G, 5}, 1000, 0},
+        {39, 6, 'T', {4, 5, G, 5}, 500, 0},       {48, 6, 'T', {4, 5, G, 5}, 500, 0},
+        {40, 6, 'T', {0, 2, G, 2}, 500, 0},       {42, 10, 'T', {0, 0, G, 0}, 500, 0},
+        {43, 10, 'T', {5, 5, G, 5}, 500, 0},      {44, 10, 'T', {4, 4, G, 4}, 500, 0},
+        {46, 20, 'S', {0, 0, 0, 1, 1}, 3000, 0},  {47, 6, 'T', {0, 3, G, 3}, 9999999, 1},
+        {49, 6, 'T', {0, 7, G, 7}, 1000, 0},      {50, 10, 'T', {0, 0, G, 0}, 9999999, 0},
+        {51, 4, 'S', {2, 3, 4, 4, 4}, 500, 0},
+    };
+    uint32_t gid = 6000;
+    for (const auto& c : cases) {
+        auto* actor = Spawn(++gid);
+        actor->job = 1;
+        actor->SetState(c.state, 1);
+        const std::string row = "state " + std::to_string(c.state);
+        EXPECT_EQ(actor->seqStepTicks, c.ticks) << row;
+        EXPECT_EQ(actor->seqEndTime, clock.Now() + c.ms) << row;
+        EXPECT_EQ(actor->seqLoopOrTarget, c.loop) << row;
+        if (c.kind == 'T') {
+            ASSERT_EQ(actor->timedMotionOn, 1) << row;
+            EXPECT_EQ(actor->seqFirst, c.frames[0]) << row;
+            EXPECT_EQ(actor->seqLast, c.frames[1]) << row;
+            EXPECT_EQ(actor->seqHoldAction, c.frames[2] == G ? actor->seqAction : c.frames[2]) << row;
+            EXPECT_EQ(actor->seqHoldMotion, c.frames[3]) << row;
+        } else {
+            ASSERT_EQ(actor->stagedMotionOn, 1) << row;
+            for (size_t i = 0; i < 5; ++i) EXPECT_EQ(actor->stageMotion[i], c.frames[i]) << row << " stage " << i;
+            const int action = c.state == 31 ? 80 : actor->stageAction[0];
+            for (size_t i = 0; i < 5; ++i)
+                EXPECT_EQ(actor->stageAction[i], c.state == 20 && i == 4 ? 8 : action) << row << " stage " << i;
+        }
+    }
+}
+
+TEST_F(GameActorTest, StandingEndsTheMotionExceptForBuiltInOperators) {
+    tal::OperatorAccountLists& lists = tal::GetOperatorAccountLists();
+    const tal::OperatorAccountLists kept = lists;
+    lists.builtInOperators = {77};
+    for (const uint32_t id : {76u, 77u}) {
+        auto* actor = Spawn(id);
+        actor->motionDone = 0;
+        actor->SetState(CGameActor::kStand, 1);
+        EXPECT_EQ(actor->motionDone, id == 77 ? 0 : 1) << id;
+    }
+    lists = kept;
 }
 
 TEST_F(GameActorTest, VanishingFadesOverTheLast510Ms) {

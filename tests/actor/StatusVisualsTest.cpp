@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using tal::test::CharacterTest;
@@ -163,6 +165,33 @@ TEST_F(StatusVisualsTest, StateWordsOfThePlayerRestoreOnceUnlessKept) {
     other->SetStateWords(0, 0, 0, 0);
     EXPECT_EQ(effects.MadeCount(368), 1);
     EXPECT_EQ(g_statusVisualsRestored, 0);
+}
+
+// The effect manager knowing an id must not keep its attached copies alive:
+// every site that clears all copies of an id before relaunching it ends with
+// exactly the new one.
+TEST_F(StatusVisualsTest, ClearingEveryCopyEndsWhenTheManagerKnowsTheId) {
+    const struct {
+        const char* site;
+        int effect;
+        std::function<void()> run;
+    } cases[] = {
+        {"timed pose 19", 445, [&] { player->SetState(19, 1); }},
+        {"timed pose 46", 1072, [&] { player->SetState(46, 1); }},
+        {"restored tint", 792, [&] { Restore({{334, 0}}); }},
+        {"restored relaunch", 1057, [&] { Restore({{716, 0}}); }},
+    };
+    for (const auto& c : cases) {
+        player->SetState(0, 1);
+        effects.registered = {c.effect};
+        player->LaunchEffect(c.effect);
+        player->LaunchEffect(c.effect);
+        c.run();
+        int copies = 0;
+        for (const auto& e : player->effects) copies += e.effectId == c.effect;
+        EXPECT_EQ(copies, 1) << c.site;
+        g_statusVisualsRestored = 0;
+    }
 }
 
 }  // namespace

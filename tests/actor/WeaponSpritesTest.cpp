@@ -2,10 +2,15 @@
 // the per-job class substitutions, the glow lookup order and the setters'
 // stop rules.
 #include "CharacterFixture.h"
+#include "actor/CUIResourceMgr.h"
+#include "gamestate/LookState.h"
+#include "platform/CodePage.h"
 #include "resource/CActRes.h"
 #include "resource/CSprRes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +116,40 @@ TEST_F(WeaponGlowTest, TheViewSetterAndGlowCarryingViews) {
     pc->SetWeaponView(0, 0);
     EXPECT_EQ(pc->GetLayerSpr(CPc::kWeapon), nullptr) << "nothing drawn for the pair";
     EXPECT_EQ(pc->leftHandId, 0);
+}
+
+// The Felyn jobs keep their race folder for the weapon whichever setter or
+// path rule names it; the name table is still the folded job's.
+TEST_F(WeaponSpritesTest, FelynJobsDrawTheirWeaponFromTheirOwnFolder) {
+    const struct {
+        int job;
+        const char* race;
+    } cases[] = {{4217, "펠린족"}, {4218, "펠린족"}, {4219, "펠린족"}, {4220, "펠린족"},
+                 {4221, "펠린족"}, {4018, "인간족"}, {4216, "인간족"}, {4222, "인간족"}};
+    // The blade under both race folders, written before any lookup.
+    const std::string blade = "data/sprite/인간족/초보자/초보자_남_mirel_blade";
+    auto pairOf = [](int job) { return GetGameState().GetWeaponPair(JobSlot(job)); };
+    for (const auto& c : cases)
+        for (const char* race : {"펠린족", "인간족"})
+            for (const char* ext : {".spr", ".act"}) {
+                std::string pair = tal::platform::ToUtf8(949, pairOf(c.job));
+                std::replace(pair.begin(), pair.end(), '\\', '/');
+                dir.Write(std::string("data/sprite/") + race + "/" + pair + "_남_mirel_blade" + ext,
+                          dir.Read(blade + ext));
+            }
+    ASSERT_TRUE(CUIResourceMgr::CreateInstance());
+    for (const auto& c : cases) {
+        const std::string path = Cp949(c.race) + "\\" + pairOf(c.job) + "_" + Cp949("남") + "_mirel_blade.spr";
+        EXPECT_EQ(CUIResourceMgr::GetInstance()->GetWeaponPath(CUIResourceMgr::kSpr, c.job, 1, kBladeView, -1), path)
+            << c.job;
+        pc->job = c.job;
+        pc->SetWeaponView(kBladeView, 0);
+        EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kWeapon)), "sprite\\" + path) << "by view, job " << c.job;
+        pc->SetWeapon(0, 0);
+        pc->SetWeapon(1201, 0);
+        EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kWeapon)), "sprite\\" + path) << "by item, job " << c.job;
+    }
+    CUIResourceMgr::DestroyInstance();
 }
 
 }  // namespace

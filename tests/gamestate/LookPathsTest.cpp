@@ -66,7 +66,7 @@ TEST_F(LookPathsTest, LayerNames) {
         {"weapon glow", [&] { return s.GetWeaponGlowSprPath(52, 0, 1, -1, 1); }, "인간족\\검사\\검사_여_dagger_발광.spr"},
         {"weapon glow kind", [&] { return s.GetWeaponGlowSprPath(52, 0, 1, -1, 2); }, ""},
         {"weapon far class", [&] { return s.GetWeaponSprPath(52, 1, 105, -1); }, "인간족\\검사\\검사_남.spr"},
-        {"weapon far slot", [&] { return s.GetWeaponSprPath(28051, 1, 1, -1); }, ""},
+        {"weapon job past the tables", [&] { return s.GetWeaponSprPath(28051 + 3950, 1, 1, -1); }, ""},
         {"shield without file", [&] { return s.GetShieldSprName(1, 1, 2); }, ""},
         {"shield far job", [&] { return s.GetShieldSprName(-7, 1, 2); }, ""},
         {"monster without file", [&] { return s.GetMonsterSprName(1002); }, ""},

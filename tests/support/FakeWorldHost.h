@@ -104,6 +104,7 @@ public:
     void AddPickupRequest(uint32_t itemId) override { pickups.insert(itemId); }
     int GetSkillAttackRange(int skillId, int) override { return skillRanges.count(skillId) ? skillRanges[skillId] : 1; }
     void SendToServer(const uint8_t* bytes, int length) override { sent.emplace_back(bytes, bytes + length); }
+    void ForgetActor(uint32_t gid) override { forgotten.push_back(gid); }
     struct Dummy {
         float at[3];
         int id, duration, value;
@@ -126,6 +127,7 @@ public:
     std::vector<std::pair<uint32_t, float>> arrows;
     std::vector<int32_t> extents;
     std::vector<Message> messages;
+    std::vector<uint32_t> forgotten;  // ids of actors the world deleted the last of
     std::map<uint32_t, std::string> names;
     std::map<uint32_t, std::string> cards;
     std::vector<std::string> waves;
@@ -236,6 +238,7 @@ public:
     }
     void StopOwnerEffect(uint32_t owner, int id) override { stops.push_back({owner, id}); }
     void ClearAll() override { ++clears; }
+    void Process() override { ++processes; }
     void DeleteEffect(CEffect*, bool) override { ++deletedManagerEffects; }
     void SetBall(CEffect* effect, int kind, int index) override { ballSets.push_back({effect, kind, index}); }
     void MoveFirstBall(CEffect* effect, int index) override { firstBallMoves.push_back({effect, index}); }
@@ -276,6 +279,7 @@ public:
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;
+    int processes = 0;
 };
 
 }  // namespace tal::test

@@ -10,6 +10,7 @@
 #include "foundation/ByteWriter.h"
 #include "resource/C3dAttr.h"
 #include "resource/CGndRes.h"
+#include "resource/CResMgr.h"
 #include "support/FakeGpuDevice.h"
 #include "support/TempDir.h"
 #include "world/MapWeather.h"
@@ -97,6 +98,10 @@ protected:
         SinglePassLightmaps = 0;
         ViewTintFlag = 0;
         GetMapWeather().AmbientTint[0] = GetMapWeather().AmbientTint[1] = GetMapWeather().AmbientTint[2] = 1.0f;
+        // Neither the textures made against this fake display nor the names
+        // this data folder lacks may carry over into the next test.
+        CTexMgr::GetInstance().UnloadAll();
+        CResMgr::GetInstance().UnloadAll();
         FakeDisplay::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <memory>
 
 namespace {
@@ -60,7 +61,10 @@ TEST_F(WorldTest, AnObjectWhoseStepEndsGoesInTheSameTickAndTheOthersAreStillStep
     Probe* b = AddActor(2);
     Probe* c = AddActor(3);
     b->keep = false;
+    int managerStepsSeen = -1;
+    a->onStep = [&] { managerStepsSeen = effects.processes; };
     world.OnProcess();
+    EXPECT_EQ(managerStepsSeen, 1) << "the effect manager steps once, before the objects";
     EXPECT_EQ(ended, std::vector<uint32_t>{2});
     EXPECT_EQ(world.GetActorByAID(2), nullptr);
     EXPECT_EQ(world.objects.size(), 2u);
@@ -219,6 +223,68 @@ TEST_F(WorldTest, ClearingTheObjectsKeepsTheSceneAndLetsDestructorsRemoveOthers)
     EXPECT_TRUE(world.actors.empty());
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_NE(world.sceneRoot.children[0], nullptr);
+}
+
+// The id index answers as a walk of the list from the front would, through
+// a burst of appearing actors (made with no id, then given theirs), id
+// changes, twins, removals by id and by the tick; the host hears when the
+// last actor of an id goes.
+TEST_F(WorldTest, TheIdIndexAnswersAsTheListWalkThroughABurst) {
+    auto walk = [&](uint32_t id) -> CGameObject* {
+        for (CGameObject* object : world.actors)
+            if (object->GetListId() == id) return object;
+        return nullptr;
+    };
+    constexpr uint32_t kIds = 400;
+    auto agree = [&](const char* step) {
+        for (uint32_t id = 0; id <= kIds; ++id)
+            ASSERT_EQ(world.GetActorByAID(id), walk(id) ? walk(id)->AsActor() : nullptr) << step << " id " << id;
+        ASSERT_EQ(world.GetActorByAID(0xFFFFFFFFu), walk(0xFFFFFFFFu) ? walk(0xFFFFFFFFu)->AsActor() : nullptr);
+    };
+    std::vector<Probe*> made;
+    for (uint32_t i = 0; i < 300; ++i) {
+        auto* probe = new Probe(0xFFFFFFFFu, &ended);  // as made, before the appear message names it
+        world.AddObject(probe);
+        world.AddActor(probe);
+        ASSERT_EQ(world.GetActorByAID(i % 250 + 1), walk(i % 250 + 1) ? walk(i % 250 + 1)->AsActor() : nullptr);
+        probe->SetGid(i % 250 + 1);  // ids 1 to 50 twice, the others once
+        made.push_back(probe);
+    }
+    agree("after the burst");
+    for (uint32_t i = 0; i < 300; i += 7) made[i]->SetGid(made[i]->gid + 100);
+    agree("after id changes");
+    for (uint32_t id = 1; id <= 60; id += 3) world.RemoveActorByAID(id);
+    agree("after removals by id");
+    for (CGameObject* object : world.actors)
+        if (auto* probe = static_cast<Probe*>(object); probe->gid % 5 == 0) probe->keep = false;
+    world.OnProcess();
+    agree("after the tick's deletions");
+    // Every id whose last actor went was told, and no id that still has one.
+    ASSERT_FALSE(ended.empty());
+    std::set<uint32_t> expected;
+    for (uint32_t id : ended)
+        if (!walk(id)) expected.insert(id);
+    EXPECT_EQ(std::set<uint32_t>(host.forgotten.begin(), host.forgotten.end()), expected);
+}
+
+// A world deleted without being cleared first: an object whose destructor
+// reaches one deleted before it finds nothing.
+TEST_F(WorldTest, DeletingAnUnclearedWorldLetsDestructorsReachOthers) {
+    struct Toucher : CGameActor {
+        CWorld* world = nullptr;
+        uint64_t other = 0;
+        ~Toucher() override { CWorld::SendMsgBySerial(world, nullptr, other, 81, 1, 0, 0, 0); }
+    };
+    auto doomed = std::make_unique<CWorld>();
+    auto* first = new Probe(1, &ended);
+    doomed->AddObject(first);
+    doomed->AddActor(first);
+    auto* toucher = new Toucher;
+    toucher->world = doomed.get();
+    toucher->other = first->serial;
+    doomed->AddObject(toucher);
+    doomed.reset();
+    EXPECT_EQ(ended, std::vector<uint32_t>{1});
 }
 
 TEST(WorldCoordinates, CellsAndWorldUnits) {

@@ -67,6 +67,8 @@ public:
     void ClearHeldActorId() override { heldActorId = 0; }
     std::string GetActorName(uint32_t gid) override;
     tal::ActorNameCard GetActorNameCard(uint32_t gid) override;
+    // The world deleted the actor: its name, name card and cell go.
+    void ForgetActor(uint32_t gid) override;
     // A new actor for a non-player of the job: drawn from character parts
     // for player-character jobs, a skinned model for jobs whose sprite is a
     // model file, else a sprite NPC.
@@ -106,6 +108,10 @@ public:
     // Zoom input: the camera distance within 230..400.
     void SetCameraDistance(float distance);
 
+    // More actors than any sight range holds: the surplus of a server that
+    // sends more is refused, so that neither the world nor the names grow
+    // without end.
+    static constexpr size_t kMaxActors = 4096;
     static constexpr float kMinCameraDistance = 230.0f;
     static constexpr float kMaxCameraDistance = 400.0f;
     std::unique_ptr<CView> view;
@@ -337,6 +343,7 @@ private:
     uint32_t packetsHandled_ = 0;
     uint32_t framesDrawn_ = 0;
     std::vector<uint16_t> loggedIds_;
+    bool actorLimitLogged_ = false;
     std::vector<uint8_t> replayBuffer_;
     int32_t skillTargeting = 0;
     uint32_t lastShopRequest_ = 0;

@@ -168,7 +168,7 @@ void CGameMode::ReturnToMapMusic(CSoundMgr& sound) {
 void CGameMode::ReceiveReplay() {
     CReplayMgr& replay = CReplayMgr::GetInstance();
     int id = 0;
-    while (m_isRunning && replay.NextPacket(replayBuffer_, id)) {
+    while (m_isRunning && !IsQuitRequested() && replay.NextPacket(replayBuffer_, id)) {
         if (id == CReplayMgr::kEventRecordId) {
             if (!OnReplayWindowRecord(replayBuffer_)) LogUnhandledOnce(static_cast<uint16_t>(id));
             ++packetsHandled_;
@@ -192,8 +192,9 @@ void CGameMode::ReceivePackets() {
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
     // Each packet is handled where it lies in the receive queue; no handler
-    // polls the connection, so the bytes stay put until the next take.
-    while (m_isRunning) {
+    // polls the connection, so the bytes stay put until the next take. A
+    // quit asked for during a long burst is honoured at once.
+    while (m_isRunning && !IsQuitRequested()) {
         const uint8_t* packet = connection_.TakePacket(length);
         if (!packet) break;
         if (!DispatchPacket(packet, length)) {

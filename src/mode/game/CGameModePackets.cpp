@@ -91,7 +91,8 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             uint32_t gid = 0;
             int x = 0, y = 0;
             if (!ReadActorStop(packet, length, gid, x, y)) return false;
-            if (CGameActor* actor = world ? world->GetActorByAID(gid) : nullptr) actor->SendMsg(nullptr, 61, x, y);
+            // Walked to the stop cell: a walker placed there would go on along its old path.
+            if (CGameActor* actor = world ? world->GetGameActorByAID(gid) : nullptr) actor->SendMsg(nullptr, 19, x, y, 0, 0);
             return true;
         }
         case kActorVanish: {
@@ -174,9 +175,14 @@ void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) 
     ActorInfo info;
     if (!(walking ? ReadActorWalk(packet, length, info) : ReadActorStand(packet, length, info)) || !world) return;
     if (info.gid == GetGameState().m_identity.accountId) return;  // the player is made by the map
-    actorNames[info.gid] = info.name;
     CGameActor* actor = world->GetActorByAID(info.gid);
     const bool isNew = actor == nullptr;
+    if (isNew && world->actors.size() >= kMaxActors) {
+        if (!actorLimitLogged_) tal::Logf("game: more than %zu actors in sight; the others are not shown", kMaxActors);
+        actorLimitLogged_ = true;
+        return;
+    }
+    actorNames[info.gid] = info.name;
     if (isNew) {
         CGameActor* made = info.kind == kKindPlayer ? new CPc : CreateNpcActor(info.job);
         world->AddObject(made);
@@ -197,6 +203,9 @@ void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) 
         w[8] = info.move.toX;
         w[9] = info.move.toY;
         w[10] = info.speed;
+        w[11] = info.hairStyle;
+        w[22] = info.hairColour;
+        w[23] = info.clothesColour;
         actor->SendMsg(nullptr, isNew ? 6 : 5, reinterpret_cast<intptr_t>(&record));
     } else {
         StandRecord record;
@@ -208,6 +217,10 @@ void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) 
         w[4] = info.y;
         w[5] = info.direction;
         w[6] = info.speed;
+        w[9] = info.hairStyle;
+        w[13] = info.state;
+        w[21] = info.hairColour;
+        w[22] = info.clothesColour;
         actor->SendMsg(nullptr, isNew ? 4 : 3, reinterpret_cast<intptr_t>(&record));
     }
 }

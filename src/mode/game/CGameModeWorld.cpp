@@ -80,6 +80,8 @@ void CGameMode::LeaveWorld() {
     GetPathFinder().SetAttr(nullptr);
     groundCursor = 0;
     actorCells.clear();
+    actorNames.clear();
+    actorNameCards.clear();
     emblemWindows.clear();
     CloseWordDisplayWindows();
     pickupRequests.clear();
@@ -181,6 +183,12 @@ bool CGameMode::CellSubToWorld(int cellX, int cellY, int subX, int subY, float& 
 void CGameMode::ResetFollowTimers(int first, int second) {
     if (first != -1) followTimers[0] = first;
     if (second != -1) followTimers[1] = second;
+}
+
+void CGameMode::ForgetActor(uint32_t gid) {
+    actorNames.erase(gid);
+    actorNameCards.erase(gid);
+    actorCells.erase(gid);
 }
 
 std::string CGameMode::GetActorName(uint32_t gid) {

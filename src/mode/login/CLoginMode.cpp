@@ -360,7 +360,13 @@ void CLoginMode::Dispatch(const uint8_t* packet, int length) {
             CharacterRecord record;
             std::array<uint8_t, kCharacterRecordSize> raw{};
             if (!(ok = ReadCharMade(packet, length, record, raw.data()))) break;
-            characterRecords.push_back(raw);
+            // A slot holds one character: a repeated notice replaces, never piles up.
+            auto same = std::find_if(characterRecords.begin(), characterRecords.end(),
+                                     [&](const auto& r) { return r[118] == raw[118]; });
+            if (same != characterRecords.end())
+                *same = raw;
+            else
+                characterRecords.push_back(raw);
             message.clear();
             OnChangeState(kCharSelect);
             return;

@@ -25,6 +25,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "support/FakeWorldHost.h"
+#include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
@@ -190,6 +191,131 @@ TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
                                                                  : "npc";
         EXPECT_STREQ(made, c.made) << int{c.kind} << " job " << c.job;
     }
+    world.ClearObjects();
+    mode.world = nullptr;
+}
+
+// The looks and the posture the appear packets carry reach the character.
+TEST_F(GameModeWorldTest, AppearingCharactersWearTheirLooksAndPosture) {
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    tal::net::ActorInfo info;
+    info.kind = tal::net::kKindPlayer;
+    info.job = 4;
+    info.hairStyle = 5;
+    info.hairColour = 2;
+    info.clothesColour = 3;
+    info.x = info.y = 5;
+    GetPathFinder().SetAttr(&grid);
+    const struct {
+        bool walking;
+        uint8_t posture;
+        int state;
+    } cases[] = {{false, 2, CGameActor::kSit}, {false, 1, CGameActor::kDead}, {false, 0, CGameActor::kStand},
+                 {true, 0, 1}};
+    for (const auto& c : cases) {
+        ++info.gid;
+        info.state = c.posture;
+        info.move = {5, 5, 9, 5};
+        info.moveStartTick = GetGameState().GetServerTick();
+        const std::vector<uint8_t> packet = c.walking ? tal::net::BuildActorWalk(info) : tal::net::BuildActorStand(info);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        auto* pc = dynamic_cast<CPc*>(world.GetActorByAID(info.gid));
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(pc->headStyle, 5) << c.walking;
+        EXPECT_EQ(pc->headPalette, 2) << c.walking;
+        EXPECT_EQ(pc->paletteId, 3) << c.walking;
+        EXPECT_EQ(pc->state, c.state) << "posture " << int{c.posture} << " walking " << c.walking;
+    }
+    world.ClearObjects();
+    GetPathFinder().SetAttr(nullptr);
+    mode.world = nullptr;
+}
+
+// The server stops a walker: it walks to the stop cell and stays there
+// instead of going on along its old path; the own id stops the player.
+TEST_F(GameModeWorldTest, AStoppedWalkerEndsOnTheStopCell) {
+    tal::test::ManualMillisecondClock clock{50000};
+    GetGameState().SetServerTick(100000);
+    tal::test::FakeEffectHost effects;
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    GetPathFinder().SetAttr(&grid);
+    auto cellOf = [&](const CGameActor& actor) {
+        int x = 0, y = 0, sx = 0, sy = 0;
+        mode.WorldToCellSub(actor.pos[0], actor.pos[2], x, y, sx, sy);
+        return std::pair<int, int>{x, y};
+    };
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(16);
+            world.OnProcess();
+        }
+    };
+    auto send = [&](const std::vector<uint8_t>& packet) {
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    };
+    tal::net::ActorInfo info;
+    info.kind = tal::net::kKindMonster;
+    info.gid = 7301;
+    info.job = 1002;
+    info.speed = 150;
+    info.move = {2, 5, 12, 5};
+    info.moveStartTick = GetGameState().GetServerTick();
+    send(tal::net::BuildActorWalk(info));
+    CGameActor* walker = world.GetActorByAID(7301);
+    ASSERT_NE(walker, nullptr);
+    ticks(10);
+    send(tal::net::BuildActorStop(7301, 3, 5));
+    ticks(120);  // time for the whole old path
+    EXPECT_EQ(cellOf(*walker), (std::pair<int, int>{3, 5}));
+    EXPECT_EQ(walker->state, CGameActor::kStand);
+
+    GetGameState().m_identity.accountId = 500;
+    world.CreatePlayer();
+    auto* player = static_cast<CGameActor*>(world.GetPlayer());
+    ASSERT_NE(player, nullptr);
+    player->SendMsg(nullptr, 61, 8, 8);
+    player->SetState(CGameActor::kStand, 1);
+    send(tal::net::BuildActorStop(500, 10, 8));
+    ticks(120);
+    EXPECT_EQ(cellOf(*player), (std::pair<int, int>{10, 8})) << "the player is stopped too";
+    GetGameState().m_identity.accountId = 0;
+    world.ClearObjects();
+    GetPathFinder().SetAttr(nullptr);
+    mode.world = nullptr;
+}
+
+// More actors than sight holds are refused; the names of actors the world
+// deleted (a corpse gone, a vanish) go with them.
+TEST_F(GameModeWorldTest, ActorsAndTheirNamesStayBounded) {
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    mode.world = &world;
+    uint32_t gid = 20000;
+    for (size_t i = 0; i < CGameMode::kMaxActors + 5; ++i)
+        ASSERT_TRUE(tal::test::AppearOnMap(mode, ++gid, tal::net::kKindMonster, 1002, 5, 5));
+    EXPECT_EQ(world.actors.size(), CGameMode::kMaxActors);
+    EXPECT_EQ(mode.actorNames.size(), CGameMode::kMaxActors);
+    EXPECT_EQ(world.GetActorByAID(gid), nullptr) << "the surplus is not shown";
+    // A known actor still updates at the limit.
+    ASSERT_TRUE(tal::test::AppearOnMap(mode, 20001, tal::net::kKindMonster, 1002, 7, 7));
+    EXPECT_EQ(world.GetActorByAID(20001)->cellX, 7);
+
+    const std::vector<uint8_t> gone = tal::net::BuildActorVanish(20002, 0);
+    ASSERT_TRUE(mode.DispatchPacket(gone.data(), static_cast<int>(gone.size())));
+    world.RemoveObject(world.GetActorByAID(20003));  // as the tick deletes a corpse
+    EXPECT_EQ(mode.actorNames.count(20002), 0u);
+    EXPECT_EQ(mode.actorNames.count(20003), 0u);
+    EXPECT_EQ(mode.actorNames.size(), CGameMode::kMaxActors - 2);
     world.ClearObjects();
     mode.world = nullptr;
 }

@@ -194,3 +194,29 @@ TEST(CLoginMode, ThePcWordRaisesTheLoginsClientType) {
     args = saved;
     info = savedInfo;
 }
+
+// A server repeating its "made" notice cannot grow the character list past
+// one record a slot.
+TEST(CLoginMode, RepeatedMadeNoticesKeepOneRecordPerSlot) {
+    ClientInfo& info = GetClientInfo();
+    const ClientInfo savedInfo = info;
+    info.address = "127.0.0.1";
+    info.port = "6900";
+    tal::test::QueuedConnection queued;
+    CLoginMode mode(queued.connection);
+    mode.showWindows = false;
+    std::string password = "lantern7";
+    ASSERT_TRUE(mode.RequestLogin("wayfarer", password));
+    tal::net::CharacterRecord made;
+    made.name = "Ressa Vale";
+    for (const uint8_t slot : {1, 1, 1, 2, 1}) {
+        made.slot = slot;
+        made.charId = 150000u + slot;
+        queued.sockets.incoming.push_back(tal::net::BuildCharMade(made));
+    }
+    for (int i = 0; i < 20 && !queued.sockets.incoming.empty(); ++i) mode.OnUpdate();
+    ASSERT_EQ(mode.characterRecords.size(), 2u);
+    EXPECT_EQ(mode.characterRecords[0][118], 1);
+    EXPECT_EQ(mode.characterRecords[1][118], 2);
+    info = savedInfo;
+}
