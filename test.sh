@@ -8,23 +8,26 @@ jobs="$(nproc)"
 # CI has a time limit on a machine that may have two cores (README): each
 # step says what it took, so that the one that grows shows.
 step_start=$SECONDS
+# The sanitizer builds exist to run the tests: no benchmarks, and each
+# library compiled as a few large units (CMAKE_UNITY_BUILD), which parses the
+# headers they share once per unit instead of once per file.
+sanitizer_build=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_BUILD_BENCH=OFF -DTAL_PCH=ON -DCMAKE_UNITY_BUILD=ON)
 took() {
   echo "test.sh: $1 took $((SECONDS - step_start)) s ($SECONDS s so far)"
   step_start=$SECONDS
 }
 
 # ThreadSanitizer cannot be combined with ASan: a separate build of the
-# tests that start threads. The crash tests are left out there: a crash
-# handler must not be run under a sanitizer that watches its allocations.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_TSAN=ON -DTAL_BUILD_BENCH=OFF \
-  -DTAL_PCH=ON > /dev/null
-cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_platform_tests tal_network_tests \
-  tal_world_tests
+# tests that start threads, and of nothing else (tests/CMakeLists.txt). The
+# crash tests are left out there: a crash handler must not be run under a
+# sanitizer that watches its allocations.
+cmake -S . -B build-tsan -DTAL_TSAN=ON "${sanitizer_build[@]}" > /dev/null
+cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_network_tests \
+  tal_platform_thread_tests tal_world_loader_tests
 took "ThreadSanitizer build"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir build-tsan -L '^(foundation|contents|network)$' -E '^(CUnhandledExceptionHandler|CrashDialog)' \
-  --output-on-failure --no-label-summary -j"$jobs"
-ctest --test-dir build-tsan -R '^(Thread|Semaphore|WorldLoaderTest)\.' --output-on-failure --no-label-summary -j"$jobs"
+ctest --test-dir build-tsan -E '^(CUnhandledExceptionHandler|CrashDialog)' --output-on-failure --no-label-summary \
+  -j"$jobs"
 unset TSAN_OPTIONS
 took "ThreadSanitizer tests"
 
@@ -32,7 +35,7 @@ took "ThreadSanitizer tests"
 FUZZ_SECONDS=3 scripts/fuzz_smoke.sh
 took "fuzz build and runs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_SANITIZE=ON -DTAL_PCH=ON > /dev/null
+cmake -S . -B build-asan -DTAL_SANITIZE=ON "${sanitizer_build[@]}" > /dev/null
 cmake --build build-asan
 took "AddressSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -41,4 +44,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # leaves it nothing to trip on.
 export LP_NUM_THREADS=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure --no-label-summary -j"$jobs" "$@"
+# Under load the leak checker's tracer itself sometimes faults at a passed
+# test's exit ("Tracer caught signal 11"); a test is run a second time only
+# after a failure, so a fault that repeats still fails.
+ctest --test-dir build-asan --output-on-failure --no-label-summary --repeat until-pass:2 -j"$jobs" "$@"

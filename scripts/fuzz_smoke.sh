@@ -18,7 +18,7 @@ fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_FUZZ=ON -DTAL_SANITIZE=ON -DTAL_BUILD_TESTS=OFF \
-  -DTAL_BUILD_BENCH=OFF -DTAL_PCH=ON > /dev/null
+  -DTAL_BUILD_BENCH=OFF -DTAL_PCH=ON -DCMAKE_UNITY_BUILD=ON > /dev/null
 # shellcheck disable=SC2086  # one word per target
 cmake --build build-fuzz --target $targets
 
