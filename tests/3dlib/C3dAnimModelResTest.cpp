@@ -22,7 +22,7 @@ using tal::tools::RsxFile;
 using tal::tools::RsxNodeSpec;
 using tal::tools::RsxTexVertex;
 
-RsxFace Face(uint16_t a, uint16_t b, uint16_t c, uint16_t ta, uint16_t tb, uint16_t tc, int32_t group = 0) {
+RsxFace RsxFaceOf(uint16_t a, uint16_t b, uint16_t c, uint16_t ta, uint16_t tb, uint16_t tc, int32_t group = 0) {
     RsxFace f;
     f.vertex[0] = a;
     f.vertex[1] = b;
@@ -57,7 +57,7 @@ RsxFile Sample() {
     body.vertexFrames = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}};
     body.sharedTexVertices = 0;
     body.texVertexFrames = {{{0, 0.0f, 0.0f}, {0, 1.0f, 0.0f}}, {{0xFF00FF00, 0.5f, 0.5f}, {0, 0.25f, 0.75f}}};
-    body.faces = {Face(0, 1, 2, 0, 1, 1, 5)};
+    body.faces = {RsxFaceOf(0, 1, 2, 0, 1, 1, 5)};
     for (uint8_t i = 0; i < 8; ++i) body.faces[0].kept[i] = static_cast<uint8_t>(0xA0 + i);
 
     RsxNodeSpec head;
@@ -66,7 +66,7 @@ RsxFile Sample() {
     head.vertexFrames = {{{5, 5, 5}}, {{6, 6, 6}}};
     head.sharedTexVertices = 1;
     head.texVertexFrames = {{{0x11223344, 0.125f, 0.5f}}};
-    head.faces = {Face(0, 0, 0, 0, 0, 0)};
+    head.faces = {RsxFaceOf(0, 0, 0, 0, 0, 0)};
     rsx.nodes = {body, head};
     return rsx;
 }
@@ -333,7 +333,7 @@ TEST_F(AnimModelTest, ThirtyThousandFacesAndVerticesStillLoadAndLight) {
         big.vertexFrames[0].push_back({static_cast<float>(i % 7), static_cast<float>(i % 5), static_cast<float>(i % 3)});
     big.texVertexFrames = {{{0, 0, 0}}};
     for (int i = 0; i < C3dAnimModelRes::kMaxElements; ++i)
-        big.faces.push_back(Face(static_cast<uint16_t>(i), static_cast<uint16_t>((i + 1) % 30000),
+        big.faces.push_back(RsxFaceOf(static_cast<uint16_t>(i), static_cast<uint16_t>((i + 1) % 30000),
                                  static_cast<uint16_t>((i + 2) % 30000), 0, 0, 0, i % 32));
     rsx.nodes = {big};
     C3dAnimModelRes model;

@@ -36,9 +36,9 @@ const char* const kUnsupportedVersion =
 int32_t I32At(const Bytes& b, size_t at) {
     return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
-void PutI32(Bytes& b, size_t at, uint32_t v) { tal::test::PutLE32(b, at, v); }
+void PutU32(Bytes& b, size_t at, uint32_t v) { tal::test::PutLE32(b, at, v); }
 
-RsmFace Face(uint16_t a, uint16_t b, uint16_t c, uint16_t texture, std::vector<int32_t> groups) {
+RsmFace RsmFaceOf(uint16_t a, uint16_t b, uint16_t c, uint16_t texture, std::vector<int32_t> groups) {
     return tal::tools::MakeRsmFace(a, b, c, texture, std::move(groups));
 }
 
@@ -50,7 +50,7 @@ RsmNode Triangle(const std::string& name, const std::string& parent, std::vector
     n.textureIndices = std::move(textures);
     n.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     n.texVertices = {{0x11223344, 0.0f, 0.0f}, {0x11223344, 1.0f, 0.0f}, {0x11223344, 0.0f, 1.0f}};
-    n.faces = {Face(0, 1, 2, 0, {7})};
+    n.faces = {RsmFaceOf(0, 1, 2, 0, {7})};
     n.faces[0].twoSided = 1;
     return n;
 }
@@ -251,7 +251,8 @@ TEST_F(ModelResTest, TexturesAreLockedWhileHeldAndMoviesListed) {
     RsmFile f = SampleV1(5);
     f.textures = {"a.bmp", "clip.bik", "b.bmp", "clip.bik", "c.bmp", "d.bmp"};
     f.nodes[0].textureIndices = {5, 9, 1, -1, 4, 2};
-    f.nodes[0].faces = {Face(0, 1, 2, 4, {1}), Face(0, 2, 1, 2, {1}), Face(1, 0, 2, 5, {1}), Face(1, 2, 0, 0, {1})};
+    f.nodes[0].faces = {RsmFaceOf(0, 1, 2, 4, {1}), RsmFaceOf(0, 2, 1, 2, {1}), RsmFaceOf(1, 0, 2, 5, {1}),
+                        RsmFaceOf(1, 2, 0, 0, {1})};
     C3dModelResV1 model;
     ASSERT_TRUE(LoadBytes(model, tal::tools::BuildRsm(f), "tex.rsm"));
     const auto& textures = model.nodes[0]->textures;
@@ -302,8 +303,8 @@ RsmNode Cube(bool groupPerSide) {
                 quad[k] = static_cast<uint16_t>(sign << axis | uv[corner][0] << u | uv[corner][1] << v);
             }
             const int32_t group = groupPerSide ? 1 + axis * 2 + sign : 1;
-            n.faces.push_back(Face(quad[0], quad[1], quad[2], 0, {group}));
-            n.faces.push_back(Face(quad[0], quad[2], quad[3], 0, {group}));
+            n.faces.push_back(RsmFaceOf(quad[0], quad[1], quad[2], 0, {group}));
+            n.faces.push_back(RsmFaceOf(quad[0], quad[2], quad[3], 0, {group}));
         }
     return n;
 }
@@ -514,7 +515,7 @@ TEST_F(ModelResTest, Version1DamagedInput) {
     ASSERT_EQ(I32At(valid, 443), 1);   // rotation-key count
     ASSERT_EQ(I32At(valid, 467), 2);   // box count
     ASSERT_EQ(valid.size(), 551u);
-    auto count = [](size_t at, uint32_t v) { return [at, v](Bytes& b) { PutI32(b, at, v); }; };
+    auto count = [](size_t at, uint32_t v) { return [at, v](Bytes& b) { PutU32(b, at, v); }; };
     const std::vector<Damage> cases = {
         {"textures_huge", count(31, 0x7FFFFFFF)},  {"textures_negative", count(31, 0xFFFFFFFF)},
         {"nodes_huge", count(155, 100000)},        {"nodes_negative", count(155, 0x80000000)},
@@ -558,7 +559,7 @@ TEST_F(ModelResTest, Version2DamagedInput) {
     ASSERT_EQ(I32At(valid, 302), 2);   // key count
     ASSERT_EQ(I32At(valid, 322), 1);   // box count
     ASSERT_EQ(valid.size(), 326u + 232u);
-    auto count = [](size_t at, uint32_t v) { return [at, v](Bytes& b) { PutI32(b, at, v); }; };
+    auto count = [](size_t at, uint32_t v) { return [at, v](Bytes& b) { PutU32(b, at, v); }; };
     const std::vector<Damage> cases = {
         {"roots_huge", count(19, 0x7FFFFFFF)},       {"root_length_huge", count(23, 0x7FFFFFF0)},
         {"root_length_negative", count(23, 0xFFFFFFFF)}, {"nodes_huge", count(28, 50)},
@@ -592,7 +593,7 @@ TEST_F(ModelResTest, AFaceBeyondItsNodesTexturesKeepsTheModel) {
         RsmNode& node = f.nodes[0];
         node.vertices.push_back({1, 1, 0});
         node.texVertices.push_back({0x11223344, 1.0f, 1.0f});
-        node.faces = {Face(0, 1, 2, 7, {1}), Face(1, 3, 2, 0, {1})};
+        node.faces = {RsmFaceOf(0, 1, 2, 7, {1}), RsmFaceOf(1, 3, 2, 0, {1})};
         std::unique_ptr<C3dModelRes> model;
         if (v2) model = std::make_unique<C3dModelResV2>();
         else model = std::make_unique<C3dModelResV1>();

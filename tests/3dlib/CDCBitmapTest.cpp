@@ -17,7 +17,7 @@ namespace {
 
 using tal::platform::gpu::Rect;
 
-constexpr uint32_t kKey = 0xFFFF00FF;
+constexpr uint32_t kColorKey = 0xFFFF00FF;
 
 class CDCBitmapTest : public CanvasTest {
 protected:
@@ -45,7 +45,7 @@ protected:
 TEST_F(CDCBitmapTest, KeyedCanvasShowsAsTwoTransparentTiles) {
     std::unique_ptr<CDCBitmap> canvas(CreateDCBitmap(300, 100));
     ASSERT_NE(canvas->pixels, nullptr);
-    EXPECT_TRUE(std::all_of(canvas->pixels, canvas->pixels + 300 * 100, [](uint32_t p) { return p == kKey; }));
+    EXPECT_TRUE(std::all_of(canvas->pixels, canvas->pixels + 300 * 100, [](uint32_t p) { return p == kColorKey; }));
     EXPECT_EQ(canvas->changed, 1);
 
     canvas->Draw(10, 20, 300, 100, 0xFFFFFFFF);
@@ -144,14 +144,14 @@ TEST_F(CDCBitmapTest, DrawCropsToTheSizeGivenAndNeverBeyondTheCanvas) {
 
 TEST_F(CDCBitmapTest, AlphaModeKeepsEachPixelsAlphaInOneTexture) {
     auto canvas = Canvas(300, 100, 0x80102030);
-    canvas->pixels[1] = kKey;
+    canvas->pixels[1] = kColorKey;
     canvas->alphaMode = 1;
     canvas->Draw(4, 5, 300, 100, 0xFF808080);
     ASSERT_EQ(canvas->textures.size(), 1u);
     CTexture& texture = *canvas->textures[0];
     EXPECT_EQ(texture.format, kTexARGB8888);
     EXPECT_EQ(Texel(texture, 0, 0), 0x80102030u);
-    EXPECT_EQ(Texel(texture, 1, 0), kKey);
+    EXPECT_EQ(Texel(texture, 1, 0), kColorKey);
     EXPECT_EQ(Texel(texture, 299, 99), 0x80102030u);
     EXPECT_EQ(At(*canvas, 0, 0), 0x80102030u) << "the canvas keeps its alpha";
     EXPECT_EQ(Quads(), (std::vector<Quad>{{&texture, 4, 5, 304, 105, 0xFF808080}}));
@@ -277,7 +277,7 @@ TEST_F(CDCBitmapTest, PutPixelsStopsAtAZeroTargetAndStaysInside) {
 
     // The key is left out on request; rows and columns outside are dropped.
     auto clipped = Canvas(4, 4, 0x11111111);
-    const uint32_t keyed[9] = {1, kKey, 3, 4, 5, 6, 7, 8, 9};
+    const uint32_t keyed[9] = {1, kColorKey, 3, 4, 5, 6, 7, 8, 9};
     clipped->PutPixels(-1, 3, 3, 3, keyed, true);
     EXPECT_EQ(Row(*clipped, 3), (std::vector<uint32_t>{0x11111111, 3, 0x11111111, 0x11111111}));
     clipped->PutPixels(2, -2, 3, 3, keyed, false);
@@ -322,7 +322,7 @@ TEST_F(CDCBitmapTest, BlendFromKeyedSourceMakesGdiPixelsOpaque) {
         {0x00123456, 0x00000000, 0xFF123456},  // GDI's alpha 0 becomes 255
         {0xFF123456, 0x00000000, 0xFE123456},
         {0x80123456, 0x00000000, 0x7F123456},
-        {kKey, 0x01020304, 0x01020304},        // the key is skipped
+        {kColorKey, 0x01020304, 0x01020304},   // the key is skipped
         {0x00FF00FF, 0x01020304, 0xFFFF00FF},  // GDI magenta is not the key
     };
     for (const Case& c : cases) {
@@ -369,9 +369,9 @@ TEST_F(CDCBitmapTest, BlendFromIsClippedToBothCanvases) {
 
 TEST_F(CDCBitmapTest, AdjustBrightnessShiftsAndClampsButKeepsTheKey) {
     auto canvas = Canvas(4, 2, 0x00F01020);
-    canvas->pixels[1] = kKey;
+    canvas->pixels[1] = kColorKey;
     canvas->AdjustBrightness(0, 0, 4, 1, -300);
-    EXPECT_EQ(Row(*canvas, 0), (std::vector<uint32_t>{0xFF000000, kKey, 0xFF000000, 0xFF000000}));
+    EXPECT_EQ(Row(*canvas, 0), (std::vector<uint32_t>{0xFF000000, kColorKey, 0xFF000000, 0xFF000000}));
     canvas->AdjustBrightness(2, 1, 100, 100, 100);
     EXPECT_EQ(Row(*canvas, 1), (std::vector<uint32_t>{0x00F01020, 0x00F01020, 0xFFFF7484, 0xFFFF7484}));
 

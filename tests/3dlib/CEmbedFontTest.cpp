@@ -16,8 +16,8 @@
 
 namespace {
 
-std::vector<std::string> g_log;
-void CollectLog(const std::string& line) { g_log.push_back(line); }
+std::vector<std::string> g_embedLog;
+void CollectEmbedLog(const std::string& line) { g_embedLog.push_back(line); }
 
 class EmbedFontTest : public ::testing::Test {
 protected:
@@ -25,8 +25,8 @@ protected:
         ttf_ = tal::test::InstalledFontBytes("DejaVu Sans");
         ASSERT_FALSE(ttf_.empty());
         ASSERT_NE(CEmbedFont::CreateInstance(), nullptr);
-        g_log.clear();
-        tal::SetLogSink(CollectLog);
+        g_embedLog.clear();
+        tal::SetLogSink(CollectEmbedLog);
     }
     void TearDown() override {
         tal::SetLogSink(nullptr);
@@ -48,7 +48,7 @@ TEST_F(EmbedFontTest, FontFilesFromTheFontFolderBecomeTheirFaces) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Family(), "RixKid_10.eot");
     EXPECT_EQ(font->Height(), 13);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_embedLog.empty());
 }
 
 // The client's font files are embedded-font wrappers: the font inside one,
@@ -88,7 +88,7 @@ TEST_F(EmbedFontTest, EmbeddedFontWrappersBecomeTheirFaces) {
         EXPECT_TRUE(tal::platform::IsFontFaceAvailable(name));
         EXPECT_EQ(widthOf(name), bareWidth);
     }
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_embedLog.empty());
 
     // A damaged wrapper is refused and logged; its face falls back.
     std::string error;
@@ -99,8 +99,8 @@ TEST_F(EmbedFontTest, EmbeddedFontWrappersBecomeTheirFaces) {
     EXPECT_EQ(LoadEmbeddedFontFile(&handle, "RixKid_10.eot"), -1);
     EXPECT_EQ(handle, 0u);
     EXPECT_FALSE(tal::platform::IsFontFaceAvailable("RixKid_10.eot"));
-    ASSERT_EQ(g_log.size(), 1u);
-    EXPECT_NE(g_log[0].find("RixKid_10.eot"), std::string::npos);
+    ASSERT_EQ(g_embedLog.size(), 1u);
+    EXPECT_NE(g_embedLog[0].find("RixKid_10.eot"), std::string::npos);
 }
 
 TEST_F(EmbedFontTest, FontFilesComeFromTheArchivesToo) {
@@ -125,8 +125,8 @@ TEST_F(EmbedFontTest, AMissingFileIsLoggedAndTheClientGoesOn) {
         EXPECT_EQ(handle != 0, results.back() == 1) << name;
     }
     EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1, 1, 1, -2, -2, -2}));
-    ASSERT_EQ(g_log.size(), 3u);
-    EXPECT_NE(g_log[0].find("System\\Font\\RixKid_10.eot"), std::string::npos);
+    ASSERT_EQ(g_embedLog.size(), 3u);
+    EXPECT_NE(g_embedLog[0].find("System\\Font\\RixKid_10.eot"), std::string::npos);
     // The face of a missing file still draws, with the default face.
     EXPECT_NE(FontCache::Instance().GetFont(26, 12, 129, false, false), nullptr);
 }

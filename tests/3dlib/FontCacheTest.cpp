@@ -11,8 +11,8 @@
 
 namespace {
 
-std::vector<std::string> g_log;
-void CollectLog(const std::string& line) { g_log.push_back(line); }
+std::vector<std::string> g_cacheLog;
+void CollectCacheLog(const std::string& line) { g_cacheLog.push_back(line); }
 
 TEST(FontCache, OneFontPerDistinctRequest) {
     FontCache& cache = FontCache::Instance();
@@ -74,7 +74,7 @@ TEST(FontEntry, FaceNamesPreferTheNativeName) {
 
 TEST(FontEntry, AFaceWithNeitherNameInstalledGetsTheDefaultFaceAndOneLogLine) {
     tal::platform::SetFontSubstitute("Tahoma", "No Such Family");
-    tal::SetLogSink(CollectLog);
+    tal::SetLogSink(CollectCacheLog);
     FontCache& cache = FontCache::Instance();
     tal::platform::Font* a = cache.GetFont(5, 12, 222, false, false);
     tal::platform::Font* b = cache.GetFont(5, 16, 222, false, false);
@@ -82,8 +82,8 @@ TEST(FontEntry, AFaceWithNeitherNameInstalledGetsTheDefaultFaceAndOneLogLine) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Height(), 16);
-    ASSERT_EQ(g_log.size(), 1u);
-    EXPECT_NE(g_log[0].find("Tahoma"), std::string::npos);
+    ASSERT_EQ(g_cacheLog.size(), 1u);
+    EXPECT_NE(g_cacheLog[0].find("Tahoma"), std::string::npos);
     FontEntry entry;
     entry.face = 5;
     EXPECT_EQ(entry.GetFaceName(), "");

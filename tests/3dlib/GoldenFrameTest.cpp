@@ -28,7 +28,7 @@ constexpr int kHeight = 192;
 
 // Depths (1 / view depth): near ones get no fog with the settings below,
 // far ones are fogged.
-constexpr float kFront = 1.0f / 20.0f;
+constexpr float kFrontRhw = 1.0f / 20.0f;
 constexpr float kMiddle = 1.0f / 40.0f;
 constexpr float kBack = 1.0f / 80.0f;
 
@@ -243,8 +243,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             tv[i].x = corners[i][0];
             tv[i].y = corners[i][1];
-            tv[i].rhw = kFront;
-            tv[i].z = RhwToZ(kFront);
+            tv[i].rhw = kFrontRhw;
+            tv[i].z = RhwToZ(kFrontRhw);
             tv[i].diffuse = colours[i];
         }
         r.AddRP(triangle, 0);
@@ -258,14 +258,14 @@ protected:
         // Translucent with depth writes (list 3) in front of the purple fade
         // (list 4): where they overlap the fade is hidden; both over the checker.
         r.AddRP(Quad(196, 4, 252, 44, kBack, white, checker, 3.0f, 2.0f), RP_WRAP);
-        r.AddRP(Quad(196, 8, 224, 40, kFront, 0x8000C000, nullptr), RP_BLEND | RP_ZWRITE);
+        r.AddRP(Quad(196, 8, 224, 40, kFrontRhw, 0x8000C000, nullptr), RP_BLEND | RP_ZWRITE);
         r.AddRP(Quad(210, 12, 250, 36, kMiddle, white, fade), RP_BLEND);
 
         // Second row, left. Additive glows over a dark backdrop with two near bars:
         // list 9 (depth written), list 10 (cut by the first bar), list 11 (over the second bar).
         r.AddRP(Quad(4, 52, 124, 92, kBack, 0xFF102040, nullptr), 0);
-        r.AddRP(Quad(56, 52, 64, 92, kFront, 0xFF909090, nullptr), 0);
-        r.AddRP(Quad(100, 52, 108, 92, kFront, 0xFF909090, nullptr), 0);
+        r.AddRP(Quad(56, 52, 64, 92, kFrontRhw, 0xFF909090, nullptr), 0);
+        r.AddRP(Quad(100, 52, 108, 92, kFrontRhw, 0xFF909090, nullptr), 0);
         r.AddRP(Quad(6, 54, 42, 90, kMiddle, 0xFFFF4040, glow), RP_BLEND | RP_ADDITIVE | RP_ZWRITE);
         r.AddRP(Quad(42, 54, 78, 90, kMiddle, 0xFF40FF40, glow), RP_BLEND | RP_ADDITIVE);
         r.AddRP(Quad(86, 54, 122, 90, kMiddle, 0xFF4080FF, glow), RP_BLEND | RP_ADDITIVE | RP_NOZTEST);

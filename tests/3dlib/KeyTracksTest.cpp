@@ -14,7 +14,7 @@
 namespace {
 
 constexpr float kQuarterPi = 0.78539816f;
-constexpr float kHalfPi = 1.5707963f;
+constexpr float kRightAngle = 1.5707963f;
 
 tal::ByteReader ReaderOf(const std::vector<uint8_t>& bytes) { return tal::ByteReader(bytes.data(), bytes.size()); }
 
@@ -316,11 +316,11 @@ TEST(KeyTracks, DamagedTexAnimInputLeavesTheSetAlone) {
 
 TEST(KeyTracks, AddedKeys) {
     std::vector<RotationKey> rotations;
-    AddRotationKey(rotations, 4, 0.0f, 0.0f, 2.0f, kHalfPi);  // axis not normalised
+    AddRotationKey(rotations, 4, 0.0f, 0.0f, 2.0f, kRightAngle);  // axis not normalised
     ExpectKey(rotations[0], {4, 0.0f, 0.0f, 2.0f * std::sin(kQuarterPi), std::cos(kQuarterPi)});
 
     std::vector<ScaleRotationKey> scales;
-    AddScaleRotationKey(scales, 2, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f, kHalfPi);
+    AddScaleRotationKey(scales, 2, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f, kRightAngle);
     EXPECT_EQ(scales[0].frame, 2);
     EXPECT_EQ(scales[0].sz, 3.0f);
     EXPECT_NEAR(scales[0].x, std::sin(kQuarterPi), kNear);
@@ -346,7 +346,7 @@ TEST(KeyTracks, AddedKeys) {
 
 TEST(KeyTracks, SlerpsTakeTheShorterArc) {
     const RotationKey identity{};
-    RotationKey negatedQuarterTurn = AboutZ(kHalfPi);
+    RotationKey negatedQuarterTurn = AboutZ(kRightAngle);
     negatedQuarterTurn = {0, -negatedQuarterTurn.x, -negatedQuarterTurn.y, -negatedQuarterTurn.z, -negatedQuarterTurn.w};
     Matrix a, b;
     a.MakeFromQuaternion(SlerpA(0.5f, identity, negatedQuarterTurn));
@@ -420,12 +420,12 @@ TEST(KeyTracks, PositionKeysByFrame) {
 }
 
 TEST(KeyTracks, RotationKeysByFrame) {
-    const std::vector<RotationKey> track{AboutZ(0.0f, 0), AboutZ(kHalfPi, 10), AboutZ(3 * kQuarterPi, 20)};
+    const std::vector<RotationKey> track{AboutZ(0.0f, 0), AboutZ(kRightAngle, 10), AboutZ(3 * kQuarterPi, 20)};
     struct Case {
         int32_t frame;
         float angle;
     };
-    const Case cases[] = {{0, 0.0f}, {5, kQuarterPi}, {10, kHalfPi}, {15, 2.5f * kQuarterPi},
+    const Case cases[] = {{0, 0.0f}, {5, kQuarterPi}, {10, kRightAngle}, {15, 2.5f * kQuarterPi},
                           {20, 3 * kQuarterPi}, {99, 3 * kQuarterPi}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -437,8 +437,8 @@ TEST(KeyTracks, RotationKeysByFrame) {
     Matrix out = Garbage();
     EvaluateRotationKeys({}, 0, out);
     ExpectNear(out, kIdentityMatrix, 0.0f);
-    EvaluateRotationKeys({AboutZ(kHalfPi, 7)}, 0, out);
-    ExpectNear(out, RotationZ(kHalfPi));
+    EvaluateRotationKeys({AboutZ(kRightAngle, 7)}, 0, out);
+    ExpectNear(out, RotationZ(kRightAngle));
 
     // Both surrounding keys with w exactly 1: the identity, whatever x, y, z.
     out = Garbage();
@@ -534,16 +534,16 @@ TEST(KeyTracks, PositionTrackByTimeWritesOnlyTheTranslation) {
 }
 
 TEST(KeyTracks, RotationTrackByTime) {
-    Matrix rest = RotationZ(kHalfPi);
+    Matrix rest = RotationZ(kRightAngle);
     rest.SetRow(3, {7, 8, 9});
-    const std::vector<RotationKey> track{AboutZ(0.0f, 10), AboutZ(kHalfPi, 20)};
+    const std::vector<RotationKey> track{AboutZ(0.0f, 10), AboutZ(kRightAngle, 20)};
     struct Case {
         float time;
         float angle;
     };
     const Case cases[] = {
-        {0.0f, kHalfPi},  // the rest rotation at frame 0
-        {5.0f, kQuarterPi}, {10.0f, 0.0f}, {15.0f, kQuarterPi}, {20.0f, kHalfPi}, {30.0f, kHalfPi},
+        {0.0f, kRightAngle},  // the rest rotation at frame 0
+        {5.0f, kQuarterPi}, {10.0f, 0.0f}, {15.0f, kQuarterPi}, {20.0f, kRightAngle}, {30.0f, kRightAngle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -554,9 +554,9 @@ TEST(KeyTracks, RotationTrackByTime) {
 
     // out = out x R: a scale already in out is kept and then rotated.
     Matrix out = Scale(2, 1, 1);
-    EvaluateRotationTrack({AboutZ(kHalfPi, 3)}, 0.0f, rest, out);
+    EvaluateRotationTrack({AboutZ(kRightAngle, 3)}, 0.0f, rest, out);
     Matrix expected;
-    expected.Multiply(Scale(2, 1, 1), RotationZ(kHalfPi));
+    expected.Multiply(Scale(2, 1, 1), RotationZ(kRightAngle));
     ExpectNear(out, expected);
 
     // No keys: the node stays at its rest matrix, translation included.
@@ -572,7 +572,7 @@ TEST(KeyTracks, RotationTrackByTime) {
 
 TEST(KeyTracks, VersionTwoNodeMatrixIsScaleThenRotationThenTranslation) {
     const std::vector<VectorKey> scale{{0, 2, 2, 2}};
-    const std::vector<RotationKey> rotation{AboutZ(kHalfPi, 0)};
+    const std::vector<RotationKey> rotation{AboutZ(kRightAngle, 0)};
     const std::vector<VectorKey> position{{0, 5, 6, 7}};
     const Matrix rest = kIdentityMatrix;
     Matrix out = kIdentityMatrix;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707963f;
+constexpr float kQuarterTurn = 1.5707963f;
 constexpr float kSqrtHalf = 0.70710678f;
 
 Quaternion AxisAngle(const Vector3& axis, float angle) {
@@ -123,7 +123,7 @@ TEST(Quaternion, FromMatrixTiesTakeTheEarlierCandidate) {
 
 TEST(Quaternion, SlerpCases) {
     const Quaternion identity{1, 0, 0, 0};
-    const Quaternion quarterZ = AxisAngle({0, 0, 1}, kHalfPi);
+    const Quaternion quarterZ = AxisAngle({0, 0, 1}, kQuarterTurn);
     struct Case {
         const char* name;
         float t;
@@ -132,11 +132,11 @@ TEST(Quaternion, SlerpCases) {
     const Case cases[] = {
         {"start", 0.0f, identity, quarterZ, identity},
         {"end", 1.0f, identity, quarterZ, quarterZ},
-        {"midpoint", 0.5f, identity, quarterZ, AxisAngle({0, 0, 1}, kHalfPi / 2)},
-        {"quarter", 0.25f, identity, quarterZ, AxisAngle({0, 0, 1}, kHalfPi / 4)},
+        {"midpoint", 0.5f, identity, quarterZ, AxisAngle({0, 0, 1}, kQuarterTurn / 2)},
+        {"quarter", 0.25f, identity, quarterZ, AxisAngle({0, 0, 1}, kQuarterTurn / 4)},
         // A negative dot takes the shorter arc through -q2.
         {"shorter arc", 0.5f, identity, {-quarterZ.w, -quarterZ.x, -quarterZ.y, -quarterZ.z},
-         AxisAngle({0, 0, 1}, kHalfPi / 2)},
+         AxisAngle({0, 0, 1}, kQuarterTurn / 2)},
         {"shorter arc end", 1.0f, identity, {-quarterZ.w, -quarterZ.x, -quarterZ.y, -quarterZ.z}, quarterZ},
         {"equal inputs", 0.3f, quarterZ, quarterZ, quarterZ},
         {"opposite of itself", 0.3f, quarterZ, {-quarterZ.w, -quarterZ.x, -quarterZ.y, -quarterZ.z}, quarterZ},
@@ -178,7 +178,7 @@ TEST(Quaternion, AxisAngleConversions) {
         Vector3 axis;
         float angle;
     };
-    const Case cases[] = {{{1, 0, 0}, 0.5f}, {{0, 1, 0}, kHalfPi}, {{0.48f, -0.6f, 0.64f}, 2.5f}, {{0, 0, 1}, 3.0f}};
+    const Case cases[] = {{{1, 0, 0}, 0.5f}, {{0, 1, 0}, kQuarterTurn}, {{0.48f, -0.6f, 0.64f}, 2.5f}, {{0, 0, 1}, 3.0f}};
     for (const Case& c : cases) {
         Quaternion q = AxisAngle(c.axis, c.angle);
         EXPECT_NEAR(q.w, std::cos(c.angle / 2), 1e-6f);
@@ -208,9 +208,9 @@ TEST(Quaternion, FromEulerComponents) {
     };
     const Case cases[] = {
         {0, 0, 0, {1, 0, 0, 0}},
-        {kHalfPi, 0, 0, {kSqrtHalf, 0, 0, kSqrtHalf}},  // a turns about Z
-        {0, kHalfPi, 0, {kSqrtHalf, 0, kSqrtHalf, 0}},  // b about Y
-        {0, 0, kHalfPi, {kSqrtHalf, kSqrtHalf, 0, 0}},  // c about X
+        {kQuarterTurn, 0, 0, {kSqrtHalf, 0, 0, kSqrtHalf}},  // a turns about Z
+        {0, kQuarterTurn, 0, {kSqrtHalf, 0, kSqrtHalf, 0}},  // b about Y
+        {0, 0, kQuarterTurn, {kSqrtHalf, kSqrtHalf, 0, 0}},  // c about X
     };
     for (const Case& c : cases) {
         Quaternion out;

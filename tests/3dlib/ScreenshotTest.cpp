@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using tal::platform::gpu::Rect;
 
-std::vector<std::string> g_log;
-void CollectLog(const std::string& line) { g_log.push_back(line); }
+std::vector<std::string> g_screenshotLog;
+void CollectScreenshotLog(const std::string& line) { g_screenshotLog.push_back(line); }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,11 +68,11 @@ std::vector<uint8_t> ExpectedBmp(int width, int height, const std::vector<uint32
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override { tal::SetLogSink(CollectLog); }
+    void SetUp() override { tal::SetLogSink(CollectScreenshotLog); }
     void TearDown() override {
         g_renderer = nullptr;
         tal::SetLogSink(nullptr);
-        g_log.clear();
+        g_screenshotLog.clear();
     }
 
     // A fake device of that size whose back buffer holds frame (0x00RRGGBB).
@@ -231,10 +231,10 @@ TEST_F(ScreenshotTest, RectanglesNotInsideTheScreenAreRefused) {
     for (const Rect& r : bad) {
         SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
         const std::string path = Path("bad.jpg");
-        g_log.clear();
+        g_screenshotLog.clear();
         EXPECT_FALSE(renderer->SaveScreenRectJpeg(path.c_str(), &r));
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(g_log.size(), 1u);
+        EXPECT_EQ(g_screenshotLog.size(), 1u);
     }
     EXPECT_FALSE(renderer->SaveScreenRectJpeg(Path("null.jpg").c_str(), nullptr));
     // Every refused lock was let go again.
@@ -293,11 +293,11 @@ TEST_F(ScreenshotTest, UnreadableBackBuffersFailTheShot) {
         BadLockDevice bad(c.width, c.height, c.lockWorks, c.pitch, c.bits);
         CRenderer r(&bad, nullptr);
         const std::string path = Path("never.bmp");
-        g_log.clear();
+        g_screenshotLog.clear();
         EXPECT_FALSE(r.SaveScreenBmp(path.c_str(), nullptr));
         EXPECT_FALSE(r.SaveScreenJpeg(path.c_str(), nullptr));
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(g_log.size(), 2u);
+        EXPECT_EQ(g_screenshotLog.size(), 2u);
         EXPECT_EQ(std::count(bad.log.begin(), bad.log.end(), "LockBackBuffer"),
                   std::count(bad.log.begin(), bad.log.end(), "UnlockBackBuffer"));
     }
@@ -309,10 +309,10 @@ TEST_F(ScreenshotTest, FilesThatCannotBeWrittenAreReportedNotSaved) {
     const std::string cases[] = {Path("missing/shot.bmp"), Path("taken.bmp"), ""};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        g_log.clear();
+        g_screenshotLog.clear();
         EXPECT_FALSE(renderer->SaveScreenBmp(path.c_str(), nullptr));
         EXPECT_FALSE(renderer->SaveScreenJpeg(path.c_str(), nullptr));
-        EXPECT_EQ(g_log.size(), 2u);
+        EXPECT_EQ(g_screenshotLog.size(), 2u);
     }
     EXPECT_FALSE(fs::exists(Path("missing")));
     EXPECT_TRUE(fs::is_directory(Path("taken.bmp")));

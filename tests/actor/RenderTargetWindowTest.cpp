@@ -16,8 +16,8 @@ namespace {
 
 using tal::test::RgbImage;
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+constexpr int kTargetWidth = 160;
+constexpr int kTargetHeight = 120;
 
 class RenderTargetWindowTest : public tal::test::CharacterRendererTest {
 protected:
@@ -28,7 +28,7 @@ protected:
     // The window with the fixtures' novice in its cap, facing the camera.
     UIRenderTargetWnd& Open() {
         window = std::make_unique<UIRenderTargetWnd>();
-        window->Create(kWidth, kHeight);
+        window->Create(kTargetWidth, kTargetHeight);
         CCharacterRender& c = *window->Composer();
         c.job = c.headJob = 0;
         c.sex = 1;
@@ -47,10 +47,10 @@ protected:
             ADD_FAILURE() << "no texture surface";
             return image;
         }
-        image.width = kWidth;
-        image.height = kHeight;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        image.width = kTargetWidth;
+        image.height = kTargetHeight;
+        for (int y = 0; y < kTargetHeight; ++y)
+            for (int x = 0; x < kTargetWidth; ++x)
                 image.pixels.push_back(surface->Texel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 0xFFFFFF);
         return image;
     }
@@ -63,7 +63,7 @@ TEST_F(RenderTargetWindowTest, TheComposedCharacterDrawsAsTheGolden) {
     w.DoDraw(true);
     ASSERT_NE(w.ownedTexture, nullptr);
     const RgbImage picture = Picture(w);
-    ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(kTargetWidth * kTargetHeight));
     size_t drawn = 0;
     for (uint32_t p : picture.pixels) drawn += p != 0;
     EXPECT_GT(drawn, 200u) << "the character covers part of the black window";
@@ -81,7 +81,7 @@ TEST_F(RenderTargetWindowTest, TheComposedCharacterDrawsAsTheGolden) {
 TEST_F(RenderTargetWindowTest, TheBuiltInFigureAndItsEffect) {
     effects.managerMakes.insert(UIRenderTargetWnd::kEffectId);
     window = std::make_unique<UIRenderTargetWnd>();
-    window->Create(kWidth, kHeight);
+    window->Create(kTargetWidth, kTargetHeight);
     const CCharacterRender& c = *window->Composer();
     EXPECT_EQ(c.job, 4073);
     EXPECT_EQ(c.sex, 1);
@@ -90,7 +90,7 @@ TEST_F(RenderTargetWindowTest, TheBuiltInFigureAndItsEffect) {
     EXPECT_EQ(c.top, 495);
     EXPECT_EQ(c.middle, 873);
     EXPECT_EQ(c.robe, 17);
-    EXPECT_EQ(c.viewWidth, kWidth);
+    EXPECT_EQ(c.viewWidth, kTargetWidth);
     EXPECT_EQ(effects.ManagerCount(UIRenderTargetWnd::kEffectId), 1);
     EXPECT_EQ(window->Effects().size(), 1u);
 

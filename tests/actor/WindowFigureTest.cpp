@@ -18,15 +18,15 @@ namespace {
 using tal::test::RgbImage;
 using Slots = std::vector<int>;
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 96;
+constexpr int kFigureWidth = 64;
+constexpr int kFigureHeight = 96;
 
 class WindowFigureTest : public tal::test::CharacterRendererTest {
 protected:
     void SetUp() override {
         CharacterRendererTest::SetUp();
         window = std::make_unique<UIWindow>();
-        window->Create(kWidth, kHeight);
+        window->Create(kFigureWidth, kFigureHeight);
     }
     void TearDown() override {
         window.reset();
@@ -41,14 +41,14 @@ protected:
         int sex = 1;
     };
     std::unique_ptr<FuncDrawWNDChar> Figure(const Look& l) {
-        return std::make_unique<FuncDrawWNDChar>(window.get(), kWidth / 2, l.y, static_cast<uint8_t>(l.sex), 0, 0, 1,
+        return std::make_unique<FuncDrawWNDChar>(window.get(), kFigureWidth / 2, l.y, static_cast<uint8_t>(l.sex), 0, 0, 1,
                                                  l.bottom, l.top, l.middle, l.robe, 0, l.mount, 0, 0, 0, 0, 0);
     }
     RgbImage Canvas() const {
         RgbImage image;
-        image.width = kWidth;
-        image.height = kHeight;
-        for (int i = 0; i < kWidth * kHeight; ++i) image.pixels.push_back(window->canvas->pixels[i] & 0xFFFFFF);
+        image.width = kFigureWidth;
+        image.height = kFigureHeight;
+        for (int i = 0; i < kFigureWidth * kFigureHeight; ++i) image.pixels.push_back(window->canvas->pixels[i] & 0xFFFFFF);
         return image;
     }
     int FirstDrawnRow(const RgbImage& image) const {
@@ -108,8 +108,8 @@ TEST_F(WindowFigureTest, TheCanvasCopyDrawsAsTheGoldenAndLosesRowsAboveTheTop) {
     window->canvas->Fill(nullptr, CDCBitmap::kColourKey);
     Figure({.y = 88 - top - 5, .bottom = 331})->Draw(0);
     const RgbImage raised = Canvas();
-    for (int y = 0; y + top + 5 < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(raised.At(x, y), body.At(x, y + top + 5)) << x << "," << y;
+    for (int y = 0; y + top + 5 < kFigureHeight; ++y)
+        for (int x = 0; x < kFigureWidth; ++x) ASSERT_EQ(raised.At(x, y), body.At(x, y + top + 5)) << x << "," << y;
 }
 
 TEST_F(WindowFigureTest, QuadsSitOverTheWindowOnTheScreenInItsColour) {
@@ -122,7 +122,7 @@ TEST_F(WindowFigureTest, QuadsSitOverTheWindowOnTheScreenInItsColour) {
         EXPECT_NE(quad->texture, nullptr);
         for (const TLVertex& v : quad->quadVertices) {
             EXPECT_GE(v.x, 100.0f);
-            EXPECT_LE(v.x, 100.0f + kWidth);
+            EXPECT_LE(v.x, 100.0f + kFigureWidth);
             EXPECT_GE(v.y, 40.0f);
             EXPECT_LE(v.y, 40.0f + 88.0f + 1.0f);
             EXPECT_EQ(v.diffuse >> 24, 128u);

@@ -12,8 +12,8 @@
 
 namespace {
 
-uint32_t g_now = 50000;
-uint32_t Now() { return g_now; }
+uint32_t g_videoNow = 50000;
+uint32_t VideoNow() { return g_videoNow; }
 
 constexpr int kWidth = 32, kHeight = 24, kFrames = 6, kFps = 25;  // 40 ms a frame
 
@@ -21,8 +21,8 @@ class CBinkVideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tal::test::WriteTestClip(dir_.Path() + "/clip.avi", kWidth, kHeight, kFrames, kFps));
-        tal::platform::SetClockSource(Now);
-        g_now = 50000;
+        tal::platform::SetClockSource(VideoNow);
+        g_videoNow = 50000;
     }
     void TearDown() override { tal::platform::SetClockSource(nullptr); }
 
@@ -49,17 +49,17 @@ TEST_F(CBinkVideoTest, FramesComeWithTheirTimingAndEndTheVideo) {
     ASSERT_TRUE(video.Advance());  // frame 0 is due at once
     EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(0));
     EXPECT_FALSE(video.Advance());  // frame 1 not due before 40 ms
-    g_now += 39;
+    g_videoNow += 39;
     EXPECT_FALSE(video.Advance());
-    g_now += 1;
+    g_videoNow += 1;
     ASSERT_TRUE(video.Advance());
     EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(1));
     // 130 ms later frame 4 is the one due: frames 2 and 3 are skipped.
-    g_now += 130;
+    g_videoNow += 130;
     ASSERT_TRUE(video.Advance());
     EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(4));
     EXPECT_EQ(video.CurrentFrame(), 5);
-    g_now += 1000;
+    g_videoNow += 1000;
     // Late to the end: the last frame closes a video that does not loop.
     EXPECT_FALSE(video.Advance());
     EXPECT_EQ(video.playState, CBinkVideo::kEnded);
@@ -78,17 +78,17 @@ TEST_F(CBinkVideoTest, LoopingStartsAgainAndPauseHoldsTheClock) {
     for (int i = 0; i < kFrames; ++i) {
         ASSERT_TRUE(video.Advance()) << i;
         EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(i)) << i;
-        g_now += 40;
+        g_videoNow += 40;
     }
     EXPECT_EQ(video.CurrentFrame(), 0);
     // The loop started again when the last frame came, 40 ms ago.
     ASSERT_TRUE(video.Advance());
     EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(1));
     video.TogglePause();
-    g_now += 500;
+    g_videoNow += 500;
     EXPECT_FALSE(video.Advance());
     video.TogglePause();
-    g_now += 40;
+    g_videoNow += 40;
     ASSERT_TRUE(video.Advance());
     EXPECT_EQ(CopiedColour(video), tal::test::ClipColour(2));
 }
@@ -142,7 +142,7 @@ TEST_F(CBinkVideoTest, DamagedVideosAreRefused) {
         // A truncated file may open: it plays what it holds and never crashes.
         for (int i = 0; i < 20; ++i) {
             entry->video.Advance();
-            g_now += 40;
+            g_videoNow += 40;
         }
     }
     EXPECT_GE(refused, 3);
@@ -163,8 +163,8 @@ protected:
 };
 
 TEST_F(VideoTextureTest, FramesGoOntoTheWorldTexture) {
-    tal::platform::SetClockSource(Now);
-    g_now = 70000;
+    tal::platform::SetClockSource(VideoNow);
+    g_videoNow = 70000;
     ASSERT_TRUE(tal::test::WriteTestClip(dir_.Path() + "/clip.avi", kWidth, kHeight, kFrames, kFps));
     std::ifstream in(dir_.Path() + "/clip.avi", std::ios::binary);
     dir_.Write("data/video/wall.bik",
@@ -182,7 +182,7 @@ TEST_F(VideoTextureTest, FramesGoOntoTheWorldTexture) {
         EXPECT_EQ(Surface(texture).Texel(kWidth - 1, kHeight - 1) & 0xFFFFFF, tal::test::ClipColour(frame)) << frame;
         textures.Update(nullptr, 100, textureOf);  // not due yet: the texture keeps its frame
         EXPECT_EQ(Surface(texture).Texel(0, 0) & 0xFFFFFF, tal::test::ClipColour(frame)) << frame;
-        g_now += 40;
+        g_videoNow += 40;
     }
     EXPECT_EQ(asked, "wall.bik");
     tal::platform::SetClockSource(nullptr);

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<std::string> g_boxes;
+std::vector<std::string> g_startupBoxes;
 std::vector<std::string> g_created;
 std::vector<std::string> g_destroyed;
 
@@ -39,9 +39,9 @@ protected:
         dir_.Write("data/clientinfo.xml",
                    "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
                    "<connection><address>127.0.0.1</address><port>6900</port></connection></clientinfo>");
-        g_boxes.clear();
+        g_startupBoxes.clear();
         tal::platform::SetMessageBoxHandler([](const std::string& caption, const std::string& text, int) {
-            g_boxes.push_back(caption + ": " + text);
+            g_startupBoxes.push_back(caption + ": " + text);
             return 1;
         });
         // The first step runs once the display exists: the video driver's
@@ -62,7 +62,7 @@ protected:
         tal::platform::ReloadRegistry();
     }
     bool Boxed(const std::string& text) const {
-        for (const std::string& b : g_boxes)
+        for (const std::string& b : g_startupBoxes)
             if (b == text) return true;
         return false;
     }

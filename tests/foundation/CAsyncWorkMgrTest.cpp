@@ -14,6 +14,7 @@
 #include "platform/Semaphore.h"
 #include "platform/Thread.h"
 #include "support/FakeAsyncWorks.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using tal::test::FakePartyInfo;
 using W = FakeAsyncWorks;
 using S = std::string;
 
-constexpr uint32_t kGenerousMs = 10000;
+using tal::test::kGenerousMs;
 
 template <class Work>
 NRecycleObjectPool<Work>* PoolOf(FakeAsyncWorkMgr& mgr) {

@@ -14,13 +14,14 @@
 #include "foundation/NRecycleObjectPool.h"
 #include "platform/Semaphore.h"
 #include "platform/Thread.h"
+#include "support/Waits.h"
 
 namespace {
 
 using tal::platform::Semaphore;
 using tal::platform::WaitAny;
 
-constexpr uint32_t kGenerousMs = 10000;
+using tal::test::kGenerousMs;
 
 // What a test asks of a work's Run, and what it saw. Filled before posting.
 struct Script {
@@ -30,14 +31,14 @@ struct Script {
 };
 
 // Run and completion records shared by the workers and the test.
-struct Record {
+struct WorkLog {
     std::mutex lock;
     std::vector<int> runs;  // work ids in the order Run began
     std::vector<int> ends;  // work ids in the order Run returned
     std::map<uint64_t, int> active;
     bool overlapped = false;
 };
-Record* g_record = nullptr;
+WorkLog* g_record = nullptr;
 
 class ProbeWork : public NAsyncWork {
 public:
@@ -108,7 +109,7 @@ protected:
         return true;
     }
 
-    Record record;
+    WorkLog record;
     ProbePoolMgr pools;
     std::unique_ptr<NAsyncWorkMgr> mgr;
 };

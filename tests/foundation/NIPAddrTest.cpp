@@ -12,7 +12,7 @@
 namespace {
 
 // The address's bytes in memory order.
-std::array<uint8_t, 4> Bytes(uint32_t address) {
+std::array<uint8_t, 4> Octets(uint32_t address) {
     std::array<uint8_t, 4> bytes;
     std::memcpy(bytes.data(), &address, 4);
     return bytes;
@@ -21,7 +21,7 @@ std::array<uint8_t, 4> Bytes(uint32_t address) {
 uint32_t Addr(const char* text) { return NIPAddr(text).address; }
 
 TEST(NIPAddr, ParsesDottedQuadsIntoNetworkOrder) {
-    EXPECT_EQ(Bytes(Addr("10.1.2.3")), (std::array<uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(Octets(Addr("10.1.2.3")), (std::array<uint8_t, 4>{10, 1, 2, 3}));
     EXPECT_EQ(NIPAddr().address, 0u);
     EXPECT_EQ(NIPAddr(0).address, 0u);
 

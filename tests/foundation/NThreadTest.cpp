@@ -10,13 +10,14 @@
 #include "foundation/NObject.h"
 #include "foundation/NThread.h"
 #include "platform/Semaphore.h"
+#include "support/Waits.h"
 
 namespace {
 
 using tal::platform::Semaphore;
 using tal::platform::WaitAny;
 
-constexpr uint32_t kGenerousMs = 10000;
+using tal::test::kGenerousMs;
 
 TEST(NObject, IdsComeFromOneCounterInCreationOrder) {
     NObject a;

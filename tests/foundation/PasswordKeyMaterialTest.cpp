@@ -11,14 +11,14 @@
 namespace tal {
 namespace {
 
-std::vector<std::string> g_logged;
-void Capture(const std::string& line) { g_logged.push_back(line); }
+std::vector<std::string> g_keyLog;
+void CaptureKeyLog(const std::string& line) { g_keyLog.push_back(line); }
 
 class PasswordKeyMaterial : public test::PasswordKeySetting {
 protected:
     void SetUp() override {
         PasswordKeySetting::SetUp();
-        SetLogSink(Capture);
+        SetLogSink(CaptureKeyLog);
     }
     void TearDown() override {
         SetLogSink(nullptr);
@@ -40,7 +40,7 @@ TEST_F(PasswordKeyMaterial, BuiltInValuesAreDistinctWithoutASetting) {
     EXPECT_NE(key, chain);
     EXPECT_NE(key, std::vector<uint8_t>(32, 0));
     EXPECT_NE(Aes(), std::vector<uint8_t>(48, 0));
-    EXPECT_TRUE(g_logged.empty());
+    EXPECT_TRUE(g_keyLog.empty());
 }
 
 TEST_F(PasswordKeyMaterial, OnlyABinaryValueOfTheExactSizeReplacesTheBuiltInOne) {
@@ -62,8 +62,8 @@ TEST_F(PasswordKeyMaterial, OnlyABinaryValueOfTheExactSizeReplacesTheBuiltInOne)
         EXPECT_EQ(Aes(), c.used ? c.value : builtIn) << c.value.size() << " type " << c.type;
     }
     // Refused values are reported once, not on every read.
-    EXPECT_EQ(g_logged.size(), 1u);
-    EXPECT_NE(g_logged[0].find("AesKeyMaterial"), std::string::npos) << g_logged[0];
+    EXPECT_EQ(g_keyLog.size(), 1u);
+    EXPECT_NE(g_keyLog[0].find("AesKeyMaterial"), std::string::npos) << g_keyLog[0];
 }
 
 TEST_F(PasswordKeyMaterial, KeyAndChainBlocksAreSetApart) {

@@ -11,7 +11,7 @@ namespace {
 using tal::test::GameStateTest;
 using ::testing::ElementsAre;
 
-PartyMemberInfo Member(uint32_t accountId) {
+PartyMemberInfo PartyMember(uint32_t accountId) {
     PartyMemberInfo m;
     m.valid = 1;
     m.accountId = accountId;
@@ -42,8 +42,8 @@ void Dirty(CGameState& s) {
     s.m_itemLists.inventory.front().count = 7;
     s.m_skillLists.playerSkills.m_skills.resize(2);
     s.m_skillLists.guildSkills.resize(2);
-    s.m_partyLists.party = {Member(11), Member(12)};
-    s.m_partyLists.friends = {Member(13)};
+    s.m_partyLists.party = {PartyMember(11), PartyMember(12)};
+    s.m_partyLists.friends = {PartyMember(13)};
     s.m_effectWindowWords.partyWord = 1;
     s.m_effectWindowWords.partyName = "crew";
 }
@@ -130,7 +130,7 @@ TEST_F(GameStateTest, ResetsClearWhatTheyOwnAndKeepTheRest) {
 TEST_F(GameStateTest, PartyMarksAreDroppedOnlyWhileAGameModeRuns) {
     for (bool running : {false, true}) {
         CGameState state;
-        state.m_partyLists.party = {Member(11), Member(12)};
+        state.m_partyLists.party = {PartyMember(11), PartyMember(12)};
         host.gameMode = running;
         events.clear();
         state.ClearSessionLists();

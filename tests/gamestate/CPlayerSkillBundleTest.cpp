@@ -9,7 +9,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-CSkillInfo Skill(int id, int level, int learned = 0) {
+CSkillInfo BundleSkill(int id, int level, int learned = 0) {
     CSkillInfo s;
     s.InitLevelOne();
     s.m_id = id;
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(SkillBundleTest, LookupsAnswerAMissingSkillWithIdMinusOne) {
-    bundle.m_skills = {Skill(28, 3), Skill(29, 1)};
+    bundle.m_skills = {BundleSkill(28, 3), BundleSkill(29, 1)};
     EXPECT_EQ(bundle.GetSkillInfo(29).m_level, 1);
     EXPECT_EQ(bundle.GetSkillInfo(30).m_id, -1);
     EXPECT_EQ(bundle.GetSkillInfoAt(1).m_id, 29);
@@ -39,9 +39,9 @@ TEST_F(SkillBundleTest, LookupsAnswerAMissingSkillWithIdMinusOne) {
 }
 
 TEST_F(SkillBundleTest, TreeLookupsTakeTheLowestTab) {
-    bundle.AddTreeSkill(5, Skill(40, 2, 2));
-    bundle.AddTreeSkill(3, Skill(40, 4, 1));
-    bundle.AddTreeSkill(3, Skill(41, 1, 1));
+    bundle.AddTreeSkill(5, BundleSkill(40, 2, 2));
+    bundle.AddTreeSkill(3, BundleSkill(40, 4, 1));
+    bundle.AddTreeSkill(3, BundleSkill(41, 1, 1));
     EXPECT_EQ(bundle.FindSkill(40)->m_level, 4);
     EXPECT_EQ(bundle.GetSkillLevel(40), 4);
     EXPECT_EQ(bundle.GetSkillLevel(99), 0);
@@ -61,9 +61,9 @@ TEST_F(SkillBundleTest, TreeLookupsTakeTheLowestTab) {
 }
 
 TEST_F(SkillBundleTest, OutsideSkillsKeepTheirOrderAndTellTheSkillList) {
-    bundle.AddOutsideSkill(Skill(50, 1));
-    bundle.AddOutsideSkill(Skill(51, 1));
-    bundle.AddOutsideSkill(Skill(52, 1));
+    bundle.AddOutsideSkill(BundleSkill(50, 1));
+    bundle.AddOutsideSkill(BundleSkill(51, 1));
+    bundle.AddOutsideSkill(BundleSkill(52, 1));
     bundle.NumberOutsideSkills();
     EXPECT_EQ(bundle.FindOutsideSkill(52)->m_treePosition, 2);
     EXPECT_THAT(bundle.m_outsideOrder, ElementsAre(50, 51, 52));
@@ -88,10 +88,10 @@ TEST_F(SkillBundleTest, UseLevelsAndGrantedSkills) {
     EXPECT_EQ(bundle.GetSkillValue(0), 0);
     EXPECT_EQ(std::count(bundle.m_skillValues.begin(), bundle.m_skillValues.end(), 7), 1);
 
-    CSkillInfo granted = Skill(60, 2);
+    CSkillInfo granted = BundleSkill(60, 2);
     granted.m_type = 4;
     EXPECT_TRUE(bundle.UpsertGrantedSkill(granted));
-    CSkillInfo raised = Skill(60, 5);
+    CSkillInfo raised = BundleSkill(60, 5);
     raised.m_spCost = 30;
     raised.m_type = 9;
     EXPECT_FALSE(bundle.UpsertGrantedSkill(raised));
@@ -103,7 +103,7 @@ TEST_F(SkillBundleTest, UseLevelsAndGrantedSkills) {
 }
 
 TEST_F(SkillBundleTest, LevelChangesAreRecordedAboveTheTreeLevelOnly) {
-    bundle.AddTreeSkill(1, Skill(70, 3));
+    bundle.AddTreeSkill(1, BundleSkill(70, 3));
     for (int level : {0, 2, 3}) bundle.RecordLevelChange(70, level);
     bundle.RecordLevelChange(71, 9);  // not in the tree
     EXPECT_TRUE(bundle.m_levelChanges.empty());
@@ -122,8 +122,8 @@ TEST_F(SkillBundleTest, LevelChangesAreRecordedAboveTheTreeLevelOnly) {
     bundle.MarkAllChanged();
     EXPECT_EQ(bundle.m_changeFlags.at(70), 1);
 
-    CSkillInfo shownSkill = Skill(70, 6);
-    bundle.ApplyLevelChange(Skill(70, 6), shownSkill);
+    CSkillInfo shownSkill = BundleSkill(70, 6);
+    bundle.ApplyLevelChange(BundleSkill(70, 6), shownSkill);
     EXPECT_EQ(shownSkill.m_level, 3);
     EXPECT_THAT(bundle.m_dropList, ElementsAre(70));
     bundle.DropPendingChanges();
@@ -148,7 +148,7 @@ TEST_F(SkillBundleTest, ResolvingALevelDropsOrNarrowsTheRecord) {
         bundle.m_levelChanges[80].oldLevel = 2;
         bundle.m_levelChanges[80].newLevel = 6;
         bundle.m_changeFlags[80] = 1;
-        CSkillInfo s = Skill(80, c.level);
+        CSkillInfo s = BundleSkill(80, c.level);
         bundle.ResolveLevelChange(s);
         EXPECT_EQ(bundle.FindLevelChange(80).first, c.kept) << c.level;
         if (c.kept) EXPECT_EQ(bundle.FindLevelChange(80).second, c.oldAfter) << c.level;

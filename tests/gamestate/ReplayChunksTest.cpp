@@ -22,7 +22,7 @@ using ::testing::Not;
 using ChunkKind = ReplayStateChunk;
 constexpr const auto& kChunks = kReplayStateChunks;
 
-const ChunkKind& Kind(int id) {
+const ChunkKind& KindOf(int id) {
     return *std::find_if(std::begin(kChunks), std::end(kChunks), [id](const ChunkKind& k) { return k.id == id; });
 }
 
@@ -32,7 +32,7 @@ std::vector<Bytes> WriteAll(const CGameState& s) {
     return out;
 }
 
-int Read(CGameState& s, int id, std::span<const uint8_t> bytes) { return (s.*Kind(id).read)(bytes); }
+int Read(CGameState& s, int id, std::span<const uint8_t> bytes) { return (s.*KindOf(id).read)(bytes); }
 
 uint32_t U32At(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
 
@@ -93,7 +93,7 @@ TEST_F(ReplayChunksTest, WritersThenReadersRestoreAPopulatedState) {
     // Playback order: chunk 3 at the login mode, the rest at the game mode.
     for (int id : kReplayStateReadOrder) {
         SCOPED_TRACE(id);
-        const Bytes& bytes = written[static_cast<size_t>(&Kind(id) - kChunks)];
+        const Bytes& bytes = written[static_cast<size_t>(&KindOf(id) - kChunks)];
         EXPECT_EQ(Read(s, id, bytes), id == 11 ? 0 : static_cast<int>(bytes.size()));
     }
 
@@ -162,7 +162,7 @@ TEST_F(ReplayChunksTest, ChunksHaveTheirKeyedLayout) {
 TEST_F(ReplayChunksTest, DamagedChunksAreRefusedAndChangeNothing) {
     FillSmall();
     const std::vector<Bytes> good = WriteAll(State());
-    auto goodOf = [&](int id) { return good[static_cast<size_t>(&Kind(id) - kChunks)]; };
+    auto goodOf = [&](int id) { return good[static_cast<size_t>(&KindOf(id) - kChunks)]; };
 
     struct Case {
         const char* name;

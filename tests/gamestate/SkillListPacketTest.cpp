@@ -8,7 +8,7 @@ namespace {
 
 using tal::test::GameTopicTest;
 
-CSkillInfo Skill(int id, int level, const std::string& name) {
+CSkillInfo NamedSkill(int id, int level, const std::string& name) {
     CSkillInfo s;
     s.InitLevelOne();
     s.m_id = id;
@@ -23,8 +23,8 @@ CSkillInfo Skill(int id, int level, const std::string& name) {
 
 TEST_F(GameTopicTest, SkillListPacketsRebuildEachListEntryByEntry) {
     CGameState& s = State();
-    s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL"), Skill(29, 3, std::string(30, 'X'))};
-    s.m_skillLists.homunSkills = {Skill(8001, 5, "HLIF_HEAL")};
+    s.m_skillLists.playerSkills.m_skills = {NamedSkill(28, 10, "AL_HEAL"), NamedSkill(29, 3, std::string(30, 'X'))};
+    s.m_skillLists.homunSkills = {NamedSkill(8001, 5, "HLIF_HEAL")};
 
     const std::vector<uint8_t> player = s.BuildSkillListPacket(0x010F);
     ASSERT_EQ(player.size(), 4u + 2 * 37);
@@ -80,7 +80,7 @@ TEST_F(GameTopicTest, ShortSkillEntriesAreRefused) {
 TEST_F(GameTopicTest, SkillEntryReaderSurvivesDamagedInput) {
     // One good entry: id 28, type 0x01020304, level 10, SP 10, range 9, "AL_HEAL", upgradable.
     CGameState& s = State();
-    s.m_skillLists.playerSkills.m_skills = {Skill(28, 10, "AL_HEAL")};
+    s.m_skillLists.playerSkills.m_skills = {NamedSkill(28, 10, "AL_HEAL")};
     const std::vector<uint8_t> packet = s.BuildSkillListPacket(0x010F);
     const std::vector<uint8_t> good(packet.begin() + 4, packet.end());
     ASSERT_EQ(good.size(), 37u);
@@ -148,11 +148,11 @@ TEST_F(GameTopicTest, SkillIdsFromAPacketNeverReachPastTheTables) {
 TEST_F(GameTopicTest, SkillListPacketIsRefusedWhenItsLengthCannotHoldTheList) {
     CGameState& s = State();
     auto& skills = s.m_skillLists.playerSkills.m_skills;
-    skills.assign(1771, Skill(28, 1, "AL_HEAL"));
+    skills.assign(1771, NamedSkill(28, 1, "AL_HEAL"));
     const std::vector<uint8_t> full = s.BuildSkillListPacket(0x010F);
     ASSERT_EQ(full.size(), 65531u);
     EXPECT_EQ(full[2] | full[3] << 8, 65531);
-    skills.push_back(Skill(29, 1, "AL_BLESS"));  // 65,568 bytes: the length would wrap
+    skills.push_back(NamedSkill(29, 1, "AL_BLESS"));  // 65,568 bytes: the length would wrap
     EXPECT_TRUE(s.BuildSkillListPacket(0x010F).empty());
     skills.clear();
     EXPECT_EQ(s.BuildSkillListPacket(0x010F), (std::vector<uint8_t>{0x0F, 0x01, 4, 0}));
@@ -168,7 +168,7 @@ TEST_F(GameTopicTest, StatusIconAndMapPropertyPacketsForTheRecordingStart) {
     EXPECT_EQ(CGameState::BuildMapPropertyPacket(0x1234), (std::vector<uint8_t>{0xD6, 0x01, 0x34, 0x12}));
 
     // The recorder's view of the game state.
-    s.m_skillLists.mercSkills = {Skill(8201, 2, "MER_HEAL")};
+    s.m_skillLists.mercSkills = {NamedSkill(8201, 2, "MER_HEAL")};
     const tal::GameStateStartSource source(s);
     EXPECT_EQ(source.GetSkillListPacket(0x029D), s.BuildSkillListPacket(0x029D));
     EXPECT_TRUE(source.GetSkillListPacket(0x10000).empty());

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(int count, uint8_t first) {
+std::vector<uint8_t> Ramp(int count, uint8_t first) {
     std::vector<uint8_t> bytes(static_cast<size_t>(count));
     std::iota(bytes.begin(), bytes.end(), first);
     return bytes;
@@ -40,7 +40,7 @@ TEST(CByteBuffer, AppendGrowsByDoublingAndAsFarAsNeeded) {
     };
     for (const Case& c : cases) {
         CByteBuffer queue(c.capacity);
-        std::vector<uint8_t> first = Bytes(c.first, 1), second = Bytes(c.second, 200);
+        std::vector<uint8_t> first = Ramp(c.first, 1), second = Ramp(c.second, 200);
         ASSERT_TRUE(queue.Append(c.first, first.data()));
         ASSERT_TRUE(queue.Append(c.second, second.data()));
         EXPECT_EQ(queue.GetCapacity(), c.expectedCapacity) << c.capacity << " " << c.second;
@@ -53,7 +53,7 @@ TEST(CByteBuffer, AppendGrowsByDoublingAndAsFarAsNeeded) {
 // of the room is kept, after what was stored before.
 TEST(CByteBuffer, ReserveGivesRoomThatCommitKeeps) {
     CByteBuffer queue(8);
-    std::vector<uint8_t> head = Bytes(6, 1);
+    std::vector<uint8_t> head = Ramp(6, 1);
     queue.Append(6, head.data());
     ASSERT_TRUE(queue.Skip(4));
     uint8_t* room = queue.Reserve(10);
@@ -72,7 +72,7 @@ TEST(CByteBuffer, ReserveGivesRoomThatCommitKeeps) {
 
 TEST(CByteBuffer, AppendReusesTheSpaceInFrontBeforeGrowing) {
     CByteBuffer queue(16);
-    std::vector<uint8_t> bytes = Bytes(12, 0);
+    std::vector<uint8_t> bytes = Ramp(12, 0);
     queue.Append(12, bytes.data());
     ASSERT_TRUE(queue.Skip(10));
     queue.Append(12, bytes.data());
@@ -82,7 +82,7 @@ TEST(CByteBuffer, AppendReusesTheSpaceInFrontBeforeGrowing) {
 
 TEST(CByteBuffer, ShortReadsTakeNothing) {
     CByteBuffer queue(8);
-    std::vector<uint8_t> bytes = Bytes(3, 7);
+    std::vector<uint8_t> bytes = Ramp(3, 7);
     queue.Append(3, bytes.data());
     uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_FALSE(queue.Read(4, out));

@@ -35,7 +35,7 @@ protected:
     ManualMillisecondClock clock{5000};
 };
 
-Bytes Packet(uint16_t id, size_t length, uint8_t fill) {
+Bytes SizedPacket(uint16_t id, size_t length, uint8_t fill) {
     Bytes p(length, fill);
     p[0] = static_cast<uint8_t>(id);
     p[1] = static_cast<uint8_t>(id >> 8);
@@ -229,7 +229,7 @@ TEST_F(ReplayMgrTest, WhichPacketsAreRecordable) {
 
 TEST_F(ReplayMgrTest, RecordPacketRefusesWhatItCannotStore) {
     CReplayMgr mgr;
-    Bytes good = Packet(0x0080, 7, 1);
+    Bytes good = SizedPacket(0x0080, 7, 1);
     EXPECT_FALSE(mgr.RecordBytes(good, CReplayMgr::kRecordTimed)) << "no file open";
     ASSERT_TRUE(StartRecording(mgr, "refuse.trf", nullptr));
     struct Case {
@@ -237,8 +237,8 @@ TEST_F(ReplayMgrTest, RecordPacketRefusesWhatItCannotStore) {
         size_t length;
         const uint8_t* bytes;
     };
-    Bytes notRecordable = Packet(0x0064, 55, 2);
-    Bytes huge = Packet(0x08AE, 70000, 3);
+    Bytes notRecordable = SizedPacket(0x0064, 55, 2);
+    Bytes huge = SizedPacket(0x08AE, 70000, 3);
     const Case cases[] = {
         {"no packet", 7, nullptr},
         {"length 0", 0, good.data()},
@@ -274,7 +274,7 @@ TEST_F(ReplayMgrTest, ClosedRecordingHasItsLayoutAndSnapshot) {
     CReplayMgr mgr;
     FakeStartState gameState;
     ASSERT_TRUE(StartRecording(mgr, "layout.trf", &gameState));
-    for (int i = 0; i < 3; ++i) RecordFrame(mgr, clock, {Packet(0x0080, 7, static_cast<uint8_t>(i))}, nullptr, 0);
+    for (int i = 0; i < 3; ++i) RecordFrame(mgr, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(i))}, nullptr, 0);
     StopRecording(mgr);
 
     ReplayImage image;
@@ -303,7 +303,7 @@ TEST_F(ReplayMgrTest, ClosedRecordingHasItsLayoutAndSnapshot) {
 
 TEST_F(ReplayMgrTest, StartRecordsComeFromTheCacheAndTheGameState) {
     CReplayMgr mgr;
-    Bytes look = Packet(0x01D6, 4, 0x11), status = Packet(0x099B, 8, 0x22), other = Packet(0x0080, 7, 0x33);
+    Bytes look = SizedPacket(0x01D6, 4, 0x11), status = SizedPacket(0x099B, 8, 0x22), other = SizedPacket(0x0080, 7, 0x33);
     for (const Bytes* p : {&look, &status, &other}) mgr.CachePacket((*p)[0] | (*p)[1] << 8, p->size(), p->data());
     mgr.CachePacket(0x01D6, 0, look.data());  // a zero length keeps the old copy
     mgr.CachePacket(5000, 4, look.data());
@@ -327,7 +327,7 @@ TEST_F(ReplayMgrTest, NextPacketWaitsForItsStateAndItsTime) {
     CReplayMgr mgr;
     ASSERT_TRUE(StartRecording(mgr, "wait.trf", nullptr));
     clock.Advance(100);
-    mgr.RecordBytes(Packet(0x0080, 7, 1), CReplayMgr::kRecordTimed);
+    mgr.RecordBytes(SizedPacket(0x0080, 7, 1), CReplayMgr::kRecordTimed);
     clock.Advance(100);
     StopRecording(mgr);
     ASSERT_TRUE(mgr.OpenFile("wait.trf", CReplayMgr::kModeRead));
@@ -348,7 +348,7 @@ TEST_F(ReplayMgrTest, NextPacketWaitsForItsStateAndItsTime) {
     mgr.AdvanceClock();
     ASSERT_TRUE(mgr.NextPacket(buffer, id));
     EXPECT_EQ(id, 0x0080);
-    EXPECT_EQ(buffer, Packet(0x0080, 7, 1));
+    EXPECT_EQ(buffer, SizedPacket(0x0080, 7, 1));
     EXPECT_FALSE(mgr.NextPacket(buffer, id)) << "no record after the last";
 }
 
@@ -364,12 +364,12 @@ TEST_F(ReplayMgrTest, RoundTripAtEverySpeedGivesTheSamePacketsAtScaledTimes) {
     for (int frame = 0; frame < 200; ++frame) {
         recorder.SetExtraData(frame < 100 ? chatOn : chatOff, 10);
         std::vector<Bytes> received;
-        if (frame % 3 == 0) received.push_back(Packet(0x0080, 7, static_cast<uint8_t>(frame)));
-        if (frame % 5 == 0) received.push_back(Packet(0x0064, 55, 0));         // not recordable
-        if (frame % 7 == 0) received.push_back(Packet(0x008D, 12, static_cast<uint8_t>(frame)));  // chat
-        if (frame % 11 == 0) received.push_back(Packet(0x01D6, 4, static_cast<uint8_t>(frame)));
-        if (frame % 13 == 0) received.push_back(Packet(0x099B, 8, static_cast<uint8_t>(frame)));
-        if (frame % 17 == 0) received.push_back(Packet(0x08AE, 9, static_cast<uint8_t>(frame)));
+        if (frame % 3 == 0) received.push_back(SizedPacket(0x0080, 7, static_cast<uint8_t>(frame)));
+        if (frame % 5 == 0) received.push_back(SizedPacket(0x0064, 55, 0));         // not recordable
+        if (frame % 7 == 0) received.push_back(SizedPacket(0x008D, 12, static_cast<uint8_t>(frame)));  // chat
+        if (frame % 11 == 0) received.push_back(SizedPacket(0x01D6, 4, static_cast<uint8_t>(frame)));
+        if (frame % 13 == 0) received.push_back(SizedPacket(0x099B, 8, static_cast<uint8_t>(frame)));
+        if (frame % 17 == 0) received.push_back(SizedPacket(0x08AE, 9, static_cast<uint8_t>(frame)));
         if (frame % 4 == 1) clock.Advance(3);  // uneven frame times
         RecordFrame(recorder, clock, received, &recorded, startMs);
     }
@@ -401,7 +401,7 @@ TEST_F(ReplayMgrTest, RecordsOfTheLastFrameAreStillPlayed) {
     CReplayMgr recorder;
     ASSERT_TRUE(StartRecording(recorder, "last.trf", nullptr));
     clock.Advance(40);
-    recorder.RecordBytes(Packet(0x0080, 7, 1), CReplayMgr::kRecordTimed);
+    recorder.RecordBytes(SizedPacket(0x0080, 7, 1), CReplayMgr::kRecordTimed);
     StopRecording(recorder);  // stopped in the same millisecond
     CReplayMgr player;
     EXPECT_EQ(PlayAll(player, clock, "last.trf", 1.0f).size(), 1u);
@@ -415,7 +415,7 @@ TEST_F(ReplayMgrTest, InterruptedRecordingsBeforeAndAfterThePeriodicSave) {
     for (int frame = 0; frame < 1300; ++frame) {
         if (frame == 1199) fs::copy_file("live.trf", "before.trf");
         if (frame == 1250) fs::copy_file("live.trf", "after.trf");
-        RecordFrame(recorder, clock, {Packet(0x0080, 7, static_cast<uint8_t>(frame))}, &recorded, clock.Now());
+        RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(frame))}, &recorded, clock.Now());
     }
     StopRecording(recorder);
 
@@ -436,7 +436,7 @@ TEST_F(ReplayMgrTest, InterruptedRecordingsBeforeAndAfterThePeriodicSave) {
 TEST_F(ReplayMgrTest, DamagedRecordsStopPlaybackWithoutReadingPastTheFile) {
     CReplayMgr recorder;
     ASSERT_TRUE(StartRecording(recorder, "dmg.trf", nullptr));
-    for (int i = 0; i < 4; ++i) RecordFrame(recorder, clock, {Packet(0x0080, 7, 1)}, nullptr, 0);
+    for (int i = 0; i < 4; ++i) RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, 1)}, nullptr, 0);
     StopRecording(recorder);
     std::vector<uint8_t> good;
     ASSERT_TRUE(tal::platform::ReadWholeFile("dmg.trf", good));

@@ -3,6 +3,7 @@
 #include "network/CPacketIdSequence.h"
 #include "network/CReassemblyPacketMgr.h"
 #include "network/ConnectionTestSupport.h"
+#include "support/Joined.h"
 #include "support/ManualClock.h"
 #include "support/TestServer.h"
 
@@ -16,6 +17,7 @@ namespace {
 using tal::test::TakePackets;
 using tal::test::TestServer;
 using Bytes = std::vector<uint8_t>;
+using tal::test::Joined;
 
 Bytes Packet(uint16_t id, int length, uint8_t fill) {
     tal::ByteWriter writer;
@@ -30,12 +32,6 @@ Bytes VariablePacket(uint16_t id, int length, uint8_t fill) {
     writer.U16(static_cast<uint16_t>(length));
     for (int i = 4; i < length; ++i) writer.U8(fill);
     return writer.Bytes();
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // The start-up singletons, a clock driven by hand and a server; each test
@@ -79,7 +75,7 @@ TEST_F(Exchange, MapServerLoginHoldReleaseFramingAndClose) {
     // The map server accepts the login in two pieces and says more in the same write.
     server.OnPacket(0x0436, [accept, chat, ownMove](TestServer& s, const Bytes&) {
         s.Send(Bytes(accept.begin(), accept.begin() + 5));
-        s.Send(Join({Bytes(accept.begin() + 5, accept.end()), chat, ownMove}));
+        s.Send(Joined({Bytes(accept.begin() + 5, accept.end()), chat, ownMove}));
     });
 
     // The game mode's order after connecting to a map server.
@@ -129,13 +125,13 @@ TEST_F(Exchange, SplitMergedUnknownAndOversizedFromTheServer) {
     ASSERT_TRUE(DriveUntil([&] { return connection.GetReceiveQueue().Size() == 7; }));
     EXPECT_TRUE(taken.empty());
     server.Send(Bytes(ownMove.begin() + 7, ownMove.end()));
-    server.Send(Join({unknown, emblem, ownMove}));
+    server.Send(Joined({unknown, emblem, ownMove}));
     ASSERT_TRUE(DriveUntil([&] { return taken.size() == 4; }));
     EXPECT_EQ(taken, (std::vector<Bytes>{ownMove, unknown, emblem, ownMove}));
 
     // A zero length cannot be framed: the client drops the stream and stays usable.
     taken.clear();
-    server.Send(Join({Packet(0x006F, 2, 0), VariablePacket(0x0075, 0, 0), ownMove}));
+    server.Send(Joined({Packet(0x006F, 2, 0), VariablePacket(0x0075, 0, 0), ownMove}));
     ASSERT_TRUE(DriveUntil([&] { return !taken.empty() && connection.GetReceiveQueue().Size() == 0; }));
     EXPECT_EQ(taken, (std::vector<Bytes>{Packet(0x006F, 2, 0)}));
     server.Send(ownMove);
@@ -170,7 +166,7 @@ TEST_F(Exchange, ServerClosesInTheMiddleOfAPacket) {
         CPacketIdSequence::GetInstance()->Next(1);
         ASSERT_TRUE(DriveUntil([&] { return server.Accepted() == accepted + 1; }));
 
-        server.Send(Join({ownMove, c.tail}));
+        server.Send(Joined({ownMove, c.tail}));
         server.CloseClient();
         ASSERT_TRUE(DriveUntil([&] { return connection.GetSocket() == -1; }));
         EXPECT_EQ(failedPolls, 1);
@@ -192,7 +188,7 @@ TEST_F(Exchange, ServerClosesInTheMiddleOfAPacket) {
     ASSERT_TRUE(connection.Connect({"127.0.0.1", server.Port(), ""}));
     CPacketIdSequence::GetInstance()->Next(1);
     ASSERT_TRUE(DriveUntil([&] { return server.Accepted() == accepted + 1; }));
-    server.Send(Join({chat, ownMove}));
+    server.Send(Joined({chat, ownMove}));
     ASSERT_TRUE(DriveUntil([&] { return taken.size() == 2; }));
     EXPECT_EQ(taken, (std::vector<Bytes>{chat, ownMove}));
 }

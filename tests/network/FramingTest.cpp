@@ -1,6 +1,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
 #include "network/ConnectionTestSupport.h"
+#include "support/Joined.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ using tal::test::FakeConnected;
 using tal::test::TakePackets;
 using tal::test::TakePacketsInPlace;
 using Bytes = std::vector<uint8_t>;
+using tal::test::Joined;
 
 Bytes Fixed(uint16_t id, int length, uint8_t fill) {
     Bytes packet(static_cast<size_t>(length), fill);
@@ -29,12 +31,6 @@ Bytes Variable(uint16_t id, int claimed, int actual, uint8_t fill) {
         packet[3] = static_cast<uint8_t>(claimed >> 8);
     }
     return packet;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 std::vector<Bytes> Split(const Bytes& stream, std::initializer_list<size_t> cuts) {
@@ -73,29 +69,29 @@ struct FramingCase {
 TEST(Framing, ReceivedStreams) {
     const FramingCase cases[] = {
         {"fixed packet split three ways", Split(kMove, {1, 6}), {kMove}, 0},
-        {"merged packets", {Join({kAlone, kChat, kAccount, kMove})}, {kAlone, kChat, kAccount, kMove}, 0},
-        {"split inside the length field", Split(Join({kChat, kAlone}), {3}), {kChat, kAlone}, 0},
-        {"unknown id framed by its length", {Join({kUnknown, kAlone})}, {kUnknown, kAlone}, 0},
-        {"packet larger than the queue", Chunks(Join({kEmblem, kMove}), 2048), {kEmblem, kMove}, 0},
+        {"merged packets", {Joined({kAlone, kChat, kAccount, kMove})}, {kAlone, kChat, kAccount, kMove}, 0},
+        {"split inside the length field", Split(Joined({kChat, kAlone}), {3}), {kChat, kAlone}, 0},
+        {"unknown id framed by its length", {Joined({kUnknown, kAlone})}, {kUnknown, kAlone}, 0},
+        {"packet larger than the queue", Chunks(Joined({kEmblem, kMove}), 2048), {kEmblem, kMove}, 0},
         {"one byte of an id", {{0x87}}, {}, 1},
         {"fixed packet not complete", {Bytes(kAccount.begin(), kAccount.end() - 1)}, {}, 54},
-        {"variable header not complete", {Join({kAlone, Bytes(kChat.begin(), kChat.begin() + 3)})}, {kAlone}, 3},
+        {"variable header not complete", {Joined({kAlone, Bytes(kChat.begin(), kChat.begin() + 3)})}, {kAlone}, 3},
         {"variable body not complete", {Bytes(kChat.begin(), kChat.end() - 1)}, {}, 14},
         // The length field frames a packet shorter than its id's minimum.
-        {"variable below its minimum", {Join({Variable(0x0069, 10, 10, 2), kMove})},
+        {"variable below its minimum", {Joined({Variable(0x0069, 10, 10, 2), kMove})},
          {Variable(0x0069, 10, 10, 2), kMove}, 0},
-        {"variable of the length field alone", {Join({Variable(0x0075, 4, 4, 6), kAlone})},
+        {"variable of the length field alone", {Joined({Variable(0x0075, 4, 4, 6), kAlone})},
          {Variable(0x0075, 4, 4, 6), kAlone}, 0},
-        {"unknown id of the length field alone", {Join({Variable(0x08AE, 4, 4, 7), kMove})},
+        {"unknown id of the length field alone", {Joined({Variable(0x08AE, 4, 4, 7), kMove})},
          {Variable(0x08AE, 4, 4, 7), kMove}, 0},
-        {"short variable split in its body", Split(Join({Variable(0x0069, 9, 9, 8), kAlone}), {6}),
+        {"short variable split in its body", Split(Joined({Variable(0x0069, 9, 9, 8), kAlone}), {6}),
          {Variable(0x0069, 9, 9, 8), kAlone}, 0},
         {"variable at its minimum", {Variable(0x0075, 11, 11, 5)}, {Variable(0x0075, 11, 11, 5)}, 0},
         // Lengths that do not cover the id and the length field cannot be
         // framed: the rest of the stream is dropped.
-        {"zero-length variable", {Join({kAlone, Variable(0x0075, 0, 8, 1), kMove})}, {kAlone}, 0},
-        {"variable length 2", {Join({Variable(0x0075, 2, 4, 3), kMove})}, {}, 0},
-        {"unknown id length 3", {Join({Variable(0x08AE, 3, 4, 4), kMove})}, {}, 0},
+        {"zero-length variable", {Joined({kAlone, Variable(0x0075, 0, 8, 1), kMove})}, {kAlone}, 0},
+        {"variable length 2", {Joined({Variable(0x0075, 2, 4, 3), kMove})}, {}, 0},
+        {"unknown id length 3", {Joined({Variable(0x08AE, 3, 4, 4), kMove})}, {}, 0},
     };
     // Copied out by RecvPacket, and taken in place.
     for (auto take : {&TakePackets, &TakePacketsInPlace}) {

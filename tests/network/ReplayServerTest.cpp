@@ -15,7 +15,7 @@ namespace {
 
 using namespace tal::test;
 
-Bytes Packet(uint16_t id, int length, uint8_t fill, bool variable = false) {
+Bytes ServerPacket(uint16_t id, int length, uint8_t fill, bool variable = false) {
     tal::ByteWriter writer;
     writer.U16(id);
     if (variable) writer.U16(static_cast<uint16_t>(length));
@@ -54,8 +54,8 @@ TEST(ReplayFromServer, ReceivedPacketsPlayBackAsTheyWereReceived) {
     std::vector<Bytes> sent;
     for (int round = 0; round < 12; ++round) {
         const auto r = static_cast<uint8_t>(round);
-        for (const Bytes& p : {Packet(0x0080, 7, r), Packet(0x0064, 55, r), Packet(0x008D, 8 + round, r, true),
-                               Packet(0x01D6, 4, r), Packet(0x0073, 11, r), Packet(0x099B, 8, r)}) {
+        for (const Bytes& p : {ServerPacket(0x0080, 7, r), ServerPacket(0x0064, 55, r), ServerPacket(0x008D, 8 + round, r, true),
+                               ServerPacket(0x01D6, 4, r), ServerPacket(0x0073, 11, r), ServerPacket(0x099B, 8, r)}) {
             sent.push_back(p);
             server.Send(p);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/Semaphore.h"
 #include "platform/Thread.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using tal::platform::Semaphore;
 using tal::platform::Thread;
 using tal::platform::WaitAny;
 
-constexpr uint32_t kGenerousMs = 10000;
+using tal::test::kGenerousMs;
 
 TEST(Semaphore, CountsReleasesAndRefusesToPassItsMaximum) {
     Semaphore s(0, 3);

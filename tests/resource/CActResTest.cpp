@@ -58,7 +58,7 @@ protected:
 
 // Two actions: the first with two motions (an empty clip, then image 0 at
 // (10, 10) scaled 2 x 0.5), the second with none.
-ActFile Sample(uint16_t version) {
+ActFile SampleAct(uint16_t version) {
     ActFile file;
     file.version = version;
     ActMotionSpec motion;
@@ -97,7 +97,7 @@ TEST_F(ActTest, EveryVersionReadsWhatItHolds) {
         SCOPED_TRACE(v);
         mgr.UnloadAll();
         CActRes act;
-        ASSERT_TRUE(LoadBytes(act, BuildAct(Sample(v))));
+        ASSERT_TRUE(LoadBytes(act, BuildAct(SampleAct(v))));
         EXPECT_EQ(act.version, v);
         ASSERT_EQ(act.GetActionCount(), 2);
         ASSERT_EQ(act.actions[0].size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(ActTest, AnchorConversionTable) {
 }
 
 TEST_F(ActTest, SisterSpriteGivesTheFullImageSize) {
-    ActFile file = Sample(0x203);
+    ActFile file = SampleAct(0x203);
     file.actions[0][0].clips[1].scaleX = 1.0f;
     // A halved sister image keeps 2 x 2 of 5 x 4 and counts as 4 x 4.
     WriteSister();
@@ -198,7 +198,7 @@ TEST_F(ActTest, SisterSpriteGivesTheFullImageSize) {
 }
 
 TEST_F(ActTest, ClipsWithoutSisterImageStayAsRead) {
-    ActFile file = Sample(0x203);
+    ActFile file = SampleAct(0x203);
     file.actions[0][0].clips[1].scaleX = 1.0f;
     ActClipSpec wrongIndex = file.actions[0][0].clips[1], wrongType = wrongIndex;
     wrongIndex.spriteIndex = 99;
@@ -225,7 +225,7 @@ TEST_F(ActTest, ClipsWithoutSisterImageStayAsRead) {
 
 TEST_F(ActTest, EmptyClipsFetchNoSprite) {
     WriteSister();
-    ActFile file = Sample(0x203);
+    ActFile file = SampleAct(0x203);
     file.actions[0][0].clips.pop_back();
     CActRes act;
     ASSERT_TRUE(LoadBytes(act, BuildAct(file)));
@@ -261,7 +261,7 @@ TEST_F(ActTest, MoreThanAThousandClipsKeepAThousandAndStayInStep) {
 }
 
 TEST_F(ActTest, LookupsNeverFail) {
-    ActFile file = Sample(0x205);
+    ActFile file = SampleAct(0x205);
     file.actions[0].resize(8, file.actions[0][1]);
     CActRes act;
     ASSERT_TRUE(LoadBytes(act, BuildAct(file)));
@@ -318,7 +318,7 @@ TEST_F(ActTest, BuildingStepsAndReset) {
 }
 
 TEST_F(ActTest, EventNamesAreCutAtTheirField) {
-    ActFile file = Sample(0x201);
+    ActFile file = SampleAct(0x201);
     file.events = {std::string(39, 'a'), std::string(40, 'b'), ""};
     CActRes act;
     ASSERT_TRUE(LoadBytes(act, BuildAct(file)));
@@ -333,14 +333,14 @@ TEST_F(ActTest, RefusalsShowTheirMessages) {
     EXPECT_FALSE(LoadBytes(act, Bytes{'A', 'D', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Illegal file format", "sprite\\t.act"}));
     boxes.clear();
-    EXPECT_FALSE(LoadBytes(act, BuildAct(Sample(0x206))));
+    EXPECT_FALSE(LoadBytes(act, BuildAct(SampleAct(0x206))));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Unsupported Version. Content may be corrupted"}));
 }
 
 // Damaged files: refused with a log line (no box), or read with the Part's
 // fallbacks; never a read outside the file and no allocation beyond it.
 TEST_F(ActTest, DamagedFilesTable) {
-    const Bytes good = BuildAct(Sample(0x205));
+    const Bytes good = BuildAct(SampleAct(0x205));
     auto patched = [&good](size_t at, uint32_t v) {
         Bytes b = good;
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -383,7 +383,7 @@ TEST_F(ActTest, DamagedFilesTable) {
     // Every cut of a good file of each version is refused.
     WriteSister();
     for (uint16_t v : {0x100, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205}) {
-        const Bytes whole = BuildAct(Sample(v));
+        const Bytes whole = BuildAct(SampleAct(v));
         for (size_t cut = 0; cut < whole.size(); ++cut) {
             CActRes act;
             EXPECT_FALSE(LoadBytes(act, Bytes(whole.begin(), whole.begin() + cut))) << v << " cut " << cut;
@@ -397,7 +397,7 @@ TEST_F(ActTest, RandomDamageStaysInBounds) {
     WriteSister();
     std::mt19937 rng(5);
     for (uint16_t v : {0x100, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205}) {
-        const Bytes good = BuildAct(Sample(v));
+        const Bytes good = BuildAct(SampleAct(v));
         for (int n = 0; n < 60; ++n) {
             Bytes bad = good;
             for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) bad[4 + rng() % (bad.size() - 4)] = uint8_t(rng());
@@ -431,7 +431,7 @@ TEST_F(ActTest, RandomDamageStaysInBounds) {
 
 TEST_F(ActTest, ThroughTheResourceManager) {
     WriteSister();
-    dir.Write("data/sprite/t.act", BuildAct(Sample(0x204)));
+    dir.Write("data/sprite/t.act", BuildAct(SampleAct(0x204)));
     auto* act = dynamic_cast<CActRes*>(mgr.Get("T.ACT"));
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(act, mgr.Get("sprite\\t.act"));

@@ -19,7 +19,7 @@ using tal::tools::PackEmblem;
 using tal::tools::WriteGif;
 using Bytes = std::vector<uint8_t>;
 
-std::vector<uint32_t> Pattern(int side) {
+std::vector<uint32_t> SquarePattern(int side) {
     std::vector<uint32_t> p;
     for (int i = 0; i < side * side; ++i) p.push_back(0xFF000000u | uint32_t(i * 2654435761u) >> 8);
     return p;
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(EmblemTest, ReadsPackedGifAndBmp) {
-    const std::vector<uint32_t> pattern = Pattern(24);
+    const std::vector<uint32_t> pattern = SquarePattern(24);
     CEmblemRes bmp;
     ASSERT_TRUE(bmp.Load(Write("bmp_1.ebm", PackEmblem(tal::test::WriteBmp24(24, 24, pattern))).c_str()));
     EXPECT_EQ(bmp.image.pixels, pattern);
@@ -58,9 +58,9 @@ TEST_F(EmblemTest, ReadsPackedGifAndBmp) {
 
 TEST_F(EmblemTest, UnreadableEmblemsAreBlankAndMarkedBad) {
     const Bytes gif = WriteGif(tal::tools::SampleGif());
-    Bytes oversize = tal::test::WriteBmp24(24, 24, Pattern(24));
+    Bytes oversize = tal::test::WriteBmp24(24, 24, SquarePattern(24));
     oversize.resize(61441, 0);  // a valid BMP, but longer than an emblem may be
-    Bytes fits = tal::test::WriteBmp24(24, 24, Pattern(24));
+    Bytes fits = tal::test::WriteBmp24(24, 24, SquarePattern(24));
     fits.resize(61440, 0);
     Bytes cut = PackEmblem(gif);
     cut.resize(cut.size() / 2);
@@ -71,7 +71,7 @@ TEST_F(EmblemTest, UnreadableEmblemsAreBlankAndMarkedBad) {
     };
     const std::vector<Case> cases = {
         {"fits.ebm", PackEmblem(fits), false},
-        {"bmp32.ebm", PackEmblem(tal::test::WriteBmp24(32, 32, Pattern(32))), true},
+        {"bmp32.ebm", PackEmblem(tal::test::WriteBmp24(32, 32, SquarePattern(32))), true},
         {"gif25.ebm", PackEmblem(WriteGif([] {
              auto s = tal::tools::SampleGif();
              s.width = 25;
@@ -98,12 +98,12 @@ TEST_F(EmblemTest, UnreadableEmblemsAreBlankAndMarkedBad) {
 }
 
 TEST_F(EmblemTest, ABadNameIsNotReadAgain) {
-    const std::string path = Write("again.ebm", PackEmblem(tal::test::WriteBmp24(32, 32, Pattern(32))));
+    const std::string path = Write("again.ebm", PackEmblem(tal::test::WriteBmp24(32, 32, SquarePattern(32))));
     CEmblemRes first;
     ASSERT_TRUE(first.Load(path.c_str()));
     ASSERT_TRUE(tal::EmblemRecords::Get().IsBad(path));
     // Now a good picture under the bad name: it is not read.
-    Write("again.ebm", PackEmblem(tal::test::WriteBmp24(24, 24, Pattern(24))));
+    Write("again.ebm", PackEmblem(tal::test::WriteBmp24(24, 24, SquarePattern(24))));
     CEmblemRes second;
     ASSERT_TRUE(second.Load(path.c_str()));
     EXPECT_EQ(second.image.pixels, std::vector<uint32_t>(24 * 24, 0xFFFFFFFF));

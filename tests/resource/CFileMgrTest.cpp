@@ -2,6 +2,7 @@
 #include "resource/CFile.h"
 #include "resource/CFileMgr.h"
 #include "support/TempDir.h"
+#include "support/TextBytes.h"
 
 #include "foundation/UserNotice.h"
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+using tal::test::TextBytes;
 using tal::tools::DvxEntry;
 
 std::string Image(CFileMgr& mgr, const std::string& name, bool diskOnly = false) {
@@ -18,7 +20,6 @@ std::string Image(CFileMgr& mgr, const std::string& name, bool diskOnly = false)
     return std::string(reinterpret_cast<const char*>(image.get()), size);
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 void WriteArchive(const tal::test::TempDir& dir, const std::string& file, const std::vector<DvxEntry>& entries) {
     std::string error;
@@ -38,8 +39,8 @@ TEST(MakeDataPath, Table) {
 
 TEST(CFileMgr, ReadOrderFollowsArchivesDiskAndTheSetting) {
     tal::test::TempDir dir(true);
-    WriteArchive(dir, "data.dvx", {{"data\\both.txt", Bytes("data"), 0x03}, {"data\\all.txt", Bytes("data"), 0x01}});
-    WriteArchive(dir, "event.dvx", {{"data\\both.txt", Bytes("event"), 0x05}});
+    WriteArchive(dir, "data.dvx", {{"data\\both.txt", TextBytes("data"), 0x03}, {"data\\all.txt", TextBytes("data"), 0x01}});
+    WriteArchive(dir, "event.dvx", {{"data\\both.txt", TextBytes("event"), 0x05}});
     dir.Write("data/all.txt", "disk");
     dir.Write("data/disk.txt", "disk");
     CFileMgr mgr;
@@ -63,7 +64,7 @@ TEST(CFileMgr, ReadOrderFollowsArchivesDiskAndTheSetting) {
 
 TEST(CFileMgr, ArchiveImagesCarryEightSpareZeroBytes) {
     tal::test::TempDir dir(true);
-    WriteArchive(dir, "data.dvx", {{"data\\a.bin", Bytes("abc"), 0x01}});
+    WriteArchive(dir, "data.dvx", {{"data\\a.bin", TextBytes("abc"), 0x01}});
     CFileMgr mgr;
     ASSERT_TRUE(mgr.AddArchive("data.dvx"));
     uint32_t size = 0;
@@ -82,7 +83,7 @@ TEST(CFileMgr, ZeroByteDiskFileIsNotFound) {
 
 TEST(CFileMgr, BadArchiveStaysInTheListAndReadsFallThrough) {
     tal::test::TempDir dir(true);
-    WriteArchive(dir, "data.dvx", {{"data\\a.txt", Bytes("good"), 0x01}});
+    WriteArchive(dir, "data.dvx", {{"data\\a.txt", TextBytes("good"), 0x01}});
     dir.Write("bad.dvx", "not an archive at all, but long enough for a header...........");
     CFileMgr mgr;
     ASSERT_TRUE(mgr.AddArchive("data.dvx"));

@@ -238,13 +238,13 @@ TEST_F(GifTest, CreateBlankAndReset) {
     EXPECT_EQ(gif.animated, 1);  // left as it was
 }
 
-Bytes Cut(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(n)); }
+Bytes Truncated(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(n)); }
 
 TEST_F(GifTest, EveryTruncationIsRefused) {
     const Bytes whole = WriteGif(tal::tools::SampleGif());
     for (size_t n = 0; n < whole.size(); ++n) {
         CGifRes gif;
-        EXPECT_FALSE(Read(gif, Cut(whole, n))) << n;
+        EXPECT_FALSE(Read(gif, Truncated(whole, n))) << n;
         EXPECT_TRUE(gif.pixels.empty()) << n;
         EXPECT_TRUE(gif.frames.empty()) << n;
     }

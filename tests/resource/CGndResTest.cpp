@@ -27,7 +27,7 @@ GndLightmap SampleLightmap(uint8_t seed) {
 }
 
 // 3 x 2 cells, two textures, two lightmaps, three surfaces.
-GndFile Sample(uint8_t minor) {
+GndFile SampleGnd(uint8_t minor) {
     GndFile gnd;
     gnd.minor = minor;
     gnd.width = 3;
@@ -78,7 +78,7 @@ TEST_F(GndTest, VersionTable) {
     const Case cases[] = {{1, 6, false}, {1, 7, true}, {1, 8, true}, {1, 9, true}, {2, 7, false}, {0, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.major * 10 + c.minor);
-        GndFile file = Sample(c.minor);
+        GndFile file = SampleGnd(c.minor);
         file.major = c.major;
         CGndRes gnd;
         EXPECT_EQ(LoadBytes(gnd, BuildGnd(file)), c.loads);
@@ -92,7 +92,7 @@ TEST_F(GndTest, VersionTable) {
 TEST_F(GndTest, TablesReadInPlaceForRawAndPackedLightmaps) {
     for (uint8_t minor : {7, 8, 9}) {
         SCOPED_TRACE(minor);
-        const GndFile file = Sample(minor);
+        const GndFile file = SampleGnd(minor);
         CGndRes gnd;
         ASSERT_TRUE(LoadBytes(gnd, BuildGnd(file)));
         EXPECT_EQ(gnd.majorVersion, 1);
@@ -207,7 +207,7 @@ TEST_F(GndTest, MissingFileOrWrongSignatureIsRefusedSilently) {
     CGndRes gnd;
     EXPECT_FALSE(gnd.Load("absent.gnd"));
     EXPECT_EQ(gnd.hasSignature, 0);
-    Bytes bytes = BuildGnd(Sample(8));
+    Bytes bytes = BuildGnd(SampleGnd(8));
     bytes[3] = 'X';
     EXPECT_FALSE(LoadBytes(gnd, bytes));
     EXPECT_EQ(gnd.hasSignature, 0);
@@ -224,7 +224,7 @@ TEST_F(GndTest, DamagedFilesAreRefused) {
     };
     std::vector<Case> cases;
     for (uint8_t minor : {7, 8}) {
-        const Bytes good = BuildGnd(Sample(minor));
+        const Bytes good = BuildGnd(SampleGnd(minor));
         // Every field boundary of the header, names and lightmap header, then
         // cuts through the tables.
         std::vector<size_t> cuts = {6, 9, 10, 14, 18, 22, 26, 105, 186, 190, 202};
@@ -242,7 +242,7 @@ TEST_F(GndTest, DamagedFilesAreRefused) {
         for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
         return bytes;
     };
-    const Bytes good8 = BuildGnd(Sample(8));
+    const Bytes good8 = BuildGnd(SampleGnd(8));
     const size_t lightmapCountAt = 26 + 2 * 80;
     const size_t blockCountAt = lightmapCountAt + 16 + 2 * 16;
     const size_t surfaceCountAt = blockCountAt + 4 + 8 * 40;
@@ -259,7 +259,7 @@ TEST_F(GndTest, DamagedFilesAreRefused) {
     cases.push_back({"absurd width", patchI32(good8, 6, 0x7FFFFFFF)});
     cases.push_back({"absurd height", patchI32(good8, 10, 0x10000000)});
     cases.push_back({"negative size", patchI32(patchI32(good8, 6, -3), 10, -2)});
-    cases.push_back({"names without a length", patched(Sample(8), [](GndFile& f) { f.nameLength = 0; })});
+    cases.push_back({"names without a length", patched(SampleGnd(8), [](GndFile& f) { f.nameLength = 0; })});
 
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -297,14 +297,14 @@ TEST_F(GndTest, OutOfRangeNumbersKeepTheMap) {
         int unreadableLightmap;  // -1: both read
     };
     const Case cases[] = {
-        {"texture number out of range", patched(Sample(8), [](GndFile& f) { f.surfaces[1].texture = 2; }), 1, 2, 1, -1},
-        {"negative texture number", patched(Sample(7), [](GndFile& f) { f.surfaces[0].texture = -1; }), 0, -1, 0, -1},
-        {"lightmap number out of range", patched(Sample(7), [](GndFile& f) { f.surfaces[2].lightmap = 2; }), 2, 0, 2,
+        {"texture number out of range", patched(SampleGnd(8), [](GndFile& f) { f.surfaces[1].texture = 2; }), 1, 2, 1, -1},
+        {"negative texture number", patched(SampleGnd(7), [](GndFile& f) { f.surfaces[0].texture = -1; }), 0, -1, 0, -1},
+        {"lightmap number out of range", patched(SampleGnd(7), [](GndFile& f) { f.surfaces[2].lightmap = 2; }), 2, 0, 2,
          -1},
-        {"lightmap number with no lightmaps", patched(Sample(9), [](GndFile& f) { f.lightmaps.clear(); }), 1, 1, 1,
+        {"lightmap number with no lightmaps", patched(SampleGnd(9), [](GndFile& f) { f.lightmaps.clear(); }), 1, 1, 1,
          0},
-        {"block number out of range", patchI32(BuildGnd(Sample(8)), firstIndexEntry + 4, 8), 0, 0, 0, 0},
-        {"negative block number", patchI32(BuildGnd(Sample(8)), firstIndexEntry + 16 + 12, -1), 0, 0, 0, 1},
+        {"block number out of range", patchI32(BuildGnd(SampleGnd(8)), firstIndexEntry + 4, 8), 0, 0, 0, 0},
+        {"negative block number", patchI32(BuildGnd(SampleGnd(8)), firstIndexEntry + 16 + 12, -1), 0, 0, 0, 1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -332,7 +332,7 @@ TEST_F(GndTest, OutOfRangeNumbersKeepTheMap) {
 }
 
 TEST_F(GndTest, NameWithoutTerminatorStaysInItsField) {
-    GndFile file = Sample(7);
+    GndFile file = SampleGnd(7);
     file.nameLength = 4;
     file.textures = {"abcdefgh", "xy"};
     CGndRes gnd;
@@ -341,7 +341,7 @@ TEST_F(GndTest, NameWithoutTerminatorStaysInItsField) {
 }
 
 TEST_F(GndTest, ManagerLoadsGndWithoutFolder) {
-    dir.Write("data/map.gnd", BuildGnd(Sample(9)));
+    dir.Write("data/map.gnd", BuildGnd(SampleGnd(9)));
     auto* gnd = dynamic_cast<CGndRes*>(CResMgr::GetInstance().Get("Map.GND"));
     ASSERT_NE(gnd, nullptr);
     EXPECT_EQ(gnd->width, 3);
@@ -354,10 +354,10 @@ TEST_F(GndTest, ManagerLoadsGndWithoutFolder) {
 
 TEST_F(GndTest, FactsLineNamesTheCountsAndChecksTheHeights) {
     CGndRes gnd;
-    ASSERT_TRUE(LoadBytes(gnd, BuildGnd(Sample(9))));
+    ASSERT_TRUE(LoadBytes(gnd, BuildGnd(SampleGnd(9))));
     const std::string line = tal::DescribeResource(gnd);
     EXPECT_EQ(line.substr(0, line.find(" crc32=")), "ground v1.9 3x2 cell=10 textures=2 lightmaps=2 surfaces=3");
-    GndFile changed = Sample(9);
+    GndFile changed = SampleGnd(9);
     changed.cells[5].h[3] = 0.5f;
     CGndRes other;
     ASSERT_TRUE(LoadBytes(other, BuildGnd(changed), "u.gnd"));

@@ -6,6 +6,7 @@
 #include "resource/CResMgr.h"
 #include "resource/ResourceFacts.h"
 #include "resource/WaveFormat.h"
+#include "support/Joined.h"
 #include "support/NoticeCapture.h"
 #include "support/TempDir.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using tal::tools::WavFile;
+using tal::test::Joined;
 
 // The samples of a loaded image, checked to be a 16-bit PCM RIFF image.
 std::vector<int16_t> PcmSamples(const CWave& wave, uint16_t channels, uint32_t rate) {
@@ -42,12 +44,6 @@ std::vector<int16_t> PcmSamples(const CWave& wave, uint16_t channels, uint32_t r
     return samples;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 Bytes Le16(std::initializer_list<int> values) {
     tal::ByteWriter w;
     for (int v : values) w.I16(static_cast<int16_t>(v));
@@ -63,7 +59,7 @@ WavFile HandImaMono() {
     wav.extra = Le16({2, 9});
     // Block 1: predictor 0, index 0, nibbles 7 7 0 8 F 1 2 4 (low first).
     // Block 2: predictor 32760 at index 88; the first nibble runs into the clamp.
-    wav.data = Concat({Le16({0}), {0, 0, 0x77, 0x80, 0x1F, 0x42}, Le16({32760}), {88, 0, 0x07, 0, 0, 0}});
+    wav.data = Joined({Le16({0}), {0, 0, 0x77, 0x80, 0x1F, 0x42}, Le16({32760}), {88, 0, 0x07, 0, 0, 0}});
     return wav;
 }
 
@@ -76,7 +72,7 @@ WavFile HandMsMono() {
     wav.extra = Le16({32, 6, 7, 256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232});
     // Block 1: coefficients (256, 0), delta 16, samples 100 and 50; nibbles 2 1 F 8 (high first).
     // Block 2: coefficients (512, -256), delta 20, samples 1000 and 900; nibbles 7 0 0 0.
-    wav.data = Concat({{0}, Le16({16, 100, 50}), {0x21, 0xF8}, {1}, Le16({20, 1000, 900}), {0x70, 0x00}});
+    wav.data = Joined({{0}, Le16({16, 100, 50}), {0x21, 0xF8}, {1}, Le16({20, 1000, 900}), {0x70, 0x00}});
     return wav;
 }
 

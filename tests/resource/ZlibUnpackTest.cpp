@@ -26,7 +26,7 @@ Bytes Pack(const Bytes& data, const Bytes* dictionary = nullptr) {
     return out;
 }
 
-Bytes Sample(size_t n) {
+Bytes SampleData(size_t n) {
     std::mt19937 rng(5);
     Bytes data(n);
     for (size_t i = 0; i < n; ++i) data[i] = (i / 32) % 2 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(i / 256);
@@ -36,7 +36,7 @@ Bytes Sample(size_t n) {
 TEST(ZlibUnpack, WholeStreamsOfAKnownSize) {
     for (size_t n : {size_t{0}, size_t{1}, size_t{1000}, size_t{300000}}) {
         SCOPED_TRACE(n);
-        const Bytes data = Sample(n), packed = Pack(data);
+        const Bytes data = SampleData(n), packed = Pack(data);
         Bytes out(n + 8, 0xEE);
         ASSERT_TRUE(tal::UnpackZlib(packed.data(), packed.size(), out.data(), n));
         EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
@@ -55,7 +55,7 @@ TEST(ZlibUnpack, WholeStreamsOfAKnownSize) {
 }
 
 TEST(ZlibUnpack, DamagedStreamsAndOtherSizesAreRefused) {
-    const Bytes data = Sample(5000), packed = Pack(data);
+    const Bytes data = SampleData(5000), packed = Pack(data);
     const Bytes dictionary = {'t', 'a', 'l', 'v'};
     const struct {
         const char* name;

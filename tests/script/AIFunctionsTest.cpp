@@ -5,6 +5,7 @@
 #include "script/MsgStr.h"
 #include "support/FakeCompanionAIHost.h"
 #include "support/FakeSockets.h"
+#include "support/Joined.h"
 #include "support/ManualClock.h"
 #include "support/NoticeCapture.h"
 #include "support/TempDir.h"
@@ -22,6 +23,7 @@ namespace {
 
 using tal::AIActor;
 using tal::test::FakeCompanionAIHost;
+using tal::test::Joined;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kPlayer = 2000001;
@@ -31,14 +33,9 @@ constexpr uint32_t kMonster = 5000001;
 constexpr uint32_t kStranger = 5000002;  // a player character of another party
 
 Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-Bytes MovePacket(uint32_t id, Bytes cell) { return Join({{0x32, 0x02}, U32(id), cell}); }
-Bytes AttackPacket(uint32_t id, uint32_t target) { return Join({{0x33, 0x02}, U32(id), U32(target), {0}}); }
-Bytes ToOwnerPacket(uint32_t id) { return Join({{0x34, 0x02}, U32(id)}); }
+Bytes MovePacket(uint32_t id, Bytes cell) { return Joined({{0x32, 0x02}, U32(id), cell}); }
+Bytes AttackPacket(uint32_t id, uint32_t target) { return Joined({{0x33, 0x02}, U32(id), U32(target), {0}}); }
+Bytes ToOwnerPacket(uint32_t id) { return Joined({{0x34, 0x02}, U32(id)}); }
 
 // A world with the player at (100, 100), the homunculus beside it, the
 // mercenary at (105, 100), a monster at (110, 100) and another player's

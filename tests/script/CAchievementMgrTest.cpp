@@ -11,14 +11,14 @@ namespace {
 using ::testing::ElementsAre;
 using tal::test::TableMgrTest;
 
-constexpr const char* kPath = "system/Achievement_list.lub";
+constexpr const char* kAchievementPath = "system/Achievement_list.lub";
 
 class AchievementMgrTest : public TableMgrTest {
 protected:
     // Runs the set-up rows, then one call whose two results come back as
     // "true:good" or "false:<message>".
     std::string Row(CAchievementMgr& mgr, const std::string& setup, const std::string& call) {
-        dir_.Write(kPath, setup + "\nlocal ok, msg = " + call +
+        dir_.Write(kAchievementPath, setup + "\nlocal ok, msg = " + call +
                               "\nfunction main() error(tostring(ok) .. ':' .. tostring(msg), 0) end\n");
         boxes_.boxes.clear();
         mgr.Load();
@@ -87,7 +87,7 @@ TEST_F(AchievementMgrTest, RowChecksAndRefusals) {
 
 // What a refused row leaves and what an accepted one stores.
 TEST_F(AchievementMgrTest, RowsStoreTheirFields) {
-    WriteRows(kPath,
+    WriteRows(kAchievementPath,
               "InsertAchieveInfo(7, 'first', 'second', 'third', 25)\n"
               "InsertAchieveInfo(7, 'again', 'x', 'y', 99)\n"
               "InsertAchieveInfo(9, 'n\\0ul', 2.9, -2.9, -2.9)\n"
@@ -151,7 +151,7 @@ TEST_F(AchievementMgrTest, HasRewardNeedsARewardAboveZero) {
         {"InsertAchieveRewardItem(1, -5)", false},
     };
     for (const Case& c : cases) {
-        WriteRows(kPath, std::string("InsertAchieveInfo(1, 'a', 'b', 'c', 0) ") + c.rows);
+        WriteRows(kAchievementPath, std::string("InsertAchieveInfo(1, 'a', 'b', 'c', 0) ") + c.rows);
         CAchievementMgr mgr;
         ASSERT_TRUE(mgr.Load());
         EXPECT_EQ(mgr.HasReward(1), c.reward) << c.rows;
@@ -160,7 +160,7 @@ TEST_F(AchievementMgrTest, HasRewardNeedsARewardAboveZero) {
 }
 
 TEST_F(AchievementMgrTest, TabsCountsAndCollections) {
-    WriteRows(kPath,
+    WriteRows(kAchievementPath,
               "for id = 1, 6 do InsertAchieveInfo(id, 't' .. id, '', '', id) end\n"
               "SetAchieveIDByTab(1, 2, 3) SetAchieveIDByTab(2, 2, 3) SetAchieveIDByTab(7, 2, 3)\n"
               "SetAchieveIDByTab(3, 2, 4) SetAchieveIDByTab(7, 2, 4) SetAchieveIDByTab(4, 2, 4)\n"
@@ -234,7 +234,7 @@ TEST_F(AchievementMgrTest, NoInstanceReadsAsAnEmptyTable) {
     EXPECT_FALSE(none.FindTab(1, group, tab));
 
     // A file that fails after storing rows leaves no instance behind.
-    dir_.Write(kPath, "InsertAchieveInfo(1, 'a', 'b', 'c', 5)\nfunction main() return false, 'broken' end");
+    dir_.Write(kAchievementPath, "InsertAchieveInfo(1, 'a', 'b', 'c', 5)\nfunction main() return false, 'broken' end");
     EXPECT_FALSE(CAchievementMgr::CreateInstance());
     EXPECT_EQ(CAchievementMgr::GetInstance(), nullptr);
     ASSERT_EQ(boxes_.boxes.size(), 1u);

@@ -13,7 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 using tal::test::TableMgrTest;
 
-constexpr const char* kPath = "System/monster_size_effect_new.lub";
+constexpr const char* kSizeEffectPath = "System/monster_size_effect_new.lub";
 
 TEST_F(TableMgrTest, ChampionRowChecks) {
     struct Case {
@@ -35,7 +35,7 @@ TEST_F(TableMgrTest, ChampionRowChecks) {
     };
     for (const Case& c : cases) {
         CChampionMonsterMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kSizeEffectPath, c.call), c.reply) << c.call;
         const bool stored = std::string(c.reply) == "true:good" && std::string(c.call).rfind("AddItem", 0) == 0;
         EXPECT_EQ(mgr.HasEntry(1002), stored) << c.call;
         if (stored) {
@@ -45,7 +45,7 @@ TEST_F(TableMgrTest, ChampionRowChecks) {
 }
 
 TEST_F(TableMgrTest, ChampionRowsKeepTheFirstScaleAndEveryEffect) {
-    WriteRows(kPath,
+    WriteRows(kSizeEffectPath,
               "AddEffect(1002, 100)\n"  // before the row: dropped
               "AddItem(1002, 1.5) AddItem(1002, 2.0)\n"
               "AddEffect(1002, 300) AddEffect(1002, 300) AddEffect(1002, 301)\n"

@@ -10,7 +10,7 @@ namespace {
 using tal::test::TableMgrTest;
 using Reward = std::pair<int32_t, int32_t>;
 
-constexpr const char* kPath = "System/CheckAttendance.lub";
+constexpr const char* kAttendancePath = "System/CheckAttendance.lub";
 
 TEST_F(TableMgrTest, AttendanceRowChecks) {
     struct Case {
@@ -44,7 +44,7 @@ TEST_F(TableMgrTest, AttendanceRowChecks) {
     };
     for (const Case& c : cases) {
         CCheckAttendanceMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kAttendancePath, c.call), c.reply) << c.call;
         EXPECT_EQ(mgr.GetReward(3), c.day3) << c.call;
         const bool configured = std::string(c.call).rfind("InsertCheckAttendanceConfig", 0) == 0 &&
                                 std::string(c.reply) == "true:good";
@@ -53,7 +53,7 @@ TEST_F(TableMgrTest, AttendanceRowChecks) {
 }
 
 TEST_F(TableMgrTest, AttendanceKeepsTheFirstRewardOfADay) {
-    dir_.Write(kPath,
+    dir_.Write(kAttendancePath,
                "InsertCheckAttendanceConfig(20240101, 20240110)\n"
                "InsertCheckAttendanceConfig(20240201, 20240210)\n"
                "InsertCheckAttendanceReward(3, 501, 1)\n"
@@ -73,7 +73,7 @@ TEST_F(TableMgrTest, AttendanceKeepsTheFirstRewardOfADay) {
 }
 
 TEST_F(TableMgrTest, AttendanceWithoutConfigKeepsDatesZero) {
-    WriteRows(kPath, "InsertCheckAttendanceReward(1, 501, 1)");
+    WriteRows(kAttendancePath, "InsertCheckAttendanceReward(1, 501, 1)");
     CCheckAttendanceMgr mgr;
     ASSERT_TRUE(mgr.Init());
     EXPECT_EQ(mgr.m_startDate, 0);

@@ -7,7 +7,7 @@ namespace {
 
 using tal::test::TableMgrTest;
 
-constexpr const char* kPath = "system/mapInfo_true.lub";
+constexpr const char* kMapInfoPath = "system/mapInfo_true.lub";
 // Message 187, the name of a map the tables do not know.
 const std::string kUnknownPlace = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2\xB0\xF7";
 
@@ -35,13 +35,13 @@ TEST_F(TableMgrTest, MapInfoRowChecks) {
     };
     for (const Case& c : cases) {
         CMapInfoMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kMapInfoPath, c.call), c.reply) << c.call;
         EXPECT_EQ(mgr.FindMapInfo("vdm.rsw") != nullptr, c.stored) << c.call;
     }
 }
 
 TEST_F(TableMgrTest, MapInfoLoadIgnoresWhatMainAnswers) {
-    dir_.Write(kPath,
+    dir_.Write(kMapInfoPath,
                "AddMapDisplayName('vdm.rsw', 'Capital', true)\n"
                "AddMapSignName('trn.rsw', 'Port', 'Tarnby')\n"
                "function main() return false, 'reason' end");
@@ -74,7 +74,7 @@ TEST_F(TableMgrTest, MapInfoFailedLoadKeepsTheDefaultNameAndRows) {
     };
     for (const Case& c : cases) {
         tal::test::TempDir dir(true);
-        if (c.file) dir.Write(kPath, c.file);
+        if (c.file) dir.Write(kMapInfoPath, c.file);
         boxes_.boxes.clear();
         CMapInfoMgr mgr;
         EXPECT_FALSE(mgr.Init()) << c.name;

@@ -16,26 +16,26 @@ namespace {
 
 using tal::test::FakeCompanionAIHost;
 
-constexpr uint32_t kHomun = 3000001;
-constexpr uint32_t kMerc = 4000001;
+constexpr uint32_t kHomunId = 3000001;
+constexpr uint32_t kMercId = 4000001;
 
 // A working folder with the scripts, the player's homunculus and mercenary in
 // the world, and a driver ticking like the companion actor (16 ms a tick).
 class CMercenaryAITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.companionIds = {kHomun, kMerc};
-        host.Add(kHomun, 100, 100);
-        host.Add(kMerc, 101, 100).renderJob = 6020;
+        host.companionIds = {kHomunId, kMercId};
+        host.Add(kHomunId, 100, 100);
+        host.Add(kMercId, 101, 100).renderJob = 6020;
         dir.Write("AI/AI.lua", "function AI(id) TraceValue('homun ' .. id) end");
         dir.Write("AI/AI_M.lua", "function AI(id) TraceValue('merc ' .. GetV(12, id)) end");
     }
 
-    void Tick(uint32_t actorId = kHomun, uint32_t ms = 16) {
+    void Tick(uint32_t actorId = kHomunId, uint32_t ms = 16) {
         clock.Advance(ms);
         tal::DriveCompanionAI(slots, actorId);
     }
-    void TickFor(uint32_t ms, uint32_t actorId = kHomun) {
+    void TickFor(uint32_t ms, uint32_t actorId = kHomunId) {
         for (uint32_t passed = 0; passed < ms; passed += 16) Tick(actorId);
     }
     int Lines(const std::string& text) const {
@@ -64,15 +64,15 @@ TEST_F(CMercenaryAITest, FirstTickCreatesSecondLoadsThirdCalls) {
     EXPECT_FALSE(slots.ai[1]);
     Tick();
     EXPECT_TRUE(slots.ai[0]->HasState());
-    EXPECT_EQ(host.actorMsgs, (std::vector<std::pair<uint32_t, int>>{{kHomun, 34}}));
+    EXPECT_EQ(host.actorMsgs, (std::vector<std::pair<uint32_t, int>>{{kHomunId, 34}}));
     EXPECT_TRUE(chat.lines.empty());
     Tick();
     EXPECT_EQ(Lines("homun 3000001"), 1);
 
     // At most one call per 140 ms, however many ticks run.
-    Tick(kHomun, 139);
+    Tick(kHomunId, 139);
     EXPECT_EQ(Lines("homun 3000001"), 1);
-    Tick(kHomun, 1);
+    Tick(kHomunId, 1);
     EXPECT_EQ(Lines("homun 3000001"), 2);
     TickFor(1400);
     EXPECT_GE(Lines("homun 3000001"), 10);
@@ -81,7 +81,7 @@ TEST_F(CMercenaryAITest, FirstTickCreatesSecondLoadsThirdCalls) {
 }
 
 TEST_F(CMercenaryAITest, TheMercenaryRunsItsOwnScriptAndVariants) {
-    TickFor(16 * 3, kMerc);
+    TickFor(16 * 3, kMercId);
     EXPECT_FALSE(slots.ai[0]);
     ASSERT_TRUE(slots.ai[1]);
     EXPECT_EQ(slots.ai[1]->GetKind(), tal::kMercenaryAI);
@@ -103,7 +103,7 @@ TEST_F(CMercenaryAITest, UserScriptIsCopiedOnlyWhenMissing) {
     dir.Write("AI/USER_AI/AI.lua", "function AI(id) TraceValue('mine') end");
     for (int i = 0; i < 3; ++i) {
         clock.Advance(200);
-        tal::DriveCompanionAI(fresh, kHomun);
+        tal::DriveCompanionAI(fresh, kHomunId);
     }
     EXPECT_EQ(dir.Read("AI/USER_AI/AI.lua"), "function AI(id) TraceValue('mine') end");
     EXPECT_EQ(Lines("mine"), 1);
@@ -146,7 +146,7 @@ TEST_F(CMercenaryAITest, LoadResults) {
     dir.Write("AI/AI.lua", "function AI(id) TraceValue(tostring(MyEnumy)) end");
     EXPECT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
     ai.SetMyEnumy(42);
-    EXPECT_EQ(ai.ProcessAI(kHomun), 0);
+    EXPECT_EQ(ai.ProcessAI(kHomunId), 0);
     EXPECT_EQ(Lines("42"), 1);
     ai.Close();
     EXPECT_FALSE(ai.HasState());
@@ -185,7 +185,7 @@ TEST_F(CMercenaryAITest, RunTimeErrorClosesTheStateAndCutsTheText) {
     dir.Write("AI/AI.lua", "function AI(id) error(string.rep('x', 2000), 0) end");
     CMercenaryAI ai(tal::kHomunculusAI);
     ASSERT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
-    EXPECT_EQ(ai.ProcessAI(kHomun), 1);
+    EXPECT_EQ(ai.ProcessAI(kHomunId), 1);
     EXPECT_FALSE(ai.HasState());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, std::string(1023, 'x'));
@@ -194,11 +194,11 @@ TEST_F(CMercenaryAITest, RunTimeErrorClosesTheStateAndCutsTheText) {
     dir.Write("AI/AI.lua", "AI = 5");
     ASSERT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
     clock.Advance(140);
-    EXPECT_EQ(ai.ProcessAI(kHomun), 1);
+    EXPECT_EQ(ai.ProcessAI(kHomunId), 1);
     dir.Write("AI/AI.lua", "function AI(id) error({}) end");
     ASSERT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
     clock.Advance(140);
-    EXPECT_EQ(ai.ProcessAI(kHomun), 1);
+    EXPECT_EQ(ai.ProcessAI(kHomunId), 1);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
@@ -212,37 +212,37 @@ TEST_F(CMercenaryAITest, FeedingPausesTheHomunculus) {
         host.actions.clear();
         host.homunJob = c.job;
         tal::CompanionAISlots own;
-        for (int i = 0; i < 3; ++i) tal::DriveCompanionAI(own, kHomun);
+        for (int i = 0; i < 3; ++i) tal::DriveCompanionAI(own, kHomunId);
         ASSERT_EQ(Lines("homun 3000001"), 1);
         host.pending[0] = 29;
         clock.Advance(200);
-        tal::DriveCompanionAI(own, kHomun);
-        EXPECT_EQ(host.actions, (std::vector<std::tuple<uint32_t, int, int>>{{kHomun, c.action, 4}}));
+        tal::DriveCompanionAI(own, kHomunId);
+        EXPECT_EQ(host.actions, (std::vector<std::tuple<uint32_t, int, int>>{{kHomunId, c.action, 4}}));
         clock.Advance(3000);
-        tal::DriveCompanionAI(own, kHomun);
+        tal::DriveCompanionAI(own, kHomunId);
         EXPECT_EQ(Lines("homun 3000001"), 2);  // the pause ran, the call waited for the throttle
         EXPECT_EQ(host.pending[0], 29);
         clock.Advance(1);
         const int resets = host.stateResets;
-        tal::DriveCompanionAI(own, kHomun);
+        tal::DriveCompanionAI(own, kHomunId);
         EXPECT_EQ(host.pending[0], 0);
         EXPECT_EQ(host.stateResets, resets + 1);
         EXPECT_EQ(Lines("homun 3000001"), 2);  // throttled: the last call was 1 ms ago
     }
     // The mercenary's pending state does not pause it.
     host.pending[1] = 29;
-    TickFor(16 * 3, kMerc);
+    TickFor(16 * 3, kMercId);
     EXPECT_EQ(Lines("merc 4"), 1);
 }
 
 TEST_F(CMercenaryAITest, BusyActorWaitsForItsMotion) {
     TickFor(16 * 3);
     ASSERT_EQ(Lines("homun 3000001"), 1);
-    host.actors[kHomun].state = 7;
+    host.actors[kHomunId].state = 7;
     TickFor(1000);
     EXPECT_EQ(Lines("homun 3000001"), 1);
     EXPECT_EQ(host.stateResets, 0);
-    host.actors[kHomun].motionFinished = true;
+    host.actors[kHomunId].motionFinished = true;
     Tick();
     EXPECT_EQ(host.stateResets, 1);
     EXPECT_EQ(Lines("homun 3000001"), 2);

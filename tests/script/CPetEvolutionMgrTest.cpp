@@ -10,7 +10,7 @@ using ::testing::IsEmpty;
 using tal::test::TableMgrTest;
 using Material = CPetEvolutionMgr::Material;
 
-constexpr const char* kPath = "system/PetEvolutionCln_true.lub";
+constexpr const char* kEvolutionPath = "system/PetEvolutionCln_true.lub";
 
 TEST_F(TableMgrTest, PetEvolutionRowChecks) {
     struct Case {
@@ -39,7 +39,7 @@ TEST_F(TableMgrTest, PetEvolutionRowChecks) {
     };
     for (const Case& c : cases) {
         CPetEvolutionMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kEvolutionPath, c.call), c.reply) << c.call;
         const bool good = std::string(c.reply) == "true:good";
         const bool recipe = std::string(c.call).find("Recipe") != std::string::npos;
         EXPECT_EQ(mgr.m_recipes.size(), good && recipe ? 1u : 0u) << c.call;
@@ -48,7 +48,7 @@ TEST_F(TableMgrTest, PetEvolutionRowChecks) {
 }
 
 TEST_F(TableMgrTest, PetEvolutionRecipesAndFeeding) {
-    dir_.Write(kPath,
+    dir_.Write(kEvolutionPath,
                "InsertEvolutionRecipeLGU(9001, 9002, 7001, 3)\n"
                "InsertEvolutionRecipeLGU(9001, 9002, 7002, 1)\n"
                "InsertEvolutionRecipeLGU(9001, 9003, 7001, 5)\n"

@@ -7,7 +7,7 @@ namespace {
 
 using tal::test::TableMgrTest;
 
-constexpr const char* kPath = "System/PrivateAirplane_True.lub";
+constexpr const char* kAirplanePath = "System/PrivateAirplane_True.lub";
 
 TEST_F(TableMgrTest, AirplaneRowChecks) {
     struct Case {
@@ -29,13 +29,13 @@ TEST_F(TableMgrTest, AirplaneRowChecks) {
     };
     for (const Case& c : cases) {
         CPrivateAirplaneMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kAirplanePath, c.call), c.reply) << c.call;
         EXPECT_EQ(mgr.m_startMaps.size() + mgr.m_endMaps.size() + mgr.m_needItems.size(), c.stored) << c.call;
     }
 }
 
 TEST_F(TableMgrTest, AirplaneSetsAndLookups) {
-    WriteRows(kPath,
+    WriteRows(kAirplanePath,
               "InsertStartableMap('seaholm') InsertStartableMap('seaholm') InsertStartableMap('tarnby.gat')\n"
               "InsertEndableMap(7)\n"
               "InsertNeedItem(700, 'a') InsertNeedItem(500, 'b') InsertNeedItem(600, 'c') InsertNeedItem(500, 'd')");

@@ -7,7 +7,7 @@ namespace {
 
 using tal::test::TableMgrTest;
 
-constexpr const char* kPath = "System/Towninfo.lub";
+constexpr const char* kTownInfoPath = "System/Towninfo.lub";
 const std::string kUi = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA";
 
 TEST_F(TableMgrTest, TownRowChecks) {
@@ -30,13 +30,13 @@ TEST_F(TableMgrTest, TownRowChecks) {
     };
     for (const Case& c : cases) {
         CTownInfoMgr mgr;
-        EXPECT_EQ(RunRow(mgr, kPath, c.call), c.reply) << c.call;
+        EXPECT_EQ(RunRow(mgr, kTownInfoPath, c.call), c.reply) << c.call;
         EXPECT_EQ(mgr.m_towns.size(), std::string(c.reply) == "true:good" ? 1u : 0u) << c.call;
     }
 }
 
 TEST_F(TableMgrTest, TownLookupsByBareMapName) {
-    WriteRows(kPath,
+    WriteRows(kTownInfoPath,
               "AddTownInfo('valdmoor', 'Tool', 150.7, 80, 0)\n"
               "AddTownInfo('valdmoor', 'Quest', 10, 20, 9)\n"
               "AddTownInfo('valdmoor', 'Quest', 10, 20, 9)\n"

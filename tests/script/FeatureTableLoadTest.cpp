@@ -22,7 +22,7 @@ int AddRow(lua_State* L) {
 
 const luaL_Reg kFunctions[] = {{"AddRow", AddRow}, {nullptr, nullptr}};
 
-struct Case {
+struct LoadCase {
     const char* name;
     std::string file;
     Verdict verdict;
@@ -32,7 +32,7 @@ struct Case {
 
 TEST(FeatureTableLoad, MainResults) {
     const std::string compiled = tal::test::CompileLua("AddRow(1) function main() return true, 'good' end");
-    const Case cases[] = {
+    const LoadCase cases[] = {
         {"good", "AddRow(1) function main() return true, 'good' end", Verdict::ErrorFound, true, nullptr},
         {"compiled", compiled, Verdict::ErrorFound, true, nullptr},
         {"true and a table", "function main() return true, {} end", Verdict::ErrorFound, false,
@@ -52,7 +52,7 @@ TEST(FeatureTableLoad, MainResults) {
         {"not judged", "function main() return false, 'no' end", Verdict::NotJudged, true, nullptr},
         {"not judged, main raises", "function main() error('x') end", Verdict::NotJudged, false, "*"},
     };
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         tal::test::TempDir dir(true);
         dir.Write("System/Table.lub", c.file);
         tal::test::BoxCapture boxes;

@@ -22,7 +22,7 @@ constexpr const char* kBrokenItemFile =
 
 std::string Text(const char* text) { return text ? text : "<null>"; }
 
-std::string Lines(const std::vector<const char*>& lines) {
+std::string Source(const std::vector<const char*>& lines) {
     std::string out;
     for (const char* line : lines) out += (out.empty() ? "" : "/") + Text(line);
     return out;
@@ -31,8 +31,8 @@ std::string Lines(const std::vector<const char*>& lines) {
 // "identified name|lines|unidentified name|lines"
 std::string Summary(int32_t id) {
     const ITEM_DESC* e = GetItemTableEntry(id);
-    return Text(e->identifiedName) + "|" + Lines(e->identifiedDesc) + "|" + Text(e->unidentifiedName) + "|" +
-           Lines(e->unidentifiedDesc);
+    return Text(e->identifiedName) + "|" + Source(e->identifiedDesc) + "|" + Text(e->unidentifiedName) + "|" +
+           Source(e->unidentifiedDesc);
 }
 
 class ItemTablesTest : public ::testing::Test {
@@ -142,11 +142,11 @@ TEST_F(ItemTablesTest, EventTables) {
     });
     EXPECT_EQ(Summary(501), "Red Potion|first/12ab|Some Potion|unknown potion");
     EXPECT_STREQ(GetItemTableEntry(501)->unidentifiedResName, "res_u_name");
-    EXPECT_EQ(Lines(GetItemTableEntry(123)->identifiedDesc), "of 123");
+    EXPECT_EQ(Source(GetItemTableEntry(123)->identifiedDesc), "of 123");
     // The lines before the first number belong to item 0, and through it to
     // every absent id.
-    EXPECT_EQ(Lines(GetItemTableEntry(0)->identifiedDesc), "early line/Unknown Item");
-    EXPECT_EQ(Lines(GetItemTableEntry(77777)->identifiedDesc), "early line/Unknown Item");
+    EXPECT_EQ(Source(GetItemTableEntry(0)->identifiedDesc), "early line/Unknown Item");
+    EXPECT_EQ(Source(GetItemTableEntry(77777)->identifiedDesc), "early line/Unknown Item");
     EXPECT_STREQ(GetItemTableEntry(77777)->identifiedName, "Unknown Item");
 }
 
@@ -155,7 +155,7 @@ TEST_F(ItemTablesTest, DescriptionsOfTheHomeServiceAreUnscrambled) {
     std::string stored = "Hello";
     ScrambleText(stored, 0);
     Load({{"EventIdNum2itemDescTable.txt", "7\r\n" + stored + "\r\n"}});
-    EXPECT_EQ(Lines(GetItemTableEntry(7)->identifiedDesc), "Hello");
+    EXPECT_EQ(Source(GetItemTableEntry(7)->identifiedDesc), "Hello");
 }
 
 TEST_F(ItemTablesTest, CardTables) {
@@ -195,8 +195,8 @@ TEST_F(ItemTablesTest, FallbacksStayTheSameAcrossReloads) {
     EXPECT_STREQ(absent->unidentifiedName, "Unknown Item");
     EXPECT_STREQ(absent->identifiedResName, kUnknownItemRes);
     EXPECT_STREQ(absent->unidentifiedResName, kUnknownItemRes);
-    EXPECT_EQ(Lines(absent->identifiedDesc), "Unknown Item");
-    EXPECT_EQ(Lines(absent->unidentifiedDesc), "Unknown Item");
+    EXPECT_EQ(Source(absent->identifiedDesc), "Unknown Item");
+    EXPECT_EQ(Source(absent->unidentifiedDesc), "Unknown Item");
     EXPECT_EQ(GetItemTableEntry(-1), absent);
 }
 
@@ -208,9 +208,9 @@ TEST_F(ItemTablesTest, BooksAndMetalProcessLists) {
     EXPECT_TRUE(IsBookItem(7001));
     EXPECT_TRUE(IsBookItem(7002));
     EXPECT_FALSE(IsBookItem(7003));
-    EXPECT_EQ(Lines(GetMetalProcessItems(0)), "orphan");
-    EXPECT_EQ(Lines(GetMetalProcessItems(1)), "Iron/Steel");
-    EXPECT_EQ(Lines(GetMetalProcessItems(2)), "3a");
+    EXPECT_EQ(Source(GetMetalProcessItems(0)), "orphan");
+    EXPECT_EQ(Source(GetMetalProcessItems(1)), "Iron/Steel");
+    EXPECT_EQ(Source(GetMetalProcessItems(2)), "3a");
     EXPECT_TRUE(GetMetalProcessItems(99).empty());
 }
 

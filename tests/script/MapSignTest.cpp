@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kUi = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA";
+const std::string kUiFolder = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA";
 const std::string kUiOnDisk = "\xEC\x9C\xA0\xEC\xA0\x80\xEC\x9D\xB8\xED\x84\xB0\xED\x8E\x98\xEC\x9D\xB4\xEC\x8A\xA4";
 
 class MapSignTest : public tal::test::TableMgrTest {
@@ -81,7 +81,7 @@ TEST_F(MapSignTest, TheSignShowsThenFadesAndEnds) {
     EXPECT_EQ(sign->width, 800);
     EXPECT_EQ(sign->height, 120);
     EXPECT_EQ(sign->startTime, 100000u);
-    EXPECT_EQ(sign->imagePath, kUi + "\\display_mapname\\castle.png");
+    EXPECT_EQ(sign->imagePath, kUiFolder + "\\display_mapname\\castle.png");
     ASSERT_NE(sign->canvas, nullptr);
     // White text turned opaque; the cleared background stays transparent.
     size_t opaque = 0;
@@ -150,7 +150,7 @@ TEST_F(MapSignTest, AMissingPictureFallsBackAndTheTextStillShows) {
     mgr.ShowMapSign("hln.rsw");
     const CMapInfoMgr::lcMapSign* sign = mgr.GetMapSign();
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->imagePath, kUi + "\\display_mapname\\noname.png");
+    EXPECT_EQ(sign->imagePath, kUiFolder + "\\display_mapname\\noname.png");
     ASSERT_NE(sign->canvas, nullptr);
     EXPECT_EQ(sign->canvas->width, 800u);
     EXPECT_EQ(sign->canvas->height, 120u);

@@ -777,8 +777,6 @@ std::vector<RPFace*> Blended(const CRenderer& renderer) {
 
 std::string TextureName(const CTexture* texture) { return texture ? texture->name : ""; }
 
-}  // namespace
-
 TEST_F(GroundTest, WaterAnimatesThroughItsThirtyTwoFrames) {
     C3dGround15 ground;
     ground.SetSize(1, 1);
@@ -895,3 +893,5 @@ TEST_F(GroundTest, DecalsCoverTheirSubCell) {
     EXPECT_EQ(TextureName(Blended(*renderer)[1]->texture), "grid.tga");
     ground.attr = nullptr;
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ using tal::test::ToHex;
 
 // Key bytes 01 12 23 ...; plaintext 0123456789abcdef. No published CAST-128
 // vector applies: the substitution tables are this library's own.
-std::vector<uint8_t> Key(size_t length) {
+std::vector<uint8_t> CastKey(size_t length) {
     std::vector<uint8_t> key(length);
     for (size_t i = 0; i < length; ++i) key[i] = static_cast<uint8_t>(0x01 + 0x11 * i);
     return key;
@@ -37,7 +37,7 @@ class CastCipher : public ::testing::TestWithParam<CastCase> {};
 TEST_P(CastCipher, RunsTheRoundsForItsKeyLengthAndDecipherBack) {
     const CastCase& c = GetParam();
     CastContext context;
-    ASSERT_TRUE(CastSetKey(context, Key(c.keyLength)));
+    ASSERT_TRUE(CastSetKey(context, CastKey(c.keyLength)));
     EXPECT_EQ(context.rounds, c.rounds);
     std::array<uint8_t, 8> cipher{}, back{};
     CastEncryptBlock(context, kPlain, cipher);
@@ -52,7 +52,7 @@ TEST_P(CastCipher, RunsTheRoundsForItsKeyLengthAndDecipherBack) {
 INSTANTIATE_TEST_SUITE_P(Cast, CastCipher, ::testing::ValuesIn(kCastCases));
 
 TEST(Cast, MissingKeyBytesCountAsZero) {
-    std::vector<uint8_t> shortKey = Key(4);
+    std::vector<uint8_t> shortKey = CastKey(4);
     std::vector<uint8_t> padded = shortKey;
     padded.resize(10, 0);
     CastContext a, b;
@@ -68,10 +68,10 @@ TEST(Cast, MissingKeyBytesCountAsZero) {
 
 TEST(Cast, RefusesEmptyAndOverlongKeys) {
     CastContext context;
-    ASSERT_TRUE(CastSetKey(context, Key(16)));
+    ASSERT_TRUE(CastSetKey(context, CastKey(16)));
     const CastContext before = context;
     EXPECT_FALSE(CastSetKey(context, {}));
-    EXPECT_FALSE(CastSetKey(context, Key(17)));
+    EXPECT_FALSE(CastSetKey(context, CastKey(17)));
     EXPECT_EQ(context.masking, before.masking);
     EXPECT_EQ(context.rounds, before.rounds);
 }

@@ -1,5 +1,7 @@
 #include "foundation/crypto/PermutationGenerator.h"
 
+#include "support/TextBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using tal::test::TextBytes;
 
 // Every byte value occurs; for 256 bytes, a permutation.
 bool CoversAllBytes(std::span<const uint8_t> table) {
@@ -20,7 +22,7 @@ bool CoversAllBytes(std::span<const uint8_t> table) {
 
 TEST(PermutationGenerator, ScheduleWritesPermutationsThatDifferByTable) {
     std::vector<uint8_t> out(5 * 256);
-    ASSERT_TRUE(PermutationSchedule(out, Bytes("k"), 5));
+    ASSERT_TRUE(PermutationSchedule(out, TextBytes("k"), 5));
     for (size_t t = 0; t < 5; ++t) {
         std::span<const uint8_t> table(out.data() + 256 * t, 256);
         EXPECT_TRUE(CoversAllBytes(table)) << t;
@@ -33,19 +35,19 @@ TEST(PermutationGenerator, ScheduleWritesPermutationsThatDifferByTable) {
 TEST(PermutationGenerator, RefusesWhatItCannotUse) {
     std::vector<uint8_t> out(2 * 256, 0xAA);
     EXPECT_FALSE(PermutationSchedule(out, {}, 1));
-    EXPECT_FALSE(PermutationSchedule(out, Bytes("key"), 3));
+    EXPECT_FALSE(PermutationSchedule(out, TextBytes("key"), 3));
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0xAA; }));
 
     PermutationGenerator generator;
     EXPECT_EQ(PermutationGeneratorInit({}, &generator), -1);
-    EXPECT_EQ(PermutationGeneratorInit(Bytes("key"), nullptr), -1);
+    EXPECT_EQ(PermutationGeneratorInit(TextBytes("key"), nullptr), -1);
 }
 
 TEST(PermutationGenerator, StreamIsFixedByTheKeyAndChangesAcrossSetSwitches) {
     PermutationGenerator a, b, c;
-    ASSERT_EQ(PermutationGeneratorInit(Bytes("talve"), &a), 0);
-    ASSERT_EQ(PermutationGeneratorInit(Bytes("talve"), &b), 0);
-    ASSERT_EQ(PermutationGeneratorInit(Bytes("talvf"), &c), 0);
+    ASSERT_EQ(PermutationGeneratorInit(TextBytes("talve"), &a), 0);
+    ASSERT_EQ(PermutationGeneratorInit(TextBytes("talve"), &b), 0);
+    ASSERT_EQ(PermutationGeneratorInit(TextBytes("talvf"), &c), 0);
     std::vector<uint8_t> sa, sb, sc;
     for (int i = 0; i < 4096; ++i) {
         sa.push_back(PermutationGeneratorNext(a));

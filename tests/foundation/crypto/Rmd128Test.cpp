@@ -13,7 +13,7 @@ namespace {
 
 using tal::test::ToHex;
 
-std::string Digest(const std::string& message) {
+std::string Rmd128Hex(const std::string& message) {
     std::array<uint32_t, 4> state;
     Rmd128Init(state);
     const std::vector<uint8_t> data(message.begin(), message.end());
@@ -51,7 +51,7 @@ const Rmd128Case kRmd128Cases[] = {
 
 class Rmd128Digest : public ::testing::TestWithParam<Rmd128Case> {};
 
-TEST_P(Rmd128Digest, MatchesThePublishedDigest) { EXPECT_EQ(Digest(GetParam().message), GetParam().digest); }
+TEST_P(Rmd128Digest, MatchesThePublishedDigest) { EXPECT_EQ(Rmd128Hex(GetParam().message), GetParam().digest); }
 
 INSTANTIATE_TEST_SUITE_P(Rmd128, Rmd128Digest, ::testing::ValuesIn(kRmd128Cases));
 

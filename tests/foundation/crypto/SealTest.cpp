@@ -9,7 +9,7 @@
 
 namespace {
 
-std::array<uint8_t, 20> Key(uint8_t start) {
+std::array<uint8_t, 20> SealKey(uint8_t start) {
     std::array<uint8_t, 20> key;
     for (int i = 0; i < 20; ++i) key[i] = static_cast<uint8_t>(start + i);
     return key;
@@ -17,12 +17,12 @@ std::array<uint8_t, 20> Key(uint8_t start) {
 
 std::unique_ptr<SealContext> Keyed(uint8_t start) {
     auto context = std::make_unique<SealContext>();
-    SealInit(*context, Key(start));
+    SealInit(*context, SealKey(start));
     return context;
 }
 
 TEST(Seal, TablesHoldGammaOfTheirIndices) {
-    const auto key = Key(0);
+    const auto key = SealKey(0);
     auto context = Keyed(0);
     for (uint32_t i : {0u, 1u, 4u, 5u, 511u}) EXPECT_EQ(context->t[i], SealGamma(key, i)) << i;
     for (uint32_t j : {0u, 3u, 255u}) EXPECT_EQ(context->s[j], SealGamma(key, 4096 + j)) << j;

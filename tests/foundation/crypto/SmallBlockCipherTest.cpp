@@ -1,6 +1,7 @@
 #include "foundation/crypto/SmallBlockCipher.h"
 
 #include "foundation/HexBytes.h"
+#include "support/TextBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
+using tal::test::TextBytes;
 using tal::test::ToHex;
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The small-block cipher follows no published design and has no published
 // vector: the values below are regression values of this build.
@@ -29,7 +30,7 @@ class SmallBlock : public ::testing::TestWithParam<SmallBlockCase> {};
 TEST_P(SmallBlock, EnciphersToTheVectorAndBack) {
     const SmallBlockCase& c = GetParam();
     auto context = std::make_unique<SmallBlockContext>();
-    ASSERT_EQ(SmallBlockSetKey(Bytes("talve"), context.get(), c.blockLength), 0);
+    ASSERT_EQ(SmallBlockSetKey(TextBytes("talve"), context.get(), c.blockLength), 0);
     EXPECT_EQ(context->offsets, (std::array<size_t, 4>{0, static_cast<size_t>(c.blockLength * c.blockLength / 4),
                                                         static_cast<size_t>(c.blockLength * c.blockLength / 2),
                                                         static_cast<size_t>(3 * c.blockLength * c.blockLength / 4)}));
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(SmallBlockCipher, SmallBlock, ::testing::ValuesIn(kSmal
 
 TEST(SmallBlockCipher, RefusesWhatItCannotEncipher) {
     auto context = std::make_unique<SmallBlockContext>();
-    const std::vector<uint8_t> key = Bytes("key");
+    const std::vector<uint8_t> key = TextBytes("key");
     for (int length : {0, 3, 5, 6, 7, 9, -4}) EXPECT_EQ(SmallBlockSetKey(key, context.get(), length), -1) << length;
     EXPECT_EQ(context->blockLength, 0);
     EXPECT_EQ(SmallBlockSetKey({}, context.get(), 4), -1);
@@ -77,7 +78,7 @@ TEST(SmallBlockCipher, RefusesWhatItCannotEncipher) {
 
 TEST(SmallBlockCipher, RoundRefusesLengthsAndRunningOutOfTables) {
     auto context = std::make_unique<SmallBlockContext>();
-    ASSERT_EQ(SmallBlockSetKey(Bytes("key"), context.get(), 4), 0);
+    ASSERT_EQ(SmallBlockSetKey(TextBytes("key"), context.get(), 4), 0);
     std::array<uint8_t, 4> in = {1, 2, 3, 4}, out{};
     EXPECT_EQ(SmallBlockRound(std::span<const uint8_t>(in.data(), 3), std::span<uint8_t>(out.data(), 3), *context), -1);
     EXPECT_EQ(SmallBlockRound(std::span<const uint8_t>(in.data(), 2), out, *context), -1);

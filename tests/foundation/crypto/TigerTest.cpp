@@ -1,5 +1,7 @@
 #include "foundation/crypto/Tiger.h"
 
+#include "support/TextBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,9 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+using tal::test::TextBytes;
 
-std::string Words(const std::array<uint64_t, 3>& digest) {
+std::string DigestWords(const std::array<uint64_t, 3>& digest) {
     char text[64];
     std::snprintf(text, sizeof text, "%016llX %016llX %016llX", static_cast<unsigned long long>(digest[0]),
                   static_cast<unsigned long long>(digest[1]), static_cast<unsigned long long>(digest[2]));
@@ -49,8 +51,8 @@ class TigerDigest : public ::testing::TestWithParam<TigerCase> {};
 
 TEST_P(TigerDigest, MatchesThePublishedDigest) {
     std::array<uint64_t, 3> digest{};
-    TigerHash(Bytes(GetParam().message), digest);
-    EXPECT_EQ(Words(digest), GetParam().digest);
+    TigerHash(TextBytes(GetParam().message), digest);
+    EXPECT_EQ(DigestWords(digest), GetParam().digest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiger, TigerDigest, ::testing::ValuesIn(kTigerCases));

@@ -23,10 +23,10 @@ namespace {
 using tal::test::QueuedConnection;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kPlayer = 2100001;
+constexpr uint32_t kPlayerId = 2100001;
 constexpr uint32_t kHomun = 3100001;
 constexpr uint32_t kMerc = 4100001;
-constexpr uint32_t kMonster = 5100001;
+constexpr uint32_t kMonsterId = 5100001;
 
 // A map of 40 x 40 cells with the player's two companions and a monster.
 class CompanionHostTest : public ::testing::Test {
@@ -37,12 +37,12 @@ protected:
         grid.SetSize(40, 40);
         world.attr = &grid;
         mode.world = &world;
-        game.m_identity.accountId = kPlayer;
+        game.m_identity.accountId = kPlayerId;
         game.m_companions.homun.id = static_cast<int32_t>(kHomun);
         game.m_companions.merc.id = static_cast<int32_t>(kMerc);
         Appear(kHomun, tal::net::kKindNpc, 6001, 10, 10);
         Appear(kMerc, tal::net::kKindNpc, 6020, 12, 10);
-        Appear(kMonster, tal::net::kKindMonster, 1002, 14, 7);
+        Appear(kMonsterId, tal::net::kKindMonster, 1002, 14, 7);
         (void)queued.Sent();
     }
     void TearDown() override {
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(CompanionHostTest, TheGameModeInstallsItsHostWhileItExists) {
-    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), kPlayer);
+    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), kPlayerId);
     {
         CTalConnection other;
         auto second = std::make_unique<CGameMode>(other);
@@ -81,7 +81,7 @@ TEST_F(CompanionHostTest, AnswersFromTheGameState) {
     EXPECT_EQ(host.GetCompanionId(tal::kHomunculusAI), kHomun);
     EXPECT_EQ(host.GetCompanionId(7), 0u);
     EXPECT_TRUE(host.IsCompanionId(kMerc));
-    EXPECT_FALSE(host.IsCompanionId(kMonster));
+    EXPECT_FALSE(host.IsCompanionId(kMonsterId));
 
     auto& params = game.m_identity.statusParams;
     params[5] = 410, params[6] = 500, params[7] = 30, params[8] = 90;
@@ -128,11 +128,11 @@ TEST_F(CompanionHostTest, AnswersFromTheMapsActors) {
     tal::CompanionAIHost& host = tal::GetCompanionAIHost();
     std::vector<uint32_t> ids = host.GetActorIds();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<uint32_t>{kHomun, kMerc, kMonster}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{kHomun, kMerc, kMonsterId}));
 
     tal::AIActor monster;
-    ASSERT_TRUE(host.FindActor(kMonster, monster));
-    EXPECT_EQ(monster.id, kMonster);
+    ASSERT_TRUE(host.FindActor(kMonsterId, monster));
+    EXPECT_EQ(monster.id, kMonsterId);
     EXPECT_EQ(monster.renderJob, 1002);
     EXPECT_EQ(monster.cellX, 14);
     EXPECT_EQ(monster.cellY, 7);
@@ -140,9 +140,9 @@ TEST_F(CompanionHostTest, AnswersFromTheMapsActors) {
     EXPECT_FALSE(host.FindPlayerActor(monster)) << "this map has no player object";
 
     // Four command records per actor: current and reserved of each kind.
-    const tal::AICommand order{3, 0, 0, 0, 0, kMonster};
+    const tal::AICommand order{3, 0, 0, 0, 0, kMonsterId};
     host.SetAIMsg(kHomun, tal::kHomunculusAI, false, order);
-    EXPECT_EQ(host.GetAIMsg(kHomun, tal::kHomunculusAI, false).targetId, kMonster);
+    EXPECT_EQ(host.GetAIMsg(kHomun, tal::kHomunculusAI, false).targetId, kMonsterId);
     EXPECT_EQ(host.GetAIMsg(kHomun, tal::kHomunculusAI, true).command, 0);
     EXPECT_EQ(host.GetAIMsg(kHomun, tal::kMercenaryAI, false).command, 0);
     EXPECT_EQ(host.GetAIMsg(kMerc, tal::kHomunculusAI, false).command, 0);

@@ -23,7 +23,7 @@ namespace {
 
 using tal::test::AddControl;
 using tal::test::GalleryWindow;
-constexpr int kWidth = tal::test::GalleryTest::kWidth;
+constexpr int kFrameWidth = tal::test::GalleryTest::kWidth;
 
 class ControlGallery2Test : public tal::test::GalleryTest {};
 
@@ -169,7 +169,7 @@ TEST_F(ControlGallery2Test, ViewersCombosAndGaugesMatchTheGoldenFrame) {
         Frame(true);
     });
     CTagMgr::DestroyInstance();
-    ASSERT_EQ(lastFrame.width, kWidth);
+    ASSERT_EQ(lastFrame.width, kFrameWidth);
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "control_gallery2", 3, 40));
 }
 

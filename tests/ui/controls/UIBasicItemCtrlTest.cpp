@@ -12,6 +12,7 @@
 #include "script/CLuaMgr.h"
 #include "script/ItemTablesState.h"
 #include "script/MainLuaMgr.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "support/RecordingGameMode.h"
@@ -61,7 +62,7 @@ UIDragRecord Drag(int index, int identified, int isSkill, int level = 0) {
     return drag;
 }
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
 // The leftmost column holding a pixel of the colour; -1 for none.
 int LeftmostOf(const UIWindow& w, uint32_t rgb) {

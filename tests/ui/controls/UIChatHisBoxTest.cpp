@@ -18,7 +18,7 @@
 
 namespace {
 
-class Owner : public UIWindow {
+class ChatOwner : public UIWindow {
 public:
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
         if (msg == 6 && a == UIChatHisBox::kWhisperTarget) names.emplace_back(reinterpret_cast<const char*>(b));
@@ -84,7 +84,7 @@ protected:
         EXPECT_GT(checked, 0);
     }
 
-    Owner owner;
+    ChatOwner owner;
     UIChatHisBox* box = nullptr;
     std::string link;
 };

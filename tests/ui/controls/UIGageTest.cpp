@@ -1,4 +1,5 @@
 #include "3dlib/CDCBitmap.h"
+#include "support/CanvasPixels.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIPcGage.h"
 #include "resource/CResMgr.h"
@@ -15,16 +16,12 @@
 
 namespace {
 
-// A canvas pixel as a GDI colour (0x00BBGGRR).
-uint32_t Rgb(const UIWindow& w, int x, int y) {
-    const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
-    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-}
+using tal::test::GdiColor;
 
 // The width of the run of one colour from (1, y).
 int RunWidth(const UIWindow& w, int y, uint32_t colour) {
     int n = 0;
-    while (1 + n < w.width && Rgb(w, 1 + n, y) == colour) ++n;
+    while (1 + n < w.width && GdiColor(w, 1 + n, y) == colour) ++n;
     return n;
 }
 
@@ -52,8 +49,8 @@ TEST_F(UIGageTest, OneBarFillsByIntegerPercentAndTurnsLowBelow25) {
         gauge.Create(60, 5);
         gauge.SetValue(c.current, c.maximum);
         gauge.OnDraw();
-        EXPECT_EQ(Rgb(gauge, 0, 0), 0x9B1914u) << c.current;
-        EXPECT_EQ(Rgb(gauge, 1, 1), c.filled ? c.colour : 0x444444u) << c.current;
+        EXPECT_EQ(GdiColor(gauge, 0, 0), 0x9B1914u) << c.current;
+        EXPECT_EQ(GdiColor(gauge, 1, 1), c.filled ? c.colour : 0x444444u) << c.current;
         if (c.filled) EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
     }
 }
@@ -67,7 +64,7 @@ TEST_F(UIGageTest, TwoBarsShowTheSecondValueBelow) {
     gauge.OnDraw();
     EXPECT_EQ(RunWidth(gauge, 1, 0x25EA16), 28);
     EXPECT_EQ(RunWidth(gauge, 5, 0xDB651D), 58);
-    EXPECT_EQ(Rgb(gauge, 30, 4), 0x9B1914u);  // the frame row between the bars
+    EXPECT_EQ(GdiColor(gauge, 30, 4), 0x9B1914u);  // the frame row between the bars
 }
 
 TEST_F(UIGageTest, PlayerGaugeReadsThroughItsPointers) {
@@ -77,11 +74,11 @@ TEST_F(UIGageTest, PlayerGaugeReadsThroughItsPointers) {
     gauge.ClearDC(0x123456);
     gauge.SetSources(&hp, &hpMax);
     gauge.OnDraw();  // second pair missing: the old picture stays
-    EXPECT_EQ(Rgb(gauge, 1, 1), 0x123456u);
+    EXPECT_EQ(GdiColor(gauge, 1, 1), 0x123456u);
     gauge.SetSources2(&sp, &spMax);
     gauge.OnDraw();
     EXPECT_EQ(RunWidth(gauge, 1, 0x25EA16), 58) << "above its maximum: full";
-    EXPECT_EQ(Rgb(gauge, 1, 5), 0x444444u) << "maximum 0 and current 0: empty";
+    EXPECT_EQ(GdiColor(gauge, 1, 5), 0x444444u) << "maximum 0 and current 0: empty";
 }
 
 TEST_F(UIGageTest, MonsterAndCastBars) {
@@ -99,7 +96,7 @@ TEST_F(UIGageTest, MonsterAndCastBars) {
     EXPECT_EQ(RunWidth(cast, 1, 0x25EA16), 28);
     cast.SetProgress(0, 0);
     cast.OnDraw();
-    EXPECT_EQ(Rgb(cast, 1, 1), 0x444444u);
+    EXPECT_EQ(GdiColor(cast, 1, 1), 0x444444u);
 }
 
 TEST_F(UIGageTest, FilledBarGraphShowsItsTextAtZero) {
@@ -107,17 +104,17 @@ TEST_F(UIGageTest, FilledBarGraphShowsItsTextAtZero) {
     bar.Create(100, 16);
     bar.SetRatio(0);
     bar.OnDraw();
-    EXPECT_EQ(Rgb(bar, 0, 0), 0xFFFF00u);
-    EXPECT_EQ(Rgb(bar, 1, 1), 0x8E8E8Eu);
+    EXPECT_EQ(GdiColor(bar, 0, 0), 0xFFFF00u);
+    EXPECT_EQ(GdiColor(bar, 1, 1), 0x8E8E8Eu);
     bool textDrawn = false;
     for (int x = 0; x < 100 && !textDrawn; ++x)
-        for (int y = 0; y < 16; ++y) textDrawn |= Rgb(bar, x, y) == 0x00FFFF;
+        for (int y = 0; y < 16; ++y) textDrawn |= GdiColor(bar, x, y) == 0x00FFFF;
     EXPECT_TRUE(textDrawn);
     bar.vertical = 1;
     bar.SetRatio(50);
     bar.OnDraw();
-    EXPECT_EQ(Rgb(bar, 5, 7), 0x8E8E8Eu);
-    EXPECT_EQ(Rgb(bar, 5, 8), 0x8F4B2Au);
+    EXPECT_EQ(GdiColor(bar, 5, 7), 0x8E8E8Eu);
+    EXPECT_EQ(GdiColor(bar, 5, 8), 0x8F4B2Au);
 }
 
 TEST_F(UIGageTest, PercentBalloonText) {
@@ -138,7 +135,7 @@ TEST_F(UIGageTest, ChipBarDrawsNothingAboveItsMaximum) {
     bar.ClearDC(0x010203);
     bar.SetValuePointers(&current, &maximum);
     bar.OnDraw();
-    EXPECT_EQ(Rgb(bar, 3, 3), 0x010203u);
+    EXPECT_EQ(GdiColor(bar, 3, 3), 0x010203u);
     UIINT64BarGraph wide;
     wide.SetValue(1, 1, 0, 1);  // current above the maximum in the high words
     EXPECT_GT(wide.Current(), wide.Maximum());

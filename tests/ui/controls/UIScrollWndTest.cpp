@@ -6,6 +6,7 @@
 #include "3dlib/QuadComposer.h"
 #include "3dlib/renderer/RenderPrimitives.h"
 #include "resource/CResMgr.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-uint32_t Rgb(const UIWindow& w, int x, int y) {
-    const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
-    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-}
+using tal::test::GdiColor;
 
 // A content child painted in one colour, counting its paints.
 class Swatch : public UIWindow {
@@ -99,7 +97,7 @@ TEST_F(UIScrollWndTest, ScrolledChildrenMoveAndAreCutToTheWindow) {
     EXPECT_EQ(top->y, -20);
     EXPECT_EQ(mid->y, 20);
     EXPECT_EQ(top->paints, 0) << "above the window: not drawn";
-    EXPECT_EQ(Rgb(*pane, 10, 20), 0x00FF00u);
+    EXPECT_EQ(GdiColor(*pane, 10, 20), 0x00FF00u);
     EXPECT_EQ(mid->paints, 1);
     EXPECT_FALSE(pane->DoDraw(false)) << "nothing changed";
     EXPECT_EQ(mid->paints, 1);

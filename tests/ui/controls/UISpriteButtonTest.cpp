@@ -150,7 +150,7 @@ constexpr uint32_t kBack = 0x303030, kRed = 0xF80000, kWhite = 0xF8F8F8, kBlue =
 constexpr uint32_t kTrue = 0xF08010;  // survives the true-colour texture's 4 bits a channel
 uint32_t Stripe(int column) { return static_cast<uint32_t>(column * 16) << 16 | 0x8040; }
 
-tal::tools::SprIndexedImage Filled(int w, int h, uint8_t index) {
+tal::tools::SprIndexedImage FilledImage(int w, int h, uint8_t index) {
     tal::tools::SprIndexedImage image;
     image.width = static_cast<uint16_t>(w);
     image.height = static_cast<uint16_t>(h);
@@ -181,13 +181,13 @@ void WriteVane(const tal::test::TempDir& dir) {
     SetEntry(spr.palette, 2, kWhite);
     SetEntry(spr.palette, 3, kBlue);
     for (int c = 0; c < 8; ++c) SetEntry(spr.palette, 10 + c, Stripe(c));
-    spr.indexed.push_back(Filled(10, 6, 1));
+    spr.indexed.push_back(FilledImage(10, 6, 1));
     spr.indexed[0].indices[0] = 0;
-    tal::tools::SprIndexedImage striped = Filled(8, 4, 0);
+    tal::tools::SprIndexedImage striped = FilledImage(8, 4, 0);
     for (size_t i = 0; i < striped.indices.size(); ++i) striped.indices[i] = static_cast<uint8_t>(10 + i % 8);
     spr.indexed.push_back(striped);
-    spr.indexed.push_back(Filled(4, 4, 2));
-    spr.indexed.push_back(Filled(6, 4, 3));
+    spr.indexed.push_back(FilledImage(4, 4, 2));
+    spr.indexed.push_back(FilledImage(6, 4, 3));
     spr.trueColour.push_back({2, 2, std::vector<uint32_t>(4, 0xFF000000 | kTrue)});
     dir.Write("data/sprite/vane.spr", tal::tools::BuildSpr(spr));
 

@@ -2,6 +2,7 @@
 
 #include "3dlib/CDCBitmap.h"
 #include "ControlTestSupport.h"
+#include "support/CanvasPixels.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 using tal::test::MsgRecorder;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) {
-    const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
-    return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-}
+using tal::test::GdiColor;
 
 // Keeps the renamed captions, which live only during the message.
 class TabOwner : public MsgRecorder {
@@ -269,11 +267,11 @@ TEST_F(UITabControlTest, DrawsCurrentTabOpenAndOthersClosed) {
     strip->SetTabFill(1, 0x00112233);
     strip->OnDraw();
     const int h = strip->height;
-    EXPECT_EQ(Rgb(*strip, 5, 0), 0x00403020u) << "current top edge";
-    EXPECT_EQ(Rgb(*strip, 5, h - 1), 0x00FFEEDDu) << "current tab open below";
-    EXPECT_EQ(Rgb(*strip, 40, h - 1), 0x00403020u) << "other tab closed by the current border";
-    EXPECT_EQ(Rgb(*strip, 40, 1), 0x00C3C3C3u) << "other tab one pixel lower";
-    EXPECT_EQ(Rgb(*strip, 40, 10), 0x00112233u) << "own fill colour";
+    EXPECT_EQ(GdiColor(*strip, 5, 0), 0x00403020u) << "current top edge";
+    EXPECT_EQ(GdiColor(*strip, 5, h - 1), 0x00FFEEDDu) << "current tab open below";
+    EXPECT_EQ(GdiColor(*strip, 40, h - 1), 0x00403020u) << "other tab closed by the current border";
+    EXPECT_EQ(GdiColor(*strip, 40, 1), 0x00C3C3C3u) << "other tab one pixel lower";
+    EXPECT_EQ(GdiColor(*strip, 40, 10), 0x00112233u) << "own fill colour";
     EXPECT_EQ(strip->canvas->pixels[0], CDCBitmap::kColourKey) << "cut corner";
 }
 

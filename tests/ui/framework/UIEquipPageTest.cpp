@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "script/ItemTablesState.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/controls/ItemInfo.h"
@@ -21,15 +22,15 @@ constexpr uint32_t kBackdrop = 0x808080;  // grey reads the same either way roun
 constexpr uint32_t kMainColour = 0x0000C0;  // GDI: dark red
 constexpr uint32_t kIconPixel = 0x904020;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
-struct Box {
+struct Bounds {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     bool empty() const { return right < 0; }
 };
 // Where the window holds pixels of the colour.
-Box Extent(const UIWindow& w, uint32_t rgb) {
-    Box box;
+Bounds Extent(const UIWindow& w, uint32_t rgb) {
+    Bounds box;
     for (int y = 0; y < w.height; ++y)
         for (int x = 0; x < w.width; ++x)
             if (Rgb(w, x, y) == rgb) {
@@ -83,13 +84,13 @@ TEST_F(UIEquipPageTest, ShortNameOnOneLine) {
     EXPECT_EQ(width, window.GetTextWidth("+7 Cap", 0, 0, 12, false, false));
     window.ClearDC(kBackdrop);
     EXPECT_EQ(window.DrawItemName(10, 40, 200, item, 12), 10);
-    const Box main = Extent(window, 0xC00000);
+    const Bounds main = Extent(window, 0xC00000);
     ASSERT_FALSE(main.empty());
     EXPECT_GE(main.top, 40);
     EXPECT_LT(main.bottom, 40 + 14);
     EXPECT_GT(main.left, 10 + window.GetTextWidth("+7", 0, 0, 12, false, false));
     // The prefix is in the (absent) card colour: black.
-    const Box prefix = Extent(window, 0x000000);
+    const Bounds prefix = Extent(window, 0x000000);
     ASSERT_FALSE(prefix.empty());
     EXPECT_LT(prefix.left, main.left);
 }
@@ -97,7 +98,7 @@ TEST_F(UIEquipPageTest, ShortNameOnOneLine) {
 TEST_F(UIEquipPageTest, LongNameWrapsToTwoLinesWithDots) {
     const ItemInfo item = Item("Lantern of the Mossgate Wardens and their Long Vigil");
     window.DrawItemName(10, 100, 70, item, 12);
-    const Box main = Extent(window, 0xC00000);
+    const Bounds main = Extent(window, 0xC00000);
     ASSERT_FALSE(main.empty());
     EXPECT_LT(main.top, 100) << "the two lines start half a spacing higher";
     EXPECT_GE(main.top, 94);
@@ -109,7 +110,7 @@ TEST_F(UIEquipPageTest, LongNameWrapsToTwoLinesWithDots) {
 TEST_F(UIEquipPageTest, CountPieceInTheOtherColour) {
     const ItemInfo item = Item("Cap", 7);
     EXPECT_EQ(window.DrawItemNameWithCount(10, 40, 280, item, 0x00C000, 12), 10);
-    const Box main = Extent(window, 0xC00000), other = Extent(window, 0x00C000);
+    const Bounds main = Extent(window, 0xC00000), other = Extent(window, 0x00C000);
     ASSERT_FALSE(main.empty());
     ASSERT_FALSE(other.empty());
     EXPECT_GT(other.right, main.right + 10) << "the count is one more piece after the name";
@@ -187,7 +188,7 @@ TEST_F(UIEquipPageTest, SlotsOfTheEquipmentPage) {
     for (auto [x, y] : shown) EXPECT_EQ(Rgb(window, x + 12, y + 12), kIconPixel) << x << "," << y;
     EXPECT_EQ(Rgb(window, 6 + 12, 20 + 44 + 78 + 12), kBackdrop);  // slot 3
     EXPECT_EQ(Rgb(window, 6 + 12, 20 + 18 + 12), kBackdrop);       // slot 8 of the viewed set
-    const Box names = Extent(window, 0xC00000);
+    const Bounds names = Extent(window, 0xC00000);
     EXPECT_GE(names.left, 33);
     EXPECT_GE(names.top, 20 + 25 - 6);
 

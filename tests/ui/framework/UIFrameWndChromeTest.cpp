@@ -4,6 +4,7 @@
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "ui/framework/CSkinMgr.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr uint32_t kKey = 0xFFFF00FF;
+constexpr uint32_t kColorKey = 0xFFFF00FF;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 uint32_t Dark(uint32_t rgb) { return (rgb >> 1) & 0x7F7F7F; }  // a tile's first column
 uint32_t GdiToRgb(uint32_t gdi) { return (gdi & 0xFF) << 16 | (gdi & 0xFF00) | (gdi >> 16 & 0xFF); }
 
@@ -64,7 +65,7 @@ TEST_F(UIFrameWndChromeTest, TitleBarTilesItsMiddleBetweenTheCaps) {
         EXPECT_EQ(TileStarts(frame, 5, mid), c.starts) << c.width;
         EXPECT_EQ(Rgb(frame, 0, 5), Dark(tal::test::TileColour("titlebar_left.bmp")));
         EXPECT_EQ(Rgb(frame, c.width - 10, 5) == Dark(right), c.rightCapShows) << c.width;
-        EXPECT_EQ(frame.canvas->pixels[20 * c.width], kKey) << "nothing below the bar";
+        EXPECT_EQ(frame.canvas->pixels[20 * c.width], kColorKey) << "nothing below the bar";
     }
 }
 
@@ -88,13 +89,13 @@ TEST_F(UIFrameWndChromeTest, ButtonBarStacksItsRowsUpFromTheBottom) {
     UIFrameWnd frame;
     frame.Create(100, 80);
     EXPECT_EQ(frame.DrawButtonBar(0, 0, 0), 21) << "no rows: nothing drawn, the height still answered";
-    EXPECT_EQ(frame.canvas->pixels[79 * 100 + 50], kKey);
+    EXPECT_EQ(frame.canvas->pixels[79 * 100 + 50], kColorKey);
     EXPECT_EQ(frame.DrawButtonBar(0, 0, 2), 21);
     const uint32_t mid = tal::test::TileColour("btnbar_mid.bmp");
     EXPECT_EQ(TileStarts(frame, 79, mid), (std::vector<int>{12, 28, 44, 60, 76}));
     EXPECT_EQ(Rgb(frame, 1, 80 - 21), tal::test::TileColour("btnbar_left.bmp") | 0x202020) << "row 1's top";
     EXPECT_EQ(Rgb(frame, 1, 80 - 42), tal::test::TileColour("btnbar_left.bmp") | 0x202020) << "row 2's top";
-    EXPECT_EQ(frame.canvas->pixels[(80 - 43) * 100 + 50], kKey);
+    EXPECT_EQ(frame.canvas->pixels[(80 - 43) * 100 + 50], kColorKey);
     EXPECT_EQ(frame.DrawButtonBar(2, 0, 1), 21) << "a variant takes its numbered pieces";
     EXPECT_EQ(Rgb(frame, 1, 70), tal::test::TileColour("btnbar_left2.bmp"));
     EXPECT_EQ(frame.DrawButtonBar(7, 0, 1), 0) << "a variant without pictures";
@@ -157,7 +158,7 @@ TEST_F(UIFrameWndChromeTest, MissingSizedPiecesAreSkipped) {
     UIFrameWnd frame;
     frame.Create(40, 40);
     frame.DrawSysBox(0, 0, 0, 0);
-    EXPECT_EQ(frame.canvas->pixels[39 * 40 + 39], kKey);
+    EXPECT_EQ(frame.canvas->pixels[39 * 40 + 39], kColorKey);
     EXPECT_EQ(Rgb(frame, 1, 39), tal::test::TileColour("sysbox_ld.bmp"));
 }
 

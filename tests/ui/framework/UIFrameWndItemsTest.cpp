@@ -4,13 +4,14 @@
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
 #include "script/ItemTablesState.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/controls/ItemInfo.h"
 
 namespace {
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
 class UIFrameWndItemsTest : public UITest {
 protected:

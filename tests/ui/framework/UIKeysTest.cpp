@@ -28,7 +28,7 @@ namespace {
 using namespace tal::platform;
 using tal::test::FrameInput;
 
-UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
+UIWindowMgr& WindowMgr() { return UIWindowMgr::GetInstance(); }
 
 std::string g_clip;
 bool Put(const std::string& s) {
@@ -41,9 +41,9 @@ bool Get(std::string& s) {
 }
 
 // The least edit: owns the buffer while focused, shows text and composition.
-class TestEdit : public UIWindow {
+class KeyEdit : public UIWindow {
 public:
-    explicit TestEdit(uint8_t password = 0) : password_(password) {}
+    explicit KeyEdit(uint8_t password = 0) : password_(password) {}
     bool CanGetFocus() override { return true; }
     int OnSetFocus() override {
         CLanguage& lang = ActiveLanguage();
@@ -79,8 +79,8 @@ private:
 class EditPanel : public UIFrameWnd {
 public:
     void OnCreate(int, int) override {
-        first = new TestEdit;
-        second = new TestEdit(1);
+        first = new KeyEdit;
+        second = new KeyEdit(1);
         first->Create(120, 18);
         second->Create(120, 18);
         first->UIWindow::Move(10, 10);
@@ -89,8 +89,8 @@ public:
         AddChild(second);
     }
     void OnDraw() override { ClearDC(0xC0C0C0); }
-    TestEdit* first = nullptr;
-    TestEdit* second = nullptr;
+    KeyEdit* first = nullptr;
+    KeyEdit* second = nullptr;
 };
 
 // The shortcut bar's messages, as the hot keys send them.
@@ -157,9 +157,9 @@ protected:
 
 TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
     Play([&] {
-        auto* panel = dynamic_cast<EditPanel*>(Mgr().MakeWindow(8));
+        auto* panel = dynamic_cast<EditPanel*>(WindowMgr().MakeWindow(8));
         ASSERT_NE(panel, nullptr);
-        Mgr().SetFocus(panel->first);
+        WindowMgr().SetFocus(panel->first);
         CLanguage& lang = ActiveLanguage();
 
         Script({Chars("hello")});
@@ -190,7 +190,7 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         InputMethod& ime = InputMethod::Get();
         Script({Messages(ime.OnTextEditing("\xEA\xB0\x80", 1))});
         Frame(true);
-        UIWindow* compose = Mgr().GetWindow(52);
+        UIWindow* compose = WindowMgr().GetWindow(52);
         ASSERT_NE(compose, nullptr);
         EXPECT_EQ(dynamic_cast<UICompositionWnd*>(compose)->text, "\xB0\xA1");
         EXPECT_EQ(compose->width, 56) << "the text's width plus 20, in steps of 28";
@@ -207,7 +207,7 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
             std::string error;
             tal::test::SavePng(shot, lastFrame, error);
         }
-        auto* list = dynamic_cast<UICandidateWnd*>(Mgr().GetWindow(51));
+        auto* list = dynamic_cast<UICandidateWnd*>(WindowMgr().GetWindow(51));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count, 9);
         EXPECT_EQ(list->texts[0], "c9");
@@ -219,8 +219,8 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         Script({Messages(ime.OnTextInput("\xEA\xB0\x80", 949))});
         Frame();
         EXPECT_EQ(lang.GetInputText(), "hellolo\xB0\xA1");
-        EXPECT_EQ(Mgr().GetWindow(51), nullptr) << "the result closes the candidates";
-        EXPECT_EQ(Mgr().GetWindow(52), nullptr) << "and the composition window";
+        EXPECT_EQ(WindowMgr().GetWindow(51), nullptr) << "the result closes the candidates";
+        EXPECT_EQ(WindowMgr().GetWindow(52), nullptr) << "and the composition window";
 
         // Backspace takes the whole two-byte character.
         Script({Chars("\b")});
@@ -231,7 +231,7 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         // and is wiped when the focus leaves it.
         Script({Keys({VK_TAB})});
         Frame();
-        EXPECT_EQ(Mgr().GetFocus(), panel->second);
+        EXPECT_EQ(WindowMgr().GetFocus(), panel->second);
         EXPECT_EQ(panel->first->text, "hellolo");
         Script({Chars("pw1")});
         Frame();
@@ -246,13 +246,13 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         EXPECT_EQ(g_clip, "***");
         Script({Keys({VK_TAB})});
         Frame();
-        EXPECT_EQ(Mgr().GetFocus(), panel->first) << "Tab on the last edit goes to the first";
+        EXPECT_EQ(WindowMgr().GetFocus(), panel->first) << "Tab on the last edit goes to the first";
         EXPECT_EQ(lang.GetInputText(), "hellolo");
         SetKeyHeld(VK_SHIFT, true);
         Script({Keys({VK_TAB})});
         Frame();
         SetKeyHeld(VK_SHIFT, false);
-        EXPECT_EQ(Mgr().GetFocus(), panel->second) << "Shift+Tab on the first goes to the last";
+        EXPECT_EQ(WindowMgr().GetFocus(), panel->second) << "Shift+Tab on the first goes to the last";
         EXPECT_TRUE(lang.GetInputText().empty());
 
         // Enter goes to the focus; Esc closes the most recent window.
@@ -261,7 +261,7 @@ TEST_F(KeysTest, TypingSelectionClipboardAndCompositionThroughTheWindowPasses) {
         EXPECT_EQ(panel->second->enters, 1);
         Script({Keys({VK_ESCAPE})});
         Frame();
-        EXPECT_EQ(Mgr().GetWindow(8), nullptr);
+        EXPECT_EQ(WindowMgr().GetWindow(8), nullptr);
     });
 }
 
@@ -272,11 +272,11 @@ TEST_F(KeysTest, KeyStrokeWindowFollowsThePhoneticKeys) {
         tc.EndComposition();
         tc.OnProcessKey('1');
         tal::ui::RefreshImeWindows();
-        ASSERT_NE(Mgr().GetWindow(85), nullptr);
+        ASSERT_NE(WindowMgr().GetWindow(85), nullptr);
         Frame();
         tc.EndComposition();
         tal::ui::RefreshImeWindows();
-        EXPECT_EQ(Mgr().GetWindow(85), nullptr);
+        EXPECT_EQ(WindowMgr().GetWindow(85), nullptr);
         SelectActiveLanguage(0);
     });
 }
@@ -332,16 +332,16 @@ TEST_F(HotKeysTest, CaptureTable) {
     for (const Case& c : cases) {
         ReleaseAllKeys();
         for (int k : c.held) SetKeyHeld(k, true);
-        EXPECT_EQ(Mgr().CaptureHotKey(c.key, c.lParam), c.result) << c.name;
-        EXPECT_EQ(Mgr().m_capturedKey, c.key2) << c.name;
-        EXPECT_EQ(Mgr().m_capturedModifier, c.modifier) << c.name;
+        EXPECT_EQ(WindowMgr().CaptureHotKey(c.key, c.lParam), c.result) << c.name;
+        EXPECT_EQ(WindowMgr().m_capturedKey, c.key2) << c.name;
+        EXPECT_EQ(WindowMgr().m_capturedModifier, c.modifier) << c.name;
     }
     ReleaseAllKeys();
 }
 
 TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
     Play([&] {
-        auto* bar = dynamic_cast<RecordingBar*>(Mgr().MakeWindow(36));
+        auto* bar = dynamic_cast<RecordingBar*>(WindowMgr().MakeWindow(36));
         ASSERT_NE(bar, nullptr);
         Script({Keys({'I'})});
         Frame();
@@ -369,10 +369,10 @@ TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
 
         Script({Keys({'L'})});
         Frame();
-        EXPECT_NE(Mgr().GetWindow(270), nullptr) << "toggle 270 opens it";
+        EXPECT_NE(WindowMgr().GetWindow(270), nullptr) << "toggle 270 opens it";
         Script({Keys({'L'})});
         Frame();
-        EXPECT_EQ(Mgr().GetWindow(270), nullptr) << "and closes it";
+        EXPECT_EQ(WindowMgr().GetWindow(270), nullptr) << "and closes it";
 
         GetGameState().SetKeyedOption(5, 1, 0);
         Script({Keys({'I'})});
@@ -382,25 +382,25 @@ TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
 
         // Esc with nothing to close in the game mode opens the escape menu,
         // a second one closes it.
-        Mgr().m_activeIdList.clear();
+        WindowMgr().m_activeIdList.clear();
         Script({Keys({VK_ESCAPE})});
         Frame();
-        EXPECT_NE(Mgr().GetWindow(155), nullptr);
+        EXPECT_NE(WindowMgr().GetWindow(155), nullptr);
         Script({Keys({VK_ESCAPE})});
         Frame();
-        EXPECT_EQ(Mgr().GetWindow(155), nullptr);
+        EXPECT_EQ(WindowMgr().GetWindow(155), nullptr);
     });
 }
 
 TEST_F(HotKeysTest, TextFocusKeepsLettersForTyping) {
     Play([&] {
-        auto* bar = dynamic_cast<RecordingBar*>(Mgr().MakeWindow(36));
-        auto* panel = dynamic_cast<EditPanel*>(Mgr().MakeWindow(8));
+        auto* bar = dynamic_cast<RecordingBar*>(WindowMgr().MakeWindow(36));
+        auto* panel = dynamic_cast<EditPanel*>(WindowMgr().MakeWindow(8));
         ASSERT_TRUE(bar && panel);
-        Mgr().SetFocus(panel->first);
-        EXPECT_FALSE(Mgr().OnKeyDown('I', 1, 1)) << "a letter in an edit is no hot key";
+        WindowMgr().SetFocus(panel->first);
+        EXPECT_FALSE(WindowMgr().OnKeyDown('I', 1, 1)) << "a letter in an edit is no hot key";
         EXPECT_TRUE(bar->got.empty());
-        EXPECT_EQ(Mgr().m_passKeyToText, 1);
+        EXPECT_EQ(WindowMgr().m_passKeyToText, 1);
     });
 }
 
@@ -438,7 +438,7 @@ TEST(CandidatePage, PagesOfNineFromTheSelection) {
 
 TEST_F(KeysTest, CompositionWindowWidthRoundsToStepsOf28) {
     Play([&] {
-        auto* compose = dynamic_cast<UICompositionWnd*>(Mgr().MakeWindow(52));
+        auto* compose = dynamic_cast<UICompositionWnd*>(WindowMgr().MakeWindow(52));
         ASSERT_NE(compose, nullptr);
         for (const char* text : {"", "i", "Mirelda", "Mirelda went north"}) {
             compose->SendMsg(nullptr, UICompositionWnd::kMsgText, reinterpret_cast<intptr_t>(text));

@@ -8,6 +8,7 @@
 #include "resource/CResMgr.h"
 #include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -87,11 +88,11 @@ private:
     uint32_t palette_[256] = {};
 };
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
 // Grey reads the same as a GDI colour and as a pixel; a canvas pixel of 0
 // would stop a keyed copy.
-constexpr uint32_t kBackdrop = 0x404040;
+constexpr uint32_t kFigureBackdrop = 0x404040;
 
 class UINavigationFiguresTest : public UITest {
 protected:
@@ -100,10 +101,10 @@ protected:
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
         figure.Create(200, 200);
-        figure.ClearDC(kBackdrop);
+        figure.ClearDC(kFigureBackdrop);
         figure.navi = &navi;
         map.Create(200, 200);
-        map.ClearDC(kBackdrop);
+        map.ClearDC(kFigureBackdrop);
         map.navi = &navi;
         icon.width = icon.height = 4;
         icon.pixels.assign(16, 0xFF30C060);
@@ -135,8 +136,8 @@ TEST_F(UINavigationFiguresTest, BodyAndHeadOnlyWithoutRobeOrAccessories) {
     // The icon is centred on the fitted origin, 10 lower.
     EXPECT_EQ(Rgb(figure, 118, 88), 0x30C060u);
     EXPECT_EQ(Rgb(figure, 121, 91), 0x30C060u);
-    EXPECT_EQ(Rgb(figure, 122, 92), kBackdrop);
-    EXPECT_EQ(Rgb(figure, 117, 87), kBackdrop);
+    EXPECT_EQ(Rgb(figure, 122, 92), kFigureBackdrop);
+    EXPECT_EQ(Rgb(figure, 117, 87), kFigureBackdrop);
 }
 
 TEST_F(UINavigationFiguresTest, EveryLayerInOrderWithPalettes) {
@@ -159,7 +160,7 @@ TEST_F(UINavigationFiguresTest, NothingWithoutBodyOrTarget) {
     figure.parts = {{Layer::Head, &head}};
     figure.DrawTargetFigure(100, 50, 60, 80, &icon);
     EXPECT_TRUE(figure.drawn.empty());
-    EXPECT_EQ(Rgb(figure, 120, 90), kBackdrop);  // not even the icon
+    EXPECT_EQ(Rgb(figure, 120, 90), kFigureBackdrop);  // not even the icon
     navi.hasTarget = false;
     figure.parts = {{Layer::Body, &body}, {Layer::Head, &head}};
     figure.DrawTargetFigure(100, 50, 60, 80, &icon);
@@ -176,7 +177,7 @@ TEST_F(UINavigationFiguresTest, JobZeroShowsTheDefaultFigure) {
     EXPECT_TRUE(figure.drawn.empty());
     // The window's own figure puts the icon on its origin, without the drop.
     EXPECT_EQ(Rgb(figure, 118, 78), 0x30C060u);
-    EXPECT_EQ(Rgb(figure, 118, 88), kBackdrop);
+    EXPECT_EQ(Rgb(figure, 118, 88), kFigureBackdrop);
 }
 
 TEST_F(UINavigationFiguresTest, PlayerPlaceOnlyInTheGameMode) {
@@ -185,17 +186,17 @@ TEST_F(UINavigationFiguresTest, PlayerPlaceOnlyInTheGameMode) {
               tal::test::WriteBmp24(20, 20, px));
     EXPECT_FALSE(figure.DrawLocationIcon(10, 20, 2));
     EXPECT_FALSE(map.DrawPlayerMarker(10, 20, 2));
-    EXPECT_EQ(Rgb(figure, 10 + 14 - 9, 20 + 18 - 17), kBackdrop);
+    EXPECT_EQ(Rgb(figure, 10 + 14 - 9, 20 + 18 - 17), kFigureBackdrop);
     navi.inGame = true;
     EXPECT_TRUE(figure.DrawLocationIcon(10, 20, 2));
     EXPECT_EQ(Rgb(figure, 15, 21), 0x2040E0u);
-    EXPECT_EQ(Rgb(figure, 14, 21), kBackdrop);
+    EXPECT_EQ(Rgb(figure, 14, 21), kFigureBackdrop);
     EXPECT_TRUE(map.DrawPlayerMarker(10, 20, 2));
     const int x = 24, y = 38;
     EXPECT_EQ(Rgb(map, x, y), 0xFFFF00u);  // yellow in the middle
     EXPECT_EQ(Rgb(map, x - 1, y - 1), 0xFF0000u);
     EXPECT_EQ(Rgb(map, x + 1, y + 1), 0xFF0000u);
-    EXPECT_EQ(Rgb(map, x + 2, y), kBackdrop);
+    EXPECT_EQ(Rgb(map, x + 2, y), kFigureBackdrop);
 }
 
 TEST_F(UINavigationFiguresTest, RoutePointsAtTheZoom) {
@@ -204,8 +205,8 @@ TEST_F(UINavigationFiguresTest, RoutePointsAtTheZoom) {
     // 128 * 64 / 128 = 64; 100 * 64 / 128 = 50; 10 * 64 / 128 = 5
     for (auto [x, y] : {std::pair{69, 134}, {70, 135}, {55, 11}, {56, 12}})
         EXPECT_EQ(Rgb(map, x, y), 0x0AF0F0u) << x << "," << y;
-    EXPECT_EQ(Rgb(map, 71, 134), kBackdrop);
-    EXPECT_EQ(Rgb(map, 57, 11), kBackdrop);
+    EXPECT_EQ(Rgb(map, 71, 134), kFigureBackdrop);
+    EXPECT_EQ(Rgb(map, 57, 11), kFigureBackdrop);
 }
 
 TEST_F(UINavigationFiguresTest, LabelsOfThePage) {

@@ -3,6 +3,7 @@
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/framework/CSkinMgr.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kBackdrop = 0x808080;
+constexpr uint32_t kWindowBackdrop = 0x808080;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
 class UISmallWindowOpsTest : public UITest {
 protected:
@@ -54,14 +55,14 @@ TEST_F(UISmallWindowOpsTest, MailRowIcons) {
         {0, 6, true, true, 0x100000, 0x400000, 0x500000},
         {1, 2, true, false, 0x200000, 0x400000, 0x600000},
         {2, 4, false, false, 0x300000, 0x400000, 0x700000},
-        {1, 1, false, false, 0x300000, kBackdrop, kBackdrop},  // bit value 1 alone: the status only
-        {0, 0, false, true, 0x100000, kBackdrop, kBackdrop},
+        {1, 1, false, false, 0x300000, kWindowBackdrop, kWindowBackdrop},  // bit value 1 alone: the status only
+        {0, 0, false, true, 0x100000, kWindowBackdrop, kWindowBackdrop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         UITadexInboxWnd inbox;
         inbox.Create(260, 240);
-        inbox.ClearDC(kBackdrop);
+        inbox.ClearDC(kWindowBackdrop);
         inbox.DrawRowIcons(c.row, c.flags, c.read, c.returned);
         const int dy = 44 * c.row;
         EXPECT_EQ(Rgb(inbox, 37, 125 + dy), c.status);
@@ -81,21 +82,21 @@ TEST_F(UISmallWindowOpsTest, KeyCapTiles) {
         uint8_t width, letter;
         std::vector<std::pair<int, uint32_t>> tiles;  // x offset, colour
     } cases[] = {
-        {24, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {18, 0xA00000}, {24, kBackdrop}}},
+        {24, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {18, 0xA00000}, {24, kWindowBackdrop}}},
         {27, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {15, 0x00A000}, {21, 0xA00000}}},
-        {36, 'K', {{0, 0xA0A000}, {6, kBackdrop}}},
+        {36, 'K', {{0, 0xA0A000}, {6, kWindowBackdrop}}},
         {36, 'Q', {{0, 0x00A0A0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.width));
         UIHotkeyGuideWnd guide;
         guide.Create(80, 30);
-        guide.ClearDC(kBackdrop);
+        guide.ClearDC(kWindowBackdrop);
         HotkeyCell cell;
         cell.x = 10, cell.y = 5, cell.width = c.width, cell.last = c.letter;
         guide.DrawKeyCap(cell);
         for (auto [dx, colour] : c.tiles) EXPECT_EQ(Rgb(guide, 10 + dx, 6), colour) << dx;
-        if (c.width == 24) EXPECT_EQ(Rgb(guide, 10 + 9, 6), kBackdrop);  // no tile between 6 and 12 + 3
+        if (c.width == 24) EXPECT_EQ(Rgb(guide, 10 + 9, 6), kWindowBackdrop);  // no tile between 6 and 12 + 3
     }
 }
 
@@ -115,14 +116,14 @@ TEST_F(UISmallWindowOpsTest, KeyLabelPlaces) {
         SCOPED_TRACE(int(c.alignment));
         UIHotkeyGuideWnd guide;
         guide.Create(120, 60);
-        guide.ClearDC(kBackdrop);
+        guide.ClearDC(kWindowBackdrop);
         HotkeyCell cell;
         cell.x = 20, cell.y = 10, cell.alignment = c.alignment, cell.width = 60, cell.margin = 5, cell.last = 24;
         guide.DrawKeyLabel(text, cell);
         int left = 1000, top = 1000;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 120; ++x)
-                if (Rgb(guide, x, y) != kBackdrop) left = std::min(left, x), top = std::min(top, y);
+                if (Rgb(guide, x, y) != kWindowBackdrop) left = std::min(left, x), top = std::min(top, y);
         EXPECT_GE(left, c.x);
         EXPECT_LE(left, c.x + 2);
         EXPECT_GE(top, 10 + 6);
@@ -133,11 +134,11 @@ TEST_F(UISmallWindowOpsTest, ValueBox) {
     tal::test::WriteChromeFixtures(dir);
     UIMonsterInfoWnd info;
     info.Create(200, 60);
-    info.ClearDC(kBackdrop);
+    info.ClearDC(kWindowBackdrop);
     info.DrawValueBox(120, 20, "W", 25, 0x0000FF, 0xFFFFFF);
     EXPECT_EQ(Rgb(info, 120, 20), 0xFF0000u);
     EXPECT_EQ(Rgb(info, 189, 35), 0xFF0000u);
-    EXPECT_EQ(Rgb(info, 190, 35), kBackdrop);
+    EXPECT_EQ(Rgb(info, 190, 35), kWindowBackdrop);
     EXPECT_EQ(Rgb(info, 121, 21), 0xFFFFFFu);
     // "W:25" in the chip colour, centred.
     const uint32_t ink = tal::test::ChipGdi(22, 2);

@@ -6,6 +6,7 @@
 #include "3dlib/renderer/RenderPrimitives.h"
 #include "UITestSupport.h"
 #include "platform/FontCatalog.h"
+#include "support/CanvasPixels.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,9 +15,8 @@ namespace {
 
 constexpr uint32_t kKey = 0xFFFF00FF;
 
-uint32_t Pixel(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x]; }
-// A canvas pixel's colour without its alpha byte.
-uint32_t Rgb(const UIWindow& w, int x, int y) { return Pixel(w, x, y) & 0xFFFFFF; }
+using tal::test::Rgb;
+
 size_t CountRgb(const UIWindow& w, uint32_t rgb) {
     return static_cast<size_t>(std::count_if(w.canvas->pixels, w.canvas->pixels + w.canvas->width * w.canvas->height,
                                              [&](uint32_t p) { return p != kKey && (p & 0xFFFFFF) == rgb; }));

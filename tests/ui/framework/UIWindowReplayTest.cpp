@@ -68,8 +68,8 @@ public:
 
 using DropWnd = DropLogWnd<>;
 
-uint16_t U16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t U32At(const Bytes& b, size_t at) {
+uint16_t Le16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint32_t Le32At(const Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
 }
 
@@ -135,7 +135,7 @@ TEST_F(UIWindowReplayTest, WindowsAndEditTextsRecordedAndPlayedBack) {
     const std::vector<Bytes> records = Recorded();
     std::vector<std::pair<uint16_t, uint32_t>> kinds;
     for (const Bytes& r : records)
-        if (U16At(r, 0) == 0x08AE) kinds.emplace_back(U16At(r, 2), U32At(r, 6));
+        if (Le16At(r, 0) == 0x08AE) kinds.emplace_back(Le16At(r, 2), Le32At(r, 6));
     EXPECT_THAT(kinds, ElementsAre(std::pair(909, 321), std::pair(909, 321), std::pair(902, 4), std::pair(907, 4),
                                    std::pair(914, 321), std::pair(914, 315)));
     const std::string all = [&] {
@@ -150,7 +150,7 @@ TEST_F(UIWindowReplayTest, WindowsAndEditTextsRecordedAndPlayedBack) {
     mgr().SetScreenSize(800, 600);
     UIWindow* again = EditWindow("", "typed");
     for (const Bytes& r : records)
-        if (U16At(r, 0) == 0x08AE) replay().PlayWindowRecord(r);
+        if (Le16At(r, 0) == 0x08AE) replay().PlayWindowRecord(r);
     const std::vector<TestEdit*> edits = Edits(again);
     EXPECT_EQ(edits[0]->text, "Mirelda");
     EXPECT_EQ(edits[0]->invalidated, 1);
@@ -180,7 +180,7 @@ TEST_F(UIWindowReplayTest, NothingIsWrittenUnlessRecordingAllows) {
 
     std::vector<uint16_t> kinds;
     for (const Bytes& r : Recorded())
-        if (U16At(r, 0) == 0x08AE) kinds.push_back(U16At(r, 2));
+        if (Le16At(r, 0) == 0x08AE) kinds.push_back(Le16At(r, 2));
     EXPECT_THAT(kinds, ElementsAre(900, 950, 913));
 }
 
@@ -276,11 +276,11 @@ TEST_F(UIWindowReplayTest, ADropIsRecordedAndMadeAgainInPlayback) {
     EXPECT_EQ(dialog->drops.size(), 1u);
     std::vector<Bytes> drops;
     for (const Bytes& r : Recorded())
-        if (U16At(r, 0) == 0x08AE && U16At(r, 2) == 901) drops.push_back(r);
+        if (Le16At(r, 0) == 0x08AE && Le16At(r, 2) == 901) drops.push_back(r);
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_EQ(U32At(drops[0], 6), 22u);
-    EXPECT_EQ(U32At(drops[0], 10), 17u);
-    EXPECT_EQ(U32At(drops[0], 14), 9u);
+    EXPECT_EQ(Le32At(drops[0], 6), 22u);
+    EXPECT_EQ(Le32At(drops[0], 10), 17u);
+    EXPECT_EQ(Le32At(drops[0], 14), 9u);
 
     // A fresh interface with the shop open again: the drop is made anew with
     // the recorded drag in the game mode's record.

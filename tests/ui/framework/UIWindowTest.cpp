@@ -6,7 +6,7 @@
 
 namespace {
 
-class Focusable : public UIWindow {
+class FocusableWindow : public UIWindow {
 public:
     bool CanGetFocus() override { return true; }
 };
@@ -141,9 +141,9 @@ TEST_F(UIWindowTest, DefaultAndCancelGoToTheParentOtherMessagesStop) {
 TEST_F(UIWindowTest, FocusableSiblingsWithoutWrapAround) {
     UIWindow parent;
     auto* plain = new UIWindow;
-    auto* first = new Focusable;
+    auto* first = new FocusableWindow;
     auto* middle = new UIWindow;
-    auto* last = new Focusable;
+    auto* last = new FocusableWindow;
     for (UIWindow* w : std::initializer_list<UIWindow*>{plain, first, middle, last}) parent.AddChild(w);
     EXPECT_EQ(parent.NextFocusable(first), last);
     EXPECT_EQ(parent.NextFocusable(last), nullptr);

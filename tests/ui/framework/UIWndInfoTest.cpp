@@ -21,7 +21,7 @@ UIWndInfo Rec(int x, int y, int w, int h, std::initializer_list<int> extra = {},
     return r;
 }
 
-auto Place(const UIWndInfo& r) { return std::make_tuple(r.x, r.y, r.width, r.height); }
+auto PlaceOf(const UIWndInfo& r) { return std::make_tuple(r.x, r.y, r.width, r.height); }
 
 TEST(UIWndInfoTest, ValidityTable) {
     struct Case {
@@ -99,14 +99,14 @@ TEST(UIWndInfoTest, ScreenDependentDefaults) {
     for (const Case& c : cases) {
         UIWndInfo r;
         r.SetDefault(c.kind, c.w, c.h);
-        EXPECT_EQ(Place(r), c.place) << c.kind;
+        EXPECT_EQ(PlaceOf(r), c.place) << c.kind;
     }
 }
 
 TEST(UIWndInfoTest, RejectedInventoryFallsBackToItsDefault) {
     UIWndInfo r = Rec(10, 10, 280, 120, {120, 0, 3, 3, 5}, 1);
     EXPECT_FALSE(r.Validate("ITEMWNDINFO", 800, 600));
-    EXPECT_EQ(Place(r), std::make_tuple(0, 120, 280, 120));
+    EXPECT_EQ(PlaceOf(r), std::make_tuple(0, 120, 280, 120));
     EXPECT_EQ(r.extra[4], 4);
     EXPECT_EQ(r.show, 0);
 }
@@ -116,14 +116,14 @@ TEST(UIWndInfoTest, SmallerScreenReplacesButNavigationIsClamped) {
     UIWndInfo say = Rec(700, 100, 280, 180);
     EXPECT_TRUE(say.IsValid("SAYDIALOGWNDINFO", 1024, 768));
     EXPECT_FALSE(say.Validate("SAYDIALOGWNDINFO", 800, 600));
-    EXPECT_EQ(Place(say), std::make_tuple(200, 100, 280, 180));
+    EXPECT_EQ(PlaceOf(say), std::make_tuple(200, 100, 280, 180));
     UIWndInfo nav = Rec(700, -20, 100, 100, {0});
     nav.ClampNavigation(800, 600);
-    EXPECT_EQ(Place(nav), std::make_tuple(572, 0, 228, 338));
+    EXPECT_EQ(PlaceOf(nav), std::make_tuple(572, 0, 228, 338));
     nav.extra[0] = 1;
     nav.y = 500;
     nav.ClampNavigation(800, 600);
-    EXPECT_EQ(Place(nav), std::make_tuple(528, 262, 272, 338));
+    EXPECT_EQ(PlaceOf(nav), std::make_tuple(528, 262, 272, 338));
 }
 
 }  // namespace

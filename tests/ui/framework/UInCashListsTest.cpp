@@ -4,6 +4,7 @@
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
 #include "script/ItemTablesState.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kBackdrop = 0x808080;
+constexpr uint32_t kListBackdrop = 0x808080;
 constexpr uint32_t kPicture = 0x20A040;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) { return w.canvas->pixels[y * w.canvas->width + x] & 0xFFFFFF; }
+using tal::test::Rgb;
 
 int BlackIn(const UIWindow& w, int left, int top, int right, int bottom) {
     int n = 0;
@@ -35,7 +36,7 @@ protected:
         ItemTables().items[7400].identifiedResName = "dew_lamp";
         ItemTables().items[7401].identifiedResName = "no_such_picture";
         cash.Create(640, 460);
-        cash.ClearDC(kBackdrop);
+        cash.ClearDC(kListBackdrop);
         cash.rowHeight = 100;
         cash.rowTop = 20;
     }
@@ -60,8 +61,8 @@ TEST_F(UInCashListsTest, SecondPageShowsTheRestInTheLeftColumn) {
     cash.page = 2;
     cash.DrawLists();
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(Rgb(cash, 71 + 5, 20 + k * 100 + 5), k < 3 ? kPicture : kBackdrop) << k;
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(Rgb(cash, 257 + 5, 20 + k * 100 + 5), kBackdrop) << k;
+        EXPECT_EQ(Rgb(cash, 71 + 5, 20 + k * 100 + 5), k < 3 ? kPicture : kListBackdrop) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Rgb(cash, 257 + 5, 20 + k * 100 + 5), kListBackdrop) << k;
     // The price right-aligned to x + 152, the label at x + 112.
     EXPECT_GT(BlackIn(cash, 71 + 100, 20 + 84, 71 + 153, 20 + 100), 0);
     EXPECT_EQ(BlackIn(cash, 71 + 153, 20 + 84, 71 + 186, 20 + 100), 0);
@@ -82,7 +83,7 @@ TEST_F(UInCashListsTest, SelectionRowsThatExist) {
     cash.selection = {Entry("7400", 10), Entry("7401", 25000, 3), Entry("7400", 7)};
     cash.firstSelection = 1;
     cash.DrawLists();
-    EXPECT_EQ(Rgb(cash, 453 + 5, 20 + 5), kBackdrop) << "no picture for the second entry";
+    EXPECT_EQ(Rgb(cash, 453 + 5, 20 + 5), kListBackdrop) << "no picture for the second entry";
     EXPECT_EQ(Rgb(cash, 453 + 5, 120 + 5), kPicture);
     // The missing picture's row still has its price and count.
     EXPECT_GT(BlackIn(cash, 550, 20 + 42, 640, 20 + 56), 0);

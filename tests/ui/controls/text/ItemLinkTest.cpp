@@ -31,7 +31,7 @@ TEST(Base62Test, DecodesForeignCharactersAsZeroAndWrapsLongNumbers) {
 
 class ItemLinkTest : public tal::test::ControlsTextFixture {};
 
-ItemInfo Item(int32_t id, int32_t type, int32_t location, int32_t refine, std::array<int32_t, 4> cards,
+ItemInfo LinkedItem(int32_t id, int32_t type, int32_t location, int32_t refine, std::array<int32_t, 4> cards,
               std::vector<ItemOption> options) {
     ItemInfo item;
     item.SetItemId(id);
@@ -45,7 +45,7 @@ ItemInfo Item(int32_t id, int32_t type, int32_t location, int32_t refine, std::a
 }
 
 TEST_F(ItemLinkTest, WritesTheExamplePayload) {
-    const ItemInfo item = Item(1201, 5, 2, 7, {4001, 0, 0, 0}, {{1, 5, 0}});
+    const ItemInfo item = LinkedItem(1201, 5, 2, 7, {4001, 0, 0, 0}, {{1, 5, 0}});
     EXPECT_EQ(BuildItemLink(item), "000021jn%07&00)12x)00)00)00+01,00-05");
 }
 
@@ -59,15 +59,15 @@ TEST_F(ItemLinkTest, WritesCardFieldsBySlotsAndCards) {
         {501, {0, 0, 0, 0}, "00000085&00)00)00)00)00"},      // no slots: four fields
         {1202, {4001, 0, 0, 0}, "000000jo&00)12x)00)00)00"},  // a card: four fields
     };
-    for (const auto& c : cases) EXPECT_EQ(BuildItemLink(Item(c.id, 0, 0, 0, c.cards, {})), c.payload) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(BuildItemLink(LinkedItem(c.id, 0, 0, 0, c.cards, {})), c.payload) << c.id;
 }
 
 TEST_F(ItemLinkTest, RoundTripsItemsThroughTheLink) {
     const ItemInfo items[] = {
-        Item(501, 0, 0, 0, {0, 0, 0, 0}, {}),
-        Item(1202, 4, 0x8000, 0, {0, 0, 0, 0}, {{3, 40, 1}}),
-        Item(1201, 5, 2, 7, {4001, 4001, 0, 4002}, {{1, 5, 0}, {2, -6, 9}, {300, 32767, 255}, {-1, -32768, 1}, {7, 7, 7}}),
-        Item(4001, 6, 916132831, 0, {0, 0, 0, 0}, {}),
+        LinkedItem(501, 0, 0, 0, {0, 0, 0, 0}, {}),
+        LinkedItem(1202, 4, 0x8000, 0, {0, 0, 0, 0}, {{3, 40, 1}}),
+        LinkedItem(1201, 5, 2, 7, {4001, 4001, 0, 4002}, {{1, 5, 0}, {2, -6, 9}, {300, 32767, 255}, {-1, -32768, 1}, {7, 7, 7}}),
+        LinkedItem(4001, 6, 916132831, 0, {0, 0, 0, 0}, {}),
     };
     for (const ItemInfo& original : items) {
         const std::string payload = BuildItemLink(original);
