@@ -14,7 +14,7 @@ constexpr std::string_view kNaviClose = "</NAVIL>";
 constexpr std::string_view kMsgOpen = "<MSG>";
 constexpr std::string_view kMsgClose = "</MSG>";
 constexpr std::string_view kNr = "<NR>";
-constexpr std::string_view kMarkers = "!#$%&'()*+,-/";
+constexpr std::string_view kFieldMarkers = "!#$%&'()*+,-/";
 constexpr int32_t kNoCoordinate = 999;
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
@@ -68,7 +68,7 @@ int32_t CTagMgr::ItemIdFromLink(std::string_view payload) const {
             ++length;
             continue;
         }
-        if (end || kMarkers.find(c) != std::string_view::npos) {
+        if (end || kFieldMarkers.find(c) != std::string_view::npos) {
             if (length != 0) return ::DecodeBase62(payload.substr(start, length));
         }
     }
