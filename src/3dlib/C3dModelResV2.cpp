@@ -9,7 +9,7 @@ namespace {
 
 // name and parent lengths, texture count, matrix, four counts of mesh and
 // tracks' leading counts.
-constexpr uint64_t kNodeMinBytes = 4 + 4 + 4 + 48 + 4 + 4 + 4 + 3 * 4;
+constexpr uint64_t kV2NodeMinBytes = 4 + 4 + 4 + 48 + 4 + 4 + 4 + 3 * 4;
 
 // An int32 length and that many bytes, taken up to the first NUL. A length
 // beyond the file or a text beyond the format's name size is refused.
@@ -62,7 +62,7 @@ bool C3dModelResV2::Load(const char* name) {
         rootNames.push_back(root);
     }
     const int32_t nodeCount = in.I32();
-    if (!in.Fits(nodeCount, kNodeMinBytes)) return refuse("node count beyond the file");
+    if (!in.Fits(nodeCount, kV2NodeMinBytes)) return refuse("node count beyond the file");
     std::string fault;
     for (int32_t i = 0; i < nodeCount; ++i)
         if (!ReadNode(in, minor, table, fault)) return refuse(fault);

@@ -2,6 +2,7 @@
 
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
+#include "3dlib/Texels.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "resource/CActRes.h"
 #include "resource/CSprRes.h"
@@ -19,12 +20,6 @@ constexpr uint32_t kOpaque = 0xFF000000;
 uint32_t Red(uint32_t p) { return (p >> 16) & 0xFF; }
 uint32_t Green(uint32_t p) { return (p >> 8) & 0xFF; }
 uint32_t Blue(uint32_t p) { return p & 0xFF; }
-
-uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 
 // An ARGB1555 value with 8-bit channels, opaque.
 uint32_t Widen1555(uint32_t t) {
@@ -342,7 +337,7 @@ void CDCBitmap::DrawTextureRegion(int x, int y, CTexture* texture, int srcX, int
             const Span cols = ClipSpan(x + c * repeatX, repeatX, width);
             if (cols.first >= width) break;
             if (cols.first >= cols.last) continue;
-            const uint32_t t = Load16(texels + ty * pitch + tx * 2);
+            const uint32_t t = tal::LoadTexel16(texels + ty * pitch + tx * 2);
             uint32_t tr, tg, tb, nibble;
             if (!TexelChannels(texture->format, t, tr, tg, tb, nibble)) continue;
             if (texture->format == kTexARGB1555) {
@@ -519,7 +514,7 @@ void CDCBitmap::DrawTextureScaled(int clipX, int clipY, int clipWidth, int clipH
             const int64_t at = origin + offset;
             if (at < 0 || at >= texelCount) continue;
             uint32_t tr, tg, tb, nibble;
-            if (!TexelChannels(texture->format, Load16(texels + at * 2), tr, tg, tb, nibble)) continue;
+            if (!TexelChannels(texture->format, tal::LoadTexel16(texels + at * 2), tr, tg, tb, nibble)) continue;
             uint32_t& d = pixels[rowStart + i];
             auto mix = [&](uint32_t canvas, uint32_t texel, float k) {
                 const auto c = static_cast<uint32_t>(static_cast<float>(canvas) * (1.0f - a) +

@@ -2,6 +2,7 @@
 
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexture.h"
+#include "3dlib/Texels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,16 +10,6 @@
 using tal::platform::gpu::Rect;
 
 namespace {
-
-constexpr uint32_t kKeyRgb = 0xFF00FF;
-
-uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // Negative sides become 0, which the surface refuses.
 uint32_t Side(int n) { return n > 0 ? static_cast<uint32_t>(n) : 0; }
@@ -87,8 +78,8 @@ void CDCSurface::BlendFrom(int x, int y, int w, int h, CDC* other) {
     if (dst) {
         for (int64_t r = top; r < bottom; ++r) {
             for (int64_t c = left; c < right; ++c) {
-                const uint32_t v = Load32(src + r * srcPitch + c * 4);
-                if ((v & 0xFFFFFF) != kKeyRgb) Store32(dst + (y + r) * dstPitch + (x + c) * 4, v);
+                const uint32_t v = tal::LoadTexel32(src + r * srcPitch + c * 4);
+                if ((v & 0xFFFFFF) != CSurface::kKeyRgb) tal::StoreTexel32(dst + (y + r) * dstPitch + (x + c) * 4, v);
             }
         }
         to.Unlock();
@@ -128,7 +119,7 @@ void CDCSurface::DrawTextureRegion(int x, int y, CTexture* texture, int srcX, in
                 const int64_t colFirst = std::max<int64_t>(x + c * repeatX, 0);
                 const int64_t colLast = std::min<int64_t>(x + (c + 1) * repeatX, dstW);
                 for (int64_t py = rowFirst; py < rowLast; ++py)
-                    for (int64_t px = colFirst; px < colLast; ++px) Store32(dst + py * dstPitch + px * 4, value);
+                    for (int64_t px = colFirst; px < colLast; ++px) tal::StoreTexel32(dst + py * dstPitch + px * 4, value);
             }
         }
         target.Unlock();

@@ -1,6 +1,7 @@
 #include "3dlib/CSurface.h"
 
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/Texels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +12,6 @@ using tal::platform::gpu::Rect;
 using tal::platform::gpu::TexFormat;
 
 namespace {
-
-constexpr uint32_t kKeyRgb = 0xFF00FF;
 
 // System memory in the display's 32-bit layout, behind the texture interface
 // so that surfaces and textures are locked the same way.
@@ -38,14 +37,6 @@ private:
     uint32_t width_, height_;
     std::vector<uint8_t> pixels_;
 };
-
-uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
@@ -80,7 +71,7 @@ void CSurface::Update(int x, int y, int w, int h, const uint32_t* pixels, uint8_
         const uint32_t* src = pixels + static_cast<size_t>(row) * srcPitch;
         uint8_t* out = dst + static_cast<size_t>(row) * dstPitch;
         for (int col = 0; col < w; ++col) {
-            if ((src[col] & 0xFFFFFF) != kKeyRgb) Store32(out + col * 4, src[col]);
+            if ((src[col] & 0xFFFFFF) != CSurface::kKeyRgb) tal::StoreTexel32(out + col * 4, src[col]);
         }
     }
     surface->Unlock();
@@ -97,7 +88,7 @@ void CSurface::Fill(const Rect* rect, uint32_t colour) {
     if (!dst) return;
     for (int row = 0; row < r.bottom - r.top; ++row) {
         uint8_t* out = dst + static_cast<size_t>(row) * pitch;
-        for (int col = 0; col < r.right - r.left; ++col) Store32(out + static_cast<size_t>(col) * 4, value);
+        for (int col = 0; col < r.right - r.left; ++col) tal::StoreTexel32(out + static_cast<size_t>(col) * 4, value);
     }
     surface->Unlock();
 }
@@ -123,8 +114,8 @@ void CSurface::Draw(int x, int y, int w, int h, uint32_t) {
             const uint8_t* in = src + static_cast<size_t>(row) * srcPitch;
             uint8_t* out = target.pixels + static_cast<size_t>(dstY + row - top) * target.pitch;
             for (int col = left; col < right; ++col) {
-                uint32_t v = Load32(in + col * 4);
-                if ((v & 0xFFFFFF) != kKeyRgb) Store32(out + static_cast<size_t>(dstX + col - left) * 4, v);
+                uint32_t v = tal::LoadTexel32(in + col * 4);
+                if ((v & 0xFFFFFF) != CSurface::kKeyRgb) tal::StoreTexel32(out + static_cast<size_t>(dstX + col - left) * 4, v);
             }
         }
     }
@@ -147,7 +138,7 @@ void CSurface::DrawStretched(int, int, int w, int h) {
             const uint8_t* in = src + static_cast<size_t>(row * sh / h) * srcPitch;
             uint8_t* out = target.pixels + static_cast<size_t>(row) * target.pitch;
             for (int col = 0; col < visibleW; ++col)
-                Store32(out + static_cast<size_t>(col) * 4, Load32(in + static_cast<size_t>(col * sw / w) * 4));
+                tal::StoreTexel32(out + static_cast<size_t>(col) * 4, tal::LoadTexel32(in + static_cast<size_t>(col * sw / w) * 4));
         }
     }
     if (src) surface->Unlock();
@@ -169,7 +160,7 @@ void CSurfaceWallpaper::Update(int, int, int w, int h, const uint32_t* pixels, u
             const uint8_t* in = src + static_cast<size_t>(row * h / dh) * srcPitch;
             uint8_t* out = dst + static_cast<size_t>(row) * dstPitch;
             for (int64_t col = 0; col < dw; ++col)
-                Store32(out + col * 4, Load32(in + static_cast<size_t>(col * w / dw) * 4));
+                tal::StoreTexel32(out + col * 4, tal::LoadTexel32(in + static_cast<size_t>(col * w / dw) * 4));
         }
     }
     if (dst) surface->Unlock();

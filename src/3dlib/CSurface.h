@@ -11,6 +11,8 @@ public:
     // Pictures larger than this on a side are refused before anything is
     // allocated: no screen comes near it.
     static constexpr uint32_t kMaxSide = 8192;
+    // The colour key, compared without the alpha byte.
+    static constexpr uint32_t kKeyRgb = 0xFF00FF;
 
     // Rounds both sides up to a multiple of 4 and makes the memory surface;
     // a refused or failed creation leaves surface null.

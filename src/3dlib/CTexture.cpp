@@ -1,6 +1,7 @@
 #include "3dlib/CTexture.h"
 
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/Texels.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "foundation/UserNotice.h"
 #include "platform/Clock.h"
@@ -21,11 +22,9 @@ float TexelOffsetV = 0.0f;
 
 namespace {
 
-tal::platform::gpu::Device* Device() { return CDisplayDevice::GetInstance().device3D.get(); }
+tal::platform::gpu::Device* CurrentDevice() { return CDisplayDevice::GetInstance().device3D.get(); }
 
 void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 // The smallest d with n / d at most limit (1 when n fits).
 uint32_t StepFor(uint32_t n, uint32_t limit) { return n <= limit ? 1 : n / (limit + 1) + 1; }
 
@@ -115,7 +114,7 @@ bool CTexture::Make(uint32_t w, uint32_t h, int fmt) {
         tal::ErrorMsg("Create Texture::Unsupported pixelformat");
         return false;
     }
-    tal::platform::gpu::Device* device = Device();
+    tal::platform::gpu::Device* device = CurrentDevice();
     if (!device) return false;
     surface = device->CreateTexture(width, height, static_cast<TexFormat>(fmt), TextureMipFlags != 0).release();
     return surface != nullptr;
@@ -155,7 +154,7 @@ void CTexture::Update(int x, int y, int w, int h, const uint32_t* pixels, uint8_
             uint32_t v;
             if (!Encode(format, src[static_cast<size_t>(c) * sx], key != 0, v)) continue;
             if (bytes == 4)
-                Store32(out + c * 4, v);
+                tal::StoreTexel32(out + c * 4, v);
             else
                 Store16(out + c * 2, static_cast<uint16_t>(v));
         }
@@ -239,7 +238,7 @@ void CTexture::Fill(const Rect* rect, uint32_t colour) {
         uint8_t* out = dst + static_cast<size_t>(row) * pitch;
         for (int col = 0; col < area.right - area.left; ++col) {
             if (bytes == 4)
-                Store32(out + static_cast<size_t>(col) * 4, v);
+                tal::StoreTexel32(out + static_cast<size_t>(col) * 4, v);
             else
                 Store16(out + static_cast<size_t>(col) * 2, static_cast<uint16_t>(v));
         }
@@ -348,7 +347,7 @@ int32_t CTexture::Lock() {
 int32_t CTexture::Unlock() { return --lockCount; }
 
 void CTexture::ReportMissingBumpCaps() {
-    tal::platform::gpu::Device* device = Device();
+    tal::platform::gpu::Device* device = CurrentDevice();
     uint32_t ops = device ? device->GetCaps().textureOpCaps : 0;
     if (!(ops & tal::platform::gpu::kTexOpBumpEnvMap))
         tal::platform::ShowMessageBox("notsuppot", "D3DTEXOPCAPS_BUMPENVMAP", tal::platform::MB_OK);
@@ -357,7 +356,7 @@ void CTexture::ReportMissingBumpCaps() {
 }
 
 bool CTexture::MakeWaterBumpMap() {
-    tal::platform::gpu::Device* device = Device();
+    tal::platform::gpu::Device* device = CurrentDevice();
     if (!device) return false;
     auto made = device->CreateTexture(width, height, TexFormat::BumpDuDv, false);
     if (!made) return false;
@@ -385,7 +384,7 @@ bool CTexture::MakeWaterBumpMap() {
 }
 
 void CTexture::MakeBumpMapFrom(tal::platform::gpu::Texture* source) {
-    tal::platform::gpu::Device* device = Device();
+    tal::platform::gpu::Device* device = CurrentDevice();
     if (!device || !source || source->BytesPerTexel() != 4) return;
     const uint32_t w = source->Width(), h = source->Height();
     auto made = device->CreateTexture(w, h, TexFormat::BumpDuDv, false);

@@ -2,6 +2,7 @@
 
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
+#include "3dlib/Texels.h"
 #include "3dlib/renderer/RenderPrimitives.h"
 #include "platform/GpuDevice.h"
 
@@ -13,18 +14,6 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 
-uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // A texel of the CPU copy as 0xAARRGGBB.
 uint32_t Texel(const tal::platform::gpu::Texture& t, uint32_t tx, uint32_t ty) {
     using tal::platform::gpu::TexFormat;
@@ -34,21 +23,21 @@ uint32_t Texel(const tal::platform::gpu::Texture& t, uint32_t tx, uint32_t ty) {
     const uint8_t* p = base + (static_cast<size_t>(ty) * t.Width() + tx) * bytes;
     switch (t.Format()) {
     case TexFormat::ARGB1555: {
-        const uint32_t v = Load16(p);
+        const uint32_t v = tal::LoadTexel16(p);
         const uint32_t r = (v >> 7) & 0xF8, g = (v >> 2) & 0xF8, b = (v << 3) & 0xF8;
         return (v & 0x8000 ? 0xFF000000u : 0u) | r << 16 | g << 8 | b;
     }
     case TexFormat::ARGB4444: {
-        const uint32_t v = Load16(p);
+        const uint32_t v = tal::LoadTexel16(p);
         return ((v >> 12) & 0xF) * 0x11u << 24 | ((v >> 8) & 0xF) * 0x11u << 16 | ((v >> 4) & 0xF) * 0x11u << 8 |
                (v & 0xF) * 0x11u;
     }
     case TexFormat::RGB565Key: {
-        const uint32_t v = Load16(p);
+        const uint32_t v = tal::LoadTexel16(p);
         return 0xFF000000u | ((v >> 8) & 0xF8) << 16 | ((v >> 3) & 0xFC) << 8 | (v << 3 & 0xF8);
     }
     case TexFormat::ARGB8888:
-        return Load32(p);
+        return tal::LoadTexel32(p);
     default:
         return 0;
     }

@@ -2,6 +2,8 @@
 // A 3D vector of three floats and the few operations the 3D code shares.
 #include "3dlib/TrigTables.h"
 
+#include <cmath>
+
 struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;
@@ -31,6 +33,12 @@ constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
 
 // v scaled by 1 / |v|; a zero vector gives non-finite components.
 inline Vector3 Unit(const Vector3& v) { return v * (1.0f / FloatSqrt(Dot(v, v))); }
+
+// The same, with the zero vector for a zero vector.
+inline Vector3 UnitOrZero(const Vector3& v) {
+    const float len2 = Dot(v, v);
+    return len2 > 0.0f ? v * (1.0f / std::sqrt(len2)) : Vector3{};
+}
 
 // The world up vector.
 inline constexpr Vector3 kWorldUp{0.0f, 1.0f, 0.0f};

@@ -74,3 +74,9 @@ extern int g_attackMotionLimit;
 struct GroundSkillRecord {
     std::array<int32_t, 5> words{};
 };
+
+// The record whose address a message's first parameter carries.
+template <typename Record>
+const Record* RecordOf(int64_t p1) {
+    return reinterpret_cast<const Record*>(static_cast<intptr_t>(p1));
+}

@@ -14,11 +14,6 @@ namespace {
 constexpr int kPairedFirst = 539;
 constexpr int kPairedSecond = 980;
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 uint32_t ActorSkillEffectStage::GetId(CGameActor* actor) { return actor->gid; }
@@ -32,7 +27,7 @@ float ActorSkillEffectStage::GetScale(CGameActor* actor) { return actor->zoom; }
 bool ActorSkillEffectStage::HasEffect(CGameActor* actor, int effectId) { return actor->HasEffect(effectId); }
 
 CGameActor* ActorSkillEffectStage::GetPlayer() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     return world && world->player ? world->player->AsActor() : nullptr;
 }
 
@@ -98,7 +93,7 @@ bool ActorSkillEffectStage::GetCell(const float position[3], int& cellX, int& ce
 
 bool ActorSkillEffectStage::GetCellPoint(int cellX, int cellY, float out[3]) {
     tal::WorldHost* mode = tal::GetWorldHost();
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!mode || !world || !mode->CellToWorld(cellX, cellY, out[0], out[2])) return false;
     out[1] = world->GetHeight(out[0], out[2]);
     return true;

@@ -18,11 +18,6 @@ void Remember(int effectId) {
     g_history[0] = effectId;
 }
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 uint32_t GidOf(CGameObject* object) {
     auto* drawn = dynamic_cast<CRenderObject*>(object);
     return drawn ? drawn->gid : 0;
@@ -43,7 +38,7 @@ CAbleToMakeEffect::~CAbleToMakeEffect() {
 }
 
 CGameObject* CAbleToMakeEffect::Resolve(uint64_t serial) const {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     return world ? world->FindBySerial(serial) : nullptr;
 }
 
@@ -65,7 +60,7 @@ CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, f
     if (effectId < 0 || effectId > kMaxEffectId) return nullptr;
     Remember(effectId);
     if (effectId == 166 && !effect166Allowed) return nullptr;
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!world) return nullptr;
     tal::EffectHost& host = tal::GetEffectHost();
     CGameObject* effect = host.MakeTalEffect(effectId);

@@ -111,3 +111,5 @@ bool CArrowEffect::OnProcess() {
     for (int i = 0; i < 3; ++i) pos[i] = flightStart[i] + flightStep[i] * u;
     return u <= kFlightUnits / flightSpeedFactor;
 }
+
+#undef MONSTER_FOLDER

@@ -33,7 +33,7 @@ bool Exists(const std::string& name) { return !name.empty() && CResMgr::GetInsta
 
 bool IsHeadgear(int slot) { return slot == 2 || slot == 3 || slot == 4 || slot == 8; }
 
-float CameraDistance() {
+float CurrentCameraDistance() {
     tal::WorldHost* mode = tal::GetWorldHost();
     return mode ? mode->GetCameraDistance() : 300.0f;
 }
@@ -193,7 +193,7 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
     ComposeRobe(0, out);
     LoadSlots(out.window);
     const bool hideHead = tal::IsId331Or1931(top, middle, bottom);
-    const bool close = CameraDistance() < 320.0f;
+    const bool close = CurrentCameraDistance() < 320.0f;
     struct Kept {
         LayerQuad quad;
         const void* palette;
@@ -285,7 +285,7 @@ void CCharacterRender::Compose(const Matrix& view, Output& out) {
         if (k == kMiddle && close) nudge(3e-5f, 3e-5f);
         if (k == kHead) {
             if (top == 1095)
-                CameraDistance() < 32.0f ? nudge(-8e-6f, -8e-6f) : nudge(-5e-7f, -5e-7f);
+                CurrentCameraDistance() < 32.0f ? nudge(-8e-6f, -8e-6f) : nudge(-5e-7f, -5e-7f);
             else if (close)
                 nudge(2.5e-5f, 2.5e-5f);
         }

@@ -16,11 +16,6 @@
 
 namespace {
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 // The riding message-effect kinds by rideLookIndex: plain and scaled jobs.
 constexpr std::array<std::array<int, 2>, CGameActor::kRideLookCount> kRideKinds = {{
     {21, 30}, {1, 25}, {16, 26}, {17, 27}, {18, 28}, {19, 29}, {45, 46},
@@ -224,7 +219,7 @@ bool CGameActor::OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1)
         case 102: StopLinked(0, true); return true;
         case 118:
             if (CGameObject* kept = Resolve(linked[10]))
-                if (CWorld* world = CurrentWorld()) world->RemoveObject(kept);
+                if (CWorld* world = tal::CurrentWorld()) world->RemoveObject(kept);
             return true;
         case 125: case 146: case 147: case 150: LaunchLevelAura(msg); return true;
         case 126: LaunchEffect(336); return true;

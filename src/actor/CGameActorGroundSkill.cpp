@@ -1,4 +1,6 @@
 // Message 38: an actor cast a skill on a ground cell. The caster turns and
+
+#include "actor/ActorHelpers.h"
 // plays the skill's motion; the cell shows the skill's scripted effects, or
 // the built-in choice of timed ground effects, effect-manager effects and
 // sounds of the skill.
@@ -14,12 +16,6 @@
 #include <initializer_list>
 
 namespace {
-
-bool OneOf(int v, std::initializer_list<int> list) {
-    for (int x : list)
-        if (x == v) return true;
-    return false;
-}
 
 void PlayHere(const char* name, float dy = 0.0f) {
     if (tal::WorldHost* mode = tal::GetWorldHost()) mode->PlayWave(name, 0.0f, dy, 0.0f, 250.0f, 40.0f, 1.0f);
@@ -49,7 +45,7 @@ void CGameActor::OnGroundSkill(const GroundSkillRecord& record) {
         if (mode->CellToWorld(w[2], w[3], at[0], at[2]))
             if (CWorld* world = mode->GetWorld()) at[1] = world->GetHeight(at[0], at[2]);
     targetGid = 0;
-    if (OneOf(skill, {83, 769, 774, 5028, 5042})) {
+    if (tal::OneOf(skill, {83, 769, 774, 5028, 5042})) {
         curAction = 88;
         curMotion = (actRes ? actRes->GetMotionCount(88) : 1) - 1;
     } else {

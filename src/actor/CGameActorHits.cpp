@@ -1,4 +1,6 @@
 // Attacks and hits: the action record that turns into an attack motion and
+
+#include "actor/ActorHelpers.h"
 // hit records queued on the target at the moment of the "atk" frame, the
 // delivery of a hit (sound, effects, numbers, flinch, a waiting death), the
 // numbers over the actor and the zero-damage sign.
@@ -28,19 +30,10 @@ constexpr uint32_t kYellow = 0xFFFFFF00u;
 constexpr uint32_t kBlue = 0xFF1E90FFu;
 constexpr int32_t kNoNumber = -29999;
 
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
-bool IsNpcClassId(int r) { return (r >= 45 && r <= 999) || (r >= 10001 && r <= 19998); }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 CGameActor* CGameActor::FindHitTarget(uint32_t id) const {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!world) return nullptr;
     if (id == GetGameState().m_identity.accountId && world->player)
         if (CGameActor* player = world->player->AsActor()) return player;
@@ -118,7 +111,7 @@ void CGameActor::OnAction(const ActionRecord& record) {
     const uint32_t firstDue = h.dueTime;
     const int interval = g_multiHitInterval;
     int64_t total = hit;
-    if (w[2] != 0 && (IsNpcClassId(r) || r > 4000 || r == 12)) {
+    if (w[2] != 0 && (CGameState::IsNpcClass(r) || r > 4000 || r == 12)) {
         for (int i = 1; i < count; ++i) {
             h.dueTime = firstDue + static_cast<uint32_t>(interval / 2);
             total += hit;
@@ -156,7 +149,7 @@ std::string CGameActor::HitSoundFor(int64_t msg, const CGameActor* source, int64
     if (IsPcJob(own)) return tal::GetJobHitWave(own);
     const int weapon = static_cast<int32_t>(weaponPair & 0xFFFFFFFF);
     const bool upperZero = (static_cast<uint64_t>(weaponPair) >> 32) == 0;
-    if (source && OneOf(const_cast<CGameActor*>(source)->GetRenderJob(), {12, 4013, 4035, 4059, 4065, 4101}))
+    if (source && tal::OneOf(const_cast<CGameActor*>(source)->GetRenderJob(), {12, 4013, 4035, 4059, 4065, 4101}))
         return tal::GetWeaponHitWave(weapon <= 1000 ? weapon : CGameState::GetItemClassNum(weapon));
     if (weaponPair < 0 || (weapon <= 1000 && upperZero)) return tal::GetWeaponHitWave(weapon);
     return tal::GetWeaponHitWave(CGameState::GetItemClassNum(weapon));
@@ -192,7 +185,7 @@ void CGameActor::ShowHit(int64_t msg, const HitRecord& h) {
     slideToZ = sz;
     CGameState& game = GetGameState();
     const uint32_t self = game.m_identity.accountId;
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CGameActor* source = nullptr;
     if (h.sourceGid == self && world && world->player)
         source = world->player->AsActor();
@@ -236,7 +229,7 @@ void CGameActor::ShowHit(int64_t msg, const HitRecord& h) {
         } else if (msg == 93) {
             SendMsg(this, 92);
             numbers.push_back({amount, kYellow, 16});
-        } else if (IsNpcClassId(own) || IsMonsterJob(own)) {
+        } else if (CGameState::IsNpcClass(own) || IsMonsterJob(own)) {
             switch (msg) {
                 case 129:
                     SendMsg(this, 131);
@@ -274,7 +267,7 @@ void CGameActor::ShowHit(int64_t msg, const HitRecord& h) {
         SendMsg(this, 95);
     } else if (source) {
         const int sourceJob = source->GetRenderJob();
-        if (IsNpcClassId(sourceJob) || IsMonsterJob(sourceJob)) {
+        if (CGameState::IsNpcClass(sourceJob) || IsMonsterJob(sourceJob)) {
             if (IsLocalPlayer() && (game.HasStatus(19) || game.HasStatus(104)))
                 SendMsg(this, 126);
             else
@@ -306,7 +299,7 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
         digits.push_back(static_cast<int>(value % 10));
         value /= 10;
     } while (value > 0);
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (style == 22) {
         for (auto it = followers.begin(); it != followers.end();) {
             auto* number = dynamic_cast<CMsgEffect*>(world ? world->FindBySerial(it->serial) : nullptr);

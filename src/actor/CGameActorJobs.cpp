@@ -1,4 +1,6 @@
 // The job rules of an actor: the render job its sprites follow, the folding
+
+#include "actor/ActorHelpers.h"
 // of mounted variants, action groups, disguises, sizes and offsets, attack
 // missiles and corpses.
 #include "3dlib/TrigTables.h"
@@ -13,12 +15,10 @@
 
 namespace {
 
-bool Bit(uint32_t word, int n) { return ((word >> n) & 1u) != 0; }
-
 // Rows 7 to 22 of the render-job table (and 24 for 4226); row 23's mount
 // test is left to the caller.
 int MountedVariant(int j, uint32_t o, bool mountVariant) {
-    if (Bit(o, 5)) {
+    if (tal::Bit(o, 5)) {
         switch (j) {
             case 7: return 13;
             case 14: return 21;
@@ -32,17 +32,17 @@ int MountedVariant(int j, uint32_t o, bool mountVariant) {
             default: break;
         }
     }
-    if (j == 4047 && Bit(o, 15)) return 4048;
+    if (j == 4047 && tal::Bit(o, 15)) return 4048;
     if (j == 4054 || j == 4060) {
         const bool first = j == 4054;
-        if (Bit(o, 19)) return first ? 4080 : 4081;
-        if (Bit(o, 23)) return first ? 4088 : 4089;
-        if (Bit(o, 24)) return first ? 4090 : 4091;
-        if (Bit(o, 25)) return first ? 4092 : 4093;
-        if (Bit(o, 26)) return first ? 4094 : 4095;
+        if (tal::Bit(o, 19)) return first ? 4080 : 4081;
+        if (tal::Bit(o, 23)) return first ? 4088 : 4089;
+        if (tal::Bit(o, 24)) return first ? 4090 : 4091;
+        if (tal::Bit(o, 25)) return first ? 4092 : 4093;
+        if (tal::Bit(o, 26)) return first ? 4094 : 4095;
     }
-    if (j == 4096 && Bit(o, 19)) return 4109;
-    if (Bit(o, 21)) {
+    if (j == 4096 && tal::Bit(o, 19)) return 4109;
+    if (tal::Bit(o, 21)) {
         if (j == 4056) return 4084;
         if (j == 4062) return 4085;
         if (j == 4098) return 4111;
@@ -52,7 +52,7 @@ int MountedVariant(int j, uint32_t o, bool mountVariant) {
         if (j == 4064) return 4087;
         if (j == 4100) return 4112;
     }
-    if (j == 4226 && Bit(o, 15)) return 4238;
+    if (j == 4226 && tal::Bit(o, 15)) return 4238;
     return j;
 }
 
@@ -83,23 +83,21 @@ int FoldedJob(int job) {
     }
 }
 
-bool IsNpcClassId(int r) { return (r >= 45 && r <= 999) || (r >= 10001 && r <= 19998); }
-
 }  // namespace
 
-int GetMountedJob(int job, uint32_t optionWord) { return MountedVariant(job, optionWord, Bit(optionWord, 22)); }
+int GetMountedJob(int job, uint32_t optionWord) { return MountedVariant(job, optionWord, tal::Bit(optionWord, 22)); }
 
 bool IsMonsterJob(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
 
 bool CGameActor::IsPcJob(int j) { return CGameState::IsPlayerJobId(j); }
 
 int GetSpecialBodyJob(uint32_t o, int32_t costume30, bool costumeAllowed) {
-    if (Bit(o, 12)) return 22;
-    if (!Bit(o, 15)) {
-        if (Bit(o, 16)) return 26;
-        if (Bit(o, 18)) return 27;
-        if (Bit(o, 27)) return 28;
-        if (Bit(o, 28)) return 29;
+    if (tal::Bit(o, 12)) return 22;
+    if (!tal::Bit(o, 15)) {
+        if (tal::Bit(o, 16)) return 26;
+        if (tal::Bit(o, 18)) return 27;
+        if (tal::Bit(o, 27)) return 28;
+        if (tal::Bit(o, 28)) return 29;
     }
     if (costume30 == 1 && costumeAllowed) return 30;
     return 0;
@@ -108,10 +106,10 @@ int GetSpecialBodyJob(uint32_t o, int32_t costume30, bool costumeAllowed) {
 int CGameActor::GetRenderJob() {
     const uint32_t o = optionBits;
     const int j = job;
-    if (const int special = GetSpecialBodyJob(o, costume30, !Bit(o, 15))) return special;
+    if (const int special = GetSpecialBodyJob(o, costume30, !tal::Bit(o, 15))) return special;
     const int mounted = MountedVariant(j, o, GetMountVariant() != 0);
     if (mounted != j) return mounted;
-    if (Bit(o, 15)) {
+    if (tal::Bit(o, 15)) {
         if (j == 4239) return 4243;
         if (j == 4241) return 4244;
     }
@@ -233,7 +231,7 @@ float CGameActor::GetMountEffectOffset() {
     const int r = GetRenderJob();
     if (r == 13 || r == 21 || r == 4014 || r == 4022 || (r >= 4080 && r <= 4095)) return 6.0f;
     if (r == 4036 || r == 4044 || (r >= 4109 && r <= 4112)) return 4.0f;
-    if (!IsPcJob(r) && !IsNpcClassId(r) && !IsLocalPlayer()) return 0.0f;
+    if (!IsPcJob(r) && !CGameState::IsNpcClass(r) && !IsLocalPlayer()) return 0.0f;
     const bool c = costumeFlag != 0;
     if (CGameState::IsScaledJob(r)) return c ? 4.0f : -1.0f;
     if (r >= 4217 && r <= 4221) return c ? -3.0f : -2.0f;
@@ -242,7 +240,7 @@ float CGameActor::GetMountEffectOffset() {
 
 int CGameActor::GetHeadOffset() {
     const int r = GetRenderJob();
-    if (!IsPcJob(r) && !IsNpcClassId(r) && !IsLocalPlayer()) return 0;
+    if (!IsPcJob(r) && !CGameState::IsNpcClass(r) && !IsLocalPlayer()) return 0;
     const bool c = costumeFlag != 0;
     if (CGameState::IsScaledJob(r)) return c ? 10 : -20;
     if (r >= 4217 && r <= 4221) return c ? -40 : -30;
@@ -297,7 +295,7 @@ void CGameActor::SetEmblem(int guildId, int version) {
     if (guildId <= 0) return;
     emblemId = guildId;
     const int r = GetRenderJob();
-    const bool store = r == 20269 || ((r == 722 || version > 0) && (IsNpcClassId(r) || IsPcJob(r) ||
+    const bool store = r == 20269 || ((r == 722 || version > 0) && (CGameState::IsNpcClass(r) || IsPcJob(r) ||
                                                                     (r >= 1285 && r <= 1287) || r == 722 || r == 1288));
     if (store) tal::GetGameStateHost().SetEmblemVersion(guildId, version);
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-template <typename Record>
-const Record* RecordOf(int64_t p1) {
-    return reinterpret_cast<const Record*>(static_cast<intptr_t>(p1));
-}
-
 bool KeepsWordE(uint8_t objectType) { return objectType == 8 || objectType == 9 || objectType == 10; }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The windows hung over and under an actor by its messages (chat balloon,
+#include "actor/ActorHelpers.h"
 // chat-room and shop titles, cast bar, hit-point gauge), the vanish that
 // fades the actor out, and the colour flash.
 #include "3dlib/renderer/CRenderer.h"
@@ -12,8 +13,6 @@
 #include <cstring>
 
 namespace {
-
-int ScaleToScreenHeight(int v) { return v * (g_renderer ? g_renderer->height : 480) / 480; }
 
 // The packet that tells the server a progress bar has ended: its id alone.
 constexpr uint16_t kProgressEndPacket = 0x02F1;
@@ -51,7 +50,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             if (p2 != 0) balloon->textColour = static_cast<uint32_t>(p2);
             balloonW = balloon->width;
             balloonH = balloon->height;
-            balloon->Move(screenX - balloonW / 2, screenY - ScaleToScreenHeight(110));
+            balloon->Move(screenX - balloonW / 2, screenY - tal::ScaleToScreenHeight(110));
             return true;
         }
         case 32: case 55: case 141: {
@@ -66,7 +65,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             auto* title = static_cast<UIActorTitle*>(slot);
             title->SendMsg(34, static_cast<intptr_t>(p1), textStyle);
             if (msg != 32) title->SendMsg(28, static_cast<intptr_t>(gid), 0);
-            title->Move(screenX - 70, screenY - ScaleToScreenHeight(110));
+            title->Move(screenX - 70, screenY - tal::ScaleToScreenHeight(110));
             if (msg != 32 && !GetActorViewOptions().showShopTitles) title->SetShow(0);
             return true;
         }
@@ -75,7 +74,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
         case 142: Remove(nameWnd3); return true;
         case 82: {
             if (!castBarWnd) {
-                static const int k = ScaleToScreenHeight(81);
+                static const int k = tal::ScaleToScreenHeight(81);
                 castBarWnd = new UIRechargeGage;
                 castBarWnd->Create(60, 6);
                 castBarWnd->Move(screenX - 30, static_cast<int>(static_cast<float>(screenY) - screenScale * k));
@@ -112,7 +111,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             gaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
             gaugeWnd->Move(screenX - gaugeWnd->width / 2,
                            static_cast<int>(static_cast<float>(screenY) +
-                                            static_cast<float>(ScaleToScreenHeight(12)) * screenScale));
+                                            static_cast<float>(tal::ScaleToScreenHeight(12)) * screenScale));
             return true;
         }
         case 99:

@@ -9,12 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsNpcClassId(int r) { return (r >= 45 && r <= 999) || (r >= 10001 && r <= 19998); }
-
-}  // namespace
-
 void CGameActor::AddToPickTree(const ScreenBox& box, float x, float y) {
     if (!pickable) {
         SetScreenPos(x, y);
@@ -35,7 +29,7 @@ void CGameActor::AddToPickTree(const ScreenBox& box, float x, float y) {
             h = !guildMap ? 100 : sameGuild ? 100 : 400;
         else
             h = !guildMap ? 400 : sameGuild ? 400 : 100;
-    } else if (IsNpcClassId(j)) {
+    } else if (CGameState::IsNpcClass(j)) {
         h = toggled ? 200 : 100;
     } else if (IsMonsterJob(j)) {
         h = objectType == 7 ? 50 : toggled ? 400 : 200;

@@ -1,4 +1,6 @@
 // A skill used on a target: the caster turns and plays the skill's motion
+
+#include "actor/ActorHelpers.h"
 // and effects and queues the hits on the target as a plain attack does,
 // with the skill's own hit effects, due times and queue messages, and the
 // staged motions, sounds and extra effects of some twenty skills.
@@ -13,16 +15,10 @@
 
 namespace {
 
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 // Skills whose casters show no cast effect.
 bool IsSkillWithCastEffect(int skill) {
     return !((skill >= 11 && skill <= 21) ||
-             OneOf(skill, {27, 29, 30, 32, 33, 77, 86, 340, 690, 731, 2008, 2533, 2534, 2536, 5004}));
-}
-
-void ToMode(int64_t msg) {
-    if (tal::WorldHost* mode = tal::GetWorldHost()) mode->SendMsg(msg, 0, 0, 0, 0);
+             tal::OneOf(skill, {27, 29, 30, 32, 33, 77, 86, 340, 690, 731, 2008, 2533, 2534, 2536, 5004}));
 }
 
 void PlayAtListener(const char* name) {
@@ -75,19 +71,19 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
         game.PlaySkillHitEffect(stage, skill, count, this, target);
         static const std::initializer_list<int> kExempt = {11,   47,   273,  413,  732,  2258, 2284, 2307, 2328,
                                                            2329, 2332, 2337, 2476, 2576, 3006, 3007, 5026, 5046};
-        if (target && !OneOf(skill, kExempt)) {
+        if (target && !tal::OneOf(skill, kExempt)) {
             h.message = type == 5 ? 96 : 97;
             h.dueTime = now + static_cast<uint32_t>(attackFrame * motionSpeed * 24.0f);
             h.effectId = h.effectId2 = -1;
             queue(27, 0);
             return;
         }
-        if (!target && type == 5 && OneOf(skill, {739, 2450, 2477, 5030})) return;
-        if (!target && type == 14 && OneOf(skill, {739, 2450})) return;
+        if (!target && type == 5 && tal::OneOf(skill, {739, 2450, 2477, 5030})) return;
+        if (!target && type == 14 && tal::OneOf(skill, {739, 2450})) return;
     }
     auto [effectKind, motionState] = game.GetSkillEffectKind(skill);
-    if (!OneOf(skill, {490, 2256, 2257, 3009})) SetAttackMotionSpeed(w[9]);
-    if (!OneOf(skill, {143, 263, 271, 272, 273, 371, 2326, 2328, 2329, 2579})) SetState(motionState, 1);
+    if (!tal::OneOf(skill, {490, 2256, 2257, 3009})) SetAttackMotionSpeed(w[9]);
+    if (!tal::OneOf(skill, {143, 263, 271, 272, 273, 371, 2326, 2328, 2329, 2579})) SetState(motionState, 1);
     if (IsSkillWithCastEffect(skill) && level != -2)
         if (CGameObject* effect = LaunchEffect(effectKind)) effect->SendMsg(this, 44, count);
     if (type != 5) game.PlaySkillHitEffect(stage, skill, count, this, target);
@@ -176,20 +172,20 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
             break;
         case 273:
             timed(6, 96, 1, 2, 96, 2, own);
-            ToMode(122);
+            tal::ToMode(122);
             PlayAtListener("effect\\mon_\xb8\xcd\xb7\xe6\xb0\xfa\xb0\xad.wav");
             LaunchEffect(263);
             LaunchEffect(330);
             break;
         case 370:
             timed(0, 96, 3, 4, 96, 4, 1);
-            ToMode(122);
+            tal::ToMode(122);
             PlayAtListener("effect\\\xb8\xcd\xc8\xa3\xb0\xe6\xc6\xc4\xbb\xea.wav");
             onTarget(376);
             break;
         case 371:
             timed(6, 96, 4, 4, 96, 4, own);
-            ToMode(122);
+            tal::ToMode(122);
             LaunchEffect(377);
             LaunchEffect(263);
             break;
@@ -202,7 +198,7 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
         case 2328:
             timed(6, 96, 1, 2, 96, 2, own);
             if (!HasEffect(888)) {
-                ToMode(122);
+                tal::ToMode(122);
                 PlayAtListener("effect\\SR_EARTHSHAKER.wav");
                 LaunchEffect(886);
                 LaunchEffect(888);
@@ -210,7 +206,7 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
             break;
         case 2329:
             timed(6, 96, 3, 3, 96, 3, own);
-            ToMode(122);
+            tal::ToMode(122);
             PlayAtListener("effect\\SR_FALLENEMPIRE.wav");
             LaunchEffect(886);
             LaunchEffect(887);
@@ -231,7 +227,7 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
         default: break;
     }
     if (count <= 1 || !(type == 6 || type == 8 || type == 9 || type == 13)) return;
-    const bool queue133 = OneOf(skill, {413, 415, 417, 419, 421, 2332, 2336, 2342, 2576, 2580, 2592, 2593});
+    const bool queue133 = tal::OneOf(skill, {413, 415, 417, 419, 421, 2332, 2336, 2342, 2576, 2580, 2592, 2593});
     int64_t total = hit;
     const bool alternative = GetActorViewOptions().alternativeEffects == 1;
     for (int i = 1; i < count; ++i) {

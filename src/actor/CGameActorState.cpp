@@ -1,4 +1,6 @@
 // The actor's 52 states: entering a state (action group, animation, clock),
+
+#include "actor/ActorHelpers.h"
 // the per-tick processing, and the walk along a server path by server time.
 #include "actor/CGameActor.h"
 #include "gamestate/AccountLists.h"
@@ -16,8 +18,6 @@
 namespace {
 
 // Server ticks compare by their difference: the clock wraps.
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
 }  // namespace
 
 void CGameActor::EnterTimedPose(int s, int g) {
@@ -220,7 +220,7 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
     CPathFinder& finder = GetPathFinder();
     if (!finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed, path, objectType)) return false;
     const uint32_t server = GetGameState().GetServerTick();
-    if (Since(path.GetArrivalTime(), server) > 0) return true;
+    if (tal::TicksSince(path.GetArrivalTime(), server) > 0) return true;
     // The path would be over already: it starts now, a little faster.
     pathStartTime = server;
     return finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed * 10 / 13, path, objectType);
@@ -229,7 +229,7 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
 bool CGameActor::CheckVanish() {
     if (vanishTime == 0) return true;
     const uint32_t now = ActorNow();
-    if (Since(now, vanishTime) > 0) return false;
+    if (tal::TicksSince(now, vanishTime) > 0) return false;
     colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     return true;
 }
@@ -254,8 +254,8 @@ bool CGameActor::ProcessWalk(uint32_t server) {
     CellCentre(nextX, nextY, wx, wz);
     bool moved = false;
     const float oldX = pos[0], oldZ = pos[2];
-    const int32_t elapsed = std::max(0, Since(server, lastServerTime));
-    const int32_t remaining = std::max(0, Since(arrival, lastServerTime));
+    const int32_t elapsed = std::max(0, tal::TicksSince(server, lastServerTime));
+    const int32_t remaining = std::max(0, tal::TicksSince(arrival, lastServerTime));
     if (elapsed > 0 && remaining > 0) {
         const float f = static_cast<float>(elapsed) / static_cast<float>(remaining);
         pos[0] += (wx - pos[0]) * f;
@@ -269,7 +269,7 @@ bool CGameActor::ProcessWalk(uint32_t server) {
     }
     walkDistance += std::sqrt(dx * dx + dz * dz);
     if (!keepFacing) SetWalkFrame();
-    if (pathIndex == -1 && Since(server, arrival) >= 0) {
+    if (pathIndex == -1 && tal::TicksSince(server, arrival) >= 0) {
         pos[0] = wx;
         pos[2] = wz;
         SetState(kStand, 1);
@@ -287,12 +287,12 @@ bool CGameActor::ProcessWalk(uint32_t server) {
 
 bool CGameActor::ProcessState() {
     const uint32_t now = ActorNow();
-    if (frozenUntil && Since(now, frozenUntil) > 0) {
+    if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
     }
     if (vanishTime) {
-        if (Since(now, vanishTime) > 0) return false;
+        if (tal::TicksSince(now, vanishTime) > 0) return false;
         colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     }
     const uint32_t server = GetGameState().GetServerTick();
@@ -304,7 +304,7 @@ bool CGameActor::ProcessState() {
                 break;
             }
             if (objectType == 7 && static_cast<int32_t>(gid) == GetGameState().m_pet.id && talkTimer &&
-                Since(now, talkTimer) > 3000) {
+                tal::TicksSince(now, talkTimer) > 3000) {
                 CGameState& game = GetGameState();
                 tal::WorldHost* mode = tal::GetWorldHost();
                 if (mode && std::rand() % 100 < 25) {
@@ -350,7 +350,7 @@ bool CGameActor::ProcessState() {
             ProcessMotion();
             const uint32_t d = motionStartTime + 200 - now;
             if (d != 0) {
-                const float e = static_cast<float>(std::max(0, Since(now, lastProcessTime)));
+                const float e = static_cast<float>(std::max(0, tal::TicksSince(now, lastProcessTime)));
                 const float f = e / static_cast<float>(d);
                 pos[0] += (slideToX - pos[0]) * f;
                 pos[2] += (slideToZ - pos[2]) * f;
@@ -366,7 +366,7 @@ bool CGameActor::ProcessState() {
         case kFaceTarget:
             castMotionStarted = 0;
             ProcessMotion();
-            if (targetGid && (Since(now, motionStartTime) / 24) % 34 == 0) {
+            if (targetGid && (tal::TicksSince(now, motionStartTime) / 24) % 34 == 0) {
                 tal::WorldHost* mode = tal::GetWorldHost();
                 CWorld* world = mode ? mode->GetWorld() : nullptr;
                 if (CGameActor* target = world ? world->GetActorByAID(targetGid) : nullptr)
@@ -382,7 +382,7 @@ bool CGameActor::ProcessState() {
                     SetAction(16, 0, 1);
                 motionFrozen = 1;
             }
-            if (Since(now, castEndTime) >= 0) {
+            if (tal::TicksSince(now, castEndTime) >= 0) {
                 castMotionStarted = 0;
                 motionFrozen = 0;
                 SetState(kStand, 1);

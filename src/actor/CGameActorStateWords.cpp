@@ -1,4 +1,6 @@
 // The actor's three status words (body state, option bits, health state)
+
+#include "actor/ActorHelpers.h"
 // and the feedback of their changes: tints, frozen animation, hidden or
 // shown sprites, status sounds, effects and the messages the actor sends
 // itself; and the per-tick repeat of two option-word effects.
@@ -21,13 +23,6 @@ namespace {
 // The local player is poisoned (its effect 335 is removed once).
 int g_playerPoisoned = 0;
 
-bool Bit(uint32_t word, int n) { return ((word >> n) & 1u) != 0; }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 void CGameActor::PlayWaveAtActor(const std::string& name) {
@@ -40,7 +35,7 @@ void CGameActor::PlayWaveAtActor(const std::string& name) {
 }
 
 void CGameActor::SetFollowersShown(bool shown) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     for (Follower& follower : followers) {
         follower.shown = shown ? 1 : 0;
         if (auto* effect = dynamic_cast<CMsgEffect*>(world ? world->FindBySerial(follower.serial) : nullptr))
@@ -50,8 +45,8 @@ void CGameActor::SetFollowersShown(bool shown) {
 
 void CGameActor::HideSteps() {
     if (rideLookIndex > 0) SendMsg(this, 52);
-    if (Bit(optionBits, 4)) SendMsg(this, 102);
-    if (Bit(optionBits, 20)) SendMsg(this, 138);
+    if (tal::Bit(optionBits, 4)) SendMsg(this, 102);
+    if (tal::Bit(optionBits, 20)) SendMsg(this, 138);
     if (!GetGameState().IsInGuildMemberList(static_cast<int32_t>(gid))) RemoveEmblemWnd();
     if (extraWnd) {
         UIWindowMgr::GetInstance().RemoveWindow(extraWnd);
@@ -61,8 +56,8 @@ void CGameActor::HideSteps() {
 
 void CGameActor::ShowSteps() {
     if (rideLookIndex > 0) SendMsg(this, 51);
-    if (Bit(optionBits, 4)) SendMsg(this, 101);
-    if (Bit(optionBits, 20)) SendMsg(this, 137);
+    if (tal::Bit(optionBits, 4)) SendMsg(this, 101);
+    if (tal::Bit(optionBits, 20)) SendMsg(this, 137);
     ShowEmblemWnd();
     if (levelAuraOn) UpdateLevelAura();
 }
@@ -78,18 +73,18 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
     const bool player = IsLocalPlayer();
     CGameState& game = GetGameState();
     tal::WorldHost* mode = tal::GetWorldHost();
-    auto changed = [&](int n) { return Bit(o0 ^ o, n); };
+    auto changed = [&](int n) { return tal::Bit(o0 ^ o, n); };
     auto resetHold = [&] {
         if (mode) mode->ResetHoldValue();
     };
 
-    CWorld* world = CurrentWorld();
-    if (((changed(0) && Bit(o, 0)) || (changed(13) && Bit(o, 13))) && world && world->player)
+    CWorld* world = tal::CurrentWorld();
+    if (((changed(0) && tal::Bit(o, 0)) || (changed(13) && tal::Bit(o, 13))) && world && world->player)
         PlayWaveAtActor("effect\\EF_Sight.wav");
 
     if (changed(1)) {
         ClearAuraEffects();
-        if (Bit(o, 1)) {
+        if (tal::Bit(o, 1)) {
             if (feedback) {
                 SendMsg(this, 63);
                 const int r = GetRenderJob();
@@ -114,7 +109,7 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
     }
     if (changed(2)) {
         ClearAuraEffects();
-        if (Bit(o, 2)) {
+        if (tal::Bit(o, 2)) {
             visible = shown = 0;
             if (!player && !game.IsListedIdKind7(7)) {
                 drawShadow = 0;
@@ -128,15 +123,15 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
             ShowSteps();
         }
     }
-    if (!Bit(o, 1) && !Bit(o, 2) && !Bit(o, 6)) {
-        if (changed(4)) SendMsg(this, Bit(o, 4) ? 101 : 102);
-        if (changed(20)) SendMsg(this, Bit(o, 20) ? 137 : 138);
+    if (!tal::Bit(o, 1) && !tal::Bit(o, 2) && !tal::Bit(o, 6)) {
+        if (changed(4)) SendMsg(this, tal::Bit(o, 4) ? 101 : 102);
+        if (changed(20)) SendMsg(this, tal::Bit(o, 20) ? 137 : 138);
     }
     for (int n : {19, 23, 24, 25, 26, 21, 5, 15})
-        if (changed(n)) SendMsg(this, Bit(o, n) ? 105 : 106);
+        if (changed(n)) SendMsg(this, tal::Bit(o, n) ? 105 : 106);
     if (changed(6)) {
         ClearAuraEffects();
-        if (Bit(o, 6)) {
+        if (tal::Bit(o, 6)) {
             drawShadow = 0;
             visible = 0;
             SendMsg(this, 109, 159);
@@ -289,7 +284,7 @@ void CGameActor::UpdateStatusTick() {
     }
     const uint32_t now = ActorNow();
     for (const auto& [bit, effectId] : {std::pair{0, 22}, std::pair{13, 33}}) {
-        if (!Bit(optionBits, bit) || statusTick < tal::GetEffectHost().GetLifeTime(effectId)) continue;
+        if (!tal::Bit(optionBits, bit) || statusTick < tal::GetEffectHost().GetLifeTime(effectId)) continue;
         statusTick = 0;
         if (CGameObject* effect = LaunchEffect(effectId)) effect->SendMsg(this, 44, static_cast<int64_t>((now / 16) % 10 + 1));
     }

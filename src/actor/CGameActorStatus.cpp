@@ -22,11 +22,6 @@
 
 namespace {
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 // An effect that will not detach would loop forever: repeats are bounded.
 constexpr int kRepeatGuard = CAbleToMakeEffect::kRemoveRepeats;
 
@@ -105,7 +100,7 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
     };
     // Rows that act on the actor found again by its own id.
     auto self = [&]() -> CGameActor* {
-        CWorld* world = CurrentWorld();
+        CWorld* world = tal::CurrentWorld();
         if (!world) return nullptr;
         if (gid == game.m_identity.accountId && world->player) return world->player->AsActor();
         return world->GetActorByAID(gid);

@@ -1,4 +1,6 @@
 // The windows kept over an actor (chat balloon, titles, cast bar, gauge,
+
+#include "actor/ActorHelpers.h"
 // guild emblem) and its queue of delayed hit messages.
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CGameActor.h"
@@ -16,22 +18,17 @@
 namespace {
 
 constexpr uint32_t kBalloonMs = 5000;
-constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kTextYellow = 0x00FFFF;
 constexpr uint32_t kLightRed = 0xC8C8FF;
 
 int ScreenWidth() { return g_renderer ? g_renderer->width : 640; }
 int ScreenHeight() { return g_renderer ? g_renderer->height : 480; }
-
-// A vertical distance of the 480-line layout on this screen.
-int ScaleToScreenHeight(int v) { return v * ScreenHeight() / 480; }
 
 // The height of a head above the feet, fixed at its first use.
 float HeadHeight() {
     static const float height = static_cast<float>(ScreenHeight() * 81 / 480);
     return height;
 }
-
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
 
 // The name the chat line shows for an id: the game mode's name before any
 // '#', else the name card's, else message text 1604.
@@ -52,7 +49,7 @@ void CGameActor::UpdateOverheadWindows() {
     const float h = static_cast<float>(screenY) - screenScale * HeadHeight();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (balloonWnd) {
-        if (Since(now, balloonTime + kBalloonMs) < 0) {
+        if (tal::TicksSince(now, balloonTime + kBalloonMs) < 0) {
             const int x = std::min(ScreenWidth() - balloonWnd->width + 3, std::max(-3, screenX - balloonW / 2));
             const int y = std::min(ScreenHeight() - balloonWnd->height + 3,
                                    std::max(-3, static_cast<int>(h) - balloonH));
@@ -66,7 +63,7 @@ void CGameActor::UpdateOverheadWindows() {
     if (nameWnd2) nameWnd2->Move(screenX - 70, static_cast<int>(h) - 34);
     if (nameWnd3) nameWnd3->Move(screenX - 70, static_cast<int>(h) - 34);
     if (castBarWnd) {
-        if (Since(now, castEndTime) > 0) {
+        if (tal::TicksSince(now, castEndTime) > 0) {
             SendMsg(this, 83);
             if (state == kFaceTarget) SetState(kStand, 1);
         } else {
@@ -86,7 +83,7 @@ void CGameActor::UpdateGauge() {
     gaugeWnd->SetShow(1);
     if (state == kDead && gaugeWnd->cur1 != 0) gaugeWnd->SetValue(0, gaugeWnd->max1);
     gaugeWnd->Move(screenX - gaugeWnd->width / 2,
-                   screenY + static_cast<int>(screenScale * static_cast<float>(ScaleToScreenHeight(12))));
+                   screenY + static_cast<int>(screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
     gaugeWnd->Invalidate();
 }
 
@@ -99,7 +96,7 @@ void CGameActor::ProcessDelayedMessages() {
     CGameState& game = GetGameState();
     const uint32_t self = game.m_identity.accountId;
     for (auto it = delayedMsgs.begin(); it != delayedMsgs.end();) {
-        if (Since(now, it->dueTime) < 0) {
+        if (tal::TicksSince(now, it->dueTime) < 0) {
             ++it;
             continue;
         }
@@ -113,7 +110,7 @@ void CGameActor::ProcessDelayedMessages() {
             if (IsPcJob(GetRenderJob())) {
                 if (record.targetGid == self) {
                     line = tal::FormatMessageText(MsgStr(1605), {source, record.amount});
-                    colour = kYellow;
+                    colour = kTextYellow;
                     kind = 15;
                 } else if (game.IsPartyMember(record.targetGid, true)) {
                     line = tal::FormatMessageText(MsgStr(1606), {target, source, record.amount});
@@ -122,7 +119,7 @@ void CGameActor::ProcessDelayedMessages() {
                 }
             } else if (record.sourceGid == self) {
                 line = tal::FormatMessageText(MsgStr(1607), {target, record.amount});
-                colour = kYellow;
+                colour = kTextYellow;
                 kind = 15;
             } else if (game.IsPartyMember(record.sourceGid, true)) {
                 line = tal::FormatMessageText(MsgStr(1608), {source, target, record.amount});

@@ -18,11 +18,6 @@ constexpr int kExclamationCell = 52;
 // The advance of a space that opens the text (no character before it).
 constexpr int kLeadingSpaceWidth = 16;
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 CGraffiSkill::CGraffiSkill() : CSkill(0) {}
@@ -92,7 +87,7 @@ void CGraffiSkill::BuildTexture() {
         if (glyph >= 0) Blit(glyph, width);
         penX += width;
     }
-    if (CWorld* world = CurrentWorld())
+    if (CWorld* world = tal::CurrentWorld())
         if (CGameActor* player = world->player ? world->player->AsActor() : nullptr) textAngle = player->angle;
 }
 
@@ -123,7 +118,7 @@ DecalUV CGraffiSkill::CellUV(int k, int r, float s, float c) {
 }
 
 void CGraffiSkill::Render(const Matrix& view) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     C3dGround15* ground = world ? world->ground.get() : nullptr;
     if (!ground || !canvas) return;
     const float a = textAngle / 180.0f * 3.141592f;

@@ -22,17 +22,12 @@ namespace gm = tal::platform::model;
 
 namespace {
 
-constexpr float kTurnStep = 16.0f;
+constexpr float kPcTurnStep = 16.0f;
 constexpr float kAttackEndSeconds = 0.1f;
 constexpr uint32_t kShadowColour = 0x70FFFFFFu;
 
 C3dGrannyModelRes* GetModel(const std::string& name) {
     return name.empty() ? nullptr : dynamic_cast<C3dGrannyModelRes*>(CResMgr::GetInstance().GetByName(name));
-}
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* host = tal::GetWorldHost();
-    return host ? host->GetWorld() : nullptr;
 }
 
 }  // namespace
@@ -187,8 +182,8 @@ bool CGrannyPc::OnProcess() {
         float difference = std::fmod(modelAngle - target, 360.0f);
         if (!std::isfinite(difference)) difference = 0.0f;
         if (difference < 0.0f) difference += 360.0f;
-        if (difference > kTurnStep && difference < 360.0f - kTurnStep)
-            modelAngle += difference < 180.0f ? -kTurnStep : kTurnStep;
+        if (difference > kPcTurnStep && difference < 360.0f - kPcTurnStep)
+            modelAngle += difference < 180.0f ? -kPcTurnStep : kPcTurnStep;
     }
     if (!std::isfinite(modelAngle)) modelAngle = 0.0f;
     if (modelAngle < 0.0f) modelAngle += 360.0f;
@@ -220,7 +215,7 @@ bool CGrannyPc::ProcessState() {
         case kFaceTarget:
             ProcessMotion();
             if (targetGid && ((now - motionStartTime) / 24) % 34 == 0)
-                if (CWorld* world = CurrentWorld())
+                if (CWorld* world = tal::CurrentWorld())
                     if (CGameActor* target = world->GetActorByAID(targetGid)) FaceTo(target->pos[0], target->pos[2]);
             return true;
         default:
@@ -449,7 +444,7 @@ void CGrannyPc::BuildShadowImage() {
 }
 
 void CGrannyPc::DrawShadow(const Matrix& view) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!world || !world->ground || !shadowTexture) return;
     const float turn = modelAngle * 3.141592f / 180.0f;
     const float c = std::cos(turn), s = std::sin(turn);

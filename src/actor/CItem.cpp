@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kFirstGradeEffect = 1186;
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 CItem::CItem() {
@@ -47,7 +42,7 @@ void CItem::Appear(const GroundItemRecord& r) {
     itemGid = r.groundId;
     itemName = idText;
     tal::WorldHost* mode = tal::GetWorldHost();
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (mode) mode->CellSubToWorld(r.cellX, r.cellY, r.subX, r.subY, pos[0], pos[2]);
     const float ground = world ? world->GetHeight(pos[0], pos[2]) : 0.0f;
     pos[1] = ground;
@@ -92,7 +87,7 @@ bool CItem::OnProcess() {
     if (falling) {
         const float frames = static_cast<float>(t);
         pos[1] = (0.083f * frames + fallSpeed) * frames + fallStartY;
-        CWorld* world = CurrentWorld();
+        CWorld* world = tal::CurrentWorld();
         const float ground = world ? world->GetHeight(pos[0], pos[2]) : 0.0f;
         if (pos[1] > ground) {
             pos[1] = ground;

@@ -64,3 +64,5 @@ bool CMandraAttackEffect::OnProcess() {
     }
     return motionDone == 0;
 }
+
+#undef MONSTER_FOLDER

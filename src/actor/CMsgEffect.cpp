@@ -1,7 +1,8 @@
 #include "actor/CMsgEffect.h"
 
-#include "actor/CGameActor.h"
 #include "3dlib/TrigTables.h"
+#include "actor/ActorHelpers.h"
+#include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
 #include "resource/CActRes.h"
 #include "script/LuaCall.h"
@@ -24,19 +25,7 @@ constexpr const char* kEmotionAct = "\xc0\xcc\xc6\xd1\xc6\xae\\emotion.act";
 // The state that marks the red, looping variant of message 14.
 constexpr int32_t kRedVariant = 10000;
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 bool IsDigitStyle(int s) { return (s >= 13 && s <= 17) || s == 21 || s == 22 || s == 24 || s == 25; }
-
-float GroundDistance(const float a[3], const float b[3]) {
-    const float dx = a[0] - b[0], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 uint8_t AlphaOf(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)); }
 
@@ -58,7 +47,7 @@ CMsgEffect* Launch(int style, const float position[3], uint32_t ownerGid, int sh
 
 // One-shot kinds end after their animation; the others follow the owner
 // until they are stopped.
-int StyleOfKind(int kind) { return OneOf(kind, {4, 5, 12, 13, 22}) ? 1 : 8; }
+int StyleOfKind(int kind) { return tal::OneOf(kind, {4, 5, 12, 13, 22}) ? 1 : 8; }
 
 }  // namespace
 
@@ -90,12 +79,12 @@ CMsgEffect::~CMsgEffect() {
 }
 
 CAbleToMakeEffect* CMsgEffect::Owner() const {
-    CWorld* world = owner ? CurrentWorld() : nullptr;
+    CWorld* world = owner ? tal::CurrentWorld() : nullptr;
     return world ? dynamic_cast<CAbleToMakeEffect*>(world->FindBySerial(owner)) : nullptr;
 }
 
 float CMsgEffect::GroundHeightAt(float x, float z) const {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     return world ? world->GetHeight(x, z) : pos[1];
 }
 
@@ -203,7 +192,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
                 baseX = pos[0];
                 return 0;
             }
-            if (OneOf(style, {14, 16, 21, 22, 114}) && point) {
+            if (tal::OneOf(style, {14, 16, 21, 22, 114}) && point) {
                 SetSprName(kDigitSpr);
                 SetActName(kDigitAct);
                 baseAction = curAction = 0;
@@ -227,7 +216,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             owner = sender ? sender->serial : 0;
             CAbleToMakeEffect* o = Owner();
             if (!o) return 0;
-            if (OneOf(style, {3, 18, 27, 31})) {
+            if (tal::OneOf(style, {3, 18, 27, 31})) {
                 const int a = static_cast<int>(o->angle);
                 pos[0] = o->pos[0] - GetSin(a) * 5.0f;
                 pos[2] = o->pos[2] + GetCos(a) * 5.0f;
@@ -237,7 +226,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         }
         case 29:
-            if (!OneOf(style, {18, 27, 31}) || !point) break;
+            if (!tal::OneOf(style, {18, 27, 31}) || !point) break;
             for (int i = 0; i < 3; ++i) anchor[i] = (point[i] - pos[i]) / 10.0f;
             moving = 1;
             if (style == 18)
@@ -247,7 +236,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         case 49:
             owner = 0;
-            if (!OneOf(style, {6, 13, 14, 15, 16, 17, 21, 22, 25})) ended = 1;
+            if (!tal::OneOf(style, {6, 13, 14, 15, 16, 17, 21, 22, 25})) ended = 1;
             return 0;
         case 53:
             ended = 1;
@@ -259,7 +248,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
 }
 
 void CMsgEffect::FollowCompanion(const CAbleToMakeEffect& o, float keep) {
-    const float d = GroundDistance(o.pos, pos);
+    const float d = tal::GroundDistance(o.pos, pos);
     const int direction = GetDirectionOf(angle, true);
     const float oldX = pos[0], oldZ = pos[2];
     if (keep <= 5.0f) {
@@ -300,7 +289,7 @@ void CMsgEffect::FollowCompanion(const CAbleToMakeEffect& o, float keep) {
 
 void CMsgEffect::FollowThrown(const CAbleToMakeEffect& o) {
     if (moving) return;
-    const float d = GroundDistance(o.pos, pos);
+    const float d = tal::GroundDistance(o.pos, pos);
     curAction = baseAction + GetDirectionOf(angle, true);
     const float oldX = pos[0], oldZ = pos[2];
     auto moveBy = [&](float f) {
@@ -534,7 +523,7 @@ bool CMsgEffect::OnProcess() {
         if (!moving) return false;
     }
     FollowOwner();
-    if (!OneOf(style, {13, 14, 15, 16, 17, 18, 21, 22, 25, 114})) PlayFrameSounds();
+    if (!tal::OneOf(style, {13, 14, 15, 16, 17, 18, 21, 22, 25, 114})) PlayFrameSounds();
     const float t = static_cast<float>(static_cast<uint32_t>(ActorNow() - motionStartTime)) / kFrameMs;
     return Animate(t);
 }

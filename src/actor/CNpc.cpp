@@ -1,6 +1,7 @@
 #include "actor/CNpc.h"
 
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/ActorHelpers.h"
 #include "actor/CMsgEffect.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
@@ -16,19 +17,10 @@
 
 namespace {
 
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 int GaugeOffsetY(float screenScale) {
     const int h = g_renderer ? g_renderer->height : 480;
     return static_cast<int>(static_cast<float>(h * 12 / 480) * screenScale);
 }
-
-bool IsNpcClassId(int r) { return CGameState::IsNpcClass(r); }
 
 }  // namespace
 
@@ -50,7 +42,7 @@ void CNpc::SetBodyJob(int bodyJob) {
     const char* name = GetGameState().GetJobName(bodyJob, -1);
     const std::string base = name ? name : "";
     std::string folder;
-    if (IsNpcClassId(bodyJob)) {
+    if (CGameState::IsNpcClass(bodyJob)) {
         folder = "NPC\\";
         classId = bodyJob;
     } else if (bodyJob >= 6017 && bodyJob <= 6046) {
@@ -142,14 +134,14 @@ int64_t CNpc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, 
 bool CNpc::OnProcess() {
     if (!CheckVanish()) return false;
     const uint32_t now = ActorNow();
-    if (useOverrideColor && Since(now, hitTime + 100) > 0) {
+    if (useOverrideColor && tal::TicksSince(now, hitTime + 100) > 0) {
         overrideColor = kNoOverrideColor;
         useOverrideColor = 0;
     }
     bool alive = true;
     const int r = GetRenderJob();
     if (r == 104) {
-        if (Since(now, lastEmitTime + static_cast<uint32_t>(spawnWordA) * 1000u) > 0) {
+        if (tal::TicksSince(now, lastEmitTime + static_cast<uint32_t>(spawnWordA) * 1000u) > 0) {
             lastEmitTime = now;
             LaunchEffect(moveSpeed);
         }
@@ -176,7 +168,7 @@ bool CNpc::OnProcess() {
             gauge->Invalidate();
         }
     UpdateGauge();
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     tal::WorldHost* mode = tal::GetWorldHost();
     const bool marked = (game.m_worldWords.markActors && world && world->IsMarkedActor(gid)) ||
                         (mode && mode->IsCompanionTarget(gid));

@@ -1,4 +1,6 @@
 // The player character's layers and looks: loading a layer slot by name
+
+#include "actor/ActorHelpers.h"
 // (with the operator sprites of the yellow-listed accounts), the look
 // setters that turn job, sex and item or style ids into loaded layers, the
 // palettes and the layer-order file.
@@ -18,8 +20,6 @@
 
 namespace {
 
-bool Bit(uint32_t word, int n) { return ((word >> n) & 1u) != 0; }
-
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 bool IsSword(int id) { return InRange(id, 1100, 1149) || InRange(id, 13400, 13499) || InRange(id, 500000, 509999); }
@@ -31,7 +31,7 @@ bool IsAxe(int id) { return InRange(id, 1300, 1349) || InRange(id, 520000, 52999
 
 bool CarriesGlow(int view) { return InRange(view, 1, 7) || InRange(view, 16, 18) || InRange(view, 25, 30); }
 
-bool Exists(const std::string& name) { return !name.empty() && CResMgr::GetInstance().ExistsByName(name); }
+bool ResourceExists(const std::string& name) { return !name.empty() && CResMgr::GetInstance().ExistsByName(name); }
 
 // The operator sprites of a slot for a yellow-listed account; null when the
 // slot keeps its given name.
@@ -157,13 +157,13 @@ void CPc::SetLayerSprNames(const std::vector<std::string>& names) {
 // ---- Looks ----------------------------------------------------------------------
 
 bool CPc::IsOrdinaryBody(uint32_t o) const {
-    return !Bit(o, 12) && !Bit(o, 16) && !Bit(o, 18) && !Bit(o, 27) && !Bit(o, 28) && costume30 != 1 &&
+    return !tal::Bit(o, 12) && !tal::Bit(o, 16) && !tal::Bit(o, 18) && !tal::Bit(o, 27) && !tal::Bit(o, 28) && costume30 != 1 &&
            costumeFlag == 0;
 }
 
 int CPc::ChooseBodyJob(int lookJobId, uint32_t o) const {
     // The costume row reads the actor's own bit 15, whatever word is given.
-    if (const int special = GetSpecialBodyJob(o, costume30, !Bit(optionBits, 15))) return special;
+    if (const int special = GetSpecialBodyJob(o, costume30, !tal::Bit(optionBits, 15))) return special;
     if (costumeFlag != 0) return CGameState::GetVariantJob(lookJobId);
     return lookJobId;
 }
@@ -212,7 +212,7 @@ void CPc::SetLooks2(int newJob, int newSex, int head, int weapon, int left, int 
     if (bodyPal < 2 && costumeId == 0) paletteId = InRange(newJob, 4001, 4007) ? 1 : 0;
     SetJob(ChooseBodyJob(newJob, o));
     SetHead(headStyle);
-    const bool ordinary = !Bit(o, 12) && !Bit(o, 16) && !Bit(o, 18) && !Bit(o, 27) && !Bit(o, 28) &&
+    const bool ordinary = !tal::Bit(o, 12) && !tal::Bit(o, 16) && !tal::Bit(o, 18) && !tal::Bit(o, 27) && !tal::Bit(o, 28) &&
                           costume30 != 1 && costumeFlag == 0;
     if (ordinary) {
         const int r = GetRenderJob();
@@ -239,11 +239,11 @@ void CPc::SetBodyJob(int bodyJob) {
     if (disguise >= 1) {
         act = tal::GetDisguiseActName(disguise);
         spr = tal::GetDisguiseSprName(disguise);
-    } else if (Bit(o, 12) || bodyJob == 22) {
+    } else if (tal::Bit(o, 12) || bodyJob == 22) {
         act = tal::GetSpecialBodyName(0, lookJob, 22, sex);
         spr = tal::GetSpecialBodyName(1, lookJob, 22, sex);
     } else {
-        const int special = GetSpecialBodyJob(o, costume30, !Bit(o, 15));
+        const int special = GetSpecialBodyJob(o, costume30, !tal::Bit(o, 15));
         if (special) {
             act = game.GetBodyActName(special, sex, 0, 0);
             spr = game.GetBodySprName(special, sex, 0, 0);
@@ -436,7 +436,7 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     // Felyn job keeps its own race folder.
     const int r = GetRenderJob();
     const uint32_t o = optionBits;
-    if (costumeFlag != 0 || Bit(o, 12) || Bit(o, 16) || Bit(o, 18) || Bit(o, 27) || Bit(o, 28) || costume30 == 1) return;
+    if (costumeFlag != 0 || tal::Bit(o, 12) || tal::Bit(o, 16) || tal::Bit(o, 18) || tal::Bit(o, 27) || tal::Bit(o, 28) || costume30 == 1) return;
     CGameState& game = GetGameState();
     SetLayerAct(kWeapon, "");
     SetLayerSpr(kWeapon, "");
@@ -475,7 +475,7 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     }
     const int weaponClass = CGameState::GetItemClassNum(weaponItem);
     int view = 0;
-    if (Exists(game.GetWeaponActPath(r, sex, weaponClass, weaponItem))) {
+    if (ResourceExists(game.GetWeaponActPath(r, sex, weaponClass, weaponItem))) {
         SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, weaponClass, weaponItem));
         SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, weaponClass, weaponItem));
         view = MapWeaponClassForJob(weaponClass);
@@ -483,14 +483,14 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
         if (weaponClass == -1 || weaponClass == 0 || weaponItem == 1599) return;
         if (weaponClass == 12 && (r == 8 || r == 4009 || r == 4031 || r == 4057 || r == 4063 || r == 4099)) return;
         view = MapWeaponClassForJob(weaponClass);
-        if (Exists(game.GetWeaponActPath(r, sex, view, -1))) {
+        if (ResourceExists(game.GetWeaponActPath(r, sex, view, -1))) {
             SetLayerAct(kWeapon, game.GetWeaponActPath(r, sex, view, -1));
             SetLayerSpr(kWeapon, game.GetWeaponSprPath(r, sex, view, -1));
         }
     }
     auto names = glow(view, weaponItem, 0);
-    if (!Exists(names.first)) names = glow(view, -1, 0);
-    if (!Exists(names.first)) return;
+    if (!ResourceExists(names.first)) names = glow(view, -1, 0);
+    if (!ResourceExists(names.first)) return;
     SetSlotDirect(kWeaponGlow, names.first, names.second);
 }
 

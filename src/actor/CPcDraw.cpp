@@ -1,4 +1,6 @@
 // The player character's drawing: the four ways of drawing (layered,
+
+#include "actor/ActorHelpers.h"
 // single sprite, operator, disguise), the layer order of a direction, the
 // layer motions of the riding poses, the robe's two passes, the depth
 // nudges of the layers and the per-layer draw effects.
@@ -23,8 +25,6 @@
 #include <initializer_list>
 
 namespace {
-
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
 tal::WorldHost* Mode() { return tal::GetWorldHost(); }
 
@@ -99,7 +99,7 @@ const CActMotion* CPc::GetLayerMotion(int kind, const CActRes* act, int& fixedAc
                                       int& fixedPose) const {
     fixedAction = fixedFrame = fixedPose = 0;
     const int r = const_cast<CPc*>(this)->GetRenderJob();
-    const bool riding = OneOf(r, {4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244}) && costumeFlag == 0;
+    const bool riding = tal::OneOf(r, {4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244}) && costumeFlag == 0;
     if (riding && kind >= 1 && kind <= 4 && curAction >= 88) {
         int direction = -1;
         if (curAction <= 95) {
@@ -133,7 +133,7 @@ bool CPc::IsHeadgearIgnoredWhileRiding(int kind) {
     if (CallLuaTableFunction(GetGameState().GetLuaMgr(), "TB_Layer_Priority", "IsIgnoredRidingState", "d>b", view,
                              &ignored))
         return ignored;
-    return kind == 4 && OneOf(headMid, {1582, 1656, 1669, 1705, 1715, 1741, 1754, 1756, 1757, 1804, 1812, 1815, 1818});
+    return kind == 4 && tal::OneOf(headMid, {1582, 1656, 1669, 1705, 1715, 1741, 1754, 1756, 1757, 1804, 1812, 1815, 1818});
 }
 
 int CPc::GetBaseBodyAnchorDelta(const CActMotion* headgearMotion) {
@@ -198,7 +198,7 @@ void CPc::Render(const Matrix& view) {
         return;
     }
     const int r = GetRenderJob();
-    if (state != kDead && (state != kSit || OneOf(r, {4048, 4238, 4243, 4244}))) DrawShadow(view, zoom);
+    if (state != kDead && (state != kSit || tal::OneOf(r, {4048, 4238, 4243, 4244}))) DrawShadow(view, zoom);
     if (!shown) return;
     if (tal::IsBuiltInOperatorAccount(gid))
         DrawOperatorSprite(view);
@@ -387,7 +387,7 @@ void CPc::DrawPcLayerEffects(LayerQuad& quad, const CActClip& clip, int kind, co
     }
     const int r = GetRenderJob();
     int bob = 0;
-    if (OneOf(r, {4048, 4238, 4243, 4244})) {
+    if (tal::OneOf(r, {4048, 4238, 4243, 4244})) {
         bob = BobOffset();
         if (r == 4048) bob = BobOffset();
     }

@@ -4,21 +4,11 @@
 // message goes to the actor's handler.
 #include "actor/CPc.h"
 
+#include "actor/ActorHelpers.h"
 #include "gamestate/CGameState.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "3dlib/renderer/CRenderer.h"
-
-namespace {
-
-template <typename Record>
-const Record* RecordOf(int64_t p1) {
-    return reinterpret_cast<const Record*>(static_cast<intptr_t>(p1));
-}
-
-int ScaleToScreenHeight(int v) { return v * (g_renderer ? g_renderer->height : 480) / 480; }
-
-}  // namespace
 
 void CPc::OnPcStand(const StandRecord& r, int64_t msg, int64_t style) {
     auto w = r.words;
@@ -96,7 +86,7 @@ int64_t CPc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, i
             }
             pcGaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
             pcGaugeWnd->SetValue2(0, 0);
-            pcGaugeWnd->Move(screenX - 30, screenY + ScaleToScreenHeight(12));
+            pcGaugeWnd->Move(screenX - 30, screenY + tal::ScaleToScreenHeight(12));
             return 0;
         }
         case 35:

@@ -1,4 +1,6 @@
 // The player character's per-tick process, its state machine over the
+
+#include "actor/ActorHelpers.h"
 // actor's, its state changes (action groups, the two attack motions, arrows
 // of bows) and the marker icon of a disguised character.
 #include "3dlib/renderer/CRenderer.h"
@@ -18,16 +20,7 @@
 
 namespace {
 
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
-bool Hidden(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
+bool HidesMarker(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
 
 }  // namespace
 
@@ -37,7 +30,7 @@ int CPc::GetStateActionGroup(int kind) {
         case 0: return 32;
         case 6: return 16;
         case 7:
-            if (OneOf(r, {14, 19, 20, 24, 4037, 4042, 4043, 4046, 4047, 4048, 4225, 4226, 4228, 4238, 4239, 4241, 4243,
+            if (tal::OneOf(r, {14, 19, 20, 24, 4037, 4042, 4043, 4046, 4047, 4048, 4225, 4226, 4228, 4238, 4239, 4241, 4243,
                           4244}))
                 return 32;
             return r >= 4218 && r <= 4221 ? 80 : 96;
@@ -47,8 +40,8 @@ int CPc::GetStateActionGroup(int kind) {
 }
 
 void CPc::UpdateMarker(bool show) {
-    if (Hidden(optionBits)) show = false;
-    CWorld* world = CurrentWorld();
+    if (HidesMarker(optionBits)) show = false;
+    CWorld* world = tal::CurrentWorld();
     CGameObject* marker = markerEffect && world ? world->FindBySerial(markerEffect) : nullptr;
     if (!marker) markerEffect = 0;
     if (show && !markerEffect) {
@@ -74,7 +67,7 @@ bool CPc::OnProcess() {
     }
     UpdateGauge();
     const uint32_t now = ActorNow();
-    if (useOverrideColor && Since(now, hitTime) > 100) {
+    if (useOverrideColor && tal::TicksSince(now, hitTime) > 100) {
         overrideColor = kNoOverrideColor;
         useOverrideColor = 0;
     }
@@ -83,7 +76,7 @@ bool CPc::OnProcess() {
     PlayFrameSounds();
     if (soundPending) {
         tal::WorldHost* mode = tal::GetWorldHost();
-        CWorld* world = CurrentWorld();
+        CWorld* world = tal::CurrentWorld();
         float at[3] = {};
         if (!(world && world->player && world->player->GetWorldPosition(at))) std::copy(pos, pos + 3, at);
         const std::string name(soundName.data(), strnlen(soundName.data(), soundName.size()));
@@ -91,7 +84,7 @@ bool CPc::OnProcess() {
         soundPending = 0;
     }
     UpdateMarker(GetDisguiseJob() >= 1);
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     const bool marked = GetGameState().m_worldWords.markActors && world && world->IsMarkedActor(gid);
     SendMsg(this, marked ? 134 : 135);
     return alive;
@@ -99,7 +92,7 @@ bool CPc::OnProcess() {
 
 bool CPc::ProcessState() {
     const uint32_t now = ActorNow();
-    if (frozenUntil && Since(now, frozenUntil) > 0) {
+    if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
     }
@@ -124,8 +117,8 @@ bool CPc::ProcessState() {
             return true;
         case kFaceTarget:
             ProcessMotion();
-            if (targetGid && (Since(now, motionStartTime) / 24) % 34 == 0) {
-                CWorld* world = CurrentWorld();
+            if (targetGid && (tal::TicksSince(now, motionStartTime) / 24) % 34 == 0) {
+                CWorld* world = tal::CurrentWorld();
                 if (CGameActor* target = world ? world->GetActorByAID(targetGid) : nullptr)
                     FaceTo(target->pos[0], target->pos[2]);
             }
@@ -160,7 +153,7 @@ void CPc::SetState(int s, int motion) {
     switch (s) {
         case kStand:
             CGameActor::SetState(kStand, motion);
-            if (OneOf(r, {4047, 4226, 4239, 4241}) && IsLocalPlayer() && mode)
+            if (tal::OneOf(r, {4047, 4226, 4239, 4241}) && IsLocalPlayer() && mode)
                 if (CView* view = mode->GetView())
                     view->destDistance = std::min(view->destDistance, mode->GetMaxCameraDistance());
             curMotion = headDir;
@@ -178,7 +171,7 @@ void CPc::SetState(int s, int motion) {
             castMotionStarted = 0;
             if (bodyState != 1 && bodyState != 2) motionFrozen = 0;
             bool second = GetGameState().GetWeaponViewKind(r, sex, weaponId, leftHandId);
-            if (OneOf(r, {4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244})) second = std::rand() % 10 < 7;
+            if (tal::OneOf(r, {4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244})) second = std::rand() % 10 < 7;
             CGameActor::SetState(second ? kAttack2 : kAttack, motion);
             attackFrame = tal::GetAttackHitFrame(r, sex, weaponId, second);
             const int weaponClass = weaponId <= 105 ? weaponId : CGameState::GetItemClassNum(weaponId);
@@ -218,7 +211,7 @@ void CPc::SetState(int s, int motion) {
         case kAttack3:
             if (statePinned == 1 || state == kSit) return;
             SetAction(group, 6, 1);
-            if (OneOf(r, {15, 4015, 4016, 4020, 4021, 4038, 4066, 4070, 4073, 4077, 4106})) {
+            if (tal::OneOf(r, {15, 4015, 4016, 4020, 4021, 4038, 4066, 4070, 4073, 4077, 4106})) {
                 seqStepTicks = 4;
                 SetTimedMotion(96, 0, 0, 96, 0, 1, 400, 0);
             } else if (r == 25 || r == 4222) {

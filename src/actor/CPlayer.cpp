@@ -1,4 +1,6 @@
 // The local player: construction from the game state, the per-tick step,
+
+#include "actor/ActorHelpers.h"
 // the input's orders turned into requests to the game mode, the 350 ms move
 // gate, turning toward a cell and the ground skill request.
 #include "actor/CPlayer.h"
@@ -17,22 +19,6 @@
 #include <cstring>
 
 int g_statusVisualsRestored = 0;
-
-namespace {
-
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
-int64_t ToMode(int64_t msg, int64_t a = 0, int64_t b = 0, int64_t c = 0, int64_t d = 0) {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->SendMsg(msg, a, b, c, d) : 0;
-}
-
-}  // namespace
 
 CPlayer::CPlayer() {
     const uint32_t now = ActorNow();
@@ -98,12 +84,12 @@ bool CPlayer::OnProcess() {
     ProcessDelayedMessages();
     UpdateOverheadWindows();
     const uint32_t now = ActorNow();
-    if (useOverrideColor && Since(now, hitTime + 100) > 0) {
+    if (useOverrideColor && tal::TicksSince(now, hitTime + 100) > 0) {
         overrideColor = kNoOverrideColor;
         useOverrideColor = 0;
     }
     if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
-    if (localMoveArmed && Since(now, localMoveArmTime + GetPlayerValues().latency / 2) > 0) {
+    if (localMoveArmed && tal::TicksSince(now, localMoveArmTime + GetPlayerValues().latency / 2) > 0) {
         MoveRecord record;
         int x = 0, y = 0, sx = 8, sy = 8;
         if (tal::WorldHost* mode = tal::GetWorldHost()) mode->WorldToCellSub(pos[0], pos[2], x, y, sx, sy);
@@ -194,11 +180,11 @@ void CPlayer::TurnToward(int x, int y) {
     curMotion = headDir;
     const int direction = tal::AngleToDirection(angle);
     angle = static_cast<float>((direction + 4) * 45);
-    ToMode(139, tal::AngleToDirection(angle), headDir);
+    tal::ToMode(139, tal::AngleToDirection(angle), headDir);
 }
 
 void CPlayer::PerformGroundSkill() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (GetGameState().m_worldWords.markActors && CGameState::IsHomunSkill(skillId) && world &&
         world->markedActorIds.empty()) {
         UIWindowMgr::GetInstance().SendMsg(1, MsgStr(3287), 0xFF, 0, 0);
@@ -219,13 +205,13 @@ void CPlayer::PerformGroundSkill() {
             GetPathFinder().FindPath(ActorNow(), x, y, sx, sy, skillCellX, skillCellY, 150, found, 14))
             extra = std::max(found.GetLastDirection(), 0);
     }
-    ToMode(70, reinterpret_cast<intptr_t>(record), extra);
+    tal::ToMode(70, reinterpret_cast<intptr_t>(record), extra);
 }
 
 int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
     if (msg < 0 || msg > 149) return CPc::SendMsg(sender, msg, p1, p2, p3, p4);
     const int32_t a = static_cast<int32_t>(p1), b = static_cast<int32_t>(p2);
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     switch (msg) {
         case 0: {
             const auto* record = reinterpret_cast<const MoveRecord*>(static_cast<intptr_t>(p1));
@@ -256,7 +242,7 @@ int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p
         case 13:
             attackRequested = 0;
             targetKind = kNoTarget;
-            ToMode(26, 0);
+            tal::ToMode(26, 0);
             return 0;
         case 15:
             if (targetKind == kAttackByCell || targetKind == kAttackByPosition || targetKind == kSkillUnit) {
@@ -264,11 +250,11 @@ int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p
                     attackHold = 2;
                     if (attackRequestCount != 0) {
                         SendMsg(this, 13);
-                        ToMode(73);
+                        tal::ToMode(73);
                     }
                 }
             } else if (targetKind == kSkillOnActor) {
-                ToMode(26, 0);
+                tal::ToMode(26, 0);
             }
             return 0;
         case 16:
@@ -292,20 +278,20 @@ int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p
             targetId = static_cast<uint32_t>(a);
             return 0;
         case 29:
-            ToMode(137, 0, targetId);
+            tal::ToMode(137, 0, targetId);
             return 0;
         case 30:
         case 31:
             if (IsRestricted()) return 0;
             if (state == kStand)
-                ToMode(137, 2, targetId);
+                tal::ToMode(137, 2, targetId);
             else if (state == kSit)
-                ToMode(137, 3, targetId);
+                tal::ToMode(137, 3, targetId);
             return 0;
         case 40: {
             CGameActor* target = world ? world->GetActorByAID(targetId) : nullptr;
             if (target && target->objectType == 7) return 0;
-            ToMode(137, 7, targetId);
+            tal::ToMode(137, 7, targetId);
             return 0;
         }
         case 41: {
@@ -317,7 +303,7 @@ int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p
             return 0;
         }
         case 42:
-            ToMode(69, skillId, targetId, skillLevel, 0);
+            tal::ToMode(69, skillId, targetId, skillLevel, 0);
             return 0;
         case 60:
             if (state == kSit || IsRestricted()) return 0;
@@ -345,9 +331,9 @@ int64_t CPlayer::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p
             return 0;
         case 91: {
             const uint32_t now = ActorNow();
-            if (Since(now, lastMoveRequestTime + kMoveGateMs) > 0) {
+            if (tal::TicksSince(now, lastMoveRequestTime + kMoveGateMs) > 0) {
                 lastMoveRequestTime = now;
-                ToMode(138, a, b);
+                tal::ToMode(138, a, b);
             }
             return 0;
         }
@@ -381,7 +367,7 @@ void CPlayer::SetState(int s, int flag) {
         SendMsg(this, 91, x, y);
     }
     if (s == kDead) {
-        ToMode(5, 0);
+        tal::ToMode(5, 0);
         if (tal::WorldHost* mode = tal::GetWorldHost()) mode->LaunchDummyEffect(pos, 372, 300, 0);
     }
     CPc::SetState(s, flag);

@@ -1,4 +1,6 @@
 // The local player's pursuit of its target, one step per tick: walking
+
+#include "actor/ActorHelpers.h"
 // closer to an actor, an item, a ground cell or a ground skill unit, and the
 // request once it is in reach; and the reach rules of large targets.
 #include "actor/CItem.h"
@@ -16,20 +18,6 @@
 
 namespace {
 
-bool OneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
-int32_t Since(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
-int64_t ToMode(int64_t msg, int64_t a = 0) {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->SendMsg(msg, a, 0, 0, 0) : 0;
-}
-
 // A range of r cells reaches r x 5 + 5.5 units.
 bool InReach(int range, float d) { return static_cast<float>(range) * 5.0f + 5.5f >= d; }
 
@@ -38,11 +26,6 @@ bool CellPoint(int x, int y, float height, float out[3]) {
     tal::WorldHost* mode = tal::GetWorldHost();
     out[1] = height;
     return mode && mode->CellToWorld(x, y, out[0], out[2]);
-}
-
-float GroundDistance(const float a[3], const float b[3]) {
-    const float dx = a[0] - b[0], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 }  // namespace
@@ -74,7 +57,7 @@ void CPlayer::OffsetForLargeTarget(const CGameActor& target, const float point[3
 void CPlayer::AttackStep() {
     if (attackHold == 2) Stop();
     const uint32_t now = ActorNow();
-    if (attackRequested != 0 || Since(now, lastAttackTime + 1200) <= 0) return;
+    if (attackRequested != 0 || tal::TicksSince(now, lastAttackTime + 1200) <= 0) return;
     ++attackRequestCount;
     lastAttackTime = now;
     attackRequested = 1;
@@ -94,14 +77,14 @@ void CPlayer::PursueTarget() {
 }
 
 void CPlayer::PursueAttack() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CGameActor* target = world ? world->GetActorByAID(targetId) : nullptr;
     if (!target) return Stop();
     if (target->state == kDead) return;
     const int j = GetRenderJob();
     const bool basic = state == kStand || state == kWalk || state == kHurt;
     bool allowed;
-    if (OneOf(j, {16, 4017, 4039}))
+    if (tal::OneOf(j, {16, 4017, 4039}))
         allowed = basic || state == kAttack3 || state == kFaceTarget;
     else if ((j >= 4046 && j <= 4300) || j == 24 || j == 25)
         allowed = basic || state == kAttack3 || state == kFaceTarget || state >= 16;
@@ -120,14 +103,14 @@ void CPlayer::PursueAttack() {
     const uint32_t now = ActorNow();
     const uint32_t interval = targetKind == kAttackByPosition ? 1200 : 450;
     if ((cx == lastMoveCellX && cy == lastMoveCellY) || state == kAttack || attackRequested ||
-        Since(now, lastChaseTime + interval) <= 0)
+        tal::TicksSince(now, lastChaseTime + interval) <= 0)
         return;
     lastChaseTime = now;
     RequestMove(cx, cy);
 }
 
 void CPlayer::PursuePickUp() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CItem* item = world ? world->GetItemByAID(targetId) : nullptr;
     if (!item) return Stop();
     int ix = 0, iy = 0, ox = 0, oy = 0;
@@ -140,7 +123,7 @@ void CPlayer::PursuePickUp() {
         tal::WorldHost* mode = tal::GetWorldHost();
         if (mode && !mode->IsPickupRequested(targetId)) {
             mode->AddPickupRequest(targetId);
-            ToMode(136, targetId);
+            tal::ToMode(136, targetId);
         }
         return Stop();
     }
@@ -148,7 +131,7 @@ void CPlayer::PursuePickUp() {
 }
 
 void CPlayer::PursueSkillOnActor() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CGameActor* target = nullptr;
     if (targetId == GetGameState().m_identity.accountId)
         target = this;
@@ -184,7 +167,7 @@ void CPlayer::PursueSkillOnCell() {
     if (state != kStand && state != kWalk && state != kHurt && state < 16) return;
     int ox = 0, oy = 0;
     const bool arrived = OwnCell(ox, oy) && ox == lastMoveCellX && oy == lastMoveCellY;
-    if (InReach(range, GroundDistance(pos, goal)) || arrived) {
+    if (InReach(range, tal::GroundDistance(pos, goal)) || arrived) {
         SendMsg(this, 66);
         return Stop();
     }
@@ -192,12 +175,12 @@ void CPlayer::PursueSkillOnCell() {
 }
 
 void CPlayer::PursueSkillUnit() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CSkill* unit = world ? world->GetSkillByAID(targetId) : nullptr;
     if (!unit) return Stop();
     tal::WorldHost* mode = tal::GetWorldHost();
     int range = mode ? mode->GetSkillAttackRange(skillId, skillLevel) : 0;
-    if (ToMode(95) == 0 && range < 5 && skillId != 124) range = std::max(5, GetPlayerValues().attackRange);
+    if (tal::ToMode(95) == 0 && range < 5 && skillId != 124) range = std::max(5, GetPlayerValues().attackRange);
     float goal[3];
     if (!CellPoint(unit->cellX, unit->cellY, pos[1], goal)) return;
     int cx = 0, cy = 0;
@@ -206,12 +189,12 @@ void CPlayer::PursueSkillUnit() {
     int ox = 0, oy = 0;
     const bool arrived = OwnCell(ox, oy) && ox == lastMoveCellX && oy == lastMoveCellY;
     const int kind = unit->GetRenderJob();
-    if (InReach(range, GroundDistance(pos, goal)) || arrived) {
-        if (OneOf(kind, {141, 143, 152, 218, 222, 230}) && skillId == 0) return AttackStep();
+    if (InReach(range, tal::GroundDistance(pos, goal)) || arrived) {
+        if (tal::OneOf(kind, {141, 143, 152, 218, 222, 230}) && skillId == 0) return AttackStep();
         SendMsg(this, 42);
         return Stop();
     }
     if (!approach || (cx == lastMoveCellX && cy == lastMoveCellY)) return;
-    if (state == kAttack && !OneOf(kind, {141, 143, 152})) return;
+    if (state == kAttack && !tal::OneOf(kind, {141, 143, 152})) return;
     RequestMove(cx, cy);
 }

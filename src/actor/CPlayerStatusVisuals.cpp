@@ -67,7 +67,7 @@ CEffect* FindBallEffect(uint32_t gid) {
     return nullptr;
 }
 
-void PlayAtListener(const char* name, float dy = 0.0f) {
+void PlayNearListener(const char* name, float dy = 0.0f) {
     if (tal::WorldHost* mode = tal::GetWorldHost()) mode->PlayWave(name, 0.0f, dy, 0.0f, 250.0f, 40.0f, 1.0f);
 }
 
@@ -139,7 +139,7 @@ void CPlayer::RestoreStatusVisuals() {
                     }
                     break;
                 case 422:
-                    PlayAtListener("effect\\manhole.wav");
+                    PlayNearListener("effect\\manhole.wav");
                     LaunchEffect(823);
                     break;
                 case 152: RestoreBlindSight(); break;
@@ -184,12 +184,12 @@ void CPlayer::RestoreStatusVisuals() {
                 case 1050:
                     if (host.HasOwnerEffect(gid, 1201)) host.StopOwnerEffect(gid, 1201);
                     managerLaunch(1201, zero);
-                    PlayAtListener("effect\\t_\xc4\xb3\xbd\xba\xc6\xc3.wav");
+                    PlayNearListener("effect\\t_\xc4\xb3\xbd\xba\xc6\xc3.wav");
                     break;
                 case 1055:
                     if (host.HasOwnerEffect(gid, 1222)) host.StopOwnerEffect(gid, 1222);
                     managerLaunch(1222, zero);
-                    PlayAtListener("effect\\t_\xb9\xd9\xb6\xf7\xb9\xe6\xc3\xe2.wav");
+                    PlayNearListener("effect\\t_\xb9\xd9\xb6\xf7\xb9\xe6\xc3\xe2.wav");
                     break;
                 default: break;
             }
@@ -207,7 +207,7 @@ void CPlayer::RestoreBlindSight() {
         const int effect = 474 + skillLevel;
         if (!HasEffect(effect)) {
             LaunchEffect(487);
-            PlayAtListener("effect\\_blind.wav", -100.0f);
+            PlayNearListener("effect\\_blind.wav", -100.0f);
         }
         for (int e = 475; e <= 484; ++e)
             if (HasEffect(e)) SendMsg(this, 109, e);

@@ -74,11 +74,6 @@ bool Due(uint32_t counter, int period, uint32_t lead) {
 
 int LifeTime(int effectId) { return tal::GetEffectHost().GetLifeTime(effectId); }
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 }  // namespace
 
 bool CSkill::OnProcess() {
@@ -197,7 +192,7 @@ void CSkill::LaunchAreaEffects(int effectId, int period) {
     if (!Due(repeatCounter, t, kShowerLead)) return;
     repeatCounter = 0;
     tal::WorldHost* mode = tal::GetWorldHost();
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!mode || !world) return;
     // The range comes from the server; a shower never spans more than this.
     constexpr int kMaxShowerRange = 16;
@@ -225,7 +220,7 @@ void CSkill::PlayWaveHere(const char* name) {
 void CSkill::PlayWaveAtUnit(const char* name) { PlayWaveAtActor(name); }
 
 void CSkill::SpawnHalluPc() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (!world) return;
     CGameActor* caster = FindHitTarget(creatorGid);
     if (!caster || caster->AsSkill()) return;

@@ -17,20 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
-template <typename Record>
-const Record* RecordOf(int64_t p1) {
-    return reinterpret_cast<const Record*>(static_cast<intptr_t>(p1));
-}
-
-}  // namespace
-
 CSkill::CSkill(uint32_t id) : unitId(id) {
     SetJob(126);
     shown = 0;
@@ -269,7 +255,7 @@ void CSkill::PlaceModel(const char* name) {
     instance->occlusionFade = 0;
     instance->animType = 0;
     instance->ApplyLighting(Vector3{0.5f, 0.7f, 0.5f}, Vector3{1.0f, 1.0f, 1.0f}, Vector3{0.5f, 0.5f, 0.5f});
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     if (world) world->sceneRoot.InsertModel(instance.get(), 0);
     res->AddRef();
     modelRes_ = res;

@@ -18,7 +18,7 @@
 namespace {
 
 template <class T>
-T* Fetch(const std::string& name) {
+T* FetchNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     return dynamic_cast<T*>(CResMgr::GetInstance().GetByName(name));
 }
@@ -119,8 +119,8 @@ void FuncDrawWNDChar::LoadLayerSprites(const std::vector<int>& order) {
                 break;
         }
         CSpriteResPair pair;
-        pair.sprite = Fetch<CSprRes>(spr);
-        pair.act = Fetch<CActRes>(act);
+        pair.sprite = FetchNamed<CSprRes>(spr);
+        pair.act = FetchNamed<CActRes>(act);
         if (pair.sprite && pair.act) layers_[slot] = pair;
     }
 }

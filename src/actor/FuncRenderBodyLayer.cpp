@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kFaceSpr = "\xc0\xcc\xc6\xd1\xc6\xae\\orcface.spr";
 constexpr const char* kFaceAct = "\xc0\xcc\xc6\xd1\xc6\xae\\orcface.act";
 
-bool IsHeadgear(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 8; }
+bool IsHeadgearKind(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 8; }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void FuncRenderBodyLayer::GetAttachOffset(int kind, const CActClip*& clip, int c
         }
         return;
     }
-    if (!IsHeadgear(kind)) return;
+    if (!IsHeadgearKind(kind)) return;
     CActRes* headAct = pc->GetLayerAct(CPc::kHead);
     int frame = pc->curMotion;
     if (const CActMotion* m =
@@ -159,7 +159,7 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
         LayerQuad quad;
         ScreenRect rect;
         if (!pc->ComputeLayerQuad(at, *clip, *image, quad, rect)) continue;
-        if (IsHeadgear(kind))
+        if (IsHeadgearKind(kind))
             pc->NudgeHeadgearDepth(kind, quad.topDepth, quad.bottomDepth);
         else
             pc->NudgeLayerDepth(kind, quad.topDepth, quad.bottomDepth);
@@ -178,7 +178,7 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
         ++layerCount;
         anyDrawn = 1;
         pc->DrawPcLayerEffects(quad, *clip, kind, palette, flags, layerScale);
-        if (IsHeadgear(kind)) {
+        if (IsHeadgearKind(kind)) {
             const int view = kind == 2 ? pc->headBottom : kind == 3 ? pc->headTop : kind == 4 ? pc->headMid : pc->robeId;
             if (view <= 0) continue;
             const int priority = GetLayerPriority(kind, view);
@@ -274,7 +274,7 @@ void FuncRenderBodyLayer::Draw(const Matrix& view, int flag, int mode) {
         if (pc->curAction >= act->GetActionCount() || pc->curMotion >= act->GetMotionCount(pc->curAction)) continue;
         int fixedAction = 0, fixedFrame = 0, fixedPose = 0;
         const CActMotion* motion = pc->GetLayerMotion(k, act, fixedAction, fixedFrame, fixedPose);
-        if (IsHeadgear(k)) {
+        if (IsHeadgearKind(k)) {
             const CActRes* head = pc->GetLayerAct(CPc::kHead);
             const int d = head ? head->GetMotionCount(pc->curAction) : 0;
             const int c = act->GetMotionCount(pc->curAction);

@@ -17,20 +17,15 @@ constexpr int kFireworkSpark = 297;
 constexpr int kFireworkSparks = 160;
 constexpr int kEndingFrames = 300;
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
 CPlayer* LocalPlayer() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     return world ? world->GetPlayer() : nullptr;
 }
 
 // A weather effect in its last 300 frames is let run out before another
 // starts; before that a new launch takes its place.
 bool InLastFrames(const MapWeather& weather) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     CGameObject* effect = world && weather.weatherEffect ? world->FindBySerial(weather.weatherEffect) : nullptr;
     if (!effect) return false;
     tal::EffectHost& host = tal::GetEffectHost();

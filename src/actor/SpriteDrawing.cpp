@@ -26,13 +26,8 @@ int g_monsterViewFlag = 0;
 
 namespace {
 
-CWorld* CurrentWorld() {
-    tal::WorldHost* mode = tal::GetWorldHost();
-    return mode ? mode->GetWorld() : nullptr;
-}
-
-float ScreenWidth() { return g_renderer ? static_cast<float>(g_renderer->width) : 640.0f; }
-float ScreenHeight() { return g_renderer ? static_cast<float>(g_renderer->height) : 480.0f; }
+float ViewWidth() { return g_renderer ? static_cast<float>(g_renderer->width) : 640.0f; }
+float ViewHeight() { return g_renderer ? static_cast<float>(g_renderer->height) : 480.0f; }
 
 uint32_t Argb(uint32_t a, uint32_t rgb) { return a << 24 | (rgb & 0xFFFFFFu); }
 
@@ -48,7 +43,7 @@ LayerQuad Grown(const LayerQuad& q, float m) {
 }
 
 template <typename T>
-T* Fetch(const std::string& name) {
+T* FetchByName(const std::string& name) {
     return dynamic_cast<T*>(CResMgr::GetInstance().GetByName(name));
 }
 
@@ -119,7 +114,7 @@ void CRenderObject::UnionRect(ScreenBox& box, const LayerQuad& quad) {
 
 const void* CRenderObject::LayerPalette(const CSprRes* sprite) const {
     if (paletteId != 0 && !paletteName.empty())
-        if (const auto* pal = Fetch<CPaletteRes>(paletteName)) return pal->converted;
+        if (const auto* pal = FetchByName<CPaletteRes>(paletteName)) return pal->converted;
     return sprite ? sprite->palette : nullptr;
 }
 
@@ -139,7 +134,7 @@ bool CRenderObject::ComputeLayerQuad(const LayerPlacement& at, const CActClip& c
         quad.right = (cx + w) * xScale + at.footX + 1.0f;
     }
     const float lo = std::min(quad.left, quad.right), hi = std::max(quad.left, quad.right);
-    if (quad.top >= ScreenHeight() || quad.bottom <= 0.0f || lo >= ScreenWidth() || hi <= 0.0f) return false;
+    if (quad.top >= ViewHeight() || quad.bottom <= 0.0f || lo >= ViewWidth() || hi <= 0.0f) return false;
     const int t = fxTimer;
     if (fxFlags & 0x80) {
         const float a = t <= 18 ? GetSin(5 * t) * 0.3f : t <= 20 ? 0.3f : t <= 23 ? (23 - t) * 0.1f : 0.0f;
@@ -180,7 +175,7 @@ bool CRenderObject::ComputeLayerQuad(const LayerPlacement& at, const CActClip& c
         quad.colour = overrideColor;
     } else {
         float light[3] = {1.0f, 1.0f, 1.0f};
-        CWorld* world = groundLit ? CurrentWorld() : nullptr;
+        CWorld* world = groundLit ? tal::CurrentWorld() : nullptr;
         if (world && world->ground && world->ground->HasLightGrid() && g_renderer && g_renderer->lightmapOption) {
             int cx2 = 0, cy2 = 0;
             world->WorldToCell(pos[0], pos[2], cx2, cy2);
@@ -411,8 +406,8 @@ void CRenderObject::DrawSprite(const Matrix& view, bool monsterFlag) {
     if (g_monsterViewFlag && monsterFlag) {
         const char* name = GetGameState().GetJobName(MonsterViewJob(), -1);
         const std::string base = std::string("\xb8\xf3\xbd\xba\xc5\xcd\\") + (name ? name : "");
-        if (auto* a = Fetch<CActRes>(base + ".act")) act = a;
-        if (auto* s = Fetch<CSprRes>(base + ".spr")) spr = s;
+        if (auto* a = FetchByName<CActRes>(base + ".act")) act = a;
+        if (auto* s = FetchByName<CSprRes>(base + ".spr")) spr = s;
     }
     float footX = 0.0f, footY = 0.0f, rhw = 0.0f;
     renderer->ProjectPoint(pos, view, &footX, &footY, &rhw);
@@ -432,7 +427,7 @@ void CRenderObject::DrawSprite(const Matrix& view, bool monsterFlag) {
     at.footDepth = 1.0f / rhw;
     at.xShift = screenScale * (renderer->GetWidthRatio() * static_cast<float>(offsetX) * zoom);
     const void* palette = LayerPalette(spr);
-    ScreenBox box{ScreenWidth(), ScreenHeight(), 0.0f, 0.0f, rhw};
+    ScreenBox box{ViewWidth(), ViewHeight(), 0.0f, 0.0f, rhw};
     bool any = false;
     const CActMotion* motion = act->GetMotion(curAction, curMotion);
     const bool mirroredScreen = CGameState::IsGlobalMode2();
@@ -474,7 +469,7 @@ void CRenderObject::DrawShadow(const Matrix& view, float zoomFactor) {
     const CActClip& clip = *act->GetMotion(0, 0)->GetClip(0);
     const CSprImage* image = spr->GetImage(clip.spriteType, clip.spriteIndex);
     if (!image) return;
-    CWorld* world = CurrentWorld();
+    CWorld* world = tal::CurrentWorld();
     const float foot[3] = {pos[0], world ? world->GetHeight(pos[0], pos[2]) : pos[1], pos[2]};
     float footX = 0.0f, footY = 0.0f, rhw = 0.0f;
     renderer->ProjectPoint(foot, view, &footX, &footY, &rhw);
@@ -487,7 +482,7 @@ void CRenderObject::DrawShadow(const Matrix& view, float zoomFactor) {
     quad.bottom = quad.top + h + 1.0f;
     quad.left = static_cast<float>(clip.x) * clip.scaleX * scale + footX;
     quad.right = quad.left + w + 1.0f;
-    if (quad.top >= ScreenHeight() || quad.bottom <= 0.0f || quad.left >= ScreenWidth() || quad.right <= 0.0f) return;
+    if (quad.top >= ViewHeight() || quad.bottom <= 0.0f || quad.left >= ViewWidth() || quad.right <= 0.0f) return;
     quad.left += static_cast<float>(offsetX);
     quad.right += static_cast<float>(offsetX);
     quad.colour = static_cast<uint32_t>(clip.colour[3]) << 24 | static_cast<uint32_t>(clip.colour[0]) << 16 |

@@ -3,8 +3,8 @@
 namespace tal {
 namespace {
 
-ShellHost g_none;
-ShellHost* g_host = nullptr;
+ShellHost g_defaultShellHost;
+ShellHost* g_shellHost = nullptr;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void ShellHost::LoadSkinList() {}
 std::string ShellHost::SkinPictureFolder() { return {}; }
 void ShellHost::OnFrame() {}
 
-void SetShellHost(ShellHost* host) { g_host = host; }
-ShellHost& GetShellHost() { return g_host ? *g_host : g_none; }
+void SetShellHost(ShellHost* host) { g_shellHost = host; }
+ShellHost& GetShellHost() { return g_shellHost ? *g_shellHost : g_defaultShellHost; }
 
 }  // namespace tal

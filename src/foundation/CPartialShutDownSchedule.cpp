@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kNoticeColour = 0xFFFF;
+constexpr uint32_t kPartialNoticeColour = 0xFFFF;
 constexpr size_t kNoticeLength = 255;  // a 256-byte text
 
 int32_t SecondsBetween(int32_t from, int32_t to) {
@@ -54,7 +54,7 @@ void CPartialShutDownSchedule::Execute(int32_t now) {
     if (remaining >= 3600) {
         tal::ChatLine(tal::FormatMessageText(services.MsgStr(2349), {remaining / 3600, (remaining % 3600) / 60},
                                              kNoticeLength),
-                      kNoticeColour);
+                      kPartialNoticeColour);
         return;
     }
     if (step >= 6) {
@@ -68,7 +68,7 @@ void CPartialShutDownSchedule::Execute(int32_t now) {
     tal::ChatLine(tal::FormatMessageText(services.MsgStr(2348),
                                          {end.year, end.month, end.day, end.hour, end.minute, end.second},
                                          kNoticeLength),
-                  kNoticeColour);
+                  kPartialNoticeColour);
     ++step;
     AdvanceStep();
 }

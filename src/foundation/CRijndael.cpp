@@ -11,7 +11,7 @@ namespace {
 
 // The published tables, built by the compiler: the object file holds them as
 // constant data and nothing runs at start-up.
-using Table = std::array<uint32_t, 256>;
+using RoundTable = std::array<uint32_t, 256>;
 
 constexpr uint8_t XTime(uint8_t a) { return static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0)); }
 
@@ -63,9 +63,9 @@ constexpr uint32_t Ror8(uint32_t w, int times) {
 
 // Column multipliers (c0, c1, c2, c3) over the byte sub(x), rotated right by
 // `rotation` bytes for the table of byte position `rotation`.
-constexpr Table MakeTable(const std::array<uint8_t, 256>* sub, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3,
+constexpr RoundTable MakeRoundTable(const std::array<uint8_t, 256>* sub, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3,
                           int rotation) {
-    Table t{};
+    RoundTable t{};
     for (int x = 0; x < 256; ++x) {
         uint8_t s = sub ? (*sub)[x] : static_cast<uint8_t>(x);
         t[x] = Ror8(Word(Mul(s, c0), Mul(s, c1), Mul(s, c2), Mul(s, c3)), rotation);
@@ -73,15 +73,15 @@ constexpr Table MakeTable(const std::array<uint8_t, 256>* sub, uint8_t c0, uint8
     return t;
 }
 
-constexpr std::array<Table, 4> MakeTables(const std::array<uint8_t, 256>* sub, uint8_t c0, uint8_t c1, uint8_t c2,
+constexpr std::array<RoundTable, 4> MakeRoundTables(const std::array<uint8_t, 256>* sub, uint8_t c0, uint8_t c1, uint8_t c2,
                                           uint8_t c3) {
-    return {MakeTable(sub, c0, c1, c2, c3, 0), MakeTable(sub, c0, c1, c2, c3, 1), MakeTable(sub, c0, c1, c2, c3, 2),
-            MakeTable(sub, c0, c1, c2, c3, 3)};
+    return {MakeRoundTable(sub, c0, c1, c2, c3, 0), MakeRoundTable(sub, c0, c1, c2, c3, 1), MakeRoundTable(sub, c0, c1, c2, c3, 2),
+            MakeRoundTable(sub, c0, c1, c2, c3, 3)};
 }
 
-constexpr std::array<Table, 4> kEnc = MakeTables(&kSBox, 2, 1, 1, 3);
-constexpr std::array<Table, 4> kDec = MakeTables(&kInvSBox, 14, 9, 13, 11);
-constexpr std::array<Table, 4> kInvMix = MakeTables(nullptr, 14, 9, 13, 11);
+constexpr std::array<RoundTable, 4> kEnc = MakeRoundTables(&kSBox, 2, 1, 1, 3);
+constexpr std::array<RoundTable, 4> kDec = MakeRoundTables(&kInvSBox, 14, 9, 13, 11);
+constexpr std::array<RoundTable, 4> kInvMix = MakeRoundTables(nullptr, 14, 9, 13, 11);
 
 // Enough for the longest schedule: Nb 8 with Nk 4 takes 29.
 constexpr std::array<uint8_t, 30> MakeRoundConstants() {

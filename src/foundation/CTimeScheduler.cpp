@@ -4,27 +4,27 @@
 
 namespace {
 
-CTimeScheduler* g_instance = nullptr;
+CTimeScheduler* g_scheduler = nullptr;
 
 }  // namespace
 
 bool CTimeScheduler::CreateInstance() {
-    if (g_instance) return false;
-    g_instance = new CTimeScheduler;
-    if (!g_instance->ready_) {
-        delete g_instance;
-        g_instance = nullptr;
+    if (g_scheduler) return false;
+    g_scheduler = new CTimeScheduler;
+    if (!g_scheduler->ready_) {
+        delete g_scheduler;
+        g_scheduler = nullptr;
         return false;
     }
     return true;
 }
 
 void CTimeScheduler::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_scheduler;
+    g_scheduler = nullptr;
 }
 
-CTimeScheduler* CTimeScheduler::GetInstance() { return g_instance; }
+CTimeScheduler* CTimeScheduler::GetInstance() { return g_scheduler; }
 
 int32_t CTimeScheduler::Now() { return static_cast<int32_t>(tal::platform::TimeNow()); }
 

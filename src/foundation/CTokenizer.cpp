@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr size_t kMaxWord = 1023;
+constexpr size_t kMaxTokenBytes = 1023;
 
 bool IsBlank(unsigned char c) { return c < 0x80 && std::iswspace(c); }
 
 void Append(std::vector<std::string>& words, std::string& word) {
-    if (word.size() > kMaxWord) {
+    if (word.size() > kMaxTokenBytes) {
         // Step back to the start of the pair that the cut would split.
         size_t cut = 0;
-        for (size_t i = 0; i < kMaxWord;) {
+        for (size_t i = 0; i < kMaxTokenBytes;) {
             size_t step = static_cast<unsigned char>(word[i]) >= 0x80 ? 2 : 1;
-            if (i + step > kMaxWord) break;
+            if (i + step > kMaxTokenBytes) break;
             i += step;
             cut = i;
         }

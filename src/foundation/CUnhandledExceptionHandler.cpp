@@ -19,7 +19,7 @@ constexpr const char* kKoreanText =
     "수정하도록 하겠습니다.\r\n(복사 버튼을 누르면 클립보드로 복사됩니다.)";
 
 // The installation's process-wide values. Static so that a crash needs no memory.
-CUnhandledExceptionHandler* g_instance = nullptr;
+CUnhandledExceptionHandler* g_handler = nullptr;
 CUnhandledExceptionHandler::Callback g_callback = nullptr;
 platform::ExecutableInfo g_executable;
 char g_executableFolder[sizeof g_executable.path] = {};
@@ -209,9 +209,9 @@ void BuildCrashReport(CrashReport& report, const platform::CrashContext& context
 }
 
 bool CUnhandledExceptionHandler::Install(Callback callback) {
-    if (g_instance) return false;
-    g_instance = new (std::nothrow) CUnhandledExceptionHandler;
-    if (!g_instance) return false;
+    if (g_handler) return false;
+    g_handler = new (std::nothrow) CUnhandledExceptionHandler;
+    if (!g_handler) return false;
     g_callback = callback;
 
     platform::GetExecutableInfo(g_executable);
@@ -231,8 +231,8 @@ bool CUnhandledExceptionHandler::Install(Callback callback) {
 }
 
 void CUnhandledExceptionHandler::Uninstall() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_handler;
+    g_handler = nullptr;
 }
 
 int CUnhandledExceptionHandler::Filter(const platform::CrashContext& exceptionInfo) {

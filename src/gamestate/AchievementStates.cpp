@@ -3,6 +3,7 @@
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "platform/LocalTime.h"
 #include "script/CAchievementMgr.h"
 #include "script/LuaCall.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr size_t kMaxTracked = 3;
 constexpr int kTrackingWindow = 271;
 constexpr int kTitleWindow = 10;
-constexpr int kMsgRefresh = 60;
+using tal::gamestate::kMsgRefresh;
 constexpr int kMsgCannotAddMore = 2680;
 constexpr uint32_t kCannotAddMoreColour = 0x64FFFF;  // red 255, green 255, blue 100
 constexpr size_t kLineTextMax = 40;

@@ -1,13 +1,15 @@
 // The cart and storage lists and the move-pending marks.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 
 namespace {
 
 constexpr int kStorageWindow = 33;
 constexpr int kCartWindow = 40;
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 
 void Rebuild(int windowId) { tal::GetGameStateHost().SendWindowMsg(windowId, kMsgRebuild); }
 

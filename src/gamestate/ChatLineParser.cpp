@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Act {
+enum class ChatAct {
     None,
     MessageIndex,   // the result is where the message begins
     EffectVolume,   // args[0] = word 1, or the effect volume
@@ -35,7 +35,7 @@ struct Rule {
     int minWords;
     int maxWords;  // 0: no limit
     int command;
-    Act act;
+    ChatAct act;
     int param;
     int result;  // -1, 0 or kMessageIndex
 };
@@ -44,77 +44,77 @@ constexpr int kAny = 1;
 
 // The first rule whose word and word count both fit decides.
 constexpr Rule kRules[] = {
-    {{"/\xA4\xD0", "/b"}, kAny, 0, 1, Act::MessageIndex, 0, kMessageIndex},
-    {{"/lb", "/\xA4\xD3\xA4\xD0"}, kAny, 0, 87, Act::MessageIndex, 0, kMessageIndex},
-    {{"/nb", "/\xA4\xCC\xA4\xD0"}, kAny, 0, 90, Act::MessageIndex, 0, kMessageIndex},
-    {{"/nlb", "/\xA4\xCF\xA4\xD0"}, kAny, 0, 91, Act::MessageIndex, 0, kMessageIndex},
-    {{"/bb", "/\xC6\xC4\xB6\xF5\xB8\xBB"}, kAny, 0, 100, Act::MessageIndex, 0, kMessageIndex},
-    {{"/mb", "/\xC1\xF6\xBF\xAA\xC6\xC4\xB6\xF5\xB8\xBB"}, kAny, 0, 101, Act::MessageIndex, 0, kMessageIndex},
-    {{"/kill"}, kAny, 0, 4, Act::MessageIndex, 0, kMessageIndex},
-    {{"/v", "/\xA4\xBD"}, kAny, 0, 12, Act::EffectVolume, 0, -1},
-    {{"/bv", "/\xA4\xD0\xA4\xBD"}, kAny, 0, 13, Act::StreamVolume, 0, -1},
-    {{"/gc", "/guildchat"}, 2, 0, 57, Act::LineAfterWord, 0, -1},
-    {{"/ex", "/\xC2\xF7\xB4\xDC"}, 2, 0, 18, Act::LineAfterWord, 0, -1},
-    {{"/in", "/\xC7\xD8\xC1\xA6"}, 2, 0, 19, Act::LineAfterWord, 0, -1},
-    {{"/red"}, kAny, 0, 20, Act::AppendWords, 0, -1},
+    {{"/\xA4\xD0", "/b"}, kAny, 0, 1, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/lb", "/\xA4\xD3\xA4\xD0"}, kAny, 0, 87, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/nb", "/\xA4\xCC\xA4\xD0"}, kAny, 0, 90, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/nlb", "/\xA4\xCF\xA4\xD0"}, kAny, 0, 91, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/bb", "/\xC6\xC4\xB6\xF5\xB8\xBB"}, kAny, 0, 100, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/mb", "/\xC1\xF6\xBF\xAA\xC6\xC4\xB6\xF5\xB8\xBB"}, kAny, 0, 101, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/kill"}, kAny, 0, 4, ChatAct::MessageIndex, 0, kMessageIndex},
+    {{"/v", "/\xA4\xBD"}, kAny, 0, 12, ChatAct::EffectVolume, 0, -1},
+    {{"/bv", "/\xA4\xD0\xA4\xBD"}, kAny, 0, 13, ChatAct::StreamVolume, 0, -1},
+    {{"/gc", "/guildchat"}, 2, 0, 57, ChatAct::LineAfterWord, 0, -1},
+    {{"/ex", "/\xC2\xF7\xB4\xDC"}, 2, 0, 18, ChatAct::LineAfterWord, 0, -1},
+    {{"/in", "/\xC7\xD8\xC1\xA6"}, 2, 0, 19, ChatAct::LineAfterWord, 0, -1},
+    {{"/red"}, kAny, 0, 20, ChatAct::AppendWords, 0, -1},
     {{"/\xB0\xC5\xB7\xA1", "/rjfo", "/\xB1\xB3\xC8\xAF", "/ryghks", "/deal", "/\xA4\xB7\xA4\xA7\xB9\xCC"},
-     2, 2, 25, Act::CopyWords, 1, -1},
-    {{"/\xB1\xE6\xB5\xE5", "/rlfem", "/guild"}, 2, 2, 55, Act::CopyWords, 1, -1},
-    {{"/\xC7\xD8\xC3\xBC", "/gocp", "/breakguild"}, 2, 2, 56, Act::CopyWords, 1, -1},
-    {{"/\xB0\xE1\xBC\xBA", "/ruftjd", "/organize"}, 2, 2, 26, Act::CopyWords, 1, -1},
-    {{"/\xB8\xF3\xBD\xBA\xC5\xCD", "/\xBE\xC6\xC0\xCC\xC5\xDB", "/item", "/monster"}, 2, 0, 48, Act::JoinWords, 0, -1},
-    {{"/\xB8\xCA\xC0\xCC\xB5\xBF", "/mapmove", "/mm"}, 2, 0, 49, Act::MapMove, 0, -1},
-    {{"/\xC1\xA6\xB8\xED", "/wpaud", "/expel"}, 2, 2, 28, Act::CopyWords, 1, -1},
-    {{"/sm"}, 2, 2, 58, Act::CopyWords, 1, -1},
-    {{"/resetstate"}, kAny, 0, 61, Act::None, 0, -1},
-    {{"/resetskill"}, kAny, 0, 62, Act::None, 0, -1},
-    {{"/changemaptype", "/cmt"}, 4, 4, 63, Act::CopyWords, 3, -1},
+     2, 2, 25, ChatAct::CopyWords, 1, -1},
+    {{"/\xB1\xE6\xB5\xE5", "/rlfem", "/guild"}, 2, 2, 55, ChatAct::CopyWords, 1, -1},
+    {{"/\xC7\xD8\xC3\xBC", "/gocp", "/breakguild"}, 2, 2, 56, ChatAct::CopyWords, 1, -1},
+    {{"/\xB0\xE1\xBC\xBA", "/ruftjd", "/organize"}, 2, 2, 26, ChatAct::CopyWords, 1, -1},
+    {{"/\xB8\xF3\xBD\xBA\xC5\xCD", "/\xBE\xC6\xC0\xCC\xC5\xDB", "/item", "/monster"}, 2, 0, 48, ChatAct::JoinWords, 0, -1},
+    {{"/\xB8\xCA\xC0\xCC\xB5\xBF", "/mapmove", "/mm"}, 2, 0, 49, ChatAct::MapMove, 0, -1},
+    {{"/\xC1\xA6\xB8\xED", "/wpaud", "/expel"}, 2, 2, 28, ChatAct::CopyWords, 1, -1},
+    {{"/sm"}, 2, 2, 58, ChatAct::CopyWords, 1, -1},
+    {{"/resetstate"}, kAny, 0, 61, ChatAct::None, 0, -1},
+    {{"/resetskill"}, kAny, 0, 62, ChatAct::None, 0, -1},
+    {{"/changemaptype", "/cmt"}, 4, 4, 63, ChatAct::CopyWords, 3, -1},
     {{"/emblem", "/\xBF\xA5\xBA\xED\xB7\xBD", "/\xBE\xDA\xBA\xED\xB7\xBD", "/dpaqmffpa", "/doaqmffpa"},
-     kAny, 0, 64, Act::None, 0, -1},
-    {{"/hide"}, kAny, 0, 88, Act::None, 0, -1},
-    {{"/\xC6\xF9\xC6\xAE", "/font"}, kAny, 0, 92, Act::None, 0, -1},
-    {{"/mineffect", "#698"}, kAny, 0, 227, Act::None, 0, -1},
-    {{"/remove"}, 2, 2, 93, Act::CopyWords, 1, -1},
-    {{"/summon"}, 2, 2, 96, Act::CopyWords, 1, -1},
+     kAny, 0, 64, ChatAct::None, 0, -1},
+    {{"/hide"}, kAny, 0, 88, ChatAct::None, 0, -1},
+    {{"/\xC6\xF9\xC6\xAE", "/font"}, kAny, 0, 92, ChatAct::None, 0, -1},
+    {{"/mineffect", "#698"}, kAny, 0, 227, ChatAct::None, 0, -1},
+    {{"/remove"}, 2, 2, 93, ChatAct::CopyWords, 1, -1},
+    {{"/summon"}, 2, 2, 96, ChatAct::CopyWords, 1, -1},
     // Words after the fourth have no argument string to go to.
-    {{"/shift"}, kAny, 0, 94, Act::CopyWords, 3, -1},
-    {{"/recall"}, 2, 2, 95, Act::CopyWords, 1, -1},
-    {{"/check"}, 2, 2, 141, Act::CopyWords, 1, -1},
-    {{"/rc"}, 2, 2, 142, Act::CopyWords, 1, -1},
-    {{"/\xBF\xE4\xB1\xDD"}, kAny, 0, 99, Act::None, 0, -1},
-    {{"/\xC0\xCC\xB8\xA7\xC7\xA5\xBD\xC3", "/showname"}, kAny, 0, 106, Act::None, 0, 0},
-    {{"/str+"}, 2, 0, 135, Act::StatUp, 13, 0},
-    {{"/agi+"}, 2, 0, 135, Act::StatUp, 14, 0},
-    {{"/luk+"}, 2, 0, 135, Act::StatUp, 18, 0},
-    {{"/int+"}, 2, 0, 135, Act::StatUp, 16, 0},
-    {{"/vit+"}, 2, 0, 135, Act::StatUp, 15, 0},
-    {{"/dex+"}, 2, 0, 135, Act::StatUp, 17, 0},
-    {{"/hi"}, kAny, 0, 149, Act::Greet, 0, -1},
-    {{"/\xC3\xCA\xB4\xEB", "/cheo", "/invite"}, kAny, 0, 182, Act::Invite, 2532, -1},
-    {{"/\xB1\xE6\xB5\xE5\xC3\xCA\xB4\xEB", "/rlfemcheo", "/guildinvite"}, kAny, 0, 209, Act::Invite, 2533, -1},
-    {{"/web"}, 2, 0, 206, Act::CopyWords, 1, 0},
-    {{"/navi", "/navigation"}, 3, 0, 207, Act::CopyWords, 2, -1},
-    {{"/navi2", "/navigation2"}, 4, 0, 208, Act::CopyWords, 3, -1},
-    {{"/naviopen"}, kAny, 0, 215, Act::None, 0, -1},
-    {{"/cl", "/clanchat"}, 2, 0, 212, Act::LineAfterWord, 0, -1},
-    {{"#2527"}, kAny, 0, 214, Act::None, 0, -1},
-    {{"/cashshop"}, kAny, 0, 216, Act::None, 0, -1},
-    {{"/goldpc"}, kAny, 0, 217, Act::None, 0, -1},
-    {{"/roulette"}, kAny, 0, 218, Act::None, 0, -1},
-    {{"/quake"}, kAny, 0, 219, Act::None, 0, -1},
-    {{"/\xC6\xAE\xC0\xAD", "/\xC6\xAE\xC0\xA7\xC5\xCD", "/twitter"}, kAny, 0, 220, Act::None, 0, -1},
-    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xB5\xEE\xB7\xCF", "/macro_register", "/mr"}, kAny, 0, 222, Act::None, 0, -1},
-    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xC8\xAE\xC0\xCE", "/macro_preview", "/mp"}, kAny, 0, 223, Act::CopyWords, 1, -1},
-    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xBD\xC5\xB0\xED", "/macro_detector", "/md"}, kAny, 0, 224, Act::None, 0, -1},
-    {{"/setcamera"}, 3, 0, 226, Act::SetCamera, 0, -1},
-    {{"/resetcooltime", "/rct"}, kAny, 0, 228, Act::None, 0, -1},
-    {{"/call", "/\xC8\xA3\xC3\xE2"}, kAny, 0, 229, Act::None, 0, -1},
-    {{"/\xC8\xAF\xBA\xB9", "/changedress", "/nocosplay"}, kAny, 0, 237, Act::None, 0, -1},
-    {{"/\xB3\xEB\xC1\xA1\xBA\xB8\xB1\xE2", "/showshop"}, kAny, 0, 248, Act::None, 0, -1},
-    {{"/prison"}, kAny, 0, 249, Act::CopyWords, 1, -1},
-    {{"/\xB0\xE8\xC1\xA4\xC7\xD1\xC1\xA4", "/AccountLimitedTool"}, kAny, 0, 250, Act::None, 0, -1},
+    {{"/shift"}, kAny, 0, 94, ChatAct::CopyWords, 3, -1},
+    {{"/recall"}, 2, 2, 95, ChatAct::CopyWords, 1, -1},
+    {{"/check"}, 2, 2, 141, ChatAct::CopyWords, 1, -1},
+    {{"/rc"}, 2, 2, 142, ChatAct::CopyWords, 1, -1},
+    {{"/\xBF\xE4\xB1\xDD"}, kAny, 0, 99, ChatAct::None, 0, -1},
+    {{"/\xC0\xCC\xB8\xA7\xC7\xA5\xBD\xC3", "/showname"}, kAny, 0, 106, ChatAct::None, 0, 0},
+    {{"/str+"}, 2, 0, 135, ChatAct::StatUp, 13, 0},
+    {{"/agi+"}, 2, 0, 135, ChatAct::StatUp, 14, 0},
+    {{"/luk+"}, 2, 0, 135, ChatAct::StatUp, 18, 0},
+    {{"/int+"}, 2, 0, 135, ChatAct::StatUp, 16, 0},
+    {{"/vit+"}, 2, 0, 135, ChatAct::StatUp, 15, 0},
+    {{"/dex+"}, 2, 0, 135, ChatAct::StatUp, 17, 0},
+    {{"/hi"}, kAny, 0, 149, ChatAct::Greet, 0, -1},
+    {{"/\xC3\xCA\xB4\xEB", "/cheo", "/invite"}, kAny, 0, 182, ChatAct::Invite, 2532, -1},
+    {{"/\xB1\xE6\xB5\xE5\xC3\xCA\xB4\xEB", "/rlfemcheo", "/guildinvite"}, kAny, 0, 209, ChatAct::Invite, 2533, -1},
+    {{"/web"}, 2, 0, 206, ChatAct::CopyWords, 1, 0},
+    {{"/navi", "/navigation"}, 3, 0, 207, ChatAct::CopyWords, 2, -1},
+    {{"/navi2", "/navigation2"}, 4, 0, 208, ChatAct::CopyWords, 3, -1},
+    {{"/naviopen"}, kAny, 0, 215, ChatAct::None, 0, -1},
+    {{"/cl", "/clanchat"}, 2, 0, 212, ChatAct::LineAfterWord, 0, -1},
+    {{"#2527"}, kAny, 0, 214, ChatAct::None, 0, -1},
+    {{"/cashshop"}, kAny, 0, 216, ChatAct::None, 0, -1},
+    {{"/goldpc"}, kAny, 0, 217, ChatAct::None, 0, -1},
+    {{"/roulette"}, kAny, 0, 218, ChatAct::None, 0, -1},
+    {{"/quake"}, kAny, 0, 219, ChatAct::None, 0, -1},
+    {{"/\xC6\xAE\xC0\xAD", "/\xC6\xAE\xC0\xA7\xC5\xCD", "/twitter"}, kAny, 0, 220, ChatAct::None, 0, -1},
+    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xB5\xEE\xB7\xCF", "/macro_register", "/mr"}, kAny, 0, 222, ChatAct::None, 0, -1},
+    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xC8\xAE\xC0\xCE", "/macro_preview", "/mp"}, kAny, 0, 223, ChatAct::CopyWords, 1, -1},
+    {{"/\xB8\xC5\xC5\xA9\xB7\xCE\xBD\xC5\xB0\xED", "/macro_detector", "/md"}, kAny, 0, 224, ChatAct::None, 0, -1},
+    {{"/setcamera"}, 3, 0, 226, ChatAct::SetCamera, 0, -1},
+    {{"/resetcooltime", "/rct"}, kAny, 0, 228, ChatAct::None, 0, -1},
+    {{"/call", "/\xC8\xA3\xC3\xE2"}, kAny, 0, 229, ChatAct::None, 0, -1},
+    {{"/\xC8\xAF\xBA\xB9", "/changedress", "/nocosplay"}, kAny, 0, 237, ChatAct::None, 0, -1},
+    {{"/\xB3\xEB\xC1\xA1\xBA\xB8\xB1\xE2", "/showshop"}, kAny, 0, 248, ChatAct::None, 0, -1},
+    {{"/prison"}, kAny, 0, 249, ChatAct::CopyWords, 1, -1},
+    {{"/\xB0\xE8\xC1\xA4\xC7\xD1\xC1\xA4", "/AccountLimitedTool"}, kAny, 0, 250, ChatAct::None, 0, -1},
     {{"/\xB8\xF0\xC7\xE8\xB0\xA1\xC1\xDF\xB0\xB3\xBC\xD2", "/\xC1\xDF\xB0\xB3\xBC\xD2", "/agency"},
-     kAny, 0, 235, Act::None, 0, -1},
+     kAny, 0, 235, ChatAct::None, 0, -1},
 };
 
 std::string RuleWord(const char* word) {
@@ -172,40 +172,40 @@ int CGameState::ParseChatCommand(const char* line, int* command, std::array<std:
 
         out = rule.command;
         switch (rule.act) {
-            case Act::None:
+            case ChatAct::None:
                 break;
-            case Act::MessageIndex: {
+            case ChatAct::MessageIndex: {
                 size_t at = wordLength;
                 while (at < lineLength && line[at] == ' ') ++at;
                 return static_cast<int>(at);
             }
-            case Act::EffectVolume:
+            case ChatAct::EffectVolume:
                 args[0] = count >= 2 ? words[1] : std::to_string(host.GetEffectVolume());
                 break;
-            case Act::StreamVolume:
+            case ChatAct::StreamVolume:
                 args[0] = count >= 2 ? words[1] : std::to_string(host.GetStreamVolume());
                 break;
-            case Act::LineAfterWord:
+            case ChatAct::LineAfterWord:
                 args[0] = wordLength + 1 < lineLength ? std::string(line + wordLength + 1) : std::string();
                 break;
-            case Act::AppendWords:
+            case ChatAct::AppendWords:
                 for (int i = 1; i < count; ++i) args[0] += words[i] + " ";
                 break;
-            case Act::CopyWords:
+            case ChatAct::CopyWords:
                 for (int i = 1; i < count && i <= rule.param; ++i) args[static_cast<size_t>(i - 1)] = words[i];
                 break;
-            case Act::JoinWords:
+            case ChatAct::JoinWords:
                 for (int i = 1; i < count; ++i) args[0] += (i > 1 ? " " : "") + words[i];
                 break;
-            case Act::MapMove:
+            case ChatAct::MapMove:
                 args[0] = words[1];
                 args[1] = count == 4 ? words[2] : "0";
                 args[2] = count == 4 ? words[3] : "0";
                 break;
-            case Act::StatUp:
+            case ChatAct::StatUp:
                 host.RequestStatUp(rule.param, ToAmount(words[1]));
                 break;
-            case Act::Greet:
+            case ChatAct::Greet:
                 if (count >= 2) {
                     args[0] = words[1];
                     std::string text;
@@ -213,13 +213,13 @@ int CGameState::ParseChatCommand(const char* line, int* command, std::array<std:
                     host.SetChatText(text);
                 }
                 break;
-            case Act::Invite:
+            case ChatAct::Invite:
                 if (const char* blank = std::strchr(line, ' '))
                     args[0] = blank + 1;
                 else
                     host.SetChatText(MsgStr(rule.param));
                 break;
-            case Act::SetCamera:
+            case ChatAct::SetCamera:
                 args[0] = words[1];
                 args[1] = words[2];
                 if (count == 4) args[2] = words[3];

@@ -3,6 +3,7 @@
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 #include "script/MsgStr.h"
 
@@ -12,13 +13,14 @@
 
 namespace {
 
-constexpr int32_t kAmmunitionLocation = 0x8000;
-constexpr int kAmmunitionSlot = 15;
-constexpr int kParamChangeWindow = 50;
-constexpr int kMsgRefresh = 60;
+using tal::gamestate::kMsgRefresh;
+using tal::gamestate::kParamChangeWindow;
+using tal::gamestate::kAmmunitionLocation;
+using tal::gamestate::kAmmunitionSlot;
+using tal::gamestate::kUnequippedColour;
+using tal::gamestate::kEquipLineKind;
+using tal::gamestate::IsSetSlot;
 constexpr uint32_t kEquippedColour = 0xC8FF00;
-constexpr uint32_t kUnequippedColour = 255;
-constexpr int kEquipLineKind = 6;
 
 struct CostumeBase {
     int32_t location;
@@ -45,8 +47,6 @@ constexpr LocationSlot kLocationSlots[] = {
     {0x80000, true, 6},   {0x200000, true, 7},  {1024, true, 8},     {3072, true, 8},     {5120, true, 8},
     {7168, true, 8},      {2048, true, 9},      {6144, true, 9},
 };
-
-bool IsSetSlot(int slot) { return slot >= 0 && slot < 10; }
 
 void CopySlot(ItemInfo& out, const TenSlotSet& set, int slot) {
     if (IsSetSlot(slot))

@@ -2,6 +2,7 @@
 // slot is free when its count is 0; freed records stay in place.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr int kExchangeWindow = 31;
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 
 void Rebuild() { tal::GetGameStateHost().SendWindowMsg(kExchangeWindow, kMsgRebuild); }
 
@@ -22,7 +23,7 @@ ItemInfo* FirstFree(TenSlotSet& offer) {
     return it == offer.end() ? nullptr : &*it;
 }
 
-void CopySlot(ItemInfo& out, const TenSlotSet& offer, int slot) {
+void CopyOfferSlot(ItemInfo& out, const TenSlotSet& offer, int slot) {
     if (slot >= 0 && slot < static_cast<int>(offer.size()))
         out = offer[slot];
     else
@@ -64,10 +65,10 @@ void CGameState::SetPartnerExchangeMoney(int32_t amount) {
     Rebuild();
 }
 
-void CGameState::GetExchangeItem(ItemInfo& out, int slot) const { CopySlot(out, m_tenSlotSets.exchangeOffer, slot); }
+void CGameState::GetExchangeItem(ItemInfo& out, int slot) const { CopyOfferSlot(out, m_tenSlotSets.exchangeOffer, slot); }
 
 void CGameState::GetPartnerExchangeItem(ItemInfo& out, int slot) const {
-    CopySlot(out, m_tenSlotSets.partnerExchangeOffer, slot);
+    CopyOfferSlot(out, m_tenSlotSets.partnerExchangeOffer, slot);
 }
 
 void CGameState::ClearExchangeOffer() {

@@ -2,6 +2,7 @@
 // worn at a location, the counts of worn items and the merchant mirror list.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 #include "script/MsgStr.h"
 
@@ -10,13 +11,12 @@
 
 namespace {
 
-constexpr int32_t kAmmunitionLocation = 0x8000;
-constexpr int kAmmunitionSlot = 15;
-constexpr int kUnequippedMsg = 171;
-constexpr uint32_t kUnequippedColour = 255;
-constexpr int kEquipLineKind = 6;
-
-bool IsSetSlot(int slot) { return slot >= 0 && slot < 10; }
+using tal::gamestate::kAmmunitionLocation;
+using tal::gamestate::kUnequippedMsg;
+using tal::gamestate::kUnequippedColour;
+using tal::gamestate::kEquipLineKind;
+using tal::gamestate::IsSetSlot;
+using tal::gamestate::kAmmunitionSlot;
 
 ItemInfo SlotOf(const TenSlotSet& set, int slot) { return IsSetSlot(slot) ? set[slot] : ItemInfo(); }
 

@@ -3,6 +3,8 @@
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
+#include "gamestate/GameStateShared.h"
 #include "script/MsgStr.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 namespace {
 
 constexpr int kMessengerWindow = 34;
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 constexpr int kMsgFriendOnline = 1041;
 constexpr int kMsgFriendOffline = 1042;
 constexpr uint32_t kFriendNoticeColour = 0xFFFF00;

@@ -4,6 +4,7 @@
 // along the job's inheritance.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
@@ -13,14 +14,14 @@
 
 namespace {
 
-constexpr int32_t kAmmunitionLocation = 0x8000;
-constexpr int kUnequippedMsg = 171;
-constexpr uint32_t kUnequippedColour = 0x0000FF;
-constexpr int kEquipLineKind = 6;
-constexpr int kParamChangeWindow = 50;
 constexpr int kComposeWindow = 264;
-constexpr int kRefreshMessage = 60;
-constexpr int kRebuildMessage = 23;
+using tal::gamestate::kMsgRebuild;
+using tal::gamestate::kMsgRefresh;
+using tal::gamestate::kParamChangeWindow;
+using tal::gamestate::kAmmunitionLocation;
+using tal::gamestate::kUnequippedMsg;
+using tal::gamestate::kUnequippedColour;
+using tal::gamestate::kEquipLineKind;
 constexpr size_t kEmotionTexts = 10;
 
 enum class WeaponClass { A, B, C, Other };
@@ -64,7 +65,7 @@ bool CGameState::UnequipCostumeLocation(int32_t location) {
         }
     }
     RefreshEquipWindows();
-    host.SendWindowMsg(kParamChangeWindow, kRefreshMessage);
+    host.SendWindowMsg(kParamChangeWindow, kMsgRefresh);
     return true;
 }
 
@@ -97,7 +98,7 @@ void CGameState::ReturnComposeItem(int32_t index, int32_t count) {
         host.RefreshItemWindows();
         break;
     }
-    host.SendWindowMsg(kComposeWindow, kRebuildMessage);
+    host.SendWindowMsg(kComposeWindow, kMsgRebuild);
 }
 
 bool CGameState::ResetHotKeys() {

@@ -3,6 +3,7 @@
 // mail is sent or abandoned.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr int kMailComposeWindow = 264;
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 
 ItemInfo* FirstFree(std::array<ItemInfo, 5>& slots) {
     auto it = std::find_if(slots.begin(), slots.end(), [](const ItemInfo& s) { return s.count == 0; });

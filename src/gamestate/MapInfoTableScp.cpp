@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRows = 30;
+constexpr int kMaxRows = 30;
 constexpr int kColumns = 27;
 constexpr size_t kValueLength = 15;
 
@@ -29,7 +29,7 @@ void CGameState::LoadMapInfoTableScp() {
     const char* const end = p + file.Size();
     int row = 0;
     int column = 0;
-    while (row < kRows && p < end) {
+    while (row < kMaxRows && p < end) {
         const char c = *p++;
         if (c == ' ' || c == '\t') continue;
         if (c == '\r') {

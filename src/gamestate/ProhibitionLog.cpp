@@ -58,7 +58,7 @@ void WriteName(tal::ByteWriter& w, const std::array<char, 32>& field) {
     w.ZString(name);
 }
 
-std::string OwnName(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
+std::string NameText(const CharacterName& name) { return std::string(name.data(), strnlen(name.data(), name.size())); }
 
 // Two whole records in a row from `at`, or whole records up to the end: a
 // place where the records run again.
@@ -170,7 +170,7 @@ void CGameState::AppendProhibitionLog(uint32_t targetId, uint32_t banTime) {
     record.targetId = targetId;
     record.banTime = banTime;
     tal::SetChatBanName(record.targetName, host.GetActorName(targetId));
-    tal::SetChatBanName(record.giverName, OwnName(m_charName));
+    tal::SetChatBanName(record.giverName, NameText(m_charName));
     tal::platform::LocalFields now;
     if (tal::platform::ToLocalFields(tal::platform::TimeNow(), now)) {
         record.dateWord = static_cast<uint32_t>(now.year << 16 | now.month << 8 | now.day);
@@ -211,7 +211,7 @@ int CGameState::CountProhibitionsOfActor(uint32_t targetId) {
     if (!tal::GetGameStateHost().FindActorSecondId(targetId, secondId)) return -1;
     m_chatBanAskedSecondId = secondId;
     std::array<char, 32> giver{};
-    tal::SetChatBanName(giver, OwnName(m_charName));
+    tal::SetChatBanName(giver, NameText(m_charName));
     return static_cast<int>(std::count_if(m_chatBanLog.begin(), m_chatBanLog.end(), [&](const ChatBanRecord& r) {
         return r.giverName == giver && r.targetSecondId == secondId;
     }));

@@ -18,7 +18,7 @@ constexpr uint16_t kCompanionsBegin = 5000;
 constexpr uint16_t kDungeonBegin = 5500;
 constexpr uint16_t kShortcutsBegin = 7000;
 constexpr uint16_t kBarSlots = 7100;
-constexpr uint16_t kExtraSlots = 7101;
+constexpr uint16_t kExtraSlotsKey = 7101;
 constexpr int kDungeonWindow = 137;
 
 template <size_t N>
@@ -96,7 +96,7 @@ std::vector<uint8_t> CGameState::WriteReplayGroup7000() const {
     tal::ChunkRecordWriter out;
     out.Empty(kShortcutsBegin);
     out.Bytes(kBarSlots, SlotBytes(m_skillShortcuts.bar0));
-    out.Bytes(kExtraSlots, SlotBytes(m_skillShortcuts.bar0Extra));
+    out.Bytes(kExtraSlotsKey, SlotBytes(m_skillShortcuts.bar0Extra));
     out.Empty(kShortcutsBegin + 1);
     return out.Take();
 }
@@ -109,7 +109,7 @@ int CGameState::ReadReplayGroup7000(std::span<const uint8_t> bytes) {
         if (record.key == kBarSlots) {
             ClearSkillSlots2();
             ReadSlots(m_skillShortcuts.bar0, record.value);
-        } else if (record.key == kExtraSlots) {
+        } else if (record.key == kExtraSlotsKey) {
             ClearBar0ExtraSlots();
             ReadSlots(m_skillShortcuts.bar0Extra, record.value);
         }

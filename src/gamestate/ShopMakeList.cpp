@@ -2,6 +2,7 @@
 // sets up a vending shop, window 174 a buying store.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 
 #include <iterator>
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kVendingSetupWindow = 41;
 constexpr int kBuyingSetupWindow = 174;
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 
 }  // namespace
 

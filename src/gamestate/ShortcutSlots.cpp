@@ -11,8 +11,6 @@ namespace {
 constexpr int kSlotsPerPage = 9;
 constexpr int kPages = 4;
 constexpr int kExtraSlots = 2;
-constexpr uint32_t kFirstGuildSkill = 10000;
-constexpr uint32_t kLastGuildSkill = 10019;
 constexpr const char* kNoName = "nothing";
 
 // Bar 0 or 1; null for any other bar number.
@@ -159,7 +157,7 @@ void CGameState::RefreshSkillSlots() {
         for (int i = 0; i < kShortcutBarSlots; ++i) {
             const ShortcutSlot& s = slots[static_cast<size_t>(i)];
             // Guild skills stop working with the guild membership.
-            if (s.id != 0 && s.kind != 0 && s.id >= kFirstGuildSkill && s.id <= kLastGuildSkill)
+            if (s.id != 0 && s.kind != 0 && IsGuildSkill(static_cast<int>(s.id)))
                 EmptySlot(slots, i, i, s.kind, bar);
         }
     }

@@ -1,5 +1,6 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ constexpr int kEquipWindow = 10;
 constexpr int kNewSkillListWindow = 37;
 constexpr int kHomunInfoWindow = 113;
 constexpr int kMercInfoWindow = 125;
-constexpr int kRefreshMessage = 60;
+using tal::gamestate::kMsgRefresh;
 // The shop-flag word that packet 0x0983 carries; reset with the character.
 constexpr size_t kNotifiedWord = 0;
 
@@ -40,7 +41,7 @@ void CGameState::RefreshWindowD() { InvalidateIfOpen(kMercInfoWindow); }
 void CGameState::RefreshBasicInfo() {
     UpdateInheritJob();
     tal::GameStateHost& host = tal::GetGameStateHost();
-    host.SendWindowMsg(kNewSkillListWindow, kRefreshMessage);
+    host.SendWindowMsg(kNewSkillListWindow, kMsgRefresh);
     host.ReapplyBasicInfoLayout();
 }
 
@@ -48,5 +49,5 @@ int32_t CGameState::GetNotifiedValue() const { return m_shopFlags.words[kNotifie
 
 void CGameState::SetNotifiedValue(int32_t value) {
     m_shopFlags.words[kNotifiedWord] = value;
-    tal::GetGameStateHost().SendWindowMsg(kEquipWindow, kRefreshMessage);
+    tal::GetGameStateHost().SendWindowMsg(kEquipWindow, kMsgRefresh);
 }

@@ -2,13 +2,14 @@
 // to the shop set-up and sell windows.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/GameStateShared.h"
 #include "gamestate/ItemListRules.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kMsgRebuild = 23;
+using tal::gamestate::kMsgRebuild;
 constexpr int32_t kNotBought = -1;
 
 // The mirror window of each kind; other kinds have none.

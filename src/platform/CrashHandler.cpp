@@ -1,5 +1,7 @@
 #include "platform/CrashHandler.h"
 
+#include "platform/Thread.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -34,8 +36,6 @@ void* g_altStack = nullptr;
 // Static: far too big for the signal stack, and only one crash is reported.
 CrashContext g_context;
 void* g_trace[CrashContext::kMaxFrames + kTraceSlack];
-
-pid_t CurrentThreadId() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 [[noreturn]] void EndWithDefaultAction(int signal) {
     struct sigaction action {};
@@ -118,7 +118,7 @@ void CollectRegisters(CrashContext& context, const void* machineContext) {
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void* machineContext) {
-    pid_t self = CurrentThreadId();
+    pid_t self = static_cast<pid_t>(CurrentThreadId());
     pid_t reporting = 0;
     if (!g_crashingThread.compare_exchange_strong(reporting, self)) {
         // A crash while the report is being made: never report twice.

@@ -41,7 +41,7 @@ bool Unwrap(const uint8_t* data, uint32_t total, Take take) {
     return ok;
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
+bool WriteToPipe(int fd, const uint8_t* bytes, size_t length) {
     while (length > 0) {
         const ssize_t n = ::write(fd, bytes, length);
         if (n < 0 && errno == EINTR) continue;
@@ -71,7 +71,7 @@ bool UnwrapInChild(const uint8_t* data, uint32_t total, std::vector<uint8_t>& fo
         const bool sent = Unwrap(data, total, [&](const uint8_t* out, unsigned size) {
             const uint8_t length[4] = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
                                        static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
-            if (!WriteAll(fds[1], length, 4) || !WriteAll(fds[1], out, size)) ::_exit(1);
+            if (!WriteToPipe(fds[1], length, 4) || !WriteToPipe(fds[1], out, size)) ::_exit(1);
         });
         ::_exit(sent ? 0 : 1);
     }

@@ -10,12 +10,6 @@
 namespace tal::platform {
 namespace {
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Faces as the game names them (UTF-8) and what each stands for. Native
 // names stand for the English name, so that overriding the English name
 // moves both.
@@ -43,7 +37,7 @@ struct Catalog {
 
     Catalog() {
         config = FcInitLoadConfigAndFonts();
-        for (const auto& pair : kDefaultSubstitutes) substitutes[LowerAscii(pair[0])] = pair[1];
+        for (const auto& pair : kDefaultSubstitutes) substitutes[FontNameKey(pair[0])] = pair[1];
         if (const char* map = std::getenv("TAL_FONT_MAP")) ReadPairs(map);
     }
     ~Catalog() {
@@ -58,7 +52,7 @@ struct Catalog {
             std::string pair = text.substr(start, end - start);
             size_t eq = pair.find('=');
             if (eq != std::string::npos && eq > 0 && eq + 1 < pair.size())
-                substitutes[LowerAscii(pair.substr(0, eq))] = pair.substr(eq + 1);
+                substitutes[FontNameKey(pair.substr(0, eq))] = pair.substr(eq + 1);
             start = end + 1;
         }
     }
@@ -113,10 +107,10 @@ bool ReadMatch(FcPattern* match, FontFile& out) {
 
 // True when one of the match's family names is `family` (ASCII case ignored).
 bool MatchHasFamily(FcPattern* match, const std::string& family) {
-    std::string wanted = LowerAscii(family);
+    std::string wanted = FontNameKey(family);
     FcChar8* name = nullptr;
     for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
-        if (LowerAscii(reinterpret_cast<const char*>(name)) == wanted) return true;
+        if (FontNameKey(reinterpret_cast<const char*>(name)) == wanted) return true;
     }
     return false;
 }
@@ -139,7 +133,7 @@ std::string FontSubstitute(const std::string& face) {
     std::lock_guard<std::mutex> hold(catalog.lock);
     std::string name;
     for (int step = 0; step < kMaxSubstituteSteps; ++step) {
-        auto it = catalog.substitutes.find(LowerAscii(step == 0 ? face : name));
+        auto it = catalog.substitutes.find(FontNameKey(step == 0 ? face : name));
         if (it == catalog.substitutes.end()) break;
         name = it->second;
     }
@@ -149,7 +143,7 @@ std::string FontSubstitute(const std::string& face) {
 void SetFontSubstitute(const std::string& face, const std::string& family) {
     Catalog& catalog = TheCatalog();
     std::lock_guard<std::mutex> hold(catalog.lock);
-    catalog.substitutes[LowerAscii(face)] = family;
+    catalog.substitutes[FontNameKey(face)] = family;
 }
 
 void ReadFontSubstitutes(const std::string& pairs) {
@@ -229,6 +223,12 @@ bool FindFontFileForChar(char32_t ch, int weight, bool italic, FontFile& out) {
     if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);
     return found;
+}
+
+std::string FontNameKey(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }
 
 }  // namespace tal::platform

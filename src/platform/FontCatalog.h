@@ -47,4 +47,7 @@ bool FindDefaultFontFile(int charset, int weight, bool italic, FontFile& out);
 // character. False when no installed font covers it.
 bool FindFontFileForChar(char32_t ch, int weight, bool italic, FontFile& out);
 
+// A face or family name with 'A'..'Z' lowered: how the tables compare names.
+std::string FontNameKey(std::string name);
+
 }  // namespace tal::platform

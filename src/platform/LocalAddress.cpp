@@ -10,7 +10,7 @@
 namespace tal::platform {
 namespace {
 
-std::atomic<LocalAddressSource> g_source{nullptr};
+std::atomic<LocalAddressSource> g_addressSource{nullptr};
 
 bool SystemAddresses(std::vector<uint32_t>& out) {
     ifaddrs* list = nullptr;
@@ -31,10 +31,10 @@ bool SystemAddresses(std::vector<uint32_t>& out) {
 
 bool LocalIPv4Addresses(std::vector<uint32_t>& out) {
     out.clear();
-    LocalAddressSource source = g_source.load();
+    LocalAddressSource source = g_addressSource.load();
     return source ? source(out) : SystemAddresses(out);
 }
 
-void SetLocalAddressSource(LocalAddressSource source) { g_source.store(source); }
+void SetLocalAddressSource(LocalAddressSource source) { g_addressSource.store(source); }
 
 }  // namespace tal::platform

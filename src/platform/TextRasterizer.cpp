@@ -29,12 +29,6 @@ void TextLog(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The FreeType library, shared by every font so that it outlives the fonts
 // that static caches still hold at exit.
 struct Engine {
@@ -86,7 +80,7 @@ PrivateFonts& ThePrivateFonts() {
 
 // The newest private font of that name, preferring one of the asked style.
 const PrivateFont* FindPrivate(const std::string& face, int weight = 400, bool italic = false) {
-    std::string key = LowerAscii(face);
+    std::string key = FontNameKey(face);
     const auto& fonts = ThePrivateFonts().fonts;
     const PrivateFont* best = nullptr;
     int bestScore = -1;
@@ -104,7 +98,7 @@ const PrivateFont* FindPrivate(const std::string& face, int weight = 400, bool i
 PrivateFont MakePrivate(const std::string& name, const FaceSource& source, FT_Face face, const std::string& origin,
                         uint32_t id) {
     PrivateFont font;
-    font.key = LowerAscii(name);
+    font.key = FontNameKey(name);
     font.source = source;
     font.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     font.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -319,7 +313,7 @@ std::unique_ptr<Font> CreateFont(const FontSpec& spec) {
                     FindFontFile(spec.face, spec.weight, spec.italic, file);
             if (found) source = FromFontFile(file);
         }
-        if (!found && ThePrivateFonts().reportedFaces.insert(LowerAscii(spec.face)).second)
+        if (!found && ThePrivateFonts().reportedFaces.insert(FontNameKey(spec.face)).second)
             TextLog("Font \"" + spec.face + "\" is not installed; the default face is used");
     }
     if (!found) {
@@ -407,7 +401,7 @@ int AddPrivateFontFile(const std::string& gamePath) {
         count = face->num_faces;
         source.family = face->family_name ? face->family_name : "";
         if (!source.family.empty()) {
-            registry.fonts.push_back(MakePrivate(source.family, source, face, LowerAscii(gamePath), ++registry.lastId));
+            registry.fonts.push_back(MakePrivate(source.family, source, face, FontNameKey(gamePath), ++registry.lastId));
             ++added;
         }
         FT_Done_Face(face);
@@ -417,7 +411,7 @@ int AddPrivateFontFile(const std::string& gamePath) {
 
 bool RemovePrivateFontFile(const std::string& gamePath) {
     auto& fonts = ThePrivateFonts().fonts;
-    std::string origin = LowerAscii(gamePath);
+    std::string origin = FontNameKey(gamePath);
     auto end = std::remove_if(fonts.begin(), fonts.end(),
                               [&](const PrivateFont& f) { return !origin.empty() && f.origin == origin; });
     bool removed = end != fonts.end();

@@ -15,7 +15,7 @@ extern "C" {
 namespace tal::platform {
 namespace {
 
-constexpr int kIoBufferSize = 32768;
+constexpr int kVideoIoBufferSize = 32768;
 
 }  // namespace
 
@@ -97,8 +97,8 @@ bool VideoDecoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {
     state_ = std::make_unique<State>();
     state_->bytes = std::move(bytes);
     state_->memory = {state_->bytes.data(), state_->bytes.size(), 0};
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    state_->io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &state_->memory, AvReadMemory, nullptr, AvSeekMemory)
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kVideoIoBufferSize));
+    state_->io = buffer ? avio_alloc_context(buffer, kVideoIoBufferSize, 0, &state_->memory, AvReadMemory, nullptr, AvSeekMemory)
                         : nullptr;
     if (!state_->io) {
         av_free(buffer);

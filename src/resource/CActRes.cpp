@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kMagic = 0x4341;  // "AC"
-constexpr size_t kHeaderSize = 16;
+constexpr uint16_t kActMagic = 0x4341;  // "AC"
+constexpr size_t kActHeaderSize = 16;
 constexpr size_t kRectsAndClipCount = 32 + 4;
 
 size_t ClipRecordSize(uint16_t version) {
@@ -115,7 +115,7 @@ bool CActRes::Load(const char* path) {
     const uint16_t magic = r.U16();
     const uint16_t fileVersion = r.U16();
     const uint16_t actionCount = r.U16();
-    if (!r.Ok() || magic != kMagic) {
+    if (!r.Ok() || magic != kActMagic) {
         tal::ErrorMsg("Illegal file format", 0);
         tal::ErrorMsg(name, 0);
         return false;
@@ -133,7 +133,7 @@ bool CActRes::Load(const char* path) {
     // Every count is checked against the bytes its records need, so that a
     // damaged count neither reads beyond the file nor allocates beyond it.
     auto fits = [&r](uint64_t count, size_t recordSize) { return r.Ok() && count <= r.Remaining() / recordSize; };
-    if (!r.Skip(kHeaderSize - 6) || !fits(actionCount, 4)) return refuse("truncated header or actions");
+    if (!r.Skip(kActHeaderSize - 6) || !fits(actionCount, 4)) return refuse("truncated header or actions");
 
     SetActionCount(actionCount);
     const size_t clipSize = ClipRecordSize(fileVersion);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint16_t kMagic = 0x5053;  // "SP"
+constexpr uint16_t kSprMagic = 0x5053;  // "SP"
 constexpr size_t kPaletteBytes = 1024;
 // Texture format of true-colour images: ARGB4444.
 constexpr int kTrueColourFormat = 1;
@@ -127,7 +127,7 @@ bool CSprRes::Load(const char* path) {
     const uint16_t magic = r.U16();
     const uint16_t fileVersion = r.U16();
     const uint16_t declaredIndexed = r.U16();
-    if (!r.Ok() || magic != kMagic) {
+    if (!r.Ok() || magic != kSprMagic) {
         tal::ErrorMsg("Illegal File Format", 0);
         tal::ErrorMsg(name, 0);
         return false;

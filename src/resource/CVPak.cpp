@@ -39,7 +39,7 @@ uint8_t V1FlagsForName(const std::string& name) {
 
 }  // namespace tal::vpak
 
-using namespace tal::vpak;
+namespace vpak = tal::vpak;
 
 namespace {
 
@@ -68,10 +68,10 @@ bool CVPak::Open(CMemFile* file) {
     if (!file) return Invalid("no file");
     file_ = file;
     lastError_.clear();
-    const uint8_t* header = file->GetData(0, kHeaderSize);
+    const uint8_t* header = file->GetData(0, vpak::kHeaderSize);
     if (!header) return Invalid("file too short for the archive header");
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return Invalid("not an archive (wrong magic)");
-    tal::ByteReader r(header, kHeaderSize);
+    if (std::memcmp(header, vpak::kMagic, sizeof vpak::kMagic) != 0) return Invalid("not an archive (wrong magic)");
+    tal::ByteReader r(header, vpak::kHeaderSize);
     r.Seek(30);
     uint32_t table = r.U32();
     uint32_t countBase = r.U32();
@@ -79,8 +79,8 @@ bool CVPak::Open(CMemFile* file) {
     version_ = r.U32();
     if (countTotal < countBase || countTotal - countBase < 7) return Invalid("entry count below zero");
     entryCount_ = countTotal - countBase - 7;
-    if (static_cast<uint64_t>(table) + kHeaderSize > file->GetSize()) return Invalid("table offset beyond the end of the file");
-    tableOffset_ = table + static_cast<uint32_t>(kHeaderSize);
+    if (static_cast<uint64_t>(table) + vpak::kHeaderSize > file->GetSize()) return Invalid("table offset beyond the end of the file");
+    tableOffset_ = table + static_cast<uint32_t>(vpak::kHeaderSize);
     bool ok = false;
     switch (version_ & 0xFF00) {
         case 0x100: ok = ReadTableV1(); break;
@@ -146,16 +146,16 @@ bool CVPak::ReadTableV1() {
         std::vector<uint8_t> name(field, field + n);
         if (version_ >= 0x101) {
             uint8_t key[8];
-            MakeV1NameKey(number, key);
+            vpak::MakeV1NameKey(number, key);
             cipher.SetKey(key);
             for (size_t b = 0; b + 8 <= name.size(); b += 8) cipher.TransformBlock(&name[b], &name[b]);
         }
         for (uint8_t& c : name) c = static_cast<uint8_t>((c >> 4) | (c << 4));
         std::string text(name.begin(), std::find(name.begin(), name.end(), uint8_t{0}));
         if (text.size() >= HashedName::kTextSize) return Invalid("a name of 252 bytes or more");
-        e.compressedSize = f1 ^ e.realSize ^ kV1CompressedMask;
-        e.alignedSize = f2 ^ kV1AlignedMask;
-        e.flags = static_cast<uint8_t>(stored | V1FlagsForName(text));
+        e.compressedSize = f1 ^ e.realSize ^ vpak::kV1CompressedMask;
+        e.alignedSize = f2 ^ vpak::kV1AlignedMask;
+        e.flags = static_cast<uint8_t>(stored | vpak::V1FlagsForName(text));
         e.name.Set(text);
         ++number;
     }
@@ -169,7 +169,7 @@ void CVPak::FinishTable() {
     uint32_t largest = 0;
     const uint64_t fileSize = file_->GetSize();
     for (const VPakEntry& e : entries_) {
-        if (static_cast<uint64_t>(e.offset) + kHeaderSize + e.alignedSize <= fileSize) largest = std::max(largest, e.alignedSize);
+        if (static_cast<uint64_t>(e.offset) + vpak::kHeaderSize + e.alignedSize <= fileSize) largest = std::max(largest, e.alignedSize);
     }
     workBuffer_.assign(largest, 0);
 }
@@ -190,8 +190,8 @@ bool CVPak::ReadEntry(const VPakEntry& entry, uint8_t* destination) {
         return false;
     };
     if (!file_) return fail("archive not open");
-    if (static_cast<uint64_t>(entry.offset) + kHeaderSize > 0xFFFFFFFFull) return fail("data beyond the end of the archive");
-    const uint8_t* fetched = file_->GetData(entry.offset + static_cast<uint32_t>(kHeaderSize), entry.alignedSize);
+    if (static_cast<uint64_t>(entry.offset) + vpak::kHeaderSize > 0xFFFFFFFFull) return fail("data beyond the end of the archive");
+    const uint8_t* fetched = file_->GetData(entry.offset + static_cast<uint32_t>(vpak::kHeaderSize), entry.alignedSize);
     if (!fetched) return fail("data beyond the end of the archive");
 
     uint8_t key[8];
@@ -202,21 +202,21 @@ bool CVPak::ReadEntry(const VPakEntry& entry, uint8_t* destination) {
     const uint8_t* source = fetched;
     uint32_t sourceLength = entry.compressedSize;
     size_t decoded = 0;
-    if (entry.flags & (kFlagScrambled | kFlagLeadingScrambled)) {
+    if (entry.flags & (vpak::kFlagScrambled | vpak::kFlagLeadingScrambled)) {
         if (entry.alignedSize % 8 != 0) return fail("scrambled size is not a multiple of 8");
         if (entry.alignedSize > workBuffer_.size()) return fail("data beyond the end of the archive");
-        if (entry.flags & kFlagScrambled)
+        if (entry.flags & vpak::kFlagScrambled)
             cipher.DecodeBlocks(fetched, entry.alignedSize, workBuffer_.data(), &decoded,
                                 EntryCipher::DecimalDigits(entry.compressedSize));
         else
             cipher.DecodeLeadingBlocks(fetched, entry.alignedSize, workBuffer_.data(), &decoded);
         source = workBuffer_.data();
         sourceLength = entry.alignedSize;
-    } else if (entry.compressedSize > entry.alignedSize && (entry.flags & kFlagZlib)) {
+    } else if (entry.compressedSize > entry.alignedSize && (entry.flags & vpak::kFlagZlib)) {
         return fail("compressed size larger than the stored size");
     }
 
-    if (entry.flags & kFlagZlib) {
+    if (entry.flags & vpak::kFlagZlib) {
         // A scrambled stream is padded to 8 bytes, so trailing bytes are normal there.
         if (!tal::UnpackZlib(source, sourceLength, destination, entry.realSize))
             return fail("zlib stream does not unpack to the real size");

@@ -17,7 +17,6 @@ namespace tal::ai::fn {
 namespace {
 
 constexpr int kMaxMoveCells = 24;
-constexpr int kNoTarget = 3287;
 
 bool HasCompanion(uint32_t id) { return id != 0 && id != 0xFFFFFFFFu; }
 

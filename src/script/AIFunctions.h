@@ -13,6 +13,9 @@ void RegisterAIFunctions(lua_State* L, int kind);
 
 namespace fn {
 
+// The message that the companion has no attack target.
+constexpr int kNoTarget = 3287;
+
 // Queries: AIQueryFunctions.cpp.
 int GetActors(lua_State* L);
 int Trace(lua_State* L);

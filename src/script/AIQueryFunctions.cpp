@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF;
 constexpr int kNotATarget = 3286;
-constexpr int kNoTarget = 3287;
 
 void PushNumbers(lua_State* L, const std::vector<double>& values) {
     for (double v : values) lua_pushnumber(L, v);

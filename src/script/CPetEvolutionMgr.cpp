@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Format(const char* format, int32_t value) {
+std::string FormatRefusal(const char* format, int32_t value) {
     char text[2048];
     std::snprintf(text, sizeof(text), format, static_cast<int>(value));
     return text;
@@ -74,10 +74,10 @@ int CPetEvolutionMgr::InsertEvolutionRecipeLGU(lua_State* L) {
     const int32_t evolvedEgg = tal::lua::ToInt(lua_tonumber(L, -3));
     const int32_t material = tal::lua::ToInt(lua_tonumber(L, -2));
     const int32_t count = tal::lua::ToInt(lua_tonumber(L, -1));
-    if (!IsPetEgg(egg)) return tal::lua::RowRefused(L, Format("PetEgg Item %d not found or not petegg", egg));
+    if (!IsPetEgg(egg)) return tal::lua::RowRefused(L, FormatRefusal("PetEgg Item %d not found or not petegg", egg));
     if (!IsPetEgg(evolvedEgg))
-        return tal::lua::RowRefused(L, Format("Revolutuion PetEgg Item %d not found or not petegg", evolvedEgg));
-    if (count < 1) return tal::lua::RowRefused(L, Format("Material Item Cnt %d Error", count));
+        return tal::lua::RowRefused(L, FormatRefusal("Revolutuion PetEgg Item %d not found or not petegg", evolvedEgg));
+    if (count < 1) return tal::lua::RowRefused(L, FormatRefusal("Material Item Cnt %d Error", count));
     auto [ok, reason] = Loading()->AddRecipe(egg, evolvedEgg, material, count);
     if (!ok) return tal::lua::RowRefused(L, "InsertRecipe : " + reason);
     return tal::lua::RowGood(L);
@@ -87,7 +87,7 @@ int CPetEvolutionMgr::InsertPetAutoFeeding(lua_State* L) {
     tal::lua::PadArguments(L, 1);
     if (!lua_isnumber(L, -1)) return tal::lua::RowRefused(L, "argment 1st is must number");
     const int32_t egg = tal::lua::ToInt(lua_tonumber(L, -1));
-    if (!IsPetEgg(egg)) return tal::lua::RowRefused(L, Format("PetEgg Item %d not found or not petegg", egg));
+    if (!IsPetEgg(egg)) return tal::lua::RowRefused(L, FormatRefusal("PetEgg Item %d not found or not petegg", egg));
     Loading()->AddAutoFeedPet(egg);
     return tal::lua::RowGood(L);
 }

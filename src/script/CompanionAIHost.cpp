@@ -3,8 +3,8 @@
 namespace tal {
 namespace {
 
-CompanionAIHost g_none;
-CompanionAIHost* g_host = nullptr;
+CompanionAIHost g_defaultCompanionAIHost;
+CompanionAIHost* g_companionAIHost = nullptr;
 
 }  // namespace
 
@@ -51,8 +51,8 @@ void CompanionAIHost::UseSkillOnCell(int, int, int, int) {}
 
 CConnection* CompanionAIHost::GetConnection() { return nullptr; }
 
-void SetCompanionAIHost(CompanionAIHost* host) { g_host = host; }
+void SetCompanionAIHost(CompanionAIHost* host) { g_companionAIHost = host; }
 
-CompanionAIHost& GetCompanionAIHost() { return g_host ? *g_host : g_none; }
+CompanionAIHost& GetCompanionAIHost() { return g_companionAIHost ? *g_companionAIHost : g_defaultCompanionAIHost; }
 
 }  // namespace tal

@@ -7,7 +7,7 @@
 
 namespace {
 
-ItemTextSources g_sources;
+ItemTextSources g_itemTextSources;
 
 bool MatchItemText(std::string_view candidate, const std::string& text, bool wholeOrPart) {
     if (candidate == text) return true;
@@ -16,9 +16,9 @@ bool MatchItemText(std::string_view candidate, const std::string& text, bool who
 
 }  // namespace
 
-void SetItemTextSources(ItemTextSources sources) { g_sources = std::move(sources); }
+void SetItemTextSources(ItemTextSources sources) { g_itemTextSources = std::move(sources); }
 
-const ItemTextSources& GetItemTextSources() { return g_sources; }
+const ItemTextSources& GetItemTextSources() { return g_itemTextSources; }
 
 ItemTablesState& ItemTables() {
     static ItemTablesState state;

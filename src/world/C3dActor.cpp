@@ -13,19 +13,14 @@
 namespace {
 
 // The model data's degrees use this value of pi, not the float nearest to it.
-float Radians(float degrees) { return degrees * 3.141592f / 180.0f; }
-
-Vector3 UnitOrZero(const Vector3& v) {
-    const float len2 = Dot(v, v);
-    return len2 > 0.0f ? v * (1.0f / std::sqrt(len2)) : Vector3{};
-}
+float ToRadians(float degrees) { return degrees * 3.141592f / 180.0f; }
 
 // Scale, rotation about Y, X, Z, then the position.
 void AppendPlacement(Matrix& m, const Vector3& scale, const Vector3& rotation, const Vector3& position) {
     m.AppendScale(scale.x, scale.y, scale.z);
-    m.AppendYRotation(Radians(rotation.y));
-    m.AppendXRotation(Radians(rotation.x));
-    m.AppendZRotation(Radians(rotation.z));
+    m.AppendYRotation(ToRadians(rotation.y));
+    m.AppendXRotation(ToRadians(rotation.x));
+    m.AppendZRotation(ToRadians(rotation.z));
     m.AppendTranslation(position);
 }
 
@@ -112,16 +107,16 @@ void C3dActor::FinishBounds(const Vector3& min, const Vector3& max) {
     box.halfExtents[2] = std::fabs((max.z - min.z) * scale.z) / 2.0f;
     Matrix axes;
     axes.MakeScale(scale.x, scale.y, scale.z);
-    axes.AppendYRotation(Radians(rotation.y));
-    axes.AppendXRotation(Radians(rotation.x));
-    axes.AppendZRotation(Radians(rotation.z));
+    axes.AppendYRotation(ToRadians(rotation.y));
+    axes.AppendXRotation(ToRadians(rotation.x));
+    axes.AppendZRotation(ToRadians(rotation.z));
     for (int i = 0; i < 3; ++i) box.axes[i] = UnitOrZero(axes.Row(i));
 
     for (auto& vb : volumeBoxes) {
         vb->matrix = kIdentityMatrix;
-        vb->matrix.AppendXRotation(Radians(vb->rotation[0]));
-        vb->matrix.AppendYRotation(Radians(vb->rotation[1]));
-        vb->matrix.AppendZRotation(Radians(vb->rotation[2]));
+        vb->matrix.AppendXRotation(ToRadians(vb->rotation[0]));
+        vb->matrix.AppendYRotation(ToRadians(vb->rotation[1]));
+        vb->matrix.AppendZRotation(ToRadians(vb->rotation[2]));
         vb->matrix.AppendTranslation({vb->position[0], vb->position[1], vb->position[2]});
         vb->inverse.Invert(vb->matrix);
         Matrix toWorld;

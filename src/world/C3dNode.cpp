@@ -27,7 +27,7 @@ bool TextureHasAlpha(const CTexture* texture) {
     return texture && (texture->format == kTexARGB4444 || texture->format == kTexARGB8888);
 }
 
-int Tinted(uint32_t colour, int shift, float factor) {
+int TintedChannel(uint32_t colour, int shift, float factor) {
     return static_cast<int>(static_cast<float>(colour >> shift & 0xFF) * factor);
 }
 
@@ -56,11 +56,6 @@ void AnimateUV(const TexAnimValue& a, float& u, float& v) {
     const float du = u - 0.5f, dv = v - 0.5f;
     u = a.scaleU * (c * du - s * dv) + 0.5f + a.offsetU;
     v = a.scaleV * (s * du + c * dv) + 0.5f + a.offsetV;
-}
-
-Vector3 UnitOrZero(const Vector3& v) {
-    const float len2 = Dot(v, v);
-    return len2 > 0.0f ? v * (1.0f / std::sqrt(len2)) : Vector3{};
 }
 
 }  // namespace
@@ -251,9 +246,9 @@ void C3dNode::RenderMesh(const Matrix& n, bool mirror, bool clip, TLVertex* scra
             v.tv = w;
             const uint32_t colour = lit.colour[k];
             if (ViewTintFlag) {
-                v.diffuse = Argb(instanceAlpha, Tinted(colour, 16, weather.WorldLightColour[0]),
-                                 Tinted(colour, 8, weather.WorldLightColour[1]),
-                                 Tinted(colour, 0, weather.WorldLightColour[2]));
+                v.diffuse = Argb(instanceAlpha, TintedChannel(colour, 16, weather.WorldLightColour[0]),
+                                 TintedChannel(colour, 8, weather.WorldLightColour[1]),
+                                 TintedChannel(colour, 0, weather.WorldLightColour[2]));
             } else if (translucent) {
                 v.diffuse = (colour & 0x00FFFFFF) | 0x80000000;
             } else if (weather.GroundLitModels && useGroundLight) {
@@ -262,8 +257,8 @@ void C3dNode::RenderMesh(const Matrix& n, bool mirror, bool clip, TLVertex* scra
                                  static_cast<int>(static_cast<float>(g[1]) * weather.AmbientTint[1]),
                                  static_cast<int>(static_cast<float>(g[2]) * weather.AmbientTint[2]));
             } else {
-                v.diffuse = Argb(instanceAlpha, Tinted(colour, 16, weather.AmbientTint[0]),
-                                 Tinted(colour, 8, weather.AmbientTint[1]), Tinted(colour, 0, weather.AmbientTint[2]));
+                v.diffuse = Argb(instanceAlpha, TintedChannel(colour, 16, weather.AmbientTint[0]),
+                                 TintedChannel(colour, 8, weather.AmbientTint[1]), TintedChannel(colour, 0, weather.AmbientTint[2]));
             }
         }
         used += 3;

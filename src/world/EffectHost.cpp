@@ -36,10 +36,10 @@ void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 
 namespace {
 EffectHost g_base;
-EffectHost* g_host = nullptr;
+EffectHost* g_effectHost = nullptr;
 }  // namespace
 
-void SetEffectHost(EffectHost* host) { g_host = host; }
-EffectHost& GetEffectHost() { return g_host ? *g_host : g_base; }
+void SetEffectHost(EffectHost* host) { g_effectHost = host; }
+EffectHost& GetEffectHost() { return g_effectHost ? *g_effectHost : g_base; }
 
 }  // namespace tal

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr float kPi = 3.141592f;
-constexpr float kRadians = kPi / 180.0f;
+constexpr float kRadians = 3.141592f / 180.0f;
 
 // (texture, axis position, size, red, green, blue)
 constexpr float kFlareDefaults[LensFlare::kElements][6] = {
@@ -22,11 +21,6 @@ constexpr float kFlareDefaults[LensFlare::kElements][6] = {
     {3, 1.8f, 0.07f, 0.3f, 0, 0},  {0, 0.0f, 0.06f, 0.3f, 0, 0},  {4, -2.25f, 0.15f, 0.5f, 0, 0},
     {4, -3.6f, 0.03f, 0.6f, 0, 0}, {4, -5.4f, 0.06f, 0.4f, 0, 0}, {4, -90.0f, 0.04f, 0.2f, 0, 0},
 };
-
-Vector3 Normalised(const Vector3& v) {
-    const float length = std::sqrt(Dot(v, v));
-    return length > 0.0f ? v * (1.0f / length) : Vector3{0, 0, 0};
-}
 
 CTexture* Texture(const char* name) { return CTexMgr::GetInstance().GetTexture(name, 0, 0); }
 
@@ -154,8 +148,8 @@ void LensFlare::Place(const Vector3& eye, const Vector3& target) {
     float light[3];
     MapWeather::GetSunPosition(light);
     sun = Vector3{light[0] + eye.x, light[1], light[2] + eye.z};
-    const Vector3 d = Normalised(target - eye);
-    const Vector3 s = Normalised(sun - target);
+    const Vector3 d = UnitOrZero(target - eye);
+    const Vector3 s = UnitOrZero(sun - target);
     const Vector3 start = eye + d * 1.01f;
     const float k = std::sqrt((d.x - d.y) * (d.x - d.y) + (d.x + d.y) * (d.x + d.y));
     for (Element& e : elements) {
@@ -167,10 +161,10 @@ void LensFlare::Place(const Vector3& eye, const Vector3& target) {
 void LensFlare::Render(const Matrix& view, const Vector3& eye, const Vector3& target) {
     queued = 0;
     if (!g_renderer) return;
-    const Vector3 d = Normalised(target - eye);
+    const Vector3 d = UnitOrZero(target - eye);
     for (int i = 0; i < kElements; ++i) {
         const Element& e = elements[static_cast<size_t>(i)];
-        if (!(Dot(d, Normalised(e.position)) < 0.0f)) continue;
+        if (!(Dot(d, UnitOrZero(e.position)) < 0.0f)) continue;
         char name[64];
         std::snprintf(name, sizeof name, "effect\\flare%d.bmp", e.texture);
         float p[4];

@@ -11,5 +11,6 @@ int WorldHost::GetSkillAttackRange(int skillId, int) { return GetGameState().Get
 
 void SetWorldHost(WorldHost* host) { g_host = host; }
 WorldHost* GetWorldHost() { return g_host; }
+CWorld* CurrentWorld() { return g_host ? g_host->GetWorld() : nullptr; }
 
 }  // namespace tal

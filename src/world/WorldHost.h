@@ -119,5 +119,7 @@ public:
 void SetWorldHost(WorldHost* host);
 // Null outside the game mode.
 WorldHost* GetWorldHost();
+// The host's world: null outside the game mode and between maps.
+CWorld* CurrentWorld();
 
 }  // namespace tal

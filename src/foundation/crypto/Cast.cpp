@@ -10,7 +10,7 @@ namespace {
 
 using CastTables = std::array<std::array<uint32_t, 256>, 8>;
 
-constexpr CastTables MakeTables() {
+constexpr CastTables MakeCastTables() {
     CastTables tables{};
     tal::crypto::TableStream stream(0x4341535431323842ull);
     for (auto& table : tables) {
@@ -20,15 +20,15 @@ constexpr CastTables MakeTables() {
 }
 
 // S1 to S4 serve the rounds, S5 to S8 the key schedule.
-constexpr CastTables kTables = MakeTables();
-const auto& S1 = kTables[0];
-const auto& S2 = kTables[1];
-const auto& S3 = kTables[2];
-const auto& S4 = kTables[3];
-const auto& S5 = kTables[4];
-const auto& S6 = kTables[5];
-const auto& S7 = kTables[6];
-const auto& S8 = kTables[7];
+constexpr CastTables kCastTables = MakeCastTables();
+const auto& S1 = kCastTables[0];
+const auto& S2 = kCastTables[1];
+const auto& S3 = kCastTables[2];
+const auto& S4 = kCastTables[3];
+const auto& S5 = kCastTables[4];
+const auto& S6 = kCastTables[5];
+const auto& S7 = kCastTables[6];
+const auto& S8 = kCastTables[7];
 
 constexpr size_t kMaxKey = 16;
 constexpr size_t kShortKey = 10;
@@ -39,7 +39,7 @@ struct Quad {
     uint8_t operator[](int i) const { return static_cast<uint8_t>(w[i / 4] >> (24 - 8 * (i % 4))); }
 };
 
-void Schedule(const uint8_t key[16], uint32_t k[32]) {
+void CastSchedule(const uint8_t key[16], uint32_t k[32]) {
     Quad x{}, z{};
     for (int i = 0; i < 4; ++i) x.w[i] = tal::crypto::ReadU32Be(key + 4 * i);
     for (int half = 0; half < 2; ++half) {
@@ -82,7 +82,7 @@ void Schedule(const uint8_t key[16], uint32_t k[32]) {
 }
 
 // Round i (from 0) uses function type i mod 3.
-uint32_t Round(const CastContext& context, int i, uint32_t data) {
+uint32_t CastRound(const CastContext& context, int i, uint32_t data) {
     const uint32_t km = context.masking[i];
     const int kr = context.rotation[i];
     uint32_t value;
@@ -106,7 +106,7 @@ bool CastSetKey(CastContext& context, std::span<const uint8_t> key) {
     uint8_t padded[kMaxKey] = {};
     for (size_t i = 0; i < key.size(); ++i) padded[i] = key[i];
     uint32_t k[32];
-    Schedule(padded, k);
+    CastSchedule(padded, k);
     for (int i = 0; i < 16; ++i) {
         context.masking[i] = k[i];
         context.rotation[i] = static_cast<uint8_t>(k[16 + i] & 31);
@@ -121,7 +121,7 @@ void CastEncryptBlock(const CastContext& context, std::span<const uint8_t, 8> in
     uint32_t left = tal::crypto::ReadU32Be(in.data());
     uint32_t right = tal::crypto::ReadU32Be(in.data() + 4);
     for (int i = 0; i < context.rounds; ++i) {
-        const uint32_t next = left ^ Round(context, i, right);
+        const uint32_t next = left ^ CastRound(context, i, right);
         left = right;
         right = next;
     }
@@ -133,7 +133,7 @@ void CastDecryptBlock(const CastContext& context, std::span<const uint8_t, 8> in
     uint32_t left = tal::crypto::ReadU32Be(in.data());
     uint32_t right = tal::crypto::ReadU32Be(in.data() + 4);
     for (int i = context.rounds - 1; i >= 0; --i) {
-        const uint32_t next = left ^ Round(context, i, right);
+        const uint32_t next = left ^ CastRound(context, i, right);
         left = right;
         right = next;
     }

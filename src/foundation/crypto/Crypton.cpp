@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int kRounds = 12;
+constexpr int kCryptonRounds = 12;
 
 using Block = std::array<uint32_t, 4>;
 
-struct Schedule {
-    std::array<Block, kRounds + 1> encrypt{};
-    std::array<Block, kRounds + 1> decrypt{};
+struct CryptonSchedule {
+    std::array<Block, kCryptonRounds + 1> encrypt{};
+    std::array<Block, kCryptonRounds + 1> decrypt{};
 };
 
 // The S-box is a three-step Feistel network over the two nibbles.
@@ -39,16 +39,16 @@ constexpr uint32_t MaskWord(int t) {
     return word;
 }
 
-struct Tables {
+struct CryptonTables {
     std::array<uint8_t, 256> sbox{};
     std::array<uint8_t, 256> inverse{};
     // Table t: the S-box (t = 0 or 3) or its inverse (t = 1 or 2) under mask word t.
     std::array<std::array<uint32_t, 256>, 4> round{};
 };
 
-const Tables& GetTables() {
-    static const Tables tables = [] {
-        Tables t;
+const CryptonTables& GetTables() {
+    static const CryptonTables tables = [] {
+        CryptonTables t;
         for (int x = 0; x < 256; ++x) {
             uint8_t hi = static_cast<uint8_t>(x >> 4), lo = static_cast<uint8_t>(x & 15);
             lo ^= kP0[hi];
@@ -66,17 +66,17 @@ const Tables& GetTables() {
     return tables;
 }
 
-uint8_t ByteOf(uint32_t word, int j) { return static_cast<uint8_t>(word >> (8 * j)); }
+uint8_t CryptonByte(uint32_t word, int j) { return static_cast<uint8_t>(word >> (8 * j)); }
 
 // Row j of the result is column j of the bit permutation of the substituted
 // block, so one pass does substitution, bit permutation and transposition.
 // offset is 0 in odd rounds and 2 in even ones.
-Block Round(const Block& a, int offset, const Block& key) {
+Block CryptonRound(const Block& a, int offset, const Block& key) {
     const auto& w = GetTables().round;
     Block b;
     for (int j = 0; j < 4; ++j) {
         b[j] = key[j];
-        for (int k = 0; k < 4; ++k) b[j] ^= w[(j + k + offset) & 3][ByteOf(a[k], j)];
+        for (int k = 0; k < 4; ++k) b[j] ^= w[(j + k + offset) & 3][CryptonByte(a[k], j)];
     }
     return b;
 }
@@ -92,7 +92,7 @@ Block Permute(const Block& a, int offset) {
 Block Transpose(const Block& a) {
     Block b{};
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) b[i] |= static_cast<uint32_t>(ByteOf(a[j], i)) << (8 * j);
+        for (int j = 0; j < 4; ++j) b[i] |= static_cast<uint32_t>(CryptonByte(a[j], i)) << (8 * j);
     }
     return b;
 }
@@ -101,15 +101,15 @@ Block Transpose(const Block& a) {
 // what turns an encryption round key into a decryption one.
 Block Phi(const Block& a, int offset) { return Transpose(Permute(Transpose(a), offset)); }
 
-void Expand(const uint32_t words[8], Schedule& schedule) {
+void Expand(const uint32_t words[8], CryptonSchedule& schedule) {
     const Block zero{};
     Block u, v;
     for (int i = 0; i < 4; ++i) {
         u[i] = words[2 * i] ^ kScheduleConstantU;
         v[i] = words[2 * i + 1] ^ kScheduleConstantV;
     }
-    u = Round(u, 0, zero);
-    v = Round(v, 2, zero);
+    u = CryptonRound(u, 0, zero);
+    v = CryptonRound(v, 2, zero);
     const uint32_t tu = u[0] ^ u[1] ^ u[2] ^ u[3];
     const uint32_t tv = v[0] ^ v[1] ^ v[2] ^ v[3];
     Block halves[2];
@@ -117,28 +117,28 @@ void Expand(const uint32_t words[8], Schedule& schedule) {
         halves[0][i] = u[i] ^ tv;
         halves[1][i] = v[i] ^ tu;
     }
-    for (int r = 0; r <= kRounds; ++r) {
+    for (int r = 0; r <= kCryptonRounds; ++r) {
         Block& h = halves[r & 1];
         const uint32_t constant = kRoundConstant * static_cast<uint32_t>(r + 1);
         for (int i = 0; i < 4; ++i) schedule.encrypt[r][i] = h[i] ^ std::rotl(constant, 8 * i);
         h = {std::rotl(h[1], 8), std::rotl(h[2], 16), std::rotl(h[3], 24), h[0]};
     }
-    for (int r = 0; r <= kRounds; ++r) schedule.decrypt[r] = Phi(schedule.encrypt[kRounds - r], (r & 1) ? 0 : 2);
+    for (int r = 0; r <= kCryptonRounds; ++r) schedule.decrypt[r] = Phi(schedule.encrypt[kCryptonRounds - r], (r & 1) ? 0 : 2);
     tal::SecureZero(&u, sizeof u);
     tal::SecureZero(&v, sizeof v);
     tal::SecureZero(halves, sizeof halves);
 }
 
-void Run(const std::array<Block, kRounds + 1>& keys, std::span<const uint8_t, 16> in, std::span<uint8_t, 16> out) {
+void Run(const std::array<Block, kCryptonRounds + 1>& keys, std::span<const uint8_t, 16> in, std::span<uint8_t, 16> out) {
     Block a;
     for (int i = 0; i < 4; ++i) a[i] = ReadU32Le(in.data() + 4 * i) ^ keys[0][i];
-    for (int r = 1; r <= kRounds; ++r) a = Round(a, (r & 1) ? 0 : 2, keys[r]);
+    for (int r = 1; r <= kCryptonRounds; ++r) a = CryptonRound(a, (r & 1) ? 0 : 2, keys[r]);
     a = Phi(a, 2);
     for (int i = 0; i < 4; ++i) WriteU32Le(a[i], out.data() + 4 * i);
 }
 
-Schedule g_schedule = [] {
-    Schedule s;
+CryptonSchedule g_schedule = [] {
+    CryptonSchedule s;
     const uint32_t zero[8] = {};
     Expand(zero, s);
     return s;
@@ -177,8 +177,8 @@ void CryptonDecryptBlock(std::span<const uint8_t, 16> in, std::span<uint8_t, 16>
 }
 
 void CryptonEncryptValue(uint32_t value, std::span<uint8_t, 16> out) {
-    static const Schedule schedule = [] {
-        Schedule s;
+    static const CryptonSchedule schedule = [] {
+        CryptonSchedule s;
         Expand(kValueKey, s);
         return s;
     }();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kRounds = 8;
+constexpr int kFealRounds = 8;
 
 struct FealKey {
     // Subkeys 0 to 7 drive the rounds; 8 to 15, paired, whiten input and output.
@@ -16,9 +16,9 @@ struct FealKey {
 
 FealKey g_key;
 
-uint8_t Byte(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
+uint8_t FealByte(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
 
-uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+uint32_t FealWord(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
     return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 | static_cast<uint32_t>(b2) << 16 |
            static_cast<uint32_t>(b3) << 24;
 }
@@ -38,28 +38,28 @@ uint8_t FealS0(uint8_t a, uint8_t b) { return FealRot2(static_cast<uint8_t>(a + 
 uint8_t FealS1(uint8_t a, uint8_t b) { return FealRot2(static_cast<uint8_t>(a + b + 1)); }
 
 uint32_t FealF(uint32_t word, uint16_t subkey) {
-    const uint8_t a0 = Byte(word, 0), a1 = Byte(word, 1), a2 = Byte(word, 2), a3 = Byte(word, 3);
+    const uint8_t a0 = FealByte(word, 0), a1 = FealByte(word, 1), a2 = FealByte(word, 2), a3 = FealByte(word, 3);
     uint8_t f1 = a1 ^ static_cast<uint8_t>(subkey) ^ a0;
     uint8_t f2 = a2 ^ static_cast<uint8_t>(subkey >> 8) ^ a3;
     f1 = FealS1(f1, f2);
     f2 = FealS0(f2, f1);
-    return Word(FealS0(a0, f1), f1, f2, FealS1(a3, f2));
+    return FealWord(FealS0(a0, f1), f1, f2, FealS1(a3, f2));
 }
 
 uint32_t FealFk(uint32_t word, uint32_t key) {
-    const uint8_t a0 = Byte(word, 0), a3 = Byte(word, 3);
-    uint8_t f1 = Byte(word, 1) ^ a0;
-    uint8_t f2 = Byte(word, 2) ^ a3;
-    f1 = FealS1(f1, f2 ^ Byte(key, 0));
-    f2 = FealS0(f2, f1 ^ Byte(key, 1));
-    return Word(FealS0(a0, f1 ^ Byte(key, 2)), f1, f2, FealS1(a3, f2 ^ Byte(key, 3)));
+    const uint8_t a0 = FealByte(word, 0), a3 = FealByte(word, 3);
+    uint8_t f1 = FealByte(word, 1) ^ a0;
+    uint8_t f2 = FealByte(word, 2) ^ a3;
+    f1 = FealS1(f1, f2 ^ FealByte(key, 0));
+    f2 = FealS0(f2, f1 ^ FealByte(key, 1));
+    return FealWord(FealS0(a0, f1 ^ FealByte(key, 2)), f1, f2, FealS1(a3, f2 ^ FealByte(key, 3)));
 }
 
 void FealSetKey(std::span<const uint8_t, 8> key) {
     uint32_t a = ReadU32Le(key.data());
     uint32_t b = ReadU32Le(key.data() + 4);
     uint32_t d = 0;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < kFealRounds; ++r) {
         const uint32_t next = FealFk(a, b ^ d);
         d = a;
         a = b;
@@ -77,7 +77,7 @@ void FealSetKey(std::span<const uint8_t, 8> key) {
 void FealEncryptBlock(std::span<const uint8_t, 8> in, std::span<uint8_t, 8> out) {
     uint32_t left = ReadU32Le(in.data()) ^ g_key.inLeft;
     uint32_t right = ReadU32Le(in.data() + 4) ^ g_key.inRight ^ left;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < kFealRounds; ++r) {
         const uint32_t next = left ^ FealF(right, g_key.subkeys[r]);
         left = right;
         right = next;
@@ -90,7 +90,7 @@ void FealEncryptBlock(std::span<const uint8_t, 8> in, std::span<uint8_t, 8> out)
 void FealDecryptBlock(std::span<const uint8_t, 8> in, std::span<uint8_t, 8> out) {
     uint32_t right = ReadU32Le(in.data()) ^ g_key.outLeft;
     uint32_t left = ReadU32Le(in.data() + 4) ^ g_key.outRight ^ right;
-    for (int r = kRounds - 1; r >= 0; --r) {
+    for (int r = kFealRounds - 1; r >= 0; --r) {
         const uint32_t previous = right ^ FealF(left, g_key.subkeys[r]);
         right = left;
         left = previous;

@@ -10,7 +10,7 @@ struct MistyTables {
     std::array<uint16_t, 512> s9{};
 };
 
-constexpr MistyTables MakeTables() {
+constexpr MistyTables MakeMistyTables() {
     MistyTables tables{};
     tal::crypto::TableStream stream(0x4D49535459315337ull);
     stream.Permutation(tables.s7.data(), tables.s7.size());
@@ -18,7 +18,7 @@ constexpr MistyTables MakeTables() {
     return tables;
 }
 
-constexpr MistyTables kTables = MakeTables();
+constexpr MistyTables kMistyTables = MakeMistyTables();
 
 uint32_t K(const MistyContext& c, int i) { return c.words[i & 7]; }
 uint32_t KPrime(const MistyContext& c, int i) { return c.words[8 + (i & 7)]; }
@@ -30,11 +30,11 @@ void MistyClearKey(MistyContext& context) { context.words.fill(0); }
 uint16_t MistyFi(uint16_t in, uint16_t key) {
     uint16_t d9 = in >> 7;
     uint16_t d7 = in & 0x7F;
-    d9 = kTables.s9[d9] ^ d7;
-    d7 = (kTables.s7[d7] ^ d9) & 0x7F;
+    d9 = kMistyTables.s9[d9] ^ d7;
+    d7 = (kMistyTables.s7[d7] ^ d9) & 0x7F;
     d7 ^= key >> 9;
     d9 ^= key & 0x1FF;
-    d9 = kTables.s9[d9] ^ d7;
+    d9 = kMistyTables.s9[d9] ^ d7;
     return static_cast<uint16_t>(d7 << 9 | d9);
 }
 

@@ -14,7 +14,7 @@ struct SaferTables {
     std::array<uint8_t, 256> log{};
 };
 
-const SaferTables& Tables() {
+const SaferTables& SharedSaferTables() {
     static const SaferTables tables = [] {
         SaferTables t;
         unsigned power = 1;
@@ -44,13 +44,13 @@ unsigned Rounds(const SaferExpandedKey& key) { return std::min<unsigned>(key[0],
 
 }  // namespace
 
-void SaferInitTables() { Tables(); }
-uint8_t SaferExp(uint8_t value) { return Tables().exp[value]; }
-uint8_t SaferLog(uint8_t value) { return Tables().log[value]; }
+void SaferInitTables() { SharedSaferTables(); }
+uint8_t SaferExp(uint8_t value) { return SharedSaferTables().exp[value]; }
+uint8_t SaferLog(uint8_t value) { return SharedSaferTables().log[value]; }
 
 void SaferExpandKey(std::span<const uint8_t, 8> keyHalf1, std::span<const uint8_t, 8> keyHalf2, unsigned rounds,
                     bool strengthened, SaferExpandedKey& out) {
-    const auto& exp = Tables().exp;
+    const auto& exp = SharedSaferTables().exp;
     rounds = std::min(rounds, kSaferMaxRounds);
     out.fill(0);
     size_t k = 0;
@@ -83,8 +83,8 @@ void SaferExpandKey(std::span<const uint8_t, 8> keyHalf1, std::span<const uint8_
 }
 
 void SaferEncryptBlock(std::span<const uint8_t, 8> in, const SaferExpandedKey& key, std::span<uint8_t, 8> out) {
-    const auto& exp = Tables().exp;
-    const auto& log = Tables().log;
+    const auto& exp = SharedSaferTables().exp;
+    const auto& log = SharedSaferTables().log;
     uint8_t a = in[0], b = in[1], c = in[2], d = in[3], e = in[4], f = in[5], g = in[6], h = in[7], t;
     const uint8_t* k = key.data() + 1;
     for (unsigned round = Rounds(key); round > 0; --round) {
@@ -108,8 +108,8 @@ void SaferEncryptBlock(std::span<const uint8_t, 8> in, const SaferExpandedKey& k
 }
 
 void SaferDecryptBlock(std::span<const uint8_t, 8> in, const SaferExpandedKey& key, std::span<uint8_t, 8> out) {
-    const auto& exp = Tables().exp;
-    const auto& log = Tables().log;
+    const auto& exp = SharedSaferTables().exp;
+    const auto& log = SharedSaferTables().log;
     uint8_t a = in[0], b = in[1], c = in[2], d = in[3], e = in[4], f = in[5], g = in[6], h = in[7], t;
     const unsigned rounds = Rounds(key);
     const uint8_t* k = key.data() + 1 + 16 * rounds;

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr int kPasses = 8;
+constexpr int kSnefruPasses = 8;
 constexpr std::array<int, 4> kRotations = {16, 8, 16, 24};
 
-using SnefruTables = std::array<std::array<uint32_t, 256>, 2 * kPasses>;
+using SnefruTables = std::array<std::array<uint32_t, 256>, 2 * kSnefruPasses>;
 
 // Every byte lane of every table is a permutation of 0..255, as in Snefru's
 // own design, so no lane loses information.
-constexpr SnefruTables MakeTables() {
+constexpr SnefruTables MakeSnefruTables() {
     SnefruTables tables{};
     tal::crypto::TableStream stream(0x536E656672755442ull);
     for (auto& table : tables) {
@@ -28,7 +28,7 @@ constexpr SnefruTables MakeTables() {
     return tables;
 }
 
-constexpr SnefruTables kTables = MakeTables();
+constexpr SnefruTables kSnefruTables = MakeSnefruTables();
 
 template <size_t I>
 inline void Mix(uint32_t* block, const uint32_t* even, const uint32_t* odd) {
@@ -38,7 +38,7 @@ inline void Mix(uint32_t* block, const uint32_t* even, const uint32_t* odd) {
 }
 
 template <size_t... I>
-inline void Step(uint32_t* block, const uint32_t* even, const uint32_t* odd, std::index_sequence<I...>) {
+inline void SnefruStep(uint32_t* block, const uint32_t* even, const uint32_t* odd, std::index_sequence<I...>) {
     (Mix<I>(block, even, odd), ...);
 }
 
@@ -51,11 +51,11 @@ void Finish(std::span<uint32_t, 4> out, std::span<const uint32_t, 16> in, const 
 void SnefruCompress(std::span<uint32_t, 4> out, std::span<const uint32_t, 16> in) {
     uint32_t block[16];
     for (int i = 0; i < 16; ++i) block[i] = in[i];
-    for (int pass = 0; pass < kPasses; ++pass) {
-        const uint32_t* even = kTables[2 * pass].data();
-        const uint32_t* odd = kTables[2 * pass + 1].data();
+    for (int pass = 0; pass < kSnefruPasses; ++pass) {
+        const uint32_t* even = kSnefruTables[2 * pass].data();
+        const uint32_t* odd = kSnefruTables[2 * pass + 1].data();
         for (int rotation : kRotations) {
-            Step(block, even, odd, std::make_index_sequence<16>{});
+            SnefruStep(block, even, odd, std::make_index_sequence<16>{});
             for (uint32_t& word : block) word = std::rotr(word, rotation);
         }
     }
@@ -65,10 +65,10 @@ void SnefruCompress(std::span<uint32_t, 4> out, std::span<const uint32_t, 16> in
 void SnefruCompressLoop(std::span<uint32_t, 4> out, std::span<const uint32_t, 16> in) {
     uint32_t block[16];
     for (int i = 0; i < 16; ++i) block[i] = in[i];
-    for (int pass = 0; pass < kPasses; ++pass) {
+    for (int pass = 0; pass < kSnefruPasses; ++pass) {
         for (int rotation : kRotations) {
             for (int i = 0; i < 16; ++i) {
-                const uint32_t entry = kTables[2 * pass + ((i / 2) & 1)][block[i] & 0xFF];
+                const uint32_t entry = kSnefruTables[2 * pass + ((i / 2) & 1)][block[i] & 0xFF];
                 block[(i + 15) & 15] ^= entry;
                 block[(i + 1) & 15] ^= entry;
             }

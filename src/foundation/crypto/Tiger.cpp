@@ -9,7 +9,7 @@ using TigerTables = std::array<std::array<uint64_t, 256>, 4>;
 
 constexpr uint64_t kInitial[3] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0xF096A5B4C3B2E187ull};
 
-uint8_t ByteOf(uint64_t word, int i) { return static_cast<uint8_t>(word >> (8 * i)); }
+uint8_t TigerByte(uint64_t word, int i) { return static_cast<uint8_t>(word >> (8 * i)); }
 
 void Compress(const TigerTables& t, const uint64_t* block, uint64_t* state) {
     uint64_t a = state[0], b = state[1], c = state[2];
@@ -17,8 +17,8 @@ void Compress(const TigerTables& t, const uint64_t* block, uint64_t* state) {
     for (int i = 0; i < 8; ++i) x[i] = block[i];
     auto round = [&](uint64_t& ra, uint64_t& rb, uint64_t& rc, uint64_t word, uint64_t mul) {
         rc ^= word;
-        ra -= t[0][ByteOf(rc, 0)] ^ t[1][ByteOf(rc, 2)] ^ t[2][ByteOf(rc, 4)] ^ t[3][ByteOf(rc, 6)];
-        rb += t[3][ByteOf(rc, 1)] ^ t[2][ByteOf(rc, 3)] ^ t[1][ByteOf(rc, 5)] ^ t[0][ByteOf(rc, 7)];
+        ra -= t[0][TigerByte(rc, 0)] ^ t[1][TigerByte(rc, 2)] ^ t[2][TigerByte(rc, 4)] ^ t[3][TigerByte(rc, 6)];
+        rb += t[3][TigerByte(rc, 1)] ^ t[2][TigerByte(rc, 3)] ^ t[1][TigerByte(rc, 5)] ^ t[0][TigerByte(rc, 7)];
         rb *= mul;
     };
     auto pass = [&](uint64_t& pa, uint64_t& pb, uint64_t& pc, uint64_t mul) {
@@ -61,7 +61,7 @@ void Compress(const TigerTables& t, const uint64_t* block, uint64_t* state) {
 
 // Tables made by Tiger's own generation procedure: byte columns of the
 // identity shuffled under repeated compressions of a fixed string.
-TigerTables MakeTables() {
+TigerTables MakeTigerTables() {
     TigerTables t;
     for (int box = 0; box < 4; ++box) {
         for (int i = 0; i < 256; ++i) t[box][i] = static_cast<uint64_t>(i) * 0x0101010101010101ull;
@@ -79,7 +79,7 @@ TigerTables MakeTables() {
                     Compress(t, seed, state);
                 }
                 for (int col = 0; col < 8; ++col) {
-                    const int other = ByteOf(state[abc], col);
+                    const int other = TigerByte(state[abc], col);
                     const uint64_t mask = 0xFFull << (8 * col);
                     const uint64_t mine = t[box][i] & mask;
                     const uint64_t theirs = t[box][other] & mask;
@@ -92,19 +92,19 @@ TigerTables MakeTables() {
     return t;
 }
 
-const TigerTables& Tables() {
-    static const TigerTables tables = MakeTables();
+const TigerTables& SharedTigerTables() {
+    static const TigerTables tables = MakeTigerTables();
     return tables;
 }
 
 }  // namespace
 
 void TigerCompress(std::span<const uint64_t, 8> block, std::span<uint64_t, 3> state) {
-    Compress(Tables(), block.data(), state.data());
+    Compress(SharedTigerTables(), block.data(), state.data());
 }
 
 void TigerHash(std::span<const uint8_t> data, std::span<uint64_t, 3> out) {
-    const TigerTables& tables = Tables();
+    const TigerTables& tables = SharedTigerTables();
     uint64_t state[3] = {kInitial[0], kInitial[1], kInitial[2]};
     uint64_t words[8];
     auto load = [&](const uint8_t* bytes) {

@@ -25,7 +25,7 @@ constexpr SmallTables MakeSmallTables() {
 
 constexpr SmallTables kSmall = MakeSmallTables();
 
-const WordCipherTable& Table() {
+const WordCipherTable& SharedTable() {
     static const WordCipherTable table = [] {
         WordCipherTable t;
         WordCipherInitTable(t);
@@ -34,24 +34,24 @@ const WordCipherTable& Table() {
     return table;
 }
 
-int Nibble(uint16_t word, int q) { return (word >> (4 * q)) & 15; }
+int WordNibble(uint16_t word, int q) { return (word >> (4 * q)) & 15; }
 
-void Step(uint16_t w[4], int step, const WordCipherSubkeys& subkeys) {
-    const WordCipherTable& table = Table();
+void WordCipherStep(uint16_t w[4], int step, const WordCipherSubkeys& subkeys) {
+    const WordCipherTable& table = SharedTable();
     const int target = step & 3;
     const uint16_t a = w[(target + 1) & 3] ^ subkeys[3 * step];
     const uint16_t b = w[(target + 2) & 3] ^ subkeys[3 * step + 1];
     const uint16_t c = w[(target + 3) & 3] ^ subkeys[3 * step + 2];
     uint16_t mix = 0;
-    for (int q = 0; q < 4; ++q) mix ^= table[q << 12 | Nibble(c, q) << 8 | Nibble(b, q) << 4 | Nibble(a, q)];
+    for (int q = 0; q < 4; ++q) mix ^= table[q << 12 | WordNibble(c, q) << 8 | WordNibble(b, q) << 4 | WordNibble(a, q)];
     w[target] ^= mix;
 }
 
-void Load(std::span<const uint8_t, 8> block, uint16_t w[4]) {
+void LoadWords(std::span<const uint8_t, 8> block, uint16_t w[4]) {
     for (int i = 0; i < 4; ++i) w[i] = static_cast<uint16_t>(block[2 * i] | block[2 * i + 1] << 8);
 }
 
-void Store(const uint16_t w[4], std::span<uint8_t, 8> block) {
+void StoreWords(const uint16_t w[4], std::span<uint8_t, 8> block) {
     for (int i = 0; i < 4; ++i) WriteU16Le(w[i], block.data() + 2 * i);
 }
 
@@ -91,14 +91,14 @@ bool WordCipherSetKey(std::string_view text, WordCipherSubkeys& subkeys) {
 
 void WordCipherEncryptBlock(std::span<uint8_t, 8> block, const WordCipherSubkeys& subkeys) {
     uint16_t w[4];
-    Load(block, w);
-    for (int step = 0; step < kSteps; ++step) Step(w, step, subkeys);
-    Store(w, block);
+    LoadWords(block, w);
+    for (int step = 0; step < kSteps; ++step) WordCipherStep(w, step, subkeys);
+    StoreWords(w, block);
 }
 
 void WordCipherDecryptBlock(std::span<uint8_t, 8> block, const WordCipherSubkeys& subkeys) {
     uint16_t w[4];
-    Load(block, w);
-    for (int step = kSteps - 1; step >= 0; --step) Step(w, step, subkeys);
-    Store(w, block);
+    LoadWords(block, w);
+    for (int step = kSteps - 1; step >= 0; --step) WordCipherStep(w, step, subkeys);
+    StoreWords(w, block);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMinEffectCommand = 227;
-constexpr int kTraceAICommand = 160;
+constexpr int kTraceAIToggle = 160;
 constexpr int kSnapCommand = 46;
 
 struct Toggle {
@@ -36,7 +36,7 @@ Toggle g_toggles[] = {
     {105, 0, 0},   // "/aura2"
     {107, 1, 1},   // "/noctrl"
     {117, 1, 1},   // "/lightmap"
-    {kTraceAICommand, 0, 0},
+    {kTraceAIToggle, 0, 0},
     {162, 0, 0},   // "/hoai": the player's own homunculus script
     {172, 0, 0},   // "/merai": the player's own mercenary script
     {kMinEffectCommand, 0, 0},
@@ -92,5 +92,5 @@ void CGameMode::ResetCmdOnOff() {
 }
 
 bool CGameMode::IsMinEffectOn() { return IsOn(kMinEffectCommand); }
-bool CGameMode::IsTraceAIOn() { return IsOn(kTraceAICommand); }
+bool CGameMode::IsTraceAIOn() { return IsOn(kTraceAIToggle); }
 bool CGameMode::IsMonsterSnapOnNoSkill() { return IsOn(kSnapCommand); }

@@ -24,13 +24,13 @@ constexpr int kMountOffMessage = 106;
 constexpr int kEffectPointMessage = 14;
 constexpr int kEffectRefreshMessage = 44;
 
-CWorld* CurrentWorld() {
+CWorld* GameModeWorld() {
     CGameMode* mode = GetGameMode();
     return mode ? mode->world : nullptr;
 }
 
 CPlayer* CurrentPlayer() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = GameModeWorld();
     return world ? world->GetPlayer() : nullptr;
 }
 
@@ -42,12 +42,12 @@ uint32_t GameModeStateHost::GetPlayerActorId() {
 }
 
 CGameActor* GameModeStateHost::GetActorByAID(uint32_t accountId) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = GameModeWorld();
     return world ? world->GetActorByAID(accountId) : nullptr;
 }
 
 int32_t GameModeStateHost::GetMapKindFlag(int which) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = GameModeWorld();
     return world && which >= 0 && which < 4 ? world->mapKindFlags[which] : 0;
 }
 
@@ -68,7 +68,7 @@ int GameModeStateHost::GetActorKind(const CGameActor* actor) { return actor ? ac
 int GameModeStateHost::GetActorBaseLevel(const CGameActor* actor) { return actor ? actor->level : -1; }
 
 void GameModeStateHost::SetActorGuildId(int32_t characterId, int32_t guildId) {
-    CWorld* world = CurrentWorld();
+    CWorld* world = GameModeWorld();
     if (CGameActor* actor = world ? world->GetActorByCharID(static_cast<uint32_t>(characterId)) : nullptr)
         actor->SetEmblemId(guildId);
 }
@@ -104,7 +104,7 @@ void GameModeStateHost::ApplyPlayerMount(int32_t value) {
 
 // The player's display object is the status effect it keeps.
 void GameModeStateHost::NotifyAmmunitionDisplay() {
-    CWorld* world = CurrentWorld();
+    CWorld* world = GameModeWorld();
     CPlayer* player = CurrentPlayer();
     if (CGameObject* display = player ? world->FindBySerial(player->keptEffect) : nullptr)
         display->SendMsg(nullptr, kEffectRefreshMessage, 1);

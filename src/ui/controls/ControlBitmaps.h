@@ -11,4 +11,6 @@ CBitmapRes* LoadControlBitmap(const std::string& name, bool resolve);
 CBitmapRes* LoadServiceBitmap(const std::string& name);
 // The current mode's cursor and balloon, when there is a mode.
 void SetModeCursor(int type);
+// The cursor type over a control that answers a click.
+constexpr int kCursorActive = 2;
 void ShowModeBalloon(const std::string& text, int screenX, int screenY);

@@ -22,7 +22,7 @@ constexpr int kOptionCountMsg = 2551;
 constexpr int kLevelSize = 11;
 constexpr int kIconX = 4;
 
-std::string Interface(const char* folderAndName) { return std::string(kUiFolder) + folderAndName; }
+std::string InterfacePath(const char* folderAndName) { return std::string(kUiFolder) + folderAndName; }
 
 // The drag's record, or null when the manager handed none.
 const UIDragRecord* DragOf(void* record) { return static_cast<const UIDragRecord*>(record); }
@@ -81,7 +81,7 @@ void UIBasicItemCtrl::DragAndDrop(int, int, void* dragRecord) {
 void UIBasicItemCtrl::OnDraw() {
     ClearDC(kColourKey);
     const bool outside = item.GetItemId() > 0 && item.index == 0;
-    const std::string frame = Interface(outside ? "ExMacro\\no_item.bmp" : "basic_interface\\itemwin_mid.bmp");
+    const std::string frame = InterfacePath(outside ? "ExMacro\\no_item.bmp" : "basic_interface\\itemwin_mid.bmp");
     if (CBitmapRes* bitmap = LoadControlBitmap(frame, true)) DrawBitmap(0, 0, bitmap, false);
     DrawItem(kIconX, 0, false);
 }
@@ -131,7 +131,7 @@ void UIBasicSkillCtrl::OnDraw() {
     ClearDC(kColourKey);
     const CSkillInfo skill = skillId >= 0 ? GetGameState().GetSkillInfo(skillId) : CSkillInfo();
     if (skillId < 0 || skill.m_id == 0) {
-        if (CBitmapRes* empty = LoadControlBitmap(Interface("basic_interface\\no_skill.bmp"), true))
+        if (CBitmapRes* empty = LoadControlBitmap(InterfacePath("basic_interface\\no_skill.bmp"), true))
             DrawBitmap(0, 0, empty, false);
         return;
     }

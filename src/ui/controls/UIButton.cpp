@@ -8,6 +8,7 @@
 #include "resource/CResMgr.h"
 #include "script/LuaCall.h"
 #include "script/UiPath.h"
+#include "ui/controls/ControlBitmaps.h"
 #include "ui/controls/UIPaths.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -21,10 +22,7 @@ constexpr int kTitleToolTipExemptWindowId = 203;
 constexpr int kEditStateButtonA = 169;
 constexpr int kEditStateButtonB = 306;
 constexpr int kReplayFlag = 3;
-constexpr int kCursorActive = 2;
 constexpr int kToolTipRise = -20;
-
-UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
 
 CMode* Mode() { return GetModeMgr().GetCurMode(); }
 
@@ -60,7 +58,7 @@ void UIButton::OnDraw() {
 
 void UIButton::OnLBtnDown(int, int) {
     if (disabled) return;
-    Mgr().SetCapture(this);
+    UIWindowMgr::GetInstance().SetCapture(this);
     state = 2;
     Invalidate();
 }
@@ -70,7 +68,7 @@ void UIButton::OnLBtnDblClk(int px, int py) { OnLBtnDown(px, py); }
 void UIButton::OnMouseMove(int px, int py) {
     if (disabled) return;
     int next = 0;
-    if (Inside(px, py)) next = Mgr().GetCapture() == this ? 2 : 1;
+    if (Inside(px, py)) next = UIWindowMgr::GetInstance().GetCapture() == this ? 2 : 1;
     if (next != state) {
         state = next;
         Invalidate();
@@ -80,7 +78,7 @@ void UIButton::OnMouseMove(int px, int py) {
 }
 
 bool UIButton::ReleaseCapture(int px, int py, bool& inside) {
-    if (disabled || Mgr().GetCapture() != this) return false;
+    if (disabled || UIWindowMgr::GetInstance().GetCapture() != this) return false;
     inside = Inside(px, py);
     state = inside ? 1 : 0;
     return true;
@@ -88,7 +86,7 @@ bool UIButton::ReleaseCapture(int px, int py, bool& inside) {
 
 void UIButton::NotifyClick() {
     if (parent) {
-        if (Mgr().GetWindowFlag(kReplayFlag, parent->windowId) == 0) return;
+        if (UIWindowMgr::GetInstance().GetWindowFlag(kReplayFlag, parent->windowId) == 0) return;
         if (windowId == kEditStateButtonA || windowId == kEditStateButtonB) parent->RecordEditState();
         parent->SendMsg(this, kMsgClick, windowId, value);
     } else if (CMode* mode = Mode()) {
@@ -101,7 +99,7 @@ void UIButton::OnLBtnUp(int px, int py) {
     if (!ReleaseCapture(px, py, inside)) return;
     if (inside) NotifyClick();
     Invalidate();
-    Mgr().ReleaseCapture();
+    UIWindowMgr::GetInstance().ReleaseCapture();
 }
 
 void UIButton::OnMouseOut(int px, int py) {

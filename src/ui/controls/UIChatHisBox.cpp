@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBarThickness = 13;
+constexpr int kHistoryBarThickness = 13;
 constexpr int kOutOfSight = -100;
 
 bool HasLinkTag(const std::string& text) {
@@ -27,16 +27,16 @@ void EraseFront(std::vector<T>& v, size_t n) {
 
 void AddBars(UIListBox& box, UIScrollBar* vertical, UIScrollBar* horizontal, int w, int h, int inset) {
     vertical->orientation = 1;
-    vertical->UIWindow::Resize(kBarThickness, h);
+    vertical->UIWindow::Resize(kHistoryBarThickness, h);
     vertical->UIWindow::Move(w - inset, 0);
-    vertical->OnCreate(kBarThickness, h);
-    vertical->OnCreated(kBarThickness, h);
+    vertical->OnCreate(kHistoryBarThickness, h);
+    vertical->OnCreated(kHistoryBarThickness, h);
     box.AddChild(vertical);
     horizontal->orientation = 0;
-    horizontal->UIWindow::Resize(w - inset, kBarThickness);
+    horizontal->UIWindow::Resize(w - inset, kHistoryBarThickness);
     horizontal->UIWindow::Move(0, h - inset);
-    horizontal->OnCreate(w - inset, kBarThickness);
-    horizontal->OnCreated(w - inset, kBarThickness);
+    horizontal->OnCreate(w - inset, kHistoryBarThickness);
+    horizontal->OnCreated(w - inset, kHistoryBarThickness);
     box.AddChild(horizontal);
     box.verticalBar = vertical;
     box.horizontalBar = horizontal;
@@ -57,7 +57,7 @@ UIChatHisBox::UIChatHisBox() {
 void UIChatHisBox::Setup(int px, int py, int w, int h, uint8_t) { UIListBox::Setup(px, py, w, h, 1); }
 
 void UIChatHisBox::OnCreate(int w, int h) {
-    AddBars(*this, new UIScrollBar2, new UIScrollBar2, w, h, kBarThickness);
+    AddBars(*this, new UIScrollBar2, new UIScrollBar2, w, h, kHistoryBarThickness);
 }
 
 void UIChatHisBox::SetShow(int flag) {
@@ -203,7 +203,7 @@ void UIChatHisBox::Resize(int w, int h) {
         if (verticalBar) verticalBar->position = 0;
     }
     if (verticalBar) {
-        verticalBar->Move(w - kBarThickness, 0);
+        verticalBar->Move(w - kHistoryBarThickness, 0);
         verticalBar->Invalidate();
     }
 }
@@ -276,7 +276,7 @@ void UIChatHisBox2::Setup(int px, int py, int w, int h, uint8_t) { UIListBox::Se
 void UIChatHisBox2::OnCreate(int w, int h) {
     auto* vertical = new UIScrollBar;
     auto* horizontal = new UIScrollBar2;
-    AddBars(*this, vertical, horizontal, w, h, kBarThickness);
+    AddBars(*this, vertical, horizontal, w, h, kHistoryBarThickness);
 }
 
 void UIChatHisBox2::OnDraw() {

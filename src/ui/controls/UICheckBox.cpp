@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kCursorActive = 2;
 constexpr int kLabelGap = 3;
 constexpr int kDefaultFace = 0;
 

@@ -15,10 +15,8 @@
 namespace {
 
 constexpr int kBarWidth = 13;
-constexpr int kReplayFlag = 3;
+constexpr int kComboReplayFlag = 3;
 constexpr char kNoSelection[] = "(NO SELECT)";
-
-UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
 
 CBitmapRes* Interface(const std::string& name) {
     return LoadControlBitmap(std::string(kUiFolder) + "basic_interface\\" + name, true);
@@ -36,7 +34,7 @@ void UIComboList<List>::OnMouseMove(int px, int py) {
 
 template <class List>
 void UIComboList<List>::Report(bool parentToo) {
-    UIWindow* target = Mgr().GetWindow(targetId);
+    UIWindow* target = UIWindowMgr::GetInstance().GetWindow(targetId);
     if (!target && parentToo) target = this->parent;
     if (target) target->SendMsg(nullptr, kMsgChosen, this->selectedRow);
 }
@@ -45,7 +43,7 @@ template <class List>
 void UIComboList<List>::OnLBtnUp(int px, int py) {
     this->selectedRow = this->GetRowAt(px, py);
     Report(true);
-    Mgr().DeleteWindow(kPopupWindowId);
+    UIWindowMgr::GetInstance().DeleteWindow(kPopupWindowId);
 }
 
 template <class List>
@@ -85,7 +83,7 @@ int UIComboList<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     switch (msg) {
         case 0:
             Report(false);
-            Mgr().DeleteWindow(kPopupWindowId);
+            UIWindowMgr::GetInstance().DeleteWindow(kPopupWindowId);
             return 0;
         case UIListBox::kMsgPrevRow:
             if (count == 0) return 0;
@@ -226,7 +224,7 @@ void UIComboBoxID::AddRow(intptr_t a, intptr_t b, intptr_t c) {
 }
 
 void UIComboBoxID::Report(bool parentToo) {
-    UIWindow* target = Mgr().GetWindow(targetId);
+    UIWindow* target = UIWindowMgr::GetInstance().GetWindow(targetId);
     if (!target && parentToo) target = parent;
     if (!target) return;
     const int32_t* id = RowAt(rowIds, selectedRow);
@@ -310,7 +308,7 @@ int UIComboBoxDefWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
             if (a == kButtonId) Toggle();
             return 0;
         case kMsgChosen:
-            if (a < 0 || !parent || !Mgr().GetWindowFlag(kReplayFlag, parent->windowId)) return 0;
+            if (a < 0 || !parent || !UIWindowMgr::GetInstance().GetWindowFlag(kComboReplayFlag, parent->windowId)) return 0;
             ShowRow(static_cast<int>(a));
             Toggle();
             parent->SendMsg(this, kMsgChosen, a);

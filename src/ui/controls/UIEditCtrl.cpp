@@ -23,8 +23,6 @@ constexpr int kBlinkMs = 500;
 constexpr int kCandidateWnd = 51;
 constexpr int kKeyStrokeWnd = 85;
 
-CLanguage& Input() { return ActiveLanguage(); }
-
 }  // namespace
 
 UIEditCtrl::UIEditCtrl() { text.reserve(255); }
@@ -37,7 +35,7 @@ std::string UIEditCtrl::GetText() {
 }
 
 int UIEditCtrl::GetTextLength() {
-    return HasFocus() ? Input().GetInputLength() : static_cast<int>(text.size());
+    return HasFocus() ? ActiveLanguage().GetInputLength() : static_cast<int>(text.size());
 }
 
 void UIEditCtrl::SetText(const char* newText) {
@@ -49,9 +47,9 @@ void UIEditCtrl::LoadText(const char* newText) {
     text = newText ? newText : "";
     LimitLength();
     if (HasFocus()) {
-        Input().ClearInput();
-        Input().AppendText(text);
-        Input().SetSelection(0, Input().GetInputLength());
+        ActiveLanguage().ClearInput();
+        ActiveLanguage().AppendText(text);
+        ActiveLanguage().SetSelection(0, ActiveLanguage().GetInputLength());
     } else {
         anchor = 0;
         caret = static_cast<int32_t>(text.size());
@@ -82,12 +80,12 @@ bool UIEditCtrl::CutToLimit() {
 
 void UIEditCtrl::SetCaretPos(int position) {
     anchor = caret = std::min(position, static_cast<int>(text.size()));
-    if (HasFocus()) Input().SetSelection(anchor, caret);
+    if (HasFocus()) ActiveLanguage().SetSelection(anchor, caret);
 }
 
 void UIEditCtrl::MoveCaretToEnd() {
     if (HasFocus()) {
-        Input().SetSelection(Input().GetInputLength(), Input().GetInputLength());
+        ActiveLanguage().SetSelection(ActiveLanguage().GetInputLength(), ActiveLanguage().GetInputLength());
     } else {
         anchor = caret = static_cast<int32_t>(text.size());
     }
@@ -95,7 +93,7 @@ void UIEditCtrl::MoveCaretToEnd() {
 
 void UIEditCtrl::SelectAll() {
     if (HasFocus()) {
-        Input().SetSelection(0, Input().GetInputLength());
+        ActiveLanguage().SetSelection(0, ActiveLanguage().GetInputLength());
     } else {
         anchor = 0;
         caret = static_cast<int32_t>(text.size());
@@ -116,7 +114,7 @@ void UIEditCtrl::SetTextColor(int r, int g, int b, int32_t second) {
 }
 
 int UIEditCtrl::OnSetFocus() {
-    CLanguage& input = Input();
+    CLanguage& input = ActiveLanguage();
     input.ClearInput();
     input.SetInputLimit(maxLength);
     input.AppendText(text);
@@ -132,13 +130,13 @@ int UIEditCtrl::OnSetFocus() {
 int UIEditCtrl::OnKillFocus() {
     SyncFromInput();
     // A password's bytes do not stay in the shared buffer.
-    if (maskChar != 0) Input().OnInputFocusLost();
+    if (maskChar != 0) ActiveLanguage().OnInputFocusLost();
     Invalidate();
     return 0;
 }
 
 void UIEditCtrl::SyncFromInput() {
-    CLanguage& input = Input();
+    CLanguage& input = ActiveLanguage();
     const int oldCaret = caret;
     input.GetTextWithComposition(text);
     int bufferAnchor = 0, bufferCaret = 0;
@@ -235,7 +233,7 @@ void UIEditCtrl::DrawText() {
 }
 
 UIEditCtrl::Shown UIEditCtrl::FocusedShown() {
-    CLanguage& input = Input();
+    CLanguage& input = ActiveLanguage();
     Shown out;
     out.composition = static_cast<int>(input.GetCompositionString().size());
     out.selStart = std::min(anchor, caret);
@@ -292,7 +290,7 @@ int UIEditCtrl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intpt
     switch (msg) {
     case kMsgEnter:
         UIWindow::SendMsg(sender, msg, a, b, c, d);
-        if (!keepText && HasFocus()) Input().ClearInput();
+        if (!keepText && HasFocus()) ActiveLanguage().ClearInput();
         return 0;
     case kMsgItemLink:
         ShowItemInfoPopup(reinterpret_cast<const ItemInfo*>(c), d);
@@ -345,7 +343,7 @@ void UIEditCtrl::SetNaviText(const std::string& newText) {
     else if (oldAt != std::string::npos) result = text.substr(0, oldAt) + caption + text.substr(oldAt + oldLength);
     SetText(result.c_str());
     anchor = caret = static_cast<int32_t>(text.size());
-    if (HasFocus()) Input().SetSelection(anchor, caret);
+    if (HasFocus()) ActiveLanguage().SetSelection(anchor, caret);
     auto* button = new UINaviLinkButton;
     button->SetCaption(caption, kNaviCaptionColour, 0, 12, false, false);
     button->windowId = kNaviButtonId;
@@ -364,7 +362,7 @@ bool UIEditCtrl::CheckNaviLink(UINaviLinkButton* button) {
     }
     const bool canRepair = HasFocus();
     int bufferAnchor = 0, bufferCaret = 0;
-    if (canRepair) Input().GetSelection(bufferAnchor, bufferCaret);
+    if (canRepair) ActiveLanguage().GetSelection(bufferAnchor, bufferCaret);
     for (; at != std::string::npos; at = text.find(cut, at + 1)) {
         const bool open = at > 0 && text[at - 1] == '<';
         const bool close = at + n < text.size() && text[at + n] == '>';
@@ -376,8 +374,8 @@ bool UIEditCtrl::CheckNaviLink(UINaviLinkButton* button) {
         const size_t from = open ? at - 1 : at;
         const size_t to = close ? at + n + 1 : at + n;
         text = text.substr(0, from) + text.substr(to);
-        Input().ClearInput();
-        Input().AppendText(text);
+        ActiveLanguage().ClearInput();
+        ActiveLanguage().AppendText(text);
         DropLinkButton(button);
         return true;
     }
@@ -410,11 +408,11 @@ void UIEditCtrl::LayoutNaviLinks() {
         }
         if (HasFocus()) {
             int a = 0, c = 0;
-            Input().GetSelection(a, c);
+            ActiveLanguage().GetSelection(a, c);
             const int n = static_cast<int>(caption.size()) - 2;
             if (s < c && c < s + n + 2) {
                 const int moved = c < s + n / 2 + 1 ? s + n + 2 : s;
-                Input().SetSelection(moved, moved);
+                ActiveLanguage().SetSelection(moved, moved);
             }
         }
         composedText += button->linkText;

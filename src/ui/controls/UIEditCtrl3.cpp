@@ -18,8 +18,6 @@ using namespace tal::platform;
 
 namespace {
 
-CLanguage& Input() { return ActiveLanguage(); }
-
 constexpr int kScrollBarWidth = 10;
 
 std::string WithoutBreak(const std::string& line) {
@@ -95,8 +93,8 @@ void UIEditCtrl3::LimitLength() {
     if (!CutToLimit()) return;
     // The buffer never holds more than the limit either.
     if (HasFocus()) {
-        Input().ClearInput();
-        Input().AppendText(text);
+        ActiveLanguage().ClearInput();
+        ActiveLanguage().AppendText(text);
     }
     PadToLimit();
 }
@@ -259,7 +257,7 @@ void UIEditCtrl3::DrawText() {
     const bool focused = HasFocus();
     if (focused) SyncFromInput();
     scrollOffset = 0;
-    CLanguage& input = Input();
+    CLanguage& input = ActiveLanguage();
     const std::string tag = input.GetCharsetTag(false);
     const std::string shown = tag + text;
     Wrap(shown, UsableWidth());
@@ -399,10 +397,10 @@ void UIEditCtrl3::PlaceNaviLinks(int i, int lineStart, int tx, int y) {
         const int s = lineStart + static_cast<int>(at);
         const int n = static_cast<int>(caption.size()) - 2;
         int a = 0, c = 0;
-        Input().GetSelection(a, c);
+        ActiveLanguage().GetSelection(a, c);
         if (s < c && c < s + n + 2) {
             const int moved = c < s + n / 2 + 1 ? s + n + 2 : s;
-            Input().SetSelection(moved, moved);
+            ActiveLanguage().SetSelection(moved, moved);
         }
     }
     std::erase_if(naviLines, [&](const auto& entry) {
@@ -434,17 +432,17 @@ void UIEditCtrl3::MoveUp() {
     if (!(n > 1 || (n == 1 && EndsWithBreak(0)))) return;
     if (textY <= 0 && !(n == 1 && EndsWithBreak(0))) return;  // already on the first line
     int a = 0, c = 0;
-    Input().GetSelection(a, c);
+    ActiveLanguage().GetSelection(a, c);
     int distance = verticalTarget;
     if (verticalTarget < 1 || c != caretAtLastMove || movedUp) {
         movedDown = 0;
         distance = static_cast<int>(previousLine.size()) + caretColumn - NearestBoundary(previousLine, caretX);
     }
-    Input().MoveCaretLeftBy(distance);
+    ActiveLanguage().MoveCaretLeftBy(distance);
     movedUp = 1;
     boundaryToEarlierLine = 1;
     verticalTarget = distance;
-    Input().GetSelection(a, caretAtLastMove);
+    ActiveLanguage().GetSelection(a, caretAtLastMove);
 }
 
 void UIEditCtrl3::MoveDown() {
@@ -453,17 +451,17 @@ void UIEditCtrl3::MoveDown() {
     const bool several = n > 1 && textY < n - 1;
     if (!several && !(n == 1 && EndsWithBreak(0) && bytesAfterCaret > 0)) return;
     int a = 0, c = 0;
-    Input().GetSelection(a, c);
+    ActiveLanguage().GetSelection(a, c);
     int distance = verticalTarget;
     if (verticalTarget < 1 || c != caretAtLastMove || movedDown) {
         movedUp = 0;
         const int position = several ? NearestBoundary(nextLine, caretX) : 0;
         distance = position + bytesAfterCaret;
     }
-    Input().MoveCaretRightBy(distance);
+    ActiveLanguage().MoveCaretRightBy(distance);
     movedDown = 1;
     verticalTarget = distance;
-    Input().GetSelection(a, caretAtLastMove);
+    ActiveLanguage().GetSelection(a, caretAtLastMove);
 }
 
 int UIEditCtrl3::OnKey(int key) {
@@ -472,7 +470,7 @@ int UIEditCtrl3::OnKey(int key) {
     verticalTarget = 0;
     caretAtLastMove = 0;
     userScrolled = 0;
-    CLanguage& input = Input();
+    CLanguage& input = ActiveLanguage();
     const int n = static_cast<int>(lines.size());
     const int line = std::clamp(textY, 0, std::max(n - 1, 0));
     const bool afterBreak = n > 0 && textY > 0 && caretColumn == 0 && textY - 1 < n && EndsWithBreak(static_cast<size_t>(textY - 1));
@@ -517,7 +515,7 @@ int UIEditCtrl3::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intp
     switch (msg) {
     case kMsgEnter:
         if (enterSubmits && !IsKeyHeld(VK_SHIFT)) UIWindow::SendMsg(sender, msg, a, b, c, d);
-        else if (HasFocus()) Input().AppendText("\r\n");
+        else if (HasFocus()) ActiveLanguage().AppendText("\r\n");
         return 0;
     case UIScrollBar::kMsgScrollV: return Scroll(static_cast<int>(a));
     case UIScrollBar::kMsgPageUp: return Scroll(1 - VisibleLines());

@@ -14,11 +14,9 @@
 
 namespace {
 
-CLanguage& Input() { return ActiveLanguage(); }
-
 void ReloadInput(const std::string& s) {
-    Input().ClearInput();
-    Input().AppendText(s);
+    ActiveLanguage().ClearInput();
+    ActiveLanguage().AppendText(s);
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void UIEditCtrl4::SetPlaceholder(const char* s) {
     LimitLength();
     if (HasFocus()) {
         ReloadInput(placeholder);
-        Input().SetSelection(0, Input().GetInputLength());
+        ActiveLanguage().SetSelection(0, ActiveLanguage().GetInputLength());
     } else {
         anchor = 0;
         caret = static_cast<int32_t>(text.size());
@@ -191,10 +189,10 @@ int64_t UIEditCtrl_Currency::GetValue() { return ParseDigits(GetText()); }
 void UIEditCtrl_Currency::OnProcess() {
     UIEditCtrl_Custom::OnProcess();
     const bool focused = HasFocus();
-    const std::string current = focused ? Input().GetInputText() : text;
+    const std::string current = focused ? ActiveLanguage().GetInputText() : text;
     if (static_cast<int>(current.size()) == lastFormattedLength) return;
     int a = anchor, c = caret;
-    if (focused) Input().GetSelection(a, c);
+    if (focused) ActiveLanguage().GetSelection(a, c);
     const int commasBefore =
         static_cast<int>(std::count(current.begin(), current.begin() + std::clamp<int>(a, 0, current.size()), ','));
     const bool anyDigit = std::any_of(current.begin(), current.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -208,14 +206,14 @@ void UIEditCtrl_Currency::OnProcess() {
     c = anyDigit ? place(c) : 1;
     anchor = std::clamp(a, 0, n);
     caret = std::clamp(c, 0, n);
-    if (focused) Input().SetSelection(anchor, caret);
+    if (focused) ActiveLanguage().SetSelection(anchor, caret);
     lastFormattedLength = n;
     Invalidate();
 }
 
 int UIEditCtrl_Currency::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == 256 && HasFocus()) {
-        CLanguage& input = Input();
+        CLanguage& input = ActiveLanguage();
         int an = 0, ca = 0;
         input.GetSelection(an, ca);
         const std::string& s = input.GetInputText();

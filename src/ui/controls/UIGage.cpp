@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kLowPercent = 25;
+constexpr int kGageLowPercent = 25;
 
 // current x 100 / maximum in the integer arithmetic the bars use; 64 bits so
 // that large values do not wrap.
@@ -25,7 +25,7 @@ void UIPcGage::OnDraw() {
         FillBox(1, 1, width - 2, height - 2, emptyColour);
         if (max1 == 0) return;
         const int p = Percent(cur1, max1);
-        if (p != 0) FillPart(p, 1, height - 2, p < kLowPercent ? lowColour : fillColour);
+        if (p != 0) FillPart(p, 1, height - 2, p < kGageLowPercent ? lowColour : fillColour);
         return;
     }
     const int barHeight = (height - 3) / 2;
@@ -35,7 +35,7 @@ void UIPcGage::OnDraw() {
     if (max1 == 0 || max2 == 0) return;
     const int p1 = Percent(cur1, max1);
     const int p2 = Percent(cur2, max2);
-    if (p1 != 0) FillPart(p1, 1, barHeight, p1 < kLowPercent ? lowColour : fillColour);
+    if (p1 != 0) FillPart(p1, 1, barHeight, p1 < kGageLowPercent ? lowColour : fillColour);
     if (p2 != 0) FillPart(p2, secondY, barHeight, secondColour);
 }
 
@@ -92,10 +92,10 @@ void UIPlayerGage::OnDraw() {
         FillBox(1, 1, width - 2, barHeight, emptyColour);
         FillBox(1, secondY, width - 2, barHeight, emptyColour);
     }
-    if (p1 != 0) FillPart(p1, 1, barHeight, p1 < kLowPercent ? lowColour : fillColour);
+    if (p1 != 0) FillPart(p1, 1, barHeight, p1 < kGageLowPercent ? lowColour : fillColour);
     if (p2 != 0) FillPart(p2, secondY, barHeight, secondColour);
     if (p3 == 0) return;
-    const uint32_t colour = p3 < kLowPercent ? thirdLowColour : thirdColour;
+    const uint32_t colour = p3 < kGageLowPercent ? thirdLowColour : thirdColour;
     if (mode == kThreeBars)
         FillPart(p3, height / 3 + 5, (height - 3) / 3, colour);
     else if (mode == kThirdOnly)

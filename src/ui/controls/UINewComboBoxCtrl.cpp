@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kNoSelection[] = "(No Select)";
+constexpr char kNewNoSelection[] = "(No Select)";
 
 const std::string* ItemAt(const std::vector<std::string>& items, int index) {
     return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
@@ -22,7 +22,7 @@ void UINewComboBoxCtrl::OnCreate(int w, int) {
     if (button) return;
     const std::string base = std::string(kUiFolder) + "basic_interface\\txtbox_btn_";
     button = AddComboDropButton(*this, base + "a.bmp", base + "b.bmp", base + "c.bmp", w);
-    text = AddComboSelectionText(*this, *button, w, kNoSelection);
+    text = AddComboSelectionText(*this, *button, w, kNewNoSelection);
 }
 
 void UINewComboBoxCtrl::OnDraw() {

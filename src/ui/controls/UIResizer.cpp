@@ -9,11 +9,8 @@
 namespace {
 
 constexpr int kCursorNormal = 0;
-constexpr int kCursorActive = 2;
 constexpr int kShift = 3;
 constexpr uint32_t kMenuFace = 0x99A8AC;
-
-UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }
 
 }  // namespace
 
@@ -43,7 +40,7 @@ void UIResizer::SizeFor(int kind, int w0, int h0, int dx, int dy, int& w, int& h
 }
 
 void UIResizer::OnLBtnDown(int px, int py) {
-    Mgr().SetCapture(this);
+    UIWindowMgr::GetInstance().SetCapture(this);
     ToScreen(px, py);
     pressX = px;
     pressY = py;
@@ -54,7 +51,7 @@ void UIResizer::OnLBtnDown(int px, int py) {
 }
 
 void UIResizer::OnMouseMove(int px, int py) {
-    if (Mgr().GetCapture() != this) return;
+    if (UIWindowMgr::GetInstance().GetCapture() != this) return;
     ToScreen(px, py);
     if (!parent) return;
     int w = 0, h = 0;
@@ -63,14 +60,14 @@ void UIResizer::OnMouseMove(int px, int py) {
 }
 
 void UIResizer::OnLBtnUp(int, int) {
-    if (Mgr().GetCapture() != this) return;
+    if (UIWindowMgr::GetInstance().GetCapture() != this) return;
     if (parent) parent->AdjustPosition();
-    Mgr().ReleaseCapture();
+    UIWindowMgr::GetInstance().ReleaseCapture();
 }
 
 void UIResizer::OnMouseShape(int px, int py) {
     const bool over = px >= 0 && px < width && py >= 0 && py <= height;
-    SetModeCursor(Mgr().GetCapture() == this || over ? kCursorActive : kCursorNormal);
+    SetModeCursor(UIWindowMgr::GetInstance().GetCapture() == this || over ? kCursorActive : kCursorNormal);
 }
 
 void UIResizer::OnDraw() {
@@ -113,8 +110,8 @@ void UIImgMenu::OnMouseShape(int, int) { SetModeCursor(kCursorActive); }
 void UIImgMenu::OnLBtnUp(int px, int py) {
     hotItem = HitItem(px, py);
     if (hotItem == -1 || Disabled(hotItem)) return;
-    if (UIWindow* target = Mgr().GetWindow(targetId)) target->SendMsg(nullptr, kMsgChosen, hotItem, windowId);
-    Mgr().DeleteWindow(kClosedOnChoice);
+    if (UIWindow* target = UIWindowMgr::GetInstance().GetWindow(targetId)) target->SendMsg(nullptr, kMsgChosen, hotItem, windowId);
+    UIWindowMgr::GetInstance().DeleteWindow(kClosedOnChoice);
 }
 
 int UIImgMenu::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kCursorActive = 2;
 constexpr int kIconSize = 24;
 constexpr int kMsgShowMonster = 62;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFace = 0;
+constexpr int kTabFace = 0;
 constexpr int kTextBox = 12;
 constexpr int kEditW = 100;
 constexpr int kEditH = 19;
@@ -93,14 +93,14 @@ int UITabControl::VerticalHeight(const std::string& caption) {
     int total = 0;
     for (int i = 0; i < n;) {
         const int step = std::max(1, tal::CharLength(caption.data() + i, n - i));
-        total += GetTextHeight(caption.data() + i, step, kFace, fontSize, false, false);
+        total += GetTextHeight(caption.data() + i, step, kTabFace, fontSize, false, false);
         i += step;
     }
     return total;
 }
 
 int UITabControl::Measure(const std::string& caption) {
-    if (Row()) return GetTextWidth(caption.c_str(), 0, kFace, fontSize, false, false);
+    if (Row()) return GetTextWidth(caption.c_str(), 0, kTabFace, fontSize, false, false);
     return VerticalHeight(caption);
 }
 
@@ -270,7 +270,7 @@ void UITabControl::DrawTab(int i, int s) {
         }
         const int tx = (w - kTextBox) / 2 + (current ? 0 : 1);
         const int ty = s + HalfAway(len - VerticalHeight(caption));
-        DrawVerticalText(tx, ty, caption.c_str(), 0, kFace, fontSize, current ? curText : otherText);
+        DrawVerticalText(tx, ty, caption.c_str(), 0, kTabFace, fontSize, current ? curText : otherText);
         return;
     }
     const int h = height;
@@ -287,8 +287,8 @@ void UITabControl::DrawTab(int i, int s) {
         FillBox(s, 0, len, 1, curBorder);
     }
     const int ty = (h - kTextBox) / 2 + (current ? 0 : 1);
-    const int tx = s + HalfAway(len - GetTextWidth(caption.c_str(), 0, kFace, fontSize, false, false));
-    TextOut(tx, ty, caption.c_str(), 0, kFace, fontSize, current ? curText : otherText, false, false);
+    const int tx = s + HalfAway(len - GetTextWidth(caption.c_str(), 0, kTabFace, fontSize, false, false));
+    TextOut(tx, ty, caption.c_str(), 0, kTabFace, fontSize, current ? curText : otherText, false, false);
 }
 
 void UITabControl::OnDraw() {
@@ -342,7 +342,7 @@ void UITabControl::OnLBtnUp(int, int) {
 void UITabControl::Commit() {
     const std::string text = renameEdit->GetText();
     if (text.empty() || curTab < 0 || curTab >= GetTabCount()) return;
-    const int textWidth = GetTextWidth(text.c_str(), 0, kFace, fontSize, false, false);
+    const int textWidth = GetTextWidth(text.c_str(), 0, kTabFace, fontSize, false, false);
     const int parentWidth = parent ? parent->width : 0;
     if ((textWidth + extraLength) * GetTabCount() >= parentWidth - kParentMargin) {
         UIWindowMgr::GetInstance().MessageBox(MsgStr(kRefusedNameMsg), 0, 0, 0, 0, kBoxTitle, 280, 120);

@@ -18,7 +18,7 @@ constexpr int kDefaultWidth = 35;
 constexpr int kOutlineLineBytes = 38;
 constexpr int kRowHeight = 18;
 
-std::string ConvertNavi(const std::string& text) {
+std::string WithNaviLinks(const std::string& text) {
     CTagMgr* tags = CTagMgr::GetInstance();
     return tags ? tags->ConvertNaviLink(text) : text;
 }
@@ -44,18 +44,18 @@ std::string Prepare(int kind, const std::string& text) {
     std::string t = W::StripColorCodes(text);
     switch (kind) {
         case tagged::kItem:
-            return W::StripTipboxTag(ConvertNavi(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
+            return W::StripTipboxTag(WithNaviLinks(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
         case tagged::kUrl:
             return W::StripQuestTag(
-                ConvertNavi(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripNaviTag(t))))));
+                WithNaviLinks(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripNaviTag(t))))));
         case tagged::kNavi:
             return W::StripQuestTag(
-                ConvertNavi(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripUrlTag(t))))));
+                WithNaviLinks(W::StripTipboxTag(ConvertChatText(W::StripItemTag(W::StripUrlTag(t))))));
         case tagged::kTipBox:
-            return ConvertNavi(
+            return WithNaviLinks(
                 ConvertChatText(W::StripQuestTag(W::StripItemTag(W::StripNaviTag(W::StripUrlTag(t))))));
         case tagged::kQuest:
-            return W::StripTipboxTag(ConvertNavi(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
+            return W::StripTipboxTag(WithNaviLinks(ConvertChatText(W::StripNaviTag(W::StripUrlTag(t)))));
         default: return t;
     }
 }
@@ -109,7 +109,7 @@ void UITextViewer::AddText(const char* text, int lineWidth, int barRoom, int byP
     }
     // The escapes are resolved in a copy: the caller's text may be read-only.
     const std::string unescaped = Unescaped(given);
-    const std::string shown = StripQuestTag(ConvertNavi(tal::ui::ConvertChatText(
+    const std::string shown = StripQuestTag(WithNaviLinks(tal::ui::ConvertChatText(
         StripInfoTag(StripItemTag(StripTipboxTag(StripNaviTag(StripUrlTag(unescaped))))))));
     const int before = GetRowCount();
     SplitIntoRows(shown, w, barRoom, byPixels);

@@ -228,3 +228,5 @@ void UIFrameWnd::MakeTextureTitleBar(bool systemMark, const char* title, bool wi
 }
 
 void UIFrameWnd::ClearToColorKey() { ClearDC(kColourKey); }
+
+#undef TAL_BASIC

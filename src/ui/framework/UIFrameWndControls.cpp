@@ -136,3 +136,5 @@ void UIFrameWnd::SetIndexedCheck(size_t index, bool checked) {
     if (!g_kit || index >= checkBoxes.size()) return;
     if (UIWindow* box = checkBoxes[index].Get()) g_kit->SetCheck(box, checked);
 }
+
+#undef TAL_BASIC

@@ -7,10 +7,10 @@
 namespace {
 
 // GDI colours (0x00BBGGRR), as chat lines come too.
-constexpr uint32_t kBody = 0x4A3A2C;
+constexpr uint32_t kPlaceholderBody = 0x4A3A2C;
 constexpr uint32_t kTitle = 0x8A6A4C;
-constexpr uint32_t kFrame = 0xE0D0C0;
-constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kPlaceholderFrame = 0xE0D0C0;
+constexpr uint32_t kPlaceholderText = 0xFFFFFF;
 constexpr int kTitleHeight = 17;
 constexpr int kLineHeight = 14;
 
@@ -22,10 +22,10 @@ void UIPlaceholderWnd::OnDraw() {
         FillBox(0, 0, width, height, kTitle);
         return;
     }
-    DrawRoundBox(0, 0, width, height, kBody);
+    DrawRoundBox(0, 0, width, height, kPlaceholderBody);
     FillBox(1, 1, width - 2, std::min(kTitleHeight, height - 2), kTitle);
-    DrawRoundBoxFrame(0, 0, width, height, kFrame);
-    TextOut(6, 2, className_.c_str(), 0, 0, 12, kText, true, false);
+    DrawRoundBoxFrame(0, 0, width, height, kPlaceholderFrame);
+    TextOut(6, 2, className_.c_str(), 0, 0, 12, kPlaceholderText, true, false);
     // The newest lines that fit, oldest on top.
     const int rows = (height - kTitleHeight - 4) / kLineHeight;
     if (rows <= 0) return;

@@ -19,7 +19,7 @@ constexpr int kTextSize = 12;
 constexpr uint32_t kKeyLabelColour = 0x2B2625;
 
 // These pictures are fetched by their exact names, not through the skin.
-CBitmapRes* Picture(const char* name) { return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name)); }
+CBitmapRes* ResPicture(const char* name) { return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name)); }
 
 }  // namespace
 
@@ -28,28 +28,28 @@ void UITadexInboxWnd::DrawRowIcons(int row, int attachments, bool read, bool ret
     const char* status = returned ? TAL_MAIL_FOLDER "icon_status_mail_returned.bmp"
                          : read   ? TAL_MAIL_FOLDER "icon_status_mail_read.bmp"
                                   : TAL_MAIL_FOLDER "icon_status_mail_received.bmp";
-    DrawBitmap(36, 124 + offset, Picture(status), true);
+    DrawBitmap(36, 124 + offset, ResPicture(status), true);
     const bool money = (attachments & kMoneyAttached) != 0, items = (attachments & kItemsAttached) != 0;
     if (!money && !items) return;
-    DrawBitmap(216, 139 + offset, Picture(TAL_MAIL_FOLDER "shadow_item_on.bmp"), true);
+    DrawBitmap(216, 139 + offset, ResPicture(TAL_MAIL_FOLDER "shadow_item_on.bmp"), true);
     const char* icon = money && items ? TAL_MAIL_FOLDER "icon_florin_n_item.bmp"
                        : money        ? TAL_MAIL_FOLDER "icon_florin.bmp"
                                       : TAL_MAIL_FOLDER "icon_item.bmp";
-    DrawBitmap(219, 127 + offset, Picture(icon), true);
+    DrawBitmap(219, 127 + offset, ResPicture(icon), true);
 }
 
 void UIHotkeyGuideWnd::DrawKeyCap(const HotkeyCell& cell) {
     if (cell.width == HotkeyCell::kImageKeyWidth) {
         const char* name = cell.last == 'K' ? TAL_HOTKEY_FOLDER "bt_enter2.bmp" : TAL_HOTKEY_FOLDER "bt_keyboard.bmp";
-        DrawBitmap(cell.x, cell.y, Picture(name), true);
+        DrawBitmap(cell.x, cell.y, ResPicture(name), true);
         return;
     }
     const int w = cell.width;
-    DrawBitmap(cell.x, cell.y, Picture(TAL_HOTKEY_FOLDER "bt_left.bmp"), true);
-    CBitmapRes* middle = Picture(TAL_HOTKEY_FOLDER "bt_mid.bmp");
+    DrawBitmap(cell.x, cell.y, ResPicture(TAL_HOTKEY_FOLDER "bt_left.bmp"), true);
+    CBitmapRes* middle = ResPicture(TAL_HOTKEY_FOLDER "bt_mid.bmp");
     for (int k = 1; k <= (w - 12) / 6; ++k) DrawBitmap(cell.x + 6 * k, cell.y, middle, true);
     if ((w - 12) % 6 != 0) DrawBitmap(cell.x + w - 12, cell.y, middle, true);
-    DrawBitmap(cell.x + w - 6, cell.y, Picture(TAL_HOTKEY_FOLDER "bt_right.bmp"), true);
+    DrawBitmap(cell.x + w - 6, cell.y, ResPicture(TAL_HOTKEY_FOLDER "bt_right.bmp"), true);
 }
 
 void UIHotkeyGuideWnd::DrawKeyLabel(const char* text, const HotkeyCell& cell) {
@@ -83,3 +83,6 @@ void UISeekPartyWnd::SetWantedJobs(std::span<const int16_t> jobs) {
         ++taken;
     }
 }
+
+#undef TAL_MAIL_FOLDER
+#undef TAL_HOTKEY_FOLDER

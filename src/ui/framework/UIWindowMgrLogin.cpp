@@ -26,7 +26,7 @@ constexpr const char* kRatingLabel = TAL_UI_FOLDER "T_RatingLabel.tga";
 constexpr const char* kMaskText = "XXXXXXX-XXXXXXX-XXXXXXX-XXXXXXX-XXXXXXX";
 constexpr float kRhw = 0.0999f;
 
-CTexture* Picture(const char* name) { return CTexMgr::GetInstance().GetTexture(name, 0, 1); }
+CTexture* LoginTexture(const char* name) { return CTexMgr::GetInstance().GetTexture(name, 0, 1); }
 
 // A picture stretched over its rectangle.
 void Quad(CTexture* texture, int left, int top, int right, int bottom) {
@@ -36,7 +36,7 @@ void Quad(CTexture* texture, int left, int top, int right, int bottom) {
 void QuadNamed(const char* format, int a, int b, int left, int top, int right, int bottom) {
     char name[128];
     std::snprintf(name, sizeof name, format, a, b);
-    Quad(Picture(name), left, top, right, bottom);
+    Quad(LoginTexture(name), left, top, right, bottom);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void UIWindowMgr::DrawLoginBackground() {
     const int W = m_screenWidth, H = m_screenHeight;
     const int cw = static_cast<int16_t>(W / 4), ch = static_cast<int16_t>(H / 3);
 
-    CTexture* grade = Picture(kGradePicture);
+    CTexture* grade = LoginTexture(kGradePicture);
     // A loaded picture keeps the full size asked for; the placeholder of a missing one does not.
     if (grade && grade->fullSize == 1 && grade->usedWidth > 0) {
         b.gradeW = static_cast<int>(grade->usedWidth);
@@ -122,7 +122,7 @@ void UIWindowMgr::DrawLoginBackground() {
     Quad(grade, b.gradeX, b.gradeY, b.gradeX + b.gradeW, b.gradeY + b.gradeH);
 
     const int labelLeft = static_cast<int>(b.labelX + 3.1 * cw), labelTop = static_cast<int>(b.labelY + 2.4 * ch);
-    Quad(Picture(kRatingLabel), labelLeft, labelTop, labelLeft + cw, labelTop + static_cast<int>(0.5 * ch));
+    Quad(LoginTexture(kRatingLabel), labelLeft, labelTop, labelLeft + cw, labelTop + static_cast<int>(0.5 * ch));
 
     for (int column = 0; column < 2; ++column) {
         const int left = static_cast<int>(b.stripX + column * cw + 0.05 * cw);

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kNewMessageSound = "..\\..\\BGM\\Msg_NewMsg.wav";
 // "버튼소리.wav"
 constexpr const char* kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
-constexpr uint32_t kNoticeColour = 0xFFFF;
+constexpr uint32_t kWhisperNoticeColour = 0xFFFF;
 
 }  // namespace
 
@@ -28,9 +28,9 @@ int UIWindowMgr::OnWhisperReceived(const std::string& name, const std::string& t
         } else if (gs.IsInGuildMemberListByChar(static_cast<int32_t>(charId))) {
             tag = "GuildMember";
         } else if (gs.IsFriendNameCI(name)) {
-            SendMsg(1, MsgStr(917), kNoticeColour);
+            SendMsg(1, MsgStr(917), kWhisperNoticeColour);
         } else if (gs.IsGuildMemberName(name)) {
-            SendMsg(1, MsgStr(919), kNoticeColour);
+            SendMsg(1, MsgStr(919), kWhisperNoticeColour);
         }
         const std::string code = CGameState::NumberToDigitCode(charId);
         opened = SendMsg(14, name, reinterpret_cast<intptr_t>(tag.c_str()), reinterpret_cast<intptr_t>(code.c_str()));

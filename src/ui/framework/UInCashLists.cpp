@@ -11,9 +11,9 @@ namespace {
 constexpr int kPageSize = 8;
 constexpr int kColumnRows = 4;
 constexpr int kVisibleSelection = 4;
-constexpr int kTextSize = 12;
+constexpr int kCashTextSize = 12;
 constexpr uint32_t kBlack = 0x000000;
-constexpr int kNameSpacing = 12;
+constexpr int kCashNameSpacing = 12;
 constexpr int kMsgPrice = 1854;
 constexpr int kMsgQuantity = 1855;
 constexpr int kMsgUnit = 1856;
@@ -35,7 +35,7 @@ void UInCashWnd::DrawLists() {
     // Measured off the canvas first, then drawn centred on cx.
     auto centredName = [&](const ItemInfo& item, int cx, int ny) {
         const int w = DrawItemNameParts(0, -30, item, kBlack, 0);
-        DrawItemName(cx - w / 2, ny, w, item, kNameSpacing);
+        DrawItemName(cx - w / 2, ny, w, item, kCashNameSpacing);
     };
     const std::string priceLabel = MsgStr(kMsgPrice);
 
@@ -49,9 +49,9 @@ void UInCashWnd::DrawLists() {
         const int y = rowTop + (n % kColumnRows) * rowHeight;
         picture(item, x, y);
         centredName(item, x + 90, y + 4);
-        TextOut(x + 112, y + 64, priceLabel.c_str(), 0, 0, kTextSize, kBlack, false, false);
+        TextOut(x + 112, y + 64, priceLabel.c_str(), 0, 0, kCashTextSize, kBlack, false, false);
         const std::string price = PriceText(item.price);
-        DrawTextRight(x + 152, y + 84, price.c_str(), 0, 0, kTextSize, kBlack, false);
+        DrawTextRight(x + 152, y + 84, price.c_str(), 0, 0, kCashTextSize, kBlack, false);
     }
 
     const std::string quantityLabel = MsgStr(kMsgQuantity);
@@ -64,11 +64,11 @@ void UInCashWnd::DrawLists() {
         const int y = rowTop + n * rowHeight;
         picture(item, 453, y);
         centredName(item, 535, y + 4);
-        TextOut(565, y + 24, priceLabel.c_str(), 0, 0, kTextSize, kBlack, false, false);
+        TextOut(565, y + 24, priceLabel.c_str(), 0, 0, kCashTextSize, kBlack, false, false);
         const std::string price = PriceText(item.price);
-        TextOut(550, y + 42, price.c_str(), 0, 0, kTextSize, kBlack, false, false);
-        TextOut(565, y + 66, quantityLabel.c_str(), 0, 0, kTextSize, kBlack, false, false);
+        TextOut(550, y + 42, price.c_str(), 0, 0, kCashTextSize, kBlack, false, false);
+        TextOut(565, y + 66, quantityLabel.c_str(), 0, 0, kCashTextSize, kBlack, false, false);
         const std::string count = " " + std::to_string(item.count) + " " + unit;
-        DrawTextRight(590, y + 84, count.c_str(), 0, 0, kTextSize, kBlack, false);
+        DrawTextRight(590, y + 84, count.c_str(), 0, 0, kCashTextSize, kBlack, false);
     }
 }

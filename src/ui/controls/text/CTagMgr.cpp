@@ -14,7 +14,7 @@ constexpr std::string_view kNaviClose = "</NAVIL>";
 constexpr std::string_view kMsgOpen = "<MSG>";
 constexpr std::string_view kMsgClose = "</MSG>";
 constexpr std::string_view kNr = "<NR>";
-constexpr std::string_view kMarkers = "!#$%&'()*+,-/";
+constexpr std::string_view kFieldMarkers = "!#$%&'()*+,-/";
 constexpr int32_t kNoCoordinate = 999;
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
@@ -69,7 +69,7 @@ int32_t CTagMgr::ItemIdFromLink(std::string_view payload) const {
             digits += c;
             continue;
         }
-        if ((end || kMarkers.find(c) != std::string_view::npos) && !digits.empty()) return ::DecodeBase62(digits);
+        if ((end || kFieldMarkers.find(c) != std::string_view::npos) && !digits.empty()) return ::DecodeBase62(digits);
     }
     return -1;
 }
