@@ -27,7 +27,7 @@ namespace {
 using tal::test::QueuedConnection;
 
 constexpr uint32_t kOwnId = 500;
-constexpr uint32_t kMonsterId = 20001;
+constexpr uint32_t kClickedMonsterId = 20001;
 constexpr uint32_t kTownsmanId = 30001;
 constexpr int kGridCells = 40;
 constexpr int kPlayerCell = 20;
@@ -140,7 +140,7 @@ protected:
 // press the world took ends its held attack on release.
 TEST_F(CGameModeInputTest, APressOrdersThePlayerByWhatLiesUnderThePointer) {
     BuildWorld();
-    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kMonsterId, tal::net::kKindMonster, 1002, 26, 26));
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kClickedMonsterId, tal::net::kKindMonster, 1002, 26, 26));
     const auto [groundX, groundY] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
     int expectX = 0, expectY = 0;
     ASSERT_TRUE(mode->PickCell(groundX, groundY, expectX, expectY));
@@ -156,7 +156,7 @@ TEST_F(CGameModeInputTest, APressOrdersThePlayerByWhatLiesUnderThePointer) {
         bool walks;
     };
     const Case cases[] = {
-        {"monster", 0, kMonsterId, 1002, CPlayer::kAttackByCell, kMonsterId, 2, false},
+        {"monster", 0, kClickedMonsterId, 1002, CPlayer::kAttackByCell, kClickedMonsterId, 2, false},
         {"item", 1, 7001, 32001, CPlayer::kPickUp, 7001, 0, false},
         {"skill unit", 2, 8001, 141, CPlayer::kSkillUnit, 8001, 2, false},
         {"townsman", 0, kTownsmanId, 120, CPlayer::kNoTarget, 0, 0, false},
