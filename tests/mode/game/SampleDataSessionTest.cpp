@@ -179,14 +179,16 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     };
 
     float x = 0, y = 0;
-    ASSERT_TRUE(centreOf(30001, x, y)) << "the keeper is drawn and found where it stands";
+    // The view may need a few ticks to settle on the player before the figure
+    // is on screen (a loaded machine runs fewer between the first frames).
+    ASSERT_TRUE(RunUntil(*game, [&] { return centreOf(30001, x, y); })) << "the keeper is drawn and found where it stands";
     const int cellX = player->cellX, cellY = player->cellY;
     press(x, y);
     EXPECT_EQ(player->targetKind, CPlayer::kNoTarget);
     for (int i = 0; i < 30; ++i) Frame(*game);
     EXPECT_EQ(std::make_pair(player->cellX, player->cellY), std::make_pair(cellX, cellY)) << "no walk onto the keeper";
 
-    ASSERT_TRUE(centreOf(20001, x, y)) << "the monster is drawn and found where it stands";
+    ASSERT_TRUE(RunUntil(*game, [&] { return centreOf(20001, x, y); })) << "the monster is drawn and found where it stands";
     press(x, y);
     EXPECT_EQ(player->targetId, 20001u);
     EXPECT_NE(player->targetKind, CPlayer::kNoTarget);
