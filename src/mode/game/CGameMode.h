@@ -187,7 +187,11 @@ public:
     void RunLogicTicks(uint32_t now);
     void Draw();
     // One received packet; false when it cannot be handled (the stream ends).
+    // The handler table goes first (packets/), then the basic world packets.
     bool DispatchPacket(const uint8_t* packet, int length);
+    // 0x0091: the named map ("name.gat") entered at the cell on the same
+    // connection: this mode ends and the next one loads the map.
+    void ChangeMap(const std::string& map, int x, int y);
     // The attribute cell the ray through a screen point meets first on the
     // ground; false when none.
     bool PickCell(int screenX, int screenY, int& cellX, int& cellY);
@@ -325,6 +329,7 @@ private:
     void PlacePlayer(int x, int y);
     void OnActorAppears(const uint8_t* packet, int length, bool walking);
     void LogUnhandledOnce(uint16_t id);
+    void LogShortOnce(uint16_t id, int length);
     // Message 11: the window manager's chat text as a whisper to the name.
     int SendWhisper(const char* name);
 
@@ -343,6 +348,7 @@ private:
     uint32_t packetsHandled_ = 0;
     uint32_t framesDrawn_ = 0;
     std::vector<uint16_t> loggedIds_;
+    std::vector<uint16_t> shortLoggedIds_;
     bool actorLimitLogged_ = false;
     std::vector<uint8_t> replayBuffer_;
     int32_t skillTargeting = 0;
@@ -383,4 +389,16 @@ private:
     uint32_t lastTakeOffRequest_ = 0;
     bool setSwitchStamped_ = false;
     uint32_t lastSetSwitchRequest_ = 0;
+
+public:
+    // ---- What the packet handlers keep (packets/): one block per topic ----
+
+    // Actors: appearance, option effects, looks, actor effects and emblems.
+
+    // Statuses, cooldown clocks, ground units, the replay snapshot.
+
+    // Items: lists, results, notices, changes, equipment sets.
+
+    // Party, name cards, titles, vending, shops, notices.
 };
+

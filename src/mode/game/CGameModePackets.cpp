@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/packets/PacketTable.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
@@ -48,9 +49,29 @@ void CGameMode::LogUnhandledOnce(uint16_t id) {
     tal::Logf("game: packet 0x%04X is not handled yet; skipped", id);
 }
 
+void CGameMode::LogShortOnce(uint16_t id, int length) {
+    if (std::find(shortLoggedIds_.begin(), shortLoggedIds_.end(), id) != shortLoggedIds_.end()) return;
+    shortLoggedIds_.push_back(id);
+    tal::Logf("game: packet 0x%04X (%d bytes) is too short for its fields; dropped", id, length);
+}
+
+void CGameMode::ChangeMap(const std::string& map, int x, int y) {
+    tal::LoginSession& session = tal::GetLoginSession();
+    session.mapChange = true;
+    session.startX = x;
+    session.startY = y;
+    session.startDir = 0;
+    GetModeMgr().Switch(1, MapWithoutExtension(map).c_str());
+    m_isRunning = 0;
+}
+
 bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
     if (!packet || length < 2) return false;
     const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
+    if (const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id)) {
+        if (!route->handler(*this, packet, length, route->form)) LogShortOnce(id, length);
+        return true;
+    }
     switch (id) {
         case kMapAccept: {
             MapAccept accept;
@@ -124,18 +145,6 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             int32_t value = 0;
             if (!ReadStatusValue(packet, length, param, value)) return false;
             if (param < kStatusParamCount) GetGameState().m_identity.statusParams[param] = value;
-            return true;
-        }
-        case kMapChange: {
-            MapChange change;
-            if (!ReadMapChange(packet, length, change) || change.mapName.empty()) return false;
-            tal::LoginSession& session = tal::GetLoginSession();
-            session.mapChange = true;
-            session.startX = change.x;
-            session.startY = change.y;
-            session.startDir = 0;
-            GetModeMgr().Switch(1, MapWithoutExtension(change.mapName).c_str());
-            m_isRunning = 0;
             return true;
         }
         case kRestartAnswer: {

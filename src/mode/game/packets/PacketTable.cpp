@@ -1,0 +1,37 @@
+#include "mode/game/packets/PacketTable.h"
+
+namespace tal::packets {
+
+PacketTable::PacketTable() : index_(0x10000, 0), routes_(1) {}
+
+void PacketTable::Add(uint16_t id, PacketHandler handler, int form) {
+    if (index_[id] != 0) {
+        routes_[index_[id]] = {handler, form};
+        return;
+    }
+    index_[id] = static_cast<uint16_t>(routes_.size());
+    routes_.push_back({handler, form});
+}
+
+const PacketRoute* PacketTable::Find(uint16_t id) const {
+    const uint16_t at = index_[id];
+    return at == 0 ? nullptr : &routes_[at];
+}
+
+std::vector<uint16_t> PacketTable::Ids() const {
+    std::vector<uint16_t> ids;
+    for (size_t id = 0; id < index_.size(); ++id)
+        if (index_[id] != 0) ids.push_back(static_cast<uint16_t>(id));
+    return ids;
+}
+
+const PacketTable& GameModePacketTable() {
+    static const PacketTable table = [] {
+        PacketTable t;
+        AddBasicPacketHandlers(t);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace tal::packets

@@ -1,0 +1,63 @@
+#pragma once
+// The game mode's received-packet handlers by packet id. A topic file adds
+// its handlers with one Add* function; the receive loop looks the id up here
+// first and falls back to the basic world packets of CGameModePackets.cpp.
+#include "foundation/ByteReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGameMode;
+
+namespace tal::packets {
+
+// packet: the whole packet, its id at offset 0; length: its framed length;
+// form: 0 or 1 for a notice that has an old and a new form. False when the
+// packet is too short for what it says: it is dropped and logged once per id.
+using PacketHandler = bool (*)(CGameMode& mode, const uint8_t* packet, int length, int form);
+
+struct PacketRoute {
+    PacketHandler handler = nullptr;
+    int form = 0;
+};
+
+class PacketTable {
+public:
+    PacketTable();
+    // A later Add of the same id replaces the earlier one.
+    void Add(uint16_t id, PacketHandler handler, int form = 0);
+    // Null when no handler is registered.
+    const PacketRoute* Find(uint16_t id) const;
+    // The registered ids, ascending (the fuzz seeds and the tests walk them).
+    std::vector<uint16_t> Ids() const;
+
+private:
+    // Index into routes_ by id; 0 means none. A flat index keeps the lookup
+    // of the busiest loop a single load.
+    std::vector<uint16_t> index_;
+    std::vector<PacketRoute> routes_;
+};
+
+// The table every game mode uses, built once.
+const PacketTable& GameModePacketTable();
+
+// A reader over the packet that starts at the byte offset.
+inline ByteReader ReaderAt(const uint8_t* packet, int length, size_t offset) {
+    ByteReader reader(packet, length > 0 ? static_cast<size_t>(length) : 0);
+    reader.Seek(offset);
+    return reader;
+}
+
+// The number of whole records of recordSize bytes after a header: 0 when the
+// packet is shorter than its header.
+inline int RecordCount(int length, int header, int recordSize) {
+    if (recordSize <= 0 || length < header) return 0;
+    return (length - header) / recordSize;
+}
+
+// The handler topics; each lives in its own file of this folder.
+void AddBasicPacketHandlers(PacketTable& table);
+
+}  // namespace tal::packets
