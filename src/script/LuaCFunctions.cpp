@@ -40,20 +40,6 @@ void CheckArgs(lua_State* L, const char* pattern) {
     }
 }
 
-// A folder text that stays inside the client's folder: relative, no "..",
-// no drive. Data scripts may move the client's own data folders only.
-bool InsideClientFolder(const char* text) {
-    if (!*text || text[0] == '\\' || text[0] == '/' || std::strchr(text, ':')) return false;
-    const char* part = text;
-    for (const char* p = text;; ++p) {
-        if (*p == '\\' || *p == '/' || *p == '\0') {
-            if (p - part == 2 && part[0] == '.' && part[1] == '.') return false;
-            if (!*p) return true;
-            part = p + 1;
-        }
-    }
-}
-
 int TraceValue(lua_State* L) {
     const char* text = luaL_checkstring(L, 1);
     tal::NoticeBox("Lua error", text, 0);
@@ -142,7 +128,9 @@ int c_ChangeDirectoryOfDatas(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
     const char* oldFolder = luaL_checkstring(L, 2);
     const char* newFolder = luaL_checkstring(L, 3);
-    if (!InsideClientFolder(name) || !InsideClientFolder(oldFolder) || !InsideClientFolder(newFolder)) return 0;
+    // Data scripts may move the client's own data folders only.
+    using tal::platform::StaysInsideFolder;
+    if (!StaysInsideFolder(name) || !StaysInsideFolder(oldFolder) || !StaysInsideFolder(newFolder)) return 0;
     std::string oldPath = std::string(oldFolder) + "\\" + name;
     std::string newPath = std::string(newFolder) + "\\" + name;
     if (tal::platform::PathExists(newPath) || !tal::platform::PathExists(oldPath)) return 0;

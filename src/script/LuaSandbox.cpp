@@ -27,6 +27,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 // The path's components when it is a relative path inside one of the
 // registered folders, without ".." anywhere; empty otherwise.
 std::string AllowedPath(lua_State* L, const std::string& path) {
+    if (!tal::platform::StaysInsideFolder(path)) return {};
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
@@ -34,12 +35,10 @@ std::string AllowedPath(lua_State* L, const std::string& path) {
         std::string part = path.substr(start, i - start);
         start = i + 1;
         if (part.empty()) {
-            if (i == 0 || i == path.size()) return {};  // absolute, or a folder
+            if (i == path.size()) return {};  // a folder
             continue;
         }
-        if (part == ".") continue;
-        if (part == ".." || part.find(':') != std::string::npos) return {};
-        parts.push_back(part);
+        if (part != ".") parts.push_back(part);
     }
     if (parts.size() < 2) return {};
     bool inside = false;

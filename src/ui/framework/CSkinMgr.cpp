@@ -27,13 +27,11 @@ bool IsZipName(const std::string& name) {
 // folder: absolute names, drive or stream names, and ".." anywhere.
 bool SplitEntryName(const std::string& name, std::vector<std::string>& parts) {
     parts.clear();
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.find(':') != std::string::npos) return false;
+    if (!tal::platform::StaysInsideFolder(name)) return false;
     size_t start = 0;
     for (;;) {
         const size_t end = name.find_first_of("/\\", start);
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part == "..") return false;
         if (!part.empty() && part != ".") parts.push_back(std::move(part));
         if (end == std::string::npos) break;
         start = end + 1;
