@@ -1,5 +1,6 @@
 #include "platform/AudioDecoder.h"
 
+#include "platform/AvLibrary.h"
 #include "platform/AvMemoryInput.h"
 
 extern "C" {
@@ -13,7 +14,6 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace tal::platform {
 namespace {
@@ -24,24 +24,24 @@ constexpr int kIoBufferSize = 4096;
 struct IoFree {
     void operator()(AVIOContext* io) const {
         if (!io) return;
-        av_freep(&io->buffer);
-        avio_context_free(&io);
+        Av().av_freep(&io->buffer);
+        Av().avio_context_free(&io);
     }
 };
 struct FormatFree {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Av().avformat_close_input(&f); }
 };
 struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
 };
 struct SwrFree {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { Av().swr_free(&s); }
 };
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
 };
 struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 
 bool IsMpegAudio(AVCodecID id) { return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3; }
@@ -52,14 +52,14 @@ public:
 
     bool Run(const uint8_t* data, size_t size, AudioContainer container, uint16_t& channels, uint32_t& rate) {
         input_ = {data, size, 0};
-        auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+        auto* buffer = static_cast<uint8_t*>(Av().av_malloc(kIoBufferSize));
         if (!buffer) return Fail("out of memory");
-        io_.reset(avio_alloc_context(buffer, kIoBufferSize, 0, &input_, AvReadMemory, nullptr, AvSeekMemory));
+        io_.reset(Av().avio_alloc_context(buffer, kIoBufferSize, 0, &input_, AvReadMemory, nullptr, AvSeekMemory));
         if (!io_) {
-            av_free(buffer);
+            Av().av_free(buffer);
             return Fail("out of memory");
         }
-        AVFormatContext* format = avformat_alloc_context();
+        AVFormatContext* format = Av().avformat_alloc_context();
         if (!format) return Fail("out of memory");
         format->pb = io_.get();
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -67,27 +67,27 @@ public:
         // except for music files, which may be of any kind.
         const AVInputFormat* kind = container == AudioContainer::Any
                                         ? nullptr
-                                        : av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
-        if (avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as audio");
+                                        : Av().av_find_input_format(container == AudioContainer::Wav ? "wav" : "mp3");
+        if (Av().avformat_open_input(&format, nullptr, kind, nullptr) < 0) return Fail("not readable as audio");
         format_.reset(format);
-        if (avformat_find_stream_info(format, nullptr) < 0) return Fail("no stream information");
-        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (Av().avformat_find_stream_info(format, nullptr) < 0) return Fail("no stream information");
+        const int stream = Av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream < 0) return Fail("no audio stream");
         const AVCodecParameters* par = format->streams[stream]->codecpar;
         if (container != AudioContainer::Any && !IsMpegAudio(par->codec_id)) return Fail("not MPEG audio");
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        const AVCodec* codec = Av().avcodec_find_decoder(par->codec_id);
         if (!codec) return Fail("no decoder for the audio");
-        codec_.reset(avcodec_alloc_context3(codec));
-        if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
-            avcodec_open2(codec_.get(), codec, nullptr) < 0)
+        codec_.reset(Av().avcodec_alloc_context3(codec));
+        if (!codec_ || Av().avcodec_parameters_to_context(codec_.get(), par) < 0 ||
+            Av().avcodec_open2(codec_.get(), codec, nullptr) < 0)
             return Fail("decoder does not open");
-        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-        frame_.reset(av_frame_alloc());
+        std::unique_ptr<AVPacket, PacketFree> packet(Av().av_packet_alloc());
+        frame_.reset(Av().av_frame_alloc());
         if (!packet || !frame_) return Fail("out of memory");
-        while (av_read_frame(format, packet.get()) >= 0) {
+        while (Av().av_read_frame(format, packet.get()) >= 0) {
             const bool ours = packet->stream_index == stream;
             const bool ok = !ours || Send(packet.get());
-            av_packet_unref(packet.get());
+            Av().av_packet_unref(packet.get());
             if (!ok) return false;
         }
         if (!Send(nullptr)) return false;
@@ -106,16 +106,16 @@ private:
 
     // Decodes one packet (null: the end) and takes every frame it gives.
     bool Send(const AVPacket* packet) {
-        const int sent = avcodec_send_packet(codec_.get(), packet);
+        const int sent = Av().avcodec_send_packet(codec_.get(), packet);
         // A damaged packet is passed over, as players do.
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR_EOF) return Fail("decoder refused a packet");
         for (;;) {
-            const int got = avcodec_receive_frame(codec_.get(), frame_.get());
+            const int got = Av().avcodec_receive_frame(codec_.get(), frame_.get());
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
             if (got == AVERROR_INVALIDDATA) continue;
             if (got < 0) return Fail("decoding failed");
             const bool ok = Take(*frame_);
-            av_frame_unref(frame_.get());
+            Av().av_frame_unref(frame_.get());
             if (!ok) return false;
         }
     }
@@ -126,24 +126,24 @@ private:
             channels_ = frame.ch_layout.nb_channels == 1 ? 1 : 2;
             rate_ = static_cast<uint32_t>(frame.sample_rate);
             AVChannelLayout out;
-            av_channel_layout_default(&out, channels_);
+            Av().av_channel_layout_default(&out, channels_);
             SwrContext* swr = nullptr;
-            const int made = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, frame.sample_rate, &frame.ch_layout,
+            const int made = Av().swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, frame.sample_rate, &frame.ch_layout,
                                                  static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
                                                  nullptr);
-            av_channel_layout_uninit(&out);
+            Av().av_channel_layout_uninit(&out);
             swr_.reset(swr);
-            if (made < 0 || swr_init(swr) < 0) return Fail("no sample conversion");
+            if (made < 0 || Av().swr_init(swr) < 0) return Fail("no sample conversion");
         } else if (static_cast<uint32_t>(frame.sample_rate) != rate_) {
             return Fail("sample rate changes within the sound");
         }
-        const int room = swr_get_out_samples(swr_.get(), frame.nb_samples);
+        const int room = Av().swr_get_out_samples(swr_.get(), frame.nb_samples);
         if (room < 0) return Fail("no sample conversion");
         if (samples_.size() + static_cast<size_t>(room) * channels_ > kMaxSamples) return Fail("decoded sound too long");
         const size_t at = samples_.size();
         samples_.resize(at + static_cast<size_t>(room) * channels_);
         auto* out = reinterpret_cast<uint8_t*>(samples_.data() + at);
-        const int done = swr_convert(swr_.get(), &out, room, const_cast<const uint8_t**>(frame.extended_data),
+        const int done = Av().swr_convert(swr_.get(), &out, room, const_cast<const uint8_t**>(frame.extended_data),
                                      frame.nb_samples);
         if (done < 0) return Fail("sample conversion failed");
         samples_.resize(at + static_cast<size_t>(done) * channels_);
@@ -167,11 +167,13 @@ private:
 
 bool DecodeAudio(const uint8_t* data, size_t size, AudioContainer container, std::vector<int16_t>& samples,
                  uint16_t& channels, uint32_t& sampleRate, std::string& fault) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     samples.clear();
     if (!data || size == 0) {
         fault = "empty";
+        return false;
+    }
+    if (!LoadAvLibrary()) {
+        fault = "no codec library";
         return false;
     }
     Decoder decoder(samples, fault);

@@ -1,5 +1,6 @@
 #include "platform/VideoDecoder.h"
 
+#include "platform/AvLibrary.h"
 #include "platform/AvMemoryInput.h"
 
 extern "C" {
@@ -37,41 +38,41 @@ struct VideoDecoder::State {
     std::vector<uint8_t> image;  // the last frame in BGRA, reused
 
     ~State() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Av().sws_freeContext(scaler);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&codec);
+        Av().avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            Av().av_freep(&io->buffer);
+            Av().avio_context_free(&io);
         }
     }
 
     // One frame out of the decoder, feeding it packets as needed.
     bool Receive() {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = Av().avcodec_receive_frame(codec, frame);
             if (got == 0) return true;
             if (got != AVERROR(EAGAIN) || draining) return false;
             int read = 0;
-            while ((read = av_read_frame(format, packet)) >= 0 && packet->stream_index != stream) av_packet_unref(packet);
+            while ((read = Av().av_read_frame(format, packet)) >= 0 && packet->stream_index != stream) Av().av_packet_unref(packet);
             if (read < 0) {
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                Av().avcodec_send_packet(codec, nullptr);
                 continue;
             }
-            const int sent = avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+            const int sent = Av().avcodec_send_packet(codec, packet);
+            Av().av_packet_unref(packet);
             if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
         }
     }
 
     bool Rewind() {
-        if (av_seek_frame(format, stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(format, stream, INT64_MIN, 0, 0, 0) < 0)
+        if (Av().av_seek_frame(format, stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+            Av().avformat_seek_file(format, stream, INT64_MIN, 0, 0, 0) < 0)
             return false;
-        avcodec_flush_buffers(codec);
+        Av().avcodec_flush_buffers(codec);
         draining = false;
         nextIndex = 0;
         return true;
@@ -83,8 +84,12 @@ VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::OpenFile(const std::string& diskPath, std::string& error) {
     Close();
+    if (!LoadAvLibrary()) {
+        error = "the video codec library does not load";
+        return false;
+    }
     state_ = std::make_unique<State>();
-    if (avformat_open_input(&state_->format, diskPath.c_str(), nullptr, nullptr) < 0) {
+    if (Av().avformat_open_input(&state_->format, diskPath.c_str(), nullptr, nullptr) < 0) {
         state_.reset();
         error = "the video cannot be opened";
         return false;
@@ -94,19 +99,23 @@ bool VideoDecoder::OpenFile(const std::string& diskPath, std::string& error) {
 
 bool VideoDecoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {
     Close();
+    if (!LoadAvLibrary()) {
+        error = "the video codec library does not load";
+        return false;
+    }
     state_ = std::make_unique<State>();
     state_->bytes = std::move(bytes);
     state_->memory = {state_->bytes.data(), state_->bytes.size(), 0};
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kVideoIoBufferSize));
-    state_->io = buffer ? avio_alloc_context(buffer, kVideoIoBufferSize, 0, &state_->memory, AvReadMemory, nullptr, AvSeekMemory)
+    auto* buffer = static_cast<uint8_t*>(Av().av_malloc(kVideoIoBufferSize));
+    state_->io = buffer ? Av().avio_alloc_context(buffer, kVideoIoBufferSize, 0, &state_->memory, AvReadMemory, nullptr, AvSeekMemory)
                         : nullptr;
     if (!state_->io) {
-        av_free(buffer);
+        Av().av_free(buffer);
         state_.reset();
         error = "out of memory";
         return false;
     }
-    state_->format = avformat_alloc_context();
+    state_->format = Av().avformat_alloc_context();
     if (!state_->format) {
         state_.reset();
         error = "out of memory";
@@ -114,7 +123,7 @@ bool VideoDecoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {
     }
     state_->format->pb = state_->io;
     state_->format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&state_->format, nullptr, nullptr, nullptr) < 0) {
+    if (Av().avformat_open_input(&state_->format, nullptr, nullptr, nullptr) < 0) {
         state_.reset();
         error = "the video data is not readable";
         return false;
@@ -129,20 +138,20 @@ bool VideoDecoder::Start(std::string& error) {
         error = why;
         return false;
     };
-    if (avformat_find_stream_info(s.format, nullptr) < 0) return fail("no stream information");
-    s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (Av().avformat_find_stream_info(s.format, nullptr) < 0) return fail("no stream information");
+    s.stream = Av().av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s.stream < 0) return fail("no video stream");
     const AVStream* stream = s.format->streams[s.stream];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* decoder = Av().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder) return fail("no decoder for the video");
-    s.codec = avcodec_alloc_context3(decoder);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, stream->codecpar) < 0 ||
-        avcodec_open2(s.codec, decoder, nullptr) < 0)
+    s.codec = Av().avcodec_alloc_context3(decoder);
+    if (!s.codec || Av().avcodec_parameters_to_context(s.codec, stream->codecpar) < 0 ||
+        Av().avcodec_open2(s.codec, decoder, nullptr) < 0)
         return fail("the video decoder cannot start");
     if (s.codec->width <= 0 || s.codec->height <= 0 || s.codec->width > 8192 || s.codec->height > 8192)
         return fail("the video's size is not usable");
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.frame = Av().av_frame_alloc();
+    s.packet = Av().av_packet_alloc();
     if (!s.frame || !s.packet) return fail("out of memory");
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) s.frameMs = 1000.0 * rate.den / rate.num;
@@ -185,7 +194,7 @@ bool VideoDecoder::CopyTo32(uint8_t* pixels, int pitch, int rows) const {
     State& s = *state_;
     const int width = std::min(pitch / 4, s.frame->width);
     const int height = std::min(rows, s.frame->height);
-    s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
+    s.scaler = Av().sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
                                     static_cast<AVPixelFormat>(s.frame->format), s.frame->width, s.frame->height,
                                     AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (!s.scaler) return false;
@@ -193,7 +202,7 @@ bool VideoDecoder::CopyTo32(uint8_t* pixels, int pitch, int rows) const {
     s.image.resize(static_cast<size_t>(s.frame->width) * s.frame->height * 4);
     uint8_t* planes[4] = {s.image.data(), nullptr, nullptr, nullptr};
     int strides[4] = {s.frame->width * 4, 0, 0, 0};
-    if (sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0) return false;
+    if (Av().sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0) return false;
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels + static_cast<size_t>(y) * pitch, s.image.data() + static_cast<size_t>(y) * strides[0],
                     static_cast<size_t>(width) * 4);
