@@ -2,15 +2,10 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "ui/controls/ControlBitmaps.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/text/MannerFilter.h"
-
-namespace {
-
-constexpr int kCursorActive = 2;
-
-}  // namespace
 
 void UIActorTitle::OnCreate(int w, int) {
     label = new UIStaticText;
