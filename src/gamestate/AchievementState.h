@@ -48,5 +48,6 @@ struct AchievementState {
     std::array<uint32_t, 19> words{};  // word 6 takes the timer at start-up
     std::vector<int32_t> titles;       // sorted by title text
     std::vector<int32_t> newTitles;    // in arrival order, no repeats
+    int32_t currentTitle = 0;          // the title the player's name card shows
     std::vector<TrackedAchievement> tracked;  // at most 3, in pinning order
 };

@@ -305,11 +305,15 @@ public:
     int32_t GetSellCountByIndex(int32_t index) const;
     void ClearShopLists();
     void ClearPurchaseList();
+    // An entry of a shop that takes another currency, appended to the shop list.
+    void AddParaShopItem(const ItemInfo& item);
 
     // Cash-shop tabs 0..10 (CashShopTabs.cpp).
     void GetCashTabItemAt(ItemInfo& out, int tab, int pos) const;
     int GetCashTabCount(int tab) const;
     void ClearCashTab(int tab);
+    // Appended to the tab's list; nothing for a tab outside 0..10.
+    void AddCashTabItem(int tab, const ItemInfo& item);
     void ClearAllCashTabs();
     bool AreCashTabsEmpty() const;
     bool IsInItemIdList(int32_t itemId) const;
@@ -401,6 +405,8 @@ public:
     void SetPartyMemberJobLevel(uint32_t accountId, uint16_t job, uint16_t baseLevel);
     void SetPartyMemberDead(uint32_t accountId, int32_t dead);
     static uint32_t GetPartyColor(int position);
+    // Message 23 to the messenger group window (34) when it is open.
+    void RefreshMessengerGroupWnd();
 
     // Friend list.
     void AddFriend(PartyMemberInfo member);
@@ -414,6 +420,8 @@ public:
     bool SetFriendOnline(uint32_t accountId, uint32_t characterId, int32_t state);
     void RefreshCartWindow();
     void RefreshCartWindow2();
+    // The cart's value and two words of its change notice.
+    void SetCartValues(uint32_t value, uint16_t word1, uint16_t word2);
 
     // Small party window slots and their file.
     void AddKeyValue(int32_t accountId, int32_t slot);

@@ -104,3 +104,9 @@ void CGameState::MarkStorageItem(int32_t index) { SetMark(m_itemLists.storage, i
 void CGameState::UnmarkInventoryItem(int32_t index) { SetMark(m_itemLists.inventory, index, 0, false); }
 void CGameState::UnmarkCartItem(int32_t index) { SetMark(m_itemLists.cart, index, 0, false); }
 void CGameState::UnmarkStorageItem(int32_t index) { SetMark(m_itemLists.storage, index, 0, false); }
+
+void CGameState::SetCartValues(uint32_t value, uint16_t word1, uint16_t word2) {
+    m_cartLimits.value = value;
+    m_cartLimits.words[0] = word1;
+    m_cartLimits.words[1] = word2;
+}

@@ -28,6 +28,10 @@ void CGameState::ClearCashTab(int tab) {
     if (IsTab(tab)) m_cashShopTabs[tab].clear();
 }
 
+void CGameState::AddCashTabItem(int tab, const ItemInfo& item) {
+    if (IsTab(tab)) m_cashShopTabs[tab].push_back(item);
+}
+
 void CGameState::ClearAllCashTabs() {
     for (ItemList& tab : m_cashShopTabs) tab.clear();
 }

@@ -64,4 +64,7 @@ struct CartLimits {
     int32_t maxCount = 0;
     int32_t weight = 0;
     int32_t maxWeight = 0;
+    // What the cart's change notice carries.
+    uint32_t value = 0;
+    uint16_t words[2] = {};
 };

@@ -226,3 +226,5 @@ void CGameState::ClearShopLists() {
 }
 
 void CGameState::ClearPurchaseList() { m_itemLists.purchase.clear(); }
+
+void CGameState::AddParaShopItem(const ItemInfo& item) { m_itemLists.npcShop.push_back(item); }

@@ -14,6 +14,7 @@ constexpr std::array<uint32_t, 16> kPartyColours = {
     0xFF787878, 0xFF000078, 0xFF003232, 0xFF320000, 0xFF003200, 0xFF323200, 0xFF320032, 0xFF780000,
 };
 constexpr uint32_t kOtherColour = 0xFF323232;
+constexpr int kMessengerGroupWindow = 34;
 
 // Party packets send the map's ground file; the lists show the world file.
 void ToWorldFileName(std::string& mapName) {
@@ -119,3 +120,5 @@ void CGameState::SetPartyMemberJobLevel(uint32_t accountId, uint16_t job, uint16
 void CGameState::SetPartyMemberDead(uint32_t accountId, int32_t dead) {
     if (PartyMemberInfo* m = FindByAid(m_partyLists.party, accountId)) m->dead = dead;
 }
+
+void CGameState::RefreshMessengerGroupWnd() { tal::GetGameStateHost().SendWindowMsg(kMessengerGroupWindow, 23); }

@@ -739,4 +739,23 @@ std::vector<uint8_t> BuildQuitRequest() {
     return std::move(w.Bytes());
 }
 
+std::vector<uint8_t> BuildPartyList(const std::string& partyName, const std::vector<PartyListMember>& members) {
+    ByteWriter w;
+    w.U16(kPartyList);
+    w.U16(0);
+    w.FixedString(partyName, 24);
+    for (const PartyListMember& m : members) {
+        w.U32(m.accountId);
+        w.U32(m.charId);
+        w.FixedString(m.name, 24);
+        w.FixedString(m.mapName, 16);
+        w.U8(m.role);
+        w.U8(m.state);
+        w.U16(m.job);
+        w.U16(m.baseLevel);
+    }
+    PatchLength(w);
+    return std::move(w.Bytes());
+}
+
 }  // namespace tal::net

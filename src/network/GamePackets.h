@@ -54,6 +54,7 @@ inline constexpr uint16_t kSkillOnActorRequest = 0x0438; // 10
 inline constexpr uint16_t kStopAttackRequest = 0x0118;   // 2
 inline constexpr uint16_t kMapLogin = 0x0436;            // 19
 inline constexpr uint16_t kGameKeepAlive = 0x0B1C;       // 2
+inline constexpr uint16_t kPartyList = 0x0AE5;           // 28 + 54 per member
 
 // The ids of this file, for tests and the practice server's checks.
 const std::vector<uint16_t>& KnownIds();
@@ -277,5 +278,18 @@ std::vector<uint8_t> BuildMapChange(const MapChange& change);
 bool ReadMapChange(const uint8_t* packet, int length, MapChange& change);
 
 std::vector<uint8_t> BuildQuitRequest();
+
+// One member of the party list: char[24] name, char[16] map ("name.gat").
+struct PartyListMember {
+    uint32_t accountId = 0;
+    uint32_t charId = 0;
+    std::string name;
+    std::string mapName;
+    uint8_t role = 1;   // 0 leads
+    uint8_t state = 0;  // 0 on line
+    uint16_t job = 0;
+    uint16_t baseLevel = 0;
+};
+std::vector<uint8_t> BuildPartyList(const std::string& partyName, const std::vector<PartyListMember>& members);
 
 }  // namespace tal::net

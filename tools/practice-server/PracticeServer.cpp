@@ -34,6 +34,7 @@ constexpr int kReadsPerStep = 16;        // reads of one client per step, so non
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
+constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
@@ -546,6 +547,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
             Queue(client, BuildStatusValue(11, r.baseLevel));
+            // A party of one: the player leads it.
+            PartyListMember self;
+            self.accountId = client.accountId;
+            self.charId = static_cast<uint32_t>(r.charId);
+            self.name = r.name;
+            self.mapName = options_.mapName + ".gat";
+            self.role = 0;
+            self.job = static_cast<uint16_t>(r.job);
+            self.baseLevel = static_cast<uint16_t>(r.baseLevel);
+            Queue(client, BuildPartyList(kPracticePartyName, {self}));
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));

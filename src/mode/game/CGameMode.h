@@ -3,6 +3,7 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
+#include "contents/CActorNameCardHolder.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
 #include "world/WorldHost.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class CConnection;
+class CSkillInfo;
+struct PartyMemberInfo;
 class CPlayer;
 struct PickEntry;
 class CGameModeCompanionHost;
@@ -134,7 +137,7 @@ public:
     int32_t followTimers[2] = {};
     // Names by actor id as the packet handlers keep them, and name cards.
     std::map<uint32_t, std::string> actorNames;
-    std::map<uint32_t, std::string> actorNameCards;
+    CActorNameCardHolder actorNameCards;
     // Actors with an emblem window: guild id and version.
     std::map<const CGameActor*, std::pair<int32_t, int32_t>> emblemWindows;
     std::vector<uint32_t> pickupRequests;
@@ -310,8 +313,9 @@ public:
     UIWindow* OpenBroadcastBalloon();
     // The frame's step: the balloon goes kBroadcastBalloonMs after it was shown.
     void ExpireBroadcastBalloon(uint32_t now);
-    // Message 86: a skill announced over the actor that used it.
-    void ShowSkillOverActor(int skillId, CGameActor* actor);
+    // Message 86: a skill announced over the actor that used it; for skill
+    // 335 the value is the target whose name is shown.
+    void ShowSkillOverActor(int skillId, CGameActor* actor, int64_t value = 0);
 
 private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
@@ -399,6 +403,91 @@ public:
 
     // Items: lists, results, notices, changes, equipment sets.
 
-    // Party, name cards, titles, vending, shops, notices.
+    // Party, name cards, titles, vending, shops, notices (packets/PartyPackets.cpp,
+    // packets/VendingPackets.cpp, packets/ShopPackets.cpp, CGameModeNotices.cpp,
+    // CGameModeSkillLists.cpp, CGameModeSounds.cpp).
+
+    // One member's record into the party list (0x0AE4, and the member
+    // notices of the skill display): the party's name (filtered) and its
+    // two item options are taken; another member away or on another map
+    // is told with message 64; the player with role 0 leads.
+    void UpdatePartyMember(const PartyMemberInfo& member, const std::string& partyName, bool optionA, bool optionB);
+    // The whole name card of an account id; an empty card when it has none.
+    CActorNameCard GetNameCard(uint32_t accountId) const { return actorNameCards.Get(accountId); }
+    // The records replace the list the packet id names: 0x010F the
+    // player's, 0x0235 the homunculus's, 0x029D the mercenary's; another id
+    // changes nothing. UpdateOneSkill: one record of the player's (0x07E1).
+    void UpdateSkillList(uint16_t packetId, const std::vector<CSkillInfo>& skills);
+    void UpdateOneSkill(const CSkillInfo& skill);
+    // A received whisper: to the sender's whisper window when the options
+    // open one, else a chat line. The text is filtered here.
+    void ShowWhisper(const std::string& sender, const std::string& text, bool flag);
+    // The notices handed on by kind and by packet. What they show comes
+    // with their windows; until then the last one is kept.
+    struct PassedNotice {
+        int kind = -1;  // the kind, or the packet id of an OnNotice call
+        int64_t time = 0;
+        int32_t values[3] = {};
+        std::string text;
+    };
+    void ShowKindNotice(int kind, int value);
+    void OnNotice0B20(int value1, const std::string& text, int value2);
+    void OnNotice081B(int64_t time, int value1, int value2, int value3, int, int);
+    void OnNotice0137(int64_t time, int value1, int value2, int, int);
+    PassedNotice lastNotice;
+
+    // Sounds that play again every term (0x01D3 act 1), until act 2 names them.
+    struct RepeatingSound {
+        std::string fileName;
+        uint32_t actorId = 0;
+        uint32_t term = 0;  // ms
+        uint32_t nextPlay = 0;
+    };
+    // A server could add sounds without end; past this many a new one is refused.
+    static constexpr size_t kMaxRepeatingSounds = 16;
+    // A term of 0 would play every frame: such a sound is not kept.
+    void AddRepeatingSound(const std::string& fileName, uint32_t actorId, uint32_t term, uint32_t now);
+    // The first entry of that file name goes.
+    void RemoveRepeatingSound(const std::string& fileName);
+    // The frame's step: each sound whose time has come plays at its actor
+    // (at the listener when the actor is gone) and waits a term again.
+    void ReplayRepeatingSounds(uint32_t now);
+    std::vector<RepeatingSound> repeatingSounds;
+
+    // Plain values the packet handlers keep.
+    uint8_t interactionFlag = 0;  // set by 0x00B5, 0x0800 and the shop lists; 0x0148 for the player clears it
+    uint32_t interactionNpcId = 0;
+    uint8_t tradeBusy = 0;
+    uint8_t pendingItems = 0;
+    uint8_t itemUsePending = 0;
+    uint8_t statRaisePending = 0;
+    uint8_t skillRequestPending = 0;
+    uint8_t oneItemFlag607 = 0;  // the one-item flag of item 607
+    int32_t cardIndex = 0;
+    uint32_t ammoNoticeTime = 0;
+    uint8_t status253Flag = 0;
+    uint8_t flag0AA7 = 1;
+    struct PartyMark {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t kind = 0;
+        uint32_t colour = 0;  // alpha 0xFF
+        uint32_t time = 0;
+    };
+    std::map<int32_t, PartyMark> partyMarks;  // by mark index
+    // Two sets of marked actors: account id to cell.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> markedActors1;
+    std::map<uint32_t, std::pair<int32_t, int32_t>> markedActors2;
+    std::vector<std::string> questLines;
+    int achievementBalloonSerial = 0;  // 0: none
+    uint32_t achievementBalloonTime = 0;
+    struct PendingTargetAction {
+        int32_t mode = 0;
+        int32_t action = 0;
+        int32_t range = 0;
+        int32_t level = 0;
+    };
+    PendingTargetAction pendingTargetAction;
+    std::string name01E6;  // at most 24 bytes
 };
 

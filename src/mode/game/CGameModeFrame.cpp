@@ -138,6 +138,7 @@ void CGameMode::OnUpdate() {
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
     ExpireBroadcastBalloon(now);
+    ReplayRepeatingSounds(now);
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();

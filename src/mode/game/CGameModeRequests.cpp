@@ -154,7 +154,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 304: case 305: case 309: case 313: case 322: case 323:
             return SendItemRequest(message, a, b);
         case 86:
-            ShowSkillOverActor(static_cast<int>(a), reinterpret_cast<CGameActor*>(static_cast<intptr_t>(b)));
+            ShowSkillOverActor(static_cast<int>(a), reinterpret_cast<CGameActor*>(static_cast<intptr_t>(b)), c);
             return 0;
         case 88: {
             UIWindowMgr::GetInstance().SendMsg(1, MsgStr(128), 0xFFFF00, 0, 0);

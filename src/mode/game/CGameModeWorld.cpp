@@ -81,7 +81,7 @@ void CGameMode::LeaveWorld() {
     groundCursor = 0;
     actorCells.clear();
     actorNames.clear();
-    actorNameCards.clear();
+    actorNameCards.Clear();
     emblemWindows.clear();
     CloseWordDisplayWindows();
     pickupRequests.clear();
@@ -187,7 +187,7 @@ void CGameMode::ResetFollowTimers(int first, int second) {
 
 void CGameMode::ForgetActor(uint32_t gid) {
     actorNames.erase(gid);
-    actorNameCards.erase(gid);
+    actorNameCards.Remove(gid);
     actorCells.erase(gid);
 }
 
@@ -197,8 +197,8 @@ std::string CGameMode::GetActorName(uint32_t gid) {
 }
 
 tal::ActorNameCard CGameMode::GetActorNameCard(uint32_t gid) {
-    auto it = actorNameCards.find(gid);
-    return {it == actorNameCards.end() ? std::string() : it->second};
+    const CActorNameCard* card = actorNameCards.Find(gid);
+    return {card ? card->name : std::string()};
 }
 
 void CGameMode::AddWorldObject(CGameObject* object) {

@@ -2,6 +2,7 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "contents/CPlayerNameDictionary.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -46,6 +47,8 @@ std::string GameModeStateHost::GetActorName(uint32_t actorId) {
     CGameMode* mode = GetGameMode();
     return mode ? mode->GetActorName(actorId) : std::string();
 }
+
+std::string GameModeStateHost::GetPlayerName(uint32_t characterId) { return ::GetPlayerName(characterId); }
 
 const Matrix* GameModeGroundGrid::ViewMatrix() const {
     CGameMode* mode = GetGameMode();

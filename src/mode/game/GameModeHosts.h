@@ -26,6 +26,8 @@ public:
     void RequestStatUp(int statCode, int amount) override;
     void RequestFriendDeletion(uint32_t accountId, uint32_t characterId) override;
     std::string GetActorName(uint32_t actorId) override;
+    // The player-name dictionary's name of a character id.
+    std::string GetPlayerName(uint32_t characterId) override;
 
     // The current world and its actors (GameModeHostsWorld.cpp); without a
     // game mode or a world they find nothing and change nothing.

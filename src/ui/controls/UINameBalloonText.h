@@ -10,7 +10,8 @@
 class CBitmapRes;
 
 // A character's name card as the server describes it: six texts, the first
-// the name, and a value (0: a plain card). Filled by the content managers.
+// the name, the fifth its title, and two values (value 0: a plain card).
+// Filled by the content managers.
 struct CActorNameCard {
     std::string name;
     std::string second;
@@ -19,6 +20,7 @@ struct CActorNameCard {
     std::string fifth;
     std::string sixth;
     int32_t value = 0;
+    int32_t secondValue = 0;
 };
 
 // The name font and plate style of a service: 13 pixels bold in the short

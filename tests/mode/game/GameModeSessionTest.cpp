@@ -304,4 +304,19 @@ TEST_F(GameModeSession, ASilentServerIsNoticed) {
     pf::SystemSockets().Close(listener);
 }
 
+// The practice server puts the player in a party of one, which the player leads.
+TEST_F(GameModeSession, ThePlayerEntersAsTheLeaderOfAPartyOfOne) {
+    CGameState& state = GetGameState();
+    state.ClearParty();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 1; }));
+    const PartyMemberInfo self = state.GetPartyMemberAt(0);
+    EXPECT_EQ(self.accountId, state.m_identity.accountId);
+    EXPECT_EQ(self.name, state.GetCharName());
+    EXPECT_EQ(state.m_effectWindowWords.partyName, "Lantern Band");
+    EXPECT_EQ(state.m_effectWindowWords.partyWord, 1);
+    game->Exit();
+    state.ClearParty();
+}
+
 }  // namespace

@@ -29,6 +29,9 @@ const PacketTable& GameModePacketTable() {
     static const PacketTable table = [] {
         PacketTable t;
         AddBasicPacketHandlers(t);
+        AddPartyPacketHandlers(t);
+        AddVendingPacketHandlers(t);
+        AddShopPacketHandlers(t);
         return t;
     }();
     return table;

@@ -59,5 +59,8 @@ inline int RecordCount(int length, int header, int recordSize) {
 
 // The handler topics; each lives in its own file of this folder.
 void AddBasicPacketHandlers(PacketTable& table);
+void AddPartyPacketHandlers(PacketTable& table);
+void AddVendingPacketHandlers(PacketTable& table);
+void AddShopPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets
