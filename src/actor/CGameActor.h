@@ -243,6 +243,13 @@ public:
     int32_t orbKind = 0, orbCount = 0;
     int32_t costume30 = 0;
     uint8_t noPickRecord = 0;
+    // What the appearance and option notices leave on the actor: the
+    // display word, the gauge flag of the first gauge, and the held pose and
+    // tint of option bit 0x20.
+    int32_t displayValue = 0;
+    uint8_t gaugeFlag = 0;
+    uint8_t holdPose = 0;
+    uint8_t tintFlag = 0;
 
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);

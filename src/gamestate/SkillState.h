@@ -82,4 +82,7 @@ struct CompanionBlocks {
     CompanionMoveTarget mercMoveTarget;
     // By AI kind: homunculus, mercenary.
     std::array<CompanionAttackTiming, 2> attackTiming{};
+    // Set when the player's own homunculus or mercenary came into sight.
+    int32_t homunSeen = 0;
+    int32_t mercSeen = 0;
 };

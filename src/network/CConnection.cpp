@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -313,3 +314,8 @@ bool InitWinSock() {
 
 // The system's sockets need no library start-up or release.
 void ShutdownWinSock() {}
+
+std::string tal::DottedIp(uint32_t ip) {
+    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." + std::to_string((ip >> 8) & 255) +
+           "." + std::to_string(ip & 255);
+}

@@ -17,6 +17,10 @@ struct ServerAddress {
     std::string hostAndPort;  // "host:port", may be empty
 };
 
+// A packet's IPv4 address (read as a little-endian word, first octet in the
+// high byte) as dotted text.
+std::string DottedIp(uint32_t ip);
+
 }  // namespace tal
 
 class CConnection {

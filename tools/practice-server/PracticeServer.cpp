@@ -4,6 +4,7 @@
 #include "SampleMap.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
+#include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
 #include "platform/Clock.h"
 
@@ -148,6 +149,10 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         m.info.job = tal::tools::kSampleMonsters[static_cast<size_t>(i) % std::size(tal::tools::kSampleMonsters)].job;
         m.info.speed = 200;
         m.info.name = names[i % 3];
+        m.info.level = static_cast<int16_t>(3 + 2 * i);
+        m.maxHp = m.hp = 60 + 20 * static_cast<uint32_t>(i);
+        // The second one is held still and darkened, as a curse shows it.
+        if (i == 1) m.option = 0x20;
         m.nextMoveAt = Now() + 1000 + 700 * static_cast<uint32_t>(i);
         monsters_.push_back(m);
     }
@@ -560,11 +565,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));
-            for (const Actor& m : monsters_) {
-                ActorInfo info = m.info;
-                info.x = m.x, info.y = m.y;
-                Queue(client, BuildActorStand(info));
-            }
+            for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
             for (auto& other : clients_) {
                 if (other.get() == &client || !other->onMap || !other->ready) continue;
                 ActorInfo info;
@@ -631,9 +632,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kQuitRequest:
             return Drop(client, "quit");
-        // The orders a click on the field sends: this map has no combat,
+        // An attack on a monster shows on its gauge; nothing dies here.
+        case kActionRequest: {
+            if (n < 7 || !client.ready) return;
+            const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
+            const uint8_t action = p[6];
+            if (action == 0 || action == 7) HitMonster(target);
+            return;
+        }
+        // The other orders a click on the field sends: this map has no
         // items or skills to answer them with, and they end no session.
-        case kActionRequest:
         case kDirectionRequest:
         case kPickupRequest:
         case kSkillOnActorRequest:
@@ -701,6 +709,35 @@ void PracticeServer::MoveMonsters(uint32_t now) {
         ToMap(BuildActorMove({m.gid, {m.x, m.y, x, y, 8, 8}, now}), nullptr);
         m.x = x;
         m.y = y;
+    }
+}
+
+std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) const {
+    Appearance a;
+    a.id = kActorStandingV3;
+    a.objectType = monster.info.kind;
+    a.gid = monster.gid;
+    a.speed = monster.info.speed;
+    a.job = monster.info.job;
+    a.option = monster.option;
+    a.x = monster.x;
+    a.y = monster.y;
+    a.level = monster.info.level;
+    a.maxHp = monster.maxHp;
+    a.hp = monster.hp;
+    a.gaugeFlag = 1;
+    a.name = monster.info.name;
+    return BuildAppearance(a);
+}
+
+void PracticeServer::HitMonster(uint32_t gid) {
+    constexpr uint32_t kDamage = 7;
+    for (Actor& m : monsters_) {
+        if (m.gid != gid) continue;
+        // A practice monster never falls: at its last HP it is whole again.
+        m.hp = m.hp > kDamage ? m.hp - kDamage : m.maxHp;
+        ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
+        return;
     }
 }
 

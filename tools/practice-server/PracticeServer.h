@@ -66,6 +66,9 @@ public:
         tal::net::ActorInfo info;
         int x = 0, y = 0;
         uint32_t nextMoveAt = 0;
+        // Monsters: what their appearance carries.
+        uint32_t hp = 0, maxHp = 0;
+        uint32_t option = 0;
     };
 
 private:
@@ -98,6 +101,10 @@ private:
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);
     void MoveMonsters(uint32_t now);
+    // A monster as a version-3 standing appearance, with its gauge.
+    std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
+    // An attack on a monster: its HP drops, and every player sees the gauge.
+    void HitMonster(uint32_t gid);
     bool Walkable(int x, int y) const;
     bool SaveStore();
 

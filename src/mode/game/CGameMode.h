@@ -27,6 +27,10 @@ class CSoundMgr;
 class CView;
 class UIWindow;
 class CWorld;
+namespace tal::net {
+struct Appearance;
+enum class AppearForm : uint8_t;
+}  // namespace tal::net
 
 class CGameMode : public CMode, public tal::WorldHost {
 public:
@@ -398,6 +402,25 @@ public:
     // ---- What the packet handlers keep (packets/): one block per topic ----
 
     // Actors: appearance, option effects, looks, actor effects and emblems.
+    // An actor in sight as an appearance packet describes it: found or
+    // made (never a second one for the player's own id, never more than
+    // kMaxActors), given its stand or move record, then its gauge, companion,
+    // guild and option effects. Version 0 is the basic 0x0078 / 0x007B pair,
+    // which keeps the older record messages and carries no gauge or guild.
+    void OnActorAppearance(const tal::net::Appearance& actor, int version, tal::net::AppearForm form);
+    // What makes the actors that appear (tests watch them); null restores
+    // the player character for object type 0 and CreateNpcActor otherwise.
+    using AppearActorMaker = CGameActor* (*)(uint8_t objectType, int job);
+    static void SetAppearActorMaker(AppearActorMaker maker);
+    // The option word as attached effects and tint on the actor, its level
+    // and level aura (state bit 6 clear); nothing without the actor. 0.
+    uint32_t ApplyActorState(uint32_t accountId, uint32_t stateValue, int16_t level, uint32_t option);
+    // The map server hands the player to another: this mode ends, the next
+    // one connects there with the same login and loads the map.
+    void ChangeMapServer(const std::string& map, int x, int y, const std::string& address, int port,
+                         const std::string& text);
+    // The two marked-actor maps: account id to cell.
+    std::array<std::map<uint32_t, std::pair<int32_t, int32_t>>, 2> markedActorMaps;
 
     // Statuses, cooldown clocks, ground units, the replay snapshot.
 

@@ -14,6 +14,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
+#include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
 #include "ui/controls/text/MannerFilter.h"
@@ -62,6 +63,22 @@ void CGameMode::ChangeMap(const std::string& map, int x, int y) {
     session.startY = y;
     session.startDir = 0;
     GetModeMgr().Switch(1, MapWithoutExtension(map).c_str());
+    m_isRunning = 0;
+}
+
+void CGameMode::ChangeMapServer(const std::string& map, int x, int y, const std::string& address, int port,
+                                const std::string& text) {
+    static_cast<void>(text);  // the server change of these packets carries none to show
+    tal::LoginSession& session = tal::GetLoginSession();
+    // The new server takes the login as the first one did and places the player.
+    connection_.Disconnect();
+    session.mapServer = {address, port, ""};
+    session.mapName = MapWithoutExtension(map);
+    session.mapChange = false;
+    session.startX = x;
+    session.startY = y;
+    session.startDir = 0;
+    GetModeMgr().Switch(1, session.mapName.c_str());
     m_isRunning = 0;
 }
 
@@ -182,54 +199,24 @@ CGameActor* CGameMode::CreateNpcActor(int job) {
 
 void CGameMode::OnActorAppears(const uint8_t* packet, int length, bool walking) {
     ActorInfo info;
-    if (!(walking ? ReadActorWalk(packet, length, info) : ReadActorStand(packet, length, info)) || !world) return;
-    if (info.gid == GetGameState().m_identity.accountId) return;  // the player is made by the map
-    CGameActor* actor = world->GetActorByAID(info.gid);
-    const bool isNew = actor == nullptr;
-    if (isNew && world->actors.size() >= kMaxActors) {
-        if (!actorLimitLogged_) tal::Logf("game: more than %zu actors in sight; the others are not shown", kMaxActors);
-        actorLimitLogged_ = true;
-        return;
-    }
-    actorNames[info.gid] = info.name;
-    if (isNew) {
-        CGameActor* made = info.kind == kKindPlayer ? new CPc : CreateNpcActor(info.job);
-        world->AddObject(made);
-        world->AddActor(made);
-        actor = made;
-    }
-    if (walking) {
-        WalkRecord record;
-        auto& w = record.words;
-        w[0] = static_cast<int32_t>(info.gid);
-        w[1] = info.job;
-        w[2] = info.sex;
-        w[3] = static_cast<int32_t>(info.moveStartTick);
-        w[4] = info.move.fromX;
-        w[5] = info.move.fromY;
-        w[6] = info.move.subX;
-        w[7] = info.move.subY;
-        w[8] = info.move.toX;
-        w[9] = info.move.toY;
-        w[10] = info.speed;
-        w[11] = info.hairStyle;
-        w[22] = info.hairColour;
-        w[23] = info.clothesColour;
-        actor->SendMsg(nullptr, isNew ? 6 : 5, reinterpret_cast<intptr_t>(&record));
-    } else {
-        StandRecord record;
-        auto& w = record.words;
-        w[0] = static_cast<int32_t>(info.gid);
-        w[1] = info.job;
-        w[2] = info.sex;
-        w[3] = info.x;
-        w[4] = info.y;
-        w[5] = info.direction;
-        w[6] = info.speed;
-        w[9] = info.hairStyle;
-        w[13] = info.state;
-        w[21] = info.hairColour;
-        w[22] = info.clothesColour;
-        actor->SendMsg(nullptr, isNew ? 4 : 3, reinterpret_cast<intptr_t>(&record));
-    }
+    if (!(walking ? ReadActorWalk(packet, length, info) : ReadActorStand(packet, length, info))) return;
+    // The basic pair's fields in the places of the newer forms' records.
+    tal::net::Appearance actor;
+    actor.objectType = info.kind;
+    actor.gid = info.gid;
+    actor.speed = info.speed;
+    actor.job = info.job;
+    actor.lookWord1 = info.hairStyle;
+    actor.lookWords5to9[2] = info.hairColour;
+    actor.lookWords5to9[3] = info.clothesColour;
+    actor.sex = info.sex;
+    actor.lookByte4 = info.state;
+    actor.level = info.level;
+    actor.name = info.name;
+    actor.x = info.x;
+    actor.y = info.y;
+    actor.direction = info.direction;
+    actor.move = info.move;
+    actor.moveStartTime = info.moveStartTick;
+    OnActorAppearance(actor, 0, walking ? tal::net::AppearForm::kMoving : tal::net::AppearForm::kStanding);
 }

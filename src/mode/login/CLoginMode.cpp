@@ -28,11 +28,6 @@ using namespace tal::net;
 
 namespace {
 
-std::string DottedIp(uint32_t ip) {
-    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." + std::to_string((ip >> 8) & 255) +
-           "." + std::to_string(ip & 255);
-}
-
 uint16_t IdOf(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | (packet[1] << 8)); }
 
 // The services whose login screen is composed of tiles and strips; the
@@ -213,7 +208,7 @@ bool CLoginMode::RequestLogin(const std::string& account, std::string& password)
 bool CLoginMode::SelectServer(size_t index) {
     if (m_subState != kServerList || index >= servers.size()) return false;
     tal::LoginSession& session = tal::GetLoginSession();
-    session.charServer = {DottedIp(servers[index].ip), servers[index].port, ""};
+    session.charServer = {tal::DottedIp(servers[index].ip), servers[index].port, ""};
     if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
     Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
     awaitAccountId_ = true;
@@ -422,7 +417,7 @@ void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {
     session.charSlot = record.slot;
     // The character's shortcut bar as this computer last kept it.
     UIWindowMgr::GetInstance().LoadShortcutItems(session.charSlot);
-    session.mapServer = {DottedIp(chosen.ip), chosen.port, ""};
+    session.mapServer = {tal::DottedIp(chosen.ip), chosen.port, ""};
     std::string map = chosen.mapName;
     if (const size_t dot = map.rfind('.'); dot != std::string::npos) map.erase(dot);
     session.mapName = map;

@@ -152,6 +152,9 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     CRenderer renderer{nullptr, nullptr};
     renderer.SetSize(640, 480);
     g_renderer = &renderer;
+    // The monsters' gauges are theirs to remove: they keep them.
+    for (CGameObject* object : world.actors)
+        if (CGameActor* actor = object->AsActor()) actor->SendMsg(nullptr, 145, -1, -1);
     UIWindowMgr::GetInstance().RemoveAllWindows();
 
     // A drawn frame, and the centre of the figure's pick rectangle.

@@ -32,6 +32,7 @@ const PacketTable& GameModePacketTable() {
         AddPartyPacketHandlers(t);
         AddVendingPacketHandlers(t);
         AddShopPacketHandlers(t);
+        AddActorAppearanceHandlers(t);
         return t;
     }();
     return table;

@@ -62,5 +62,6 @@ void AddBasicPacketHandlers(PacketTable& table);
 void AddPartyPacketHandlers(PacketTable& table);
 void AddVendingPacketHandlers(PacketTable& table);
 void AddShopPacketHandlers(PacketTable& table);
+void AddActorAppearanceHandlers(PacketTable& table);
 
 }  // namespace tal::packets
