@@ -27,6 +27,17 @@ public:
         }
     }
 
+    // The whole stream from its start, readable up to each of frameEnds (byte
+    // offsets, ascending) in turn before each call of frame().
+    template <class Frame>
+    void PlayFrameEnds(const std::vector<size_t>& frameEnds, Frame frame) {
+        position = 0;
+        for (const size_t end : frameEnds) {
+            frameEnd = std::min(stream_.size(), end);
+            frame();
+        }
+    }
+
     tal::platform::SocketHandle OpenTcp() override { return 3; }
     bool SetNonBlocking(tal::platform::SocketHandle) override { return true; }
     tal::platform::SocketIo Connect(tal::platform::SocketHandle, uint32_t, uint16_t) override {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz (only they and the
 # libraries they reach) and runs each for a few seconds on a copy of its seed
-# corpus in tests/fuzz_corpus/<target>/. Any crash, hang, leak or sanitizer
+# corpus in tests/fuzz_corpus/<target>/ (fuzz_packet_handlers: the seeds
+# tools/packetseeds writes from the handler table). Any crash, hang, leak or sanitizer
 # report fails the run; the failing input is kept in build-fuzz/artifacts/.
 # The targets are the tal_fuzz_target lines of fuzz/CMakeLists.txt.
 #   scripts/fuzz_smoke.sh [TARGET...]     FUZZ_SECONDS (default 5) per target
@@ -31,6 +32,7 @@ status=0
 for target in $targets; do
   mkdir -p "$work/$target"
   if [ -d "tests/fuzz_corpus/$target" ]; then cp -r "tests/fuzz_corpus/$target/." "$work/$target/"; fi
+  if [ "$target" = fuzz_packet_handlers ]; then "$root/build-fuzz/tools/packetseeds" "$work/$target" > /dev/null; fi
   echo "fuzz_smoke: $target for ${seconds}s"
   if ! "$root/build-fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$root/build-fuzz/artifacts/$target-" -print_final_stats=1 \
