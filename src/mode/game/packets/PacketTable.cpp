@@ -29,6 +29,11 @@ const PacketTable& GameModePacketTable() {
     static const PacketTable table = [] {
         PacketTable t;
         AddBasicPacketHandlers(t);
+        AddItemListHandlers(t);
+        AddItemResultHandlers(t);
+        AddItemNoticeHandlers(t);
+        AddItemChangeHandlers(t);
+        AddEquipSetHandlers(t);
         return t;
     }();
     return table;

@@ -59,5 +59,10 @@ inline int RecordCount(int length, int header, int recordSize) {
 
 // The handler topics; each lives in its own file of this folder.
 void AddBasicPacketHandlers(PacketTable& table);
+void AddItemListHandlers(PacketTable& table);
+void AddItemResultHandlers(PacketTable& table);
+void AddItemNoticeHandlers(PacketTable& table);
+void AddItemChangeHandlers(PacketTable& table);
+void AddEquipSetHandlers(PacketTable& table);
 
 }  // namespace tal::packets
