@@ -28,7 +28,7 @@ constexpr int kTradeCountMessage = 53;
 constexpr uint32_t kAnnouncementColour = 0x0062B0FF;
 constexpr uint32_t kRateLineColour = 0x0000FFFF;
 constexpr int kAnnouncementWrap = 72;
-constexpr int kBalloonTop = 51;
+constexpr int kAnnouncementTop = 51;
 constexpr size_t kAnnouncerNameSize = 24;
 // Ground items in sight: more than a map shows, so a flood cannot grow the list without end.
 constexpr size_t kMaxGroundItems = 4096;
@@ -169,7 +169,7 @@ UITransBalloonText* OpenAnnouncement(CGameMode& mode) {
 
 // Over the top of the screen, centred.
 void PlaceAnnouncement(UITransBalloonText& balloon) {
-    balloon.Move(UIWindowMgr::GetInstance().CenterX640(320 - balloon.width / 2), kBalloonTop);
+    balloon.Move(UIWindowMgr::GetInstance().CenterX640(320 - balloon.width / 2), kAnnouncementTop);
 }
 
 void AnnouncementChatLine(const std::string& text) {
@@ -199,11 +199,11 @@ bool OnRefineAnnouncement(CGameMode& mode, const uint8_t* packet, int length, in
     return true;
 }
 
-struct RateRecord {
+struct ServerRateRecord {
     int32_t values[3] = {};
 };
 
-double PerMille(int32_t value) { return static_cast<double>(static_cast<float>(value) / 1000.0f); }
+double RatePerMille(int32_t value) { return static_cast<double>(static_cast<float>(value) / 1000.0f); }
 
 // 0x08CB, 0x097B: the server's rates. Each rate is read only where the
 // packet's length holds it.
@@ -218,25 +218,25 @@ bool OnRatesAnnouncement(CGameMode& mode, const uint8_t* packet, int length, int
         r = reader.I32();
     }
     const int32_t rateA = rate[0], rateC = rate[1], rateB = rate[2];
-    std::array<RateRecord, 4> kinds{};  // by kind; 1 is not shown
+    std::array<ServerRateRecord, 4> kinds{};  // by kind; 1 is not shown
     const int count = RecordCount(length, 16, 13);
     for (int i = 0; i < count; ++i) {
         const uint8_t kind = reader.U8();
-        RateRecord record;
+        ServerRateRecord record;
         for (int32_t& v : record.values) v = reader.I32();
         if (kind == 0 || kind == 2 || kind == 3) kinds[kind] = record;
     }
-    const RateRecord& k0 = kinds[0];
-    const RateRecord& k2 = kinds[2];
-    const RateRecord& k3 = kinds[3];
+    const ServerRateRecord& k0 = kinds[0];
+    const ServerRateRecord& k2 = kinds[2];
+    const ServerRateRecord& k3 = kinds[3];
     const std::string& form = MsgStr(3032);
     const std::string lines[3] = {
-        MsgStr(1933) + tal::FormatMessageText(form, {PerMille(rateA), PerMille(k0.values[0]), PerMille(k3.values[0]),
-                                                     rates.name, PerMille(k2.values[0])}),
-        MsgStr(1934) + tal::FormatMessageText(form, {PerMille(rateB), PerMille(k3.values[0]), PerMille(k3.values[1]),
-                                                     PerMille(k3.values[2])}),
-        MsgStr(1935) + tal::FormatMessageText(form, {PerMille(rateC), PerMille(k2.values[0]), PerMille(k2.values[1]),
-                                                     PerMille(k2.values[2])}),
+        MsgStr(1933) + tal::FormatMessageText(form, {RatePerMille(rateA), RatePerMille(k0.values[0]), RatePerMille(k3.values[0]),
+                                                     rates.name, RatePerMille(k2.values[0])}),
+        MsgStr(1934) + tal::FormatMessageText(form, {RatePerMille(rateB), RatePerMille(k3.values[0]), RatePerMille(k3.values[1]),
+                                                     RatePerMille(k3.values[2])}),
+        MsgStr(1935) + tal::FormatMessageText(form, {RatePerMille(rateC), RatePerMille(k2.values[0]), RatePerMille(k2.values[1]),
+                                                     RatePerMille(k2.values[2])}),
     };
     if (UITransBalloonText* balloon = OpenAnnouncement(mode)) {
         balloon->SetColoredLine(lines[0], kRateLineColour);

@@ -43,7 +43,7 @@ void ItemChatLine(const std::string& text, uint32_t colour) { UIWindowMgr::GetIn
 
 CPlayer* ItemPlayer(CGameMode& mode) { return mode.world ? mode.world->GetPlayer() : nullptr; }
 
-void LaunchOnPlayer(CGameMode& mode, int effectId) {
+void LaunchItemEffectOnPlayer(CGameMode& mode, int effectId) {
     if (CPlayer* player = ItemPlayer(mode)) player->LaunchEffect(effectId);
 }
 
@@ -135,7 +135,7 @@ bool OnItemIdentified(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-void SetRefine(int32_t index, int32_t refine) {
+void SetItemRefine(int32_t index, int32_t refine) {
     CGameState& state = GetGameState();
     ItemInfo item;
     state.GetInventoryItemByIndex(item, index);
@@ -151,7 +151,7 @@ bool OnRefineResult(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t index = reader.U16();
     const int32_t refine = reader.U16();
     if (!reader.Ok()) return false;
-    SetRefine(index, refine);
+    SetItemRefine(index, refine);
     if (UIWindow* refining = UIWindowMgr::GetInstance().GetWindow(kRefiningWindow)) {
         if (result <= 3) refining->SendMsg(nullptr, 2, result + 3);
         return true;
@@ -161,9 +161,9 @@ bool OnRefineResult(CGameMode& mode, const uint8_t* packet, int length, int) {
     };
     constexpr Shown kShown[] = {{154, 498}, {155, 499}, {155, 1537}};
     if (result > 2) return true;
-    LaunchOnPlayer(mode, kShown[result].effect);
+    LaunchItemEffectOnPlayer(mode, kShown[result].effect);
     ItemChatLine(MsgStr(kShown[result].message), kItemResultGood);
-    SetRefine(index, refine);
+    SetItemRefine(index, refine);
     return true;
 }
 
@@ -267,7 +267,7 @@ bool OnItemSkillNotice(CGameMode& mode, const uint8_t* packet, int length, int) 
     return true;
 }
 
-std::vector<int32_t> ReadIndexList(const uint8_t* packet, int length) {
+std::vector<int32_t> ReadItemIndexList(const uint8_t* packet, int length) {
     std::vector<int32_t> indexes;
     const int count = RecordCount(length, 4, 2);
     ByteReader reader = ReaderAt(packet, length, 4);
@@ -292,7 +292,7 @@ bool OnIdentifyList(CGameMode&, const uint8_t* packet, int length, int) {
     if (length < 4) return false;
     UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kIdentifyWindow);
     if (window) window->SendMsg(nullptr, 75);
-    FillChoiceWindow(window, ReadIndexList(packet, length));
+    FillChoiceWindow(window, ReadItemIndexList(packet, length));
     return true;
 }
 
@@ -304,7 +304,7 @@ bool OnCardTargetList(CGameMode& mode, const uint8_t* packet, int length, int) {
         window->SendMsg(nullptr, 75);
         window->SendMsg(nullptr, 77, mode.cardIndex);
     }
-    FillChoiceWindow(window, ReadIndexList(packet, length));
+    FillChoiceWindow(window, ReadItemIndexList(packet, length));
     return true;
 }
 
@@ -321,7 +321,7 @@ void ShowEmptyChoiceList() {
     windows.OpenMessageBox(box);
 }
 
-UIWindow* ReopenWindow(int windowId) {
+UIWindow* ReopenItemWindow(int windowId) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.DeleteWindow(windowId);
     return windows.MakeWindow(windowId);
@@ -335,7 +335,7 @@ bool OnProductionList(CGameMode&, const uint8_t* packet, int length, int) {
         ShowEmptyChoiceList();
         return true;
     }
-    UIWindow* window = ReopenWindow(kMakeTargetWindow);
+    UIWindow* window = ReopenItemWindow(kMakeTargetWindow);
     for (int i = 0; window && i < count; ++i) {
         ByteReader reader = ReaderAt(packet, length, static_cast<size_t>(4 + i * kProductionRecordSize));
         window->SendMsg(nullptr, 31, static_cast<int32_t>(reader.U32()));
@@ -369,7 +369,7 @@ bool OnRepairList(CGameMode&, const uint8_t* packet, int length, int) {
         ShowEmptyChoiceList();
         return true;
     }
-    UIWindow* window = ReopenWindow(kRepairWindow);
+    UIWindow* window = ReopenItemWindow(kRepairWindow);
     for (int i = 0; window && i < count; ++i)
         window->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(packet + 4 + i * kChoiceListRecordSize));
     return true;

@@ -36,11 +36,13 @@ inline std::map<int, std::vector<WindowNote>>& ProbeNotes() {
     return notes;
 }
 
+// Message 34 is the manager's own (the window's layout record when it is
+// made); the probe keeps the others.
 template <int Id>
 class ProbeWindow : public UIWindow {
 public:
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        ProbeNotes()[Id].push_back({msg, a, b});
+        if (msg != 34) ProbeNotes()[Id].push_back({msg, a, b});
         return 0;
     }
 };
@@ -97,6 +99,7 @@ private:
 class ItemPacketTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LoadMsgStringTable(0);
         std::string table;
         for (int n = 0; n < kMsgStringCount; ++n) table += MessageText(n) + "#\r\n";
         dir.Write("data/msgStringTable.txt", table);
@@ -123,7 +126,11 @@ protected:
             case 3271: case 3272: return "M" + std::to_string(n) + " %s +%d %s";
             case 3032: return " %.1f/%.1f/%.1f";
             case 3143: case 3144: return "%s%s";
-            default: return "M" + std::to_string(n);
+            default: {
+                // A number with a built-in format keeps it (the table refuses another).
+                const char* builtIn = GetMsgStringEntry(n);
+                return MsgFormatSignature(builtIn).empty() ? "M" + std::to_string(n) : std::string(builtIn);
+            }
         }
     }
 
