@@ -79,7 +79,8 @@ std::string FormatMessageText(const std::string& format, std::initializer_list<M
             out += '%';
             continue;
         }
-        if (!std::strchr("diuxXocs", conversion)) {
+        const bool wantsReal = std::strchr("fFeEgG", conversion) != nullptr;
+        if (wantsReal ? next == args.end() || !next->IsReal() : !std::strchr("diuxXocs", conversion)) {
             out.append(format, start, pos - start);
             continue;
         }
@@ -89,7 +90,11 @@ std::string FormatMessageText(const std::string& format, std::initializer_list<M
         if (hasWidth) spec += std::to_string(width);
         if (hasPrecision) spec += "." + std::to_string(precision);
         bool wantsText = conversion == 's';
-        if (wantsText && arg.IsText()) {
+        if (wantsReal) {
+            out += Printf(spec + conversion, arg.Real());
+        } else if (wantsText && arg.IsReal()) {
+            out += Printf("%g", arg.Real());
+        } else if (wantsText && arg.IsText()) {
             out += Printf(spec + "s", arg.Text().c_str());
         } else if (wantsText) {
             out += std::to_string(arg.Number());

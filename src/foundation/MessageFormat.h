@@ -5,7 +5,8 @@
 // argument, each argument prints as what it is (a number asked for as a text
 // prints in decimal, a text asked for as a number prints as the text), a
 // conversion without an argument left prints nothing, and anything else is
-// copied as it stands.
+// copied as it stands. %f %e %g (and their capitals) take a real argument
+// only; before any other argument they are copied as they stand.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -17,10 +18,13 @@ class MessageArg {
 public:
     MessageArg(int64_t number) : number_(number) {}
     MessageArg(int number) : number_(number) {}
+    MessageArg(double real) : number_(static_cast<int64_t>(real)), real_(real), isReal_(true) {}
     MessageArg(std::string text) : text_(std::move(text)), isText_(true) {}
     MessageArg(const char* text) : text_(text ? text : ""), isText_(true) {}
 
     bool IsText() const { return isText_; }
+    bool IsReal() const { return isReal_; }
+    double Real() const { return real_; }
     int64_t Number() const { return number_; }
     const std::string& Text() const { return text_; }
 
@@ -28,6 +32,8 @@ private:
     int64_t number_ = 0;
     std::string text_;
     bool isText_ = false;
+    double real_ = 0.0;
+    bool isReal_ = false;
 };
 
 // The result is cut to maxLength bytes, never inside a double-byte pair

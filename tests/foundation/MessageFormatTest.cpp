@@ -24,6 +24,16 @@ TEST(FormatMessageText, Table) {
     EXPECT_EQ(FormatMessageText("%999999999d", {1}).size(), 1024u);
 }
 
+TEST(FormatMessageText, RealConversionsTakeRealArguments) {
+    using tal::FormatMessageText;
+    EXPECT_EQ(FormatMessageText("%.1f%% and %.2f x %d", {1.5, 0.25, 2.75}), "1.5% and 0.25 x 2");
+    EXPECT_EQ(FormatMessageText("%s|%e|%g", {2.5, 1000.0, 0.5}), "2.5|1.000000e+03|0.5");
+    // Before an argument that is not real, the conversion is text and keeps it.
+    EXPECT_EQ(FormatMessageText("%f %d", {4}), "%f 4");
+    EXPECT_EQ(FormatMessageText("%f", {}), "%f");
+    EXPECT_EQ(FormatMessageText("%999999999f", {1.0}).size(), 1024u);
+}
+
 TEST(FormatMessageText, CutNeverSplitsADoubleBytePair) {
     // "\xB0\xA1" is one character in code page 949.
     EXPECT_EQ(tal::FormatMessageText("a\xB0\xA1\xB0\xA1", {}, 4), "a\xB0\xA1");

@@ -1,5 +1,6 @@
 #include "PracticeServer.h"
 
+#include "PracticeItems.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/CAES.h"
@@ -105,6 +106,7 @@ struct PracticeServer::Client {
     bool onMap = false;
     bool ready = false;  // the map is loaded: it sees actors
     int x = 0, y = 0;
+    PracticeItems items;  // the character's, for this connection
 };
 
 
@@ -562,6 +564,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.job = static_cast<uint16_t>(r.job);
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
+            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));
@@ -589,6 +592,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
+        case kUseItemRequest: {
+            uint16_t index = 0;
+            uint32_t user = 0;
+            if (!ReadUseItemRequest(p, n, index, user) || !client.ready) return;
+            // The user is the connection's own character, whatever the request names.
+            return Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));
+        }
         case kMoveRequest: {
             int x = 0, y = 0;
             ReadMoveRequest(p, n, x, y);

@@ -54,6 +54,8 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 1201, "A light blade forged by the river folk." },
   { AddItem, 2205, "Cap", "_frost_cap", "Frost Cap", "_frost_cap", 0, 5 },
   { AddItemIdentifiedDesc, 2205, "A woollen cap against the winter wind." },
+  { AddItem, 11701, "Tonic", "_dewberry_tonic", "Dewberry Tonic", "_dewberry_tonic", 0, 0 },
+  { AddItemIdentifiedDesc, 11701, "A sweet tonic pressed from dewberries." },
 )");
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");

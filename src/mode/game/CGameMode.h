@@ -425,6 +425,28 @@ public:
     // Statuses, cooldown clocks, ground units, the replay snapshot.
 
     // Items: lists, results, notices, changes, equipment sets.
+    // Set while the player's item use waits for the server's answer.
+    bool itemUsePending = false;
+    // Cleared when item 607 has been used.
+    bool item607Flag = false;
+    // The card chosen for insertion, told to the card target window.
+    int32_t cardIndex = 0;
+    // When the ammunition was last equipped (ms; the equip notice sets it 2 s back).
+    uint32_t ammoNoticeTime = 0;
+    // The storage window's title and list-complete flag, kept here until
+    // that window is built.
+    std::string storageWindowTitle;
+    bool storageListComplete = false;
+    // The last item use shown over an actor (item id, actor id).
+    std::pair<int32_t, uint32_t> lastItemUse{0, 0};
+    // An item was used on the actor: its display.
+    void ShowItemUse(int32_t itemId, uint32_t actorId);
+    // The fifth and sixth equipment sets: an item added or removed (result 0
+    // is success), the whole list of (inventory index, location), both emptied.
+    void OnEquipSetAddResult(int32_t index, int32_t location, int result);
+    void OnEquipSetRemoveResult(int32_t index, int32_t location, int result);
+    void OnEquipSetList(const std::vector<std::pair<int32_t, int32_t>>& records);
+    void ClearEquipSets();
 
     // Party, name cards, titles, vending, shops, notices (packets/PartyPackets.cpp,
     // packets/VendingPackets.cpp, packets/ShopPackets.cpp, CGameModeNotices.cpp,

@@ -73,6 +73,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             if (a == 0) targetId = 0, heldActorId = 0;
             return 0;
         case 27:
+            itemUsePending = true;
             w.U16(kUseItemRequest);
             w.U16(static_cast<uint16_t>(a));
             w.U32(GetGameState().m_identity.accountId);

@@ -33,6 +33,11 @@ const PacketTable& GameModePacketTable() {
         AddVendingPacketHandlers(t);
         AddShopPacketHandlers(t);
         AddActorAppearanceHandlers(t);
+        AddItemListHandlers(t);
+        AddItemResultHandlers(t);
+        AddItemNoticeHandlers(t);
+        AddItemChangeHandlers(t);
+        AddEquipSetHandlers(t);
         return t;
     }();
     return table;

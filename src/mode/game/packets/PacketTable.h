@@ -63,5 +63,10 @@ void AddPartyPacketHandlers(PacketTable& table);
 void AddVendingPacketHandlers(PacketTable& table);
 void AddShopPacketHandlers(PacketTable& table);
 void AddActorAppearanceHandlers(PacketTable& table);
+void AddItemListHandlers(PacketTable& table);
+void AddItemResultHandlers(PacketTable& table);
+void AddItemNoticeHandlers(PacketTable& table);
+void AddItemChangeHandlers(PacketTable& table);
+void AddEquipSetHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -1,0 +1,66 @@
+#include "PracticeItems.h"
+
+#include <algorithm>
+
+namespace tal::practice {
+
+using tal::net::ListItem;
+
+namespace {
+
+constexpr uint8_t kInventoryList = 0;
+constexpr uint32_t kTonic = 11701;     // a usable tonic
+constexpr uint32_t kBlade = 1201;      // a one-handed blade
+constexpr uint32_t kCap = 2205;        // a cap, worn
+constexpr uint32_t kWeaponSlot = 0x0002;
+constexpr uint32_t kHeadTopSlot = 0x0100;
+
+ListItem Usable(int16_t index, uint32_t itemId, int16_t count) {
+    ListItem item;
+    item.index = index;
+    item.itemId = itemId;
+    item.type = PracticeItems::kUsableType;
+    item.count = count;
+    return item;
+}
+
+ListItem Equipment(int16_t index, uint32_t itemId, uint8_t type, uint32_t locations, uint32_t worn) {
+    ListItem item;
+    item.index = index;
+    item.itemId = itemId;
+    item.type = type;
+    item.locations = locations;
+    item.worn = worn;
+    return item;
+}
+
+bool IsEquipment(const ListItem& item) { return item.type != PracticeItems::kUsableType; }
+
+}  // namespace
+
+PracticeItems::PracticeItems() {
+    items_ = {Usable(2, kTonic, 12), Equipment(3, kBlade, kWeaponType, kWeaponSlot, 0),
+              Equipment(4, kCap, kArmourType, kHeadTopSlot, kHeadTopSlot)};
+}
+
+std::vector<std::vector<uint8_t>> PracticeItems::InventoryLists() const {
+    std::vector<ListItem> usable, equipment;
+    for (const ListItem& item : items_) (IsEquipment(item) ? equipment : usable).push_back(item);
+    return {tal::net::BuildItemListStart(kInventoryList), tal::net::BuildItemListNormal(kInventoryList, usable),
+            tal::net::BuildItemListEquip(kInventoryList, equipment), tal::net::BuildItemListEnd(kInventoryList, 0)};
+}
+
+tal::net::ItemUsed PracticeItems::Use(uint16_t index, uint32_t accountId) {
+    tal::net::ItemUsed used;
+    used.index = index;
+    used.actorId = accountId;
+    auto it = std::find_if(items_.begin(), items_.end(), [index](const ListItem& i) { return i.index == index; });
+    if (it == items_.end() || IsEquipment(*it) || it->count <= 0) return used;
+    used.itemId = it->itemId;
+    used.remaining = --it->count;
+    used.success = 1;
+    if (it->count == 0) items_.erase(it);
+    return used;
+}
+
+}  // namespace tal::practice
