@@ -29,6 +29,10 @@ const PacketTable& GameModePacketTable() {
     static const PacketTable table = [] {
         PacketTable t;
         AddBasicPacketHandlers(t);
+        AddActorLookHandlers(t);
+        AddActorEffectHandlers(t);
+        AddActorStatusHandlers(t);
+        AddGroundUnitHandlers(t);
         return t;
     }();
     return table;

@@ -59,5 +59,9 @@ inline int RecordCount(int length, int header, int recordSize) {
 
 // The handler topics; each lives in its own file of this folder.
 void AddBasicPacketHandlers(PacketTable& table);
+void AddActorLookHandlers(PacketTable& table);
+void AddActorEffectHandlers(PacketTable& table);
+void AddActorStatusHandlers(PacketTable& table);
+void AddGroundUnitHandlers(PacketTable& table);
 
 }  // namespace tal::packets
