@@ -35,6 +35,7 @@ constexpr int kChecksPerStep = 1;        // password checks per step: each is a 
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
 constexpr uint32_t kForgetFailuresMs = 600000;
+constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
 
@@ -546,6 +547,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
             Queue(client, BuildStatusValue(11, r.baseLevel));
+            // The map's spring greets every arrival with the HP it holds, in green.
+            Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));
