@@ -183,7 +183,7 @@ void CGameMode::ShowActorNumberEffect(uint32_t accountId, int effectId, int32_t 
 void CGameMode::ShowSkillScaleGrid(uint32_t accountId, int skillId, int level, int centreX, int centreY,
                                    uint32_t duration) {
     CGameState& state = GetGameState();
-    if (!state.FindActor(accountId)) return;
+    if (!world || !world->GetGameActorByAID(accountId)) return;
     int rows = 0, columns = 0;
     if (!CallLuaFunction(state.GetLuaMgr(), "GetSkillScale", "dd>dd", skillId, level, &rows, &columns)) return;
     const float origin[3] = {0.0f, 0.0f, 0.0f};

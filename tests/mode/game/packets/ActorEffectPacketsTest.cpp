@@ -103,6 +103,7 @@ TEST_F(ActorEffectPacketsTest, TheSkillScaleGridCoversTheLuaSize) {
                             "function GetSkillScale(id, level) if id == 2000 then return 3, 2 end return 200, 200 end"),
               0);
     GridEffectHost grid;
+    tal::test::ClearWorldOnExit clear{world.get()};
     grid.managerMakes.insert(1114);
     AddActor(70);
     ASSERT_TRUE(Dispatch(PacketBytes(0x0A41).U32(70).U16(2000).U16(1).U16(5).U16(4).U32(3000)));

@@ -14,6 +14,7 @@
 #include "script/MsgStr.h"
 #include "support/FakeWorldHost.h"
 #include "support/TempDir.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
@@ -83,7 +84,10 @@ private:
 // A unit that keeps the entries and messages it gets.
 class NoticeUnit : public CSkill {
 public:
-    explicit NoticeUnit(uint32_t id, int kind) : CSkill(id) { job = kind; }
+    explicit NoticeUnit(uint32_t id, int kind) : CSkill(id) {
+        gid = id;
+        job = kind;
+    }
     int64_t SendMsg(CGameObject*, int64_t msg, int64_t p1, int64_t, int64_t, int64_t) override {
         msgs.push_back(msg);
         if (msg == 45) entries.push_back(*reinterpret_cast<const SkillUnitEntry*>(static_cast<intptr_t>(p1)));
@@ -93,6 +97,21 @@ public:
     std::vector<int64_t> msgs;
     std::vector<SkillUnitEntry> entries;
     std::vector<std::string> texts;
+};
+
+// The chat window: keeps the lines it is handed (text, colour, chat kind).
+class NoticeChatWindow : public UIWindow {
+public:
+    struct Line {
+        std::string text;
+        uint32_t colour;
+        intptr_t kind;
+    };
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t) override {
+        if (msg == 37) lines->push_back({reinterpret_cast<const char*>(a), static_cast<uint32_t>(b), c});
+        return 0;
+    }
+    std::vector<Line>* lines = nullptr;
 };
 
 class ActorNoticeTest : public ::testing::Test {
@@ -110,6 +129,11 @@ protected:
         attr.SetSize(10, 8);
         world->attr = &attr;
         GetActiveStatuses().clear();
+        UIWindowMgr::RegisterWindowClass(1, [this] {
+            auto* window = new NoticeChatWindow;
+            window->lines = &chatLines;
+            return window;
+        });
         UIWindowMgr::GetInstance().TakePendingChatLines();
     }
     void TearDown() override {
@@ -119,6 +143,7 @@ protected:
         GetGameState().m_partyLists.party.clear();
         LoadMsgStringTable(0);
         UIWindowMgr::ResetInstance();
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
     }
 
     NoticeActor* AddActor(uint32_t id, int job = 1002) {
@@ -149,7 +174,16 @@ protected:
         return route && route->handler(mode, packet.data(), static_cast<int>(packet.size()), route->form);
     }
 
-    std::vector<UIWindowMgr::ChatLine> Chat() { return UIWindowMgr::GetInstance().TakePendingChatLines(); }
+    // The lines printed since the last call: those that waited for a chat
+    // window, then those a chat window took.
+    std::vector<NoticeChatWindow::Line> Chat() {
+        std::vector<NoticeChatWindow::Line> lines;
+        for (const auto& line : UIWindowMgr::GetInstance().TakePendingChatLines()) lines.push_back({line.text, line.colour, 0});
+        lines.insert(lines.end(), chatLines.begin(), chatLines.end());
+        chatLines.clear();
+        return lines;
+    }
+    std::vector<NoticeChatWindow::Line> chatLines;
 
     TempDir dir{true};
     FakeEffectHost effects;
@@ -157,6 +191,13 @@ protected:
     QueuedConnection queued;
     CGameMode mode{queued.connection};
     C3dAttr attr;
+};
+
+// Deletes the world's objects when it goes: declared after an effect host of
+// a test, the effects it made go before the host they report to.
+struct ClearWorldOnExit {
+    CWorld* world;
+    ~ClearWorldOnExit() { world->ClearObjects(); }
 };
 
 // A packet: the id, then the fields; variable packets get their length at 2.

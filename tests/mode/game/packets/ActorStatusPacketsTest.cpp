@@ -70,7 +70,13 @@ TEST_F(ActorStatusPacketsTest, OldStatusRowsOfThePlayer) {
     for (const Case& c : cases) {
         player->msgs.clear();
         ASSERT_TRUE(Dispatch(Old(c.status, kOwnId, c.start)));
-        EXPECT_EQ(Lines(), c.lines) << c.status << (c.start ? " start" : " end");
+        const auto lines = Chat();
+        std::vector<std::pair<std::string, uint32_t>> texts;
+        for (const auto& line : lines) {
+            texts.emplace_back(line.text, line.colour);
+            EXPECT_EQ(line.kind, 7) << "the player's own line";
+        }
+        EXPECT_EQ(texts, c.lines) << c.status << (c.start ? " start" : " end");
         EXPECT_EQ(player->Count(110), c.toldPlayer ? 1 : 0) << c.status << (c.start ? " start" : " end");
     }
 }
@@ -113,7 +119,11 @@ TEST_F(ActorStatusPacketsTest, OldStatusOfOthersOnlyForPartyMembersOnline) {
     AddMember(90, "Brindle", 0);
     AddMember(91, "Corvane", 1);
     for (uint32_t id : {90u, 91u, 92u}) ASSERT_TRUE(Dispatch(Old(7, id, true)));
-    EXPECT_THAT(Lines(), ElementsAre(std::make_pair(std::string("M1275 BrindleM620"), 0x00FFFF00u)));
+    const auto lines = Chat();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "M1275 BrindleM620");
+    EXPECT_EQ(lines[0].colour, 0x00FFFF00u);
+    EXPECT_EQ(lines[0].kind, 9) << "a party member's line";
     for (NoticeActor* actor : {friendActor, away, stranger}) EXPECT_EQ(actor->Count(110), 1) << "every actor is told";
     EXPECT_THAT(StatusIds(), IsEmpty()) << "only the player's statuses are kept";
 
@@ -153,6 +163,7 @@ TEST_F(ActorStatusPacketsTest, SpheresFollowTheirModeAndTheSwitch) {
 
 TEST_F(ActorStatusPacketsTest, ManagedSpheresUpdateTheLiveEffect) {
     CountingEffectHost counting;
+    tal::test::ClearWorldOnExit clear{world.get()};
     counting.managerMakes = {1225, 1135};
     AddActor(110, 4240);
     AddActor(111, 4215);
