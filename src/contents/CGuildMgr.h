@@ -1,11 +1,14 @@
 #pragma once
-// The guild manager. Least seam for the emblem reader and the actors: the
-// emblem size and the names of emblem files that failed to read, kept by the
-// resource layer where the reader finds them, and the emblem versions known
-// per guild; the guild subsystem fills this file in place.
+// The guild manager. Least seam for the emblem reader, the actors and the
+// emblem notices: the emblem size and the names of emblem files that failed
+// to read, kept by the resource layer where the reader finds them, the
+// emblem versions known per guild and the emblem received in chunks; the
+// guild subsystem fills this file in place.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "resource/EmblemRecords.h"
 
@@ -33,7 +36,28 @@ public:
         return it == emblemVersions_.end() ? 0 : it->second;
     }
 
+    // The emblem cache keeps no larger file; an emblem that outgrows it is
+    // dropped whole.
+    static constexpr size_t kMaxEmblemChunkBytes = 0xFFFF;
+    // The emblem arriving in chunks: a start forgets any earlier one; a data
+    // chunk of the same guild and version is appended; false for a chunk of
+    // another emblem, or one past the cap (the emblem is then dropped).
+    void StartEmblemChunks(int32_t guildId, int32_t version);
+    bool AppendEmblemChunk(int32_t guildId, int32_t version, const uint8_t* data, size_t size);
+    // The assembled bytes when the end names the emblem being assembled.
+    bool IsAssemblingEmblem(int32_t guildId, int32_t version) const {
+        return assembling_ && emblemGuildId_ == guildId && emblemVersion_ == version;
+    }
+    const std::vector<uint8_t>& AssembledEmblem() const { return emblemBytes_; }
+    void ClearEmblemChunks();
+    // Writes an emblem into the cache of the game state.
+    void WriteEmblemFile(const uint8_t* data, size_t size, int32_t guildId, int32_t version);
+
 private:
     CGuildMgr() = default;
     std::map<int32_t, int32_t> emblemVersions_;
+    bool assembling_ = false;
+    int32_t emblemGuildId_ = 0;
+    int32_t emblemVersion_ = 0;
+    std::vector<uint8_t> emblemBytes_;
 };

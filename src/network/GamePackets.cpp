@@ -706,6 +706,16 @@ std::vector<uint8_t> BuildStatusValue(uint16_t param, int32_t value) {
     return std::move(w.Bytes());
 }
 
+std::vector<uint8_t> BuildNumberEffect(uint32_t gid, uint32_t effectId, uint32_t value1, uint32_t value2) {
+    ByteWriter w;
+    w.U16(kNumberEffect);
+    w.U32(gid);
+    w.U32(effectId);
+    w.U32(value1);
+    w.U32(value2);
+    return std::move(w.Bytes());
+}
+
 bool ReadStatusValue(const uint8_t* packet, int length, uint16_t& param, int32_t& value) {
     ByteReader r;
     if (!Open(packet, length, kStatusValue, r)) return false;

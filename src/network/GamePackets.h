@@ -55,6 +55,7 @@ inline constexpr uint16_t kStopAttackRequest = 0x0118;   // 2
 inline constexpr uint16_t kMapLogin = 0x0436;            // 19
 inline constexpr uint16_t kGameKeepAlive = 0x0B1C;       // 2
 inline constexpr uint16_t kPartyList = 0x0AE5;           // 28 + 54 per member
+inline constexpr uint16_t kNumberEffect = 0x0B69;        // 18
 
 // The ids of this file, for tests and the practice server's checks.
 const std::vector<uint16_t>& KnownIds();
@@ -268,6 +269,8 @@ std::vector<uint8_t> BuildChatOwn(const std::string& text);
 bool ReadChatOwn(const uint8_t* packet, int length, std::string& text);
 
 std::vector<uint8_t> BuildStatusValue(uint16_t param, int32_t value);
+// A number over an actor in the colour of the effect id, and the effect.
+std::vector<uint8_t> BuildNumberEffect(uint32_t gid, uint32_t effectId, uint32_t value1, uint32_t value2);
 bool ReadStatusValue(const uint8_t* packet, int length, uint16_t& param, int32_t& value);
 
 struct MapChange {

@@ -31,6 +31,8 @@ void EffectHost::SetColourOverride(CGameObject*, int, int, int) {}
 void EffectHost::DeleteIfFinished(CEffect*) {}
 void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
 void EffectHost::SetEffectVariant(CEffect*, int) {}
+void EffectHost::AddGridCell(CEffect*, const float*) {}
+void EffectHost::SetEffectEndTime(CEffect*, uint32_t) {}
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 

@@ -72,6 +72,10 @@ public:
     virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive));
     // The variant number a launcher writes into an effect after its launch.
     virtual void SetEffectVariant(CEffect* effect, int variant);
+    // The grid effect (1114): one more ground cell at a world position, and
+    // the time (milliseconds) at which the whole grid ends.
+    virtual void AddGridCell(CEffect* effect, const float position[3]);
+    virtual void SetEffectEndTime(CEffect* effect, uint32_t endTime);
 };
 
 // Null restores the base.

@@ -38,6 +38,7 @@ constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
 constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
+constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
 
@@ -565,6 +566,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            // The map's spring greets every arrival with the HP it holds, in green.
+            Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));

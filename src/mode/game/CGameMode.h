@@ -421,6 +421,20 @@ public:
                          const std::string& text);
     // The two marked-actor maps: account id to cell.
     std::array<std::map<uint32_t, std::pair<int32_t, int32_t>>, 2> markedActorMaps;
+    // 0x0B69 and 0x0284: value1 (low) and value2 (high) shown over the
+    // actor in the colour of the effect id, then the effect launched on it;
+    // 331 and 332 also raise the player's HP or SP by value1.
+    void ShowActorNumberEffect(uint32_t accountId, int effectId, int32_t value1, int32_t value2);
+    // 0x0A41: the grid effect over the cells the skill's scale covers
+    // around the centre cell, ending after duration ms.
+    void ShowSkillScaleGrid(uint32_t accountId, int skillId, int level, int centreX, int centreY, uint32_t duration);
+    // Cleared by a stat-raise answer (0x00BC).
+    int32_t statRaisePending = 0;
+    // Set while the player talks to an NPC; cleared when the player gets up (0x0148).
+    int32_t interactionFlag = 0;
+    uint32_t interactionNpcId = 0;
+    // Set while the player carries status 253 (0x0196).
+    int32_t status253Flag = 0;
 
     // Statuses, cooldown clocks, ground units, the replay snapshot.
 

@@ -125,14 +125,6 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             actor->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&record));
             return true;
         }
-        case kActorStop: {
-            uint32_t gid = 0;
-            int x = 0, y = 0;
-            if (!ReadActorStop(packet, length, gid, x, y)) return false;
-            // Walked to the stop cell: a walker placed there would go on along its old path.
-            if (CGameActor* actor = world ? world->GetGameActorByAID(gid) : nullptr) actor->SendMsg(nullptr, 19, x, y, 0, 0);
-            return true;
-        }
         case kActorVanish: {
             uint32_t gid = 0;
             uint8_t reason = 0;

@@ -38,6 +38,10 @@ const PacketTable& GameModePacketTable() {
         AddItemNoticeHandlers(t);
         AddItemChangeHandlers(t);
         AddEquipSetHandlers(t);
+        AddActorLookHandlers(t);
+        AddActorEffectHandlers(t);
+        AddActorStatusHandlers(t);
+        AddGroundUnitHandlers(t);
         return t;
     }();
     return table;

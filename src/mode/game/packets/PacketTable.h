@@ -68,5 +68,9 @@ void AddItemResultHandlers(PacketTable& table);
 void AddItemNoticeHandlers(PacketTable& table);
 void AddItemChangeHandlers(PacketTable& table);
 void AddEquipSetHandlers(PacketTable& table);
+void AddActorLookHandlers(PacketTable& table);
+void AddActorEffectHandlers(PacketTable& table);
+void AddActorStatusHandlers(PacketTable& table);
+void AddGroundUnitHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -1,0 +1,293 @@
+// The older status notice with its own texts, spheres, effects by code,
+// attached effects, texts over actors and removal lists.
+#include "ActorNoticeFixture.h"
+#include "actor/CItem.h"
+#include "gamestate/PlayerValues.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using tal::test::ActorNoticeTest;
+using tal::test::NoticeActor;
+using tal::test::PacketBytes;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Counts given to manager sphere effects.
+class CountingEffectHost : public tal::test::FakeEffectHost {
+public:
+    void SetOrbCount(CEffect*, int count) override { counts.push_back(count); }
+    std::vector<int> counts;
+};
+
+class ActorStatusPacketsTest : public ActorNoticeTest {
+protected:
+    static std::vector<uint8_t> Old(int status, uint32_t id, bool start) {
+        return PacketBytes(0x0196).U16(status).U32(id).U8(start ? 1 : 0);
+    }
+    std::vector<int32_t> StatusIds() const {
+        std::vector<int32_t> ids;
+        for (const ActiveStatus& s : GetActiveStatuses()) ids.push_back(s.id);
+        return ids;
+    }
+    std::vector<std::pair<std::string, uint32_t>> Lines() {
+        std::vector<std::pair<std::string, uint32_t>> lines;
+        for (const auto& line : Chat()) lines.emplace_back(line.text, line.colour);
+        return lines;
+    }
+    void AddMember(uint32_t id, const std::string& name, int state) {
+        PartyMemberInfo member;
+        member.valid = 1;
+        member.accountId = id;
+        member.name = name;
+        member.state = state;
+        GetGameState().m_partyLists.party.push_back(member);
+    }
+};
+
+TEST_F(ActorStatusPacketsTest, OldStatusRowsOfThePlayer) {
+    struct Case {
+        int status;
+        bool start;
+        std::vector<std::pair<std::string, uint32_t>> lines;
+        bool toldPlayer;
+    } cases[] = {
+        {7, true, {{"M620", 0x00FFFF00}}, true},
+        {7, false, {{"M621", 0x000000FF}}, true},
+        {9, true, {{"M3435", 0x00FFFF00}}, true},
+        {64, true, {{"M470", 0x00FFFF00}}, true},
+        {1013, true, {{"M3247", 0x000000FF}}, true},
+        {1013, false, {{"M3248", 0x00FFFF00}}, true},
+        {3, true, {}, true},
+        {32, false, {}, true},
+        {5000, true, {}, false},
+        {5000, false, {}, false},
+        {896, false, {}, true},
+        {897, false, {}, false},
+    };
+    NoticeActor* player = AddPlayer();
+    for (const Case& c : cases) {
+        player->msgs.clear();
+        ASSERT_TRUE(Dispatch(Old(c.status, kOwnId, c.start)));
+        const auto lines = Chat();
+        std::vector<std::pair<std::string, uint32_t>> texts;
+        for (const auto& line : lines) {
+            texts.emplace_back(line.text, line.colour);
+            EXPECT_EQ(line.kind, 7) << "the player's own line";
+        }
+        EXPECT_EQ(texts, c.lines) << c.status << (c.start ? " start" : " end");
+        EXPECT_EQ(player->Count(110), c.toldPlayer ? 1 : 0) << c.status << (c.start ? " start" : " end");
+    }
+}
+
+TEST_F(ActorStatusPacketsTest, OldStatusRecordsOfThePlayer) {
+    AddPlayer();
+    for (int status : {40, 40, 7, 7}) ASSERT_TRUE(Dispatch(Old(status, kOwnId, true)));
+    EXPECT_THAT(StatusIds(), ElementsAre(40, 40, 7)) << "40 and 42 may be held twice";
+    EXPECT_EQ(GetActiveStatuses().back().Value(), 0);
+    ASSERT_TRUE(Dispatch(Old(40, kOwnId, false)));
+    EXPECT_THAT(StatusIds(), ElementsAre(7));
+
+    for (int status : {897, 900, 906, 907}) {
+        ActiveStatus record;
+        record.id = status;
+        GetActiveStatuses().push_back(record);
+    }
+    Chat();
+    ASSERT_TRUE(Dispatch(Old(64, kOwnId, false)));
+    EXPECT_THAT(StatusIds(), ElementsAre(7, 907));
+    EXPECT_THAT(Lines(), ElementsAre(std::make_pair(std::string("M471"), 0x000000FFu)));
+
+    ASSERT_TRUE(Dispatch(Old(5000, kOwnId, true)));
+    EXPECT_THAT(StatusIds(), ElementsAre(7, 907, 5000)) << "an unlisted status is still kept";
+
+    ASSERT_TRUE(Dispatch(Old(253, kOwnId, true)));
+    EXPECT_EQ(mode.status253Flag, 1);
+    ASSERT_TRUE(Dispatch(Old(253, kOwnId, false)));
+    EXPECT_EQ(mode.status253Flag, 0);
+    ASSERT_TRUE(Dispatch(Old(260, kOwnId, true)));
+    EXPECT_EQ(GetPlayerValues().status260Flag, 1);
+    ASSERT_TRUE(Dispatch(Old(260, kOwnId, false)));
+    EXPECT_EQ(GetPlayerValues().status260Flag, 0);
+}
+
+TEST_F(ActorStatusPacketsTest, OldStatusOfOthersOnlyForPartyMembersOnline) {
+    NoticeActor* friendActor = AddActor(90, 7);
+    NoticeActor* away = AddActor(91, 7);
+    NoticeActor* stranger = AddActor(92, 7);
+    AddMember(90, "Brindle", 0);
+    AddMember(91, "Corvane", 1);
+    for (uint32_t id : {90u, 91u, 92u}) ASSERT_TRUE(Dispatch(Old(7, id, true)));
+    const auto lines = Chat();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "M1275 BrindleM620");
+    EXPECT_EQ(lines[0].colour, 0x00FFFF00u);
+    EXPECT_EQ(lines[0].kind, 9) << "a party member's line";
+    for (NoticeActor* actor : {friendActor, away, stranger}) EXPECT_EQ(actor->Count(110), 1) << "every actor is told";
+    EXPECT_THAT(StatusIds(), IsEmpty()) << "only the player's statuses are kept";
+
+    ASSERT_TRUE(Dispatch(Old(1165, 90, false)));
+    EXPECT_THAT(friendActor->Firsts(109), ElementsAre(1610));
+}
+
+TEST_F(ActorStatusPacketsTest, SpheresFollowTheirModeAndTheSwitch) {
+    NoticeActor* monk = AddActor(100, 15);
+    auto spheres = [&] { return effects.MadeCount(228); };
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0440).U32(100).U16(3).U16(1)));
+    EXPECT_EQ(spheres(), 1);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0440).U32(100).U16(4).U16(1)));
+    EXPECT_EQ(spheres(), 1) << "mode 1 keeps a shown sphere";
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0440).U32(100).U16(5).U16(0)));
+    EXPECT_EQ(spheres(), 2) << "mode 0 replaces it";
+    EXPECT_EQ(monk->Count(109), 1);
+    ASSERT_EQ(effects.made.size(), 2u);
+    EXPECT_EQ(effects.made.back()->Count(14), 1) << "the new sphere is given its count";
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0440).U32(100).U16(5).U16(2)));
+    EXPECT_EQ(spheres(), 2) << "other modes do nothing";
+
+    GetActorViewOptions().sphereEffects = 0;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0440).U32(100).U16(5).U16(0)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01E1).U32(100).U16(5)));
+    GetActorViewOptions().sphereEffects = 1;
+    EXPECT_EQ(spheres(), 2);
+
+    NoticeActor* other = AddActor(101, 4038);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01E1).U32(101).U16(2)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01E1).U32(101).U16(2)));
+    EXPECT_EQ(effects.MadeCount(504), 1) << "the job's sphere, once";
+    other->optionBits = 2;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01E1).U32(101).U16(2)));
+    EXPECT_FALSE(other->HasEffect(504)) << "a hidden actor shows none";
+}
+
+TEST_F(ActorStatusPacketsTest, ManagedSpheresUpdateTheLiveEffect) {
+    CountingEffectHost counting;
+    tal::test::ClearWorldOnExit clear{world.get()};
+    counting.managerMakes = {1225, 1135};
+    AddActor(110, 4240);
+    AddActor(111, 4215);
+    AddActor(112, 7);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(110).U16(2)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(110).U16(3)));
+    EXPECT_EQ(counting.ManagerCount(1225), 1) << "the live effect takes the new count";
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(111).U16(4)));
+    EXPECT_THAT(counting.stops, ElementsAre(std::make_pair(111u, 1135)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(112).U16(1)));
+    EXPECT_EQ(counting.MadeCount(228), 1);
+    EXPECT_THAT(counting.counts, ElementsAre(2, 3, 4));
+}
+
+TEST_F(ActorStatusPacketsTest, EffectsByCodeAndOnActors) {
+    AddActor(120, 7);
+    for (uint32_t code : {0u, 3u, 9u, 10u}) ASSERT_TRUE(Dispatch(PacketBytes(0x019B).U32(120).U32(code)));
+    EXPECT_EQ(effects.MadeCount(371), 1);
+    EXPECT_EQ(effects.MadeCount(154), 1);
+    EXPECT_EQ(effects.MadeCount(582), 1);
+    EXPECT_EQ(effects.made.size(), 3u);
+
+    GetPlayerValues().effectCodeFourFlag = 0;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01EA).U32(120)));
+    EXPECT_EQ(effects.MadeCount(347), 0);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x019B).U32(120).U32(4)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01EA).U32(120)));
+    EXPECT_EQ(effects.MadeCount(347), 1);
+    GetPlayerValues().effectCodeFourFlag = 0;
+
+    GetActorViewOptions().alternativeEffects = 1;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(120).U32(90)));
+    GetActorViewOptions().alternativeEffects = 0;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(120).U32(92)));
+    EXPECT_EQ(effects.MadeCount(1162), 1);
+    EXPECT_EQ(effects.MadeCount(92), 1);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(120).U32(1021)));
+    ASSERT_EQ(effects.ManagerCount(974), 1);
+    EXPECT_EQ(effects.managerCalls[effects.managerCalls.size() - 2].owner, 0u) << "the smoke has no owner";
+
+    NoticeActor* mercenary = AddActor(121, 6005);
+    mercenary->level = 3;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(121).U32(568)));
+    EXPECT_EQ(mercenary->level, 4);
+}
+
+TEST_F(ActorStatusPacketsTest, EffectRemovalStopsEveryCopy) {
+    NoticeActor* actor = AddActor(130);
+    actor->LaunchEffect(300);
+    actor->LaunchEffect(300);
+    actor->LaunchEffect(301);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0B0D).U32(130).U32(300)));
+    EXPECT_FALSE(actor->HasEffect(300));
+    EXPECT_TRUE(actor->HasEffect(301));
+    EXPECT_TRUE(effects.stops.empty());
+
+    // A manager effect that will not stop does not hold the handler.
+    effects.managerMakes.insert(302);
+    const float at[3] = {};
+    effects.LaunchEffect(130, 302, at, 0, -1, false);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0B0D).U32(130).U32(302)));
+    EXPECT_EQ(effects.stops.size(), 64u);
+}
+
+TEST_F(ActorStatusPacketsTest, TextsPairsAndSignals) {
+    NoticeActor* actor = AddActor(140);
+    NoticeActor* player = AddPlayer();
+    ASSERT_TRUE(Dispatch(PacketBytes(0x08B3, true).U32(140)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x08B3, true).U32(140).Text(std::string(300, 'w'), 300)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x08B3, true).U32(140).Text("short", 6)));
+    EXPECT_THAT(actor->texts, ElementsAre(std::string(255, 'w'), "short"));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x08D2).U32(140).U16(0xFFFE).U16(3)));
+    EXPECT_EQ(actor->msgs.back().msg, 144);
+    EXPECT_EQ(actor->msgs.back().p1, -2);
+    EXPECT_EQ(actor->msgs.back().p2, 3);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0AB8)));
+    EXPECT_EQ(player->Count(149), 1);
+}
+
+TEST_F(ActorStatusPacketsTest, RemovalListsTakeActorsItemsAndUnits) {
+    AddActor(150);
+    AddActor(151);
+    auto* item = new CItem;
+    item->itemGid = 152;
+    world->AddObject(item);
+    world->AddItem(item);
+    AddUnit(153, 140);
+    mode.actorCells[150] = {1, 1};
+    mode.AddPickupRequest(152);
+
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0A8A).U32(151)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0A8A).U32(151)));
+    EXPECT_EQ(world->GetActorByAID(151), nullptr);
+    // A trailing part record is no id.
+    std::vector<uint8_t> list = PacketBytes(0x0B30, true).U32(150).U32(152).U32(153).U32(999).U16(151);
+    ASSERT_TRUE(Dispatch(list));
+    EXPECT_TRUE(world->actors.empty());
+    EXPECT_TRUE(world->items.empty());
+    EXPECT_TRUE(world->skills.empty());
+    EXPECT_EQ(mode.actorCells.count(150), 0u);
+    EXPECT_FALSE(mode.IsPickupRequested(152));
+}
+
+TEST_F(ActorStatusPacketsTest, ShortPacketsAreDropped) {
+    AddActor(1, 4240);
+    AddPlayer();
+    const std::vector<std::vector<uint8_t>> packets = {
+        Old(7, 1, true), PacketBytes(0x0440).U32(1).U16(1).U16(0), PacketBytes(0x01E1).U32(1).U16(1),
+        PacketBytes(0x01D0).U32(1).U16(1), PacketBytes(0x08CF).U32(1).U16(1).U16(1),
+        PacketBytes(0x019B).U32(1).U32(0), PacketBytes(0x01EA).U32(1), PacketBytes(0x01F3).U32(1).U32(5),
+        PacketBytes(0x0B0D).U32(1).U32(5), PacketBytes(0x0284).U32(1).U32(659).U32(1),
+        PacketBytes(0x08D2).U32(1).U16(1).U16(1), PacketBytes(0x08B3, true).U32(1), PacketBytes(0x0A8A).U32(1),
+    };
+    for (const std::vector<uint8_t>& packet : packets)
+        for (size_t cut = 2; cut < packet.size(); ++cut) {
+            std::vector<uint8_t> shorter(packet.begin(), packet.begin() + static_cast<long>(cut));
+            EXPECT_FALSE(Dispatch(shorter)) << std::hex << int(packet[1]) << int(packet[0]) << std::dec << " cut " << cut;
+        }
+    EXPECT_TRUE(effects.made.empty());
+    EXPECT_TRUE(effects.managerCalls.empty());
+    EXPECT_THAT(StatusIds(), IsEmpty());
+    // A removal list shorter than its header removes nothing.
+    EXPECT_TRUE(Dispatch(PacketBytes(0x0B30).U8(4)));
+    EXPECT_NE(world->GetActorByAID(1), nullptr);
+}
+
+}  // namespace
