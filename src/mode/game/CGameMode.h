@@ -428,25 +428,10 @@ public:
     // 0x0A41: the grid effect over the cells the skill's scale covers
     // around the centre cell, ending after duration ms.
     void ShowSkillScaleGrid(uint32_t accountId, int skillId, int level, int centreX, int centreY, uint32_t duration);
-    // Cleared by a stat-raise answer (0x00BC).
-    int32_t statRaisePending = 0;
-    // Set while the player talks to an NPC; cleared when the player gets up (0x0148).
-    int32_t interactionFlag = 0;
-    uint32_t interactionNpcId = 0;
-    // Set while the player carries status 253 (0x0196).
-    int32_t status253Flag = 0;
 
     // Statuses, cooldown clocks, ground units, the replay snapshot.
 
     // Items: lists, results, notices, changes, equipment sets.
-    // Set while the player's item use waits for the server's answer.
-    bool itemUsePending = false;
-    // Cleared when item 607 has been used.
-    bool item607Flag = false;
-    // The card chosen for insertion, told to the card target window.
-    int32_t cardIndex = 0;
-    // When the ammunition was last equipped (ms; the equip notice sets it 2 s back).
-    uint32_t ammoNoticeTime = 0;
     // The storage window's title and list-complete flag, kept here until
     // that window is built.
     std::string storageWindowTitle;
@@ -518,13 +503,13 @@ public:
     uint32_t interactionNpcId = 0;
     uint8_t tradeBusy = 0;
     uint8_t pendingItems = 0;
-    uint8_t itemUsePending = 0;
-    uint8_t statRaisePending = 0;
+    uint8_t itemUsePending = 0;  // set while an item use waits for the server's answer
+    uint8_t statRaisePending = 0;  // cleared by a stat-raise answer (0x00BC)
     uint8_t skillRequestPending = 0;
-    uint8_t oneItemFlag607 = 0;  // the one-item flag of item 607
-    int32_t cardIndex = 0;
-    uint32_t ammoNoticeTime = 0;
-    uint8_t status253Flag = 0;
+    uint8_t item607Flag = 0;  // the one-item flag of item 607; cleared when it is used
+    int32_t cardIndex = 0;        // the card chosen for insertion
+    uint32_t ammoNoticeTime = 0;  // when the ammunition was last equipped (ms)
+    uint8_t status253Flag = 0;    // set while the player carries status 253
     uint8_t flag0AA7 = 1;
     struct PartyMark {
         int32_t x = 0;
@@ -534,9 +519,6 @@ public:
         uint32_t time = 0;
     };
     std::map<int32_t, PartyMark> partyMarks;  // by mark index
-    // Two sets of marked actors: account id to cell.
-    std::map<uint32_t, std::pair<int32_t, int32_t>> markedActors1;
-    std::map<uint32_t, std::pair<int32_t, int32_t>> markedActors2;
     std::vector<std::string> questLines;
     int achievementBalloonSerial = 0;  // 0: none
     uint32_t achievementBalloonTime = 0;
