@@ -5,6 +5,7 @@
 #include "GameModeSessionFixture.h"
 #include "SampleGameState.h"
 #include "foundation/Log.h"
+#include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/ReplayStateChunks.h"
 #include "network/CReplayFileList.h"
@@ -140,6 +141,8 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     windows.m_isDragAll = 1;
     CReplayFileList::GetInstance().useName = false;  // a numbered file
 
+    // The server's timed status of the map entry is on when the recording starts.
+    ASSERT_TRUE(RunUntil(*game, [] { return HasActiveStatus(16); }));
     CReplayMgr& replay = CReplayMgr::GetInstance();
     EXPECT_EQ(game->SendMsg(274, 0, 0, 0, 0), 0);
     ASSERT_EQ(replay.GetState(), CReplayMgr::kRecording);
@@ -160,6 +163,7 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     game = StartPlayback();
     ASSERT_TRUE(game->IsMapEntered());
     EXPECT_EQ(game->GetMapName(), "sample.rsw");
+    EXPECT_TRUE(HasActiveStatus(16)) << "the start packets bring the status back before the first record";
     for (int id : kStateChunks) EXPECT_EQ(Write(state, id), recorded.at(id)) << "chunk " << id;
     EXPECT_EQ(state.m_itemLists.inventory.size(), 12u);
     EXPECT_STREQ(state.m_companions.merc.name.data(), "Brannoc");

@@ -16,6 +16,7 @@
 #include "app/ClientInfo.h"
 #include "app/ShellHosts.h"
 #include "foundation/UserNotice.h"
+#include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "platform/MessageBox.h"
 #include "resource/CActRes.h"
@@ -125,6 +126,14 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
                                             : tal::tools::kSampleMonsters[gid - 20001].sprite;
         EXPECT_NE(sprite.find(expected), std::string::npos) << gid << ": " << sprite;
     }
+
+    // The server's timed status of the entry: on, and its line in the chat.
+    ASSERT_TRUE(RunUntil(*game, [] { return HasActiveStatus(16); }));
+    bool statusLine = false;
+    for (const auto& line : UIWindowMgr::GetInstance().PendingChatLines())
+        statusLine = statusLine || line.text == "Your steps quicken.";
+    for (const std::string& line : capture.chat) statusLine = statusLine || line == "Your steps quicken.";
+    EXPECT_TRUE(statusLine) << Joined(capture.chat);
 
     // A walk: the player asks, the server's reply moves it.
     player->SendMsg(nullptr, 91, 45, 44);

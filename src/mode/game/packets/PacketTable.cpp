@@ -29,6 +29,7 @@ const PacketTable& GameModePacketTable() {
     static const PacketTable table = [] {
         PacketTable t;
         AddBasicPacketHandlers(t);
+        AddStatusChangeHandlers(t);
         return t;
     }();
     return table;

@@ -59,5 +59,6 @@ inline int RecordCount(int length, int header, int recordSize) {
 
 // The handler topics; each lives in its own file of this folder.
 void AddBasicPacketHandlers(PacketTable& table);
+void AddStatusChangeHandlers(PacketTable& table);
 
 }  // namespace tal::packets
