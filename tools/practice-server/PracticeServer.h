@@ -50,6 +50,11 @@ public:
     // (what a launcher hands the client); empty when there is no such account.
     std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
+    // The status of each map entry and its time from now on (0: none).
+    void SetEntryStatus(int16_t status, uint32_t ms) {
+        options_.entryStatus = status;
+        options_.entryStatusMs = ms;
+    }
     size_t PlayersOnMap() const;
 
     // The cell where a walk ends in a map change, and where it leads.

@@ -141,8 +141,9 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     windows.m_isDragAll = 1;
     CReplayFileList::GetInstance().useName = false;  // a numbered file
 
-    // The server's timed status of the map entry is on when the recording starts.
-    ASSERT_TRUE(RunUntil(*game, [] { return HasActiveStatus(16); }));
+    // A status of the player when the recording starts.
+    game->ApplyStatusChange(state.m_identity.accountId, 1, 38, 9999, 0, 0, 0, 0, 9999);
+    ASSERT_TRUE(HasActiveStatus(38));
     CReplayMgr& replay = CReplayMgr::GetInstance();
     EXPECT_EQ(game->SendMsg(274, 0, 0, 0, 0), 0);
     ASSERT_EQ(replay.GetState(), CReplayMgr::kRecording);
@@ -163,7 +164,7 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     game = StartPlayback();
     ASSERT_TRUE(game->IsMapEntered());
     EXPECT_EQ(game->GetMapName(), "sample.rsw");
-    EXPECT_TRUE(HasActiveStatus(16)) << "the start packets bring the status back before the first record";
+    EXPECT_TRUE(HasActiveStatus(38)) << "the start packets bring the status back before the first record";
     for (int id : kStateChunks) EXPECT_EQ(Write(state, id), recorded.at(id)) << "chunk " << id;
     EXPECT_EQ(state.m_itemLists.inventory.size(), 12u);
     EXPECT_STREQ(state.m_companions.merc.name.data(), "Brannoc");
