@@ -130,6 +130,12 @@ public:
     void Unlink(const CGameObject* object);
     bool IsLocalPlayer() const;
     void SetListFlag(int v) { listFlag = v; }
+    // The clan mark's kind and clan (status 696 sets the player's).
+    void SetClanInfo(int kind, int32_t clanId) {
+        clanKind = kind;
+        clanValue = clanId;
+    }
+    int32_t clanKind = 0, clanValue = 0;
     void SetSpawnWordD(int v) { spawnWordD = v; }
     void SetSex(int v) { sex = v & 1; }
     void SetSpecialState(uint8_t flag, int32_t value) {

@@ -95,7 +95,7 @@ void CPlayer::RestoreStatusVisuals() {
     const ActiveStatusList statuses = GetActiveStatuses();
     for (const ActiveStatus& record : statuses) {
         const int s = record.id;
-        const int v = record.Value();
+        const int v = record.value;
         if (const auto* row = FindRow(kTintedLaunches, s)) {
             if (row->removeFirst) RemoveAttachedEffects(row->effect);
             launchTinted(row->effect, row->word);

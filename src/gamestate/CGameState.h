@@ -23,6 +23,7 @@
 #include "gamestate/PetState.h"
 #include "gamestate/ServerClockState.h"
 #include "gamestate/SkillState.h"
+#include "gamestate/StatusNoticeState.h"
 #include "gamestate/VendingState.h"
 #include "script/CCommonObject.h"
 
@@ -908,6 +909,9 @@ public:
     MemorialDungeonState m_memorialDungeon;
     AutoFeedFlags m_autoFeed;
     NoticeState m_noticeState;
+    // The cooldown list, in the order the notices added them.
+    std::vector<CooldownRecord> m_cooldowns;
+    StatusNoticeValues m_statusNotices;
 
 private:
     // Icon 695 shown while an ammunition index is set (with a game mode).

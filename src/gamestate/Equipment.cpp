@@ -261,7 +261,7 @@ void CGameState::ShowAmmunitionStatus(int32_t index) {
     if (!host.IsGameModeRunning()) return;
     const bool marked = HasAmmunitionStatus();
     if (!marked && index != 0)
-        GetActiveStatuses().push_back({kAmmunitionStatus, {}});
+        GetActiveStatuses().push_back({kAmmunitionStatus});
     else if (marked && index == 0)
         RemoveFirstAmmunitionStatus();
     host.NotifyAmmunitionDisplay();

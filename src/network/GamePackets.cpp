@@ -85,7 +85,8 @@ const std::vector<uint16_t>& KnownIds() {
         kCharDeleteRefuse, kCharChosen,    kMapAccept,    kServerTick,   kActorStand,     kActorWalk,
         kActorVanish,    kDisconnectNotice, kActorMove,   kOwnMove,      kActorStop,      kChatOther,
         kChatOwn,        kMapChange,       kStatusValue,  kRestartRequest, kRestartAnswer, kChatRequest,
-        kLoginKeepAlive, kQuitRequest,     kMoveRequest,  kMapLogin,     kGameKeepAlive, kMapLoaded};
+        kLoginKeepAlive, kQuitRequest,     kMoveRequest,  kMapLogin,     kGameKeepAlive, kMapLoaded,
+        kStatusChange,   kStatusStart};
     return ids;
 }
 
@@ -768,4 +769,39 @@ std::vector<uint8_t> BuildPartyList(const std::string& partyName, const std::vec
     return std::move(w.Bytes());
 }
 
+std::vector<uint8_t> BuildStatusChange(const StatusChange& change) {
+    w.U16(kStatusChange);
+    w.I16(change.status);
+    w.U32(change.gid);
+    w.U8(change.state);
+    w.U32(change.total);
+    w.U32(change.remaining);
+    for (int32_t value : change.values) w.I32(value);
+std::vector<uint8_t> BuildStatusStart(const StatusChange& change) {
+    w.U16(kStatusStart);
+    w.U32(change.gid);
+    w.I16(change.status);
+    w.U32(change.total);
+    w.U32(change.remaining);
+    for (int32_t value : change.values) w.I32(value);
+bool ReadStatusChange(const uint8_t* packet, int length, StatusChange& change) {
+    ByteReader r;
+    if (!Open(packet, length, kStatusChange, r)) return false;
+    change.status = r.I16();
+    change.gid = r.U32();
+    change.state = r.U8();
+    change.total = r.U32();
+    change.remaining = r.U32();
+    for (int32_t& value : change.values) value = r.I32();
+    return r.Ok();
+bool ReadStatusStart(const uint8_t* packet, int length, StatusChange& change) {
+    ByteReader r;
+    if (!Open(packet, length, kStatusStart, r)) return false;
+    change.gid = r.U32();
+    change.status = r.I16();
+    change.state = 1;
+    change.total = r.U32();
+    change.remaining = r.U32();
+    for (int32_t& value : change.values) value = r.I32();
+    return r.Ok();
 }  // namespace tal::net

@@ -294,5 +294,20 @@ struct PartyListMember {
     uint16_t baseLevel = 0;
 };
 std::vector<uint8_t> BuildPartyList(const std::string& partyName, const std::vector<PartyListMember>& members);
+// ---- Statuses ----------------------------------------------------------------
+inline constexpr uint16_t kStatusChange = 0x0983;  // 29: a status starts or ends
+inline constexpr uint16_t kStatusStart = 0x0984;   // 28: a status starts
+
+struct StatusChange {
+    uint32_t gid = 0;
+    int16_t status = 0;
+    uint8_t state = 1;  // 1 starts, 0 ends (0x0984 always starts)
+    uint32_t total = 0;      // ms
+    uint32_t remaining = 0;  // ms; 9999 for a status without an end
+    std::array<int32_t, 3> values{};
+std::vector<uint8_t> BuildStatusChange(const StatusChange& change);
+std::vector<uint8_t> BuildStatusStart(const StatusChange& change);
+bool ReadStatusChange(const uint8_t* packet, int length, StatusChange& change);
+bool ReadStatusStart(const uint8_t* packet, int length, StatusChange& change);
 
 }  // namespace tal::net

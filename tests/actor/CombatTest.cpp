@@ -187,7 +187,7 @@ TEST_F(CombatTest, AMissByAMonsterShowsTheSignOrTheEffect) {
     h.cellX = h.cellY = -1;
     player->SendMsg(nullptr, 26, reinterpret_cast<intptr_t>(&h));
     EXPECT_EQ(player->missSignCount, 1) << "the zero-damage sign";
-    GetActiveStatuses().push_back({19, {}});
+    GetActiveStatuses().push_back({19});
     effects.made.clear();
     player->SendMsg(nullptr, 26, reinterpret_cast<intptr_t>(&h));
     EXPECT_EQ(player->missSignCount, 1);

@@ -123,7 +123,7 @@ TEST_F(NpcTest, HiddenMonstersShowAsSilhouettesUnderStatus184) {
     Matrix view;
     monster->Render(view);
     EXPECT_EQ(monster->colorR, 255) << "hidden, and no status: not drawn at all";
-    GetActiveStatuses().push_back({184, {}});
+    GetActiveStatuses().push_back({184});
     monster->Render(view);
     EXPECT_EQ(monster->colorR, 0);
     EXPECT_EQ(monster->colorA, 255) << "black, keeping its alpha";

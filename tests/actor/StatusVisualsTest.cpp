@@ -40,7 +40,7 @@ protected:
     }
     void Restore(std::initializer_list<std::pair<int, int>> records) {
         GetActiveStatuses().clear();
-        for (const auto& [id, value] : records) GetActiveStatuses().push_back({id, {0, value}});
+        for (const auto& [id, value] : records) GetActiveStatuses().push_back({id, kStatusNoEnd, value});
         player->RestoreStatusVisuals();
     }
     std::vector<int> Made() const {
@@ -138,7 +138,7 @@ TEST_F(StatusVisualsTest, SightWithoutTheSkillStillKeepsEffect164) {
 }
 
 TEST_F(StatusVisualsTest, OncePerMapEntry) {
-    GetActiveStatuses().push_back({464, {0, 0}});
+    GetActiveStatuses().push_back({464});
     g_statusVisualsRestored = 0;
     player->InitFromGameState();
     EXPECT_EQ(effects.MadeCount(368), 1);
@@ -147,7 +147,7 @@ TEST_F(StatusVisualsTest, OncePerMapEntry) {
 }
 
 TEST_F(StatusVisualsTest, StateWordsOfThePlayerRestoreOnceUnlessKept) {
-    GetActiveStatuses().push_back({464, {0, 0}});
+    GetActiveStatuses().push_back({464});
     GetActorViewOptions().keepStatusVisuals = 1;
     player->SetStateWords(0, 0, 0, 0);
     EXPECT_EQ(effects.MadeCount(368), 0) << "the option keeps them away";

@@ -112,7 +112,7 @@ TEST_F(ItemStateTest, AmmunitionMarksFollowTheRegistration) {
         {"cleared", true, 0, 0, true},
         {"cleared again", true, 0, 0, true},
     };
-    GetActiveStatuses().push_back({10, {}});
+    GetActiveStatuses().push_back({10});
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         notices.clear();

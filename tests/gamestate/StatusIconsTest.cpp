@@ -112,13 +112,13 @@ TEST_F(StatusIconsTest, ScriptAnswersComeFirst) {
 TEST_F(StatusIconsTest, HasStatusReadsTheActiveList) {
     CGameState& s = State();
     EXPECT_EQ(s.HasStatus(107) + s.HasStatus107() + s.HasStatus29() + s.HasStatus(0), 0);
-    GetActiveStatuses().push_back({29, {1, 2}});
-    GetActiveStatuses().push_back({0, {}});
+    GetActiveStatuses().push_back({29, 1000, 2});
+    GetActiveStatuses().push_back({0});
     EXPECT_EQ(s.HasStatus29(), 1);
     EXPECT_EQ(s.HasStatus(29), 1);
     EXPECT_EQ(s.HasStatus(0), 1);
     EXPECT_EQ(s.HasStatus107(), 0);
-    GetActiveStatuses().push_back({107, {}});
+    GetActiveStatuses().push_back({107});
     EXPECT_EQ(s.HasStatus107(), 1);
     GetActiveStatuses().erase(GetActiveStatuses().begin());
     EXPECT_EQ(s.HasStatus29(), 0);

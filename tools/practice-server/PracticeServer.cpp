@@ -108,6 +108,7 @@ struct PracticeServer::Client {
     bool ready = false;  // the map is loaded: it sees actors
     int x = 0, y = 0;
     PracticeItems items;  // the character's, for this connection
+    uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
 };
 
 
@@ -188,6 +189,7 @@ void PracticeServer::Step(int timeoutMs) {
     for (const auto& c : clients_) {
         if (c->login) until(c->login->due);
         if (c->closeAt) until(c->closeAt);
+        if (c->statusEndsAt) until(c->statusEndsAt);
     }
     if (items[0].socket == pf::kNoSocket) until(listenerPausedUntil_);
     pf::PollSockets(items, std::max(timeoutMs, 0));
@@ -213,6 +215,7 @@ void PracticeServer::Step(int timeoutMs) {
                 continue;
             }
         }
+        if (client->statusEndsAt && !Before(now, client->statusEndsAt)) EndEntryStatus(*client);
         if (now - client->lastHeard > options_.idleTimeoutMs) Drop(*client, "silent too long");
     }
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
@@ -592,6 +595,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 self.x = client.x, self.y = client.y;
                 Queue(*other, BuildActorStand(self));
             }
+            StartEntryStatus(client);
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
@@ -665,6 +669,25 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
     }
 }
 
+void PracticeServer::StartEntryStatus(Client& client) {
+    if (options_.entryStatusMs == 0) return;
+    StatusChange change;
+    change.gid = client.accountId;
+    change.status = options_.entryStatus;
+    change.total = change.remaining = options_.entryStatusMs;
+    Queue(client, BuildStatusChange(change));
+    client.statusEndsAt = std::max<uint32_t>(Now() + options_.entryStatusMs, 1);
+}
+
+void PracticeServer::EndEntryStatus(Client& client) {
+    client.statusEndsAt = 0;
+    StatusChange change;
+    change.gid = client.accountId;
+    change.status = options_.entryStatus;
+    change.state = 0;
+    Queue(client, BuildStatusChange(change));
+}
+
 void PracticeServer::EnterMap(Client& client, int x, int y) {
     client.x = x;
     client.y = y;
@@ -676,6 +699,7 @@ void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     if (!client.onMap) return;
     client.onMap = false;
     client.ready = false;
+    client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);
 }
 

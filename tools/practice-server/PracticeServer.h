@@ -27,6 +27,9 @@ struct ServerOptions {
     // Connections that have not logged in yet (more: the oldest goes), and all.
     size_t maxWaiting = 64;
     size_t maxClients = 512;
+    // A status the player gets at each map entry, and how long it lasts (0: none).
+    int16_t entryStatus = 16;
+    uint32_t entryStatusMs = 60000;
 };
 
 class PracticeServer {
@@ -47,6 +50,11 @@ public:
     // (what a launcher hands the client); empty when there is no such account.
     std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
+    // The status of each map entry and its time from now on (0: none).
+    void SetEntryStatus(int16_t status, uint32_t ms) {
+        options_.entryStatus = status;
+        options_.entryStatusMs = ms;
+    }
     size_t PlayersOnMap() const;
 
     // The cell where a walk ends in a map change, and where it leads.
@@ -96,6 +104,9 @@ private:
     void HandleChar(Client& client, const std::vector<uint8_t>& packet);
     void HandleMap(Client& client, const std::vector<uint8_t>& packet);
     void EnterMap(Client& client, int x, int y);
+    // The timed status of a map entry, and its end when it is due.
+    void StartEntryStatus(Client& client);
+    void EndEntryStatus(Client& client);
     void LeaveMap(Client& client, uint8_t reason);
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);

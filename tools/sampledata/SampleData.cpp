@@ -24,6 +24,8 @@ constexpr int kMessageCount = 3809;
 std::vector<uint8_t> MessageTable() {
     std::map<int, std::string> texts = {
         {825, "Quiet"}, {826, "Lively"}, {827, "Busy"}, {828, "Crowded"}, {829, "Full"},
+        // The practice server's timed status at map entry (status 16).
+        {467, "Your steps quicken."}, {468, "Your steps slow again."},
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {

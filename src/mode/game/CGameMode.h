@@ -430,6 +430,21 @@ public:
     void ShowSkillScaleGrid(uint32_t accountId, int skillId, int level, int centreX, int centreY, uint32_t duration);
 
     // Statuses, cooldown clocks, ground units, the replay snapshot.
+    // A status starts (state non-zero) or ends on an actor: the actor is
+    // told, the player's active statuses and cooldown clocks follow, and a
+    // chat line names it for the player and the party (packets/StatusChangePackets.cpp).
+    // value3 and sourceFlag (1 from 0x0984) are carried, not read.
+    void ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t status, int32_t remaining, int32_t value1,
+                           int32_t value2, int32_t value3, int32_t sourceFlag, int32_t total);
+    // Set while status 253 is on the player.
+    int32_t status253Flag = 0;
+    bool statusListFullLogged = false;
+    // A recording's start packets: the ground units, shop signs, actors in
+    // sight and the player's statuses as the server would send them
+    // (packets/ReplayStartSnapshot.cpp); a replay's set-up feeds them through
+    // the handlers before its first record.
+    std::vector<uint8_t> MakeStartSnapshotChunk();
+    void PlayStartSnapshotChunk(std::span<const uint8_t> chunk);
 
     // Items: lists, results, notices, changes, equipment sets.
     // The storage window's title and list-complete flag, kept here until

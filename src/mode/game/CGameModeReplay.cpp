@@ -23,6 +23,8 @@ namespace {
 constexpr int kRecordingStartedText = 1990;
 constexpr int kRecordingNameTakenText = 1989;
 constexpr int kRecordingSavedText = 1991;
+// The game mode's chunk of start packets (units, shop signs, actors, statuses).
+constexpr int kStartPacketsChunk = 14;
 
 void ChatLine(const std::string& text) { UIWindowMgr::GetInstance().SendMsg(1, text, 0, 0, 0); }
 
@@ -97,6 +99,7 @@ bool CGameMode::StartRecording() {
     ChatLine(MsgStr(kRecordingStartedText));
     replay.SetState(CReplayMgr::kRecording);
     tal::WriteReplaySnapshot(replay, state, UIWindowMgr::GetInstance());
+    replay.WriteChunk(kStartPacketsChunk, MakeStartSnapshotChunk(), CReplayMgr::kChunkAppend);
     replay.Flush(CReplayMgr::kFlushStart);
     replay.BeginRecords();
     const tal::GameStateStartSource source(state);
@@ -121,5 +124,6 @@ void CGameMode::SetUpReplay() {
     if (replay.GetState() != CReplayMgr::kLoaded) return;
     replay.SetSpeed(1.0f);
     tal::ReadReplaySetUp(replay, GetGameState(), UIWindowMgr::GetInstance());
+    PlayStartSnapshotChunk(replay.ReadChunk(kStartPacketsChunk));
     replay.Rewind();
 }

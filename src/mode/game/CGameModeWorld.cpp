@@ -14,10 +14,12 @@
 #include "actor/CSoundMaker.h"
 #include "actor/UIRenderTargetWnd.h"
 #include "app/MainWindow.h"
+#include "gamestate/ActiveStatusList.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeCompanionHost.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress/CCooltimerMgr.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
 #include "world/CView.h"
@@ -59,6 +61,9 @@ void CGameMode::EnterWorld() {
     view->distance = view->destDistance = cameraDistance;
     view->world = world;
     g_statusVisualsRestored = 0;
+    // The server tells this map's statuses afresh (a replay its start packets).
+    GetActiveStatuses().clear();
+    CCooltimerMgr::GetInstance().Clear();
     world->LoadWorld();
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);

@@ -5,6 +5,7 @@
 #include "GameModeSessionFixture.h"
 #include "SampleGameState.h"
 #include "foundation/Log.h"
+#include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/ReplayStateChunks.h"
 #include "network/CReplayFileList.h"
@@ -140,6 +141,9 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     windows.m_isDragAll = 1;
     CReplayFileList::GetInstance().useName = false;  // a numbered file
 
+    // A status of the player when the recording starts.
+    game->ApplyStatusChange(state.m_identity.accountId, 1, 38, 9999, 0, 0, 0, 0, 9999);
+    ASSERT_TRUE(HasActiveStatus(38));
     CReplayMgr& replay = CReplayMgr::GetInstance();
     EXPECT_EQ(game->SendMsg(274, 0, 0, 0, 0), 0);
     ASSERT_EQ(replay.GetState(), CReplayMgr::kRecording);
@@ -160,6 +164,7 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     game = StartPlayback();
     ASSERT_TRUE(game->IsMapEntered());
     EXPECT_EQ(game->GetMapName(), "sample.rsw");
+    EXPECT_TRUE(HasActiveStatus(38)) << "the start packets bring the status back before the first record";
     for (int id : kStateChunks) EXPECT_EQ(Write(state, id), recorded.at(id)) << "chunk " << id;
     EXPECT_EQ(state.m_itemLists.inventory.size(), 12u);
     EXPECT_STREQ(state.m_companions.merc.name.data(), "Brannoc");

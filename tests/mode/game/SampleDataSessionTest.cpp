@@ -16,6 +16,7 @@
 #include "app/ClientInfo.h"
 #include "app/ShellHosts.h"
 #include "foundation/UserNotice.h"
+#include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "platform/MessageBox.h"
 #include "resource/CActRes.h"
@@ -60,6 +61,7 @@ protected:
         // The home service, as ./run.sh's start-up configuration names it.
         GetClientInfo().serviceType = 0;
         GetClientInfo().serverType = 0;
+        f.server.SetEntryStatus(16, 60000);
         // The application's side of the game state and scripts, as start-up
         // installs it.
         tal::InstallShellHosts();
@@ -125,6 +127,10 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
                                             : tal::tools::kSampleMonsters[gid - 20001].sprite;
         EXPECT_NE(sprite.find(expected), std::string::npos) << gid << ": " << sprite;
     }
+
+    // The server's timed status of the entry is on, and its line has a text.
+    ASSERT_TRUE(RunUntil(*game, [] { return HasActiveStatus(16); }));
+    EXPECT_EQ(MsgStr(467), "Your steps quicken.");
 
     // A walk: the player asks, the server's reply moves it.
     player->SendMsg(nullptr, 91, 45, 44);

@@ -31,6 +31,8 @@ struct PracticeFixture {
         options.storePath = storePath;
         std::string error;
         EXPECT_TRUE(server.Start(options, error)) << error;
+        // The timed status of a map entry only where a test looks for it.
+        server.SetEntryStatus(0, 0);
         EXPECT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
         GetClientInfo().address = "127.0.0.1";
         GetClientInfo().port = std::to_string(server.Port());

@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "PracticeBot.h"
 
 #include "platform/Socket.h"
 
@@ -6,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 using tal::test::PracticeFixture;
 namespace pf = tal::platform;
@@ -125,4 +127,34 @@ TEST(PracticeServer, StoreKeepsOldDigestsAndIsPrivate) {
     EXPECT_NE(text.find("\tnewhand\t200000$"), std::string::npos);
     EXPECT_NE(text.find("\toldhand\t" + salt + "\t"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// A map entry starts the player's timed status; the server ends it when its
+// time is up, and a second entry would start it afresh.
+TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
+    const std::string store = (std::filesystem::temp_directory_path() /
+                               ("practice-status-" + std::to_string(::getpid()) + ".txt")).string();
+    std::filesystem::remove(store);
+    tal::practice::PracticeServer server;
+    tal::practice::ServerOptions options;
+    options.storePath = store;
+    options.entryStatusMs = 300;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    tal::test::PracticeBot bot(server);
+    ASSERT_TRUE(bot.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    std::vector<uint8_t> p;
+    tal::net::StatusChange start, end;
+    ASSERT_TRUE(bot.Take(p, tal::net::kStatusChange));
+    ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), start));
+    EXPECT_EQ(std::tuple(start.gid, start.status, start.state, start.total, start.remaining),
+              std::tuple(bot.accountId, int16_t{16}, uint8_t{1}, 300u, 300u));
+    const uint32_t startedAt = pf::TimeGetTime();
+    ASSERT_TRUE(bot.Take(p, tal::net::kStatusChange));
+    ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), end));
+    EXPECT_GE(pf::TimeGetTime() - startedAt, 250u) << "not before its time";
+    EXPECT_EQ(std::tuple(end.gid, end.status, end.state), std::tuple(bot.accountId, int16_t{16}, uint8_t{0}));
+    server.Stop();
+    std::filesystem::remove(store);
 }

@@ -42,6 +42,7 @@ const PacketTable& GameModePacketTable() {
         AddActorEffectHandlers(t);
         AddActorStatusHandlers(t);
         AddGroundUnitHandlers(t);
+        AddStatusChangeHandlers(t);
         return t;
     }();
     return table;

@@ -72,5 +72,6 @@ void AddActorLookHandlers(PacketTable& table);
 void AddActorEffectHandlers(PacketTable& table);
 void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
+void AddStatusChangeHandlers(PacketTable& table);
 
 }  // namespace tal::packets
