@@ -770,6 +770,7 @@ std::vector<uint8_t> BuildPartyList(const std::string& partyName, const std::vec
 }
 
 std::vector<uint8_t> BuildStatusChange(const StatusChange& change) {
+    ByteWriter w;
     w.U16(kStatusChange);
     w.I16(change.status);
     w.U32(change.gid);
@@ -777,13 +778,20 @@ std::vector<uint8_t> BuildStatusChange(const StatusChange& change) {
     w.U32(change.total);
     w.U32(change.remaining);
     for (int32_t value : change.values) w.I32(value);
+    return std::move(w.Bytes());
+}
+
 std::vector<uint8_t> BuildStatusStart(const StatusChange& change) {
+    ByteWriter w;
     w.U16(kStatusStart);
     w.U32(change.gid);
     w.I16(change.status);
     w.U32(change.total);
     w.U32(change.remaining);
     for (int32_t value : change.values) w.I32(value);
+    return std::move(w.Bytes());
+}
+
 bool ReadStatusChange(const uint8_t* packet, int length, StatusChange& change) {
     ByteReader r;
     if (!Open(packet, length, kStatusChange, r)) return false;
@@ -794,6 +802,8 @@ bool ReadStatusChange(const uint8_t* packet, int length, StatusChange& change) {
     change.remaining = r.U32();
     for (int32_t& value : change.values) value = r.I32();
     return r.Ok();
+}
+
 bool ReadStatusStart(const uint8_t* packet, int length, StatusChange& change) {
     ByteReader r;
     if (!Open(packet, length, kStatusStart, r)) return false;
@@ -804,4 +814,6 @@ bool ReadStatusStart(const uint8_t* packet, int length, StatusChange& change) {
     change.remaining = r.U32();
     for (int32_t& value : change.values) value = r.I32();
     return r.Ok();
+}
+
 }  // namespace tal::net

@@ -305,6 +305,7 @@ struct StatusChange {
     uint32_t total = 0;      // ms
     uint32_t remaining = 0;  // ms; 9999 for a status without an end
     std::array<int32_t, 3> values{};
+};
 std::vector<uint8_t> BuildStatusChange(const StatusChange& change);
 std::vector<uint8_t> BuildStatusStart(const StatusChange& change);
 bool ReadStatusChange(const uint8_t* packet, int length, StatusChange& change);
