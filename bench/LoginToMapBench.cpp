@@ -5,6 +5,7 @@
 // first frame the game mode draws (GL on an off-screen window). Both modes
 // run their own frames, as the client does. Prints every stage in
 // milliseconds, the held second apart from the client's and server's work.
+#include "FrameLoop.h"
 #include "GlLoop.h"
 #include "PracticeServer.h"
 #include "SampleMap.h"
@@ -41,18 +42,10 @@ bool g_drawnOnMap = false;
 
 // Runs frames until `done` holds; false after 10 s.
 bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done) {
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        frame();
-    }
-    return true;
+    return tal::bench::FramesUntil(frame, done, 10);
 }
 
-int Fail(const char* what) {
-    std::fprintf(stderr, "login to map: %s\n", what);
-    return 1;
-}
+int Fail(const char* what) { return tal::bench::Fail("login to map", what); }
 
 }  // namespace
 

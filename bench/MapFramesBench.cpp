@@ -4,6 +4,7 @@
 // server) over a stretch of the game mode's own loop. The baseline in the
 // same run is the same loop with presents that do not wait, as the mode drew
 // before its presents were paced. Usage: bench_map_frames [seconds, default 10].
+#include "FrameLoop.h"
 #include "GlLoop.h"
 #include "PracticeServer.h"
 #include "SampleData.h"
@@ -46,18 +47,10 @@ double CpuSeconds(clockid_t clock) {
 
 // Runs frames until `done` holds; false after 20 s.
 bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done) {
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        frame();
-    }
-    return true;
+    return tal::bench::FramesUntil(frame, done, 20);
 }
 
-int Fail(const char* what) {
-    std::fprintf(stderr, "map frames: %s\n", what);
-    return 1;
-}
+int Fail(const char* what) { return tal::bench::Fail("map frames", what); }
 
 struct Stretch {
     double framesPerSecond = 0;
