@@ -27,9 +27,6 @@ struct PlayerValues {
     int8_t textStyle = 0;
     // The local player's poison and blind marks of the status words.
     uint8_t poisoned = 0;
-    // Status 260 on the player; the mode of status 1149 (0 when it ended).
-    int32_t status260Flag = 0;
-    int32_t status1149Value = 0;
     // Set by the effect notice of code 4; the crowd notice then shows effect 347.
     uint8_t effectCodeFourFlag = 0;
 };

@@ -436,8 +436,6 @@ public:
     // value3 and sourceFlag (1 from 0x0984) are carried, not read.
     void ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t status, int32_t remaining, int32_t value1,
                            int32_t value2, int32_t value3, int32_t sourceFlag, int32_t total);
-    // Set while status 253 is on the player.
-    int32_t status253Flag = 0;
     bool statusListFullLogged = false;
     // A recording's start packets: the ground units, shop signs, actors in
     // sight and the player's statuses as the server would send them

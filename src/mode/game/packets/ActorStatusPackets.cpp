@@ -123,17 +123,18 @@ bool FindOldStatusRow(bool start, int status, int& text, uint32_t& colour) {
     return false;
 }
 
-// The player's list records of a status. The record's layout belongs to the
-// status-change notices; these two are the only places that touch it here.
+// The player's list records of a status: the older notice knows no end,
+// value or durations.
 void RemoveOldStatus(int32_t status) {
     std::erase_if(GetActiveStatuses(), [status](const ActiveStatus& s) { return s.id == status; });
 }
 
 void AppendOldStatus(int32_t status) {
+    ActiveStatusList& list = GetActiveStatuses();
+    if (list.size() >= kMaxActiveStatuses) return;
     ActiveStatus record;
     record.id = status;
-    record.values = {999999, 0, 0, 0};  // no end, no value, no durations
-    GetActiveStatuses().push_back(record);
+    list.push_back(record);
 }
 
 void StStopWhileAttached(CGameActor& actor, int effectId) {
@@ -149,7 +150,7 @@ void OldStatusStarts(CGameMode& mode, CGameActor* player, int status) {
         case 182:
             mode.PlayWave("lava_golem_move.wav", 0.0f, 0.0f, 0.0f, 250.0f, 40.0f, 1.0f);
             break;
-        case 260: GetPlayerValues().status260Flag = 1; break;
+        case 260: GetGameState().m_statusNotices.status260 = 1; break;
         case 893:
             if (player) player->SetState(47, 1);
             break;
@@ -177,7 +178,7 @@ void OldStatusEnds(CGameMode& mode, CGameActor* actor, bool own, int status) {
             if (own) mode.status253Flag = 0;
             break;
         case 260:
-            if (own) GetPlayerValues().status260Flag = 0;
+            if (own) GetGameState().m_statusNotices.status260 = 0;
             break;
         case 339:
             if (!player) break;
@@ -221,7 +222,7 @@ void OldStatusEnds(CGameMode& mode, CGameActor* actor, bool own, int status) {
             if (actor) actor->SendMsg(nullptr, kStStopEffectMsg, 1601);
             break;
         case 1149:
-            if (own) GetPlayerValues().status1149Value = 0;
+            if (own) GetPlayerValues().mountVariant = 0;
             if (actor) actor->SendMsg(nullptr, 106);
             break;
         default: break;
@@ -517,6 +518,55 @@ bool OnStObjectsRemoved(CGameMode& mode, const uint8_t* packet, int length, int)
     return true;
 }
 
+// 0x043F: a status on an actor, the older form of 0x0983 without the total.
+bool OnStStatusChange(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader in = ReaderAt(packet, length, 2);
+    const int16_t status = in.I16();
+    const uint32_t actorId = in.U32();
+    const uint8_t state = in.U8();
+    const int32_t remaining = in.I32();
+    const int32_t v1 = in.I32(), v2 = in.I32(), v3 = in.I32();
+    if (!in.Ok()) return false;
+    mode.ApplyStatusChange(actorId, state, status, remaining, v1, v2, v3, 0, 0);
+    return true;
+}
+
+// 0x08FF: a status that starts, values read from 24 bytes.
+bool OnStStatusStart(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader in = ReaderAt(packet, length, 2);
+    const uint32_t actorId = in.U32();
+    const int16_t status = in.I16();
+    const int32_t remaining = in.I32();
+    const int32_t v1 = in.I32(), v2 = in.I32(), v3 = in.I32();
+    if (!in.Ok()) return false;
+    mode.ApplyStatusChange(actorId, 1, status, remaining, v1, v2, v3, 1, 0);
+    return true;
+}
+
+// 0x0A3B: status 895 once per 16-bit value; fewer than two value bytes do nothing.
+bool OnStStatusValues(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader in = ReaderAt(packet, length, 2);
+    in.U16();
+    const uint32_t actorId = in.U32();
+    const uint8_t state = in.U8();
+    if (!in.Ok()) return false;
+    const int count = RecordCount(length, 9, 2);
+    for (int i = 0; i < count; ++i) mode.ApplyStatusChange(actorId, state, 895, 0, in.U16(), 0, 0, 0, 0);
+    return true;
+}
+
+// 0x028A: the actor's state and option words.
+bool OnStActorState(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader in = ReaderAt(packet, length, 2);
+    const uint32_t actorId = in.U32();
+    const uint32_t state = in.U32();
+    const uint32_t level = in.U32();
+    const uint32_t option = in.U32();
+    if (!in.Ok()) return false;
+    mode.ApplyActorState(actorId, state, static_cast<int16_t>(level), option);
+    return true;
+}
+
 }  // namespace
 
 void AddActorStatusHandlers(PacketTable& table) {
@@ -535,6 +585,10 @@ void AddActorStatusHandlers(PacketTable& table) {
     table.Add(0x0AB8, OnStPlayerSignal);
     table.Add(0x0A8A, OnStActorRemoved);
     table.Add(0x0B30, OnStObjectsRemoved);
+    table.Add(0x043F, OnStStatusChange);
+    table.Add(0x08FF, OnStStatusStart);
+    table.Add(0x0A3B, OnStStatusValues);
+    table.Add(0x028A, OnStActorState);
 }
 
 }  // namespace tal::packets

@@ -2,6 +2,7 @@
 // attached effects, texts over actors and removal lists.
 #include "ActorNoticeFixture.h"
 #include "actor/CItem.h"
+#include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 
 #include <gmock/gmock.h>
@@ -85,7 +86,7 @@ TEST_F(ActorStatusPacketsTest, OldStatusRecordsOfThePlayer) {
     AddPlayer();
     for (int status : {40, 40, 7, 7}) ASSERT_TRUE(Dispatch(Old(status, kOwnId, true)));
     EXPECT_THAT(StatusIds(), ElementsAre(40, 40, 7)) << "40 and 42 may be held twice";
-    EXPECT_EQ(GetActiveStatuses().back().Value(), 0);
+    EXPECT_EQ(GetActiveStatuses().back().value, 0);
     ASSERT_TRUE(Dispatch(Old(40, kOwnId, false)));
     EXPECT_THAT(StatusIds(), ElementsAre(7));
 
@@ -107,9 +108,36 @@ TEST_F(ActorStatusPacketsTest, OldStatusRecordsOfThePlayer) {
     ASSERT_TRUE(Dispatch(Old(253, kOwnId, false)));
     EXPECT_EQ(mode.status253Flag, 0);
     ASSERT_TRUE(Dispatch(Old(260, kOwnId, true)));
-    EXPECT_EQ(GetPlayerValues().status260Flag, 1);
+    EXPECT_EQ(GetGameState().m_statusNotices.status260, 1);
     ASSERT_TRUE(Dispatch(Old(260, kOwnId, false)));
-    EXPECT_EQ(GetPlayerValues().status260Flag, 0);
+    EXPECT_EQ(GetGameState().m_statusNotices.status260, 0);
+}
+
+TEST_F(ActorStatusPacketsTest, OlderStatusFormsReachTheStatusWorker) {
+    AddPlayer();
+    Chat();
+    // 0x043F: status 5000 starts on the player, 30 s left.
+    ASSERT_TRUE(Dispatch(PacketBytes(0x043F).U16(5000).U32(kOwnId).U8(1).U32(30000).U32(4).U32(0).U32(0)));
+    // 0x08FF: always a start, from 24 bytes.
+    ASSERT_TRUE(Dispatch(PacketBytes(0x08FF).U32(kOwnId).U16(5001).U32(0).U32(0).U32(0).U32(0)));
+    // 0x0A3B: status 895 once per value; a lone value byte adds nothing.
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0A3B).U16(13).U32(kOwnId).U8(1).U16(3).U16(9)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0A3B).U16(10).U32(kOwnId).U8(1).U8(7)));
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (const ActiveStatus& s : GetActiveStatuses()) records.emplace_back(s.id, s.value);
+    EXPECT_THAT(StatusIds(), ElementsAre(5000, 5001, 895, 895));
+    EXPECT_EQ(records[2].second, 3);
+    EXPECT_EQ(records[3].second, 9);
+    // Short forms are dropped.
+    EXPECT_FALSE(Dispatch(PacketBytes(0x043F).U16(5000).U32(kOwnId)));
+    EXPECT_FALSE(Dispatch(PacketBytes(0x0A3B).U16(8).U32(kOwnId)));
+}
+
+TEST_F(ActorStatusPacketsTest, StateWordsReachTheActor) {
+    NoticeActor* actor = AddActor(90, 1002);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x028A).U32(90).U32(0).U32(42).U32(0)));
+    EXPECT_EQ(actor->level, 42);
+    EXPECT_FALSE(Dispatch(PacketBytes(0x028A).U32(90).U32(0)));
 }
 
 TEST_F(ActorStatusPacketsTest, OldStatusOfOthersOnlyForPartyMembersOnline) {
