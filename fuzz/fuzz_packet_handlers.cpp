@@ -16,7 +16,10 @@
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "platform/Clock.h"
+#include "platform/TextRasterizer.h"
 #include "resource/CResMgr.h"
+#include "mode/game/packets/PacketTable.h"
+#include "packetseeds/PacketSeed.h"
 #include "support/FakeSockets.h"
 #include "support/TempDir.h"
 #include "world/CGameObject.h"
@@ -103,6 +106,10 @@ void MakePathsAbsolute(int argc, char** argv) {
 
 }  // namespace
 
+// Fontconfig keeps a few blocks of its configuration parse unreachable; they
+// are the library's, made once, and no fault of a packet.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     tal::fuzz::Quiet();
     MakePathsAbsolute(*argc, *argv);
@@ -123,6 +130,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_game = new CGameMode(connection);
     g_game->Init("sample");
     if (!g_game->world || !g_game->world->GetPlayer()) __builtin_trap();
+    // Every handler runs once before the inputs, and the font catalogue is
+    // read: what is made once for the whole run (fonts, windows, tables) is
+    // then no leak of an input.
+    tal::platform::IsFontFaceAvailable("Arial");
+    for (uint16_t id : tal::packets::GameModePacketTable().Ids()) {
+        const std::vector<uint8_t> seed = tal::tools::PacketSeed(id);
+        // A variable-length seed holds two packets: the first is enough.
+        const bool fixed = PacketLengthTable().Find(id).first == 1;
+        g_game->DispatchPacket(seed.data(), fixed ? static_cast<int>(seed.size()) : seed[2] | seed[3] << 8);
+    }
+    Step();
+    ClearWorld(*g_game->world);
+    g_game->m_isRunning = 1;
     // The loaded map goes before the resource and texture managers do, which
     // are destroyed in no set order at exit.
     std::atexit([] { CResMgr::GetInstance().UnloadAll(); });

@@ -6,9 +6,8 @@
 //                        again with 64 bytes more (a name, a few records);
 //                        OUTDIR/all_ids.bin: a monster in sight, then every
 //                        id's packets in a row
-#include "foundation/ByteWriter.h"
+#include "PacketSeed.h"
 #include "mode/game/packets/PacketTable.h"
-#include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
 
 #include <cstdio>
@@ -19,34 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kExtraBytes = 64;
-
-// Small values every third byte: counts, types and list kinds stay near the
-// ones a server sends, and the fuzzer has something to change.
-void Packet(tal::ByteWriter& w, uint16_t id, int length, bool variable) {
-    w.U16(id);
-    int at = 2;
-    if (variable) {
-        w.U16(static_cast<uint16_t>(length));
-        at = 4;
-    }
-    for (; at < length; ++at) w.U8(static_cast<uint8_t>(at % 3 == 0 ? 1 + at / 3 % 7 : 0));
-}
-
-std::vector<uint8_t> Seed(uint16_t id) {
-    const auto [kind, size] = PacketLengthTable().Find(id);
-    tal::ByteWriter w;
-    if (kind == 1) {
-        Packet(w, id, size, false);
-    } else {
-        // An id the length table does not know is framed by its length field too.
-        const int minimum = size < 4 ? 4 : size;
-        Packet(w, id, minimum, true);
-        Packet(w, id, minimum + kExtraBytes, true);
-    }
-    return w.Bytes();
-}
 
 bool WriteSeed(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -75,7 +46,7 @@ int main(int argc, char** argv) {
     for (uint16_t id : tal::packets::GameModePacketTable().Ids()) {
         char name[16];
         std::snprintf(name, sizeof name, "id_%04X.bin", id);
-        const std::vector<uint8_t> bytes = Seed(id);
+        const std::vector<uint8_t> bytes = tal::tools::PacketSeed(id);
         all.insert(all.end(), bytes.begin(), bytes.end());
         if (!WriteSeed(dir / name, bytes)) return 1;
         ++written;
