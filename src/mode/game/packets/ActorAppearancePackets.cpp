@@ -3,6 +3,7 @@
 #include "actor/ActorRecords.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
+#include "contents/CPlayerNameDictionary.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -165,6 +166,8 @@ void CGameMode::OnActorAppearance(const tal::net::Appearance& a, int version, ta
 
     std::string name = a.name;
     if (a.objectType == 0) CMannerFilter::GetInstance().MaskIfForbidden(name);
+    // Characters are known by name beyond sight (guild and party lists), empty names too.
+    if (version >= 2 && a.objectType == 0 && a.charId != 0) CPlayerNameDictionary::GetInstance().AddName(a.charId, name);
     // The basic pair always names; the newer moving form names even with an empty name.
     if (version == 0 || (version >= 2 && moving) || !name.empty()) actorNames[a.gid] = name;
 

@@ -3,6 +3,7 @@
 // option words' effects, and damaged packets.
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
+#include "contents/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -254,6 +255,25 @@ TEST_F(ActorAppearanceTest, TheGaugeGoesToItsKindsAndCountsAsFirstOnlyOnce) {
     Dispatch(tal::net::BuildAppearance(plain));
     EXPECT_EQ(gauges(6003), (std::vector<std::vector<int64_t>>{{300, 400, 0}}));
     EXPECT_EQ(world.GetActorByAID(6001)->gaugeFlag, 1);
+}
+
+TEST_F(ActorAppearanceTest, NewerFormsOfCharactersEnterTheNameDictionary) {
+    CGameMode::SetAppearActorMaker(MakeRecorder);
+    CPlayerNameDictionary::GetInstance().Clear();
+    struct Case {
+        uint16_t id;
+        uint8_t type;
+        uint32_t charId;
+        bool kept;
+    };
+    for (const Case c : {Case{0x09FF, 0, 9101, true}, Case{0x09DD, 0, 9102, true}, Case{0x0915, 0, 9103, false},
+                         Case{0x09FF, 5, 9104, false}, Case{0x09FF, 0, 0, false}}) {
+        Appearance a = Distinct(c.id, c.type, 7000 + c.charId);
+        a.charId = c.charId;
+        Dispatch(tal::net::BuildAppearance(a));
+        EXPECT_EQ(GetPlayerName(c.charId), c.kept ? "Fennick" : "") << std::hex << c.id << " type " << int(c.type);
+    }
+    CPlayerNameDictionary::GetInstance().Clear();
 }
 
 TEST_F(ActorAppearanceTest, DamagedPacketsAndTheOwnIdAddNoActor) {
