@@ -1,5 +1,6 @@
 // The party list and member packets, the name cards and the title change,
 // through the game mode's dispatch.
+#include "ShortPacketCheck.h"
 #include "actor/CGameActor.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -261,22 +262,8 @@ TEST_F(PartyPacketsTest, ShortAndGarbagePacketsAreDropped) {
         uint16_t id;
         int minimum;
     };
-    const auto& table = tal::packets::GameModePacketTable();
-    for (const Case c : {Case{0x0AE5, 28}, Case{0x0AE4, 89}, Case{0x0A30, 106}, Case{0x0AFD, 8}, Case{0x0A2F, 7}}) {
-        const tal::packets::PacketRoute* route = table.Find(c.id);
-        ASSERT_NE(route, nullptr) << std::hex << c.id;
-        for (int length = 2; length < c.minimum; ++length) {
-            Bytes packet(static_cast<size_t>(length), 0xFF);
-            packet[0] = static_cast<uint8_t>(c.id);
-            packet[1] = static_cast<uint8_t>(c.id >> 8);
-            EXPECT_FALSE(route->handler(mode, packet.data(), length, 0)) << std::hex << c.id << std::dec << " " << length;
-        }
-        Bytes garbage(static_cast<size_t>(c.minimum) + 60);
-        for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
-        garbage[0] = static_cast<uint8_t>(c.id);
-        garbage[1] = static_cast<uint8_t>(c.id >> 8);
-        EXPECT_TRUE(route->handler(mode, garbage.data(), static_cast<int>(garbage.size()), 0)) << std::hex << c.id;
-    }
+    for (const Case c : {Case{0x0AE5, 28}, Case{0x0AE4, 89}, Case{0x0A30, 106}, Case{0x0AFD, 8}, Case{0x0A2F, 7}})
+        tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 11);
     EXPECT_LE(GetGameState().GetPartyMemberCount(), 2);
 }
 

@@ -1,6 +1,7 @@
 // Vending and shop packets: the game state's shop lists, the window
 // messages the shop windows get, the chat lines, and the merge call-off
 // that goes to the server.
+#include "ShortPacketCheck.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -453,24 +454,11 @@ TEST_F(ShopPacketsTest, ShortAndGarbagePacketsAreDropped) {
         uint16_t id;
         int minimum;
     };
-    const auto& table = tal::packets::GameModePacketTable();
     const Case cases[] = {{0x012D, 4},  {0x0800, 12}, {0x0133, 8},  {0x0136, 8},  {0x0135, 7},  {0x0A81, 4},
                           {0x0A8D, 17}, {0x0A91, 25}, {0x0A93, 3},  {0x0A7E, 5},  {0x0AA9, 4},  {0x0AAB, 5},
                           {0x0B4D, 6},  {0x0ABD, 10}, {0x096D, 4},  {0x096F, 7}};
     for (const Case c : cases) {
-        const tal::packets::PacketRoute* route = table.Find(c.id);
-        ASSERT_NE(route, nullptr) << std::hex << c.id;
-        for (int length = 2; length < c.minimum; ++length) {
-            Bytes packet(static_cast<size_t>(length), 0xFF);
-            packet[0] = static_cast<uint8_t>(c.id);
-            packet[1] = static_cast<uint8_t>(c.id >> 8);
-            EXPECT_FALSE(route->handler(mode, packet.data(), length, 0)) << std::hex << c.id << std::dec << " " << length;
-        }
-        Bytes garbage(static_cast<size_t>(c.minimum) + 70);
-        for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 53 + 7);
-        garbage[0] = static_cast<uint8_t>(c.id);
-        garbage[1] = static_cast<uint8_t>(c.id >> 8);
-        EXPECT_TRUE(route->handler(mode, garbage.data(), static_cast<int>(garbage.size()), 0)) << std::hex << c.id;
+        tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 7);
         UIWindowMgr::GetInstance().DeleteRemovedWindows();
     }
 }
