@@ -19,6 +19,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
+#include "network/ItemPackets.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/Log.h"
 #include "mode/game/packets/PacketTable.h"
@@ -290,78 +291,34 @@ std::vector<uint8_t> BuildStatusChange(uint16_t id, uint32_t gid, int16_t status
     return w.Bytes();
 }
 
-std::vector<uint8_t> BuildListStart(uint8_t type, const std::string& name) {
-    tal::ByteWriter w;
-    w.U16(0x0B08);
-    w.U16(0);
-    w.U8(type);
-    w.Raw(name);
-    return Finished(w);
-}
-
-// Normal items (34-byte records) at indexes first, first + 1, ...
-std::vector<uint8_t> BuildNormalItems(uint8_t type, int first, int count, uint32_t itemId) {
-    tal::ByteWriter w;
-    w.U16(0x0B09);
-    w.U16(0);
-    w.U8(type);
+// Normal items at indexes first, first + 1, ...
+std::vector<ListItem> NormalItems(int first, int count, uint32_t itemId) {
+    std::vector<ListItem> items(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        w.I16(static_cast<int16_t>(first + i));
-        w.U32(itemId + static_cast<uint32_t>(i));
-        w.U8(0);                                   // type
-        w.I16(static_cast<int16_t>(1 + i * 3));    // count
-        w.U32(0);                                  // worn
-        for (int c = 0; c < 4; ++c) w.U32(0);      // cards
-        w.U32(0);                                  // expire time
-        w.U8(1);                                   // identified
+        ListItem& item = items[static_cast<size_t>(i)];
+        item.index = static_cast<int16_t>(first + i);
+        item.itemId = itemId + static_cast<uint32_t>(i);
+        item.count = static_cast<int16_t>(1 + i * 3);
     }
-    return Finished(w);
+    return items;
 }
 
-// Equipment (67-byte records); the first one is worn, with two options.
-std::vector<uint8_t> BuildEquipment(uint8_t type, int first, int count, uint32_t itemId) {
-    tal::ByteWriter w;
-    w.U16(0x0B0A);
-    w.U16(0);
-    w.U8(type);
+// Equipment; the first one is worn, each with two options.
+std::vector<ListItem> Equipment(int first, int count, uint32_t itemId) {
+    std::vector<ListItem> items(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        w.I16(static_cast<int16_t>(first + i));
-        w.U32(itemId + static_cast<uint32_t>(i));
-        w.U8(4);                       // type
-        w.U32(2);                      // locations
-        w.U32(i == 0 ? 2 : 0);         // worn
-        w.U8(static_cast<uint8_t>(i));  // refine
-        for (int c = 0; c < 4; ++c) w.U32(0);
-        w.U32(0);  // expire time
-        w.U16(0);  // bind type
-        w.U16(static_cast<uint16_t>(i == 0 ? 2 : 0));  // look
-        w.U8(2);   // option count
-        for (int o = 0; o < 5; ++o) {
-            w.U16(static_cast<uint16_t>(o < 2 ? 13 + o : 0));
-            w.I16(static_cast<int16_t>(o < 2 ? 5 : 0));
-            w.U8(0);
-        }
-        w.U8(1);  // identified
+        ListItem& item = items[static_cast<size_t>(i)];
+        item.index = static_cast<int16_t>(first + i);
+        item.itemId = itemId + static_cast<uint32_t>(i);
+        item.type = 4;
+        item.locations = 2;
+        item.worn = i == 0 ? 2 : 0;
+        item.refine = static_cast<uint8_t>(i);
+        item.look = static_cast<uint16_t>(i == 0 ? 2 : 0);
+        item.options[0] = {13, 5, 0};
+        item.options[1] = {14, 5, 0};
     }
-    return Finished(w);
-}
-
-std::vector<uint8_t> BuildListEnd(uint8_t type) {
-    tal::ByteWriter w;
-    w.U16(0x0B0B);
-    w.U8(type);
-    w.U8(0);  // not failed
-    return w.Bytes();
-}
-
-std::vector<uint8_t> BuildNumberEffect(uint32_t gid, uint32_t effect, uint32_t value) {
-    tal::ByteWriter w;
-    w.U16(0x0B69);
-    w.U32(gid);
-    w.U32(effect);
-    w.U32(value);
-    w.U32(0);
-    return w.Bytes();
+    return items;
 }
 
 std::vector<TownActor> MakeTownActors() {
@@ -443,17 +400,18 @@ TownStream MakeTownStream() {
                 case kItemList: {
                     // A whole list: start, two packets of normal items, one of equipment, end.
                     const uint8_t type = static_cast<uint8_t>(listIndex++ % 4 == 3 ? 2 : listIndex % 2);
-                    add(kItemList, BuildListStart(type, type == 2 ? "Cellar" : ""));
-                    add(kItemList, BuildNormalItems(type, 2, 4, 41000));
-                    add(kItemList, BuildNormalItems(type, 6, 4, 41100));
-                    add(kItemList, BuildEquipment(type, 10, 2, 42000));
-                    add(kItemList, BuildListEnd(type));
+                    static const std::vector<uint8_t> kCellar = {'C', 'e', 'l', 'l', 'a', 'r'};
+                    add(kItemList, BuildItemListStart(type, type == 2 ? kCellar : std::vector<uint8_t>{}));
+                    add(kItemList, BuildItemListNormal(type, NormalItems(2, 4, 41000)));
+                    add(kItemList, BuildItemListNormal(type, NormalItems(6, 4, 41100)));
+                    add(kItemList, BuildItemListEquip(type, Equipment(10, 2, 42000)));
+                    add(kItemList, BuildItemListEnd(type, 0));
                     break;
                 }
                 default: {
                     const bool own = rng() % 10 == 0;
                     add(kNumberEffect, BuildNumberEffect(own ? kTownPlayerId : a.gid, own ? 331 : 657 + rng() % 8,
-                                                         1 + rng() % 900));
+                                                         1 + rng() % 900, 0));
                     break;
                 }
             }
