@@ -17,10 +17,10 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
+#include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
 #include "network/ItemPackets.h"
-#include "foundation/ByteWriter.h"
 #include "foundation/Log.h"
 #include "mode/game/packets/PacketTable.h"
 #include "resource/C3dAttr.h"
@@ -208,87 +208,43 @@ struct TownActor {
     uint32_t hp = 0, maxHp = 0;
 };
 
-// The id's total length in bytes 2-3, once the packet is whole.
-std::vector<uint8_t> Finished(tal::ByteWriter& w) {
-    std::vector<uint8_t> bytes = w.Bytes();
-    bytes[2] = static_cast<uint8_t>(bytes.size());
-    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 // The version-3 appearances: 0x09FE comes into sight, 0x09FF stands there,
 // 0x09FD walks from its cell to (toX, toY) since moveStart.
-std::vector<uint8_t> BuildAppearance3(uint16_t id, const TownActor& a, int toX, int toY, uint32_t moveStart) {
-    const bool moving = id == 0x09FD;
-    tal::ByteWriter w;
-    w.U16(id);
-    w.U16(0);
-    w.U8(a.type);
-    w.U32(a.gid);
-    w.U32(a.type == 0 ? a.gid + 7000000 : 0);  // character id
-    w.I16(150);                                // speed
-    w.I16(0);                                  // state words 1-3
-    w.I16(0);
-    w.U32(0);
-    w.I16(a.job);
-    w.I16(static_cast<int16_t>(a.type == 0 ? 3 : 0));  // look word 1
-    w.U32(a.type == 0 ? 1201 : 0);                      // look values 2, 3
-    w.U32(0);
-    w.I16(0);  // look word 4
-    if (moving) w.U32(moveStart);
-    for (int i = 0; i < 5; ++i) w.I16(0);  // look words 5-9
-    w.I16(0);                              // look word 10
-    w.U32(0);                              // guild id
-    w.I16(0);                              // emblem version
-    w.I16(0);                              // look word 11
-    w.U32(a.type == 5 && a.gid % 7 == 0 ? 0x20 : 0);  // option word
-    w.U8(0);                                         // look byte 1
-    w.U8(a.sex);
-    if (moving) {
-        uint8_t move[6];
-        PackMove({a.x, a.y, toX, toY, 8, 8}, move);
-        w.Raw(move, sizeof move);
-        w.U8(0);
-        w.U8(0);
-    } else {
-        uint8_t cell[3];
-        PackCell(a.x, a.y, static_cast<int>(a.gid % 8), cell);
-        w.Raw(cell, sizeof cell);
-        w.U8(0);  // look bytes 2, 3
-        w.U8(0);
-        if (id == 0x09FF) w.U8(0);  // look byte 4
-    }
-    w.I16(static_cast<int16_t>(10 + a.gid % 90));  // level
-    w.I16(0);                                      // display word
-    w.U32(a.maxHp);
-    w.U32(a.hp);
-    w.U8(a.type == 5 ? 1 : 0);  // gauge flag
-    w.U16(0);                   // version-3 value
-    // The fixed part is the id's registered minimum; the name fills the rest.
-    if (static_cast<int>(w.Size()) != PacketLengthTable().Find(id).second) std::abort();
-    w.Raw(a.name);
-    return Finished(w);
+std::vector<uint8_t> TownAppearance(uint16_t id, const TownActor& a, int toX, int toY, uint32_t moveStart) {
+    Appearance p;
+    p.id = id;
+    p.objectType = a.type;
+    p.gid = a.gid;
+    p.charId = a.type == 0 ? a.gid + 7000000 : 0;
+    p.job = a.job;
+    p.lookWord1 = static_cast<int16_t>(a.type == 0 ? 3 : 0);
+    p.lookValue2 = a.type == 0 ? 1201 : 0;
+    p.moveStartTime = moveStart;
+    p.option = a.type == 5 && a.gid % 7 == 0 ? 0x20 : 0;
+    p.sex = a.sex;
+    p.x = a.x;
+    p.y = a.y;
+    p.direction = static_cast<int>(a.gid % 8);
+    p.move = {a.x, a.y, toX, toY, 8, 8};
+    p.level = static_cast<int16_t>(10 + a.gid % 90);
+    p.maxHp = a.maxHp;
+    p.hp = a.hp;
+    p.gaugeFlag = a.type == 5 ? 1 : 0;
+    p.name = a.name;
+    return BuildAppearance(p);
 }
 
 // 0x0983 when the status starts or ends, 0x0984 for a start.
-std::vector<uint8_t> BuildStatusChange(uint16_t id, uint32_t gid, int16_t status, bool starts, uint32_t total,
-                                       uint32_t remaining, int32_t value1) {
-    tal::ByteWriter w;
-    w.U16(id);
-    if (id == 0x0983) {
-        w.I16(status);
-        w.U32(gid);
-        w.U8(starts ? 1 : 0);
-    } else {
-        w.U32(gid);
-        w.I16(status);
-    }
-    w.U32(total);
-    w.U32(remaining);
-    w.I32(value1);
-    w.I32(0);  // values 2, 3
-    w.I32(0);
-    return w.Bytes();
+std::vector<uint8_t> TownStatus(uint16_t id, uint32_t gid, int16_t status, bool starts, uint32_t total,
+                                uint32_t remaining, int32_t value1) {
+    StatusChange change;
+    change.gid = gid;
+    change.status = status;
+    change.state = starts ? 1 : 0;
+    change.total = total;
+    change.remaining = remaining;
+    change.values = {value1, 0, 0};
+    return id == kStatusStart ? BuildStatusStart(change) : BuildStatusChange(change);
 }
 
 // Normal items at indexes first, first + 1, ...
@@ -375,7 +331,7 @@ TownStream MakeTownStream() {
                 case kAppearance: {
                     static constexpr uint16_t kForms[] = {0x09FD, 0x09FE, 0x09FF};
                     const uint16_t id = kForms[rng() % 3];
-                    add(kAppearance, BuildAppearance3(id, a, toX, toY, tick));
+                    add(kAppearance, TownAppearance(id, a, toX, toY, tick));
                     if (id == 0x09FD) {
                         a.x = toX;
                         a.y = toY;
@@ -394,7 +350,8 @@ TownStream MakeTownStream() {
                     const int16_t status = kStatuses[rng() % 8];
                     const bool starts = rng() % 2 == 0;
                     const uint16_t id = starts && rng() % 2 == 0 ? 0x0984 : 0x0983;
-                    add(kStatus, BuildStatusChange(id, gid, status, starts, 60000, 60000, static_cast<int32_t>(rng() % 3)));
+                    const int32_t v = static_cast<int32_t>(rng() % 3);
+                    add(kStatus, TownStatus(id, gid, status, starts, 60000, 60000, v));
                     break;
                 }
                 case kItemList: {
