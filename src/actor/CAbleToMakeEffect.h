@@ -25,6 +25,7 @@ public:
 
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
+    CAbleToMakeEffect* AsEffectMaker() override { return this; }
 
     // Launches an effect at an offset turned by the angle (degrees); the new
     // effect object, or null for an id outside 0..60000, a refused id 166 or

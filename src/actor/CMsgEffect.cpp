@@ -80,7 +80,8 @@ CMsgEffect::~CMsgEffect() {
 
 CAbleToMakeEffect* CMsgEffect::Owner() const {
     CWorld* world = owner ? tal::CurrentWorld() : nullptr;
-    return world ? dynamic_cast<CAbleToMakeEffect*>(world->FindBySerial(owner)) : nullptr;
+    CGameObject* found = world ? world->FindBySerial(owner) : nullptr;
+    return found ? found->AsEffectMaker() : nullptr;
 }
 
 float CMsgEffect::GroundHeightAt(float x, float z) const {

@@ -11,6 +11,7 @@ class CGameActor;
 class CItem;
 class CSkill;
 class CPlayer;
+class CAbleToMakeEffect;
 
 // One 64-bit counter for the whole run: the first object made gets 1, and
 // serials are never reused (map changes do not reset it).
@@ -45,6 +46,9 @@ public:
     virtual CItem* AsItem() { return nullptr; }
     virtual CSkill* AsSkill() { return nullptr; }
     virtual CPlayer* AsPlayer() { return nullptr; }
+    // Followers look their owner up by serial every step: a cast that asks
+    // no type names.
+    virtual CAbleToMakeEffect* AsEffectMaker() { return nullptr; }
     // The id the world's finders compare: an actor's gid, a ground item's or
     // a ground skill unit's server id.
     virtual uint32_t GetListId() const { return 0; }

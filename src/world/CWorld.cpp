@@ -369,7 +369,7 @@ void CWorld::OnProcess() {
     walking_ = true;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;
-        if (doomedSet_.count(object)) {
+        if (!doomedSet_.empty() && doomedSet_.count(object)) {
             ++it;
             continue;
         }
@@ -378,7 +378,7 @@ void CWorld::OnProcess() {
             continue;
         }
         // Removed by someone during its own step: it is on the doomed list already.
-        if (doomedSet_.count(object)) {
+        if (!doomedSet_.empty() && doomedSet_.count(object)) {
             ++it;
             continue;
         }
