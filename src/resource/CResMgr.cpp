@@ -147,18 +147,7 @@ bool CResMgr::Exists(const char* name) {
         res->Touch();
         return true;
     }
-    HashedName key;
-    if (!key.Set(path)) return FileExists(path, false);
-    const uint32_t now = tal::platform::TimeGetTime();
-    {
-        CSyncObject sync(&lock_);
-        if (auto it = answers_.find(key); it != answers_.end() && now - it->second.time < kIdlePurgeMs)
-            return it->second.exists;
-    }
-    const bool exists = FileExists(path, false);
-    CSyncObject sync(&lock_);
-    answers_.insert_or_assign(key, Answer{slot, exists, now});
-    return exists;
+    return FileExists(path, false);
 }
 
 void CResMgr::LoadNameTable() {
@@ -233,7 +222,6 @@ void CResMgr::PurgeExt(const std::string& extension) {
     }
     // Files of a purged type may have been written since: try them afresh.
     std::erase_if(failed_, [slot](const auto& entry) { return entry.second.slot == slot; });
-    std::erase_if(answers_, [slot](const auto& entry) { return entry.second.slot == slot; });
 }
 
 void CResMgr::PurgeUnused() {
@@ -245,7 +233,6 @@ void CResMgr::UnloadAll() {
     CSyncObject sync(&lock_);
     animated_.clear();
     failed_.clear();
-    answers_.clear();
     unloadCount_.fetch_add(1, std::memory_order_release);
     for (Cache& cache : caches_) {
         for (auto& [name, res] : cache) {

@@ -78,15 +78,6 @@ private:
         uint32_t time;
     };
     std::map<HashedName, Failure> failed_;
-    // Answers of Exists for names not in the cache, kept as long as a
-    // failure is: every actor that comes into sight asks for its weapon's
-    // and shield's files, and each answer costs the disk a walk of folders.
-    struct Answer {
-        int slot;
-        bool exists;
-        uint32_t time;
-    };
-    std::map<HashedName, Answer> answers_;
     std::atomic<uint64_t> unloadCount_{0};
 };
 
