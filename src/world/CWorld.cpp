@@ -119,9 +119,11 @@ void CWorld::UnindexActor(CGameObject* actor, uint32_t id) {
 }
 
 void CWorld::UnlinkActor(CGameObject* actor) {
-    Unlink(actors, actor);
+    // Every listed actor has an entry: the many other objects that go skip
+    // the walk of the list.
     auto entry = actorEntries_.find(actor);
     if (entry == actorEntries_.end()) return;
+    Unlink(actors, actor);
     const uint32_t id = entry->second.id;
     UnindexActor(actor, id);
     actorEntries_.erase(entry);
