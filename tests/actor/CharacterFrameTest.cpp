@@ -2,26 +2,17 @@
 // the renderer: eight composed player characters (body, head, cap) walking
 // in the eight directions, a character attacking with its blade, and a
 // monster hit with its damage digits rising, compared with a golden image.
-#include "3dlib/TrigTables.h"
-#include "CharacterSprites.h"
 #include "actor/CNpc.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
-#include "gamestate/PlayerValues.h"
-#include "resource/C3dAttr.h"
-#include "resource/CResMgr.h"
-#include "script/CLuaMgr.h"
+#include "support/CharacterScene.h"
 #include "support/FakeWorldHost.h"
 #include "support/HeadlessFrame.h"
-#include "support/ManualClock.h"
-#include "support/TempDir.h"
 #include "world/CActorPickNode.h"
-#include "world/CPathFinder.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <cmath>
 #include <memory>
@@ -41,21 +32,8 @@ protected:
     void SetUp() override {
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
-        InitTrigTables();
-        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
-        CGameState& game = GetGameState();
-        game.SetServerTick(100000);
-        game.m_luaMgr = std::make_unique<CLuaMgr>();
-        game.m_luaMgr->Init();
-        ASSERT_EQ(luaL_dostring(game.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
-        game.BuildJobNameTableKR();
-        game.BuildJobNameTable();
-        GetActorViewOptions() = ActorViewOptions{};
-        grid.SetSize(40, 40);
-        grid.cellSize = 5;
-        world.attr = &grid;
-        GetPathFinder().SetAttr(&grid);
-        GetCameraOptions() = CameraOptions{};
+        scene.SetUp();
+        if (HasFatalFailure()) return;
         view.world = &world;
         view.Reset();
         view.distance = view.destDistance = 200.0f;
@@ -63,12 +41,7 @@ protected:
     }
 
     void TearDown() override {
-        world.ClearObjects();
-        world.attr = nullptr;
-        GetPathFinder().SetAttr(nullptr);
-        GetActorPickRoot().Reset();
-        CResMgr::GetInstance().UnloadAll();
-        GetGameState().m_luaMgr.reset();
+        scene.TearDown();
         HeadlessFrameTest::TearDown();
     }
 
@@ -91,12 +64,7 @@ protected:
         return pc;
     }
 
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(16);
-            world.OnProcess();
-        }
-    }
+    void Ticks(int n) { scene.Ticks(n); }
 
     RgbImage DrawFrame() {
         // The camera looks at the middle of the scene (there is no player).
@@ -118,12 +86,9 @@ protected:
         return image;
     }
 
-    tal::test::ManualMillisecondClock clock{50000};
-    tal::test::TempDir dir{true};
-    C3dAttr grid;
-    CWorld world;
+    tal::test::CharacterScene scene;
+    CWorld& world = scene.world;
     tal::test::FakeWorldHost host{&world};
-    tal::test::FakeEffectHost effects;
     CView view;
 };
 

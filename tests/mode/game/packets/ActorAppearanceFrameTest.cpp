@@ -2,29 +2,20 @@
 // headless as the game draws them, through the camera and the window
 // manager: one with its health gauge, one with its gauge and darkened by
 // option bit 0x20, compared with a golden image.
-#include "3dlib/TrigTables.h"
-#include "CharacterSprites.h"
 #include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
-#include "gamestate/PlayerValues.h"
 #include "mode/game/CGameMode.h"
 #include "network/AppearancePackets.h"
 #include "network/CConnection.h"
-#include "resource/C3dAttr.h"
-#include "resource/CResMgr.h"
-#include "script/CLuaMgr.h"
+#include "support/CharacterScene.h"
 #include "support/FakeWorldHost.h"
 #include "support/HeadlessFrame.h"
-#include "support/ManualClock.h"
-#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
-#include "world/CPathFinder.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 namespace {
 
@@ -37,21 +28,10 @@ protected:
     void SetUp() override {
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
-        InitTrigTables();
-        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
-        CGameState& game = GetGameState();
-        game.SetServerTick(100000);
-        game.m_luaMgr = std::make_unique<CLuaMgr>();
-        game.m_luaMgr->Init();
-        ASSERT_EQ(luaL_dostring(game.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
-        game.BuildJobNameTableKR();
-        game.BuildJobNameTable();
-        GetActorViewOptions() = ActorViewOptions{};
-        GetCameraOptions() = CameraOptions{};
-        grid.SetSize(40, 40);
-        grid.cellSize = 5;
-        world.attr = &grid;
-        GetPathFinder().SetAttr(&grid);
+        scene.SetUp();
+        if (HasFatalFailure()) return;
+        // Windows an earlier test of the process left would draw into the frame.
+        UIWindowMgr::ResetInstance();
         mode.world = &world;
         CView& view = *mode.view;
         view.world = &world;
@@ -60,22 +40,12 @@ protected:
     }
 
     void TearDown() override {
-        world.ClearObjects();
+        scene.TearDown();
         mode.world = nullptr;
-        world.attr = nullptr;
-        GetPathFinder().SetAttr(nullptr);
-        GetActorPickRoot().Reset();
-        CResMgr::GetInstance().UnloadAll();
-        GetGameState().m_luaMgr.reset();
         HeadlessFrameTest::TearDown();
     }
 
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(16);
-            world.OnProcess();
-        }
-    }
+    void Ticks(int n) { scene.Ticks(n); }
 
     RgbImage DrawFrame() {
         CView& view = *mode.view;
@@ -101,11 +71,8 @@ protected:
         return image;
     }
 
-    tal::test::ManualMillisecondClock clock{50000};
-    tal::test::TempDir dir{true};
-    tal::test::FakeEffectHost effects;
-    C3dAttr grid;
-    CWorld world;
+    tal::test::CharacterScene scene;
+    CWorld& world = scene.world;
     CTalConnection connection;
     CGameMode mode{connection};
 };
