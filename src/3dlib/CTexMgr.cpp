@@ -38,8 +38,10 @@ constexpr uint32_t kMaxPictureSide = 16384;
 void CTexMgr::SetVideoSizeHook(VideoSizeHook hook) { g_videoSize.store(hook); }
 
 CTexMgr& CTexMgr::GetInstance() {
-    static CTexMgr instance;
-    return instance;
+    // Never destroyed: the resource manager is made before it, so it goes
+    // after it at exit, and its unload still unlocks the textures here.
+    static CTexMgr* instance = new CTexMgr;
+    return *instance;
 }
 
 CTexMgr::~CTexMgr() { UnloadAll(); }
