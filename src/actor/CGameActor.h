@@ -256,6 +256,14 @@ public:
     uint8_t gaugeFlag = 0;
     uint8_t holdPose = 0;
     uint8_t tintFlag = 0;
+    // The two-actor hold: the holder keeps the mark, the held one the flag
+    // and the mark. Render-state entries are (on, value) pairs; entry 3 is
+    // the hold's.
+    uint8_t holdFlag = 0;
+    uint8_t holdMark = 0;
+    std::array<std::array<int32_t, 2>, 4> renderStates{};
+    // Set on an actor made or refreshed by a clone notice.
+    uint8_t cloneFlag = 0;
 
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);

@@ -33,6 +33,7 @@ void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
 void EffectHost::SetEffectVariant(CEffect*, int) {}
 void EffectHost::AddGridCell(CEffect*, const float*) {}
 void EffectHost::SetEffectEndTime(CEffect*, uint32_t) {}
+void EffectHost::ConfigureEmitter(CEffect*, const EmitterSettings&) {}
 void EffectHost::DrawFootprintTrail(CGameObject*, int) {}
 void EffectHost::LaunchLightningOnActor(CGameObject*, bool, int) {}
 

@@ -4,7 +4,9 @@
 // objects attached to an owner. Those subsystems implement it and install
 // it; until then the base answers that no effect is registered and makes
 // none, so launches report "no effect" to their callers. Main thread only.
+#include <array>
 #include <cstdint>
+#include <string>
 
 class CEffect;
 class CGameObject;
@@ -76,6 +78,18 @@ public:
     // the time (milliseconds) at which the whole grid ends.
     virtual void AddGridCell(CEffect* effect, const float position[3]);
     virtual void SetEffectEndTime(CEffect* effect, uint32_t endTime);
+    // The emitter effect (974): its numeric parameters in their declared
+    // order, the value copied into every particle, the particle count (the
+    // particles are released and the effect starts again), the texture and
+    // the lifetime, applied in that order.
+    struct EmitterSettings {
+        std::array<float, 24> parameters{};
+        float particleValue = 0.0f;
+        int particleCount = 0;
+        std::string texture;
+        int lifeTime = 0;
+    };
+    virtual void ConfigureEmitter(CEffect* effect, const EmitterSettings& settings);
 };
 
 // Null restores the base.

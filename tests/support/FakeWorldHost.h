@@ -257,6 +257,9 @@ public:
     }
     void SetForceRender(CGameObject* effect, bool on) override { static_cast<RecordingEffect*>(effect)->forceRender = on; }
     void SetEffectVariant(CEffect* effect, int variant) override { variants.push_back({effect, variant}); }
+    void ConfigureEmitter(CEffect* effect, const EmitterSettings& settings) override {
+        emitters.push_back({effect, settings});
+    }
 
     std::set<int> registered;
     std::set<int> managerMakes;
@@ -276,6 +279,7 @@ public:
     std::vector<BallSet> ballSets;
     std::vector<std::pair<CEffect*, int>> firstBallMoves;
     std::vector<std::pair<CEffect*, int>> variants;
+    std::vector<std::pair<CEffect*, EmitterSettings>> emitters;
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;

@@ -437,6 +437,8 @@ public:
     void ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t status, int32_t remaining, int32_t value1,
                            int32_t value2, int32_t value3, int32_t sourceFlag, int32_t total);
     bool statusListFullLogged = false;
+    // True while the player's active statuses hold that status.
+    bool IsStateActive(int32_t status) const;
     // A recording's start packets: the ground units, shop signs, actors in
     // sight and the player's statuses as the server would send them
     // (packets/ReplayStartSnapshot.cpp); a replay's set-up feeds them through

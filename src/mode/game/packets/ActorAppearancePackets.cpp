@@ -43,39 +43,6 @@ void AppearLaunchChampion(CGameActor& actor, int job, uint32_t gid) {
     champions->LaunchEffects(job, adapter, static_cast<int32_t>(gid));
 }
 
-StandRecord AppearStandRecord(const Appearance& a, int version) {
-    StandRecord record;
-    auto& w = record.words;
-    w[0] = static_cast<int32_t>(a.gid);
-    w[1] = a.job;
-    w[2] = SexFromJob(a.job, a.sex);
-    w[3] = a.x;
-    w[4] = a.y;
-    w[5] = a.direction;
-    w[6] = a.speed;
-    w[7] = a.lookByte2;
-    w[8] = a.lookByte3;
-    w[9] = a.lookWord1;
-    w[10] = static_cast<int32_t>(a.lookValue2);
-    w[11] = static_cast<int32_t>(a.lookValue3);
-    w[12] = a.lookWord4;
-    w[13] = a.lookByte4;
-    w[14] = a.stateWord1;
-    w[15] = a.stateWord2;
-    w[16] = static_cast<int32_t>(a.stateWord3);
-    w[17] = a.lookByte1;
-    w[18] = a.objectType != 0 ? a.emblemVersion : 0;
-    std::copy(a.lookWords5to9.begin(), a.lookWords5to9.end(), w.begin() + 19);
-    w[24] = static_cast<int32_t>(a.guildId);
-    w[25] = a.emblemVersion;
-    w[26] = a.lookWord11;
-    w[27] = static_cast<int32_t>(a.option);
-    w[28] = a.lookWord10;
-    w[29] = version >= 2 ? static_cast<int32_t>(a.charId) : 0;
-    w[30] = version >= 3 ? a.version3Value : 0;
-    return record;
-}
-
 WalkRecord AppearMoveRecord(const Appearance& a, int version) {
     WalkRecord record;
     auto& w = record.words;
@@ -130,6 +97,39 @@ bool OnActorAppearancePacket(CGameMode& mode, const uint8_t* packet, int length,
 }
 
 }  // namespace
+
+StandRecord AppearStandRecord(const tal::net::Appearance& a, int version) {
+    StandRecord record;
+    auto& w = record.words;
+    w[0] = static_cast<int32_t>(a.gid);
+    w[1] = a.job;
+    w[2] = SexFromJob(a.job, a.sex);
+    w[3] = a.x;
+    w[4] = a.y;
+    w[5] = a.direction;
+    w[6] = a.speed;
+    w[7] = a.lookByte2;
+    w[8] = a.lookByte3;
+    w[9] = a.lookWord1;
+    w[10] = static_cast<int32_t>(a.lookValue2);
+    w[11] = static_cast<int32_t>(a.lookValue3);
+    w[12] = a.lookWord4;
+    w[13] = a.lookByte4;
+    w[14] = a.stateWord1;
+    w[15] = a.stateWord2;
+    w[16] = static_cast<int32_t>(a.stateWord3);
+    w[17] = a.lookByte1;
+    w[18] = a.objectType != 0 ? a.emblemVersion : 0;
+    std::copy(a.lookWords5to9.begin(), a.lookWords5to9.end(), w.begin() + 19);
+    w[24] = static_cast<int32_t>(a.guildId);
+    w[25] = a.emblemVersion;
+    w[26] = a.lookWord11;
+    w[27] = static_cast<int32_t>(a.option);
+    w[28] = a.lookWord10;
+    w[29] = version >= 2 ? static_cast<int32_t>(a.charId) : 0;
+    w[30] = version >= 3 ? a.version3Value : 0;
+    return record;
+}
 
 int SexFromJob(int job, int sex) {
     switch (job) {

@@ -1,14 +1,18 @@
 // Statuses and effects on actors: the older status notice with its own
 // texts, spirit spheres, effects by code, attached effects launched and
 // removed, numbers and texts over actors, and removal lists.
+#include "actor/ActorRecords.h"
 #include "actor/CGameActor.h"
+#include "actor/CPc.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/OptionBits.h"
 #include "gamestate/PlayerValues.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/packets/ActorAppearancePackets.h"
 #include "mode/game/packets/PacketTable.h"
+#include "network/AppearancePackets.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
@@ -415,6 +419,17 @@ bool OnStCrowdEffect(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
+const EffectHost::EmitterSettings& StSmokeEmitter() {
+    static const EffectHost::EmitterSettings smoke = {
+        {-2, 2, -2, 0, -1, 0, 0, -7.5f, 0, -1, 2, -1, 30, 30, 5, 10, 20, 100, 255, 255, 100, 100, 5, 2},
+        3.0f,
+        30,
+        "smoke2.bmp",
+        1250,
+    };
+    return smoke;
+}
+
 bool OnStActorEffect(CGameMode& mode, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
     const uint32_t id = r.U32();
@@ -424,7 +439,9 @@ bool OnStActorEffect(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (!actor) return true;
     EffectHost& effects = GetEffectHost();
     // The smoke around effect 1021 is an emitter of its own, without owner.
-    if (effectId == 1021) effects.LaunchEffect(0, 974, actor->pos, 0, -1, false);
+    if (effectId == 1021)
+        if (CEffect* smoke = effects.LaunchEffect(0, 974, actor->pos, 0, -1, false))
+            effects.ConfigureEmitter(smoke, StSmokeEmitter());
     if (GetActorViewOptions().alternativeEffects != 0) {
         if (effectId == 90) effectId = 1162;
         else if (effectId == 92) effectId = 1163;
@@ -488,6 +505,91 @@ bool OnStActorText(CGameMode& mode, const uint8_t* packet, int length, int) {
 
 bool OnStPlayerSignal(CGameMode& mode, const uint8_t*, int, int) {
     if (CGameActor* player = StatusActorOf(mode, GetGameState().m_identity.accountId)) player->SendMsg(nullptr, 149);
+    return true;
+}
+
+// ---- The two-actor hold --------------------------------------------------------------
+
+// The holder's pose lasts until the release replaces it.
+constexpr uint32_t kStHoldMs = 99999999;
+constexpr int kStHoldAction = 96;
+constexpr size_t kStHoldEntry = 3;
+
+void StSetHeld(CGameActor& actor, bool on) {
+    const int shade = on ? 64 : 255;
+    actor.SetColor(-1, shade, shade, shade);
+    actor.renderStates[kStHoldEntry] = {on ? 1 : 0, 0};
+    actor.holdMark = on ? 1 : 0;
+}
+
+// 0x01D1: actor A holds actor B; a hold needs both, a release takes each alone.
+bool OnStHold(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t holderId = r.U32();
+    const uint32_t heldId = r.U32();
+    const uint32_t flag = r.U32();
+    if (!r.Ok()) return false;
+    CGameActor* holder = StatusActorOf(mode, holderId);
+    CGameActor* held = StatusActorOf(mode, heldId);
+    const bool on = flag != 0;
+    if (on && !(holder && held)) return true;
+    if (holder) {
+        holder->SetTimedMotion(kStHoldAction, 4, 4, kStHoldAction, 4, 1, on ? kStHoldMs : 1, 0);
+        StSetHeld(*holder, on);
+    }
+    if (held) {
+        StSetHeld(*held, on);
+        held->holdFlag = on ? 1 : 0;
+    }
+    return true;
+}
+
+// ---- Clones --------------------------------------------------------------------------
+
+// 0x0A89 and 0x0B05 (form 1: with the version-3 word): an actor drawn as
+// the record describes, made when the world does not have it.
+bool OnStClone(CGameMode& mode, const uint8_t* packet, int length, int form) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    tal::net::Appearance a;
+    a.speed = 0;
+    a.gid = r.U32();
+    const int32_t job = static_cast<int32_t>(r.U32());
+    a.x = r.U16();
+    a.y = r.U16();
+    a.sex = r.U8();
+    a.lookWord1 = r.I16();
+    a.lookValue2 = r.U32();
+    a.lookValue3 = r.U32();
+    a.lookWord4 = r.I16();
+    for (size_t i = 0; i < 4; ++i) a.lookWords5to9[i] = r.I16();
+    a.lookWord10 = r.I16();
+    const uint8_t* nameAt = packet + 37;
+    r.Skip(24);
+    if (form == 1) a.version3Value = r.U16();
+    if (!r.Ok()) return false;
+    a.direction = 4;
+    StandRecord stand = AppearStandRecord(a, 3);
+    // The record's job is 32 bits wide, the appearance's 16.
+    stand.words[1] = job;
+    stand.words[2] = SexFromJob(job, a.sex);
+    const std::string name(reinterpret_cast<const char*>(nameAt),
+                           static_cast<size_t>(std::find(nameAt, nameAt + 24, uint8_t{0}) - nameAt));
+    if (!name.empty()) mode.actorNameCards.SetName(a.gid, name);
+    CWorld* world = mode.world;
+    // A second actor of the player's id would shadow the player; past the
+    // cap of actors in sight a flood of clones makes none.
+    if (!world || a.gid == GetGameState().m_identity.accountId) return true;
+    CGameActor* actor = world->GetActorByAID(a.gid);
+    if (!actor && world->actors.size() >= CGameMode::kMaxActors) return true;
+    if (actor) {
+        actor->SendMsg(nullptr, 124, reinterpret_cast<intptr_t>(&stand));
+    } else {
+        actor = new CPc;
+        world->AddObject(actor);
+        world->AddActor(actor);
+        actor->SendMsg(nullptr, 121, reinterpret_cast<intptr_t>(&stand), 0);
+    }
+    actor->cloneFlag = 1;
     return true;
 }
 
@@ -589,6 +691,9 @@ void AddActorStatusHandlers(PacketTable& table) {
     table.Add(0x08FF, OnStStatusStart);
     table.Add(0x0A3B, OnStStatusValues);
     table.Add(0x028A, OnStActorState);
+    table.Add(0x01D1, OnStHold);
+    table.Add(0x0A89, OnStClone, 0);
+    table.Add(0x0B05, OnStClone, 1);
 }
 
 }  // namespace tal::packets

@@ -390,3 +390,5 @@ void CGameMode::ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t statu
     }
     if (isPlayer && player) player->SendMsg(nullptr, kStatusMsg, status, state, value1, 0);
 }
+
+bool CGameMode::IsStateActive(int32_t status) const { return HasActiveStatus(status); }

@@ -134,9 +134,9 @@ TEST_F(ActorLookPacketsTest, StopsBodyStatesSignsAndGettingUp) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x0229).U32(kOwnId).U16(1).U16(2).U32(0x20).U8(4)));
     EXPECT_EQ(GetPlayerValues().optionWord, 0x20);
     EXPECT_EQ(GetPlayerValues().healthState, 2);
-    const auto& words = *reinterpret_cast<const StateWordsRecord*>(static_cast<intptr_t>(player->msgs.back().p1));
     EXPECT_EQ(player->msgs.back().msg, 43);
-    EXPECT_THAT(words.words, ElementsAre(1, 0x20, 2, 4)) << "body, option, health, fourth";
+    ASSERT_EQ(player->stateWords.size(), 1u);
+    EXPECT_THAT(player->stateWords.back().words, ElementsAre(1, 0x20, 2, 4)) << "body, option, health, fourth";
 
     ASSERT_TRUE(Dispatch(PacketBytes(0x0131).U32(40).Text(std::string(80, 'S'), 80)));
     ASSERT_TRUE(Dispatch(PacketBytes(0x0131).U32(41).Text("gone", 80)));

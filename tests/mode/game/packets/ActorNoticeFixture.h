@@ -2,6 +2,7 @@
 // A game mode over a bare world for the actor notices: recording actors, a
 // 10 x 8 cell grid, a message table of placeholder texts ("M463", "M1275 %s")
 // and the chat lines the handlers print.
+#include "actor/ActorRecords.h"
 #include "actor/CGameActor.h"
 #include "actor/CSkill.h"
 #include "foundation/ByteWriter.h"
@@ -39,6 +40,9 @@ public:
     int64_t SendMsg(CGameObject*, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t) override {
         msgs.push_back({msg, p1, p2, p3});
         if (msg == 7 || msg == 55) texts.push_back(reinterpret_cast<const char*>(static_cast<intptr_t>(p1)));
+        // Records live on the sender's stack: kept as copies.
+        if (msg == 121 || msg == 124) stands.push_back(*reinterpret_cast<const StandRecord*>(static_cast<intptr_t>(p1)));
+        if (msg == 43) stateWords.push_back(*reinterpret_cast<const StateWordsRecord*>(static_cast<intptr_t>(p1)));
         // Stopping an attached effect detaches it as on any actor.
         if (msg == 109) return CAbleToMakeEffect::SendMsg(nullptr, msg, p1, p2, p3, 0);
         return 0;
@@ -71,6 +75,8 @@ public:
     std::vector<std::string> calls;
     std::vector<Msg> msgs;
     std::vector<std::string> texts;
+    std::vector<StandRecord> stands;
+    std::vector<StateWordsRecord> stateWords;
 
 private:
     void Call(const std::string& name, int a = INT32_MIN, int b = INT32_MIN) {

@@ -2,8 +2,10 @@
 // attached effects, texts over actors and removal lists.
 #include "ActorNoticeFixture.h"
 #include "actor/CItem.h"
+#include "actor/CPc.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
+#include "support/ManualClock.h"
 
 #include <gmock/gmock.h>
 
@@ -295,6 +297,111 @@ TEST_F(ActorStatusPacketsTest, RemovalListsTakeActorsItemsAndUnits) {
     EXPECT_FALSE(mode.IsPickupRequested(152));
 }
 
+TEST_F(ActorStatusPacketsTest, TheSmokeOfEffect1021IsConfigured) {
+    AddActor(120, 7);
+    effects.managerMakes.insert(974);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(120).U32(1021)));
+    ASSERT_EQ(effects.emitters.size(), 1u);
+    const tal::EffectHost::EmitterSettings& smoke = effects.emitters[0].second;
+    EXPECT_EQ(effects.emitters[0].first, effects.FindOwnerEffect(0, 974));
+    const std::array<float, 24> parameters = {-2, 2,  -2, 0,  -1, 0,  0,   -7.5f, 0,   -1,  2,   -1,
+                                              30, 30, 5,  10, 20, 100, 255, 255,  100, 100, 5,   2};
+    EXPECT_EQ(smoke.parameters, parameters);
+    EXPECT_EQ(smoke.particleValue, 3.0f);
+    EXPECT_EQ(smoke.particleCount, 30);
+    EXPECT_EQ(smoke.texture, "smoke2.bmp");
+    EXPECT_EQ(smoke.lifeTime, 1250);
+    // Any other effect launches no emitter.
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01F3).U32(120).U32(1020)));
+    EXPECT_EQ(effects.emitters.size(), 1u);
+}
+
+TEST_F(ActorStatusPacketsTest, AHoldNeedsBothActorsAndAReleaseTakesEachAlone) {
+    auto shade = [](const CGameActor& a) {
+        return std::vector<int>{a.colorA, a.colorR, a.colorG, a.colorB, a.holdMark, a.holdFlag, a.renderStates[3][0]};
+    };
+    tal::test::ManualMillisecondClock clock{80000};
+    NoticeActor* holder = AddActor(160);
+    NoticeActor* held = AddActor(161);
+    held->colorA = 200;
+    const std::vector<int> plain = shade(*holder);
+
+    // Without the held one, neither changes.
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D1).U32(160).U32(999).U32(1)));
+    EXPECT_EQ(shade(*holder), plain);
+    EXPECT_EQ(holder->timedMotionOn, 0);
+
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D1).U32(160).U32(161).U32(1)));
+    EXPECT_EQ(shade(*holder), (std::vector<int>{255, 64, 64, 64, 1, 0, 1}));
+    EXPECT_EQ(shade(*held), (std::vector<int>{200, 64, 64, 64, 1, 1, 1})) << "the held one keeps its alpha";
+    EXPECT_EQ(holder->seqAction, 96);
+    EXPECT_EQ(holder->seqFirst, 4);
+    EXPECT_EQ(holder->seqEndTime, 80000u + 99999999u);
+    EXPECT_EQ(held->timedMotionOn, 0) << "only the holder takes the pose";
+
+    // The holder has gone: the release still frees the held one.
+    world->RemoveActorByAID(160);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D1).U32(160).U32(161).U32(0)));
+    EXPECT_EQ(shade(*held), (std::vector<int>{200, 255, 255, 255, 0, 0, 0}));
+
+    NoticeActor* again = AddActor(162);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D1).U32(162).U32(161).U32(7)));
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D1).U32(162).U32(999).U32(0)));
+    EXPECT_EQ(shade(*again), (std::vector<int>{255, 255, 255, 255, 0, 0, 0}));
+    EXPECT_EQ(again->seqEndTime, 80001u) << "the pose ends at once";
+    EXPECT_EQ(held->holdFlag, 1) << "untouched by a release that does not name it";
+}
+
+std::vector<uint8_t> Clone(uint16_t id, uint32_t gid, uint32_t job, uint8_t sex, const std::string& name) {
+    PacketBytes p(id);
+    p.U32(gid).U32(job).U16(21).U16(17).U8(sex).U16(3).U32(1201).U32(1202);
+    for (int word : {40, 41, 42, 43, 44, 45}) p.U16(word);
+    p.Text(name, 24);
+    if (id == 0x0B05) p.U16(77);
+    return p;
+}
+
+TEST_F(ActorStatusPacketsTest, ClonesFillAStandRecordAndAreMadeWhenNew) {
+    NoticeActor* known = AddActor(170, 1);
+    ASSERT_TRUE(Dispatch(Clone(0x0B05, 170, 4020, 0, "Vessa Quill")));
+    ASSERT_EQ(known->stands.size(), 1u);
+    EXPECT_EQ(known->Count(124), 1);
+    EXPECT_EQ(known->cloneFlag, 1);
+    std::array<int32_t, 31> words{};
+    words[0] = 170;
+    words[1] = 4020;
+    words[2] = 1;  // a job drawn as one sex only
+    words[3] = 21;
+    words[4] = 17;
+    words[5] = 4;
+    words[9] = 3;
+    words[10] = 1201;
+    words[11] = 1202;
+    words[12] = 40;
+    words[19] = 41;
+    words[20] = 42;
+    words[21] = 43;
+    words[22] = 44;
+    words[28] = 45;
+    words[30] = 77;
+    EXPECT_EQ(known->stands[0].words, words);
+    EXPECT_EQ(mode.actorNameCards.Get(170).name, "Vessa Quill");
+
+    // A new one is a character; the older form has no version-3 word.
+    ASSERT_TRUE(Dispatch(Clone(0x0A89, 171, 70000, 1, "")));
+    auto* made = dynamic_cast<CPc*>(world->GetActorByAID(171));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->cloneFlag, 1);
+    EXPECT_EQ(made->cellX, 21);
+    EXPECT_EQ(made->cellY, 17);
+    EXPECT_EQ(mode.actorNameCards.Find(171), nullptr) << "an empty name sets no card";
+
+    // The player's own id would shadow the player.
+    AddPlayer();
+    ASSERT_TRUE(Dispatch(Clone(0x0A89, kOwnId, 1, 0, "Vessa Quill")));
+    EXPECT_EQ(world->actors.size(), 2u);
+}
+
 TEST_F(ActorStatusPacketsTest, ShortPacketsAreDropped) {
     AddActor(1, 4240);
     AddPlayer();
@@ -304,6 +411,8 @@ TEST_F(ActorStatusPacketsTest, ShortPacketsAreDropped) {
         PacketBytes(0x019B).U32(1).U32(0), PacketBytes(0x01EA).U32(1), PacketBytes(0x01F3).U32(1).U32(5),
         PacketBytes(0x0B0D).U32(1).U32(5), PacketBytes(0x0284).U32(1).U32(659).U32(1),
         PacketBytes(0x08D2).U32(1).U16(1).U16(1), PacketBytes(0x08B3, true).U32(1), PacketBytes(0x0A8A).U32(1),
+        PacketBytes(0x01D1).U32(1).U32(1).U32(1), Clone(0x0A89, 1, 1, 0, "Vessa Quill"),
+        Clone(0x0B05, 1, 1, 0, "Vessa Quill"),
     };
     for (const std::vector<uint8_t>& packet : packets)
         for (size_t cut = 2; cut < packet.size(); ++cut) {

@@ -149,6 +149,15 @@ TEST_F(StatusChangeTest, OtherActorsAreToldTheReplacedStatus) {
     EXPECT_THAT(ChatRecorder::Lines(), IsEmpty());
 }
 
+TEST_F(StatusChangeTest, TheGameModeAsksThePlayersActiveStatuses) {
+    ASSERT_TRUE(Dispatch(Change(kPlayerId, 668, 1, 9999, 9999)));
+    ASSERT_TRUE(Dispatch(Change(kStrangerId, 669, 1, 9999, 9999)));
+    EXPECT_TRUE(mode.IsStateActive(668));
+    EXPECT_FALSE(mode.IsStateActive(669)) << "another actor's status";
+    ASSERT_TRUE(Dispatch(Change(kPlayerId, 668, 0, 0, 0)));
+    EXPECT_FALSE(mode.IsStateActive(668));
+}
+
 TEST_F(StatusChangeTest, TimedStatusesKeepACooldownClock) {
     CCooltimerMgr& clocks = CCooltimerMgr::GetInstance();
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 37, 1, 8000, 5000)));
