@@ -25,6 +25,13 @@ constexpr const char* kEmotionAct = "\xc0\xcc\xc6\xd1\xc6\xae\\emotion.act";
 // The state that marks the red, looping variant of message 14.
 constexpr int32_t kRedVariant = 10000;
 
+// The digits of the number notices: their pose follows from their age and
+// their owner's place alone, so it is worked out when they are drawn, and a
+// step only asks whether they have lived their frames. A busy map keeps
+// thousands alive.
+constexpr int32_t kAgedStyle = 114;
+constexpr float kAgedFrames = 120.0f;
+
 bool IsDigitStyle(int s) { return (s >= 13 && s <= 17) || s == 21 || s == 22 || s == 24 || s == 25; }
 
 uint8_t AlphaOf(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)); }
@@ -90,8 +97,15 @@ float CMsgEffect::GroundHeightAt(float x, float z) const {
 }
 
 void CMsgEffect::Render(const Matrix& view) {
-    if (iconShown) CRenderObject::Render(view);
+    if (!iconShown) return;
+    if (style == kAgedStyle) {
+        FollowOwner();
+        Animate(Age());
+    }
+    CRenderObject::Render(view);
 }
+
+float CMsgEffect::Age() const { return static_cast<float>(static_cast<uint32_t>(ActorNow() - motionStartTime)) / kFrameMs; }
 
 int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
     auto* point = reinterpret_cast<const float*>(static_cast<intptr_t>(p1));
@@ -487,12 +501,12 @@ bool CMsgEffect::Animate(float t) {
             zoom = baseZoom = 1.2f;
             return t <= 10.0f;
         }
-        case 114:
+        case kAgedStyle:
             curAction = baseAction;
             pos[1] = baseY - 0.18f * t;
             colorA = AlphaOf(250.0f - 2.0f * t);
             zoom = std::max(baseZoom - 0.24f * t, 1.0f);
-            return t <= 120.0f;
+            return t <= kAgedFrames;
         case 18:
             return StepThrown();
         case 27: case 31: {
@@ -523,8 +537,8 @@ bool CMsgEffect::OnProcess() {
         }
         if (!moving) return false;
     }
+    if (style == kAgedStyle) return Age() <= kAgedFrames;
     FollowOwner();
-    if (!tal::OneOf(style, {13, 14, 15, 16, 17, 18, 21, 22, 25, 114})) PlayFrameSounds();
-    const float t = static_cast<float>(static_cast<uint32_t>(ActorNow() - motionStartTime)) / kFrameMs;
-    return Animate(t);
+    if (!tal::OneOf(style, {13, 14, 15, 16, 17, 18, 21, 22, 25})) PlayFrameSounds();
+    return Animate(Age());
 }

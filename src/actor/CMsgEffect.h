@@ -49,6 +49,8 @@ private:
     void FollowCompanion(const CAbleToMakeEffect& o, float keep);
     void FollowThrown(const CAbleToMakeEffect& o);
     bool Animate(float t);
+    // Frames of 24 ms since the motion started.
+    float Age() const;
     void BounceDigit(float t, float spread, float floor, float rate);
     bool StepThrown();
     float GroundHeightAt(float x, float z) const;

@@ -3,6 +3,7 @@
 // zero-damage sign and the miss effect; numbers abbreviated; flinching; and
 // a skill hit's queue.
 #include "CharacterFixture.h"
+#include "3dlib/Matrix.h"
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
 #include "actor/CPlayer.h"
@@ -171,6 +172,34 @@ TEST_F(CombatTest, SpecialHitsAndNumbers) {
     world.OnProcess();
     ASSERT_EQ(Digits(*capped, 22).size(), 1u);
     EXPECT_EQ(Digits(*capped, 22)[0]->curMotion, 6);
+}
+
+TEST_F(CombatTest, NoticeNumbersArePosedWhenDrawnAndEndWithTheirFrames) {
+    CNpc* target = Monster(200);
+    target->SendMsg(nullptr, 88, 47, 0xFFFFFFFF, 114);
+    const auto digits = Digits(*target, 114);
+    ASSERT_EQ(digits.size(), 2u);
+    CMsgEffect& digit = *digits[0];
+    const float baseY = digit.baseY;
+
+    // 10 frames on, with the owner moved: drawing poses the digit by its age.
+    clock.Advance(10 * 24);
+    world.OnProcess();
+    target->pos[0] += 10.0f;
+    const Matrix view{};
+    digit.Render(view);
+    EXPECT_FLOAT_EQ(digit.pos[0], target->pos[0]);
+    EXPECT_FLOAT_EQ(digit.pos[1], baseY - 0.18f * 10.0f);
+    EXPECT_EQ(digit.colorA, 230);
+    EXPECT_FLOAT_EQ(digit.zoom, 5.0f - 0.24f * 10.0f);
+
+    // Alive through frame 120, gone after it.
+    clock.Advance(110 * 24);
+    world.OnProcess();
+    EXPECT_EQ(Digits(*target, 114).size(), 2u);
+    clock.Advance(24);
+    world.OnProcess();
+    EXPECT_TRUE(Digits(*target, 114).empty());
 }
 
 TEST_F(CombatTest, AMissByAMonsterShowsTheSignOrTheEffect) {
