@@ -186,6 +186,7 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    until(keeperHeal_.NextAt());
     for (const auto& c : clients_) {
         if (c->login) until(c->login->due);
         if (c->closeAt) until(c->closeAt);
@@ -203,6 +204,10 @@ void PracticeServer::Step(int timeoutMs) {
     now = Now();
     CheckLogins(now, kChecksPerStep);
     MoveMonsters(now);
+    if (keeperHeal_.Due(now))
+        for (const auto& c : clients_)
+            if (c->ready && PracticeKeeperHeal::InReach(npc_.x, npc_.y, c->x, c->y))
+                ToMap(PracticeKeeperHeal::HealNotice(npc_.gid, c->accountId), nullptr);
     for (auto& client : clients_) {
         if (client->socket == pf::kNoSocket) continue;
         if (client->stage == Stage::Closing && !client->login && client->out.empty()) {

@@ -4,6 +4,7 @@
 // with wandering monsters and an NPC, chat to everyone on the map. Single
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
+#include "PracticeSkillUse.h"
 #include "network/CPacketIdSequence.h"
 #include "network/GamePackets.h"
 #include "platform/Socket.h"
@@ -127,6 +128,7 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
     Actor npc_;
+    tal::practice::PracticeKeeperHeal keeperHeal_;
     std::mt19937 random_;
     int width_ = 0, height_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token

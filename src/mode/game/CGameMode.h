@@ -545,5 +545,12 @@ public:
     };
     PendingTargetAction pendingTargetAction;
     std::string name01E6;  // at most 24 bytes
+
+    // Skill use (packets/SkillUsePackets.cpp): 0x011A and 0x09CB. The caster
+    // is announced, set in motion and turned; then, unless the result is 0,
+    // the skill's row of effects, sounds and messages, or the Lua skill-effect
+    // data for a skill without a row.
+    void HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t sourceId, uint32_t targetField,
+                              uint8_t result);
 };
 
