@@ -2,8 +2,7 @@
 // Counters that effects keep on their owner by key (integer key to a 64-bit
 // value): the rotating cutter counts its running copies under key 1 and the
 // turn angle to restore under key 0. Kept by the owner's serial, which is
-// never reused; an owner that goes leaves its few entries behind until
-// ForgetEffectCounters. Main thread only.
+// never reused; an actor forgets its entries when it goes. Main thread only.
 #include <cstdint>
 
 class CGameObject;

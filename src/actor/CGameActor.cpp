@@ -1,5 +1,6 @@
 #include "actor/CGameActor.h"
 
+#include "actor/ActorEffectCounters.h"
 #include "gamestate/CGameState.h"
 #include "script/CMercenaryAI.h"
 #include "ui/controls/UIPcGage.h"
@@ -34,6 +35,7 @@ CGameActor::CGameActor() {
 }
 
 CGameActor::~CGameActor() {
+    tal::ForgetEffectCounters(*this);
     for (auto& ai : companionAi.ai)
         if (ai) {
             ai->Close();

@@ -73,7 +73,7 @@ public:
     virtual void LaunchMandraAttackEffect(uint32_t targetGid, int job, float delay) = 0;
 
     // A wave resource played at a position relative to the listener.
-    virtual void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
+    virtual void PlayWave(const std::string& name, float dx, float dy, float dz, float maxDistance, float minDistance,
                           float volume) = 0;
     // The load progress of a map: shown with the windows and presented.
     virtual void ShowLoadProgress(int percent) = 0;

@@ -97,7 +97,7 @@ public:
     void AddNumberEffect(int value, const float at[3], uint32_t colour);
     // An arrow to a fixed point.
     void LaunchArrowEffect2(const float start[3], const float destination[3], float delay) override;
-    void PlayWave(const std::string& name, float dx, float dy, float dz, float minDistance, float maxDistance,
+    void PlayWave(const std::string& name, float dx, float dy, float dz, float maxDistance, float minDistance,
                   float volume) override;
     void ShowLoadProgress(int percent) override;
 

@@ -13,6 +13,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "actor/CSoundMaker.h"
 #include "actor/UIRenderTargetWnd.h"
+#include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "gamestate/ActiveStatusList.h"
 #include "mode/game/CGameMode.h"
@@ -287,7 +288,11 @@ void CGameMode::AddNumberEffect(int value, const float at[3], uint32_t colour) {
         world->AddObject(digit);
     }
 }
-void CGameMode::PlayWave(const std::string&, float, float, float, float, float, float) {}
+void CGameMode::PlayWave(const std::string& name, float dx, float dy, float dz, float maxDistance, float minDistance,
+                         float volume) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance())
+        sound->PlayWave(name.c_str(), dx, dy, dz, static_cast<int>(maxDistance), static_cast<int>(minDistance), volume);
+}
 
 void CGameMode::ShowLoadProgress(int percent) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
