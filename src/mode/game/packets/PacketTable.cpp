@@ -43,6 +43,7 @@ const PacketTable& GameModePacketTable() {
         AddActorStatusHandlers(t);
         AddGroundUnitHandlers(t);
         AddStatusChangeHandlers(t);
+        AddSocialPacketHandlers(t);
         return t;
     }();
     return table;

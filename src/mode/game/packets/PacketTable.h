@@ -73,5 +73,6 @@ void AddActorEffectHandlers(PacketTable& table);
 void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
+void AddSocialPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets
