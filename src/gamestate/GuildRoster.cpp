@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kMsgNameless = 581;
+// What follows the nameless text; kept apart so that the text can change.
+constexpr const char* kNamelessSuffix = "";
 
 template <typename List, typename Pred>
 auto FindFirst(List& list, Pred pred) {
@@ -49,6 +51,8 @@ void GuildRoster::Reset() {
     pendingMemberPositions.clear();
     pendingPositions.clear();
     castles.clear();
+    emblemId = secondCount = rosterWord = 0;
+    loaded = positionFlag = relationFlag = false;
 }
 
 void GuildRoster::ResetKeepIdentity() {
@@ -130,7 +134,9 @@ void GuildRoster::CountOnline() {
         std::count_if(members.begin(), members.end(), [](const GuildMemberInfo& m) { return m.online != 0; }));
 }
 
-bool GuildRoster::IsNameless(const std::string& name) { return name.empty() || name == MsgStr(kMsgNameless); }
+std::string GuildRoster::NamelessName() { return MsgStr(kMsgNameless) + kNamelessSuffix; }
+
+bool GuildRoster::IsNameless(const std::string& name) { return name.empty() || name == NamelessName(); }
 
 void GuildRoster::SetMemberName(int32_t characterId, const std::string& name) {
     if (characterId == masterId) masterName = name;

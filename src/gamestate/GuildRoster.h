@@ -132,6 +132,19 @@ public:
     // Per kind of guild information 0..4: asked of the server by a window.
     std::array<int32_t, 5> requested{};
     int32_t masterId = 0;  // Reset leaves it
+    int32_t emblemId = 0;
+    int32_t secondCount = 0;  // the count word of the newer information form
+    int32_t rosterWord = 0;   // 0x014E's value
+    // Set by the first basic data; the member notices wait for it.
+    bool loaded = false;
+    // Set once the position list or the relation list arrived: only then do
+    // changes to them apply.
+    bool positionFlag = false;
+    bool relationFlag = false;
+    // Options; Reset leaves them.
+    bool hideGuildChat = false;
+    bool printNotice = true;
+    bool logGuildChat = false;
     std::vector<GuildPositionInfo> positions;
     std::vector<GuildMemberInfo> members;
     std::vector<GuildRelationInfo> relations;
@@ -141,6 +154,9 @@ public:
     std::map<int32_t, GuildPendingMemberPosition> pendingMemberPositions;  // by character id
     std::map<int32_t, GuildPendingPosition> pendingPositions;             // by position id
     std::vector<int32_t> castles;
+
+    // The name shown for a member the name dictionary does not know.
+    static std::string NamelessName();
 
 private:
     // A name still unknown, or the placeholder of the name dictionary.

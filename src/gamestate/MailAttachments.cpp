@@ -57,3 +57,21 @@ void CGameState::ReturnReservedItems() {
     }
     if (returned) tal::GetGameStateHost().RefreshItemWindows();
 }
+
+void CGameState::ReturnReservedItem(int32_t index, int32_t count) {
+    auto& slots = m_mailAttachments.items;
+    auto slot = std::find_if(slots.begin(), slots.end(),
+                             [index](const ItemInfo& s) { return s.count != 0 && s.index == index; });
+    if (slot == slots.end() || count <= 0) return;
+    ItemInfo returned = *slot;
+    returned.count = std::min(count, slot->count);
+    slot->count -= returned.count;
+    AddInventoryItem(returned, false);
+    tal::GetGameStateHost().RefreshItemWindows();
+    tal::GetGameStateHost().SendWindowMsg(kMailComposeWindow, kMsgRebuild);
+}
+
+void CGameState::AddMailItem(const ItemInfo& item) {
+    auto& items = m_mailAttachments.readItems;
+    if (items.size() < m_mailAttachments.items.size()) items.push_back(item);
+}

@@ -1,5 +1,7 @@
 #include "script/CClanInfoMgr.h"
 
+#include <initializer_list>
+
 bool CClanInfoMgr::CreateInstance() {
     if (instance_) return false;
     instance_ = new CClanInfoMgr();
@@ -40,7 +42,9 @@ void CClanInfoMgr::SetClanInfo(int32_t clanId, const std::string& clanName, cons
     m_clanName = clanName;
     m_masterName = masterName;
     m_territory = territory;
-    for (const std::string& name : allies) m_relations.push_back({kAllied, name.substr(0, kRelationNameMax)});
-    for (const std::string& name : antagonists)
-        m_relations.push_back({kAntagonist, name.substr(0, kRelationNameMax)});
+    for (const auto* list : {&allies, &antagonists})
+        for (const std::string& name : *list) {
+            if (m_relations.size() >= kMaxRelations) return;
+            m_relations.push_back({list == &allies ? kAllied : kAntagonist, name.substr(0, kRelationNameMax)});
+        }
 }

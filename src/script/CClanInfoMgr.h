@@ -27,8 +27,12 @@ public:
 
     // Everything but the valid flag back to empty: no clan.
     void Clear();
+    // A server's relation counts could fill the list without end; past this
+    // many a relation is not kept.
+    static constexpr size_t kMaxRelations = 64;
     // What the clan-information packet says: the record is cleared first, so
-    // counts that came before it go too. Relation names keep at most 23 bytes.
+    // counts that came before it go too. Relation names keep at most 23 bytes;
+    // allies first, then antagonists, together at most kMaxRelations.
     void SetClanInfo(int32_t clanId, const std::string& clanName, const std::string& masterName,
                      const std::string& territory, const std::vector<std::string>& allies,
                      const std::vector<std::string>& antagonists);
@@ -43,6 +47,8 @@ public:
     int32_t m_clanId = 0;
     bool m_inClan = false;
     std::vector<RelationEntry> m_relations;  // in packet order, allies first
+    // The option that keeps clan chat out of the chat window; Clear leaves it.
+    bool m_chatOff = false;
 
 private:
     inline static CClanInfoMgr* instance_ = nullptr;

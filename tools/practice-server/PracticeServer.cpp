@@ -1,5 +1,6 @@
 #include "PracticeServer.h"
 
+#include "PracticeGuild.h"
 #include "PracticeItems.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -574,6 +575,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            for (const std::vector<uint8_t>& guild :
+                 PracticeGuildEntryPackets(client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job, r.baseLevel))
+                Queue(client, guild);
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
             ActorInfo npc = npc_.info;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <span>
@@ -552,5 +553,16 @@ public:
     // data for a skill without a row.
     void HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t sourceId, uint32_t targetField,
                               uint8_t result);
+    // Guild, clan and mail (packets/GuildPackets.cpp, packets/GuildRosterPackets.cpp,
+    // packets/ClanPackets.cpp, packets/MailListPackets.cpp, packets/MailPackets.cpp).
+    // The compact member list (0x0AA5) replaces the roster's members; one
+    // compact member (0x0AA6) is added once the roster is loaded.
+    void OnGuildRosterList(const uint8_t* packet, int length);
+    void OnGuildRosterMember(const uint8_t* packet, int length);
+    // Guild chat kept while its logging option is on: the newest lines, at
+    // most kMaxGuildChatLog, until a chat log file takes them.
+    static constexpr size_t kMaxGuildChatLog = 200;
+    void LogGuildChat(const std::string& text);
+    std::deque<std::string> guildChatLog;
 };
 

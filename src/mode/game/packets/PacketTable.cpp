@@ -44,6 +44,7 @@ const PacketTable& GameModePacketTable() {
         AddGroundUnitHandlers(t);
         AddStatusChangeHandlers(t);
         AddSkillUseHandlers(t);
+        AddSocialPacketHandlers(t);
         return t;
     }();
     return table;

@@ -74,5 +74,6 @@ void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
 void AddSkillUseHandlers(PacketTable& table);
+void AddSocialPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -1,0 +1,51 @@
+// Feeds each input to the mail list handlers as the body of a packet: the
+// first byte picks the newer page (0x0AC2), the appending or the replacing
+// older list (0x09F0, 0x0A7D) or a mail's content (0x09EB); the rest follows
+// the id and a length field that says the input's own length. The packet is
+// handed over from a buffer of exactly its length, so a read past its end is
+// caught. The boxes are emptied now and then so that they cannot only grow.
+#include "FuzzQuiet.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/packets/PacketTable.h"
+#include "network/CConnection.h"
+#include "support/FakeSockets.h"
+#include "ui/windows/guild/CTadexSystemMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kMailIds[] = {0x0AC2, 0x09F0, 0x0A7D, 0x09EB};
+uint64_t g_runs = 0;
+
+struct MailFuzzMode {
+    tal::test::FakeSockets sockets;
+    CTalConnection connection{sockets};
+    CGameMode mode{connection};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static MailFuzzMode* fixture = [] {
+        tal::fuzz::Quiet();
+        return new MailFuzzMode;
+    }();
+    if (size < 1 || size > 0xFFFF - 4) return 0;
+    const uint16_t id = kMailIds[data[0] % 4];
+    std::vector<uint8_t> packet;
+    packet.reserve(size + 3);
+    packet.push_back(static_cast<uint8_t>(id));
+    packet.push_back(static_cast<uint8_t>(id >> 8));
+    const size_t length = size + 3;
+    packet.push_back(static_cast<uint8_t>(length));
+    packet.push_back(static_cast<uint8_t>(length >> 8));
+    packet.insert(packet.end(), data + 1, data + size);
+    const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
+    if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    if (++g_runs % 256 == 0) CTadexSystemMgr::GetInstance().Clear();
+    return 0;
+}

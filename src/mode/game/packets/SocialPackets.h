@@ -1,0 +1,14 @@
+#pragma once
+// The guild, clan and mail handler files, added together by
+// AddSocialPacketHandlers (GuildPackets.cpp).
+namespace tal::packets {
+
+class PacketTable;
+
+void AddGuildPacketHandlers(PacketTable& table);
+void AddGuildRosterHandlers(PacketTable& table);
+void AddClanPacketHandlers(PacketTable& table);
+void AddMailListHandlers(PacketTable& table);
+void AddMailPacketHandlers(PacketTable& table);
+
+}  // namespace tal::packets
