@@ -108,6 +108,8 @@ private:
     void StartEntryStatus(Client& client);
     void EndEntryStatus(Client& client);
     void LeaveMap(Client& client, uint8_t reason);
+    // The player leaves the others' sight for (x, y), told by the change packet.
+    void SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change);
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);

@@ -43,6 +43,10 @@ const PacketTable& GameModePacketTable() {
         AddActorStatusHandlers(t);
         AddGroundUnitHandlers(t);
         AddStatusChangeHandlers(t);
+        AddNoticePacketHandlers(t);
+        AddNaviPacketHandlers(t);
+        AddProgressPacketHandlers(t);
+        AddProgressQuestHandlers(t);
         return t;
     }();
     return table;

@@ -73,5 +73,9 @@ void AddActorEffectHandlers(PacketTable& table);
 void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
+void AddNoticePacketHandlers(PacketTable& table);
+void AddNaviPacketHandlers(PacketTable& table);
+void AddProgressPacketHandlers(PacketTable& table);
+void AddProgressQuestHandlers(PacketTable& table);
 
 }  // namespace tal::packets
