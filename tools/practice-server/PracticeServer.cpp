@@ -598,7 +598,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(*other, BuildActorStand(self));
             }
             StartEntryStatus(client);
-            Queue(client, WelcomeLine(r.name));
+            if (options_.welcome) Queue(client, WelcomeLine(r.name));
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));

@@ -30,6 +30,8 @@ struct ServerOptions {
     // A status the player gets at each map entry, and how long it lasts (0: none).
     int16_t entryStatus = 16;
     uint32_t entryStatusMs = 60000;
+    // A line of the server's (0x0B55) greets each arrival; it opens the chat window.
+    bool welcome = false;
 };
 
 class PracticeServer {
@@ -56,6 +58,7 @@ public:
         options_.entryStatusMs = ms;
     }
     size_t PlayersOnMap() const;
+    void SetWelcome(bool on) { options_.welcome = on; }
 
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;

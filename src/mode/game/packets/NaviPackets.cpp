@@ -51,8 +51,9 @@ bool OnNaviFixedLine(CGameMode&, const uint8_t*, int, int) {
 
 // 0x0A29: the server asks for its value back.
 bool OnNaviEcho(CGameMode& mode, const uint8_t* packet, int length, int) {
-    uint32_t value = 0;
-    if (!net::ReadU32Command(packet, length, net::kEchoRequest, value)) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t value = r.U32();
+    if (!r.Ok()) return false;
     const std::vector<uint8_t> answer = net::BuildU32Command(net::kEchoAnswer, value);
     mode.SendToServer(answer.data(), static_cast<int>(answer.size()));
     return true;

@@ -1,10 +1,13 @@
 // Navigation, the flagged map change, the echo answer, target modes, status
 // 184, the guild's houses and the windows these notices drive.
+#include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
+#include "StatusTestSupport.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/NoticeSettings.h"
+#include "gamestate/GameStateHost.h"
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
@@ -34,7 +37,8 @@ class NaviRecordingWindow : public UIWindow {
 public:
     explicit NaviRecordingWindow(int id) : id_(id) {}
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        const std::string first = msg == 34 ? std::string(reinterpret_cast<const char*>(a)) : std::to_string(a);
+        const char* text = msg == 34 ? reinterpret_cast<const char*>(a) : nullptr;
+        const std::string first = text ? std::string(text) : std::to_string(a);
         g_naviWindowMsgs.push_back(std::to_string(id_) + ":" + std::to_string(msg) + ":" + first + ":" +
                                    std::to_string(b));
         return 0;
@@ -48,12 +52,17 @@ constexpr int kNaviWindowIds[] = {16, 60, 91, 196, 308, 318, 340};
 
 class NaviPacketsTest : public ::testing::Test {
 protected:
+    tal::test::NumberedMessages messages;
     void SetUp() override {
+        UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
+        UIWindowMgr::GetInstance().MakeWindow(1);
+        tal::test::ChatRecorder::Lines().clear();
         GetGameState().m_identity.accountId = kNaviPlayerId;
         g_naviWindowMsgs.clear();
         for (int id : kNaviWindowIds) UIWindowMgr::RegisterWindowClass(id, [id] { return new NaviRecordingWindow(id); });
     }
     void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         GetNoticeSettings() = {};
         GetGuildRoster().ClearAgits();
         GetActiveStatuses().clear();
@@ -62,11 +71,12 @@ protected:
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
-    std::vector<UIWindowMgr::ChatLine> Lines(const Bytes& packet) {
-        const size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
+    // The chat lines printed by the dispatch of the packet.
+    std::vector<tal::test::ChatLineSeen> Lines(const Bytes& packet) {
+        const size_t before = tal::test::ChatRecorder::Lines().size();
         EXPECT_TRUE(Dispatch(packet));
-        const auto all = UIWindowMgr::GetInstance().PendingChatLines();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+        const auto& all = tal::test::ChatRecorder::Lines();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
 
     tal::test::QueuedConnection queued;
@@ -202,7 +212,15 @@ TEST_F(NaviPacketsTest, Status184ComesAndGoesOneRecordAtATime) {
     EXPECT_TRUE(statuses.empty());
 }
 
+// The player's own id as the game mode's world would give it.
+class NaviPlayerHost : public tal::GameStateHost {
+public:
+    uint32_t GetPlayerActorId() override { return kNaviPlayerId; }
+};
+
 TEST_F(NaviPacketsTest, TheGuildsHousesListAndItsChanges) {
+    NaviPlayerHost host;
+    tal::SetGameStateHost(&host);
     GuildRoster& roster = GetGuildRoster();
     roster.AddAgit(40);
     ASSERT_TRUE(Dispatch(NaviFramed(0x0B27, {})));
@@ -225,6 +243,7 @@ TEST_F(NaviPacketsTest, TheGuildsHousesListAndItsChanges) {
     ASSERT_TRUE(Dispatch(change(12, kNaviOtherId, kNaviOtherId)));
     ASSERT_TRUE(Dispatch(change(12, kNaviOtherId, kNaviOtherId)));
     EXPECT_EQ(roster.castles, (std::vector<int32_t>{3, 200, 12}));
+    tal::SetGameStateHost(nullptr);
 }
 
 TEST_F(NaviPacketsTest, WindowNoticesReachOpenWindowsOnly) {
@@ -237,6 +256,7 @@ TEST_F(NaviPacketsTest, WindowNoticesReachOpenWindowsOnly) {
     ASSERT_TRUE(Dispatch(NaviBytes(0x0B50, {})));
     ASSERT_NE(windows.GetWindow(340), nullptr);
     for (int id : {16, 91, 196}) windows.MakeWindow(id);
+    g_naviWindowMsgs.clear();  // what making them sent
     ASSERT_TRUE(Dispatch(NaviBytes(0x0B49, {3, 0})));
     ASSERT_TRUE(Dispatch(NaviBytes(0x0B4B, {0, 0})));
     ASSERT_TRUE(Dispatch(NaviBytes(0x0B4B, {1, 0})));

@@ -1,7 +1,9 @@
 // The small notices through the game mode's dispatch: balloon texts, sounds,
 // party marks and sharing, whispers, name lists, the server's lines and the
 // dialog windows they drive.
+#include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
+#include "StatusTestSupport.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -40,7 +42,8 @@ public:
     explicit NoticeRecordingWindow(int id) : id_(id) {}
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
         const bool text = msg == 27 || msg == 34 || msg == 154;
-        g_noticeWindowMsgs.push_back({id_, msg, a, b, text ? reinterpret_cast<const char*>(a) : ""});
+        const char* shown = text && a ? reinterpret_cast<const char*>(a) : "";
+        g_noticeWindowMsgs.push_back({id_, msg, a, b, shown});
         return 0;
     }
 
@@ -100,7 +103,11 @@ Bytes NoticeU32Packet(uint16_t id, uint32_t value) {
 
 class NoticePacketsTest : public ::testing::Test {
 protected:
+    tal::test::NumberedMessages messages;
     void SetUp() override {
+        UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
+        UIWindowMgr::GetInstance().MakeWindow(1);
+        tal::test::ChatRecorder::Lines().clear();
         GetGameState().m_identity.accountId = kNoticePlayerId;
         GetGameState().SetCharName("Ressa Vale");
         g_noticeWindowMsgs.clear();
@@ -111,6 +118,7 @@ protected:
         GetGameState().m_options.m_isShowWhisperWnd = 0;
     }
     void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         GetGameState().m_options.m_isShowWhisperWnd = savedWhisperOption_;
         GetNoticeSettings() = {};
         for (int id : {16, 39, 53, 56, 77, 119}) UIWindowMgr::RegisterWindowClass(id, nullptr);
@@ -118,11 +126,11 @@ protected:
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
     // The chat lines printed by the dispatch of the packet.
-    std::vector<UIWindowMgr::ChatLine> Lines(const Bytes& packet) {
-        const size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
+    std::vector<tal::test::ChatLineSeen> Lines(const Bytes& packet) {
+        const size_t before = tal::test::ChatRecorder::Lines().size();
         EXPECT_TRUE(Dispatch(packet));
-        const auto all = UIWindowMgr::GetInstance().PendingChatLines();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+        const auto& all = tal::test::ChatRecorder::Lines();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
     UITransBalloonText* TheBalloon() { return dynamic_cast<UITransBalloonText*>(mode.OpenBroadcastBalloon()); }
 
@@ -293,6 +301,7 @@ TEST_F(NoticePacketsTest, PartySharingAndMarks) {
 TEST_F(NoticePacketsTest, DialogWindowsGetTheirMessages) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (int id : {16, 77, 119}) windows.MakeWindow(id);
+    g_noticeWindowMsgs.clear();  // what making them sent
 
     ASSERT_TRUE(Dispatch(NoticeU32Packet(0x00B5, 50007)));
     EXPECT_EQ(mode.interactionFlag, 1);

@@ -3,6 +3,7 @@
 // flagged map change.
 #include "../GameModeSessionFixture.h"
 #include "PracticeNotices.h"
+#include "StatusTestSupport.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/NoticeSettings.h"
@@ -19,8 +20,12 @@ namespace {
 
 using tal::test::GameModeSession;
 
+// The server's line opens the chat window: lines are looked for there and
+// among those still waiting for it.
 bool NoticeHasChatLine(const std::string& text) {
     for (const auto& line : UIWindowMgr::GetInstance().PendingChatLines())
+        if (line.text == text) return true;
+    for (const auto& line : tal::test::ChatRecorder::Lines())
         if (line.text == text) return true;
     return false;
 }
@@ -29,6 +34,9 @@ TEST_F(GameModeSession, AWhisperReachesTheNamedPlayerAndAnAbsentNameIsReported) 
     CGameState& state = GetGameState();
     const int32_t savedWhisperOption = state.m_options.m_isShowWhisperWnd;
     state.m_options.m_isShowWhisperWnd = 0;  // whispers come to the chat
+    UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
+    tal::test::ChatRecorder::Lines().clear();
+    f.server.SetWelcome(true);
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     ASSERT_TRUE(RunUntil(*game, [&] { return NoticeHasChatLine(tal::practice::WelcomeText(state.GetCharName())); }));
@@ -56,6 +64,7 @@ TEST_F(GameModeSession, AWhisperReachesTheNamedPlayerAndAnAbsentNameIsReported) 
     ASSERT_TRUE(RunUntil(*game, [&] { return NoticeHasChatLine(tal::practice::NobodyText("Nobody Here")); }));
     state.m_options.m_isShowWhisperWnd = savedWhisperOption;
     game->Exit();
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
 
 TEST_F(GameModeSession, TheWarpWordMovesThePlayerWithTheFlaggedMapChange) {

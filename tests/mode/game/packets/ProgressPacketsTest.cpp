@@ -1,5 +1,7 @@
 // The progress and setting notices through the game mode's dispatch.
+#include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
+#include "StatusTestSupport.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -7,6 +9,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
+#include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -34,12 +37,17 @@ public:
 
 class ProgressPacketsTest : public ::testing::Test {
 protected:
+    tal::test::NumberedMessages messages;
     void SetUp() override {
+        UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
+        UIWindowMgr::GetInstance().MakeWindow(1);
+        tal::test::ChatRecorder::Lines().clear();
         GetGameState().m_identity.accountId = kProgressPlayerId;
         g_progressSpellMsgs.clear();
         UIWindowMgr::RegisterWindowClass(99, [] { return new ProgressSpellWindow; });
     }
     void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         CGameState& state = GetGameState();
         state.m_identity.baseExp = state.m_identity.jobExp = 0;
         state.m_identity.baseExpNext = state.m_identity.jobExpNext = 0;
@@ -50,11 +58,12 @@ protected:
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
-    std::vector<UIWindowMgr::ChatLine> Lines(const Bytes& packet) {
-        const size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
+    // The chat lines printed by the dispatch of the packet.
+    std::vector<tal::test::ChatLineSeen> Lines(const Bytes& packet) {
+        const size_t before = tal::test::ChatRecorder::Lines().size();
         EXPECT_TRUE(Dispatch(packet));
-        const auto all = UIWindowMgr::GetInstance().PendingChatLines();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+        const auto& all = tal::test::ChatRecorder::Lines();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
 
     tal::test::QueuedConnection queued;
@@ -115,14 +124,18 @@ TEST_F(ProgressPacketsTest, ASingleCooldownIsAddedOncePerSkill) {
         w.U32(total);
         return w.Bytes();
     };
+    const uint32_t before = tal::platform::TimeGetTime();
     ASSERT_TRUE(Dispatch(cooldown(28, 4000, 5000)));
+    const uint32_t after = tal::platform::TimeGetTime();
     ASSERT_TRUE(Dispatch(cooldown(28, 100, 100)));
     ASSERT_TRUE(Dispatch(cooldown(29, 0, 2000)));
     const std::vector<CooldownRecord>& list = GetGameState().m_cooldowns;
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].skillId, 28);
     EXPECT_EQ(list[0].total, 5000) << "the first record stays";
-    EXPECT_EQ(list[0].endTime - list[1].endTime, 4000) << "end = now + remaining";
+    EXPECT_GE(list[0].endTime, static_cast<int32_t>(before + 4000)) << "end = now + remaining";
+    EXPECT_LE(list[0].endTime, static_cast<int32_t>(after + 4000));
+    EXPECT_EQ(list[1].skillId, 29);
 }
 
 TEST_F(ProgressPacketsTest, GainLinesAreThePlayersOnly) {
@@ -174,24 +187,27 @@ TEST_F(ProgressPacketsTest, TheSkillChoiceListsIdsAboveZero) {
 TEST_F(ProgressPacketsTest, EquipmentDisplaySettingsByForm) {
     struct Case {
         Bytes packet;
-        size_t lines;
+        uint8_t pet, homun;  // the toggles of settings 3 and 4
     };
+    GetGameState().m_autoFeed = {};
     const Case cases[] = {
-        {{0x95, 0x0A, 1, 0}, 2},
-        {{0xA8, 0x0A, 0, 1, 1}, 3},
-        {{0xDC, 0x0A, 1, 1, 0, 1}, 4},
+        {{0x95, 0x0A, 1, 0}, 0, 0},
+        {{0xA8, 0x0A, 0, 1, 1}, 1, 0},
+        {{0xDC, 0x0A, 1, 1, 0, 1}, 0, 1},
+        {{0xDC, 0x0A, 1, 1, 1, 2}, 1, 0},
     };
     for (const Case& c : cases) {
         const auto lines = Lines(c.packet);
-        ASSERT_EQ(lines.size(), c.lines);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(GetGameState().m_autoFeed.pet, c.pet);
+        EXPECT_EQ(GetGameState().m_autoFeed.homun, c.homun);
         EXPECT_EQ(lines[0].text, MsgStr(1358) + std::to_string(c.packet[2]));
         EXPECT_EQ(lines[1].text, MsgStr(2978) + std::to_string(c.packet[3]));
         EXPECT_EQ(lines[0].colour, 0x0064FFFFu);
         EXPECT_EQ(GetNoticeSettings().equipDisplay1, c.packet[2]);
         EXPECT_EQ(GetNoticeSettings().equipDisplay2, c.packet[3]);
     }
-    EXPECT_EQ(GetGameState().m_autoFeed.pet, 0) << "setting 3 of the last form was 0";
-    EXPECT_EQ(GetGameState().m_autoFeed.homun, 1);
+    GetGameState().m_autoFeed = {};
 }
 
 TEST_F(ProgressPacketsTest, ShortAndArbitraryPacketsAreSafe) {

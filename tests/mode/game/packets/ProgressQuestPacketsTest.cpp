@@ -1,5 +1,7 @@
 // The quest lists and the objective progress notices.
+#include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
+#include "StatusTestSupport.h"
 #include "contents/CRenewQuestMgr.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
@@ -61,7 +63,14 @@ Bytes ProgressQuestFramed(tal::ByteWriter& w) {
 
 class ProgressQuestPacketsTest : public ::testing::Test {
 protected:
+    tal::test::NumberedMessages messages;
+    void SetUp() override {
+        UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
+        UIWindowMgr::GetInstance().MakeWindow(1);
+        tal::test::ChatRecorder::Lines().clear();
+    }
     void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         CRenewQuestMgr::GetInstance().Clear();
         UIWindowMgr::ResetInstance();
     }
@@ -155,6 +164,7 @@ TEST_F(ProgressQuestPacketsTest, ProgressUpdatesTheMatchingObjectiveAndPrintsIts
     tal::ByteWriter progress;
     progress.U16(0x0AFE);
     progress.U16(0);
+    progress.U16(3);  // not read: the records run to the packet's end
     for (const auto& [quest, key, first, second] :
          std::vector<std::tuple<uint32_t, uint64_t, int16_t, int16_t>>{{7007, 0x200000011ull, 3, 10},
                                                                        {7007, 12, 1, 5},
@@ -164,9 +174,9 @@ TEST_F(ProgressQuestPacketsTest, ProgressUpdatesTheMatchingObjectiveAndPrintsIts
         progress.I16(first);
         progress.I16(second);
     }
-    const size_t before = UIWindowMgr::GetInstance().PendingChatLines().size();
+    const size_t before = tal::test::ChatRecorder::Lines().size();
     ASSERT_TRUE(Dispatch(ProgressQuestFramed(progress)));
-    const auto lines = UIWindowMgr::GetInstance().PendingChatLines();
+    const auto lines = tal::test::ChatRecorder::Lines();
     ASSERT_EQ(lines.size(), before + 2) << "a quest the manager does not hold prints nothing";
     const RenewQuest quest = Quest(7007);
     EXPECT_EQ(quest.objectives[0].firstCount, 3);
