@@ -2,12 +2,14 @@
 
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
+#include "PracticeNotices.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
 #include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
+#include "network/NoticePackets.h"
 #include "platform/Clock.h"
 
 #include <openssl/crypto.h>
@@ -605,6 +607,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(*other, BuildActorStand(self));
             }
             StartEntryStatus(client);
+            if (options_.welcome) Queue(client, WelcomeLine(r.name));
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
@@ -625,12 +628,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
             client.x = x, client.y = y;
-            if (x == kPortalX && y == kPortalY) {
-                ToMap(BuildActorVanish(client.accountId, 3), &client);
-                client.x = kArrivalX, client.y = kArrivalY;
-                client.ready = false;
-                Queue(client, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
-            }
+            if (x == kPortalX && y == kPortalY)
+                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
             return;
         }
         case kChatRequest: {
@@ -641,11 +640,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
+            if (IsWarpWord(line) && client.ready) return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
                     Queue(*other, BuildChatOther(client.accountId, prefix + line));
             return;
+        }
+        case kWhisperRequest: {
+            WhisperRequest whisper;
+            if (!ReadWhisperRequest(p, n, whisper) || !client.ready) return;
+            for (auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->ready && other->character->name == whisper.name)
+                    return Queue(*other, WhisperFor(client.character->name, whisper));
+            return Queue(client, NobodyToWhisper(whisper.name));
         }
         case kRestartRequest: {
             uint8_t type = 0;
@@ -702,6 +710,13 @@ void PracticeServer::EnterMap(Client& client, int x, int y) {
     client.y = y;
     client.onMap = true;
     client.ready = false;
+}
+
+void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change) {
+    ToMap(BuildActorVanish(client.accountId, 3), &client);
+    client.x = x, client.y = y;
+    client.ready = false;
+    Queue(client, change);
 }
 
 void PracticeServer::LeaveMap(Client& client, uint8_t reason) {

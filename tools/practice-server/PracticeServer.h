@@ -31,6 +31,8 @@ struct ServerOptions {
     // A status the player gets at each map entry, and how long it lasts (0: none).
     int16_t entryStatus = 16;
     uint32_t entryStatusMs = 60000;
+    // A line of the server's (0x0B55) greets each arrival; it opens the chat window.
+    bool welcome = false;
 };
 
 class PracticeServer {
@@ -57,6 +59,7 @@ public:
         options_.entryStatusMs = ms;
     }
     size_t PlayersOnMap() const;
+    void SetWelcome(bool on) { options_.welcome = on; }
 
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
@@ -109,6 +112,8 @@ private:
     void StartEntryStatus(Client& client);
     void EndEntryStatus(Client& client);
     void LeaveMap(Client& client, uint8_t reason);
+    // The player leaves the others' sight for (x, y), told by the change packet.
+    void SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change);
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);

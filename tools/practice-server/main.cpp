@@ -35,6 +35,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     tal::practice::ServerOptions options;
+    options.welcome = true;
     std::string portFile;
     std::vector<std::string> newAccounts;
     newAccounts.reserve(static_cast<size_t>(argc));

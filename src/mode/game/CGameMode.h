@@ -505,7 +505,8 @@ public:
     };
     // A server could add sounds without end; past this many a new one is refused.
     static constexpr size_t kMaxRepeatingSounds = 16;
-    // A term of 0 would play every frame: such a sound is not kept.
+    // A term of 0 would play every frame: such a sound repeats this often.
+    static constexpr uint32_t kMinRepeatTermMs = 100;
     void AddRepeatingSound(const std::string& fileName, uint32_t actorId, uint32_t term, uint32_t now);
     // The first entry of that file name goes.
     void RemoveRepeatingSound(const std::string& fileName);

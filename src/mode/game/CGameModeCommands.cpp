@@ -1,11 +1,11 @@
 // Chat commands as the game mode runs them, the "/hi" greeting's whispers,
 // skill ranges and the status display.
-#include "foundation/ByteWriter.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "network/GamePackets.h"
+#include "network/NoticePackets.h"
 #include "platform/Fs.h"
 #include "script/AITraceFile.h"
 #include "script/LuaCall.h"
@@ -26,8 +26,6 @@ constexpr int kBattleModeCommand = 133;
 constexpr int kQuakeCommand = 219;
 constexpr int kGuildSkillWithFixedRange = 10000;
 constexpr int kMessengerWindow = 34;
-constexpr uint16_t kWhisperRequest = 0x0096;
-constexpr size_t kWhisperNameBytes = 24;
 // Yellow in the chat window's colour words (blue, green, red from the top).
 constexpr uint32_t kGreetingColour = 0x00FFFF;
 constexpr int8_t kMaxPendingGreetings = 40;
@@ -95,15 +93,9 @@ void CGameMode::LowerPendingGreetings() {
 int CGameMode::SendWhisper(const char* name) {
     const std::string& text = UIWindowMgr::GetInstance().m_chatText;
     if (!name || !*name || text.empty() || std::strcmp(name, GetGameState().GetCharName()) == 0) return 0;
-    tal::ByteWriter w;
-    w.U16(kWhisperRequest);
-    w.U16(0);
-    w.FixedString(name, kWhisperNameBytes);
-    w.ZString(text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText)));
-    const size_t size = w.Size();
-    w.Bytes()[2] = static_cast<uint8_t>(size);
-    w.Bytes()[3] = static_cast<uint8_t>(size >> 8);
-    connection_.Send(static_cast<int>(size), w.Bytes().data());
+    const std::vector<uint8_t> packet =
+        tal::net::BuildWhisperRequest({name, text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText))});
+    connection_.Send(static_cast<int>(packet.size()), packet.data());
     return 1;
 }
 

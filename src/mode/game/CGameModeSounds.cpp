@@ -17,7 +17,8 @@ void PlayRepeatingAt(const std::string& file, float dx, float dz) {
 }  // namespace
 
 void CGameMode::AddRepeatingSound(const std::string& fileName, uint32_t actorId, uint32_t term, uint32_t now) {
-    if (term == 0 || fileName.empty() || repeatingSounds.size() >= kMaxRepeatingSounds) return;
+    if (fileName.empty() || repeatingSounds.size() >= kMaxRepeatingSounds) return;
+    if (term == 0) term = kMinRepeatTermMs;
     repeatingSounds.push_back({fileName, actorId, term, now + term});
 }
 

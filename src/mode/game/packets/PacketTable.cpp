@@ -45,6 +45,10 @@ const PacketTable& GameModePacketTable() {
         AddStatusChangeHandlers(t);
         AddSkillUseHandlers(t);
         AddSocialPacketHandlers(t);
+        AddNoticePacketHandlers(t);
+        AddNaviPacketHandlers(t);
+        AddProgressPacketHandlers(t);
+        AddProgressQuestHandlers(t);
         return t;
     }();
     return table;

@@ -75,5 +75,9 @@ void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
 void AddSkillUseHandlers(PacketTable& table);
 void AddSocialPacketHandlers(PacketTable& table);
+void AddNoticePacketHandlers(PacketTable& table);
+void AddNaviPacketHandlers(PacketTable& table);
+void AddProgressPacketHandlers(PacketTable& table);
+void AddProgressQuestHandlers(PacketTable& table);
 
 }  // namespace tal::packets

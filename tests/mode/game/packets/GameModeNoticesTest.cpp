@@ -82,7 +82,9 @@ TEST_F(GameModeNoticesTest, TheSkillDisplayShowsTheTargetsNameFor335) {
 
 TEST_F(GameModeNoticesTest, RepeatingSoundsPlayEveryTermAndStayBounded) {
     mode.AddRepeatingSound("drip.wav", kNoticeCaster, 0, 1000);
-    EXPECT_TRUE(mode.repeatingSounds.empty()) << "a term of 0 would play every frame";
+    ASSERT_EQ(mode.repeatingSounds.size(), 1u);
+    EXPECT_EQ(mode.repeatingSounds[0].term, CGameMode::kMinRepeatTermMs) << "a term of 0 would play every frame";
+    mode.RemoveRepeatingSound("drip.wav");
     mode.AddRepeatingSound("drip.wav", kNoticeCaster, 500, 1000);
     mode.AddRepeatingSound("bell.wav", kNoticeCaster, 2000, 1000);
     ASSERT_EQ(mode.repeatingSounds.size(), 2u);

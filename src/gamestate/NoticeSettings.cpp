@@ -1,0 +1,6 @@
+#include "gamestate/NoticeSettings.h"
+
+NoticeSettings& GetNoticeSettings() {
+    static NoticeSettings settings;
+    return settings;
+}

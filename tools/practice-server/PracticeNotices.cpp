@@ -1,0 +1,29 @@
+#include "PracticeNotices.h"
+
+#include "network/GamePackets.h"
+
+namespace tal::practice {
+
+std::string WelcomeText(const std::string& characterName) {
+    return "Welcome to the Practice Meadow, " + characterName + ". Say !warp to be sent across it.";
+}
+
+std::vector<uint8_t> WelcomeLine(const std::string& characterName) {
+    return tal::net::BuildServerText(WelcomeText(characterName));
+}
+
+bool IsWarpWord(const std::string& line) { return line == "!warp"; }
+
+std::vector<uint8_t> WarpTo(const std::string& mapName) {
+    return tal::net::BuildFlaggedMapChange(mapName + ".gat", kWarpX, kWarpY);
+}
+
+std::vector<uint8_t> WhisperFor(const std::string& sender, const tal::net::WhisperRequest& request) {
+    return tal::net::BuildWhisperReceived({sender, 0, request.text.substr(0, tal::net::kMaxChatText)});
+}
+
+std::string NobodyText(const std::string& name) { return "Nobody called " + name + " is on the meadow."; }
+
+std::vector<uint8_t> NobodyToWhisper(const std::string& name) { return tal::net::BuildServerText(NobodyText(name)); }
+
+}  // namespace tal::practice

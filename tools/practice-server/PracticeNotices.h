@@ -1,0 +1,28 @@
+#pragma once
+// The practice server's notices: the welcome line at each arrival, whispers
+// between players on the map, and the "!warp" chat word that moves the
+// speaker with a flagged map change.
+#include "network/NoticePackets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+// Where "!warp" leads on the practice map.
+inline constexpr int kWarpX = 36, kWarpY = 40;
+
+std::string WelcomeText(const std::string& characterName);
+std::vector<uint8_t> WelcomeLine(const std::string& characterName);
+// The chat line (without the speaker's prefix) that asks for a warp.
+bool IsWarpWord(const std::string& line);
+std::vector<uint8_t> WarpTo(const std::string& mapName);
+
+// A whisper of sender: the packet for the named player, or, when nobody of
+// that name is on the map, the server line that tells the sender so.
+std::vector<uint8_t> WhisperFor(const std::string& sender, const tal::net::WhisperRequest& request);
+std::string NobodyText(const std::string& name);
+std::vector<uint8_t> NobodyToWhisper(const std::string& name);
+
+}  // namespace tal::practice
