@@ -43,6 +43,9 @@ const PacketTable& GameModePacketTable() {
         AddActorStatusHandlers(t);
         AddGroundUnitHandlers(t);
         AddStatusChangeHandlers(t);
+        AddAchievePacketHandlers(t);
+        AddRoulettePacketHandlers(t);
+        AddCaptchaPacketHandlers(t);
         return t;
     }();
     return table;

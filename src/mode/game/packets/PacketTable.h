@@ -73,5 +73,8 @@ void AddActorEffectHandlers(PacketTable& table);
 void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
+void AddAchievePacketHandlers(PacketTable& table);
+void AddRoulettePacketHandlers(PacketTable& table);
+void AddCaptchaPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets
