@@ -2,6 +2,6 @@
 
 void UICaptchaImageWnd::AddImageChunk(const uint8_t* chunk, int length) {
     if (image.AddChunk(chunk, length) != tal::CaptchaImage::Step::kShown) return;
-    SetShow(1);
+    if (showOnImage_) SetShow(1);
     Invalidate();
 }

@@ -12,13 +12,18 @@ class UICaptchaImageWnd : public UIPlaceholderWnd {
 public:
     using Key = std::array<uint8_t, 4>;
 
-    explicit UICaptchaImageWnd(std::string className) : UIPlaceholderWnd(std::move(className)) {}
+    // showOnImage: the window shows itself once its image is complete (the
+    // question waits to be put instead).
+    UICaptchaImageWnd(std::string className, bool showOnImage)
+        : UIPlaceholderWnd(std::move(className)), showOnImage_(showOnImage) {}
 
     void BeginImage(int size) { image.Begin(size); }
-    // The window is shown once its image is complete and readable.
     void AddImageChunk(const uint8_t* chunk, int length);
     void ResetImage() { image.ResetImage(); }
 
     Key key{};
     tal::CaptchaImage image;
+
+private:
+    bool showOnImage_;
 };

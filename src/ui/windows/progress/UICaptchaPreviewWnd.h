@@ -5,5 +5,5 @@
 class UICaptchaPreviewWnd : public UICaptchaImageWnd {
 public:
     static constexpr int kWindowId = 288;
-    UICaptchaPreviewWnd() : UICaptchaImageWnd("UICaptchaPreviewWnd") {}
+    UICaptchaPreviewWnd() : UICaptchaImageWnd("UICaptchaPreviewWnd", true) {}
 };

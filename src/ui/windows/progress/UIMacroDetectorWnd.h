@@ -5,7 +5,7 @@
 class UIMacroDetectorWnd : public UICaptchaImageWnd {
 public:
     static constexpr int kWindowId = 285;
-    UIMacroDetectorWnd() : UICaptchaImageWnd("UIMacroDetectorWnd") {}
+    UIMacroDetectorWnd() : UICaptchaImageWnd("UIMacroDetectorWnd", false) {}
 
     // The two values of the question (what they show comes with the
     // window's layout).

@@ -3,6 +3,7 @@
 // opens or refreshes, and the request the styling shop's answer sends.
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
+#include "foundation/MessageFormat.h"
 #include "support/FakeWorldHost.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/framework/UITipboxWnd.h"
@@ -88,7 +89,8 @@ TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheR
     UIAchBalloonText* balloon = Balloon();
     ASSERT_NE(balloon, nullptr);
     ASSERT_FALSE(balloon->lines.empty());
-    EXPECT_EQ(balloon->lines[0], "M2681");
+    // The message has a built-in format; the name of an achievement without a record is empty.
+    EXPECT_EQ(balloon->lines[0], tal::FormatMessageText(MsgStr(2681), {std::string()}));
     EXPECT_EQ(balloon->y, 50);
     ASSERT_EQ(effects.managerCalls.size(), 1u);
     EXPECT_EQ(effects.managerCalls[0].owner, kPlayerAccount);

@@ -199,6 +199,7 @@ TEST_F(CaptchaPacketsTest, TheQuestionImageArrivesInChunksAndIsShownWithItsValue
     SendAll(Chunks(0x0A59, kKeyA, compressed, 40));
     ASSERT_TRUE(question->image.HasImage());
     EXPECT_EQ(question->image.Image().width, 8);
+    EXPECT_FALSE(question->shown);  // until the question is put
 
     // A second announcement while the question is open changes nothing.
     ASSERT_TRUE(Handle(Announce(0x0A58, 100, kKeyB)));
@@ -222,6 +223,7 @@ TEST_F(CaptchaPacketsTest, APreviewKeepsItsImageForTheSameKeyOnly) {
     auto* preview = Window<UICaptchaPreviewWnd>();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->image.HasImage());
+    EXPECT_TRUE(preview->shown);
 
     ASSERT_TRUE(Handle(Announce(0x0A6A, 10, kKeyA)));
     EXPECT_TRUE(preview->image.HasImage());
