@@ -21,6 +21,8 @@
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/progress/ProgressWindows.h"
 
 #include <cstring>
 #include <string>
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     tal::ui::InstallControlKit();
     RegisterLoginWindows();
     RegisterChatWindows();
+    RegisterItemWindows();
+    RegisterProgressWindows();
     tal::InstallGameModeServices();
     InstallCharacterPreviewDrawer();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {

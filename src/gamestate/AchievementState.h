@@ -43,8 +43,17 @@ struct TrackedAchievement {
     std::vector<TrackedAchievementLine> lines;
 };
 
+// The server's four achievement totals, in its order.
+struct AchieveTotals {
+    uint32_t a = 0;
+    uint16_t b = 0;
+    uint32_t c = 0;
+    uint32_t d = 0;
+};
+
 struct AchievementState {
     std::map<int32_t, AchieveState> achievements;
+    AchieveTotals totals;
     std::array<uint32_t, 19> words{};  // word 6 takes the timer at start-up
     std::vector<int32_t> titles;       // sorted by title text
     std::vector<int32_t> newTitles;    // in arrival order, no repeats

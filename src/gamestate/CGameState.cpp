@@ -176,6 +176,7 @@ void CGameState::InitSession() {
     m_achievements.titles.clear();
     m_achievements.newTitles.clear();
     m_achievements.tracked.clear();
+    m_achievements.totals = {};
 }
 
 void CGameState::Init() {

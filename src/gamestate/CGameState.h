@@ -919,6 +919,8 @@ public:
     // The cooldown list, in the order the notices added them.
     std::vector<CooldownRecord> m_cooldowns;
     StatusNoticeValues m_statusNotices;
+    // 0..100: the chance that a refine confirmation shows (0x0B18).
+    int16_t m_chanceValue = 0;
 
 private:
     // Icon 695 shown while an ammunition index is set (with a game mode).

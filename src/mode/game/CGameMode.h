@@ -4,6 +4,7 @@
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
 #include "contents/CActorNameCardHolder.h"
+#include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
 #include "world/WorldHost.h"
@@ -565,5 +566,13 @@ public:
     static constexpr size_t kMaxGuildChatLog = 200;
     void LogGuildChat(const std::string& text);
     std::deque<std::string> guildChatLog;
+    // Achievements, event windows, roulette, reward boxes and captchas
+    // (packets/AchievePackets.cpp, packets/RoulettePackets.cpp, packets/CaptchaPackets.cpp).
+    // 0x0A24: a first completion shows the balloon and effect 1094; the
+    // totals and the record are stored and the achievement windows follow.
+    void OnAchievementUpdate(const AchieveTotals& totals, const AchieveStateUpdate& record);
+    // Kinds 0-4: ShowKindNotice; 5: the tip box shows tip value; 6: the
+    // quest window, 7: the attendance window, each with the value.
+    void NotifyByKind(int kind, int value);
 };
 

@@ -57,12 +57,18 @@ public:
     // answers the number of markers.
     int AnimateGuides();
     void FillTipList(const std::string& search);
+    // Turns to the tip of that number; its page comes from the tip source.
+    void ShowTip(int32_t tip) {
+        shownTip = tip;
+        Invalidate();
+    }
 
     TipBoxSource* tips = nullptr;  // not owned
     std::vector<PathPoint> pathPoints;
     std::vector<Marker> markers;
     uint32_t lastPathStep = 0;
     uint32_t prevFrameTime = 0;
+    int32_t shownTip = 0;
 
 protected:
     // The window's list of tips, a list box of the controls with a value per row.

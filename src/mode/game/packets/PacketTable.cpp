@@ -49,6 +49,9 @@ const PacketTable& GameModePacketTable() {
         AddNaviPacketHandlers(t);
         AddProgressPacketHandlers(t);
         AddProgressQuestHandlers(t);
+        AddAchievePacketHandlers(t);
+        AddRoulettePacketHandlers(t);
+        AddCaptchaPacketHandlers(t);
         return t;
     }();
     return table;

@@ -79,5 +79,8 @@ void AddNoticePacketHandlers(PacketTable& table);
 void AddNaviPacketHandlers(PacketTable& table);
 void AddProgressPacketHandlers(PacketTable& table);
 void AddProgressQuestHandlers(PacketTable& table);
+void AddAchievePacketHandlers(PacketTable& table);
+void AddRoulettePacketHandlers(PacketTable& table);
+void AddCaptchaPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets

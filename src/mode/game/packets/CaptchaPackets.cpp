@@ -1,0 +1,193 @@
+// The checks for unattended play: captcha images sent to the question and
+// preview windows in chunks, the question's outcome, the registration of a
+// new captcha with its upload, and the list of players that may be reported.
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "foundation/CCaptchaUploadSchedule.h"
+#include "foundation/CTimeScheduler.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/packets/PacketTable.h"
+#include "network/CConnection.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress/UICaptchaPreviewWnd.h"
+#include "ui/windows/progress/UICaptchaRegisterWnd.h"
+#include "ui/windows/progress/UIMacroDetectorWnd.h"
+#include "ui/windows/progress/UIMacroReporterWnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tal::packets {
+namespace {
+
+constexpr int kCaptchaChunkHeader = 8;
+constexpr uint32_t kCaptchaRed = 0x0000FF;
+// "메시지" in the service's code page.
+constexpr const char kCaptchaCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
+
+using CaptchaKey = UICaptchaImageWnd::Key;
+
+CaptchaKey ReadCaptchaKey(ByteReader& r) {
+    CaptchaKey key{};
+    for (uint8_t& byte : key) byte = r.U8();
+    return key;
+}
+
+void CaptchaChatLine(const std::string& text) { UIWindowMgr::GetInstance().SendMsg(1, text, kCaptchaRed, 0); }
+
+void CaptchaMessageBox(int message) {
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kCaptchaCaption, 280, 120);
+}
+
+template <class Wnd>
+Wnd* OpenCaptchaWindow() {
+    return dynamic_cast<Wnd*>(UIWindowMgr::GetInstance().GetWindow(Wnd::kWindowId));
+}
+
+// A new image for the window: a different key drops the image it shows.
+void BeginCaptchaImage(UICaptchaImageWnd& window, const CaptchaKey& key, int size) {
+    if (window.key != key) window.ResetImage();
+    window.SetShow(0);
+    window.key = key;
+    window.BeginImage(size);
+}
+
+// A chunk reaches the window only when it is open and shows that key.
+template <class Wnd>
+bool AddCaptchaChunk(const uint8_t* packet, int length) {
+    ByteReader r = ReaderAt(packet, length, 4);
+    const CaptchaKey key = ReadCaptchaKey(r);
+    if (!r.Ok()) return false;
+    Wnd* window = OpenCaptchaWindow<Wnd>();
+    if (window && window->key == key)
+        window->AddImageChunk(packet + kCaptchaChunkHeader, length - kCaptchaChunkHeader);
+    return true;
+}
+
+// 0x0A6A: a preview image is announced.
+bool CaptchaOnPreviewAnnounced(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t result = r.U32();
+    const int size = r.U16();
+    const CaptchaKey key = ReadCaptchaKey(r);
+    if (!r.Ok()) return false;
+    if (result == 1) CaptchaChatLine("wrong captcha ID.");
+    if (result != 0) return true;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* preview = dynamic_cast<UICaptchaPreviewWnd*>(windows.MakeWindow(UICaptchaPreviewWnd::kWindowId));
+    if (preview) BeginCaptchaImage(*preview, key, size);
+    return true;
+}
+
+// 0x0A58: the question image is announced; a question already open keeps its image.
+bool CaptchaOnQuestionAnnounced(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int size = r.U16();
+    const CaptchaKey key = ReadCaptchaKey(r);
+    if (!r.Ok()) return false;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetWindow(UIMacroDetectorWnd::kWindowId)) return true;
+    auto* question = dynamic_cast<UIMacroDetectorWnd*>(windows.MakeWindow(UIMacroDetectorWnd::kWindowId));
+    if (question) BeginCaptchaImage(*question, key, size);
+    return true;
+}
+
+bool CaptchaOnPreviewChunk(CGameMode&, const uint8_t* packet, int length, int) {
+    return AddCaptchaChunk<UICaptchaPreviewWnd>(packet, length);
+}
+
+bool CaptchaOnQuestionChunk(CGameMode&, const uint8_t* packet, int length, int) {
+    return AddCaptchaChunk<UIMacroDetectorWnd>(packet, length);
+}
+
+// 0x0A5B: the question is put to the player.
+bool CaptchaOnQuestionShown(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int value1 = r.U8();
+    const int32_t value2 = r.I32();
+    if (!r.Ok()) return false;
+    if (auto* question = OpenCaptchaWindow<UIMacroDetectorWnd>()) {
+        question->SetShow(1);
+        question->SetInfo(value1, value2);
+    }
+    return true;
+}
+
+// 0x0A5D: the question's outcome; a failed one ends the session.
+bool CaptchaOnQuestionOutcome(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t kind = r.U32();
+    if (!r.Ok()) return false;
+    if (kind == 0 || kind == 1) {
+        CaptchaMessageBox(kind == 0 ? 2869 : 2870);
+        mode.GetConnection().Disconnect();
+        if (CMode* current = GetModeMgr().GetCurMode()) current->SendMsg(2, 0, 0, 0, 0);
+    } else if (kind == 2) {
+        UIWindowMgr::GetInstance().DeleteWindow(UIMacroDetectorWnd::kWindowId);
+        CaptchaMessageBox(2871);
+    }
+    return true;
+}
+
+// 0x0A53: the server takes the registration; the image follows in pieces.
+bool CaptchaOnRegisterAccepted(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const CaptchaKey key = ReadCaptchaKey(r);
+    const uint32_t result = r.U32();
+    if (!r.Ok()) return false;
+    if (result == 1) CaptchaChatLine(MsgStr(2882));
+    if (result != 0) return true;
+    auto* registering = OpenCaptchaWindow<UICaptchaRegisterWnd>();
+    if (!registering) {
+        CaptchaChatLine(MsgStr(2881));
+        return true;
+    }
+    if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) {
+        const std::vector<uint8_t>& image = registering->imageData;
+        scheduler->AddSchedule(std::make_unique<CCaptchaUploadSchedule>(
+            CTimeScheduler::Now(), key, static_cast<int32_t>(image.size()), image.data()));
+    }
+    return true;
+}
+
+// 0x0A55: the registration is complete.
+bool CaptchaOnRegisterFinished(CGameMode&, const uint8_t*, int length, int) {
+    if (length < 2) return false;
+    if (auto* registering = OpenCaptchaWindow<UICaptchaRegisterWnd>()) {
+        registering->SetBusy(0);
+        CaptchaMessageBox(2880);
+    }
+    return true;
+}
+
+// 0x0A6D: the players that may be reported.
+bool CaptchaOnReportList(CGameMode&, const uint8_t* packet, int length, int) {
+    constexpr int kHeader = 4;
+    if (length < kHeader) return false;
+    const int count = RecordCount(length, kHeader, 4);
+    auto* reporter = OpenCaptchaWindow<UIMacroReporterWnd>();
+    if (count < 1 || !reporter) return true;
+    ByteReader r = ReaderAt(packet, length, kHeader);
+    for (int i = 0; i < count; ++i) reporter->AddCandidate(r.U32());
+    return true;
+}
+
+}  // namespace
+
+void AddCaptchaPacketHandlers(PacketTable& table) {
+    table.Add(0x0A6A, CaptchaOnPreviewAnnounced);
+    table.Add(0x0A6B, CaptchaOnPreviewChunk);
+    table.Add(0x0A58, CaptchaOnQuestionAnnounced);
+    table.Add(0x0A59, CaptchaOnQuestionChunk);
+    table.Add(0x0A5B, CaptchaOnQuestionShown);
+    table.Add(0x0A5D, CaptchaOnQuestionOutcome);
+    table.Add(0x0A53, CaptchaOnRegisterAccepted);
+    table.Add(0x0A55, CaptchaOnRegisterFinished);
+    table.Add(0x0A6D, CaptchaOnReportList);
+}
+
+}  // namespace tal::packets

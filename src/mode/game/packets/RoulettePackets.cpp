@@ -1,0 +1,309 @@
+// The roulette game, the reward boxes, the refining materials and the
+// chance confirmation that three packets share.
+#include "foundation/ByteWriter.h"
+#include "foundation/MessageFormat.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/packets/PacketTable.h"
+#include "network/CConnection.h"
+#include "script/ItemDesc.h"
+#include "script/ItemTables.h"
+#include "script/MsgStr.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/UILeporeBoxWnd.h"
+#include "ui/windows/items/UIRefiningWnd.h"
+#include "ui/windows/progress/CRoulletteMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tal::packets {
+namespace {
+
+constexpr uint16_t kRoulettePrizeRequest = 0x0A1B;
+constexpr int kRouletteWnd = 269;
+constexpr int kRouletteUpgradeBoxWnd = 302;
+constexpr int kRouletteItemWnd = 8;
+constexpr int kRouletteNoResult = 255;
+constexpr int kRoulettePrizeSize = 12;
+constexpr int kRoulettePrizeHeader = 8;
+constexpr uint32_t kRouletteRed = 0x6464FF;
+constexpr uint32_t kRouletteNotice = 0x64FFFF;
+constexpr uint32_t kRouletteChanceRed = 0x0000FF;
+constexpr uint32_t kRouletteChanceGood = 0xFFFF00;
+// "메시지" in the service's code page.
+constexpr const char kRouletteCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
+
+void RouletteChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0); }
+
+UIWindow* RouletteWindow() { return UIWindowMgr::GetInstance().GetWindow(kRouletteWnd); }
+
+// The board is centred on the screen: cells are placed relative to it.
+void RouletteScreenOffsets(int& dx, int& dy) {
+    const UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    dx = static_cast<int>(windows.m_screenWidth * 0.5 - 320);
+    dy = static_cast<int>(windows.m_screenHeight * 0.5 - 240);
+}
+
+// 0x0A1A: the roulette's state when it opens.
+bool RouletteOnState(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t result = r.U8();
+    const uint32_t coins = r.U32();
+    const int stage = r.U8();
+    const int index = r.U8();
+    const uint32_t prize = r.U32();
+    std::array<uint32_t, 3> values{};
+    for (uint32_t& v : values) v = r.U32();
+    if (!r.Ok()) return false;
+    if (result == 1) RouletteChatLine(2632, kRouletteRed);
+    if (result != 0) return true;
+
+    CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
+    roulette.coins = coins;
+    roulette.stage = stage;
+    roulette.SelectPrize(prize);
+    roulette.displayValues = values;
+    roulette.SetResult(index, index != kRouletteNoResult, 0);
+    if (index != kRouletteNoResult) {
+        int dx, dy;
+        RouletteScreenOffsets(dx, dy);
+        roulette.SetHighlight((stage + index) * 36 + 173, 341 - stage * 40, dx, dy);
+    }
+    if (roulette.prizes.empty()) {
+        ByteWriter w;
+        w.U16(kRoulettePrizeRequest);
+        mode.GetConnection().Send(CConnection::GetPacketSize(kRoulettePrizeRequest), w.Bytes().data());
+    } else if (!RouletteWindow()) {
+        UIWindowMgr::GetInstance().MakeWindow(kRouletteWnd);
+    }
+    return true;
+}
+
+// 0x0A1C: the prize table. The server sends 42 records; only the records
+// the packet holds are read.
+bool RouletteOnPrizes(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kRoulettePrizeHeader) return false;
+    const int count = std::min<int>(RecordCount(length, kRoulettePrizeHeader, kRoulettePrizeSize),
+                                    static_cast<int>(CRoulletteMgr::kMaxPrizes));
+    CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
+    ByteReader r = ReaderAt(packet, length, kRoulettePrizeHeader);
+    for (int i = 0; i < count; ++i) {
+        CRoulletteMgr::Prize prize;
+        prize.row = r.U16();
+        prize.column = r.U16();
+        prize.itemId = r.U32();
+        prize.count = r.U16();
+        r.Skip(2);
+        roulette.AddPrize(prize);
+    }
+    roulette.SelectPrize(roulette.selectedPrize);
+    if (roulette.resultExtra == 1) roulette.SetResult(roulette.resultIndex, true, 0);
+    if (!RouletteWindow()) UIWindowMgr::GetInstance().MakeWindow(kRouletteWnd);
+    return true;
+}
+
+// 0x0A20: the result of a spin.
+bool RouletteOnSpin(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t result = r.U8();
+    const int stage = r.U16();
+    const int index = r.U16();
+    const uint32_t prize = r.U32();
+    std::array<uint32_t, 3> values{};
+    for (uint32_t& v : values) v = r.U32();
+    if (!r.Ok()) return false;
+    CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
+    if (result == 0 || result == 3) {
+        roulette.stage = stage;
+        roulette.SelectPrize(prize);
+        roulette.displayValues = values;
+        roulette.SetResult(index, false, result == 3 ? 1 : 0);
+        int dx, dy;
+        RouletteScreenOffsets(dx, dy);
+        roulette.StartSpin(461, 341 - stage * 40, dx, dy);
+        return true;
+    }
+    int message = 0;
+    switch (result) {
+        case 1: message = 2634; break;
+        case 2: message = 2635; break;
+        case 4: message = 2693; break;
+        case 5: message = 2700; break;
+        default: return true;
+    }
+    RouletteChatLine(message, kRouletteNotice);
+    if (RouletteWindow()) roulette.spinReady = true;
+    return true;
+}
+
+// 0x0A22: the prize was taken.
+bool RouletteOnPrizeTaken(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t result = r.U8();
+    const uint32_t prize = r.U32();
+    if (!r.Ok()) return false;
+    if (result == 0) {
+        CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
+        roulette.SelectPrize(prize);
+        roulette.SetResult(0, false, 0);
+        roulette.Reset();
+        if (UIWindow* window = RouletteWindow()) window->SendMsg(nullptr, 60);
+    } else if (result >= 1 && result <= 3) {
+        RouletteChatLine(2635 + result, kRouletteRed);
+    }
+    return true;
+}
+
+// 0x0A33: one display value.
+bool RouletteOnValue(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t which = r.U8();
+    const uint32_t value = r.U32();
+    if (!r.Ok()) return false;
+    CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
+    if (which < roulette.displayValues.size()) roulette.displayValues[which] = value;
+    if (UIWindow* window = RouletteWindow()) window->SendMsg(nullptr, 60);
+    return true;
+}
+
+UILeporeBoxWnd* RouletteOpenBoxWindow() {
+    return dynamic_cast<UILeporeBoxWnd*>(UIWindowMgr::GetInstance().GetWindow(UILeporeBoxWnd::kWindowId));
+}
+
+// 0x0A4E: the reward box window opens on a box item.
+bool RouletteOnBoxOpened(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t itemId = r.U32();
+    if (!r.Ok()) return false;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetWindow(UILeporeBoxWnd::kWindowId)) return true;
+    if (auto* box = dynamic_cast<UILeporeBoxWnd*>(windows.MakeWindow(UILeporeBoxWnd::kWindowId)))
+        box->SetBoxItem(itemId);
+    return true;
+}
+
+// 0x0AB4: the upgrade box window opens on a box item.
+bool RouletteOnUpgradeBoxOpened(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t itemId = r.U32();
+    if (!r.Ok()) return false;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetWindow(kRouletteUpgradeBoxWnd)) return true;
+    if (UIWindow* box = windows.MakeWindow(kRouletteUpgradeBoxWnd)) box->SendMsg(nullptr, 23, itemId);
+    return true;
+}
+
+// 0x0AB7: the upgrade box's answer.
+bool RouletteOnUpgradeBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int result = r.U16();
+    if (!r.Ok()) return false;
+    if (result != 0) {
+        if (UILeporeBoxWnd* box = RouletteOpenBoxWindow()) box->SetBusy(0);
+    } else {
+        UIWindowMgr::GetInstance().DeleteWindow(kRouletteUpgradeBoxWnd);
+    }
+    return true;
+}
+
+// 0x0A50: the reward box's answer.
+bool RouletteOnBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int result = r.U16();
+    if (!r.Ok()) return false;
+    UILeporeBoxWnd* box = RouletteOpenBoxWindow();
+    if (result != 0 && box) box->SetBusy(0);
+    if (result == 0) {
+        UIWindowMgr::GetInstance().DeleteWindow(UILeporeBoxWnd::kWindowId);
+    } else if ((result == 5 || result == 7) && box) {
+        const std::string text = MsgStr(2897);
+        box->SendMsg(nullptr, 111, reinterpret_cast<intptr_t>(text.c_str()));
+    }
+    return true;
+}
+
+// 0x0AA2: the materials the refining window offers.
+bool RouletteOnRefiningMaterials(CGameMode&, const uint8_t* packet, int length, int) {
+    constexpr int kHeader = 7;
+    ByteReader r = ReaderAt(packet, length, 4);
+    const int index = r.U16();
+    const int value = r.U8();
+    if (!r.Ok()) return false;
+    const int count = RecordCount(length, kHeader, UIRefiningWnd::kMaterialSize);
+    if (auto* refining =
+            dynamic_cast<UIRefiningWnd*>(UIWindowMgr::GetInstance().GetWindow(UIRefiningWnd::kWindowId)))
+        refining->SetMaterials(index, count, packet + kHeader, value);
+    return true;
+}
+
+// The failures 1-4 that 0x0B15 and 0x0B17 share.
+void RouletteChanceFailure(int result) {
+    if (result >= 1 && result <= 4) RouletteChatLine(3561 + result, kRouletteChanceRed);
+}
+
+// 0x0B18: the chance value.
+bool RouletteOnChanceValue(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int16_t chance = r.I16();
+    if (!r.Ok()) return false;
+    // Anything outside 0..100 cannot be a chance; the one shown stays.
+    if (chance < 0 || chance > 100) return true;
+    GetGameState().m_chanceValue = chance;
+    if (UIWindow* items = UIWindowMgr::GetInstance().GetWindow(kRouletteItemWnd)) items->SendMsg(nullptr, 23);
+    return true;
+}
+
+// 0x0B15: the player confirms a refine at the chance shown.
+bool RouletteOnChanceConfirm(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t result = r.U8();
+    const int32_t itemId = static_cast<int32_t>(r.U32());
+    if (!r.Ok()) return false;
+    if (result != 0) {
+        RouletteChanceFailure(result);
+        return true;
+    }
+    const ITEM_DESC* entry = GetItemTableEntry(itemId);
+    const std::string name = entry && entry->identifiedName ? entry->identifiedName : "";
+    const int chance = GetGameState().m_chanceValue;
+    const std::string text = FormatMessageText(MsgStr(3561), {name, chance + 100, chance + 110});
+    const int answer = UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kRouletteCaption, 280, 120);
+    mode.SendMsg(answer == 172 ? 311 : 312, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    return true;
+}
+
+// 0x0B17: the refine's outcome.
+bool RouletteOnChanceResult(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t result = r.U8();
+    if (!r.Ok()) return false;
+    if (result == 0)
+        RouletteChatLine(3566, kRouletteChanceGood);
+    else
+        RouletteChanceFailure(result);
+    return true;
+}
+
+}  // namespace
+
+void AddRoulettePacketHandlers(PacketTable& table) {
+    table.Add(0x0A1A, RouletteOnState);
+    table.Add(0x0A1C, RouletteOnPrizes);
+    table.Add(0x0A20, RouletteOnSpin);
+    table.Add(0x0A22, RouletteOnPrizeTaken);
+    table.Add(0x0A33, RouletteOnValue);
+    table.Add(0x0A4E, RouletteOnBoxOpened);
+    table.Add(0x0AB4, RouletteOnUpgradeBoxOpened);
+    table.Add(0x0AB7, RouletteOnUpgradeBoxResult);
+    table.Add(0x0A50, RouletteOnBoxResult);
+    table.Add(0x0AA2, RouletteOnRefiningMaterials);
+    table.Add(0x0B15, RouletteOnChanceConfirm);
+    table.Add(0x0B17, RouletteOnChanceResult);
+    table.Add(0x0B18, RouletteOnChanceValue);
+}
+
+}  // namespace tal::packets

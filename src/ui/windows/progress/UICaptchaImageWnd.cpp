@@ -1,0 +1,7 @@
+#include "ui/windows/progress/UICaptchaImageWnd.h"
+
+void UICaptchaImageWnd::AddImageChunk(const uint8_t* chunk, int length) {
+    if (image.AddChunk(chunk, length) != tal::CaptchaImage::Step::kShown) return;
+    if (showOnImage_) SetShow(1);
+    Invalidate();
+}

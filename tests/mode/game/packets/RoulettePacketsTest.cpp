@@ -1,0 +1,301 @@
+// The roulette's sequences (state, prize table, spin, prize taken), the
+// prize request it sends, the reward box and refining windows, and the
+// chance confirmation.
+#include "ItemPacketFixture.h"
+#include "ShortPacketCheck.h"
+#include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/UILeporeBoxWnd.h"
+#include "ui/windows/items/UIRefiningWnd.h"
+#include "ui/windows/progress/CRoulletteMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tal::test::Bytes;
+using tal::test::PacketBuilder;
+using tal::test::ProbeNotes;
+using tal::test::WindowNote;
+
+class RouletteRecordingMode : public CGameMode {
+public:
+    using CGameMode::CGameMode;
+    using CGameMode::SendMsg;
+    int SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        told.push_back(msg);
+        return CGameMode::SendMsg(msg, a, b, c, d);
+    }
+    std::vector<int> told;
+};
+
+class RoulettePacketsTest : public tal::test::ItemPacketTest {
+protected:
+    void SetUp() override {
+        ItemPacketTest::SetUp();
+        Roulette() = CRoulletteMgr{};
+        Probe<269>();
+        Probe<302>();
+        Probe<8>();
+        RegisterItemWindows();
+        UIWindowMgr::GetInstance().SetScreenSize(800, 600);  // offsets 80, 60
+    }
+    void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(UILeporeBoxWnd::kWindowId, nullptr);
+        UIWindowMgr::RegisterWindowClass(UIRefiningWnd::kWindowId, nullptr);
+        Roulette() = CRoulletteMgr{};
+        GetGameState().m_chanceValue = 0;
+        ItemPacketTest::TearDown();
+    }
+    static CRoulletteMgr& Roulette() { return CRoulletteMgr::GetInstance(); }
+    UIWindowMgr& Windows() { return UIWindowMgr::GetInstance(); }
+
+    static Bytes State(uint8_t result, uint8_t stage, uint8_t index) {
+        PacketBuilder p(0x0A1A, false);
+        p.w.U8(result);
+        p.w.U32(700);
+        p.w.U8(stage);
+        p.w.U8(index);
+        p.w.U32(9001);
+        p.w.U32(1);
+        p.w.U32(2);
+        p.w.U32(3);
+        return p.Done();
+    }
+    // The table as the server sends it: the records after 8 header bytes.
+    static Bytes Prizes(int count) {
+        PacketBuilder p(0x0A1C);
+        p.w.U32(0);
+        for (int i = 0; i < count; ++i) {
+            p.w.U16(static_cast<uint16_t>(i / 7));
+            p.w.U16(static_cast<uint16_t>(i % 7));
+            p.w.U32(static_cast<uint32_t>(501 + i));
+            p.w.U16(static_cast<uint16_t>(i + 1));
+            p.w.U16(0xFFFF);
+        }
+        return p.Done();
+    }
+    static Bytes Spin(uint8_t result, uint16_t stage, uint16_t index) {
+        PacketBuilder p(0x0A20, false);
+        p.w.U8(result);
+        p.w.U16(stage);
+        p.w.U16(index);
+        p.w.U32(9002);
+        p.w.U32(4);
+        p.w.U32(5);
+        p.w.U32(6);
+        return p.Done();
+    }
+
+    tal::test::QueuedConnection recordingQueue;
+};
+
+TEST_F(RoulettePacketsTest, AFirstStateAsksForThePrizesAndTheTableOpensTheWindow) {
+    ASSERT_EQ(State(0, 2, 3).size(), 25u);
+    ASSERT_TRUE(Handle(State(0, 2, 3)));
+    EXPECT_EQ(queued.Sent(), (Bytes{0x1B, 0x0A}));
+    EXPECT_EQ(Windows().GetWindow(269), nullptr);
+    EXPECT_EQ(Roulette().coins, 700u);
+    EXPECT_EQ(Roulette().stage, 2);
+    EXPECT_EQ(Roulette().selectedPrize, 9001u);
+    EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{1, 2, 3}));
+    EXPECT_TRUE(Roulette().resultShown);
+    EXPECT_EQ(Roulette().resultIndex, 3);
+    // (2 + 3) * 36 + 173, 341 - 2 * 40, with the screen offsets.
+    EXPECT_TRUE(Roulette().highlight.active);
+    EXPECT_EQ(Roulette().highlight.x, 353);
+    EXPECT_EQ(Roulette().highlight.y, 261);
+    EXPECT_EQ(Roulette().highlight.dx, 80);
+    EXPECT_EQ(Roulette().highlight.dy, 60);
+
+    ASSERT_EQ(Prizes(42).size(), 512u);
+    ASSERT_TRUE(Handle(Prizes(42)));
+    ASSERT_EQ(Roulette().prizes.size(), 42u);
+    EXPECT_EQ(Roulette().prizes[41].row, 5);
+    EXPECT_EQ(Roulette().prizes[41].column, 6);
+    EXPECT_EQ(Roulette().prizes[41].itemId, 542u);
+    EXPECT_EQ(Roulette().prizes[41].count, 42);
+    EXPECT_NE(Windows().GetWindow(269), nullptr);
+
+    // With the table known, the next state only opens the window.
+    Windows().DeleteWindow(269);
+    ASSERT_TRUE(Handle(State(0, 0, 255)));
+    EXPECT_EQ(queued.Sent().size(), 2u);
+    EXPECT_NE(Windows().GetWindow(269), nullptr);
+}
+
+TEST_F(RoulettePacketsTest, NoResultStoresItHiddenAndMovesNoHighlight) {
+    ASSERT_TRUE(Handle(State(0, 1, 255)));
+    EXPECT_FALSE(Roulette().resultShown);
+    EXPECT_EQ(Roulette().resultIndex, 255);
+    EXPECT_FALSE(Roulette().highlight.active);
+
+    Roulette().coins = 5;
+    ASSERT_TRUE(Handle(State(1, 1, 0)));
+    EXPECT_EQ(LastChat(), "M2632");
+    EXPECT_EQ(Roulette().coins, 5u);
+}
+
+TEST_F(RoulettePacketsTest, ThePrizeTableReadsOnlyTheRecordsItHolds) {
+    const std::pair<int, size_t> cases[] = {{0, 0}, {3, 3}, {42, 42}, {50, 42}};
+    for (const auto& [sent, kept] : cases) {
+        Roulette().Reset();
+        ASSERT_TRUE(Handle(Prizes(sent)));
+        EXPECT_EQ(Roulette().prizes.size(), kept) << sent;
+    }
+    // A record cut short is not read.
+    Bytes cut = Prizes(2);
+    cut.resize(cut.size() - 5);
+    cut[2] = static_cast<uint8_t>(cut.size());
+    Roulette().Reset();
+    ASSERT_TRUE(Handle(cut));
+    EXPECT_EQ(Roulette().prizes.size(), 1u);
+}
+
+TEST_F(RoulettePacketsTest, ASpinStartsAtItsStageAndRefusalsReadyTheWindow) {
+    struct Case {
+        uint8_t result;
+        int extra;
+    };
+    for (const Case c : {Case{0, 0}, Case{3, 1}}) {
+        Roulette() = CRoulletteMgr{};
+        ASSERT_TRUE(Handle(Spin(c.result, 2, 4)));
+        EXPECT_TRUE(Roulette().spin.active);
+        EXPECT_EQ(Roulette().spin.x, 461);
+        EXPECT_EQ(Roulette().spin.y, 261);
+        EXPECT_EQ(Roulette().resultIndex, 4);
+        EXPECT_FALSE(Roulette().resultShown);
+        EXPECT_EQ(Roulette().resultExtra, c.extra);
+        EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{4, 5, 6}));
+    }
+    // A spin ended with the extra flag shows its result once the table arrives.
+    ASSERT_TRUE(Handle(Prizes(42)));
+    EXPECT_TRUE(Roulette().resultShown);
+
+    const std::pair<uint8_t, const char*> refusals[] = {{1, "M2634"}, {2, "M2635"}, {4, "M2693"}, {5, "M2700"}};
+    for (const auto& [result, text] : refusals) {
+        Roulette().spinReady = false;
+        ASSERT_TRUE(Handle(Spin(result, 0, 0)));
+        EXPECT_EQ(LastChat(), text);
+        EXPECT_TRUE(Roulette().spinReady);
+    }
+    Windows().DeleteWindow(269);
+    Roulette().spinReady = false;
+    ASSERT_TRUE(Handle(Spin(1, 0, 0)));
+    EXPECT_FALSE(Roulette().spinReady);
+}
+
+TEST_F(RoulettePacketsTest, TakingThePrizeResetsAndValuesRefresh) {
+    ASSERT_TRUE(Handle(Prizes(42)));
+    PacketBuilder taken(0x0A22, false);
+    taken.w.U8(0);
+    taken.w.U32(9003);
+    ASSERT_TRUE(Handle(taken.Done()));
+    EXPECT_TRUE(Roulette().prizes.empty());
+    EXPECT_EQ(Roulette().selectedPrize, 9003u);
+    EXPECT_EQ(ProbeNotes()[269], (std::vector<WindowNote>{{60, 0, 0}}));
+
+    for (uint8_t which : {0, 2, 3}) {
+        PacketBuilder v(0x0A33, false);
+        v.w.U8(which);
+        v.w.U32(77u + which);
+        ASSERT_TRUE(Handle(v.Done()));
+    }
+    EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{77, 0, 79}));
+    EXPECT_EQ(ProbeNotes()[269].size(), 4u);
+}
+
+TEST_F(RoulettePacketsTest, RewardBoxesOpenAndTheirAnswersClearTheBusyState) {
+    PacketBuilder open(0x0A4E, false);
+    open.w.U32(12001);
+    ASSERT_TRUE(Handle(open.Done()));
+    auto* box = dynamic_cast<UILeporeBoxWnd*>(Windows().GetWindow(UILeporeBoxWnd::kWindowId));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->boxItemId, 12001u);
+
+    struct Case {
+        uint16_t result;
+        int busyAfter;
+        bool open;
+    };
+    const Case cases[] = {{7, 0, true}, {3, 0, true}, {0, 1, false}};
+    for (const Case& c : cases) {
+        box->SetBusy(1);
+        PacketBuilder p(0x0A50, false);
+        p.w.U16(c.result);
+        ASSERT_TRUE(Handle(p.Done()));
+        EXPECT_EQ(box->busy, c.busyAfter) << c.result;
+        EXPECT_EQ(Windows().GetWindow(UILeporeBoxWnd::kWindowId) != nullptr, c.open) << c.result;
+    }
+
+    PacketBuilder upgrade(0x0AB4, false);
+    upgrade.w.U32(12002);
+    ASSERT_TRUE(Handle(upgrade.Done()));
+    EXPECT_EQ(ProbeNotes()[302], (std::vector<WindowNote>{{23, 12002, 0}}));
+    PacketBuilder done(0x0AB7, false);
+    done.w.U16(0);
+    ASSERT_TRUE(Handle(done.Done()));
+    EXPECT_EQ(Windows().GetWindow(302), nullptr);
+}
+
+TEST_F(RoulettePacketsTest, RefiningMaterialsReachAnOpenWindow) {
+    auto* refining = dynamic_cast<UIRefiningWnd*>(Windows().MakeWindow(UIRefiningWnd::kWindowId));
+    ASSERT_NE(refining, nullptr);
+    PacketBuilder p(0x0AA2);
+    p.w.U16(14);
+    p.w.U8(2);
+    for (int i = 0; i < 2 * 9; ++i) p.w.U8(static_cast<uint8_t>(i));
+    p.w.U8(0xEE);  // a record cut short is not one
+    ASSERT_TRUE(Handle(p.Done()));
+    EXPECT_EQ(refining->itemIndex, 14);
+    EXPECT_EQ(refining->value, 2);
+    ASSERT_EQ(refining->materials.size(), 2u);
+    EXPECT_EQ(refining->materials[1][8], 17);
+}
+
+TEST_F(RoulettePacketsTest, TheChanceValueIsBoundedAndTheOutcomesPrinted) {
+    Windows().MakeWindow(8);
+    const std::pair<int16_t, int16_t> cases[] = {{40, 40}, {101, 40}, {100, 100}, {-3, 100}};
+    for (const auto& [sent, kept] : cases) {
+        PacketBuilder p(0x0B18, false);
+        p.w.I16(sent);
+        ASSERT_TRUE(Handle(p.Done()));
+        EXPECT_EQ(GetGameState().m_chanceValue, kept) << sent;
+    }
+    EXPECT_EQ(ProbeNotes()[8].size(), 2u);
+
+    const std::pair<uint8_t, const char*> outcomes[] = {{0, "M3566"}, {1, "M3562"}, {4, "M3565"}};
+    for (const auto& [result, text] : outcomes) {
+        PacketBuilder p(0x0B17, false);
+        p.w.U8(result);
+        ASSERT_TRUE(Handle(p.Done()));
+        EXPECT_EQ(LastChat(), text);
+        EXPECT_EQ(tal::test::ChatNotes().back().colour, result == 0 ? 0xFFFF00u : 0x0000FFu);
+    }
+}
+
+TEST_F(RoulettePacketsTest, AConfirmationWithoutAnAnswerTellsTheModeNo) {
+    RouletteRecordingMode recording{recordingQueue.connection};
+    PacketBuilder p(0x0B15, false);
+    p.w.U8(0);
+    p.w.U32(501);
+    const Bytes packet = p.Done();
+    const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(0x0B15);
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(route->handler(recording, packet.data(), static_cast<int>(packet.size()), 0));
+    EXPECT_EQ(recording.told, (std::vector<int>{312}));
+
+    PacketBuilder failed(0x0B15, false);
+    failed.w.U8(3);
+    failed.w.U32(501);
+    ASSERT_TRUE(Handle(failed.Done()));
+    EXPECT_EQ(LastChat(), "M3564");
+}
+
+TEST_F(RoulettePacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {
+    const std::pair<uint16_t, int> cases[] = {{0x0A1A, 25}, {0x0A1C, 8}, {0x0A20, 23}, {0x0A22, 7}, {0x0A33, 7},
+                                              {0x0A4E, 6},  {0x0AB4, 6}, {0x0AB7, 4},  {0x0A50, 4}, {0x0AA2, 7},
+                                              {0x0B15, 7},  {0x0B17, 3}, {0x0B18, 4}};
+    for (const auto& [id, minimum] : cases) tal::test::ExpectShortPacketsDropped(mode, id, minimum, 5);
+}
+
+}  // namespace
