@@ -13,6 +13,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "actor/CSoundMaker.h"
 #include "actor/UIRenderTargetWnd.h"
+#include "app/CModeMgr.h"
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "gamestate/ActiveStatusList.h"
@@ -51,6 +52,8 @@ CGameMode::~CGameMode() {
     if (&tal::GetCompanionAIHost() == companionHost_.get()) tal::SetCompanionAIHost(nullptr);
     if (tal::GetWorldHost() == this) tal::SetWorldHost(nullptr);
     if (tal::GetGameModeWindowFlags() == &windowFlags) tal::SetGameModeWindowFlags(nullptr);
+    // A mode deleted without its exit must not be left as the current one.
+    if (GetGameMode() == this) SetGameMode(nullptr);
 }
 
 void CGameMode::EnterWorld() {
