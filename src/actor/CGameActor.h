@@ -256,6 +256,10 @@ public:
     uint8_t gaugeFlag = 0;
     uint8_t holdPose = 0;
     uint8_t tintFlag = 0;
+    // The end of a pose held through a cast (ms, the handlers' clock), and
+    // the value a cast of skill 5203 leaves on its caster.
+    uint32_t holdUntil = 0;
+    int32_t extraValue = 0;
 
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);

@@ -203,6 +203,7 @@ public:
         if (!managerMakes.count(id)) return nullptr;
         managerEffects.push_back(std::make_unique<CEffect>());
         ownerEffects[{owner, id}] = managerEffects.back().get();
+        managerIds[managerEffects.back().get()] = id;
         return managerEffects.back().get();
     }
     CEffect* FindOwnerEffect(uint32_t owner, int id) override {
@@ -257,6 +258,17 @@ public:
     }
     void SetForceRender(CGameObject* effect, bool on) override { static_cast<RecordingEffect*>(effect)->forceRender = on; }
     void SetEffectVariant(CEffect* effect, int variant) override { variants.push_back({effect, variant}); }
+    void SetEffectFloat(CEffect* effect, int setter, float value) override {
+        auto it = managerIds.find(effect);
+        floatSets.push_back({it == managerIds.end() ? -1 : it->second, setter, value});
+    }
+    // The values the setter was given, in order, for the manager effects of an id.
+    std::vector<float> FloatsOf(int id, int setter) const {
+        std::vector<float> values;
+        for (const FloatSet& f : floatSets)
+            if (f.id == id && f.setter == setter) values.push_back(f.value);
+        return values;
+    }
 
     std::set<int> registered;
     std::set<int> managerMakes;
@@ -276,6 +288,12 @@ public:
     std::vector<BallSet> ballSets;
     std::vector<std::pair<CEffect*, int>> firstBallMoves;
     std::vector<std::pair<CEffect*, int>> variants;
+    std::map<const CEffect*, int> managerIds;  // the id each manager effect was made for
+    struct FloatSet {
+        int id, setter;
+        float value;
+    };
+    std::vector<FloatSet> floatSets;
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;

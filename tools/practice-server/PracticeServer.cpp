@@ -7,6 +7,7 @@
 #include "foundation/SecureZero.h"
 #include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
+#include "network/SkillPackets.h"
 #include "platform/Clock.h"
 
 #include <openssl/crypto.h>
@@ -186,6 +187,7 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
     for (const auto& c : clients_) {
         if (c->login) until(c->login->due);
         if (c->closeAt) until(c->closeAt);
@@ -203,6 +205,7 @@ void PracticeServer::Step(int timeoutMs) {
     now = Now();
     CheckLogins(now, kChecksPerStep);
     MoveMonsters(now);
+    for (const std::vector<uint8_t>& gone : skills_.Expire(now)) ToMap(gone, nullptr);
     for (auto& client : clients_) {
         if (client->socket == pf::kNoSocket) continue;
         if (client->stage == Stage::Closing && !client->login && client->out.empty()) {
@@ -569,6 +572,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
             ActorInfo npc = npc_.info;
@@ -659,9 +663,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // The other orders a click on the field sends: this map has no
         // items or skills to answer them with, and they end no session.
+        case kSkillOnActorRequest:
+        case kSkillOnCellRequestId:
+            return UseSkill(client, packet);
         case kDirectionRequest:
         case kPickupRequest:
-        case kSkillOnActorRequest:
         case kStopAttackRequest:
             return;
         default:
@@ -776,6 +782,25 @@ void PracticeServer::HitMonster(uint32_t gid) {
         ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
         return;
     }
+}
+
+void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet) {
+    if (!client.ready) return;
+    const int n = static_cast<int>(packet.size());
+    uint16_t level = 0, skill = 0, x = 0, y = 0;
+    uint32_t target = 0;
+    if (ReadSkillOnCellRequest(packet.data(), n, level, skill, x, y) && Walkable(x, y)) {
+        for (const std::vector<uint8_t>& notice : skills_.Ward(client.accountId, skill, level, x, y, Now()))
+            ToMap(notice, nullptr);
+        return;
+    }
+    if (!ReadSkillOnActorRequest(packet.data(), n, level, skill, target)) return;
+    auto monster = std::find_if(monsters_.begin(), monsters_.end(), [&](const Actor& m) { return m.gid == target; });
+    if (monster == monsters_.end()) return;
+    const auto notices = skills_.Strike(client.accountId, skill, level, target, monster->x, monster->y, Now());
+    if (notices.empty()) return;
+    for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);
+    Queue(client, PracticeSkills::StrikeCooldown());
 }
 
 bool PracticeServer::SaveStore() {

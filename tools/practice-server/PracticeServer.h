@@ -4,6 +4,7 @@
 // with wandering monsters and an NPC, chat to everyone on the map. Single
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
+#include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
 #include "network/GamePackets.h"
 #include "platform/Socket.h"
@@ -116,6 +117,8 @@ private:
     std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
     // An attack on a monster: its HP drops, and every player sees the gauge.
     void HitMonster(uint32_t gid);
+    // A skill request on a monster or a cell, answered to the map.
+    void UseSkill(Client& client, const std::vector<uint8_t>& packet);
     bool Walkable(int x, int y) const;
     bool SaveStore();
 
@@ -126,6 +129,7 @@ private:
     uint16_t port_ = 0;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
+    PracticeSkills skills_;
     Actor npc_;
     std::mt19937 random_;
     int width_ = 0, height_ = 0;

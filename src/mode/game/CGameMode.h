@@ -543,5 +543,21 @@ public:
     };
     PendingTargetAction pendingTargetAction;
     std::string name01E6;  // at most 24 bytes
+
+    // Skill casts, recovery and small notices (packets/SkillCastPackets.cpp,
+    // packets/SmallNoticePackets.cpp).
+    // An actor starts casting: the chat line of the player's and the party's
+    // casts (none when quiet is 1), the caster's motion and effects, the
+    // actors turned to each other, a ground marker for a cast on a cell.
+    void ShowSkillCast(uint32_t casterId, uint32_t targetId, int x, int y, int skillId, uint32_t property,
+                       uint32_t castTime, int quiet, int32_t extra);
+    // Kind 5 HP, kind 7 SP: the player's value raised and the number shown.
+    void ShowHpSpRecovery(int kind, int32_t amount);
+    // The warp chooser made afresh with its value and destinations.
+    void ShowWarpChoice(int value, const std::vector<std::string>& destinations);
+    // 0: the attack resumes (action request); 1 and others: a chat line.
+    void OnActionResult(int result);
+    void OnItemPendingCleared(int index);
+    void OnPartyMemberState(uint32_t accountId, uint8_t state);
 };
 

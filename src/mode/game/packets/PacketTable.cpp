@@ -43,6 +43,10 @@ const PacketTable& GameModePacketTable() {
         AddActorStatusHandlers(t);
         AddGroundUnitHandlers(t);
         AddStatusChangeHandlers(t);
+        AddSkillDamageHandlers(t);
+        AddCooldownHandlers(t);
+        AddSmallNoticeHandlers(t);
+        AddSkillCastHandlers(t);
         return t;
     }();
     return table;

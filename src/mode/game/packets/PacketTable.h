@@ -73,5 +73,9 @@ void AddActorEffectHandlers(PacketTable& table);
 void AddActorStatusHandlers(PacketTable& table);
 void AddGroundUnitHandlers(PacketTable& table);
 void AddStatusChangeHandlers(PacketTable& table);
+void AddSkillDamageHandlers(PacketTable& table);
+void AddCooldownHandlers(PacketTable& table);
+void AddSmallNoticeHandlers(PacketTable& table);
+void AddSkillCastHandlers(PacketTable& table);
 
 }  // namespace tal::packets
