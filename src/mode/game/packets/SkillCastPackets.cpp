@@ -167,24 +167,31 @@ bool OnSkillCast(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x013E (form 0, never quiet) and 0x07FB (form 1, with the quiet flag).
-bool OnSkillCastNotice(CGameMode& mode, const uint8_t* packet, int length, int form) {
+// 0x013E (never quiet) and 0x07FB (with the quiet flag).
+bool SkillCastOlderForm(CGameMode& mode, const uint8_t* packet, int length, bool withQuiet) {
     ByteReader r = ReaderAt(packet, length, 2);
     const uint32_t caster = r.U32(), target = r.U32();
     const int x = r.U16(), y = r.U16(), skill = r.U16();
     const uint32_t property = r.U32(), castTime = r.U32();
-    const int quiet = form == 1 ? r.U8() : 0;
+    const int quiet = withQuiet ? r.U8() : 0;
     if (!r.Ok()) return false;
     mode.ShowSkillCast(caster, target, x, y, skill, property, castTime, quiet, 0);
     return true;
+}
+
+bool OnSkillCastNotice(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SkillCastOlderForm(mode, packet, length, false);
+}
+bool OnSkillCastNoticeQuiet(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SkillCastOlderForm(mode, packet, length, true);
 }
 
 }  // namespace
 
 void AddSkillCastHandlers(PacketTable& table) {
     table.Add(0x0B1A, OnSkillCast);
-    table.Add(0x013E, OnSkillCastNotice, 0);
-    table.Add(0x07FB, OnSkillCastNotice, 1);
+    table.Add(0x013E, OnSkillCastNotice);
+    table.Add(0x07FB, OnSkillCastNoticeQuiet);
 }
 
 }  // namespace tal::packets

@@ -221,7 +221,7 @@ bool SkillDamageShow(CGameMode& mode, const SkillDamageNotice& n, SkillDamageFor
 }
 
 // 0x0114 (form 0), 0x0115 (form 1, at a cell) and 0x01DE (form 2, wide damage).
-bool OnSkillDamage(CGameMode& mode, const uint8_t* packet, int length, int form) {
+bool SkillDamageRead(CGameMode& mode, const uint8_t* packet, int length, int form) {
     ByteReader r = ReaderAt(packet, length, 2);
     SkillDamageNotice n;
     auto& w = n.record.words;
@@ -243,6 +243,17 @@ bool OnSkillDamage(CGameMode& mode, const uint8_t* packet, int length, int form)
     if (!r.Ok()) return false;
     const SkillDamageForm kinds[3] = {SkillDamageForm::kPlain, SkillDamageForm::kAtCell, SkillDamageForm::kWide};
     return SkillDamageShow(mode, n, kinds[std::clamp(form, 0, 2)]);
+}
+
+// Each id reads its own layout, whatever form a caller passes.
+bool OnSkillDamagePlain(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SkillDamageRead(mode, packet, length, 0);
+}
+bool OnSkillDamageAtCell(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SkillDamageRead(mode, packet, length, 1);
+}
+bool OnSkillDamageWide(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SkillDamageRead(mode, packet, length, 2);
 }
 
 // The wave of 736 and 2449: a sound, the caster's glow, then pairs of
@@ -350,9 +361,9 @@ bool OnSkillDamageCell(CGameMode& mode, const uint8_t* packet, int length, int) 
 }  // namespace
 
 void AddSkillDamageHandlers(PacketTable& table) {
-    table.Add(0x0114, OnSkillDamage, 0);
-    table.Add(0x0115, OnSkillDamage, 1);
-    table.Add(0x01DE, OnSkillDamage, 2);
+    table.Add(0x0114, OnSkillDamagePlain);
+    table.Add(0x0115, OnSkillDamageAtCell);
+    table.Add(0x01DE, OnSkillDamageWide);
     table.Add(0x0117, OnSkillDamageCell);
 }
 

@@ -32,14 +32,20 @@ constexpr int kSmallNoticeWarpEntryBytes = 16;
 constexpr int kSmallNoticeActionMsg = 137;
 constexpr int kSmallNoticeAttackAction = 3;
 
-// 0x013D (form 0, 16-bit amount) and 0x0A27 (form 1, 32-bit amount).
-bool OnSmallNoticeRecovery(CGameMode& mode, const uint8_t* packet, int length, int form) {
+// 0x013D (16-bit amount) and 0x0A27 (32-bit amount).
+bool SmallNoticeRecovery(CGameMode& mode, const uint8_t* packet, int length, bool wide) {
     ByteReader r = ReaderAt(packet, length, 2);
     const int kind = r.U16();
-    const int32_t amount = form == 1 ? r.I32() : r.I16();
+    const int32_t amount = wide ? r.I32() : r.I16();
     if (!r.Ok()) return false;
     mode.ShowHpSpRecovery(kind, amount);
     return true;
+}
+bool OnSmallNoticeRecovery(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SmallNoticeRecovery(mode, packet, length, false);
+}
+bool OnSmallNoticeRecoveryWide(CGameMode& mode, const uint8_t* packet, int length, int) {
+    return SmallNoticeRecovery(mode, packet, length, true);
 }
 
 std::string SmallNoticeText(ByteReader& r, size_t bytes, bool filtered) {
@@ -112,8 +118,8 @@ bool OnSmallNoticeMemberState(CGameMode& mode, const uint8_t* packet, int length
 }  // namespace
 
 void AddSmallNoticeHandlers(PacketTable& table) {
-    table.Add(0x013D, OnSmallNoticeRecovery, 0);
-    table.Add(0x0A27, OnSmallNoticeRecovery, 1);
+    table.Add(0x013D, OnSmallNoticeRecovery);
+    table.Add(0x0A27, OnSmallNoticeRecoveryWide);
     table.Add(0x0A43, OnSmallNoticePartyMember);
     table.Add(0x0ABE, OnSmallNoticeWarpChoice);
     table.Add(0x0A9D, OnSmallNoticeActionResult);

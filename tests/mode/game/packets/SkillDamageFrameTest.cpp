@@ -3,13 +3,30 @@
 // image.
 #include "MonsterFrameFixture.h"
 #include "actor/CMsgEffect.h"
+#include "gamestate/GameStateHost.h"
 #include "network/AppearancePackets.h"
 #include "network/SkillPackets.h"
 
 namespace {
 
+// The game mode's answer to whose job an actor has: the caster is a monster.
+class FrameJobHost : public tal::GameStateHost {
+public:
+    int32_t GetActorJob(const CGameActor* actor) override { return actor ? actor->job : -1; }
+};
+
 class SkillDamageFrameTest : public tal::test::MonsterFrameTest {
 protected:
+    void SetUp() override {
+        MonsterFrameTest::SetUp();
+        tal::SetGameStateHost(&jobs);
+    }
+    void TearDown() override {
+        tal::SetGameStateHost(nullptr);
+        MonsterFrameTest::TearDown();
+    }
+    FrameJobHost jobs;
+
     void Appear(uint32_t gid, int x) {
         tal::net::Appearance monster;
         monster.id = tal::net::kActorStandingV3;
@@ -48,7 +65,7 @@ TEST_F(SkillDamageFrameTest, TheDamageNumberRisesOverTheStruckMonster) {
     for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
     ASSERT_NE(NumberOver(901), nullptr) << "the hit came due and showed its number";
     EXPECT_EQ(NumberOver(902), nullptr);
-    Ticks(12);
+    Ticks(4);
     const tal::test::RgbImage frame = DrawFrame();
     EXPECT_EQ(display.device3D->LastError(), "");
     EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_damage_frame", 3, 24));

@@ -4,7 +4,8 @@
 #include "ActorNoticeFixture.h"
 #include "ShortPacketCheck.h"
 #include "gamestate/PlayerValues.h"
-#include "mode/game/GameModeServices.h"
+#include "gamestate/GameStateHost.h"
+#include "script/TextScramble.h"
 
 namespace {
 
@@ -17,23 +18,44 @@ constexpr uint32_t kDamageMonsterId = 3100;
 constexpr uint32_t kDamageAllyId = 3200;
 constexpr int kDamageMonsterJob = 1002;
 
+// The game mode's answer to whose job an actor has.
+class DamageJobHost : public tal::GameStateHost {
+public:
+    int32_t GetActorJob(const CGameActor* actor) override { return actor ? actor->job : -1; }
+};
+
+// A caster that keeps a copy of each skill record it is handed.
+class DamageCaster : public NoticeActor {
+public:
+    using NoticeActor::NoticeActor;
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) override {
+        if (msg == 37) records.push_back(*reinterpret_cast<const SkillHitRecord*>(static_cast<intptr_t>(p1)));
+        return NoticeActor::SendMsg(sender, msg, p1, p2, p3, p4);
+    }
+    std::vector<SkillHitRecord> records;
+};
+
 class SkillDamagePacketsTest : public ActorNoticeTest {
 protected:
     void SetUp() override {
         ActorNoticeTest::SetUp();
-        // The game mode's answers tell monsters by their jobs.
-        tal::InstallGameModeServices();
+        tal::SetGameStateHost(&jobs);
         GetGameState().m_lookNames.jobNames.names.assign(1003, "");
         GetGameState().m_lookNames.jobNames.names[kDamageMonsterJob] = "GLUBBY";
-        GetGameState().m_markupTrees.monsterSkillInfo.Parse(
-            "<Monster_Action_Table><glubby><_46><action>3</action><loopType>1</loopType></_46></glubby>"
-            "</Monster_Action_Table>");
+        // Element names as the data files hold them for the running service.
+        auto element = [](std::string name, const std::string& body) {
+            UnscrambleText(name, tal::GetGameStateHost().GetServiceType());
+            return "<" + name + ">" + body + "</" + name + ">";
+        };
+        GetGameState().m_markupTrees.monsterSkillInfo.Parse(element(
+            "Monster_Action_Table",
+            element("glubby", element("_46", element("action", "3") + element("loopType", "1")))));
         GetActorViewOptions().alternativeEffects = 0;
     }
     void TearDown() override {
         GetGameState().m_markupTrees.monsterSkillInfo.Parse("");
         GetGameState().m_lookNames.jobNames.names.clear();
-        tal::UninstallGameModeServices();
+        tal::SetGameStateHost(nullptr);
         ActorNoticeTest::TearDown();
     }
 
@@ -52,16 +74,17 @@ protected:
     static std::vector<uint8_t> Cell(uint32_t caster, int skill, int level, int x = 4, int y = 5) {
         return PacketBytes(0x0117).U16(skill).U32(caster).U16(level).U16(x).U16(y).U32(9000);
     }
-    static std::vector<SkillHitRecord> Records(const NoticeActor& actor) {
-        std::vector<SkillHitRecord> out;
-        for (const NoticeActor::Msg& m : actor.msgs)
-            if (m.msg == 37) out.push_back(*reinterpret_cast<const SkillHitRecord*>(static_cast<intptr_t>(m.p1)));
-        return out;
+    DamageCaster* AddCaster(uint32_t id, int job) {
+        auto* actor = new DamageCaster(id, job);
+        world->AddObject(actor);
+        world->AddActor(actor);
+        return actor;
     }
+    DamageJobHost jobs;
 };
 
 TEST_F(SkillDamagePacketsTest, TheCasterGetsTheRecordOfEachForm) {
-    NoticeActor* caster = AddActor(kDamageAllyId, 0);
+    DamageCaster* caster = AddCaster(kDamageAllyId, 0);
     AddActor(kDamageMonsterId, kDamageMonsterJob);
     using Words = std::array<int32_t, 11>;
     struct Case {
@@ -75,8 +98,9 @@ TEST_F(SkillDamagePacketsTest, TheCasterGetsTheRecordOfEachForm) {
     };
     for (const Case& c : cases) {
         caster->msgs.clear();
+        caster->records.clear();
         ASSERT_TRUE(Dispatch(c.packet)) << c.name;
-        const auto records = Records(*caster);
+        const auto& records = caster->records;
         ASSERT_EQ(records.size(), 1u) << c.name;
         EXPECT_EQ(records[0].words, c.words) << c.name;
         EXPECT_EQ(caster->Count(7), 1) << c.name << ": the skill's name over a caster that is no monster";
@@ -96,11 +120,11 @@ TEST_F(SkillDamagePacketsTest, MonsterCastersPlayTheirActionOnlyWhereTheFormSets
     };
     for (const Case& c : cases) {
         world->ClearObjects();
-        NoticeActor* monster = AddActor(kDamageMonsterId, kDamageMonsterJob);
+        DamageCaster* monster = AddCaster(kDamageMonsterId, kDamageMonsterJob);
         AddActor(kDamageAllyId, 0);
         monster->baseAction = 99;
         ASSERT_TRUE(Dispatch(c.packet)) << c.name;
-        EXPECT_EQ(Records(*monster).size(), 1u) << c.name;
+        EXPECT_EQ(monster->records.size(), 1u) << c.name;
         EXPECT_EQ(monster->baseAction, c.actionSet ? 16 : 99) << c.name;
         if (c.actionSet) {
             EXPECT_EQ(monster->motionType, 0) << c.name << ": loop type 1 plays once";

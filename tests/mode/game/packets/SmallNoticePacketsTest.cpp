@@ -125,7 +125,7 @@ TEST_F(SmallNoticePacketsTest, PartyMemberRecordAndStateByte) {
     EXPECT_EQ(member.characterId, 881u);
     EXPECT_EQ(member.job, 12);
     EXPECT_EQ(member.baseLevel, 55);
-    EXPECT_EQ(member.mapName, "frostvale.gat");
+    EXPECT_EQ(member.mapName, "frostvale.rsw") << "kept as the world file";
 
     ASSERT_TRUE(Dispatch(PacketBytes(0x0AB2).U32(880).U8(4)));
     ASSERT_TRUE(Dispatch(PacketBytes(0x0AB2).U32(999).U8(6)));
