@@ -133,6 +133,16 @@ TEST_F(SmallNoticePacketsTest, PartyMemberRecordAndStateByte) {
     EXPECT_FALSE(state.GetPartyMemberByAID(999).valid) << "a stranger is not added";
 }
 
+// The skill-choice list shares the recording window: its value, then each skill in order.
+TEST_F(SmallNoticePacketsTest, TheSkillChoiceListOpensItsWindowOnlyWithSkills) {
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0442, true).U32(9)));
+    EXPECT_EQ(lastWindow, nullptr) << "no skills, no window";
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0442, true).U32(9).U16(28).U16(5)));
+    ASSERT_NE(lastWindow, nullptr);
+    EXPECT_EQ(lastWindow->msgs, (std::vector<int>{27, 31, 31}));
+    EXPECT_EQ(lastWindow->values, (std::vector<intptr_t>{9, 28, 5}));
+}
+
 TEST_F(SmallNoticePacketsTest, ShortPacketsAreDropped) {
     AddPlayer();
     for (auto [id, minimum] : {std::pair{0x013D, 6}, {0x0A27, 8}, {0x0A43, 85}, {0x0ABE, 6}, {0x0A9D, 4},
