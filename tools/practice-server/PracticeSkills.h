@@ -3,6 +3,7 @@
 // cell, listed at map entry. A strike is answered with its cast, its damage
 // on the monster and its cooldown; a ward with its cast, the skill on the
 // cell and a ground unit that goes when its time is over.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
