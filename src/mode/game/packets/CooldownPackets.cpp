@@ -38,6 +38,12 @@ void AppendCooldown(CooldownRecord record) {
     if (CooldownList().size() < kCooldownMostRecords) CooldownList().push_back(std::move(record));
 }
 
+// The time a clock has already run: total less remaining, wrapping as the
+// clocks' unsigned arithmetic does for values a server should never send.
+int32_t CooldownElapsed(int32_t total, int32_t remaining) {
+    return static_cast<int32_t>(static_cast<uint32_t>(total) - static_cast<uint32_t>(remaining));
+}
+
 CCooltimer CooldownClock(const SkillIconSlot& icon, int32_t total, uint32_t start, int32_t elapsed) {
     return CCooltimer(icon.x, icon.y, icon.size, total, start, elapsed, 0);
 }
@@ -97,7 +103,7 @@ bool OnCooldownAll(CGameMode&, const uint8_t* packet, int length, int) {
         record.total = static_cast<int32_t>(r.U32());
         const int32_t remaining = static_cast<int32_t>(r.U32());
         record.endTime = static_cast<int32_t>(now + static_cast<uint32_t>(remaining));
-        AddCooldownClocks(record, record.total, now, record.total - remaining);
+        AddCooldownClocks(record, record.total, now, CooldownElapsed(record.total, remaining));
         AppendCooldown(std::move(record));
     }
     return true;
@@ -129,7 +135,7 @@ bool OnCooldownWithTotal(CGameMode&, const uint8_t* packet, int length, int) {
     if (FindCooldown(record.skillId)) return true;
     const uint32_t now = HandlerNow();
     record.endTime = static_cast<int32_t>(now + static_cast<uint32_t>(remaining));
-    AddCooldownClocks(record, record.total, now, record.total - remaining);
+    AddCooldownClocks(record, record.total, now, CooldownElapsed(record.total, remaining));
     AppendCooldown(std::move(record));
     return true;
 }
