@@ -264,6 +264,10 @@ public:
     std::array<std::array<int32_t, 2>, 4> renderStates{};
     // Set on an actor made or refreshed by a clone notice.
     uint8_t cloneFlag = 0;
+    // The end of a pose held through a cast (ms, the handlers' clock), and
+    // the value a cast of skill 5203 leaves on its caster.
+    uint32_t holdUntil = 0;
+    int32_t extraValue = 0;
 
     // ---- Attacks, hits and numbers ----------------------------------------------
     void OnAction(const ActionRecord& record);

@@ -412,6 +412,7 @@ public:
     void SetPartyMemberRole(uint32_t accountId, int32_t role);
     void SetPartyMemberJobLevel(uint32_t accountId, uint16_t job, uint16_t baseLevel);
     void SetPartyMemberDead(uint32_t accountId, int32_t dead);
+    void SetPartyMemberStateByte(uint32_t accountId, uint8_t value);
     static uint32_t GetPartyColor(int position);
     // Message 23 to the messenger group window (34) when it is open.
     void RefreshMessengerGroupWnd();
@@ -715,6 +716,9 @@ public:
     // Monsters and pets (MonsterTalk.cpp, PetQueries.cpp). A motion of -1
     // leaves the loop type as it was; a talk output left empty shows nothing.
     int GetMonsterAction(const std::string& monsterName, int action, int& loopType);
+    // The cast effect kind and the caster's state of a skill cast; no skill
+    // has its own yet, so every cast takes the defaults 16 and 8.
+    void GetSkillCastMotion(int skillId, int& effectKind, int& actorState, int property, int job) const;
     void MakeMonsterTalk(int monsterJob, int situation, int skillId, std::string& out, uint32_t speakerId);
     void MakePetTalk(int petJob, int hungerGrade, int situation, std::string& out);
     // Substitute: the forms of address become those for a female owner.
@@ -918,6 +922,10 @@ public:
     NoticeState m_noticeState;
     // The cooldown list, in the order the notices added them.
     std::vector<CooldownRecord> m_cooldowns;
+    // The skill icons of the shortcut bar and of the quick slots, in the
+    // order their windows drew them last.
+    std::vector<SkillIconSlot> m_shortcutIcons;
+    std::vector<SkillIconSlot> m_quickSlotIcons;
     StatusNoticeValues m_statusNotices;
     // 0..100: the chance that a refine confirmation shows (0x0B18).
     int16_t m_chanceValue = 0;

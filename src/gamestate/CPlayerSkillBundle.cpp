@@ -97,6 +97,16 @@ void CPlayerSkillBundle::AddOutsideSkill(const CSkillInfo& skill) {
     m_outsideSkills.push_back(skill);
 }
 
+void CPlayerSkillBundle::AddExtraSkill(const CSkillInfo& skill) {
+    if (CSkillInfo* held = FindOutsideSkill(skill.m_id)) {
+        held->m_level = skill.m_level;
+        held->m_spCost = skill.m_spCost;
+        held->m_upgradable = skill.m_upgradable;
+        return;
+    }
+    AddOutsideSkill(skill);
+}
+
 bool CPlayerSkillBundle::RemoveOutsideSkill(int skillId) {
     auto it = std::find_if(m_outsideSkills.begin(), m_outsideSkills.end(),
                            [skillId](const CSkillInfo& s) { return s.m_id == skillId; });

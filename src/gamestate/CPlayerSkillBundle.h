@@ -56,6 +56,9 @@ public:
     void ClearTabs();
     // Window 37 is told of each change of the outside order.
     void AddOutsideSkill(const CSkillInfo& skill);
+    // A skill offered for a while: a new outside entry, or the entry of the
+    // same id takes its level, SP cost and upgradable flag.
+    void AddExtraSkill(const CSkillInfo& skill);
     bool RemoveOutsideSkill(int skillId);
     void ClearOutsideSkills();
     void NumberOutsideSkills();

@@ -121,4 +121,8 @@ void CGameState::SetPartyMemberDead(uint32_t accountId, int32_t dead) {
     if (PartyMemberInfo* m = FindByAid(m_partyLists.party, accountId)) m->dead = dead;
 }
 
+void CGameState::SetPartyMemberStateByte(uint32_t accountId, uint8_t value) {
+    if (PartyMemberInfo* m = FindByAid(m_partyLists.party, accountId)) m->stateByte = value;
+}
+
 void CGameState::RefreshMessengerGroupWnd() { tal::GetGameStateHost().SendWindowMsg(kMessengerGroupWindow, 23); }

@@ -23,6 +23,7 @@ struct PartyMemberInfo {
     uint16_t job = 0;
     uint16_t baseLevel = 0;
     int32_t dead = 0;
+    uint8_t stateByte = 0;  // as the member-state notice last gave it
 
     // The member's nested group in the replay's social chunk (keys 251 to
     // 260; job, base level and the dead flag are not carried). The decoder

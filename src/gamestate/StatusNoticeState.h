@@ -1,15 +1,29 @@
 #pragma once
 // What the status notices keep in the game state: the cooldown list that the
 // shortcut bar and the quick slots read, and the values of a few statuses.
+#include "gamestate/CCooltimer.h"
+
 #include <cstdint>
 #include <vector>
 
 // One cooldown of the game state's list. The shortcut-bar and quick-slot
 // clocks of a record join it with those windows.
 struct CooldownRecord {
+    CooldownRecord() = default;
+    CooldownRecord(int32_t skill, int32_t end, int32_t totalMs) : skillId(skill), endTime(end), total(totalMs) {}
+
     int32_t skillId = 0;
     int32_t endTime = 0;  // client ms
     int32_t total = 0;    // ms
+    std::vector<CCooltimer> shortcutClocks;
+    std::vector<CCooltimer> quickSlotClocks;
+};
+
+// A skill icon the shortcut bar or the quick-slot window shows, as each
+// lists them when it draws: a cooldown clock is placed over it.
+struct SkillIconSlot {
+    int32_t skillId = 0;
+    int x = 0, y = 0, size = 0;
 };
 
 struct StatusNoticeValues {

@@ -203,6 +203,7 @@ public:
         if (!managerMakes.count(id)) return nullptr;
         managerEffects.push_back(std::make_unique<CEffect>());
         ownerEffects[{owner, id}] = managerEffects.back().get();
+        managerIds[managerEffects.back().get()] = id;
         return managerEffects.back().get();
     }
     CEffect* FindOwnerEffect(uint32_t owner, int id) override {
@@ -260,6 +261,17 @@ public:
     void ConfigureEmitter(CEffect* effect, const EmitterSettings& settings) override {
         emitters.push_back({effect, settings});
     }
+    void SetEffectFloat(CEffect* effect, int setter, float value) override {
+        auto it = managerIds.find(effect);
+        floatSets.push_back({it == managerIds.end() ? -1 : it->second, setter, value});
+    }
+    // The values the setter was given, in order, for the manager effects of an id.
+    std::vector<float> FloatsOf(int id, int setter) const {
+        std::vector<float> values;
+        for (const FloatSet& f : floatSets)
+            if (f.id == id && f.setter == setter) values.push_back(f.value);
+        return values;
+    }
 
     std::set<int> registered;
     std::set<int> managerMakes;
@@ -280,6 +292,12 @@ public:
     std::vector<std::pair<CEffect*, int>> firstBallMoves;
     std::vector<std::pair<CEffect*, int>> variants;
     std::vector<std::pair<CEffect*, EmitterSettings>> emitters;
+    std::map<const CEffect*, int> managerIds;  // the id each manager effect was made for
+    struct FloatSet {
+        int id, setter;
+        float value;
+    };
+    std::vector<FloatSet> floatSets;
     int deletedManagerEffects = 0;
     bool refuse = false;
     int clears = 0;

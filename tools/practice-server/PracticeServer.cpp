@@ -10,6 +10,7 @@
 #include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
 #include "network/NoticePackets.h"
+#include "network/SkillPackets.h"
 #include "platform/Clock.h"
 
 #include <openssl/crypto.h>
@@ -190,6 +191,7 @@ void PracticeServer::Step(int timeoutMs) {
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
     until(keeperHeal_.NextAt());
+    if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
     for (const auto& c : clients_) {
         if (c->login) until(c->login->due);
         if (c->closeAt) until(c->closeAt);
@@ -211,6 +213,7 @@ void PracticeServer::Step(int timeoutMs) {
         for (const auto& c : clients_)
             if (c->ready && PracticeKeeperHeal::InReach(npc_.x, npc_.y, c->x, c->y))
                 ToMap(PracticeKeeperHeal::HealNotice(npc_.gid, c->accountId), nullptr);
+    for (const std::vector<uint8_t>& gone : skills_.Expire(now)) ToMap(gone, nullptr);
     for (auto& client : clients_) {
         if (client->socket == pf::kNoSocket) continue;
         if (client->stage == Stage::Closing && !client->login && client->out.empty()) {
@@ -580,6 +583,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& guild :
                  PracticeGuildEntryPackets(client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job, r.baseLevel))
                 Queue(client, guild);
+            Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
             ActorInfo npc = npc_.info;
@@ -676,9 +680,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // The other orders a click on the field sends: this map has no
         // items or skills to answer them with, and they end no session.
+        case kSkillOnActorRequest:
+        case kSkillOnCellRequestId:
+            return UseSkill(client, packet);
         case kDirectionRequest:
         case kPickupRequest:
-        case kSkillOnActorRequest:
         case kStopAttackRequest:
             return;
         default:
@@ -800,6 +806,25 @@ void PracticeServer::HitMonster(uint32_t gid) {
         ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
         return;
     }
+}
+
+void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet) {
+    if (!client.ready) return;
+    const int n = static_cast<int>(packet.size());
+    uint16_t level = 0, skill = 0, x = 0, y = 0;
+    uint32_t target = 0;
+    if (ReadSkillOnCellRequest(packet.data(), n, level, skill, x, y) && Walkable(x, y)) {
+        for (const std::vector<uint8_t>& notice : skills_.Ward(client.accountId, skill, level, x, y, Now()))
+            ToMap(notice, nullptr);
+        return;
+    }
+    if (!ReadSkillOnActorRequest(packet.data(), n, level, skill, target)) return;
+    auto monster = std::find_if(monsters_.begin(), monsters_.end(), [&](const Actor& m) { return m.gid == target; });
+    if (monster == monsters_.end()) return;
+    const auto notices = skills_.Strike(client.accountId, skill, level, target, monster->x, monster->y, Now());
+    if (notices.empty()) return;
+    for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);
+    Queue(client, PracticeSkills::StrikeCooldown());
 }
 
 bool PracticeServer::SaveStore() {

@@ -5,6 +5,7 @@
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
 #include "PracticeSkillUse.h"
+#include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
 #include "network/GamePackets.h"
 #include "platform/Socket.h"
@@ -122,6 +123,8 @@ private:
     std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
     // An attack on a monster: its HP drops, and every player sees the gauge.
     void HitMonster(uint32_t gid);
+    // A skill request on a monster or a cell, answered to the map.
+    void UseSkill(Client& client, const std::vector<uint8_t>& packet);
     bool Walkable(int x, int y) const;
     bool SaveStore();
 
@@ -132,6 +135,7 @@ private:
     uint16_t port_ = 0;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
+    PracticeSkills skills_;
     Actor npc_;
     tal::practice::PracticeKeeperHeal keeperHeal_;
     std::mt19937 random_;

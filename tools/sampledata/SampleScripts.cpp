@@ -187,6 +187,9 @@ end
 function IsItemUsingArrow(class)
   return false
 end
+function IsLevelUseSkill(id)
+  return false
+end
 )";
     files[kLua + "DataInfo/ShadowTable.lub"] = "ShadowFactorTable = {}\n";
     files[kLua + "DataInfo/ShadowTable_F.lub"] = R"(

@@ -574,5 +574,20 @@ public:
     // Kinds 0-4: ShowKindNotice; 5: the tip box shows tip value; 6: the
     // quest window, 7: the attendance window, each with the value.
     void NotifyByKind(int kind, int value);
+    // Skill casts, recovery and small notices (packets/SkillCastPackets.cpp,
+    // packets/SmallNoticePackets.cpp).
+    // An actor starts casting: the chat line of the player's and the party's
+    // casts (none when quiet is 1), the caster's motion and effects, the
+    // actors turned to each other, a ground marker for a cast on a cell.
+    void ShowSkillCast(uint32_t casterId, uint32_t targetId, int x, int y, int skillId, uint32_t property,
+                       uint32_t castTime, int quiet, int32_t extra);
+    // Kind 5 HP, kind 7 SP: the player's value raised and the number shown.
+    void ShowHpSpRecovery(int kind, int32_t amount);
+    // The warp chooser made afresh with its value and destinations.
+    void ShowWarpChoice(int value, const std::vector<std::string>& destinations);
+    // 0: the attack resumes (action request); 1 and others: a chat line.
+    void OnActionResult(int result);
+    void OnItemPendingCleared(int index);
+    void OnPartyMemberState(uint32_t accountId, uint8_t state);
 };
 

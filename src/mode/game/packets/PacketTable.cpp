@@ -52,6 +52,10 @@ const PacketTable& GameModePacketTable() {
         AddAchievePacketHandlers(t);
         AddRoulettePacketHandlers(t);
         AddCaptchaPacketHandlers(t);
+        AddSkillDamageHandlers(t);
+        AddCooldownHandlers(t);
+        AddSmallNoticeHandlers(t);
+        AddSkillCastHandlers(t);
         return t;
     }();
     return table;

@@ -82,5 +82,9 @@ void AddProgressQuestHandlers(PacketTable& table);
 void AddAchievePacketHandlers(PacketTable& table);
 void AddRoulettePacketHandlers(PacketTable& table);
 void AddCaptchaPacketHandlers(PacketTable& table);
+void AddSkillDamageHandlers(PacketTable& table);
+void AddCooldownHandlers(PacketTable& table);
+void AddSmallNoticeHandlers(PacketTable& table);
+void AddSkillCastHandlers(PacketTable& table);
 
 }  // namespace tal::packets

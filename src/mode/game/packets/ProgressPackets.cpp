@@ -6,8 +6,6 @@
 #include "gamestate/NoticeSettings.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
-#include "network/CReplayMgr.h"
-#include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -22,11 +20,6 @@ constexpr uint32_t kProgressNoticeColour = 0x0064FFFF;
 
 void ProgressLine(const std::string& text, uint32_t colour, int kind = 0) {
     UIWindowMgr::GetInstance().SendMsg(1, text, colour, kind);
-}
-
-uint32_t ProgressNow() {
-    return g_replayPlaying ? static_cast<uint32_t>(CReplayMgr::GetInstance().GetPlaybackClock())
-                           : tal::platform::TimeGetTime();
 }
 
 // 0x0ACB: one experience value or the money, by kind.
@@ -51,21 +44,6 @@ bool OnProgressValue(CGameMode& mode, const uint8_t* packet, int length, int) {
         default: stored = false; break;
     }
     if (stored) state.RefreshEquipWindows();
-    return true;
-}
-
-// 0x0A3A: one skill's cooldown, unless it already has one.
-bool OnProgressCooldown(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const int32_t skillId = r.U16();
-    const uint32_t remaining = r.U32();
-    const uint32_t total = r.U32();
-    if (!r.Ok()) return false;
-    std::vector<CooldownRecord>& list = GetGameState().m_cooldowns;
-    if (std::any_of(list.begin(), list.end(), [skillId](const CooldownRecord& c) { return c.skillId == skillId; }))
-        return true;
-    const uint32_t end = ProgressNow() + remaining;
-    list.push_back({skillId, static_cast<int32_t>(end), static_cast<int32_t>(total)});
     return true;
 }
 
@@ -141,7 +119,6 @@ bool OnProgressSettings(CGameMode&, const uint8_t* packet, int length, int) {
 
 void AddProgressPacketHandlers(PacketTable& table) {
     table.Add(0x0ACB, OnProgressValue);
-    table.Add(0x0A3A, OnProgressCooldown);
     table.Add(0x0ACC, OnProgressGain);
     table.Add(0x0A6F, OnProgressFormatted);
     table.Add(0x0AFB, OnProgressSkillChoice);

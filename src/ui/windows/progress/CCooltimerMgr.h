@@ -2,22 +2,12 @@
 // The cooldown clocks of the player's timed statuses, by status id: the
 // status notices start and remove them; the status icons give each its place
 // on the screen and draw its fan. Main thread only.
+#include "gamestate/CCooltimer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-
-class CCooltimer {
-public:
-    CCooltimer(int x, int y, int size, int32_t total, uint32_t start, int32_t elapsed, int32_t flag)
-        : x(x), y(y), size(size), total(total), start(start), elapsed(elapsed), flag(flag) {}
-
-    int x = 0, y = 0, size = 0;
-    int32_t total = 0;    // ms
-    uint32_t start = 0;   // client ms when the clock was set
-    int32_t elapsed = 0;  // ms already gone at start
-    int32_t flag = 0;
-};
 
 class CCooltimerMgr {
 public:

@@ -1,0 +1,60 @@
+// The practice character's skills end to end: the list arrives at entry, a
+// strike on a monster shows its damage number over it and starts the
+// cooldown clock on the shortcut bar, and a ward on a cell leaves a ground
+// unit that goes when its time is over.
+#include "GameModeSessionFixture.h"
+#include "actor/CMsgEffect.h"
+#include "actor/CPlayer.h"
+#include "actor/CSkill.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tal::test::GameModeSession;
+using tal::practice::PracticeSkills;
+
+constexpr uint32_t kStrikeTargetId = 20001;
+
+TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUntilItsEnd) {
+    CGameState& state = GetGameState();
+    state.m_cooldowns.clear();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return state.m_skillLists.playerSkills.GetSkillInfo(PracticeSkills::kStrikeSkill).m_level == 3;
+    }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(kStrikeTargetId) != nullptr; }));
+    // The shortcut bar shows the strike.
+    state.m_shortcutIcons = {{PracticeSkills::kStrikeSkill, 200, 300, 24}};
+
+    // The request the skill windows make (message 69: skill, target, level).
+    CMode& asMode = *game;
+    asMode.SendMsg(69, PracticeSkills::kStrikeSkill, kStrikeTargetId, 3, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        for (CGameObject* object : game->world->objects)
+            if (auto* number = dynamic_cast<CMsgEffect*>(object); number && number->ownerGid == kStrikeTargetId) return true;
+        return false;
+    })) << "the monster shows the strike's damage";
+    ASSERT_TRUE(RunUntil(*game, [&] { return !state.m_cooldowns.empty(); }));
+    const CooldownRecord& cooldown = state.m_cooldowns.front();
+    EXPECT_EQ(cooldown.skillId, PracticeSkills::kStrikeSkill);
+    EXPECT_EQ(cooldown.total, static_cast<int32_t>(PracticeSkills::kCooldownMs));
+    ASSERT_EQ(cooldown.shortcutClocks.size(), 1u);
+    EXPECT_EQ(cooldown.shortcutClocks[0].x, 200);
+
+    // A ward on the player's cell: the unit stands, then goes.
+    CPlayer* player = game->world->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    struct {
+        int32_t skillId, x, y, level;
+    } ward{PracticeSkills::kWardSkill, player->cellX, player->cellY, 1};
+    asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty(); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->skills.empty(); }, PracticeSkills::kWardMs + 10000));
+}
+
+}  // namespace

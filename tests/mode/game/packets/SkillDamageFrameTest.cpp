@@ -1,0 +1,74 @@
+// A skill's damage on a monster, as the server tells it, drawn headless:
+// the damage number rises over the struck monster, compared with a golden
+// image.
+#include "MonsterFrameFixture.h"
+#include "actor/CMsgEffect.h"
+#include "gamestate/GameStateHost.h"
+#include "network/AppearancePackets.h"
+#include "network/SkillPackets.h"
+
+namespace {
+
+// The game mode's answer to whose job an actor has: the caster is a monster.
+class FrameJobHost : public tal::GameStateHost {
+public:
+    int32_t GetActorJob(const CGameActor* actor) override { return actor ? actor->job : -1; }
+};
+
+class SkillDamageFrameTest : public tal::test::MonsterFrameTest {
+protected:
+    void SetUp() override {
+        MonsterFrameTest::SetUp();
+        tal::SetGameStateHost(&jobs);
+    }
+    void TearDown() override {
+        tal::SetGameStateHost(nullptr);
+        MonsterFrameTest::TearDown();
+    }
+    FrameJobHost jobs;
+
+    void Appear(uint32_t gid, int x) {
+        tal::net::Appearance monster;
+        monster.id = tal::net::kActorStandingV3;
+        monster.objectType = 5;
+        monster.job = 1002;
+        monster.level = 4;
+        monster.gid = gid;
+        monster.x = x;
+        monster.y = 19;
+        monster.maxHp = 100;
+        monster.hp = 100;
+        monster.name = "Bristlecap";
+        const std::vector<uint8_t> packet = tal::net::BuildAppearance(monster);
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    }
+    CMsgEffect* NumberOver(uint32_t gid) {
+        for (CGameObject* object : world.objects)
+            if (auto* number = dynamic_cast<CMsgEffect*>(object); number && number->ownerGid == gid) return number;
+        return nullptr;
+    }
+};
+
+TEST_F(SkillDamageFrameTest, TheDamageNumberRisesOverTheStruckMonster) {
+    Appear(901, 20);
+    Appear(902, 17);
+    tal::net::SkillDamage damage;
+    damage.skillId = 5;
+    damage.casterId = 902;
+    damage.targetId = 901;
+    damage.damage = 275;
+    damage.level = 3;
+    damage.type = 6;
+    const std::vector<uint8_t> packet = tal::net::BuildSkillDamage(damage);
+    ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    DrawFrame();
+    for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
+    ASSERT_NE(NumberOver(901), nullptr) << "the hit came due and showed its number";
+    EXPECT_EQ(NumberOver(902), nullptr);
+    Ticks(4);
+    const tal::test::RgbImage frame = DrawFrame();
+    EXPECT_EQ(display.device3D->LastError(), "");
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_damage_frame", 3, 24));
+}
+
+}  // namespace
