@@ -3,12 +3,14 @@
 // older list (0x09F0, 0x0A7D) or a mail's content (0x09EB); the rest follows
 // the id and a length field that says the input's own length. The packet is
 // handed over from a buffer of exactly its length, so a read past its end is
-// caught. The boxes are emptied now and then so that they cannot only grow.
+// caught. The boxes are emptied now and then so that they cannot only grow,
+// and closed windows are freed after each input as a frame would.
 #include "FuzzQuiet.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
 #include "network/CConnection.h"
 #include "support/FakeSockets.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild/CTadexSystemMgr.h"
 
 #include <cstddef>
@@ -46,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     packet.insert(packet.end(), data + 1, data + size);
     const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
     if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    // Closed windows are freed by the next frame's input pass, as in the game.
+    UIWindowMgr::GetInstance().DeleteRemovedWindows();
     if (++g_runs % 256 == 0) CTadexSystemMgr::GetInstance().Clear();
     return 0;
 }

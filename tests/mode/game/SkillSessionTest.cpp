@@ -1,13 +1,15 @@
 // The practice character's skills end to end: the list arrives at entry, a
 // strike on a monster shows its damage number over it and starts the
-// cooldown clock on the shortcut bar, and a ward on a cell leaves a ground
-// unit that goes when its time is over.
+// cooldown clock on the shortcut bar, a ward on a cell leaves a ground
+// unit that goes when its time is over, and the keeper's heal puts its
+// number over the player round after round.
 #include "GameModeSessionFixture.h"
 #include "actor/CMsgEffect.h"
 #include "actor/CPlayer.h"
 #include "actor/CSkill.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "PracticeSkillUse.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,25 @@ TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUn
     asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty(); }));
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->skills.empty(); }, PracticeSkills::kWardMs + 10000));
+}
+
+TEST_F(GameModeSession, TheKeepersHealShowsItsNumberOverThePlayer) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game);
+    CPlayer* player = game->world->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    auto numberOverPlayer = [&] {
+        for (CGameObject* object : game->world->objects)
+            if (auto* number = dynamic_cast<CMsgEffect*>(object); number && number->ownerGid == player->gid) return true;
+        return false;
+    };
+    // The map's spring greets only the arrival; the keeper heals the player,
+    // who enters within its reach, round after round. So a number that comes
+    // back after the first ones have gone is the keeper's.
+    const uint32_t round = tal::practice::PracticeKeeperHeal::kEveryMs;
+    ASSERT_TRUE(RunUntil(*game, numberOverPlayer, round + 10000));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !numberOverPlayer(); }, round + 10000));
+    EXPECT_TRUE(RunUntil(*game, numberOverPlayer, round + 10000)) << "the next heal shows its number again";
 }
 
 }  // namespace

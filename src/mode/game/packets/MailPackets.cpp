@@ -90,8 +90,12 @@ bool OnMailContent(CGameMode&, const uint8_t* packet, int length, int) {
         r.Skip(MailRecord::kItemRecordSize);
     }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (!windows.DeleteWindow(kMailContentsWnd))
-        if (UIWindow* contents = windows.MakeWindow(kMailContentsWnd)) contents->SendMsg(nullptr, 23);
+    // An open contents window closes; a second one is never made over it
+    // (a modal box keeps the open one from closing).
+    if (windows.GetWindow(kMailContentsWnd))
+        windows.DeleteWindow(kMailContentsWnd);
+    else if (UIWindow* contents = windows.MakeWindow(kMailContentsWnd))
+        contents->SendMsg(nullptr, 23);
     return true;
 }
 

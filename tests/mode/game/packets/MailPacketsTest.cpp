@@ -176,6 +176,16 @@ Bytes MailContent(uint32_t low, const std::string& text, uint8_t count, int reco
     return p.Done();
 }
 
+TEST_F(MailPacketsTest, AMailsContentOpensItsWindowAndTheNextClosesIt) {
+    Dispatch(MailPage(1, {{0, 1, 0, "gift"}}));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (bool open : {true, false, true}) {
+        Dispatch(MailContent(1, "Hello", 0, 0));
+        EXPECT_EQ(windows.GetWindow(265) != nullptr, open);
+        windows.DeleteRemovedWindows();
+    }
+}
+
 TEST_F(MailPacketsTest, AMailsContentKeepsItsItemsWithinFiveAndThePacket) {
     Dispatch(MailPage(1, {{0, 1, 0, "gift"}}));
     struct Case {
