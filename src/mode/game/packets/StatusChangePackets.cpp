@@ -10,9 +10,9 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/packets/HandlerClock.h"
 #include "mode/game/packets/PacketTable.h"
 #include "mode/game/packets/StatusChangeTable.h"
-#include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
@@ -57,12 +57,6 @@ bool OnStatusStartPacket(CGameMode& mode, const uint8_t* packet, int length, int
     mode.ApplyStatusChange(c.gid, 1, c.status, static_cast<int32_t>(c.remaining), c.values[0], c.values[1],
                            c.values[2], 1, static_cast<int32_t>(c.total));
     return true;
-}
-
-// Handlers use the replay's clock while one plays.
-uint32_t StatusNow() {
-    return g_replayPlaying ? static_cast<uint32_t>(CReplayMgr::GetInstance().GetPlaybackClock())
-                           : tal::platform::TimeGetTime();
 }
 
 int32_t StatusRecordValue(int32_t status, int32_t value1) {
@@ -162,7 +156,7 @@ void CGameMode::ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t statu
     tal::EffectHost& effects = tal::GetEffectHost();
     const float origin[3] = {};
     const bool starts = state != 0;
-    const uint32_t now = StatusNow();
+    const uint32_t now = HandlerNow();
     const StatusTextRow* row = FindStatusTextRow(status);
     auto refreshOnly = [&] { RefreshPlayerStatusEffect(actorId); };
     auto playAtListener = [](const char* wave) {
