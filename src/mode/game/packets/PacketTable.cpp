@@ -7,6 +7,7 @@ PacketTable::PacketTable() : index_(0x10000, 0), routes_(1) {}
 void PacketTable::Add(uint16_t id, PacketHandler handler, int form) {
     if (index_[id] != 0) {
         routes_[index_[id]] = {handler, form};
+        replaced_.push_back(id);
         return;
     }
     index_[id] = static_cast<uint16_t>(routes_.size());

@@ -26,8 +26,11 @@ struct PacketRoute {
 class PacketTable {
 public:
     PacketTable();
-    // A later Add of the same id replaces the earlier one.
+    // A later Add of the same id replaces the earlier one, and the id is
+    // noted: two topics claiming one packet is a mistake the tests catch.
     void Add(uint16_t id, PacketHandler handler, int form = 0);
+    // The ids added more than once, in the order of their second Add.
+    const std::vector<uint16_t>& Replaced() const { return replaced_; }
     // Null when no handler is registered.
     const PacketRoute* Find(uint16_t id) const;
     // The registered ids, ascending (the fuzz seeds and the tests walk them).
@@ -38,6 +41,7 @@ private:
     // of the busiest loop a single load.
     std::vector<uint16_t> index_;
     std::vector<PacketRoute> routes_;
+    std::vector<uint16_t> replaced_;
 };
 
 // The table every game mode uses, built once.

@@ -20,6 +20,7 @@ TEST(PacketTableTest, FindsWhatWasAddedAndReplacesOnASecondAdd) {
     EXPECT_EQ(table.Find(0x0091)->form, 0);
     EXPECT_EQ(table.Find(0xFFFF)->handler, &First);
     EXPECT_EQ(table.Ids(), (std::vector<uint16_t>{0x0091, 0xFFFF}));
+    EXPECT_EQ(table.Replaced(), (std::vector<uint16_t>{0x0091}));
 }
 
 TEST(PacketTableTest, CountsOnlyWholeRecordsAfterTheHeader) {
@@ -32,6 +33,10 @@ TEST(PacketTableTest, CountsOnlyWholeRecordsAfterTheHeader) {
 
 TEST(PacketTableTest, TheGameModeTableHoldsTheMapChange) {
     EXPECT_NE(tal::packets::GameModePacketTable().Find(0x0091), nullptr);
+}
+
+TEST(PacketTableTest, NoPacketOfTheGameModeTableIsClaimedByTwoTopics) {
+    EXPECT_EQ(tal::packets::GameModePacketTable().Replaced(), std::vector<uint16_t>{});
 }
 
 }  // namespace
