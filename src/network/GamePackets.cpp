@@ -67,7 +67,8 @@ void ChatText(ByteReader& reader, std::string& text) {
     const size_t size = std::min(reader.Remaining(), kMaxChatText + 1);
     const uint8_t* bytes = reader.Take(size);
     if (!bytes) return text.clear();
-    const auto* end = std::find(bytes, bytes + size, uint8_t{0});
+    // A text without its zero within the limit is cut to the limit.
+    const auto* end = std::find(bytes, bytes + std::min(size, kMaxChatText), uint8_t{0});
     text.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
 }
 

@@ -155,6 +155,20 @@ TEST(GamePackets, CutPacketsAndOtherIdsAreRefused) {
     }
 }
 
+TEST(GamePackets, AChatTextWithoutItsZeroIsCutToTheLimit) {
+    for (size_t sent : {kMaxChatText, kMaxChatText + 1, size_t{300}}) {
+        std::vector<uint8_t> chat = {0, 0, 0, 0};
+        chat[0] = static_cast<uint8_t>(kChatRequest);
+        chat[1] = static_cast<uint8_t>(kChatRequest >> 8);
+        chat.insert(chat.end(), sent, uint8_t{'x'});
+        chat[2] = static_cast<uint8_t>(chat.size());
+        chat[3] = static_cast<uint8_t>(chat.size() >> 8);
+        std::string text;
+        ASSERT_TRUE(ReadChatRequest(chat.data(), static_cast<int>(chat.size()), text)) << sent;
+        EXPECT_EQ(text, std::string(kMaxChatText, 'x')) << sent;
+    }
+}
+
 TEST(GamePackets, VariableLengthFieldMustMatchTheFrame) {
     std::vector<uint8_t> chat = BuildChatRequest("abc");
     std::string text;
