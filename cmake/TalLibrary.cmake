@@ -34,6 +34,8 @@ function(tal_use_pch name kind)
   endif()
   if(kind STREQUAL "test")
     tal_pch_donor(tal_pch_test "${TAL_PCH_TEST_HEADERS}" "GTest::gmock;GTest::gtest")
+    # The header is only reused by targets compiled with the same options.
+    target_compile_options(tal_pch_test PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
   else()
     tal_pch_donor(tal_pch_${kind} "${TAL_PCH_STD_HEADERS}" "")
   endif()
@@ -63,6 +65,7 @@ function(tal_test name label)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tal_test_support GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
   tal_use_pch(${name} test ${ARG_SOURCES})
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${label}
