@@ -42,6 +42,8 @@ public:
     int32_t lifeTime = 100;
     Vector3 targetPoint;
     int32_t parameter = 0;
+    // Set by a primitive that came down on the ground.
+    int32_t landed = 0;
     // -1: not overridden.
     int32_t primRedOverride = -1, primGreenOverride = -1, primBlueOverride = -1;
     int32_t primDestBlendOverride = -1;
