@@ -285,7 +285,7 @@ bool ProcessSphere(CEffectPrim& prim) {
     return true;
 }
 
-bool ProcessStreak(CEffectPrim& prim) {
+bool ProcessFallingStreak(CEffectPrim& prim) {
     prim.pos[1] += 5.0f;
     return true;
 }
@@ -449,7 +449,7 @@ void RegisterSolidKinds(PrimKindTable& table) {
     table.SetProcess(14, ProcessSphere);
     table.SetProcess(15, ProcessFlyingQuad);
     table.SetProcess(16, ProcessFlyingQuad);
-    table.SetProcess(20, ProcessStreak);
+    table.SetProcess(20, ProcessFallingStreak);
     table.SetProcess(22, ProcessFreeQuad);
     table.SetRender({9, 117}, RenderPyramid);
     table.SetRender(14, RenderSphere);
