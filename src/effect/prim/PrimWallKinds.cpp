@@ -121,6 +121,9 @@ bool ProcessRingTrail(CEffectPrim& prim) {
     prim.scale = (prim.motionFlags & kWallFlagDisc) ? prim.paramFloat14 : std::min(prim.paramFloat4, prim.paramFloat14);
     prim.StepAlpha();
     prim.PushTrailSegment();
+    // Each ring keeps the radius it had when it was laid: the trail widens
+    // as it goes, and a disc's newest ring closes on its centre.
+    prim.segments[0].paramFloat14 = prim.paramFloat14;
     return true;
 }
 

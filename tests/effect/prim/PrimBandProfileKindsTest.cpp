@@ -13,10 +13,16 @@
 
 namespace {
 
-using tal::test::PrimTestFixture;
 
-class BandProfileKindsTest : public PrimTestFixture {
+class BandProfileKindsTest : public tal::test::PrimTest {
 protected:
+    // The faces one render of the primitive queues.
+    int Draw(CEffectPrim* prim) {
+        renderer.ClearRenderLists();
+        prim->Render(view);
+        return static_cast<int>(QueuedFaces().size());
+    }
+
     RingBand& Band(CEffectPrim* prim, int b, int16_t arc = 360) {
         RingBand& band = prim->bands[b];
         band.enabled = 1;
@@ -51,8 +57,7 @@ TEST_F(BandProfileKindsTest, TiltedRingWalksNinthsOfItsArcAndLeavesTheLastGapOpe
     std::fill(std::begin(band.heights), std::end(band.heights), 4.0f);
     band.reached[0] = static_cast<uint8_t>(-2);  // x offset -2
     band.reached[1] = 3;                         // z offset 3
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 16);
+    ASSERT_EQ(Draw(prim), 16);
     const Vector3 at = prim->Pos(), off{-2.0f, 0.0f, 3.0f};
     auto base = [&](int a) { return Vector3(5.0f * GetCos(a), 0.0f, 5.0f * GetSin(a)); };
     auto top = [&](int a) {
@@ -78,8 +83,7 @@ TEST_F(BandProfileKindsTest, RadialRingDrawsTenQuadsAndClosesExactly) {
     band.startAngle = 25;
     band.tilt = 0;
     for (int j = 0; j < 21; ++j) band.heights[j] = static_cast<float>(j);
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 20);
+    ASSERT_EQ(Draw(prim), 20);
     const Vector3 at = prim->Pos();
     // The last quad ends where the first began; tilt 0 lies flat outward.
     const PrimFace& last = prim->faces[18];
@@ -100,8 +104,7 @@ TEST_F(BandProfileKindsTest, RadialRingOffsetAppliesOnlyWithItsMark) {
         RingBand& band = Band(prim, 0);
         band.points[0] = {6.0f, c.markY, 0.0f};
         prim->bands[2].tag = 90;  // turns the offset to +z
-        prim->Render(view);
-        ASSERT_EQ(QueuedFaces(), 20);
+        ASSERT_EQ(Draw(prim), 20);
         const Vector3 shift = c.offset ? Vector3(GetCos(90) * 6.0f, 0, GetSin(90) * 6.0f) : Vector3();
         ExpectProfileVertex(prim->faces[0].vertices[0], view, prim->Pos() + Vector3(5, 0, 0) + shift, 0, 1);
     }
@@ -120,8 +123,7 @@ TEST_F(BandProfileKindsTest, ArcsBelowTheLeastThatAdvancesAreRaised) {
         SCOPED_TRACE(testing::Message() << c.kind << " arc " << c.arc);
         CEffectPrim* prim = Launch(c.kind);
         Band(prim, 3, c.arc);
-        prim->Render(view);
-        EXPECT_EQ(QueuedFaces(), c.faces);
+        EXPECT_EQ(Draw(prim), c.faces);
     }
 }
 
@@ -135,8 +137,7 @@ TEST_F(BandProfileKindsTest, BandsThatAreNotOnAreLeftAlone) {
         EXPECT_EQ(band.ticks, 0);
         EXPECT_EQ(band.alpha, 100);
         if (kind == 34 || kind == 36) {
-            prim->Render(view);
-            EXPECT_EQ(QueuedFaces(), 0);
+            EXPECT_EQ(Draw(prim), 0);
         }
     }
 }

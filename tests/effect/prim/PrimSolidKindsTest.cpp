@@ -13,9 +13,16 @@
 
 namespace {
 
-using tal::test::PrimTestFixture;
 
-class SolidKindsTest : public PrimTestFixture {};
+class SolidKindsTest : public tal::test::PrimTest {
+protected:
+    // The faces one render of the primitive queues.
+    int Draw(CEffectPrim* prim) {
+        renderer.ClearRenderLists();
+        prim->Render(view);
+        return static_cast<int>(QueuedFaces().size());
+    }
+};
 
 // The world point p as the face vertex v should show it.
 void ExpectSolidVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv, uint32_t colour) {
@@ -36,8 +43,7 @@ TEST_F(SolidKindsTest, PyramidFacesRunFromEachBaseCornerOverTheApex) {
     prim->scale = 4.0f;
     prim->height = 6.0f;
     prim->packedColor = 0x80112233u;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 4);
+    ASSERT_EQ(Draw(prim), 4);
     const Vector3 at{10.0f, 0.0f, 20.0f};
     const Vector3 apex = at + Vector3(0, 0, 6);
     const Vector3 corners[4][2] = {{{-4, -4, 0}, {4, -4, 0}},
@@ -50,7 +56,7 @@ TEST_F(SolidKindsTest, PyramidFacesRunFromEachBaseCornerOverTheApex) {
         ExpectSolidVertex(f.vertices[0], view, at + corners[k][0], 0.2f * k, 1.0f, 0x80112233u);
         ExpectSolidVertex(f.vertices[1], view, apex, 0.2f * k, 0.0f, 0x80112233u);
         ExpectSolidVertex(f.vertices[2], view, at + corners[k][1], 0.2f * (k + 1), 1.0f, 0x80112233u);
-        EXPECT_EQ(f.texture, texture1);
+        EXPECT_EQ(f.texture, texture1x1.get());
     }
 }
 
@@ -59,8 +65,7 @@ TEST_F(SolidKindsTest, BluePyramidIsOpaqueBlueAndAdditive) {
     prim->bands[0].reached[0] = 3;
     prim->scale = 4.0f;
     prim->height = 6.0f;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 4);
+    ASSERT_EQ(Draw(prim), 4);
     const uint32_t c = prim->faces[0].vertices[0].diffuse;
     EXPECT_EQ(c >> 24, 0xFFu);
     EXPECT_GE((c >> 16) & 0xFF, 40u);
@@ -90,8 +95,7 @@ TEST_F(SolidKindsTest, FlyingQuadFacesSpanItsWidthAndHeightInItsRotation) {
     prim->v0 = 0.25f;
     prim->v1 = 0.75f;
     prim->packedColor = 0xFF0000FFu;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 2);
+    ASSERT_EQ(Draw(prim), 2);
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, -5, 3), 0, 0.25f, 0xFF0000FFu);
     ExpectSolidVertex(prim->faces[0].vertices[1], view, at + Vector3(0, -5, -3), 1, 0.25f, 0xFF0000FFu);
@@ -99,7 +103,7 @@ TEST_F(SolidKindsTest, FlyingQuadFacesSpanItsWidthAndHeightInItsRotation) {
     ExpectSolidVertex(prim->faces[1].vertices[0], view, at + Vector3(0, 5, -3), 1, 0.75f, 0xFF0000FFu);
     // Standing on its bottom edge: twice as tall above the position.
     prim->motionFlags = 0x80;
-    prim->Render(view);
+    ASSERT_EQ(Draw(prim), 2);
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, -10, 3), 0, 0.25f, 0xFF0000FFu);
     ExpectSolidVertex(prim->faces[0].vertices[2], view, at + Vector3(0, 0, 3), 0, 0.75f, 0xFF0000FFu);
 }
@@ -247,8 +251,7 @@ TEST_F(SolidKindsTest, SphereGridStaysInsideTheFaceRecords) {
         CEffectPrim* prim = Launch(14);
         prim->paramFloat1 = c.step;
         prim->paramFloat14 = 8.0f;
-        prim->Render(view);
-        EXPECT_EQ(QueuedFaces(), c.faces);
+        EXPECT_EQ(Draw(prim), c.faces);
     }
 }
 
@@ -267,8 +270,7 @@ TEST_F(SolidKindsTest, SphereVerticesLieOnItsRadius) {
     prim->paramFloat1 = 30.0f;
     prim->paramFloat14 = 8.0f;
     prim->direction = 45.0f;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 2 * 6 * 12);
+    ASSERT_EQ(Draw(prim), 2 * 6 * 12);
     // The first cell starts at the south pole; its far column at latitude -60.
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, 8, 0), 0, 0, prim->packedColor);
@@ -282,8 +284,7 @@ TEST_F(SolidKindsTest, CrossQuadsDrawTwoPlanes) {
     CEffectPrim* prim = Launch(16);
     prim->width = 2.0f;
     prim->height = 3.0f;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 4);
+    ASSERT_EQ(Draw(prim), 4);
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(-3, 0, 2), 0, 1, prim->packedColor);
     ExpectSolidVertex(prim->faces[2].vertices[0], view, at + Vector3(0, -3, 2), 0, 1, prim->packedColor);
@@ -296,8 +297,7 @@ TEST_F(SolidKindsTest, StreakFallsFiveUnitsATickAndDrawsOneThinFace) {
     ASSERT_TRUE(prim->OnProcess());
     ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->pos[1], y + 10.0f);
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 1);
+    ASSERT_EQ(Draw(prim), 1);
     const PrimFace& f = prim->faces[0];
     EXPECT_EQ(f.vertices[0].diffuse, 0x9CFFFFFFu);
     EXPECT_EQ(f.vertices[1].diffuse, 0x9BFFFFFFu);
@@ -310,8 +310,7 @@ TEST_F(SolidKindsTest, ScreenBillboardStandsOnTheProjectedPosition) {
     CEffectPrim* prim = Launch(22);
     prim->width = 2.0f;
     prim->height = 4.0f;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 2);
+    ASSERT_EQ(Draw(prim), 2);
     float sx = 0, sy = 0, rhw = 0;
     g_renderer->ProjectPoint(prim->pos, view, &sx, &sy, &rhw);
     const float k = g_renderer->ProjectSize(rhw);
@@ -327,8 +326,7 @@ TEST_F(SolidKindsTest, KindSeventeenOnlyCountsDown) {
     CEffectPrim* prim = Launch(17);
     prim->lifeTime = 3;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(prim->OnProcess());
-    prim->Render(view);
-    EXPECT_EQ(QueuedFaces(), 0);
+    EXPECT_EQ(Draw(prim), 0);
     EXPECT_FALSE(prim->OnProcess());
 }
 
@@ -339,8 +337,7 @@ TEST_F(SolidKindsTest, MissingTextureDrawsNothing) {
         prim->paramFloat1 = 18.0f;
         prim->curMotion = 5;
         prim->textureCount = 0;
-        prim->Render(view);
-        EXPECT_EQ(QueuedFaces(), 0);
+        EXPECT_EQ(Draw(prim), 0);
     }
 }
 

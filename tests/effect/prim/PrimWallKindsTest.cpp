@@ -13,9 +13,16 @@
 
 namespace {
 
-using tal::test::PrimTestFixture;
 
-class WallKindsTest : public PrimTestFixture {};
+class WallKindsTest : public tal::test::PrimTest {
+protected:
+    // The faces one render of the primitive queues.
+    int Draw(CEffectPrim* prim) {
+        renderer.ClearRenderLists();
+        prim->Render(view);
+        return static_cast<int>(QueuedFaces().size());
+    }
+};
 
 void ExpectWallVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv) {
     TLVertex expected;
@@ -36,8 +43,7 @@ TEST_F(WallKindsTest, SpiralWallPiecesGoRoundAndUp) {
     prim->lifeTime = 1000;
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->direction, 1800.0f);  // five full turns
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 100);
+    ASSERT_EQ(Draw(prim), 100);
     // The newest piece (segment 0) is the 50th: from 1764 to 1800 degrees, 49 units up.
     const Vector3 o{owner->pos[0], owner->pos[1] - 49.0f, owner->pos[2]};
     const Vector3 a = o + Vector3(GetSin(1764) * 10.0f, 0, -GetCos(1764) * 10.0f);
@@ -58,8 +64,7 @@ TEST_F(WallKindsTest, RingTrailDrawsDiscsWithTheDiscFlag) {
     prim->motionFlags = 0x1;
     ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->scale, prim->paramFloat14);
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 20);
+    ASSERT_EQ(Draw(prim), 20);
     // The inner radius is 0: both inner corners sit on the centre.
     const TLVertex& a = prim->faces[0].vertices[0];
     const TLVertex& b = prim->faces[0].vertices[1];
@@ -77,8 +82,7 @@ TEST_F(WallKindsTest, RingTrailUContinuesAcrossSegmentsAndWraps) {
     prim->segmentCount = 2;
     prim->paramFloat14 = 5.0f;
     prim->CopyToSegments();
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 12);
+    ASSERT_EQ(Draw(prim), 12);
     const float expected[6] = {0.0f, 0.25f, 0.5f, 0.75f, 0.0f, 0.25f};
     for (int step = 0; step < 6; ++step) EXPECT_FLOAT_EQ(prim->faces[2 * step].vertices[0].tu, expected[step]);
 }
@@ -102,8 +106,7 @@ TEST_F(WallKindsTest, RingStepsStayWithinTheFaceRecords) {
         prim->segmentCount = c.segments;
         prim->paramFloat4 = prim->paramFloat5 = prim->paramFloat14 = 6.0f;
         prim->CopyToSegments();
-        prim->Render(view);
-        EXPECT_EQ(QueuedFaces(), c.faces);
+        EXPECT_EQ(Draw(prim), c.faces);
     }
 }
 
@@ -113,8 +116,7 @@ TEST_F(WallKindsTest, CylinderFacesRunFromBottomToTop) {
     prim->paramFloat4 = 4.0f;
     prim->paramFloat5 = 2.0f;
     prim->height = 8.0f;
-    prim->Render(view);
-    ASSERT_EQ(QueuedFaces(), 8);
+    ASSERT_EQ(Draw(prim), 8);
     const Vector3 at = prim->Pos();
     const PrimFace& f = prim->faces[2];  // the second step: 90 to 180 degrees
     ExpectWallVertex(f.vertices[0], view, at + Vector3(0, 0, 4), 0.25f, 1);
@@ -158,8 +160,7 @@ TEST_F(WallKindsTest, SteadyCylinderStepsButNeverDraws) {
     EXPECT_EQ(prim->pitch, 0.0f);
     EXPECT_FLOAT_EQ(prim->paramFloat12, 10.0f);
     EXPECT_FLOAT_EQ(prim->paramFloat4, 4.0f);
-    prim->Render(view);
-    EXPECT_EQ(QueuedFaces(), 0);
+    EXPECT_EQ(Draw(prim), 0);
 }
 
 TEST_F(WallKindsTest, CylinderTurnsTwiceATick) {
