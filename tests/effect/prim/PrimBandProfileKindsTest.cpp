@@ -5,6 +5,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimBandProfileKinds.h"
+#include "effect/prim/PrimFrameGolden.h"
 #include "effect/prim/PrimTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,36 @@ TEST_F(BandProfileKindsTest, FollowingKindsTakeTheOwnersPositionAndTheFlareDoesN
         EXPECT_EQ(prim->pos[0] == owner->pos[0], kind != 34);
         owner->pos[0] -= 7.0f;
     }
+}
+
+class BandProfileKindsFrame : public tal::test::PrimFrameGolden {
+protected:
+    static void Ring(RingBand& band, float size, int16_t tilt, int16_t startAngle, float height) {
+        band.enabled = 1;
+        band.alpha = 220;
+        band.arc = 360;
+        band.size = size;
+        band.tilt = tilt;
+        band.startAngle = startAngle;
+        std::fill(std::begin(band.reached), std::end(band.reached), 0);
+        for (int j = 0; j < 21; ++j) band.heights[j] = height * (0.6f + 0.4f * GetSin(9 * j));
+    }
+};
+
+TEST_F(BandProfileKindsFrame, TiltedAndRadialRingsDrawAsTheGolden) {
+    // Two tilted rings leaning opposite ways (the last ninth left open), and
+    // a radial ring leaning outward inside an upright one, offset sideways.
+    CEffectPrim* tilted = Launch(34, -50.0f, 0.0f, 0.0f);
+    tilted->scale = 0.0f;
+    Ring(tilted->bands[0], 30.0f, 60, 0, 20.0f);
+    Ring(tilted->bands[1], 18.0f, 75, 90, 14.0f);
+    CEffectPrim* radial = Launch(36, 45.0f, 0.0f, 0.0f);
+    radial->scale = 2.0f;
+    Ring(radial->bands[0], 14.0f, 30, 0, 24.0f);
+    Ring(radial->bands[1], 34.0f, 90, 45, 12.0f);
+    radial->bands[1].points[0] = {6.0f, 1234.5f, 0.0f};
+    radial->bands[2].tag = 90;
+    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_bandprofile", 3, 24));
 }
 
 }  // namespace

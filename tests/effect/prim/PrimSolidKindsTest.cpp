@@ -4,6 +4,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimFrameGolden.h"
 #include "effect/prim/PrimTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,38 @@ TEST_F(SolidKindsTest, MissingTextureDrawsNothing) {
         prim->textureCount = 0;
         EXPECT_EQ(Draw(prim), 0);
     }
+}
+
+class SolidKindsFrame : public tal::test::PrimFrameGolden {};
+
+TEST_F(SolidKindsFrame, SolidsDrawAsTheGolden) {
+    // A pyramid with its apex turned up, a sphere, a standing quad, crossed
+    // quads, a falling streak and a screen-facing quad.
+    CEffectPrim* pyramid = Launch(9, -55.0f, 0.0f, 0.0f);
+    pyramid->rotation.MakeXRotation(GetRadian(90));
+    pyramid->scale = 14.0f;
+    pyramid->height = 34.0f;
+    CEffectPrim* sphere = Launch(14, 0.0f, -22.0f, 10.0f);
+    sphere->paramFloat1 = 18.0f;
+    sphere->paramFloat14 = 20.0f;
+    sphere->direction = 30.0f;
+    CEffectPrim* quad = Launch(15, 52.0f, 0.0f, 0.0f);
+    quad->motionFlags = 0x80;
+    quad->rotation.MakeYRotation(GetRadian(60));
+    quad->width = 12.0f;
+    quad->height = 16.0f;
+    quad->packedColor = 0xE0FFFFFFu;
+    CEffectPrim* cross = Launch(16, -20.0f, -8.0f, -50.0f);
+    cross->matrix.MakeYRotation(GetRadian(30));
+    cross->width = 10.0f;
+    cross->height = 8.0f;
+    CEffectPrim* streak = Launch(20, 20.0f, -40.0f, -60.0f);
+    ASSERT_NE(streak, nullptr);
+    CEffectPrim* billboard = Launch(22, 30.0f, -40.0f, 40.0f);
+    billboard->width = 6.0f;
+    billboard->height = 6.0f;
+    billboard->packedColor = 0xFFFFFFFFu;
+    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_solid", 3, 24));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimFrameGolden.h"
 #include "effect/prim/PrimTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,36 @@ TEST_F(WallKindsTest, CylinderTurnsTwiceATick) {
     prim->paramFloat13 = 1.0f;
     ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->direction, 22.0f);
+}
+
+class WallKindsFrame : public tal::test::PrimFrameGolden {};
+
+TEST_F(WallKindsFrame, WallsDrawAsTheGolden) {
+    // A spiral wall built over 40 ticks, a trail of flat rings widening as
+    // they were laid, and a cone leaning back.
+    CEffectPrim* spiral = Launch(10, -50.0f, 0.0f, 0.0f);
+    spiral->paramFloat12 = 24.0f;
+    spiral->paramFloat14 = 26.0f;
+    spiral->heightSpeed = -1.0f;
+    spiral->scale = 14.0f;
+    spiral->segmentCount = 40;
+    spiral->lifeTime = 1000;
+    CEffectPrim* rings = Launch(12, 40.0f, 0.0f, -20.0f);
+    rings->segmentCount = 10;
+    rings->paramFloat15 = 0.4f;
+    rings->paramFloat4 = 6.0f;
+    rings->speed = 3.0f;
+    rings->lifeTime = 1000;
+    CEffectPrim* cone = Launch(13, 0.0f, 0.0f, -40.0f);
+    cone->paramFloat1 = 30.0f;
+    cone->paramFloat4 = 22.0f;
+    cone->paramFloat5 = 6.0f;
+    cone->pitch = -20.0f;
+    cone->height = 40.0f;
+    cone->lifeTime = 1000;
+    for (CEffectPrim* prim : {spiral, rings, cone}) prim->CopyToSegments();
+    Tick(40);
+    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_wall", 3, 24));
 }
 
 }  // namespace
