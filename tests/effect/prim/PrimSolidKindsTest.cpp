@@ -61,6 +61,40 @@ TEST_F(SolidKindsTest, PyramidFacesRunFromEachBaseCornerOverTheApex) {
     }
 }
 
+TEST_F(SolidKindsTest, PyramidFaceKeepsItsRecordedScreenNumbers) {
+    CEffectPrim* prim = Launch(9);
+    prim->pos[0] = 10.0f;
+    prim->pos[2] = 20.0f;
+    prim->scale = 4.0f;
+    prim->height = 6.0f;
+    ASSERT_EQ(Draw(prim), 4);
+    // Face 2: (-4, 4, 0), the apex (0, 0, 6), (4, 4, 0) from (10, 0, 20), 640 x 480.
+    const float recorded[3][4] = {{369.7177f, 273.1451f, 0.9609518f, 1.0f / 220.0f},
+                                  {400.6629f, 240.0000f, 0.9621666f, 1.0f / 226.0f},
+                                  {436.0079f, 273.1451f, 0.9609518f, 1.0f / 220.0f}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TLVertex& v = prim->faces[2].vertices[i];
+        EXPECT_NEAR(v.x, recorded[i][0], 0.01f);
+        EXPECT_NEAR(v.y, recorded[i][1], 0.01f);
+        EXPECT_NEAR(v.z, recorded[i][2], 1e-5f);
+        EXPECT_NEAR(v.rhw, recorded[i][3], 1e-7f);
+    }
+}
+
+TEST_F(SolidKindsTest, EveryFrameCrossQuadsStepInFramesWithoutTicks) {
+    CEffectPrim* still = Launch(16);
+    CEffectPrim* everyFrame = Launch(16);
+    everyFrame->bands[0].enabled = static_cast<uint8_t>(CEffectPrim::kModeEveryFrame);
+    for (CEffectPrim* prim : {still, everyFrame}) prim->speed = 1.0f;
+    world.OnProcessWithoutTicks();
+    world.OnProcessWithoutTicks();
+    EXPECT_EQ(still->counter, 0);
+    EXPECT_EQ(everyFrame->counter, 2);
+    EXPECT_FLOAT_EQ(everyFrame->pos[2], owner->pos[2] + 2.0f);
+    EXPECT_FLOAT_EQ(still->pos[2], owner->pos[2]);
+}
+
 TEST_F(SolidKindsTest, BluePyramidIsOpaqueBlueAndAdditive) {
     CEffectPrim* prim = Launch(117);
     prim->bands[0].reached[0] = 3;
