@@ -1,0 +1,58 @@
+#include "effect/prim/CTalEffectBase.h"
+
+#include "effect/prim/CEffectPrim.h"
+#include "world/CWorld.h"
+#include "world/WorldHost.h"
+
+#include <algorithm>
+#include <cstdint>
+
+CTalEffectBase::~CTalEffectBase() {
+    std::list<CEffectPrim*> children;
+    children.swap(children_);
+    for (CEffectPrim* child : children) child->SendMsg(this, kMsgDetach);
+}
+
+CEffectPrim* CTalEffectBase::LaunchEffectPrim(int kind, float dx, float dy, float dz) {
+    // Without a world nothing would step or delete it.
+    CWorld* world = tal::CurrentWorld();
+    if (!world) return nullptr;
+    auto* prim = new CEffectPrim;
+    prim->Init(this, kind, dx, dy, dz);
+    children_.push_back(prim);
+    world->AddObject(prim);
+    return prim;
+}
+
+namespace {
+
+// The target-point messages carry the address of three floats.
+void BaseReadPoint(int64_t address, Vector3& out) {
+    const auto* point = reinterpret_cast<const float*>(static_cast<intptr_t>(address));
+    if (point) out = Vector3(point[0], point[1], point[2]);
+}
+
+}  // namespace
+
+int64_t CTalEffectBase::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t) {
+    switch (msg) {
+    case kMsgChildGone:
+        // Primitives mostly end in launch order: the search stops at the first.
+        if (p1 == 0)
+            if (auto it = std::find(children_.begin(), children_.end(), sender); it != children_.end())
+                children_.erase(it);
+        break;
+    case kMsgTarget:
+        BaseReadPoint(p1, targetPoint);
+        break;
+    case kMsgTargetPoint:
+        if (p1 == kTargetPointKey && p2 == kTargetPointCode && p3 != 0) {
+            BaseReadPoint(p3, targetPoint);
+            parameter = kTargetPointParameter;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

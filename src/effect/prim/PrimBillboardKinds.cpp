@@ -1,0 +1,5 @@
+#include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimKindFamilies.h"
+#include "effect/prim/PrimKindTable.h"
+
+void RegisterBillboardKinds(PrimKindTable& /*table*/) {}
