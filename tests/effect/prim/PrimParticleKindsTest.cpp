@@ -1,0 +1,163 @@
+#include "effect/prim/CEffectPrim.h"
+#include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimParticleKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct ParticleProcess : ::testing::Test {
+    void SetUp() override { InitTrigTables(); }
+
+    std::unique_ptr<CEffectPrim> Make(int kind) {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
+        prim->bands[0].enabled = 1;
+        return prim;
+    }
+    static void Tick(CEffectPrim& prim, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(PrimKindTable::Find(prim.kind)->process(prim));
+            ++prim.counter;
+        }
+    }
+
+    CTalEffectBase owner;
+};
+
+TEST(WanderPair, StepsTowardItsTargetAndDrawsANewOneOnceItPasses) {
+    struct Case {
+        float current, target, up, down;
+        float expectCurrent;
+        float targetLow, targetHigh;  // inclusive
+    } cases[] = {
+        {10.0f, 20.0f, 3.0f, 2.0f, 13.0f, 20.0f, 20.0f},
+        {10.0f, 11.0f, 3.0f, 2.0f, 13.0f, 0.0f, 12.0f},      // passed: below the new current
+        {358.0f, 400.0f, 3.0f, 2.0f, 359.0f, 400.0f, 400.0f}, // capped at 359
+        {10.0f, 5.0f, 3.0f, 2.0f, 8.0f, 5.0f, 5.0f},
+        {10.0f, 9.0f, 3.0f, 2.0f, 8.0f, 352.0f, 359.0f},     // passed downward: the far side
+        {1.0f, 0.0f, 3.0f, 2.0f, 0.0f, 359.0f, 359.0f},      // at 0 the new target is 359
+        {0.0f, 0.5f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            float current = c.current, target = c.target;
+            tal::StepWanderPair(current, target, c.up, c.down);
+            EXPECT_EQ(current, c.expectCurrent) << c.current << " -> " << c.target;
+            EXPECT_GE(target, c.targetLow) << c.current << " -> " << c.target;
+            EXPECT_LE(target, c.targetHigh) << c.current << " -> " << c.target;
+            EXPECT_EQ(target, std::floor(target));
+        }
+    }
+}
+
+TEST(WanderPair, SurvivesNonFiniteAndHugeAngles) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {nan, 1e30f, -1e30f, std::numeric_limits<float>::infinity()};
+    for (float a : values)
+        for (float b : values) {
+            float current = a, target = b;
+            tal::StepWanderPair(current, target, 3.0f, 2.0f);
+        }
+    EXPECT_EQ(tal::PrimTruncDegrees(nan), 0);
+    EXPECT_EQ(tal::PrimTruncDegrees(1e30f), std::numeric_limits<int>::max());
+    EXPECT_EQ(tal::PrimTruncDegrees(-1e30f), std::numeric_limits<int>::min());
+    EXPECT_EQ(tal::PrimWrapDegrees(-1), 359);
+    EXPECT_EQ(tal::PrimWrapDegrees(std::numeric_limits<int>::min()), 232);
+}
+
+TEST_F(ParticleProcess, OrbitSparksCircleAndOnlyParticlesAboveTheGroundWobble) {
+    auto prim = Make(27);
+    RingBand& band = prim->bands[0];
+    band.heights[0] = 90.0f, band.heights[1] = 200.0f;  // steps to 91 without a new target
+    band.heights[2] = 30.0f, band.heights[3] = 100.0f;  // steps to 31
+    band.heights[4] = 0.0f;                              // points[2], on the ground
+    band.heights[5] = 10.0f;                             // points[0], above it
+    band.points[2].y = 0.0f;
+    band.points[0].y = -5.0f;
+    owner.pos[2] = -3.0f;
+    Tick(*prim);
+    EXPECT_EQ(band.heights[4], 359.0f);
+    EXPECT_EQ(band.heights[5], 9.0f);
+    EXPECT_FLOAT_EQ(band.points[2].x, GetSin(359) * 20.0f);
+    EXPECT_FLOAT_EQ(band.points[2].z, GetCos(359) * 20.0f);
+    EXPECT_FLOAT_EQ(band.points[0].x, GetSin(9) * 20.0f - 2.5f * GetSin(91));
+    EXPECT_FLOAT_EQ(band.points[0].z, GetCos(9) * 20.0f - 2.5f * GetSin(31));
+    EXPECT_EQ(band.points[0].y, -5.0f);
+    EXPECT_EQ(prim->pos[2], -3.0f);
+}
+
+TEST_F(ParticleProcess, FallingParticlesRestartAtForty) {
+    auto prim = Make(29);
+    RingBand& band = prim->bands[0];
+    band.reached[0] = 14;
+    band.amplitude = 2.0f;
+    for (Vector3& p : band.points) p = {0.0f, -40.0f, 0.0f};
+    Tick(*prim, 20);
+    EXPECT_FLOAT_EQ(band.points[2].y, 0.0f);
+    Tick(*prim);
+    EXPECT_FLOAT_EQ(band.points[2].y, 2.0f);
+    Tick(*prim);
+    for (const Vector3& p : band.points) EXPECT_EQ(p, Vector3(0.0f, -38.0f, 0.0f));
+}
+
+TEST_F(ParticleProcess, RisingParticlesRestartBelowTheGround) {
+    auto prim = Make(29);
+    RingBand& band = prim->bands[0];
+    band.reached[0] = 3;
+    band.amplitude = 1.0f;
+    band.points[2] = {0.0f, -30.5f, 0.0f};
+    Tick(*prim);
+    EXPECT_EQ(band.points[2].x, 0.0f);
+    EXPECT_GE(band.points[2].y, -1.0f);
+    EXPECT_LE(band.points[2].y, 98.0f);
+}
+
+TEST_F(ParticleProcess, DriftingParticlesFadeOnceTenUnitsAway) {
+    auto prim = Make(29);
+    RingBand& band = prim->bands[0];
+    band.reached[0] = 15;
+    band.points[2] = {20.0f, -7.0f, 0.0f};
+    band.points[0] = {0.0f, -7.0f, 3.0f};
+    Tick(*prim);
+    EXPECT_EQ(band.reached[1], 5);
+    EXPECT_EQ(band.reached[2], 0);
+    Tick(*prim, 22);
+    EXPECT_EQ(band.reached[1], 115);
+    Tick(*prim);
+    EXPECT_EQ(band.reached[1], 0);
+    EXPECT_EQ(band.points[2].x, 0.0f);
+    EXPECT_EQ(band.points[2].z, 0.0f);
+    EXPECT_EQ(band.points[2].y, -7.0f);
+}
+
+TEST_F(ParticleProcess, FlashClimbsNineTicksAndRestartsOnTheEighteenthOfItsFall) {
+    for (int kind : {35, 99}) {
+        auto prim = Make(kind);
+        RingBand& band = prim->bands[0];
+        band.heights[20] = 3.5f;
+        Tick(*prim, 9);
+        EXPECT_EQ(band.heights[1], 225.0f);
+        EXPECT_EQ(band.ticks, 9);
+        Tick(*prim, 17);
+        EXPECT_EQ(band.heights[1], 21.0f);
+        band.heights[3] = 1000.0f;
+        Tick(*prim);
+        EXPECT_EQ(band.heights[0], 0.0f);
+        EXPECT_EQ(band.heights[1], 0.0f);
+        EXPECT_LT(band.heights[3], 360.0f);
+        EXPECT_GE(band.heights[2], 0.0f);
+        EXPECT_LT(band.heights[2], 5.0f);
+        EXPECT_LE(band.points[2].y, -3.0f);
+        EXPECT_GE(band.points[2].y, -10.0f);
+        // without an actor of the effect the mount offset stays
+        EXPECT_EQ(band.heights[20], 3.5f);
+    }
+}
+
+}  // namespace
