@@ -13,16 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace tal {
-
-int PrimTruncDegrees(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 int PrimWrapDegrees(int degrees) {
     const int r = degrees % 360;
@@ -39,14 +31,14 @@ void StepWanderPair(float& current, float& target, float up, float down) {
         current += up;
         if (current > 359.0f) current = 359.0f;
         if (target < current) {
-            const int n = PrimTruncDegrees(current);
+            const int n = PrimToInt(current);
             target = n > 0 ? static_cast<float>(std::rand() % n) : 0.0f;
         }
     } else {
         current -= down;
         if (current < 0.0f) current = 0.0f;
         if (target >= current) {
-            const int n = PrimTruncDegrees(current);
+            const int n = PrimToInt(current);
             target = n > 0 ? static_cast<float>(359 - std::rand() % n) : 359.0f;
         }
     }
@@ -71,7 +63,7 @@ constexpr int kParticleOrder[4] = {2, 0, 3, 1};
 constexpr float kParticleDriftX[4] = {1.0f, -1.0f, 1.0f, -1.0f};
 constexpr float kParticleDriftZ[4] = {1.0f, -1.0f, -1.0f, 1.0f};
 
-float ParticleSin(float degrees) { return GetSin(tal::PrimTruncDegrees(degrees)); }
+float ParticleSin(float degrees) { return GetSin(PrimToInt(degrees)); }
 
 // An alpha computed in float, held to 0..32767 before it becomes an int.
 int16_t ParticleAlpha(float value) {
@@ -103,7 +95,7 @@ bool ProcessOrbitSparks(CEffectPrim& prim) {
             spin -= 1.0f;
             if (spin < 0.0f) spin += 360.0f;
             Vector3& p = band.points[kParticleOrder[i]];
-            const int a = tal::PrimTruncDegrees(spin);
+            const int a = PrimToInt(spin);
             p.x = GetSin(a) * 20.0f;
             p.z = GetCos(a) * 20.0f;
             if (p.y < 0.0f) {
@@ -306,12 +298,12 @@ void RenderFlashes(CEffectPrim& prim, const Matrix& view, float factor, uint8_t 
         tal::MakeCameraSquare(prim, band.size * factor, 45, square);
         for (int q = 0; q < 4; ++q) {
             const float* flash = &band.heights[4 * q];
-            const int angle = tal::PrimTruncDegrees(flash[3]);
+            const int angle = PrimToInt(flash[3]);
             Vector3& p = band.points[kParticleOrder[q]];
             p.x = GetCos(angle) * 4.0f;
             p.z = GetSin(angle) * 4.0f;
-            const int texture = tal::PrimTruncDegrees(flash[2]);
-            const int d = tal::PrimTruncDegrees(flash[3] - static_cast<float>(prim.bands[0].tag));
+            const int texture = PrimToInt(flash[2]);
+            const int d = PrimToInt(flash[3] - static_cast<float>(prim.bands[0].tag));
             if (!FlashFacesCamera(texture, d)) continue;
             // a texture the launcher did not provide draws nothing
             if (texture > INT8_MAX || !prim.TextureAt(texture)) continue;

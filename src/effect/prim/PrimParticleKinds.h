@@ -9,10 +9,6 @@ struct Matrix;
 
 namespace tal {
 
-// Whole degrees of a float angle, with NaN and values beyond the int range
-// held to 0 and the range's ends instead of undefined conversions.
-int PrimTruncDegrees(float value);
-
 // An angle brought into 0..359 (any int, not only one turn out).
 int PrimWrapDegrees(int degrees);
 

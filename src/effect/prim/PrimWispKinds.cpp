@@ -10,8 +10,8 @@
 
 namespace {
 
-float WispSin(float degrees) { return GetSin(tal::PrimTruncDegrees(degrees)); }
-float WispCos(float degrees) { return GetCos(tal::PrimTruncDegrees(degrees)); }
+float WispSin(float degrees) { return GetSin(PrimToInt(degrees)); }
+float WispCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 // A band's tick count goes on past the int range instead of overflowing.
 int32_t WispNextTick(int32_t ticks) { return static_cast<int32_t>(static_cast<uint32_t>(ticks) + 1u); }

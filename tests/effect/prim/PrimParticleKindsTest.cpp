@@ -64,9 +64,6 @@ TEST(WanderPair, SurvivesNonFiniteAndHugeAngles) {
             float current = a, target = b;
             tal::StepWanderPair(current, target, 3.0f, 2.0f);
         }
-    EXPECT_EQ(tal::PrimTruncDegrees(nan), 0);
-    EXPECT_EQ(tal::PrimTruncDegrees(1e30f), std::numeric_limits<int>::max());
-    EXPECT_EQ(tal::PrimTruncDegrees(-1e30f), std::numeric_limits<int>::min());
     EXPECT_EQ(tal::PrimWrapDegrees(-1), 359);
     EXPECT_EQ(tal::PrimWrapDegrees(std::numeric_limits<int>::min()), 232);
 }
@@ -158,6 +155,115 @@ TEST_F(ParticleProcess, FlashClimbsNineTicksAndRestartsOnTheEighteenthOfItsFall)
         // without an actor of the effect the mount offset stays
         EXPECT_EQ(band.heights[20], 3.5f);
     }
+}
+
+}  // namespace
+
+#include "PrimTestFixture.h"
+
+namespace {
+
+using tal::test::PrimTest;
+using tal::test::QueuedFace;
+
+// Drawn without ticks: the view angles stay 0, so every particle's square
+// lies flat and its y is the particle's own.
+class ParticleRender : public PrimTest {
+protected:
+    CEffectPrim* Particles(int kind, float y) {
+        CEffectPrim* prim = Launch(kind);
+        RingBand& band = prim->bands[0];
+        band.enabled = 1;
+        band.size = 3.0f;
+        for (Vector3& p : band.points) p = {0.0f, y, 0.0f};
+        return prim;
+    }
+};
+
+TEST_F(ParticleRender, OrbitSparksFadeWithHeight) {
+    struct Case {
+        float y;
+        uint8_t variant;
+        size_t faces;
+        uint32_t diffuse;
+    } cases[] = {
+        {0.5f, 0, 0, 0},           {0.0f, 0, 8, 0x82FFFFFFu},   {-1.0f, 2, 8, 0x969BFF9Bu},
+        {-11.0f, 0, 8, 0x5AFFFFFFu}, {-33.5f, 0, 8, 0x00FFFFFFu}, {-60.0f, 0, 8, 0x00FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        Particles(27, c.y)->bands[0].reached[1] = c.variant;
+        const std::vector<QueuedFace> faces = RenderFrame();
+        ASSERT_EQ(faces.size(), c.faces) << c.y;
+        for (const QueuedFace& face : faces) {
+            EXPECT_EQ(face.vertices[0].diffuse, c.diffuse) << c.y;
+            EXPECT_EQ(face.destBlend, 2);
+        }
+        world.ClearObjects();
+    }
+}
+
+TEST_F(ParticleRender, RisingParticlesByStyle) {
+    struct Case {
+        int kind;
+        uint8_t style;
+        float y;
+        uint8_t fade, colour;
+        size_t faces;
+        uint32_t diffuse;
+    } cases[] = {
+        {29, 0, -10.0f, 0, 0, 16, 0xFAFFFFFFu},  {29, 0, -30.0f, 0, 0, 16, 0x00FFFFFFu},
+        {80, 1, -10.0f, 0, 0, 16, 0xFA5050FFu},  {29, 3, -2.0f, 0, 0, 8, 0x32FFFF37u},
+        {29, 3, -0.2f, 0, 0, 8, 0x14FFFF37u},    {29, 5, -10.0f, 0, 0, 8, 0x00467864u},
+        {29, 11, -45.0f, 0, 0, 2, 0x7D9B9B9Bu},  {29, 14, -5.0f, 0, 0, 8, 0x4BFFFFFFu},
+        {29, 14, -20.0f, 0, 0, 8, 0x64FFFFFFu},  {29, 14, -41.0f, 0, 0, 8, 0x00FFFFFFu},
+        {29, 16, -5.0f, 0, 0, 8, 0x4B467864u},   {29, 15, 5.0f, 10, 7, 8, 0xEBFA4664u},
+        {29, 15, 5.0f, 0, 8, 8, 0xFFFAFA0Au},    {29, 0, 1.0f, 0, 0, 0, 0},
+        {29, 10, 1.0f, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RingBand& band = Particles(c.kind, c.y)->bands[0];
+        band.reached[0] = c.style;
+        for (int i = 1; i <= 4; ++i) band.reached[i] = c.fade;
+        band.reached[5] = c.colour;
+        const std::vector<QueuedFace> faces = RenderFrame();
+        ASSERT_EQ(faces.size(), c.faces) << int(c.style) << " at " << c.y;
+        for (const QueuedFace& face : faces)
+            EXPECT_EQ(face.vertices[0].diffuse, c.diffuse) << int(c.style) << " at " << c.y;
+        world.ClearObjects();
+    }
+}
+
+TEST_F(ParticleRender, FlashesShowByTheirSideAndTurnRedFromAMarkedBand) {
+    CEffectPrim* prim = Launch(35);
+    const float flashes[4][2] = {{100.0f, 0.0f}, {100.0f, 1.0f}, {10.0f, 1.0f}, {10.0f, 4.0f}};  // angle, texture
+    for (int k = 0; k < 3; ++k) {
+        RingBand& band = prim->bands[k];
+        band.enabled = 1;
+        band.size = 2.0f;
+        band.heights[20] = 2.0f;
+        band.reached[4] = k == 1 ? 1 : 0;
+        for (int q = 0; q < 4; ++q) {
+            band.heights[4 * q + 1] = 225.0f;
+            band.heights[4 * q + 2] = flashes[q][1];
+            band.heights[4 * q + 3] = flashes[q][0];
+        }
+    }
+    const std::vector<QueuedFace> faces = RenderFrame();
+    // per band: texture 0 at 100 degrees and texture 1 at 10; texture 1 at
+    // 100 faces away, and there is no texture 4
+    ASSERT_EQ(faces.size(), 12u);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        EXPECT_EQ(faces[f].vertices[0].diffuse, f < 4 ? 0xE16464FFu : 0xE1FF1414u) << f;
+        EXPECT_EQ(faces[f].texture, f % 4 < 2 ? texture1x1.get() : texture8x8.get()) << f;
+    }
+    const Vector3 flash = prim->bands[0].points[2];
+    EXPECT_FLOAT_EQ(flash.x, GetCos(100) * 4.0f);
+    EXPECT_FLOAT_EQ(flash.z, GetSin(100) * 4.0f);
+    // pulled toward the camera, and lifted by the mount offset
+    TLVertex plain;
+    MakeScreenVertex(plain, view, flash + Vector3(GetCos(45) * 2.0f, -2.0f, GetSin(45) * 2.0f));
+    EXPECT_FLOAT_EQ(faces[0].vertices[0].rhw, plain.rhw + 4.5e-5f);
+    EXPECT_FLOAT_EQ(faces[0].vertices[0].y, plain.y);
 }
 
 }  // namespace

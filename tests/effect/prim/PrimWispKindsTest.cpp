@@ -187,3 +187,84 @@ TEST_F(WispProcess, BurstSparkBandBeforeItsStartIsLeftAlone) {
 }
 
 }  // namespace
+
+#include "PrimTestFixture.h"
+
+namespace {
+
+using tal::test::PrimTest;
+using tal::test::QueuedFace;
+
+class WispRender : public PrimTest {};
+
+TEST_F(WispRender, WispLayersByMode) {
+    struct Case {
+        uint8_t mode;
+        int stage;
+        int16_t alpha;
+        size_t faces;
+        uint32_t first, last;  // diffuse of the first and the last face
+        int32_t bodyDest;      // destination blend of the k = 1 square
+    } cases[] = {
+        {21, 0, 200, 8, 0x640000FFu, 0xC8FAFAFFu, 2}, {20, 0, 200, 6, 0xC80000FFu, 0xC89696FFu, 2},
+        {12, 0, 200, 4, 0xC83232FFu, 0xC83232FFu, 1}, {12, 1, 200, 4, 0xC83232FFu, 0xC83232FFu, 2},
+        {1, 0, 200, 4, 0xC8442A1Eu, 0xC8FFFFFFu, 2},  {0, 0, 200, 4, 0xC80000FFu, 0xC8FFFF00u, 2},
+        {13, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CEffectPrim* prim = Launch(32);
+        prim->stage = c.stage;
+        RingBand& band = prim->bands[0];
+        band.enabled = 1;
+        band.reached[0] = c.mode;
+        band.alpha = c.alpha;
+        band.size = 2.0f;
+        const std::vector<QueuedFace> faces = RenderFrame();
+        ASSERT_EQ(faces.size(), c.faces) << int(c.mode);
+        if (!faces.empty()) {
+            EXPECT_EQ(faces.front().vertices[0].diffuse, c.first) << int(c.mode);
+            EXPECT_EQ(faces.back().vertices[0].diffuse, c.last) << int(c.mode);
+            EXPECT_EQ(faces[faces.size() - 4].destBlend, c.bodyDest) << int(c.mode);
+        }
+        world.ClearObjects();
+    }
+}
+
+TEST_F(WispRender, BurstSparkColourBlinkAndWorldPoints) {
+    struct Case {
+        uint8_t colour, blink;
+        size_t faces;
+        uint32_t diffuse;
+        bool checker;
+    } cases[] = {
+        {0, 0, 4, 0xC84646FFu, false}, {1, 0, 4, 0xC8FF4646u, false}, {3, 0, 4, 0xC8FFFF5Au, false},
+        {9, 0, 4, 0xC8FF46FFu, false}, {2, 1, 4, 0x32FFFFFFu, true},
+        {2, 2, 0, 0, false},  // no third texture: nothing
+    };
+    for (const Case& c : cases) {
+        CEffectPrim* prim = Launch(52);
+        prim->pos[0] = 100.0f;  // the spark's points are world points
+        RingBand& band = prim->bands[0];
+        band.enabled = 1;
+        band.alpha = 200;
+        band.amplitude = 2.0f;
+        band.reached[0] = c.colour;
+        band.reached[3] = c.blink;
+        band.points[0] = {10.0f, -5.0f, 0.0f};
+        band.points[2] = {10.0f, -4.0f, 0.0f};
+        const std::vector<QueuedFace> faces = RenderFrame();
+        ASSERT_EQ(faces.size(), c.faces) << int(c.colour) << "/" << int(c.blink);
+        if (!faces.empty()) {
+            EXPECT_EQ(faces[0].vertices[0].diffuse, c.diffuse);
+            EXPECT_EQ(faces[0].texture, c.checker ? texture8x8.get() : texture1x1.get());
+            // the afterimage at half the alpha
+            EXPECT_EQ(faces[2].vertices[0].diffuse >> 24, (c.diffuse >> 24) / 2);
+            TLVertex corner;
+            MakeScreenVertex(corner, view, Vector3(12.0f, -5.0f, 0.0f));
+            EXPECT_FLOAT_EQ(faces[0].vertices[0].x, corner.x);
+        }
+        world.ClearObjects();
+    }
+}
+
+}  // namespace
