@@ -216,3 +216,34 @@ TEST_F(FlatSquareRender, RecordedFaces) {
 }
 
 }  // namespace
+
+#include "PrimParticleFrame.h"
+
+namespace {
+
+using FlatSquareFrame = tal::test::PrimParticleFrame;
+
+TEST_F(FlatSquareFrame, SquaresOfSeveralScalesDrawAsTheGolden) {
+    auto square = [&](int kind, const Vector3& at, float scale, float size, int16_t startAngle, int16_t tilt) {
+        CEffectPrim& prim = Add(kind, at);
+        prim.scale = scale;
+        for (int k = 0; k < 2; ++k) {
+            RingBand& band = prim.bands[k];
+            band.enabled = 1;
+            band.alpha = static_cast<int16_t>(220 - 80 * k);
+            band.size = size * (1.0f - 0.4f * static_cast<float>(k));
+            band.startAngle = startAngle;
+            band.tilt = tilt;
+            band.heights[0] = -2.0f * static_cast<float>(k);
+        }
+        return &prim;
+    };
+    square(26, {-100.0f, 0.0f, 0.0f}, 1.0f, 45.0f, 0, 0);        // white, fixed angles 0 and 23
+    square(28, {0.0f, 0.0f, 0.0f}, 101.0f, 50.0f, 0, 90);        // red, drawn twice
+    square(39, {100.0f, 0.0f, 0.0f}, 113.0f, 40.0f, 30, 270);    // blue, in front, own angle
+    square(26, {0.0f, 0.0f, 110.0f}, 110.0f, 60.0f, 45, 180);    // alpha blended, own angle
+    square(26, {-20.0f, 0.0f, -110.0f}, 15.0f, 30.0f, 0, 0);     // green
+    ExpectGolden("prim_flatsquare");
+}
+
+}  // namespace

@@ -267,3 +267,63 @@ TEST_F(ParticleRender, FlashesShowByTheirSideAndTurnRedFromAMarkedBand) {
 }
 
 }  // namespace
+
+#include "PrimParticleFrame.h"
+
+namespace {
+
+using ParticleFrame = tal::test::PrimParticleFrame;
+
+TEST_F(ParticleFrame, SwarmsDrawAsTheGolden) {
+    // Orbit sparks: four particles on their circle at two heights, green.
+    CEffectPrim& orbit = Add(27, {-100.0f, 0.0f, 0.0f});
+    RingBand& sparks = orbit.bands[0];
+    sparks.enabled = 1;
+    sparks.size = 8.0f;
+    sparks.reached[1] = 2;
+    const float spins[4] = {10.0f, 100.0f, 190.0f, 280.0f};
+    const int order[4] = {2, 0, 3, 1};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p{GetSin(static_cast<int>(spins[i])) * 20.0f, i % 2 ? -10.0f : -25.0f,
+                        GetCos(static_cast<int>(spins[i])) * 20.0f};
+        sparks.points[order[i]] = p;
+    }
+
+    // Rising particles: blue style 1 in one band, drifting style 15 in another.
+    CEffectPrim& rising = Add(29, {0.0f, 0.0f, 0.0f});
+    RingBand& blue = rising.bands[0];
+    blue.enabled = 1;
+    blue.size = 7.0f;
+    blue.reached[0] = 1;
+    blue.points[0] = {-15.0f, -5.0f, 0.0f};
+    blue.points[1] = {15.0f, -15.0f, 0.0f};
+    blue.points[2] = {0.0f, -25.0f, 10.0f};
+    blue.points[3] = {0.0f, -40.0f, -10.0f};
+    RingBand& drift = rising.bands[1];
+    drift.enabled = 1;
+    drift.size = 6.0f;
+    drift.reached[0] = 15;
+    drift.reached[5] = 7;
+    for (int i = 0; i < 4; ++i) {
+        drift.points[i] = {-30.0f + 20.0f * static_cast<float>(i), -50.0f, 30.0f};
+        drift.reached[1 + i] = static_cast<uint8_t>(30 * i);
+    }
+
+    // Flashes around their owner, one band blue, the next marked red.
+    CEffectPrim& flashes = Add(35, {100.0f, 0.0f, 0.0f}, 5);
+    for (int k = 0; k < 2; ++k) {
+        RingBand& band = flashes.bands[k];
+        band.enabled = 1;
+        band.size = 9.0f - 3.0f * static_cast<float>(k);
+        band.reached[4] = static_cast<uint8_t>(k);
+        for (int q = 0; q < 4; ++q) {
+            band.heights[4 * q + 1] = 230.0f - 40.0f * static_cast<float>(q);
+            band.heights[4 * q + 2] = static_cast<float>((q + k) % 2);
+            band.heights[4 * q + 3] = static_cast<float>(20 + 85 * q + 40 * k);
+            band.points[order[q]].y = -10.0f - 8.0f * static_cast<float>(k);
+        }
+    }
+    ExpectGolden("prim_particle");
+}
+
+}  // namespace

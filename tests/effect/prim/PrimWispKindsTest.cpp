@@ -268,3 +268,40 @@ TEST_F(WispRender, BurstSparkColourBlinkAndWorldPoints) {
 }
 
 }  // namespace
+
+#include "PrimParticleFrame.h"
+
+namespace {
+
+using WispFrame = tal::test::PrimParticleFrame;
+
+TEST_F(WispFrame, WispsAndSparksDrawAsTheGolden) {
+    const uint8_t modes[3] = {21, 12, 1};
+    for (int i = 0; i < 3; ++i) {
+        CEffectPrim& wisp = Add(32, {-90.0f + 90.0f * static_cast<float>(i), 0.0f, 0.0f});
+        wisp.stage = 1;
+        RingBand& band = wisp.bands[0];
+        band.enabled = 1;
+        band.reached[0] = modes[i];
+        band.alpha = 220;
+        band.size = 8.0f;
+        band.heights[8] = 90.0f;
+        band.points[0] = {0.0f, -30.0f, 0.0f};
+    }
+    // Sparks of four colours and their afterimages; the last one blinks.
+    CEffectPrim& sparks = Add(52, {}, 3);
+    for (int k = 0; k < 4; ++k) {
+        RingBand& band = sparks.bands[k];
+        band.enabled = 1;
+        band.alpha = 240;
+        band.amplitude = 6.0f;
+        band.startAngle = static_cast<int16_t>(20 * k);
+        band.reached[0] = static_cast<uint8_t>(k);
+        band.reached[3] = k == 3 ? 1 : 0;
+        band.points[0] = {-60.0f + 40.0f * static_cast<float>(k), -70.0f, 90.0f};
+        band.points[2] = band.points[0] + Vector3(-6.0f, 4.0f, 0.0f);
+    }
+    ExpectGolden("prim_wisp");
+}
+
+}  // namespace
