@@ -3,6 +3,7 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
@@ -13,7 +14,7 @@ namespace {
 bool ProcessTurningSquare(CEffectPrim& prim) {
     tal::FollowOwner(prim);
     RingBand& band = prim.bands[0];
-    band.startAngle = static_cast<int16_t>(tal::PrimWrapDegrees(band.startAngle + (band.heights[4] == 14.0f ? -1 : 1)));
+    band.startAngle = static_cast<int16_t>(tal::WrapDegrees(band.startAngle + (band.heights[4] == 14.0f ? -1 : 1)));
     prim.StepTextureFrame();  // a non-looping animation does not end these squares
     return true;
 }
@@ -22,7 +23,7 @@ bool ProcessTurningSquare(CEffectPrim& prim) {
 bool ProcessPulsingSquares(CEffectPrim& prim) {
     tal::FollowOwner(prim);
     for (int k = 0; k < 2; ++k)
-        prim.bands[k].tilt = static_cast<int16_t>(tal::PrimWrapDegrees(prim.bands[k].tilt + 3));
+        prim.bands[k].tilt = static_cast<int16_t>(tal::WrapDegrees(prim.bands[k].tilt + 3));
     prim.StepTextureFrame();
     return true;
 }
@@ -36,7 +37,7 @@ bool ProcessSquareVariants(CEffectPrim& prim) {
         int turn = 0;
         if (v == 4.0f) turn = 6;
         else if (v == 10.0f || v == 11.0f || v == 12.0f) turn = 3;
-        band.startAngle = static_cast<int16_t>(tal::PrimWrapDegrees(band.startAngle + turn));
+        band.startAngle = static_cast<int16_t>(tal::WrapDegrees(band.startAngle + turn));
         int pulse = 3;
         if (v == 2.0f) {
             pulse = 1;
@@ -46,7 +47,7 @@ bool ProcessSquareVariants(CEffectPrim& prim) {
         } else if (v == 11.0f || v == 12.0f) {
             pulse = 0;
         }
-        band.tilt = static_cast<int16_t>(tal::PrimWrapDegrees(band.tilt + pulse));
+        band.tilt = static_cast<int16_t>(tal::WrapDegrees(band.tilt + pulse));
     }
     return true;
 }
@@ -84,14 +85,14 @@ void RenderFlatSquares(CEffectPrim& prim, const Matrix& view) {
     for (int k = 0; k < 4; ++k) {
         RingBand& band = prim.bands[k];
         if (band.enabled != 1) continue;
-        const int f = ownAngle || (scale == 4.0f && band.heights[4] == 4.0f) ? tal::PrimWrapDegrees(band.startAngle)
+        const int f = ownAngle || (scale == 4.0f && band.heights[4] == 4.0f) ? tal::WrapDegrees(band.startAngle)
                                                                                : 23 * k;
         const float size = band.size;
         const float h = static_cast<float>(static_cast<double>((GetSin(band.tilt) + 1.0f) * 0.1f * size) +
                                            0.8 * static_cast<double>(size));
         Vector3 corner[4];
         for (int i = 0; i < 4; ++i) {
-            const int a = tal::PrimWrapDegrees(f + 90 * i);
+            const int a = tal::WrapDegrees(f + 90 * i);
             corner[i] = {GetCos(a) * h, band.heights[0], GetSin(a) * h};
         }
         band.points[0] = corner[1];

@@ -4,6 +4,7 @@
 #include "3dlib/TrigTables.h"
 #include "actor/CGameActor.h"
 #include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimBandMath.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
@@ -12,41 +13,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace tal {
-
-int PrimWrapDegrees(int degrees) {
-    const int r = degrees % 360;
-    return r < 0 ? r + 360 : r;
-}
 
 void FollowOwner(CEffectPrim& prim) {
     if (!prim.owner) return;
     for (int i = 0; i < 3; ++i) prim.pos[i] = prim.owner->pos[i];
 }
 
-void StepWanderPair(float& current, float& target, float up, float down) {
-    if (target > current) {
-        current += up;
-        if (current > 359.0f) current = 359.0f;
-        if (target < current) {
-            const int n = PrimToInt(current);
-            target = n > 0 ? static_cast<float>(std::rand() % n) : 0.0f;
-        }
-    } else {
-        current -= down;
-        if (current < 0.0f) current = 0.0f;
-        if (target >= current) {
-            const int n = PrimToInt(current);
-            target = n > 0 ? static_cast<float>(359 - std::rand() % n) : 359.0f;
-        }
-    }
-}
-
 void MakeCameraSquare(const CEffectPrim& prim, float halfDiagonal, int firstAngle, Vector3 (&corners)[4]) {
     for (int i = 0; i < 4; ++i) {
-        const int a = PrimWrapDegrees(firstAngle + 90 * i);
+        const int a = WrapDegrees(firstAngle + 90 * i);
         corners[i] = {GetCos(a) * halfDiagonal, 0.0f, GetSin(a) * halfDiagonal};
     }
     CEffectPrim::RotateCorners(corners[0], corners[1], corners[2], corners[3], prim.bands[0].tag, prim.bands[1].tag);
@@ -157,7 +134,7 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 if (p.y > 0.0f) p = {0.0f, -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 16) {
-                if (p.y > 0.0f) p = {static_cast<float>(std::rand() % 35 - 17), -40.0f, 0.0f};
+                if (p.y > 0.0f) p = {static_cast<float>(tal::BandRand(35) - 17), -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 15) {
                 p.x += kParticleDriftX[i] * 0.1f * sinA;
@@ -182,12 +159,12 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 }
                 if (style == 11) {
                     if (p.y < -50.0f) {
-                        p.x = static_cast<float>(std::rand() % 15 - 8);
-                        p.z = static_cast<float>(std::rand() % 15 - 8);
-                        p.y = static_cast<float>(std::rand() % 100);
+                        p.x = static_cast<float>(tal::BandRand(15) - 8);
+                        p.z = static_cast<float>(tal::BandRand(15) - 8);
+                        p.y = static_cast<float>(tal::BandRand(100));
                     }
                 } else if (p.y < -30.0f) {
-                    p = {0.0f, static_cast<float>(std::rand() % 100), 0.0f};
+                    p = {0.0f, static_cast<float>(tal::BandRand(100)), 0.0f};
                 }
                 p.y = p.y - v;
             }
@@ -264,7 +241,7 @@ bool ProcessFlashes(CEffectPrim& prim) {
     ParticleStartTick(prim);
     for (RingBand& band : prim.bands) {
         if (band.enabled != 1) continue;
-        band.ticks = static_cast<int32_t>(static_cast<uint32_t>(band.ticks) + 1u);
+        tal::BandTick(band.ticks);
         for (int q = 0; q < 4; ++q) {
             float* flash = &band.heights[4 * q];  // timer, alpha, texture, angle
             flash[0] += 1.0f;
@@ -272,9 +249,9 @@ bool ProcessFlashes(CEffectPrim& prim) {
             if (flash[1] < 12.0f) {
                 flash[0] = 0.0f;
                 flash[1] = 0.0f;
-                flash[3] = static_cast<float>(std::rand() % 360);
-                flash[2] = static_cast<float>(std::rand() % 5);
-                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - std::rand() % 8);
+                flash[3] = static_cast<float>(tal::BandRand(360));
+                flash[2] = static_cast<float>(tal::BandRand(5));
+                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - tal::BandRand(8));
             }
         }
         band.heights[20] = FlashMountOffset(prim, band.heights[20]);

@@ -1,20 +1,17 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 float WispSin(float degrees) { return GetSin(PrimToInt(degrees)); }
 float WispCos(float degrees) { return GetCos(PrimToInt(degrees)); }
-
-// A band's tick count goes on past the int range instead of overflowing.
-int32_t WispNextTick(int32_t ticks) { return static_cast<int32_t>(static_cast<uint32_t>(ticks) + 1u); }
 
 bool ProcessWisp(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -22,7 +19,7 @@ bool ProcessWisp(CEffectPrim& prim) {
     RingBand& band = prim.bands[0];
     if (band.enabled != 1) return true;
     const int32_t oldTicks = band.ticks;
-    band.ticks = WispNextTick(oldTicks);
+    tal::BandTick(band.ticks);
     if (oldTicks < 200) band.alpha = static_cast<int16_t>(band.alpha + 1);
     for (int k = 0; k < 3; ++k) tal::StepWanderPair(band.heights[2 * k], band.heights[2 * k + 1], 1.0f, 1.0f);
 
@@ -58,7 +55,7 @@ bool ProcessWisp(CEffectPrim& prim) {
     centre.y = jitter * WispSin(band.heights[4]) + band.heights[7];
 
     float& shimmer = band.heights[8];
-    shimmer += static_cast<float>(5 + std::rand() % 5);
+    shimmer += static_cast<float>(5 + tal::BandRand(5));
     if (shimmer >= 360.0f) shimmer -= 360.0f;
     return true;
 }
@@ -127,7 +124,7 @@ bool ProcessBurstSpark(CEffectPrim& prim) {
     tal::FollowOwner(prim);
     for (RingBand& band : prim.bands) {
         if (band.enabled != 1) continue;
-        band.ticks = WispNextTick(band.ticks);
+        tal::BandTick(band.ticks);
         const int32_t ticks = band.ticks;
         if (ticks <= 0) continue;
         Vector3* p = band.points;
@@ -143,7 +140,7 @@ bool ProcessBurstSpark(CEffectPrim& prim) {
             blink = f == 15 || f == 19 ? 1 : f == 17 ? 2 : 0;
         }
         band.reached[3] = blink;
-        band.startAngle = static_cast<int16_t>(tal::PrimWrapDegrees(band.startAngle + 5));
+        band.startAngle = static_cast<int16_t>(tal::WrapDegrees(band.startAngle + 5));
         uint8_t& phase = band.reached[1];
         if (phase == 0) {
             p[0].y -= 0.25f;
@@ -159,15 +156,15 @@ bool ProcessBurstSpark(CEffectPrim& prim) {
             int alpha = band.alpha - 1;
             p[0].x += s * cosE * GetCos(band.tilt);
             p[0].z += s * cosE * GetSin(band.tilt);
-            if (std::rand() % 2 == 0) alpha -= 1;
+            if (tal::BandRand(2) == 0) alpha -= 1;
             band.alpha = static_cast<int16_t>(alpha < 0 ? 0 : alpha);
         }
         if (ticks > 2000) {
             band.ticks = 0;
             phase = 0;
-            band.tilt = static_cast<int16_t>(std::rand() % 360);
+            band.tilt = static_cast<int16_t>(tal::BandRand(360));
             p[0] = {prim.pos[0] - 15.0f, prim.pos[1], prim.pos[2]};
-            band.size = 0.4f + 0.004f * static_cast<float>(std::rand() % 100);
+            band.size = 0.4f + 0.004f * static_cast<float>(tal::BandRand(100));
         }
     }
     return true;

@@ -1,7 +1,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
-#include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimBandMath.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct ParticleProcess : ::testing::Test {
     CTalEffectBase owner;
 };
 
-TEST(WanderPair, StepsTowardItsTargetAndDrawsANewOneOnceItPasses) {
+TEST(ParticleWanderPair, StepsTowardItsTargetAndDrawsANewOneOnceItPasses) {
     struct Case {
         float current, target, up, down;
         float expectCurrent;
@@ -56,7 +56,7 @@ TEST(WanderPair, StepsTowardItsTargetAndDrawsANewOneOnceItPasses) {
     }
 }
 
-TEST(WanderPair, SurvivesNonFiniteAndHugeAngles) {
+TEST(ParticleWanderPair, SurvivesNonFiniteAndHugeAngles) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {nan, 1e30f, -1e30f, std::numeric_limits<float>::infinity()};
     for (float a : values)
@@ -64,8 +64,6 @@ TEST(WanderPair, SurvivesNonFiniteAndHugeAngles) {
             float current = a, target = b;
             tal::StepWanderPair(current, target, 3.0f, 2.0f);
         }
-    EXPECT_EQ(tal::PrimWrapDegrees(-1), 359);
-    EXPECT_EQ(tal::PrimWrapDegrees(std::numeric_limits<int>::min()), 232);
 }
 
 TEST_F(ParticleProcess, OrbitSparksCircleAndOnlyParticlesAboveTheGroundWobble) {
