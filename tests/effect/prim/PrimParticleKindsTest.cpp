@@ -158,6 +158,7 @@ TEST_F(ParticleProcess, FlashClimbsNineTicksAndRestartsOnTheEighteenthOfItsFall)
 }  // namespace
 
 #include "PrimTestFixture.h"
+#include "actor/CGameActor.h"
 
 namespace {
 
@@ -177,6 +178,29 @@ protected:
         return prim;
     }
 };
+
+// Flashes sit lower on a mounted actor of the effect, and keep their offset
+// while the effect has no actor.
+struct StillRider : CGameActor {
+    bool OnProcess() override { return true; }
+};
+
+TEST_F(ParticleRender, FlashesTakeTheMountOffsetOfTheEffectsActor) {
+    auto* rider = new StillRider;
+    world.AddObject(rider);
+    world.AddActor(rider);
+    rider->SetGid(4242);
+    rider->job = 13;
+    CEffectPrim* prim = Launch(35);
+    prim->bands[0].enabled = 1;
+    prim->bands[0].heights[20] = 1.5f;
+    Tick();
+    EXPECT_EQ(prim->bands[0].heights[20], 1.5f);
+    owner->masterGid = 4242;
+    Tick();
+    EXPECT_EQ(prim->bands[0].heights[20], rider->GetMountEffectOffset());
+    EXPECT_EQ(prim->bands[0].heights[20], 6.0f);
+}
 
 TEST_F(ParticleRender, OrbitSparksFadeWithHeight) {
     struct Case {
