@@ -28,15 +28,6 @@ constexpr int32_t kScreenNoCountdown = 999;
 constexpr float kScreenRingLeastStep = 360.0f / 256.0f;
 constexpr float kScreenUnset = 0.0001f;
 
-// Whole degrees of an angle; NaN and values beyond the int range are
-// brought inside before the conversion.
-int ScreenDegrees(float degrees) {
-    if (!(degrees == degrees)) return 0;
-    if (degrees > 2.0e9f) return 2000000000;
-    if (degrees < -2.0e9f) return -2000000000;
-    return static_cast<int>(degrees);
-}
-
 void ScreenVertex(TLVertex& v, float x, float y, uint32_t colour, float u, float tv) {
     v = TLVertex{};
     v.x = x;
@@ -134,7 +125,7 @@ bool ProcessScreenIcon(CEffectPrim& prim) {
     prim.spin += prim.spinSpeed;
     prim.width += prim.widthSpeed;
     prim.height += prim.heightSpeed;
-    const int d = ScreenDegrees(prim.direction);
+    const int d = PrimToInt(prim.direction);
     prim.offset.x += GetSin(d) * prim.speed;
     prim.offset.y -= GetCos(d) * prim.speed;
     prim.pos[0] += prim.offset.x;
@@ -170,7 +161,7 @@ bool ProcessOrbitQuad(CEffectPrim& prim) {
     prim.height += prim.heightSpeed;
     prim.spinSpeed += prim.spinAccel;
     prim.spin += prim.spinSpeed;
-    const int d = ScreenDegrees(prim.direction);
+    const int d = PrimToInt(prim.direction);
     prim.pos[0] = prim.origin.x + GetSin(d) * prim.paramFloat14;
     prim.pos[1] = prim.origin.y - GetCos(d) * prim.paramFloat14;
     prim.StepAlpha();
@@ -221,8 +212,8 @@ void ScreenStatusFan(CEffectPrim& prim) {
         if (status.endTime == kStatusNoEnd || status.endTime == 0) continue;
         CCooltimer* clock = clocks.FindTimer(shown);
         if (!clock) continue;
-        clock->x = ScreenDegrees(prim.pos[0]);
-        clock->y = ScreenDegrees(prim.pos[1]);
+        clock->x = PrimToInt(prim.pos[0]);
+        clock->y = PrimToInt(prim.pos[1]);
         clocks.BuildFan(0, 0, 16, 16, *clock);
     }
     if (ViewTintFlag) clocks.DiscardStatusClocks();
@@ -233,7 +224,7 @@ void RenderScreenQuad(CEffectPrim& prim, const Matrix& /*view*/) {
     const bool statusIcon = prim.kind == 0 && prim.Mode() == CEffectPrim::kModeStatusIcon;
     if (statusIcon) prim.curMotion = 0;
     if (CTexture* texture = prim.TextureAt(prim.curMotion)) {
-        const int a = ScreenDegrees(prim.spin);
+        const int a = PrimToInt(prim.spin);
         const float s = GetSin(a), c = GetCos(a);
         const float w = prim.width, h = prim.height;
         const float top = (prim.motionFlags & 0x1) ? -2.0f * h : -h;
@@ -260,7 +251,7 @@ void RenderScreenQuad(CEffectPrim& prim, const Matrix& /*view*/) {
 void RenderScreenKite(CEffectPrim& prim, const Matrix& /*view*/) {
     CTexture* texture = prim.TextureAt(prim.curMotion);
     if (!texture) return;
-    const int a = ScreenDegrees(prim.spin);
+    const int a = PrimToInt(prim.spin);
     const float s = GetSin(a), c = GetCos(a);
     const float hw = prim.width / 2.0f, hh = prim.height / 2.0f, k = hh / 1.2f;
     const auto point = [&](TLVertex& v, float x, float y, uint32_t colour, float u, float tv) {
@@ -281,7 +272,7 @@ void RenderScreenKite(CEffectPrim& prim, const Matrix& /*view*/) {
 
 // Angles of these two kinds turn counter-clockwise from three o'clock.
 void ScreenPolar(const CEffectPrim& prim, float radius, float degrees, float& x, float& y) {
-    const int a = ScreenDegrees(degrees);
+    const int a = PrimToInt(degrees);
     x = prim.pos[0] + radius * GetCos(a);
     y = prim.pos[1] - radius * GetSin(a);
 }

@@ -27,13 +27,7 @@
 
 namespace {
 
-// Whole degrees of an angle, NaN and huge values brought inside first.
-int TrailDegrees(float degrees) {
-    if (!(degrees == degrees)) return 0;
-    return static_cast<int>(std::clamp(degrees, -2.0e9f, 2.0e9f));
-}
-
-float TrailRadians(float degrees) { return GetRadian(TrailDegrees(degrees)); }
+float TrailRadians(float degrees) { return GetRadian(PrimToInt(degrees)); }
 
 Vector3 TrailOwnerPos(const CEffectPrim& prim) {
     return prim.owner ? Vector3(prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]) : prim.origin;
@@ -220,7 +214,7 @@ void RenderSpriteTrail(CEffectPrim& prim, const Matrix& view) {
     if (!renderer || !act || !spr) return;
     const float screenW = static_cast<float>(renderer->width), screenH = static_cast<float>(renderer->height);
     const CActMotion* motion = act->GetMotion(prim.curAction, prim.curMotion);
-    const int64_t spin = TrailDegrees(prim.spin);
+    const int64_t spin = PrimToInt(prim.spin);
     const int segments = std::clamp(prim.segmentCount, 1, CEffectPrim::kSegmentCount);
     for (int n = 0; n < segments; ++n) {
         const PrimSegment& segment = prim.segments[n];
