@@ -21,7 +21,7 @@
 #include "mode/game/CGameModeCompanionHost.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress/CCooltimerMgr.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
 #include "world/CView.h"

@@ -18,7 +18,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild/CTadexSystemMgr.h"
-#include "ui/windows/progress/CCooltimerMgr.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 

@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress/CCooltimerMgr.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>

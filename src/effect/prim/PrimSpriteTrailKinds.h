@@ -1,0 +1,8 @@
+#pragma once
+// The sprite trails' render step, shared by every kind that flies a sprite
+// and leaves its past states in the trail segments.
+class CEffectPrim;
+struct Matrix;
+
+// The current sprite frame drawn at every segment, newest first.
+void RenderSpriteTrail(CEffectPrim& prim, const Matrix& view);
