@@ -1,0 +1,43 @@
+#pragma once
+// Small steps that the band kinds of several families share. Band fields
+// come straight from launchers and may hold any value, so everything that
+// turns a float into an int or counts up goes through here.
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace tal {
+
+// (int)value; 0 for NaN and for values far beyond any angle or offset (a
+// float-to-int conversion out of range is undefined).
+inline int BandInt(float value) {
+    return value > -1.0e9f && value < 1.0e9f ? static_cast<int>(value) : 0;
+}
+
+// A tick counter that stops at the largest int rather than overflowing.
+inline void BandTick(int32_t& ticks) {
+    if (ticks < std::numeric_limits<int32_t>::max()) ++ticks;
+}
+
+// Whole degrees brought into 0..359 whatever the start value.
+inline int WrapDegrees(int degrees) { return (degrees % 360 + 360) % 360; }
+
+// rand() % modulus, 0 for a modulus of 0 or below.
+inline int BandRand(int modulus) { return modulus > 0 ? std::rand() % modulus : 0; }
+
+// A wander pair (current, target) in whole degrees: current walks toward the
+// target by the up or down step, and a target it passes is drawn anew on the
+// far side, so the angle sways at random within 0..359.
+inline void StepWanderPair(float& current, float& target, float up, float down) {
+    if (target > current) {
+        current += up;
+        if (current > 359.0f) current = 359.0f;
+        if (target < current) target = static_cast<float>(BandRand(BandInt(current)));
+    } else {
+        current -= down;
+        if (!(current >= 0.0f)) current = 0.0f;
+        if (target >= current) target = static_cast<float>(359 - BandRand(BandInt(current)));
+    }
+}
+
+}  // namespace tal
