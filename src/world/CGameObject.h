@@ -56,6 +56,10 @@ public:
     virtual bool HasDelayedMessages() const { return false; }
     // True for a player character (object type 0) keeping that character id.
     virtual bool HasCharacterId(uint32_t /*characterId*/) const { return false; }
+    // True for an object whose step also runs in a frame without logic ticks
+    // (CWorld::OnProcessWithoutTicks); it tells the two calls apart by
+    // CWorld::InTicklessStep.
+    virtual bool StepsWithoutTicks() const { return false; }
 
     uint64_t serial = 0;
 };

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Set while the world steps its objects in a frame without logic ticks.
+bool g_ticklessStep = false;
+
 void Unlink(std::list<CGameObject*>& list, CGameObject* object) {
     if (auto it = std::find(list.begin(), list.end(), object); it != list.end()) list.erase(it);
 }
@@ -362,20 +365,20 @@ void CWorld::UpdateVideoTextures() {
                           [](const std::string& name) { return CTexMgr::GetInstance().FindTexture(name.c_str()); });
 }
 
-void CWorld::OnProcess() {
-    // The effect manager's step opens the tick, before the objects' steps.
-    tal::GetEffectHost().Process();
-    if (videoTextures) UpdateVideoTextures();
-    PlaceLoadedModels();
+void CWorld::OnProcessWithoutTicks() { StepObjects(true); }
 
+bool CWorld::InTicklessStep() { return g_ticklessStep; }
+
+void CWorld::StepObjects(bool tickless) {
     walking_ = true;
+    g_ticklessStep = tickless;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;
         if (!doomedSet_.empty() && doomedSet_.count(object)) {
             ++it;
             continue;
         }
-        if (object->OnProcess()) {
+        if ((tickless && !object->StepsWithoutTicks()) || object->OnProcess()) {
             ++it;
             continue;
         }
@@ -391,8 +394,17 @@ void CWorld::OnProcess() {
         it = next;
     }
     walking_ = false;
+    g_ticklessStep = false;
     // Deleting these may remove still others, which then go at once.
     while (!doomed_.empty()) FlushDoomed();
+}
+
+void CWorld::OnProcess() {
+    // The effect manager's step opens the tick, before the objects' steps.
+    tal::GetEffectHost().Process();
+    if (videoTextures) UpdateVideoTextures();
+    PlaceLoadedModels();
+    StepObjects(false);
 
     // An id leaves the queue with its skill unit, so that a later unit of
     // the same id is not taken for it.

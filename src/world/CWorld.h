@@ -112,6 +112,11 @@ public:
     // One logic tick: videos, hand-over of loaded models, every object's
     // step, delayed removal of busy skill units.
     void OnProcess();
+    // A frame without a logic tick: the steps of the objects that step
+    // without ticks, and nothing else.
+    void OnProcessWithoutTicks();
+    // True while OnProcessWithoutTicks runs the objects' steps.
+    static bool InTicklessStep();
     // The videos' next frames into their textures, their sound by the
     // player's distance.
     void UpdateVideoTextures();
@@ -166,6 +171,8 @@ private:
     void Detach(CGameObject* object);
     void DeleteNow(std::list<CGameObject*>::iterator at);
     void FlushDoomed();
+    // One step of the objects; tickless: only those that step without ticks.
+    void StepObjects(bool tickless);
     CGameObject* FindInList(const std::list<CGameObject*>& list, uint32_t id) const;
     // The id index keeps the first actor (in list order) of every id; it is
     // kept in step by the add, the removals and SetGid, one actor at a time.

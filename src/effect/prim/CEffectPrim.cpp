@@ -2,8 +2,47 @@
 
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "foundation/Log.h"
+#include "world/CWorld.h"
 
+#include <cstdint>
+#include <limits>
 #include <new>
+#include <unordered_set>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TAL_PRIM_POOL_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define TAL_PRIM_POOL_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define TAL_PRIM_POOL_POISON(block, size) ((void)(block), (void)(size))
+#define TAL_PRIM_POOL_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
+namespace {
+
+// Kind 83 is kept as a report of an illegal kind.
+constexpr int kLifeIllegalKind = 83;
+
+// Freed primitives kept for the next launches: a burst of effects reuses
+// them, and at most this many (about 4 MB) wait.
+constexpr size_t kLifePoolKeep = 64;
+
+// Never destroyed: a primitive deleted during the program's exit still finds it.
+std::vector<void*>& LifePoolBlocks() {
+    static auto* blocks = new std::vector<void*>();
+    return *blocks;
+}
+
+bool LifeIsIllegalKind(int kind) { return kind < 0 || kind >= CEffectPrim::kKindCount || kind == kLifeIllegalKind; }
+
+void LifeReportIllegalKind(int kind) {
+    static std::unordered_set<int> reported;
+    if (reported.insert(kind).second) tal::Logf("Illegal Effect PrimitiveId %d", kind);
+}
+
+}  // namespace
 
 CEffectPrim::CEffectPrim() {
     matrix = kIdentityMatrix;
@@ -16,9 +55,26 @@ CEffectPrim::~CEffectPrim() {
     delete[] textures;
 }
 
-void* CEffectPrim::operator new(std::size_t size) { return ::operator new(size); }
+void* CEffectPrim::operator new(std::size_t size) {
+    std::vector<void*>& blocks = LifePoolBlocks();
+    if (size != sizeof(CEffectPrim) || blocks.empty()) return ::operator new(size);
+    void* block = blocks.back();
+    blocks.pop_back();
+    TAL_PRIM_POOL_UNPOISON(block, sizeof(CEffectPrim));
+    return block;
+}
 
-void CEffectPrim::operator delete(void* block) noexcept { ::operator delete(block); }
+void CEffectPrim::operator delete(void* block) noexcept {
+    if (!block) return;
+    std::vector<void*>& blocks = LifePoolBlocks();
+    if (blocks.size() >= kLifePoolKeep) {
+        ::operator delete(block);
+        return;
+    }
+    if (blocks.capacity() < kLifePoolKeep) blocks.reserve(kLifePoolKeep);
+    TAL_PRIM_POOL_POISON(block, sizeof(CEffectPrim));
+    blocks.push_back(block);
+}
 
 void CEffectPrim::Init(CTalEffectBase* owner_, int kind_, float dx, float dy, float dz) {
     owner = owner_;
@@ -39,19 +95,39 @@ bool CEffectPrim::StepsWithoutTicks() const {
 
 bool CEffectPrim::OnProcess() {
     if (!owner) return false;
-    const PrimKindSteps* steps = PrimKindTable::Find(kind);
-    if (steps && steps->process && !steps->process(*this)) return false;
+    const PrimKindSteps* steps = LifeIsIllegalKind(kind) ? nullptr : PrimKindTable::Find(kind);
+    if (steps && steps->prePath == PrimPrePath::kFollowOwner) {
+        pos[0] = owner->pos[0];
+        pos[1] = owner->pos[1];
+        pos[2] = owner->pos[2];
+    }
+    // Only a status icon with a countdown and an every-frame kind 16 step
+    // in a frame without ticks; a tick handled there counts like any other.
+    if (CWorld::InTicklessStep() && !StepsWithoutTicks()) return true;
+    if (!steps) {
+        LifeReportIllegalKind(kind);
+    } else if (steps->process && !steps->process(*this)) {
+        return false;
+    }
+    if (counter == std::numeric_limits<int32_t>::max()) return false;
     ++counter;
     return counter <= lifeTime;
 }
 
 void CEffectPrim::Render(const Matrix& view) {
-    if (!visible || !PassesEffectFilter()) return;
+    if (!visible || !PassesEffectFilter() || LifeIsIllegalKind(kind)) return;
     const PrimKindSteps* steps = PrimKindTable::Find(kind);
     if (steps && steps->render) steps->render(*this, view);
 }
 
 int64_t CEffectPrim::SendMsg(CGameObject*, int64_t msg, int64_t, int64_t, int64_t, int64_t) {
-    if (msg == CTalEffectBase::kMsgDetach) owner = nullptr;
+    if (msg != CTalEffectBase::kMsgDetach) return 0;
+    // It leaves the owner's list now: later it could not tell the owner, which
+    // would keep a freed pointer. An ending owner has emptied its list already.
+    if (owner) owner->SendMsg(this, CTalEffectBase::kMsgChildGone, 0, 0, 0);
+    owner = nullptr;
     return 0;
 }
+
+#undef TAL_PRIM_POOL_POISON
+#undef TAL_PRIM_POOL_UNPOISON

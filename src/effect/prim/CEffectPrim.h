@@ -93,7 +93,7 @@ public:
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
     // Whether the world's call in a frame without logic ticks steps it.
-    bool StepsWithoutTicks() const;
+    bool StepsWithoutTicks() const override;
 
     // ---- Shared steps ---------------------------------------------------------
     // One tick of the opacity; rewrites packedColor.
@@ -228,5 +228,8 @@ public:
 
 // The direction of (x, y) in whole degrees 0..359; 180 for a zero vector.
 void FloatVectorAngle(float x, float y, uint16_t& angle);
+// A float truncated toward zero, saturated to the int range; NaN gives 0.
+// Launchers' fields may hold anything, and a plain cast of a huge value is undefined.
+int PrimToInt(float value);
 // A cleared vertex (colour 0, specular 0xFF000000, u and v 0) projected through view.
 void MakeScreenVertex(TLVertex& out, const Matrix& view, const Vector3& point);

@@ -4,6 +4,9 @@
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
+#include <algorithm>
+#include <cstdint>
+
 CTalEffectBase::~CTalEffectBase() {
     std::list<CEffectPrim*> children;
     children.swap(children_);
@@ -21,7 +24,35 @@ CEffectPrim* CTalEffectBase::LaunchEffectPrim(int kind, float dx, float dy, floa
     return prim;
 }
 
+namespace {
+
+// The target-point messages carry the address of three floats.
+void BaseReadPoint(int64_t address, Vector3& out) {
+    const auto* point = reinterpret_cast<const float*>(static_cast<intptr_t>(address));
+    if (point) out = Vector3(point[0], point[1], point[2]);
+}
+
+}  // namespace
+
 int64_t CTalEffectBase::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t) {
-    if (msg == kMsgChildGone && p1 == 0) children_.remove(static_cast<CEffectPrim*>(sender));
+    switch (msg) {
+    case kMsgChildGone:
+        // Primitives mostly end in launch order: the search stops at the first.
+        if (p1 == 0)
+            if (auto it = std::find(children_.begin(), children_.end(), sender); it != children_.end())
+                children_.erase(it);
+        break;
+    case kMsgTarget:
+        BaseReadPoint(p1, targetPoint);
+        break;
+    case kMsgTargetPoint:
+        if (p1 == kTargetPointKey && p2 == kTargetPointCode && p3 != 0) {
+            BaseReadPoint(p3, targetPoint);
+            parameter = kTargetPointParameter;
+        }
+        break;
+    default:
+        break;
+    }
     return 0;
 }

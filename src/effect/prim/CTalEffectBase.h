@@ -19,6 +19,10 @@ public:
     static constexpr int64_t kMsgDetach = 24;
     static constexpr int64_t kMsgChildGone = 25;
     static constexpr int64_t kMsgTargetPoint = 44;
+    // Message 44 sets the target point only with these two parameters.
+    static constexpr int64_t kTargetPointKey = 0xFFFF;
+    static constexpr int64_t kTargetPointCode = 1058;
+    static constexpr int32_t kTargetPointParameter = 20;
 
     CTalEffectBase() = default;
     // Detaches every child primitive (message 24): they end at their next tick.

@@ -254,7 +254,10 @@ void CGameMode::RunLogicTicks(uint32_t now) {
         view->Build();
         lastTick_ += kTickMs;
     }
-    if (due > 0) tickSinceDraw_ = true;
+    if (due > 0)
+        tickSinceDraw_ = true;
+    else
+        world->OnProcessWithoutTicks();  // what steps in every frame (countdown icons)
 }
 
 void CGameMode::Draw() {

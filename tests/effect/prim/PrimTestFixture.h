@@ -1,0 +1,145 @@
+#pragma once
+// What a test of primitive kinds needs: a small world installed as the
+// current one, an owning effect, two textures (1 x 1 white and an 8 x 8
+// checker) made here, a renderer without a device whose queued faces can be
+// read back, and a helper that launches a primitive, ticks it and renders
+// one frame. Kind tests derive from PrimTest.
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/Matrix.h"
+#include "3dlib/TrigTables.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "effect/prim/CEffectPrim.h"
+#include "effect/prim/CTalEffectBase.h"
+#include "gamestate/CGameState.h"
+#include "support/FakeWorldHost.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tal::test {
+
+// The game mode as a primitive sees it: the world, and a camera whose angles
+// a test may set (none until UseCamera).
+class PrimWorldHost : public FakeWorldHost {
+public:
+    using FakeWorldHost::FakeWorldHost;
+    CView* GetView() override { return cameraOn ? &camera : nullptr; }
+    void UseCamera(float longitude, float latitude) {
+        cameraOn = true;
+        camera.longitude = longitude;
+        camera.latitude = latitude;
+    }
+    CView camera;
+    bool cameraOn = false;
+};
+
+// A face as the renderer queued it.
+struct QueuedFace {
+    const TLVertex* vertices = nullptr;  // three
+    CTexture* texture = nullptr;
+    int32_t srcBlend = 0;
+    int32_t destBlend = 0;
+};
+
+class PrimTest : public ::testing::Test {
+protected:
+    static constexpr int kScreenWidth = 640;
+    static constexpr int kScreenHeight = 480;
+    // The camera looks down +z from 200 units before the origin.
+    static constexpr float kViewDistance = 200.0f;
+
+    void SetUp() override {
+        InitTrigTables();
+        renderer.SetSize(kScreenWidth, kScreenHeight);
+        g_renderer = &renderer;
+        const uint32_t white = 0xFFFFFFFFu;
+        uint32_t checker[64];
+        for (int i = 0; i < 64; ++i) checker[i] = ((i / 8 + i % 8) % 2) ? 0xFFFFFFFFu : 0xFF202020u;
+        texture1x1.reset(CTexMgr::GetInstance().CreateTextureFromPixels(1, 1, &white, kTexARGB8888, 0, 1));
+        texture8x8.reset(CTexMgr::GetInstance().CreateTextureFromPixels(8, 8, checker, kTexARGB8888, 0, 1));
+        view = kIdentityMatrix;
+        view.m[3][2] = kViewDistance;
+        owner = std::make_unique<CTalEffectBase>();
+        GetGameState().m_options.effectFilter = 0;
+        GetGameState().m_identity.accountId = 0;
+    }
+
+    void TearDown() override {
+        world.ClearObjects();
+        owner.reset();
+        renderer.ClearRenderLists();
+        g_renderer = nullptr;
+        GetGameState().m_options.effectFilter = 0;
+    }
+
+    // A primitive of the kind launched by the owner, with textures 1 x 1 and
+    // 8 x 8 (textureCount 2) unless a test sets its own.
+    CEffectPrim* Launch(int kind, float dx = 0.0f, float dy = 0.0f, float dz = 0.0f) {
+        CEffectPrim* prim = owner->LaunchEffectPrim(kind, dx, dy, dz);
+        if (!prim) return nullptr;
+        prim->textures = new CTexture*[2]{texture1x1.get(), texture8x8.get()};
+        prim->textureCount = 2;
+        return prim;
+    }
+
+    bool Alive(const CEffectPrim* prim) const {
+        return std::find(world.objects.begin(), world.objects.end(), prim) != world.objects.end();
+    }
+
+    // n logic ticks of the world (and of the owner's frame counter).
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            world.OnProcess();
+            if (owner) ++owner->frameCounter;
+        }
+    }
+
+    // One frame: the lists emptied, then every object of the world drawn.
+    std::vector<QueuedFace> RenderFrame() {
+        renderer.ClearRenderLists();
+        for (CGameObject* object : world.objects) object->Render(view);
+        return QueuedFaces();
+    }
+
+    // Launch, set up (the caller's fields), tick n times, render one frame.
+    template <typename SetUpFields>
+    std::vector<QueuedFace> LaunchTickRender(int kind, int ticks, SetUpFields setUp, CEffectPrim** out = nullptr) {
+        CEffectPrim* prim = Launch(kind);
+        if (out) *out = prim;
+        if (!prim) return {};
+        setUp(*prim);
+        prim->CopyToSegments();
+        Tick(ticks);
+        return RenderFrame();
+    }
+
+    std::vector<QueuedFace> QueuedFaces() const {
+        std::vector<QueuedFace> faces;
+        auto add = [&](const RPFace* rp) {
+            if (rp && rp->vertexCount == 3 && rp->indexCount == 0)
+                faces.push_back({rp->vertices, rp->texture, rp->srcBlend, rp->destBlend});
+        };
+        for (int list = 0; list < CRenderer::kListCount; ++list) {
+            for (const RPFace* rp : renderer.FaceList(list)) add(rp);
+            for (const KeyedRP& keyed : renderer.KeyedList(list)) add(keyed.rp);
+        }
+        return faces;
+    }
+
+    CRenderer renderer{nullptr, nullptr};
+    CWorld world;
+    PrimWorldHost host{&world};
+    std::unique_ptr<CTexture> texture1x1;
+    std::unique_ptr<CTexture> texture8x8;
+    std::unique_ptr<CTalEffectBase> owner;
+    Matrix view;
+};
+
+}  // namespace tal::test
