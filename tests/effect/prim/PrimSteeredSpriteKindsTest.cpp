@@ -1,8 +1,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
-#include "support/FakeWorldHost.h"
-#include "world/CView.h"
+#include "effect/prim/PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,32 +10,27 @@
 
 namespace {
 
-class SteeredSpriteTest : public ::testing::Test {
+class SteeredSpriteTest : public tal::test::PrimTest {
 protected:
     void SetUp() override {
-        InitTrigTables();
+        PrimTest::SetUp();
         std::srand(7);
-        host.view = &view;
-        owner.pos[0] = 100.0f;
-        owner.pos[1] = -10.0f;
-        owner.pos[2] = 50.0f;
+        owner->pos[0] = 100.0f;
+        owner->pos[1] = -10.0f;
+        owner->pos[2] = 50.0f;
     }
 
-    std::unique_ptr<CEffectPrim> Launch(int kind) {
-        auto prim = std::make_unique<CEffectPrim>();
-        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
+    // A sprite of the kind with band 0 on, stepped by the test.
+    CEffectPrim* Sprite(int kind) {
+        CEffectPrim* prim = Launch(kind);
         prim->lifeTime = 100000;
         prim->bands[0].enabled = 1;
         return prim;
     }
-
-    tal::test::FakeWorldHost host;
-    CView view;
-    CTalEffectBase owner;
 };
 
 TEST_F(SteeredSpriteTest, FallingSpriteRestartsTwoHundredAboveItsOwnerOnceItFallsPast) {
-    auto prim = Launch(40);
+    auto* prim = Sprite(40);
     RingBand& band = prim->bands[0];
     band.amplitude = 7.0f;  // downward
     band.points[2] = {100.0f, -40.0f, 50.0f};
@@ -46,9 +40,9 @@ TEST_F(SteeredSpriteTest, FallingSpriteRestartsTwoHundredAboveItsOwnerOnceItFall
         ASSERT_TRUE(prim->OnProcess());
         if (band.points[2].y < before) {
             ++restarts;
-            EXPECT_FLOAT_EQ(band.points[2].y, owner.pos[1] - 200.0f);
-            EXPECT_LE(std::abs(band.points[2].x - owner.pos[0]), 150.0f);
-            EXPECT_LE(std::abs(band.points[2].z - owner.pos[2]), 150.0f);
+            EXPECT_FLOAT_EQ(band.points[2].y, owner->pos[1] - 200.0f);
+            EXPECT_LE(std::abs(band.points[2].x - owner->pos[0]), 150.0f);
+            EXPECT_LE(std::abs(band.points[2].z - owner->pos[2]), 150.0f);
         }
         // The sprite sits on the particle.
         EXPECT_EQ(prim->Pos(), band.points[2]);
@@ -58,7 +52,7 @@ TEST_F(SteeredSpriteTest, FallingSpriteRestartsTwoHundredAboveItsOwnerOnceItFall
 }
 
 TEST_F(SteeredSpriteTest, FallingSpriteWithNegativeFallRisesAndNeverRestarts) {
-    auto prim = Launch(40);
+    auto* prim = Sprite(40);
     RingBand& band = prim->bands[0];
     band.amplitude = -2.0f;
     band.points[2] = {100.0f, -40.0f, 50.0f};
@@ -71,7 +65,7 @@ TEST_F(SteeredSpriteTest, FallingSpriteWithNegativeFallRisesAndNeverRestarts) {
 TEST_F(SteeredSpriteTest, FallingSpriteDriftsNarrowerOutsideTheWideMode) {
     // The sway of one tick is bounded by the mode's factors.
     for (const auto& [mode, maxX, maxZ] : {std::tuple{0, 0.24f, 0.3f}, std::tuple{1, 0.12f, 0.15f}}) {
-        auto prim = Launch(40);
+        auto* prim = Sprite(40);
         RingBand& band = prim->bands[0];
         band.reached[0] = static_cast<uint8_t>(mode);
         band.heights[0] = 90.0f;  // sin 91 = the largest sway but for a hair
@@ -86,12 +80,12 @@ TEST_F(SteeredSpriteTest, FallingSpriteDriftsNarrowerOutsideTheWideMode) {
 }
 
 TEST_F(SteeredSpriteTest, SwitchedOffBandKeepsTheLastPointInsteadOfFollowingTheOwner) {
-    auto prim = Launch(40);
+    auto* prim = Sprite(40);
     prim->bands[0].enabled = 0;
     prim->offset = {1.0f, 2.0f, 3.0f};
     prim->OnProcess();
     EXPECT_EQ(prim->Pos(), Vector3(1.0f, 2.0f, 3.0f));
-    auto sprite = Launch(46);
+    auto* sprite = Sprite(46);
     sprite->bands[0].enabled = 0;
     sprite->offset = {4.0f, 5.0f, 6.0f};
     sprite->bands[0].points[2] = {7.0f, 8.0f, 9.0f};
@@ -100,7 +94,7 @@ TEST_F(SteeredSpriteTest, SwitchedOffBandKeepsTheLastPointInsteadOfFollowingTheO
 }
 
 TEST_F(SteeredSpriteTest, BandSpriteSitsAtThePointItsEffectMoves) {
-    auto prim = Launch(46);
+    auto* prim = Sprite(46);
     for (float x : {10.0f, 20.0f, 35.0f}) {
         prim->bands[0].points[2] = {x, -3.0f, 8.0f};
         prim->OnProcess();
@@ -115,26 +109,26 @@ TEST_F(SteeredSpriteTest, SwitchSpriteFollowsItsOwnerOrSitsAtThePoint) {
         Vector3 expected;
     };
     for (const Case& c : {Case{1, {100.0f, -10.0f, 50.0f}}, Case{0, {5.0f, -6.0f, 7.0f}}}) {
-        auto prim = Launch(51);
+        auto* prim = Sprite(51);
         prim->bands[0].reached[4] = c.stayOnOwner;
         prim->bands[0].points[2] = {5.0f, -6.0f, 7.0f};
         const Vector3 offsetBefore = prim->offset;
         prim->OnProcess();
-        owner.pos[0] += 3.0f;  // the owner moves on; so does a sprite that stays on it
+        owner->pos[0] += 3.0f;  // the owner moves on; so does a sprite that stays on it
         prim->OnProcess();
         Vector3 expected = c.expected;
         if (c.stayOnOwner) expected.x += 3.0f;
         EXPECT_EQ(prim->Pos(), expected);
         EXPECT_EQ(prim->bands[0].ticks, 2);
         EXPECT_EQ(prim->offset, offsetBefore);
-        owner.pos[0] = 100.0f;
+        owner->pos[0] = 100.0f;
     }
 }
 
 TEST_F(SteeredSpriteTest, SpriteTurnsWithTheCameraOnlyWithItsFlag) {
-    view.longitude = 30.0f;
+    host.UseCamera(30.0f, -45.0f);
     for (int kind : {40, 46, 51}) {
-        auto prim = Launch(kind);
+        auto* prim = Sprite(kind);
         prim->angle = 100.0f;
         prim->spin = 5.0f;
         prim->OnProcess();
@@ -147,7 +141,7 @@ TEST_F(SteeredSpriteTest, SpriteTurnsWithTheCameraOnlyWithItsFlag) {
 
 TEST_F(SteeredSpriteTest, NonLoopingAnimationDoesNotEndTheseKinds) {
     for (int kind : {40, 46, 51}) {
-        auto prim = Launch(kind);
+        auto* prim = Sprite(kind);
         prim->loopAnim = 0;
         prim->animDelay = 1;
         prim->textureCount = 1;
