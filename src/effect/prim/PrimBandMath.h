@@ -1,18 +1,14 @@
 #pragma once
 // Small steps that the band kinds of several families share. Band fields
-// come straight from launchers and may hold any value, so everything that
-// turns a float into an int or counts up goes through here.
+// come straight from launchers and may hold any value, so counters stop at
+// the int range and angles and moduli are checked here.
+#include "effect/prim/CEffectPrim.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 namespace tal {
-
-// (int)value; 0 for NaN and for values far beyond any angle or offset (a
-// float-to-int conversion out of range is undefined).
-inline int BandInt(float value) {
-    return value > -1.0e9f && value < 1.0e9f ? static_cast<int>(value) : 0;
-}
 
 // A tick counter that stops at the largest int rather than overflowing.
 inline void BandTick(int32_t& ticks) {
@@ -32,11 +28,11 @@ inline void StepWanderPair(float& current, float& target, float up, float down) 
     if (target > current) {
         current += up;
         if (current > 359.0f) current = 359.0f;
-        if (target < current) target = static_cast<float>(BandRand(BandInt(current)));
+        if (target < current) target = static_cast<float>(BandRand(PrimToInt(current)));
     } else {
         current -= down;
         if (!(current >= 0.0f)) current = 0.0f;
-        if (target >= current) target = static_cast<float>(359 - BandRand(BandInt(current)));
+        if (target >= current) target = static_cast<float>(359 - BandRand(PrimToInt(current)));
     }
 }
 

@@ -27,8 +27,8 @@ bool BillboardOnDimMap() {
     return host && host->GetMapName() == kBillboardDimMap;
 }
 
-float BillboardSin(float degrees) { return GetSin(tal::BandInt(degrees)); }
-float BillboardCos(float degrees) { return GetCos(tal::BandInt(degrees)); }
+float BillboardSin(float degrees) { return GetSin(PrimToInt(degrees)); }
+float BillboardCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 void BillboardBegin(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -297,7 +297,7 @@ bool ProcessArcProjectile(CEffectPrim& prim) {
         return true;
     }
     head.points[2].y += head.heights[2];
-    const float lift = GetSin(tal::BandInt(180.0f * std::min(c, 1.0f))) *
+    const float lift = GetSin(PrimToInt(180.0f * std::min(c, 1.0f))) *
                        (style == 0 ? 10.0f : style == 15 ? 1.0f : 30.0f);
     p.y = head.points[2].y - lift;
     p.x += GetCos(head.startAngle) * head.heights[1];

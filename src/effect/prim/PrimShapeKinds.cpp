@@ -194,7 +194,7 @@ void RenderOrbitSquare(CEffectPrim& prim, const Matrix& view) {
         const Vector3 centre =
             band.points[0] + Vector3{r * ca * GetCos(band.tilt), r * GetSin(band.arc), r * ca * GetSin(band.tilt)};
         const float s = band.heights[1];
-        const int h = tal::BandInt(band.heights[2]);
+        const int h = PrimToInt(band.heights[2]);
         Vector3 corner[4];
         for (int k = 0; k < 4; ++k) {
             const int theta = tal::WrapDegrees(band.startAngle + 90 * k);

@@ -51,8 +51,8 @@ bool ProcessFallingSprite(CEffectPrim& prim) {
         Vector3& p = band.points[2];
         const bool wide = band.reached[0] == 0;
         p.y += band.amplitude;
-        p.x += GetSin(tal::BandInt(band.heights[0])) * (wide ? 0.24f : 0.12f);
-        p.z += GetSin(tal::BandInt(band.heights[2])) * (wide ? 0.3f : 0.15f);
+        p.x += GetSin(PrimToInt(band.heights[0])) * (wide ? 0.24f : 0.12f);
+        p.z += GetSin(PrimToInt(band.heights[2])) * (wide ? 0.3f : 0.15f);
         if (p.y > prim.pos[1]) {
             // Fallen past the owner: again from 200 units above it.
             p.x = prim.pos[0] + static_cast<float>(tal::BandRand(300) - 150);
