@@ -403,6 +403,31 @@ TEST_F(BillboardRenderTest, EveryEnabledLitBandIsOneSquare) {
     EXPECT_EQ(Draw(*prim), 4);
 }
 
+TEST_F(BillboardRenderTest, MotesSteppedByTheWorldAreDrawnInTheFrame) {
+    // Two rising motes, ticked by the world as a game frame does.
+    host.UseCamera(30.0f, -45.0f);
+    CEffectPrim* prim = nullptr;
+    const auto faces = LaunchTickRender(
+        49, 4,
+        [](CEffectPrim& p) {
+            for (int i = 0; i < 2; ++i) {
+                p.bands[i].enabled = 1;
+                p.bands[i].size = 5.0f;
+                p.bands[i].reached[0] = static_cast<uint8_t>(i);
+            }
+            p.bands[1].reached[2] = 8;
+        },
+        &prim);
+    ASSERT_EQ(faces.size(), 4u);
+    EXPECT_EQ(faces[0].vertices[0].diffuse, 0x64FFFFFFu);  // 4 x 25, white
+    EXPECT_EQ(faces[0].texture, texture1x1.get());
+    EXPECT_EQ(faces[2].vertices[0].diffuse, 0x6487FF87u);
+    EXPECT_EQ(faces[2].texture, texture8x8.get());
+    // The squares turn toward the camera.
+    EXPECT_EQ(prim->bands[0].tag, 330);
+    EXPECT_EQ(prim->bands[1].tag, 135);
+}
+
 TEST_F(BillboardRenderTest, SharedByTheKindsOfOtherFamilies) {
     for (int kind : {33, 42, 45, 47, 49, 53, 58, 59, 87, 97, 116, 123, 127}) {
         ASSERT_NE(PrimKindTable::Find(kind), nullptr);

@@ -290,6 +290,27 @@ TEST_F(ShapeRenderTest, RecordedFacesOfAWall) {
     }
 }
 
+TEST_F(ShapeRenderTest, WallSteppedByTheWorldIsDrawnInTheFrame) {
+    CEffectPrim* prim = nullptr;
+    const auto faces = LaunchTickRender(
+        48, 3,
+        [](CEffectPrim& p) {
+            p.bands[0].enabled = 1;
+            p.bands[0].alpha = 120;
+            p.bands[0].heights[0] = 1.0f;
+            p.bands[0].points[2] = {40.0f, 0.0f, 0.0f};
+        },
+        &prim);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(prim->bands[0].arc, 12);
+    EXPECT_FLOAT_EQ(prim->bands[0].amplitude, 20.0f + 10.0f * GetSin(12));
+    EXPECT_EQ(faces[0].vertices[0].diffuse, 0x78FF9B9Bu);
+    EXPECT_EQ(faces[0].destBlend, 6);
+    // The top corner c stands the wall's height above the ground corner b.
+    const float perUnit = renderer.scaleY / (kViewDistance + owner->pos[2]);
+    EXPECT_NEAR(faces[0].vertices[1].y - faces[0].vertices[2].y, prim->bands[0].amplitude * perUnit, 0.01f);
+}
+
 TEST_F(ShapeRenderTest, QuadsPerBandOfEachShape) {
     struct Case {
         int kind;
