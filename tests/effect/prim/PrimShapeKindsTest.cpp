@@ -79,31 +79,23 @@ TEST_F(ShapeProcessTest, GlowBoxGrowsAndRisesToItsPeakAtTick90) {
 
 TEST_F(ShapeProcessTest, GlowBoxFadesAndSwitchesOffOnlyAfterTick30) {
     struct Case {
-        int16_t alphaAtTick9;
+        int16_t startAlpha;
         int offTick;
     };
-    // 9 x 9 = 81 by tick 9, then -1 a tick from tick 10: 0 at tick 90.
-    for (const Case& c : {Case{0, 90}}) {
+    // +9 a tick up to tick 9, then -1 a tick: from 0 it is dark at tick 90;
+    // a box already dark at tick 10 stays on until tick 31.
+    for (const Case& c : {Case{0, 90}, Case{-81, 31}}) {
         auto* prim = Bands(37);
         RingBand& band = prim->bands[0];
-        band.alpha = c.alphaAtTick9;
+        band.alpha = c.startAlpha;
         int off = 0;
         for (int tick = 1; tick <= 200 && !off; ++tick) {
             prim->OnProcess();
             if (!band.enabled) off = tick;
         }
-        EXPECT_EQ(off, c.offTick);
+        EXPECT_EQ(off, c.offTick) << c.startAlpha;
+        EXPECT_EQ(band.alpha, 0) << c.startAlpha;
     }
-    // A box already dark at tick 10 stays on until tick 31.
-    auto* prim = Bands(37);
-    prim->bands[0].alpha = -81;
-    int off = 0;
-    for (int tick = 1; tick <= 200 && !off; ++tick) {
-        prim->OnProcess();
-        if (!prim->bands[0].enabled) off = tick;
-    }
-    EXPECT_EQ(off, 31);
-    EXPECT_EQ(prim->bands[0].alpha, 0);
 }
 
 TEST_F(ShapeProcessTest, TubeBeamFindsTheOtherActorOrThePlayer) {
