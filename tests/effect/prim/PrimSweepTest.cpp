@@ -159,7 +159,11 @@ protected:
 };
 
 TEST_F(PrimSweep, EveryKindSurvivesRandomFields) {
+    // The sweep must reach the steps: most primitives live through the ticks and draw.
+    int drawingKinds = 0;
+    int64_t ticks = 0;
     for (int kind = 0; kind < CEffectPrim::kKindCount; ++kind) {
+        bool drew = false;
         SweepRandom r(0x5EED0000u + static_cast<uint32_t>(kind));
         owner = std::make_unique<CTalEffectBase>();
         RandomiseOwner(r);
@@ -175,14 +179,19 @@ TEST_F(PrimSweep, EveryKindSurvivesRandomFields) {
         }
         for (int tick = 0; tick < kSweepTicks && !owner->Children().empty(); ++tick) {
             Tick();
+            ++ticks;
             if (tick % 7 == 0) world.OnProcessWithoutTicks();
             const std::vector<tal::test::QueuedFace> faces = RenderFrame();
+            drew = drew || !faces.empty();
             // Beyond its 512 records a primitive would write outside itself (ASan).
             ASSERT_LE(faces.size(), static_cast<size_t>(kSweepPrimsPerKind * CEffectPrim::kFaceCount)) << kind;
         }
+        drawingKinds += drew ? 1 : 0;
         world.ClearObjects();
         renderer.ClearRenderLists();
     }
+    EXPECT_GT(ticks, int64_t{CEffectPrim::kKindCount} * kSweepTicks / 2);
+    EXPECT_GE(drawingKinds, 10);
 }
 
 }  // namespace
