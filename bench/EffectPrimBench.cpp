@@ -1,7 +1,8 @@
 // Effect primitives. One frame of render steps of 200 ring-band primitives
 // (kind 23, four closed bands each) against projecting the same vertices
-// alone; and 1,000 primitives launched and deleted against new and delete of
-// blocks of the same size. Ratios in the same run.
+// alone; and 1,000 primitives launched and deleted (one after the other, and
+// all alive at once) against new and delete of blocks of the same size.
+// Ratios in the same run.
 #include "BenchRatio.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
@@ -99,7 +100,18 @@ void BM_PrimRingProjectOnly(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(points.size());
 }
 
+// Launched and deleted one after the other, as effects come and go.
 void BM_PrimLaunchDelete(benchmark::State& state) {
+    CWorld world;
+    tal::test::FakeWorldHost host{&world};
+    CTalEffectBase owner;
+    for (auto _ : state) {
+        for (int i = 0; i < kLaunches; ++i) world.RemoveObject(owner.LaunchEffectPrim(kRingKind, 0, 0, 0));
+    }
+}
+
+// All 1,000 alive at once, then deleted.
+void BM_PrimLaunchBurst(benchmark::State& state) {
     CWorld world;
     tal::test::FakeWorldHost host{&world};
     CTalEffectBase owner;
@@ -110,19 +122,19 @@ void BM_PrimLaunchDelete(benchmark::State& state) {
 }
 
 void BM_NewDeleteSameSize(benchmark::State& state) {
-    std::vector<void*> blocks(kLaunches);
     for (auto _ : state) {
-        for (void*& block : blocks) {
-            block = ::operator new(sizeof(CEffectPrim));
+        for (int i = 0; i < kLaunches; ++i) {
+            void* block = ::operator new(sizeof(CEffectPrim));
             benchmark::DoNotOptimize(block);
+            ::operator delete(block);
         }
-        for (void* block : blocks) ::operator delete(block);
     }
 }
 
 BENCHMARK(BM_PrimRingRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrimRingProjectOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrimLaunchDelete)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimLaunchBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewDeleteSameSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -130,5 +142,6 @@ BENCHMARK(BM_NewDeleteSameSize)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_PrimRingRender", "BM_PrimRingProjectOnly"},
-                                      {"BM_PrimLaunchDelete", "BM_NewDeleteSameSize"}});
+                                      {"BM_PrimLaunchDelete", "BM_NewDeleteSameSize"},
+                                      {"BM_PrimLaunchBurst", "BM_NewDeleteSameSize"}});
 }

@@ -26,8 +26,9 @@ namespace {
 constexpr int kLifeIllegalKind = 83;
 
 // Freed primitives kept for the next launches: a burst of effects reuses
-// them, and at most this many (about 4 MB) wait.
-constexpr size_t kLifePoolKeep = 64;
+// them instead of fresh pages from the system, and at most this many
+// (about 17 MB) wait.
+constexpr size_t kLifePoolKeep = 256;
 
 // Never destroyed: a primitive deleted during the program's exit still finds it.
 std::vector<void*>& LifePoolBlocks() {

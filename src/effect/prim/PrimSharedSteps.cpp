@@ -57,9 +57,10 @@ const SharedStripPreset& SharedFindPreset(float scale) {
 }
 
 // The speed that takes alpha to nothing over the remaining ticks; no ticks
-// left takes it there at once (the clamp stops it at alphaMin).
+// left (or an owner already past its end, whose negative count would make
+// alpha rise) takes it there at once: the clamp stops it at alphaMin.
 float SharedFadeSpeed(float alpha, int64_t remaining) {
-    if (remaining == 0) return -std::numeric_limits<float>::infinity();
+    if (remaining <= 0) return -std::numeric_limits<float>::infinity();
     return -(alpha / static_cast<float>(remaining));
 }
 

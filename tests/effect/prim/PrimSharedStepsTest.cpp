@@ -131,6 +131,15 @@ TEST_F(PrimSharedSteps, FadeWithNoTicksLeftEndsAtAlphaMin) {
     }
 }
 
+TEST_F(PrimSharedSteps, AnOwnerPastItsEndFadesThePrimitiveAtOnce) {
+    owner->lifeTime = 40;
+    owner->frameCounter = 45;
+    prim->alphaMin = 3.0f;
+    prim->alpha = 200.0f;
+    prim->StepAlpha();
+    EXPECT_EQ(prim->alpha, 3.0f);
+}
+
 TEST_F(PrimSharedSteps, PackedColourTakesTheLowBytes) {
     prim->alpha = 128.9f;
     prim->red = 0x1FF;

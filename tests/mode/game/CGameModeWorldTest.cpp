@@ -163,6 +163,42 @@ TEST_F(GameModeWorldTest, EachLogicTickStepsTheMapLight) {
     mode.LeaveWorld();
 }
 
+// Counts its steps and whether the world called it in a frame without ticks.
+class TicklessProbe : public CGameObject {
+public:
+    explicit TicklessProbe(bool everyFrame) : everyFrame_(everyFrame) {}
+    bool StepsWithoutTicks() const override { return everyFrame_; }
+    bool OnProcess() override {
+        ++steps;
+        ticklessSteps += CWorld::InTicklessStep() ? 1 : 0;
+        return true;
+    }
+    int steps = 0, ticklessSteps = 0;
+
+private:
+    bool everyFrame_;
+};
+
+TEST_F(GameModeWorldTest, AFrameWithoutATickStepsOnlyWhatStepsEveryFrame) {
+    tal::test::TempDir dir(true);
+    EnterSampleMap(dir);
+    ASSERT_NE(mode.world, nullptr);
+    auto* everyFrame = new TicklessProbe(true);
+    auto* perTick = new TicklessProbe(false);
+    mode.world->AddObject(everyFrame);
+    mode.world->AddObject(perTick);
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_EQ(everyFrame->steps, 3);
+    EXPECT_EQ(perTick->steps, 3);
+    EXPECT_EQ(everyFrame->ticklessSteps, 0);
+    mode.RunLogicTicks(3 * CGameMode::kTickMs);
+    EXPECT_EQ(everyFrame->steps, 4);
+    EXPECT_EQ(everyFrame->ticklessSteps, 1);
+    EXPECT_EQ(perTick->steps, 3);
+    EXPECT_FALSE(CWorld::InTicklessStep());
+    mode.LeaveWorld();
+}
+
 TEST_F(GameModeWorldTest, AppearingActorsOfEachKind) {
     C3dAttr grid;
     grid.SetSize(20, 20);
