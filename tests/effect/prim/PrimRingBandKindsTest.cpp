@@ -1,3 +1,4 @@
+#include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
 
 #include <algorithm>
@@ -164,6 +165,39 @@ TEST_F(PrimRingBandKinds, ShortOrBrokenArcsAndAnglesStayBounded) {
         EXPECT_LT(prim->bands[0].startAngle, 360);
         world.ClearObjects();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PrimRingBandFrame : public tal::test::PrimFrameTest {
+protected:
+    void SetUp() override {
+        PrimFrameTest::SetUp();
+        // Looking a little down onto the ground.
+        view.MakeXRotation(0.45f);
+        view.m[3][1] = 10.0f;
+        view.m[3][2] = 420.0f;
+    }
+};
+
+TEST_F(PrimRingBandFrame, TwoRaisedWalls) {
+    CEffectPrim* prim = Launch(23);
+    prim->lifeTime = 1000;
+    prim->scale = 0.0f;
+    const float sizes[2] = {45.0f, 25.0f};
+    for (int b = 0; b < 2; ++b) {
+        RingBand& band = prim->bands[b];
+        band.enabled = 1;
+        band.arc = 360;
+        band.size = sizes[b];
+        band.amplitude = 30.0f - 10.0f * b;
+        band.tilt = 60 + 30 * b;
+    }
+    Tick(90);
+    const tal::test::RgbImage frame = DrawFrame();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "prim_ringband", 3, 16));
 }
 
 }  // namespace

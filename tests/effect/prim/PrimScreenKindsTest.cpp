@@ -1,3 +1,4 @@
+#include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
 
 #include "gamestate/ActiveStatusList.h"
@@ -239,6 +240,38 @@ TEST_F(PrimScreenKinds, AbsoluteQuadMovesAlongItsDirection) {
     Tick(3);
     EXPECT_NEAR(prim->pos[0], 300.0f + 6.0f, 1e-3) << "the motion adds up in offset";
     EXPECT_NEAR(prim->pos[1], 200.0f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+using PrimScreenFrame = tal::test::PrimFrameTest;
+
+TEST_F(PrimScreenFrame, QuadKiteFanAndRing) {
+    CEffectPrim* quad = Launch(0);
+    quad->base = {40.0f, 35.0f, 0.0f};
+    quad->width = 18.0f;
+    quad->height = 10.0f;
+    quad->spin = 30.0f;
+    CEffectPrim* kite = Launch(2);
+    kite->base = {115.0f, 35.0f, 0.0f};
+    kite->width = 36.0f;
+    kite->height = 44.0f;
+    kite->alpha = 160.0f;
+    CEffectPrim* fan = Launch(3);
+    fan->base = {40.0f, 105.0f, 0.0f};
+    fan->height = 40.0f;
+    fan->direction = 90.0f;
+    fan->paramFloat1 = 35.0f;
+    CEffectPrim* ring = Launch(4);
+    ring->base = {115.0f, 88.0f, 0.0f};
+    ring->paramFloat14 = 26.0f;
+    ring->paramFloat4 = 9.0f;
+    ring->paramFloat1 = 20.0f;
+    Tick(1);
+    const tal::test::RgbImage frame = DrawFrame();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "prim_screen", 3, 16));
 }
 
 }  // namespace

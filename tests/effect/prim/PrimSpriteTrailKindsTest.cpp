@@ -1,3 +1,4 @@
+#include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
 
 #include "resource/CActRes.h"
@@ -222,6 +223,51 @@ TEST_F(PrimSpriteTrailKinds, SteeringWithoutAPeriodGetsOne) {
             EXPECT_GE(prim->stopFrame, 5) << flag << " " << kind;
             world.ClearObjects();
         }
+}
+
+}  // namespace
+
+namespace {
+
+class PrimSpriteTrailFrame : public tal::test::PrimFrameTest {
+protected:
+    void SetUp() override {
+        PrimFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto image = std::make_unique<CSprImage>();
+        image->width = image->height = 8;
+        image->texture = texture.get();
+        sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
+        action.SetActionCount(1);
+        CActMotion motion;
+        motion.SetClipCount(1);
+        motion.clips[0].x = -4;
+        motion.clips[0].y = -4;
+        motion.clips[0].spriteIndex = 0;
+        motion.clips[0].spriteType = CSprRes::kTrueColour;
+        action.actions[0].push_back(motion);
+    }
+    void TearDown() override {
+        if (!sprite.images[CSprRes::kTrueColour].empty()) sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
+        PrimFrameTest::TearDown();
+    }
+    CSprRes sprite;
+    CActRes action;
+};
+
+TEST_F(PrimSpriteTrailFrame, FadingShrinkingTrail) {
+    CEffectPrim* prim = Launch(21);
+    prim->sprRes = &sprite;
+    prim->actRes = &action;
+    prim->segmentCount = 6;
+    prim->scale = 3.0f;
+    prim->motionFlags = 0x400;
+    prim->base = {-60.0f, 0.0f, 0.0f};
+    prim->velocity = {9.0f, -2.0f, 0.0f};
+    prim->CopyToSegments();
+    Tick(8);
+    const tal::test::RgbImage frame = DrawFrame();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "prim_spritetrail", 3, 16));
 }
 
 }  // namespace
