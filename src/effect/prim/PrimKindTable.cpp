@@ -36,10 +36,16 @@ const PrimKindSteps* PrimKindTable::Find(int kind) {
     return &Instance().steps_[kind];
 }
 
+int PrimKindTable::Replaced() { return Instance().replaced_; }
+
 void PrimKindTable::SetProcess(int kind, PrimProcessStep step) {
-    if (kind >= 0 && kind < kKindCount) steps_[kind].process = step;
+    if (kind < 0 || kind >= kKindCount) return;
+    if (steps_[kind].process) ++replaced_;
+    steps_[kind].process = step;
 }
 
 void PrimKindTable::SetRender(int kind, PrimRenderStep step) {
-    if (kind >= 0 && kind < kKindCount) steps_[kind].render = step;
+    if (kind < 0 || kind >= kKindCount) return;
+    if (steps_[kind].render) ++replaced_;
+    steps_[kind].render = step;
 }

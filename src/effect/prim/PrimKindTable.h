@@ -32,6 +32,9 @@ public:
 
     // Null outside 0..173 (an illegal kind).
     static const PrimKindSteps* Find(int kind);
+    // Steps set over one set before: two families claiming one kind, which
+    // would otherwise depend on the order they register in.
+    static int Replaced();
 
     void SetProcess(int kind, PrimProcessStep step);
     void SetRender(int kind, PrimRenderStep step);
@@ -46,4 +49,5 @@ private:
     static const PrimKindTable& Instance();
 
     PrimKindSteps steps_[kKindCount];
+    int replaced_ = 0;
 };

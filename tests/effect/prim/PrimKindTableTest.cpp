@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(PrimKindTable, KindsOutsideTheTableHaveNoSteps) {
     EXPECT_EQ(PrimKindTable::Find(-1), nullptr);
     EXPECT_EQ(PrimKindTable::Find(174), nullptr);
@@ -14,4 +16,37 @@ TEST(PrimKindTable, PrePaths) {
     EXPECT_EQ(PrimKindTable::Find(23)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(173)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(24)->prePath, PrimPrePath::kPlain);
+}
+
+TEST(PrimKindTable, NoFamilyClaimsAStepAnotherHasSet) { EXPECT_EQ(PrimKindTable::Replaced(), 0); }
+
+// Kinds drawn by one render step share it, whichever family registers them.
+TEST(PrimKindTable, SharedRenderStepsAreOneStep) {
+    const std::vector<std::vector<int>> groups = {
+        {0, 1},
+        {5, 6, 7, 8, 21, 40, 46, 51, 84, 85, 124},
+        {9, 117},
+        {10, 11},
+        {23, 24, 25, 30, 31, 41, 50, 57, 60, 63, 65, 107, 108, 113, 118, 139},
+        {26, 28, 39, 67, 88, 161},
+        {29, 80},
+        {33, 42, 45, 47, 49, 53, 58, 59, 87, 97, 116, 123, 127},
+        {36, 110, 169},
+    };
+    for (const auto& group : groups) {
+        const PrimRenderStep first = PrimKindTable::Find(group.front())->render;
+        ASSERT_NE(first, nullptr) << "kind " << group.front();
+        for (int kind : group) EXPECT_EQ(PrimKindTable::Find(kind)->render, first) << "kind " << kind;
+    }
+}
+
+TEST(PrimKindTable, EveryKindUpTo54HasItsSteps) {
+    for (int kind = 0; kind <= 54; ++kind) {
+        const PrimKindSteps* steps = PrimKindTable::Find(kind);
+        // 17 has no steps at all, 18 draws nothing.
+        if (kind != 17) EXPECT_NE(steps->process, nullptr) << "kind " << kind;
+        if (kind != 17 && kind != 18) EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+    }
+    EXPECT_EQ(PrimKindTable::Find(17)->render, nullptr);
+    EXPECT_EQ(PrimKindTable::Find(18)->render, nullptr);
 }
