@@ -10,6 +10,7 @@
 // packet of each kind of packet in it, with whether the game mode has a
 // handler for its ids (a packet without one is skipped).
 #include "BenchRatio.h"
+#include "MemcpyBaseline.h"
 #include "StreamSockets.h"
 #include "SampleMap.h"
 #include "3dlib/C3dModelRes.h"
@@ -123,18 +124,7 @@ void BM_ConnectionFraming(benchmark::State& state) {
     state.counters["packets"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
 }
 
-void BM_MemcpyStream(benchmark::State& state) {
-    const std::vector<uint8_t>& stream = Stream();
-    std::vector<uint8_t> out(stream.size());
-    for (auto _ : state) {
-        for (size_t at = 0; at < stream.size(); at += CConnection::kReadChunk) {
-            const size_t n = std::min<size_t>(CConnection::kReadChunk, stream.size() - at);
-            std::memcpy(out.data() + at, stream.data() + at, n);
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_MemcpyStream(benchmark::State& state) { tal::bench::CopyInSocketReads(state, Stream()); }
 
 // range(0) actors come into sight at once, each new to the world.
 void BM_ActorBurst(benchmark::State& state) {
@@ -504,18 +494,7 @@ void BM_CrowdedTownFraming(benchmark::State& state) {
     state.counters["packets"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
 }
 
-void BM_CrowdedTownMemcpy(benchmark::State& state) {
-    const std::vector<uint8_t>& stream = Town().bytes;
-    std::vector<uint8_t> out(stream.size());
-    for (auto _ : state) {
-        for (size_t at = 0; at < stream.size(); at += CConnection::kReadChunk) {
-            const size_t n = std::min<size_t>(CConnection::kReadChunk, stream.size() - at);
-            std::memcpy(out.data() + at, stream.data() + at, n);
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_CrowdedTownMemcpy(benchmark::State& state) { tal::bench::CopyInSocketReads(state, Town().bytes); }
 
 // Who takes the id: the handler table, the basic packets behind it, or no
 // one (the packet is skipped, which the game mode logs).

@@ -7,6 +7,7 @@
 #include "resource/CActRes.h"
 #include "script/LuaCall.h"
 #include "world/CWorld.h"
+#include "world/WaitingObjects.h"
 #include "world/WorldHost.h"
 
 #include <algorithm>
@@ -251,10 +252,15 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         case 49:
             owner = 0;
-            if (!tal::OneOf(style, {6, 13, 14, 15, 16, 17, 21, 22, 25})) ended = 1;
+            if (!tal::OneOf(style, {6, 13, 14, 15, 16, 17, 21, 22, 25})) {
+                ended = 1;
+                if (style == kAgedStyle) tal::StepNextTick(this);
+            }
             return 0;
         case 53:
             ended = 1;
+            // A waiting digit is not stepped before its time: it ends at the next tick.
+            if (style == kAgedStyle) tal::StepNextTick(this);
             return 0;
         default:
             break;
@@ -537,7 +543,12 @@ bool CMsgEffect::OnProcess() {
         }
         if (!moving) return false;
     }
-    if (style == kAgedStyle) return Age() <= kAgedFrames;
+    if (style == kAgedStyle) {
+        if (Age() > kAgedFrames) return false;
+        // Nothing to do until its frames are over: the world steps it again then.
+        tal::WaitUntil(this, motionStartTime + static_cast<uint32_t>(kAgedFrames * kFrameMs) + 1);
+        return true;
+    }
     FollowOwner();
     if (!tal::OneOf(style, {13, 14, 15, 16, 17, 18, 21, 22, 25})) PlayFrameSounds();
     return Animate(Age());

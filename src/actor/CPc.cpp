@@ -12,6 +12,7 @@
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
+#include "resource/ExistenceMemo.h"
 #include "script/LuaCall.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -31,7 +32,9 @@ bool IsAxe(int id) { return InRange(id, 1300, 1349) || InRange(id, 520000, 52999
 
 bool CarriesGlow(int view) { return InRange(view, 1, 7) || InRange(view, 16, 18) || InRange(view, 25, 30); }
 
-bool ResourceExists(const std::string& name) { return !name.empty() && CResMgr::GetInstance().ExistsByName(name); }
+// Asked for every appearance of a player: the answers are kept until the
+// archives change or the resources are unloaded.
+bool ResourceExists(const std::string& name) { return !name.empty() && ExistsRemembered(CResMgr::GetInstance(), name); }
 
 // The operator sprites of a slot for a yellow-listed account; null when the
 // slot keeps its given name.

@@ -3,6 +3,7 @@
 // started. The status-change notices fill it; the inventory topic adds and
 // removes the ammunition mark; the status icons and the player's status
 // visuals read it. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

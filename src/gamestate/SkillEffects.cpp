@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -76,9 +79,24 @@ int CGameState::GetSkillCasterEffect(int skillId) const { return TableEntry(m_sk
 int CGameState::GetSkillTargetEffect(int skillId) const { return TableEntry(m_skillValues.skillEffectTable2, skillId); }
 
 int CGameState::GetBeginEffectId(int skillId) {
-    if (!HasSkillEffectInfo(skillId)) return -1;
+    // Asked for every skill used in sight; the scripts' data answers the
+    // same until they change (a new generation of the Lua manager).
+    struct Kept {
+        uint64_t generation = 0;
+        std::unordered_map<int, int> effects;
+    };
+    static Kept kept;
+    CLuaMgr* lua = GetLuaMgr();
+    if (!lua) return -1;
+    if (kept.generation != lua->Generation()) {
+        kept.effects.clear();
+        kept.generation = lua->Generation();
+    }
+    if (auto it = kept.effects.find(skillId); it != kept.effects.end()) return it->second;
     int effect = -1;
-    if (!CallLuaFunction(GetLuaMgr(), "GetBeginEffectID", "d>d", skillId, &effect)) return -1;
+    if (!HasSkillEffectInfo(skillId) || !CallLuaFunction(lua, "GetBeginEffectID", "d>d", skillId, &effect))
+        effect = -1;
+    kept.effects.emplace(skillId, effect);
     return effect;
 }
 
@@ -120,30 +138,80 @@ std::pair<int, int> CGameState::GetCastEffectKind(int skillId, int elementKind) 
     return kind;
 }
 
+namespace {
+
+// What the scripts' skill-effect data says of one skill, asked once per
+// generation of the Lua manager. The effect list is kept only when short.
+struct SkillEffectData {
+    bool has = false;
+    std::string wave;
+    bool counted = false;
+    bool listed = false;
+    std::vector<int> effects;  // -1: the question failed or names none
+    int onTarget = -1;         // -1 not asked yet, else 0 or 1
+};
+constexpr int kKeptEffectCount = 64;
+
+}  // namespace
+
 bool CGameState::PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target) {
-    if (!HasSkillEffectInfo(skillId)) return false;
     CLuaMgr* lua = GetLuaMgr();
+    if (!lua) return false;
+    static uint64_t generation = 0;
+    static std::unordered_map<int, SkillEffectData> kept;
+    if (generation != lua->Generation()) {
+        kept.clear();
+        generation = lua->Generation();
+    }
+    auto [slot, fresh] = kept.try_emplace(skillId);
+    SkillEffectData& data = slot->second;
+    if (fresh) {
+        data.has = HasSkillEffectInfo(skillId);
+        int count = 0;
+        if (data.has) {
+            if (!CallLuaFunction(lua, "GetEffectWaveFileName", "d>s", skillId, &data.wave)) data.wave.clear();
+            data.counted = CallLuaFunction(lua, "GetEffectNum", "d>d", skillId, &count);
+        }
+        if (data.counted && count <= kKeptEffectCount) {
+            data.listed = true;
+            for (int i = 1; i <= count; ++i) {
+                int effect = -1;
+                if (!CallLuaFunction(lua, "GetEffectID", "dd>d", skillId, i, &effect)) effect = -1;
+                data.effects.push_back(effect);
+            }
+        }
+    }
+    if (!data.has) return false;
 
     tal::GameStateHost& host = tal::GetGameStateHost();
-    std::string wave;
-    if (CallLuaFunction(lua, "GetEffectWaveFileName", "d>s", skillId, &wave) && !wave.empty()) host.PlayWave(wave);
-
-    int count = 0;
-    if (!CallLuaFunction(lua, "GetEffectNum", "d>d", skillId, &count)) return false;
-    for (int i = 1; i <= count; ++i) {
-        int effect = -1;
-        if (!CallLuaFunction(lua, "GetEffectID", "dd>d", skillId, i, &effect) || effect == -1) continue;
+    if (!data.wave.empty()) host.PlayWave(data.wave);
+    if (!data.counted) return false;
+    auto launch = [&](int effect) {
         // Both kinds of launch start from the source actor.
-        if (!source) continue;
+        if (effect == -1 || !source) return;
         if (host.IsEffectObjectId(effect)) {
             host.LaunchEffectObject(effect, source, target == source ? nullptr : target);
-            continue;
+            return;
         }
         CGameObject* made = host.LaunchActorEffect(source, effect);
-        if (!made) continue;
-        bool onTarget = false;
-        if (CallLuaFunction(lua, "IsOnTarget", "d>b", skillId, &onTarget) && onTarget && target)
-            host.MoveEffectToActor(made, target);
+        if (!made) return;
+        if (data.onTarget == -1) {
+            bool onTarget = false;
+            data.onTarget = CallLuaFunction(lua, "IsOnTarget", "d>b", skillId, &onTarget) && onTarget ? 1 : 0;
+        }
+        if (data.onTarget == 1 && target) host.MoveEffectToActor(made, target);
+    };
+    if (data.listed) {
+        for (int effect : data.effects) launch(effect);
+        return true;
+    }
+    // A long list is asked afresh each time, as it is walked.
+    int count = 0;
+    CallLuaFunction(lua, "GetEffectNum", "d>d", skillId, &count);
+    for (int i = 1; i <= count; ++i) {
+        int effect = -1;
+        if (!CallLuaFunction(lua, "GetEffectID", "dd>d", skillId, i, &effect)) continue;
+        launch(effect);
     }
     return true;
 }

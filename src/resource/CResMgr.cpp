@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Fs.h"
 #include "resource/CFile.h"
+#include "resource/ExistenceMemo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,6 +152,7 @@ bool CResMgr::Exists(const char* name) {
 }
 
 void CResMgr::LoadNameTable() {
+    ForgetResourceExistence();
     aliases_.clear();
     CFile file;
     if (!file.Open("ResNameTable.txt", 0, true, false)) return;
@@ -233,6 +235,7 @@ void CResMgr::UnloadAll() {
     CSyncObject sync(&lock_);
     animated_.clear();
     failed_.clear();
+    ForgetResourceExistence();
     unloadCount_.fetch_add(1, std::memory_order_release);
     for (Cache& cache : caches_) {
         for (auto& [name, res] : cache) {

@@ -31,7 +31,13 @@ void PushKey(lua_State* L, int keyKind, int intKey, const char* textKey) {
 
 CLuaMgr::~CLuaMgr() { Close(); }
 
+uint64_t CLuaMgr::NextGeneration() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void CLuaMgr::Close() {
+    generation_ = NextGeneration();
     if (state_) lua_close(state_);
     state_ = nullptr;
     reported_.clear();
@@ -39,6 +45,7 @@ void CLuaMgr::Close() {
 
 void CLuaMgr::Init() {
     Close();
+    generation_ = NextGeneration();
     state_ = luaL_newstate();
     if (!state_) return;
     luaL_openlibs(state_);
@@ -58,6 +65,7 @@ void CLuaMgr::ErrorBoxOnce(const std::string& caption, const std::string& text) 
 
 bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix) {
     if (!state_) return false;
+    generation_ = NextGeneration();
     const std::string base = noPrefix ? name : "LuaFiles514\\" + name;
     std::string path = base + ".lub";
     if (!Exists(path, inDataFolder, noPrefix)) {

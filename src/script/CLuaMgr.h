@@ -2,6 +2,7 @@
 // The client's one long-lived Lua state: the data files run in it and leave
 // their tables and functions as globals, which the rest of the program reads
 // and calls by name (CallLuaFunction, LuaCall.h). Main thread only.
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -47,9 +48,23 @@ public:
     // raise a box per call.
     void ErrorBoxOnce(const std::string& caption, const std::string& text);
 
-    lua_State* GetState() const { return state_; }
+    // Anything may be run on the raw state handed out: what the scripts
+    // answer may change, so a new generation starts.
+    lua_State* GetState() const {
+        generation_ = NextGeneration();
+        return state_;
+    }
+    // The state for calling a function by name (LuaCall.h).
+    lua_State* CallState() const { return state_; }
+    // Unique across managers, and new after every load, Init, Close or
+    // hand-out of the raw state: an answer of the scripts kept under one
+    // generation holds while it lasts.
+    uint64_t Generation() const { return generation_; }
 
 private:
+    static uint64_t NextGeneration();
+
     lua_State* state_ = nullptr;
     std::set<std::string> reported_;
+    mutable uint64_t generation_ = NextGeneration();
 };

@@ -1,10 +1,12 @@
 #include "script/CSkillInfo.h"
 
+#include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
 #include "script/MainLuaMgr.h"
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -80,7 +82,21 @@ std::string GetSkillName(int skillId) {
         skillId = 5028;
     else if (skillId == 5043)
         skillId = 5036;
-    return AskText("GetSkillName", skillId, kUnknownSkill);
+    // Shown over every caster in sight: the scripts' data names a skill the
+    // same until they change (a new generation of the Lua manager).
+    struct Kept {
+        uint64_t generation = 0;
+        std::unordered_map<int, std::string> names;
+    };
+    static Kept kept;
+    CLuaMgr* lua = GetMainLuaMgr();
+    if (!lua) return kUnknownSkill;
+    if (kept.generation != lua->Generation()) {
+        kept.names.clear();
+        kept.generation = lua->Generation();
+    }
+    if (auto it = kept.names.find(skillId); it != kept.names.end()) return it->second;
+    return kept.names.emplace(skillId, AskText("GetSkillName", skillId, kUnknownSkill)).first->second;
 }
 
 std::string GetSkillIdName(int skillId) { return AskText("GetSkillIdName", skillId, kZeroSkill); }

@@ -98,7 +98,7 @@ void Store(lua_State* L, int index, const CallArg& a) {
 
 bool Call(CLuaMgr* manager, const char* table, const char* function, const char* signature, const CallArg* args,
           size_t count) {
-    lua_State* L = manager ? manager->GetState() : nullptr;
+    lua_State* L = manager ? manager->CallState() : nullptr;
     if (!L) return false;
     int inCount = 0, outCount = 0;
     char badLetter = 0;

@@ -12,6 +12,7 @@
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 #include "world/SkyBox.h"
+#include "world/WaitingObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,6 +259,7 @@ void CView::Draw() {
                 if (it == last) break;
             }
         }
+        for (CGameObject* object : tal::WaitingObjects(*world)) object->Render(viewMatrix);
     }
     tal::GetEffectHost().RenderAll();
     if (g_renderer) g_renderer->SetCamera(eye, target, up);

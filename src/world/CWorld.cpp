@@ -3,16 +3,20 @@
 #include "3dlib/CTexMgr.h"
 #include "app/CSoundMgr.h"
 #include "gamestate/CGameState.h"
+#include "platform/Clock.h"
 #include "resource/C3dAttr.h"
 #include "world/C3dActor.h"
 #include "world/C3dGround.h"
 #include "world/CGameObject.h"
 #include "world/EffectHost.h"
+#include "world/WaitingObjects.h"
 #include "world/WorldHost.h"
 #include "world/WorldModelLoader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -29,7 +33,87 @@ std::vector<CWorld*>& LiveWorlds() {
     return worlds;
 }
 
+// A world's waiting objects (WaitingObjects.h): out of its object list, by
+// due time on a 64-bit clock (the platform's wraps), each with its place in
+// the list by serial. A heap entry whose serial has left is skipped.
+struct WaitingSet {
+    struct Due {
+        int64_t due;
+        uint64_t serial;
+        bool operator>(const Due& o) const { return due > o.due; }
+    };
+    std::list<CGameObject*> objects;
+    std::unordered_map<uint64_t, std::list<CGameObject*>::iterator> at;
+    std::vector<Due> heap;
+    int64_t clock = 0;
+    uint32_t lastClock = 0;
+    bool clockStarted = false;
+
+    int64_t Now() {
+        const uint32_t now = tal::platform::TimeGetTime();
+        clock = clockStarted ? clock + static_cast<int32_t>(now - lastClock) : now;
+        clockStarted = true;
+        lastClock = now;
+        return clock;
+    }
+    void Push(int64_t due, uint64_t serial) {
+        heap.push_back({due, serial});
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    }
+    // Its list node, or null when the object does not wait here.
+    std::list<CGameObject*>::iterator* Find(const CGameObject* object) {
+        auto it = at.find(object->serial);
+        return it != at.end() && *it->second == object ? &it->second : nullptr;
+    }
+    void Clear() {
+        objects.clear();
+        at.clear();
+        heap.clear();
+    }
+};
+
+std::unordered_map<const CWorld*, WaitingSet>& WaitingSets() {
+    static std::unordered_map<const CWorld*, WaitingSet> sets;
+    return sets;
+}
+
+WaitingSet* FindWaitingSet(const CWorld* world) {
+    auto it = WaitingSets().find(world);
+    return it == WaitingSets().end() ? nullptr : &it->second;
+}
+
+// The object the tick walk is stepping, and whether it asked to wait.
+struct Stepping {
+    const CWorld* world = nullptr;
+    CGameObject* object = nullptr;
+    bool waits = false;
+    uint32_t due = 0;
+};
+Stepping g_stepping;
+
 }  // namespace
+
+namespace tal {
+
+void WaitUntil(CGameObject* object, uint32_t due) {
+    if (!object || g_stepping.object != object) return;
+    g_stepping.waits = true;
+    g_stepping.due = due;
+}
+
+void StepNextTick(CGameObject* object) {
+    if (!object) return;
+    for (CWorld* world : LiveWorlds())
+        if (WaitingSet* set = FindWaitingSet(world); set && set->Find(object)) set->Push(INT64_MIN, object->serial);
+}
+
+const std::list<CGameObject*>& WaitingObjects(const CWorld& world) {
+    static const std::list<CGameObject*> none;
+    const WaitingSet* set = FindWaitingSet(&world);
+    return set ? set->objects : none;
+}
+
+}  // namespace tal
 
 void NoteActorIdChanged(CGameObject* actor, uint32_t) {
     for (CWorld* world : LiveWorlds()) {
@@ -55,8 +139,10 @@ CWorld::~CWorld() {
     // ClearWorld normally ran; a world deleted without it still frees what it owns.
     if (loader_) WaitForLoader();
     // Destructors reach other objects by serial: none may find one deleted already.
-    if (!objects.empty()) ClearObjects();
+    const WaitingSet* waiting = FindWaitingSet(this);
+    if (!objects.empty() || (waiting && !waiting->objects.empty())) ClearObjects();
     ClearSceneTree();
+    WaitingSets().erase(this);
     std::erase(LiveWorlds(), this);
 }
 
@@ -207,6 +293,20 @@ void CWorld::DeleteNow(std::list<CGameObject*>::iterator at) {
 
 void CWorld::RemoveObject(CGameObject* object) {
     if (!object || doomedSet_.count(object)) return;
+    if (WaitingSet* waiting = FindWaitingSet(this)) {
+        if (auto* at = waiting->Find(object)) {
+            Detach(object);
+            if (walking_) {
+                doomedSet_.insert(object);
+                doomed_.push_back(object);
+                return;
+            }
+            waiting->objects.erase(*at);
+            waiting->at.erase(object->serial);
+            delete object;
+            return;
+        }
+    }
     auto it = std::find(objects.begin(), objects.end(), object);
     if (it == objects.end()) return;
     if (walking_) {
@@ -263,6 +363,10 @@ void CWorld::ClearObjects() {
     // taken first and every object is out of the lists before it goes.
     std::list<CGameObject*> doomed;
     doomed.swap(objects);
+    if (WaitingSet* waiting = FindWaitingSet(this)) {
+        doomed.splice(doomed.end(), waiting->objects);
+        waiting->Clear();
+    }
     actors.clear();
     items.clear();
     skills.clear();
@@ -350,8 +454,14 @@ void CWorld::FlushDoomed() {
     std::vector<CGameObject*> doomed;
     doomed.swap(doomed_);
     doomedSet_.clear();
+    WaitingSet* waiting = FindWaitingSet(this);
     for (CGameObject* object : doomed) {
-        if (auto it = std::find(objects.begin(), objects.end(), object); it != objects.end()) objects.erase(it);
+        if (auto* at = waiting ? waiting->Find(object) : nullptr) {
+            waiting->objects.erase(*at);
+            waiting->at.erase(object->serial);
+        } else if (auto it = std::find(objects.begin(), objects.end(), object); it != objects.end()) {
+            objects.erase(it);
+        }
         delete object;
     }
 }
@@ -372,14 +482,27 @@ bool CWorld::InTicklessStep() { return g_ticklessStep; }
 void CWorld::StepObjects(bool tickless) {
     walking_ = true;
     g_ticklessStep = tickless;
+    WaitingSet& waiting = WaitingSets()[this];
+    const Stepping outer = g_stepping;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;
         if (!doomedSet_.empty() && doomedSet_.count(object)) {
             ++it;
             continue;
         }
-        if ((tickless && !object->StepsWithoutTicks()) || object->OnProcess()) {
+        if (tickless && !object->StepsWithoutTicks()) {
             ++it;
+            continue;
+        }
+        g_stepping = {this, object, false, 0};
+        if (object->OnProcess()) {
+            const auto at = it++;
+            if (g_stepping.waits && g_stepping.object == object && !doomedSet_.count(object)) {
+                const int64_t now = waiting.Now();
+                waiting.objects.splice(waiting.objects.end(), objects, at);
+                waiting.at[object->serial] = at;
+                waiting.Push(now + static_cast<int32_t>(g_stepping.due - waiting.lastClock), object->serial);
+            }
             continue;
         }
         // Removed by someone during its own step: it is on the doomed list already.
@@ -393,6 +516,37 @@ void CWorld::StepObjects(bool tickless) {
         delete object;
         it = next;
     }
+    // Only the due waiting objects are stepped, as the walk would step them;
+    // none of them steps without a tick.
+    const int64_t now = tickless || waiting.heap.empty() ? 0 : waiting.Now();
+    while (!tickless && !waiting.heap.empty() && waiting.heap.front().due <= now) {
+        const uint64_t serial = waiting.heap.front().serial;
+        std::pop_heap(waiting.heap.begin(), waiting.heap.end(), std::greater<>());
+        waiting.heap.pop_back();
+        auto found = waiting.at.find(serial);
+        if (found == waiting.at.end()) continue;
+        const auto at = found->second;
+        CGameObject* object = *at;
+        if (doomedSet_.count(object)) continue;
+        g_stepping = {this, object, false, 0};
+        const bool lives = object->OnProcess();
+        if (doomedSet_.count(object)) continue;
+        if (lives) {
+            if (g_stepping.waits && g_stepping.object == object) {
+                // Not over after all: asked again no sooner than the next tick.
+                waiting.Push(std::max(now + 1, now + static_cast<int32_t>(g_stepping.due - waiting.lastClock)), serial);
+            } else {
+                objects.splice(objects.end(), waiting.objects, at);
+                waiting.at.erase(found);
+            }
+            continue;
+        }
+        waiting.at.erase(found);
+        Detach(object);
+        waiting.objects.erase(at);
+        delete object;
+    }
+    g_stepping = outer;
     walking_ = false;
     g_ticklessStep = false;
     // Deleting these may remove still others, which then go at once.

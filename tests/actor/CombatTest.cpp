@@ -202,6 +202,21 @@ TEST_F(CombatTest, NoticeNumbersArePosedWhenDrawnAndEndWithTheirFrames) {
     EXPECT_TRUE(Digits(*target, 114).empty());
 }
 
+TEST_F(CombatTest, NoticeNumbersOfAnActorThatGoesEndAtTheNextTick) {
+    CNpc* target = Monster(200);
+    target->SendMsg(nullptr, 88, 47, 0xFFFFFFFF, 114);
+    std::vector<uint64_t> serials;
+    for (CMsgEffect* digit : Digits(*target, 114)) serials.push_back(digit->serial);
+    ASSERT_EQ(serials.size(), 2u);
+    clock.Advance(24);
+    world.OnProcess();
+    ASSERT_NE(world.FindBySerial(serials[0]), nullptr);
+    world.RemoveObject(target);
+    clock.Advance(24);
+    world.OnProcess();
+    for (uint64_t serial : serials) EXPECT_EQ(world.FindBySerial(serial), nullptr) << "long before their 120 frames";
+}
+
 TEST_F(CombatTest, AMissByAMonsterShowsTheSignOrTheEffect) {
     GetGameState().m_identity.accountId = 500;
     auto* player = new CPlayer;

@@ -135,4 +135,28 @@ TEST_F(SkillEffectTest, ScriptDescribedEffectsLaunchEachListedEffect) {
     EXPECT_TRUE(events.empty());
 }
 
+// The data files answer the same until a script changes them: each skill is
+// asked once, and asked again after the scripts changed.
+TEST_F(SkillEffectTest, ScriptAnswersAreAskedOncePerSkillUntilTheScriptsChange) {
+    RunLua("asked = 0\n"
+           "Info[100] = {begin = 70, effects = {600}, wave = 'effect\\\\x.wav'}\n"
+           "local have = HaveSkillEffectInfo\n"
+           "function HaveSkillEffectInfo(id) asked = asked + 1 return have(id) end\n");
+    CGameState& s = State();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.GetSkillEffectKind(100).first, 70);
+        s.GetSkillEffectKind(5);
+        events.clear();
+        EXPECT_TRUE(s.PlaySkillEffectInfo(100, topic.source, topic.target));
+        EXPECT_THAT(events, ElementsAre("PlayWave effect\\x.wav", "LaunchActorEffect 600 source")) << i;
+    }
+    RunLua("assert(asked == 3, asked)\n"
+           "Info[100].begin = 71\n"
+           "Info[100].effects = {601}\n");
+    EXPECT_EQ(s.GetSkillEffectKind(100).first, 71);
+    events.clear();
+    EXPECT_TRUE(s.PlaySkillEffectInfo(100, topic.source, topic.target));
+    EXPECT_THAT(events, ElementsAre("PlayWave effect\\x.wav", "LaunchActorEffect 601 source"));
+}
+
 }  // namespace

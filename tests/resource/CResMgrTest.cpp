@@ -1,6 +1,8 @@
 #include "foundation/UserNotice.h"
 #include "platform/Clock.h"
 #include "resource/CFile.h"
+#include "resource/CFileMgr.h"
+#include "resource/ExistenceMemo.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
 
@@ -186,6 +188,30 @@ TEST_F(CResMgrTest, AliasTable) {
     EXPECT_FALSE(mgr.Exists("old.txt"));
     dir.Write("data/text/old.txt", "o");
     EXPECT_TRUE(mgr.Exists("OLD.txt"));
+}
+
+TEST_F(CResMgrTest, RememberedAnswersLastUntilWhereFilesComeFromChanges) {
+    EXPECT_FALSE(ExistsRemembered(mgr, "late.txt"));
+    EXPECT_FALSE(ExistsRemembered(mgr, "unknown.kind"));
+    dir.Write("data/text/late.txt", "l");
+    EXPECT_TRUE(mgr.Exists("late.txt")) << "the plain question sees a new file at once";
+    EXPECT_FALSE(ExistsRemembered(mgr, "late.txt")) << "the remembered answer is kept";
+    mgr.UnloadAll();
+    EXPECT_TRUE(ExistsRemembered(mgr, "late.txt"));
+
+    // A change of the archive set or of the disk's order forgets them too,
+    // and so does reading the name table again.
+    EXPECT_FALSE(ExistsRemembered(mgr, "later.txt"));
+    dir.Write("data/text/later.txt", "l");
+    CFileMgr& files = CFileMgr::GetInstance();
+    const bool first = files.DataFolderFirst();
+    files.SetDataFolderFirst(!first);
+    EXPECT_TRUE(ExistsRemembered(mgr, "later.txt"));
+    files.SetDataFolderFirst(first);
+    EXPECT_FALSE(ExistsRemembered(mgr, "last.txt"));
+    dir.Write("data/text/last.txt", "l");
+    mgr.LoadNameTable();
+    EXPECT_TRUE(ExistsRemembered(mgr, "last.txt"));
 }
 
 TEST_F(CResMgrTest, MissingAliasTableLeavesNamesAlone) {

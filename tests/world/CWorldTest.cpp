@@ -6,7 +6,10 @@
 #include "actor/CPlayer.h"
 #include "actor/CSkill.h"
 #include "gamestate/CGameState.h"
+#include "platform/Clock.h"
 #include "support/FakeWorldHost.h"
+#include "support/ManualClock.h"
+#include "world/WaitingObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +306,77 @@ TEST(WorldCoordinates, CellsAndWorldUnits) {
     EXPECT_EQ(cx, 12 / 5 + 5);
     EXPECT_EQ(cy, -7 / 5 + 10);
     world.attr = nullptr;
+}
+
+// An object that only waits for its end time once its first step is done.
+class Waiter : public CGameObject {
+public:
+    Waiter(uint32_t due, int* steps, int* deleted) : due_(due), steps_(steps), deleted_(deleted) {}
+    ~Waiter() override { ++*deleted_; }
+    bool OnProcess() override {
+        ++*steps_;
+        if (ended || static_cast<int32_t>(tal::platform::TimeGetTime() - due_) >= 0) return false;
+        tal::WaitUntil(this, due_);
+        return true;
+    }
+    bool ended = false;
+
+private:
+    uint32_t due_;
+    int* steps_;
+    int* deleted_;
+};
+
+TEST_F(WorldTest, WaitingObjectsAreSteppedOnlyWhenDueAndStayFound) {
+    // Near the clock's wrap, so that the due times straddle it.
+    tal::test::ManualMillisecondClock clock(0xFFFFFF00u);
+    int steps[4] = {}, deleted = 0;
+    std::vector<Waiter*> w;
+    for (uint32_t i = 0; i < 4; ++i) {
+        w.push_back(new Waiter(0xFFFFFF00u + 100 + 200 * i, &steps[i], &deleted));
+        world.AddObject(w.back());
+    }
+    Probe* stepped = AddActor(7);
+    world.OnProcess();
+    EXPECT_EQ(steps[0] + steps[1] + steps[2] + steps[3], 4) << "each is stepped once before it waits";
+    EXPECT_EQ(world.objects.size(), 1u);
+    EXPECT_EQ(tal::WaitingObjects(world).size(), 4u);
+    EXPECT_EQ(world.FindBySerial(w[2]->serial), w[2]);
+    for (int i = 0; i < 10; ++i) world.OnProcess();
+    EXPECT_EQ(stepped->steps, 11);
+    EXPECT_EQ(steps[0] + steps[1] + steps[2] + steps[3], 4) << "not stepped before their time";
+
+    clock.Advance(100);
+    world.OnProcess();
+    EXPECT_EQ(steps[0], 2);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(world.FindBySerial(w[1]->serial), w[1]);
+
+    // One removed while waiting is never stepped again; one told its end
+    // came early is stepped at the next tick.
+    world.RemoveObject(w[1]);
+    EXPECT_EQ(deleted, 2);
+    w[2]->ended = true;
+    tal::StepNextTick(w[2]);
+    world.OnProcess();
+    EXPECT_EQ(steps[2], 2);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(tal::WaitingObjects(world).size(), 1u);
+
+    clock.Advance(600);  // past the wrap
+    world.OnProcess();
+    EXPECT_EQ(steps[3], 2);
+    EXPECT_EQ(deleted, 4);
+    EXPECT_TRUE(tal::WaitingObjects(world).empty());
+
+    // A world cleared with objects waiting deletes them.
+    auto* left = new Waiter(clock.Now() + 1000, &steps[0], &deleted);
+    world.AddObject(left);
+    world.OnProcess();
+    ASSERT_EQ(tal::WaitingObjects(world).size(), 1u);
+    world.ClearObjects();
+    EXPECT_EQ(deleted, 5);
+    EXPECT_TRUE(tal::WaitingObjects(world).empty());
 }
 
 }  // namespace

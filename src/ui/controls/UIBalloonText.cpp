@@ -1,5 +1,6 @@
 #include "ui/controls/UIBalloonText.h"
 
+#include "3dlib/CDCBitmap.h"
 #include "ui/controls/text/TextSplit.h"
 
 #include <algorithm>
@@ -45,7 +46,10 @@ void UITransBalloonText::OnCreate(int w, int h) {
 }
 
 void UITransBalloonText::Resize(int w, int h) {
-    UIWindow::Resize(w, h);
+    width = w;
+    height = h;
+    canvasStale_ = true;
+    Invalidate();
     shade.width = w;
     shade.height = h;
 }
@@ -63,12 +67,23 @@ bool UITransBalloonText::GetShadeBox(UIShadeBox& out) {
 
 bool UITransBalloonText::SetText(const std::string& text, int wrapBytes) {
     if (text.empty()) return false;
+    LaidOut key{text, wrapBytes, textStyle, fontHeight, codedText};
+    if (haveLaidOut_ && key == laidOut_ && lineColours.empty() && width == laidWidth_ && height == laidHeight_ &&
+        lines == laidLines_) {
+        Invalidate();
+        return true;
+    }
     lines.clear();
     if (codedText)
         tal::SplitTextToLinesEx(text.c_str(), lines, wrapBytes, false);
     else
         tal::SplitTextToLines(text.c_str(), lines, wrapBytes);
     if (!lines.empty()) Relayout();
+    laidOut_ = std::move(key);
+    laidLines_ = lines;
+    laidWidth_ = width;
+    laidHeight_ = height;
+    haveLaidOut_ = true;
     return true;
 }
 
@@ -102,6 +117,15 @@ void UITransBalloonText::Relayout() {
 
 uint32_t UITransBalloonText::LineColour(size_t i) const {
     return i < lineColours.size() && lineColours[i] != 0 ? lineColours[i] : textColour;
+}
+
+bool UITransBalloonText::DoDraw(bool force) {
+    if (canvasStale_) {
+        canvasStale_ = false;
+        if (!canvas || static_cast<int64_t>(canvas->width) != width || static_cast<int64_t>(canvas->height) != height)
+            UIWindow::Resize(width, height);
+    }
+    return UIWindow::DoDraw(force);
 }
 
 void UITransBalloonText::OnDraw() {

@@ -38,6 +38,7 @@ public:
     void Move(int newX, int newY) override;
     bool GetShadeBox(UIShadeBox& out) override;
     void OnCreate(int w, int h) override;
+    bool DoDraw(bool force) override;
     void OnDraw() override;
 
     // Lines of at most wrapBytes bytes; false (nothing changed) for an empty text.
@@ -54,6 +55,26 @@ public:
 
 protected:
     uint32_t LineColour(size_t i) const;
+
+private:
+    // The canvas follows the size when the balloon is first drawn: a balloon
+    // replaced before any frame never paints one.
+    bool canvasStale_ = false;
+    // What the lines were last laid out from: the same text again, in the
+    // same face and size, keeps its lines and measures.
+    struct LaidOut {
+        std::string text;
+        int wrapBytes = 0;
+        int16_t textStyle = 0;
+        int32_t fontHeight = 0;
+        uint8_t codedText = 0;
+        bool operator==(const LaidOut&) const = default;
+    };
+    LaidOut laidOut_;
+    // The lines and size that layout gave, to know them untouched since.
+    std::vector<std::string> laidLines_;
+    int laidWidth_ = 0, laidHeight_ = 0;
+    bool haveLaidOut_ = false;
 };
 
 class UIAchBalloonText : public UITransBalloonText {

@@ -1,8 +1,13 @@
 #include "ui/controls/UIBalloonText.h"
 
+#include "3dlib/CDCBitmap.h"
 #include "app/CMode.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,42 @@ TEST(UIBalloonTextTest, SplitsAndSizesToItsLines) {
     EXPECT_EQ(shade.x, 40);
     EXPECT_EQ(shade.width, balloon.width);
     EXPECT_EQ(shade.colour, 0x66000000u);
+}
+
+TEST(UIBalloonTextTest, TextIsPaintedOnlyWhenTheBalloonIsDrawn) {
+    SetServiceCodePage(949);
+    UITransBalloonText balloon;
+    balloon.Create(8, 8);
+    ASSERT_NE(balloon.canvas, nullptr);
+    balloon.DoDraw(false);
+    ASSERT_TRUE(balloon.SetText("Frost Lance", 35));
+    ASSERT_GT(balloon.width, 8);
+    EXPECT_EQ(balloon.canvas->width, 8u) << "nothing painted before a frame";
+    EXPECT_NE(balloon.dirty, 0);
+
+    balloon.DoDraw(false);
+    ASSERT_NE(balloon.canvas, nullptr);
+    EXPECT_EQ(balloon.canvas->width, static_cast<uint32_t>(balloon.width));
+    EXPECT_EQ(balloon.canvas->height, static_cast<uint32_t>(balloon.height));
+    const uint32_t* pixels = balloon.canvas->pixels;
+    const size_t count = static_cast<size_t>(balloon.width) * static_cast<size_t>(balloon.height);
+    EXPECT_TRUE(std::any_of(pixels, pixels + count, [](uint32_t p) { return p != CDCBitmap::kColourKey; }));
+    EXPECT_EQ(balloon.dirty, 0);
+
+    // The same text again keeps its lines and size and is painted again (its
+    // colour may have changed); another text is laid out anew.
+    const int w = balloon.width;
+    ASSERT_TRUE(balloon.SetText("Frost Lance", 35));
+    EXPECT_EQ(balloon.width, w);
+    EXPECT_NE(balloon.dirty, 0);
+    balloon.lines.push_back("added by hand");
+    ASSERT_TRUE(balloon.SetText("Frost Lance", 35));
+    EXPECT_EQ(balloon.lines, std::vector<std::string>{"Frost Lance"}) << "lines changed since are laid out again";
+    ASSERT_TRUE(balloon.SetText("A much longer name of a skill", 35));
+    EXPECT_GT(balloon.width, w);
+    EXPECT_EQ(balloon.canvas->width, static_cast<uint32_t>(w)) << "the old canvas until the next frame";
+    balloon.DoDraw(false);
+    EXPECT_EQ(balloon.canvas->width, static_cast<uint32_t>(balloon.width));
 }
 
 TEST(UIBalloonTextTest, LineColoursFallBackToTheTextColour) {
