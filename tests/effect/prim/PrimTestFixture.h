@@ -3,7 +3,9 @@
 // current one, an owning effect, two textures (1 x 1 white and an 8 x 8
 // checker) made here, a renderer without a device whose queued faces can be
 // read back, and a helper that launches a primitive, ticks it and renders
-// one frame. Kind tests derive from PrimTest.
+// one frame. Kind tests derive from PrimTest; tests of process steps alone
+// from PrimStepTest, and whole golden frames from PrimFrameTest
+// (PrimFrameFixture.h).
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/Matrix.h"
