@@ -45,6 +45,11 @@ void LifeReportIllegalKind(int kind) {
 
 }  // namespace
 
+Vector3 CEffectPrim::OwnerPos() const {
+    if (!owner) return Pos();
+    return {owner->pos[0], owner->pos[1], owner->pos[2]};
+}
+
 CEffectPrim::CEffectPrim() {
     matrix = kIdentityMatrix;
     rotation = kIdentityMatrix;

@@ -119,6 +119,9 @@ public:
     void AddQuad(int& faceCounter, int16_t alpha, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Matrix& view,
                  int16_t blendMode, int8_t textureIndex, bool absolute, uint8_t red, uint8_t green, uint8_t blue,
                  float v0, float v1, float u0, float u1, uint8_t depthMode);
+    // One face into record counter, then the next; false once the records are used up.
+    bool EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
+                  int32_t srcBlend, int32_t destBlend, uint32_t flags);
     // False hides the primitive (the effect filter option).
     bool PassesEffectFilter() const;
     // Moves the segments one place toward the end and writes the current
@@ -224,6 +227,13 @@ public:
     // The mode byte of kinds 0 and 16.
     int8_t Mode() const { return static_cast<int8_t>(bands[0].enabled); }
     Vector3 Pos() const { return {pos[0], pos[1], pos[2]}; }
+    void SetPos(const Vector3& p) {
+        pos[0] = p.x;
+        pos[1] = p.y;
+        pos[2] = p.z;
+    }
+    // The owner's position, or the own one without an owner.
+    Vector3 OwnerPos() const;
 };
 
 // The direction of (x, y) in whole degrees 0..359; 180 for a zero vector.
@@ -231,5 +241,10 @@ void FloatVectorAngle(float x, float y, uint16_t& angle);
 // A float truncated toward zero, saturated to the int range; NaN gives 0.
 // Launchers' fields may hold anything, and a plain cast of a huge value is undefined.
 int PrimToInt(float value);
+// Whole degrees of a float angle as the tables reduce them (sign kept); a
+// non-finite angle reads as 0.
+int PrimDegrees(float degrees);
 // A cleared vertex (colour 0, specular 0xFF000000, u and v 0) projected through view.
 void MakeScreenVertex(TLVertex& out, const Matrix& view, const Vector3& point);
+// The same with its colour and texture coordinates.
+TLVertex MakeScreenVertex(const Matrix& view, const Vector3& point, uint32_t colour, float u, float v);

@@ -28,7 +28,6 @@ bool BillboardOnDimMap() {
 }
 
 float BillboardSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float BillboardCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 void BillboardBegin(CEffectPrim& prim) {
     prim.UpdateViewAngles();

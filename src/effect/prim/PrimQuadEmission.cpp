@@ -18,13 +18,6 @@ constexpr float kQuadDefaultLatitude = -45.0f;
 
 enum QuadDepthMode : uint8_t { kQuadDepthPlain = 0, kQuadDepthFront = 1, kQuadDepthPulled = 2, kQuadDepthScreen = 3 };
 
-void QuadSetVertex(TLVertex& out, const Matrix& view, const Vector3& point, uint32_t colour, float u, float v) {
-    MakeScreenVertex(out, view, point);
-    out.diffuse = colour;
-    out.tu = u;
-    out.tv = v;
-}
-
 // A whole-degree angle 0..359 of any float angle.
 int QuadWholeDegrees(float degrees) {
     const int whole = PrimToInt(degrees) % 360;
@@ -106,14 +99,14 @@ void CEffectPrim::AddQuad(int& faceCounter, int16_t alpha_, Vector3 a, Vector3 b
     };
 
     PrimFace& first = faces[faceCounter];
-    QuadSetVertex(first.vertices[0], view, a, colour, u0, v1_);
-    QuadSetVertex(first.vertices[1], view, b, colour, u1, v1_);
-    QuadSetVertex(first.vertices[2], view, c, colour, u1, v0_);
+    first.vertices[0] = MakeScreenVertex(view, a, colour, u0, v1_);
+    first.vertices[1] = MakeScreenVertex(view, b, colour, u1, v1_);
+    first.vertices[2] = MakeScreenVertex(view, c, colour, u1, v0_);
     finish(first, false);
     PrimFace& second = faces[faceCounter];
-    QuadSetVertex(second.vertices[0], view, d, colour, u0, v0_);
-    QuadSetVertex(second.vertices[1], view, c, colour, u1, v0_);
-    QuadSetVertex(second.vertices[2], view, a, colour, u0, v1_);
+    second.vertices[0] = MakeScreenVertex(view, d, colour, u0, v0_);
+    second.vertices[1] = MakeScreenVertex(view, c, colour, u1, v0_);
+    second.vertices[2] = MakeScreenVertex(view, a, colour, u0, v1_);
     finish(second, true);
 }
 
@@ -183,4 +176,28 @@ void MakeScreenVertex(TLVertex& out, const Matrix& view, const Vector3& point) {
     if (!g_renderer) return;
     const float p[3] = {point.x, point.y, point.z};
     g_renderer->ProjectVertex(p, view, &out);
+}
+
+TLVertex MakeScreenVertex(const Matrix& view, const Vector3& point, uint32_t colour, float u, float v) {
+    TLVertex out;
+    MakeScreenVertex(out, view, point);
+    out.diffuse = colour;
+    out.tu = u;
+    out.tv = v;
+    return out;
+}
+
+bool CEffectPrim::EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
+                           int32_t srcBlend, int32_t destBlend, uint32_t flags) {
+    if (counter < 0 || counter >= kFaceCount) return false;
+    PrimFace& face = faces[counter];
+    face.vertices[0] = a;
+    face.vertices[1] = b;
+    face.vertices[2] = c;
+    face.texture = texture;
+    face.srcBlend = srcBlend;
+    face.destBlend = destBlend;
+    if (g_renderer) g_renderer->AddFace(&face, flags);
+    ++counter;
+    return true;
 }

@@ -109,6 +109,11 @@ int PrimToInt(float value) {
     return static_cast<int>(value);
 }
 
+int PrimDegrees(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    return static_cast<int>(std::fmod(degrees, 360.0f));
+}
+
 void CEffectPrim::StepAlpha() {
     if (alphaKeysOn) {
         const int key = SharedDueKey(*this, keyIndex);

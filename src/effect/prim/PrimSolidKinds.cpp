@@ -40,14 +40,7 @@ constexpr uint8_t kSolidPyramidBlue = 3;
 // (2 x 11 x 22 = 484 faces at 16 degrees); 0 or less would never end.
 constexpr float kSolidMinSphereStep = 16.0f;
 
-// Whole degrees of a float angle, reduced the way the tables reduce; a
-// non-finite angle reads as 0 (converting it would be undefined).
-int SolidDegrees(float degrees) {
-    if (!std::isfinite(degrees)) return 0;
-    return static_cast<int>(std::fmod(degrees, 360.0f));
-}
-
-float SolidRadians(float degrees) { return GetRadian(SolidDegrees(degrees)); }
+float SolidRadians(float degrees) { return GetRadian(PrimDegrees(degrees)); }
 
 int32_t SolidAddClamped(int32_t a, int32_t b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
@@ -57,17 +50,6 @@ int32_t SolidAddClamped(int32_t a, int32_t b) {
 
 // The counter the tick after lifeTime - n, without overflowing.
 int32_t SolidLifeMinus(int32_t lifeTime, int32_t n) { return SolidAddClamped(lifeTime, -n); }
-
-Vector3 SolidOwnerPos(const CEffectPrim& prim) {
-    if (!prim.owner) return prim.Pos();
-    return {prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]};
-}
-
-void SolidSetPos(CEffectPrim& prim, const Vector3& p) {
-    prim.pos[0] = p.x;
-    prim.pos[1] = p.y;
-    prim.pos[2] = p.z;
-}
 
 // The camera's longitude and latitude in degrees; the default camera
 // without a game mode.
@@ -79,31 +61,6 @@ void SolidCameraAngles(float& longitude, float& latitude) {
     if (!view) return;
     longitude = view->longitude;
     latitude = view->latitude;
-}
-
-TLVertex SolidVertex(const Matrix& view, const Vector3& p, uint32_t colour, float u, float v) {
-    TLVertex out;
-    MakeScreenVertex(out, view, p);
-    out.diffuse = colour;
-    out.tu = u;
-    out.tv = v;
-    return out;
-}
-
-// One face into the next record; false once the records are used up.
-bool SolidEmitFace(CEffectPrim& prim, int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c,
-                   CTexture* texture, int32_t srcBlend, int32_t destBlend, uint32_t flags) {
-    if (counter < 0 || counter >= CEffectPrim::kFaceCount) return false;
-    PrimFace& face = prim.faces[counter];
-    face.vertices[0] = a;
-    face.vertices[1] = b;
-    face.vertices[2] = c;
-    face.texture = texture;
-    face.srcBlend = srcBlend;
-    face.destBlend = destBlend;
-    if (g_renderer) g_renderer->AddFace(&face, flags);
-    ++counter;
-    return true;
 }
 
 // Turned by the rotation part of m, then moved by the primitive's position.
@@ -169,7 +126,7 @@ void SolidStepColour(CEffectPrim& prim) {
 
 // Kinds 15, 16 (freeQuad false) and 22 (freeQuad true).
 bool SolidFlyingQuadStep(CEffectPrim& prim, bool freeQuad) {
-    if (!freeQuad) prim.origin = SolidOwnerPos(prim) + prim.base;
+    if (!freeQuad) prim.origin = prim.OwnerPos() + prim.base;
     if (prim.counter == prim.switchFrame) {
         SolidApplySwitch(prim, freeQuad);
         if (!freeQuad) {
@@ -197,7 +154,7 @@ bool SolidFlyingQuadStep(CEffectPrim& prim, bool freeQuad) {
         prim.direction = prim.angle;
     }
 
-    SolidSetPos(prim, freeQuad ? prim.origin + prim.base + prim.offset : prim.origin + prim.offset);
+    prim.SetPos(freeQuad ? prim.origin + prim.base + prim.offset : prim.origin + prim.offset);
 
     prim.width += prim.widthSpeed;
     prim.height += prim.heightSpeed;
@@ -256,7 +213,7 @@ bool ProcessFlyingQuad(CEffectPrim& prim) { return SolidFlyingQuadStep(prim, fal
 bool ProcessFreeQuad(CEffectPrim& prim) { return SolidFlyingQuadStep(prim, true); }
 
 bool ProcessPyramid(CEffectPrim& prim) {
-    prim.origin = SolidOwnerPos(prim) + prim.base;
+    prim.origin = prim.OwnerPos() + prim.base;
     if (prim.counter == prim.switchFrame) {
         prim.speed = prim.switchSpeed;
         prim.speedAccel = prim.switchSpeedAccel;
@@ -264,7 +221,7 @@ bool ProcessPyramid(CEffectPrim& prim) {
     prim.speed += prim.speedAccel;
     prim.velocity = prim.matrix.Row(2) * prim.speed + prim.matrix.Row(3);
     prim.offset += prim.velocity;
-    SolidSetPos(prim, prim.origin + prim.offset);
+    prim.SetPos(prim.origin + prim.offset);
     if ((prim.motionFlags & kSolidFlagStop) && prim.counter == prim.stopFrame) prim.speed = prim.speedAccel = 0.0f;
     if (!(prim.motionFlags & kSolidFlagScroll)) {
         prim.StepAlpha();
@@ -276,8 +233,8 @@ bool ProcessPyramid(CEffectPrim& prim) {
 }
 
 bool ProcessSphere(CEffectPrim& prim) {
-    prim.origin = SolidOwnerPos(prim) + prim.base;
-    SolidSetPos(prim, prim.origin);
+    prim.origin = prim.OwnerPos() + prim.base;
+    prim.SetPos(prim.origin);
     prim.paramFloat15 += prim.paramFloat16;
     prim.paramFloat14 += prim.paramFloat15;
     prim.direction += prim.paramFloat12;
@@ -303,13 +260,13 @@ void RenderFlyingQuad(CEffectPrim& prim, const Matrix& view) {
     }
     const uint32_t colour = prim.packedColor;
     auto at = [&](float y, float z, float u, float v) {
-        return SolidVertex(view, SolidPlace(prim, prim.rotation, {0.0f, y, z}), colour, u, v);
+        return MakeScreenVertex(view, SolidPlace(prim, prim.rotation, {0.0f, y, z}), colour, u, v);
     };
     const auto flags = static_cast<uint32_t>(prim.renderFlags);
     int counter = 0;
-    SolidEmitFace(prim, counter, at(top, w, 0.0f, prim.v0), at(top, -w, 1.0f, prim.v0), at(bottom, w, 0.0f, prim.v1),
+    prim.EmitFace(counter, at(top, w, 0.0f, prim.v0), at(top, -w, 1.0f, prim.v0), at(bottom, w, 0.0f, prim.v1),
                   texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, flags);
-    SolidEmitFace(prim, counter, at(bottom, -w, 1.0f, prim.v1), at(bottom, w, 0.0f, prim.v1),
+    prim.EmitFace(counter, at(bottom, -w, 1.0f, prim.v1), at(bottom, w, 0.0f, prim.v1),
                   at(top, -w, 1.0f, prim.v0), texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, flags);
 }
 
@@ -325,12 +282,12 @@ void RenderCrossQuads(CEffectPrim& prim, const Matrix& view) {
             return plane == 0 ? Vector3(first, 0.0f, z) : Vector3(0.0f, first, z);
         };
         auto at = [&](float first, float z, float u, float v) {
-            return SolidVertex(view, SolidPlace(prim, prim.matrix, corner(first, z)), colour, u, v);
+            return MakeScreenVertex(view, SolidPlace(prim, prim.matrix, corner(first, z)), colour, u, v);
         };
         const TLVertex p0 = at(-h, w, 0.0f, 1.0f), p1 = at(-h, -w, 1.0f, 1.0f);
         const TLVertex p2 = at(h, w, 0.0f, 0.0f), p3 = at(h, -w, 1.0f, 0.0f);
-        SolidEmitFace(prim, counter, p0, p1, p2, texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
-        SolidEmitFace(prim, counter, p3, p2, p1, texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
+        prim.EmitFace(counter, p0, p1, p2, texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
+        prim.EmitFace(counter, p3, p2, p1, texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
     }
 }
 
@@ -353,12 +310,13 @@ void RenderPyramid(CEffectPrim& prim, const Matrix& view) {
                                    {{-s, s, 0.0f}, {s, s, 0.0f}},
                                    {{s, s, 0.0f}, {s, -s, 0.0f}}};
     const uint32_t colour = prim.packedColor;
+    auto at = [&](const Vector3& local, float u, float v) {
+        return MakeScreenVertex(view, SolidPlace(prim, prim.rotation, local), colour, u, v);
+    };
     int counter = 0;
     for (int k = 0; k < 4; ++k) {
         const float u0 = 0.2f * static_cast<float>(k), u1 = 0.2f * static_cast<float>(k + 1);
-        SolidEmitFace(prim, counter, SolidVertex(view, SolidPlace(prim, prim.rotation, corners[k][0]), colour, u0, 1.0f),
-                      SolidVertex(view, SolidPlace(prim, prim.rotation, apex), colour, u0, 0.0f),
-                      SolidVertex(view, SolidPlace(prim, prim.rotation, corners[k][1]), colour, u1, 1.0f), texture,
+        prim.EmitFace(counter, at(corners[k][0], u0, 1.0f), at(apex, u0, 0.0f), at(corners[k][1], u1, 1.0f), texture,
                       kPrimBlendSrcAlpha, destBlend, flags);
     }
 }
@@ -378,22 +336,22 @@ void RenderSphere(CEffectPrim& prim, const Matrix& view) {
     const uint32_t colour = prim.packedColor;
     const Vector3 centre = prim.Pos();
     auto at = [&](int a, int b, float u, float v) {
-        return SolidVertex(view, SolidSpherePoint(radius, a, b) + centre, colour, u, v);
+        return MakeScreenVertex(view, SolidSpherePoint(radius, a, b) + centre, colour, u, v);
     };
     int counter = 0;
     float l = 0.0f;
     for (float a = -90.0f; a <= 90.0f - step; a += step, l += step / 180.0f) {
-        const int lat0 = SolidDegrees(a), lat1 = SolidDegrees(a + step);
+        const int lat0 = PrimDegrees(a), lat1 = PrimDegrees(a + step);
         const float l1 = l + step / 180.0f;
         float t = 0.0f;
         for (float b = 0.0f; b <= 360.0f - step; b += step, t += step / 360.0f) {
             if (counter + 2 > CEffectPrim::kFaceCount) return;
-            const int lon0 = SolidDegrees(prim.direction + b);
-            const int lon1 = SolidDegrees(prim.direction + b + step + 0.25f);
+            const int lon0 = PrimDegrees(prim.direction + b);
+            const int lon1 = PrimDegrees(prim.direction + b + step + 0.25f);
             const float t1 = t + step / 360.0f;
-            SolidEmitFace(prim, counter, at(lat0, lon0, t, l), at(lat1, lon0, t, l1), at(lat0, lon1, t1, l), texture,
+            prim.EmitFace(counter, at(lat0, lon0, t, l), at(lat1, lon0, t, l1), at(lat0, lon1, t1, l), texture,
                           kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
-            SolidEmitFace(prim, counter, at(lat1, lon1, t1, l1), at(lat0, lon1, t1, l), at(lat1, lon0, t, l1), texture,
+            prim.EmitFace(counter, at(lat1, lon1, t1, l1), at(lat0, lon1, t1, l), at(lat1, lon0, t, l1), texture,
                           kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 1);
         }
     }
@@ -411,7 +369,7 @@ void RenderStreak(CEffectPrim& prim, const Matrix& view) {
     b.diffuse = c.diffuse = 0x9BFFFFFFu;
     for (TLVertex* v : {&a, &b, &c}) v->rhw = 0.999999f;
     int counter = 0;
-    SolidEmitFace(prim, counter, a, b, c, nullptr, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 5);
+    prim.EmitFace(counter, a, b, c, nullptr, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, 5);
 }
 
 void RenderScreenBillboard(CEffectPrim& prim, const Matrix& view) {
@@ -436,9 +394,9 @@ void RenderScreenBillboard(CEffectPrim& prim, const Matrix& view) {
     };
     const auto flags = static_cast<uint32_t>(prim.renderFlags);
     int counter = 0;
-    SolidEmitFace(prim, counter, at(sx, sy, 0.0f, 0.0f), at(right, sy, 1.0f, 0.0f), at(sx, top, 0.0f, 1.0f), texture,
+    prim.EmitFace(counter, at(sx, sy, 0.0f, 0.0f), at(right, sy, 1.0f, 0.0f), at(sx, top, 0.0f, 1.0f), texture,
                   kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, flags);
-    SolidEmitFace(prim, counter, at(right, sy, 1.0f, 0.0f), at(sx, top, 0.0f, 1.0f), at(right, top, 1.0f, 1.0f),
+    prim.EmitFace(counter, at(right, sy, 1.0f, 0.0f), at(sx, top, 0.0f, 1.0f), at(right, top, 1.0f, 1.0f),
                   texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, flags);
 }
 

@@ -33,12 +33,6 @@ Vector3 TrailOwnerPos(const CEffectPrim& prim) {
     return prim.owner ? Vector3(prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]) : prim.origin;
 }
 
-void TrailSetPos(CEffectPrim& prim, const Vector3& p) {
-    prim.pos[0] = p.x;
-    prim.pos[1] = p.y;
-    prim.pos[2] = p.z;
-}
-
 Vector3 TrailForward(const CEffectPrim& prim, float length) {
     return prim.matrix.Row(2) * length + prim.matrix.Translation();
 }
@@ -99,7 +93,7 @@ bool TrailFly(CEffectPrim& prim, bool fixed) {
         prim.matrix.AppendYRotation(TrailRadians(prim.direction));
         prim.stopFrame = 5 + std::rand() % 15;
     }
-    TrailSetPos(prim, fixed ? prim.origin + prim.base + prim.offset : prim.origin + prim.offset);
+    prim.SetPos(fixed ? prim.origin + prim.base + prim.offset : prim.origin + prim.offset);
     if (!fixed && (flags & 0x100) && prim.owner &&
         prim.DistanceTo(prim.owner->targetPoint.x, prim.owner->targetPoint.z) <= 3.0f)
         return false;
@@ -135,7 +129,7 @@ bool ProcessBouncingCoin(CEffectPrim& prim) {
     prim.offset.x += prim.velocity.x;
     prim.offset.y += prim.paramFloat2;
     prim.offset.z += prim.velocity.z;
-    TrailSetPos(prim, prim.origin + prim.offset);
+    prim.SetPos(prim.origin + prim.offset);
     prim.scale += prim.paramFloat10;
     // y grows downward: a falling coin below the ground bounces back with
     // two thirds of its speed.
@@ -178,7 +172,7 @@ bool ProcessSpiral(CEffectPrim& prim) {
     if (prim.radiusKeysOn) TrailRadiusKeys(prim);
     prim.matrix.MakeYRotation(TrailRadians(prim.direction));
     prim.offset = TrailForward(prim, prim.paramFloat14);
-    TrailSetPos(prim, prim.origin + prim.offset);
+    prim.SetPos(prim.origin + prim.offset);
     prim.scale += prim.paramFloat10;
     prim.pitch += prim.pitchSpeed;
     prim.matrix.AppendZRotation(TrailRadians(prim.pitch));
@@ -196,7 +190,7 @@ bool ProcessSpinOrbit(CEffectPrim& prim) {
     prim.paramVec = prim.rotation.TransformPoint(Vector3(0.0f, prim.pitch, 0.0f));
     prim.scale += prim.paramFloat10;
     prim.offset = prim.offset - prim.velocity;
-    TrailSetPos(prim, prim.origin + prim.offset + prim.paramVec);
+    prim.SetPos(prim.origin + prim.offset + prim.paramVec);
     return TrailFinishTick(prim);
 }
 

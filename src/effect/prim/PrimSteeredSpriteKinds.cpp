@@ -16,17 +16,6 @@ namespace {
 // Motion flag: the sprite turns with the camera.
 constexpr uint32_t kSteeredTurnWithCamera = 0x20;
 
-Vector3 SteeredOwnerPos(const CEffectPrim& prim) {
-    if (!prim.owner) return prim.Pos();
-    return {prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]};
-}
-
-void SteeredSetPos(CEffectPrim& prim, const Vector3& p) {
-    prim.pos[0] = p.x;
-    prim.pos[1] = p.y;
-    prim.pos[2] = p.z;
-}
-
 float SteeredCameraLongitude() {
     tal::WorldHost* host = tal::GetWorldHost();
     const CView* view = host ? host->GetView() : nullptr;
@@ -43,7 +32,7 @@ bool SteeredTail(CEffectPrim& prim) {
 }
 
 bool ProcessFallingSprite(CEffectPrim& prim) {
-    SteeredSetPos(prim, SteeredOwnerPos(prim));
+    prim.SetPos(prim.OwnerPos());
     RingBand& band = prim.bands[0];
     if (band.enabled) {
         tal::StepWanderPair(band.heights[0], band.heights[1], 3.0f, 2.0f);
@@ -61,24 +50,24 @@ bool ProcessFallingSprite(CEffectPrim& prim) {
         }
         prim.offset = p;
     }
-    SteeredSetPos(prim, prim.offset);
+    prim.SetPos(prim.offset);
     return SteeredTail(prim);
 }
 
 bool ProcessBandSprite(CEffectPrim& prim) {
-    SteeredSetPos(prim, SteeredOwnerPos(prim));
+    prim.SetPos(prim.OwnerPos());
     if (prim.bands[0].enabled) prim.offset = prim.bands[0].points[2];
-    SteeredSetPos(prim, prim.offset);
+    prim.SetPos(prim.offset);
     return SteeredTail(prim);
 }
 
 bool ProcessBandSpriteSwitch(CEffectPrim& prim) {
-    const Vector3 ownerPos = SteeredOwnerPos(prim);
-    SteeredSetPos(prim, ownerPos);
+    const Vector3 ownerPos = prim.OwnerPos();
+    prim.SetPos(ownerPos);
     RingBand& band = prim.bands[0];
     if (band.enabled) {
         tal::BandTick(band.ticks);
-        SteeredSetPos(prim, band.reached[4] == 1 ? ownerPos : band.points[2]);
+        prim.SetPos(band.reached[4] == 1 ? ownerPos : band.points[2]);
     }
     return SteeredTail(prim);
 }

@@ -24,23 +24,7 @@ constexpr uint32_t kWallFlagCloseTop = 0x1;
 constexpr float kWallMinRingStep = 360.0f / 256.0f;
 constexpr float kWallUStep = 0.25f;
 
-int WallDegrees(float degrees) {
-    if (!std::isfinite(degrees)) return 0;
-    return static_cast<int>(std::fmod(degrees, 360.0f));
-}
-
-float WallRadians(float degrees) { return GetRadian(WallDegrees(degrees)); }
-
-Vector3 WallOwnerPos(const CEffectPrim& prim) {
-    if (!prim.owner) return prim.Pos();
-    return {prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]};
-}
-
-void WallSetPos(CEffectPrim& prim, const Vector3& p) {
-    prim.pos[0] = p.x;
-    prim.pos[1] = p.y;
-    prim.pos[2] = p.z;
-}
+float WallRadians(float degrees) { return GetRadian(PrimDegrees(degrees)); }
 
 float WallRingStep(float step) { return step > kWallMinRingStep ? step : kWallMinRingStep; }
 
@@ -50,28 +34,10 @@ float WallNextU(float u) {
     return u >= 1.0f ? 0.0f : u;
 }
 
-TLVertex WallVertex(const Matrix& view, const Vector3& p, uint32_t colour, float u, float v) {
-    TLVertex out;
-    MakeScreenVertex(out, view, p);
-    out.diffuse = colour;
-    out.tu = u;
-    out.tv = v;
-    return out;
-}
-
+// Wall faces are alpha blended.
 bool WallEmitFace(CEffectPrim& prim, int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c,
                   CTexture* texture, uint32_t flags) {
-    if (counter < 0 || counter >= CEffectPrim::kFaceCount) return false;
-    PrimFace& face = prim.faces[counter];
-    face.vertices[0] = a;
-    face.vertices[1] = b;
-    face.vertices[2] = c;
-    face.texture = texture;
-    face.srcBlend = kPrimBlendSrcAlpha;
-    face.destBlend = kPrimBlendInvSrcAlpha;
-    if (g_renderer) g_renderer->AddFace(&face, flags);
-    ++counter;
-    return true;
+    return prim.EmitFace(counter, a, b, c, texture, kPrimBlendSrcAlpha, kPrimBlendInvSrcAlpha, flags);
 }
 
 void WallTurnMatrix(CEffectPrim& prim) {
@@ -80,9 +46,9 @@ void WallTurnMatrix(CEffectPrim& prim) {
 }
 
 bool ProcessSpiralWall(CEffectPrim& prim) {
-    prim.origin = WallOwnerPos(prim) + prim.base;
-    const int d = WallDegrees(prim.direction);
-    const int e = WallDegrees(prim.direction + prim.paramFloat12);
+    prim.origin = prim.OwnerPos() + prim.base;
+    const int d = PrimDegrees(prim.direction);
+    const int e = PrimDegrees(prim.direction + prim.paramFloat12);
     const float r = prim.paramFloat14, rise = prim.heightSpeed, wall = prim.scale;
     const Vector3& o = prim.origin;
     const Vector3 a{o.x + GetSin(d) * r, o.y, o.z - GetCos(d) * r};
@@ -101,7 +67,7 @@ bool ProcessSpiralWall(CEffectPrim& prim) {
 }
 
 bool ProcessRingTrail(CEffectPrim& prim) {
-    prim.origin = WallOwnerPos(prim) + prim.base;
+    prim.origin = prim.OwnerPos() + prim.base;
     if (prim.counter == prim.switchFrame) {
         prim.paramFloat16 = prim.switchSpeedAccel;
         prim.paramFloat15 = prim.switchSpeed + prim.switchSpeedAccel;
@@ -117,7 +83,7 @@ bool ProcessRingTrail(CEffectPrim& prim) {
     WallTurnMatrix(prim);
     prim.velocity = prim.matrix.Row(2) * prim.speed + prim.matrix.Row(3);
     prim.offset += prim.velocity;
-    WallSetPos(prim, prim.origin + prim.offset);
+    prim.SetPos(prim.origin + prim.offset);
     prim.scale = (prim.motionFlags & kWallFlagDisc) ? prim.paramFloat14 : std::min(prim.paramFloat4, prim.paramFloat14);
     prim.StepAlpha();
     prim.PushTrailSegment();
@@ -130,7 +96,7 @@ bool ProcessRingTrail(CEffectPrim& prim) {
 // Kind 13 (steady false) and kind 18 (steady true, which keeps its tilt and
 // turns once per tick after moving).
 bool WallCylinderStep(CEffectPrim& prim, bool steady) {
-    prim.origin = WallOwnerPos(prim) + prim.base;
+    prim.origin = prim.OwnerPos() + prim.base;
     if (!steady) prim.pitchSpeed += prim.pitchAccel;
     prim.speed += prim.speedAccel;
     prim.heightSpeed += prim.heightAccel;
@@ -145,7 +111,7 @@ bool WallCylinderStep(CEffectPrim& prim, bool steady) {
     // Along its own axis: upward for a positive speed.
     prim.velocity = prim.matrix.Row(1) * -prim.speed + prim.matrix.Row(3);
     prim.offset += prim.velocity;
-    WallSetPos(prim, prim.origin + prim.offset);
+    prim.SetPos(prim.origin + prim.offset);
     prim.direction += prim.paramFloat12;
     prim.paramFloat5 += prim.paramFloat7;
     prim.paramFloat4 += prim.paramFloat6;
@@ -171,10 +137,10 @@ void RenderSpiralWall(CEffectPrim& prim, const Matrix& view) {
         const PrimSegment& seg = prim.segments[s];
         const float* q = seg.segParams;
         const uint32_t colour = seg.packed;
-        const TLVertex a = WallVertex(view, {q[0], q[1], q[2]}, colour, 0.0f, 1.0f);
-        const TLVertex b = WallVertex(view, {q[3], q[4], q[5]}, colour, 1.0f, 1.0f);
-        const TLVertex c = WallVertex(view, {q[6], q[7], q[8]}, colour, 0.0f, 0.0f);
-        const TLVertex d = WallVertex(view, {q[9], q[10], q[11]}, colour, 1.0f, 0.0f);
+        const TLVertex a = MakeScreenVertex(view, {q[0], q[1], q[2]}, colour, 0.0f, 1.0f);
+        const TLVertex b = MakeScreenVertex(view, {q[3], q[4], q[5]}, colour, 1.0f, 1.0f);
+        const TLVertex c = MakeScreenVertex(view, {q[6], q[7], q[8]}, colour, 0.0f, 0.0f);
+        const TLVertex d = MakeScreenVertex(view, {q[9], q[10], q[11]}, colour, 1.0f, 0.0f);
         WallEmitFace(prim, counter, a, b, c, texture, 1);
         WallEmitFace(prim, counter, d, c, b, texture, 1);
     }
@@ -194,11 +160,11 @@ void RenderRingTrail(CEffectPrim& prim, const Matrix& view) {
         const uint32_t colour = seg.packed;
         auto at = [&](float q, int t, float u, float v) {
             const Vector3 local{q * GetCos(t), 0.0f, q * GetSin(t)};
-            return WallVertex(view, prim.matrix.TransformDirection(local) + seg.pos, colour, u, v);
+            return MakeScreenVertex(view, prim.matrix.TransformDirection(local) + seg.pos, colour, u, v);
         };
         for (float t = 0.0f; t <= 360.0f - step; t += step) {
             if (counter + 2 > CEffectPrim::kFaceCount) return;
-            const int t1 = WallDegrees(t), t2 = WallDegrees(t + step);
+            const int t1 = PrimDegrees(t), t2 = PrimDegrees(t + step);
             WallEmitFace(prim, counter, at(inner, t1, f, 1.0f), at(inner, t2, f + kWallUStep, 1.0f),
                          at(outer, t1, f, 0.0f), texture, flags);
             WallEmitFace(prim, counter, at(outer, t2, f + kWallUStep, 0.0f), at(outer, t1, f, 0.0f),
@@ -216,13 +182,13 @@ void RenderCylinder(CEffectPrim& prim, const Matrix& view) {
     const uint32_t colour = prim.packedColor;
     auto at = [&](float radius, float y, int t, float u, float v) {
         const Vector3 local{radius * GetCos(t), y, radius * GetSin(t)};
-        return WallVertex(view, prim.matrix.TransformDirection(local) + prim.Pos(), colour, u, v);
+        return MakeScreenVertex(view, prim.matrix.TransformDirection(local) + prim.Pos(), colour, u, v);
     };
     int counter = 0;
     float c = 0.0f;
     for (float t = 0.0f; t <= 360.0f - step; t += step) {
         if (counter + 2 > CEffectPrim::kFaceCount) return;
-        const int t1 = WallDegrees(t), t2 = WallDegrees(t + step);
+        const int t1 = PrimDegrees(t), t2 = PrimDegrees(t + step);
         const float c2 = c + kWallUStep;
         WallEmitFace(prim, counter, at(r, 0.0f, t1, c, 1.0f), at(rTop, top, t1, c, 0.0f), at(r, 0.0f, t2, c2, 1.0f),
                      texture, 1);

@@ -5,8 +5,8 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimBandProfileKinds.h"
-#include "effect/prim/PrimFrameGolden.h"
-#include "effect/prim/PrimTestFixture.h"
+#include "PrimFrameFixture.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,10 @@
 
 namespace {
 
+using tal::test::ExpectScreenVertex;
 
 class BandProfileKindsTest : public tal::test::PrimTest {
 protected:
-    // The faces one render of the primitive queues.
-    int Draw(CEffectPrim* prim) {
-        renderer.ClearRenderLists();
-        prim->Render(view);
-        return static_cast<int>(QueuedFaces().size());
-    }
-
     RingBand& Band(CEffectPrim* prim, int b, int16_t arc = 360) {
         RingBand& band = prim->bands[b];
         band.enabled = 1;
@@ -41,15 +35,6 @@ protected:
     }
 };
 
-void ExpectProfileVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv) {
-    TLVertex expected;
-    MakeScreenVertex(expected, view, p);
-    EXPECT_NEAR(v.x, expected.x, 0.01f);
-    EXPECT_NEAR(v.y, expected.y, 0.01f);
-    EXPECT_FLOAT_EQ(v.tu, u);
-    EXPECT_FLOAT_EQ(v.tv, tv);
-}
-
 TEST_F(BandProfileKindsTest, TiltedRingWalksNinthsOfItsArcAndLeavesTheLastGapOpen) {
     CEffectPrim* prim = Launch(34);
     RingBand& band = Band(prim, 0);
@@ -58,7 +43,7 @@ TEST_F(BandProfileKindsTest, TiltedRingWalksNinthsOfItsArcAndLeavesTheLastGapOpe
     std::fill(std::begin(band.heights), std::end(band.heights), 4.0f);
     band.reached[0] = static_cast<uint8_t>(-2);  // x offset -2
     band.reached[1] = 3;                         // z offset 3
-    ASSERT_EQ(Draw(prim), 16);
+    ASSERT_EQ(Draw(*prim), 16);
     const Vector3 at = prim->Pos(), off{-2.0f, 0.0f, 3.0f};
     auto base = [&](int a) { return Vector3(5.0f * GetCos(a), 0.0f, 5.0f * GetSin(a)); };
     auto top = [&](int a) {
@@ -68,10 +53,10 @@ TEST_F(BandProfileKindsTest, TiltedRingWalksNinthsOfItsArcAndLeavesTheLastGapOpe
     };
     // The first quad: from 10 to 50 degrees, the first slice of the texture.
     const PrimFace& f = prim->faces[0];
-    ExpectProfileVertex(f.vertices[0], view, at + base(10) + off, 0.0f, 1.0f);
-    ExpectProfileVertex(f.vertices[1], view, at + base(50) + off, 1.0f / 21.0f, 1.0f);
-    ExpectProfileVertex(f.vertices[2], view, at + top(50) + off, 1.0f / 21.0f, 0.0f);
-    ExpectProfileVertex(prim->faces[1].vertices[0], view, at + top(10) + off, 0.0f, 0.0f);
+    ExpectScreenVertex(f.vertices[0], view, at + base(10) + off, 0.0f, 1.0f);
+    ExpectScreenVertex(f.vertices[1], view, at + base(50) + off, 1.0f / 21.0f, 1.0f);
+    ExpectScreenVertex(f.vertices[2], view, at + top(50) + off, 1.0f / 21.0f, 0.0f);
+    ExpectScreenVertex(prim->faces[1].vertices[0], view, at + top(10) + off, 0.0f, 0.0f);
     EXPECT_EQ(f.vertices[0].diffuse >> 24, 100u);
     // The walk ends at 330 degrees; the stored points keep no offset.
     EXPECT_NEAR(band.points[2].x, base(330).x, 1e-5f);
@@ -84,13 +69,13 @@ TEST_F(BandProfileKindsTest, RadialRingDrawsTenQuadsAndClosesExactly) {
     band.startAngle = 25;
     band.tilt = 0;
     for (int j = 0; j < 21; ++j) band.heights[j] = static_cast<float>(j);
-    ASSERT_EQ(Draw(prim), 20);
+    ASSERT_EQ(Draw(*prim), 20);
     const Vector3 at = prim->Pos();
     // The last quad ends where the first began; tilt 0 lies flat outward.
     const PrimFace& last = prim->faces[18];
-    ExpectProfileVertex(last.vertices[1], view, at + Vector3(5.0f * GetCos(25), 0, 5.0f * GetSin(25)), 10.0f / 21.0f,
+    ExpectScreenVertex(last.vertices[1], view, at + Vector3(5.0f * GetCos(25), 0, 5.0f * GetSin(25)), 10.0f / 21.0f,
                         1.0f);
-    ExpectProfileVertex(last.vertices[2], view, at + Vector3(15.0f * GetCos(25), 0, 15.0f * GetSin(25)),
+    ExpectScreenVertex(last.vertices[2], view, at + Vector3(15.0f * GetCos(25), 0, 15.0f * GetSin(25)),
                         10.0f / 21.0f, 0.0f);
 }
 
@@ -105,9 +90,9 @@ TEST_F(BandProfileKindsTest, RadialRingOffsetAppliesOnlyWithItsMark) {
         RingBand& band = Band(prim, 0);
         band.points[0] = {6.0f, c.markY, 0.0f};
         prim->bands[2].tag = 90;  // turns the offset to +z
-        ASSERT_EQ(Draw(prim), 20);
+        ASSERT_EQ(Draw(*prim), 20);
         const Vector3 shift = c.offset ? Vector3(GetCos(90) * 6.0f, 0, GetSin(90) * 6.0f) : Vector3();
-        ExpectProfileVertex(prim->faces[0].vertices[0], view, prim->Pos() + Vector3(5, 0, 0) + shift, 0, 1);
+        ExpectScreenVertex(prim->faces[0].vertices[0], view, prim->Pos() + Vector3(5, 0, 0) + shift, 0, 1);
     }
 }
 
@@ -124,7 +109,7 @@ TEST_F(BandProfileKindsTest, ArcsBelowTheLeastThatAdvancesAreRaised) {
         SCOPED_TRACE(testing::Message() << c.kind << " arc " << c.arc);
         CEffectPrim* prim = Launch(c.kind);
         Band(prim, 3, c.arc);
-        EXPECT_EQ(Draw(prim), c.faces);
+        EXPECT_EQ(Draw(*prim), c.faces);
     }
 }
 
@@ -138,7 +123,7 @@ TEST_F(BandProfileKindsTest, BandsThatAreNotOnAreLeftAlone) {
         EXPECT_EQ(band.ticks, 0);
         EXPECT_EQ(band.alpha, 100);
         if (kind == 34 || kind == 36) {
-            EXPECT_EQ(Draw(prim), 0);
+            EXPECT_EQ(Draw(*prim), 0);
         }
     }
 }
@@ -305,8 +290,10 @@ TEST_F(BandProfileKindsTest, FollowingKindsTakeTheOwnersPositionAndTheFlareDoesN
     }
 }
 
-class BandProfileKindsFrame : public tal::test::PrimFrameGolden {
+class BandProfileKindsFrame : public tal::test::PrimFrameTest {
 protected:
+    BandProfileKindsFrame() : PrimFrameTest(tal::test::kTilesFrame) {}
+
     static void Ring(RingBand& band, float size, int16_t tilt, int16_t startAngle, float height) {
         band.enabled = 1;
         band.alpha = 220;
@@ -322,17 +309,17 @@ protected:
 TEST_F(BandProfileKindsFrame, TiltedAndRadialRingsDrawAsTheGolden) {
     // Two tilted rings leaning opposite ways (the last ninth left open), and
     // a radial ring leaning outward inside an upright one, offset sideways.
-    CEffectPrim* tilted = Launch(34, -50.0f, 0.0f, 0.0f);
+    CEffectPrim* tilted = LaunchAt(34, {-50.0f, 0.0f, 0.0f});
     tilted->scale = 0.0f;
     Ring(tilted->bands[0], 30.0f, 60, 0, 20.0f);
     Ring(tilted->bands[1], 18.0f, 75, 90, 14.0f);
-    CEffectPrim* radial = Launch(36, 45.0f, 0.0f, 0.0f);
+    CEffectPrim* radial = LaunchAt(36, {45.0f, 0.0f, 0.0f});
     radial->scale = 2.0f;
     Ring(radial->bands[0], 14.0f, 30, 0, 24.0f);
     Ring(radial->bands[1], 34.0f, 90, 45, 12.0f);
     radial->bands[1].points[0] = {6.0f, 1234.5f, 0.0f};
     radial->bands[2].tag = 90;
-    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_bandprofile", 3, 24));
+    ExpectGolden("prim_bandprofile");
 }
 
 }  // namespace

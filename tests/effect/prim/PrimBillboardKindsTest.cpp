@@ -1,21 +1,17 @@
-#include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimBillboardKinds.h"
 #include "effect/prim/PrimKindTable.h"
-#include "effect/prim/PrimTestFixture.h"
-#include "support/FakeWorldHost.h"
-#include "support/HeadlessFrame.h"
+#include "PrimFrameFixture.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -289,11 +285,7 @@ protected:
         return prim;
     }
 
-    int Draw(CEffectPrim& prim) {
-        renderer.ClearRenderLists();
-        prim.Render(kIdentityMatrix);
-        return static_cast<int>(QueuedFaces().size());
-    }
+    int Draw(CEffectPrim& prim) { return PrimTest::Draw(prim, kIdentityMatrix); }
 };
 
 TEST_F(BillboardRenderTest, RecordedFacesOfOneMote) {
@@ -437,38 +429,22 @@ TEST_F(BillboardRenderTest, SharedByTheKindsOfOtherFamilies) {
 
 // ---- A whole frame -------------------------------------------------------------
 
-class BillboardFrameTest : public tal::test::HeadlessFrameTest {
+// The camera looks down at about 18 degrees: the squares stand up 108.
+class BillboardFrameTest : public tal::test::PrimFrameTest {
 protected:
-    BillboardFrameTest() : HeadlessFrameTest(200, 150) {}
-    void TearDown() override {
-        glow.reset();
-        HeadlessFrameTest::TearDown();
-    }
-
-    tal::test::FakeWorldHost host;
-    CTalEffectBase owner;
-    std::unique_ptr<CTexture> glow;
+    BillboardFrameTest()
+        : PrimFrameTest({.width = 200,
+                         .height = 150,
+                         .background = 0xFF202830,
+                         .texture = tal::test::PrimFrameSetup::Texture::RoundGlow,
+                         .camera = true,
+                         .eye = {0.0f, -130.0f, -400.0f},
+                         .target = {0.0f, -10.0f, 0.0f},
+                         .viewLatitude = 108}) {}
 };
 
 TEST_F(BillboardFrameTest, MotesOfSeveralStylesDrawAsTheGolden) {
-    InitTrigTables();
-    // A round glow, opaque at the centre and clear at the rim.
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float d = std::min(1.0f, std::hypot(x - 7.5f, y - 7.5f) / 8.0f);
-            const auto a = static_cast<uint32_t>(255.0f * (1.0f - d) * (1.0f - d));
-            pixels.push_back(a << 24 | 0xFFFFFFu);
-        }
-    glow.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, pixels.data(), kTexARGB8888, 0, 1));
-    ASSERT_TRUE(glow);
-
-    auto prim = std::make_unique<CEffectPrim>();
-    prim->Init(&owner, 33, 0.0f, 0.0f, 0.0f);
-    prim->textures = new CTexture*[1]{glow.get()};
-    // The camera looks down at about 18 degrees: the squares stand up 108.
-    prim->bands[0].tag = 0;
-    prim->bands[1].tag = 108;
+    CEffectPrim* prim = &Add(33, {});
     struct Mote {
         uint8_t style;
         int16_t alpha;
@@ -490,18 +466,7 @@ TEST_F(BillboardFrameTest, MotesOfSeveralStylesDrawAsTheGolden) {
         band.arc = motes[i].arc;
         band.points[0] = motes[i].at;
     }
-
-    Matrix view;
-    view.LookAt({0.0f, -130.0f, -400.0f}, {0.0f, -10.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-    renderer->backgroundColour = 0xFF202830;
-    renderer->ClearToBackgroundColour();
-    ++renderer->framesTotal;
-    prim->Render(view);
-    ASSERT_TRUE(renderer->DrawScene());
-    const tal::test::RgbImage frame = ReadBack();
-    EXPECT_EQ(renderer->Flip(false), 0);
-    prim.reset();
-    EXPECT_TRUE(tal::test::MatchesGolden(frame, "prim_billboard", 3, 24));
+    ExpectGolden("prim_billboard");
 }
 
 }  // namespace

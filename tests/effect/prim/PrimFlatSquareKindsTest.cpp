@@ -1,6 +1,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +9,7 @@
 
 namespace {
 
-struct FlatSquareProcess : ::testing::Test {
-    void SetUp() override { InitTrigTables(); }
-
-    std::unique_ptr<CEffectPrim> Make(int kind) {
-        auto prim = std::make_unique<CEffectPrim>();
-        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
-        return prim;
-    }
-    static void Tick(CEffectPrim& prim, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            ASSERT_TRUE(PrimKindTable::Find(prim.kind)->process(prim));
-            ++prim.counter;
-        }
-    }
-
-    CTalEffectBase owner;
-};
+using FlatSquareProcess = tal::test::PrimStepTest<false>;
 
 TEST_F(FlatSquareProcess, TurningSquareWrapsBothWaysAndFollowsTheOwner) {
     struct Case {
@@ -103,8 +88,6 @@ TEST_F(FlatSquareProcess, SquareVariants) {
 }
 
 }  // namespace
-
-#include "PrimTestFixture.h"
 
 namespace {
 
@@ -217,11 +200,14 @@ TEST_F(FlatSquareRender, RecordedFaces) {
 
 }  // namespace
 
-#include "PrimParticleFrame.h"
+#include "PrimFrameFixture.h"
 
 namespace {
 
-using FlatSquareFrame = tal::test::PrimParticleFrame;
+class FlatSquareFrame : public tal::test::PrimFrameTest {
+protected:
+    FlatSquareFrame() : PrimFrameTest(tal::test::kGlowOnGroundFrame) {}
+};
 
 TEST_F(FlatSquareFrame, SquaresOfSeveralScalesDrawAsTheGolden) {
     auto square = [&](int kind, const Vector3& at, float scale, float size, int16_t startAngle, int16_t tilt) {

@@ -1,6 +1,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "PrimTestFixture.h"
 #include "effect/prim/PrimBandMath.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,7 @@
 
 namespace {
 
-struct ParticleProcess : ::testing::Test {
-    void SetUp() override { InitTrigTables(); }
-
-    std::unique_ptr<CEffectPrim> Make(int kind) {
-        auto prim = std::make_unique<CEffectPrim>();
-        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
-        prim->bands[0].enabled = 1;
-        return prim;
-    }
-    static void Tick(CEffectPrim& prim, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            ASSERT_TRUE(PrimKindTable::Find(prim.kind)->process(prim));
-            ++prim.counter;
-        }
-    }
-
-    CTalEffectBase owner;
-};
+using ParticleProcess = tal::test::PrimStepTest<true>;
 
 TEST(ParticleWanderPair, StepsTowardItsTargetAndDrawsANewOneOnceItPasses) {
     struct Case {
@@ -157,7 +141,6 @@ TEST_F(ParticleProcess, FlashClimbsNineTicksAndRestartsOnTheEighteenthOfItsFall)
 
 }  // namespace
 
-#include "PrimTestFixture.h"
 #include "actor/CGameActor.h"
 
 namespace {
@@ -290,11 +273,14 @@ TEST_F(ParticleRender, FlashesShowByTheirSideAndTurnRedFromAMarkedBand) {
 
 }  // namespace
 
-#include "PrimParticleFrame.h"
+#include "PrimFrameFixture.h"
 
 namespace {
 
-using ParticleFrame = tal::test::PrimParticleFrame;
+class ParticleFrame : public tal::test::PrimFrameTest {
+protected:
+    ParticleFrame() : PrimFrameTest(tal::test::kGlowOnGroundFrame) {}
+};
 
 TEST_F(ParticleFrame, SwarmsDrawAsTheGolden) {
     // Orbit sparks: four particles on their circle at two heights, green.

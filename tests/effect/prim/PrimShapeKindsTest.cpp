@@ -6,18 +6,14 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
-#include "3dlib/CTexMgr.h"
-#include "effect/prim/PrimTestFixture.h"
-#include "support/FakeWorldHost.h"
-#include "support/HeadlessFrame.h"
+#include "PrimFrameFixture.h"
+#include "PrimTestFixture.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -246,11 +242,7 @@ protected:
         return prim;
     }
 
-    int Draw(CEffectPrim& prim) {
-        renderer.ClearRenderLists();
-        prim.Render(kIdentityMatrix);
-        return static_cast<int>(QueuedFaces().size());
-    }
+    int Draw(CEffectPrim& prim) { return PrimTest::Draw(prim, kIdentityMatrix); }
 };
 
 TEST_F(ShapeRenderTest, RecordedFacesOfAWall) {
@@ -432,56 +424,35 @@ TEST_F(ShapeRenderTest, RaysCoreAtHalfAlphaAndGlowAtFullAlphaTwiceAsWide) {
 
 // ---- A whole frame -------------------------------------------------------------
 
-class ShapeFrameTest : public tal::test::HeadlessFrameTest {
+class ShapeFrameTest : public tal::test::PrimFrameTest {
 protected:
-    ShapeFrameTest() : HeadlessFrameTest(256, 192) {}
-    void TearDown() override {
-        shapes.clear();
-        glow.reset();
-        HeadlessFrameTest::TearDown();
-    }
+    ShapeFrameTest()
+        : PrimFrameTest({.width = 256,
+                         .height = 192,
+                         .background = 0xFF202830,
+                         .texture = tal::test::PrimFrameSetup::Texture::SideGlow,
+                         .camera = true,
+                         .eye = {0.0f, -250.0f, -800.0f},
+                         .target = {0.0f, -20.0f, 0.0f},
+                         .viewLatitude = 108}) {}
 
-    CEffectPrim& Add(int kind, const Vector3& at) {
-        auto prim = std::make_unique<CEffectPrim>();
-        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
-        prim->textures = new CTexture*[1]{glow.get()};
-        prim->pos[0] = at.x;
-        prim->pos[1] = at.y;
-        prim->pos[2] = at.z;
-        prim->bands[0].enabled = 1;
-        prim->bands[0].alpha = 220;
-        prim->bands[0].tag = 0;
-        prim->bands[1].tag = 108;
-        shapes.push_back(std::move(prim));
-        return *shapes.back();
+    // Every shape's first band shows.
+    CEffectPrim& AddShape(int kind, const Vector3& at) {
+        CEffectPrim& prim = Add(kind, at);
+        prim.bands[0].enabled = 1;
+        prim.bands[0].alpha = 220;
+        return prim;
     }
-
-    tal::test::FakeWorldHost host;
-    CTalEffectBase owner;
-    std::unique_ptr<CTexture> glow;
-    std::vector<std::unique_ptr<CEffectPrim>> shapes;
 };
 
 TEST_F(ShapeFrameTest, OneOfEachShapeDrawsAsTheGolden) {
-    InitTrigTables();
-    // Bright in the middle, fading to the edges left and right.
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float d = std::fabs(x - 7.5f) / 8.0f;
-            const auto a = static_cast<uint32_t>(255.0f * (1.0f - d * d));
-            pixels.push_back(a << 24 | 0xFFFFFFu);
-        }
-    glow.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, pixels.data(), kTexARGB8888, 0, 1));
-    ASSERT_TRUE(glow);
-
-    RingBand& box = Add(37, {-90.0f, 0.0f, 40.0f}).bands[0];
+    RingBand& box = AddShape(37, {-90.0f, 0.0f, 40.0f}).bands[0];
     box.heights[0] = 22.0f;
     box.heights[1] = 14.0f;
     box.heights[2] = 45.0f;
     box.startAngle = 20;
 
-    RingBand& beam = Add(38, {}).bands[0];
+    RingBand& beam = AddShape(38, {}).bands[0];
     beam.heights[4] = 2.0f;
     beam.alpha = 90;
     beam.amplitude = 3.0f;
@@ -489,7 +460,7 @@ TEST_F(ShapeFrameTest, OneOfEachShapeDrawsAsTheGolden) {
     beam.points[1] = {-60.0f, -30.0f, -60.0f};
     beam.points[3] = {90.0f, -20.0f, -20.0f};
 
-    CEffectPrim& orbit = Add(43, {});
+    CEffectPrim& orbit = AddShape(43, {});
     orbit.bands[0].reached[0] = 1;
     orbit.bands[0].heights[1] = 12.0f;
     orbit.bands[0].heights[2] = 30.0f;
@@ -498,7 +469,7 @@ TEST_F(ShapeFrameTest, OneOfEachShapeDrawsAsTheGolden) {
     orbit.bands[0].tilt = 0;
     orbit.bands[0].points[0] = {0.0f, -40.0f, 60.0f};
 
-    RingBand& blade = Add(44, {20.0f, -10.0f, 0.0f}).bands[0];
+    RingBand& blade = AddShape(44, {20.0f, -10.0f, 0.0f}).bands[0];
     blade.reached[0] = 2;
     blade.reached[1] = 16;
     blade.heights[1] = 2.5f;
@@ -506,27 +477,16 @@ TEST_F(ShapeFrameTest, OneOfEachShapeDrawsAsTheGolden) {
     blade.arc = 60;
     blade.tilt = 0;
 
-    RingBand& wall = Add(48, {60.0f, 0.0f, 80.0f}).bands[0];
+    RingBand& wall = AddShape(48, {60.0f, 0.0f, 80.0f}).bands[0];
     wall.heights[0] = 1.0f;
     wall.amplitude = 30.0f;
     wall.points[0] = {-30.0f, 0.0f, 0.0f};
     wall.points[2] = {40.0f, 0.0f, 10.0f};
 
-    RingBand& rays = Add(54, {95.0f, -60.0f, -30.0f}).bands[0];
+    RingBand& rays = AddShape(54, {95.0f, -60.0f, -30.0f}).bands[0];
     rays.size = 45.0f;
     rays.tilt = 200;
-
-    Matrix view;
-    view.LookAt({0.0f, -250.0f, -800.0f}, {0.0f, -20.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-    renderer->backgroundColour = 0xFF202830;
-    renderer->ClearToBackgroundColour();
-    ++renderer->framesTotal;
-    for (auto& prim : shapes) prim->Render(view);
-    ASSERT_TRUE(renderer->DrawScene());
-    const tal::test::RgbImage frame = ReadBack();
-    EXPECT_EQ(renderer->Flip(false), 0);
-    shapes.clear();
-    EXPECT_TRUE(tal::test::MatchesGolden(frame, "prim_shape", 3, 24));
+    ExpectGolden("prim_shape");
 }
 
 }  // namespace

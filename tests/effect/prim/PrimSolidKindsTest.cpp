@@ -4,8 +4,8 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
-#include "effect/prim/PrimFrameGolden.h"
-#include "effect/prim/PrimTestFixture.h"
+#include "PrimFrameFixture.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,14 @@
 
 namespace {
 
-
-class SolidKindsTest : public tal::test::PrimTest {
-protected:
-    // The faces one render of the primitive queues.
-    int Draw(CEffectPrim* prim) {
-        renderer.ClearRenderLists();
-        prim->Render(view);
-        return static_cast<int>(QueuedFaces().size());
-    }
-};
+using SolidKindsTest = tal::test::PrimTest;
 
 // The world point p as the face vertex v should show it.
 void ExpectSolidVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv, uint32_t colour) {
+    tal::test::ExpectScreenVertex(v, view, p, u, tv);
     TLVertex expected;
     MakeScreenVertex(expected, view, p);
-    EXPECT_NEAR(v.x, expected.x, 0.01f);
-    EXPECT_NEAR(v.y, expected.y, 0.01f);
     EXPECT_NEAR(v.rhw, expected.rhw, 1e-6f);
-    EXPECT_FLOAT_EQ(v.tu, u);
-    EXPECT_FLOAT_EQ(v.tv, tv);
     EXPECT_EQ(v.diffuse, colour);
 }
 
@@ -44,7 +32,7 @@ TEST_F(SolidKindsTest, PyramidFacesRunFromEachBaseCornerOverTheApex) {
     prim->scale = 4.0f;
     prim->height = 6.0f;
     prim->packedColor = 0x80112233u;
-    ASSERT_EQ(Draw(prim), 4);
+    ASSERT_EQ(Draw(*prim), 4);
     const Vector3 at{10.0f, 0.0f, 20.0f};
     const Vector3 apex = at + Vector3(0, 0, 6);
     const Vector3 corners[4][2] = {{{-4, -4, 0}, {4, -4, 0}},
@@ -67,7 +55,7 @@ TEST_F(SolidKindsTest, PyramidFaceKeepsItsRecordedScreenNumbers) {
     prim->pos[2] = 20.0f;
     prim->scale = 4.0f;
     prim->height = 6.0f;
-    ASSERT_EQ(Draw(prim), 4);
+    ASSERT_EQ(Draw(*prim), 4);
     // Face 2: (-4, 4, 0), the apex (0, 0, 6), (4, 4, 0) from (10, 0, 20), 640 x 480.
     const float recorded[3][4] = {{369.7177f, 273.1451f, 0.9609518f, 1.0f / 220.0f},
                                   {400.6629f, 240.0000f, 0.9621666f, 1.0f / 226.0f},
@@ -100,7 +88,7 @@ TEST_F(SolidKindsTest, BluePyramidIsOpaqueBlueAndAdditive) {
     prim->bands[0].reached[0] = 3;
     prim->scale = 4.0f;
     prim->height = 6.0f;
-    ASSERT_EQ(Draw(prim), 4);
+    ASSERT_EQ(Draw(*prim), 4);
     const uint32_t c = prim->faces[0].vertices[0].diffuse;
     EXPECT_EQ(c >> 24, 0xFFu);
     EXPECT_GE((c >> 16) & 0xFF, 40u);
@@ -130,7 +118,7 @@ TEST_F(SolidKindsTest, FlyingQuadFacesSpanItsWidthAndHeightInItsRotation) {
     prim->v0 = 0.25f;
     prim->v1 = 0.75f;
     prim->packedColor = 0xFF0000FFu;
-    ASSERT_EQ(Draw(prim), 2);
+    ASSERT_EQ(Draw(*prim), 2);
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, -5, 3), 0, 0.25f, 0xFF0000FFu);
     ExpectSolidVertex(prim->faces[0].vertices[1], view, at + Vector3(0, -5, -3), 1, 0.25f, 0xFF0000FFu);
@@ -138,7 +126,7 @@ TEST_F(SolidKindsTest, FlyingQuadFacesSpanItsWidthAndHeightInItsRotation) {
     ExpectSolidVertex(prim->faces[1].vertices[0], view, at + Vector3(0, 5, -3), 1, 0.75f, 0xFF0000FFu);
     // Standing on its bottom edge: twice as tall above the position.
     prim->motionFlags = 0x80;
-    ASSERT_EQ(Draw(prim), 2);
+    ASSERT_EQ(Draw(*prim), 2);
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, -10, 3), 0, 0.25f, 0xFF0000FFu);
     ExpectSolidVertex(prim->faces[0].vertices[2], view, at + Vector3(0, 0, 3), 0, 0.75f, 0xFF0000FFu);
 }
@@ -286,7 +274,7 @@ TEST_F(SolidKindsTest, SphereGridStaysInsideTheFaceRecords) {
         CEffectPrim* prim = Launch(14);
         prim->paramFloat1 = c.step;
         prim->paramFloat14 = 8.0f;
-        EXPECT_EQ(Draw(prim), c.faces);
+        EXPECT_EQ(Draw(*prim), c.faces);
     }
 }
 
@@ -305,7 +293,7 @@ TEST_F(SolidKindsTest, SphereVerticesLieOnItsRadius) {
     prim->paramFloat1 = 30.0f;
     prim->paramFloat14 = 8.0f;
     prim->direction = 45.0f;
-    ASSERT_EQ(Draw(prim), 2 * 6 * 12);
+    ASSERT_EQ(Draw(*prim), 2 * 6 * 12);
     // The first cell starts at the south pole; its far column at latitude -60.
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(0, 8, 0), 0, 0, prim->packedColor);
@@ -319,7 +307,7 @@ TEST_F(SolidKindsTest, CrossQuadsDrawTwoPlanes) {
     CEffectPrim* prim = Launch(16);
     prim->width = 2.0f;
     prim->height = 3.0f;
-    ASSERT_EQ(Draw(prim), 4);
+    ASSERT_EQ(Draw(*prim), 4);
     const Vector3 at = prim->Pos();
     ExpectSolidVertex(prim->faces[0].vertices[0], view, at + Vector3(-3, 0, 2), 0, 1, prim->packedColor);
     ExpectSolidVertex(prim->faces[2].vertices[0], view, at + Vector3(0, -3, 2), 0, 1, prim->packedColor);
@@ -332,7 +320,7 @@ TEST_F(SolidKindsTest, StreakFallsFiveUnitsATickAndDrawsOneThinFace) {
     ASSERT_TRUE(prim->OnProcess());
     ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->pos[1], y + 10.0f);
-    ASSERT_EQ(Draw(prim), 1);
+    ASSERT_EQ(Draw(*prim), 1);
     const PrimFace& f = prim->faces[0];
     EXPECT_EQ(f.vertices[0].diffuse, 0x9CFFFFFFu);
     EXPECT_EQ(f.vertices[1].diffuse, 0x9BFFFFFFu);
@@ -345,7 +333,7 @@ TEST_F(SolidKindsTest, ScreenBillboardStandsOnTheProjectedPosition) {
     CEffectPrim* prim = Launch(22);
     prim->width = 2.0f;
     prim->height = 4.0f;
-    ASSERT_EQ(Draw(prim), 2);
+    ASSERT_EQ(Draw(*prim), 2);
     float sx = 0, sy = 0, rhw = 0;
     g_renderer->ProjectPoint(prim->pos, view, &sx, &sy, &rhw);
     const float k = g_renderer->ProjectSize(rhw);
@@ -361,7 +349,7 @@ TEST_F(SolidKindsTest, KindSeventeenOnlyCountsDown) {
     CEffectPrim* prim = Launch(17);
     prim->lifeTime = 3;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(prim->OnProcess());
-    EXPECT_EQ(Draw(prim), 0);
+    EXPECT_EQ(Draw(*prim), 0);
     EXPECT_FALSE(prim->OnProcess());
 }
 
@@ -372,40 +360,43 @@ TEST_F(SolidKindsTest, MissingTextureDrawsNothing) {
         prim->paramFloat1 = 18.0f;
         prim->curMotion = 5;
         prim->textureCount = 0;
-        EXPECT_EQ(Draw(prim), 0);
+        EXPECT_EQ(Draw(*prim), 0);
     }
 }
 
-class SolidKindsFrame : public tal::test::PrimFrameGolden {};
+class SolidKindsFrame : public tal::test::PrimFrameTest {
+protected:
+    SolidKindsFrame() : PrimFrameTest(tal::test::kTilesFrame) {}
+};
 
 TEST_F(SolidKindsFrame, SolidsDrawAsTheGolden) {
     // A pyramid with its apex turned up, a sphere, a standing quad, crossed
     // quads, a falling streak and a screen-facing quad.
-    CEffectPrim* pyramid = Launch(9, -55.0f, 0.0f, 0.0f);
+    CEffectPrim* pyramid = LaunchAt(9, {-55.0f, 0.0f, 0.0f});
     pyramid->rotation.MakeXRotation(GetRadian(90));
     pyramid->scale = 14.0f;
     pyramid->height = 34.0f;
-    CEffectPrim* sphere = Launch(14, 0.0f, -22.0f, 10.0f);
+    CEffectPrim* sphere = LaunchAt(14, {0.0f, -22.0f, 10.0f});
     sphere->paramFloat1 = 18.0f;
     sphere->paramFloat14 = 20.0f;
     sphere->direction = 30.0f;
-    CEffectPrim* quad = Launch(15, 52.0f, 0.0f, 0.0f);
+    CEffectPrim* quad = LaunchAt(15, {52.0f, 0.0f, 0.0f});
     quad->motionFlags = 0x80;
     quad->rotation.MakeYRotation(GetRadian(60));
     quad->width = 12.0f;
     quad->height = 16.0f;
     quad->packedColor = 0xE0FFFFFFu;
-    CEffectPrim* cross = Launch(16, -20.0f, -8.0f, -50.0f);
+    CEffectPrim* cross = LaunchAt(16, {-20.0f, -8.0f, -50.0f});
     cross->matrix.MakeYRotation(GetRadian(30));
     cross->width = 10.0f;
     cross->height = 8.0f;
-    CEffectPrim* streak = Launch(20, 20.0f, -40.0f, -60.0f);
+    CEffectPrim* streak = LaunchAt(20, {20.0f, -40.0f, -60.0f});
     ASSERT_NE(streak, nullptr);
-    CEffectPrim* billboard = Launch(22, 30.0f, -40.0f, 40.0f);
+    CEffectPrim* billboard = LaunchAt(22, {30.0f, -40.0f, 40.0f});
     billboard->width = 6.0f;
     billboard->height = 6.0f;
     billboard->packedColor = 0xFFFFFFFFu;
-    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_solid", 3, 24));
+    ExpectGolden("prim_solid");
 }
 
 }  // namespace

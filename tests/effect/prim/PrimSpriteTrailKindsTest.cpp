@@ -12,25 +12,29 @@ namespace {
 
 using tal::test::PrimTest;
 
+// One action of one frame: an 8 x 8 true-colour image of the texture whose
+// top-left corner lies 4 pixels left of and lift pixels above the anchor.
+void MakeOneFrameSprite(CSprRes& sprite, CActRes& action, CTexture* texture, int lift, uint8_t firstColour) {
+    auto image = std::make_unique<CSprImage>();
+    image->width = image->height = 8;
+    image->texture = texture;
+    sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
+    action.SetActionCount(1);
+    CActMotion motion;
+    motion.SetClipCount(1);
+    motion.clips[0].x = -4;
+    motion.clips[0].y = -lift;
+    motion.clips[0].spriteIndex = 0;
+    motion.clips[0].spriteType = CSprRes::kTrueColour;
+    motion.clips[0].colour[0] = firstColour;
+    action.actions[0].push_back(motion);
+}
+
 class PrimSpriteTrailKinds : public PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
-        // One action of one frame: an 8 x 8 true-colour image whose top-left
-        // corner lies 4 pixels left of and 8 above the anchor.
-        auto image = std::make_unique<CSprImage>();
-        image->width = image->height = 8;
-        image->texture = texture8x8.get();
-        sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
-        action.SetActionCount(1);
-        CActMotion motion;
-        motion.SetClipCount(1);
-        motion.clips[0].x = -4;
-        motion.clips[0].y = -8;
-        motion.clips[0].spriteIndex = 0;
-        motion.clips[0].spriteType = CSprRes::kTrueColour;
-        motion.clips[0].colour[0] = 0x40;
-        action.actions[0].push_back(motion);
+        MakeOneFrameSprite(sprite, action, texture8x8.get(), 8, 0x40);
     }
     void TearDown() override {
         // The fixture owns the texture, not the sprite.
@@ -234,18 +238,7 @@ protected:
     void SetUp() override {
         PrimFrameTest::SetUp();
         if (HasFatalFailure()) return;
-        auto image = std::make_unique<CSprImage>();
-        image->width = image->height = 8;
-        image->texture = texture.get();
-        sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
-        action.SetActionCount(1);
-        CActMotion motion;
-        motion.SetClipCount(1);
-        motion.clips[0].x = -4;
-        motion.clips[0].y = -4;
-        motion.clips[0].spriteIndex = 0;
-        motion.clips[0].spriteType = CSprRes::kTrueColour;
-        action.actions[0].push_back(motion);
+        MakeOneFrameSprite(sprite, action, texture.get(), 4, 255);
     }
     void TearDown() override {
         if (!sprite.images[CSprRes::kTrueColour].empty()) sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;

@@ -3,7 +3,9 @@
 // current one, an owning effect, two textures (1 x 1 white and an 8 x 8
 // checker) made here, a renderer without a device whose queued faces can be
 // read back, and a helper that launches a primitive, ticks it and renders
-// one frame. Kind tests derive from PrimTest.
+// one frame. Kind tests derive from PrimTest; tests of process steps alone
+// from PrimStepTest, and whole golden frames from PrimFrameTest
+// (PrimFrameFixture.h).
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/Matrix.h"
@@ -11,6 +13,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimKindTable.h"
 #include "gamestate/CGameState.h"
 #include "support/FakeWorldHost.h"
 #include "world/CView.h"
@@ -40,12 +43,54 @@ public:
     bool cameraOn = false;
 };
 
+// An 8 x 8 checker, `first` at the top left corner.
+inline std::vector<uint32_t> CheckerPixels(uint32_t first, uint32_t second) {
+    std::vector<uint32_t> pixels(64);
+    for (int i = 0; i < 64; ++i) pixels[i] = (i / 8 + i % 8) % 2 ? second : first;
+    return pixels;
+}
+
+// The face vertex v shows the world point p through view, with texture
+// coordinates (u, tv).
+inline void ExpectScreenVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv) {
+    TLVertex expected;
+    MakeScreenVertex(expected, view, p);
+    EXPECT_NEAR(v.x, expected.x, 0.01f);
+    EXPECT_NEAR(v.y, expected.y, 0.01f);
+    EXPECT_FLOAT_EQ(v.tu, u);
+    EXPECT_FLOAT_EQ(v.tv, tv);
+}
+
 // A face as the renderer queued it.
 struct QueuedFace {
     const TLVertex* vertices = nullptr;  // three
     CTexture* texture = nullptr;
     int32_t srcBlend = 0;
     int32_t destBlend = 0;
+};
+
+// Process steps run by hand on primitives of an owner outside any world,
+// made with their first band on or off.
+template <bool FirstBandOn>
+class PrimStepTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitTrigTables(); }
+
+    std::unique_ptr<CEffectPrim> Make(int kind) {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
+        if (FirstBandOn) prim->bands[0].enabled = 1;
+        return prim;
+    }
+    // The kind's process step, then the counter, as a tick does.
+    static void Tick(CEffectPrim& prim, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(PrimKindTable::Find(prim.kind)->process(prim));
+            ++prim.counter;
+        }
+    }
+
+    CTalEffectBase owner;
 };
 
 class PrimTest : public ::testing::Test {
@@ -60,10 +105,9 @@ protected:
         renderer.SetSize(kScreenWidth, kScreenHeight);
         g_renderer = &renderer;
         const uint32_t white = 0xFFFFFFFFu;
-        uint32_t checker[64];
-        for (int i = 0; i < 64; ++i) checker[i] = ((i / 8 + i % 8) % 2) ? 0xFFFFFFFFu : 0xFF202020u;
+        const std::vector<uint32_t> checker = CheckerPixels(0xFF202020u, 0xFFFFFFFFu);
         texture1x1.reset(CTexMgr::GetInstance().CreateTextureFromPixels(1, 1, &white, kTexARGB8888, 0, 1));
-        texture8x8.reset(CTexMgr::GetInstance().CreateTextureFromPixels(8, 8, checker, kTexARGB8888, 0, 1));
+        texture8x8.reset(CTexMgr::GetInstance().CreateTextureFromPixels(8, 8, checker.data(), kTexARGB8888, 0, 1));
         view = kIdentityMatrix;
         view.m[3][2] = kViewDistance;
         owner = std::make_unique<CTalEffectBase>();
@@ -118,6 +162,14 @@ protected:
         prim->CopyToSegments();
         Tick(ticks);
         return RenderFrame();
+    }
+
+    // How many faces one render of the primitive queues, through view unless given.
+    int Draw(CEffectPrim& prim) { return Draw(prim, view); }
+    int Draw(CEffectPrim& prim, const Matrix& through) {
+        renderer.ClearRenderLists();
+        prim.Render(through);
+        return static_cast<int>(QueuedFaces().size());
     }
 
     std::vector<QueuedFace> QueuedFaces() const {

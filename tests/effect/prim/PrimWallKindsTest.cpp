@@ -4,8 +4,8 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
-#include "effect/prim/PrimFrameGolden.h"
-#include "effect/prim/PrimTestFixture.h"
+#include "PrimFrameFixture.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,9 @@
 
 namespace {
 
+using tal::test::ExpectScreenVertex;
 
-class WallKindsTest : public tal::test::PrimTest {
-protected:
-    // The faces one render of the primitive queues.
-    int Draw(CEffectPrim* prim) {
-        renderer.ClearRenderLists();
-        prim->Render(view);
-        return static_cast<int>(QueuedFaces().size());
-    }
-};
-
-void ExpectWallVertex(const TLVertex& v, const Matrix& view, const Vector3& p, float u, float tv) {
-    TLVertex expected;
-    MakeScreenVertex(expected, view, p);
-    EXPECT_NEAR(v.x, expected.x, 0.01f);
-    EXPECT_NEAR(v.y, expected.y, 0.01f);
-    EXPECT_FLOAT_EQ(v.tu, u);
-    EXPECT_FLOAT_EQ(v.tv, tv);
-}
+using WallKindsTest = tal::test::PrimTest;
 
 TEST_F(WallKindsTest, SpiralWallPiecesGoRoundAndUp) {
     CEffectPrim* prim = Launch(10);
@@ -44,16 +28,16 @@ TEST_F(WallKindsTest, SpiralWallPiecesGoRoundAndUp) {
     prim->lifeTime = 1000;
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->direction, 1800.0f);  // five full turns
-    ASSERT_EQ(Draw(prim), 100);
+    ASSERT_EQ(Draw(*prim), 100);
     // The newest piece (segment 0) is the 50th: from 1764 to 1800 degrees, 49 units up.
     const Vector3 o{owner->pos[0], owner->pos[1] - 49.0f, owner->pos[2]};
     const Vector3 a = o + Vector3(GetSin(1764) * 10.0f, 0, -GetCos(1764) * 10.0f);
     const Vector3 b = o + Vector3(GetSin(1800) * 10.0f, -1.0f, -GetCos(1800) * 10.0f);
     const PrimFace& f = prim->faces[0];
-    ExpectWallVertex(f.vertices[0], view, a, 0, 1);
-    ExpectWallVertex(f.vertices[1], view, b, 1, 1);
-    ExpectWallVertex(f.vertices[2], view, a + Vector3(0, -5, 0), 0, 0);
-    ExpectWallVertex(prim->faces[1].vertices[0], view, b + Vector3(0, -5, 0), 1, 0);
+    ExpectScreenVertex(f.vertices[0], view, a, 0, 1);
+    ExpectScreenVertex(f.vertices[1], view, b, 1, 1);
+    ExpectScreenVertex(f.vertices[2], view, a + Vector3(0, -5, 0), 0, 0);
+    ExpectScreenVertex(prim->faces[1].vertices[0], view, b + Vector3(0, -5, 0), 1, 0);
     // The oldest pieces are faded by the trail.
     EXPECT_LT(prim->faces[98].vertices[0].diffuse >> 24, prim->faces[0].vertices[0].diffuse >> 24);
 }
@@ -65,7 +49,7 @@ TEST_F(WallKindsTest, RingTrailDrawsDiscsWithTheDiscFlag) {
     prim->motionFlags = 0x1;
     ASSERT_TRUE(prim->OnProcess());
     EXPECT_FLOAT_EQ(prim->scale, prim->paramFloat14);
-    ASSERT_EQ(Draw(prim), 20);
+    ASSERT_EQ(Draw(*prim), 20);
     // The inner radius is 0: both inner corners sit on the centre.
     const TLVertex& a = prim->faces[0].vertices[0];
     const TLVertex& b = prim->faces[0].vertices[1];
@@ -83,7 +67,7 @@ TEST_F(WallKindsTest, RingTrailUContinuesAcrossSegmentsAndWraps) {
     prim->segmentCount = 2;
     prim->paramFloat14 = 5.0f;
     prim->CopyToSegments();
-    ASSERT_EQ(Draw(prim), 12);
+    ASSERT_EQ(Draw(*prim), 12);
     const float expected[6] = {0.0f, 0.25f, 0.5f, 0.75f, 0.0f, 0.25f};
     for (int step = 0; step < 6; ++step) EXPECT_FLOAT_EQ(prim->faces[2 * step].vertices[0].tu, expected[step]);
 }
@@ -107,7 +91,7 @@ TEST_F(WallKindsTest, RingStepsStayWithinTheFaceRecords) {
         prim->segmentCount = c.segments;
         prim->paramFloat4 = prim->paramFloat5 = prim->paramFloat14 = 6.0f;
         prim->CopyToSegments();
-        EXPECT_EQ(Draw(prim), c.faces);
+        EXPECT_EQ(Draw(*prim), c.faces);
     }
 }
 
@@ -117,12 +101,12 @@ TEST_F(WallKindsTest, CylinderFacesRunFromBottomToTop) {
     prim->paramFloat4 = 4.0f;
     prim->paramFloat5 = 2.0f;
     prim->height = 8.0f;
-    ASSERT_EQ(Draw(prim), 8);
+    ASSERT_EQ(Draw(*prim), 8);
     const Vector3 at = prim->Pos();
     const PrimFace& f = prim->faces[2];  // the second step: 90 to 180 degrees
-    ExpectWallVertex(f.vertices[0], view, at + Vector3(0, 0, 4), 0.25f, 1);
-    ExpectWallVertex(f.vertices[1], view, at + Vector3(0, -8, 2), 0.25f, 0);
-    ExpectWallVertex(f.vertices[2], view, at + Vector3(-4, 0, 0), 0.5f, 1);
+    ExpectScreenVertex(f.vertices[0], view, at + Vector3(0, 0, 4), 0.25f, 1);
+    ExpectScreenVertex(f.vertices[1], view, at + Vector3(0, -8, 2), 0.25f, 0);
+    ExpectScreenVertex(f.vertices[2], view, at + Vector3(-4, 0, 0), 0.5f, 1);
 }
 
 TEST_F(WallKindsTest, CylinderTopClosesFromItsFadeOutFrame) {
@@ -161,7 +145,7 @@ TEST_F(WallKindsTest, SteadyCylinderStepsButNeverDraws) {
     EXPECT_EQ(prim->pitch, 0.0f);
     EXPECT_FLOAT_EQ(prim->paramFloat12, 10.0f);
     EXPECT_FLOAT_EQ(prim->paramFloat4, 4.0f);
-    EXPECT_EQ(Draw(prim), 0);
+    EXPECT_EQ(Draw(*prim), 0);
 }
 
 TEST_F(WallKindsTest, CylinderTurnsTwiceATick) {
@@ -172,25 +156,28 @@ TEST_F(WallKindsTest, CylinderTurnsTwiceATick) {
     EXPECT_FLOAT_EQ(prim->direction, 22.0f);
 }
 
-class WallKindsFrame : public tal::test::PrimFrameGolden {};
+class WallKindsFrame : public tal::test::PrimFrameTest {
+protected:
+    WallKindsFrame() : PrimFrameTest(tal::test::kTilesFrame) {}
+};
 
 TEST_F(WallKindsFrame, WallsDrawAsTheGolden) {
     // A spiral wall built over 40 ticks, a trail of flat rings widening as
     // they were laid, and a cone leaning back.
-    CEffectPrim* spiral = Launch(10, -50.0f, 0.0f, 0.0f);
+    CEffectPrim* spiral = LaunchAt(10, {-50.0f, 0.0f, 0.0f});
     spiral->paramFloat12 = 24.0f;
     spiral->paramFloat14 = 26.0f;
     spiral->heightSpeed = -1.0f;
     spiral->scale = 14.0f;
     spiral->segmentCount = 40;
     spiral->lifeTime = 1000;
-    CEffectPrim* rings = Launch(12, 40.0f, 0.0f, -20.0f);
+    CEffectPrim* rings = LaunchAt(12, {40.0f, 0.0f, -20.0f});
     rings->segmentCount = 10;
     rings->paramFloat15 = 0.4f;
     rings->paramFloat4 = 6.0f;
     rings->speed = 3.0f;
     rings->lifeTime = 1000;
-    CEffectPrim* cone = Launch(13, 0.0f, 0.0f, -40.0f);
+    CEffectPrim* cone = LaunchAt(13, {0.0f, 0.0f, -40.0f});
     cone->paramFloat1 = 30.0f;
     cone->paramFloat4 = 22.0f;
     cone->paramFloat5 = 6.0f;
@@ -199,7 +186,7 @@ TEST_F(WallKindsFrame, WallsDrawAsTheGolden) {
     cone->lifeTime = 1000;
     for (CEffectPrim* prim : {spiral, rings, cone}) prim->CopyToSegments();
     Tick(40);
-    EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "prim_wall", 3, 24));
+    ExpectGolden("prim_wall");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "PrimTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,7 @@
 
 namespace {
 
-struct WispProcess : ::testing::Test {
-    void SetUp() override { InitTrigTables(); }
-
-    std::unique_ptr<CEffectPrim> Make(int kind) {
-        auto prim = std::make_unique<CEffectPrim>();
-        prim->Init(&owner, kind, 0.0f, 0.0f, 0.0f);
-        prim->bands[0].enabled = 1;
-        return prim;
-    }
-    static void Tick(CEffectPrim& prim, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            ASSERT_TRUE(PrimKindTable::Find(prim.kind)->process(prim));
-            ++prim.counter;
-        }
-    }
-
-    CTalEffectBase owner;
-};
+using WispProcess = tal::test::PrimStepTest<true>;
 
 TEST_F(WispProcess, AlphaRisesForTheFirst200TicksOnly) {
     auto prim = Make(32);
@@ -188,8 +172,6 @@ TEST_F(WispProcess, BurstSparkBandBeforeItsStartIsLeftAlone) {
 
 }  // namespace
 
-#include "PrimTestFixture.h"
-
 namespace {
 
 using tal::test::PrimTest;
@@ -269,11 +251,14 @@ TEST_F(WispRender, BurstSparkColourBlinkAndWorldPoints) {
 
 }  // namespace
 
-#include "PrimParticleFrame.h"
+#include "PrimFrameFixture.h"
 
 namespace {
 
-using WispFrame = tal::test::PrimParticleFrame;
+class WispFrame : public tal::test::PrimFrameTest {
+protected:
+    WispFrame() : PrimFrameTest(tal::test::kGlowOnGroundFrame) {}
+};
 
 TEST_F(WispFrame, WispsAndSparksDrawAsTheGolden) {
     const uint8_t modes[3] = {21, 12, 1};
