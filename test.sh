@@ -35,7 +35,10 @@ took "ThreadSanitizer tests"
 FUZZ_SECONDS=3 scripts/fuzz_smoke.sh
 took "fuzz build and runs"
 
-cmake -S . -B build-asan -DTAL_SANITIZE=ON "${sanitizer_build[@]}" > /dev/null
+# clang compiles the test programs' large units about three times faster
+# than gcc under the same sanitizers; the fuzz build uses it already.
+cmake -S . -B build-asan -DTAL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  "${sanitizer_build[@]}" > /dev/null
 cmake --build build-asan
 took "AddressSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -11,6 +11,7 @@
 #include "world/WorldHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -73,7 +74,10 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
                                                            2329, 2332, 2337, 2476, 2576, 3006, 3007, 5026, 5046};
         if (target && !tal::OneOf(skill, kExempt)) {
             h.message = type == 5 ? 96 : 97;
-            h.dueTime = now + static_cast<uint32_t>(attackFrame * motionSpeed * 24.0f);
+            // A negative or absurd delay (bad motion data) wraps as an int, never through a float cast.
+            const float delay = attackFrame * motionSpeed * 24.0f;
+            h.dueTime = now + static_cast<uint32_t>(
+                                  static_cast<int32_t>(std::isfinite(delay) ? std::clamp(delay, -1.0e9f, 1.0e9f) : 0.0f));
             h.effectId = h.effectId2 = -1;
             queue(27, 0);
             return;

@@ -13,12 +13,10 @@
 #include <new>
 #include <type_traits>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "foundation/Sanitizers.h"
+
+#ifdef TAL_ADDRESS_SANITIZER
 #define TAL_NODE_POOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAL_NODE_POOL_POISON 1
-#endif
 #endif
 #ifdef TAL_NODE_POOL_POISON
 #include <sanitizer/asan_interface.h>

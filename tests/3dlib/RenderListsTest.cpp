@@ -1,4 +1,5 @@
 #include "3dlib/RendererTestSupport.h"
+#include "foundation/Sanitizers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -422,7 +423,7 @@ TEST_F(RendererTest, HeaderPoolFreesTheArraysOfItsRecords) {
     renderer->ClearRenderLists();
     EXPECT_EQ(renderer->BorrowLightmapRP(), rp);
     EXPECT_EQ(rp->vertices, vertices);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(TAL_ADDRESS_SANITIZER) || defined(TAL_THREAD_SANITIZER)
     renderer.reset();
 #else
     // What the end of a renderer gives back, without and with the arrays.

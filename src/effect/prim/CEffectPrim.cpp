@@ -3,6 +3,7 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
 #include "foundation/Log.h"
+#include "foundation/Sanitizers.h"
 #include "world/CWorld.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TAL_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define TAL_PRIM_POOL_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
 #define TAL_PRIM_POOL_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
