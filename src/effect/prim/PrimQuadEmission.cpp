@@ -3,6 +3,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimBandMath.h"
 #include "gamestate/CGameState.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
@@ -18,11 +19,6 @@ constexpr float kQuadDefaultLatitude = -45.0f;
 
 enum QuadDepthMode : uint8_t { kQuadDepthPlain = 0, kQuadDepthFront = 1, kQuadDepthPulled = 2, kQuadDepthScreen = 3 };
 
-// A whole-degree angle 0..359 of any float angle.
-int QuadWholeDegrees(float degrees) {
-    const int whole = PrimToInt(degrees) % 360;
-    return whole < 0 ? whole + 360 : whole;
-}
 
 }  // namespace
 
@@ -161,8 +157,8 @@ void CEffectPrim::UpdateViewAngles() {
             latitude = view->latitude;
         }
     // Kept within 0..359 whatever the camera holds: kinds index the tables with them.
-    bands[0].tag = static_cast<int16_t>(QuadWholeDegrees(360.0f - static_cast<float>(PrimToInt(longitude))));
-    bands[1].tag = static_cast<int16_t>(QuadWholeDegrees(450.0f - static_cast<float>(PrimToInt(latitude))));
+    bands[0].tag = static_cast<int16_t>(tal::WrapDegrees(PrimToInt(360.0f - static_cast<float>(PrimToInt(longitude)))));
+    bands[1].tag = static_cast<int16_t>(tal::WrapDegrees(PrimToInt(450.0f - static_cast<float>(PrimToInt(latitude)))));
 }
 
 CTexture* CEffectPrim::TextureAt(int index) const {
