@@ -3,6 +3,7 @@
 // come straight from launchers and may hold any value, so counters stop at
 // the int range and angles and moduli are checked here.
 #include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +19,8 @@ inline void BandTick(int32_t& ticks) {
 // Whole degrees brought into 0..359 whatever the start value.
 inline int WrapDegrees(int degrees) { return (degrees % 360 + 360) % 360; }
 
-// rand() % modulus, 0 for a modulus of 0 or below.
-inline int BandRand(int modulus) { return modulus > 0 ? std::rand() % modulus : 0; }
+// A random draw % modulus, 0 for a modulus of 0 or below.
+inline int BandRand(int modulus) { return PrimRandMod(modulus); }
 
 // A wander pair (current, target) in whole degrees: current walks toward the
 // target by the up or down step, and a target it passes is drawn anew on the

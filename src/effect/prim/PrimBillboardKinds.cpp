@@ -9,6 +9,7 @@
 #include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "resource/C3dAttr.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -70,7 +71,7 @@ void BillboardTrailShift(CEffectPrim& prim) {
 // The x or z offset of a respawned mote of the wide variants.
 float BillboardSpreadOffset(bool dimMap) {
     float offset = static_cast<float>(tal::BandRand(dimMap ? 400 : 200) + 25);
-    if (std::rand() % 2 == 0) offset = -offset;
+    if (tal::PrimRand() % 2 == 0) offset = -offset;
     return offset;
 }
 
@@ -175,7 +176,7 @@ bool ProcessHomingWisp(CEffectPrim& prim) {
                     head.heights[1] *= 3.0f;
                     const int turn = tal::BandRand(45);
                     head.startAngle = static_cast<int16_t>(
-                        tal::WrapDegrees(head.startAngle + (std::rand() % 2 == 0 ? turn : -turn)));
+                        tal::WrapDegrees(head.startAngle + (tal::PrimRand() % 2 == 0 ? turn : -turn)));
                 } else {
                     head.reached[1] = 1;
                 }

@@ -15,3 +15,15 @@ void RegisterWispKinds(PrimKindTable& table);            // 32, 52
 void RegisterBillboardKinds(PrimKindTable& table);       // 33, 42, 45, 47, 49, 53
 void RegisterShapeKinds(PrimKindTable& table);           // 37, 38, 43, 44, 48, 54
 void RegisterSteeredSpriteKinds(PrimKindTable& table);   // 40, 46, 51
+void RegisterGroundStripKinds(PrimKindTable& table);     // 55, 56
+void RegisterBandStepKinds(PrimKindTable& table);        // 57-60, 63, 65, 67, 80, 83, 87, 88
+void RegisterSheetKinds(PrimKindTable& table);           // 68, 71, 72, 82, 94; sheet renders of 95, 128, 140, 147
+void RegisterCirclingSpriteKinds(PrimKindTable& table);  // 84, 85
+void RegisterBandRingKinds(PrimKindTable& table);        // 62, 73, 74, 77, 91, 93
+void RegisterQuadSolidKinds(PrimKindTable& table);       // 61, 64, 66, 69, 90
+void RegisterRayTrailKinds(PrimKindTable& table);        // 70, 75, 76, 78, 79, 81, 86, 89, 92
+void RegisterArcTubeKinds(PrimKindTable& table);         // 100-103
+void RegisterBandMoverKinds(PrimKindTable& table);      // 95, 97, 107, 108, 113, 116-118, 123, 124, 127, 128, 169
+void RegisterBandSpriteKinds(PrimKindTable& table);  // 96, 109, 111, 115, 130, 131, 133, 134, 171; renders of 99, 172
+void RegisterGroundShapeKinds(PrimKindTable& table);     // 98, 104-106, 112, 114, 121, 129, 132
+void RegisterThrownKinds(PrimKindTable& table);          // 119, 120, 122, 125, 126

@@ -24,6 +24,18 @@ PrimKindTable::PrimKindTable() {
     RegisterBillboardKinds(*this);
     RegisterShapeKinds(*this);
     RegisterSteeredSpriteKinds(*this);
+    RegisterGroundStripKinds(*this);
+    RegisterBandStepKinds(*this);
+    RegisterSheetKinds(*this);
+    RegisterCirclingSpriteKinds(*this);
+    RegisterBandRingKinds(*this);
+    RegisterQuadSolidKinds(*this);
+    RegisterRayTrailKinds(*this);
+    RegisterArcTubeKinds(*this);
+    RegisterBandMoverKinds(*this);
+    RegisterBandSpriteKinds(*this);
+    RegisterGroundShapeKinds(*this);
+    RegisterThrownKinds(*this);
 }
 
 const PrimKindTable& PrimKindTable::Instance() {

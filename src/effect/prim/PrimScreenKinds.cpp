@@ -9,6 +9,7 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "network/CReplayMgr.h"
@@ -141,8 +142,8 @@ bool ProcessScreenIcon(CEffectPrim& prim) {
         // The jitter period divides the tick counter.
         if (prim.stopFrame <= 0) prim.stopFrame = 1;
         if (prim.counter % prim.stopFrame == 0) {
-            prim.direction += static_cast<float>(std::rand() % 16 - 8);
-            prim.stopFrame = 10 + std::rand() % 10;
+            prim.direction += static_cast<float>(tal::PrimRand() % 16 - 8);
+            prim.stopFrame = 10 + tal::PrimRand() % 10;
         }
     }
     prim.StepAlpha();

@@ -8,6 +8,7 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -297,8 +298,8 @@ void RenderPyramid(CEffectPrim& prim, const Matrix& view) {
     int32_t destBlend = kPrimBlendInvSrcAlpha;
     uint32_t flags = 1;
     if (prim.bands[0].reached[0] == kSolidPyramidBlue) {
-        const uint32_t red = 40u + static_cast<uint32_t>(std::rand() % 11);
-        const uint32_t green = 40u + static_cast<uint32_t>(std::rand() % 11);
+        const uint32_t red = 40u + static_cast<uint32_t>(tal::PrimRand() % 11);
+        const uint32_t green = 40u + static_cast<uint32_t>(tal::PrimRand() % 11);
         prim.packedColor = 0xFF000000u | (red << 16) | (green << 8) | 255u;
         destBlend = kPrimBlendOne;
         flags = 5;

@@ -13,6 +13,7 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "resource/CActRes.h"
 #include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
@@ -70,28 +71,28 @@ bool TrailFly(CEffectPrim& prim, bool fixed) {
     }
     if (flags & 0x2) {
         if (TrailOnPeriod(prim)) {
-            prim.stopFrame = 12 + std::rand() % 8;
-            prim.paramVec.x = static_cast<float>(5 + std::rand() % 5) / 100.0f;
-            if (std::rand() % 2) prim.paramVec.x = -prim.paramVec.x;
-            prim.paramVec.z = static_cast<float>(5 + std::rand() % 5) / 100.0f;
-            if (std::rand() % 2) prim.paramVec.z = -prim.paramVec.z;
+            prim.stopFrame = 12 + tal::PrimRand() % 8;
+            prim.paramVec.x = static_cast<float>(5 + tal::PrimRand() % 5) / 100.0f;
+            if (tal::PrimRand() % 2) prim.paramVec.x = -prim.paramVec.x;
+            prim.paramVec.z = static_cast<float>(5 + tal::PrimRand() % 5) / 100.0f;
+            if (tal::PrimRand() % 2) prim.paramVec.z = -prim.paramVec.z;
         }
         prim.offset.x += prim.paramVec.x;
     }
     if ((flags & 0x4) && TrailOnPeriod(prim)) {
-        prim.speed = static_cast<float>(15 + std::rand() % 35) / 100.0f;
-        prim.direction += static_cast<float>(std::rand() % 80 - 40);
-        prim.pitch += static_cast<float>(std::rand() % 80 - 40);
+        prim.speed = static_cast<float>(15 + tal::PrimRand() % 35) / 100.0f;
+        prim.direction += static_cast<float>(tal::PrimRand() % 80 - 40);
+        prim.pitch += static_cast<float>(tal::PrimRand() % 80 - 40);
         prim.matrix.MakeYRotation(TrailRadians(prim.direction));
         prim.matrix.AppendXRotation(TrailRadians(prim.pitch));
-        prim.stopFrame = 5 + std::rand() % 10;
+        prim.stopFrame = 5 + tal::PrimRand() % 10;
     }
     if ((flags & 0x8) && TrailOnPeriod(prim)) {
-        prim.direction += static_cast<float>(std::rand() % 10 - 5);
-        prim.pitch += static_cast<float>(std::rand() % 10 - 5);
+        prim.direction += static_cast<float>(tal::PrimRand() % 10 - 5);
+        prim.pitch += static_cast<float>(tal::PrimRand() % 10 - 5);
         prim.matrix.MakeXRotation(TrailRadians(prim.pitch));
         prim.matrix.AppendYRotation(TrailRadians(prim.direction));
-        prim.stopFrame = 5 + std::rand() % 15;
+        prim.stopFrame = 5 + tal::PrimRand() % 15;
     }
     prim.SetPos(fixed ? prim.origin + prim.base + prim.offset : prim.origin + prim.offset);
     if (!fixed && (flags & 0x100) && prim.owner &&
@@ -117,7 +118,7 @@ void TrailCoinSound(const CEffectPrim& prim) {
     const float dx = prim.pos[0] - (player ? player->pos[0] : 0.0f);
     const float dz = prim.pos[2] - (player ? player->pos[2] : 0.0f);
     char name[32];
-    std::snprintf(name, sizeof(name), "effect\\EF_Coin%d.wav", 1 + std::rand() % 3);
+    std::snprintf(name, sizeof(name), "effect\\EF_Coin%d.wav", 1 + tal::PrimRand() % 3);
     host->PlayWave(name, dx, 0.0f, dz, 250.0f, 40.0f, 1.0f);
 }
 

@@ -7,6 +7,8 @@
 #include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
 
+#include "effect/prim/PrimRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ class BillboardProcessTest : public tal::test::PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
-        std::srand(11);
+        tal::SeedPrimRand(11);
         owner->pos[0] = 200.0f;
         owner->pos[1] = -5.0f;
         owner->pos[2] = 300.0f;
@@ -117,7 +119,7 @@ TEST_F(BillboardProcessTest, HomingWispFliesOutTurnsBackAndFades) {
 
 TEST_F(BillboardProcessTest, DartingWispTriplesItsSpeedAndVeersAtMost44Degrees) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        std::srand(seed);
+        tal::SeedPrimRand(seed);
         auto* prim = Bands(42);
         RingBand& head = prim->bands[0];
         head.reached[2] = 1;

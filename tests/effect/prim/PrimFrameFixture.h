@@ -61,6 +61,7 @@ protected:
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
         InitTrigTables();
+        tal::SeedPrimRand(1);
         GetGameState().m_options.effectFilter = 0;
         const std::vector<uint32_t> pixels = TexturePixels(frameSetup.texture);
         const int side = pixels.size() == 64 ? 8 : 16;

@@ -3,6 +3,8 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimTestFixture.h"
 
+#include "effect/prim/PrimRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +16,7 @@ class SteeredSpriteTest : public tal::test::PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
-        std::srand(7);
+        tal::SeedPrimRand(7);
         owner->pos[0] = 100.0f;
         owner->pos[1] = -10.0f;
         owner->pos[2] = 50.0f;

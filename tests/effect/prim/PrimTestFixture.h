@@ -14,6 +14,7 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "support/FakeWorldHost.h"
 #include "world/CView.h"
@@ -74,7 +75,10 @@ struct QueuedFace {
 template <bool FirstBandOn>
 class PrimStepTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitTrigTables(); }
+    void SetUp() override {
+        InitTrigTables();
+        tal::SeedPrimRand(1);
+    }
 
     std::unique_ptr<CEffectPrim> Make(int kind) {
         auto prim = std::make_unique<CEffectPrim>();
@@ -102,6 +106,7 @@ protected:
 
     void SetUp() override {
         InitTrigTables();
+        tal::SeedPrimRand(1);
         renderer.SetSize(kScreenWidth, kScreenHeight);
         g_renderer = &renderer;
         const uint32_t white = 0xFFFFFFFFu;
