@@ -32,6 +32,8 @@ TEST(PrimKindTable, SharedRenderStepsAreOneStep) {
         {29, 80},
         {33, 42, 45, 47, 49, 53, 58, 59, 87, 97, 116, 123, 127},
         {36, 110, 169},
+        {68, 147},
+        {82, 95, 128, 140},
     };
     for (const auto& group : groups) {
         const PrimRenderStep first = PrimKindTable::Find(group.front())->render;
@@ -40,12 +42,25 @@ TEST(PrimKindTable, SharedRenderStepsAreOneStep) {
     }
 }
 
-TEST(PrimKindTable, EveryKindUpTo54HasItsSteps) {
-    for (int kind = 0; kind <= 54; ++kind) {
+// Kinds that share one process step.
+TEST(PrimKindTable, SharedProcessStepsAreOneStep) {
+    const std::vector<std::vector<int>> groups = {{0, 2}, {10, 11}, {15, 16}, {35, 99}, {60, 110}, {72, 172}};
+    for (const auto& group : groups) {
+        const PrimProcessStep first = PrimKindTable::Find(group.front())->process;
+        ASSERT_NE(first, nullptr) << "kind " << group.front();
+        for (int kind : group) EXPECT_EQ(PrimKindTable::Find(kind)->process, first) << "kind " << kind;
+    }
+}
+
+TEST(PrimKindTable, EveryKindUpTo134HasItsSteps) {
+    std::vector<int> kinds = {169, 171, 172};
+    for (int kind = 0; kind <= 134; ++kind) kinds.push_back(kind);
+    for (int kind : kinds) {
         const PrimKindSteps* steps = PrimKindTable::Find(kind);
-        // 17 has no steps at all, 18 draws nothing.
-        if (kind != 17) EXPECT_NE(steps->process, nullptr) << "kind " << kind;
-        if (kind != 17 && kind != 18) EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+        // 17 has no steps at all and 18 draws nothing; 83 is the life cycle's illegal-kind report.
+        if (kind == 83 || kind == 17) continue;
+        EXPECT_NE(steps->process, nullptr) << "kind " << kind;
+        if (kind != 18) EXPECT_NE(steps->render, nullptr) << "kind " << kind;
     }
     EXPECT_EQ(PrimKindTable::Find(17)->render, nullptr);
     EXPECT_EQ(PrimKindTable::Find(18)->render, nullptr);
