@@ -119,6 +119,12 @@ public:
     void AddQuad(int& faceCounter, int16_t alpha, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Matrix& view,
                  int16_t blendMode, int8_t textureIndex, bool absolute, uint8_t red, uint8_t green, uint8_t blue,
                  float v0, float v1, float u0, float u1, uint8_t depthMode);
+    // Two faces of one stripe quad of the rainbow arch: like AddQuad, but u
+    // runs across the stripe (1 at p1, 0 at p3) and v along the arch by
+    // segment / 21. alphaBlend false adds the colour. alpha2 is not read.
+    void AddRainbowQuad(int& faceCounter, int segmentIndex, int16_t alpha, int16_t alpha2, const Vector3& p1,
+                        const Vector3& p2, const Vector3& p3, const Vector3& p4, const Matrix& view, bool alphaBlend,
+                        uint8_t red, uint8_t green, uint8_t blue);
     // One face into record counter, then the next; false once the records are used up.
     bool EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
                   int32_t srcBlend, int32_t destBlend, uint32_t flags);

@@ -106,6 +106,31 @@ void CEffectPrim::AddQuad(int& faceCounter, int16_t alpha_, Vector3 a, Vector3 b
     finish(second, true);
 }
 
+void CEffectPrim::AddRainbowQuad(int& faceCounter, int segmentIndex, int16_t alpha_, int16_t /*alpha2*/,
+                                 const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& p4,
+                                 const Matrix& view, bool alphaBlend, uint8_t red_, uint8_t green_, uint8_t blue_) {
+    if (faceCounter < 0 || faceCounter >= kFaceLimit) return;
+    CTexture* texture = TextureAt(0);
+    if (!texture) return;
+
+    GetOwnerColor(red_, green_, blue_);
+    const uint32_t colour = ((static_cast<uint32_t>(static_cast<uint16_t>(alpha_)) & 0xFF) << 24) |
+                            (uint32_t{red_} << 16) | (uint32_t{green_} << 8) | blue_;
+    int32_t destBlend = alphaBlend ? kPrimBlendInvSrcAlpha : kPrimBlendOne;
+    if (owner && owner->primDestBlendOverride != -1) destBlend = owner->primDestBlendOverride;
+
+    const float va = static_cast<float>(segmentIndex) / 21.0f;
+    const float vb = static_cast<float>(segmentIndex + 1) / 21.0f;
+    const Vector3 at = Pos();
+    const TLVertex a = MakeScreenVertex(view, p1 + at, colour, 1.0f, va);
+    const TLVertex b = MakeScreenVertex(view, p2 + at, colour, 1.0f, vb);
+    const TLVertex c = MakeScreenVertex(view, p3 + at, colour, 0.0f, vb);
+    const TLVertex d = MakeScreenVertex(view, p4 + at, colour, 0.0f, va);
+    const uint32_t flags = static_cast<uint32_t>(renderFlags);
+    EmitFace(faceCounter, a, b, c, texture, kPrimBlendSrcAlpha, destBlend, flags);
+    EmitFace(faceCounter, d, c, a, texture, kPrimBlendSrcAlpha, destBlend, flags);
+}
+
 bool CEffectPrim::PassesEffectFilter() const {
     if (!owner || owner->forceRender || owner->masterGid == 0) return true;
     const CGameState& game = GetGameState();
