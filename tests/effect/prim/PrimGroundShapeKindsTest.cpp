@@ -237,6 +237,65 @@ TEST_F(GroundShapeTest, DiamondFacesAsStored) {
     EXPECT_EQ(first.texture, texture1x1.get());
 }
 
+TEST_F(GroundShapeTest, EachShapeDrawsItsQuadsForEveryLitBand) {
+    struct Case {
+        int kind;
+        int faces;       // one band
+        bool alphaGate;  // a band of alpha 0 draws nothing
+    };
+    for (const Case& c : {Case{98, 2, true}, Case{104, 200, false}, Case{105, 40, true}, Case{106, 80, true},
+                          Case{114, 10, false}, Case{121, 40, false}, Case{129, 20, true}, Case{132, 2, true}}) {
+        auto* prim = Bands(c.kind, 2);
+        for (RingBand& band : prim->bands) {
+            band.alpha = 100;
+            band.size = 8.0f;
+            band.arc = 180;
+            band.ticks = 1;
+            band.amplitude = 4.0f;
+            band.heights[2] = 6.0f;
+            band.points[0] = band.points[1] = band.points[3] = {0.0f, 0.0f, 300.0f};
+        }
+        prim->pos[2] = 300.0f;
+        prim->offset = {0.0f, 0.0f, 300.0f};
+        EXPECT_EQ(Draw(*prim), 2 * c.faces) << c.kind;
+        prim->bands[1].alpha = 0;
+        EXPECT_EQ(Draw(*prim), c.alphaGate ? c.faces : 2 * c.faces) << c.kind;
+        prim->bands[0].enabled = prim->bands[1].enabled = 0;
+        EXPECT_EQ(Draw(*prim), 0) << c.kind;
+    }
+}
+
+TEST_F(GroundShapeTest, ShockRingStripRunsFromItsInnerToItsOuterEdge) {
+    auto* prim = Bands(105);
+    RingBand& band = prim->bands[0];
+    band.alpha = 100;
+    band.size = 10.0f;
+    band.amplitude = 3.0f;
+    band.heights[0] = 2.0f;
+    band.arc = 360;
+    band.tilt = 0;
+    band.startAngle = 0;  // the plane of x and y
+    band.points[1] = {0.0f, 0.0f, 5.0f};
+    prim->pos[2] = 300.0f;
+    ASSERT_EQ(Draw(*prim), 40);
+    const Vector3 at{0.0f, 0.0f, 300.0f};
+    // Inner: points[1] + 10 (sin i, cos i) - 3 up; outer: 12 (sin i, cos i) - 3 up,
+    // pulled back by points[1] x heights[0].
+    const Vector3 inner0 = at + Vector3{0.0f, 7.0f, 5.0f};
+    const Vector3 inner1 = at + Vector3{10.0f * GetSin(18), 10.0f * GetCos(18) - 3.0f, 5.0f};
+    const Vector3 outer1 = at + Vector3{12.0f * GetSin(18), 12.0f * GetCos(18) - 3.0f, -10.0f};
+    const Vector3 outer0 = at + Vector3{0.0f, 9.0f, -10.0f};
+    tal::test::ExpectScreenVertex(prim->faces[0].vertices[0], view, inner0, 0.0f, 1.0f);
+    tal::test::ExpectScreenVertex(prim->faces[0].vertices[1], view, inner1, 1.0f / 21.0f, 1.0f);
+    tal::test::ExpectScreenVertex(prim->faces[0].vertices[2], view, outer1, 1.0f / 21.0f, 0.0f);
+    tal::test::ExpectScreenVertex(prim->faces[1].vertices[0], view, outer0, 0.0f, 0.0f);
+    // The strip's preset of scale 1, added onto the scene.
+    EXPECT_EQ(prim->faces[0].vertices[0].diffuse, 0x64FFAFAFu);
+    EXPECT_EQ(prim->faces[0].destBlend, 2);
+    // The full circle closes on its first point.
+    tal::test::ExpectScreenVertex(prim->faces[38].vertices[1], view, inner0, 20.0f / 21.0f, 1.0f);
+}
+
 TEST_F(GroundShapeTest, SweepsOfSmallOrNegativeArcsStillStepAndEnd) {
     struct Case {
         int kind;
