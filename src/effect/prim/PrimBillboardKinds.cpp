@@ -58,16 +58,6 @@ void BillboardCopy(RingBand& to, const RingBand& from, int alphaLoss) {
     to.alpha = BillboardFaded(from.alpha - alphaLoss);
 }
 
-// Bands 1..3 follow the head with a delay; the copy runs from the back so
-// that each band takes its predecessor's previous value.
-void BillboardTrailShift(CEffectPrim& prim) {
-    RingBand* b = prim.bands;
-    const int32_t t = b[0].ticks;
-    if (t > 3) BillboardCopy(b[3], b[2], 25);
-    if (t > 2) BillboardCopy(b[2], b[1], 25);
-    if (t > 1) BillboardCopy(b[1], b[0], 150);
-}
-
 // The x or z offset of a respawned mote of the wide variants.
 float BillboardSpreadOffset(bool dimMap) {
     float offset = static_cast<float>(tal::BandRand(dimMap ? 400 : 200) + 25);
@@ -164,7 +154,7 @@ bool ProcessHomingWisp(CEffectPrim& prim) {
         if (head.ticks <= 10) head.alpha += 25;
         head.alpha = std::min<int16_t>(head.alpha, 255);
     }
-    if (darting || head.ticks % 3 == 0) BillboardTrailShift(prim);
+    if (darting || head.ticks % 3 == 0) ShiftBandTrail(prim, 150);
     head.arc = static_cast<int16_t>(tal::WrapDegrees(head.arc - 15));
     Vector3& p = head.points[0];
     if (head.ticks == 1) head.startAngle = BillboardHeading(prim.offset.x - p.x, prim.offset.z - p.z);
@@ -284,7 +274,7 @@ bool ProcessArcProjectile(CEffectPrim& prim) {
     RingBand& head = prim.bands[0];
     if (!head.enabled) return true;
     tal::BandTick(head.ticks);
-    if (head.ticks % 2 != 0) BillboardTrailShift(prim);
+    if (head.ticks % 2 != 0) ShiftBandTrail(prim, 150);
     const int style = head.reached[2];
     head.arc = static_cast<int16_t>(tal::WrapDegrees(head.arc + (style == 15 ? 45 : 10)));
     Vector3& p = head.points[0];
@@ -343,6 +333,14 @@ bool BillboardStyleOf(const RingBand& band, BillboardStyle& out) {
 }
 
 }  // namespace
+
+void ShiftBandTrail(CEffectPrim& prim, int headLoss) {
+    RingBand* b = prim.bands;
+    const int32_t t = b[0].ticks;
+    if (t > 3) BillboardCopy(b[3], b[2], 25);
+    if (t > 2) BillboardCopy(b[2], b[1], 25);
+    if (t > 1) BillboardCopy(b[1], b[0], headLoss);
+}
 
 void RenderBandBillboards(CEffectPrim& prim, const Matrix& view) {
     const bool dimMap = BillboardOnDimMap();
