@@ -221,10 +221,17 @@ TEST_F(PrimBandSpriteKinds, TravelHalosMoveAlongTheirTiltTowardThePoint) {
     EXPECT_EQ(band.alpha, 125);
     EXPECT_EQ(band.arc, 5);
     ASSERT_EQ(Draw(*prim), 10);
-    // Copy 0 is halfway there; copy 1 two units behind it.
-    const float x0 = (prim->faces[0].vertices[0].x + prim->faces[0].vertices[1].x) / 2.0f;
-    const float x1 = (prim->faces[2].vertices[0].x + prim->faces[2].vertices[1].x) / 2.0f;
-    EXPECT_GT(x0, x1);
+    // The square pattern from the arc (5, 275, 185, 95), turned toward the camera.
+    Vector3 corner[4];
+    const int angles[4] = {5, 275, 185, 95};
+    for (int k = 0; k < 4; ++k) corner[k] = {GetCos(angles[k]) * 6.0f, 0.0f, GetSin(angles[k]) * 6.0f};
+    CEffectPrim::RotateCorners(corner[0], corner[1], corner[2], corner[3], prim->bands[0].tag, prim->bands[1].tag);
+    // Copy 0 is halfway there (100 / 10 x 5), 12 units up; copy 1 two units behind it.
+    for (int k = 0; k < 2; ++k) {
+        const Vector3 centre(60.0f - 2.0f * static_cast<float>(k), -14.0f, 5.0f);
+        tal::test::ExpectScreenVertex(prim->faces[2 * k].vertices[0], view, centre + corner[0], 0.0f, 1.0f);
+        tal::test::ExpectScreenVertex(prim->faces[2 * k].vertices[1], view, centre + corner[1], 1.0f, 1.0f);
+    }
     // No travel time would divide by zero: it counts as one tick.
     band.reached[5] = 0;
     EXPECT_EQ(Draw(*prim), 10);
