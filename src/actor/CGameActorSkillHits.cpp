@@ -6,6 +6,7 @@
 // staged motions, sounds and extra effects of some twenty skills.
 #include "actor/ActorSkillEffectStage.h"
 #include "actor/CGameActor.h"
+#include "foundation/SaturatingInt.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 #include "world/WorldHost.h"
@@ -76,8 +77,7 @@ void CGameActor::OnSkillHit(const SkillHitRecord& record) {
             h.message = type == 5 ? 96 : 97;
             // A negative or absurd delay (bad motion data) wraps as an int, never through a float cast.
             const float delay = attackFrame * motionSpeed * 24.0f;
-            h.dueTime = now + static_cast<uint32_t>(
-                                  static_cast<int32_t>(std::isfinite(delay) ? std::clamp(delay, -1.0e9f, 1.0e9f) : 0.0f));
+            h.dueTime = now + static_cast<uint32_t>(tal::SaturatingInt(delay, 1.0e9f));
             h.effectId = h.effectId2 = -1;
             queue(27, 0);
             return;

@@ -1,6 +1,7 @@
 #include "actor/CRenderObject.h"
 
 #include "actor/CGameActor.h"
+#include "foundation/SaturatingInt.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "platform/Clock.h"
@@ -82,9 +83,9 @@ void CRenderObject::SetMotionSpeed(float value) {
 }
 
 void CRenderObject::SetScreenPos(float x, float y) {
-    auto whole = [](float v) { return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f)) : 0; };
-    screenX = whole(x);
-    screenY = whole(y);
+    // Room is left for the offsets added to a screen point.
+    screenX = tal::SaturatingInt(x, 1.0e9f);
+    screenY = tal::SaturatingInt(y, 1.0e9f);
 }
 
 void CRenderObject::SetSprActByName(const std::string& name) {

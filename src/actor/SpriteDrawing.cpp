@@ -5,6 +5,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CRenderObject.h"
+#include "foundation/SaturatingInt.h"
 #include "gamestate/CGameState.h"
 #include "resource/CActRes.h"
 #include "resource/CPaletteRes.h"
@@ -169,7 +170,7 @@ bool CRenderObject::ComputeLayerQuad(const LayerPlacement& at, const CActClip& c
     }
     quad.left += at.xShift;
     quad.right += at.xShift;
-    auto whole = [](float v) { return static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f)); };
+    auto whole = [](float v) { return tal::SaturatingInt(v, 1.0e9f); };
     rect = {whole(quad.left), whole(quad.top), whole(quad.right), whole(quad.bottom)};
     if (useOverrideColor && overrideColor != kNoOverrideColor) {
         quad.colour = overrideColor;

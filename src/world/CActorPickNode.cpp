@@ -1,15 +1,10 @@
 #include "world/CActorPickNode.h"
 
-#include <cmath>
+#include "foundation/SaturatingInt.h"
 
 namespace {
 
-int Whole(float v) {
-    if (!std::isfinite(v)) return v > 0 ? (1 << 30) : -(1 << 30);
-    if (v > 1.0e9f) return 1 << 30;
-    if (v < -1.0e9f) return -(1 << 30);
-    return static_cast<int>(v);
-}
+int Whole(float v) { return tal::SaturatingInt(v, static_cast<float>(1 << 30)); }
 
 }  // namespace
 

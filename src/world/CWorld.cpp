@@ -2,8 +2,8 @@
 
 #include "3dlib/CTexMgr.h"
 #include "app/CSoundMgr.h"
+#include "foundation/SaturatingInt.h"
 #include "gamestate/CGameState.h"
-#include "platform/Clock.h"
 #include "resource/C3dAttr.h"
 #include "world/C3dActor.h"
 #include "world/C3dGround.h"
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <unordered_map>
 
 namespace {
 
@@ -31,55 +30,6 @@ void Unlink(std::list<CGameObject*>& list, CGameObject* object) {
 std::vector<CWorld*>& LiveWorlds() {
     static std::vector<CWorld*> worlds;
     return worlds;
-}
-
-// A world's waiting objects (WaitingObjects.h): out of its object list, by
-// due time on a 64-bit clock (the platform's wraps), each with its place in
-// the list by serial. A heap entry whose serial has left is skipped.
-struct WaitingSet {
-    struct Due {
-        int64_t due;
-        uint64_t serial;
-        bool operator>(const Due& o) const { return due > o.due; }
-    };
-    std::list<CGameObject*> objects;
-    std::unordered_map<uint64_t, std::list<CGameObject*>::iterator> at;
-    std::vector<Due> heap;
-    int64_t clock = 0;
-    uint32_t lastClock = 0;
-    bool clockStarted = false;
-
-    int64_t Now() {
-        const uint32_t now = tal::platform::TimeGetTime();
-        clock = clockStarted ? clock + static_cast<int32_t>(now - lastClock) : now;
-        clockStarted = true;
-        lastClock = now;
-        return clock;
-    }
-    void Push(int64_t due, uint64_t serial) {
-        heap.push_back({due, serial});
-        std::push_heap(heap.begin(), heap.end(), std::greater<>());
-    }
-    // Its list node, or null when the object does not wait here.
-    std::list<CGameObject*>::iterator* Find(const CGameObject* object) {
-        auto it = at.find(object->serial);
-        return it != at.end() && *it->second == object ? &it->second : nullptr;
-    }
-    void Clear() {
-        objects.clear();
-        at.clear();
-        heap.clear();
-    }
-};
-
-std::unordered_map<const CWorld*, WaitingSet>& WaitingSets() {
-    static std::unordered_map<const CWorld*, WaitingSet> sets;
-    return sets;
-}
-
-WaitingSet* FindWaitingSet(const CWorld* world) {
-    auto it = WaitingSets().find(world);
-    return it == WaitingSets().end() ? nullptr : &it->second;
 }
 
 // The object the tick walk is stepping, and whether it asked to wait.
@@ -104,14 +54,10 @@ void WaitUntil(CGameObject* object, uint32_t due) {
 void StepNextTick(CGameObject* object) {
     if (!object) return;
     for (CWorld* world : LiveWorlds())
-        if (WaitingSet* set = FindWaitingSet(world); set && set->Find(object)) set->Push(INT64_MIN, object->serial);
+        if (world->waiting_.Find(object)) world->waiting_.Push(INT64_MIN, object->serial);
 }
 
-const std::list<CGameObject*>& WaitingObjects(const CWorld& world) {
-    static const std::list<CGameObject*> none;
-    const WaitingSet* set = FindWaitingSet(&world);
-    return set ? set->objects : none;
-}
+const std::list<CGameObject*>& WaitingObjects(const CWorld& world) { return world.waiting_.objects; }
 
 }  // namespace tal
 
@@ -139,10 +85,8 @@ CWorld::~CWorld() {
     // ClearWorld normally ran; a world deleted without it still frees what it owns.
     if (loader_) WaitForLoader();
     // Destructors reach other objects by serial: none may find one deleted already.
-    const WaitingSet* waiting = FindWaitingSet(this);
-    if (!objects.empty() || (waiting && !waiting->objects.empty())) ClearObjects();
+    if (!objects.empty() || !waiting_.objects.empty()) ClearObjects();
     ClearSceneTree();
-    WaitingSets().erase(this);
     std::erase(LiveWorlds(), this);
 }
 
@@ -293,19 +237,17 @@ void CWorld::DeleteNow(std::list<CGameObject*>::iterator at) {
 
 void CWorld::RemoveObject(CGameObject* object) {
     if (!object || doomedSet_.count(object)) return;
-    if (WaitingSet* waiting = FindWaitingSet(this)) {
-        if (auto* at = waiting->Find(object)) {
-            Detach(object);
-            if (walking_) {
-                doomedSet_.insert(object);
-                doomed_.push_back(object);
-                return;
-            }
-            waiting->objects.erase(*at);
-            waiting->at.erase(object->serial);
-            delete object;
+    if (auto* at = waiting_.Find(object)) {
+        Detach(object);
+        if (walking_) {
+            doomedSet_.insert(object);
+            doomed_.push_back(object);
             return;
         }
+        waiting_.objects.erase(*at);
+        waiting_.at.erase(object->serial);
+        delete object;
+        return;
     }
     auto it = std::find(objects.begin(), objects.end(), object);
     if (it == objects.end()) return;
@@ -363,10 +305,8 @@ void CWorld::ClearObjects() {
     // taken first and every object is out of the lists before it goes.
     std::list<CGameObject*> doomed;
     doomed.swap(objects);
-    if (WaitingSet* waiting = FindWaitingSet(this)) {
-        doomed.splice(doomed.end(), waiting->objects);
-        waiting->Clear();
-    }
+    doomed.splice(doomed.end(), waiting_.objects);
+    waiting_.Clear();
     actors.clear();
     items.clear();
     skills.clear();
@@ -441,9 +381,8 @@ void CWorld::CellToWorld(float cellX, float cellY, float& x, float& z) const {
 void CWorld::WorldToCell(float x, float z, int& cellX, int& cellY) const {
     const int w = attr ? attr->width : 0, h = attr ? attr->height : 0;
     const int size = attr && attr->cellSize > 0 ? attr->cellSize : 5;
-    auto whole = [](float v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f)) : 0; };
-    cellX = whole(x) / size + w / 2;
-    cellY = whole(z) / size + h / 2;
+    cellX = tal::SaturatingInt(x, 1.0e9f) / size + w / 2;
+    cellY = tal::SaturatingInt(z, 1.0e9f) / size + h / 2;
 }
 
 float CWorld::GetHeight(float x, float z) const { return attr ? attr->GetHeight(x, z) : 0.0f; }
@@ -454,11 +393,10 @@ void CWorld::FlushDoomed() {
     std::vector<CGameObject*> doomed;
     doomed.swap(doomed_);
     doomedSet_.clear();
-    WaitingSet* waiting = FindWaitingSet(this);
     for (CGameObject* object : doomed) {
-        if (auto* at = waiting ? waiting->Find(object) : nullptr) {
-            waiting->objects.erase(*at);
-            waiting->at.erase(object->serial);
+        if (auto* at = waiting_.Find(object)) {
+            waiting_.objects.erase(*at);
+            waiting_.at.erase(object->serial);
         } else if (auto it = std::find(objects.begin(), objects.end(), object); it != objects.end()) {
             objects.erase(it);
         }
@@ -482,7 +420,7 @@ bool CWorld::InTicklessStep() { return g_ticklessStep; }
 void CWorld::StepObjects(bool tickless) {
     walking_ = true;
     g_ticklessStep = tickless;
-    WaitingSet& waiting = WaitingSets()[this];
+    tal::WaitingSet& waiting = waiting_;
     const Stepping outer = g_stepping;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;

@@ -6,6 +6,8 @@
 // leaves. Main thread only, except the model loader of a load.
 #include "app/CVideoTextureMgr.h"
 #include "world/CQuadTreeNode.h"
+#include "world/WaitingObjects.h"
+#include "world/WaitingSet.h"
 
 #include <cstdint>
 #include <functional>
@@ -184,6 +186,8 @@ private:
     void RebuildActorIndex();
     CGameObject* FindActor(uint32_t id);
     friend void NoteActorIdChanged(CGameObject* actor, uint32_t oldId);
+    friend void tal::StepNextTick(CGameObject* object);
+    friend const std::list<CGameObject*>& tal::WaitingObjects(const CWorld& world);
     void PlaceLoadedModels();
     // Builds, places and lights one model instance; null when the record
     // names no usable model. Main thread.
@@ -211,6 +215,8 @@ private:
     std::vector<C3dModelRes*> heldModels_;
     // A grid of the world's own when the map names none that loads.
     std::unique_ptr<C3dAttr> emptyAttr_;
+    // Objects left out of the tick walk until their due time.
+    tal::WaitingSet waiting_;
 };
 
 // An actor's id changed from oldId: every live world that lists it moves it

@@ -3,6 +3,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "foundation/SaturatingInt.h"
 #include "resource/CActRes.h"
 
 #include <cmath>
@@ -101,13 +102,7 @@ bool SharedFrameDue(const CEffectPrim& prim) {
 
 }  // namespace
 
-int PrimToInt(float value) {
-    if (std::isnan(value)) return 0;
-    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-    if (value >= kLimit) return static_cast<int>(kLimit);
-    if (value <= -kLimit) return -static_cast<int>(kLimit);
-    return static_cast<int>(value);
-}
+int PrimToInt(float value) { return tal::SaturatingInt(value); }
 
 int PrimDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0;

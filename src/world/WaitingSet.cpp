@@ -1,0 +1,21 @@
+#include "world/WaitingSet.h"
+
+#include "platform/Clock.h"
+#include "world/CGameObject.h"
+
+namespace tal {
+
+int64_t WaitingSet::Now() {
+    const uint32_t now = platform::TimeGetTime();
+    clock = clockStarted ? clock + static_cast<int32_t>(now - lastClock) : now;
+    clockStarted = true;
+    lastClock = now;
+    return clock;
+}
+
+std::list<CGameObject*>::iterator* WaitingSet::Find(const CGameObject* object) {
+    auto it = at.find(object->serial);
+    return it != at.end() && *it->second == object ? &it->second : nullptr;
+}
+
+}  // namespace tal
