@@ -4,6 +4,7 @@
 // all alive at once) against new and delete of blocks of the same size.
 // Ratios in the same run.
 #include "BenchRatio.h"
+#include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -89,15 +90,7 @@ void BM_PrimRingProjectOnly(benchmark::State& state) {
                     points.push_back(prim->Pos() + Vector3(band.size * GetCos(18 * k), -band.heights[k % 21],
                                                            band.size * GetSin(18 * k)));
     }
-    std::vector<TLVertex> out(points.size());
-    for (auto _ : state) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            const float p[3] = {points[i].x, points[i].y, points[i].z};
-            scene.renderer.ProjectVertex(p, scene.view, &out[i]);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["vertices"] = static_cast<double>(points.size());
+    tal::bench::ProjectVertices(state, scene.renderer, scene.view, points);
 }
 
 // Launched and deleted one after the other, as effects come and go.

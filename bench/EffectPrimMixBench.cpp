@@ -5,6 +5,7 @@
 // CRenderer::ProjectVertex. Also the faces a primitive queues on average,
 // and one tick and frame of a single kind-112 primitive. Ratio in the same run.
 #include "BenchRatio.h"
+#include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -128,15 +129,7 @@ void BM_PrimMixProjectOnly(benchmark::State& state) {
     std::vector<Vector3> points(g_mixFaces * 3);
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = {static_cast<float>(i % 97) - 48.0f, -static_cast<float>(i % 31), static_cast<float>(i % 53)};
-    std::vector<TLVertex> out(points.size());
-    for (auto _ : state) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            const float p[3] = {points[i].x, points[i].y, points[i].z};
-            scene.renderer.ProjectVertex(p, scene.view, &out[i]);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["vertices"] = static_cast<double>(points.size());
+    tal::bench::ProjectVertices(state, scene.renderer, scene.view, points);
 }
 
 void BM_PrimKind112TickFrame(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // Small steps that the band kinds of several families share. Band fields
 // come straight from launchers and may hold any value, so counters stop at
 // the int range and angles and moduli are checked here.
+#include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/PrimRandom.h"
 
@@ -34,6 +35,23 @@ inline void StepWanderPair(float& current, float& target, float up, float down) 
         current -= down;
         if (!(current >= 0.0f)) current = 0.0f;
         if (target >= current) target = static_cast<float>(359 - BandRand(PrimToInt(current)));
+    }
+}
+
+// A band's profile rising as a half sine: each point not yet at its cap
+// amplitude x sin(9j) climbs with sin(ticks) and is marked reached there;
+// after tick 90 the heights stay where they are.
+inline void RiseBandProfile(RingBand& band) {
+    for (int j = 0; j < 21; ++j) {
+        if (band.reached[j]) continue;
+        const float cap = band.amplitude * GetSin(9 * j);
+        float& height = band.heights[j];
+        if (band.ticks <= 90) height = cap * GetSin(band.ticks);
+        if (height > cap) {
+            height = cap;
+            band.reached[j] = 1;
+        }
+        if (height < 0.0f) height = 0.0f;
     }
 }
 

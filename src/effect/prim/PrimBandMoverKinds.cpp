@@ -48,22 +48,6 @@ int16_t MoverToShort(float value) {
     return static_cast<int16_t>(std::clamp(PrimToInt(value), int{INT16_MIN}, int{INT16_MAX}));
 }
 
-// Every unreached point of the profile rises with sin(ticks) toward its cap
-// amplitude x sin(9j); after tick 90 the heights stay where they are.
-void MoverDomeProfile(RingBand& band) {
-    for (int j = 0; j < kMoverPoints; ++j) {
-        if (band.reached[j]) continue;
-        const float cap = band.amplitude * GetSin(9 * j);
-        float& height = band.heights[j];
-        if (band.ticks <= 90) height = cap * GetSin(band.ticks);
-        if (height > cap) {
-            height = cap;
-            band.reached[j] = 1;
-        }
-        if (height < 0.0f) height = 0.0f;
-    }
-}
-
 // Launches the trail's sub-effect on the player and tells it where the head is.
 void MoverLaunchTrailEffect(CEffectPrim& prim, const Vector3& head) {
     CWorld* world = tal::CurrentWorld();
@@ -244,7 +228,7 @@ bool ProcessRisingDome(CEffectPrim& prim) {
         MoverTurn(band.startAngle, 4);
         if (old < 30) MoverAlphaUp(band, 8, 160);
         band.size -= 0.2f;
-        MoverDomeProfile(band);
+        tal::RiseBandProfile(band);
     }
     return true;
 }

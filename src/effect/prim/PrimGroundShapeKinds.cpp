@@ -373,17 +373,7 @@ bool ProcessFadingWall(CEffectPrim& prim) {
             band.alpha = static_cast<int16_t>(cap > 0.0f ? std::min<float>(band.alpha, cap) : 0.0f);
         }
         // The wall rises in a half sine along its length and then holds.
-        for (int j = 0; j < kGroundShapeWallPoints; ++j) {
-            if (band.reached[j]) continue;
-            const float top = band.amplitude * GetSin(9 * j);
-            float& h = band.heights[j];
-            if (band.ticks <= 90) h = top * GetSin(band.ticks);
-            if (h > top) {
-                h = top;
-                band.reached[j] = 1;
-            }
-            if (h < 0.0f) h = 0.0f;
-        }
+        tal::RiseBandProfile(band);
     }
     return true;
 }

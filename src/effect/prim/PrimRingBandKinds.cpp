@@ -6,6 +6,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 
@@ -56,17 +57,7 @@ bool ProcessRingWall(CEffectPrim& prim) {
         if (b < 3) RingTurn(band, b + 3);
         if (RingFading(prim, band, 40)) RingAlphaDown(band, b == 3 ? 2 : 5);
         else if (band.ticks < 20 && band.tag != 1) RingAlphaUp(band, b == 3 ? 8 : 10, b == 3 ? 60 : 180);
-        for (int j = 0; j < kRingPoints; ++j) {
-            if (band.reached[j]) continue;
-            const float cap = band.amplitude * GetSin(9 * j);
-            float& height = band.heights[j];
-            if (band.ticks <= 90) height = cap * GetSin(band.ticks);
-            if (height > cap) {
-                height = cap;
-                band.reached[j] = 1;
-            }
-            if (height < 0.0f) height = 0.0f;
-        }
+        tal::RiseBandProfile(band);
     }
     return true;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The baseline of the primitive benchmarks: projecting as many vertices as
+// the primitives queued, and nothing else.
+#include "3dlib/Matrix.h"
+#include "3dlib/renderer/CRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace tal::bench {
+
+inline void ProjectVertices(benchmark::State& state, CRenderer& renderer, const Matrix& view,
+                            const std::vector<Vector3>& points) {
+    std::vector<TLVertex> out(points.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const float p[3] = {points[i].x, points[i].y, points[i].z};
+            renderer.ProjectVertex(p, view, &out[i]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["vertices"] = static_cast<double>(points.size());
+}
+
+}  // namespace tal::bench
