@@ -42,8 +42,8 @@ protected:
     void TearDown() override { CTimeScheduler::DestroyInstance(); }
 
     CTimeScheduler& Scheduler() { return *CTimeScheduler::GetInstance(); }
-    Probe* Add(int32_t interval, int32_t repeatMode, int* deleted = nullptr) {
-        return static_cast<Probe*>(Scheduler().AddSchedule(std::make_unique<Probe>(interval, repeatMode, deleted)));
+    Probe* Add(int32_t interval, int32_t repeatMode, int* deletedCount = nullptr) {
+        return static_cast<Probe*>(Scheduler().AddSchedule(std::make_unique<Probe>(interval, repeatMode, deletedCount)));
     }
     // One pass per second up to `seconds` after the start.
     void RunFor(int seconds) {
@@ -54,6 +54,9 @@ protected:
     }
 
     tal::test::ManualCalendarClock clock{kStart};
+    // Schedules still listed at the end are deleted by TearDown, after the
+    // test body: their count must outlive it.
+    int deleted = 0;
 };
 
 TEST(CTimeScheduler, OneInstanceFromCreateToDestroy) {
@@ -146,7 +149,6 @@ TEST_F(SchedulerTest, AddStampsTheStartAndKeepsListOrder) {
 }
 
 TEST_F(SchedulerTest, RepeatModesInThePass) {
-    int deleted = 0;
     Probe* once = Add(2, 0, &deleted);
     Probe* repeat = Add(2, 1, &deleted);
     int32_t onceId = once->id;
@@ -168,7 +170,6 @@ TEST_F(SchedulerTest, RepeatModesInThePass) {
 }
 
 TEST_F(SchedulerTest, NeverDueScheduleStaysUntilTheSchedulerGoes) {
-    int deleted = 0;
     Probe* idle = Add(0, 0, &deleted);
     RunFor(1000);
     EXPECT_EQ(idle->runs, 0);
@@ -191,7 +192,6 @@ TEST_F(SchedulerTest, AScheduleThatKeepsItsStartRunsOnEveryPass) {
 }
 
 TEST_F(SchedulerTest, DeactivationAndAddingDuringThePass) {
-    int deleted = 0;
     Probe* before = Add(100, 1, &deleted);
     Probe* actor = Add(1, 1, &deleted);
     Probe* after = Add(1, 1, &deleted);
@@ -218,7 +218,6 @@ TEST_F(SchedulerTest, DeactivationAndAddingDuringThePass) {
 }
 
 TEST_F(SchedulerTest, RemoveAllFromInsideAnExecuteIsSafe) {
-    int deleted = 0;
     Probe* actor = Add(1, 1, &deleted);
     Add(1, 1, &deleted);
     actor->action = [&] { Scheduler().RemoveAll(); };

@@ -320,7 +320,7 @@ void RenderSparkRing(CEffectPrim& prim, const Matrix& view) {
 
 // ---- Kind 114: turning open box -------------------------------------------------------
 
-bool ProcessPulseBox(CEffectPrim& prim) {
+bool ProcessPulseCube(CEffectPrim& prim) {
     prim.SetPos(prim.OwnerPos());
     RingBand& band = prim.bands[0];
     if (band.alpha < 140) band.alpha += 2;
@@ -479,7 +479,7 @@ void RegisterGroundShapeKinds(PrimKindTable& table) {
     table.SetRender(106, RenderShockCone);
     table.SetProcess(112, ProcessTargetDecal);
     table.SetRender(112, RenderTargetDecal);
-    table.SetProcess(114, ProcessPulseBox);
+    table.SetProcess(114, ProcessPulseCube);
     table.SetRender(114, RenderPulseCube);
     table.SetProcess(121, ProcessFadingWall);
     table.SetRender(121, RenderFadingWall);
