@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,8 @@ protected:
 
     CTimeScheduler& Scheduler() { return *CTimeScheduler::GetInstance(); }
     Probe* Add(int32_t interval, int32_t repeatMode, int* deletedCount = nullptr) {
-        return static_cast<Probe*>(Scheduler().AddSchedule(std::make_unique<Probe>(interval, repeatMode, deletedCount)));
+        auto probe = std::make_unique<Probe>(interval, repeatMode, deletedCount);
+        return static_cast<Probe*>(Scheduler().AddSchedule(std::move(probe)));
     }
     // One pass per second up to `seconds` after the start.
     void RunFor(int seconds) {
