@@ -13,10 +13,13 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "resource/C3dAttr.h"
 #include "support/FakeWorldHost.h"
+#include "world/C3dGround.h"
 #include "world/CWorld.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,6 +77,12 @@ struct MixScene {
         g_renderer = &renderer;
         view = kIdentityMatrix;
         view.m[3][2] = 400.0f;
+        // A 16 x 16 attribute grid under the primitives, for the kinds that draw on ground cells.
+        grid.SetSize(16, 16);
+        world.ground = std::make_unique<C3dGround15>();
+        world.ground->SetSize(8, 8);
+        world.ground->attr = &grid;
+        world.attr = &grid;
         for (int i = 0; i < count && !kinds.empty(); ++i) {
             CEffectPrim* prim = owner.LaunchEffectPrim(kinds[static_cast<size_t>(i) % kinds.size()], 0, 0, 0);
             MixSetUp(*prim, &texture, i);
@@ -82,6 +91,8 @@ struct MixScene {
     }
     ~MixScene() {
         world.ClearObjects();
+        world.ground.reset();
+        world.attr = nullptr;
         renderer.ClearRenderLists();
         g_renderer = nullptr;
     }
@@ -97,6 +108,7 @@ struct MixScene {
         return renderer.FacePool().Borrowed();
     }
 
+    C3dAttr grid;
     CTexture texture;
     CRenderer renderer{nullptr, nullptr};
     CWorld world;
@@ -134,9 +146,11 @@ void BM_PrimMixProjectOnly(benchmark::State& state) {
 
 void BM_PrimKind112TickFrame(benchmark::State& state) {
     MixScene scene({kMixSingleKind}, 1);
-    size_t faces = 0;
-    for (auto _ : state) faces = scene.TickAndDraw();
-    state.counters["faces"] = static_cast<double>(faces);
+    // In the middle of the grid, so that all its 7 x 7 cells are drawn.
+    scene.prims.front()->SetPos({0.0f, 0.0f, 0.0f});
+    for (auto _ : state) scene.TickAndDraw();
+    // The decal goes to the ground's keyed list, not the face pool.
+    state.counters["decal_faces"] = static_cast<double>(scene.renderer.KeyedList(4).size());
 }
 
 BENCHMARK(BM_PrimMixTickFrame)->Unit(benchmark::kMicrosecond);
