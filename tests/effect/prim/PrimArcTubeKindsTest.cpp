@@ -27,10 +27,6 @@ protected:
         return prim;
     }
 
-    void Step(CEffectPrim& prim, int ticks = 1) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
-    }
-
     // A tube starting 400 units ahead of a camera that looks along +z, drawn through the identity view.
     CEffectPrim* Tube(int kind, float sections = 20.0f) {
         CEffectPrim* prim = Bands(kind, sections);

@@ -26,18 +26,6 @@ protected:
         owner->pos[2] = 30.0f;
     }
 
-    // A primitive of the kind with its first bands on, stepped by the test.
-    CEffectPrim* Bands(int kind, int count = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int b = 0; b < count; ++b) prim->bands[b].enabled = 1;
-        return prim;
-    }
-
-    static void Run(CEffectPrim& prim, int ticks) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
-    }
-
     TLVertex Projected(const Vector3& p) const {
         TLVertex out;
         MakeScreenVertex(out, view, p);
@@ -96,10 +84,10 @@ TEST_F(PrimBandMoverKinds, PulseBandSwitchesOffOnlyAtAWrapAfterTick50) {
     band.size = 3.0f;
     // A pulse lasts 100 ticks (size 3 to 13): the first wrap comes at tick 100.
     for (int tick = 1; tick <= 99; ++tick) {
-        Run(*prim, 1);
+        Step(*prim, 1);
         ASSERT_EQ(band.enabled, 1) << tick;
     }
-    Run(*prim, 2);
+    Step(*prim, 2);
     EXPECT_EQ(band.enabled, 0);
     EXPECT_EQ(band.alpha, 2);  // 0 at the wrap, + 2 of the new pulse's first tick
     // The alpha of a pulse rises to 100 and falls back without going below 0.
@@ -107,7 +95,7 @@ TEST_F(PrimBandMoverKinds, PulseBandSwitchesOffOnlyAtAWrapAfterTick50) {
     second->bands[0].size = 3.0f;
     int top = 0;
     for (int tick = 0; tick < 99; ++tick) {
-        Run(*second, 1);
+        Step(*second, 1);
         top = std::max<int>(top, second->bands[0].alpha);
         ASSERT_GE(second->bands[0].alpha, 0);
     }
@@ -122,13 +110,13 @@ TEST_F(PrimBandMoverKinds, FadeFlareReducesItsShimmerOnceAndFades) {
     band.points[2].y = -12.0f;
     band.alpha = 0;
     owner->pos[0] = 99.0f;
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(band.heights[8], 40.0f);
     EXPECT_EQ(band.points[0].y, -12.0f);
-    Run(*prim, 29);
+    Step(*prim, 29);
     EXPECT_EQ(band.heights[8], 40.0f);
     EXPECT_EQ(band.alpha, 255);  // 30 x 10, held at 255
-    Run(*prim, 10);
+    Step(*prim, 10);
     EXPECT_EQ(band.alpha, 225);
     // The flare stays where the launcher put it.
     EXPECT_EQ(prim->pos[0], 20.0f);
@@ -143,7 +131,7 @@ TEST_F(PrimBandMoverKinds, FrameFlareStepsItsFrameEverySixthOrEighthTick) {
         band.points[2].y = -7.0f;
         std::vector<int> frames;
         for (int tick = 1; tick <= 3 * period; ++tick) {
-            Run(*prim, 1);
+            Step(*prim, 1);
             frames.push_back(band.reached[0]);
         }
         // Two textures: 0, 1, then back to 0.
@@ -170,7 +158,7 @@ TEST_F(PrimBandMoverKinds, TrailProjectileLaunchesItsSubEffectEveryFourthTick) {
     std::vector<int> launchTicks;
     for (int tick = 1; tick <= 13; ++tick) {
         const size_t before = effects.made.size();
-        Run(*prim, 1);
+        Step(*prim, 1);
         if (effects.made.size() > before) launchTicks.push_back(tick);
     }
     EXPECT_EQ(launchTicks, (std::vector<int>{4, 8, 12}));
@@ -189,7 +177,7 @@ TEST_F(PrimBandMoverKinds, TrailProjectileLaunchesItsSubEffectEveryFourthTick) {
     }
     // Without a player nothing is launched, and nothing breaks.
     world.player = nullptr;
-    Run(*prim, 4);
+    Step(*prim, 4);
     EXPECT_EQ(effects.made.size(), 3u);
 }
 
@@ -210,7 +198,7 @@ TEST_F(PrimBandMoverKinds, TrailsShiftTheHeadIntoFainterCopies) {
         head.reached[2] = c.mode;
         head.reached[4] = 100;  // 127's life
         head.size = 9.0f;
-        Run(*prim, c.ticks);
+        Step(*prim, c.ticks);
         EXPECT_EQ(prim->bands[1].alpha, c.copyAlpha) << c.kind;
         EXPECT_EQ(prim->bands[1].size, 9.0f) << c.kind;
         EXPECT_EQ(prim->bands[2].alpha, 0) << c.kind;
@@ -224,7 +212,7 @@ TEST_F(PrimBandMoverKinds, RisingTrailWithoutLifeFadesFromItsFirstTick) {
     head.alpha = 100;
     head.arc = 40;
     head.heights[1] = -2.0f;
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(head.alpha, 110);  // + 20 of the first ten ticks, - 10 of the fade
     EXPECT_EQ(head.arc, 40);
     EXPECT_EQ(head.points[2].y, 0.0f);
@@ -235,7 +223,7 @@ TEST_F(PrimBandMoverKinds, RisingTrailWithoutLifeFadesFromItsFirstTick) {
     rising.alpha = 200;
     rising.arc = 10;
     rising.heights[1] = -2.0f;
-    Run(*living, 10);
+    Step(*living, 10);
     EXPECT_EQ(rising.alpha, 255);
     EXPECT_EQ(rising.points[2].y, -20.0f);
     EXPECT_EQ(rising.points[0], Vector3(20.0f, -24.0f, 30.0f));
@@ -250,7 +238,7 @@ TEST_F(PrimBandMoverKinds, StraightTrailFliesAlongItsHeadingAndFades) {
     head.points[0] = {0.0f, -5.0f, 0.0f};
     std::vector<int> alphas;
     for (int tick = 1; tick <= 20; ++tick) {
-        Run(*prim, 1);
+        Step(*prim, 1);
         alphas.push_back(head.alpha);
     }
     EXPECT_NEAR(head.points[0].x, -60.0f, 1e-3);
@@ -272,18 +260,18 @@ TEST_F(PrimBandMoverKinds, DriftBandsSwayAndFadeAfterTheirLife) {
         band.heights[8] = 358.0f;
         band.arc = 359;
     }
-    Run(*prim, 1);
+    Step(*prim, 1);
     const RingBand& band = prim->bands[0];
     EXPECT_EQ(band.alpha, 5);
     EXPECT_EQ(band.heights[0], 91.0f);
     EXPECT_NEAR(band.points[0].x, GetSin(91) * 0.1f, 1e-6);
     EXPECT_EQ(band.heights[8], 359.0f);
     EXPECT_EQ(band.arc, 0);
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(band.heights[8], 0.0f);
-    Run(*prim, 58);
+    Step(*prim, 58);
     EXPECT_EQ(band.alpha, 245);  // 49 raises; the fall starts after tick 60
-    Run(*prim, 100);
+    Step(*prim, 100);
     EXPECT_EQ(band.alpha, 0);
     EXPECT_EQ(prim->bands[2].ticks, 0);  // off: untouched
 }
@@ -296,7 +284,7 @@ TEST_F(PrimBandMoverKinds, DomesRiseToTheirCapsAndStay) {
         band.amplitude = 30.0f;
         band.points[1].y = 30.0f;
         band.size = 40.0f;
-        Run(*prim, 90);
+        Step(*prim, 90);
         const float amplitude = band.amplitude;
         for (int j = 0; j <= 20; ++j) {
             EXPECT_NEAR(band.heights[j], std::max(amplitude * GetSin(9 * j), 0.0f), 1e-3) << kind << " " << j;
@@ -305,7 +293,7 @@ TEST_F(PrimBandMoverKinds, DomesRiseToTheirCapsAndStay) {
     auto* rising = Bands(113);
     rising->bands[0].size = 10.0f;
     rising->bands[0].startAngle = 358;
-    Run(*rising, 40);
+    Step(*rising, 40);
     EXPECT_EQ(rising->bands[0].alpha, 160);
     EXPECT_NEAR(rising->bands[0].size, 2.0f, 1e-3);
     EXPECT_EQ(rising->bands[0].startAngle, (358 + 160) % 360);
@@ -314,7 +302,7 @@ TEST_F(PrimBandMoverKinds, DomesRiseToTheirCapsAndStay) {
 TEST_F(PrimBandMoverKinds, GrowingDomesOuterBandGrowsTwoAndAHalfPercentATick) {
     auto* prim = Bands(118, 4);
     for (RingBand& band : prim->bands) band.amplitude = 1.0f;
-    Run(*prim, 100);
+    Step(*prim, 100);
     EXPECT_NEAR(prim->bands[3].amplitude, 11.81f, 0.05f);
     EXPECT_NEAR(prim->bands[0].amplitude, 1.647f, 0.01f);
     for (int j = 0; j <= 20; ++j) EXPECT_EQ(prim->bands[3].reached[j], 1) << j;
@@ -334,13 +322,13 @@ TEST_F(PrimBandMoverKinds, WobbleRingsPulseAndStartAgain) {
         band.amplitude = 10.0f;
     }
     // 25 ticks grow the ring by one unit while the alpha climbs to 200.
-    Run(*prim, 24);
+    Step(*prim, 24);
     EXPECT_EQ(prim->bands[0].alpha, 200);
-    Run(*prim, 1);
+    Step(*prim, 1);
     int restarts = 0;
     for (int tick = 0; tick < 200; ++tick) {
         const float before = prim->bands[0].size;
-        Run(*prim, 1);
+        Step(*prim, 1);
         restarts += prim->bands[0].size < before;
         ASSERT_GE(prim->bands[0].alpha, 0);
         ASSERT_LE(prim->bands[0].alpha, 200);
@@ -364,7 +352,7 @@ TEST_F(PrimBandMoverKinds, AxisMoverFollowsItsSixTickSpeedCycle) {
     prim->alphaSpeed = 0.0f;
     std::vector<float> speeds;
     for (int tick = 0; tick < 7; ++tick) {
-        Run(*prim, 1);
+        Step(*prim, 1);
         speeds.push_back(prim->speed);
     }
     // Counter 0, 1: 0 + 0; 2: 5 + 0.5; 3, 4: +0.5; 5: 1.18 + 0.01; 6: +0.01.
@@ -376,9 +364,9 @@ TEST_F(PrimBandMoverKinds, AxisMoverFollowsItsSixTickSpeedCycle) {
     // At 550 the switch values come once more, then the speed only accelerates.
     prim->counter = 550;
     prim->speed = 0.0f;
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_NEAR(prim->speed, 5.5f, 1e-4);
-    Run(*prim, 6);
+    Step(*prim, 6);
     EXPECT_NEAR(prim->speed, 8.5f, 1e-4);
 }
 
@@ -395,7 +383,7 @@ TEST_F(PrimBandMoverKinds, RisingPuffWandersUpAndTrailsItsSegments) {
     band.heights[2] = 50.0f;
     band.heights[3] = 10.0f;
     band.points[2] = {5.0f, 0.0f, 6.0f};
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(band.heights[0], 103.0f);
     EXPECT_EQ(band.heights[2], 48.0f);
     EXPECT_NEAR(band.points[2].x, 5.0f + GetSin(103) * 0.15f, 1e-5);
@@ -405,14 +393,14 @@ TEST_F(PrimBandMoverKinds, RisingPuffWandersUpAndTrailsItsSegments) {
     EXPECT_EQ(prim->Pos(), band.points[2]);
     EXPECT_EQ(prim->alpha, 97.0f);
     EXPECT_EQ(prim->segments[0].pos, band.points[2]);
-    Run(*prim, 40);
+    Step(*prim, 40);
     EXPECT_EQ(prim->alpha, 0.0f);
     EXPECT_NEAR(band.points[2].y, -61.5f, 1e-3);
     // With the facing flag the spin turns against the camera.
     host.UseCamera(30.0f, -45.0f);
     prim->motionFlags = 0x20;
     prim->angle = 100.0f;
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(prim->spin, 70.0f);
 }
 
@@ -432,7 +420,7 @@ TEST_F(PrimBandMoverKinds, OddLauncherFieldsStayBounded) {
             band.reached[4] = 200;
         }
         prim->textureCount = 0;
-        Run(*prim, 3);
+        Step(*prim, 3);
         EXPECT_LE(Draw(*prim), CEffectPrim::kFaceLimit + 1) << kind;
     }
 }

@@ -28,16 +28,10 @@ protected:
     // A primitive of the kind with its first bands on, facing the camera
     // straight ahead (yaw 0, pitch 90) until a process step turns it.
     CEffectPrim* Bands(int kind, int count = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int b = 0; b < count; ++b) prim->bands[b].enabled = 1;
+        CEffectPrim* prim = PrimTest::Bands(kind, count);
         prim->bands[0].tag = 0;
         prim->bands[1].tag = 90;
         return prim;
-    }
-
-    static void Run(CEffectPrim& prim, int ticks) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
     }
 
     // The faced square of radius r about a world point, as yaw 0 and pitch 90 stand it up.
@@ -98,7 +92,7 @@ TEST_F(PrimBandSpriteKinds, GlowBillboardPulsesUpAndDownInA192TickCycle) {
     band.heights[7] = -20.0f;
     std::vector<int> alphas{0};
     for (int tick = 1; tick <= 194; ++tick) {
-        Run(*prim, 1);
+        Step(*prim, 1);
         alphas.push_back(band.alpha);
     }
     EXPECT_EQ(alphas[63], 252);
@@ -125,10 +119,10 @@ TEST_F(PrimBandSpriteKinds, DriftSparksDrawNothingUntilRisenAndColourByStyle) {
         band.size = 4.0f;
         band.amplitude = 1.5f;  // rise per tick
         // The faced square's first corner stands 2 units (0.5 x size) below its centre at pitch 135.
-        Run(*prim, 1);
+        Step(*prim, 1);
         EXPECT_EQ(Draw(*prim), 0) << int(c.style);
         band.reached[0] = c.style;
-        Run(*prim, 1);
+        Step(*prim, 1);
         ASSERT_EQ(Draw(*prim), 2) << int(c.style);
         EXPECT_EQ(band.alpha, 10);
         EXPECT_EQ(prim->faces[0].vertices[0].diffuse, 0x0A000000u | c.rgb) << int(c.style);
@@ -140,16 +134,16 @@ TEST_F(PrimBandSpriteKinds, StackedGlowOuterLayerKeepsItsAlphaUntilTick100) {
     auto* prim = Bands(131);
     RingBand& band = prim->bands[0];
     band.size = 10.0f;
-    Run(*prim, 19);
+    Step(*prim, 19);
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(band.heights[i], std::min(13.0f * 19, 50.0f + 20.0f * i)) << i;
     EXPECT_EQ(Draw(*prim), 20);
-    Run(*prim, 81);
+    Step(*prim, 81);
     EXPECT_EQ(band.heights[10], 247.0f);  // 19 x 13
     EXPECT_EQ(band.heights[1], 0.0f);
     EXPECT_EQ(band.heights[9], 0.0f);  // 230 less 5 over 81 ticks
     EXPECT_EQ(Draw(*prim), 2);
     EXPECT_EQ(prim->faces[0].vertices[0].diffuse, 0xF73737FFu);
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(band.heights[10], 242.0f);
     // Each tick grows it 1 %, twice while the outer layer still shows after tick 100.
     EXPECT_NEAR(band.size, 10.0f * std::pow(1.01f, 102.0f), 0.01f);
@@ -217,7 +211,7 @@ TEST_F(PrimBandSpriteKinds, TravelHalosMoveAlongTheirTiltTowardThePoint) {
     band.tilt = 0;
     band.points[0] = {110.0f, 0.0f, 5.0f};  // 100 ahead of the owner along +x
     band.reached[5] = 10;                   // ticks to get there
-    Run(*prim, 5);
+    Step(*prim, 5);
     EXPECT_EQ(band.alpha, 125);
     EXPECT_EQ(band.arc, 5);
     ASSERT_EQ(Draw(*prim), 10);
@@ -264,7 +258,7 @@ TEST_F(PrimBandSpriteKinds, VortexLayersByStyle) {
     prim->bands[0].alpha = 0;
     std::vector<int> frames;
     for (int tick = 1; tick <= 12; ++tick) {
-        Run(*prim, 1);
+        Step(*prim, 1);
         frames.push_back(prim->bands[0].reached[0]);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1}));
@@ -310,7 +304,7 @@ TEST_F(PrimBandSpriteKinds, ThreeMotesRiseSinkAndFly) {
     RingBand& band = drifting->bands[0];
     band.amplitude = 0.5f;
     for (int p : {2, 0, 3}) band.points[p] = {0.0f, -10.0f, 0.0f};
-    Run(*drifting, 12);
+    Step(*drifting, 12);
     EXPECT_EQ(band.points[2].y, -16.0f);
     EXPECT_EQ(band.points[0].y, -4.0f);
     EXPECT_EQ(band.points[3].y, -10.0f);
@@ -324,7 +318,7 @@ TEST_F(PrimBandSpriteKinds, ThreeMotesRiseSinkAndFly) {
     fly.heights[4] = 0.0f;   // points[0]: +z, 90 up
     fly.heights[6] = 90.0f;
     fly.heights[12] = 100.0f;
-    Run(*flying, 26);
+    Step(*flying, 26);
     EXPECT_NEAR(fly.points[2].x, 52.0f, 1e-3);
     EXPECT_NEAR(fly.points[0].y, -52.0f, 1e-3);
     EXPECT_NEAR(fly.points[0].z, 0.0f, 1e-3);
@@ -391,9 +385,9 @@ TEST_F(PrimBandSpriteKinds, FlashMoteFadesBeyondItsReachAndStartsAgainNearTheCen
     band.reached[11] = 5;
     band.points[2] = {40.0f, -3.0f, 0.0f};
     for (RingBand& b : prim->bands) b.heights[1] = b.heights[3] = 360.0f;  // the wander pairs head up
-    Run(*prim, 1);
+    Step(*prim, 1);
     EXPECT_EQ(band.reached[11], 4);  // + 1, - 2
-    Run(*prim, 3);
+    Step(*prim, 3);
     EXPECT_LE(std::abs(band.points[2].x), 15.05f);
     EXPECT_LE(std::abs(band.points[2].z), 15.05f);
     EXPECT_EQ(band.points[2].y, -3.0f);
@@ -401,7 +395,7 @@ TEST_F(PrimBandSpriteKinds, FlashMoteFadesBeyondItsReachAndStartsAgainNearTheCen
     auto* centred = Bands(130, 2);
     centred->bands[0].reached[0] = 1;
     centred->bands[1].reached[11] = 50;
-    Run(*centred, 3);
+    Step(*centred, 3);
     EXPECT_EQ(centred->bands[1].ticks, 0);
     EXPECT_EQ(centred->bands[1].reached[11], 50);
     EXPECT_EQ(centred->bands[0].reached[11], 3);
@@ -429,7 +423,7 @@ TEST_F(PrimBandSpriteKinds, HitMotesCallEffect506OnTheirActorWhileAboveGround) {
         RingBand& band = prim->bands[0];
         band.size = 3.0f;
         band.heights[10] = c.id;
-        Run(*prim, 1);
+        Step(*prim, 1);
         EXPECT_EQ(Draw(*prim), 2);
         if (!c.actor) {
             EXPECT_TRUE(effects.made.empty()) << c.id;
@@ -447,7 +441,7 @@ TEST_F(PrimBandSpriteKinds, HitMotesCallEffect506OnTheirActorWhileAboveGround) {
     auto* late = Bands(109);
     late->bands[0].heights[10] = 77.0f;
     late->bands[0].ticks = 179;
-    Run(*late, 1);
+    Step(*late, 1);
     Draw(*late);
     EXPECT_TRUE(effects.made.empty());
 }
@@ -455,15 +449,15 @@ TEST_F(PrimBandSpriteKinds, HitMotesCallEffect506OnTheirActorWhileAboveGround) {
 TEST_F(PrimBandSpriteKinds, HitMoteCirclesUpAndFades) {
     auto* prim = Bands(109);
     RingBand& band = prim->bands[0];
-    Run(*prim, 10);
+    Step(*prim, 10);
     EXPECT_EQ(band.heights[13], 200.0f);
     EXPECT_EQ(band.points[1].x, 0.0f);  // ticks / 10 / 3 is 0 for the first 29 ticks
-    Run(*prim, 20);
+    Step(*prim, 20);
     EXPECT_EQ(band.points[1].x, 1.0f);
     // (int)c / 6 - 30, -(sin c x 20) - 40
     EXPECT_NEAR(band.points[2].x, -30.0f, 1e-6);
     EXPECT_NEAR(band.points[2].y, -GetSin(1) * 20.0f - 40.0f, 1e-5);
-    Run(*prim, 300);
+    Step(*prim, 300);
     EXPECT_EQ(band.points[1].x, 359.0f);
     EXPECT_EQ(band.heights[13], 0.0f);
 }
@@ -482,7 +476,7 @@ TEST_F(PrimBandSpriteKinds, OddLauncherFieldsStayWithinTheFaces) {
             for (uint8_t& r : band.reached) r = 0xFF;
         }
         prim->bands[0].reached[2] = 0;
-        if (kind != 172) Run(*prim, 3);
+        if (kind != 172) Step(*prim, 3);
         EXPECT_LE(Draw(*prim), CEffectPrim::kFaceLimit + 1) << kind;
     }
 }

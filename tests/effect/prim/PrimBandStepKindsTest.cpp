@@ -22,18 +22,6 @@ protected:
         owner->pos[1] = 50.0f;
         owner->pos[2] = 400.0f;
     }
-
-    // A primitive of the kind with its first bands switched on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
-    static void Step(CEffectPrim& prim, int ticks = 1) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
-    }
 };
 
 // ---- Kind 57 ---------------------------------------------------------------------

@@ -26,18 +26,6 @@ protected:
         owner->pos[1] = -5.0f;
         owner->pos[2] = 300.0f;
     }
-
-    // A primitive of the kind with its first bands switched on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
-    void Run(CEffectPrim& prim, int ticks) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
-    }
 };
 
 TEST_F(BillboardProcessTest, ArcProjectileLiftIsZeroAtBothEndsAndLargestHalfway) {
@@ -127,7 +115,7 @@ TEST_F(BillboardProcessTest, DartingWispTriplesItsSpeedAndVeersAtMost44Degrees) 
         prim->offset = prim->Pos() + Vector3(0.0f, 0.0f, 100.0f);
         head.heights[1] = 3.0f;
         head.amplitude = 9.0f;
-        Run(*prim, 4);  // 4 x 3 > 9
+        Step(*prim, 4);  // 4 x 3 > 9
         EXPECT_EQ(head.reached[1], 2);
         EXPECT_FLOAT_EQ(head.heights[1], 9.0f);
         uint16_t start = 0;
@@ -149,7 +137,7 @@ TEST_F(BillboardProcessTest, BobbingLightShedsCopiesOnlyIntoEnabledBands) {
     head.reached[2] = 7;
     head.heights[7] = 9.0f;
     prim->bands[1].heights[7] = 9.0f;
-    Run(*prim, 5);
+    Step(*prim, 5);
     EXPECT_EQ(prim->bands[1].alpha, 0);
     prim->OnProcess();  // tick 6
     EXPECT_FLOAT_EQ(prim->bands[1].size, 4.5f);
@@ -175,10 +163,10 @@ TEST_F(BillboardProcessTest, SparkFanFadesInThenOutAndSwitchesItselfOff) {
     prim->OnProcess();
     EXPECT_GE(prim->bands[0].startAngle, 150);
     EXPECT_LE(prim->bands[0].startAngle, 210);
-    Run(*prim, 9);
+    Step(*prim, 9);
     EXPECT_EQ(prim->bands[0].alpha, 9 * 15);
     EXPECT_EQ(prim->bands[1].alpha, 7 * 15);
-    Run(*prim, 45);
+    Step(*prim, 45);
     EXPECT_EQ(prim->bands[0].alpha, 0);
     EXPECT_EQ(prim->bands[0].enabled, 1);
     prim->OnProcess();
@@ -190,12 +178,12 @@ TEST_F(BillboardProcessTest, FloatingMotesRiseWhileTheyFadeAndStartAgainAtTheOwn
     auto* prim = Bands(49, 2);
     prim->bands[1].reached[1] = 1;
     for (RingBand& band : prim->bands) band.points[0].y = 40.0f;
-    Run(*prim, 10);
+    Step(*prim, 10);
     EXPECT_EQ(prim->bands[0].alpha, 250);
     EXPECT_FLOAT_EQ(prim->bands[0].points[0].y, 40.0f);
     prim->OnProcess();
     EXPECT_FLOAT_EQ(prim->bands[0].points[0].y, 39.8f);
-    Run(*prim, 49);  // 250 - 50 x 5 reaches 0 on this tick
+    Step(*prim, 49);  // 250 - 50 x 5 reaches 0 on this tick
     EXPECT_EQ(prim->bands[0].ticks, 0);
     EXPECT_FLOAT_EQ(prim->bands[0].points[0].y, owner->pos[1] - 0.2f);
     EXPECT_FLOAT_EQ(prim->bands[1].points[0].y, owner->pos[1] - 5.0f - 0.2f);
@@ -218,7 +206,7 @@ protected:
 TEST_F(MoteTest, FrozenMoteStillShimmers) {
     auto* prim = Mote(99.0f);
     prim->bands[0].heights[8] = 358.0f;
-    Run(*prim, 3);
+    Step(*prim, 3);
     EXPECT_EQ(prim->bands[0].ticks, 0);
     EXPECT_EQ(prim->bands[0].alpha, 3);
     EXPECT_EQ(prim->bands[0].points[0], prim->Pos());
@@ -230,7 +218,7 @@ TEST_F(MoteTest, GroundMoteBelowItsReferenceHeightRespawnsLate) {
     RingBand& band = prim->bands[0];
     band.heights[6] = -50.0f;  // the owner (y -5) is below it: no fade-in
     band.startAngle = 1;
-    Run(*prim, 4);  // 3 - 1 - 1 - 1
+    Step(*prim, 4);  // 3 - 1 - 1 - 1
     EXPECT_EQ(band.ticks, 300);
     EXPECT_EQ(band.alpha, 0);
     EXPECT_LE(std::abs(band.points[0].x - owner->pos[0]), 151.0f);
@@ -263,9 +251,9 @@ TEST_F(MoteTest, AnimatedMoteCyclesItsSixTextures) {
     band.startAngle = 10000;
     band.reached[2] = 23;
     band.reached[0] = 4;
-    Run(*prim, 14);
+    Step(*prim, 14);
     EXPECT_EQ(band.reached[0], 5);
-    Run(*prim, 14);
+    Step(*prim, 14);
     EXPECT_EQ(band.reached[0], 0);
 }
 

@@ -62,14 +62,6 @@ protected:
         PrimTest::TearDown();
     }
 
-    // A primitive of the kind with its first bands switched on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
     std::vector<RPFace*> Decals() const {
         std::vector<RPFace*> out;
         for (const KeyedRP& keyed : renderer.KeyedList(4)) out.push_back(keyed.rp);

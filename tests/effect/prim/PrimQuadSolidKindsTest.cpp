@@ -16,12 +16,8 @@ class QuadSolidTest : public PrimTest {
 protected:
     // A primitive of the kind with its first bands on, stepped and drawn by the test.
     CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) {
-            prim->bands[i].enabled = 1;
-            prim->bands[i].alpha = 200;
-        }
+        CEffectPrim* prim = PrimTest::Bands(kind, bandCount);
+        for (int i = 0; i < bandCount; ++i) prim->bands[i].alpha = 200;
         return prim;
     }
 

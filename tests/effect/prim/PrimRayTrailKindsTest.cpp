@@ -29,18 +29,6 @@ protected:
         PrimTest::TearDown();
     }
 
-    // A primitive of the kind with its first bands switched on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
-    void Step(CEffectPrim& prim, int ticks = 1) {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
-    }
-
     // A shape 400 units ahead of a camera that looks along +z, drawn through the identity view.
     CEffectPrim* Shape(int kind) {
         CEffectPrim* prim = Bands(kind);

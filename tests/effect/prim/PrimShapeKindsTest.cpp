@@ -31,14 +31,6 @@ protected:
         GetGameState().m_identity.accountId = 0;
     }
 
-    // A primitive of the kind with its first bands switched on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
     CGameActor* AddActor(uint32_t id, const Vector3& at) {
         auto* actor = new CGameActor();
         actor->SetGid(id);

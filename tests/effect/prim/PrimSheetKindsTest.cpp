@@ -23,14 +23,6 @@ protected:
         owner->pos[2] = 20.0f;
     }
 
-    // A sheet of the kind with its first bands on, stepped by the test.
-    CEffectPrim* Bands(int kind, int bandCount = 1) {
-        CEffectPrim* prim = Launch(kind);
-        prim->lifeTime = 100000;
-        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
-        return prim;
-    }
-
     // A sheet 400 units ahead of a camera that looks along +z, its corners
     // turned upright toward it.
     CEffectPrim* Sheet(int kind, int bandCount = 1) {

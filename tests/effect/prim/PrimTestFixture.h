@@ -137,6 +137,17 @@ protected:
         prim->textureCount = 2;
         return prim;
     }
+    // A primitive of the kind with its first bands switched on, stepped by the test.
+    CEffectPrim* Bands(int kind, int bandCount = 1) {
+        CEffectPrim* prim = Launch(kind);
+        prim->lifeTime = 100000;
+        for (int i = 0; i < bandCount; ++i) prim->bands[i].enabled = 1;
+        return prim;
+    }
+    // Ticks of the primitive's own dispatch, none of which may end it.
+    static void Step(CEffectPrim& prim, int ticks = 1) {
+        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(prim.OnProcess());
+    }
 
     bool Alive(const CEffectPrim* prim) const {
         return std::find(world.objects.begin(), world.objects.end(), prim) != world.objects.end();
