@@ -860,6 +860,9 @@ public:
     // second race may be chosen.
     int32_t m_makeCharSex = 0;
     uint8_t m_secondRaceEnabled = 0;
+    // The away switch of the auto-reply to whispers; Esc on its text box
+    // switches it off.
+    uint8_t m_autoReplyOn = 0;
     std::string m_serverName;
     IdPairs m_idPairs;
     ServerClock m_serverClock;

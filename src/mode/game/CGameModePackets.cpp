@@ -145,7 +145,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             const bool ok =
                 id == kChatOwn ? ReadChatOwn(packet, length, chatText_) : ReadChatOther(packet, length, gid, chatText_);
             if (!ok) return false;
-            if (id == kChatOther) CMannerFilter::GetInstance().MaskIfForbidden(chatText_);
+            CMannerFilter::GetInstance().MaskIfForbidden(chatText_);
             UIWindowMgr::GetInstance().SendMsg(1, chatText_, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
             return true;
         }

@@ -222,6 +222,10 @@ public:
     static void RegisterWindowClass(int id, WindowMaker maker);
     // Whether a class was registered for the id (else the factory makes a placeholder).
     static bool HasWindowClass(int id);
+    // The pieces above the framework install the clean-up of their stores
+    // that closing a window by its id runs (the roulette's, for id 269).
+    using CloseStep = std::function<void()>;
+    static void RegisterCloseStep(int id, CloseStep step);
     // The class name the factory table gives an id ("" for an id without a case).
     static const char* WindowClassName(int id);
 

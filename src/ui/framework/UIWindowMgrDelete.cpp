@@ -8,6 +8,8 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/WindowIdTable.h"
 
+#include <array>
+
 namespace {
 
 void SendTwoByteRequest(uint16_t id) {
@@ -21,7 +23,20 @@ bool IsOneOf(int id, std::initializer_list<int> ids) {
     return false;
 }
 
+std::array<UIWindowMgr::CloseStep, UIWindowMgr::kWindowIdCount>& CloseSteps() {
+    static std::array<UIWindowMgr::CloseStep, UIWindowMgr::kWindowIdCount> steps;
+    return steps;
+}
+
+void RunCloseStep(int id) {
+    if (const auto& step = CloseSteps()[static_cast<size_t>(id)]) step();
+}
+
 }  // namespace
+
+void UIWindowMgr::RegisterCloseStep(int id, CloseStep step) {
+    if (id >= 0 && id < kWindowIdCount) CloseSteps()[static_cast<size_t>(id)] = std::move(step);
+}
 
 void UIWindowMgr::ModeMessage(int msg, intptr_t a) {
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(msg, a, 0, 0, 0);
@@ -216,6 +231,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 269:
         SendTwoByteRequest(0x0A1D);
+        RunCloseStep(id);
         CommonDelete(id, result);
         break;
     case 276:

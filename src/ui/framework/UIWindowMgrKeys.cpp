@@ -400,8 +400,11 @@ bool UIWindowMgr::HandleKey(int key, int down) {
     case VK_ESCAPE:
         if (!down) break;
         {
-            // 1: the auto-reply box takes the key alone.
-            if (GetWindow(kAutoReplyWnd)) break;
+            // 1: the auto-reply box takes the key alone: the reply stops.
+            if (GetWindow(kAutoReplyWnd)) {
+                GetGameState().m_autoReplyOn = 0;
+                break;
+            }
             // 2: the chat input line closes.
             UIWindow* chat = m_idWnd[kChatWnd];
             const bool chatFocus = chat && m_focusWnd && m_focusWnd->parent == chat;

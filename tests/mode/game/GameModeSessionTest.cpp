@@ -105,8 +105,20 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
             if (chat.text == "Orrin Dusk : **** again") return true;
         return false;
     });
+    // So is the player's own line as the server echoes it; the server hears it as typed.
+    texts[0] = "grol too";
+    EXPECT_EQ(asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0), 1);
+    ASSERT_TRUE(bot.Take(heard, tal::net::kChatOther, [&] { Frame(*game); }));
+    ASSERT_TRUE(tal::net::ReadChatOther(heard.data(), int(heard.size()), speaker, line));
+    EXPECT_EQ(line, "Ressa Vale : grol too");
+    const bool ownMasked = RunUntil(*game, [&] {
+        for (const auto& chat : UIWindowMgr::GetInstance().PendingChatLines())
+            if (chat.text == "Ressa Vale : **** too") return true;
+        return false;
+    });
     CMannerFilter::GetInstance().ClearWords();
     ASSERT_TRUE(masked);
+    ASSERT_TRUE(ownMasked);
 
     // The portal cell: the mode ends for a map change and the next one keeps the connection.
     player->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY);

@@ -380,6 +380,20 @@ TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
         EXPECT_EQ(bar->got.size(), before) << "no behaviour while option 5 is positive";
         GetGameState().SetKeyedOption(5, 0, 0);
 
+        // Esc on the auto-reply box only switches the reply off: the box
+        // and the most recent window stay.
+        WindowMgr().MakeWindow(8);
+        WindowMgr().ActivateId(8);
+        ASSERT_NE(WindowMgr().MakeWindow(116), nullptr);
+        GetGameState().m_autoReplyOn = 1;
+        Script({Keys({VK_ESCAPE})});
+        Frame();
+        EXPECT_EQ(GetGameState().m_autoReplyOn, 0);
+        EXPECT_NE(WindowMgr().GetWindow(116), nullptr);
+        EXPECT_NE(WindowMgr().GetWindow(8), nullptr);
+        WindowMgr().DeleteWindow(116);
+        WindowMgr().DeleteWindow(8);
+
         // Esc with nothing to close in the game mode opens the escape menu,
         // a second one closes it.
         WindowMgr().m_activeIdList.clear();

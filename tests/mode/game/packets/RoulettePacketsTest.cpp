@@ -7,6 +7,7 @@
 #include "ui/windows/items/UILeporeBoxWnd.h"
 #include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
+#include "ui/windows/progress/ProgressWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,24 @@ TEST_F(RoulettePacketsTest, AFirstStateAsksForThePrizesAndTheTableOpensTheWindow
     ASSERT_TRUE(Handle(State(0, 0, 255)));
     EXPECT_EQ(queued.Sent().size(), 2u);
     EXPECT_NE(Windows().GetWindow(269), nullptr);
+}
+
+TEST_F(RoulettePacketsTest, ClosingTheWindowByItsIdForgetsTheBoard) {
+    RegisterProgressWindows();
+    ASSERT_TRUE(Handle(State(0, 2, 3)));
+    ASSERT_TRUE(Handle(Prizes(42)));
+    ASSERT_NE(Windows().GetWindow(269), nullptr);
+    EXPECT_TRUE(Windows().DeleteWindow(269));
+    UIWindowMgr::RegisterCloseStep(269, nullptr);
+    EXPECT_TRUE(Roulette().prizes.empty());
+    EXPECT_FALSE(Roulette().resultShown);
+    EXPECT_FALSE(Roulette().highlight.active);
+    // The next opening asks for the table again instead of showing a stale board.
+    const size_t sent = queued.Sent().size();
+    ASSERT_TRUE(Handle(State(0, 0, 255)));
+    const Bytes after = queued.Sent();
+    EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(sent), after.end()), (Bytes{0x1B, 0x0A}));
+    EXPECT_EQ(Windows().GetWindow(269), nullptr);
 }
 
 TEST_F(RoulettePacketsTest, NoResultStoresItHiddenAndMovesNoHighlight) {
