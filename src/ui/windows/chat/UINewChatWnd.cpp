@@ -4,8 +4,10 @@
 #include "app/CModeMgr.h"
 #include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/UIChatHisBox.h"
-#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIChatEditCtrl.h"
+#include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 namespace {
 
 constexpr uint32_t kBackColour = 0x202830;
+constexpr uint32_t kRefusalColour = 0x0000FF;
+constexpr int kMsgUnusableContent = 3042;
+constexpr size_t kMaxSentLine = 255;
 
 }  // namespace
 
@@ -29,7 +34,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
     history = new UIChatHisBox;
     history->Setup(2, 2, w - 4, h - kEditHeight - 6, 0);
     AddChild(history);
-    edit = new UIEditCtrl;
+    edit = new UIChatEditCtrl;
     edit->Create(w - 4, kEditHeight);
     edit->maxLength = kMaxInput;
     edit->textY = 3;
@@ -78,6 +83,7 @@ void UINewChatWnd::ToggleInput() {
         windows.SetFocus(edit);
     else if (windows.GetFocus() == edit)
         windows.SetFocus(nullptr);
+    if (edit && edit->itemTags) edit->itemTags->RemoveAllTags();
 }
 
 void UINewChatWnd::ClearInput() {
@@ -108,15 +114,38 @@ void UINewChatWnd::OnProcess() {
 void UINewChatWnd::OnDraw() { ClearDC(kBackColour); }
 
 bool UINewChatWnd::SendInput() {
-    std::string text = edit ? edit->GetText() : std::string();
+    if (!edit) return false;
+    std::string typed = edit->GetText();
+    typed.resize(std::min(typed.size(), typed.find('\n')));
+    // Link markup is made by the tags and link buttons, never typed.
+    if (UIChatEditCtrl::HasItemLink(typed) || UIChatEditCtrl::HasNaviLink(typed)) {
+        RefuseInput();
+        return false;
+    }
+    std::string text = typed;
+    if (edit->itemTags && !edit->itemTags->composed.empty()) {
+        text = edit->itemTags->composed;
+        edit->itemTags->composed.clear();
+        edit->itemTags->RemoveAllTags();
+    } else if (!edit->GetComposedText().empty()) {
+        text = edit->GetComposedText();
+    }
+    if (text.size() > kMaxSentLine) text.resize(kMaxSentLine);
+    // The edit shows the next newer line of its recall list, or nothing.
+    edit->HistoryForward();
+    UIWindowMgr::GetInstance().SetFocus(edit);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (edit) edit->SetText("");
     CMode* mode = GetModeMgr().GetCurMode();
     if (text.empty() || !mode) return false;
     // A link to an item the player does not hold is refused here (with its
     // chat line), not sent.
     if (const CTagMgr* tags = CTagMgr::GetInstance(); tags && tags->HasForeignItemLink(text)) return false;
     return mode->SendMsg(kMsgNormalChat, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0) != 0;
+}
+
+void UINewChatWnd::RefuseInput() {
+    edit->SetText("");
+    UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kMsgUnusableContent), kRefusalColour, 0, 0);
 }
 
 int UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 class UIChatHisBox;
-class UIEditCtrl;
+class UIChatEditCtrl;
 
 class UINewChatWnd : public UIFrameWnd, public tal::ui::ChatWindowAccess {
 public:
@@ -40,7 +40,7 @@ public:
     std::string ConvertChatText(const std::string& text) const;
 
     UIChatHisBox* history = nullptr;
-    UIEditCtrl* edit = nullptr;
+    UIChatEditCtrl* edit = nullptr;
     // The whisper partners; a selection equal to the count is the blank entry.
     std::vector<std::string> whisperNames;
     size_t whisperSelected = 0;
@@ -48,6 +48,7 @@ public:
 private:
     void AddHistoryLine(const char* text, uint32_t colour);
     bool SendInput();
+    void RefuseInput();
     bool focusPending_ = true;
 };
 

@@ -15,7 +15,7 @@
 #include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIChatHisBox.h"
-#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIChatEditCtrl.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/ItemLink.h"
@@ -118,6 +118,41 @@ TEST_F(UINewChatWndTest, TypedLineEnteredGoesToTheModeAsNormalChat) {
         RunScript();
         EXPECT_EQ(ChatMode::sent.size(), 2u);
         CTagMgr::DestroyInstance();
+    });
+}
+
+// Sent lines wait in the input's recall list: Up brings them back, newest
+// first; typed link markup is refused with its chat line.
+TEST_F(UINewChatWndTest, SentLinesAreRecalledAndTypedMarkupIsRefused) {
+    RunInChatMode([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        Frame();
+        Script({tal::test::TypedChars("first"), tal::test::KeyPresses({VK_RETURN}), tal::test::TypedChars("second"),
+                tal::test::KeyPresses({VK_RETURN}), tal::test::TypedChars("half"), tal::test::KeyPresses({VK_UP})});
+        RunScript();
+        EXPECT_EQ(chat->edit->GetText(), "second");
+        Script({tal::test::KeyPresses({VK_UP}), tal::test::KeyPresses({VK_UP})});
+        RunScript();
+        EXPECT_EQ(chat->edit->GetText(), "first") << "the oldest line stays at the top";
+        Script({tal::test::KeyPresses({VK_DOWN}), tal::test::KeyPresses({VK_DOWN})});
+        RunScript();
+        EXPECT_EQ(chat->edit->GetText(), "half") << "the half-typed line waits at the end";
+        Script({tal::test::KeyPresses({VK_UP}), tal::test::KeyPresses({VK_RETURN})});
+        RunScript();
+        EXPECT_EQ(ChatMode::sent, (std::vector<std::string>{"first", "second", "second"}));
+        EXPECT_EQ(chat->edit->history, (std::vector<std::string>{"first", "second"}))
+            << "a recalled line sent again replaces its entry";
+
+        for (const char* markup : {"see <NAVIL>x</NAVIL>", "take </ITEML>"}) {
+            Script({tal::test::TypedChars(markup), tal::test::KeyPresses({VK_RETURN})});
+            RunScript();
+            EXPECT_EQ(ChatMode::sent.size(), 3u) << markup;
+            EXPECT_EQ(chat->edit->GetText(), "") << markup;
+            ASSERT_FALSE(chat->history->rows.empty());
+            EXPECT_EQ(chat->history->rows.back(), MsgStr(3042)) << markup;
+        }
     });
 }
 
