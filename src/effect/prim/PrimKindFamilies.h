@@ -27,3 +27,11 @@ void RegisterBandMoverKinds(PrimKindTable& table);      // 95, 97, 107, 108, 113
 void RegisterBandSpriteKinds(PrimKindTable& table);  // 96, 109, 111, 115, 130, 131, 133, 134, 171; renders of 99, 172
 void RegisterGroundShapeKinds(PrimKindTable& table);     // 98, 104-106, 112, 114, 121, 129, 132
 void RegisterThrownKinds(PrimKindTable& table);          // 119, 120, 122, 125, 126
+void RegisterProfileRingKinds(PrimKindTable& table);     // 139, 144, 149, 158, 173
+void RegisterRingStripKinds(PrimKindTable& table);       // 135, 137, 146
+void RegisterPanelKinds(PrimKindTable& table);           // 142, 143, 148
+void RegisterGlowKinds(PrimKindTable& table);            // 138, 141, 145, 156, 157, 160
+void RegisterSpiralKinds(PrimKindTable& table);          // 136, 150, 151, 155, 159, 170
+void RegisterArrowKinds(PrimKindTable& table);           // 154, 162-166
+void RegisterAfterimageKinds(PrimKindTable& table);      // 152, 153, 167, 168
+void RegisterSharedRenderKinds(PrimKindTable& table);    // 140, 147, 161 (process steps)

@@ -36,6 +36,14 @@ PrimKindTable::PrimKindTable() {
     RegisterBandSpriteKinds(*this);
     RegisterGroundShapeKinds(*this);
     RegisterThrownKinds(*this);
+    RegisterProfileRingKinds(*this);
+    RegisterRingStripKinds(*this);
+    RegisterPanelKinds(*this);
+    RegisterGlowKinds(*this);
+    RegisterSpiralKinds(*this);
+    RegisterArrowKinds(*this);
+    RegisterAfterimageKinds(*this);
+    RegisterSharedRenderKinds(*this);
 }
 
 const PrimKindTable& PrimKindTable::Instance() {

@@ -1,0 +1,4 @@
+#include "effect/prim/PrimKindFamilies.h"
+#include "effect/prim/PrimKindTable.h"
+
+void RegisterSpiralKinds(PrimKindTable& /*table*/) {}
