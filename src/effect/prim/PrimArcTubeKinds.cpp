@@ -8,14 +8,12 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTubeMath.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// The angle history holds 21 sections.
-constexpr int kTubeMaxSections = 20;
 
 void TubeQuad(CEffectPrim& prim, int& faceCounter, int alpha, const Vector3& a, const Vector3& b, const Vector3& c,
               const Vector3& d, const Matrix& view, int16_t blendMode, bool absolute, uint8_t red, uint8_t green,
@@ -24,52 +22,7 @@ void TubeQuad(CEffectPrim& prim, int& faceCounter, int alpha, const Vector3& a, 
                  blue, 0.0f, 1.0f, 0.0f, 1.0f, 0);
 }
 
-// The section count n of a tube, kept within the history.
-int TubeSections(const RingBand& band) { return std::clamp(PrimToInt(band.points[1].y), 0, kTubeMaxSections); }
-
 void TubeFade(int16_t& alpha, int by) { alpha = static_cast<int16_t>(std::max(alpha - by, 0)); }
-
-// Every section one place back: the newest angle stays in a[0] and a[1].
-void TubeShiftHistory(RingBand& band, int sections) {
-    for (int i = sections; i >= 1; --i) {
-        band.heights[i] = band.heights[i - 1];
-        band.reached[i] = band.reached[i - 1];
-    }
-}
-
-// A triangle around p across the horizontal direction f (whole degrees),
-// lowered by drop; the fourth point closes it.
-void TubeRing(Vector3 (&ring)[4], const Vector3& p, int f, float radius, float drop) {
-    for (int k = 0; k < 4; ++k) {
-        const int angle = 120 * k;
-        const float across = GetCos(angle) * radius;
-        ring[k] = p + Vector3{GetCos(f) * across, GetSin(angle) * radius - drop, GetSin(f) * across};
-    }
-}
-
-// The horizontal direction across the segment from section `to` to section `from`.
-int TubeAcross(const Vector3& from, const Vector3& to) {
-    uint16_t heading = 180;
-    FloatVectorAngle(from.x - to.x, from.z - to.z, heading);
-    return tal::WrapDegrees(heading + 90);
-}
-
-// A section of the lobbed arc: a = 0 sits at the start point, a = 180 lands
-// two lengths away.
-Vector3 TubeArcPoint(const RingBand& band, float angle) {
-    const float length = band.size;
-    const float along = angle > 0.0f ? angle / 90.0f * length : 0.0f;
-    const float lift = GetSin(PrimToInt(angle)) * length * band.points[1].x;
-    return band.points[0] + Vector3{GetCos(band.tilt) * along, -lift, GetSin(band.tilt) * along};
-}
-
-// A fresh random wobble per axis: (0..6) x 0.1 - low.
-Vector3 TubeJitter(float low) {
-    const float x = static_cast<float>(tal::PrimRandMod(7)) * 0.1f - low;
-    const float y = static_cast<float>(tal::PrimRandMod(7)) * 0.1f - low;
-    const float z = static_cast<float>(tal::PrimRandMod(7)) * 0.1f - low;
-    return {x, y, z};
-}
 
 // ---- Kind 100: lobbed stream ---------------------------------------------------
 
@@ -79,7 +32,7 @@ bool ProcessArcTube(CEffectPrim& prim) {
         tal::BandTick(band.ticks);
         if (band.ticks > 35) TubeFade(band.alpha, 5);
         band.heights[0] = std::min(band.heights[0] + 6.0f, 180.0f);
-        TubeShiftHistory(band, TubeSections(band));
+        tal::TubeShiftHistory(band, tal::TubeSections(band));
         if (prim.owner) band.points[0] = {prim.owner->pos[0], prim.owner->pos[1], prim.owner->pos[2]};
     }
     return true;
@@ -89,14 +42,14 @@ void RenderArcTube(CEffectPrim& prim, const Matrix& view) {
     int faceCounter = 0;
     for (RingBand& band : prim.bands) {
         if (band.enabled != 1 || band.alpha <= 0 || band.ticks <= 0 || band.tag < 0) continue;
-        const int sections = TubeSections(band);
+        const int sections = tal::TubeSections(band);
         const float radius = band.amplitude;
         for (int j = 0; j + 1 < sections; ++j) {
             const int alpha = band.alpha - 10 * j;
             if (alpha <= 0) break;
-            const Vector3 from = TubeArcPoint(band, band.heights[j]);
-            const Vector3 to = TubeArcPoint(band, band.heights[j + 1]);
-            const int across = TubeAcross(from, to);
+            const Vector3 from = tal::TubeArcPoint(band, band.heights[j]);
+            const Vector3 to = tal::TubeArcPoint(band, band.heights[j + 1]);
+            const int across = tal::TubeAcross(from, to);
             uint8_t rgb[3] = {255, 200, static_cast<uint8_t>(j * 30)};
             if (band.tag == 1) {
                 rgb[0] = rgb[1] = static_cast<uint8_t>(j * 22 + 10);
@@ -107,16 +60,16 @@ void RenderArcTube(CEffectPrim& prim, const Matrix& view) {
                 rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(j * 30 + 105);
             }
             Vector3 nearRing[4], farRing[4];
-            TubeRing(nearRing, from, across, radius, 5.0f);
-            TubeRing(farRing, to, across, radius, 5.0f);
+            tal::TubeRing(nearRing, from, across, radius, 5.0f);
+            tal::TubeRing(farRing, to, across, radius, 5.0f);
             for (int k = 0; k < 3; ++k) {
                 TubeQuad(prim, faceCounter, alpha, nearRing[k], nearRing[k + 1], farRing[k + 1], farRing[k], view, 0,
                          true, rgb[0], rgb[1], rgb[2]);
             }
             // A wide blue glow around the stream.
             if (band.tag == 3) {
-                TubeRing(nearRing, from, across, 4.0f * radius, 5.0f);
-                TubeRing(farRing, to, across, 4.0f * radius, 5.0f);
+                tal::TubeRing(nearRing, from, across, 4.0f * radius, 5.0f);
+                tal::TubeRing(farRing, to, across, 4.0f * radius, 5.0f);
                 for (int k = 0; k < 3; ++k) {
                     TubeQuad(prim, faceCounter, alpha / 2, nearRing[k], nearRing[k + 1], farRing[k + 1], farRing[k],
                              view, 0, true, 0, 0, 255);
@@ -144,16 +97,7 @@ bool ProcessJitterArc(CEffectPrim& prim) {
         band.alpha = static_cast<int16_t>(std::max(alpha, 0));
         if (!first) continue;
         // The whole arc at once, so that it shows complete from the first frame.
-        const int sections = TubeSections(band);
-        for (int step = 0; step < 21; ++step) {
-            const float next = band.heights[0] + 9.0f;
-            if (next > 180.0f) {
-                band.heights[0] = 180.0f;
-                continue;
-            }
-            band.heights[0] = next;
-            TubeShiftHistory(band, sections);
-        }
+        tal::TubeLayArch(band);
     }
     return true;
 }
@@ -162,17 +106,17 @@ void RenderJitterArc(CEffectPrim& prim, const Matrix& view) {
     int faceCounter = 0;
     for (RingBand& band : prim.bands) {
         if (band.enabled != 1 || band.alpha <= 0 || band.ticks <= 0) continue;
-        const int sections = TubeSections(band);
-        Vector3 point[kTubeMaxSections + 1];
-        for (int j = 0; j < sections; ++j) point[j] = TubeArcPoint(band, band.heights[j]) + TubeJitter(0.3f);
+        const int sections = tal::TubeSections(band);
+        Vector3 point[tal::kTubeMaxSections + 1];
+        for (int j = 0; j < sections; ++j) point[j] = tal::TubeArcPoint(band, band.heights[j]) + tal::TubeJitter(0.3f);
         const float radius = band.amplitude;
         for (int j = kTubeFirstDrawn; j <= kTubeLastDrawn && j + 1 < sections; ++j) {
             const int alpha = band.alpha - 5 * j;
             if (alpha <= 0) break;
-            const int across = TubeAcross(point[j], point[j + 1]);
+            const int across = tal::TubeAcross(point[j], point[j + 1]);
             Vector3 nearRing[4], farRing[4];
-            TubeRing(nearRing, point[j], across, radius, 2.0f);
-            TubeRing(farRing, point[j + 1], across, radius, 2.0f);
+            tal::TubeRing(nearRing, point[j], across, radius, 2.0f);
+            tal::TubeRing(farRing, point[j + 1], across, radius, 2.0f);
             for (int k = 0; k < 3; ++k) {
                 uint8_t rgb[3] = {static_cast<uint8_t>(6 * j), static_cast<uint8_t>(6 * j), 255};
                 if (band.arc == 3) {
@@ -205,7 +149,7 @@ bool ProcessSnakeTube(CEffectPrim& prim) {
         if (band.ticks <= 10) alpha = std::min(alpha + 15 + tal::PrimRandMod(6), 255);
         if (band.ticks > 20) alpha -= 5;
         band.alpha = static_cast<int16_t>(std::max(alpha, 0));
-        const int sections = TubeSections(band);
+        const int sections = tal::TubeSections(band);
         if (first) {
             // The whole body laid out at once.
             for (int step = 0; step < 21; ++step) {
@@ -213,7 +157,7 @@ bool ProcessSnakeTube(CEffectPrim& prim) {
                 if (band.heights[0] >= 360.0f) {
                     band.heights[0] -= 360.0f;
                 } else {
-                    TubeShiftHistory(band, sections);
+                    tal::TubeShiftHistory(band, sections);
                 }
             }
         } else {
@@ -227,24 +171,24 @@ void RenderSnakeTube(CEffectPrim& prim, const Matrix& view) {
     int faceCounter = 0;
     for (RingBand& band : prim.bands) {
         if (band.enabled != 1 || band.alpha <= 0 || band.ticks <= 0) continue;
-        const int sections = TubeSections(band);
+        const int sections = tal::TubeSections(band);
         const float ct = GetCos(band.tilt), st = GetSin(band.tilt);
         const float bob = 15.0f * band.points[1].x;
-        Vector3 point[kTubeMaxSections + 1];
+        Vector3 point[tal::kTubeMaxSections + 1];
         for (int j = 0; j < sections; ++j) {
             const float along = static_cast<float>(j) / 5.0f * band.size;
             const float height = -8.0f - GetSin(PrimToInt(band.heights[j])) * bob;
-            point[j] = band.points[0] + Vector3{ct * along, height, st * along} + TubeJitter(0.5f);
+            point[j] = band.points[0] + Vector3{ct * along, height, st * along} + tal::TubeJitter(0.5f);
         }
         const float radius = band.amplitude;
         for (int j = kTubeFirstDrawn; j <= kTubeLastDrawn && j + 1 < sections; ++j) {
             // Brightest in the middle of the body.
             const int alpha = j < 10 ? band.alpha - 135 + 15 * j : band.alpha + 150 - 15 * j;
             if (alpha <= 0) continue;
-            const int across = TubeAcross(point[j], point[j + 1]);
+            const int across = tal::TubeAcross(point[j], point[j + 1]);
             Vector3 nearRing[4], farRing[4];
-            TubeRing(nearRing, point[j], across, radius, 5.0f);
-            TubeRing(farRing, point[j + 1], across, radius, 5.0f);
+            tal::TubeRing(nearRing, point[j], across, radius, 5.0f);
+            tal::TubeRing(farRing, point[j + 1], across, radius, 5.0f);
             for (int k = 0; k < 3; ++k) {
                 const auto red = static_cast<uint8_t>(tal::PrimRandMod(121));
                 const auto green = static_cast<uint8_t>(tal::PrimRandMod(121));

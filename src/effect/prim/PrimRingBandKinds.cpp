@@ -17,9 +17,6 @@
 namespace {
 
 constexpr int kRingPoints = 21;
-// Marks among the amplitudes that also lift the whole band.
-constexpr float kRingLiftTwo = 6.001f;
-constexpr float kRingLiftOne = 24.001f;
 
 void RingFollowOwner(CEffectPrim& prim) {
     if (!prim.owner) return;
@@ -85,26 +82,17 @@ void RenderRingBands(CEffectPrim& prim, const Matrix& view) {
     int faceCounter = 0;
     for (const RingBand& band : prim.bands) {
         if (!band.enabled || band.arc < 0) continue;
-        // An arc below 20 degrees would give a step of 0 and never end: the
-        // step is at least one degree.
-        const int step = std::max(band.arc / 20, 1);
-        const float lift = band.amplitude == kRingLiftTwo ? 2.0f : band.amplitude == kRingLiftOne ? 1.0f : 0.0f;
-        const float tiltCos = GetCos(band.tilt), tiltSin = GetSin(band.tilt);
-        Vector3 prevBottom, prevTop;
-        for (int k = 0, acc = 0; acc <= band.arc; ++k, acc += step) {
-            const int i = std::min(k, kRingPoints - 1);
-            // A closed ring ends exactly where it began.
-            const int a = band.arc == 360 && i == kRingPoints - 1 ? band.startAngle : (acc + band.startAngle) % 360;
-            const float c = GetCos(a), s = GetSin(a);
-            const float h = band.heights[i];
-            const float reach = band.size + tiltCos * h;
-            const Vector3 bottom(band.size * c, -lift, band.size * s);
-            const Vector3 top(reach * c, -(tiltSin * h + lift), reach * s);
-            if (k >= 1)
-                prim.AddStripQuad(faceCounter, i - 1, band.alpha, band.alpha, prevBottom, bottom, top, prevTop, view, 0);
-            prevBottom = bottom;
-            prevTop = top;
-        }
+        const float lift = tal::RingMarkLift(band.amplitude);
+        const tal::RingSweep ring{.arc = band.arc,
+                                  .startAngle = band.startAngle,
+                                  .radius = band.size,
+                                  .height = -lift,
+                                  .tilt = band.tilt,
+                                  .lengths = band.heights};
+        tal::SweepRing(ring, [&](int index, const Vector3& prevBottom, const Vector3& bottom, const Vector3& top,
+                                 const Vector3& prevTop) {
+            prim.AddStripQuad(faceCounter, index, band.alpha, band.alpha, prevBottom, bottom, top, prevTop, view, 0);
+        });
     }
 }
 
