@@ -376,7 +376,10 @@ TEST_F(SpawnerTest, LaunchesOnTheActorItNamesOncePerTick) {
     };
     for (const Case& c : cases) {
         CEffectPrim* prim = Spawner(c.id, c.style);
-        Step(*prim);  // tick 1: the point at (0, -25, 0)
+        prim->bands[0].points[1].x = 5.0f;
+        Step(*prim);  // tick 1: the point 6 degrees round a circle of 5
+        const Vector3 drawn = prim->bands[0].points[2];
+        ASSERT_NEAR(drawn.x, 5.0f * GetSin(6), 1e-5f);
         const size_t before = effects.made.size();
         for (int frame = 0; frame < 3; ++frame) Draw(*prim);
         EXPECT_EQ(effects.made.size(), before) << c.name << ": frames only mark";
@@ -390,7 +393,7 @@ TEST_F(SpawnerTest, LaunchesOnTheActorItNamesOncePerTick) {
         EXPECT_EQ(effect->effectId, c.effect) << c.name;
         EXPECT_EQ(effect->owner, c.on) << c.name;
         ASSERT_EQ(effect->points.size(), 1u) << c.name;
-        EXPECT_EQ(effect->points[0], (Vector3{0.0f, -25.0f, 0.0f})) << c.name;
+        EXPECT_EQ(effect->points[0], drawn) << c.name << ": where the frames saw it, not where the tick moves it";
         // Two ticks in a row without a frame between: nothing marked, nothing launched.
         Step(*prim);
         EXPECT_EQ(effects.made.size(), before + 1) << c.name;
