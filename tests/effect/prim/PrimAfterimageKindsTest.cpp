@@ -1,5 +1,6 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CGameActor.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
@@ -258,6 +259,31 @@ TEST_F(AfterimageKindsTest, GroundSpriteStopsAtItsFirstClipOffTheScreen) {
     EXPECT_EQ(SpriteQuads().size(), 1u);
     motion.clips[0].spriteIndex = -1;
     EXPECT_EQ(SpriteQuads().size(), 0u) << "a clip without an image ends it too";
+}
+
+TEST_F(AfterimageKindsTest, GroundSpriteOfEffect1240TakesItsActorsSize) {
+    auto* actor = new CGameActor();
+    actor->SetGid(4100021);
+    actor->fxFlags = 0x10;
+    actor->sizeKind = 50;  // half size
+    world.AddObject(actor);
+    world.AddActor(actor);
+    owner->masterGid = 4100021;
+    // Stepped alone: the world's tick would step the bare actor too.
+    ASSERT_TRUE(Sprite(168)->OnProcess());
+    struct Case {
+        int32_t effectId;
+        float factor;
+    };
+    const Case cases[] = {{1240, 0.5f}, {1239, 1.0f}};
+    float sx = 0.0f, sy = 0.0f, size = 0.0f;
+    Anchor({}, sx, sy, size);
+    for (const Case& c : cases) {
+        owner->effectId = c.effectId;
+        const std::vector<const RPFace*> quads = SpriteQuads();
+        ASSERT_EQ(quads.size(), 1u) << c.effectId;
+        EXPECT_NEAR(Width(quads[0]), 8.0f * size * c.factor + 1.0f, 1e-3f) << c.effectId;
+    }
 }
 
 TEST_F(AfterimageKindsTest, GroundSpriteRunsOnPastItsLastFrame) {
