@@ -55,6 +55,8 @@ public:
     bool forceRender = false;
     // The actor the effect belongs to (0: none); the effect filter reads it.
     uint32_t masterGid = 0;
+    // The effect id it was launched with.
+    int32_t effectId = 0;
 
 private:
     std::list<CEffectPrim*> children_;

@@ -202,6 +202,8 @@ uint32_t TrailClipColour(const CActClip& clip) {
 
 }  // namespace
 
+bool StepSpriteFlyer(CEffectPrim& prim) { return TrailFly(prim, false); }
+
 void RenderSpriteTrail(CEffectPrim& prim, const Matrix& view) {
     CRenderer* renderer = g_renderer;
     const CActRes* act = prim.GetActRes();
