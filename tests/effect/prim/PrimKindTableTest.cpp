@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(PrimKindTable, KindsOutsideTheTableHaveNoSteps) {
@@ -16,6 +17,17 @@ TEST(PrimKindTable, PrePaths) {
     EXPECT_EQ(PrimKindTable::Find(23)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(173)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(24)->prePath, PrimPrePath::kPlain);
+}
+
+// Among the later kinds exactly these twelve take the owner's position
+// before their step.
+TEST(PrimKindTable, TwelveLaterKindsFollowTheirOwner) {
+    const std::vector<int> followers = {138, 139, 144, 145, 146, 147, 149, 151, 158, 161, 171, 173};
+    for (int kind = 135; kind <= 173; ++kind) {
+        const bool follows = std::find(followers.begin(), followers.end(), kind) != followers.end();
+        EXPECT_EQ(PrimKindTable::Find(kind)->prePath, follows ? PrimPrePath::kFollowOwner : PrimPrePath::kPlain)
+            << "kind " << kind;
+    }
 }
 
 TEST(PrimKindTable, NoFamilyClaimsAStepAnotherHasSet) { EXPECT_EQ(PrimKindTable::Replaced(), 0); }
