@@ -72,7 +72,9 @@ TEST(PrimKindTable, EveryKindUpTo134HasItsSteps) {
         // 17 has no steps at all and 18 draws nothing; 83 is the life cycle's illegal-kind report.
         if (kind == 83 || kind == 17) continue;
         EXPECT_NE(steps->process, nullptr) << "kind " << kind;
-        if (kind != 18) EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+        if (kind != 18) {
+            EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+        }
     }
     EXPECT_EQ(PrimKindTable::Find(17)->render, nullptr);
     EXPECT_EQ(PrimKindTable::Find(18)->render, nullptr);
