@@ -112,15 +112,27 @@ void CEffectPrim::AddQuad(int& faceCounter, int16_t alpha_, Vector3 a, Vector3 b
         ++faceCounter;
     };
 
+    // Each corner is projected once: the two triangles share a and c.
+    TLVertex pa, pb, pc, pd;
+    MakeScreenVertex(pa, view, a);
+    MakeScreenVertex(pb, view, b);
+    MakeScreenVertex(pc, view, c);
+    MakeScreenVertex(pd, view, d);
+    auto put = [colour](TLVertex& out, const TLVertex& from, float u, float v) {
+        out = from;
+        out.diffuse = colour;
+        out.tu = u;
+        out.tv = v;
+    };
     PrimFace& first = faces[faceCounter];
-    first.vertices[0] = MakeScreenVertex(view, a, colour, u0, v1_);
-    first.vertices[1] = MakeScreenVertex(view, b, colour, u1, v1_);
-    first.vertices[2] = MakeScreenVertex(view, c, colour, u1, v0_);
+    put(first.vertices[0], pa, u0, v1_);
+    put(first.vertices[1], pb, u1, v1_);
+    put(first.vertices[2], pc, u1, v0_);
     finish(first, false);
     PrimFace& second = faces[faceCounter];
-    second.vertices[0] = MakeScreenVertex(view, d, colour, u0, v0_);
-    second.vertices[1] = MakeScreenVertex(view, c, colour, u1, v0_);
-    second.vertices[2] = MakeScreenVertex(view, a, colour, u0, v1_);
+    put(second.vertices[0], pd, u0, v0_);
+    put(second.vertices[1], pc, u1, v0_);
+    put(second.vertices[2], pa, u0, v1_);
     finish(second, true);
 }
 
