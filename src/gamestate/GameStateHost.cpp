@@ -46,6 +46,7 @@ void GameStateHost::RedrawHomunSkillWindows() {}
 void GameStateHost::RedrawMercSkillWindows() {}
 void GameStateHost::PlayWave(const std::string&) {}
 bool GameStateHost::IsMinEffectOn() { return false; }
+bool GameStateHost::IsEffectOn() { return true; }
 int GameStateHost::AnnounceShortcutSlot(int, int) { return 0; }
 void GameStateHost::RemoveCooldownSlot(uint32_t, int, bool) {}
 uint32_t GameStateHost::GetPlayerActorId() { return 0; }

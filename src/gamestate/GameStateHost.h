@@ -99,6 +99,9 @@ public:
     virtual void PlayWave(const std::string& name);
     // The "/mineffect" chat-command toggle.
     virtual bool IsMinEffectOn();
+    // The "/effect" chat-command toggle (isEffectOn): while it is off only
+    // force-rendered effects are drawn.
+    virtual bool IsEffectOn();
     // Mode message 313: the game mode sends the slot of the bank to the
     // server; its answer.
     virtual int AnnounceShortcutSlot(int slot, int bank);

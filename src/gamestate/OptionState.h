@@ -56,6 +56,4 @@ struct OptionBlock {
     uint8_t mapWeatherEffects = 1;
     // A single click on a shop title opens the shop; a right click closes the shop windows.
     uint8_t oneClickShop = 0;
-    // The effect filter: skill effects of other actors than the player are not drawn.
-    uint8_t effectFilter = 0;
 };

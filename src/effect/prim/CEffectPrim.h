@@ -128,7 +128,8 @@ public:
     // One face into record counter, then the next; false once the records are used up.
     bool EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
                   int32_t srcBlend, int32_t destBlend, uint32_t flags);
-    // False hides the primitive (the effect filter option).
+    // False: nothing of the primitive is drawn this frame (effects switched
+    // off, or its player character is hidden).
     bool PassesEffectFilter() const;
     // Moves the segments one place toward the end and writes the current
     // state into segment 0, tapering alpha and scale along the trail.

@@ -24,6 +24,21 @@ CEffectPrim* CTalEffectBase::LaunchEffectPrim(int kind, float dx, float dy, floa
     return prim;
 }
 
+void CTalEffectBase::SetSecondActor(uint32_t id) {
+    secondActorId_ = id;
+    targetPoint.y = static_cast<float>(id);
+}
+
+uint32_t CTalEffectBase::SecondActorId() const {
+    const float y = targetPoint.y;
+    // The exact id while the float still is its rounding; a target point
+    // written since names whatever its y holds.
+    if (secondActorId_ != 0 && static_cast<float>(secondActorId_) == y) return secondActorId_;
+    constexpr float kBaseIdEnd = 4294967296.0f;
+    if (!(y >= 0.0f && y < kBaseIdEnd)) return 0;
+    return static_cast<uint32_t>(y);
+}
+
 namespace {
 
 // The target-point messages carry the address of three floats.

@@ -40,8 +40,17 @@ public:
 
     const std::list<CEffectPrim*>& Children() const { return children_; }
 
+    // Effect 232 names a second actor in the target point's y. A float keeps
+    // ids only up to 2^24 exactly, so the launcher hands the id over here and
+    // the effect keeps it beside the float.
+    void SetSecondActor(uint32_t id);
+    // The second actor's id; 0 (none) when the y holds no valid id:
+    // negative, NaN, or beyond the 32-bit ids.
+    uint32_t SecondActorId() const;
+
     // The screen point the effect keeps projected (screen-space kinds).
     float screenPointX = 0.0f, screenPointY = 0.0f;
+    int32_t effectId = 0;
     int32_t frameCounter = 0;
     int32_t lifeTime = 100;
     Vector3 targetPoint;
@@ -60,4 +69,5 @@ public:
 
 private:
     std::list<CEffectPrim*> children_;
+    uint32_t secondActorId_ = 0;
 };

@@ -264,6 +264,8 @@ bool ProcessWobbleRings(CEffectPrim& prim) {
         RingBand& band = prim.bands[k];
         if (!MoverOn(band)) continue;
         tal::BandTick(band.ticks);
+        // A band launched with a delay (ticks below 0) waits unchanged.
+        if (band.ticks <= 0) continue;
         band.size += 0.04f;
         band.tilt = static_cast<int16_t>(std::max(band.tilt - 1, int{INT16_MIN}));
         if (band.tilt < 10) {
@@ -282,9 +284,9 @@ bool ProcessWobbleRings(CEffectPrim& prim) {
         }
         const int64_t ticks = band.ticks;
         const int phase = static_cast<int>(((k < 2 ? ticks : 2 * ticks) + 90 * k) % 360);
-        const float wobble = 0.3f * GetSin(phase);
+        const float wobble = GetSin(phase);
         for (int j = 0; j < kMoverPoints; ++j)
-            band.heights[j] = band.amplitude + band.amplitude * GetSin(9 * j) * wobble;
+            band.heights[j] = band.amplitude + GetSin(9 * j) * band.amplitude * 0.3f * wobble;
     }
     return true;
 }

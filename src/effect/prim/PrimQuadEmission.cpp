@@ -2,13 +2,18 @@
 
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/CGameActor.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimBandMath.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "gamestate/OptionBits.h"
 #include "world/CView.h"
+#include "world/CWorld.h"
 #include "world/WorldHost.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -19,6 +24,19 @@ constexpr float kQuadDefaultLatitude = -45.0f;
 
 enum QuadDepthMode : uint8_t { kQuadDepthPlain = 0, kQuadDepthFront = 1, kQuadDepthPulled = 2, kQuadDepthScreen = 3 };
 
+// The effect whose target point names a second actor that can hide it too.
+constexpr int32_t kQuadSecondActorEffect = 232;
+
+// On combat maps (either of the world's first two map-kind flags) the party
+// stays visible whatever hides it.
+bool QuadPartyShown(const CWorld& world, uint32_t id) {
+    if (world.mapKindFlags[0] != 1 && world.mapKindFlags[1] != 1) return false;
+    return GetGameState().IsPartyMember(id, true);
+}
+
+bool QuadActorHidden(const CGameActor& actor) {
+    return !actor.visible || !actor.shown || IsOptionBit2(actor.optionBits);
+}
 
 }  // namespace
 
@@ -94,15 +112,27 @@ void CEffectPrim::AddQuad(int& faceCounter, int16_t alpha_, Vector3 a, Vector3 b
         ++faceCounter;
     };
 
+    // Each corner is projected once: the two triangles share a and c.
+    TLVertex pa, pb, pc, pd;
+    MakeScreenVertex(pa, view, a);
+    MakeScreenVertex(pb, view, b);
+    MakeScreenVertex(pc, view, c);
+    MakeScreenVertex(pd, view, d);
+    auto put = [colour](TLVertex& out, const TLVertex& from, float u, float v) {
+        out = from;
+        out.diffuse = colour;
+        out.tu = u;
+        out.tv = v;
+    };
     PrimFace& first = faces[faceCounter];
-    first.vertices[0] = MakeScreenVertex(view, a, colour, u0, v1_);
-    first.vertices[1] = MakeScreenVertex(view, b, colour, u1, v1_);
-    first.vertices[2] = MakeScreenVertex(view, c, colour, u1, v0_);
+    put(first.vertices[0], pa, u0, v1_);
+    put(first.vertices[1], pb, u1, v1_);
+    put(first.vertices[2], pc, u1, v0_);
     finish(first, false);
     PrimFace& second = faces[faceCounter];
-    second.vertices[0] = MakeScreenVertex(view, d, colour, u0, v0_);
-    second.vertices[1] = MakeScreenVertex(view, c, colour, u1, v0_);
-    second.vertices[2] = MakeScreenVertex(view, a, colour, u0, v1_);
+    put(second.vertices[0], pd, u0, v0_);
+    put(second.vertices[1], pc, u1, v0_);
+    put(second.vertices[2], pa, u0, v1_);
     finish(second, true);
 }
 
@@ -132,33 +162,54 @@ void CEffectPrim::AddRainbowQuad(int& faceCounter, int segmentIndex, int16_t alp
 }
 
 bool CEffectPrim::PassesEffectFilter() const {
-    if (!owner || owner->forceRender || owner->masterGid == 0) return true;
-    const CGameState& game = GetGameState();
-    if (!game.m_options.effectFilter) return true;
-    return owner->masterGid == game.m_identity.accountId;
+    if (!owner) return true;
+    if (!tal::GetGameStateHost().IsEffectOn()) return owner->forceRender;
+    if (owner->forceRender) return true;
+    const uint32_t self = GetGameState().m_identity.accountId;
+    const uint32_t id = owner->masterGid;
+    if (id == 0 || id == self) return true;
+    CWorld* world = tal::CurrentWorld();
+    const CGameActor* actor = world ? world->GetGameActorByAID(id) : nullptr;
+    // Only player characters hide their effects with themselves.
+    if (!actor || actor->objectType != 0) return true;
+    if (QuadPartyShown(*world, id)) return true;
+    if (QuadActorHidden(*actor)) return false;
+    if (owner->effectId != kQuadSecondActorEffect) return true;
+    const uint32_t second = owner->SecondActorId();
+    if (second == self) return true;
+    const CGameActor* other = world->GetGameActorByAID(second);
+    if (!other || QuadPartyShown(*world, second)) return true;
+    return !QuadActorHidden(*other);
 }
 
 void CEffectPrim::PushTrailSegment() {
     const int count = segmentCount < 1 ? 1 : segmentCount > kSegmentCount ? kSegmentCount : segmentCount;
     const float n = static_cast<float>(count);
+    const uint32_t packed = PackColor();
+    // Every segment tapers from the head's alpha and scale, down to 1/n of
+    // the alpha and about half the scale at the end; its colour words stay.
     for (int i = count - 1; i >= 1; --i) {
         PrimSegment& segment = segments[i];
-        segment = segments[i - 1];
-        const float place = static_cast<float>(i) / n;
-        segment.alpha = alpha * (1.0f - place);
-        segment.scale = scale * (1.0f - place / 2.0f);
-        segment.packed = (static_cast<uint32_t>(PrimToInt(segment.alpha)) << 24) | (segment.packed & 0x00FFFFFFu);
+        const PrimSegment& ahead = segments[i - 1];
+        segment.pos = ahead.pos;
+        for (int j = 0; j < 12; ++j) segment.segParams[j] = ahead.segParams[j];
+        segment.paramFloat14 = ahead.paramFloat14;
+        segment.direction = ahead.direction;
+        segment.matrix = ahead.matrix;
+        const float place = static_cast<float>(i);
+        segment.alpha = alpha - alpha / n * place;
+        segment.scale = scale - scale / n * place * 0.5f;
+        segment.packed = (static_cast<uint32_t>(PrimToInt(segment.alpha)) << 24) | (packed & 0x00FFFFFFu);
     }
     PrimSegment& head = segments[0];
     head.pos = Pos();
     for (int j = 0; j < 12; ++j) head.segParams[j] = segParams[j];
+    head.paramFloat14 = paramFloat14;
     head.scale = scale;
+    head.direction = direction;
     head.matrix = matrix;
-    head.red = red;
-    head.green = green;
-    head.blue = blue;
     head.alpha = alpha;
-    head.packed = PackColor();
+    head.packed = packed;
 }
 
 void CEffectPrim::RotateCorners(Vector3& p1, Vector3& p2, Vector3& p3, Vector3& p4, int yaw, int pitch) {
@@ -181,9 +232,17 @@ void CEffectPrim::UpdateViewAngles() {
             longitude = view->longitude;
             latitude = view->latitude;
         }
-    // Kept within 0..359 whatever the camera holds: kinds index the tables with them.
-    bands[0].tag = static_cast<int16_t>(tal::WrapDegrees(PrimToInt(360.0f - static_cast<float>(PrimToInt(longitude)))));
-    bands[1].tag = static_cast<int16_t>(tal::WrapDegrees(PrimToInt(450.0f - static_cast<float>(PrimToInt(latitude)))));
+    // The camera's defaults give 360 and 135; values no camera holds are
+    // brought into 0..359, which keeps them shorts.
+    const int64_t yaw = 360 - int64_t{PrimToInt(longitude)};
+    int64_t pitch = 450 - int64_t{PrimToInt(latitude)};
+    if (pitch > 359) pitch -= 360;
+    auto tag = [](int64_t degrees, int64_t top) {
+        if (degrees >= 0 && degrees <= top) return static_cast<int16_t>(degrees);
+        return static_cast<int16_t>(tal::WrapDegrees(static_cast<int>(degrees % 360)));
+    };
+    bands[0].tag = tag(yaw, 360);
+    bands[1].tag = tag(pitch, 359);
 }
 
 CTexture* CEffectPrim::TextureAt(int index) const {

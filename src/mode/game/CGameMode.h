@@ -286,6 +286,8 @@ public:
     // Every variable back to its start-up value, the list emptied.
     static void ResetCmdOnOff();
     static bool IsMinEffectOn();
+    // Effects are drawn only while "/effect" is exactly 1.
+    static bool IsEffectOn();
     static bool IsTraceAIOn();
     static bool IsMonsterSnapOnNoSkill();
 

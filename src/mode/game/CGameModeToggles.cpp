@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kMinEffectCommand = 227;
+constexpr int kEffectCommand = 8;  // "/effect"
 constexpr int kTraceAIToggle = 160;
 constexpr int kSnapCommand = 46;
 
@@ -25,7 +26,7 @@ struct Toggle {
 // give no default.
 Toggle g_toggles[] = {
     {7, 1, 1},     // "/bgm"
-    {8, 1, 1},     // "/effect"
+    {kEffectCommand, 1, 1},
     {11, 1, 1},    // "/sound"
     {45, 0, 0},    // "/skillsnap"
     {kSnapCommand, 0, 0},
@@ -92,5 +93,9 @@ void CGameMode::ResetCmdOnOff() {
 }
 
 bool CGameMode::IsMinEffectOn() { return IsOn(kMinEffectCommand); }
+bool CGameMode::IsEffectOn() {
+    const int32_t* value = GetCmdOnOffVariable(kEffectCommand);
+    return value && *value == 1;
+}
 bool CGameMode::IsTraceAIOn() { return IsOn(kTraceAIToggle); }
 bool CGameMode::IsMonsterSnapOnNoSkill() { return IsOn(kSnapCommand); }

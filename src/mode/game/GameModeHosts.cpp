@@ -20,6 +20,8 @@ void GameModeLuaHost::SetCmdOnOff(const std::string& command, int value) { CGame
 
 bool GameModeStateHost::IsMinEffectOn() { return CGameMode::IsMinEffectOn(); }
 
+bool GameModeStateHost::IsEffectOn() { return CGameMode::IsEffectOn(); }
+
 bool GameModeStateHost::IsMonsterSnapOnNoSkill() { return CGameMode::IsMonsterSnapOnNoSkill(); }
 
 void GameModeStateHost::RefreshStatusDisplay() {

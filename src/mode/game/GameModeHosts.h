@@ -19,6 +19,7 @@ public:
 class GameModeStateHost : public ShellGameStateHost {
 public:
     bool IsMinEffectOn() override;
+    bool IsEffectOn() override;
     bool IsMonsterSnapOnNoSkill() override;
     void RefreshStatusDisplay() override;
     void SetChatText(const std::string& text) override;

@@ -341,6 +341,35 @@ TEST_F(PrimBandMoverKinds, WobbleRingsPulseAndStartAgain) {
     EXPECT_NEAR(third.heights[0], 10.0f, 1e-4);
 }
 
+// A band launched with negative ticks counts up to 1 before it pulses or
+// breathes; the others go on meanwhile.
+TEST_F(PrimBandMoverKinds, WobbleRingsWaitUntilTheirTicksArePositive) {
+    auto* prim = Bands(169, 2);
+    for (RingBand& band : prim->bands) {
+        band.points[1].x = 2.0f;
+        band.size = 2.0f;
+        band.tilt = 74;
+        band.amplitude = 10.0f;
+        band.alpha = 30;
+    }
+    RingBand& late = prim->bands[1];
+    late.ticks = -3;
+    late.heights[10] = 99.0f;
+    Step(*prim, 3);
+    EXPECT_EQ(late.ticks, 0);
+    EXPECT_EQ(late.size, 2.0f);
+    EXPECT_EQ(late.tilt, 74);
+    EXPECT_EQ(late.alpha, 30);
+    EXPECT_EQ(late.heights[10], 99.0f);
+    EXPECT_EQ(prim->bands[0].tilt, 71);
+    Step(*prim, 1);
+    EXPECT_EQ(late.ticks, 1);
+    EXPECT_EQ(late.tilt, 73);
+    EXPECT_EQ(late.alpha, 40);
+    // Band 1 breathes a quarter turn ahead: sin(1 + 90).
+    EXPECT_NEAR(late.heights[10], 10.0f + GetSin(90) * 10.0f * 0.3f * GetSin(91), 1e-4);
+}
+
 TEST_F(PrimBandMoverKinds, AxisMoverFollowsItsSixTickSpeedCycle) {
     auto* prim = Launch(117);
     prim->lifeTime = 1000;

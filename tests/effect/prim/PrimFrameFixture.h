@@ -62,7 +62,6 @@ protected:
         if (HasFatalFailure()) return;
         InitTrigTables();
         tal::SeedPrimRand(1);
-        GetGameState().m_options.effectFilter = 0;
         const std::vector<uint32_t> pixels = TexturePixels(frameSetup.texture);
         const int side = pixels.size() == 64 ? 8 : 16;
         texture.reset(CTexMgr::GetInstance().CreateTextureFromPixels(side, side, pixels.data(), kTexARGB8888, 0, 1));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(PrimKindTable, KindsOutsideTheTableHaveNoSteps) {
@@ -16,6 +17,17 @@ TEST(PrimKindTable, PrePaths) {
     EXPECT_EQ(PrimKindTable::Find(23)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(173)->prePath, PrimPrePath::kFollowOwner);
     EXPECT_EQ(PrimKindTable::Find(24)->prePath, PrimPrePath::kPlain);
+}
+
+// Among the later kinds exactly these twelve take the owner's position
+// before their step.
+TEST(PrimKindTable, TwelveLaterKindsFollowTheirOwner) {
+    const std::vector<int> followers = {138, 139, 144, 145, 146, 147, 149, 151, 158, 161, 171, 173};
+    for (int kind = 135; kind <= 173; ++kind) {
+        const bool follows = std::find(followers.begin(), followers.end(), kind) != followers.end();
+        EXPECT_EQ(PrimKindTable::Find(kind)->prePath, follows ? PrimPrePath::kFollowOwner : PrimPrePath::kPlain)
+            << "kind " << kind;
+    }
 }
 
 TEST(PrimKindTable, NoFamilyClaimsAStepAnotherHasSet) { EXPECT_EQ(PrimKindTable::Replaced(), 0); }
@@ -60,7 +72,9 @@ TEST(PrimKindTable, EveryKindUpTo134HasItsSteps) {
         // 17 has no steps at all and 18 draws nothing; 83 is the life cycle's illegal-kind report.
         if (kind == 83 || kind == 17) continue;
         EXPECT_NE(steps->process, nullptr) << "kind " << kind;
-        if (kind != 18) EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+        if (kind != 18) {
+            EXPECT_NE(steps->render, nullptr) << "kind " << kind;
+        }
     }
     EXPECT_EQ(PrimKindTable::Find(17)->render, nullptr);
     EXPECT_EQ(PrimKindTable::Find(18)->render, nullptr);

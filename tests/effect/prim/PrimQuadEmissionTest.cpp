@@ -250,6 +250,16 @@ TEST_F(PrimQuadEmission, RotateCornersTurnsAboutXThenY) {
     // (1, 0, 0): X leaves it; Y by 90 -> (0, 0, 1).
     EXPECT_NEAR(p2.x, 0.0f, 1e-5f);
     EXPECT_NEAR(p2.z, 1.0f, 1e-5f);
+    // Yaw and pitch 0 leave the points; pitch 90 turns (0, 0, 1) up to (0, 1, 0).
+    const Vector3 start[4] = {{3, -2, 5}, {0, 0, 1}, {-1, 4, 0}, {7, 7, -7}};
+    Vector3 s1 = start[0], s2 = start[1], s3 = start[2], s4 = start[3];
+    CEffectPrim::RotateCorners(s1, s2, s3, s4, 0, 0);
+    EXPECT_EQ(s1, start[0]);
+    EXPECT_EQ(s4, start[3]);
+    CEffectPrim::RotateCorners(s1, s2, s3, s4, 0, 90);
+    EXPECT_NEAR(s2.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(s2.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(s2.z, 0.0f, 1e-5f);
     // Angles outside 0..360 reduce instead of reading past the tables.
     Vector3 q1{0, 1, 0}, q2 = q1, q3 = q1, q4 = q1;
     CEffectPrim::RotateCorners(q1, q2, q3, q4, 90 + 720, 90 - 3600);
@@ -258,8 +268,17 @@ TEST_F(PrimQuadEmission, RotateCornersTurnsAboutXThenY) {
 
 TEST_F(PrimQuadEmission, ViewAnglesFollowTheCamera) {
     prim->UpdateViewAngles();
-    EXPECT_EQ(prim->bands[0].tag, 0);  // 360 - 0
+    EXPECT_EQ(prim->bands[0].tag, 360);  // 360 - 0
     EXPECT_EQ(prim->bands[1].tag, 135);  // no camera: latitude -45
+    // The camera's defaults give the same.
+    host.UseCamera(0.0f, -45.0f);
+    prim->UpdateViewAngles();
+    EXPECT_EQ(prim->bands[0].tag, 360);
+    EXPECT_EQ(prim->bands[1].tag, 135);
+    host.UseCamera(360.0f, -90.0f);
+    prim->UpdateViewAngles();
+    EXPECT_EQ(prim->bands[0].tag, 0);
+    EXPECT_EQ(prim->bands[1].tag, 180);
     host.UseCamera(30.0f, -60.0f);
     prim->UpdateViewAngles();
     EXPECT_EQ(prim->bands[0].tag, 330);
@@ -269,24 +288,6 @@ TEST_F(PrimQuadEmission, ViewAnglesFollowTheCamera) {
     EXPECT_GE(prim->bands[0].tag, 0);
     EXPECT_LT(prim->bands[0].tag, 360);
     EXPECT_EQ(prim->bands[1].tag, 90);
-}
-
-TEST_F(PrimQuadEmission, EffectFilterHidesOtherActorsEffects) {
-    struct Case {
-        uint8_t option;
-        uint32_t master;
-        bool forced;
-        bool passes;
-    };
-    GetGameState().m_identity.accountId = 2001;
-    const Case cases[] = {{0, 3003, false, true}, {1, 3003, false, false}, {1, 3003, true, true},
-                          {1, 2001, false, true}, {1, 0, false, true}};
-    for (const Case& c : cases) {
-        GetGameState().m_options.effectFilter = c.option;
-        owner->masterGid = c.master;
-        owner->forceRender = c.forced;
-        EXPECT_EQ(prim->PassesEffectFilter(), c.passes) << int(c.option) << " " << c.master << " " << c.forced;
-    }
 }
 
 TEST_F(PrimQuadEmission, TrailSegmentsMoveBackAndTaper) {
@@ -306,6 +307,66 @@ TEST_F(PrimQuadEmission, TrailSegmentsMoveBackAndTaper) {
     }
     EXPECT_EQ(prim->segments[0].packed, 0xC8010203u);
     EXPECT_EQ(prim->segments[2].packed >> 24, 100u);
+}
+
+// One segment: only segment 0 is written, with the full alpha and scale.
+TEST_F(PrimQuadEmission, TrailOfOneSegmentRefreshesItsHead) {
+    prim->segmentCount = 1;
+    prim->alpha = 180.0f, prim->scale = 3.0f;
+    prim->paramFloat14 = 12.0f, prim->direction = 45.0f;
+    prim->segParams[11] = 9.0f;
+    prim->red = 10, prim->green = 20, prim->blue = 30;
+    prim->segments[1].alpha = 77.0f;
+    prim->segments[0].red = 99;
+    prim->pos[1] = -4.0f;
+    prim->PushTrailSegment();
+    const PrimSegment& head = prim->segments[0];
+    EXPECT_EQ(head.pos.y, -4.0f);
+    EXPECT_EQ(head.alpha, 180.0f);
+    EXPECT_EQ(head.scale, 3.0f);
+    EXPECT_EQ(head.paramFloat14, 12.0f);
+    EXPECT_EQ(head.direction, 45.0f);
+    EXPECT_EQ(head.segParams[11], 9.0f);
+    EXPECT_EQ(head.packed, 0xB40A141Eu);
+    // Its colour words belong to CopyToSegments alone.
+    EXPECT_EQ(head.red, 99);
+    EXPECT_EQ(prim->segments[1].alpha, 77.0f);
+}
+
+// Fifty segments: 49..1 shift one place, alpha falls to 1/50 of the head's
+// and scale to about half, both from the primitive's current values; the
+// packed colour takes the primitive's colour of this tick.
+TEST_F(PrimQuadEmission, TrailOfFiftySegmentsShiftsAndTapers) {
+    prim->segmentCount = CEffectPrim::kSegmentCount;
+    for (int i = 0; i < CEffectPrim::kSegmentCount; ++i) {
+        prim->segments[i].pos.x = static_cast<float>(i);
+        prim->segments[i].segParams[0] = static_cast<float>(100 + i);
+        prim->segments[i].paramFloat14 = static_cast<float>(200 + i);
+        prim->segments[i].direction = static_cast<float>(300 + i);
+        prim->segments[i].matrix.m[3][0] = static_cast<float>(400 + i);
+        prim->segments[i].alpha = 1.0f;
+        prim->segments[i].red = 7;
+    }
+    prim->pos[0] = -1.0f;
+    prim->alpha = 250.0f, prim->scale = 2.0f;
+    prim->red = 0x12, prim->green = 0x34, prim->blue = 0x56;
+    prim->PushTrailSegment();
+    for (int i = 1; i < CEffectPrim::kSegmentCount; ++i) {
+        const PrimSegment& s = prim->segments[i];
+        EXPECT_EQ(s.pos.x, static_cast<float>(i - 1)) << i;
+        EXPECT_EQ(s.segParams[0], static_cast<float>(100 + i - 1)) << i;
+        EXPECT_EQ(s.paramFloat14, static_cast<float>(200 + i - 1)) << i;
+        EXPECT_EQ(s.direction, static_cast<float>(300 + i - 1)) << i;
+        EXPECT_EQ(s.matrix.m[3][0], static_cast<float>(400 + i - 1)) << i;
+        EXPECT_FLOAT_EQ(s.alpha, 250.0f - 250.0f / 50.0f * static_cast<float>(i)) << i;
+        EXPECT_FLOAT_EQ(s.scale, 2.0f - 2.0f / 50.0f * static_cast<float>(i) * 0.5f) << i;
+        EXPECT_EQ(s.packed, (static_cast<uint32_t>(s.alpha) << 24) | 0x123456u) << i;
+        EXPECT_EQ(s.red, 7) << i;
+    }
+    EXPECT_FLOAT_EQ(prim->segments[49].alpha, 5.0f);
+    EXPECT_FLOAT_EQ(prim->segments[49].scale, 1.02f);
+    EXPECT_EQ(prim->segments[0].pos.x, -1.0f);
+    EXPECT_EQ(prim->segments[0].packed, 0xFA123456u);
 }
 
 }  // namespace

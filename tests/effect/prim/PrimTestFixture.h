@@ -116,7 +116,6 @@ protected:
         view = kIdentityMatrix;
         view.m[3][2] = kViewDistance;
         owner = std::make_unique<CTalEffectBase>();
-        GetGameState().m_options.effectFilter = 0;
         GetGameState().m_identity.accountId = 0;
     }
 
@@ -125,7 +124,6 @@ protected:
         owner.reset();
         renderer.ClearRenderLists();
         g_renderer = nullptr;
-        GetGameState().m_options.effectFilter = 0;
     }
 
     // A primitive of the kind launched by the owner, with textures 1 x 1 and

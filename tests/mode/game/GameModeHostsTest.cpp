@@ -31,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,6 +398,13 @@ TEST_F(GameModeHostsSession, TheInstalledHostsAnswerFromTheEnteredMap) {
     lua.SetCmdOnOff("/mineffect", before ? 0 : 1);
     EXPECT_EQ(CGameMode::IsMinEffectOn(), before == 0);
     EXPECT_EQ(host.IsMinEffectOn(), before == 0);
+    // "/effect" is the switch the effects' drawing reads: only 1 is on.
+    EXPECT_TRUE(host.IsEffectOn());
+    const std::pair<int, bool> switches[] = {{0, false}, {2, false}, {1, true}};
+    for (const auto& [value, on] : switches) {
+        lua.SetCmdOnOff("/effect", value);
+        EXPECT_EQ(host.IsEffectOn(), on) << value;
+    }
     CGameMode::ResetCmdOnOff();
 
     game->Exit();
