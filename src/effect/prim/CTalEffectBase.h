@@ -50,6 +50,7 @@ public:
 
     // The screen point the effect keeps projected (screen-space kinds).
     float screenPointX = 0.0f, screenPointY = 0.0f;
+    // The effect id it was launched with.
     int32_t effectId = 0;
     int32_t frameCounter = 0;
     int32_t lifeTime = 100;
@@ -64,8 +65,6 @@ public:
     bool forceRender = false;
     // The actor the effect belongs to (0: none); the effect filter reads it.
     uint32_t masterGid = 0;
-    // The effect id it was launched with.
-    int32_t effectId = 0;
 
 private:
     std::list<CEffectPrim*> children_;

@@ -64,10 +64,8 @@ TEST(PrimKindTable, SharedProcessStepsAreOneStep) {
     }
 }
 
-TEST(PrimKindTable, EveryKindUpTo134HasItsSteps) {
-    std::vector<int> kinds = {169, 171, 172};
-    for (int kind = 0; kind <= 134; ++kind) kinds.push_back(kind);
-    for (int kind : kinds) {
+TEST(PrimKindTable, EveryKindHasItsSteps) {
+    for (int kind = 0; kind <= 173; ++kind) {
         const PrimKindSteps* steps = PrimKindTable::Find(kind);
         // 17 has no steps at all and 18 draws nothing; 83 is the life cycle's illegal-kind report.
         if (kind == 83 || kind == 17) continue;
