@@ -399,6 +399,8 @@ TEST_F(GameModeHostsSession, TheInstalledHostsAnswerFromTheEnteredMap) {
     EXPECT_EQ(CGameMode::IsMinEffectOn(), before == 0);
     EXPECT_EQ(host.IsMinEffectOn(), before == 0);
     // "/effect" is the switch the effects' drawing reads: only 1 is on.
+    // Its word is found through the command table the client tables fill.
+    GetGameState().BuildChatCommandTable();
     EXPECT_TRUE(host.IsEffectOn());
     const std::pair<int, bool> switches[] = {{0, false}, {2, false}, {1, true}};
     for (const auto& [value, on] : switches) {
