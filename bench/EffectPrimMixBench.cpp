@@ -138,10 +138,7 @@ void BM_PrimMixProjectOnly(benchmark::State& state) {
         MixScene mix(MixKinds(), kMixPrims);
         g_mixFaces = mix.TickAndDraw();
     }
-    std::vector<Vector3> points(g_mixFaces * 3);
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {static_cast<float>(i % 97) - 48.0f, -static_cast<float>(i % 31), static_cast<float>(i % 53)};
-    tal::bench::ProjectVertices(state, scene.renderer, scene.view, points);
+    tal::bench::ProjectVertices(state, scene.renderer, scene.view, tal::bench::PointsForFaces(g_mixFaces));
 }
 
 void BM_PrimKind112TickFrame(benchmark::State& state) {

@@ -119,10 +119,7 @@ void BM_PrimKindsProjectOnly(benchmark::State& state) {
         KindsScene kinds(KindsWithRenderSteps(), kKindsPrims);
         g_kindsFaces = kinds.Draw();
     }
-    std::vector<Vector3> points(g_kindsFaces * 3);
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {static_cast<float>(i % 97) - 48.0f, -static_cast<float>(i % 31), static_cast<float>(i % 53)};
-    tal::bench::ProjectVertices(state, scene.renderer, scene.view, points);
+    tal::bench::ProjectVertices(state, scene.renderer, scene.view, tal::bench::PointsForFaces(g_kindsFaces));
 }
 
 BENCHMARK(BM_PrimKindsFrame)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,14 @@
 
 namespace tal::bench {
 
+// As many points as the faces have corners, spread in front of the camera.
+inline std::vector<Vector3> PointsForFaces(size_t faces) {
+    std::vector<Vector3> points(faces * 3);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<float>(i % 97) - 48.0f, -static_cast<float>(i % 31), static_cast<float>(i % 53)};
+    return points;
+}
+
 inline void ProjectVertices(benchmark::State& state, CRenderer& renderer, const Matrix& view,
                             const std::vector<Vector3>& points) {
     std::vector<TLVertex> out(points.size());

@@ -16,24 +16,8 @@ using tal::test::PointRecordingEffect;
 using tal::test::PointRecordingHost;
 using tal::test::QueuedFace;
 
-class PrimBandSpriteKinds : public PrimTest {
+class PrimBandSpriteKinds : public tal::test::FacingPrimTest {
 protected:
-    void SetUp() override {
-        PrimTest::SetUp();
-        owner->pos[0] = 10.0f;
-        owner->pos[1] = -2.0f;
-        owner->pos[2] = 5.0f;
-    }
-
-    // A primitive of the kind with its first bands on, facing the camera
-    // straight ahead (yaw 0, pitch 90) until a process step turns it.
-    CEffectPrim* Bands(int kind, int count = 1) {
-        CEffectPrim* prim = PrimTest::Bands(kind, count);
-        prim->bands[0].tag = 0;
-        prim->bands[1].tag = 90;
-        return prim;
-    }
-
     // The faced square of radius r about a world point, as yaw 0 and pitch 90 stand it up.
     static std::vector<Vector3> UprightSquare(const Vector3& centre, float r) {
         std::vector<Vector3> corners;

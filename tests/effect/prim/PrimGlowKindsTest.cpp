@@ -13,24 +13,8 @@ namespace {
 
 using tal::test::PrimTest;
 
-class GlowTest : public PrimTest {
+class GlowTest : public tal::test::FacingPrimTest {
 protected:
-    void SetUp() override {
-        PrimTest::SetUp();
-        owner->pos[0] = 10.0f;
-        owner->pos[1] = -2.0f;
-        owner->pos[2] = 5.0f;
-    }
-
-    // A primitive of the kind with its first bands on, facing the camera
-    // straight ahead (yaw 0, pitch 90) until a process step turns it.
-    CEffectPrim* Bands(int kind, int count = 1) {
-        CEffectPrim* prim = PrimTest::Bands(kind, count);
-        prim->bands[0].tag = 0;
-        prim->bands[1].tag = 90;
-        return prim;
-    }
-
     // Corners at the angles on a circle of radius r about centre, as yaw 0 and pitch 90 stand them up.
     static std::vector<Vector3> Upright(const Vector3& centre, float r, std::vector<int> angles) {
         std::vector<Vector3> corners;

@@ -208,4 +208,24 @@ protected:
     Matrix view;
 };
 
+// Kinds that face the camera: the owner stands before it, and a new
+// primitive faces it straight ahead (yaw 0, pitch 90) until a process step
+// turns it.
+class FacingPrimTest : public PrimTest {
+protected:
+    void SetUp() override {
+        PrimTest::SetUp();
+        owner->pos[0] = 10.0f;
+        owner->pos[1] = -2.0f;
+        owner->pos[2] = 5.0f;
+    }
+
+    CEffectPrim* Bands(int kind, int count = 1) {
+        CEffectPrim* prim = PrimTest::Bands(kind, count);
+        prim->bands[0].tag = 0;
+        prim->bands[1].tag = 90;
+        return prim;
+    }
+};
+
 }  // namespace tal::test
