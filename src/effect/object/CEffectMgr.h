@@ -1,40 +1,80 @@
 #pragma once
-// The effect manager. For now only its deferred deletion: effects removed
-// during a frame are destroyed after the frame has been drawn, since the
-// frame's primitives may point into them. The effect objects fill in the rest.
-#include <cstddef>
+// The one owner of all effect objects: the factories by effect id, the live
+// effects listed under their owner id, the per-tick step, the per-frame
+// drawing and deletion at safe points (effects that end during a frame are
+// destroyed after the frame was drawn, since its primitives may point into
+// them). Main thread only.
+#include <cstdint>
 #include <list>
+#include <map>
+#include <vector>
 
-// The base of the effect kinds; the effect objects fill in the rest.
-class CEffect {
-public:
-    virtual ~CEffect() = default;
-    // Gives every particle back to its pool.
-    virtual void ReleaseParticles() {}
-};
+#include "effect/object/CEffect.h"
+
+class CAllocator;
+class CGameActor;
 
 class CEffectMgr {
 public:
-    // False when the manager exists already.
+    static constexpr int32_t kMaxEffectId = 60000;
+
+    // False when the manager exists already or a registration failed.
     static bool CreateInstance();
     static void DestroyInstance();
     // Null before CreateInstance and after DestroyInstance.
     static CEffectMgr* GetInstance();
 
-    CEffectMgr() = default;
+    // Builds the registry.
+    CEffectMgr();
     virtual ~CEffectMgr();
     CEffectMgr(const CEffectMgr&) = delete;
     CEffectMgr& operator=(const CEffectMgr&) = delete;
 
-    // Queues the effect for deletion (nothing for null). The owner lists
-    // come with the effect objects; removeFromOwner has nothing to remove yet.
+    bool Init();
+    bool RegisterEffectKinds();
+    // False, and no change, when the id has a factory already (the allocator
+    // then stays the caller's).
+    bool RegisterAllocator(int32_t effectId, CAllocator* allocator);
+
+    // ---- Launching and looking up ------------------------------------------------
+    CEffect* LaunchEffect(int32_t ownerId, int32_t effectId, float x, float y, float z, int32_t targetId,
+                          int32_t param, bool reuse);
+    bool CanLaunch(int32_t ownerId, int32_t effectId);
+    bool IsRegistered(int32_t effectId) const;
+    CEffect* FindOwnerEffect(int32_t ownerId, int32_t effectId);
+    bool HasOwnerEffect(int32_t ownerId, int32_t effectId);
+    // The kept effect of that id at that launch-order index; null past the end.
+    CEffect* find(int32_t effectId, uint32_t index);
+    void LaunchLightningOnActor(CGameActor* actor, bool on, int32_t suppress);
+
+    // ---- Stopping and deleting ---------------------------------------------------
+    // Always null.
+    CEffect* StopOwnerEffect(int32_t ownerId, int32_t effectId);
+    CEffect* EndOwnerEffect(int32_t ownerId, int32_t effectId);
+    void DeleteEffect(CEffect* effect, bool removeFromOwner);
     void QueueDelete(CEffect* effect, bool removeFromOwner);
-    void DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
+    void RemoveOwnerEffects(int32_t ownerId);
+    void ClearOwnerless();
+    void ClearAll();
+    void ReleaseAll();
     // For each queued effect in queue order: release its particles, delete it.
     void FlushDeleted();
 
-    std::size_t QueuedCount() const { return deleteQueue_.size(); }
+    // ---- Per tick and per frame -------------------------------------------------
+    void ProcessAll();
+    void RenderAll();
 
-private:
-    std::list<CEffect*> deleteQueue_;
+    void AddEffect(int32_t ownerId, CEffect* effect);
+    void AddKeptEffect(CEffect* effect);
+    CEffect* CreateEffect(int32_t effectId);
+    void ClearKeptEffects();
+
+    std::size_t QueuedCount() const { return deleteQueue.size(); }
+    bool IsReady() const { return isReady != 0; }
+
+    uint8_t isReady = 0;
+    std::map<int32_t, CAllocator*> registry;
+    std::map<int32_t, std::list<CEffect*>> ownerEffects;
+    std::list<CEffect*> deleteQueue;
+    std::map<int32_t, std::vector<CEffect*>> keptEffects;
 };

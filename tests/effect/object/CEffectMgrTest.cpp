@@ -12,7 +12,7 @@ std::vector<std::string> g_events;
 class RecordingEffect : public CEffect {
 public:
     explicit RecordingEffect(std::string name, CEffect* queueOnRelease = nullptr)
-        : name_(std::move(name)), queueOnRelease_(queueOnRelease) {}
+        : CEffect(-1), name_(std::move(name)), queueOnRelease_(queueOnRelease) {}
     ~RecordingEffect() override { g_events.push_back("delete " + name_); }
     void ReleaseParticles() override {
         g_events.push_back("release " + name_);

@@ -1,0 +1,49 @@
+#pragma once
+// The particle pools: one first-freed, first-reused free list per particle
+// class, so that no particle is deleted while the game runs. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class CParticle;
+class CSpriteParticle;
+class CEZ2STRParticle;
+class CMultiTexParticle;
+
+class IEffectMemoryPool {
+public:
+    virtual ~IEffectMemoryPool() = default;
+    // The longest-freed object, reset; a new one when none is free; null
+    // when none could be made.
+    virtual CParticle* Allocate() = 0;
+    virtual void Free(CParticle* particle) = 0;
+};
+
+class CEffectMemoryMgr {
+public:
+    // The pool indexes every particle records in poolIndex.
+    enum : int32_t { kParticlePool = 0, kSpritePool = 1, kStrPool = 2, kMultiTexPool = 3, kPoolCount = 4 };
+
+    static bool CreateInstance();
+    static void DestroyInstance();
+    static CEffectMemoryMgr* GetInstance();
+
+    virtual ~CEffectMemoryMgr();
+
+    CParticle* Allocate(int32_t poolIndex);
+    void Free(int32_t poolIndex, CParticle* particle);
+    // Objects waiting in a pool's free list.
+    std::size_t FreeCount(int32_t poolIndex) const;
+
+    bool ok = false;
+    std::vector<IEffectMemoryPool*> pools;
+};
+
+// From the pool of each class, with position and render flags set; null when
+// the pool cannot supply one (or no pools exist).
+CParticle* NewParticle(float x, float y, float z, int32_t renderFlags);
+CSpriteParticle* NewSpriteParticle(float x, float y, float z, int32_t renderFlags);
+CEZ2STRParticle* NewEZ2STRParticle(float x, float y, float z, int32_t renderFlags);
+CMultiTexParticle* NewMultiTexParticle(float x, float y, float z, int32_t renderFlags);
+// Back to the pool its poolIndex names.
+void FreeParticle(CParticle* particle);

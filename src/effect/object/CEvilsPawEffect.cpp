@@ -1,0 +1,5 @@
+#include "effect/object/CEvilsPawEffect.h"
+
+CEvilsPawEffect::CEvilsPawEffect() : CEffect(1039) {}
+
+CEvilsPawEffect::~CEvilsPawEffect() = default;
