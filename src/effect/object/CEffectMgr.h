@@ -46,6 +46,8 @@ public:
     // The kept effect of that id at that launch-order index; null past the end.
     CEffect* find(int32_t effectId, uint32_t index);
     void LaunchLightningOnActor(CGameActor* actor, bool on, int32_t suppress);
+    // After a map's effect sources were launched: its effect-tool tables.
+    void LoadEffectToolInfo(int32_t which);
 
     // ---- Stopping and deleting ---------------------------------------------------
     // Always null.

@@ -1,0 +1,3 @@
+#include "effect/object/CEffectMgr.h"
+
+void CEffectMgr::LoadEffectToolInfo(int32_t) {}
