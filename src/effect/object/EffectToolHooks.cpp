@@ -1,0 +1,1 @@
+// Filled by the effect-object work in progress.
