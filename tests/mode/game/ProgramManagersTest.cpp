@@ -15,6 +15,7 @@
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 namespace {
 
 struct Seen {
-    bool tags = false, effects = false, signBoards = false, works = false;
+    bool tags = false, effects = false, signBoards = false, works = false, effectSeam = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -61,7 +62,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     g_seen = {};
     GetModeMgr().SetModeFactory([](int) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
-                  CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr};
+                  CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
+                  tal::GetEffectHost().IsRegistered(974)};
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -73,8 +75,10 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.effects);
     EXPECT_TRUE(g_seen.signBoards);
     EXPECT_TRUE(g_seen.works);
+    EXPECT_TRUE(g_seen.effectSeam) << "the world launches through the effect manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
+    EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974));
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
