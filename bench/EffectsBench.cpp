@@ -7,6 +7,12 @@
 // from the pools), against a minimal GL loop drawing the frame's quads from
 // one buffer in one draw call. Both clear, upload and wait for the frame. The
 // same frame only queued, without the device, is the effect family's share.
+//
+// Then the state step of 100 looping `.str` animations of 60 layers each (one
+// particle per effect, stepped by the manager's tick, not drawn) in
+// microseconds per tick, against copying one key-sized state into each of
+// those layers.
+#include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
@@ -18,15 +24,20 @@
 #include "actor/CPc.h"
 #include "effect/object/CAllocator.h"
 #include "effect/object/CEffect.h"
+#include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/CParticle.h"
+#include "StrWriter.h"
 #include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
+#include "support/TempDir.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +255,149 @@ private:
     size_t quads_ = 0;
 };
 
+// ---- .str animations: the state step alone -----------------------------------------
+
+constexpr int kStrEffects = 100;
+constexpr int kStrLayers = 60;
+constexpr int kStrFrames = 120;
+constexpr int kStrBenchEffectId = 59001;
+
+// 60 layers, each a square with two textures that grows, turns, fades and
+// loops its texture frame over the whole run, closed by a base key.
+tal::tools::StrFile StrBenchFile() {
+    tal::tools::StrFile str;
+    str.frameCount = kStrFrames;
+    str.layers.resize(kStrLayers);
+    for (int l = 0; l < kStrLayers; ++l) {
+        tal::tools::StrLayerFile& layer = str.layers[static_cast<size_t>(l)];
+        layer.textures = {"benchglow_a", "benchglow_b"};
+        tal::tools::StrKey start = tal::tools::SquareKey(l % 10, 0);
+        start.x = 200.0f + static_cast<float>(l) * 4.0f;
+        tal::tools::StrKey grow = tal::tools::SquareKey(l % 10, 1);
+        for (int i = 0; i < 4; ++i) grow.xOffsets[i] = i == 0 || i == 3 ? -0.25f : 0.25f;
+        grow.colour[3] = -1.0f;
+        grow.rotation = 4.0f;
+        grow.animationMode = 3;
+        grow.animationStep = 0.25f;
+        layer.keys = {start, grow, tal::tools::SquareKey(kStrFrames - 1, 0)};
+    }
+    return str;
+}
+
+// One looping `.str` particle stepped every tick and never drawn.
+class BenchStrEffect : public CEffect {
+public:
+    BenchStrEffect() : CEffect(kStrBenchEffectId) {}
+
+    void Init() override {
+        particle_ = NewEZ2STRParticle(position[0], position[1], position[2], 5);
+        if (!particle_) return;
+        particle_->LoadStr("bench_layers.str");
+        particle_->loop = 1;
+    }
+    void Process() override {
+        if (particle_) particle_->Step(0.0f, 0.0f, 0.0f);
+    }
+    void ReleaseParticles() override {
+        FreeParticle(particle_);
+        particle_ = nullptr;
+    }
+
+private:
+    CEZ2STRParticle* particle_ = nullptr;
+};
+
+class StrScene {
+public:
+    bool Open(std::string& error) {
+        InitTrigTables();
+        tal::Register3dResourceTypes();
+        dir_.Write("data/texture/effect/bench_layers.str", tal::tools::BuildStr(StrBenchFile()));
+        renderer_.SetSize(kWidth, kHeight);
+        g_renderer = &renderer_;
+        GetGameState().m_identity.accountId = kSelf;
+        auto* player = new CPc();
+        player->SetGid(kSelf);
+        world_.AddObject(player);
+        world_.player = player;
+        for (int i = 0; i < kStrEffects; ++i) {
+            auto* actor = new CGameActor();
+            actor->SetGid(kFirstOwner + static_cast<uint32_t>(i));
+            actor->pos[0] = static_cast<float>(i % 10 - 5) * 9.0f;
+            actor->pos[2] = static_cast<float>(i / 10 - 5) * 9.0f;
+            world_.AddObject(actor);
+            world_.AddActor(actor);
+        }
+        if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
+            error = "the effect managers were not made";
+            return false;
+        }
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        if (!mgr.RegisterAllocator(kStrBenchEffectId, new CEffectAllocator<BenchStrEffect>)) {
+            error = "the bench kind's id is taken";
+            return false;
+        }
+        host_.view = &view_;
+        view_.viewMatrix.LookAt({0.0f, -200.0f, -200.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        for (int i = 0; i < kStrEffects; ++i) {
+            const auto owner = static_cast<int32_t>(kFirstOwner + static_cast<uint32_t>(i));
+            CEffect* effect = mgr.LaunchEffect(owner, kStrBenchEffectId, 0.0f, 0.0f, 0.0f, 0, -1, false);
+            if (!effect) {
+                error = "an animation effect was not launched";
+                return false;
+            }
+            // Spread over the run, so that every tick meets keys somewhere.
+            for (int t = 0; t < i % kStrFrames; ++t) effect->Process();
+        }
+        return true;
+    }
+    void Tick() { CEffectMgr::GetInstance()->ProcessAll(); }
+
+    ~StrScene() {
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        world_.player = nullptr;
+        world_.ClearObjects();
+        GetGameState().m_identity.accountId = 0;
+        g_renderer = nullptr;
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::GetInstance().UnloadAll();
+    }
+
+private:
+    tal::test::TempDir dir_{true};
+    CRenderer renderer_{nullptr, nullptr};
+    CWorld world_;
+    tal::test::FakeWorldHost host_{&world_};
+    CView view_;
+};
+
+void BM_StrEffectsTick(benchmark::State& state) {
+    StrScene scene;
+    std::string error;
+    if (!scene.Open(error)) {
+        state.SkipWithError(("no scene: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) scene.Tick();
+    state.counters["layers"] = kStrEffects * kStrLayers;
+}
+
+// The least a tick could do: copy one layer state of the size the keys
+// carry into every layer of every animation.
+void BM_StrLayerCopy(benchmark::State& state) {
+    struct LayerBytes {
+        float words[29];
+    };
+    std::vector<LayerBytes> keys(static_cast<size_t>(kStrLayers)), states(static_cast<size_t>(kStrEffects * kStrLayers));
+    for (auto _ : state) {
+        for (size_t i = 0; i < states.size(); ++i) std::memcpy(&states[i], &keys[i % keys.size()], sizeof(LayerBytes));
+        benchmark::DoNotOptimize(states.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["layers"] = kStrEffects * kStrLayers;
+}
+
 std::vector<LightmapVertex> g_frameTriangles;
 
 template <bool kDraw>
@@ -293,9 +447,12 @@ void BM_GlEffectQuadsFrame(benchmark::State& state) {
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlEffectQuadsFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrEffectsTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrLayerCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_EffectsFrame", "BM_GlEffectQuadsFrame"}, {"BM_EffectsTick", "BM_GlEffectQuadsFrame"}});
+    return tal::bench::RunWithRatios(argc, argv, {{"BM_EffectsFrame", "BM_GlEffectQuadsFrame"}, {"BM_EffectsTick", "BM_GlEffectQuadsFrame"},
+                                      {"BM_StrEffectsTick", "BM_StrLayerCopy"}});
 }
