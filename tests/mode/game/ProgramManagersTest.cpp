@@ -9,6 +9,7 @@
 #include "app/SetupSettings.h"
 #include "app/WinMain.h"
 #include "contents/ClientAsyncWorks.h"
+#include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -26,7 +27,7 @@
 namespace {
 
 struct Seen {
-    bool tags = false, effects = false, signBoards = false, works = false, effectSeam = false;
+    bool tags = false, effects = false, signBoards = false, works = false, effectSeam = false, pools = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -63,7 +64,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     GetModeMgr().SetModeFactory([](int) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
-                  tal::GetEffectHost().IsRegistered(974)};
+                  tal::GetEffectHost().IsRegistered(974), CEffectMemoryMgr::GetInstance() != nullptr};
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -76,9 +77,11 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.signBoards);
     EXPECT_TRUE(g_seen.works);
     EXPECT_TRUE(g_seen.effectSeam) << "the world launches through the effect manager";
+    EXPECT_TRUE(g_seen.pools);
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
     EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974));
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
