@@ -83,11 +83,8 @@ public:
     int32_t frameLimit = -1;
 
 protected:
-    // The common part of spawning and stepping, after the animated kind's own.
-    void SpawnBase(CParticle* particle);
-    void UpdateBase(CParticle* particle);
+    // Fade, motion and local matrix of a particle in use.
     void Advance(CParticle* particle);
-    void MakeParticles();
 };
 
 class CAnimatedEmitterEffect : public CEmitterEffect {
@@ -101,6 +98,8 @@ public:
     // Picks one of the two animations for the particle (fParam0).
     void SpawnParticle(CParticle* particle) override;
     void UpdateParticle(CParticle* particle) override;
+    // The picture a particle shows at its age: a new frame every kFrameTicks.
+    const std::string& FrameTexture(const CParticle& particle) const;
 
     std::vector<std::string> textureLists[2];
 };
