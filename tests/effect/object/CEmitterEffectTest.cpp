@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "3dlib/TrigTables.h"
+#include "EffectTestWorld.h"
 #include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
 #include "effect/object/CEmitterEffect.h"
+#include "effect/object/CEvilsPawEffect.h"
+#include "effect/object/CMagicFloorEffect.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "world/EffectHost.h"
 
 namespace {
 
@@ -448,6 +453,132 @@ TEST(EmitterWithoutPoolsTest, MakesNoParticlesAndStillRuns) {
     EXPECT_TRUE(e.particles.empty());
     EXPECT_EQ(e.slots.InUseCount(), 0);
     e.ReleaseParticles();
+}
+
+// The kinds launched through the manager into a world with the player, on
+// warmed pools that must be full again once the manager let them go.
+class EmitterInWorldTest : public tal::test::EffectWorldTest {
+protected:
+    static constexpr size_t kWarm = 600;
+
+    void SetUp() override {
+        EffectWorldTest::SetUp();
+        InitTrigTables();
+        tal::SeedEffectRand(23);
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+        std::vector<CParticle*> warm;
+        for (size_t i = 0; i < kWarm; ++i) warm.push_back(NewParticle(0.0f, 0.0f, 0.0f, 5));
+        for (CParticle* p : warm) FreeParticle(p);
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        mgr = CEffectMgr::GetInstance();
+    }
+
+    void TearDown() override {
+        if (mgr) {
+            mgr->ClearAll();
+            EXPECT_EQ(CEffectMemoryMgr::GetInstance()->FreeCount(CEffectMemoryMgr::kParticlePool), kWarm);
+            CEffectMgr::DestroyInstance();
+        }
+        CEffectMemoryMgr::DestroyInstance();
+        EffectWorldTest::TearDown();
+    }
+
+    CEffect* Launch(int32_t id, float x) { return mgr->LaunchEffect(0, id, x, 0.0f, 0.0f, 0, -1, false); }
+
+    void Tick(int n) {
+        for (int i = 0; i < n; ++i) {
+            mgr->ProcessAll();
+            mgr->RenderAll();
+            mgr->FlushDeleted();
+        }
+    }
+
+    CEffectMgr* mgr = nullptr;
+};
+
+TEST_F(EmitterInWorldTest, KeptKindsAreFoundByIdInLaunchOrderAndRunTheirLife) {
+    struct Case {
+        int32_t id;
+        bool (*isKind)(CEffect*);
+    };
+    const Case cases[] = {
+        {974, [](CEffect* e) { return dynamic_cast<CEmitterEffect*>(e) && !dynamic_cast<CAnimatedEmitterEffect*>(e); }},
+        {1073, [](CEffect* e) { return dynamic_cast<CAnimatedEmitterEffect*>(e) != nullptr; }},
+        {1025, [](CEffect* e) { return dynamic_cast<CMagicFloorEffect*>(e) != nullptr; }},
+        {1039, [](CEffect* e) { return dynamic_cast<CEvilsPawEffect*>(e) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.id);
+        ASSERT_TRUE(mgr->IsRegistered(c.id));
+        CEffect* first = Launch(c.id, 5.0f);
+        CEffect* second = Launch(c.id, -5.0f);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(c.isKind(first));
+        EXPECT_EQ(first->effectId, c.id);
+        EXPECT_EQ(mgr->find(c.id, 0), first);
+        EXPECT_EQ(mgr->find(c.id, 1), second);
+        EXPECT_EQ(mgr->find(c.id, 2), nullptr);
+    }
+    Tick(400);
+    for (const Case& c : cases) {
+        ASSERT_NE(mgr->find(c.id, 1), nullptr) << c.id;  // none of them ends by itself
+        EXPECT_EQ(mgr->find(c.id, 1)->frameCount, 400) << c.id;
+    }
+    mgr->ClearAll();
+    for (const Case& c : cases) EXPECT_EQ(mgr->find(c.id, 0), nullptr) << c.id;
+}
+
+TEST_F(EmitterInWorldTest, ThePacketsSmokeEmitterEndsAfterItsFrameLimit) {
+    CEffect* smoke = Launch(974, 0.0f);
+    ASSERT_NE(smoke, nullptr);
+    tal::EffectHost::EmitterSettings settings{
+        {-2, 2, -2, 0, -1, 0, 0, -7.5f, 0, -1, 2, -1, 30, 30, 5, 10, 20, 100, 255, 255, 100, 100, 5, 2},
+        3.0f,
+        30,
+        "smoke2.bmp",
+        1250,
+    };
+    tal::GetEffectHost().ConfigureEmitter(smoke, settings);
+    auto* emitter = dynamic_cast<CEmitterEffect*>(smoke);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->particles.size(), 30u);
+    EXPECT_EQ(emitter->frameLimit, 1250);
+    Tick(1251);
+    EXPECT_EQ(mgr->find(974, 0), smoke);
+    EXPECT_GT(emitter->slots.InUseCount(), 0);
+    Tick(1);
+    EXPECT_EQ(mgr->find(974, 0), nullptr);
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->FreeCount(CEffectMemoryMgr::kParticlePool), kWarm);
+}
+
+TEST_F(EmitterInWorldTest, AFarPlayerStopsEmissionAndTheEffectRestsOnceItsParticlesAreGone) {
+    auto* e = dynamic_cast<CEmitterEffect*>(Launch(974, 0.0f));
+    ASSERT_NE(e, nullptr);
+    e->rateMin = e->rateMax = 600.0f;  // ten a tick
+    e->lifeMin = e->lifeMax = 0.5f;
+    Tick(3);
+    EXPECT_EQ(e->slots.InUseCount(), 30);
+    EXPECT_EQ(e->outOfRange, 0);
+
+    MovePlayer(130.0f, 0.0f, 0.0f);  // exactly at the range: far
+    Tick(1);
+    EXPECT_EQ(e->outOfRange, 1);
+    EXPECT_EQ(e->isFar, 0);  // its particles still fade where they are
+    EXPECT_EQ(e->frameCount, 4);
+    EXPECT_EQ(e->slots.InUseCount(), 30);
+    Tick(30);
+    EXPECT_EQ(e->slots.InUseCount(), 0);
+    EXPECT_EQ(e->isFar, 1);  // at rest: no step, no age
+    const int32_t frames = e->frameCount;
+    Tick(5);
+    EXPECT_EQ(e->frameCount, frames);
+
+    MovePlayer(0.0f, 0.0f, 129.9f);
+    Tick(1);
+    EXPECT_EQ(e->isFar, 0);
+    EXPECT_EQ(e->outOfRange, 0);
+    EXPECT_EQ(e->slots.InUseCount(), 10);
 }
 
 }  // namespace
