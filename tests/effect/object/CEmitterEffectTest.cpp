@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "3dlib/TrigTables.h"
+#include "EffectKindFrame.h"
 #include "EffectTestWorld.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
@@ -579,6 +580,53 @@ TEST_F(EmitterInWorldTest, AFarPlayerStopsEmissionAndTheEffectRestsOnceItsPartic
     EXPECT_EQ(e->isFar, 0);
     EXPECT_EQ(e->outOfRange, 0);
     EXPECT_EQ(e->slots.InUseCount(), 10);
+}
+
+// The fountains drawn by the real device: seeded draws, pictures of our own.
+class EmitterFrameTest : public tal::test::EffectKindFrameTest {};
+
+TEST_F(EmitterFrameTest, SmokeRisesFromTheFountain) {
+    WritePicture("smoke2.bmp", 16, [](float u, float v) { return Glow(0x304050, u, v, false); });
+    AimCamera(0.0f, -25.0f, 130.0f, {9.5f, -15.0f, 8.5f});
+    CEmitterEffect e;
+    e.Init();
+    ASSERT_EQ(e.particles[0]->texture->usedWidth, 16u);
+    for (int i = 0; i < 300; ++i) e.Process();
+    const tal::test::RgbImage frame = DrawFrame([&] { e.Render(); }, 0xFF101820);
+    e.ReleaseParticles();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "effect_emitter", 3, 24));
+}
+
+TEST_F(EmitterFrameTest, AnimatedParticlesShowTheirFrames) {
+    const char* letters = "abcde";
+    for (int i = 0; i < 5; ++i) {
+        const float edge = 0.35f + 0.15f * static_cast<float>(i);  // a widening ring
+        WritePicture(std::string("effect/shockwave_") + letters[i] + ".bmp", 32, [edge](float u, float v) {
+            const float d = std::fabs(std::hypot(u, v) - edge);
+            return d < 0.12f ? 0xFF4090FFu : 0xFF000000u;
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t colours[] = {0xFFB040, 0xFF6020, 0xFFE080};
+        WritePicture(std::string("effect/plazma_") + letters[i] + ".bmp", 32,
+                     [&, i](float u, float v) { return Glow(colours[i], u, v, false); });
+    }
+    WritePicture("smoke2.bmp", 4, [](float, float) { return 0xFF000000u; });  // the spawn's picture, unseen
+    AimCamera(0.0f, -20.0f, 200.0f, {0.0f, -10.0f, 0.0f});
+    CAnimatedEmitterEffect e;
+    e.rateMin = e.rateMax = 12.0f;
+    e.particleCount = 10;
+    for (int axis = 0; axis < 3; ++axis) {
+        e.velocityMin[axis] = -24.0f;
+        e.velocityMax[axis] = 24.0f;
+    }
+    e.Init();
+    for (CParticle* p : e.particles) e.UpdateParticle(p);
+    ASSERT_EQ(e.particles[0]->texture->usedWidth, 32u);
+    for (int i = 0; i < 75; ++i) e.Process();
+    const tal::test::RgbImage frame = DrawFrame([&] { e.Render(); }, 0xFF101010);
+    e.ReleaseParticles();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "effect_animated_emitter", 3, 24));
 }
 
 }  // namespace
