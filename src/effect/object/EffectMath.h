@@ -9,3 +9,11 @@ float RandomRange(float a, float b);
 // The angle of (x, y) in degrees, 0..360, measured from +x towards +y. The
 // zero vector has no angle: callers settle that case before asking.
 float GetVectorAngle(float x, float y);
+
+namespace tal {
+
+// Degrees truncated to a whole number and reduced into -359..359 (the sign
+// kept); NaN gives 0. Angles from map data may be anything.
+int WholeDegrees(float degrees);
+
+}  // namespace tal
