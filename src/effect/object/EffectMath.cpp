@@ -40,8 +40,7 @@ float GetVectorAngle(float x, float y) {
 namespace tal {
 
 int WholeDegrees(float degrees) {
-    if (std::isnan(degrees)) return 0;
-    if (std::isinf(degrees)) return 0;
+    if (!std::isfinite(degrees)) return 0;
     return static_cast<int>(std::fmod(std::trunc(static_cast<double>(degrees)), 360.0));
 }
 
