@@ -4,6 +4,7 @@
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/object/EffectToolHooks.h"
 #include "ui/controls/text/CTagMgr.h"
 
 namespace tal {
@@ -22,6 +23,8 @@ void InstallManagersAboveTheShell() {
             return works && works->Start();
         },
         ShutDownAsyncWork);
+    // The effect-tool data files call these on the main Lua state.
+    efftool::InstallEffectToolHooks();
 }
 
 }  // namespace tal
