@@ -11,13 +11,17 @@
 #include "contents/ClientAsyncWorks.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/object/EffectToolHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "script/CLuaMgr.h"
+#include "script/MainLuaMgr.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -30,6 +34,9 @@ struct Seen {
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
+// The effect-tool setters on the main Lua state are the effect objects'
+// own: the stubs refuse a call without numbers, they find no effect.
+bool g_toolSettersInPlace = false;
 
 TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     tal::test::TempDir dir(true);
@@ -64,6 +71,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
                   CEffectMemoryMgr::GetInstance() != nullptr};
+        CLuaMgr* lua = GetMainLuaMgr();
+        g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -79,6 +88,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(g_toolSettersInPlace);
+    tal::efftool::UninstallEffectToolHooks();
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
