@@ -65,6 +65,17 @@ TEST(EffectMathTest, RandomRangeOfEqualBoundsIsTheBoundWithoutADraw) {
     }
 }
 
+TEST(EffectMathTest, RandomRangeOfAbsurdBoundsStaysFinite) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const float bounds[][2] = {{nan, 1.0f}, {1.0f, nan}, {1e30f, -1e30f}, {inf, 0.0f}, {-inf, inf}, {3e9f, 2e9f}};
+    tal::SeedEffectRand(9);
+    for (const auto& b : bounds) {
+        const float value = RandomRange(b[0], b[1]);
+        EXPECT_TRUE(std::isfinite(value)) << b[0] << " " << b[1];
+        EXPECT_LE(std::fabs(value), 3.0e8f) << b[0] << " " << b[1];
+    }
+}
+
 TEST(EffectMathTest, GetVectorAngleCoversTheFourQuadrants) {
     struct Case {
         float x, y, degrees;
@@ -442,6 +453,21 @@ TEST_F(EmitterTest, BothAnimationListsAreChosen) {
     std::set<float> lists;
     for (CParticle* p : e.particles) lists.insert(p->fParam0);
     EXPECT_EQ(lists, (std::set<float>{0.0f, 1.0f}));
+}
+
+TEST(EmitterCountTest, AnAbsurdCountIsHeldToTheCap) {
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    {
+        CEmitterEffect e;
+        e.Init();
+        e.SetParticleCount(1000000);  // from a map's tool data
+        EXPECT_EQ(e.particleCount, 1000000);
+        EXPECT_EQ(e.particles.size(), static_cast<size_t>(CEmitterEffect::kMaxParticles));
+        e.ReleaseParticles();
+    }
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->FreeCount(CEffectMemoryMgr::kParticlePool),
+              static_cast<size_t>(CEmitterEffect::kMaxParticles));
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 // No pools: every request is refused.

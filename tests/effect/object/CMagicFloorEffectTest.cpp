@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "3dlib/TrigTables.h"
+#include "EffectKindFrame.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/CMagicFloorEffect.h"
@@ -225,6 +227,65 @@ TEST_F(FloorKindTest, ASecondInitStartsAFreshSet) {
     EXPECT_EQ(floor.clouds.size(), 168u);
     EXPECT_EQ(paw.pawParticles.size(), 1u);
     EXPECT_EQ(paw.pawTextures.size(), 20u);
+}
+
+// The rune circle with the cycling picture above it, drawn by the real device.
+class FloorKindFrameTest : public tal::test::EffectKindFrameTest {};
+
+TEST_F(FloorKindFrameTest, RunesTurnUnderRingsOfCloudWithThePictureAbove) {
+    // Six rune discs told apart by colour and by the count of their spokes.
+    const char* runeNames[] = {"hero_011", "hero_001", "hero_021", "hero_002", "hero_031", "hero_003"};
+    const uint32_t runeColours[] = {0xFFD040, 0x40E0FF, 0xFF6080, 0x80FF60, 0xC080FF, 0xFFA040};
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t colour = runeColours[i];
+        const int spokes = 3 + i;
+        WritePicture(std::string("effect/") + runeNames[i] + ".tga", 32, [colour, spokes](float u, float v) {
+            const float r = std::hypot(u, v);
+            const float turn = std::atan2(v, u) / 6.2831853f * static_cast<float>(spokes);
+            const bool ring = std::fabs(r - 0.8f) < 0.08f;
+            const bool spoke = r < 0.8f && r > 0.3f && std::fabs(turn - std::round(turn)) < 0.06f;
+            return ring || spoke ? 0xFF000000u | colour : 0u;
+        });
+    }
+    WritePicture("effect/cloud11.tga", 16, [](float, float v) {
+        const float k = 1.0f - std::fabs(v);
+        return static_cast<uint32_t>(200.0f * k) << 24 | 0xFFFFFFu;
+    });
+    for (int series = 1; series <= 2; ++series)
+        for (int frame = 1; frame <= 10; ++frame) {
+            char name[40];
+            std::snprintf(name, sizeof name, "effect/%d-%d.tga", series, frame);
+            const float reach = 0.3f + 0.06f * static_cast<float>(frame);  // the claw opens frame by frame
+            const uint32_t colour = series == 1 ? 0x60FF90u : 0xFF7050u;
+            WritePicture(name, 32, [reach, colour](float u, float v) {
+                const bool palm = std::hypot(u, v + 0.3f) < 0.35f;
+                bool finger = false;
+                for (int f = -1; f <= 1; ++f)
+                    finger = finger || (std::fabs(u - 0.35f * static_cast<float>(f)) < 0.09f && v < 0.0f && v > -reach - 0.3f);
+                return palm || finger ? 0xFF000000u | colour : 0u;
+            });
+        }
+
+    AimCamera(0.0f, -30.0f, 330.0f, {0.0f, -38.0f, 0.0f});
+    CMagicFloorEffect circle;
+    CEvilsPawEffect picture;
+    circle.Init();
+    picture.Init();
+    for (int i = 0; i < 70; ++i) {
+        circle.Process();
+        picture.Process();
+    }
+    ASSERT_EQ(circle.runes[0]->texture->usedWidth, 32u);
+    ASSERT_EQ(picture.pawParticles[0]->texture->usedWidth, 32u);
+    const tal::test::RgbImage frame = DrawFrame(
+        [&] {
+            circle.Render();
+            picture.Render();
+        },
+        0xFF141C18);
+    circle.ReleaseParticles();
+    picture.ReleaseParticles();
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "effect_rune_circle", 3, 24));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
+#include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
 #include "support/HeadlessFrame.h"
 #include "support/ImageWriters.h"
@@ -30,6 +31,10 @@ protected:
     EffectKindFrameTest() : HeadlessFrameTest(256, 192) {}
 
     void SetUp() override {
+        // What earlier tests of the program cached for these names (missing
+        // files, placeholders) goes: the pictures exist now.
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::GetInstance().UnloadAll();
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
         InitTrigTables();
