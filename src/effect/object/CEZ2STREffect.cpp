@@ -81,6 +81,8 @@ void CEZ2STREffect::Init() {
         particle->followActor = StrHatFlag("IsAdjustSizeWhenShrinkState", effectId) ? 1 : 0;
         adjustPositionWhenShrink = StrHatFlag("IsAdjustPositionWhenShrinkState", effectId) ? 1 : 0;
     } else {
+        // The pools keep this flag across uses: a hat's must not carry over.
+        particle->followActor = 0;
         if (tal::IsStrReusedId(effectId)) reuseExisting = 1;
         if (tal::IsStrLoopingId(effectId)) particle->loop = 1;
     }

@@ -9,9 +9,12 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "StrWriter.h"
 #include "actor/CGameActor.h"
+#include "effect/object/CAllocator.h"
 #include "effect/object/CEZ2STREffect.h"
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
+#include "effect/object/StrEffectTables.h"
 #include "gamestate/GameStateHost.h"
 #include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"
@@ -437,10 +440,20 @@ TEST_F(StrEffectTest, TheToolsFileNameSwapsTheParticleAndKeepsTheWindowsSubmit) 
     EXPECT_EQ(tool.particle->submit, &StrCountSubmit);
     EXPECT_EQ(tool.particle->loop, 1);
 
-    // A particle given back by a window's effect draws to the renderer again.
+    // A particle given back by a window's effect draws to the renderer again,
+    // and one given back by a hat does not follow its new owner's size.
+    CEZ2STRParticle* reused = tool.particle;
     tool.ReleaseParticles();
     CEZ2STREffect& next = Launch(1062);
+    ASSERT_EQ(next.particle, reused);
     EXPECT_EQ(next.particle->submit, &SubmitToRenderer);
+    CEZ2STREffect& hat = Launch(1935);
+    ASSERT_EQ(hat.particle->followActor, 1);
+    reused = hat.particle;
+    hat.ReleaseParticles();
+    CEZ2STREffect& after = Launch(1062);
+    ASSERT_EQ(after.particle, reused);
+    EXPECT_EQ(after.particle->followActor, 0);
 }
 
 TEST_F(StrEffectTest, AnEffectDrawnIntoAWindowIsNeverFar) {
@@ -450,6 +463,20 @@ TEST_F(StrEffectTest, AnEffectDrawnIntoAWindowIsNeverFar) {
     shown.SetSubmitFunction(&StrCountSubmit);
     EXPECT_FALSE(shown.DistanceCull());
     EXPECT_EQ(shown.isFar, 0);
+}
+
+// The registry and the tables agree: the kind serves exactly the fixed ids
+// that have a file (hats come with a hat table only).
+TEST(StrEffectRegistry, TheKindServesExactlyTheIdsOfItsTables) {
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    std::vector<int32_t> served;
+    for (const auto& [id, allocator] : CEffectMgr::GetInstance()->registry) {
+        CEffect* made = allocator ? allocator->New() : nullptr;
+        if (dynamic_cast<CEZ2STREffect*>(made)) served.push_back(id);
+        delete made;
+    }
+    CEffectMgr::DestroyInstance();
+    EXPECT_EQ(served, tal::StrFixedIds());
 }
 
 }  // namespace
