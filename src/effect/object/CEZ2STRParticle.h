@@ -86,4 +86,10 @@ private:
     void StepLayer(int32_t layer);
     void RenderLayer(int32_t layer, float px, float py, float rhw, float size);
     void DropResource();
+
+    // Where the held resource sits in the resource manager, so that a
+    // release after the manager emptied its caches touches nothing freed.
+    int resSlot = -1;
+    std::string resPath;
+    uint64_t resUnloads = 0;
 };
