@@ -1,6 +1,7 @@
 #include "SampleScripts.h"
 
 #include "SampleActors.h"
+#include "SampleEffectScripts.h"
 
 #include <string>
 
@@ -276,6 +277,7 @@ function GetSignBoardListTable(index)
   return row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8]
 end
 )";
+    AddSampleEffectScripts(files);
     return files;
 }
 
