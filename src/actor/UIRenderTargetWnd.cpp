@@ -41,7 +41,7 @@ void UIRenderTargetWnd::OnDraw() {
     captured_.clear();
 }
 
-void UIRenderTargetWnd::CollectPrimitive(RPQuad* primitive) {
+void UIRenderTargetWnd::CollectPrimitive(RPQuad* primitive, int32_t) {
     auto* window = dynamic_cast<UIRenderTargetWnd*>(UIWindowMgr::GetInstance().GetWindow(kWindowId));
     if (window && primitive) window->captured_.push_back(primitive);
 }

@@ -24,7 +24,7 @@ public:
     void OnDraw() override;
 
     // The effect's primitives go to the open window 293, if any.
-    static void CollectPrimitive(RPQuad* primitive);
+    static void CollectPrimitive(RPQuad* primitive, int32_t flags = 0);
     // The window manager makes this class for id 293.
     static void Register();
 

@@ -29,7 +29,7 @@ int EffectHost::GetEffectElapsed(CGameObject*) { return 0; }
 void EffectHost::SetEffectLifeTime(CGameObject*, int) {}
 void EffectHost::SetColourOverride(CGameObject*, int, int, int) {}
 void EffectHost::DeleteIfFinished(CEffect*) {}
-void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*)) {}
+void EffectHost::SetPrimitiveCallback(CEffect*, void (*)(RPQuad*, int32_t)) {}
 void EffectHost::SetEffectVariant(CEffect*, int) {}
 void EffectHost::AddGridCell(CEffect*, const float*) {}
 void EffectHost::SetEffectEndTime(CEffect*, uint32_t) {}

@@ -71,7 +71,7 @@ public:
     virtual void DeleteIfFinished(CEffect* effect);
     // The effect hands its render primitives to the callback instead of
     // the screen (a window that shows it); until the effects exist, nothing.
-    virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive));
+    virtual void SetPrimitiveCallback(CEffect* effect, void (*callback)(RPQuad* primitive, int32_t flags));
     // The variant number a launcher writes into an effect after its launch.
     virtual void SetEffectVariant(CEffect* effect, int variant);
     // The grid effect (1114): one more ground cell at a world position, and

@@ -83,6 +83,9 @@ public:
     // maximum, which also caps the camera's destination distance.
     virtual float GetCameraDistance() const { return 300.0f; }
     virtual float GetMaxCameraDistance() const { return 400.0f; }
+    virtual float GetMinCameraDistance() const { return 230.0f; }
+    // The longitude the camera turns to (degrees); 0 without a camera.
+    virtual float GetViewDestLongitude() const { return 0.0f; }
     // The pick toggle compared with the Shift state when actors register.
     virtual int GetPickToggle() const { return 0; }
     // The target-id value of the input code, reset when the player stands.

@@ -201,7 +201,7 @@ public:
         if (at) std::copy(at, at + 3, call.at);
         managerCalls.push_back(call);
         if (!managerMakes.count(id)) return nullptr;
-        managerEffects.push_back(std::make_unique<CEffect>());
+        managerEffects.push_back(std::make_unique<CEffect>(id));
         ownerEffects[{owner, id}] = managerEffects.back().get();
         managerIds[managerEffects.back().get()] = id;
         return managerEffects.back().get();

@@ -106,8 +106,8 @@ public:
 // The player, else the world's actor, else its ground-skill object of that id;
 // null outside the game mode or when none has it.
 CGameObject* FindActor(int32_t id);
-// The player's position; without a player object the centre of the player's
-// cell on the ground. (0, 0, 0) outside the game mode.
+// The player's position; (0, 0, 0) without a player object or outside the
+// game mode.
 void GetPlayerPosition(float out[3]);
 
 namespace tal {

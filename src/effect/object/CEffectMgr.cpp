@@ -1,63 +1,255 @@
 #include "effect/object/CEffectMgr.h"
 
+#include "actor/CGameActor.h"
 #include "effect/object/CAllocator.h"
+#include "effect/object/CEffectMgrHost.h"
+#include "script/LuaCall.h"
+#include "script/MainLuaMgr.h"
+#include "world/EffectHost.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
 
 namespace {
+
 CEffectMgr* g_effectMgr = nullptr;
+CEffectMgrHost* g_effectMgrHost = nullptr;
+
+constexpr int32_t kMgrLevelAuraId = 200;
+constexpr int32_t kMgrKeptEffectIds[] = {974, 1025, 1039, 1073, 1412};
+
+bool MgrIsKeptEffectId(int32_t effectId) {
+    return std::find(std::begin(kMgrKeptEffectIds), std::end(kMgrKeptEffectIds), effectId) != std::end(kMgrKeptEffectIds);
 }
+
+}  // namespace
 
 bool CEffectMgr::CreateInstance() {
     if (g_effectMgr) return false;
-    g_effectMgr = new CEffectMgr;
+    auto* manager = new (std::nothrow) CEffectMgr;
+    if (!manager) return false;
+    if (!manager->isReady) {
+        delete manager;
+        return false;
+    }
+    g_effectMgr = manager;
+    g_effectMgrHost = new CEffectMgrHost(*manager);
+    tal::SetEffectHost(g_effectMgrHost);
     return true;
 }
 
 void CEffectMgr::DestroyInstance() {
+    if (!g_effectMgr) return;
+    // Only our own host steps aside: a host installed over it stays.
+    if (&tal::GetEffectHost() == g_effectMgrHost) tal::SetEffectHost(nullptr);
+    delete g_effectMgrHost;
+    g_effectMgrHost = nullptr;
     delete g_effectMgr;
     g_effectMgr = nullptr;
 }
 
 CEffectMgr* CEffectMgr::GetInstance() { return g_effectMgr; }
 
-CEffectMgr::CEffectMgr() = default;
-CEffectMgr::~CEffectMgr() { FlushDeleted(); }
+CEffectMgr::CEffectMgr() { isReady = RegisterEffectKinds() ? 1 : 0; }
+
+CEffectMgr::~CEffectMgr() { ReleaseAll(); }
 
 bool CEffectMgr::Init() { return RegisterEffectKinds(); }
-bool CEffectMgr::RegisterEffectKinds() { return true; }
-bool CEffectMgr::RegisterAllocator(int32_t, CAllocator*) { return false; }
-CEffect* CEffectMgr::LaunchEffect(int32_t, int32_t, float, float, float, int32_t, int32_t, bool) { return nullptr; }
-bool CEffectMgr::CanLaunch(int32_t, int32_t) { return false; }
-bool CEffectMgr::IsRegistered(int32_t) const { return false; }
-CEffect* CEffectMgr::FindOwnerEffect(int32_t, int32_t) { return nullptr; }
-bool CEffectMgr::HasOwnerEffect(int32_t, int32_t) { return false; }
-CEffect* CEffectMgr::find(int32_t, uint32_t) { return nullptr; }
-void CEffectMgr::LaunchLightningOnActor(CGameActor*, bool, int32_t) {}
-CEffect* CEffectMgr::StopOwnerEffect(int32_t, int32_t) { return nullptr; }
-CEffect* CEffectMgr::EndOwnerEffect(int32_t, int32_t) { return nullptr; }
-void CEffectMgr::DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
 
-void CEffectMgr::QueueDelete(CEffect* effect, bool) {
-    if (effect) deleteQueue.push_back(effect);
+bool CEffectMgr::RegisterAllocator(int32_t effectId, CAllocator* allocator) {
+    if (!allocator) return false;
+    return registry.emplace(effectId, allocator).second;
 }
 
-void CEffectMgr::RemoveOwnerEffects(int32_t) {}
-void CEffectMgr::ClearOwnerless() {}
-void CEffectMgr::ClearAll() {}
-void CEffectMgr::ReleaseAll() {}
+// ---- Launching and looking up ---------------------------------------------------
+
+bool CEffectMgr::CanLaunch(int32_t ownerId, int32_t effectId) {
+    if (effectId < 0 || effectId > kMaxEffectId) return false;
+    // The owner's level aura excludes its two companions.
+    return !((effectId == 978 || effectId == 979) && FindOwnerEffect(ownerId, kMgrLevelAuraId));
+}
+
+CEffect* CEffectMgr::LaunchEffect(int32_t ownerId, int32_t effectId, float x, float y, float z, int32_t targetId,
+                                  int32_t param, bool reuse) {
+    if (!CanLaunch(ownerId, effectId)) return nullptr;
+    // Free-standing effects are never handed out again.
+    if (ownerId != 0)
+        if (CEffect* existing = FindOwnerEffect(ownerId, effectId))
+            if (existing->reuseExisting || reuse) return existing;
+
+    CEffect* effect = CreateEffect(effectId);
+    if (!effect) return nullptr;
+    effect->SetOwner(ownerId);
+    effect->SetTarget(targetId);
+    effect->position[0] = x;
+    effect->position[1] = y;
+    effect->position[2] = z;
+    effect->effectId = effectId;
+    if (param != -1) effect->param = param;
+    effect->Init();
+    effect->LaunchSound();
+    AddEffect(ownerId, effect);
+
+    bool forceRender = false;
+    CallLuaFunction(GetMainLuaMgr(), "IsForceRenderEffect", "d>b", effectId, &forceRender);
+    effect->forceRender = forceRender ? 1 : 0;
+    return effect;
+}
+
+bool CEffectMgr::IsRegistered(int32_t effectId) const { return registry.count(effectId) != 0; }
+
+CEffect* CEffectMgr::FindOwnerEffect(int32_t ownerId, int32_t effectId) {
+    auto entry = ownerEffects.find(ownerId);
+    if (entry == ownerEffects.end()) return nullptr;
+    // Nodes of effects stopped during a walk stay until it ends, emptied;
+    // an effect queued without leaving its list is no longer anyone's.
+    for (CEffect* effect : entry->second)
+        if (effect && effect->effectId == effectId && !queuedEffects_.count(effect)) return effect;
+    return nullptr;
+}
+
+bool CEffectMgr::HasOwnerEffect(int32_t ownerId, int32_t effectId) { return FindOwnerEffect(ownerId, effectId); }
+
+CEffect* CEffectMgr::find(int32_t effectId, uint32_t index) {
+    auto kept = keptEffects.find(effectId);
+    if (kept == keptEffects.end() || index >= kept->second.size()) return nullptr;
+    return kept->second[index];
+}
+
+void CEffectMgr::LaunchLightningOnActor(CGameActor* actor, bool on, int32_t suppress) {
+    if (!actor || suppress != 0) return;
+    actor->ClearAuraEffects();
+    if (!on) return;
+    CEffect* effect = LaunchEffect(static_cast<int32_t>(actor->gid), kMgrLevelAuraId, actor->pos[0], actor->pos[1],
+                                   actor->pos[2], 0, -1, false);
+    if (!effect) return;
+    effect->SetTextureName("effect\\번개3.bmp");
+    effect->SetColor(80, 80, 255);
+}
+
+// ---- Stopping and deleting -----------------------------------------------------
+
+CEffect* CEffectMgr::StopOwnerEffect(int32_t ownerId, int32_t effectId) {
+    if (CEffect* effect = FindOwnerEffect(ownerId, effectId)) QueueDelete(effect, true);
+    return nullptr;
+}
+
+CEffect* CEffectMgr::EndOwnerEffect(int32_t ownerId, int32_t effectId) { return StopOwnerEffect(ownerId, effectId); }
+
+void CEffectMgr::DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
+
+void CEffectMgr::QueueDelete(CEffect* effect, bool removeFromOwner) {
+    if (!effect) return;
+    if (removeFromOwner) UnlinkFromOwner(effect);
+    // A second stop of one effect must not delete it twice.
+    if (!queuedEffects_.insert(effect).second) return;
+    deleteQueue.push_back(effect);
+    // The effect-tool hooks must never reach an effect that is going.
+    for (auto& [id, kept] : keptEffects) std::erase(kept, effect);
+}
+
+void CEffectMgr::UnlinkFromOwner(CEffect* effect) {
+    auto entry = ownerEffects.find(effect->ownerId);
+    if (entry == ownerEffects.end()) return;
+    std::list<CEffect*>& list = entry->second;
+    // While a pass walks the lists their nodes stay, emptied, until it ends.
+    if (walking_)
+        std::replace(list.begin(), list.end(), effect, static_cast<CEffect*>(nullptr));
+    else
+        list.remove(effect);
+}
+
+void CEffectMgr::RemoveOwnerEffects(int32_t ownerId) {
+    auto entry = ownerEffects.find(ownerId);
+    if (entry == ownerEffects.end()) return;
+    std::list<CEffect*>& effects = entry->second;
+    for (CEffect* effect : effects) QueueDelete(effect, false);
+    if (walking_)
+        std::fill(effects.begin(), effects.end(), nullptr);
+    else
+        effects.clear();
+}
+
+void CEffectMgr::ClearOwnerless() {
+    RemoveOwnerEffects(0);
+    ClearKeptEffects();
+}
+
+void CEffectMgr::ClearAll() {
+    for (auto& [ownerId, effects] : ownerEffects) RemoveOwnerEffects(ownerId);
+    // From inside a pass the effect being stepped must outlive its call:
+    // everything waits for the frame's flush then.
+    if (walking_) {
+        ClearKeptEffects();
+        return;
+    }
+    ownerEffects.clear();
+    RemoveOwnerEffects(0);
+    ClearKeptEffects();
+    // At once, and until nothing is left: a release may queue further effects.
+    while (!deleteQueue.empty()) DestroyQueued();
+}
+
+void CEffectMgr::ReleaseAll() {
+    for (auto& [effectId, allocator] : registry) delete allocator;
+    registry.clear();
+    ClearAll();
+}
 
 void CEffectMgr::FlushDeleted() {
-    // Taken out first: an effect's release may queue further effects, which wait for the next flush.
+    // Only what was queued so far: what the releases queue waits for the next flush.
+    DestroyQueued();
+}
+
+void CEffectMgr::DestroyQueued() {
     std::list<CEffect*> queue;
     queue.swap(deleteQueue);
     for (CEffect* effect : queue) {
+        queuedEffects_.erase(effect);
         effect->ReleaseParticles();
         delete effect;
     }
 }
 
-void CEffectMgr::ProcessAll() {}
-void CEffectMgr::RenderAll() {}
-void CEffectMgr::AddEffect(int32_t, CEffect*) {}
-void CEffectMgr::AddKeptEffect(CEffect*) {}
-CEffect* CEffectMgr::CreateEffect(int32_t) { return nullptr; }
-void CEffectMgr::ClearKeptEffects() {}
+// ---- Per tick and per frame ------------------------------------------------------
+
+void CEffectMgr::ProcessAll() {
+    walking_ = true;
+    for (auto& [ownerId, effects] : ownerEffects) {
+        // Every alive test of an owner before any of its updates.
+        for (CEffect*& effect : effects)
+            if (effect && (queuedEffects_.count(effect) || effect->DeleteIfFinished())) effect = nullptr;
+        // Effects launched for this owner from inside an update join this pass.
+        for (auto it = effects.begin(); it != effects.end(); ++it)
+            if (CEffect* effect = *it; effect && !queuedEffects_.count(effect)) effect->Update(ownerId);
+    }
+    walking_ = false;
+    for (auto& [ownerId, effects] : ownerEffects) effects.remove(nullptr);
+}
+
+void CEffectMgr::RenderAll() {
+    walking_ = true;
+    for (auto& [ownerId, effects] : ownerEffects)
+        for (CEffect* effect : effects)
+            if (effect && !queuedEffects_.count(effect)) effect->RenderIfVisible();
+    walking_ = false;
+    for (auto& [ownerId, effects] : ownerEffects) effects.remove(nullptr);
+}
+
+void CEffectMgr::AddEffect(int32_t ownerId, CEffect* effect) {
+    if (!effect) return;
+    ownerEffects[ownerId].push_back(effect);
+    AddKeptEffect(effect);
+}
+
+void CEffectMgr::AddKeptEffect(CEffect* effect) {
+    if (effect && MgrIsKeptEffectId(effect->effectId)) keptEffects[effect->effectId].push_back(effect);
+}
+
+CEffect* CEffectMgr::CreateEffect(int32_t effectId) {
+    auto entry = registry.find(effectId);
+    return entry == registry.end() ? nullptr : entry->second->New();
+}
+
+void CEffectMgr::ClearKeptEffects() { keptEffects.clear(); }

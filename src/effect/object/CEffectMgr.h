@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "effect/object/CEffect.h"
@@ -79,4 +80,14 @@ public:
     std::map<int32_t, std::list<CEffect*>> ownerEffects;
     std::list<CEffect*> deleteQueue;
     std::map<int32_t, std::vector<CEffect*>> keptEffects;
+
+private:
+    // Out of its owner's list; a pass in progress only empties the node.
+    void UnlinkFromOwner(CEffect* effect);
+    // Releases and deletes what is queued now, in queue order.
+    void DestroyQueued();
+
+    // What deleteQueue holds, for the one-queuing test.
+    std::unordered_set<const CEffect*> queuedEffects_;
+    bool walking_ = false;
 };

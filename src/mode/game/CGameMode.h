@@ -107,6 +107,8 @@ public:
     CView* GetView() override { return view.get(); }
     float GetCameraDistance() const override { return cameraDistance; }
     float GetMaxCameraDistance() const override { return kMaxCameraDistance; }
+    float GetMinCameraDistance() const override { return kMinCameraDistance; }
+    float GetViewDestLongitude() const override;
     int GetPickToggle() const override { return pickToggle; }
     void ResetTargetId() override { targetId = 0; }
     void ResetHoldValue() override { holdValue = 0.0f; }

@@ -29,6 +29,8 @@ bool CGameMode::GetPlayerCell(int& cellX, int& cellY) {
 
 float CGameMode::GetViewLongitude() const { return view ? view->longitude : 0.0f; }
 
+float CGameMode::GetViewDestLongitude() const { return view ? view->destLongitude : 0.0f; }
+
 bool CGameMode::IsWithinCells(int ax, int ay, int bx, int by, int n) {
     return std::abs(ax - bx) <= n && std::abs(ay - by) <= n;
 }

@@ -1,7 +1,15 @@
 #include "effect/object/CEffectMgr.h"
 
-#include <gtest/gtest.h>
+#include "EffectTestWorld.h"
+#include "effect/object/CAllocator.h"
+#include "script/CLuaMgr.h"
+#include "script/MainLuaMgr.h"
+#include "world/EffectHost.h"
 
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +78,292 @@ TEST_F(EffectMgrTest, DestroyingTheManagerDeletesWhatIsQueued) {
     CEffectMgr::GetInstance()->QueueDelete(new RecordingEffect("left"), true);
     CEffectMgr::DestroyInstance();
     EXPECT_EQ(g_events, (std::vector<std::string>{"release left", "delete left"}));
+}
+
+}  // namespace
+
+// ---- Launching, stepping, drawing and stopping, on a world with a player ---------
+
+namespace {
+
+using tal::test::ProbeEffect;
+
+constexpr int32_t kProbeId = 5001;
+constexpr int32_t kOtherProbeId = 5002;
+constexpr int32_t kOwnerA = 9001;
+constexpr int32_t kOwnerB = 9002;
+
+class EffectMgrWorld : public tal::test::EffectWorldTest {
+protected:
+    void SetUp() override {
+        EffectWorldTest::SetUp();
+        ProbeEffect::sharedLog = &log;
+        ProbeEffect::nextName = "e";
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        mgr = CEffectMgr::GetInstance();
+        for (int32_t id : {kProbeId, kOtherProbeId, 200, 978, 1412}) UseProbe(id);
+        AddActor(static_cast<uint32_t>(kOwnerA), 1.0f, 0.0f, 2.0f);
+        AddActor(static_cast<uint32_t>(kOwnerB), 3.0f, 0.0f, 4.0f);
+    }
+    void TearDown() override {
+        CEffectMgr::DestroyInstance();
+        ProbeEffect::sharedLog = nullptr;
+        EffectWorldTest::TearDown();
+    }
+    // The id makes probes from now on.
+    void UseProbe(int32_t id) {
+        CAllocator*& slot = mgr->registry[id];
+        delete slot;
+        slot = new CEffectAllocator<ProbeEffect>;
+    }
+    ProbeEffect* Launch(const std::string& name, int32_t owner, int32_t id = kProbeId, bool reuse = false) {
+        ProbeEffect::nextName = name;
+        return static_cast<ProbeEffect*>(mgr->LaunchEffect(owner, id, 0.0f, 0.0f, 0.0f, 0, -1, reuse));
+    }
+
+    CEffectMgr* mgr = nullptr;
+};
+
+TEST_F(EffectMgrWorld, ALaunchSetsTheEffectUpBeforeItsInitAndListsItUnderItsOwner) {
+    auto* e = static_cast<ProbeEffect*>(mgr->LaunchEffect(kOwnerA, kProbeId, 5.0f, 6.0f, 7.0f, kOwnerB, 42, false));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"e init", "e sound"}));
+    EXPECT_EQ(e->effectId, kProbeId);
+    EXPECT_EQ(e->ownerId, kOwnerA);
+    EXPECT_EQ(e->targetId, kOwnerB);
+    EXPECT_EQ(e->targetPosition[2], 4.0f);
+    EXPECT_EQ(e->position[1], 6.0f);
+    EXPECT_EQ(e->param, 42);
+    EXPECT_EQ(e->forceRender, 0) << "no Lua state";
+    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kProbeId), e);
+    EXPECT_TRUE(mgr->HasOwnerEffect(kOwnerA, kProbeId));
+    EXPECT_FALSE(mgr->HasOwnerEffect(kOwnerB, kProbeId));
+
+    CEffect* bare = mgr->LaunchEffect(kOwnerB, kProbeId, 0.0f, 0.0f, 0.0f, 9999, -1, false);
+    EXPECT_EQ(bare->param, -1);
+    EXPECT_EQ(bare->targetId, 0) << "a target that is not found";
+}
+
+TEST_F(EffectMgrWorld, OnlyAnOwnedEffectIsHandedOutAgainAndOnlyWhenAskedOrMarked) {
+    const struct {
+        int32_t owner;
+        bool marked;  // the first effect's reuseExisting
+        bool reuse;
+        bool same;
+    } cases[] = {
+        {kOwnerA, false, false, false}, {kOwnerA, true, false, true}, {kOwnerA, false, true, true},
+        {0, true, true, false},         {0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        mgr->ClearAll();
+        ProbeEffect* first = Launch("first", c.owner);
+        first->reuseExisting = c.marked ? 1 : 0;
+        log.clear();
+        CEffect* second = mgr->LaunchEffect(c.owner, kProbeId, 50.0f, 0.0f, 0.0f, 0, 3, c.reuse);
+        EXPECT_EQ(second == first, c.same) << c.owner << c.marked << c.reuse;
+        if (c.same) {
+            EXPECT_TRUE(log.empty()) << "no second Init";
+            EXPECT_EQ(first->position[0], 0.0f);
+            EXPECT_EQ(first->param, -1);
+        }
+    }
+}
+
+TEST_F(EffectMgrWorld, RefusedLaunchesYieldNull) {
+    for (int32_t id : {-1, 60001, 43, 1555}) {
+        EXPECT_EQ(mgr->LaunchEffect(kOwnerA, id, 0.0f, 0.0f, 0.0f, 0, -1, false), nullptr) << id;
+    }
+    EXPECT_EQ(mgr->ownerEffects.count(kOwnerA), 0u) << "nothing listed";
+    EXPECT_FALSE(mgr->CanLaunch(kOwnerA, 60001));
+    EXPECT_TRUE(mgr->CanLaunch(kOwnerA, 60000));
+
+    // The owner's level aura keeps out its two companions, for that owner only.
+    ProbeEffect* aura = Launch("aura", kOwnerA, 200);
+    UseProbe(979);
+    EXPECT_EQ(Launch("x", kOwnerA, 978), nullptr);
+    EXPECT_EQ(Launch("x", kOwnerA, 979), nullptr);
+    EXPECT_FALSE(mgr->CanLaunch(kOwnerA, 978));
+    EXPECT_NE(Launch("x", kOwnerB, 978), nullptr);
+    aura->alive = false;
+    mgr->ProcessAll();
+    EXPECT_NE(Launch("later", kOwnerA, 978), nullptr);
+}
+
+TEST_F(EffectMgrWorld, AnEffectThatDiesIsQueuedUnlistedAndUndrawnAndGoesAtTheFrameEnd) {
+    Launch("b1", kOwnerB);
+    Launch("a1", kOwnerA);
+    ProbeEffect* dying = Launch("a2", kOwnerA);
+    Launch("a3", kOwnerA);
+    dying->alive = false;
+    log.clear();
+    mgr->ProcessAll();
+    // Owners in ascending id; all alive tests of an owner before its updates.
+    EXPECT_EQ(log, (std::vector<std::string>{"a1 alive?", "a2 alive?", "a3 alive?", "a1 process", "a3 process",
+                                             "b1 alive?", "b1 process"}));
+    EXPECT_EQ(mgr->QueuedCount(), 1u);
+    EXPECT_EQ(mgr->ownerEffects[kOwnerA].size(), 2u);
+    log.clear();
+    mgr->RenderAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1 render", "a3 render", "b1 render"}));
+    log.clear();
+    mgr->FlushDeleted();
+    EXPECT_EQ(log, (std::vector<std::string>{"a2 release", "a2 delete"}));
+}
+
+TEST_F(EffectMgrWorld, EffectsLaunchedOrStoppedFromInsideAnUpdateAreHandledInThatPass) {
+    ProbeEffect* spawner = Launch("spawner", kOwnerA);
+    ProbeEffect* victim = Launch("victim", kOwnerA, kOtherProbeId);
+    spawner->onProcess = [](ProbeEffect& self) {
+        CEffectMgr* m = CEffectMgr::GetInstance();
+        ProbeEffect::nextName = "child";
+        m->LaunchEffect(self.ownerId, kProbeId, 0.0f, 0.0f, 0.0f, 0, -1, false);
+        m->StopOwnerEffect(self.ownerId, kOtherProbeId);
+        self.onProcess = nullptr;
+    };
+    log.clear();
+    mgr->ProcessAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"spawner alive?", "victim alive?", "spawner process", "child init",
+                                             "child sound", "child process"}));
+    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kOtherProbeId), nullptr);
+    EXPECT_EQ(mgr->ownerEffects[kOwnerA].size(), 2u);
+    EXPECT_EQ(mgr->QueuedCount(), 1u);
+    (void)victim;
+}
+
+TEST_F(EffectMgrWorld, StopsQueueAnEffectOnceAndNeverHandItOutAgain) {
+    ProbeEffect* e = Launch("e", kOwnerA);
+    e->reuseExisting = 1;
+    EXPECT_EQ(mgr->StopOwnerEffect(kOwnerB, kProbeId), nullptr);
+    EXPECT_EQ(mgr->QueuedCount(), 0u);
+
+    // Queued by a caller that leaves it listed: no longer anyone's.
+    mgr->DeleteEffect(e, false);
+    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kProbeId), nullptr);
+    CEffect* fresh = mgr->LaunchEffect(kOwnerA, kProbeId, 0.0f, 0.0f, 0.0f, 0, -1, true);
+    EXPECT_NE(fresh, e);
+    mgr->DeleteEffect(e, true);
+    mgr->QueueDelete(e, true);
+    EXPECT_EQ(mgr->QueuedCount(), 1u);
+    log.clear();
+    mgr->ProcessAll();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "e process"), 0);
+    mgr->FlushDeleted();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "e delete"), 1);
+
+    // The owner's entry stays, empty, for its later launches.
+    mgr->StopOwnerEffect(kOwnerA, kProbeId);
+    mgr->FlushDeleted();
+    ASSERT_EQ(mgr->ownerEffects.count(kOwnerA), 1u);
+    EXPECT_TRUE(mgr->ownerEffects[kOwnerA].empty());
+}
+
+TEST_F(EffectMgrWorld, KeptEffectsInLaunchOrderWithoutThoseThatAreGoing) {
+    ProbeEffect* first = Launch("k1", 0, 1412);
+    ProbeEffect* second = Launch("k2", kOwnerA, 1412);
+    ProbeEffect* third = Launch("k3", 0, 1412);
+    Launch("p", 0, kProbeId);
+    EXPECT_EQ(mgr->find(1412, 0), first);
+    EXPECT_EQ(mgr->find(1412, 2), third);
+    EXPECT_EQ(mgr->find(1412, 3), nullptr) << "the index at the length";
+    EXPECT_EQ(mgr->find(974, 0), nullptr);
+    EXPECT_EQ(mgr->find(kProbeId, 0), nullptr) << "not a kept id";
+    mgr->StopOwnerEffect(kOwnerA, 1412);
+    EXPECT_EQ(mgr->find(1412, 0), first);
+    EXPECT_EQ(mgr->find(1412, 1), third);
+    EXPECT_EQ(mgr->find(1412, 2), nullptr);
+    (void)second;
+}
+
+TEST_F(EffectMgrWorld, ClearAllDestroysEverythingAtOnceQueuedEffectsFirst) {
+    Launch("a", kOwnerA);
+    Launch("free", 0);
+    Launch("kept", 0, 1412);
+    mgr->StopOwnerEffect(kOwnerA, kProbeId);
+    log.clear();
+    mgr->ClearAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"a release", "a delete", "free release", "free delete",
+                                             "kept release", "kept delete"}));
+    EXPECT_EQ(mgr->QueuedCount(), 0u);
+    EXPECT_TRUE(mgr->ownerEffects.empty());
+    EXPECT_EQ(mgr->find(1412, 0), nullptr);
+    EXPECT_TRUE(mgr->IsRegistered(974)) << "the registry stays";
+    log.clear();
+    mgr->FlushDeleted();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EffectMgrWorld, LightningClearsTheAurasAndLaunchesTheTintedAura) {
+    auto* actor = world.GetActorByAID(kOwnerA);
+    mgr->LaunchLightningOnActor(nullptr, true, 0);
+    actor->auraLevelShown = 3;
+    mgr->LaunchLightningOnActor(actor, true, 1);
+    EXPECT_EQ(actor->auraLevelShown, 3) << "suppressed";
+    EXPECT_TRUE(log.empty());
+    ProbeEffect::nextName = "bolt";
+    mgr->LaunchLightningOnActor(actor, true, 0);
+    EXPECT_EQ(actor->auraLevelShown, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"bolt init", "bolt sound", "bolt texture effect\\번개3.bmp",
+                                             "bolt colour 80 80 255"}));
+    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, 200)->position[2], 2.0f);
+    log.clear();
+    mgr->LaunchLightningOnActor(actor, false, 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "bolt init"), 0) << "switched off: nothing launched";
+}
+
+TEST_F(EffectMgrWorld, TheLuaDataChoosesWhichEffectsAreDrawnWithEffectsOff) {
+    CLuaMgr lua;
+    lua.Init();
+    SetMainLuaMgr(&lua);
+    ASSERT_EQ(luaL_dostring(lua.GetState(), "function IsForceRenderEffect(id) return id == 5002 end"), 0);
+    EXPECT_EQ(Launch("forced", 0, kOtherProbeId)->forceRender, 1);
+    EXPECT_EQ(Launch("plain", 0, kProbeId)->forceRender, 0);
+    effectSwitch.on = false;
+    log.clear();
+    mgr->RenderAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"forced render"}));
+    SetMainLuaMgr(nullptr);
+}
+
+TEST_F(EffectMgrWorld, TheWorldReachesTheManagerThroughTheSeamWhileItLives) {
+    tal::EffectHost& seam = tal::GetEffectHost();
+    EXPECT_TRUE(seam.IsRegistered(974));
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    auto* e = static_cast<ProbeEffect*>(seam.LaunchEffect(kOwnerA, kProbeId, at, 0, -1, false));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(seam.FindOwnerEffect(kOwnerA, kProbeId), e);
+    EXPECT_EQ(seam.LaunchEffect(0, kProbeId, nullptr, 0, -1, false)->position[0], 0.0f);
+
+    log.clear();
+    world.OnProcess();  // the tick opens with the manager's step
+    EXPECT_EQ(std::count(log.begin(), log.end(), "e process"), 1);
+    seam.RenderAll();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "e render"), 1);
+
+    log.clear();
+    for (int setter = 0; setter <= 6; ++setter) seam.SetEffectFloat(e, setter, 2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"e skip 2.000000", "e stop 2.000000", "e repeat 2", "e delay 2",
+                                             "e rotation 2.000000"}));
+    auto collect = [](RPQuad*, int32_t) {};
+    seam.SetPrimitiveCallback(e, collect);
+    EXPECT_EQ(e->submit, static_cast<SubmitFunction>(collect));
+    seam.SetEffectVariant(e, 4);
+    EXPECT_EQ(e->variant, 4);
+    seam.SetEffectPosition(e, at);
+    EXPECT_EQ(e->position[2], 3.0f);
+    seam.ConfigureEmitter(e, {});  // not an emitter: nothing
+    seam.DeleteIfFinished(e);
+    EXPECT_EQ(mgr->QueuedCount(), 0u);
+    e->alive = false;
+    seam.DeleteIfFinished(e);
+    EXPECT_EQ(mgr->QueuedCount(), 1u);
+
+    world.ClearObjects();  // leaving the map
+    EXPECT_TRUE(mgr->ownerEffects.empty());
+    EXPECT_EQ(mgr->QueuedCount(), 0u);
+    world.player = nullptr;
+
+    CEffectMgr::DestroyInstance();
+    EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974)) << "the base is back";
 }
 
 }  // namespace

@@ -69,6 +69,12 @@ TEST(CGameModeCells, ViewLongitude) {
     CGameMode mode(queued.connection);
     mode.view->longitude = 135.0f;
     EXPECT_FLOAT_EQ(mode.GetViewLongitude(), 135.0f);
+    mode.view->destLongitude = 200.0f;
+    const tal::WorldHost& effects = mode;  // what the effect kinds ask: where the camera turns to
+    EXPECT_FLOAT_EQ(effects.GetViewDestLongitude(), 200.0f);
+    EXPECT_FLOAT_EQ(mode.GetViewLongitude(), 135.0f);
+    EXPECT_EQ(effects.GetMinCameraDistance(), 230.0f);
     mode.view.reset();
     EXPECT_EQ(mode.GetViewLongitude(), 0.0f) << "no view";
+    EXPECT_EQ(effects.GetViewDestLongitude(), 0.0f);
 }
