@@ -3,17 +3,141 @@
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CMultiTexParticle.h"
 #include "effect/object/CSpriteParticle.h"
+#include "platform/MessageBox.h"
 
-bool CEffectMemoryMgr::CreateInstance() { return false; }
-void CEffectMemoryMgr::DestroyInstance() {}
-CEffectMemoryMgr* CEffectMemoryMgr::GetInstance() { return nullptr; }
-CEffectMemoryMgr::~CEffectMemoryMgr() = default;
-CParticle* CEffectMemoryMgr::Allocate(int32_t) { return nullptr; }
-void CEffectMemoryMgr::Free(int32_t, CParticle*) {}
-std::size_t CEffectMemoryMgr::FreeCount(int32_t) const { return 0; }
+#include <new>
 
-CParticle* NewParticle(float, float, float, int32_t) { return nullptr; }
-CSpriteParticle* NewSpriteParticle(float, float, float, int32_t) { return nullptr; }
-CEZ2STRParticle* NewEZ2STRParticle(float, float, float, int32_t) { return nullptr; }
-CMultiTexParticle* NewMultiTexParticle(float, float, float, int32_t) { return nullptr; }
-void FreeParticle(CParticle*) {}
+namespace {
+
+CEffectMemoryMgr* g_effectMemoryMgr = nullptr;
+
+}  // namespace
+
+// The free list of one particle class, first freed first reused.
+template <class T>
+class CEffectMemoryPool : public IEffectMemoryPool {
+public:
+    ~CEffectMemoryPool() override {
+        for (T* particle : freeList_) delete particle;
+    }
+
+    CParticle* Allocate() override {
+        if (freeList_.empty()) return new (std::nothrow) T(0.0f, 0.0f, 0.0f, -1);
+        T* particle = freeList_.front();
+        freeList_.pop_front();
+        particle->inPool = 0;
+        particle->Reset();
+        return particle;
+    }
+
+    void Free(CParticle* particle) override {
+        // The flag makes a repeated free cost one byte test instead of a
+        // search of the list.
+        if (!particle || particle->inPool) return;
+        T* object = dynamic_cast<T*>(particle);
+        if (!object) return;
+        object->inPool = 1;
+        freeList_.push_back(object);
+    }
+
+    std::size_t FreeCount() const override { return freeList_.size(); }
+
+private:
+    std::deque<T*> freeList_;
+};
+
+bool CEffectMemoryMgr::CreateInstance() {
+    if (g_effectMemoryMgr) return false;
+    auto* mgr = new (std::nothrow) CEffectMemoryMgr;
+    if (!mgr) return false;
+    IEffectMemoryPool* (*const makers[kPoolCount])() = {
+        [] { return static_cast<IEffectMemoryPool*>(new (std::nothrow) CEffectMemoryPool<CParticle>); },
+        [] { return static_cast<IEffectMemoryPool*>(new (std::nothrow) CEffectMemoryPool<CSpriteParticle>); },
+        [] { return static_cast<IEffectMemoryPool*>(new (std::nothrow) CEffectMemoryPool<CEZ2STRParticle>); },
+        [] { return static_cast<IEffectMemoryPool*>(new (std::nothrow) CEffectMemoryPool<CMultiTexParticle>); },
+    };
+    bool made = true;
+    for (int32_t k = 0; k < kPoolCount && made; ++k) {
+        if (mgr->pools.size() != static_cast<std::size_t>(k)) {
+            tal::platform::ShowMessageBox("CEffectMemoryMgr error", "Input sequence is incorrect.",
+                                          tal::platform::MB_OK);
+            made = false;
+            break;
+        }
+        IEffectMemoryPool* pool = makers[k]();
+        made = pool != nullptr;
+        if (made) mgr->pools.push_back(pool);
+    }
+    mgr->ok = made && mgr->pools.size() == kPoolCount;
+    g_effectMemoryMgr = mgr;
+    if (mgr->ok) return true;
+    delete mgr;
+    g_effectMemoryMgr = nullptr;
+    return false;
+}
+
+void CEffectMemoryMgr::DestroyInstance() {
+    delete g_effectMemoryMgr;
+    g_effectMemoryMgr = nullptr;
+}
+
+CEffectMemoryMgr* CEffectMemoryMgr::GetInstance() { return g_effectMemoryMgr; }
+
+CEffectMemoryMgr::~CEffectMemoryMgr() {
+    for (IEffectMemoryPool* pool : pools) delete pool;
+    pools.clear();
+}
+
+CParticle* CEffectMemoryMgr::Allocate(int32_t poolIndex) {
+    if (poolIndex < 0 || static_cast<std::size_t>(poolIndex) >= pools.size()) return nullptr;
+    return pools[static_cast<std::size_t>(poolIndex)]->Allocate();
+}
+
+void CEffectMemoryMgr::Free(int32_t poolIndex, CParticle* particle) {
+    if (poolIndex < 0 || static_cast<std::size_t>(poolIndex) >= pools.size()) return;
+    pools[static_cast<std::size_t>(poolIndex)]->Free(particle);
+}
+
+std::size_t CEffectMemoryMgr::FreeCount(int32_t poolIndex) const {
+    if (poolIndex < 0 || static_cast<std::size_t>(poolIndex) >= pools.size()) return 0;
+    return pools[static_cast<std::size_t>(poolIndex)]->FreeCount();
+}
+
+namespace {
+
+// A particle of the pool's class with the request's values, or null.
+template <class T>
+T* NewPoolParticle(int32_t poolIndex, float x, float y, float z, int32_t renderFlags) {
+    CEffectMemoryMgr* mgr = g_effectMemoryMgr;
+    CParticle* particle = mgr ? mgr->Allocate(poolIndex) : nullptr;
+    if (!particle) return nullptr;
+    particle->poolIndex = poolIndex;
+    particle->position[0] = x;
+    particle->position[1] = y;
+    particle->position[2] = z;
+    particle->renderFlags = renderFlags;
+    return static_cast<T*>(particle);
+}
+
+}  // namespace
+
+CParticle* NewParticle(float x, float y, float z, int32_t renderFlags) {
+    return NewPoolParticle<CParticle>(CEffectMemoryMgr::kParticlePool, x, y, z, renderFlags);
+}
+
+CSpriteParticle* NewSpriteParticle(float x, float y, float z, int32_t renderFlags) {
+    return NewPoolParticle<CSpriteParticle>(CEffectMemoryMgr::kSpritePool, x, y, z, renderFlags);
+}
+
+CEZ2STRParticle* NewEZ2STRParticle(float x, float y, float z, int32_t renderFlags) {
+    return NewPoolParticle<CEZ2STRParticle>(CEffectMemoryMgr::kStrPool, x, y, z, renderFlags);
+}
+
+CMultiTexParticle* NewMultiTexParticle(float x, float y, float z, int32_t renderFlags) {
+    return NewPoolParticle<CMultiTexParticle>(CEffectMemoryMgr::kMultiTexPool, x, y, z, renderFlags);
+}
+
+void FreeParticle(CParticle* particle) {
+    if (!particle || !g_effectMemoryMgr) return;
+    g_effectMemoryMgr->Free(particle->poolIndex, particle);
+}

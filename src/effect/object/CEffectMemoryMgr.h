@@ -1,6 +1,7 @@
 #pragma once
 // The particle pools: one first-freed, first-reused free list per particle
 // class, so that no particle is deleted while the game runs. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -16,7 +17,10 @@ public:
     // The longest-freed object, reset; a new one when none is free; null
     // when none could be made.
     virtual CParticle* Allocate() = 0;
+    // Refuses a null, an object already waiting here and one that is not of
+    // the pool's class.
     virtual void Free(CParticle* particle) = 0;
+    virtual std::size_t FreeCount() const = 0;
 };
 
 class CEffectMemoryMgr {
@@ -45,5 +49,6 @@ CParticle* NewParticle(float x, float y, float z, int32_t renderFlags);
 CSpriteParticle* NewSpriteParticle(float x, float y, float z, int32_t renderFlags);
 CEZ2STRParticle* NewEZ2STRParticle(float x, float y, float z, int32_t renderFlags);
 CMultiTexParticle* NewMultiTexParticle(float x, float y, float z, int32_t renderFlags);
-// Back to the pool its poolIndex names.
+// Back to the pool its poolIndex names; a null, a second free and an index
+// outside the pools are ignored.
 void FreeParticle(CParticle* particle);

@@ -75,7 +75,12 @@ public:
     int32_t poolIndex = 0;
     float depthBias = 0.0f;
     SubmitFunction submit;
+    // Set while the object waits in its pool's free list: a second free of
+    // the same particle is refused instead of handing it out twice later.
+    uint8_t inPool = 0;
 };
 
 // The default submission: CRenderer::AddRP.
 void SubmitToRenderer(RPQuad* primitive, int32_t flags);
+// Degrees to radians with the float pi the effects use (3.141592).
+float ParticleRadians(float degrees);

@@ -3,6 +3,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
+#include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "ui/controls/text/CTagMgr.h"
 
@@ -10,6 +11,7 @@ namespace tal {
 
 void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", CEffectMgr::CreateInstance, CEffectMgr::DestroyInstance);
+    SetCreationStep("CEffectMemoryMgr", CEffectMemoryMgr::CreateInstance, CEffectMemoryMgr::DestroyInstance);
     SetCreationStep("CTagMgr", CTagMgr::CreateInstance, CTagMgr::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
     SetCreationStep(

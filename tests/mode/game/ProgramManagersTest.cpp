@@ -9,6 +9,7 @@
 #include "app/SetupSettings.h"
 #include "app/WinMain.h"
 #include "contents/ClientAsyncWorks.h"
+#include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -25,7 +26,7 @@
 namespace {
 
 struct Seen {
-    bool tags = false, effects = false, signBoards = false, works = false;
+    bool tags = false, effects = false, signBoards = false, works = false, pools = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -61,7 +62,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     g_seen = {};
     GetModeMgr().SetModeFactory([](int) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
-                  CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr};
+                  CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
+                  CEffectMemoryMgr::GetInstance() != nullptr};
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -73,8 +75,10 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.effects);
     EXPECT_TRUE(g_seen.signBoards);
     EXPECT_TRUE(g_seen.works);
+    EXPECT_TRUE(g_seen.pools);
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
