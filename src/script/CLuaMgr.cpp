@@ -64,6 +64,11 @@ void CLuaMgr::ErrorBoxOnce(const std::string& caption, const std::string& text) 
 }
 
 bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix) {
+    return LoadFile(name, inDataFolder, noPrefix, nullptr);
+}
+
+bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix, std::string* error) {
+    if (error) error->clear();
     if (!state_) return false;
     generation_ = NextGeneration();
     const std::string base = noPrefix ? name : "LuaFiles514\\" + name;
@@ -83,8 +88,11 @@ bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix
                                                      : luaL_loadbuffer(state_, data, size, "buf");
     if (status == 0) status = lua_pcall(state_, 0, 0, 0);
     if (status == 0) return true;
-    const char* error = lua_tostring(state_, -1);
-    ErrorBox(name, std::string(error ? error : "") + "\n");
+    const char* text = lua_tostring(state_, -1);
+    if (error)
+        error->assign(text ? text : "(error object is not a string)");
+    else
+        ErrorBox(name, std::string(text ? text : "") + "\n");
     lua_pop(state_, 1);
     return false;
 }

@@ -25,6 +25,10 @@ public:
     // the disk, and as source text only. False when neither exists (quietly)
     // or when it fails (a box captioned with the name).
     bool LoadFile(const std::string& name, bool inDataFolder, bool noPrefix);
+    // The same, but a failure's Lua error text goes to *error instead of a
+    // box (callers that report it their own way); it stays empty when no
+    // file was found.
+    bool LoadFile(const std::string& name, bool inDataFolder, bool noPrefix, std::string* error);
 
     // -1 when the global is not a number (the value then stays on the stack).
     int GetGlobalNumber(const std::string& name);

@@ -3,8 +3,10 @@
 #include "foundation/FolderUtils.h"
 #include "foundation/UserNotice.h"
 #include "platform/Fs.h"
+#include "script/CLuaMgr.h"
 #include "script/LuaAccess.h"
 #include "script/LuaHost.h"
+#include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
 
 #include <lua.hpp>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 // Lua raises argument errors with longjmp, which skips C++ destructors: every
@@ -139,8 +142,8 @@ int c_ChangeDirectoryOfDatas(lua_State* L) {
     return 0;
 }
 
-// Effect-tool setters: the effect objects take them over; until then no
-// effect is alive to set.
+// Effect-tool setters: the effect objects put their own in place
+// (SetMainStateFunction); without them no effect is alive to set.
 int SetEmitterInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 int SetMagicFloorInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 int SetEvilsPawInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
@@ -161,12 +164,44 @@ int add_ingredient_lepore_upgrade_box(lua_State* L) { CheckArgs(L, "n"); return 
 int add_cashshop_banner(lua_State* L) { CheckArgs(L, "ss"); return 0; }
 int add_checkAttendance_banner(lua_State* L) { CheckArgs(L, "ssnn"); return 0; }
 
+// The functions that replace stubs, by name.
+std::map<std::string, lua_CFunction>& MainStateReplacements() {
+    static std::map<std::string, lua_CFunction> replacements;
+    return replacements;
+}
+
+// The stubs registered, so that a replacement taken back finds its stub.
+std::map<std::string, lua_CFunction>& MainStateStubs() {
+    static std::map<std::string, lua_CFunction> stubs;
+    return stubs;
+}
+
 void Register(lua_State* L, const char* name, lua_CFunction function) {
-    lua_pushcclosure(L, function, 0);
+    MainStateStubs().emplace(name, function);
+    auto replacement = MainStateReplacements().find(name);
+    lua_pushcclosure(L, replacement != MainStateReplacements().end() ? replacement->second : function, 0);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
 }  // namespace
+
+void SetMainStateFunction(const char* name, MainStateFunction function) {
+    if (!name) return;
+    if (function)
+        MainStateReplacements()[name] = function;
+    else
+        MainStateReplacements().erase(name);
+    CLuaMgr* main = GetMainLuaMgr();
+    lua_State* L = main ? main->CallState() : nullptr;
+    if (!L) return;
+    auto stub = MainStateStubs().find(name);
+    lua_CFunction now = function ? function : (stub != MainStateStubs().end() ? stub->second : nullptr);
+    if (now)
+        lua_pushcclosure(L, now, 0);
+    else
+        lua_pushnil(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
 
 void RegisterVardaLuaFunctions(lua_State* L) {
     Register(L, "AddItmeTovardaServiceMapList", AddItmeTovardaServiceMapList);

@@ -8,6 +8,12 @@ namespace tal::lua {
 // Registers them in their fixed order as globals of the state.
 void RegisterMainStateFunctions(lua_State* L);
 
+// A higher subsystem's own function under one of those names (the effect
+// objects' setters): it replaces the stub on the main state at once and on
+// every state registered later. Null puts the stub back.
+using MainStateFunction = int (*)(lua_State* L);
+void SetMainStateFunction(const char* name, MainStateFunction function);
+
 // The warp-service module's two functions (AddItmeTovardaServiceMapList,
 // AddItmeToExceptionMiniMapPosList); its window subsystem takes them over.
 void RegisterVardaLuaFunctions(lua_State* L);

@@ -1,6 +1,8 @@
 #include "script/CLuaMgr.h"
+#include "script/LuaCFunctions.h"
 #include "script/LuaCall.h"
 #include "script/LuaHost.h"
+#include "script/MainLuaMgr.h"
 #include "script/LuaTestSupport.h"
 #include "support/TempDir.h"
 
@@ -286,6 +288,49 @@ TEST_F(CLuaMgrTest, ScriptFileFunctionsTakeGamePaths) {
     // Nothing was made under a name with a backslash in it.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
+}
+
+// A caller that reports failures its own way gets the Lua error text and no
+// box; a missing file is no failure to report.
+TEST_F(CLuaMgrTest, AQuietLoadHandsBackTheError) {
+    dir.Write("data/LuaFiles514/broken.lua", "Value = = 1");
+    std::string error = "stale";
+    EXPECT_FALSE(lua.LoadFile("broken", true, false, &error));
+    EXPECT_NE(error.find("'='"), std::string::npos) << error;
+    EXPECT_FALSE(lua.LoadFile("absent", true, false, &error));
+    EXPECT_EQ(error, "");
+    dir.Write("data/LuaFiles514/good.lua", "Value = 1");
+    EXPECT_TRUE(lua.LoadFile("good", true, false, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+int ReplacementSetter(lua_State* L) {
+    lua_pushnumber(L, 42);
+    lua_setfield(L, LUA_GLOBALSINDEX, "Replaced");
+    return 0;
+}
+
+// A higher subsystem's function replaces a stub on the main state that
+// exists and on states made later; taking it back restores the stub.
+TEST_F(CLuaMgrTest, AStubIsReplacedOnTheMainStateAndLaterOnes) {
+    SetMainLuaMgr(&lua);
+    auto callSetter = [](CLuaMgr& state) {
+        luaL_dostring(state.GetState(), "Replaced = 0 SetEZ2STRInfo(0, 47, 'x')");
+        return state.GetGlobalNumber("Replaced");
+    };
+    EXPECT_EQ(callSetter(lua), 0);
+    tal::lua::SetMainStateFunction("SetEZ2STRInfo", ReplacementSetter);
+    EXPECT_EQ(callSetter(lua), 42);
+    CLuaMgr later;
+    later.Init();
+    EXPECT_EQ(callSetter(later), 42);
+    tal::lua::SetMainStateFunction("SetEZ2STRInfo", nullptr);
+    EXPECT_EQ(callSetter(lua), 0);
+    CLuaMgr after;
+    after.Init();
+    EXPECT_EQ(callSetter(after), 0);
+    SetMainLuaMgr(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SampleScripts.h"
 
+#include "EffectToolLua.h"
 #include "SampleActors.h"
 #include "SampleEffectScripts.h"
 
@@ -37,6 +38,7 @@ std::string JobNames() {
 
 std::map<std::string, std::string> BuildSampleScripts() {
     std::map<std::string, std::string> files;
+    for (auto& [name, text] : BuildEffectToolScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },

@@ -5,6 +5,7 @@
 #include "contents/ClientAsyncWorks.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/object/EffectToolHooks.h"
 #include "ui/controls/text/CTagMgr.h"
 
 namespace tal {
@@ -24,6 +25,8 @@ void InstallManagersAboveTheShell() {
             return works && works->Start();
         },
         ShutDownAsyncWork);
+    // The effect-tool data files call these on the main Lua state.
+    efftool::InstallEffectToolHooks();
 }
 
 }  // namespace tal
