@@ -1,5 +1,6 @@
 #include "SampleEffectScripts.h"
 
+#include "EffectToolLua.h"
 #include "SampleEffects.h"
 
 namespace tal::tools {
@@ -47,6 +48,14 @@ function IsAdjustSizeWhenShrinkState(index) return HatField(index, "adjustSize")
 function IsAdjustPositionWhenShrinkState(index) return HatField(index, "adjustPosition") end
 function IsRenderBeforeCharacter(index) return HatField(index, "beforeCharacter") end
 )";
+    // The map key of "sample.rsw" is "sample".
+    EffectToolFile tool;
+    tool.mapKey = "sample";
+    const double fountain[4] = {kSampleFountainColour[0], kSampleFountainColour[1], kSampleFountainColour[2], 0};
+    tool.tables["emitterInfo"] = {{EffectToolField{"color", {fountain, fountain + 4}, ""}}};
+    tool.tables["evilsPawInfo"] = {{EffectToolField{"size", {kSampleBeaconSize}, ""},
+                                    EffectToolField{"offset", {0.0, kSampleBeaconLift, 0.0}, ""}}};
+    files[lua + "EffectTool/" + tool.mapKey + ".lua"] = WriteEffectToolFile(tool);
 }
 
 }  // namespace tal::tools
