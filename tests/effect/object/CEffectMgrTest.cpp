@@ -107,6 +107,7 @@ protected:
     }
     void TearDown() override {
         CEffectMgr::DestroyInstance();
+        SetMainLuaMgr(nullptr);
         ProbeEffect::sharedLog = nullptr;
         EffectWorldTest::TearDown();
     }
@@ -239,8 +240,7 @@ TEST_F(EffectMgrWorld, StopsQueueAnEffectOnceAndNeverHandItOutAgain) {
     // Queued by a caller that leaves it listed: no longer anyone's.
     mgr->DeleteEffect(e, false);
     EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kProbeId), nullptr);
-    CEffect* fresh = mgr->LaunchEffect(kOwnerA, kProbeId, 0.0f, 0.0f, 0.0f, 0, -1, true);
-    EXPECT_NE(fresh, e);
+    EXPECT_NE(Launch("fresh", kOwnerA, kProbeId, true), e);
     mgr->DeleteEffect(e, true);
     mgr->QueueDelete(e, true);
     EXPECT_EQ(mgr->QueuedCount(), 1u);
@@ -321,7 +321,7 @@ TEST_F(EffectMgrWorld, TheLuaDataChoosesWhichEffectsAreDrawnWithEffectsOff) {
     log.clear();
     mgr->RenderAll();
     EXPECT_EQ(log, (std::vector<std::string>{"forced render"}));
-    SetMainLuaMgr(nullptr);
+    SetMainLuaMgr(nullptr);  // before the state goes
 }
 
 TEST_F(EffectMgrWorld, TheWorldReachesTheManagerThroughTheSeamWhileItLives) {
@@ -331,6 +331,7 @@ TEST_F(EffectMgrWorld, TheWorldReachesTheManagerThroughTheSeamWhileItLives) {
     auto* e = static_cast<ProbeEffect*>(seam.LaunchEffect(kOwnerA, kProbeId, at, 0, -1, false));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(seam.FindOwnerEffect(kOwnerA, kProbeId), e);
+    ProbeEffect::nextName = "free";
     EXPECT_EQ(seam.LaunchEffect(0, kProbeId, nullptr, 0, -1, false)->position[0], 0.0f);
 
     log.clear();

@@ -174,6 +174,7 @@ TEST_F(EffectBase, TargetsAndLookupsFindThePlayerActorsAndGroundSkills) {
     constexpr uint32_t kArcher = 8201, kSkillUnit = 8202;
     AddActor(kArcher, 5.0f, -6.0f, 7.0f);
     auto* unit = new CSkill(kSkillUnit);
+    unit->SetGid(kSkillUnit);
     unit->pos[0] = 11.0f;
     world.AddObject(unit);
     world.AddSkill(unit);
