@@ -69,7 +69,8 @@ CEmitterEffect::~CEmitterEffect() = default;
 void CEmitterEffect::Init() {
     // A repeated Init starts from a fresh set rather than adding to the old one.
     if (!particles.empty()) ReleaseParticles();
-    for (int32_t i = 0; i < particleCount; ++i) {
+    const int32_t count = std::min(particleCount, kMaxParticles);
+    for (int32_t i = 0; i < count; ++i) {
         CParticle* particle = NewParticle(position[0], position[1], position[2], kEmitterRenderFlags);
         if (!particle) continue;
         particle->speed = speed;

@@ -35,6 +35,9 @@ private:
 
 class CEmitterEffect : public CEffect {
 public:
+    // Counts come from map data; pools never shrink, so a set stays bounded.
+    static constexpr int32_t kMaxParticles = 2000;
+
     CEmitterEffect();
     ~CEmitterEffect() override;
 

@@ -1,18 +1,31 @@
 #include "effect/object/EffectMath.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffect.h"
 
+namespace {
+
+// Bounds come from map data: absurd or NaN ones are held to a range whose
+// tenths fit the arithmetic.
+int64_t EffectMathTenths(float value) {
+    // A float product, so that a bound like 0.7 lands on its tenth.
+    const float tenths = 10.0f * value;
+    if (std::isnan(tenths)) return 0;
+    return static_cast<int64_t>(std::clamp(tenths, -1.0e9f, 1.0e9f));
+}
+
+}  // namespace
+
 float RandomRange(float a, float b) {
     if (a == b) return a;
-    // Float products, so that a bound like 0.7 lands on its tenth.
-    const int lo = static_cast<int>(10.0f * a);
-    const int hi = static_cast<int>(10.0f * b);
-    const int steps = std::abs(hi - lo) + 1;
-    return static_cast<float>((lo + tal::EffectRand() % steps) * 0.1);
+    const int64_t lo = EffectMathTenths(a);
+    const int64_t hi = EffectMathTenths(b);
+    const int64_t steps = (hi > lo ? hi - lo : lo - hi) + 1;
+    return static_cast<float>(static_cast<double>(lo + tal::EffectRand() % steps) * 0.1);
 }
 
 float GetVectorAngle(float x, float y) {
