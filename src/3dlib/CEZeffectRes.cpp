@@ -6,6 +6,7 @@
 #include "foundation/UserNotice.h"
 #include "resource/BrokenFileReport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,16 @@
 namespace {
 
 constexpr std::string_view kUnnamedTexture = "1.bmp";
+
+bool StrKeyIsFinite(const StrKeyframe& k) {
+    const float singles[] = {k.x, k.y, k.textureIndex, k.animationStep, k.rotation};
+    for (float v : singles)
+        if (!std::isfinite(v)) return false;
+    for (const float* group : {k.uv, k.uv2, k.xOffsets, k.yOffsets, k.colour})
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(group[i])) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -97,6 +108,7 @@ bool CEZeffectRes::Load(const char* path) {
     // The layer and name tables are fixed: larger counts are refused, never
     // cut, since what follows them in the file would be misread.
     if (count < 0 || count > kMaxLayers) return refuse("layer count " + std::to_string(count) + " outside 0 to 60");
+    if (frames < 0) return refuse("frame count " + std::to_string(frames));
     for (int32_t l = 0; l < count; ++l) {
         StrLayer& layer = layers[static_cast<size_t>(l)];
         const int32_t textures = r.I32();
@@ -118,6 +130,18 @@ bool CEZeffectRes::Load(const char* path) {
         if (!r.Fits(keys, StrKeyframe::kSize)) return refuse("keyframe count " + std::to_string(keys) + " beyond the file");
         if (keys > 0) layer.keyframes = r.Take(static_cast<size_t>(keys) * StrKeyframe::kSize);
         layer.keyframeCount = keys;
+        // A player steps keys in frame order and draws their values: keys
+        // out of order or with values no animation can hold are refused here
+        // rather than played stuck or drawn nowhere.
+        StrKeyframe key;
+        int32_t previous = 0;
+        for (int32_t k = 0; k < keys; ++k) {
+            layer.GetKeyframe(k, key);
+            if (!StrKeyIsFinite(key))
+                return refuse("key " + std::to_string(k) + " of layer " + std::to_string(l) + " not finite");
+            if (k > 0 && key.frame < previous) return refuse("keys of layer " + std::to_string(l) + " out of frame order");
+            previous = key.frame;
+        }
     }
     framesPerSecond = fps;
     frameCount = frames;

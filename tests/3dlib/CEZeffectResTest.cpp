@@ -198,6 +198,11 @@ TEST_F(EffectResTest, DamagedInput) {
         {"keysBeyondFile", [](Bytes& b) { PutI32(b, kKeys1, 3); }},
         {"keysNegative", [](Bytes& b) { PutI32(b, kKeys1, -1); }},
         {"keysHuge", [](Bytes& b) { PutI32(b, kLayer0 + 4, 0x7FFFFFFF); }},
+        {"framesNegative", [](Bytes& b) { PutI32(b, 12, -1); }},
+        // Key values no animation can hold, and keys out of frame order.
+        {"keyXNaN", [](Bytes& b) { PutI32(b, kKeys1 + 4 + 8, 0x7FC00000); }},
+        {"keyAlphaInfinite", [](Bytes& b) { PutI32(b, kKeys1 + 4 + 124 + 108, 0x7F800000); }},
+        {"keysOutOfOrder", [](Bytes& b) { PutI32(b, kKeys1 + 4 + 124, -5); }},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,4 +44,36 @@ std::vector<uint8_t> BuildStr(const StrFile& str);
 // Two layers: one without textures or keys, one with three names and two keys.
 StrFile SampleStr();
 
+// ---- Cases of the animation player --------------------------------------
+// Each is a whole animation whose layer 0 has neither keys nor textures
+// unless said, and whose layer 1 carries the case. Keys hold a 32 x 32
+// square around the design centre (320, 240), full texture rectangle,
+// opaque white, blends 5 and 2.
+StrKey SquareKey(int32_t frame, int32_t type);
+
+// Layer 1 with `textures` names ("frame0".."frameN"): a base key at frame 0
+// with textureIndex `start`, a delta key at frame 0 in `mode` with
+// animationStep `speed` (and textureIndex `speed`, what mode 1 adds), and a
+// closing base key at frame `end`.
+StrFile StrTextureFrameCase(int32_t mode, int32_t textures, float start, float speed, int32_t end = 30);
+// Layer 1 (two textures): base keys at frames 0 and 10, x 320 then 400.
+// Layer 2 (one texture): a base key at frame 0 and 5, y 240 then 200.
+StrFile StrBaseKeysCase();
+// Layer 1 (one texture): a base key at frame 0 and a delta key at frame 0
+// moving x by 2 and alpha by -5 per step; with closeAt > 0 a base key at
+// that frame ends the layer, otherwise the delta is its last key.
+StrFile StrBaseThenDeltaCase(int32_t closeAt);
+// As StrBaseKeysCase, but layer 0 has a texture and two base keys of its own.
+StrFile StrKeyedLayer0Case();
+// Three layers that look like something: a pulsing ring looping over two
+// textures and a spark bouncing over three, for a minute of play.
+StrFile StrShowcase();
+
+struct StrFixtureCase {
+    std::string name;
+    StrFile file;
+};
+// Every case above under a file name ("str_base_keys", "str_mode3_4tex"...).
+std::vector<StrFixtureCase> StrFixtureCases();
+
 }  // namespace tal::tools
