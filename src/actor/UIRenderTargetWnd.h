@@ -2,19 +2,21 @@
 // Window 293: a composed character and an effect whose primitives are
 // captured into the window, rendered into the window's own texture and
 // repainted every frame.
+#include "3dlib/renderer/RenderPrimitives.h"
 #include "ui/framework/UIFrameWnd.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class CCharacterRender;
-class CEffect;
-struct RPQuad;
 
 class UIRenderTargetWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 293;
     static constexpr int kEffectId = 1090;
+    // Primitives kept between two drawings at most; the rest are dropped.
+    static constexpr size_t kMaxCaptured = 1024;
 
     UIRenderTargetWnd();
     ~UIRenderTargetWnd() override;
@@ -29,10 +31,13 @@ public:
     static void Register();
 
     CCharacterRender* Composer() const { return composer_.get(); }
-    const std::vector<CEffect*>& Effects() const { return effects_; }
+    // The serials of the effects it launched (tal::FindEffectBySerial).
+    const std::vector<uint64_t>& Effects() const { return effects_; }
+    size_t CapturedCount() const { return captured_.size(); }
 
 private:
     std::unique_ptr<CCharacterRender> composer_;
-    std::vector<CEffect*> effects_;
-    std::vector<RPQuad*> captured_;
+    std::vector<uint64_t> effects_;
+    // Copies: the renderer's pool may be rewound before the window draws.
+    std::vector<RPQuad> captured_;
 };

@@ -7,6 +7,8 @@
 #include "actor/UIRenderTargetWnd.h"
 #include "support/FakeGpuDevice.h"
 #include "support/GoldenImage.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CView.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,53 @@ TEST_F(RenderTargetWindowTest, TheManagerMakesWindow293OnceAtAQuarterOfTheScreen
     EXPECT_EQ(shown->y, 0);
     mgr.MakeWindow(UIRenderTargetWnd::kWindowId);
     EXPECT_EQ(mgr.GetWindow(UIRenderTargetWnd::kWindowId), made) << "made only when none exists";
+    mgr.DeleteWindow(UIRenderTargetWnd::kWindowId);
+    mgr.DeleteRemovedWindows();
+    UIWindowMgr::RegisterWindowClass(UIRenderTargetWnd::kWindowId, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The effect is projected with the world's camera; the window moves what it
+// captured so that the effect's point lands where its own camera puts the
+// figure's feet, and keeps copies, since the renderer's pool may be rewound
+// before the window draws.
+TEST_F(RenderTargetWindowTest, CapturedPrimitivesAreCopiedAndMovedToTheFiguresFeet) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    mgr.SetScreenSize(800, 600);
+    UIRenderTargetWnd::Register();
+    auto* w = dynamic_cast<UIRenderTargetWnd*>(mgr.MakeWindow(UIRenderTargetWnd::kWindowId));
+    ASSERT_NE(w, nullptr);
+    CView view;
+    view.viewMatrix.LookAt(Vector3{30.0f, -200.0f, -250.0f}, Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 1.0f, 0.0f});
+    host.view = &view;
+    const CCharacterRender& c = *w->Composer();
+    float x = 0.0f, y = 0.0f, rhw = 0.0f;
+    renderer->ProjectPoint(c.position, view.viewMatrix, &x, &y, &rhw);
+
+    RPQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.quadVertices[i].x = x + static_cast<float>(i);
+        quad.quadVertices[i].y = y - 80.0f;
+    }
+    UIRenderTargetWnd::CollectPrimitive(&quad, 0x25);
+    quad.quadVertices[0].x = -999.0f;
+    EXPECT_EQ(w->CapturedCount(), 1u);
+    w->OnDraw();
+    EXPECT_EQ(w->CapturedCount(), 0u);
+    const RPQuad* shown = w->quadQueue.back();
+    const float footX = (static_cast<float>(c.viewWidth) + c.viewOffsetX) / 2.0f;
+    const float footY = (static_cast<float>(c.viewHeight) + c.viewOffsetY) / 2.0f;
+    EXPECT_NEAR(shown->quadVertices[0].x, footX, 1e-3f);
+    EXPECT_NEAR(shown->quadVertices[3].x, footX + 3.0f, 1e-3f);
+    EXPECT_NEAR(shown->quadVertices[0].y, footY - 80.0f, 1e-3f);
+
+    // An effect that keeps drawing while the window is not drawn is bounded.
+    for (size_t i = 0; i < UIRenderTargetWnd::kMaxCaptured + 10; ++i) UIRenderTargetWnd::CollectPrimitive(&quad, 0);
+    EXPECT_EQ(w->CapturedCount(), UIRenderTargetWnd::kMaxCaptured);
+
     mgr.DeleteWindow(UIRenderTargetWnd::kWindowId);
     mgr.DeleteRemovedWindows();
     UIWindowMgr::RegisterWindowClass(UIRenderTargetWnd::kWindowId, nullptr);

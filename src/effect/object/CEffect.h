@@ -4,6 +4,8 @@
 // until its alive test fails, a launcher stops it or the map is left. Kinds
 // override the virtual slots; a setter a kind does not override does nothing,
 // so callers send setters to whatever kind an id produced. Main thread only.
+#include "world/EffectSerial.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,6 +103,8 @@ public:
     uint8_t reuseExisting = 0;
     uint8_t outOfRange = 0;
     uint8_t forceRender = 0;
+    // How holders below the effect subsystems find the effect again.
+    tal::EffectSerial serial{this};
 };
 
 // The player, else the world's actor, else its ground-skill object of that id;
