@@ -51,8 +51,17 @@ function EffectToolPassField(call, code, value)
   end
 end
 
+-- The list of numbered parameters of the tool-tuned kinds.
+function EffectToolPassParams(call, params)
+  if type(params) ~= "table" then return end
+  for k = 1, ToolParamListLength do
+    if type(params[k]) == "number" then call(ToolParamListCode + k - 1, params[k]) end
+  end
+end
+
 -- Every entry of a kind's table, entry i for the kind's placed effect i - 1.
-function EffectToolWalk(tableName, setter, fields, apply)
+-- extra(call, entry) passes what the field list does not name.
+function EffectToolWalk(tableName, setter, fields, apply, extra)
   local t = _G[tableName]
   if type(t) ~= "table" then return end
   for i, entry in ipairs(t) do
@@ -60,7 +69,8 @@ function EffectToolWalk(tableName, setter, fields, apply)
       local index = i - 1
       local call = function(code, ...) setter(index, code, ...) end
       for _, f in ipairs(fields) do EffectToolPassField(call, f[2], entry[f[1]]) end
-      if apply then setter(index, ApplyCode) end
+      if extra then extra(call, entry) end
+      if apply then call(ApplyCode) end
     end
   end
 end
@@ -78,11 +88,7 @@ function ReadEffectInfoz(tableName)
       local id, index = entry.id, entry.index or 0
       local call = function(code, ...) SetOtherEffectInfo(id, index, code, ...) end
       for _, f in ipairs(ToolParamFieldCodes) do EffectToolPassField(call, f[2], entry[f[1]]) end
-      if type(entry.params) == "table" then
-        for k = 1, ToolParamListLength do
-          if type(entry.params[k]) == "number" then call(ToolParamListCode + k - 1, entry.params[k]) end
-        end
-      end
+      EffectToolPassParams(call, entry.params)
       call(ApplyCode)
     end
   end
@@ -97,7 +103,8 @@ function ReadAnimatedEmitterInfoz(tableName)
   EffectToolWalk(tableName, SetAnimatedEmitterInfo, EmitterFieldCodes, true)
 end
 function ReadMagicFloorInfoz(tableName)
-  EffectToolWalk(tableName, SetMagicFloorInfo, ToolParamFieldCodes, true)
+  EffectToolWalk(tableName, SetMagicFloorInfo, ToolParamFieldCodes, true,
+                 function(call, entry) EffectToolPassParams(call, entry.params) end)
 end
 function ReadEvilsPawInfoz(tableName)
   EffectToolWalk(tableName, SetEvilsPawInfo, EvilsPawFieldCodes, true)

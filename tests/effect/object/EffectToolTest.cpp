@@ -103,6 +103,18 @@ TEST(EffectToolNames, OnlyPlainKeysNameAFile) {
     for (const auto& c : cases) EXPECT_EQ(tal::efftool::IsUsableMapKey(c.key), c.usable) << c.key;
 }
 
+// A kind's ApplyToParticles may read them on a map without tool data.
+TEST(EffectToolNames, ToolParametersStartAtZero) {
+    CEvilsPawEffect paw;
+    CAnimatedEmitterEffect animated;
+    for (const CEffect* effect : {static_cast<const CEffect*>(&paw), static_cast<const CEffect*>(&animated)}) {
+        EXPECT_EQ(Numbers({effect->toolParam16, double(effect->toolParam17), effect->toolParam18,
+                           double(effect->toolParam19), double(effect->toolParam20), effect->toolParam42}),
+                  "0 0 0 0 0 0");
+        for (float value : effect->toolParams) EXPECT_EQ(value, 0.0f);
+    }
+}
+
 class EffectToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,7 +198,8 @@ TEST_F(EffectToolTest, TheReadersSetEveryKindByItsTables) {
     second.tables["animatedEmitterInfo"] = {
         {Field("color", {10, 20, 30, 0}), Field("worldQuad", {1}), Field("rotation", {5, 5, 5})}};
     second.tables["magicfloorInfo"] = {
-        {Field("size", {44.5}), Field("angle", {30}), Field("tilt", {2.9}), Field("alpha", {180})}};
+        {Field("size", {44.5}), Field("angle", {30}), Field("tilt", {2.9}), Field("alpha", {180}),
+         Field("params", {6, 5})}};
     second.tables["evilsPawInfo"] = {{Field("size", {64.9}), Field("frameDelay", {3}), Field("offset", {0, -55, 2})}};
     second.tables["ez2strInfo"] = {
         {Text("file", "mist_ring.str"), Field("renderFlags", {4}), Field("scale", {1.5}), Field("alpha", {1.7})}};
@@ -212,6 +225,7 @@ TEST_F(EffectToolTest, TheReadersSetEveryKindByItsTables) {
     EXPECT_EQ(Floats(animated.rotation, 3), "0 0 0");
     EXPECT_EQ(Numbers({floor.toolParam42, double(floor.toolParam17), floor.toolParam18, double(floor.toolParam19)}),
               "44.5 30 2 180");
+    EXPECT_EQ(Numbers({floor.toolParams[0], floor.toolParams[1]}), "6 5");
     EXPECT_EQ(floor.Calls(), "apply");
     EXPECT_EQ(Numbers({double(paw.pawSize), double(paw.pawFrameDelay)}), "64 3");
     EXPECT_EQ(Floats(paw.pawOffset, 3), "0 -55 2");
