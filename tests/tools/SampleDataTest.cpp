@@ -154,7 +154,8 @@ TEST_F(SampleDataTest, TheMapPlacesItsEffectsOnTheGroundByTheStart) {
 // loads and is not blank.
 TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
     std::vector<std::string> names = {"smoke2.bmp", "effect\\cloud11.tga"};
-    for (const char* frame : {"a", "b", "c", "d", "e"}) names.push_back(std::string("EFFECT\\shockwave_") + frame + ".bmp");
+    for (const char* frame : {"a", "b", "c", "d", "e"})
+        names.push_back(std::string("EFFECT\\shockwave_") + frame + ".bmp");
     for (const char* frame : {"a", "b", "c"}) names.push_back(std::string("EFFECT\\plazma_") + frame + ".bmp");
     for (const char* rune : {"hero_011", "hero_001", "hero_021", "hero_002", "hero_031", "hero_003"})
         names.push_back(std::string("effect\\") + rune + ".tga");
@@ -188,7 +189,8 @@ TEST_F(SampleDataTest, TheAnimationsLoadWithTheirTextures) {
             EXPECT_GE(layer.keyframeCount, 3) << file << " layer " << l;
             ASSERT_GE(layer.textureCount, 1) << file << " layer " << l;
             for (int32_t t = 0; t < layer.textureCount; ++t) {
-                std::string path = "data/texture/effect/" + folder + std::string(layer.textureNames[static_cast<size_t>(t)]);
+                std::string path =
+                    "data/texture/effect/" + folder + std::string(layer.textureNames[static_cast<size_t>(t)]);
                 for (char& c : path) c = c == '\\' ? '/' : c;
                 EXPECT_TRUE(set.archive.count(path)) << file << ": " << path;
             }

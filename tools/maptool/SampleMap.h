@@ -38,7 +38,7 @@ struct SampleEffectSource {
     float x, z;
 };
 inline constexpr SampleEffectSource kSampleEffectSources[] = {
-    {"fountain01", 974, -25.0f, 30.0f}, {"sparks01", 1073, 25.0f, 40.0f},  {"runes01", 1025, 0.0f, 62.0f},
+    {"fountain01", 974, -25.0f, 30.0f}, {"sparks01", 1073, 25.0f, 40.0f},  {"runes01", 1025, 5.0f, 72.0f},
     {"beacon01", 1039, -20.0f, 8.0f},   {"bloom01", 998, -12.0f, 45.0f},   {"stormlet01", 1611, -2.0f, 2.0f},
 };
 

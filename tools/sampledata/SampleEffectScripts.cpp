@@ -3,6 +3,8 @@
 #include "EffectToolLua.h"
 #include "SampleEffects.h"
 
+#include <vector>
+
 namespace tal::tools {
 namespace {
 
@@ -51,10 +53,15 @@ function IsRenderBeforeCharacter(index) return HatField(index, "beforeCharacter"
     // The map key of "sample.rsw" is "sample".
     EffectToolFile tool;
     tool.mapKey = "sample";
-    const double fountain[4] = {kSampleFountainColour[0], kSampleFountainColour[1], kSampleFountainColour[2], 0};
-    tool.tables["emitterInfo"] = {{EffectToolField{"color", {fountain, fountain + 4}, ""}}};
-    tool.tables["evilsPawInfo"] = {{EffectToolField{"size", {kSampleBeaconSize}, ""},
-                                    EffectToolField{"offset", {0.0, kSampleBeaconLift, 0.0}, ""}}};
+    const double colour[4] = {kSampleFountainColour[0], kSampleFountainColour[1], kSampleFountainColour[2], 0};
+    auto field = [](const char* name, std::vector<double> numbers) { return EffectToolField{name, numbers, ""}; };
+    // Up is negative y: drops leave upwards and fall back within two or three seconds.
+    tool.tables["emitterInfo"] = {{field("count", {30}), field("velocityMin", {-3, -18, -3}),
+                                   field("velocityMax", {3, -12, 3}), field("acceleration", {0, 12, 0}),
+                                   field("spawnExtent", {1, 0, 1}), field("color", {colour, colour + 4}),
+                                   field("rate", {10, 20}), field("size", {2.5, 4.5}), field("life", {2, 3})}};
+    tool.tables["evilsPawInfo"] = {
+        {field("size", {kSampleBeaconSize}), field("offset", {0.0, kSampleBeaconLift, 0.0})}};
     files[lua + "EffectTool/" + tool.mapKey + ".lua"] = WriteEffectToolFile(tool);
 }
 

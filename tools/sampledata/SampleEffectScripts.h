@@ -11,8 +11,9 @@ namespace tal::tools {
 constexpr int kSampleForcedEffect = 1025;
 
 // What the sample map's effect-tool tables give its placed effects: the
-// fountain (the first placed emitter) a colour in place of the kind's white,
-// the cycling picture a size and lift in scale with the map's figures.
+// fountain (the first placed emitter) a colour in place of the kind's white
+// and a rising, falling spray in scale with the map's figures; the cycling
+// picture a size and lift to match.
 constexpr int kSampleFountainColour[3] = {110, 190, 255};
 constexpr int kSampleBeaconSize = 12;
 constexpr float kSampleBeaconLift = -16.0f;

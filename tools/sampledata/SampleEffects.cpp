@@ -10,32 +10,32 @@
 namespace tal::tools {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kFxPi = 3.14159265f;
 
 // Texture names as the kinds write them use backslashes; the files below
 // "data/" use forward slashes.
-std::string Slashed(std::string name) {
+std::string FxSlashed(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return name;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float FxClamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-uint32_t Rgb(float r, float g, float b) {
-    auto c = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+uint32_t FxRgb(float r, float g, float b) {
+    auto c = [](float v) { return static_cast<uint32_t>(FxClamp01(v) * 255.0f + 0.5f); };
     return c(r) << 16 | c(g) << 8 | c(b);
 }
 
-uint32_t Argb(float a, float r, float g, float b) {
-    return static_cast<uint32_t>(Clamp01(a) * 255.0f + 0.5f) << 24 | Rgb(r, g, b);
+uint32_t FxArgb(float a, float r, float g, float b) {
+    return static_cast<uint32_t>(FxClamp01(a) * 255.0f + 0.5f) << 24 | FxRgb(r, g, b);
 }
 
 // Distance and angle of pixel (x, y) from the middle of a side x side picture.
-float Radius(int x, int y, int side) {
+float FxRadius(int x, int y, int side) {
     const float c = (side - 1) / 2.0f;
     return std::hypot(x - c, y - c);
 }
-float Angle(int x, int y, int side) {
+float FxAngle(int x, int y, int side) {
     const float c = (side - 1) / 2.0f;
     return std::atan2(y - c, x - c);
 }
@@ -44,8 +44,8 @@ float Angle(int x, int y, int side) {
 std::vector<uint8_t> Puff() {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [](int x, int y) {
-        const float v = std::pow(Clamp01(1.0f - Radius(x, y, kSide) / 15.0f), 1.5f);
-        return Rgb(0.95f * v, 0.92f * v, 0.85f * v);
+        const float v = std::pow(FxClamp01(1.0f - FxRadius(x, y, kSide) / 15.0f), 1.5f);
+        return FxRgb(0.95f * v, 0.92f * v, 0.85f * v);
     });
 }
 
@@ -54,8 +54,8 @@ std::vector<uint8_t> Shockwave(int frame) {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [frame](int x, int y) {
         const float ring = 3.0f + 3.0f * frame;
-        const float v = Clamp01(1.0f - std::abs(Radius(x, y, kSide) - ring) / 2.5f) * (1.0f - 0.12f * frame);
-        return Rgb(0.55f * v, 0.9f * v, v);
+        const float v = FxClamp01(1.0f - std::abs(FxRadius(x, y, kSide) - ring) / 2.5f) * (1.0f - 0.12f * frame);
+        return FxRgb(0.55f * v, 0.9f * v, v);
     });
 }
 
@@ -63,10 +63,10 @@ std::vector<uint8_t> Shockwave(int frame) {
 std::vector<uint8_t> Swirl(int frame) {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [frame](int x, int y) {
-        const float r = Radius(x, y, kSide);
-        const float arms = 0.6f + 0.4f * std::cos(3.0f * (Angle(x, y, kSide) + r * 0.25f) + frame * 2.1f);
-        const float v = Clamp01(1.0f - r / 15.0f) * arms;
-        return Rgb(v, 0.45f * v, 0.95f * v);
+        const float r = FxRadius(x, y, kSide);
+        const float arms = 0.6f + 0.4f * std::cos(3.0f * (FxAngle(x, y, kSide) + r * 0.25f) + frame * 2.1f);
+        const float v = FxClamp01(1.0f - r / 15.0f) * arms;
+        return FxRgb(v, 0.45f * v, 0.95f * v);
     });
 }
 
@@ -75,18 +75,18 @@ std::vector<uint8_t> Swirl(int frame) {
 std::vector<uint8_t> Rune(int spokes, float red, float green, float blue) {
     constexpr int kSide = 64;
     return EncodeTga32(kSide, kSide, [=](int x, int y) {
-        const float r = Radius(x, y, kSide);
-        const float a = Angle(x, y, kSide);
-        float v = Clamp01(1.0f - std::abs(r - 29.0f) / 1.8f) + Clamp01(1.0f - std::abs(r - 18.0f) / 1.2f);
-        const float step = 2.0f * kPi / static_cast<float>(spokes);
+        const float r = FxRadius(x, y, kSide);
+        const float a = FxAngle(x, y, kSide);
+        float v = FxClamp01(1.0f - std::abs(r - 29.0f) / 1.8f) + FxClamp01(1.0f - std::abs(r - 18.0f) / 1.2f);
+        const float step = 2.0f * kFxPi / static_cast<float>(spokes);
         const float nearest = std::round(a / step) * step;
         const float across = std::abs(std::sin(a - nearest)) * r;  // distance from the spoke
-        if (r > 18.0f && r < 29.0f) v += Clamp01(1.0f - across / 1.1f);
+        if (r > 18.0f && r < 29.0f) v += FxClamp01(1.0f - across / 1.1f);
         const float markX = 23.5f * std::cos(nearest + step / 2), markY = 23.5f * std::sin(nearest + step / 2);
         const float c = (kSide - 1) / 2.0f;
         if (std::abs(x - c - markX) < 2.5f && std::abs(y - c - markY) < 2.5f) v += 1.0f;
-        v = Clamp01(v);
-        return Argb(v, red * (0.6f + 0.4f * v), green * (0.6f + 0.4f * v), blue * (0.6f + 0.4f * v));
+        v = FxClamp01(v);
+        return FxArgb(v, red * (0.6f + 0.4f * v), green * (0.6f + 0.4f * v), blue * (0.6f + 0.4f * v));
     });
 }
 
@@ -94,9 +94,9 @@ std::vector<uint8_t> Rune(int spokes, float red, float green, float blue) {
 std::vector<uint8_t> Ribbon() {
     constexpr int kWidth = 64, kHeight = 16;
     return EncodeTga32(kWidth, kHeight, [](int x, int y) {
-        const float band = std::sin(kPi * (y + 0.5f) / kHeight);
-        const float wisps = 0.7f + 0.3f * std::sin(2.0f * kPi * 5.0f * x / kWidth);
-        return Argb(band * wisps, 1.0f, 1.0f, 1.0f);
+        const float band = std::sin(kFxPi * (y + 0.5f) / kHeight);
+        const float wisps = 0.7f + 0.3f * std::sin(2.0f * kFxPi * 5.0f * x / kWidth);
+        return FxArgb(band * wisps, 1.0f, 1.0f, 1.0f);
     });
 }
 
@@ -105,13 +105,13 @@ std::vector<uint8_t> Ribbon() {
 std::vector<uint8_t> Orb(int frame) {
     constexpr int kSide = 32;
     return EncodeTga32(kSide, kSide, [frame](int x, int y) {
-        const float r = Radius(x, y, kSide);
-        const float turn = frame * 2.0f * kPi / 20.0f;
-        const float facing = 0.5f + 0.5f * std::cos(Angle(x, y, kSide) - turn);
-        const float disc = Clamp01(1.0f - r / 12.0f);
-        const float crescent = Clamp01(1.0f - std::abs(r - 11.0f) / 2.0f) * std::pow(facing, 4.0f);
-        const float v = Clamp01(0.6f * disc + crescent);
-        return Argb(v, 0.7f + 0.3f * crescent, 1.0f, 0.6f + 0.4f * disc);
+        const float r = FxRadius(x, y, kSide);
+        const float turn = frame * 2.0f * kFxPi / 20.0f;
+        const float facing = 0.5f + 0.5f * std::cos(FxAngle(x, y, kSide) - turn);
+        const float disc = FxClamp01(1.0f - r / 12.0f);
+        const float crescent = FxClamp01(1.0f - std::abs(r - 11.0f) / 2.0f) * std::pow(facing, 4.0f);
+        const float v = FxClamp01(0.6f * disc + crescent);
+        return FxArgb(v, 0.7f + 0.3f * crescent, 1.0f, 0.6f + 0.4f * disc);
     });
 }
 
@@ -119,18 +119,18 @@ std::vector<uint8_t> Orb(int frame) {
 std::vector<uint8_t> Star(int points, float red, float green, float blue) {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [=](int x, int y) {
-        const float r = Radius(x, y, kSide) / 15.0f;
-        const float sharp = std::pow(std::abs(std::cos(points * Angle(x, y, kSide) / 2.0f)), 8.0f);
-        const float v = Clamp01((1.0f - r) * (0.35f + 0.65f * sharp) * 1.4f);
-        return Rgb(red * v, green * v, blue * v);
+        const float r = FxRadius(x, y, kSide) / 15.0f;
+        const float sharp = std::pow(std::abs(std::cos(points * FxAngle(x, y, kSide) / 2.0f)), 8.0f);
+        const float v = FxClamp01((1.0f - r) * (0.35f + 0.65f * sharp) * 1.4f);
+        return FxRgb(red * v, green * v, blue * v);
     });
 }
 
 std::vector<uint8_t> Halo(float red, float green, float blue) {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [=](int x, int y) {
-        const float v = Clamp01(1.0f - std::abs(Radius(x, y, kSide) - 12.0f) / 3.0f);
-        return Rgb(red * v, green * v, blue * v);
+        const float v = FxClamp01(1.0f - std::abs(FxRadius(x, y, kSide) - 12.0f) / 3.0f);
+        return FxRgb(red * v, green * v, blue * v);
     });
 }
 
@@ -139,8 +139,8 @@ std::vector<uint8_t> Bolt(int variant) {
     constexpr int kSide = 32;
     return EncodeBmp24(kSide, kSide, [variant](int x, int y) {
         const float path = 15.5f + 6.0f * std::sin(x * 0.55f + variant * 2.3f) + 2.5f * std::sin(x * 1.7f + variant);
-        const float v = Clamp01(1.0f - std::abs(y - path) / 2.2f) * Clamp01(std::min(x, kSide - 1 - x) / 4.0f);
-        return Rgb(0.6f * v, 0.8f * v, v);
+        const float v = FxClamp01(1.0f - std::abs(y - path) / 2.2f) * FxClamp01(std::min(x, kSide - 1 - x) / 4.0f);
+        return FxRgb(0.6f * v, 0.8f * v, v);
     });
 }
 
@@ -148,7 +148,7 @@ std::vector<uint8_t> Bolt(int variant) {
 
 // One looping layer: fades in over half the period while it turns and
 // grows, then fades out the same way, cycling through its textures.
-struct LayerLook {
+struct LoopLayer {
     std::vector<std::string> textures;
     float x = 320, y = 240;   // on the 640 x 480 design screen
     float half = 40;          // half the side at the start
@@ -160,7 +160,7 @@ struct LayerLook {
     int period = 40;
 };
 
-StrKey Base(const LayerLook& look, int frame) {
+StrKey LoopBaseKey(const LoopLayer& look, int frame) {
     StrKey k;
     k.frame = frame;
     k.x = look.x;
@@ -182,7 +182,7 @@ StrKey Base(const LayerLook& look, int frame) {
 }
 
 // Applied every frame after the base key of the same frame.
-StrKey Delta(const LayerLook& look, int frame, float alphaStep) {
+StrKey LoopDeltaKey(const LoopLayer& look, int frame, float alphaStep) {
     StrKey k;
     k.frame = frame;
     k.type = 1;
@@ -200,25 +200,25 @@ StrKey Delta(const LayerLook& look, int frame, float alphaStep) {
 }
 
 // Layer 0 stays empty (it is never drawn); the others follow their looks.
-StrFile Animation(const std::vector<LayerLook>& looks) {
+StrFile LoopAnimation(const std::vector<LoopLayer>& looks) {
     StrFile str;
     str.layers.resize(1);
-    for (const LayerLook& look : looks) {
+    for (const LoopLayer& look : looks) {
         const int middle = look.period / 2;
         const float step = look.peak / static_cast<float>(middle);
         StrLayerFile layer;
         layer.textures = look.textures;
-        layer.keys = {Base(look, 0), Delta(look, 0, step), Base(look, middle), Delta(look, middle, -step),
-                      Base(look, look.period)};
+        layer.keys = {LoopBaseKey(look, 0), LoopDeltaKey(look, 0, step), LoopBaseKey(look, middle),
+                      LoopDeltaKey(look, middle, -step), LoopBaseKey(look, look.period)};
         str.frameCount = std::max(str.frameCount, look.period + 1);
         str.layers.push_back(layer);
     }
     return str;
 }
 
-LayerLook Look(std::vector<std::string> textures, float half, float grow, float spin, float cycle,
+LoopLayer LoopLook(std::vector<std::string> textures, float half, float grow, float spin, float cycle,
                std::initializer_list<float> colour, int period) {
-    LayerLook look;
+    LoopLayer look;
     look.textures = std::move(textures);
     look.half = half;
     look.grow = grow;
@@ -229,8 +229,9 @@ LayerLook Look(std::vector<std::string> textures, float half, float grow, float 
     return look;
 }
 
-void Put(std::map<std::string, std::vector<uint8_t>>& files, const std::string& name, std::vector<uint8_t> bytes) {
-    files[Slashed(name)] = std::move(bytes);
+void PutEffectFile(std::map<std::string, std::vector<uint8_t>>& files, const std::string& name,
+                   std::vector<uint8_t> bytes) {
+    files[FxSlashed(name)] = std::move(bytes);
 }
 
 }  // namespace
@@ -239,11 +240,11 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     std::map<std::string, std::vector<uint8_t>> files;
 
     // The fountain's default texture and the spark fountain's two frame lists.
-    Put(files, "texture\\smoke2.bmp", Puff());
+    PutEffectFile(files, "texture\\smoke2.bmp", Puff());
     for (int frame = 0; frame < 5; ++frame)
-        Put(files, std::string("texture\\effect\\shockwave_") + char('a' + frame) + ".bmp", Shockwave(frame));
+        PutEffectFile(files, std::string("texture\\effect\\shockwave_") + char('a' + frame) + ".bmp", Shockwave(frame));
     for (int frame = 0; frame < 3; ++frame)
-        Put(files, std::string("texture\\effect\\plazma_") + char('a' + frame) + ".bmp", Swirl(frame));
+        PutEffectFile(files, std::string("texture\\effect\\plazma_") + char('a' + frame) + ".bmp", Swirl(frame));
 
     // The rune circle: six discs, each with its own spokes and hue, and the
     // cloud ribbon.
@@ -255,39 +256,41 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
                  {"hero_021", 8, 0.55f, 0.85f, 1.0f}, {"hero_002", 4, 0.7f, 0.6f, 1.0f},
                  {"hero_031", 7, 0.6f, 1.0f, 0.65f},  {"hero_003", 3, 1.0f, 0.55f, 0.75f}};
     for (const auto& rune : runes)
-        Put(files, std::string("texture\\effect\\") + rune.name + ".tga", Rune(rune.spokes, rune.red, rune.green, rune.blue));
-    Put(files, "texture\\effect\\cloud11.tga", Ribbon());
+        PutEffectFile(files, std::string("texture\\effect\\") + rune.name + ".tga",
+                      Rune(rune.spokes, rune.red, rune.green, rune.blue));
+    PutEffectFile(files, "texture\\effect\\cloud11.tga", Ribbon());
 
     // The cycling picture's twenty frames, "1-1" to "1-10", then "2-1" to "2-10".
     for (int frame = 0; frame < 20; ++frame) {
         char name[48];
         std::snprintf(name, sizeof name, "texture\\effect\\%d-%d.tga", frame / 10 + 1, frame % 10 + 1);
-        Put(files, name, Orb(frame));
+        PutEffectFile(files, name, Orb(frame));
     }
 
     // The placed animations. A twinkling star inside a turning halo.
-    Put(files, "texture\\effect\\sample_halo.bmp", Halo(1.0f, 0.55f, 0.45f));
-    Put(files, "texture\\effect\\sample_star.bmp", Star(4, 1.0f, 0.9f, 0.8f));
-    Put(files, "texture\\effect\\red_cross.str",
-        BuildStr(Animation({Look({"sample_halo.bmp"}, 44, 0.2f, 6, 0, {255, 150, 130}, 60),
-                            Look({"sample_star.bmp"}, 26, 0, -10, 0, {255, 240, 220}, 30)})));
+    PutEffectFile(files, "texture\\effect\\sample_halo.bmp", Halo(1.0f, 0.55f, 0.45f));
+    PutEffectFile(files, "texture\\effect\\sample_star.bmp", Star(4, 1.0f, 0.9f, 0.8f));
+    PutEffectFile(files, "texture\\effect\\red_cross.str",
+        BuildStr(LoopAnimation({LoopLook({"sample_halo.bmp"}, 80, 0.3f, 6, 0, {255, 150, 130}, 60),
+                                LoopLook({"sample_star.bmp"}, 48, 0, -10, 0, {255, 240, 220}, 30)})));
     // Three bolts in turn.
     for (int variant = 1; variant <= 3; ++variant)
-        Put(files, "texture\\effect\\blue_wave\\bolt_" + std::to_string(variant) + ".bmp", Bolt(variant));
-    Put(files, "texture\\effect\\blue_wave\\ef_mon_electric.str",
-        BuildStr(Animation({Look({"bolt_1.bmp", "bolt_2.bmp", "bolt_3.bmp"}, 48, 0, 3, 0.25f, {200, 230, 255}, 48)})));
+        PutEffectFile(files, "texture\\effect\\blue_wave\\bolt_" + std::to_string(variant) + ".bmp", Bolt(variant));
+    PutEffectFile(files, "texture\\effect\\blue_wave\\ef_mon_electric.str",
+        BuildStr(LoopAnimation(
+            {LoopLook({"bolt_1.bmp", "bolt_2.bmp", "bolt_3.bmp"}, 80, 0, 3, 0.25f, {200, 230, 255}, 48)})));
     // The character window's ring.
-    Put(files, "texture\\effect\\Arrows_Effect_finish\\sample_ring.bmp", Halo(0.6f, 0.9f, 1.0f));
-    Put(files, "texture\\effect\\Arrows_Effect_finish\\pol.str",
-        BuildStr(Animation({Look({"sample_ring.bmp"}, 30, 0.4f, 4, 0, {180, 230, 255}, 50)})));
+    PutEffectFile(files, "texture\\effect\\Arrows_Effect_finish\\sample_ring.bmp", Halo(0.6f, 0.9f, 1.0f));
+    PutEffectFile(files, "texture\\effect\\Arrows_Effect_finish\\pol.str",
+        BuildStr(LoopAnimation({LoopLook({"sample_ring.bmp"}, 60, 0.4f, 4, 0, {180, 230, 255}, 50)})));
 
     // The hat effects: embers over the head, and slow motes.
-    Put(files, "texture\\effect\\hat_effect\\ember.bmp", Star(6, 1.0f, 0.6f, 0.25f));
-    Put(files, "texture\\effect\\hat_effect\\mote.bmp", Halo(0.8f, 1.0f, 0.7f));
-    Put(files, std::string("texture\\effect\\") + kSampleHatFiles[0],
-        BuildStr(Animation({Look({"ember.bmp"}, 14, 0, 12, 0, {255, 200, 140}, 40)})));
-    Put(files, std::string("texture\\effect\\") + kSampleHatFiles[1],
-        BuildStr(Animation({Look({"mote.bmp"}, 10, 0.15f, 0, 0, {220, 255, 200}, 70)})));
+    PutEffectFile(files, "texture\\effect\\hat_effect\\ember.bmp", Star(6, 1.0f, 0.6f, 0.25f));
+    PutEffectFile(files, "texture\\effect\\hat_effect\\mote.bmp", Halo(0.8f, 1.0f, 0.7f));
+    PutEffectFile(files, std::string("texture\\effect\\") + kSampleHatFiles[0],
+        BuildStr(LoopAnimation({LoopLook({"ember.bmp"}, 28, 0, 12, 0, {255, 200, 140}, 40)})));
+    PutEffectFile(files, std::string("texture\\effect\\") + kSampleHatFiles[1],
+        BuildStr(LoopAnimation({LoopLook({"mote.bmp"}, 20, 0.15f, 0, 0, {220, 255, 200}, 70)})));
     return files;
 }
 

@@ -8,11 +8,13 @@
 #include "SampleActors.h"
 #include "SampleData.h"
 #include "SampleEffectScripts.h"
+#include "SampleEffects.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/CEmitterEffect.h"
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/EffectToolHooks.h"
+#include "effect/object/StrEffectTables.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -235,12 +237,15 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
 // each drawing its pictures while the player plays; and a frame of them on
 // the map.
 TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
-    tal::test::HeadlessDisplay screen(320, 240);
+    tal::test::HeadlessDisplay screen(640, 480);
     ASSERT_TRUE(screen.Open());
     CRenderer& renderer = *screen.renderer;
     StartUp();
     ASSERT_FALSE(HasFatalFailure());
     CEffectMgr& effects = *CEffectMgr::GetInstance();
+    // The animations are written under the names their ids play.
+    for (const tal::tools::SampleStrFile& file : tal::tools::kSampleStrFiles)
+        EXPECT_EQ(tal::StrFileOfId(file.effectId, 1, false), file.file) << file.effectId;
     // The data's two hats, and no third.
     EXPECT_TRUE(effects.IsRegistered(1935));
     EXPECT_TRUE(effects.IsRegistered(1936));
@@ -299,7 +304,7 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     effects.ClearAll();
     tal::SeedEffectRand(45);
     world.LoadEffectSources();
-    for (int tick = 0; tick < 150; ++tick) effects.ProcessAll();
+    for (int tick = 0; tick < 270; ++tick) effects.ProcessAll();
     EXPECT_EQ(placed(), expected);
     for (const auto& model : world.models) model->SetAnimTime(0.0);
     world.ground->waterFrame = -1;
