@@ -88,10 +88,10 @@ namespace {
 
 using tal::test::ProbeEffect;
 
-constexpr int32_t kProbeId = 5001;
-constexpr int32_t kOtherProbeId = 5002;
-constexpr int32_t kOwnerA = 9001;
-constexpr int32_t kOwnerB = 9002;
+constexpr int32_t kMgrProbeId = 5001;
+constexpr int32_t kMgrOtherProbeId = 5002;
+constexpr int32_t kMgrOwnerA = 9001;
+constexpr int32_t kMgrOwnerB = 9002;
 
 class EffectMgrWorld : public tal::test::EffectWorldTest {
 protected:
@@ -101,9 +101,9 @@ protected:
         ProbeEffect::nextName = "e";
         ASSERT_TRUE(CEffectMgr::CreateInstance());
         mgr = CEffectMgr::GetInstance();
-        for (int32_t id : {kProbeId, kOtherProbeId, 200, 978, 1412}) UseProbe(id);
-        AddActor(static_cast<uint32_t>(kOwnerA), 1.0f, 0.0f, 2.0f);
-        AddActor(static_cast<uint32_t>(kOwnerB), 3.0f, 0.0f, 4.0f);
+        for (int32_t id : {kMgrProbeId, kMgrOtherProbeId, 200, 978, 1412}) UseProbe(id);
+        AddActor(static_cast<uint32_t>(kMgrOwnerA), 1.0f, 0.0f, 2.0f);
+        AddActor(static_cast<uint32_t>(kMgrOwnerB), 3.0f, 0.0f, 4.0f);
     }
     void TearDown() override {
         CEffectMgr::DestroyInstance();
@@ -117,7 +117,7 @@ protected:
         delete slot;
         slot = new CEffectAllocator<ProbeEffect>;
     }
-    ProbeEffect* Launch(const std::string& name, int32_t owner, int32_t id = kProbeId, bool reuse = false) {
+    ProbeEffect* Launch(const std::string& name, int32_t owner, int32_t id = kMgrProbeId, bool reuse = false) {
         ProbeEffect::nextName = name;
         return static_cast<ProbeEffect*>(mgr->LaunchEffect(owner, id, 0.0f, 0.0f, 0.0f, 0, -1, reuse));
     }
@@ -126,21 +126,21 @@ protected:
 };
 
 TEST_F(EffectMgrWorld, ALaunchSetsTheEffectUpBeforeItsInitAndListsItUnderItsOwner) {
-    auto* e = static_cast<ProbeEffect*>(mgr->LaunchEffect(kOwnerA, kProbeId, 5.0f, 6.0f, 7.0f, kOwnerB, 42, false));
+    auto* e = static_cast<ProbeEffect*>(mgr->LaunchEffect(kMgrOwnerA, kMgrProbeId, 5.0f, 6.0f, 7.0f, kMgrOwnerB, 42, false));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"e init", "e sound"}));
-    EXPECT_EQ(e->effectId, kProbeId);
-    EXPECT_EQ(e->ownerId, kOwnerA);
-    EXPECT_EQ(e->targetId, kOwnerB);
+    EXPECT_EQ(e->effectId, kMgrProbeId);
+    EXPECT_EQ(e->ownerId, kMgrOwnerA);
+    EXPECT_EQ(e->targetId, kMgrOwnerB);
     EXPECT_EQ(e->targetPosition[2], 4.0f);
     EXPECT_EQ(e->position[1], 6.0f);
     EXPECT_EQ(e->param, 42);
     EXPECT_EQ(e->forceRender, 0) << "no Lua state";
-    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kProbeId), e);
-    EXPECT_TRUE(mgr->HasOwnerEffect(kOwnerA, kProbeId));
-    EXPECT_FALSE(mgr->HasOwnerEffect(kOwnerB, kProbeId));
+    EXPECT_EQ(mgr->FindOwnerEffect(kMgrOwnerA, kMgrProbeId), e);
+    EXPECT_TRUE(mgr->HasOwnerEffect(kMgrOwnerA, kMgrProbeId));
+    EXPECT_FALSE(mgr->HasOwnerEffect(kMgrOwnerB, kMgrProbeId));
 
-    CEffect* bare = mgr->LaunchEffect(kOwnerB, kProbeId, 0.0f, 0.0f, 0.0f, 9999, -1, false);
+    CEffect* bare = mgr->LaunchEffect(kMgrOwnerB, kMgrProbeId, 0.0f, 0.0f, 0.0f, 9999, -1, false);
     EXPECT_EQ(bare->param, -1);
     EXPECT_EQ(bare->targetId, 0) << "a target that is not found";
 }
@@ -152,7 +152,7 @@ TEST_F(EffectMgrWorld, OnlyAnOwnedEffectIsHandedOutAgainAndOnlyWhenAskedOrMarked
         bool reuse;
         bool same;
     } cases[] = {
-        {kOwnerA, false, false, false}, {kOwnerA, true, false, true}, {kOwnerA, false, true, true},
+        {kMgrOwnerA, false, false, false}, {kMgrOwnerA, true, false, true}, {kMgrOwnerA, false, true, true},
         {0, true, true, false},         {0, false, true, false},
     };
     for (const auto& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(EffectMgrWorld, OnlyAnOwnedEffectIsHandedOutAgainAndOnlyWhenAskedOrMarked
         ProbeEffect* first = Launch("first", c.owner);
         first->reuseExisting = c.marked ? 1 : 0;
         log.clear();
-        CEffect* second = mgr->LaunchEffect(c.owner, kProbeId, 50.0f, 0.0f, 0.0f, 0, 3, c.reuse);
+        CEffect* second = mgr->LaunchEffect(c.owner, kMgrProbeId, 50.0f, 0.0f, 0.0f, 0, 3, c.reuse);
         EXPECT_EQ(second == first, c.same) << c.owner << c.marked << c.reuse;
         if (c.same) {
             EXPECT_TRUE(log.empty()) << "no second Init";
@@ -172,29 +172,29 @@ TEST_F(EffectMgrWorld, OnlyAnOwnedEffectIsHandedOutAgainAndOnlyWhenAskedOrMarked
 
 TEST_F(EffectMgrWorld, RefusedLaunchesYieldNull) {
     for (int32_t id : {-1, 60001, 43, 1555}) {
-        EXPECT_EQ(mgr->LaunchEffect(kOwnerA, id, 0.0f, 0.0f, 0.0f, 0, -1, false), nullptr) << id;
+        EXPECT_EQ(mgr->LaunchEffect(kMgrOwnerA, id, 0.0f, 0.0f, 0.0f, 0, -1, false), nullptr) << id;
     }
-    EXPECT_EQ(mgr->ownerEffects.count(kOwnerA), 0u) << "nothing listed";
-    EXPECT_FALSE(mgr->CanLaunch(kOwnerA, 60001));
-    EXPECT_TRUE(mgr->CanLaunch(kOwnerA, 60000));
+    EXPECT_EQ(mgr->ownerEffects.count(kMgrOwnerA), 0u) << "nothing listed";
+    EXPECT_FALSE(mgr->CanLaunch(kMgrOwnerA, 60001));
+    EXPECT_TRUE(mgr->CanLaunch(kMgrOwnerA, 60000));
 
     // The owner's level aura keeps out its two companions, for that owner only.
-    ProbeEffect* aura = Launch("aura", kOwnerA, 200);
+    ProbeEffect* aura = Launch("aura", kMgrOwnerA, 200);
     UseProbe(979);
-    EXPECT_EQ(Launch("x", kOwnerA, 978), nullptr);
-    EXPECT_EQ(Launch("x", kOwnerA, 979), nullptr);
-    EXPECT_FALSE(mgr->CanLaunch(kOwnerA, 978));
-    EXPECT_NE(Launch("x", kOwnerB, 978), nullptr);
+    EXPECT_EQ(Launch("x", kMgrOwnerA, 978), nullptr);
+    EXPECT_EQ(Launch("x", kMgrOwnerA, 979), nullptr);
+    EXPECT_FALSE(mgr->CanLaunch(kMgrOwnerA, 978));
+    EXPECT_NE(Launch("x", kMgrOwnerB, 978), nullptr);
     aura->alive = false;
     mgr->ProcessAll();
-    EXPECT_NE(Launch("later", kOwnerA, 978), nullptr);
+    EXPECT_NE(Launch("later", kMgrOwnerA, 978), nullptr);
 }
 
 TEST_F(EffectMgrWorld, AnEffectThatDiesIsQueuedUnlistedAndUndrawnAndGoesAtTheFrameEnd) {
-    Launch("b1", kOwnerB);
-    Launch("a1", kOwnerA);
-    ProbeEffect* dying = Launch("a2", kOwnerA);
-    Launch("a3", kOwnerA);
+    Launch("b1", kMgrOwnerB);
+    Launch("a1", kMgrOwnerA);
+    ProbeEffect* dying = Launch("a2", kMgrOwnerA);
+    Launch("a3", kMgrOwnerA);
     dying->alive = false;
     log.clear();
     mgr->ProcessAll();
@@ -202,7 +202,7 @@ TEST_F(EffectMgrWorld, AnEffectThatDiesIsQueuedUnlistedAndUndrawnAndGoesAtTheFra
     EXPECT_EQ(log, (std::vector<std::string>{"a1 alive?", "a2 alive?", "a3 alive?", "a1 process", "a3 process",
                                              "b1 alive?", "b1 process"}));
     EXPECT_EQ(mgr->QueuedCount(), 1u);
-    EXPECT_EQ(mgr->ownerEffects[kOwnerA].size(), 2u);
+    EXPECT_EQ(mgr->ownerEffects[kMgrOwnerA].size(), 2u);
     log.clear();
     mgr->RenderAll();
     EXPECT_EQ(log, (std::vector<std::string>{"a1 render", "a3 render", "b1 render"}));
@@ -212,35 +212,35 @@ TEST_F(EffectMgrWorld, AnEffectThatDiesIsQueuedUnlistedAndUndrawnAndGoesAtTheFra
 }
 
 TEST_F(EffectMgrWorld, EffectsLaunchedOrStoppedFromInsideAnUpdateAreHandledInThatPass) {
-    ProbeEffect* spawner = Launch("spawner", kOwnerA);
-    ProbeEffect* victim = Launch("victim", kOwnerA, kOtherProbeId);
+    ProbeEffect* spawner = Launch("spawner", kMgrOwnerA);
+    ProbeEffect* victim = Launch("victim", kMgrOwnerA, kMgrOtherProbeId);
     spawner->onProcess = [](ProbeEffect& self) {
         CEffectMgr* m = CEffectMgr::GetInstance();
         ProbeEffect::nextName = "child";
-        m->LaunchEffect(self.ownerId, kProbeId, 0.0f, 0.0f, 0.0f, 0, -1, false);
-        m->StopOwnerEffect(self.ownerId, kOtherProbeId);
+        m->LaunchEffect(self.ownerId, kMgrProbeId, 0.0f, 0.0f, 0.0f, 0, -1, false);
+        m->StopOwnerEffect(self.ownerId, kMgrOtherProbeId);
         self.onProcess = nullptr;
     };
     log.clear();
     mgr->ProcessAll();
     EXPECT_EQ(log, (std::vector<std::string>{"spawner alive?", "victim alive?", "spawner process", "child init",
                                              "child sound", "child process"}));
-    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kOtherProbeId), nullptr);
-    EXPECT_EQ(mgr->ownerEffects[kOwnerA].size(), 2u);
+    EXPECT_EQ(mgr->FindOwnerEffect(kMgrOwnerA, kMgrOtherProbeId), nullptr);
+    EXPECT_EQ(mgr->ownerEffects[kMgrOwnerA].size(), 2u);
     EXPECT_EQ(mgr->QueuedCount(), 1u);
     (void)victim;
 }
 
 TEST_F(EffectMgrWorld, StopsQueueAnEffectOnceAndNeverHandItOutAgain) {
-    ProbeEffect* e = Launch("e", kOwnerA);
+    ProbeEffect* e = Launch("e", kMgrOwnerA);
     e->reuseExisting = 1;
-    EXPECT_EQ(mgr->StopOwnerEffect(kOwnerB, kProbeId), nullptr);
+    EXPECT_EQ(mgr->StopOwnerEffect(kMgrOwnerB, kMgrProbeId), nullptr);
     EXPECT_EQ(mgr->QueuedCount(), 0u);
 
     // Queued by a caller that leaves it listed: no longer anyone's.
     mgr->DeleteEffect(e, false);
-    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, kProbeId), nullptr);
-    EXPECT_NE(Launch("fresh", kOwnerA, kProbeId, true), e);
+    EXPECT_EQ(mgr->FindOwnerEffect(kMgrOwnerA, kMgrProbeId), nullptr);
+    EXPECT_NE(Launch("fresh", kMgrOwnerA, kMgrProbeId, true), e);
     mgr->DeleteEffect(e, true);
     mgr->QueueDelete(e, true);
     EXPECT_EQ(mgr->QueuedCount(), 1u);
@@ -251,23 +251,23 @@ TEST_F(EffectMgrWorld, StopsQueueAnEffectOnceAndNeverHandItOutAgain) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "e delete"), 1);
 
     // The owner's entry stays, empty, for its later launches.
-    mgr->StopOwnerEffect(kOwnerA, kProbeId);
+    mgr->StopOwnerEffect(kMgrOwnerA, kMgrProbeId);
     mgr->FlushDeleted();
-    ASSERT_EQ(mgr->ownerEffects.count(kOwnerA), 1u);
-    EXPECT_TRUE(mgr->ownerEffects[kOwnerA].empty());
+    ASSERT_EQ(mgr->ownerEffects.count(kMgrOwnerA), 1u);
+    EXPECT_TRUE(mgr->ownerEffects[kMgrOwnerA].empty());
 }
 
 TEST_F(EffectMgrWorld, KeptEffectsInLaunchOrderWithoutThoseThatAreGoing) {
     ProbeEffect* first = Launch("k1", 0, 1412);
-    ProbeEffect* second = Launch("k2", kOwnerA, 1412);
+    ProbeEffect* second = Launch("k2", kMgrOwnerA, 1412);
     ProbeEffect* third = Launch("k3", 0, 1412);
-    Launch("p", 0, kProbeId);
+    Launch("p", 0, kMgrProbeId);
     EXPECT_EQ(mgr->find(1412, 0), first);
     EXPECT_EQ(mgr->find(1412, 2), third);
     EXPECT_EQ(mgr->find(1412, 3), nullptr) << "the index at the length";
     EXPECT_EQ(mgr->find(974, 0), nullptr);
-    EXPECT_EQ(mgr->find(kProbeId, 0), nullptr) << "not a kept id";
-    mgr->StopOwnerEffect(kOwnerA, 1412);
+    EXPECT_EQ(mgr->find(kMgrProbeId, 0), nullptr) << "not a kept id";
+    mgr->StopOwnerEffect(kMgrOwnerA, 1412);
     EXPECT_EQ(mgr->find(1412, 0), first);
     EXPECT_EQ(mgr->find(1412, 1), third);
     EXPECT_EQ(mgr->find(1412, 2), nullptr);
@@ -275,10 +275,10 @@ TEST_F(EffectMgrWorld, KeptEffectsInLaunchOrderWithoutThoseThatAreGoing) {
 }
 
 TEST_F(EffectMgrWorld, ClearAllDestroysEverythingAtOnceQueuedEffectsFirst) {
-    Launch("a", kOwnerA);
+    Launch("a", kMgrOwnerA);
     Launch("free", 0);
     Launch("kept", 0, 1412);
-    mgr->StopOwnerEffect(kOwnerA, kProbeId);
+    mgr->StopOwnerEffect(kMgrOwnerA, kMgrProbeId);
     log.clear();
     mgr->ClearAll();
     EXPECT_EQ(log, (std::vector<std::string>{"a release", "a delete", "free release", "free delete",
@@ -293,7 +293,7 @@ TEST_F(EffectMgrWorld, ClearAllDestroysEverythingAtOnceQueuedEffectsFirst) {
 }
 
 TEST_F(EffectMgrWorld, LightningClearsTheAurasAndLaunchesTheTintedAura) {
-    auto* actor = world.GetActorByAID(kOwnerA);
+    auto* actor = world.GetActorByAID(kMgrOwnerA);
     mgr->LaunchLightningOnActor(nullptr, true, 0);
     actor->auraLevelShown = 3;
     mgr->LaunchLightningOnActor(actor, true, 1);
@@ -304,7 +304,7 @@ TEST_F(EffectMgrWorld, LightningClearsTheAurasAndLaunchesTheTintedAura) {
     EXPECT_EQ(actor->auraLevelShown, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"bolt init", "bolt sound", "bolt texture effect\\번개3.bmp",
                                              "bolt colour 80 80 255"}));
-    EXPECT_EQ(mgr->FindOwnerEffect(kOwnerA, 200)->position[2], 2.0f);
+    EXPECT_EQ(mgr->FindOwnerEffect(kMgrOwnerA, 200)->position[2], 2.0f);
     log.clear();
     mgr->LaunchLightningOnActor(actor, false, 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "bolt init"), 0) << "switched off: nothing launched";
@@ -315,8 +315,8 @@ TEST_F(EffectMgrWorld, TheLuaDataChoosesWhichEffectsAreDrawnWithEffectsOff) {
     lua.Init();
     SetMainLuaMgr(&lua);
     ASSERT_EQ(luaL_dostring(lua.GetState(), "function IsForceRenderEffect(id) return id == 5002 end"), 0);
-    EXPECT_EQ(Launch("forced", 0, kOtherProbeId)->forceRender, 1);
-    EXPECT_EQ(Launch("plain", 0, kProbeId)->forceRender, 0);
+    EXPECT_EQ(Launch("forced", 0, kMgrOtherProbeId)->forceRender, 1);
+    EXPECT_EQ(Launch("plain", 0, kMgrProbeId)->forceRender, 0);
     effectSwitch.on = false;
     log.clear();
     mgr->RenderAll();
@@ -328,11 +328,11 @@ TEST_F(EffectMgrWorld, TheWorldReachesTheManagerThroughTheSeamWhileItLives) {
     tal::EffectHost& seam = tal::GetEffectHost();
     EXPECT_TRUE(seam.IsRegistered(974));
     const float at[3] = {1.0f, 2.0f, 3.0f};
-    auto* e = static_cast<ProbeEffect*>(seam.LaunchEffect(kOwnerA, kProbeId, at, 0, -1, false));
+    auto* e = static_cast<ProbeEffect*>(seam.LaunchEffect(kMgrOwnerA, kMgrProbeId, at, 0, -1, false));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(seam.FindOwnerEffect(kOwnerA, kProbeId), e);
+    EXPECT_EQ(seam.FindOwnerEffect(kMgrOwnerA, kMgrProbeId), e);
     ProbeEffect::nextName = "free";
-    EXPECT_EQ(seam.LaunchEffect(0, kProbeId, nullptr, 0, -1, false)->position[0], 0.0f);
+    EXPECT_EQ(seam.LaunchEffect(0, kMgrProbeId, nullptr, 0, -1, false)->position[0], 0.0f);
 
     log.clear();
     world.OnProcess();  // the tick opens with the manager's step

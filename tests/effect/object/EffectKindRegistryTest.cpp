@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kFixedIdCount = 480;
+constexpr size_t kRegistryFixedIds = 480;
 
 class EffectRegistry : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(EffectRegistry, TheFixedTableTakesItsIdsAndNoOthers) {
     CEffectMgr& mgr = Make(nullptr);
-    EXPECT_EQ(mgr.registry.size(), kFixedIdCount);
+    EXPECT_EQ(mgr.registry.size(), kRegistryFixedIds);
     for (int32_t id = 1243; id <= 1255; ++id) EXPECT_TRUE(mgr.IsRegistered(id)) << id;
     for (int32_t id : {44, 141, 200, 974, 1025, 1039, 1073, 1412, 1555, 1619}) EXPECT_TRUE(mgr.IsRegistered(id)) << id;
     for (int32_t id : {-1, 0, 43, 1128, 1620, 1934, 1935}) EXPECT_FALSE(mgr.IsRegistered(id)) << id;
@@ -56,7 +56,7 @@ TEST_F(EffectRegistry, TheFixedTableTakesItsIdsAndNoOthers) {
     EXPECT_LE(mgr.registry.rbegin()->first, 1619);
     // Registering again finds every id taken and changes nothing.
     EXPECT_FALSE(mgr.Init());
-    EXPECT_EQ(mgr.registry.size(), kFixedIdCount);
+    EXPECT_EQ(mgr.registry.size(), kRegistryFixedIds);
     auto spare = std::make_unique<CEffectAllocator<CEmitterEffect>>();
     EXPECT_FALSE(mgr.RegisterAllocator(974, spare.get())) << "the allocator stays the caller's";
     EXPECT_FALSE(mgr.RegisterAllocator(5000, nullptr));
@@ -71,7 +71,7 @@ TEST_F(EffectRegistry, TheHatTableSizeAddsHatEffectsFrom1935) {
                  {"100000", 60000 - 1934}};
     for (const auto& c : cases) {
         CEffectMgr& mgr = Make(c.size);
-        EXPECT_EQ(mgr.registry.size(), kFixedIdCount + c.hats) << c.size;
+        EXPECT_EQ(mgr.registry.size(), kRegistryFixedIds + c.hats) << c.size;
         EXPECT_EQ(mgr.IsRegistered(1935), c.hats >= 1) << c.size;
         EXPECT_EQ(mgr.IsRegistered(static_cast<int32_t>(1934 + c.hats)), c.hats >= 1) << c.size;
         EXPECT_FALSE(mgr.IsRegistered(static_cast<int32_t>(1935 + c.hats))) << c.size;

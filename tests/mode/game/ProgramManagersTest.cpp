@@ -16,6 +16,7 @@
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 namespace {
 
 struct Seen {
-    bool tags = false, effects = false, signBoards = false, works = false, pools = false;
+    bool tags = false, effects = false, signBoards = false, works = false, pools = false, effectSeam = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -63,7 +64,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     GetModeMgr().SetModeFactory([](int) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
-                  CEffectMemoryMgr::GetInstance() != nullptr};
+                  CEffectMemoryMgr::GetInstance() != nullptr, tal::GetEffectHost().IsRegistered(974)};
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -76,9 +77,11 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.signBoards);
     EXPECT_TRUE(g_seen.works);
     EXPECT_TRUE(g_seen.pools);
+    EXPECT_TRUE(g_seen.effectSeam) << "the world launches through the effect manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
+    EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974));
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
