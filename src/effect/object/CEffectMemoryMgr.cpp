@@ -138,6 +138,13 @@ CMultiTexParticle* NewMultiTexParticle(float x, float y, float z, int32_t render
 }
 
 void FreeParticle(CParticle* particle) {
-    if (!particle || !g_effectMemoryMgr) return;
+    if (!particle) return;
+    // Shut-down destroys the pools before the effect manager, whose last
+    // effects give their particles back afterwards: nothing can hand them
+    // out again, so they go.
+    if (!g_effectMemoryMgr) {
+        delete particle;
+        return;
+    }
     g_effectMemoryMgr->Free(particle->poolIndex, particle);
 }

@@ -50,5 +50,6 @@ CSpriteParticle* NewSpriteParticle(float x, float y, float z, int32_t renderFlag
 CEZ2STRParticle* NewEZ2STRParticle(float x, float y, float z, int32_t renderFlags);
 CMultiTexParticle* NewMultiTexParticle(float x, float y, float z, int32_t renderFlags);
 // Back to the pool its poolIndex names; a null, a second free and an index
-// outside the pools are ignored.
+// outside the pools are ignored. Without pools (after shut-down) the particle
+// is deleted.
 void FreeParticle(CParticle* particle);

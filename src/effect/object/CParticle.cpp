@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kUnitQuadCorners[4][3] = {{-1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}};
+constexpr float kParticleUnitQuad[4][3] = {{-1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}};
 
 }  // namespace
 
@@ -56,9 +56,9 @@ void CParticle::SetColor(int16_t r, int16_t g, int16_t b) {
 
 void CParticle::ResetQuad(TLVertex vertexArray[4]) {
     for (int k = 0; k < 4; ++k) {
-        vertexArray[k].x = kUnitQuadCorners[k][0];
-        vertexArray[k].y = kUnitQuadCorners[k][1];
-        vertexArray[k].z = kUnitQuadCorners[k][2];
+        vertexArray[k].x = kParticleUnitQuad[k][0];
+        vertexArray[k].y = kParticleUnitQuad[k][1];
+        vertexArray[k].z = kParticleUnitQuad[k][2];
     }
 }
 

@@ -55,8 +55,9 @@ protected:
     // A new file each time: the resource manager keeps what it loaded by name.
     void Load(const StrFile& file, const std::string& given = "") {
         const std::string name = given.empty() ? "case" + std::to_string(++loads) + ".str" : given;
-        // A fresh run for each case.
+        // A fresh run for each case; a reset particle submits to the renderer again.
         particle.life = 0.0f;
+        particle.submit = &RecordStrQuad;
         std::string path = "data/texture/effect/" + name;
         for (char& c : path)
             if (c == '\\') c = '/';

@@ -143,8 +143,9 @@ TEST(CEffectMemoryMgrLifeTest, OneInstanceAtATime) {
     CEffectMemoryMgr::DestroyInstance();  // nothing to destroy
     EXPECT_EQ(NewParticle(0.0f, 0.0f, 0.0f, 5), nullptr);
     EXPECT_EQ(NewMultiTexParticle(0.0f, 0.0f, 0.0f, 5), nullptr);
-    CParticle stray(0.0f, 0.0f, 0.0f, 5);
-    FreeParticle(&stray);  // no pools: ignored
+    // No pools: a particle given back goes (the leak checker watches).
+    FreeParticle(new CSpriteParticle(0.0f, 0.0f, 0.0f, 5));
+    FreeParticle(nullptr);
 
     ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     CEffectMemoryMgr* mgr = CEffectMemoryMgr::GetInstance();
