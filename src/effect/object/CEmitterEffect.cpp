@@ -183,9 +183,9 @@ void CEmitterEffect::Advance(CParticle* particle) {
     Matrix& local = particle->localMatrix;
     local.MakeScale(particle->size, particle->size, 1.0f);
     if (worldQuad == 1) {
-        local.AppendXRotation(GetRadian(static_cast<int>(rotation[0])));
-        local.AppendYRotation(GetRadian(static_cast<int>(rotation[1])));
-        local.AppendZRotation(GetRadian(static_cast<int>(rotation[2])));
+        local.AppendXRotation(GetRadian(tal::WholeDegrees(rotation[0])));
+        local.AppendYRotation(GetRadian(tal::WholeDegrees(rotation[1])));
+        local.AppendZRotation(GetRadian(tal::WholeDegrees(rotation[2])));
         local.AppendTranslation({particle->position[0], particle->position[1], particle->position[2]});
     } else {
         // The turn toward the camera's longitude and the position come with the drawing.

@@ -1,10 +1,12 @@
 #include "effect/object/CMagicFloorEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/object/EffectMath.h"
 
 namespace {
 
@@ -14,7 +16,14 @@ constexpr const char* kFloorRuneTextures[CMagicFloorEffect::kRuneCount] = {
     "effect\\hero_011.tga", "effect\\hero_001.tga", "effect\\hero_021.tga",
     "effect\\hero_002.tga", "effect\\hero_031.tga", "effect\\hero_003.tga"};
 
-int FloorWrapDegrees(int degrees) { return ((degrees % 360) + 360) % 360; }
+// A tool value as a whole number, held within int range (NaN gives 0).
+int32_t FloorToolInt(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(value, -2.0e9f, 2.0e9f));
+}
+
+// Whole degrees wrapped into 0..359.
+int FloorWrapDegrees(float degrees) { return (tal::WholeDegrees(degrees) + 360) % 360; }
 
 // Degrees a rune turns per tick; false for an index no rune has (held at 0).
 bool FloorRuneTurn(int32_t index, int& turn) {
@@ -81,18 +90,18 @@ void CMagicFloorEffect::Process() {
         std::copy_n(position, 3, rune->position);
         int turn = 0;
         if (FloorRuneTurn(rune->index, turn))
-            rune->angle = static_cast<float>(FloorWrapDegrees(static_cast<int>(rune->angle + static_cast<float>(turn))));
+            rune->angle = static_cast<float>(FloorWrapDegrees(rune->angle + static_cast<float>(turn)));
         else
             rune->angle = 0.0f;
         rune->localMatrix.MakeScale(rune->size, rune->size, 1.0f);
-        rune->localMatrix.AppendZRotation(GetRadian(static_cast<int>(rune->angle)));
+        rune->localMatrix.AppendZRotation(GetRadian(FloorWrapDegrees(rune->angle)));
         rune->localMatrix.AppendXRotation(1.570796f);
         rune->age += 1;
     }
 
     for (CParticle* cloud : clouds) {
         std::copy_n(position, 3, cloud->position);
-        cloud->angle = static_cast<float>(FloorWrapDegrees(static_cast<int>(cloud->angle + 5.0f)));
+        cloud->angle = static_cast<float>(FloorWrapDegrees(cloud->angle + 5.0f));
         cloud->iParam2 = std::min(180, cloud->iParam2 + 3);
 
         const int t = cloud->age % kFloorCloudCycle;
@@ -100,8 +109,7 @@ void CMagicFloorEffect::Process() {
         if (t > 100) cloud->alpha = std::max(0, cloud->alpha - 1);
         if (t < 12) cloud->alpha += 1;
 
-        const int k = FloorWrapDegrees(static_cast<int>(static_cast<float>((cloud->iParam2 / 20) * cloud->index) +
-                                                        cloud->angle));
+        const int k = FloorWrapDegrees(static_cast<float>((cloud->iParam2 / 20) * cloud->index) + cloud->angle);
         const int tilt = cloud->iParam1;
         const float radius = cloud->size;
         const float height = cloud->speed;
@@ -164,7 +172,7 @@ void CMagicFloorEffect::ApplyToParticles() {
         std::copy_n(position, 3, rune->position);
         rune->size = toolParam42;
         rune->angle = static_cast<float>(toolParam17);
-        rune->iParam1 = static_cast<int32_t>(static_cast<float>(rune->counter) * toolParam18);
+        rune->iParam1 = FloorToolInt(static_cast<float>(rune->counter) * toolParam18);
         rune->alpha = toolParam19;
         rune->srcBlend = 5;   // source alpha
         rune->destBlend = 7;  // destination alpha

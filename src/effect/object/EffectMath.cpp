@@ -36,3 +36,12 @@ float GetVectorAngle(float x, float y) {
     const float degrees = std::acos(cosine) / kTablePi * 180.0f;
     return y < 0.0f ? 360.0f - degrees : degrees;
 }
+
+namespace tal {
+
+int WholeDegrees(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    return static_cast<int>(std::fmod(std::trunc(static_cast<double>(degrees)), 360.0));
+}
+
+}  // namespace tal

@@ -76,6 +76,19 @@ TEST(EffectMathTest, RandomRangeOfAbsurdBoundsStaysFinite) {
     }
 }
 
+TEST(EffectMathTest, WholeDegreesTruncateAndReduceAnyAngle) {
+    const struct {
+        float degrees;
+        int whole;
+    } cases[] = {{359.9f, 359}, {-1.5f, -1}, {720.0f, 0}, {-725.0f, -5}, {90.7f, 90}, {std::nanf(""), 0}, {INFINITY, 0}};
+    for (const auto& c : cases) EXPECT_EQ(tal::WholeDegrees(c.degrees), c.whole) << c.degrees;
+    for (const float absurd : {1e20f, -3e9f, 2147483647.0f}) {
+        const int whole = tal::WholeDegrees(absurd);
+        EXPECT_GT(whole, -360) << absurd;
+        EXPECT_LT(whole, 360) << absurd;
+    }
+}
+
 TEST(EffectMathTest, GetVectorAngleCoversTheFourQuadrants) {
     struct Case {
         float x, y, degrees;

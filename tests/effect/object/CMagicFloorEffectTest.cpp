@@ -165,6 +165,16 @@ TEST_F(FloorKindTest, TheToolParametersReachTheRunesOnlyWhenApplied) {
     EXPECT_EQ(floor.runes[3]->iParam1, 7);  // trunc(3 x 2.5)
     EXPECT_EQ(floor.clouds[0]->size, 11.0f);
     EXPECT_EQ(floor.clouds[0]->alpha, 51);
+
+    // Absurd tool values keep the runes turning within a circle.
+    floor.toolParam17 = 2147483647;
+    floor.toolParam18 = 1e30f;
+    floor.ApplyToParticles();
+    floor.Process();
+    for (const CParticle* rune : floor.runes) {
+        EXPECT_GE(rune->angle, 0.0f);
+        EXPECT_LT(rune->angle, 360.0f);
+    }
 }
 
 TEST_F(FloorKindTest, APawFrameLastsItsDelayPlusOneTick) {
