@@ -170,11 +170,12 @@ TEST(ResInfo, PrintsEffectLayerOrderScriptAndSoundFacts) {
                   "sample_pcm.wav: sound fmt=1 ch=2 rate=22050 bits=16 decoded=0 bytes=8044 data=8000 crc32=%08lx\n",
                   crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(pcm.data()) + 44, 8000));
 
-    Result r = RunTool("resinfo --data game sample.str sample.imf sample.rma sample_pcm.wav sample_msadpcm.wav "
-                       "sample_ima.wav");
+    Result r = RunTool("resinfo --data game sample.str str_base_keys.str sample.imf sample.rma sample_pcm.wav "
+                       "sample_msadpcm.wav sample_ima.wav");
     EXPECT_EQ(r.status, 0) << r.out;
     for (const std::string line : {
              "sample.str: effect v148 fps=40 frames=30 layers=2 textures=3 keyframes=2\n",
+             "str_base_keys.str: effect v148 fps=60 frames=11 layers=3 textures=3 keyframes=4\n",
              "sample.imf: layer order v1.01 layers=2 actions=4 frames=8\n",
              "sample.rma: action script models=2 actions=4 defined=3 frames=7 interior=1.5,-12,8,0,3 shadow=0.75\n",
              "sample_msadpcm.wav: sound fmt=1 ch=2 rate=22050 bits=16 decoded=1 bytes=8044 data=8000 crc32=",

@@ -2,7 +2,8 @@
 // and sound fixtures.
 //   efftool make-sample OUTDIR   sample.str, sample.imf, sample.rma and
 //                                sample_pcm.wav, sample_msadpcm.wav,
-//                                sample_ima.wav (a short stereo tone) in OUTDIR
+//                                sample_ima.wav (a short stereo tone), and
+//                                the animation cases (str_*.str) in OUTDIR
 #include "ImfWriter.h"
 #include "StrWriter.h"
 #include "WavWriter.h"
@@ -43,12 +44,14 @@ int MakeSample(const fs::path& dir) {
     fs::create_directories(dir, ec);
     const std::vector<int16_t> tone = TestTone(2000, 2);
     const std::string rma = kSampleRma;
-    const bool ok = WriteFile(dir / "sample.str", BuildStr(SampleStr())) &&
+    bool ok = WriteFile(dir / "sample.str", BuildStr(SampleStr())) &&
                     WriteFile(dir / "sample.imf", BuildImf(SampleImf())) &&
                     WriteFile(dir / "sample.rma", std::vector<uint8_t>(rma.begin(), rma.end())) &&
                     WriteFile(dir / "sample_pcm.wav", BuildWav(PcmWav(2, 22050, tone))) &&
                     WriteFile(dir / "sample_msadpcm.wav", BuildWav(MsAdpcmWav(2, 22050, 512, tone))) &&
                     WriteFile(dir / "sample_ima.wav", BuildWav(ImaAdpcmWav(2, 22050, 512, tone)));
+    for (const StrFixtureCase& c : StrFixtureCases())
+        ok = ok && WriteFile(dir / (c.name + ".str"), BuildStr(c.file));
     if (!ok) {
         std::fprintf(stderr, "efftool: cannot write into %s\n", dir.string().c_str());
         return 1;
