@@ -77,7 +77,7 @@ void WriteStrFrameData(const tal::test::TempDir& dir) {
     dir.Write("data/texture/effect/hat_wing/strfx_gold.bmp", StrFrameTexture(0xFFE0B030));
     dir.Write("data/texture/effect/RL_HAMER_GOD/hogg2.str", StrFrameClip("strfx_teal.bmp", 14.0f));
     dir.Write("data/texture/effect/RL_HAMER_GOD/strfx_teal.bmp", StrFrameTexture(0xFF30C0C0));
-    dir.Write("data/texture/effect/Arrows_Effect_finish/pol.str", StrFrameClip("strfx_rose.bmp", 30.0f));
+    dir.Write("data/texture/effect/Arrows_Effect_finish/pol.str", StrFrameClip("strfx_rose.bmp", 12.0f));
     dir.Write("data/texture/effect/Arrows_Effect_finish/strfx_rose.bmp", StrFrameTexture(0xFFE04080));
 }
 
@@ -117,6 +117,10 @@ protected:
         view.world = &world;
         view.Reset();
         view.distance = view.destDistance = 120.0f;
+        host.CellToWorld(20, 20, view.destTarget.x, view.destTarget.z);
+        view.target = view.destTarget;
+        // The particles project through the camera as they step.
+        view.Build();
         host.view = &view;
     }
 
@@ -140,17 +144,10 @@ protected:
         return pc;
     }
 
-    // Effects step before the world's objects, as the game mode runs them.
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            CEffectMgr::GetInstance()->ProcessAll();
-            scene.Ticks(1);
-        }
-    }
+    // The world's tick steps the effects first.
+    void Ticks(int n) { scene.Ticks(n); }
 
     RgbImage DrawFrame() {
-        host.CellToWorld(20, 20, view.destTarget.x, view.destTarget.z);
-        view.target = view.destTarget;
         renderer->backgroundColour = 0xFF34402F;
         renderer->ClearToBackgroundColour();
         ++renderer->framesTotal;
@@ -199,6 +196,7 @@ protected:
         if (HasFatalFailure()) return;
         view.world = &world;
         view.Reset();
+        view.Build();
         host.view = &view;
         UIWindowMgr::GetInstance().SetScreenSize(800, 600);
         UIRenderTargetWnd::Register();
