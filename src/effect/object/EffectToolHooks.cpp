@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include <cfloat>
 #include <cmath>
 
 std::string GetEffectToolMapKey(const std::string& mapName) {
@@ -32,14 +33,12 @@ std::string MakeEffectToolName(const std::string& key, const std::string& suffix
 namespace tal::efftool {
 namespace {
 
-// Tool floats are positions, sizes, rates and random bounds; held within
-// this, ten times a bound still is a whole number of int range.
-constexpr double kToolFloatLimit = 1.0e6;
-
+// A double beyond the float range has no float (the plain conversion is
+// undefined), and a NaN would spread through every position it touches.
 float ToolFloat(double value) {
     if (std::isnan(value)) return 0.0f;
-    if (value > kToolFloatLimit) return static_cast<float>(kToolFloatLimit);
-    if (value < -kToolFloatLimit) return static_cast<float>(-kToolFloatLimit);
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(value);
 }
 
@@ -56,10 +55,6 @@ uint32_t ToolUnsigned(double value) {
 void ToolVector(const ToolValues& values, float out[3]) {
     for (int i = 0; i < 3; ++i) out[i] = ToolFloat(values.number[i]);
 }
-
-// The pools grow without bound: a count from the data is held to what a
-// placed emitter may sensibly make.
-constexpr int32_t kMaxToolParticleCount = 1000;
 
 // A colour component from the tool: the data may hold anything, a colour
 // byte holds 0..255.
@@ -193,11 +188,7 @@ void ApplyEmitterCode(CEffect& effect, int32_t code, const ToolValues& values, b
         case 11: emitter->SetSpeed(ToolFloat(v[0])); break;
         case 12: emitter->srcBlend = ToolInt(v[0]); break;
         case 13: emitter->destBlend = ToolInt(v[0]); break;
-        case 14: {
-            const int32_t count = ToolInt(v[0]);
-            emitter->SetParticleCount(count < 0 ? 0 : (count > kMaxToolParticleCount ? kMaxToolParticleCount : count));
-            break;
-        }
+        case 14: emitter->SetParticleCount(ToolInt(v[0])); break;
         case 43: emitter->writeDepth = ToolInt(v[0]) != 0 ? 1 : 0; break;
         case 45:
             if (emitterOnly) emitter->worldQuad = ToolInt(v[0]) != 0 ? 1 : 0;

@@ -11,14 +11,18 @@
 #include "contents/ClientAsyncWorks.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/object/EffectToolHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "script/CLuaMgr.h"
+#include "script/MainLuaMgr.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -31,6 +35,9 @@ struct Seen {
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
+// The effect-tool setters on the main Lua state are the effect objects'
+// own: the stubs refuse a call without numbers, they find no effect.
+bool g_toolSettersInPlace = false;
 
 TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     tal::test::TempDir dir(true);
@@ -65,6 +72,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
                   CEffectMemoryMgr::GetInstance() != nullptr, tal::GetEffectHost().IsRegistered(974)};
+        CLuaMgr* lua = GetMainLuaMgr();
+        g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
         return new CMode;
     });
@@ -82,6 +91,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
     EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974));
+    EXPECT_TRUE(g_toolSettersInPlace);
+    tal::efftool::UninstallEffectToolHooks();
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
