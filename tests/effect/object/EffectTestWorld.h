@@ -83,11 +83,17 @@ public:
         if (log) log->push_back(name + " " + what);
     }
 
-    // Where every probe made by a factory writes, and the name the next one takes.
+    // Where every probe made by a factory writes, and the name the next one
+    // takes ("e" unless a test names it just before).
     static inline std::vector<std::string>* sharedLog = nullptr;
     static inline std::string nextName = "e";
+    static std::string TakeName() {
+        std::string taken = nextName;
+        nextName = "e";
+        return taken;
+    }
 
-    std::string name = nextName;
+    std::string name = TakeName();
     std::vector<std::string>* log = sharedLog;
     bool alive = true;
     SubmitFunction submit = nullptr;
