@@ -242,7 +242,8 @@ float GetHatEffectOffsetX(int32_t effectId, const std::string& fileName) {
     if (effectId >= tal::kHatEffectBaseId) {
         double more = 0.0;
         CallLuaFunction(GetMainLuaMgr(), "GetHatEfPosX", "d>l", StrHatIndex(effectId), &more);
-        x = static_cast<float>(static_cast<double>(x) + more);
+        // A script's nan or infinity would carry into the particle's position.
+        if (std::isfinite(more)) x = static_cast<float>(std::clamp(static_cast<double>(x) + more, -1e6, 1e6));
     }
     return x;
 }
@@ -264,7 +265,8 @@ int32_t GetHatEffectOffsetY(int32_t effectId, CGameActor* owner) {
     if (effectId >= tal::kHatEffectBaseId) {
         int more = 0;
         CallLuaFunction(GetMainLuaMgr(), "GetHatEfPos", "d>d", StrHatIndex(effectId), &more);
-        b += more;
+        // Any integer a script answers must not overflow the sum.
+        b = static_cast<int32_t>(std::clamp<int64_t>(int64_t{b} + more, -1000000, 1000000));
     }
     return b - 7;
 }

@@ -38,7 +38,7 @@ namespace {
 // Hat 1 (effect 1935) plays a file, sits 1.5 right and 3 up, follows the
 // owner's size and draws before the character; hat 2 (1936) names no file
 // and ignores riding.
-constexpr const char* kStrHatScript = R"(
+constexpr const char* kStrFxHatScript = R"(
 hatEffectTable = {
   { res = "hat_wing\\hat_wing.str", x = 1.5, y = 3, size = true, pos = true, before = true },
   { x = -20, y = -40, ignoreRiding = true },
@@ -53,15 +53,15 @@ function IsAdjustPositionWhenShrinkState(i) return hat(i).pos == true end
 function IsRenderBeforeCharacter(i) return hat(i).before == true end
 )";
 
-class StrEffectGameState : public tal::GameStateHost {
+class StrFxGameState : public tal::GameStateHost {
 public:
-    StrEffectGameState() { tal::SetGameStateHost(this); }
-    ~StrEffectGameState() override { tal::SetGameStateHost(nullptr); }
+    StrFxGameState() { tal::SetGameStateHost(this); }
+    ~StrFxGameState() override { tal::SetGameStateHost(nullptr); }
     bool IsMinEffectOn() override { return minEffect; }
     bool minEffect = false;
 };
 
-class StrEffectActor : public CGameActor {
+class StrFxActor : public CGameActor {
 public:
     int GetMountVariant() override { return riding; }
     int riding = 0;
@@ -69,7 +69,7 @@ public:
 
 // Layer 0 without keys; layer 1 shown from frame 0, its last key on the
 // last frame.
-std::vector<uint8_t> StrClip(int frames) {
+std::vector<uint8_t> StrFxClip(int frames) {
     tal::tools::StrFile str;
     str.frameCount = frames;
     str.layers.resize(2);
@@ -89,7 +89,7 @@ std::vector<uint8_t> StrClip(int frames) {
 }
 
 // Files of the ids these tests launch, as the data folder keeps them.
-const char* const kStrFixtureFiles[] = {
+const char* const kStrFxFixtureFiles[] = {
     "RL_HAMER_GOD/hogg2.str",          // 1062, an ordinary id
     "red_cross.str",                   // 998, owner-bound
     "Arrows_Effect_finish/pol.str",    // 1090, looping, head-placed
@@ -104,7 +104,7 @@ const char* const kStrFixtureFiles[] = {
     "new_reverberation/new_reverberation_hit/new_reverberation_hit.str",
     "mineffect/new_reverberation/new_reverberation_hit/new_reverberation_hit.str",
 };
-constexpr int kStrClipFrames = 10;
+constexpr int kStrFxClipFrames = 10;
 
 class StrEffectTest : public ::testing::Test {
 protected:
@@ -114,15 +114,15 @@ protected:
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
         lua.Init();
         SetMainLuaMgr(&lua);
-        ASSERT_EQ(luaL_dostring(lua.GetState(), kStrHatScript), 0);
+        ASSERT_EQ(luaL_dostring(lua.GetState(), kStrFxHatScript), 0);
         renderer = std::make_unique<CRenderer>(nullptr, nullptr);
         renderer->SetSize(640, 480);
         g_renderer = renderer.get();
         view.viewMatrix = kIdentityMatrix;
         view.viewMatrix.m[3][2] = 300.0f;
         host.view = &view;
-        for (const char* file : kStrFixtureFiles)
-            dir.Write(std::string("data/texture/effect/") + file, StrClip(kStrClipFrames));
+        for (const char* file : kStrFxFixtureFiles)
+            dir.Write(std::string("data/texture/effect/") + file, StrFxClip(kStrFxClipFrames));
         tal::SeedEffectRand(7);
     }
 
@@ -151,8 +151,8 @@ protected:
         return e;
     }
 
-    StrEffectActor* Actor(uint32_t gid, int job) {
-        auto* actor = new StrEffectActor;
+    StrFxActor* Actor(uint32_t gid, int job) {
+        auto* actor = new StrFxActor;
         world.AddObject(actor);
         world.AddActor(actor);
         actor->SetGid(gid);
@@ -174,13 +174,13 @@ protected:
     CLuaMgr lua;
     CWorld world;
     tal::test::FakeWorldHost host{&world};
-    StrEffectGameState gameState;
+    StrFxGameState gameState;
     CView view;
     std::unique_ptr<CRenderer> renderer;
     std::vector<std::unique_ptr<CEZ2STREffect>> launched;
 };
 
-struct StrInitCase {
+struct StrFxInitCase {
     int32_t id;
     std::string file;
     uint8_t loop, reuse, followActor, adjustPosition;
@@ -188,7 +188,7 @@ struct StrInitCase {
 };
 
 TEST_F(StrEffectTest, InitPreparesTheParticleById) {
-    const StrInitCase cases[] = {
+    const StrFxInitCase cases[] = {
         {1062, "RL_HAMER_GOD\\hogg2.str", 0, 0, 0, 0, 5},
         {998, "red_cross.str", 1, 0, 0, 0, 5},
         {1090, "Arrows_Effect_finish\\pol.str", 1, 0, 0, 0, 5},
@@ -200,7 +200,7 @@ TEST_F(StrEffectTest, InitPreparesTheParticleById) {
         {1935, "hat_wing\\hat_wing.str", 1, 1, 1, 1, 13},
         {1936, "", 1, 1, 0, 0, 5},
     };
-    for (const StrInitCase& c : cases) {
+    for (const StrFxInitCase& c : cases) {
         CEZ2STREffect& e = Launch(c.id);
         ASSERT_NE(e.particle, nullptr) << c.id;
         EXPECT_EQ(e.particle->fileName, c.file) << c.id;
@@ -227,8 +227,8 @@ TEST_F(StrEffectTest, RandomAndReducedFiles) {
 TEST_F(StrEffectTest, AnOrdinaryIdPlaysOnceOrAsOftenAsAskedThenEnds) {
     CEZ2STREffect& once = Launch(1062);
     const int single = TicksToEnd(once);
-    EXPECT_GE(single, kStrClipFrames);
-    EXPECT_LE(single, kStrClipFrames + 2);
+    EXPECT_GE(single, kStrFxClipFrames);
+    EXPECT_LE(single, kStrFxClipFrames + 2);
     EXPECT_EQ(once.particle->life, -1.0f);
 
     CEZ2STREffect& thrice = Launch(1062);
@@ -265,15 +265,15 @@ TEST_F(StrEffectTest, AFileThatDoesNotLoadEndsAnOrdinaryIdAtOnce) {
 }
 
 TEST_F(StrEffectTest, OwnerBoundIdsOutliveTheirAnimationButNotTheirOwner) {
-    StrEffectActor* owner = Actor(600, 7);
+    StrFxActor* owner = Actor(600, 7);
     CEZ2STREffect& cross = Launch(998, 600);
-    for (int i = 0; i < 3 * kStrClipFrames; ++i) cross.Process();
+    for (int i = 0; i < 3 * kStrFxClipFrames; ++i) cross.Process();
     EXPECT_TRUE(cross.IsAlive());
     world.RemoveObject(owner);
     EXPECT_FALSE(cross.IsAlive());
 }
 
-struct HeadOffsetCase {
+struct StrFxHeadOffsetCase {
     int32_t id;
     int job;
     int riding;
@@ -282,7 +282,7 @@ struct HeadOffsetCase {
 };
 
 TEST_F(StrEffectTest, HeadOffsetsByIdJobRidingAndHat) {
-    const HeadOffsetCase cases[] = {
+    const StrFxHeadOffsetCase cases[] = {
         {1090, 7, 0, 0.0f, 18 - 8 - 7},      // plain job, no head raise
         {1090, 13, 0, 0.0f, 21 - 8 - 7},     // a job whose head is raised by 3
         {1314, 7, 0, 0.0f, 18 - 11},         // its own rule, no other adjustment
@@ -295,8 +295,8 @@ TEST_F(StrEffectTest, HeadOffsetsByIdJobRidingAndHat) {
         {1935, 7, 0, 1.5f, 18 + 3 - 7},      // hat 1: Lua offsets added
         {1936, 7, 1, -20.0f, 18 - 40 - 7},   // hat 2 ignores riding
     };
-    for (const HeadOffsetCase& c : cases) {
-        StrEffectActor* owner = Actor(700, c.job);
+    for (const StrFxHeadOffsetCase& c : cases) {
+        StrFxActor* owner = Actor(700, c.job);
         owner->riding = c.riding;
         EXPECT_EQ(GetHatEffectOffsetY(c.id, owner), c.y) << c.id << " job " << c.job;
         EXPECT_FLOAT_EQ(GetHatEffectOffsetX(c.id, ""), c.x) << c.id;
@@ -308,8 +308,20 @@ TEST_F(StrEffectTest, HeadOffsetsByIdJobRidingAndHat) {
     EXPECT_EQ(GetHatEffectOffsetX(1219, "superstar.str"), 5.0f);
 }
 
+TEST_F(StrEffectTest, HatOffsetsFromABrokenScriptStayFinite) {
+    ASSERT_EQ(luaL_dostring(lua.GetState(), "function GetHatEfPosX(i) return 0/0 end "
+                                            "function GetHatEfPos(i) return 2147483647 end"), 0);
+    StrFxActor* owner = Actor(710, 7);
+    EXPECT_EQ(GetHatEffectOffsetX(1935, ""), 0.0f);
+    EXPECT_EQ(GetHatEffectOffsetY(1935, owner), 1000000 - 7);
+    ASSERT_EQ(luaL_dostring(lua.GetState(), "function GetHatEfPosX(i) return -1/0 end"), 0);
+    EXPECT_EQ(GetHatEffectOffsetX(1935, ""), 0.0f);
+    ASSERT_EQ(luaL_dostring(lua.GetState(), "function GetHatEfPosX(i) return 'wide' end"), 0);
+    EXPECT_EQ(GetHatEffectOffsetX(1935, ""), 0.0f);
+}
+
 TEST_F(StrEffectTest, HeadPlacedIdsMoveToTheOwnersHeadElseAreLifted) {
-    StrEffectActor* owner = Actor(800, 7);
+    StrFxActor* owner = Actor(800, 7);
     owner->pos[0] = 10.0f;
     owner->pos[1] = -5.0f;
     owner->pos[2] = 20.0f;
@@ -340,13 +352,13 @@ TEST_F(StrEffectTest, HeadPlacedIdsMoveToTheOwnersHeadElseAreLifted) {
 }
 
 // Counts what a particle hands over instead of queueing it.
-int g_strSubmitted = 0;
-void StrCountSubmit(RPQuad*, int32_t) { ++g_strSubmitted; }
+int g_strFxQuads = 0;
+void StrFxCountSubmit(RPQuad*, int32_t) { ++g_strFxQuads; }
 
 TEST_F(StrEffectTest, AHatIsNotDrawnWhileItsOwnerIsHidden) {
-    StrEffectActor* owner = Actor(900, 7);
+    StrFxActor* owner = Actor(900, 7);
     CEZ2STREffect& hat = Launch(1935, 900);
-    hat.SetSubmitFunction(&StrCountSubmit);
+    hat.SetSubmitFunction(&StrFxCountSubmit);
     hat.Process();
     struct Hide {
         uint32_t optionBits;
@@ -358,9 +370,9 @@ TEST_F(StrEffectTest, AHatIsNotDrawnWhileItsOwnerIsHidden) {
         owner->optionBits = c.optionBits;
         owner->shown = c.shown;
         owner->visible = c.visible;
-        g_strSubmitted = 0;
+        g_strFxQuads = 0;
         hat.Render();
-        EXPECT_EQ(g_strSubmitted > 0, c.drawn) << c.optionBits << " " << int(c.shown) << int(c.visible);
+        EXPECT_EQ(g_strFxQuads > 0, c.drawn) << c.optionBits << " " << int(c.shown) << int(c.visible);
     }
 }
 
@@ -424,20 +436,20 @@ TEST_F(StrEffectTest, SettersReachTheParticle) {
 
     CEZ2STREffect& skipped = Launch(1062);
     skipped.Skip(0.5f);
-    EXPECT_EQ(skipped.particle->frame, kStrClipFrames / 2);
+    EXPECT_EQ(skipped.particle->frame, kStrFxClipFrames / 2);
 }
 
 TEST_F(StrEffectTest, TheToolsFileNameSwapsTheParticleAndKeepsTheWindowsSubmit) {
     CEZ2STREffect& tool = Launch(1412);
     EXPECT_EQ(tool.particle->fileName, "\xBB\xA1\xB0\xA3\xC6\xF7\xBC\xC7.str");
-    tool.SetSubmitFunction(&StrCountSubmit);
+    tool.SetSubmitFunction(&StrFxCountSubmit);
     for (int i = 0; i < 4; ++i) tool.Process();
     tool.SetStrFileName("red_cross.str");
     ASSERT_NE(tool.particle, nullptr);
     EXPECT_EQ(tool.strFileName, "red_cross.str");
     EXPECT_EQ(tool.particle->fileName, "red_cross.str");
     EXPECT_EQ(tool.particle->frame, 0);
-    EXPECT_EQ(tool.particle->submit, &StrCountSubmit);
+    EXPECT_EQ(tool.particle->submit, &StrFxCountSubmit);
     EXPECT_EQ(tool.particle->loop, 1);
 
     // A particle given back by a window's effect draws to the renderer again,
@@ -460,7 +472,7 @@ TEST_F(StrEffectTest, AnEffectDrawnIntoAWindowIsNeverFar) {
     CEZ2STREffect& shown = Launch(1090);
     shown.position[0] = 5000.0f;
     shown.isFar = 1;
-    shown.SetSubmitFunction(&StrCountSubmit);
+    shown.SetSubmitFunction(&StrFxCountSubmit);
     EXPECT_FALSE(shown.DistanceCull());
     EXPECT_EQ(shown.isFar, 0);
 }

@@ -31,7 +31,7 @@ namespace {
 using tal::test::RgbImage;
 
 // Two hats; the first plays the wing animation 2 units right of the head.
-constexpr const char* kStrFrameScript = R"(
+constexpr const char* kStrFxFrameScript = R"(
 hatEffectTable = { { res = "hat_wing\\hat_wing.str", x = 2 }, { } }
 local function hat(i) return hatEffectTable[i] or {} end
 function GetTableSizeForC(name) local t = _G[name]; return t and #t or 0 end
@@ -47,7 +47,7 @@ function IsRenderBeforeCharacter(i) return false end
 
 // A frame of four quads around the design centre in one colour, over a
 // keyless layer 0; the last key turns the frame a quarter.
-std::vector<uint8_t> StrFrameClip(const char* texture, float halfSize) {
+std::vector<uint8_t> StrFxFrameClip(const char* texture, float halfSize) {
     tal::tools::StrFile str;
     str.frameCount = 40;
     str.layers.resize(2);
@@ -68,23 +68,23 @@ std::vector<uint8_t> StrFrameClip(const char* texture, float halfSize) {
     return tal::tools::BuildStr(str);
 }
 
-std::vector<uint8_t> StrFrameTexture(uint32_t argb) {
+std::vector<uint8_t> StrFxFrameTexture(uint32_t argb) {
     return tal::test::WriteBmp24(4, 4, std::vector<uint32_t>(16, argb));
 }
 
-void WriteStrFrameData(const tal::test::TempDir& dir) {
-    dir.Write("data/texture/effect/hat_wing/hat_wing.str", StrFrameClip("strfx_gold.bmp", 10.0f));
-    dir.Write("data/texture/effect/hat_wing/strfx_gold.bmp", StrFrameTexture(0xFFE0B030));
-    dir.Write("data/texture/effect/RL_HAMER_GOD/hogg2.str", StrFrameClip("strfx_teal.bmp", 14.0f));
-    dir.Write("data/texture/effect/RL_HAMER_GOD/strfx_teal.bmp", StrFrameTexture(0xFF30C0C0));
-    dir.Write("data/texture/effect/Arrows_Effect_finish/pol.str", StrFrameClip("strfx_rose.bmp", 12.0f));
-    dir.Write("data/texture/effect/Arrows_Effect_finish/strfx_rose.bmp", StrFrameTexture(0xFFE04080));
+void WriteStrFxFrameData(const tal::test::TempDir& dir) {
+    dir.Write("data/texture/effect/hat_wing/hat_wing.str", StrFxFrameClip("strfx_gold.bmp", 10.0f));
+    dir.Write("data/texture/effect/hat_wing/strfx_gold.bmp", StrFxFrameTexture(0xFFE0B030));
+    dir.Write("data/texture/effect/RL_HAMER_GOD/hogg2.str", StrFxFrameClip("strfx_teal.bmp", 14.0f));
+    dir.Write("data/texture/effect/RL_HAMER_GOD/strfx_teal.bmp", StrFxFrameTexture(0xFF30C0C0));
+    dir.Write("data/texture/effect/Arrows_Effect_finish/pol.str", StrFxFrameClip("strfx_rose.bmp", 12.0f));
+    dir.Write("data/texture/effect/Arrows_Effect_finish/strfx_rose.bmp", StrFxFrameTexture(0xFFE04080));
 }
 
 // The effect manager and its pools on a Lua state with the hat table.
-struct StrEffectManagerScope {
+struct StrFxManagerScope {
     void SetUp(CLuaMgr& lua) {
-        ASSERT_EQ(luaL_dostring(lua.GetState(), kStrFrameScript), 0);
+        ASSERT_EQ(luaL_dostring(lua.GetState(), kStrFxFrameScript), 0);
         SetMainLuaMgr(&lua);
         tal::Register3dResourceTypes();
         tal::SeedEffectRand(3);
@@ -99,19 +99,19 @@ struct StrEffectManagerScope {
     }
 };
 
-constexpr int kStrFrameWidth = 320;
-constexpr int kStrFrameHeight = 240;
+constexpr int kStrFxFrameWidth = 320;
+constexpr int kStrFxFrameHeight = 240;
 
 class StrEffectFrameTest : public tal::test::HeadlessFrameTest {
 protected:
-    StrEffectFrameTest() : HeadlessFrameTest(kStrFrameWidth, kStrFrameHeight) {}
+    StrEffectFrameTest() : HeadlessFrameTest(kStrFxFrameWidth, kStrFxFrameHeight) {}
 
     void SetUp() override {
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
         scene.SetUp();
         if (HasFatalFailure()) return;
-        WriteStrFrameData(scene.dir);
+        WriteStrFxFrameData(scene.dir);
         effects.SetUp(*GetGameState().m_luaMgr);
         if (HasFatalFailure()) return;
         view.world = &world;
@@ -168,7 +168,7 @@ protected:
     tal::test::CharacterScene scene;
     CWorld& world = scene.world;
     tal::test::FakeWorldHost host{&world};
-    StrEffectManagerScope effects;
+    StrFxManagerScope effects;
     CView view;
 };
 
@@ -191,7 +191,7 @@ protected:
     void SetUp() override {
         CharacterRendererTest::SetUp();
         if (HasFatalFailure()) return;
-        WriteStrFrameData(dir);
+        WriteStrFxFrameData(dir);
         manager.SetUp(*GetGameState().m_luaMgr);
         if (HasFatalFailure()) return;
         view.world = &world;
@@ -242,7 +242,7 @@ protected:
         return w;
     }
 
-    StrEffectManagerScope manager;
+    StrFxManagerScope manager;
     CView view;
 };
 

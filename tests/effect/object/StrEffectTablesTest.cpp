@@ -13,7 +13,7 @@ namespace {
 
 using tal::test::Cp949;
 
-struct FileCase {
+struct StrFxFileCase {
     int32_t id;
     int32_t variant;
     bool minEffect;
@@ -21,7 +21,7 @@ struct FileCase {
 };
 
 TEST(StrEffectTables, EachIdPlaysItsFile) {
-    const FileCase cases[] = {
+    const StrFxFileCase cases[] = {
         {204, 1, false, Cp949("빨간포션.str")},
         {992, 1, false, Cp949("술식전개3.str")},
         {1010, 1, false, Cp949("초승달2.str")},
@@ -53,7 +53,7 @@ TEST(StrEffectTables, EachIdPlaysItsFile) {
         {1000, 1, false, ""},
         {1620, 1, false, ""},
     };
-    for (const FileCase& c : cases)
+    for (const StrFxFileCase& c : cases)
         EXPECT_EQ(tal::StrFileOfId(c.id, c.variant, c.minEffect), c.file) << c.id << " variant " << c.variant;
 }
 
@@ -76,13 +76,13 @@ TEST(StrEffectTables, ThreeHundredFortySevenIdsEachWithAFile) {
     }
 }
 
-struct GroupCase {
+struct StrFxGroupCase {
     int32_t id;
     bool hat, ownerBound, looping, reused, headPlaced;
 };
 
 TEST(StrEffectTables, IdGroups) {
-    const GroupCase cases[] = {
+    const StrFxGroupCase cases[] = {
         {1012, true, true, true, true, true},       {1085, true, true, true, true, true},
         {1934, true, true, true, true, true},       {2100, true, true, true, true, true},
         {141, false, true, false, false, false},    {998, false, true, true, false, false},
@@ -96,7 +96,7 @@ TEST(StrEffectTables, IdGroups) {
         {1617, false, false, false, false, false},  {1314, false, false, false, false, true},
         {204, false, false, false, false, false},   {1933, false, false, false, false, false},
     };
-    for (const GroupCase& c : cases) {
+    for (const StrFxGroupCase& c : cases) {
         EXPECT_EQ(tal::IsStrHatLikeId(c.id), c.hat) << c.id;
         EXPECT_EQ(tal::IsStrOwnerBoundId(c.id), c.ownerBound) << c.id;
         EXPECT_EQ(tal::IsStrLoopingId(c.id), c.looping) << c.id;
@@ -115,7 +115,7 @@ TEST(StrEffectTables, HeadOffsetsById) {
     for (const auto& [id, y] : ys) EXPECT_EQ(tal::StrHeadAdjustYOfId(id), y) << id;
 }
 
-struct LaunchCase {
+struct StrFxLaunchCase {
     int32_t id;
     int32_t renderFlags;
     size_t cueCount;
@@ -124,7 +124,7 @@ struct LaunchCase {
 };
 
 TEST(StrEffectTables, CuesAndRenderFlagsById) {
-    const LaunchCase cases[] = {
+    const StrFxLaunchCase cases[] = {
         {204, 5, 1, "_heal_effect.wav", 1},
         {211, 5, 1, Cp949("effect\\흡기.wav"), 1},
         {1062, 5, 1, "effect\\RL_HAMMER_OF_GOD.wav", 1},
@@ -143,7 +143,7 @@ TEST(StrEffectTables, CuesAndRenderFlagsById) {
         {1090, 5, 0, "", 1},
         {1410, 5, 0, "", 1},
     };
-    for (const LaunchCase& c : cases) {
+    for (const StrFxLaunchCase& c : cases) {
         const tal::StrLaunch launch = tal::StrLaunchOfId(c.id);
         EXPECT_EQ(launch.renderFlags, c.renderFlags) << c.id;
         EXPECT_EQ(launch.oneIn, c.oneIn) << c.id;
