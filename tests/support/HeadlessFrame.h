@@ -16,23 +16,28 @@
 
 namespace tal::test {
 
-class HeadlessFrameTest : public ::testing::Test {
-protected:
-    HeadlessFrameTest(int width, int height) : frameWidth(width), frameHeight(height) {}
+// The display and renderer alone, for fixtures that cannot derive from
+// HeadlessFrameTest (a session fixture that draws too).
+class HeadlessDisplay {
+public:
+    HeadlessDisplay(int width, int height) : frameWidth(width), frameHeight(height) {}
 
-    // A fixture that draws more calls this first and stops on a fatal failure.
-    void SetUp() override {
+    // Opens the window and the display as start-up does and makes the renderer g_renderer.
+    ::testing::AssertionResult Open() {
         std::string error;
-        ASSERT_TRUE(OpenOffscreenWindow(window, frameWidth, frameHeight, error)) << error;
-        ASSERT_EQ(display.Init(&window, nullptr, CDisplayDevice::kBackBuffer), 0);
+        if (!OpenOffscreenWindow(window, frameWidth, frameHeight, error))
+            return ::testing::AssertionFailure() << error;
+        if (display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0)
+            return ::testing::AssertionFailure() << "the display did not start";
         KeepLoadedLibraries();
         renderer.reset(display.CheckPixelFormat(false));
-        ASSERT_TRUE(renderer);
+        if (!renderer) return ::testing::AssertionFailure() << "no renderer";
         g_renderer = renderer.get();
+        return ::testing::AssertionSuccess();
     }
 
-    // A fixture's own textures must be gone before this runs.
-    void TearDown() override {
+    // A user's own textures must be gone before this runs.
+    void Close() {
         g_renderer = nullptr;
         if (renderer) display.DestroyRenderer(renderer.release());
         CTexMgr::GetInstance().UnloadAll();
@@ -67,6 +72,17 @@ protected:
     platform::Window window;
     CDisplayDevice& display = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer;
+};
+
+class HeadlessFrameTest : public ::testing::Test, protected HeadlessDisplay {
+protected:
+    HeadlessFrameTest(int width, int height) : HeadlessDisplay(width, height) {}
+
+    // A fixture that draws more calls this first and stops on a fatal failure.
+    void SetUp() override { ASSERT_TRUE(Open()); }
+
+    // A fixture's own textures must be gone before this runs.
+    void TearDown() override { Close(); }
 };
 
 }  // namespace tal::test

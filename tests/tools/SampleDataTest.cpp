@@ -1,20 +1,29 @@
 // The sample data set read back by the client's own readers: the pointer's
-// hot spot, the message file's numbering, and the names the scripts give the
-// practice server's classes.
+// hot spot, the message file's numbering, the names the scripts give the
+// practice server's classes, and the placed effects with their pictures,
+// animations and scripts.
+#include "3dlib/CEZeffectRes.h"
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleData.h"
+#include "SampleEffectScripts.h"
+#include "SampleEffects.h"
 #include "SampleMap.h"
+#include "resource/C3dAttr.h"
+#include "resource/C3dWorldRes.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 #include "script/CCommonObject.h"
+#include "script/CLuaMgr.h"
+#include "script/LuaCall.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +127,128 @@ TEST_F(SampleDataTest, TheJobScriptsNameThePracticeServersClasses) {
     EXPECT_TRUE(set.archive.count("data/sprite/npc/" + name(kSampleNpc.job) + ".spr"));
     EXPECT_EQ(name(4321), kSampleDefaultSprite);
     lua_close(L);
+}
+
+// The effects stand on the ground around the start cell, in the order the
+// map lists them.
+TEST_F(SampleDataTest, TheMapPlacesItsEffectsOnTheGroundByTheStart) {
+    C3dWorldRes world;
+    ASSERT_TRUE(world.Load("sample.rsw"));
+    C3dAttr ground;
+    ASSERT_TRUE(ground.Load("sample.gat"));
+    ground.cellSize = C3dAttr::kDefaultCellSize;
+    float start[2];
+    ground.CellToWorld(kSampleStartCellX, kSampleStartCellY, start);
+    ASSERT_EQ(world.effects.size(), std::size(kSampleEffectSources));
+    for (size_t i = 0; i < world.effects.size(); ++i) {
+        const RswEffect& effect = *world.effects[i];
+        EXPECT_EQ(effect.effectId, kSampleEffectSources[i].effectId) << i;
+        EXPECT_EQ(effect.name, kSampleEffectSources[i].name) << i;
+        EXPECT_NEAR(effect.position[1], ground.GetHeight(effect.position[0], effect.position[2]), 0.1f) << i;
+        // Near enough to be stepped and drawn while the player stands at the start.
+        EXPECT_LT(std::hypot(effect.position[0] - start[0], effect.position[2] - start[1]), 60.0f) << i;
+    }
+}
+
+// Every picture the placed kinds name, in the letter case they name it,
+// loads and is not blank.
+TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
+    std::vector<std::string> names = {"smoke2.bmp", "effect\\cloud11.tga"};
+    for (const char* frame : {"a", "b", "c", "d", "e"})
+        names.push_back(std::string("EFFECT\\shockwave_") + frame + ".bmp");
+    for (const char* frame : {"a", "b", "c"}) names.push_back(std::string("EFFECT\\plazma_") + frame + ".bmp");
+    for (const char* rune : {"hero_011", "hero_001", "hero_021", "hero_002", "hero_031", "hero_003"})
+        names.push_back(std::string("effect\\") + rune + ".tga");
+    for (int frame = 0; frame < 20; ++frame)
+        names.push_back("effect\\" + std::to_string(frame / 10 + 1) + "-" + std::to_string(frame % 10 + 1) + ".tga");
+    for (const std::string& name : names) {
+        CBitmapRes picture;
+        ASSERT_TRUE(picture.Load(("texture\\" + name).c_str())) << name;
+        EXPECT_GE(picture.width, 16) << name;
+        bool drawn = false;
+        for (uint32_t pixel : picture.pixels) drawn = drawn || (pixel & 0xFFFFFF) != 0;
+        EXPECT_TRUE(drawn) << name << " is blank";
+    }
+}
+
+// The animations load through the client's reader: layer 0 stays empty,
+// every other layer has keys and its textures lie in the animation's folder.
+TEST_F(SampleDataTest, TheAnimationsLoadWithTheirTextures) {
+    std::vector<std::string> files;
+    for (const SampleStrFile& file : kSampleStrFiles) files.push_back(file.file);
+    for (const char* file : kSampleHatFiles) files.push_back(file);
+    for (const std::string& file : files) {
+        CEZeffectRes animation;
+        ASSERT_TRUE(animation.Load(("texture\\effect\\" + file).c_str())) << file;
+        EXPECT_GT(animation.frameCount, 1) << file;
+        ASSERT_GE(animation.layerCount, 2) << file;
+        EXPECT_EQ(animation.layers[0].keyframeCount, 0) << file;
+        const std::string folder = file.substr(0, file.find_last_of('\\') + 1);
+        for (int32_t l = 1; l < animation.layerCount; ++l) {
+            const StrLayer& layer = animation.layers[static_cast<size_t>(l)];
+            EXPECT_GE(layer.keyframeCount, 3) << file << " layer " << l;
+            ASSERT_GE(layer.textureCount, 1) << file << " layer " << l;
+            for (int32_t t = 0; t < layer.textureCount; ++t) {
+                std::string path =
+                    "data/texture/effect/" + folder + std::string(layer.textureNames[static_cast<size_t>(t)]);
+                for (char& c : path) c = c == '\\' ? '/' : c;
+                EXPECT_TRUE(set.archive.count(path)) << file << ": " << path;
+            }
+        }
+    }
+}
+
+// The effect scripts run in the client's Lua state and answer what the
+// effects ask: one effect drawn with effects off, two hats with their
+// animations and offsets, and nothing for an index without a hat.
+TEST_F(SampleDataTest, TheEffectScriptsAnswerInTheClientsLuaState) {
+    CLuaMgr lua;
+    lua.Init();
+    for (const char* file : {"Lua Files\\Common", "Lua Files\\EffectTool\\ForceRenderEffect",
+                             "Lua Files\\HatEffectInfo\\HatEffectInfo"})
+        ASSERT_TRUE(lua.LoadFile(file, true, false)) << file;
+
+    for (const auto& [id, forced] : {std::pair{kSampleForcedEffect, true}, {974, false}, {998, false}, {0, false}}) {
+        bool answer = !forced;
+        ASSERT_TRUE(CallLuaFunction(&lua, "IsForceRenderEffect", "d>b", id, &answer)) << id;
+        EXPECT_EQ(answer, forced) << id;
+    }
+    int hats = 0;
+    ASSERT_TRUE(CallLuaFunction(&lua, "GetTableSizeForC", "s>d", "hatEffectTable", &hats));
+    EXPECT_EQ(hats, 2);
+
+    struct Hat {
+        int index;
+        std::string file;
+        double x;
+        int y;
+        bool ignoreRiding, adjustSize, adjustPosition, beforeCharacter;
+    };
+    // The answers start from other values, so each case shows what was written.
+    for (const Hat& hat : {Hat{1, kSampleHatFiles[0], 0.0, 2, false, true, true, false},
+                           Hat{2, kSampleHatFiles[1], -1.5, -4, true, false, false, true},
+                           // Without a row the answers are empty; fixed hat-like
+                           // ids ask with negative indices.
+                           Hat{3, "", 0.0, 0, false, false, false, false},
+                           Hat{-922, "", 0.0, 0, false, false, false, false}}) {
+        std::string file = "(none)";
+        double x = 9.0;
+        int y = 9;
+        bool flags[4] = {!hat.ignoreRiding, !hat.adjustSize, !hat.adjustPosition, !hat.beforeCharacter};
+        CallLuaFunction(&lua, "GetHatEfResName", "d>s", hat.index, &file);
+        CallLuaFunction(&lua, "GetHatEfPosX", "d>l", hat.index, &x);
+        CallLuaFunction(&lua, "GetHatEfPos", "d>d", hat.index, &y);
+        const char* questions[] = {"IsIgnoredRidingState", "IsAdjustSizeWhenShrinkState",
+                                   "IsAdjustPositionWhenShrinkState", "IsRenderBeforeCharacter"};
+        for (int q = 0; q < 4; ++q) CallLuaFunction(&lua, questions[q], "d>b", hat.index, &flags[q]);
+        EXPECT_EQ(file, hat.file) << hat.index;
+        EXPECT_EQ(x, hat.x) << hat.index;
+        EXPECT_EQ(y, hat.y) << hat.index;
+        EXPECT_EQ(flags[0], hat.ignoreRiding) << hat.index;
+        EXPECT_EQ(flags[1], hat.adjustSize) << hat.index;
+        EXPECT_EQ(flags[2], hat.adjustPosition) << hat.index;
+        EXPECT_EQ(flags[3], hat.beforeCharacter) << hat.index;
+    }
 }
 
 }  // namespace

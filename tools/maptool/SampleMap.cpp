@@ -212,6 +212,18 @@ RswObjectSpec Model(const std::string& file, const std::string& name, float x, f
     return o;
 }
 
+RswObjectSpec Effect(const SampleEffectSource& source) {
+    RswObjectSpec o;
+    o.type = 4;
+    o.effect.name = source.name;
+    o.effect.effectId = source.effectId;
+    o.effect.position[0] = source.x;
+    o.effect.position[1] = Hill(source.x / kSampleCellSize + kSampleGroundCells / 2.0f,
+                                source.z / kSampleCellSize + kSampleGroundCells / 2.0f);
+    o.effect.position[2] = source.z;
+    return o;
+}
+
 RswFile World() {
     RswFile w;
     w.mapName = "sample";
@@ -228,6 +240,7 @@ RswFile World() {
                  Model("sample\\crate.rsm2", "crate02", 22.0f, -14.0f, 75.0f),
                  Model("sample\\crate.rsm2", "crate03", 170.0f, 150.0f, 10.0f),
                  Model("sample\\tower.rsm", "tower02", -160.0f, 165.0f, 0.0f)};
+    for (const SampleEffectSource& source : kSampleEffectSources) w.objects.push_back(Effect(source));
     return w;
 }
 

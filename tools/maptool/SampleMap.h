@@ -1,9 +1,10 @@
 #pragma once
 // A small sample map made entirely by our writers: a world description that
 // names its ground and cell attributes, static models (versions 1 and 2) near
-// the middle and far out in two corners, their textures, a pond with its
-// water textures, the cell grid texture and one skinned model. Tests load it,
-// and ./run.sh packs it as the sample data the client opens.
+// the middle and far out in two corners, effects placed by the start, the
+// models' textures, a pond with its water textures, the cell grid texture and
+// one skinned model. Tests load it, and ./run.sh packs it as the sample data
+// the client opens.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,21 @@ constexpr int kSampleWaterType = 2;
 // from the middle of the map.
 constexpr int kSampleModelCount = 5;
 constexpr int kSampleFarModelCount = 2;
+
+// The practice server's start cell, in the attribute grid.
+constexpr int kSampleStartCellX = 40;
+constexpr int kSampleStartCellY = 44;
+
+// The effects placed around the start, by world x and z (on the ground).
+struct SampleEffectSource {
+    const char* name;
+    int32_t effectId;
+    float x, z;
+};
+inline constexpr SampleEffectSource kSampleEffectSources[] = {
+    {"fountain01", 974, -25.0f, 30.0f}, {"sparks01", 1073, 25.0f, 40.0f},  {"runes01", 1025, 5.0f, 72.0f},
+    {"beacon01", 1039, -20.0f, 8.0f},   {"bloom01", 998, -12.0f, 45.0f},   {"stormlet01", 1611, -2.0f, 2.0f},
+};
 
 // Height of the ground corner (column, row) of the sample ground, and the
 // attribute type of cell (column, row) of its attribute grid.

@@ -556,7 +556,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
-        EnterMap(client, 40, 44);
+        EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }

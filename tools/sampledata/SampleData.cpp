@@ -2,6 +2,7 @@
 
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMap.h"
 #include "SampleScripts.h"
@@ -62,6 +63,7 @@ SampleDataSet BuildSampleData() {
     auto& data = set.archive;
     for (auto& [name, bytes] : BuildSampleMap()) data["data/" + name] = std::move(bytes);
     for (auto& [name, bytes] : BuildSampleCharacters()) data["data/" + name] = std::move(bytes);
+    for (auto& [name, bytes] : BuildSampleEffects()) data["data/" + name] = std::move(bytes);
 
     for (int style = 1; style <= kSampleHeadStyles; ++style) {
         const std::string number = std::to_string(style);

@@ -1,9 +1,9 @@
 #pragma once
 // The whole sample data set a player starts the client on: the sample map,
 // the sprites of the player's character, the monsters, the NPC and the mouse
-// pointer, the interface pictures, the message texts and the data scripts of
-// the main Lua state (all packed into the archive) and the feature tables the
-// client reads from its own folder.
+// pointer, the interface pictures, the effects' pictures and animations, the
+// message texts and the data scripts of the main Lua state (all packed into
+// the archive) and the feature tables the client reads from its own folder.
 #include <cstdint>
 #include <map>
 #include <string>

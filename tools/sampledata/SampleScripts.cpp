@@ -2,6 +2,7 @@
 
 #include "EffectToolLua.h"
 #include "SampleActors.h"
+#include "SampleEffectScripts.h"
 
 #include <string>
 
@@ -278,6 +279,7 @@ function GetSignBoardListTable(index)
   return row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8]
 end
 )";
+    AddSampleEffectScripts(files);
     return files;
 }
 

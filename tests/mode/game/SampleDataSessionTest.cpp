@@ -1,16 +1,27 @@
 // The sample data set a player starts on, end to end and headless: the
 // client's start-up (the feature tables, the data scripts, the client
-// tables, the options) and the way through login onto the map and a walk,
-// with every box the client raises collected. A player on this data must
-// see no box, and every actor must be drawn from its own sprite.
+// tables, the options, the effect managers) and the way through login onto
+// the map and a walk, with every box the client raises collected. A player
+// on this data must see no box, every actor must be drawn from its own
+// sprite, and the effects placed by the start run and draw.
 #include "GameModeSessionFixture.h"
 #include "SampleActors.h"
 #include "SampleData.h"
+#include "SampleEffectScripts.h"
+#include "SampleEffects.h"
+#include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
+#include "effect/object/CEmitterEffect.h"
+#include "effect/object/CEvilsPawEffect.h"
+#include "effect/object/EffectToolHooks.h"
+#include "effect/object/StrEffectTables.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CMouse.h"
 #include "platform/WindowMessages.h"
+#include "world/C3dActor.h"
+#include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
 #include "app/ClientInfo.h"
@@ -24,12 +35,15 @@
 #include "script/CChampionMonsterMgr.h"
 #include "script/CTownInfoMgr.h"
 #include "script/MsgStr.h"
+#include "support/HeadlessFrame.h"
 #include "support/NoticeCapture.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +87,10 @@ protected:
         });
     }
     void TearDown() override {
+        // Effects give their particles back to the pools, so the pools go last.
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        tal::efftool::UninstallEffectToolHooks();
         tal::SetNoticeBoxHandler(nullptr);
         tal::platform::SetMessageBoxHandler(nullptr);
         tal::UninstallShellHosts();
@@ -88,6 +106,10 @@ protected:
         ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
         EXPECT_TRUE(CChampionMonsterMgr::GetInstance()->Init());
         GetGameState().Init();
+        // After the data scripts, which size the hat effects.
+        tal::efftool::InstallEffectToolHooks();
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     }
 
     std::vector<std::string> notices;
@@ -208,6 +230,106 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     g_renderer = nullptr;
     GetActorPickRoot().Reset();
     game->Exit();
+}
+
+// The effects placed by the start: launched when the map loads, the
+// fountain and the cycling picture tuned by the map's effect-tool tables,
+// each drawing its pictures while the player plays; and a frame of them on
+// the map.
+TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
+    tal::test::HeadlessDisplay screen(640, 480);
+    ASSERT_TRUE(screen.Open());
+    CRenderer& renderer = *screen.renderer;
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    CEffectMgr& effects = *CEffectMgr::GetInstance();
+    // The animations are written under the names their ids play.
+    for (const tal::tools::SampleStrFile& file : tal::tools::kSampleStrFiles)
+        EXPECT_EQ(tal::StrFileOfId(file.effectId, 1, false), file.file) << file.effectId;
+    // The data's two hats, and no third.
+    EXPECT_TRUE(effects.IsRegistered(1935));
+    EXPECT_TRUE(effects.IsRegistered(1936));
+    EXPECT_FALSE(effects.IsRegistered(1937));
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CWorld& world = *game->world;
+    auto placed = [&] {
+        std::multiset<int> ids;
+        for (CEffect* effect : effects.ownerEffects[0]) ids.insert(effect->effectId);
+        return ids;
+    };
+    std::multiset<int> expected;
+    for (const auto& source : tal::tools::kSampleEffectSources) expected.insert(source.effectId);
+    ASSERT_EQ(placed(), expected);
+    auto* fountain = dynamic_cast<CEmitterEffect*>(effects.find(974, 0));
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(fountain->red, tal::tools::kSampleFountainColour[0]);
+    EXPECT_EQ(fountain->green, tal::tools::kSampleFountainColour[1]);
+    EXPECT_EQ(fountain->blue, tal::tools::kSampleFountainColour[2]);
+    auto* beacon = dynamic_cast<CEvilsPawEffect*>(effects.find(1039, 0));
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->pawSize, tal::tools::kSampleBeaconSize);
+    EXPECT_EQ(beacon->pawOffset[1], tal::tools::kSampleBeaconLift);
+
+    // Two seconds of play: every placed effect lives on, steps and draws.
+    ASSERT_TRUE(RunUntil(*game, [&] { return fountain->frameCount >= 120; }));
+    EXPECT_EQ(placed(), expected);
+    auto queued = [&] {
+        size_t n = 0;
+        for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer.ListSize(list);
+        return n;
+    };
+    for (CEffect* effect : effects.ownerEffects[0]) {
+        EXPECT_EQ(effect->isFar, 0) << effect->effectId;
+        const size_t before = queued();
+        effect->RenderIfVisible();
+        EXPECT_GT(queued(), before) << effect->effectId << " drew nothing";
+    }
+    renderer.ClearRenderLists();
+
+    // The frame: the effects launched anew from a fixed seed and stepped a
+    // fixed number of ticks, the models posed and the water at a fixed
+    // frame, the camera on the player. The actors are left out of it: the
+    // monsters wander as the server pleases.
+    CView& view = *game->view;
+    float at[3] = {};
+    ASSERT_TRUE(world.GetPlayer() && world.GetPlayer()->GetWorldPosition(at));
+    view.target = view.destTarget = {at[0], at[1], at[2]};
+    view.distance = view.destDistance = 300.0f;
+    view.latitude = view.destLatitude = -45.0f;
+    view.longitude = view.destLongitude = 0.0f;
+    view.frameHadTick = 0;
+    view.Build();
+    effects.ClearAll();
+    tal::SeedEffectRand(45);
+    world.LoadEffectSources();
+    for (int tick = 0; tick < 270; ++tick) effects.ProcessAll();
+    EXPECT_EQ(placed(), expected);
+    for (const auto& model : world.models) model->SetAnimTime(0.0);
+    world.ground->waterFrame = -1;
+    world.ground->wavePhase = 0;
+    world.ground->AnimateWater();
+    std::list<CGameObject*> actors;
+    std::swap(actors, world.objects);
+    renderer.backgroundColour = 0xFF6C90B8;
+    renderer.ClearToBackgroundColour();
+    ++renderer.framesTotal;
+    view.Build();
+    view.Draw();
+    std::swap(actors, world.objects);
+    ASSERT_TRUE(renderer.DrawScene());
+    const tal::test::RgbImage frame = screen.ReadBack();
+    EXPECT_EQ(renderer.Flip(false), 0);
+    renderer.ClearRenderLists();
+    EXPECT_EQ(screen.display.device3D->LastError(), "");
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "effect_sample_map", 3, 24));
+
+    game->Exit();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+    CResMgr::GetInstance().UnloadAll();
+    screen.Close();
 }
 
 }  // namespace
