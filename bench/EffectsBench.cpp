@@ -74,6 +74,23 @@ CTexture* g_sparkTexture = nullptr;
 
 // Ten particles rising around the owner, each fading as it goes; the effect
 // ends after its lifetime.
+// The player at the origin and the owners on a 10 x 10 grid around it.
+void PlaceOwnerGrid(CWorld& world, int owners) {
+    GetGameState().m_identity.accountId = kSelf;
+    auto* player = new CPc();
+    player->SetGid(kSelf);
+    world.AddObject(player);
+    world.player = player;
+    for (int i = 0; i < owners; ++i) {
+        auto* actor = new CGameActor();
+        actor->SetGid(kFirstOwner + static_cast<uint32_t>(i));
+        actor->pos[0] = static_cast<float>(i % 10 - 5) * 9.0f;
+        actor->pos[2] = static_cast<float>(i / 10 - 5) * 9.0f;
+        world.AddObject(actor);
+        world.AddActor(actor);
+    }
+}
+
 class BenchSparkEffect : public CEffect {
 public:
     BenchSparkEffect() : CEffect(kBenchEffectId) {}
@@ -132,7 +149,7 @@ public:
         const std::vector<uint32_t> texels = GlowTexels();
         texture_.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, texels.data(), kTexARGB8888, 0, 1));
         g_sparkTexture = texture_.get();
-        PlaceActors();
+        PlaceOwnerGrid(world_, kOwners);
         if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
             error = "the effect managers were not made";
             return false;
@@ -209,22 +226,6 @@ public:
     }
 
 private:
-    // The player at the origin and the owners on a 10 x 10 grid around it.
-    void PlaceActors() {
-        GetGameState().m_identity.accountId = kSelf;
-        auto* player = new CPc();
-        player->SetGid(kSelf);
-        world_.AddObject(player);
-        world_.player = player;
-        for (int i = 0; i < kOwners; ++i) {
-            auto* actor = new CGameActor();
-            actor->SetGid(kFirstOwner + static_cast<uint32_t>(i));
-            actor->pos[0] = static_cast<float>(i % 10 - 5) * 9.0f;
-            actor->pos[2] = static_cast<float>(i / 10 - 5) * 9.0f;
-            world_.AddObject(actor);
-            world_.AddActor(actor);
-        }
-    }
     CEffect* Launch() {
         const auto owner = static_cast<int32_t>(kFirstOwner + static_cast<uint32_t>(launches_++ % kOwners));
         return CEffectMgr::GetInstance()->LaunchEffect(owner, kBenchEffectId, 0.0f, 0.0f, 0.0f, 0, -1, false);
@@ -315,19 +316,7 @@ public:
         dir_.Write("data/texture/effect/bench_layers.str", tal::tools::BuildStr(StrBenchFile()));
         renderer_.SetSize(kWidth, kHeight);
         g_renderer = &renderer_;
-        GetGameState().m_identity.accountId = kSelf;
-        auto* player = new CPc();
-        player->SetGid(kSelf);
-        world_.AddObject(player);
-        world_.player = player;
-        for (int i = 0; i < kStrEffects; ++i) {
-            auto* actor = new CGameActor();
-            actor->SetGid(kFirstOwner + static_cast<uint32_t>(i));
-            actor->pos[0] = static_cast<float>(i % 10 - 5) * 9.0f;
-            actor->pos[2] = static_cast<float>(i / 10 - 5) * 9.0f;
-            world_.AddObject(actor);
-            world_.AddActor(actor);
-        }
+        PlaceOwnerGrid(world_, kStrEffects);
         if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
             error = "the effect managers were not made";
             return false;

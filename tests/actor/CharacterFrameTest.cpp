@@ -76,14 +76,7 @@ protected:
         GetActorPickRoot().Reset();
         view.Build();
         view.Draw();
-        RgbImage image;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene did not begin";
-            return image;
-        }
-        image = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
-        return image;
+        return DrawSceneAndReadBack();
     }
 
     tal::test::CharacterScene scene;

@@ -67,6 +67,19 @@ public:
         return image;
     }
 
+    // Draws the queued scene and reads the frame back before presenting it;
+    // an empty image (and a failure) when the scene did not begin.
+    RgbImage DrawSceneAndReadBack() {
+        RgbImage frame;
+        if (!renderer->DrawScene()) {
+            ADD_FAILURE() << "the scene was not drawn";
+            return frame;
+        }
+        frame = ReadBack();
+        EXPECT_EQ(renderer->Flip(false), 0);
+        return frame;
+    }
+
     const int frameWidth;
     const int frameHeight;
     platform::Window window;

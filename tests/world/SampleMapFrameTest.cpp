@@ -107,14 +107,7 @@ protected:
         const Vector3 light = Unit(toWorld.TransformPoint({sun[0], sun[1], sun[2]}));
         skinnedFaces.Draw(skinned, model, view, light, GrannyShading{});
 
-        RgbImage image;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene did not begin";
-            return image;
-        }
-        image = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
-        return image;
+        return DrawSceneAndReadBack();
     }
 
     tal::test::TempDir dir{true};

@@ -91,14 +91,7 @@ protected:
         renderer->ClearToBackgroundColour();
         ++renderer->framesTotal;
         render();
-        RgbImage frame;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene was not drawn";
-            return frame;
-        }
-        frame = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
-        return frame;
+        return DrawSceneAndReadBack();
     }
 
     TempDir dir{true};

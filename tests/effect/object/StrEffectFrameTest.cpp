@@ -155,14 +155,7 @@ protected:
         view.Build();
         view.Draw();
         CEffectMgr::GetInstance()->RenderAll();
-        RgbImage image;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene did not begin";
-            return image;
-        }
-        image = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
-        return image;
+        return DrawSceneAndReadBack();
     }
 
     tal::test::CharacterScene scene;

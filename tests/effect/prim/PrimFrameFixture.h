@@ -126,13 +126,7 @@ protected:
         ++renderer->framesTotal;
         for (CGameObject* object : world.objects) object->Render(view);
         for (auto& prim : prims) prim->Render(view);
-        RgbImage frame;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene was not drawn";
-            return frame;
-        }
-        frame = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
+        RgbImage frame = DrawSceneAndReadBack();
         EXPECT_EQ(display.device3D->LastError(), "");
         return frame;
     }

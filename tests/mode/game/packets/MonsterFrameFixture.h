@@ -57,14 +57,7 @@ protected:
         view.Build();
         view.Draw();
         UIWindowMgr::GetInstance().Draw();
-        RgbImage image;
-        if (!renderer->DrawScene()) {
-            ADD_FAILURE() << "the scene did not begin";
-            return image;
-        }
-        image = ReadBack();
-        EXPECT_EQ(renderer->Flip(false), 0);
-        return image;
+        return DrawSceneAndReadBack();
     }
 
     CharacterScene scene;
