@@ -336,14 +336,15 @@ bool OnStJobSpheres(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-void RemoveManagedSpheres(CGameActor& actor, int job, bool hidden) {
+// The souls go with their last count as well.
+void RemoveManagedSpheres(CGameActor& actor, int job, bool hidden, int count) {
     EffectHost& effects = GetEffectHost();
     switch (job) {
         case 4038: actor.SendMsg(nullptr, kStStopEffectMsg, 504); break;
         case 24: case 4228: actor.SendMsg(nullptr, kStStopEffectMsg, 629); break;
         case 4215: case 4229: effects.StopOwnerEffect(actor.gid, 1135); break;
         case 4240: case 4242:
-            if (hidden) effects.StopOwnerEffect(actor.gid, 1225);
+            if (hidden || count == 0) effects.StopOwnerEffect(actor.gid, 1225);
             break;
         default: actor.SendMsg(nullptr, kStStopEffectMsg, 228); break;
     }
@@ -357,10 +358,10 @@ bool OnStManagedSpheres(CGameMode& mode, const uint8_t* packet, int length, int)
     CGameActor* actor = StatusActorOf(mode, id);
     if (!actor) return true;
     const int job = actor->GetRenderJob();
-    RemoveManagedSpheres(*actor, job, false);
+    RemoveManagedSpheres(*actor, job, false, count);
     if (id == 0) return true;
     if (StHidesSpheres(*actor)) {
-        RemoveManagedSpheres(*actor, job, true);
+        RemoveManagedSpheres(*actor, job, true, count);
         return true;
     }
     EffectHost& effects = GetEffectHost();
@@ -371,6 +372,7 @@ bool OnStManagedSpheres(CGameMode& mode, const uint8_t* packet, int length, int)
             if (CEffect* effect = effects.LaunchEffect(actor->gid, 1135, actor->pos, 0, -1, false)) effects.SetOrbCount(effect, count);
             break;
         case 4240: case 4242: {
+            if (count == 0) break;
             CEffect* effect = effects.FindOwnerEffect(actor->gid, 1225);
             if (!effect) effect = effects.LaunchEffect(actor->gid, 1225, actor->pos, 0, -1, false);
             if (effect) effects.SetOrbCount(effect, count);

@@ -203,6 +203,9 @@ TEST_F(ActorStatusPacketsTest, ManagedSpheresUpdateTheLiveEffect) {
     EXPECT_EQ(counting.ManagerCount(1225), 1) << "the live effect takes the new count";
     ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(111).U16(4)));
     EXPECT_THAT(counting.stops, ElementsAre(std::make_pair(111u, 1135)));
+    counting.stops.clear();
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(110).U16(0)));
+    EXPECT_THAT(counting.stops, ElementsAre(std::make_pair(110u, 1225))) << "no souls left: the effect goes";
     ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(112).U16(1)));
     EXPECT_EQ(counting.MadeCount(228), 1);
     EXPECT_THAT(counting.counts, ElementsAre(2, 3, 4));
