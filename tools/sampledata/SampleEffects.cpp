@@ -1,5 +1,8 @@
 #include "SampleEffects.h"
 
+#include "SampleEffectPixels.h"
+#include "SampleKindAssets.h"
+
 #include "SampleMap.h"
 #include "StrWriter.h"
 
@@ -9,36 +12,6 @@
 
 namespace tal::tools {
 namespace {
-
-constexpr float kFxPi = 3.14159265f;
-
-// Texture names as the kinds write them use backslashes; the files below
-// "data/" use forward slashes.
-std::string FxSlashed(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
-
-float FxClamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-uint32_t FxRgb(float r, float g, float b) {
-    auto c = [](float v) { return static_cast<uint32_t>(FxClamp01(v) * 255.0f + 0.5f); };
-    return c(r) << 16 | c(g) << 8 | c(b);
-}
-
-uint32_t FxArgb(float a, float r, float g, float b) {
-    return static_cast<uint32_t>(FxClamp01(a) * 255.0f + 0.5f) << 24 | FxRgb(r, g, b);
-}
-
-// Distance and angle of pixel (x, y) from the middle of a side x side picture.
-float FxRadius(int x, int y, int side) {
-    const float c = (side - 1) / 2.0f;
-    return std::hypot(x - c, y - c);
-}
-float FxAngle(int x, int y, int side) {
-    const float c = (side - 1) / 2.0f;
-    return std::atan2(y - c, x - c);
-}
 
 // The fountain's puff: a soft round cloud, black outside (drawn additively).
 std::vector<uint8_t> Puff() {
@@ -229,10 +202,6 @@ LoopLayer LoopLook(std::vector<std::string> textures, float half, float grow, fl
     return look;
 }
 
-void PutEffectFile(std::map<std::string, std::vector<uint8_t>>& files, const std::string& name,
-                   std::vector<uint8_t> bytes) {
-    files[FxSlashed(name)] = std::move(bytes);
-}
 
 }  // namespace
 
@@ -291,6 +260,16 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
         BuildStr(LoopAnimation({LoopLook({"ember.bmp"}, 28, 0, 12, 0, {255, 200, 140}, 40)})));
     PutEffectFile(files, std::string("texture\\effect\\") + kSampleHatFiles[1],
         BuildStr(LoopAnimation({LoopLook({"mote.bmp"}, 20, 0.15f, 0, 0, {220, 255, 200}, 70)})));
+
+    // The pictures, animations and sounds of the effect kinds by id.
+    AddAuraAndOrbAssets(files);
+    AddItemAndBurstAssets(files);
+    AddMarkerAndHealAssets(files);
+    AddSphereDecalAndWallAssets(files);
+    AddCloudProjectileAndSpriteAssets(files);
+    AddSmokePoisonAndStrAssets(files);
+    AddOrbitAndSphereAssets(files);
+    AddRibbonAndZoneAssets(files);
     return files;
 }
 

@@ -2,6 +2,10 @@
 
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/CEmitterEffect.h"
+#include "effect/object/kinds/EnergyOrbEffect.h"
+#include "effect/object/kinds/OrbitSoulEffects.h"
+#include "effect/object/kinds/SphereEffects.h"
+#include "effect/object/kinds/StrParticleEffects.h"
 #include "world/CGameObject.h"
 
 bool CEffectMgrHost::IsRegistered(int effectId) { return manager_.IsRegistered(effectId); }
@@ -36,6 +40,11 @@ void CEffectMgrHost::LoadEffectToolInfo(int which) { manager_.LoadEffectToolInfo
 
 void CEffectMgrHost::SetEffectPosition(CEffect* effect, const float position[3]) {
     if (!effect || !position) return;
+    // The creeping animation keeps the point it creeps back to.
+    if (auto* creeping = dynamic_cast<CFallenAngelEffect*>(effect)) {
+        creeping->SetPosition(position[0], position[1], position[2]);
+        return;
+    }
     for (int i = 0; i < 3; ++i) effect->position[i] = position[i];
 }
 
@@ -69,4 +78,39 @@ void CEffectMgrHost::ConfigureEmitter(CEffect* effect, const EmitterSettings& se
 
 void CEffectMgrHost::LaunchLightningOnActor(CGameObject* actor, bool on, int level) {
     manager_.LaunchLightningOnActor(actor ? actor->AsActor() : nullptr, on, level);
+}
+
+void CEffectMgrHost::SetOrbCount(CEffect* effect, int count) {
+    if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(effect))
+        orbs->SetOrbCount(count);
+    else if (auto* coins = dynamic_cast<CCoinOrbitEffect*>(effect))
+        coins->SetCoinCount(count);
+    else if (auto* souls = dynamic_cast<CSoulCollectEffect*>(effect))
+        souls->SetSoulCount(count);
+}
+
+int CEffectMgrHost::GetBallCount(CEffect* effect) {
+    auto* balls = dynamic_cast<CTetraBallEffect*>(effect);
+    return balls ? balls->CountBalls() : 0;
+}
+
+void CEffectMgrHost::SetBall(CEffect* effect, int kind, int index) {
+    if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) balls->AddBall(kind, index);
+}
+
+void CEffectMgrHost::RemoveBall(CEffect* effect, int index) {
+    if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) balls->RemoveBall(index);
+}
+
+void CEffectMgrHost::MoveFirstBall(CEffect* effect, int index) {
+    if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) balls->MoveBall(index);
+}
+
+void CEffectMgrHost::AddGridCell(CEffect* effect, const float position[3]) {
+    auto* planes = dynamic_cast<CWarningPlaneEffect*>(effect);
+    if (planes && position) planes->AddPlane(position[0], position[1], position[2]);
+}
+
+void CEffectMgrHost::SetEffectEndTime(CEffect* effect, uint32_t endTime) {
+    if (auto* planes = dynamic_cast<CWarningPlaneEffect*>(effect)) planes->expireTime = endTime;
 }

@@ -30,6 +30,17 @@ public:
     void DeleteIfFinished(CEffect* effect) override;
     void ConfigureEmitter(CEffect* effect, const EmitterSettings& settings) override;
     void LaunchLightningOnActor(CGameObject* actor, bool on, int level) override;
+    // The count setters of the kinds that take a server count (orbs, coins,
+    // souls); other kinds ignore it.
+    void SetOrbCount(CEffect* effect, int count) override;
+    // The element balls (1262..1265); 0 for other kinds.
+    int GetBallCount(CEffect* effect) override;
+    void SetBall(CEffect* effect, int kind, int index) override;
+    void RemoveBall(CEffect* effect, int index) override;
+    void MoveFirstBall(CEffect* effect, int index) override;
+    // The warning planes (1114).
+    void AddGridCell(CEffect* effect, const float position[3]) override;
+    void SetEffectEndTime(CEffect* effect, uint32_t endTime) override;
 
 private:
     CEffectMgr& manager_;

@@ -4,6 +4,23 @@
 #include "effect/object/CEmitterEffect.h"
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/CMagicFloorEffect.h"
+#include "effect/object/kinds/CloudEffects.h"
+#include "effect/object/kinds/EnergyOrbEffect.h"
+#include "effect/object/kinds/GroundDecalEffects.h"
+#include "effect/object/kinds/HealEffect.h"
+#include "effect/object/kinds/ItemEffects.h"
+#include "effect/object/kinds/LevelAuraEffects.h"
+#include "effect/object/kinds/LightSphereEffects.h"
+#include "effect/object/kinds/OrbitSoulEffects.h"
+#include "effect/object/kinds/PoisonCloudEffect.h"
+#include "effect/object/kinds/ProjectileEffects.h"
+#include "effect/object/kinds/RangeMarkerEffects.h"
+#include "effect/object/kinds/RibbonRingEffects.h"
+#include "effect/object/kinds/SphereEffects.h"
+#include "effect/object/kinds/SpriteEffects.h"
+#include "effect/object/kinds/SpriteKindEffects.h"
+#include "effect/object/kinds/StrParticleEffects.h"
+#include "effect/object/kinds/WallEffects.h"
 #include "script/LuaCall.h"
 #include "script/MainLuaMgr.h"
 
@@ -17,19 +34,10 @@ namespace {
 // The first hat effect; the hats follow it one id each.
 constexpr int32_t kRegistryFirstHatId = 1935;
 
-// Kinds whose own work is still to come: their ids are taken (so callers
-// choose this family for them), but a launch makes nothing yet.
-class RegistryPendingAllocator : public CAllocator {
-public:
-    CEffect* New() override { return nullptr; }
-};
-
 template <class T>
 CAllocator* RegistryNewFactory() {
     return new (std::nothrow) CEffectAllocator<T>;
 }
-
-CAllocator* RegistryNewPending() { return new (std::nothrow) RegistryPendingAllocator; }
 
 // One id, or a closed range of ids.
 struct RegistryIdSpan {
@@ -53,59 +61,60 @@ const RegistryKindRow* RegistryKindTable(size_t& count) {
             1238, 1239, {1243, 1255}, {1258, 1261}, {1266, 1275}, {1277, 1285}, {1287, 1290}, {1293, 1323},
             {1347, 1356}, {1358, 1376}, {1378, 1391}, {1400, 1408}, {1410, 1417}, {1421, 1423}, {1428, 1447},
             {1450, 1464}, {1466, 1524}, {1526, 1530}, {1532, 1544}, 1593, {1595, 1599}, {1607, 1609}, {1611, 1616}}},
-        {"CSpriteEffect", &RegistryNewPending, {
+        {"CSpriteEffect", &RegistryNewFactory<CSpriteEffect>, {
             990, 1130, 1147, {1151, 1160}, 1184, 1192, {1211, 1213}, {1231, 1237}, 1242, 1419, {1617, 1619}}},
-        {"CThrowItemEffect", &RegistryNewPending, {298, 299, 308, 539, 541, 600, {613, 616}, 914, {980, 983}, 989}},
-        {"CHealEffect", &RegistryNewPending, {253, 312, 313, 320, 325, 1113, 1143, 1144}},
-        {"CEnergyOrbEffect", &RegistryNewPending, {228, {735, 738}, 1005}},
-        {"CRandomOptEffect", &RegistryNewPending, {{1186, 1191}}},
-        {"CMeteorEffect", &RegistryNewPending, {1099, 1106, 1111, 1112}},
-        {"CSunStanceEffect", &RegistryNewPending, {{1214, 1217}}},
-        {"CTetraBallEffect", &RegistryNewPending, {{1262, 1265}}},
-        {"CBindTrapEffect", &RegistryNewPending, {{1069, 1071}}},
-        {"CLevel150Effect", &RegistryNewPending, {978, 1022, 1226}},
-        {"CLevel150SubEffect", &RegistryNewPending, {979, 1023, 1227}},
-        {"CLightSphereEffect", &RegistryNewPending, {{1197, 1199}}},
-        {"CRotateLineEffect", &RegistryNewPending, {986, 1000}},
-        {"CSunSovereignEffect", &RegistryNewPending, {1202, 1203}},
-        {"CStormKickEffect", &RegistryNewPending, {435, 1223}},
-        {"CSmokeEffect", &RegistryNewPending, {44}},
-        {"CLevel99Effect", &RegistryNewPending, {200}},
-        {"CLevel99Orb1Effect", &RegistryNewPending, {976}},
-        {"CLevel99Orb2Effect", &RegistryNewPending, {977}},
+        {"CThrowItemEffect", &RegistryNewFactory<CThrowItemEffect>, {298, 299, 308, 539, 541, 600, {613, 616}, 914, {980, 983}, 989}},
+        {"CHealEffect", &RegistryNewFactory<CHealEffect>, {253, 312, 313, 320, 325, 1113, 1143, 1144}},
+        {"CEnergyOrbEffect", &RegistryNewFactory<CEnergyOrbEffect>, {228, {735, 738}, 1005}},
+        {"CRandomOptEffect", &RegistryNewFactory<CRandomOptEffect>, {{1186, 1191}}},
+        {"CMeteorEffect", &RegistryNewFactory<CMeteorEffect>, {1099, 1106, 1111, 1112}},
+        {"CSunStanceEffect", &RegistryNewFactory<CSunStanceEffect>, {{1214, 1217}}},
+        {"CTetraBallEffect", &RegistryNewFactory<CTetraBallEffect>, {{1262, 1265}}},
+        {"CBindTrapEffect", &RegistryNewFactory<CBindTrapEffect>, {{1069, 1071}}},
+        {"CLevel150Effect", &RegistryNewFactory<CLevel150Effect>, {978, 1022, 1226}},
+        {"CLevel150SubEffect", &RegistryNewFactory<CLevel150SubEffect>, {979, 1023, 1227}},
+        {"CLightSphereEffect", &RegistryNewFactory<CLightSphereEffect>, {{1197, 1199}}},
+        {"CRotateLineEffect", &RegistryNewFactory<CRotateLineEffect>, {986, 1000}},
+        {"CSunSovereignEffect", &RegistryNewFactory<CSunSovereignEffect>, {1202, 1203}},
+        {"CStormKickEffect", &RegistryNewFactory<CStormKickEffect>, {435, 1223}},
+        {"CSmokeEffect", &RegistryNewFactory<CSmokeEffect>, {44}},
+        {"CLevel99Effect", &RegistryNewFactory<CLevel99Effect>, {200}},
+        {"CLevel99Orb1Effect", &RegistryNewFactory<CLevel99Orb1Effect>, {976}},
+        {"CLevel99Orb2Effect", &RegistryNewFactory<CLevel99Orb2Effect>, {977}},
         {"CEmitterEffect", &RegistryNewFactory<CEmitterEffect>, {974}},
-        {"CRotateItemEffect", &RegistryNewPending, {984}},
-        {"CSquareRangeEffect", &RegistryNewPending, {991}},
-        {"CScatterEffect", &RegistryNewPending, {1002}},
-        {"CCellRangeEffect", &RegistryNewPending, {1007}},
-        {"CCherryBlossomEffect", &RegistryNewPending, {1013}},
-        {"CMapChainEffect", &RegistryNewPending, {1024}},
+        {"CRotateItemEffect", &RegistryNewFactory<CRotateItemEffect>, {984}},
+        {"CSquareRangeEffect", &RegistryNewFactory<CSquareRangeEffect>, {991}},
+        {"CScatterEffect", &RegistryNewFactory<CScatterEffect>, {1002}},
+        {"CCellRangeEffect", &RegistryNewFactory<CCellRangeEffect>, {1007}},
+        {"CCherryBlossomEffect", &RegistryNewFactory<CCherryBlossomEffect>, {1013}},
+        {"CMapChainEffect", &RegistryNewFactory<CMapChainEffect>, {1024}},
         {"CMagicFloorEffect", &RegistryNewFactory<CMagicFloorEffect>, {1025}},
         {"CEvilsPawEffect", &RegistryNewFactory<CEvilsPawEffect>, {1039}},
-        {"CCommonFloorEffect", &RegistryNewPending, {1056}},
-        {"CFriggSongEffect", &RegistryNewPending, {1059}},
+        {"CCommonFloorEffect", &RegistryNewFactory<CCommonFloorEffect>, {1056}},
+        {"CRingWallEffect", &RegistryNewFactory<CRingWallEffect>, {1059}},
         {"CAnimatedEmitterEffect", &RegistryNewFactory<CAnimatedEmitterEffect>, {1073}},
-        {"CCloudKillEffect", &RegistryNewPending, {1080}},
-        {"CRectUpEffect", &RegistryNewPending, {1088}},
-        {"CSpriteMableEffect", &RegistryNewPending, {1096}},
-        {"CFishFeastEffect", &RegistryNewPending, {1097}},
-        {"CStemSpearEffect", &RegistryNewPending, {1100}},
-        {"CPowderingEffect", &RegistryNewPending, {1104}},
-        {"CRootTwistEffect", &RegistryNewPending, {1110}},
-        {"CWarningPlaneEffect", &RegistryNewPending, {1114}},
-        {"CMeowgrassEffect", &RegistryNewPending, {1125}},
-        {"CRichsCoinEffect", &RegistryNewPending, {1135}},
-        {"CFallenAngelEffect", &RegistryNewPending, {1140}},
-        {"CCloud", &RegistryNewPending, {1146}},
-        {"CNewCloudKillEffect", &RegistryNewPending, {1196}},
-        {"CVoltarisThunderHit", &RegistryNewPending, {1200}},
-        {"CVestmarControlEffect", &RegistryNewPending, {1201}},
-        {"CSoulUnityEffect", &RegistryNewPending, {1222}},
-        {"CSoulCollectEffect", &RegistryNewPending, {1225}},
-        {"CSevereRainStorm", &RegistryNewPending, {1276}},
-        {"CTriangleShotArrow", &RegistryNewPending, {1324}},
-        {"CCartCannon", &RegistryNewPending, {1357}},
-        {"CEvilLandEffect", &RegistryNewPending, {1555}},
+        {"CCloudKillEffect", &RegistryNewFactory<CCloudKillEffect>, {1080}},
+        {"CRectUpEffect", &RegistryNewFactory<CRectUpEffect>, {1088}},
+        {"CSpriteMableEffect", &RegistryNewFactory<CSpriteMableEffect>, {1096}},
+        {"CFishFeastEffect", &RegistryNewFactory<CFishFeastEffect>, {1097}},
+        {"CStemSpearEffect", &RegistryNewFactory<CStemSpearEffect>, {1100}},
+        {"CPowderingEffect", &RegistryNewFactory<CPowderingEffect>, {1104}},
+        {"CRootTwistEffect", &RegistryNewFactory<CRootTwistEffect>, {1110}},
+        {"CWarningPlaneEffect", &RegistryNewFactory<CWarningPlaneEffect>, {1114}},
+        {"CGrassGridEffect", &RegistryNewFactory<CGrassGridEffect>, {1125}},
+        {"CCoinOrbitEffect", &RegistryNewFactory<CCoinOrbitEffect>, {1135}},
+        {"CFallenAngelEffect", &RegistryNewFactory<CFallenAngelEffect>, {1140}},
+        {"CCloud", &RegistryNewFactory<CCloud>, {1146}},
+        {"CNewCloudKillEffect", &RegistryNewFactory<CNewCloudKillEffect>, {1196}},
+        {"CThunderBallEffect", &RegistryNewFactory<CThunderBallEffect>, {1200}},
+        {"CLiftedLoopEffect", &RegistryNewFactory<CLiftedLoopEffect>, {1201}},
+        {"CSoulUnityEffect", &RegistryNewFactory<CSoulUnityEffect>, {1222}},
+        {"CSoulCollectEffect", &RegistryNewFactory<CSoulCollectEffect>, {1225}},
+        {"CSevereRainStorm", &RegistryNewFactory<CSevereRainStorm>, {1276}},
+        {"CTriangleShotArrow", &RegistryNewFactory<CTriangleShotArrow>, {1324}},
+        {"CCartCannon", &RegistryNewFactory<CCartCannon>, {1357}},
+        {"CEvilLandEffect", &RegistryNewFactory<CEvilLandEffect>, {1555}},
+        {"CVectorSpiritEffect", &RegistryNewFactory<CVectorSpiritEffect>, {1128}},
     };
     count = sizeof(rows) / sizeof(rows[0]);
     return rows;

@@ -171,7 +171,7 @@ TEST_F(EffectMgrWorld, OnlyAnOwnedEffectIsHandedOutAgainAndOnlyWhenAskedOrMarked
 }
 
 TEST_F(EffectMgrWorld, RefusedLaunchesYieldNull) {
-    for (int32_t id : {-1, 60001, 43, 1555}) {
+    for (int32_t id : {-1, 60001, 43}) {
         EXPECT_EQ(mgr->LaunchEffect(kMgrOwnerA, id, 0.0f, 0.0f, 0.0f, 0, -1, false), nullptr) << id;
     }
     EXPECT_EQ(mgr->ownerEffects.count(kMgrOwnerA), 0u) << "nothing listed";

@@ -6,6 +6,9 @@
 #include "effect/object/CEmitterEffect.h"
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/CMagicFloorEffect.h"
+#include "effect/object/kinds/LevelAuraEffects.h"
+#include "effect/object/kinds/ProjectileEffects.h"
+#include "effect/object/kinds/SpriteEffects.h"
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
 #include "script/LuaTestSupport.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-constexpr size_t kRegistryFixedIds = 480;
+constexpr size_t kRegistryFixedIds = 481;
 
 class EffectRegistry : public ::testing::Test {
 protected:
@@ -50,8 +53,8 @@ TEST_F(EffectRegistry, TheFixedTableTakesItsIdsAndNoOthers) {
     CEffectMgr& mgr = Make(nullptr);
     EXPECT_EQ(mgr.registry.size(), kRegistryFixedIds);
     for (int32_t id = 1243; id <= 1255; ++id) EXPECT_TRUE(mgr.IsRegistered(id)) << id;
-    for (int32_t id : {44, 141, 200, 974, 1025, 1039, 1073, 1412, 1555, 1619}) EXPECT_TRUE(mgr.IsRegistered(id)) << id;
-    for (int32_t id : {-1, 0, 43, 1128, 1620, 1934, 1935}) EXPECT_FALSE(mgr.IsRegistered(id)) << id;
+    for (int32_t id : {44, 141, 200, 974, 1025, 1039, 1073, 1128, 1412, 1555, 1619}) EXPECT_TRUE(mgr.IsRegistered(id)) << id;
+    for (int32_t id : {-1, 0, 43, 1620, 1934, 1935}) EXPECT_FALSE(mgr.IsRegistered(id)) << id;
     EXPECT_GE(mgr.registry.begin()->first, 44);
     EXPECT_LE(mgr.registry.rbegin()->first, 1619);
     // Registering again finds every id taken and changes nothing.
@@ -83,7 +86,7 @@ TEST_F(EffectRegistry, TheHatTableSizeAddsHatEffectsFrom1935) {
     }
 }
 
-TEST_F(EffectRegistry, EachIdMakesItsKindAndKindsStillToComeMakeNothing) {
+TEST_F(EffectRegistry, EachIdMakesItsKind) {
     CEffectMgr& mgr = Make(nullptr);
     auto make = [&](int32_t id) { return std::unique_ptr<CEffect>(mgr.CreateEffect(id)); };
     EXPECT_NE(dynamic_cast<CAnimatedEmitterEffect*>(make(1073).get()), nullptr);
@@ -94,12 +97,11 @@ TEST_F(EffectRegistry, EachIdMakesItsKindAndKindsStillToComeMakeNothing) {
     EXPECT_NE(dynamic_cast<CEvilsPawEffect*>(make(1039).get()), nullptr);
     for (int32_t id : {141, 204, 211, 1001, 1243, 1464, 1616})
         EXPECT_NE(dynamic_cast<CEZ2STREffect*>(make(id).get()), nullptr) << id;
-    // Registered, so callers choose this family, but nothing to launch yet.
-    for (int32_t id : {44, 200, 1555, 1619}) {
-        EXPECT_EQ(make(id), nullptr) << id;
-        EXPECT_EQ(mgr.LaunchEffect(0, id, 0.0f, 0.0f, 0.0f, 0, -1, false), nullptr) << id;
-    }
-    EXPECT_TRUE(mgr.ownerEffects.empty() || mgr.ownerEffects[0].empty());
+    // The spirit drawn from vector paths has its own row, so it never falls
+    // to the skill effects.
+    EXPECT_NE(dynamic_cast<CVectorSpiritEffect*>(make(1128).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CLevel99Effect*>(make(200).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CSmokeEffect*>(make(44).get()), nullptr);
 }
 
 }  // namespace

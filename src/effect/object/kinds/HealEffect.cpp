@@ -1,0 +1,3 @@
+#include "effect/object/kinds/HealEffect.h"
+
+CHealEffect::CHealEffect() : CEffect(253) {}

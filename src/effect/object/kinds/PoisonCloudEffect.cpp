@@ -1,0 +1,3 @@
+#include "effect/object/kinds/PoisonCloudEffect.h"
+
+CNewCloudKillEffect::CNewCloudKillEffect() : CEffect(1196) {}

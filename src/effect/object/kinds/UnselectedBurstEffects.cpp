@@ -1,0 +1,1 @@
+#include "effect/object/kinds/UnselectedBurstEffects.h"

@@ -1,0 +1,9 @@
+#include "SampleKindAssets.h"
+
+#include "SampleEffectPixels.h"
+
+namespace tal::tools {
+
+void AddMarkerAndHealAssets(std::map<std::string, std::vector<uint8_t>>&) {}
+
+}  // namespace tal::tools
