@@ -141,7 +141,9 @@ void AddRibbonAndZoneAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         PutEffectFile(files, name, TwinkleStar(frame));
     }
     PutEffectFile(files, "texture\\effect\\ice.tga", IceShard());
-    PutEffectFile(files, "wav\\effect\\T_\xC8\xB8\xBF\xC0\xB8\xAE\xC2\xF7\xB1\xE2.wav", Tone(220.0f, 90.0f, 0.6f, 3.0f));
+    // File names on disk are UTF-8: "T_회오리차기.wav".
+    PutEffectFile(files, "wav\\effect\\T_\xed\x9a\x8c\xec\x98\xa4\xeb\xa6\xac\xec\xb0\xa8\xea\xb8\xb0.wav",
+                  Tone(220.0f, 90.0f, 0.6f, 3.0f));
     PutEffectFile(files, "wav\\effect\\EF_BeginSpell.wav", Tone(440.0f, 660.0f, 0.5f, 0.0f));
     PutEffectFile(files, "wav\\effect\\EF_Blessing.wav", Tone(520.0f, 880.0f, 0.8f, 0.5f));
 }

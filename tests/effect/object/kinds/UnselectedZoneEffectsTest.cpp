@@ -159,10 +159,14 @@ TEST_F(ZoneKinds, TheRainbowGlowsForHalfItsLifeThenFadesBandByBand) {
         for (; done < c.ticks; ++done) Tick();
         EXPECT_EQ(bow->particles[30]->alpha, c.alpha) << c.ticks;
     }
-    // Band 3 lies between 0.8 and 0.85 of the size across.
+    // Band 3 (green) lies between 0.8 and 0.85 of the size across and twice
+    // that in height, in the camera's vertical plane (longitude 0 here).
     const CParticle* p = bow->particles[3 * 21 + 10];
     EXPECT_EQ(p->green, 255);
     EXPECT_EQ(p->red, 0);
+    EXPECT_NEAR(std::hypot(p->vertices[3].x, p->vertices[3].y / 2.0f), 40.0f, 1e-3f);
+    EXPECT_NEAR(std::hypot(p->vertices[1].x, p->vertices[1].y / 2.0f), 42.5f, 1e-3f);
+    EXPECT_NEAR(p->vertices[1].z, 0.0f, 1e-3f);
 }
 
 TEST_F(ZoneKinds, RedLinesShootUpBetweenAgesOneHundredAndOneHundredFifteen) {
