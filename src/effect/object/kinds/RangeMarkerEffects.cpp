@@ -108,7 +108,10 @@ void CCellRangeEffect::ReleaseParticles() {
     particles.clear();
 }
 
-bool CCellRangeEffect::IsAlive() { return IsOwnerPresent(); }
+// Without an owner there is no range to mark: a marker launched for no one
+// (a unit's area shower launches one per cell) would otherwise stay, empty,
+// until the map is left, and the showers keep adding more.
+bool CCellRangeEffect::IsAlive() { return ownerId != 0 && IsOwnerPresent(); }
 
 // ---- CSquareRangeEffect ----------------------------------------------------------
 

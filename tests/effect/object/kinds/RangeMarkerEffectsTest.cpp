@@ -141,6 +141,38 @@ TEST_F(RangeMarkerTest, ACellRangeHasOneQuadPerCellOfItsUnitsSquareRange) {
     }
 }
 
+TEST_F(RangeMarkerTest, AMarkerLaunchedForNoOneEndsAtItsFirstAliveTest) {
+    AddUnit(2);
+    const float at[3] = {3.0f, 0.0f, 4.0f};
+    std::vector<CEffect*> markers;
+    // What a unit's shower launches, once per cell and period.
+    for (int period = 0; period < 3; ++period) {
+        markers.push_back(Effects().LaunchEffect(0, 1007, at[0], at[1], at[2], 0, -1, false));
+        Tick();
+    }
+    for (CEffect* marker : markers) EXPECT_FALSE(IsLive(marker));
+    EXPECT_EQ(ParticlesOut(), 0u);
+    // The unit's own marker stays with it.
+    CEffect* own = LaunchFor(kUnit, 1007);
+    for (int t = 0; t < 5; ++t) Tick();
+    EXPECT_TRUE(IsLive(own));
+    EXPECT_EQ(ParticlesOut(), 25u);
+}
+
+TEST_F(RangeMarkerTest, ASecondInitStartsAFreshSet) {
+    AddUnit(1);
+    auto* cells = dynamic_cast<CCellRangeEffect*>(LaunchFor(kUnit, 1007));
+    auto* square = dynamic_cast<CSquareRangeEffect*>(Launch(991));
+    auto* hoops = dynamic_cast<CMapChainEffect*>(Launch(1024));
+    ASSERT_TRUE(cells && square && hoops);
+    for (CEffect* effect : {static_cast<CEffect*>(cells), static_cast<CEffect*>(square), static_cast<CEffect*>(hoops)})
+        effect->Init();
+    EXPECT_EQ(cells->particles.size(), 9u);
+    EXPECT_EQ(square->particles.size(), 1u);
+    EXPECT_EQ(hoops->particles.size(), 1260u);
+    EXPECT_EQ(ParticlesOut(), 9u + 1u + 1260u);
+}
+
 TEST_F(RangeMarkerTest, CellQuadsFollowTheGroundAtTheirOwnPointOneAndAFifthAbove) {
     RampGrid ramp(world);
     AddUnit(1, 3.0f, 4.0f);
