@@ -91,19 +91,19 @@ uint8_t CloudDot(float u, float v, uint8_t first) {
 }
 
 // The cannon ball: a glowing ball in the middle of the design screen that
-// pulses over ten frames.
+// pulses over thirty frames.
 std::vector<uint8_t> CloudCannonBallStr() {
     StrFile str;
-    str.frameCount = 10;
+    str.frameCount = 30;
     str.layers.resize(2);
     StrLayerFile& layer = str.layers[1];
     layer.textures = {"cannonball.bmp"};
-    for (int frame : {0, 5, 9}) {
+    for (int frame : {0, 15, 29}) {
         StrKey key;
         key.frame = frame;
         key.x = 320;
         key.y = 240;
-        const float half = frame == 5 ? 16.0f : 12.0f;
+        const float half = frame == 15 ? 16.0f : 12.0f;
         for (int i = 0; i < 4; ++i) {
             key.xOffsets[i] = i % 3 ? half : -half;
             key.yOffsets[i] = i < 2 ? -half : half;

@@ -252,10 +252,10 @@ void WriteProjectileSprite(const tal::test::TempDir& dir, const std::string& bas
 bool SpearShape(float u, float v) { return std::fabs(u) < 0.08f + (v < -0.5f ? 0.3f * (v + 1.0f) : 0.0f); }
 bool SpiritWisp(float u, float v) { return std::hypot(u, v) < 0.55f && std::hypot(u - 0.25f, v - 0.2f) > 0.25f; }
 
-// A ball in the middle of the design screen, keyed over ten frames.
+// A ball in the middle of the design screen, keyed over thirty frames.
 std::vector<uint8_t> CannonBallStr() {
     tal::tools::StrFile str;
-    str.frameCount = 10;
+    str.frameCount = 30;
     str.layers.resize(2);
     tal::tools::StrLayerFile& layer = str.layers[1];
     layer.textures = {"cannonball.bmp"};
@@ -268,7 +268,7 @@ std::vector<uint8_t> CannonBallStr() {
     }
     first.colour[3] = 255;
     tal::tools::StrKey last = first;
-    last.frame = 9;
+    last.frame = 29;
     layer.keys = {first, last};
     return tal::tools::BuildStr(str);
 }
@@ -298,9 +298,9 @@ TEST_F(ProjectileKindFrame, SpearsSpiritAndCannonBallInFlight) {
     spirit.targetPosition[0] = 25.0f;
     spirit.targetPosition[2] = 15.0f;
     CCartCannon cannon;
-    cannon.position[0] = -30.0f;
+    cannon.position[0] = -45.0f;
     cannon.position[2] = 25.0f;
-    cannon.targetPosition[0] = 30.0f;
+    cannon.targetPosition[0] = 15.0f;
     cannon.targetPosition[2] = 25.0f;
     std::vector<CEffect*> kinds = {&spears, &spirit, &cannon};
     for (CEffect* kind : kinds) kind->Init();

@@ -238,19 +238,19 @@ protected:
 
 TEST_F(SpriteKindFrame, CarrotsMeteorRootAndSpirits) {
     WriteAll();
-    AimCamera(0.0f, -30.0f, 120.0f, {0.0f, -6.0f, 0.0f});
+    AimCamera(0.0f, -30.0f, 170.0f, {0.0f, -6.0f, 4.0f});
     state.mable = true;
     CMeteorEffect carrots;
     carrots.effectId = 1111;
     carrots.param = 3;
-    carrots.position[0] = -12.0f;
+    carrots.position[0] = -8.0f;
     CMeteorEffect meteor;
     meteor.effectId = 1112;
-    meteor.position[0] = 16.0f;
+    meteor.position[0] = 12.0f;
     meteor.position[2] = 10.0f;
     CRootTwistEffect root;
-    root.position[0] = 14.0f;
-    root.position[2] = -12.0f;
+    root.position[0] = 10.0f;
+    root.position[2] = -8.0f;
     CSpriteMableEffect spirits;
     spirits.position[2] = 12.0f;
     std::vector<CEffect*> kinds = {&carrots, &meteor, &root, &spirits};
