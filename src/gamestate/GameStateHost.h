@@ -102,6 +102,8 @@ public:
     // The "/effect" chat-command toggle (isEffectOn): while it is off only
     // force-rendered effects are drawn.
     virtual bool IsEffectOn();
+    // The "/mable" chat-command toggle: the sprite-mable spirits are drawn.
+    virtual bool IsSpriteMableOn();
     // Mode message 313: the game mode sends the slot of the bank to the
     // server; its answer.
     virtual int AnnounceShortcutSlot(int slot, int bank);

@@ -290,6 +290,7 @@ public:
     static bool IsMinEffectOn();
     // Effects are drawn only while "/effect" is exactly 1.
     static bool IsEffectOn();
+    static bool IsSpriteMableOn();
     static bool IsTraceAIOn();
     static bool IsMonsterSnapOnNoSkill();
 

@@ -15,6 +15,7 @@ constexpr int kMinEffectCommand = 227;
 constexpr int kEffectCommand = 8;  // "/effect"
 constexpr int kTraceAIToggle = 160;
 constexpr int kSnapCommand = 46;
+constexpr int kSpriteMableCommand = 238;  // "/mable"
 
 struct Toggle {
     int id;
@@ -41,6 +42,7 @@ Toggle g_toggles[] = {
     {162, 0, 0},   // "/hoai": the player's own homunculus script
     {172, 0, 0},   // "/merai": the player's own mercenary script
     {kMinEffectCommand, 0, 0},
+    {kSpriteMableCommand, 0, 0},
 };
 
 std::vector<CGameMode::CmdOnOffEntry> g_list;
@@ -97,5 +99,6 @@ bool CGameMode::IsEffectOn() {
     const int32_t* value = GetCmdOnOffVariable(kEffectCommand);
     return value && *value == 1;
 }
+bool CGameMode::IsSpriteMableOn() { return IsOn(kSpriteMableCommand); }
 bool CGameMode::IsTraceAIOn() { return IsOn(kTraceAIToggle); }
 bool CGameMode::IsMonsterSnapOnNoSkill() { return IsOn(kSnapCommand); }

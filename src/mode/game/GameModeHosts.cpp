@@ -22,6 +22,8 @@ bool GameModeStateHost::IsMinEffectOn() { return CGameMode::IsMinEffectOn(); }
 
 bool GameModeStateHost::IsEffectOn() { return CGameMode::IsEffectOn(); }
 
+bool GameModeStateHost::IsSpriteMableOn() { return CGameMode::IsSpriteMableOn(); }
+
 bool GameModeStateHost::IsMonsterSnapOnNoSkill() { return CGameMode::IsMonsterSnapOnNoSkill(); }
 
 void GameModeStateHost::RefreshStatusDisplay() {

@@ -20,6 +20,7 @@ class GameModeStateHost : public ShellGameStateHost {
 public:
     bool IsMinEffectOn() override;
     bool IsEffectOn() override;
+    bool IsSpriteMableOn() override;
     bool IsMonsterSnapOnNoSkill() override;
     void RefreshStatusDisplay() override;
     void SetChatText(const std::string& text) override;

@@ -167,6 +167,7 @@ TEST_F(GameModeCommandsTest, ToggleCommandsSwitchTheirVariable) {
         {227, "/mineffect", 0, 1},
         {46, "/snap", 0, 1},
         {60, "/fog", 1, 0},
+        {238, "/mable", 0, 1},  // the sprite-mable spirits are drawn
     };
     for (const Case& c : cases) {
         int32_t* variable = CGameMode::GetCmdOnOff(c.text).second;
@@ -176,6 +177,7 @@ TEST_F(GameModeCommandsTest, ToggleCommandsSwitchTheirVariable) {
         EXPECT_EQ(*variable, c.after) << c.text;
     }
     EXPECT_TRUE(host.IsMinEffectOn());
+    EXPECT_TRUE(host.IsSpriteMableOn());
     mode.ProcessCommand(6, {});  // no toggle: nothing to switch
     EXPECT_TRUE(queued.Sent().empty());
 }

@@ -351,7 +351,8 @@ void SkillUseRun::RunSpecial(skuse::Special special) {
         case skuse::Special::Cutter: Cutter(); return;
         case skuse::Special::CartCannon: {
             CEffect* cannon = GetEffectHost().LaunchEffect(target_->gid, 1357, source_->pos, target_->gid, -1, false);
-            if (cannon) GetEffectHost().SetEffectVariant(cannon, 200);
+            // The ball waits 200 ms before it leaves the cart.
+            if (cannon) GetEffectHost().SetEffectFloat(cannon, 4, 200.0f);
             return;
         }
         case skuse::Special::GroundObject: {

@@ -558,6 +558,16 @@ TEST_F(SkillUseTest, PairsWithTheirOwnLogic) {
     EXPECT_EQ(effects.Of(1081)[0]->level[1], 1058);
 }
 
+TEST_F(SkillUseTest, TheCartCannonWaitsTwoHundredMillisecondsBeforeItFlies) {
+    AddPair();
+    effects.managerMakes.insert(1357);
+    ASSERT_TRUE(Use(2477, 1));
+    ASSERT_EQ(effects.managerCalls.size(), 1u);
+    EXPECT_EQ(effects.managerCalls[0].id, 1357);
+    EXPECT_EQ(effects.FloatsOf(1357, 4), std::vector<float>{200.0f});
+    EXPECT_TRUE(effects.variants.empty());
+}
+
 TEST_F(SkillUseTest, TheSenseLineNamesTheTargetForThePlayersOwnUse) {
     AddPlayer(4);
     target = AddCaster(kTargetId, 1002, 3, 3);
