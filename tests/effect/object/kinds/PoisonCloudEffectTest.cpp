@@ -1,5 +1,6 @@
 // The poison cloud: its 162 recycled quads, the circle and ring timers, the
 // puffs' fading and the lightning's atlas cells, and one frame of it.
+#include "3dlib/TrigTables.h"
 #include "EffectKindFrame.h"
 #include "KindLifeStage.h"
 #include "effect/object/CParticle.h"
@@ -17,6 +18,7 @@ class PoisonCloudTest : public KindLifeStage {
 protected:
     void SetUp() override {
         KindLifeStage::SetUp();
+        InitTrigTables();
         tal::SeedEffectRand(11);
         cloud = dynamic_cast<CNewCloudKillEffect*>(Launch(1196));
         ASSERT_NE(cloud, nullptr);
