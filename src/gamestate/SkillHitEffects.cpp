@@ -205,7 +205,8 @@ bool HitRun::RunOwnLogic(int skillId) {
             const int delay = ScaleDelay();
             Delay(Manager(target_, alt ? 1459 : 1296), delay);
             Delay(Manager(target_, alt ? 1460 : 1297), delay);
-            Delay(stage_.LaunchManagerEffect(0, 1324, targetPos_, stage_.GetId(target_)), delay);
+            // The arrow flies from the source to the target.
+            Delay(stage_.LaunchManagerEffect(0, 1324, sourcePos_, stage_.GetId(target_)), delay);
             return true;
         }
         case 2307: {

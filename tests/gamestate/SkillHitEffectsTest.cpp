@@ -268,7 +268,7 @@ TEST_F(SkillHitEffectsTest, ScaledDelaysAndSecondOwners) {
     stage.scale = 1.5f;
     EXPECT_THAT(Hit(2288), ElementsAre("manager 1296 owner 2 at 30 0 40 second 0", "delay 250",
                                        "manager 1297 owner 2 at 30 0 40 second 0", "delay 250",
-                                       "manager 1324 owner 0 at 30 0 40 second 2", "delay 250"));
+                                       "manager 1324 owner 0 at 10 0 20 second 2", "delay 250"));
     stage.heading = 45;
     GetActorViewOptions().alternativeEffects = 1;
     EXPECT_THAT(Hit(2308), ElementsAre("manager 1508 owner 1 at 10 0 20 second 0", "delay 250",

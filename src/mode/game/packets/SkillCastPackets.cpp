@@ -4,6 +4,7 @@
 // cast a marker on the target cell until the cast ends.
 #include "actor/CGameActor.h"
 #include "actor/CGroundScope.h"
+#include "effect/object/CEffect.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -204,9 +205,12 @@ void CGameMode::ShowSkillCast(uint32_t casterId, uint32_t targetId, int x, int y
     CGameActor* target = FindSkillActor(*this, targetId);
     SkillCastChatLine(*this, casterId, targetId, target, skill, quiet);
     if (skill == 2564 && castTime == 0) {
-        // The caster's running effect starts over; a new one otherwise.
+        // The caster's running effect starts over from where it stands; a new one otherwise.
         tal::EffectHost& effects = tal::GetEffectHost();
-        effects.LaunchEffect(caster->gid, 1140, caster->pos, 0xFFFFFFFFu, 0, effects.FindOwnerEffect(caster->gid, 1140));
+        if (CEffect* running = effects.FindOwnerEffect(caster->gid, 1140))
+            running->Init();
+        else
+            effects.LaunchEffect(caster->gid, 1140, caster->pos, 0xFFFFFFFFu, 0, false);
         return;
     }
     if (skill == 5203) caster->extraValue = extra;

@@ -104,6 +104,9 @@ TEST_F(SkillCastPacketsTest, ACastRunsTheCastersMessagesAndTheTargetsReaction) {
     ASSERT_TRUE(Dispatch(Cast(kOwnId, kCastMonsterId, 2564, 0, 1)));
     EXPECT_EQ(effects.ManagerCount(1140), 1);
     EXPECT_TRUE(player->msgs.empty());
+    // A second cast restarts the running effect instead of launching one.
+    ASSERT_TRUE(Dispatch(Cast(kOwnId, kCastMonsterId, 2564, 0, 1)));
+    EXPECT_EQ(effects.ManagerCount(1140), 1);
 
     // Skills 57 and 62 hold the pose for the cast without the cast messages.
     const uint32_t before = tal::platform::TimeGetTime();
