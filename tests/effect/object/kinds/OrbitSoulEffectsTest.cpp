@@ -332,6 +332,43 @@ TEST_F(OrbitKinds, TheRingTurnsHalfADegreeATickWithinATurn) {
     EXPECT_NEAR(souls->toolParam18, 0.3f, 1e-3f);
 }
 
+// Hands out `left` particles, then refuses; gives back through the real pool.
+class RefusingPool : public IEffectMemoryPool {
+public:
+    RefusingPool(IEffectMemoryPool* inner, int left) : inner_(inner), left_(left) {}
+    CParticle* Allocate() override { return left_-- > 0 ? inner_->Allocate() : nullptr; }
+    void Free(CParticle* particle) override { inner_->Free(particle); }
+    std::size_t FreeCount() const override { return inner_->FreeCount(); }
+
+private:
+    IEffectMemoryPool* inner_;
+    int left_;
+};
+
+TEST_F(OrbitKinds, ARefusedParticleLeavesAHalfPairThatStillSteps) {
+    auto* souls = LaunchKind<CSoulCollectEffect>(1225);
+    auto* fish = LaunchKind<CFishFeastEffect>(1097);
+    ASSERT_NE(souls, nullptr);
+    ASSERT_NE(fish, nullptr);
+    std::vector<IEffectMemoryPool*>& pools = CEffectMemoryMgr::GetInstance()->pools;
+    IEffectMemoryPool* realParticles = pools[CEffectMemoryMgr::kParticlePool];
+    IEffectMemoryPool* realSprites = pools[CEffectMemoryMgr::kSpritePool];
+    RefusingPool refusingParticles(realParticles, 1), refusingSprites(realSprites, 0);
+    pools[CEffectMemoryMgr::kParticlePool] = &refusingParticles;
+    pools[CEffectMemoryMgr::kSpritePool] = &refusingSprites;
+    souls->SetSoulCount(1);
+    fish->Init();
+    pools[CEffectMemoryMgr::kParticlePool] = realParticles;
+    pools[CEffectMemoryMgr::kSpritePool] = realSprites;
+    ASSERT_EQ(souls->souls.size(), 1u);
+    EXPECT_TRUE(fish->particles.empty());
+    // No whole pair: the ring still has one slot.
+    Tick();
+    ExpectAround(souls->souls[0], 0.0f, 10.0f);
+    EXPECT_GE(RunToEnd(souls, 10, 0), 0);
+    EXPECT_EQ(ParticlesOut(), 0u);
+}
+
 // ---- Soul above the head --------------------------------------------------------------------
 
 TEST_F(OrbitKinds, TheSoulStandsHigherOverAnAlternativeBody) {
