@@ -344,7 +344,8 @@ void RemoveManagedSpheres(CGameActor& actor, int job, bool hidden, int count) {
         case 24: case 4228: actor.SendMsg(nullptr, kStStopEffectMsg, 629); break;
         case 4215: case 4229: effects.StopOwnerEffect(actor.gid, 1135); break;
         case 4240: case 4242:
-            if (hidden || count == 0) effects.StopOwnerEffect(actor.gid, 1225);
+            // A negative count from the server means no souls as well.
+            if (hidden || count <= 0) effects.StopOwnerEffect(actor.gid, 1225);
             break;
         default: actor.SendMsg(nullptr, kStStopEffectMsg, 228); break;
     }
@@ -372,7 +373,7 @@ bool OnStManagedSpheres(CGameMode& mode, const uint8_t* packet, int length, int)
             if (CEffect* effect = effects.LaunchEffect(actor->gid, 1135, actor->pos, 0, -1, false)) effects.SetOrbCount(effect, count);
             break;
         case 4240: case 4242: {
-            if (count == 0) break;
+            if (count <= 0) break;
             CEffect* effect = effects.FindOwnerEffect(actor->gid, 1225);
             if (!effect) effect = effects.LaunchEffect(actor->gid, 1225, actor->pos, 0, -1, false);
             if (effect) effects.SetOrbCount(effect, count);

@@ -3,6 +3,9 @@
 #include "ActorNoticeFixture.h"
 #include "actor/CItem.h"
 #include "actor/CPc.h"
+#include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
+#include "effect/object/kinds/OrbitSoulEffects.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 #include "support/ManualClock.h"
@@ -209,6 +212,64 @@ TEST_F(ActorStatusPacketsTest, ManagedSpheresUpdateTheLiveEffect) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(112).U16(1)));
     EXPECT_EQ(counting.MadeCount(228), 1);
     EXPECT_THAT(counting.counts, ElementsAre(2, 3, 4));
+}
+
+// The real effect manager behind the spirit counts: the coins are made again
+// with the new count, the souls change pair by pair on the live effect, and
+// server counts beyond the bounds are held.
+TEST_F(ActorStatusPacketsTest, SpiritCountsReachTheCoinAndSoulEffects) {
+    tal::test::ClearWorldOnExit clear{world.get()};
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    struct Managers {
+        ~Managers() {
+            CEffectMgr::DestroyInstance();
+            CEffectMemoryMgr::DestroyInstance();
+        }
+    } managers;
+    CEffectMgr& manager = *CEffectMgr::GetInstance();
+    auto count = [](int value) { return static_cast<uint16_t>(static_cast<int16_t>(value)); };
+
+    for (uint32_t job : {4215u, 4229u}) {
+        const uint32_t id = 140 + job % 10;
+        AddActor(id, static_cast<int>(job));
+        struct Step {
+            int count;
+            size_t coins, lights;
+        } steps[] = {{3, 3, 0}, {8, 5, 3}, {32767, 5, 5}, {-7, 0, 0}, {2, 2, 0}};
+        for (const Step& step : steps) {
+            ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(id).U16(count(step.count))));
+            auto* coins = dynamic_cast<CCoinOrbitEffect*>(manager.FindOwnerEffect(static_cast<int32_t>(id), 1135));
+            ASSERT_NE(coins, nullptr) << job << " " << step.count;
+            EXPECT_EQ(coins->coins.size(), step.coins) << job << " " << step.count;
+            EXPECT_EQ(coins->lights.size(), step.lights) << job << " " << step.count;
+            EXPECT_EQ(manager.ownerEffects[static_cast<int32_t>(id)].size(), 1u) << "the old coins went";
+            manager.FlushDeleted();
+        }
+    }
+
+    for (uint32_t job : {4240u, 4242u}) {
+        const uint32_t id = 150 + job % 10;
+        AddActor(id, static_cast<int>(job));
+        struct Step {
+            int count;
+            bool live;
+            size_t pairs;
+        } steps[] = {{2, true, 2}, {7, true, 7}, {32767, true, 20}, {3, true, 3}, {-1, false, 0},
+                     {4, true, 4}, {0, false, 0}};
+        for (const Step& step : steps) {
+            CEffect* running = manager.FindOwnerEffect(static_cast<int32_t>(id), 1225);
+            ASSERT_TRUE(Dispatch(PacketBytes(0x01D0).U32(id).U16(count(step.count))));
+            auto* souls = dynamic_cast<CSoulCollectEffect*>(manager.FindOwnerEffect(static_cast<int32_t>(id), 1225));
+            ASSERT_EQ(souls != nullptr, step.live) << job << " " << step.count;
+            if (souls) {
+                if (running) EXPECT_EQ(souls, running) << "the live effect takes the count";
+                EXPECT_EQ(souls->param, static_cast<int32_t>(step.pairs));
+                EXPECT_EQ(souls->souls.size(), 2 * step.pairs) << job << " " << step.count;
+            }
+            manager.FlushDeleted();
+        }
+    }
 }
 
 TEST_F(ActorStatusPacketsTest, EffectsByCodeAndOnActors) {
