@@ -17,7 +17,7 @@ CEffectMgr* g_effectMgr = nullptr;
 CEffectMgrHost* g_effectMgrHost = nullptr;
 
 constexpr int32_t kMgrLevelAuraId = 200;
-constexpr int32_t kMgrKeptEffectIds[] = {974, 1025, 1039, 1056, 1073, 1412};
+constexpr int32_t kMgrKeptEffectIds[] = {974, 1025, 1039, 1073, 1412};
 
 bool MgrIsKeptEffectId(int32_t effectId) {
     return std::find(std::begin(kMgrKeptEffectIds), std::end(kMgrKeptEffectIds), effectId) != std::end(kMgrKeptEffectIds);

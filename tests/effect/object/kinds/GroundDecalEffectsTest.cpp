@@ -130,8 +130,7 @@ TEST_F(GroundDecalKinds, AFloorCirclesAngleStaysWithinOneTurn) {
 TEST_F(GroundDecalKinds, TheMapsToolDataRetunesTheFloorCircles) {
     auto* floor = dynamic_cast<CCommonFloorEffect*>(Launch(1056));
     ASSERT_NE(floor, nullptr);
-    // Kept, so the map's tool calls find it by id and index.
-    ASSERT_EQ(Effects().find(1056, 0), floor);
+    // The tool codes reach the circles the way they reach the kept effects.
     floor->particles[1]->counter = 3;
     const struct {
         int32_t code;
