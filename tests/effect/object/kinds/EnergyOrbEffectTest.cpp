@@ -5,6 +5,7 @@
 #include "3dlib/TrigTables.h"
 #include "EffectKindFrame.h"
 #include "KindLifeStage.h"
+#include "actor/CGameActor.h"
 #include "effect/object/kinds/EnergyOrbEffect.h"
 
 #include <algorithm>
@@ -210,6 +211,31 @@ TEST_F(OrbStage, TheOrbsGoWithTheirOwner) {
     ASSERT_NE(orbs, nullptr);
     EXPECT_EQ(RunToEnd(orbs, 100), -1);
     EXPECT_GE(RunToEnd(orbs, 10, 0), 0);
+    EXPECT_EQ(ParticlesOut(), 0u);
+}
+
+TEST_F(OrbStage, TheActorsSphereCountLaunchesTheKindsOrbsAndReplacesThem) {
+    auto orbsOf = [&](int32_t id) { return dynamic_cast<CEnergyOrbEffect*>(Effects().FindOwnerEffect(kOwner, id)); };
+    owner->SetOrbEffect(1, 3);
+    ASSERT_NE(orbsOf(737), nullptr);
+    EXPECT_EQ(orbsOf(737)->orbParticles.size(), 6u);
+    // Another kind: the water orbs go, the light orbs come.
+    owner->SetOrbEffect(5, 2);
+    Tick();
+    EXPECT_EQ(orbsOf(737), nullptr);
+    ASSERT_NE(orbsOf(228), nullptr);
+    EXPECT_EQ(ParticlesOut(), 4u);
+    // A new count of the same kind: one set of orbs, not a second beside it.
+    owner->SetOrbEffect(5, 4);
+    Tick();
+    size_t lightSets = 0;
+    for (const CEffect* e : Effects().ownerEffects[static_cast<int32_t>(kOwner)]) lightSets += e && e->effectId == 228;
+    EXPECT_EQ(lightSets, 1u);
+    EXPECT_EQ(ParticlesOut(), 8u);
+    // None left at 0.
+    owner->SetOrbEffect(5, 0);
+    Tick();
+    EXPECT_EQ(orbsOf(228), nullptr);
     EXPECT_EQ(ParticlesOut(), 0u);
 }
 
