@@ -21,6 +21,16 @@ LevelAuraLevels& GetLevelAuraLevels() {
     return levels;
 }
 
+void LoadLevelAuraLevels(const ExternalSettings& settings) {
+    LevelAuraLevels& levels = GetLevelAuraLevels();
+    levels.groupA = settings.baseLevel3rd;
+    levels.job4190 = settings.baseLevelFelyn;
+    levels.groupC = settings.baseLevelExtend2;
+    levels.id6001 = settings.baseLevelHomun;
+    levels.job4217 = settings.baseLevelUpperJob;
+    levels.base = settings.baseLevel;
+}
+
 CGameActor::CGameActor() {
     const uint32_t now = ActorNow();
     drawShadow = 1;

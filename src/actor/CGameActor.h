@@ -356,6 +356,10 @@ struct LevelAuraLevels {
     std::array<std::array<int32_t, 2>, 8> pairs{};
 };
 LevelAuraLevels& GetLevelAuraLevels();
+struct ExternalSettings;
+// The six levels from the service's base-level limits, by the same job
+// groups; the configured effect pairs stay.
+void LoadLevelAuraLevels(const ExternalSettings& settings);
 // The process-wide gauge option (0 hides every actor gauge).
 extern int g_showActorGauges;
 // The two pending-pose values of the companion AI that every SetState clears.

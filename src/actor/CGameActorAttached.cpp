@@ -136,7 +136,9 @@ int CGameActor::ConfiguredAuraLevel(int64_t msg) {
 void CGameActor::LaunchLevelAura(int64_t msg) {
     levelAuraOn = 1;
     const int configured = ConfiguredAuraLevel(msg);
-    if (static_cast<int32_t>(auraLevelShown) == configured || (optionBits & (0x40u | 0x2u | 0x4u))) return;
+    // Only the low byte is kept: levels from 128 on compare by it too, or
+    // each aura message would launch the pair once more.
+    if (auraLevelShown == static_cast<int8_t>(configured & 0xFF) || (optionBits & (0x40u | 0x2u | 0x4u))) return;
     const int r = GetRenderJob();
     if (msg == 125 && (IsMonsterJob(r) || (r >= 1324 && r <= 1363) || (r >= 1938 && r <= 1955) || r == 1732)) return;
     auraLevelShown = static_cast<int8_t>(configured & 0xFF);

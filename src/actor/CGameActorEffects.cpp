@@ -97,7 +97,9 @@ void CGameActor::ShowPartyMarker(uint32_t partyGid) {
 
 void CGameActor::SetOrbEffect(int kind, int count) {
     SendMsg(this, 109, 737);
-    for (int id : {738, 735, 736}) SendMsg(this, 109, id);
+    // 228 too: the light orbs of kind 5 would otherwise stay at a count of 0
+    // and gather a second ring at the next count.
+    for (int id : {738, 735, 736, 228}) SendMsg(this, 109, id);
     if (count < 1 || Hidden(optionBits)) return;
     orbKind = kind;
     orbCount = count;

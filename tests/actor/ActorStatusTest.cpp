@@ -232,6 +232,13 @@ TEST_F(ActorStatusTest, AttachedMessageEffectsEmotionsAndAuras) {
     EXPECT_EQ(ids, (std::vector<int>{978, 979}));
     aura->SendMsg(nullptr, 147);
     EXPECT_EQ(effects.made.size(), 2u) << "the same level does nothing twice";
+    // Only a byte of the level is kept: a level from 128 on as well.
+    GetLevelAuraLevels().id6001 = 175;
+    aura->ClearAuraEffects();
+    effects.made.clear();
+    aura->SendMsg(nullptr, 147);
+    aura->SendMsg(nullptr, 147);
+    EXPECT_EQ(effects.made.size(), 2u);
 }
 
 TEST_F(ActorStatusTest, MessageEffectStyles) {

@@ -164,6 +164,18 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         m.nextMoveAt = Now() + 1000 + 700 * static_cast<uint32_t>(i);
         monsters_.push_back(m);
     }
+    wanderer_ = {};
+    wanderer_.gid = kWandererGid;
+    wanderer_.x = 50;
+    wanderer_.y = 36;
+    wanderer_.info.kind = kKindPlayer;
+    wanderer_.info.gid = kWandererGid;
+    wanderer_.info.job = 0;
+    wanderer_.info.hairStyle = 2;
+    wanderer_.info.sex = 1;
+    wanderer_.info.level = kAuraLevel;
+    wanderer_.info.name = "Tamsin Greywillow";
+    wanderer_.nextMoveAt = Now() + 1200;
     return true;
 }
 
@@ -190,6 +202,7 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    until(wanderer_.nextMoveAt);
     until(keeperHeal_.NextAt());
     if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
     for (const auto& c : clients_) {
@@ -590,6 +603,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));
             for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
+            ActorInfo wanderer = wanderer_.info;
+            wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;
+            Queue(client, BuildActorStand(wanderer));
             for (auto& other : clients_) {
                 if (other.get() == &client || !other->onMap || !other->ready) continue;
                 ActorInfo info;
@@ -767,16 +783,19 @@ void PracticeServer::Drop(Client& client, const char* why) {
 }
 
 void PracticeServer::MoveMonsters(uint32_t now) {
-    for (Actor& m : monsters_) {
-        if (static_cast<int32_t>(now - m.nextMoveAt) < 0) continue;
-        std::uniform_int_distribution<int> step(-4, 4), pause(1500, 3500);
-        m.nextMoveAt = now + static_cast<uint32_t>(pause(random_));
-        const int x = std::clamp(m.x + step(random_), 30, 70), y = std::clamp(m.y + step(random_), 30, 70);
-        if (!Walkable(x, y) || (x == m.x && y == m.y)) continue;
-        ToMap(BuildActorMove({m.gid, {m.x, m.y, x, y, 8, 8}, now}), nullptr);
-        m.x = x;
-        m.y = y;
-    }
+    for (Actor& m : monsters_) Wander(m, now);
+    Wander(wanderer_, now);
+}
+
+void PracticeServer::Wander(Actor& m, uint32_t now) {
+    if (static_cast<int32_t>(now - m.nextMoveAt) < 0) return;
+    std::uniform_int_distribution<int> step(-4, 4), pause(1500, 3500);
+    m.nextMoveAt = now + static_cast<uint32_t>(pause(random_));
+    const int x = std::clamp(m.x + step(random_), 30, 70), y = std::clamp(m.y + step(random_), 30, 70);
+    if (!Walkable(x, y) || (x == m.x && y == m.y)) return;
+    ToMap(BuildActorMove({m.gid, {m.x, m.y, x, y, 8, 8}, now}), nullptr);
+    m.x = x;
+    m.y = y;
 }
 
 std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) const {

@@ -65,6 +65,10 @@ public:
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
     static constexpr int kArrivalX = 20, kArrivalY = 20;
+    // A character wandering the field at the sample settings' base-level
+    // limit, so that the level aura circles it.
+    static constexpr uint32_t kWandererGid = 40001;
+    static constexpr int16_t kAuraLevel = 99;
 
     struct Client;
     // What the account stage gave an account: the ids the later stages must show.
@@ -119,6 +123,8 @@ private:
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);
     void MoveMonsters(uint32_t now);
+    // One step of a wandering actor when it is due, told to the map.
+    void Wander(Actor& actor, uint32_t now);
     // A monster as a version-3 standing appearance, with its gauge.
     std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
     // An attack on a monster: its HP drops, and every player sees the gauge.
@@ -137,6 +143,7 @@ private:
     std::vector<Actor> monsters_;
     PracticeSkills skills_;
     Actor npc_;
+    Actor wanderer_;
     tal::practice::PracticeKeeperHeal keeperHeal_;
     std::mt19937 random_;
     int width_ = 0, height_ = 0;

@@ -69,6 +69,8 @@ void CGameMode::EnterWorld() {
     GetActiveStatuses().clear();
     CCooltimerMgr::GetInstance().Clear();
     world->LoadWorld();
+    // Characters at the service's level limits carry the level aura.
+    LoadLevelAuraLevels(GetGameState().m_clientTables.external);
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
     GetActorPickRoot().Build(1, 0, 0, width, height);
     GetPathFinder().SetAttr(world->attr);

@@ -15,6 +15,7 @@
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/object/StrEffectTables.h"
+#include "effect/object/kinds/LevelAuraEffects.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -236,6 +237,32 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
 // fountain and the cycling picture tuned by the map's effect-tool tables,
 // each drawing its pictures while the player plays; and a frame of them on
 // the map.
+// The wandering character stands at the data's base-level limit: the level
+// aura and its sparks circle it, and no monster has them.
+TEST_F(SampleDataSession, TheCharacterAtTheBaseLevelLimitCarriesTheLevelAura) {
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    constexpr uint32_t kWanderer = tal::practice::PracticeServer::kWandererGid;
+    CWorld& world = *game->world;
+    ASSERT_TRUE(RunUntil(*game, [&] { return world.GetActorByAID(kWanderer) && world.GetActorByAID(20001); }));
+    EXPECT_EQ(world.GetActorByAID(kWanderer)->level, tal::practice::PracticeServer::kAuraLevel);
+    CEffectMgr& effects = *CEffectMgr::GetInstance();
+    auto* rings = dynamic_cast<CLevel99Effect*>(effects.FindOwnerEffect(static_cast<int32_t>(kWanderer), 200));
+    ASSERT_NE(rings, nullptr);
+    EXPECT_EQ(rings->rings.size(), 66u);
+    EXPECT_NE(dynamic_cast<CLevel99Orb1Effect*>(effects.FindOwnerEffect(static_cast<int32_t>(kWanderer), 976)), nullptr);
+    EXPECT_EQ(effects.FindOwnerEffect(20001, 976), nullptr);
+    // It circles the character where it walks.
+    ASSERT_TRUE(RunUntil(*game, [&] { return rings->frameCount >= 30; }));
+    float at[3] = {};
+    ASSERT_TRUE(world.GetActorByAID(kWanderer)->GetWorldPosition(at));
+    EXPECT_EQ(rings->position[0], at[0]);
+    EXPECT_EQ(rings->position[2], at[2]);
+    game->Exit();
+}
+
 TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     tal::test::HeadlessDisplay screen(640, 480);
     ASSERT_TRUE(screen.Open());

@@ -158,3 +158,27 @@ TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
     server.Stop();
     std::filesystem::remove(store);
 }
+
+// A character at the aura level is in sight at map entry, as a player
+// character, and wanders the field like the monsters.
+TEST(PracticeServer, SendsAWanderingCharacterAtTheAuraLevel) {
+    PracticeFixture f;
+    tal::test::PracticeBot bot(f.server);
+    ASSERT_TRUE(bot.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    constexpr uint32_t kWanderer = tal::practice::PracticeServer::kWandererGid;
+    std::vector<uint8_t> p;
+    tal::net::ActorInfo seen;
+    do {
+        ASSERT_TRUE(bot.Take(p, tal::net::kActorStand));
+        ASSERT_TRUE(tal::net::ReadActorStand(p.data(), static_cast<int>(p.size()), seen));
+    } while (seen.gid != kWanderer);
+    EXPECT_EQ(seen.kind, tal::net::kKindPlayer);
+    EXPECT_EQ(seen.level, tal::practice::PracticeServer::kAuraLevel);
+    EXPECT_EQ(seen.name, "Tamsin Greywillow");
+    tal::net::ActorMove move;
+    do {
+        ASSERT_TRUE(bot.Take(p, tal::net::kActorMove));
+        ASSERT_TRUE(tal::net::ReadActorMove(p.data(), static_cast<int>(p.size()), move));
+    } while (move.gid != kWanderer);
+    EXPECT_EQ(std::tuple(move.move.fromX, move.move.fromY), std::tuple(seen.x, seen.y));
+}
