@@ -83,6 +83,16 @@ bool ItemLevelColour(int32_t level, int16_t& r, int16_t& g, int16_t& b) {
     }
 }
 
+// A potion's colour and blend for the level; -1 counts as level 1. A level
+// without a colour leaves the item white and ordinarily blended.
+void ItemApplyLevel(CParticle* p, int32_t variant) {
+    const int32_t level = variant == -1 ? 1 : variant;
+    int16_t r = 255, g = 255, b = 255;
+    ItemLevelColour(level, r, g, b);
+    p->SetColor(r, g, b);
+    p->destBlend = level == 6 ? 2 : 6;
+}
+
 void ItemSetOffset(CParticle* p, const float at[3], float lift) {
     p->offset[0] = at[0];
     p->offset[1] = at[1] - lift;
@@ -149,10 +159,8 @@ void CThrowItemEffect::SetupParticle(CParticle* p) {
             break;
         case ItemSetup::kLevelBottle: {
             common(300, 30.0f, 1.5f, 255, 255, 255, 0.0f);
-            const int32_t level = variant == -1 ? 1 : variant;
-            int16_t r = 0, g = 0, b = 0;
-            if (ItemLevelColour(level, r, g, b)) p->SetColor(r, g, b);
-            if (level == 6) p->destBlend = 2;
+            ItemApplyLevel(p, variant);
+            colouredVariant = variant;
             distanceSpeed();
             break;
         }
@@ -264,6 +272,13 @@ void CThrowItemEffect::StepParticle(CParticle* p) {
 }
 
 void CThrowItemEffect::Process() {
+    // The launcher writes the level after Init: the potions take its colour here.
+    if (variant != colouredVariant) {
+        const ItemKindRow* row = ItemRowOf(effectId);
+        if (row && row->setup == ItemSetup::kLevelBottle)
+            for (CParticle* p : particles) ItemApplyLevel(p, variant);
+        colouredVariant = variant;
+    }
     for (CParticle* p : particles) {
         std::copy_n(position, 3, p->position);
         StepParticle(p);

@@ -34,6 +34,8 @@ public:
     float lastAngle = 0.0f;
     float lastOffset[3] = {0.0f, 0.0f, 0.0f};
     std::vector<CParticle*> particles;
+    // The level the potions were last coloured for.
+    int32_t colouredVariant = 1;
 };
 
 class CRotateItemEffect : public CEffect {

@@ -146,6 +146,32 @@ TEST_F(ItemKind, ALevelBottleTakesTheColourOfItsLevel) {
     EXPECT_EQ(ParticlesOut(), 0u);
 }
 
+TEST_F(ItemKind, APotionTakesTheLevelItsLauncherWritesAfterLaunch) {
+    for (int32_t id : {299, 541, 914}) {
+        CThrowItemEffect* effect = Throw(id, 40.0f, 0.0f);
+        ASSERT_NE(effect, nullptr);
+        effect->variant = 5;  // as the game mode does once the launch is made
+        Tick();
+        for (const CParticle* p : effect->particles) {
+            EXPECT_EQ(p->red, 135) << id;
+            EXPECT_EQ(p->green, 135) << id;
+            EXPECT_EQ(p->blue, 255) << id;
+        }
+        effect->variant = 6;
+        Tick();
+        EXPECT_EQ(effect->particles[0]->destBlend, 2) << id;
+        Effects().ClearAll();
+        world.RemoveActorByAID(kTarget);
+    }
+    // Other items keep theirs.
+    CThrowItemEffect* knife = Throw(613, 40.0f, 0.0f);
+    ASSERT_NE(knife, nullptr);
+    knife->variant = 5;
+    Tick();
+    EXPECT_EQ(knife->particles[0]->blue, 255);
+    EXPECT_EQ(knife->particles[0]->green, 200);
+}
+
 TEST_F(ItemKind, EightKunaiWithoutATargetFlyOutwardFortyFiveDegreesApartAndTurnTheOwner) {
     owner->angle = 10.0f;
     auto* effect = dynamic_cast<CThrowItemEffect*>(Launch(981));
