@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "3dlib/TrigTables.h"
 #include "actor/CGameActor.h"
@@ -23,29 +24,33 @@ constexpr uint8_t kItemPlaced = 1;
 
 enum class ItemSetup { kBottle, kLevelBottle, kKnife, kOwn };
 
+// "유저인터페이스\item\", the item pictures' folder.
+constexpr const char* kItemFolder = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\";
+
 struct ItemKindRow {
     int32_t id;
+    const char* folder;
     const char* texture;
     ItemSetup setup;
 };
 
 constexpr ItemKindRow kItemRows[] = {
-    {298, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBA\xF3\xBA\xB4.bmp", ItemSetup::kOwn},  // 유저인터페이스\item\빈병.bmp
-    {299, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBA\xF3\xC6\xF7\xBC\xC7\xBA\xB4.bmp", ItemSetup::kLevelBottle},  // 유저인터페이스\item\빈포션병.bmp
-    {308, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB5\xB9.bmp", ItemSetup::kOwn},  // 유저인터페이스\item\돌.bmp
-    {539, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC8\xAD\xBF\xB0\xBA\xB4.bmp", ItemSetup::kBottle},  // 유저인터페이스\item\화염병.bmp
-    {541, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xF6\xBC\xAD\xC5\xA9\xC6\xF7\xBC\xC7.bmp", ItemSetup::kLevelBottle},  // 유저인터페이스\item\버서크포션.bmp
-    {600, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBA\xA3\xB3\xD1\xB3\xAA\xC0\xCC\xC7\xC1.bmp", ItemSetup::kKnife},  // 유저인터페이스\item\베넘나이프.bmp
-    {613, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBC\xF6\xB8\xAE\xB0\xCB.bmp", ItemSetup::kKnife},  // 유저인터페이스\item\수리검.bmp
-    {614, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp", ItemSetup::kKnife},  // 유저인터페이스\item\쿠나이_독.bmp
-    {615, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC7\xB3\xB8\xB6_\xBF\xAD\xC8\xAD.bmp", ItemSetup::kKnife},  // 유저인터페이스\item\풍마_열화.bmp
-    {616, "effect\\coin_a.bmp", ItemSetup::kKnife},
-    {914, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC6\xF8\xC5\xBA\xB9\xF6\xBC\xB8\xC6\xF7\xC0\xDA.bmp", ItemSetup::kLevelBottle},  // 유저인터페이스\item\폭탄버섯포자.bmp
-    {980, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBF\xB0\xBB\xEA\xBA\xB4.bmp", ItemSetup::kBottle},  // 유저인터페이스\item\염산병.bmp
-    {981, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp", ItemSetup::kOwn},  // 유저인터페이스\item\쿠나이_독.bmp
-    {982, "effect\\coin_a.bmp", ItemSetup::kOwn},
-    {983, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC4\xED\xB3\xAA\xC0\xCC_\xC8\xAD.bmp", ItemSetup::kKnife},  // 유저인터페이스\item\쿠나이_화.bmp
-    {989, nullptr, ItemSetup::kOwn},
+    {298, kItemFolder, "\xBA\xF3\xBA\xB4.bmp", ItemSetup::kOwn},  // 빈병.bmp
+    {299, kItemFolder, "\xBA\xF3\xC6\xF7\xBC\xC7\xBA\xB4.bmp", ItemSetup::kLevelBottle},  // 빈포션병.bmp
+    {308, kItemFolder, "\xB5\xB9.bmp", ItemSetup::kOwn},  // 돌.bmp
+    {539, kItemFolder, "\xC8\xAD\xBF\xB0\xBA\xB4.bmp", ItemSetup::kBottle},  // 화염병.bmp
+    {541, kItemFolder, "\xB9\xF6\xBC\xAD\xC5\xA9\xC6\xF7\xBC\xC7.bmp", ItemSetup::kLevelBottle},  // 버서크포션.bmp
+    {600, kItemFolder, "\xBA\xA3\xB3\xD1\xB3\xAA\xC0\xCC\xC7\xC1.bmp", ItemSetup::kKnife},  // 베넘나이프.bmp
+    {613, kItemFolder, "\xBC\xF6\xB8\xAE\xB0\xCB.bmp", ItemSetup::kKnife},  // 수리검.bmp
+    {614, kItemFolder, "\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp", ItemSetup::kKnife},  // 쿠나이_독.bmp
+    {615, kItemFolder, "\xC7\xB3\xB8\xB6_\xBF\xAD\xC8\xAD.bmp", ItemSetup::kKnife},  // 풍마_열화.bmp
+    {616, "", "effect\\coin_a.bmp", ItemSetup::kKnife},
+    {914, kItemFolder, "\xC6\xF8\xC5\xBA\xB9\xF6\xBC\xB8\xC6\xF7\xC0\xDA.bmp", ItemSetup::kLevelBottle},  // 폭탄버섯포자.bmp
+    {980, kItemFolder, "\xBF\xB0\xBB\xEA\xBA\xB4.bmp", ItemSetup::kBottle},  // 염산병.bmp
+    {981, kItemFolder, "\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp", ItemSetup::kOwn},  // 쿠나이_독.bmp
+    {982, "", "effect\\coin_a.bmp", ItemSetup::kOwn},
+    {983, kItemFolder, "\xC4\xED\xB3\xAA\xC0\xCC_\xC8\xAD.bmp", ItemSetup::kKnife},  // 쿠나이_화.bmp
+    {989, "", nullptr, ItemSetup::kOwn},
 };
 
 constexpr const char* kItemOrbTextures[] = {"effect\\WaterOrb.bmp", "effect\\StoneOrb.bmp", "effect\\FireOrb.bmp",
@@ -150,7 +155,7 @@ void CThrowItemEffect::SetupParticle(CParticle* p) {
         AimParticle(p);
         p->speed = p->fParam0 / 25.0f;
     };
-    if (row && row->texture) p->SetTexture(row->texture);
+    if (row && row->texture) p->SetTexture((std::string(row->folder) + row->texture).c_str());
     const ItemSetup setup = row ? row->setup : ItemSetup::kOwn;
     switch (setup) {
         case ItemSetup::kBottle:
@@ -317,6 +322,7 @@ CRotateItemEffect::~CRotateItemEffect() = default;
 
 void CRotateItemEffect::Init() {
     if (!particles.empty()) ReleaseParticles();
+    const std::string kunai = std::string(kItemFolder) + "\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp";  // 쿠나이_독.bmp
     for (int32_t j = 0; j < 4; ++j) {
         CParticle* p = NewParticle(position[0], position[1], position[2], kItemRenderFlags);
         if (!p) continue;
@@ -325,7 +331,7 @@ void CRotateItemEffect::Init() {
         p->counter = 0;
         p->state = 1;
         p->bParam0 = 0;
-        p->SetTexture("\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp");  // 유저인터페이스\item\쿠나이_독.bmp
+        p->SetTexture(kunai.c_str());
         p->size = 2.5f;
         p->SetColor(255, 200, 255);
         p->angle = 360.0f;

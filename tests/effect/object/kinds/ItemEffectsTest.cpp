@@ -16,6 +16,7 @@ namespace item_test {
 using tal::test::KindLifeStage;
 
 constexpr uint32_t kTarget = 8202;
+constexpr const char* kItemTestThrowSound = "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav";  // effect\닌자_던지기.wav
 
 class ItemKind : public KindLifeStage {
 protected:
@@ -330,8 +331,12 @@ TEST_F(ItemKind, SpiritOrbsFollowTheOwnersOrbs) {
 
 TEST_F(ItemKind, OnlyTheHealingBottleTheNinjaToolsAndTheSporeBombSound) {
     const std::pair<int32_t, const char*> rows[] = {
-        {298, "_heal_effect.wav"},          {613, "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav"}, {614, "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav"},  // effect\닌자_던지기.wav, effect\닌자_던지기.wav
-        {615, "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav"},   {616, "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav"}, {914, "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"},  // effect\닌자_던지기.wav, effect\닌자_던지기.wav, effect\G스포어익스플로젼.wav
+        {298, "_heal_effect.wav"},
+        {613, kItemTestThrowSound},
+        {614, kItemTestThrowSound},
+        {615, kItemTestThrowSound},
+        {616, kItemTestThrowSound},
+        {914, "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"},  // effect\G스포어익스플로젼.wav
         {299, nullptr}, {539, nullptr}, {981, nullptr}, {989, nullptr},
     };
     for (const auto& [id, sound] : rows) {
