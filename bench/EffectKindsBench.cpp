@@ -1,8 +1,297 @@
-// One live effect of every registered kind, with a crowd of auras and
-// light spheres: one tick and one frame against the same quads through the
-// minimal GL loop.
-#include <benchmark/benchmark.h>
-
+// One live effect of every registered kind (the `.str` animation family
+// aside), 20 level auras and 10 light spheres, each on its own owner on a
+// grid around the player, on the real drawing device (headless, SDL's
+// offscreen driver on Mesa). One frame is one logic tick of every effect
+// (ProcessAll), every effect drawn (RenderAll), the frame drawn by the
+// renderer and the end-of-frame clearing (FlushDeleted); an effect that
+// ended is launched again, so every kind stays on screen. The baseline draws
+// the same frame's quads from one buffer in one draw call through the
+// minimal GL loop. The same frame only queued, without the device, is the
+// effect kinds' own share.
+#include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/TrigTables.h"
+#include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "GlLoop.h"
+#include "actor/CGameActor.h"
+#include "actor/CPc.h"
+#include "effect/object/CEZ2STREffect.h"
+#include "effect/object/CEffect.h"
+#include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
+#include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
+#include "support/FakeWorldHost.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
 
-int main(int argc, char** argv) { return tal::bench::RunWithRatios(argc, argv, {}); }
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kKindsWidth = 640;
+constexpr int kKindsHeight = 480;
+constexpr uint32_t kKindsSelf = 7001;
+constexpr uint32_t kKindsFirstOwner = 1000;
+constexpr int kKindsAuras = 20;
+constexpr int kKindsSpheres = 10;
+constexpr int32_t kKindsAuraIds[] = {200, 978};
+constexpr int32_t kKindsSphereId = 1197;
+// Owners stand within this distance of the player on either axis, well
+// inside the distance at which effects stop being stepped.
+constexpr float kKindsGridReach = 60.0f;
+
+// A glow of 16 x 16 texels for the baseline's quads.
+std::vector<uint32_t> KindsGlowTexels() {
+    std::vector<uint32_t> texels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+            const float d = std::min(1.0f, (dx * dx + dy * dy) / 64.0f);
+            texels[static_cast<size_t>(y * 16 + x)] = static_cast<uint32_t>((1.0f - d) * 255.0f) << 24 | 0x00FFD080u;
+        }
+    return texels;
+}
+
+// The registered ids outside the animation family.
+std::vector<int32_t> KindsRegisteredIds() {
+    std::vector<int32_t> ids;
+    CEffectMgr& mgr = *CEffectMgr::GetInstance();
+    for (const auto& [id, allocator] : mgr.registry) {
+        std::unique_ptr<CEffect> made(mgr.CreateEffect(id));
+        if (made && !dynamic_cast<CEZ2STREffect*>(made.get())) ids.push_back(id);
+    }
+    return ids;
+}
+
+// A face's vertices as a triangle list, whatever its primitive type.
+void KindsAppendTriangles(const RPFace& rp, std::vector<LightmapVertex>& out) {
+    auto put = [&](int k) {
+        if (k < 0 || k >= rp.vertexCount) return;
+        const TLVertex& v = rp.vertices[k];
+        out.push_back({v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.tu, v.tv, 0.5f / 256, 0.5f / 256});
+    };
+    if (!rp.vertices) return;
+    const int n = rp.indexCount > 0 && rp.indices ? rp.indexCount : rp.vertexCount;
+    auto at = [&](int i) { return rp.indexCount > 0 && rp.indices ? static_cast<int>(rp.indices[i]) : i; };
+    if (rp.primitiveType == 5) {
+        for (int i = 0; i + 2 < n; ++i)
+            for (int k : {i, i + 1, i + 2}) put(at(k));
+    } else {
+        for (int i = 0; i + 2 < n; i += 3)
+            for (int k : {i, i + 1, i + 2}) put(at(k));
+    }
+}
+
+class KindsScene {
+public:
+    bool Open(std::string& error) {
+        if (!tal::bench::OpenBenchWindow(window_, kKindsWidth, kKindsHeight, error)) return false;
+        if (display_.Init(&window_, nullptr, CDisplayDevice::kBackBuffer) != 0) {
+            error = "the display device did not start";
+            return false;
+        }
+        renderer_.reset(display_.CheckPixelFormat(false));
+        if (!renderer_) return false;
+        g_renderer = renderer_.get();
+        renderer_->backgroundColour = 0xFF203040;
+        InitTrigTables();
+        tal::SeedEffectRand(23);
+        if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
+            error = "the effect managers were not made";
+            return false;
+        }
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        for (int32_t id : KindsRegisteredIds()) slots_.push_back({0, id});
+        for (int i = 0; i < kKindsAuras; ++i) slots_.push_back({0, kKindsAuraIds[i % 2]});
+        if (mgr.IsRegistered(kKindsSphereId))
+            for (int i = 0; i < kKindsSpheres; ++i) slots_.push_back({0, kKindsSphereId});
+        PlaceOwners();
+        renderer_->SetDeletedEffectsFlush([] { CEffectMgr::GetInstance()->FlushDeleted(); });
+        host_.view = &view_;
+        AimCamera(30.0f, -45.0f, 230.0f);
+        RelaunchEnded();
+        return true;
+    }
+
+    // One logic tick and one frame, drawn on the device or only queued.
+    void Frame(bool draw) {
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        RelaunchEnded();
+        mgr.ProcessAll();
+        if (draw) renderer_->ClearToBackgroundColour();
+        ++renderer_->framesTotal;
+        mgr.RenderAll();
+        quads_ = Quads();
+        if (draw) renderer_->DrawScene();
+        renderer_->ClearRenderLists();
+        // Drawing flushed already; a second flush finds nothing.
+        mgr.FlushDeleted();
+        if (draw) glFinish();
+    }
+
+    // One frame queued but not drawn: its faces as the baseline's triangles.
+    std::vector<LightmapVertex> QueueOnly() {
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        RelaunchEnded();
+        mgr.ProcessAll();
+        mgr.RenderAll();
+        std::vector<LightmapVertex> out;
+        for (int list = 0; list < CRenderer::kListCount; ++list) {
+            for (const RPFace* rp : renderer_->FaceList(list))
+                if (rp) KindsAppendTriangles(*rp, out);
+            for (const KeyedRP& keyed : renderer_->KeyedList(list))
+                if (keyed.rp) KindsAppendTriangles(*keyed.rp, out);
+        }
+        renderer_->ClearRenderLists();
+        mgr.FlushDeleted();
+        return out;
+    }
+
+    size_t LastQuads() const { return quads_; }
+    size_t Effects() const { return slots_.size(); }
+    std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
+
+    ~KindsScene() {
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        world_.player = nullptr;
+        world_.ClearObjects();
+        GetGameState().m_identity.accountId = 0;
+        g_renderer = nullptr;
+        if (renderer_) {
+            renderer_->SetDeletedEffectsFlush(nullptr);
+            display_.DestroyRenderer(renderer_.release());
+        }
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::GetInstance().UnloadAll();
+        display_.Release();
+        window_.Destroy();
+    }
+
+private:
+    // The player at the origin and one owner per effect on a square grid around it.
+    void PlaceOwners() {
+        GetGameState().m_identity.accountId = kKindsSelf;
+        auto* player = new CPc();
+        player->SetGid(kKindsSelf);
+        world_.AddObject(player);
+        world_.player = player;
+        const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(slots_.size())))));
+        const float step = 2.0f * kKindsGridReach / static_cast<float>(side);
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            auto* actor = new CGameActor();
+            const uint32_t gid = kKindsFirstOwner + static_cast<uint32_t>(i);
+            actor->SetGid(gid);
+            actor->pos[0] = -kKindsGridReach + step * (static_cast<float>(i % static_cast<size_t>(side)) + 0.5f);
+            actor->pos[2] = -kKindsGridReach + step * (static_cast<float>(i / static_cast<size_t>(side)) + 0.5f);
+            world_.AddObject(actor);
+            world_.AddActor(actor);
+            slots_[i].first = static_cast<int32_t>(gid);
+        }
+    }
+    // Every slot whose effect has ended gets a new one.
+    void RelaunchEnded() {
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const auto [owner, id] = slots_[i];
+            if (mgr.FindOwnerEffect(owner, id)) continue;
+            CGameObject* actor = FindActor(owner);
+            float at[3] = {0.0f, 0.0f, 0.0f};
+            if (actor) actor->GetWorldPosition(at);
+            // Kinds that fly to a target aim at the next owner.
+            const int32_t target = slots_[(i + 1) % slots_.size()].first;
+            mgr.LaunchEffect(owner, id, at[0], at[1], at[2], target, -1, false);
+        }
+    }
+    size_t Quads() const {
+        size_t n = 0;
+        for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer_->ListSize(list);
+        return n;
+    }
+    void AimCamera(float longitude, float latitude, float distance) {
+        view_.longitude = longitude;
+        view_.latitude = latitude;
+        Matrix turn;
+        turn.MakeXRotation(latitude / 180.0f * kTablePi);
+        turn.AppendYRotation(longitude / 180.0f * kTablePi);
+        const Vector3 eye = turn.TransformDirection({0.0f, 0.0f, -distance});
+        view_.viewMatrix.LookAt(eye, {0.0f, -15.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    }
+
+    tal::platform::Window window_;
+    CDisplayDevice& display_ = CDisplayDevice::GetInstance();
+    std::unique_ptr<CRenderer> renderer_;
+    CWorld world_;
+    tal::test::FakeWorldHost host_{&world_};
+    CView view_;
+    // (owner, effect id) of every effect kept alive.
+    std::vector<std::pair<int32_t, int32_t>> slots_;
+    size_t quads_ = 0;
+};
+
+std::vector<LightmapVertex> g_kindsTriangles;
+
+template <bool kDraw>
+void KindsFrame(benchmark::State& state) {
+    KindsScene scene;
+    std::string error;
+    if (!scene.Open(error)) {
+        state.SkipWithError(("no scene: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) scene.Frame(kDraw);
+    for (auto _ : state) scene.Frame(kDraw);
+    if (g_kindsTriangles.empty()) g_kindsTriangles = scene.QueueOnly();
+    state.counters["effects"] = static_cast<double>(scene.Effects());
+    state.counters["quads"] = static_cast<double>(scene.LastQuads());
+    if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
+}
+
+void BM_EffectKindsFrame(benchmark::State& state) { KindsFrame<true>(state); }
+void BM_EffectKindsTick(benchmark::State& state) { KindsFrame<false>(state); }
+
+void BM_GlKindQuadsFrame(benchmark::State& state) {
+    tal::bench::GlLoop gl(kKindsWidth, kKindsHeight);
+    std::string error;
+    if (!gl.Init(error)) {
+        state.SkipWithError(("no OpenGL: " + error).c_str());
+        return;
+    }
+    if (g_kindsTriangles.empty()) {
+        state.SkipWithError("run with BM_EffectKindsFrame, whose quads it draws");
+        return;
+    }
+    const GLuint texture = gl.Texture(16, KindsGlowTexels(), false);
+    const GLuint lightmap = gl.Texture(256, std::vector<uint32_t>(256 * 256, 0xFF000000u), false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lightmap);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const auto count = static_cast<GLsizei>(g_kindsTriangles.size());
+    for (auto _ : state) {
+        gl.Begin(g_kindsTriangles);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glFinish();
+    }
+    state.counters["quads"] = static_cast<double>(g_kindsTriangles.size() / 6);
+}
+
+BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectKindsTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlKindQuadsFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tal::bench::RunWithRatios(argc, argv,
+                                     {{"BM_EffectKindsFrame", "BM_GlKindQuadsFrame"},
+                                      {"BM_EffectKindsTick", "BM_GlKindQuadsFrame"}});
+}

@@ -8,6 +8,8 @@ CMapPropertyMgr* g_instance = nullptr;
 
 }  // namespace
 
+int32_t g_mapTypeFlag = 0;
+
 bool CMapPropertyMgr::CreateInstance() {
     if (g_instance) return false;
     g_instance = new (std::nothrow) CMapPropertyMgr;

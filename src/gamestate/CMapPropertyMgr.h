@@ -32,3 +32,7 @@ public:
     uint8_t valid = 1;
     std::map<int32_t, CMapProperty> properties;
 };
+
+// The map-type flag: the map-property handlers set it back to 0 and then to 1
+// for some map types; effects read it to lighten themselves on such maps.
+extern int32_t g_mapTypeFlag;
