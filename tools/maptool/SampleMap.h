@@ -40,7 +40,13 @@ struct SampleEffectSource {
 inline constexpr SampleEffectSource kSampleEffectSources[] = {
     {"fountain01", 974, -25.0f, 30.0f}, {"sparks01", 1073, 25.0f, 40.0f},  {"runes01", 1025, 5.0f, 72.0f},
     {"beacon01", 1039, -20.0f, 8.0f},   {"bloom01", 998, -12.0f, 45.0f},   {"stormlet01", 1611, -2.0f, 2.0f},
+    // Along the path north of the start: a light sphere and a heal column
+    // play once as the map is entered; petals, a cloud and a poison cloud stay.
+    {"petals01", 1013, -6.0f, 20.0f},   {"cloud01", 1146, 14.0f, 24.0f},   {"sphere01", 1197, 18.0f, 58.0f},
+    {"heal01", 253, -18.0f, 62.0f},     {"poison01", 1196, 30.0f, 72.0f},
 };
+// The placed effects that end by their own life.
+inline constexpr int32_t kSampleShortEffectIds[] = {253};
 
 // Height of the ground corner (column, row) of the sample ground, and the
 // attribute type of cell (column, row) of its attribute grid.

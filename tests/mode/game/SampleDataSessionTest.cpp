@@ -289,6 +289,8 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     std::multiset<int> expected;
     for (const auto& source : tal::tools::kSampleEffectSources) expected.insert(source.effectId);
     ASSERT_EQ(placed(), expected);
+    // What stays after the short ones have played.
+    for (int id : tal::tools::kSampleShortEffectIds) expected.erase(id);
     auto* fountain = dynamic_cast<CEmitterEffect*>(effects.find(974, 0));
     ASSERT_NE(fountain, nullptr);
     EXPECT_EQ(fountain->red, tal::tools::kSampleFountainColour[0]);
