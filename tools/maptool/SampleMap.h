@@ -43,7 +43,7 @@ inline constexpr SampleEffectSource kSampleEffectSources[] = {
     // Along the path north of the start: a light sphere and a heal column
     // play once as the map is entered; petals, a cloud and a poison cloud stay.
     {"petals01", 1013, -6.0f, 20.0f},   {"cloud01", 1146, 14.0f, 24.0f},   {"sphere01", 1197, 18.0f, 58.0f},
-    {"heal01", 253, -18.0f, 62.0f},     {"poison01", 1196, 30.0f, 72.0f},
+    {"heal01", 253, -18.0f, 62.0f},     {"poison01", 1196, 26.0f, 66.0f},
 };
 // The placed effects that end by their own life.
 inline constexpr int32_t kSampleShortEffectIds[] = {253};

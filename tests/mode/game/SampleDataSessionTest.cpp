@@ -233,10 +233,6 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     game->Exit();
 }
 
-// The effects placed by the start: launched when the map loads, the
-// fountain and the cycling picture tuned by the map's effect-tool tables,
-// each drawing its pictures while the player plays; and a frame of them on
-// the map.
 // The wandering character stands at the data's base-level limit: the level
 // aura and its sparks circle it, and no monster has them.
 TEST_F(SampleDataSession, TheCharacterAtTheBaseLevelLimitCarriesTheLevelAura) {
@@ -254,15 +250,20 @@ TEST_F(SampleDataSession, TheCharacterAtTheBaseLevelLimitCarriesTheLevelAura) {
     EXPECT_EQ(rings->rings.size(), 66u);
     EXPECT_NE(dynamic_cast<CLevel99Orb1Effect*>(effects.FindOwnerEffect(static_cast<int32_t>(kWanderer), 976)), nullptr);
     EXPECT_EQ(effects.FindOwnerEffect(20001, 976), nullptr);
-    // It circles the character where it walks.
+    // It circles the character where it walks: the effect takes the
+    // position at the start of a tick, the character may step after it.
     ASSERT_TRUE(RunUntil(*game, [&] { return rings->frameCount >= 30; }));
     float at[3] = {};
     ASSERT_TRUE(world.GetActorByAID(kWanderer)->GetWorldPosition(at));
-    EXPECT_EQ(rings->position[0], at[0]);
-    EXPECT_EQ(rings->position[2], at[2]);
+    EXPECT_NEAR(rings->position[0], at[0], 1.0f);
+    EXPECT_NEAR(rings->position[2], at[2], 1.0f);
     game->Exit();
 }
 
+// The effects placed by the start: launched when the map loads, the
+// fountain and the cycling picture tuned by the map's effect-tool tables,
+// each drawing its pictures while the player plays; and a frame of them on
+// the map.
 TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     tal::test::HeadlessDisplay screen(640, 480);
     ASSERT_TRUE(screen.Open());
