@@ -10,6 +10,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "CharacterSprites.h"
 #include "GlLoop.h"
@@ -48,12 +49,7 @@ size_t g_frameQuads = 2000;
 class BusyScene {
 public:
     bool Open(std::string& error) {
-        if (!tal::bench::OpenBenchWindow(window_, kWidth, kHeight, error)) return false;
-        if (display_.Init(&window_, nullptr, CDisplayDevice::kBackBuffer) != 0) {
-            error = "the display device did not start";
-            return false;
-        }
-        renderer_.reset(display_.CheckPixelFormat(false));
+        renderer_ = tal::bench::OpenBenchDisplay(window_, display_, kWidth, kHeight, error);
         if (!renderer_) return false;
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF6C90B8;

@@ -13,8 +13,9 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "BenchDisplay.h"
 #include "BenchRatio.h"
-#include "GlLoop.h"
+#include "EffectBenchScene.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "effect/object/CEZ2STREffect.h"
@@ -47,18 +48,6 @@ constexpr int32_t kKindsSphereId = 1197;
 // Owners stand within this distance of the player on either axis, well
 // inside the distance at which effects stop being stepped.
 constexpr float kKindsGridReach = 60.0f;
-
-// A glow of 16 x 16 texels for the baseline's quads.
-std::vector<uint32_t> KindsGlowTexels() {
-    std::vector<uint32_t> texels(16 * 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
-            const float d = std::min(1.0f, (dx * dx + dy * dy) / 64.0f);
-            texels[static_cast<size_t>(y * 16 + x)] = static_cast<uint32_t>((1.0f - d) * 255.0f) << 24 | 0x00FFD080u;
-        }
-    return texels;
-}
 
 // The registered ids outside the animation family.
 std::vector<int32_t> KindsRegisteredIds() {
@@ -93,21 +82,13 @@ void KindsAppendTriangles(const RPFace& rp, std::vector<LightmapVertex>& out) {
 class KindsScene {
 public:
     bool Open(std::string& error) {
-        if (!tal::bench::OpenBenchWindow(window_, kKindsWidth, kKindsHeight, error)) return false;
-        if (display_.Init(&window_, nullptr, CDisplayDevice::kBackBuffer) != 0) {
-            error = "the display device did not start";
-            return false;
-        }
-        renderer_.reset(display_.CheckPixelFormat(false));
+        renderer_ = tal::bench::OpenBenchDisplay(window_, display_, kKindsWidth, kKindsHeight, error);
         if (!renderer_) return false;
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
         tal::SeedEffectRand(23);
-        if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
-            error = "the effect managers were not made";
-            return false;
-        }
+        if (!tal::bench::OpenEffectManagers(error)) return false;
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int32_t id : KindsRegisteredIds()) slots_.push_back({0, id});
         for (int i = 0; i < kKindsAuras; ++i) slots_.push_back({0, kKindsAuraIds[i % 2]});
@@ -116,7 +97,7 @@ public:
         PlaceOwners();
         renderer_->SetDeletedEffectsFlush([] { CEffectMgr::GetInstance()->FlushDeleted(); });
         host_.view = &view_;
-        AimCamera(30.0f, -45.0f, 230.0f);
+        tal::bench::AimEffectCamera(view_, 30.0f, -45.0f, 230.0f, -15.0f);
         RelaunchEnded();
         return true;
     }
@@ -129,7 +110,7 @@ public:
         if (draw) renderer_->ClearToBackgroundColour();
         ++renderer_->framesTotal;
         mgr.RenderAll();
-        quads_ = Quads();
+        quads_ = tal::bench::QueuedFaces(*renderer_);
         if (draw) renderer_->DrawScene();
         renderer_->ClearRenderLists();
         // Drawing flushed already; a second flush finds nothing.
@@ -160,11 +141,7 @@ public:
     std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
 
     ~KindsScene() {
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        world_.player = nullptr;
-        world_.ClearObjects();
-        GetGameState().m_identity.accountId = 0;
+        tal::bench::CloseEffectScene(world_);
         g_renderer = nullptr;
         if (renderer_) {
             renderer_->SetDeletedEffectsFlush(nullptr);
@@ -179,23 +156,12 @@ public:
 private:
     // The player at the origin and one owner per effect on a square grid around it.
     void PlaceOwners() {
-        GetGameState().m_identity.accountId = kKindsSelf;
-        auto* player = new CPc();
-        player->SetGid(kKindsSelf);
-        world_.AddObject(player);
-        world_.player = player;
         const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(slots_.size())))));
         const float step = 2.0f * kKindsGridReach / static_cast<float>(side);
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            auto* actor = new CGameActor();
-            const uint32_t gid = kKindsFirstOwner + static_cast<uint32_t>(i);
-            actor->SetGid(gid);
-            actor->pos[0] = -kKindsGridReach + step * (static_cast<float>(i % static_cast<size_t>(side)) + 0.5f);
-            actor->pos[2] = -kKindsGridReach + step * (static_cast<float>(i / static_cast<size_t>(side)) + 0.5f);
-            world_.AddObject(actor);
-            world_.AddActor(actor);
-            slots_[i].first = static_cast<int32_t>(gid);
-        }
+        tal::bench::PlaceOwnerGrid(world_, kKindsSelf, kKindsFirstOwner, slots_.size(), static_cast<size_t>(side), step,
+                                   -kKindsGridReach + 0.5f * step);
+        for (size_t i = 0; i < slots_.size(); ++i)
+            slots_[i].first = static_cast<int32_t>(kKindsFirstOwner + static_cast<uint32_t>(i));
     }
     // Every slot whose effect has ended gets a new one.
     void RelaunchEnded() {
@@ -210,20 +176,6 @@ private:
             const int32_t target = slots_[(i + 1) % slots_.size()].first;
             mgr.LaunchEffect(owner, id, at[0], at[1], at[2], target, -1, false);
         }
-    }
-    size_t Quads() const {
-        size_t n = 0;
-        for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer_->ListSize(list);
-        return n;
-    }
-    void AimCamera(float longitude, float latitude, float distance) {
-        view_.longitude = longitude;
-        view_.latitude = latitude;
-        Matrix turn;
-        turn.MakeXRotation(latitude / 180.0f * kTablePi);
-        turn.AppendYRotation(longitude / 180.0f * kTablePi);
-        const Vector3 eye = turn.TransformDirection({0.0f, 0.0f, -distance});
-        view_.viewMatrix.LookAt(eye, {0.0f, -15.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     }
 
     tal::platform::Window window_;
@@ -259,29 +211,7 @@ void BM_EffectKindsFrame(benchmark::State& state) { KindsFrame<true>(state); }
 void BM_EffectKindsTick(benchmark::State& state) { KindsFrame<false>(state); }
 
 void BM_GlKindQuadsFrame(benchmark::State& state) {
-    tal::bench::GlLoop gl(kKindsWidth, kKindsHeight);
-    std::string error;
-    if (!gl.Init(error)) {
-        state.SkipWithError(("no OpenGL: " + error).c_str());
-        return;
-    }
-    if (g_kindsTriangles.empty()) {
-        state.SkipWithError("run with BM_EffectKindsFrame, whose quads it draws");
-        return;
-    }
-    const GLuint texture = gl.Texture(16, KindsGlowTexels(), false);
-    const GLuint lightmap = gl.Texture(256, std::vector<uint32_t>(256 * 256, 0xFF000000u), false);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lightmap);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const auto count = static_cast<GLsizei>(g_kindsTriangles.size());
-    for (auto _ : state) {
-        gl.Begin(g_kindsTriangles);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glFinish();
-    }
-    state.counters["quads"] = static_cast<double>(g_kindsTriangles.size() / 6);
+    tal::bench::RunGlQuadsBaseline(state, kKindsWidth, kKindsHeight, g_kindsTriangles, "BM_EffectKindsFrame");
 }
 
 BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond);

@@ -18,8 +18,9 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "BenchDisplay.h"
 #include "BenchRatio.h"
-#include "GlLoop.h"
+#include "EffectBenchScene.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "effect/object/CAllocator.h"
@@ -57,40 +58,15 @@ constexpr int kBenchEffectId = 59000;
 constexpr uint32_t kSelf = 7001;
 constexpr uint32_t kFirstOwner = 1000;
 
-// A glow of 16 x 16 texels, opaque at the centre and clear at the rim.
-std::vector<uint32_t> GlowTexels() {
-    std::vector<uint32_t> texels(16 * 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
-            const float d = std::min(1.0f, (dx * dx + dy * dy) / 64.0f);
-            const auto a = static_cast<uint32_t>((1.0f - d) * 255.0f);
-            texels[static_cast<size_t>(y * 16 + x)] = (a << 24) | 0x00FFD080u;
-        }
-    return texels;
-}
-
 CTexture* g_sparkTexture = nullptr;
+
+// The player at the origin and the owners on a 10 x 10 grid around it.
+void PlaceOwnerGrid(CWorld& world, int owners) {
+    tal::bench::PlaceOwnerGrid(world, kSelf, kFirstOwner, static_cast<size_t>(owners), 10, 9.0f, -45.0f);
+}
 
 // Ten particles rising around the owner, each fading as it goes; the effect
 // ends after its lifetime.
-// The player at the origin and the owners on a 10 x 10 grid around it.
-void PlaceOwnerGrid(CWorld& world, int owners) {
-    GetGameState().m_identity.accountId = kSelf;
-    auto* player = new CPc();
-    player->SetGid(kSelf);
-    world.AddObject(player);
-    world.player = player;
-    for (int i = 0; i < owners; ++i) {
-        auto* actor = new CGameActor();
-        actor->SetGid(kFirstOwner + static_cast<uint32_t>(i));
-        actor->pos[0] = static_cast<float>(i % 10 - 5) * 9.0f;
-        actor->pos[2] = static_cast<float>(i / 10 - 5) * 9.0f;
-        world.AddObject(actor);
-        world.AddActor(actor);
-    }
-}
-
 class BenchSparkEffect : public CEffect {
 public:
     BenchSparkEffect() : CEffect(kBenchEffectId) {}
@@ -135,25 +111,17 @@ private:
 class EffectsScene {
 public:
     bool Open(std::string& error) {
-        if (!tal::bench::OpenBenchWindow(window_, kWidth, kHeight, error)) return false;
-        if (display_.Init(&window_, nullptr, CDisplayDevice::kBackBuffer) != 0) {
-            error = "the display device did not start";
-            return false;
-        }
-        renderer_.reset(display_.CheckPixelFormat(false));
+        renderer_ = tal::bench::OpenBenchDisplay(window_, display_, kWidth, kHeight, error);
         if (!renderer_) return false;
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
         tal::SeedEffectRand(17);
-        const std::vector<uint32_t> texels = GlowTexels();
+        const std::vector<uint32_t> texels = tal::bench::EffectGlowTexels();
         texture_.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, texels.data(), kTexARGB8888, 0, 1));
         g_sparkTexture = texture_.get();
         PlaceOwnerGrid(world_, kOwners);
-        if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
-            error = "the effect managers were not made";
-            return false;
-        }
+        if (!tal::bench::OpenEffectManagers(error)) return false;
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         if (!mgr.RegisterAllocator(kBenchEffectId, new CEffectAllocator<BenchSparkEffect>)) {
             error = "the bench kind's id is taken";
@@ -161,7 +129,7 @@ public:
         }
         renderer_->SetDeletedEffectsFlush([] { CEffectMgr::GetInstance()->FlushDeleted(); });
         host_.view = &view_;
-        AimCamera(30.0f, -40.0f, 260.0f);
+        tal::bench::AimEffectCamera(view_, 30.0f, -40.0f, 260.0f, -20.0f);
         // Ages spread so that as many end in every tick as are launched.
         for (int i = 0; i < kEffects; ++i)
             if (CEffect* effect = Launch()) effect->frameCount = i / kRelaunchesPerTick;
@@ -177,7 +145,7 @@ public:
         if (draw) renderer_->ClearToBackgroundColour();
         ++renderer_->framesTotal;
         mgr.RenderAll();
-        quads_ = Quads();
+        quads_ = tal::bench::QueuedFaces(*renderer_);
         if (draw) renderer_->DrawScene();
         renderer_->ClearRenderLists();
         if (draw) glFinish();
@@ -208,11 +176,7 @@ public:
     std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
 
     ~EffectsScene() {
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        world_.player = nullptr;
-        world_.ClearObjects();
-        GetGameState().m_identity.accountId = 0;
+        tal::bench::CloseEffectScene(world_);
         g_renderer = nullptr;
         if (renderer_) {
             renderer_->SetDeletedEffectsFlush(nullptr);
@@ -229,20 +193,6 @@ private:
     CEffect* Launch() {
         const auto owner = static_cast<int32_t>(kFirstOwner + static_cast<uint32_t>(launches_++ % kOwners));
         return CEffectMgr::GetInstance()->LaunchEffect(owner, kBenchEffectId, 0.0f, 0.0f, 0.0f, 0, -1, false);
-    }
-    size_t Quads() const {
-        size_t n = 0;
-        for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer_->ListSize(list);
-        return n;
-    }
-    void AimCamera(float longitude, float latitude, float distance) {
-        view_.longitude = longitude;
-        view_.latitude = latitude;
-        Matrix turn;
-        turn.MakeXRotation(latitude / 180.0f * kTablePi);
-        turn.AppendYRotation(longitude / 180.0f * kTablePi);
-        const Vector3 eye = turn.TransformDirection({0.0f, 0.0f, -distance});
-        view_.viewMatrix.LookAt(eye, {0.0f, -20.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     }
 
     tal::platform::Window window_;
@@ -317,10 +267,7 @@ public:
         renderer_.SetSize(kWidth, kHeight);
         g_renderer = &renderer_;
         PlaceOwnerGrid(world_, kStrEffects);
-        if (!CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
-            error = "the effect managers were not made";
-            return false;
-        }
+        if (!tal::bench::OpenEffectManagers(error)) return false;
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         if (!mgr.RegisterAllocator(kStrBenchEffectId, new CEffectAllocator<BenchStrEffect>)) {
             error = "the bench kind's id is taken";
@@ -343,11 +290,7 @@ public:
     void Tick() { CEffectMgr::GetInstance()->ProcessAll(); }
 
     ~StrScene() {
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        world_.player = nullptr;
-        world_.ClearObjects();
-        GetGameState().m_identity.accountId = 0;
+        tal::bench::CloseEffectScene(world_);
         g_renderer = nullptr;
         CResMgr::GetInstance().UnloadAll();
         CTexMgr::GetInstance().UnloadAll();
@@ -408,29 +351,7 @@ void BM_EffectsFrame(benchmark::State& state) { EffectsFrame<true>(state); }
 void BM_EffectsTick(benchmark::State& state) { EffectsFrame<false>(state); }
 
 void BM_GlEffectQuadsFrame(benchmark::State& state) {
-    tal::bench::GlLoop gl(kWidth, kHeight);
-    std::string error;
-    if (!gl.Init(error)) {
-        state.SkipWithError(("no OpenGL: " + error).c_str());
-        return;
-    }
-    if (g_frameTriangles.empty()) {
-        state.SkipWithError("run with BM_EffectsFrame, whose quads it draws");
-        return;
-    }
-    const GLuint texture = gl.Texture(16, GlowTexels(), false);
-    const GLuint lightmap = gl.Texture(256, std::vector<uint32_t>(256 * 256, 0xFF000000u), false);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lightmap);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const auto count = static_cast<GLsizei>(g_frameTriangles.size());
-    for (auto _ : state) {
-        gl.Begin(g_frameTriangles);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glFinish();
-    }
-    state.counters["quads"] = static_cast<double>(g_frameTriangles.size() / 6);
+    tal::bench::RunGlQuadsBaseline(state, kWidth, kHeight, g_frameTriangles, "BM_EffectsFrame");
 }
 
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond);
