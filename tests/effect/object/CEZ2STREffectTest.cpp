@@ -8,6 +8,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "StrWriter.h"
+#include "StrSquareClip.h"
 #include "actor/CGameActor.h"
 #include "effect/object/CAllocator.h"
 #include "effect/object/CEZ2STREffect.h"
@@ -70,21 +71,11 @@ public:
 // Layer 0 without keys; layer 1 shown from frame 0, its last key on the
 // last frame.
 std::vector<uint8_t> StrFxClip(int frames) {
-    tal::tools::StrFile str;
-    str.frameCount = frames;
-    str.layers.resize(2);
-    tal::tools::StrLayerFile& layer = str.layers[1];
-    layer.textures = {"strfx_dot.bmp"};
-    tal::tools::StrKey first;
-    first.x = 320;
-    first.y = 240;
-    for (int i = 0; i < 4; ++i) {
-        first.xOffsets[i] = i % 3 ? 12.0f : -12.0f;
-        first.yOffsets[i] = i < 2 ? -12.0f : 12.0f;
-    }
+    tal::tools::StrFile str = tal::test::StrSquareClip(frames, "strfx_dot.bmp");
+    tal::tools::StrKey first = tal::test::StrSquareKey(12.0f);
     tal::tools::StrKey last = first;
     last.frame = frames - 1;
-    layer.keys = {first, last};
+    str.layers[1].keys = {first, last};
     return tal::tools::BuildStr(str);
 }
 

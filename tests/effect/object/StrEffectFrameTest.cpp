@@ -4,6 +4,7 @@
 // effect 1090 captured into it. Both compared with golden images.
 #include "3dlib/C3dModelRes.h"
 #include "StrWriter.h"
+#include "StrSquareClip.h"
 #include "actor/CCharacterRender.h"
 #include "actor/CPc.h"
 #include "actor/CharacterRendererFixture.h"
@@ -48,23 +49,13 @@ function IsRenderBeforeCharacter(i) return false end
 // A frame of four quads around the design centre in one colour, over a
 // keyless layer 0; the last key turns the frame a quarter.
 std::vector<uint8_t> StrFxFrameClip(const char* texture, float halfSize) {
-    tal::tools::StrFile str;
-    str.frameCount = 40;
-    str.layers.resize(2);
-    tal::tools::StrLayerFile& layer = str.layers[1];
-    layer.textures = {texture};
-    tal::tools::StrKey first;
-    first.x = 320;
-    first.y = 240;
-    for (int i = 0; i < 4; ++i) {
-        first.xOffsets[i] = i % 3 ? halfSize : -halfSize;
-        first.yOffsets[i] = i < 2 ? -halfSize : halfSize;
-    }
+    tal::tools::StrFile str = tal::test::StrSquareClip(40, texture);
+    tal::tools::StrKey first = tal::test::StrSquareKey(halfSize);
     first.colour[3] = 255;
     tal::tools::StrKey last = first;
     last.frame = 39;
     last.rotation = 256;
-    layer.keys = {first, last};
+    str.layers[1].keys = {first, last};
     return tal::tools::BuildStr(str);
 }
 

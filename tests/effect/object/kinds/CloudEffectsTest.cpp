@@ -3,13 +3,11 @@
 #include "EffectKindFrame.h"
 #include "resource/CResMgr.h"
 #include "KindLifeStage.h"
+#include "ShapeSprite.h"
 #include "3dlib/TrigTables.h"
 #include "effect/object/CAllocator.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/kinds/CloudEffects.h"
-
-#include "ActWriter.h"
-#include "SprWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,25 +23,8 @@ const std::string kFxFolder = "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/
 
 // A sprite of one round dot and an action of `motions` motions showing it.
 void WriteDotSprite(const tal::test::TempDir& dir, const std::string& base, int motions, uint8_t colourIndex) {
-    tal::tools::SprFile sprite;
-    tal::tools::SprIndexedImage dot;
-    dot.width = dot.height = 16;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            dot.indices.push_back(std::hypot(x - 7.5f, y - 7.5f) < 7.0f ? colourIndex : 0);
-    sprite.indexed = {dot};
-    sprite.palette = tal::tools::SamplePalette();
-    dir.Write(base + ".spr", tal::tools::BuildSpr(sprite));
-    tal::tools::ActFile act;
-    act.actions.emplace_back();
-    for (int m = 0; m < motions; ++m) {
-        tal::tools::ActMotionSpec motion;
-        tal::tools::ActClipSpec clip;
-        clip.spriteIndex = 0;
-        motion.clips = {clip};
-        act.actions[0].push_back(motion);
-    }
-    dir.Write(base + ".act", tal::tools::BuildAct(act));
+    const auto dot = [](float u, float v) { return std::hypot(u, v) < 0.875f; };
+    tal::test::WriteShapeSprite(dir, base, motions, colourIndex, dot, 0, 16);
 }
 
 class CloudKinds : public KindLifeStage {

@@ -1,14 +1,9 @@
 // The kinds that circle their owner: fish, coins, suns, souls, and the soul
 // above the head; their layouts, counts and steps, and their ends.
-#include "KindLifeStage.h"
+#include "PictureKindStage.h"
 #include "ActWriter.h"
 #include "EffectKindFrame.h"
 #include "SprWriter.h"
-#include "3dlib/CTexMgr.h"
-#include "resource/CResMgr.h"
-#include "support/ImageWriters.h"
-#include "support/TempDir.h"
-#include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/kinds/OrbitSoulEffects.h"
@@ -21,20 +16,15 @@
 
 namespace orbit_test {
 
-using tal::test::KindLifeStage;
+using tal::test::EndsWith;
+using tal::test::PictureKindStage;
+using tal::test::TextureName;
 
 constexpr float kPi = 3.141592f;
 
 float Radians(float degrees) { return degrees / 180.0f * kPi; }
 
-std::string TextureName(const CParticle* p) { return p && p->texture ? std::string(p->texture->name) : std::string(); }
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Small pictures under the names the kinds read, so that each particle's
-// texture tells which picture it took.
+// The pictures the kinds read.
 const char* const kPictures[] = {
     "effect/rl_richs_coin_b/rcoin1.bmp",
     "effect/rl_richs_coin_b/rcoin2.bmp",
@@ -48,47 +38,15 @@ const char* const kPictures[] = {
     "effect/soul_collect/soul_collect.bmp",
     "effect/soul_unity/soul_unity.bmp"};
 
-void WritePictures(const tal::test::TempDir& dir) {
-    const std::vector<uint32_t> pixels(16, 0xFF808080u);
-    for (const char* name : kPictures) {
-        const std::string file = std::string("data/texture/") + name;
-        if (file.compare(file.size() - 4, 4, ".tga") == 0)
-            dir.Write(file, tal::test::WriteTga(4, 4, pixels, 32, false));
-        else
-            dir.Write(file, tal::test::WriteBmp24(4, 4, pixels));
-    }
-    CResMgr::GetInstance().UnloadAll();
-    CTexMgr::GetInstance().UnloadAll();
-}
-
-class OrbitKinds : public KindLifeStage {
+class OrbitKinds : public PictureKindStage {
 protected:
-    void SetUp() override {
-        KindLifeStage::SetUp();
-        InitTrigTables();
-        host.view = &view;
-        WritePictures(dir);
-    }
-    void TearDown() override {
-        host.view = nullptr;
-        KindLifeStage::TearDown();
-        // Later tests must not find these pictures cached.
-        CResMgr::GetInstance().UnloadAll();
-        CTexMgr::GetInstance().UnloadAll();
-    }
-    template <class Kind>
-    Kind* LaunchKind(int32_t id) {
-        return dynamic_cast<Kind*>(Launch(id));
-    }
+    OrbitKinds() : PictureKindStage(kPictures) {}
     // The particle's place relative to the owner.
     void ExpectAround(const CParticle* p, float angle, float radius) {
         EXPECT_NEAR(p->position[0], 3.0f + std::sin(angle) * radius, 1e-3f);
         EXPECT_NEAR(p->position[1], -10.0f, 1e-4f);
         EXPECT_NEAR(p->position[2], 4.0f + std::cos(angle) * radius, 1e-3f);
     }
-
-    tal::test::TempDir dir{true};
-    CView view;
 };
 
 // ---- Fish ----------------------------------------------------------------------------

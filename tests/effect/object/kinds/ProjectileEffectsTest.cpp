@@ -2,6 +2,8 @@
 #include "EffectKindFrame.h"
 #include "resource/CResMgr.h"
 #include "KindLifeStage.h"
+#include "ShapeSprite.h"
+#include "StrSquareClip.h"
 #include "3dlib/C3dModelRes.h"
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CSpriteParticle.h"
@@ -9,8 +11,6 @@
 #include "gamestate/GameStateHost.h"
 #include "world/EffectHost.h"
 
-#include "ActWriter.h"
-#include "SprWriter.h"
 #include "StrWriter.h"
 
 #include <array>
@@ -21,6 +21,7 @@
 namespace projectile_test {
 
 using tal::test::KindLifeStage;
+using tal::test::WriteShapeSprite;
 
 constexpr uint32_t kTarget = 8202;
 
@@ -228,48 +229,17 @@ TEST_F(ProjectileKinds, TheSpiritFliesItsSixteenTicksAtOnce) {
     EXPECT_EQ(ParticlesOut(), 0u);
 }
 
-// A sprite of one motion: a shape that `inside` picks, in one palette colour.
-void WriteProjectileSprite(const tal::test::TempDir& dir, const std::string& base, uint8_t colourIndex,
-                           bool (*inside)(float u, float v)) {
-    tal::tools::SprFile sprite;
-    tal::tools::SprIndexedImage image;
-    image.width = image.height = 24;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            image.indices.push_back(inside((x - 11.5f) / 12.0f, (y - 11.5f) / 12.0f) ? colourIndex : 0);
-    sprite.indexed = {image};
-    sprite.palette = tal::tools::SamplePalette();
-    dir.Write(base + ".spr", tal::tools::BuildSpr(sprite));
-    tal::tools::ActFile act;
-    tal::tools::ActMotionSpec motion;
-    tal::tools::ActClipSpec clip;
-    clip.spriteIndex = 0;
-    motion.clips = {clip};
-    act.actions = {{motion}};
-    dir.Write(base + ".act", tal::tools::BuildAct(act));
-}
-
 bool SpearShape(float u, float v) { return std::fabs(u) < 0.08f + (v < -0.5f ? 0.3f * (v + 1.0f) : 0.0f); }
 bool SpiritWisp(float u, float v) { return std::hypot(u, v) < 0.55f && std::hypot(u - 0.25f, v - 0.2f) > 0.25f; }
 
 // A ball in the middle of the design screen, keyed over thirty frames.
 std::vector<uint8_t> CannonBallStr() {
-    tal::tools::StrFile str;
-    str.frameCount = 30;
-    str.layers.resize(2);
-    tal::tools::StrLayerFile& layer = str.layers[1];
-    layer.textures = {"cannonball.bmp"};
-    tal::tools::StrKey first;
-    first.x = 320;
-    first.y = 240;
-    for (int i = 0; i < 4; ++i) {
-        first.xOffsets[i] = i % 3 ? 12.0f : -12.0f;
-        first.yOffsets[i] = i < 2 ? -12.0f : 12.0f;
-    }
+    tal::tools::StrFile str = tal::test::StrSquareClip(30, "cannonball.bmp");
+    tal::tools::StrKey first = tal::test::StrSquareKey(12.0f);
     first.colour[3] = 255;
     tal::tools::StrKey last = first;
     last.frame = 29;
-    layer.keys = {first, last};
+    str.layers[1].keys = {first, last};
     return tal::tools::BuildStr(str);
 }
 
@@ -278,9 +248,9 @@ std::vector<uint8_t> CannonBallStr() {
 class ProjectileKindFrame : public tal::test::EffectKindFrameTest {};
 
 TEST_F(ProjectileKindFrame, SpearsSpiritAndCannonBallInFlight) {
-    WriteProjectileSprite(dir, "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/sv_stemspear/sv_stemspear", 70,
-                          &SpearShape);
-    WriteProjectileSprite(dir, "data/sprite/\xeb\xaa\xac\xec\x8a\xa4\xed\x84\xb0/svg_spirit", 150, &SpiritWisp);
+    WriteShapeSprite(dir, "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/sv_stemspear/sv_stemspear", 1, 70,
+                     &SpearShape);
+    WriteShapeSprite(dir, "data/sprite/\xeb\xaa\xac\xec\x8a\xa4\xed\x84\xb0/svg_spirit", 1, 150, &SpiritWisp);
     dir.Write("data/texture/effect/new_cart_cannon/new_cart_cannon/new_cart_cannon.str", CannonBallStr());
     WritePicture("effect/new_cart_cannon/new_cart_cannon/cannonball.bmp", 16,
                  [](float u, float v) { return Glow(0xFFB050, u, v, false); });

@@ -1,12 +1,7 @@
 // The kinds that shape their own quads: the sun sphere and its ring, the
 // light pillars of ground items, the thunder ball and the warning planes.
-#include "KindLifeStage.h"
+#include "PictureKindStage.h"
 #include "EffectKindFrame.h"
-#include "3dlib/CTexMgr.h"
-#include "resource/CResMgr.h"
-#include "support/ImageWriters.h"
-#include "support/TempDir.h"
-#include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "actor/CItem.h"
 #include "effect/object/kinds/SphereEffects.h"
@@ -21,19 +16,14 @@
 
 namespace sphere_test {
 
-using tal::test::KindLifeStage;
-
-std::string TextureName(const CParticle* p) { return p && p->texture ? std::string(p->texture->name) : std::string(); }
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+using tal::test::EndsWith;
+using tal::test::PictureKindStage;
+using tal::test::TextureName;
 
 // The scale a matrix applies along its first row.
 float RowScale(const Matrix& m, int row) { return std::hypot(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
-// Small pictures under the names the kinds read, so that each particle's
-// texture tells which picture it took.
+// The pictures the kinds read.
 const char* const kPictures[] = {
     "effect/sun_sovereign/boom.tga",
     "effect/sun_sovereign/ring_white.tga",
@@ -46,45 +36,13 @@ const char* const kPictures[] = {
     "effect/thunder_ball_f.bmp",
     "warning_plane.tga"};
 
-void WritePictures(const tal::test::TempDir& dir) {
-    const std::vector<uint32_t> pixels(16, 0xFF808080u);
-    for (const char* name : kPictures) {
-        const std::string file = std::string("data/texture/") + name;
-        if (file.compare(file.size() - 4, 4, ".tga") == 0)
-            dir.Write(file, tal::test::WriteTga(4, 4, pixels, 32, false));
-        else
-            dir.Write(file, tal::test::WriteBmp24(4, 4, pixels));
-    }
-    CResMgr::GetInstance().UnloadAll();
-    CTexMgr::GetInstance().UnloadAll();
-}
-
-class SphereKinds : public KindLifeStage {
+class SphereKinds : public PictureKindStage {
 protected:
-    void SetUp() override {
-        KindLifeStage::SetUp();
-        InitTrigTables();
-        host.view = &view;
-        WritePictures(dir);
-    }
-    void TearDown() override {
-        host.view = nullptr;
-        KindLifeStage::TearDown();
-        // Later tests must not find these pictures cached.
-        CResMgr::GetInstance().UnloadAll();
-        CTexMgr::GetInstance().UnloadAll();
-    }
-    template <class Kind>
-    Kind* LaunchKind(int32_t id, uint32_t ownerId = kOwner) {
-        return dynamic_cast<Kind*>(Launch(id, ownerId));
-    }
+    SphereKinds() : PictureKindStage(kPictures) {}
     void Clear() {
         Effects().ClearAll();
         Effects().FlushDeleted();
     }
-
-    tal::test::TempDir dir{true};
-    CView view;
 };
 
 // ---- Sun sphere ----------------------------------------------------------------------------

@@ -1,13 +1,11 @@
 // Meteors and carrots, the twisting root and the sprite-mable spirits.
 #include "EffectKindFrame.h"
 #include "KindLifeStage.h"
+#include "ShapeSprite.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/kinds/SpriteKindEffects.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
-
-#include "ActWriter.h"
-#include "SprWriter.h"
 
 #include <cmath>
 #include <set>
@@ -17,37 +15,11 @@
 namespace sprite_kind_test {
 
 using tal::test::KindLifeStage;
+using tal::test::WriteShapeSprite;
 
 // "이팩트/" as the files lie on disk.
 const std::string kSpriteKindFolder = "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/";
 constexpr int kCarrotMotions = 16;  // 64 ticks at 4 a motion
-
-// A sprite of `motions` motions, each one image of a shape that `inside`
-// picks, in one palette colour; motion m turns the shape by m x `turn`
-// degrees.
-void WriteShapeSprite(const tal::test::TempDir& dir, const std::string& base, int motions, uint8_t colourIndex,
-                      bool (*inside)(float u, float v), int turn = 0) {
-    tal::tools::SprFile sprite;
-    tal::tools::SprIndexedImage image;
-    image.width = image.height = 24;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            image.indices.push_back(inside((x - 11.5f) / 12.0f, (y - 11.5f) / 12.0f) ? colourIndex : 0);
-    sprite.indexed = {image};
-    sprite.palette = tal::tools::SamplePalette();
-    dir.Write(base + ".spr", tal::tools::BuildSpr(sprite));
-    tal::tools::ActFile act;
-    act.actions.emplace_back();
-    for (int m = 0; m < motions; ++m) {
-        tal::tools::ActMotionSpec motion;
-        tal::tools::ActClipSpec clip;
-        clip.spriteIndex = 0;
-        clip.angle = m * turn;
-        motion.clips = {clip};
-        act.actions[0].push_back(motion);
-    }
-    dir.Write(base + ".act", tal::tools::BuildAct(act));
-}
 
 bool CarrotShape(float u, float v) { return std::fabs(u) < 0.45f * (1.0f - v) * 0.5f + 0.05f && v > -0.9f; }
 bool RockShape(float u, float v) { return std::hypot(u, v) < 0.8f; }

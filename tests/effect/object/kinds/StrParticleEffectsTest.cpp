@@ -4,6 +4,7 @@
 #include "EffectKindFrame.h"
 #include "KindLifeStage.h"
 #include "StrWriter.h"
+#include "StrSquareClip.h"
 #include "3dlib/C3dModelRes.h"
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/kinds/StrParticleEffects.h"
@@ -25,18 +26,8 @@ using tal::test::KindLifeStage;
 // A square in one colour over a keyless layer 0, `frames` long; the last key
 // turns it a quarter and moves it `drift` to the right.
 std::vector<uint8_t> StrKindClip(int32_t frames, float halfSize, float drift, const std::string& texture) {
-    tal::tools::StrFile str;
-    str.frameCount = frames;
-    str.layers.resize(2);
-    tal::tools::StrLayerFile& layer = str.layers[1];
-    layer.textures = {texture};
-    tal::tools::StrKey first;
-    first.x = 320;
-    first.y = 240;
-    for (int i = 0; i < 4; ++i) {
-        first.xOffsets[i] = i % 3 ? halfSize : -halfSize;
-        first.yOffsets[i] = i < 2 ? -halfSize : halfSize;
-    }
+    tal::tools::StrFile str = tal::test::StrSquareClip(frames, texture);
+    tal::tools::StrKey first = tal::test::StrSquareKey(halfSize);
     // A delta key carries the drift frame by frame and changes nothing else.
     tal::tools::StrKey slide;
     slide.type = 1;
@@ -47,7 +38,7 @@ std::vector<uint8_t> StrKindClip(int32_t frames, float halfSize, float drift, co
     last.frame = frames - 1;
     last.rotation = 256;
     last.x += drift;
-    layer.keys = {first, slide, last};
+    str.layers[1].keys = {first, slide, last};
     return tal::tools::BuildStr(str);
 }
 
