@@ -57,6 +57,23 @@ Matrix CloudRiseMatrix() {
     return rise;
 }
 
+// A puff sprite that rises, spins and brightens until fadeAge, then fades out by
+// the end of its life (in ticks).
+void CloudRisingPuff(CSpriteParticle& p, float rise, float drift, float size, int32_t alpha, float fadeAge,
+                     int32_t life) {
+    p.matrix2 = CloudRiseMatrix();
+    p.frameDelay = rise;
+    p.spriteFloat = drift;
+    p.size = size;
+    p.spin = 3.0f;
+    p.alpha = alpha;
+    p.fParam0 = 25.4f;
+    p.fParam1 = fadeAge;
+    p.SetSprite(kCloudPuffSprite);
+    p.SetAction(kCloudPuffAction);
+    p.life = static_cast<float>(life) / 60.0f;
+}
+
 // The smoke and sparkle grids by the launch parameter; 0 makes none.
 int32_t CloudPowderGrid(int32_t param) {
     switch (param) {
@@ -168,17 +185,8 @@ void CCloudKillEffect::SpawnPuff() {
     CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
     if (!p) return;
     CloudMark(*p, effectId, 0);
-    p->matrix2 = CloudRiseMatrix();
-    p->frameDelay = static_cast<float>(20 + tal::EffectRand() % 20) / 80.0f;
-    p->spriteFloat = p->frameDelay / 10.0f * -0.5f;
-    p->size = 0.8f;
-    p->spin = 3.0f;
-    p->alpha = 70;
-    p->fParam0 = 25.4f;
-    p->fParam1 = 8.0f;
-    p->SetSprite(kCloudPuffSprite);
-    p->SetAction(kCloudPuffAction);
-    p->life = static_cast<float>(puffLife) / 60.0f;
+    const float rise = static_cast<float>(20 + tal::EffectRand() % 20) / 80.0f;
+    CloudRisingPuff(*p, rise, rise / 10.0f * -0.5f, 0.8f, 70, 8.0f, puffLife);
     puffs.push_back(p);
 }
 
@@ -195,17 +203,10 @@ void CCloudKillEffect::SpawnRing() {
             p->auxVector[0] = out.x * r + shift.x + static_cast<float>(dx);
             p->auxVector[1] = out.y * r + shift.y;
             p->auxVector[2] = out.z * r + shift.z + static_cast<float>(dz);
-            p->matrix2 = CloudRiseMatrix();
-            p->frameDelay = static_cast<float>(30 + tal::EffectRand() % 30) / 100.0f;
-            p->spriteFloat = p->frameDelay / 40.0f * -0.5f;
-            p->size = static_cast<float>(40 + tal::EffectRand() % 50) / 170.0f;
-            p->spin = 3.0f;
-            p->alpha = 0;
-            p->fParam0 = 25.4f;
-            p->fParam1 = 32.0f;
-            p->SetSprite(kCloudPuffSprite);
-            p->SetAction(kCloudPuffAction);
-            p->life = static_cast<float>(ringLife) / 60.0f;
+            // The random draws keep their order: the rise, then the size.
+            const float rise = static_cast<float>(30 + tal::EffectRand() % 30) / 100.0f;
+            const float size = static_cast<float>(40 + tal::EffectRand() % 50) / 170.0f;
+            CloudRisingPuff(*p, rise, rise / 40.0f * -0.5f, size, 0, 32.0f, ringLife);
             ringPuffs.push_back(p);
         }
     }

@@ -43,6 +43,15 @@ CParticle* HealNewSegment(const CHealEffect& effect, int i, int k) {
     return p;
 }
 
+// The look a column or cone segment takes from its style.
+void HealSegmentLook(CParticle& p, const char* texture, int16_t red, int16_t green, int16_t blue, float speed,
+                     float size) {
+    p.SetTexture(texture);
+    p.SetColor(red, green, blue);
+    p.speed = speed;
+    p.size = size;
+}
+
 void HealSetCorner(TLVertex& corner, const float at[3]) {
     corner.x = at[0];
     corner.y = at[1];
@@ -134,43 +143,30 @@ void CHealEffect::BuildColumn(int style) {
             const float kf = static_cast<float>(k);
             switch (style) {
                 case 0: case 1:
-                    p->SetTexture(kHealRingWhite);
-                    p->SetColor(140, 210, 140);
-                    p->speed = 60.0f;
+                    HealSegmentLook(*p, kHealRingWhite, 140, 210, 140, 60.0f, 4.6f + 0.4f * kf);
                     p->angle = static_cast<float>(o);
-                    p->size = 4.6f + 0.4f * kf;
                     fadeStartA = style == 0 ? 60 : 40;
                     break;
                 case 2:
-                    p->SetTexture(kHealAlphaDown);
-                    p->SetColor(140, 210, 140);
-                    p->speed = 90.0f;
+                    HealSegmentLook(*p, kHealAlphaDown, 140, 210, 140, 90.0f, 4.2f + 0.1f * kf);
                     p->angle = static_cast<float>(o);
-                    p->size = 4.2f + 0.1f * kf;
                     fadeStartA = 40;
                     break;
-                case 3:
-                    p->SetTexture(kHealAlphaDown);
-                    p->SetColor(255, 255, 255);
-                    p->speed = static_cast<float>(40 + r0);
+                case 3: {
+                    const float size = 4.5f + 0.005f * static_cast<float>(HealRand(100)) + 0.2f * kf;
+                    HealSegmentLook(*p, kHealAlphaDown, 255, 255, 255, static_cast<float>(40 + r0), size);
                     p->angle = static_cast<float>(e);
-                    p->size = 4.5f + 0.005f * static_cast<float>(HealRand(100)) + 0.2f * kf;
                     fadeStartA = 30;
                     break;
+                }
                 case 5:
-                    p->SetTexture(kHealRingBlue);
-                    p->SetColor(100, 100, 255);
-                    p->speed = 60.0f;
+                    HealSegmentLook(*p, kHealRingBlue, 100, 100, 255, 60.0f, 4.6f + 0.4f * kf);
                     p->angle = static_cast<float>(o);
-                    p->size = 4.6f + 0.4f * kf;
                     fadeStartA = 40;
                     break;
                 case 6:
-                    p->SetTexture(kHealRingWhite);
-                    p->SetColor(115, 25, 115);
-                    p->speed = 60.0f;
+                    HealSegmentLook(*p, kHealRingWhite, 115, 25, 115, 60.0f, 4.6f + 0.4f * kf);
                     p->angle = static_cast<float>(o);
-                    p->size = 4.6f + 0.4f * kf;
                     fadeStartA = 60;
                     break;
                 default: {  // 4, 7, 8: a jagged rim on the second chain
@@ -203,26 +199,17 @@ void CHealEffect::BuildCone(int style) {
             const float kf = static_cast<float>(k);
             switch (style) {
                 case 0: case 1:
-                    p->SetTexture(kHealRingWhite);
-                    p->SetColor(140, 210, 140);
-                    p->speed = style == 0 ? 12.0f : 18.0f;
-                    p->size = 5.0f + 0.2f * kf;
+                    HealSegmentLook(*p, kHealRingWhite, 140, 210, 140, style == 0 ? 12.0f : 18.0f, 5.0f + 0.2f * kf);
                     p->iParam1 = tilt;
                     fadeStartB = style == 0 ? 60 : 40;
                     break;
                 case 2:
-                    p->SetTexture(kHealAlphaDown);
-                    p->SetColor(140, 210, 140);
-                    p->speed = 10.0f;
-                    p->size = 5.3f + 0.1f * kf;
+                    HealSegmentLook(*p, kHealAlphaDown, 140, 210, 140, 10.0f, 5.3f + 0.1f * kf);
                     p->iParam1 = tilt - 4;
                     fadeStartB = 30;
                     break;
                 default:  // 5
-                    p->SetTexture(kHealRingBlue);
-                    p->SetColor(100, 100, 255);
-                    p->speed = 18.0f;
-                    p->size = 5.0f + 0.2f * kf;
+                    HealSegmentLook(*p, kHealRingBlue, 100, 100, 255, 18.0f, 5.0f + 0.2f * kf);
                     p->iParam1 = tilt;
                     fadeStartB = 40;
                     break;

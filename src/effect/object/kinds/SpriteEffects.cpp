@@ -102,6 +102,17 @@ void SpriteFreeAll(std::vector<CSpriteParticle*>& particles) {
     particles.clear();
 }
 
+// A sprite particle at the effect, marked as its index-th; null when the pool gives none.
+CSpriteParticle* SpriteNewMarked(const CEffect& effect, int32_t index) {
+    CSpriteParticle* p = NewSpriteParticle(effect.position[0], effect.position[1], effect.position[2], 1);
+    if (!p) return nullptr;
+    p->effectId = effect.effectId;
+    p->index = index;
+    p->counter = 0;
+    p->state = 1;
+    return p;
+}
+
 }  // namespace
 
 // ---- One sprite ------------------------------------------------------------------
@@ -198,12 +209,8 @@ CSmokeEffect::~CSmokeEffect() = default;
 void CSmokeEffect::Init() {
     if (!puffs.empty()) ReleaseParticles();
     for (int i = 0; i < kPuffCount; ++i) {
-        CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
+        CSpriteParticle* p = SpriteNewMarked(*this, i);
         if (!p) continue;
-        p->effectId = effectId;
-        p->index = i;
-        p->counter = 0;
-        p->state = 1;
         puffs.push_back(p);
     }
 }
@@ -259,12 +266,8 @@ CScatterEffect::~CScatterEffect() = default;
 void CScatterEffect::Init() {
     if (!petals.empty()) ReleaseParticles();
     for (int i = 0; i < kPetalCount; ++i) {
-        CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
+        CSpriteParticle* p = SpriteNewMarked(*this, i);
         if (!p) continue;
-        p->effectId = effectId;
-        p->index = i;
-        p->counter = 0;
-        p->state = 1;
         if (effectId == 1002) {
             lifeTime = 300;
             p->SetSprite(kSpritePetalSpr);
