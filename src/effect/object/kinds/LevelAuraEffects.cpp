@@ -7,6 +7,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/object/kinds/RibbonRingEffects.h"
 #include "effect/object/EffectMath.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
@@ -71,27 +72,7 @@ void AuraBuildSegment(CParticle* p, int i, const AuraRibbon& ribbon, float heigh
     const float inner[3] = {ribbon.radius * c, ribbon.baseY, ribbon.radius * s};
     const float outer[3] = {lean * c + ribbon.radius * c, ribbon.baseY - GetSin(ribbon.tilt) * height,
                             lean * s + ribbon.radius * s};
-    TLVertex* v = p->vertices;
-    v[1].x = outer[0], v[1].y = outer[1], v[1].z = outer[2];
-    v[3].x = inner[0], v[3].y = inner[1], v[3].z = inner[2];
-    if (i > 0) {
-        v[0].x = prevOuter[0], v[0].y = prevOuter[1], v[0].z = prevOuter[2];
-        v[2].x = prevInner[0], v[2].y = prevInner[1], v[2].z = prevInner[2];
-    }
-    std::copy_n(inner, 3, prevInner);
-    std::copy_n(outer, 3, prevOuter);
-}
-
-// A segment's share of the texture along its ribbon.
-ParticleDrawParams AuraRibbonSpan(float uLeft, float uRight) {
-    ParticleDrawParams params;
-    params.worldQuad = 0;
-    params.vTop = 0.0f;
-    params.vBottom = 1.0f;
-    params.uLeft = uLeft;
-    params.uRight = uRight;
-    params.writeDepth = 1;
-    return params;
+    tal::JoinRibbonSegment(*p, i > 0, inner, outer, prevInner, prevOuter);
 }
 
 void AuraFollow(CParticle* p, const float position[3]) { std::copy_n(position, 3, p->position); }
@@ -216,7 +197,7 @@ void CLevel99Effect::Render() {
     for (CParticle* p : rings) {
         // A ring's first segment only starts its ribbon.
         if (p->index < 1) continue;
-        p->BuildVerticesFrom(AuraRibbonSpan(static_cast<float>(p->index - 1) / kSpan, static_cast<float>(p->index) / kSpan));
+        tal::DrawRibbonSlice(*p, p->index, kSpan);
     }
 }
 
@@ -435,7 +416,7 @@ void CLevel150Effect::Render() {
         char name[40];
         std::snprintf(name, sizeof name, "effect\\W_bubble%02d.tga", frame);
         p->SetTexture(name);
-        p->BuildVerticesFrom(AuraRibbonSpan(static_cast<float>(p->index) / kSpan, static_cast<float>(p->index + 1) / kSpan));
+        tal::DrawRibbonSlice(*p, p->index + 1, kSpan);
     }
     for (CParticle* p : discs) p->BuildVertices(false, 0.0f, 1.0f, 0.0f, 1.0f, true);
 }

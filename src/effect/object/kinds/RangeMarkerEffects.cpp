@@ -6,6 +6,7 @@
 #include "actor/CSkill.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/object/kinds/RibbonRingEffects.h"
 #include "effect/object/EffectMath.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -29,12 +30,6 @@ float RangeViewLatitude() {
 float RangeViewLongitude() {
     const CView* view = RangeView();
     return view ? view->longitude : 0.0f;
-}
-
-void RangeSetCorner(TLVertex& corner, const float at[3]) {
-    corner.x = at[0];
-    corner.y = at[1];
-    corner.z = at[2];
 }
 
 }  // namespace
@@ -226,30 +221,16 @@ void CMapChainEffect::StepLink(CParticle* p) {
     const float across[3] = {halfWidth * GetCos(t), 0.0f, -halfWidth * GetSin(t)};
     const float corner1[3] = {centre[0] - across[0], centre[1] - across[1], centre[2] - across[2]};
     const float corner3[3] = {centre[0] + across[0], centre[1] + across[1], centre[2] + across[2]};
-    RangeSetCorner(p->vertices[1], corner1);
-    RangeSetCorner(p->vertices[3], corner3);
     // A link spans from the edge of the link before it to its own edge.
-    if (p->index > 0) {
-        RangeSetCorner(p->vertices[0], prevCorner1);
-        RangeSetCorner(p->vertices[2], prevCorner3);
-    }
-    std::copy_n(corner1, 3, prevCorner1);
-    std::copy_n(corner3, 3, prevCorner3);
+    tal::JoinRibbonSegment(*p, p->index > 0, corner3, corner1, prevCorner3, prevCorner1);
 }
 
 void CMapChainEffect::Render() {
-    ParticleDrawParams params;
-    params.worldQuad = 0;
-    params.vTop = 0.0f;
-    params.vBottom = 1.0f;
-    params.writeDepth = 1;
     for (CParticle* p : particles) {
         // Link 0 only seeds the edge its neighbour starts from.
         if (p->index <= 0) continue;
         if (p->counter < kChainsPerPass) p->destBlend = 6;  // inverse source alpha
-        params.uLeft = static_cast<float>(p->index - 1) / static_cast<float>(kLinksPerChain);
-        params.uRight = static_cast<float>(p->index) / static_cast<float>(kLinksPerChain);
-        p->BuildVerticesFrom(params);
+        tal::DrawRibbonSlice(*p, p->index, static_cast<float>(kLinksPerChain));
     }
 }
 

@@ -46,8 +46,13 @@ void PlaceRibbonSegment(CParticle& p, int pointAngle, float radius, float innerY
     const float reach = radius + edge * GetCos(tilt);
     const float inner[3] = {c * radius, innerY, s * radius};
     const float outer[3] = {c * reach, innerY - edge * GetSin(tilt) + lift, s * reach};
+    JoinRibbonSegment(p, p.index > 0, inner, outer, prevInner, prevOuter);
+}
+
+void JoinRibbonSegment(CParticle& p, bool continues, const float inner[3], const float outer[3], float prevInner[3],
+                       float prevOuter[3]) {
     TLVertex* v = p.vertices;
-    if (p.index > 0) {
+    if (continues) {
         v[0].x = prevOuter[0], v[0].y = prevOuter[1], v[0].z = prevOuter[2];
         v[2].x = prevInner[0], v[2].y = prevInner[1], v[2].z = prevInner[2];
     }
@@ -57,18 +62,20 @@ void PlaceRibbonSegment(CParticle& p, int pointAngle, float radius, float innerY
     std::copy_n(outer, 3, prevOuter);
 }
 
-void RenderRibbon(const std::vector<CParticle*>& particles) {
+void DrawRibbonSlice(CParticle& p, int slice, float slices) {
     ParticleDrawParams params;
     params.worldQuad = 0;
     params.vTop = 0.0f;
     params.vBottom = 1.0f;
+    params.uLeft = static_cast<float>(slice - 1) / slices;
+    params.uRight = static_cast<float>(slice) / slices;
     params.writeDepth = 1;
-    for (CParticle* p : particles) {
-        if (p->index <= 0) continue;
-        params.uLeft = static_cast<float>(p->index - 1) / static_cast<float>(kRibbonSegments);
-        params.uRight = static_cast<float>(p->index) / static_cast<float>(kRibbonSegments);
-        p->BuildVerticesFrom(params);
-    }
+    p.BuildVerticesFrom(params);
+}
+
+void RenderRibbon(const std::vector<CParticle*>& particles) {
+    for (CParticle* p : particles)
+        if (p->index > 0) DrawRibbonSlice(*p, p->index, static_cast<float>(kRibbonSegments));
 }
 
 float FunnelLevelRadius(float topRadius, float size, int level) {

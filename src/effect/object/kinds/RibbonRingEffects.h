@@ -32,6 +32,16 @@ int RibbonPointAngle(float spread, float divisor, int index, float angle);
 void PlaceRibbonSegment(CParticle& p, int pointAngle, float radius, float innerY, float edge, int tilt, float lift,
                         float prevInner[3], float prevOuter[3]);
 
+// Sets a segment's outer (1) and inner (3) corners; a segment that
+// `continues` a ribbon also starts (0, 2) at the points stepped before it.
+// The new points then become the ones the next segment starts from.
+void JoinRibbonSegment(CParticle& p, bool continues, const float inner[3], const float outer[3], float prevInner[3],
+                       float prevOuter[3]);
+
+// Draws slice `slice` of `slices` along the texture (u from (slice - 1) /
+// slices to slice / slices, v across in full), depth written.
+void DrawRibbonSlice(CParticle& p, int slice, float slices);
+
 // Every segment but the first of each ring, its slice of the texture along
 // the ring.
 void RenderRibbon(const std::vector<CParticle*>& particles);

@@ -9,6 +9,7 @@
 #include "effect/object/CEZ2STREffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/object/kinds/RibbonRingEffects.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/EffectMath.h"
 #include "gamestate/CMapPropertyMgr.h"
@@ -78,23 +79,6 @@ void BurstFreeAll(std::list<CSpriteParticle*>& sprites) {
     sprites.clear();
 }
 
-// A ribbon segment around the effect: the inner point on a circle of
-// radius s at angle a, the outer one tilted by t degrees and h high; it
-// joins the points the segment before it left.
-void BurstRibbonSegment(CParticle* p, int a, float s, int t, float h, float prevInner[3], float prevOuter[3]) {
-    const float reach = s + GetCos(t) * h;
-    const float inner[3] = {s * GetCos(a), 0.0f, s * GetSin(a)};
-    const float outer[3] = {reach * GetCos(a), -GetSin(t) * h, reach * GetSin(a)};
-    if (p->index > 0) {
-        BurstSetCorner(p->vertices[0], prevOuter);
-        BurstSetCorner(p->vertices[2], prevInner);
-    }
-    BurstSetCorner(p->vertices[1], outer);
-    BurstSetCorner(p->vertices[3], inner);
-    std::copy_n(inner, 3, prevInner);
-    std::copy_n(outer, 3, prevOuter);
-}
-
 void BurstDrawStrip(CParticle* p, float vTop, float vBottom, float uLeft, float uRight) {
     ParticleDrawParams params;
     params.worldQuad = 0;
@@ -124,11 +108,8 @@ void CScreenBurstEffect::Init() {
     }
     const float life = static_cast<float>(lifeTime);
     for (int i = 0; i < 10; ++i) {
-        CParticle* p = NewParticle(position[0], position[1], position[2], 1);
+        CParticle* p = tal::NewRibbonParticle(*this, "effect\\alpha_down.tga", 0, i, 1);
         if (!p) continue;
-        p->effectId = effectId;
-        p->index = i;
-        p->state = 1;
         p->angle = 36.0f * static_cast<float>(i);
         p->size = 100.0f;
         p->speed = 28.333334f;
@@ -136,7 +117,6 @@ void CScreenBurstEffect::Init() {
         p->fParam1 = life - 10.0f;
         p->fParam2 = 170.0f;
         p->alpha = 0;
-        p->SetTexture("effect\\alpha_down.tga");
         ringParticles.push_back(p);
     }
     // Maps of the flagged type get half the cluster.
@@ -339,11 +319,8 @@ void CLightCylinderEffect::Init() {
 
 void CLightCylinderEffect::AddRing(float radius, float height, float alphaCap) {
     for (int i = 0; i < 10; ++i) {
-        CParticle* p = NewParticle(position[0], position[1], position[2], 1);
+        CParticle* p = tal::NewRibbonParticle(*this, "effect\\alpha_down.tga", 0, i, 1);
         if (!p) continue;
-        p->effectId = effectId;
-        p->index = i;
-        p->state = 1;
         p->speed = 5.0f;
         p->size = height;
         p->fParam0 = p->fParam1 = radius;
@@ -354,7 +331,6 @@ void CLightCylinderEffect::AddRing(float radius, float height, float alphaCap) {
         p->fParam6 = 0.0f;
         p->alpha = 0;
         p->SetColor(32, 176, 232);
-        p->SetTexture("effect\\alpha_down.tga");
         const int a0 = 36 * i, a1 = 36 * i + 36;
         const float r0 = p->fParam0, r1 = p->fParam1;
         const float corners[4][3] = {{GetCos(a0) * r1, 0.0f, GetSin(a0) * r1},
@@ -456,18 +432,14 @@ void CFlameDomeEffect::Init() {
     const float life = lifeTime > 0 ? static_cast<float>(lifeTime) : 1.0f;
     for (int ring = 0; ring < 2; ++ring)
         for (int i = 0; i < 10; ++i) {
-            CParticle* p = NewParticle(position[0], position[1], position[2], 513);
+            CParticle* p = tal::NewRibbonParticle(*this, "effect\\ring_yellow.tga", 0, i, 513);
             if (!p) continue;
-            p->effectId = effectId;
-            p->index = i;
-            p->state = 1;
             p->angle = 36.0f * static_cast<float>(i);
             p->size = 0.0f;
             p->speed = 1.75f;
             p->fParam0 = 1.75f / life * -0.5f;
             p->fParam1 = 12.0f;
             p->fParam2 = 0.0f;
-            p->SetTexture("effect\\ring_yellow.tga");
             ringParticles.push_back(p);
         }
     for (int e = -90; e <= 54; e += 36)
@@ -557,12 +529,8 @@ void CRibbonColumnEffect::Init() {
     ReleaseParticles();
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 22; ++i) {
-            CParticle* p = NewParticle(position[0], position[1], position[2], 5);
+            CParticle* p = tal::NewRibbonParticle(*this, "effect\\ring_blue.tga", k, i, 5);
             if (!p) continue;
-            p->effectId = effectId;
-            p->index = i;
-            p->counter = k;
-            p->state = 1;
             p->alpha = 70;
             p->SetColor(100, 100, 255);
             p->iParam2 = 360;
@@ -571,11 +539,9 @@ void CRibbonColumnEffect::Init() {
             p->angle = 90.0f * static_cast<float>(k);
             p->size = 11.0f + 0.5f * static_cast<float>(k);
             p->age = 30 * k;
-            p->SetTexture("effect\\ring_blue.tga");
-            CParticle::ResetQuad(p->vertices);
             const int start = static_cast<int>(p->angle);
             const int a = i == 20 ? start : (18 * i + start) % 360;
-            BurstRibbonSegment(p, a, p->size, p->iParam1, p->speed, prevInner, prevOuter);
+            tal::PlaceRibbonSegment(*p, a, p->size, 0.0f, p->speed, p->iParam1, 0.0f, prevInner, prevOuter);
             // The two end segments only carry the ribbon's ends.
             if (i == 0 || i == 21) CParticle::ResetQuad(p->vertices);
             particles.push_back(p);
@@ -603,7 +569,7 @@ void CRibbonColumnEffect::Render() {
         // The end segments keep the unit square: drawn they would stand as
         // stray squares in the middle of the column.
         if (p->index <= 0 || p->index >= 21) continue;
-        BurstDrawStrip(p, 0.0f, 1.0f, static_cast<float>(p->index - 1) / 21.0f, static_cast<float>(p->index) / 21.0f);
+        tal::DrawRibbonSlice(*p, p->index, static_cast<float>(tal::kRibbonSegments));
     }
 }
 
@@ -764,14 +730,7 @@ void CElectricEffect::Process() {
                                 GetSin(boltYaw) * GetCos(around) * p->speed};
             const float c1[3] = {arcStart[0] + w[0], arcStart[1] + w[1], arcStart[2] + w[2]};
             const float c3[3] = {arcEnd[0] + w[0], arcEnd[1] + w[1], arcEnd[2] + w[2]};
-            if (p->state > 0) {
-                BurstSetCorner(p->vertices[0], prevCorner1);
-                BurstSetCorner(p->vertices[2], prevCorner3);
-            }
-            BurstSetCorner(p->vertices[1], c1);
-            BurstSetCorner(p->vertices[3], c3);
-            std::copy_n(c1, 3, prevCorner1);
-            std::copy_n(c3, 3, prevCorner3);
+            tal::JoinRibbonSegment(*p, p->state > 0, c3, c1, prevCorner3, prevCorner1);
         }
     }
 }
@@ -825,12 +784,8 @@ void CFlowerCastingEffect::AddPetals(int32_t set) {
     const auto& petals = kBurstPetals[std::clamp(set, 0, 1)];
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 21; ++j) {
-            CParticle* p = NewParticle(position[0], position[1], position[2], 5);
+            CParticle* p = tal::NewRibbonParticle(*this, "effect\\ring_blue.tga", i, j, 5);
             if (!p) continue;
-            p->effectId = effectId;
-            p->index = j;
-            p->counter = i;
-            p->state = 1;
             p->iParam2 = 315;
             p->alpha = 0;
             p->SetColor(100, 100, 255);
@@ -840,8 +795,6 @@ void CFlowerCastingEffect::AddPetals(int32_t set) {
             p->size = petals[i].size;
             p->iParam1 = petals[i].tilt;
             p->angle = static_cast<float>(petals[i].start);
-            p->SetTexture("effect\\ring_blue.tga");
-            CParticle::ResetQuad(p->vertices);
             particles.push_back(p);
         }
 }
@@ -857,18 +810,13 @@ void CFlowerCastingEffect::Process() {
             if (p->age <= 90) h *= GetSin(p->age);
             h = std::max(0.0f, h);
             const int a = BurstWrap(15.0f * static_cast<float>(p->index) + p->angle);
-            BurstRibbonSegment(p, a, p->size, p->iParam1, h, prevInner, prevOuter);
+            tal::PlaceRibbonSegment(*p, a, p->size, 0.0f, h, p->iParam1, 0.0f, prevInner, prevOuter);
         }
         p->age += 1;
     }
 }
 
-void CFlowerCastingEffect::Render() {
-    for (CParticle* p : particles) {
-        if (p->index <= 0) continue;
-        BurstDrawStrip(p, 0.0f, 1.0f, static_cast<float>(p->index - 1) / 21.0f, static_cast<float>(p->index) / 21.0f);
-    }
-}
+void CFlowerCastingEffect::Render() { tal::RenderRibbon(particles); }
 
 void CFlowerCastingEffect::ReleaseParticles() { BurstFreeAll(particles); }
 

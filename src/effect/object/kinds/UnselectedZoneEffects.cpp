@@ -80,15 +80,7 @@ void ZoneSphereSegment(CParticle* p, float width, float height, float prevInner[
     float inner[3], outer[3];
     place(p->size, inner);
     place(p->size + width, outer);
-    TLVertex* v = p->vertices;
-    if (p->index > 0) {
-        v[0].x = prevOuter[0], v[0].y = prevOuter[1], v[0].z = prevOuter[2];
-        v[2].x = prevInner[0], v[2].y = prevInner[1], v[2].z = prevInner[2];
-    }
-    v[1].x = outer[0], v[1].y = outer[1], v[1].z = outer[2];
-    v[3].x = inner[0], v[3].y = inner[1], v[3].z = inner[2];
-    std::copy_n(inner, 3, prevInner);
-    std::copy_n(outer, 3, prevOuter);
+    tal::JoinRibbonSegment(*p, p->index > 0, inner, outer, prevInner, prevOuter);
 }
 
 }  // namespace
@@ -360,15 +352,7 @@ void CRainbowEffect::Process() {
         float in[3], out[3];
         place(inner, in);
         place(outer, out);
-        TLVertex* v = p->vertices;
-        if (p->index > 0) {
-            v[0].x = prevOuter[0], v[0].y = prevOuter[1], v[0].z = prevOuter[2];
-            v[2].x = prevInner[0], v[2].y = prevInner[1], v[2].z = prevInner[2];
-        }
-        v[1].x = out[0], v[1].y = out[1], v[1].z = out[2];
-        v[3].x = in[0], v[3].y = in[1], v[3].z = in[2];
-        std::copy_n(in, 3, prevInner);
-        std::copy_n(out, 3, prevOuter);
+        tal::JoinRibbonSegment(*p, p->index > 0, in, out, prevInner, prevOuter);
         p->localMatrix.MakeYRotation(unturn);
         p->age += 1;
     }

@@ -6,6 +6,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/object/kinds/RibbonRingEffects.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -115,17 +116,8 @@ void CRingWallEffect::Process() {
 }
 
 void CRingWallEffect::Render() {
-    ParticleDrawParams params;
-    params.worldQuad = 0;
-    params.vTop = 0.0f;
-    params.vBottom = 1.0f;
-    params.writeDepth = 1;
-    for (CParticle* p : particles) {
-        // Segment i shows the i-th strip of the picture.
-        params.uLeft = static_cast<float>(p->index - 1) / 21.0f;
-        params.uRight = static_cast<float>(p->index) / 21.0f;
-        p->BuildVerticesFrom(params);
-    }
+    // Segment i shows the i-th strip of the picture.
+    for (CParticle* p : particles) tal::DrawRibbonSlice(*p, p->index, static_cast<float>(tal::kRibbonSegments));
 }
 
 void CRingWallEffect::ReleaseParticles() { WallFreeAll(particles); }
