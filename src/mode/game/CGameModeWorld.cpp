@@ -17,6 +17,7 @@
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "gamestate/ActiveStatusList.h"
+#include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeCompanionHost.h"
 #include "resource/C3dAttr.h"
