@@ -219,6 +219,8 @@ public:
     uint16_t fxTimer = 0;
     uint16_t fxTimer2 = 0;
     uint8_t pulsePhase = 0;
+    // The value of the draw pass of fx 0x8000, written with it by effects.
+    uint8_t fxCounter = 0;
     uint8_t ringPhase = 0;
     // The size classes of fx 0x10 and 0x400 (0 keeps the size, 45 halves it).
     int32_t sizeKind = 0;

@@ -42,13 +42,16 @@ public:
     std::vector<std::string>* log = nullptr;
 };
 
-// The "/effect" switch.
+// The "/effect" and "/mineffect" switches.
 class EffectSwitchHost : public tal::GameStateHost {
 public:
     EffectSwitchHost() { tal::SetGameStateHost(this); }
     ~EffectSwitchHost() override { tal::SetGameStateHost(nullptr); }
     bool IsEffectOn() override { return on; }
+    bool IsMinEffectOn() override { return minEffect; }
     bool on = true;
+    // The "/mineffect" switch.
+    bool minEffect = false;
 };
 
 // Logs the calls of the manager and the base class under its name.

@@ -1,0 +1,3 @@
+#include "effect/skill/CTalEffect.h"
+
+bool CTalEffect::ProcessMain() { return true; }

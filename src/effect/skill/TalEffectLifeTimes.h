@@ -1,0 +1,9 @@
+#pragma once
+// The lifetime in processed frames of every skill-effect id: a table of ids
+// 0..1933, and an id's own number for every other id.
+
+namespace tal {
+
+int TalEffectLifeTime(int effectId);
+
+}  // namespace tal

@@ -1,0 +1,9 @@
+#include "effect/skill/CTalEffect.h"
+
+void CTalEffect::ProcessBlurTint() {}
+
+void CTalEffect::ProcessHalluTint() {}
+
+void CTalEffect::ProcessHallu2Tint() {}
+
+void CTalEffect::ProcessHalluNpcTint() {}
