@@ -19,6 +19,7 @@ constexpr int kProcessAlwaysRunIds[] = {
     788, 789, 790, 826, 833, 837, 850, 861, 865, 867, 871, 873, 875, 877, 881, 911, 920, 932, 940, 1122,
 };
 static_assert(std::size(kProcessAlwaysRunIds) == 83);
+static_assert(std::is_sorted(std::begin(kProcessAlwaysRunIds), std::end(kProcessAlwaysRunIds)));
 
 bool ProcessIsInvalidId(int effectId) { return effectId < 0 || effectId == 19 || effectId == 243; }
 

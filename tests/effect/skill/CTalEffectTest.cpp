@@ -281,4 +281,15 @@ TEST_F(CTalEffectTest, DestructionStopsTheLiveChildrenAndTellsAStillSetOwner) {
     EXPECT_EQ(noted->Count(23), 1);
 }
 
+TEST_F(CTalEffectTest, ClearingTheWorldDeletesOwnersBeforeTheirEffectsSafely) {
+    // The world forgets every serial before it deletes: the owner cannot
+    // reach its effects, and an ending effect must not reach its freed owner.
+    CTalEffect* effect = Start(105);
+    effect->LaunchPrim(32);
+    world.player = nullptr;
+    world.ClearObjects();
+    EXPECT_TRUE(world.objects.empty());
+    player = nullptr;
+}
+
 }  // namespace talfx_test

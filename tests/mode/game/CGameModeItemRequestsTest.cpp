@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -254,16 +255,16 @@ TEST_F(CGameModeItemRequestsTest, AShoutSaysALineOfItsFileAsThePlayersChat) {
     for (int i = 0; i < 117; ++i) joke += std::string(1000, 'z') + "\n";
     dir.Write("data/DC_scream.txt", scream);
     dir.Write("data/BA_frostjoke.txt", joke);
-    const struct {
-        int variant;
-        std::string said;
-    } cases[] = {{0, "Mirelda : Aaah"}, {1, "Mirelda : " + std::string(255, 'z')}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.variant);
-        UIWindowMgr::ResetInstance();
-        asMode.SendMsg(165, c.variant, 0, 0, 0);
-        EXPECT_EQ(LastChatLine(), c.said);
-    }
+    UIWindowMgr::ResetInstance();
+    asMode.SendMsg(165, 0, 0, 0, 0);
+    EXPECT_EQ(LastChatLine(), "Mirelda : Aaah");
+    UIWindowMgr::ResetInstance();
+    asMode.SendMsg(165, 1, 0, 0, 0);
+    // The chat window wraps the long line into pieces.
+    std::string shown;
+    for (const auto& piece : UIWindowMgr::GetInstance().PendingChatLines()) shown += piece.text;
+    EXPECT_EQ(shown.rfind("Mirelda :", 0), 0u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'z'), 255);
     // A missing, empty or unknown file says nothing.
     dir.Write("data/DC_scream.txt", "");
     for (int variant : {0, 2, -1}) {
