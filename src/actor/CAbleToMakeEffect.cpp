@@ -74,7 +74,18 @@ CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, f
     host.InitTalEffect(effect, this, effectId, x, dy, z);
     world->AddObject(effect);
     effects.push_back({effect->serial, effectId});
+    if (effectId == kRollingCutterId) CountRollingCutterSpin();
     return effect;
+}
+
+void CAbleToMakeEffect::CountRollingCutterSpin() {
+    // The first of overlapping spins keeps the facing that the last one restores.
+    if (vars.Get(kSpinCountVar) <= 0) {
+        vars.Set(kSpinCountVar, 0, 0);
+        const auto saved = static_cast<int64_t>(angle * 1000.0f);
+        vars.Set(kSpinFacingVar, static_cast<int32_t>(saved), static_cast<int32_t>(saved >> 32));
+    }
+    vars.Set(kSpinCountVar, vars.Get(kSpinCountVar) + 1, 0);
 }
 
 void CAbleToMakeEffect::DetachEffect(std::list<Attached>::iterator at) {

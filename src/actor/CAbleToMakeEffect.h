@@ -49,7 +49,14 @@ public:
     uint64_t heldEffectA = 0;
     uint64_t heldEffectB = 0;
 
+    // Effect 837 spins its owner; instant variable 1 counts the spins
+    // running, 0 keeps the facing from before the first (thousandths of a degree).
+    static constexpr int kRollingCutterId = 837;
+    static constexpr int kSpinCountVar = 1;
+    static constexpr int kSpinFacingVar = 0;
+
 protected:
+    void CountRollingCutterSpin();
     // Tells the effect its owner detaches and drops its entry.
     void DetachEffect(std::list<Attached>::iterator at);
     // Launches id at offset 0 and keeps its serial in held; false when none was made.

@@ -66,6 +66,15 @@ public:
     // The actor the effect belongs to (0: none); the effect filter reads it.
     uint32_t masterGid = 0;
 
+protected:
+    // Empties the child list and hands its entries over in launch order, so
+    // a child that answers a stop message finds nothing left to unlink.
+    std::list<CEffectPrim*> TakeChildren() {
+        std::list<CEffectPrim*> taken;
+        taken.swap(children_);
+        return taken;
+    }
+
 private:
     std::list<CEffectPrim*> children_;
     uint32_t secondActorId_ = 0;

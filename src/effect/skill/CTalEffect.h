@@ -100,6 +100,9 @@ public:
     // ---- Fields -----------------------------------------------------------------------
     // The object the effect is attached to; null once message 24 cut it.
     CAbleToMakeEffect* owner = nullptr;
+    // The owner's serial from Init: the end tells only an owner the world
+    // still holds (clearing the world deletes owners before their effects).
+    uint64_t ownerSerial = 0;
     // Four values set together by message 46.
     std::array<int32_t, 4> param{};
     float ownerAngle = 0.0f;
@@ -161,6 +164,8 @@ public:
     bool ProcessExtendedHigh();
     // Ids no dispatcher knows (19, 243, negative): logged once per id; false.
     bool InvalidEffectId();
+    // Each invalid id is reported once a run; tests start afresh.
+    static void ForgetReportedInvalidIds();
 
     // ---- Single-sound keyframe kinds -----------------------------------------
     bool ProcessFirePillarQuake();  // sound at frame 30, camera shake at 35, then keyframe step

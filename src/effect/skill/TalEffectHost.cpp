@@ -1,27 +1,55 @@
 #include "effect/skill/TalEffectHost.h"
 
-CGameObject* TalEffectHost::MakeTalEffect(int effectId) { return tal::EffectHost::MakeTalEffect(effectId); }
+#include "actor/CAbleToMakeEffect.h"
+#include "effect/skill/CRollingCutterTalEffect.h"
+#include "effect/skill/CTalEffect.h"
+#include "effect/skill/TalEffectLifeTimes.h"
+
+namespace {
+
+CTalEffect* HostEffect(CGameObject* object) { return dynamic_cast<CTalEffect*>(object); }
+
+}  // namespace
+
+CGameObject* TalEffectHost::MakeTalEffect(int effectId) {
+    if (effectId == CRollingCutterTalEffect::kEffectId) return new CRollingCutterTalEffect;
+    return new CTalEffect;
+}
 
 void TalEffectHost::InitTalEffect(CGameObject* effect, CGameObject* owner, int effectId, float x, float y, float z) {
-    tal::EffectHost::InitTalEffect(effect, owner, effectId, x, y, z);
+    if (CTalEffect* skill = HostEffect(effect)) skill->Init(owner ? owner->AsEffectMaker() : nullptr, effectId, x, y, z);
 }
 
-void TalEffectHost::SetForceRender(CGameObject* effect, bool on) { tal::EffectHost::SetForceRender(effect, on); }
+void TalEffectHost::SetForceRender(CGameObject* effect, bool on) {
+    if (CTalEffect* skill = HostEffect(effect)) skill->forceRender = on;
+}
 
 void TalEffectHost::SetTalEffectPosition(CGameObject* effect, const float position[3]) {
-    tal::EffectHost::SetTalEffectPosition(effect, position);
+    CTalEffect* skill = HostEffect(effect);
+    if (!skill || !position) return;
+    for (int i = 0; i < 3; ++i) skill->pos[i] = position[i];
 }
 
-int TalEffectHost::GetLifeTime(int effectId) { return tal::EffectHost::GetLifeTime(effectId); }
+int TalEffectHost::GetLifeTime(int effectId) { return tal::TalEffectLifeTime(effectId); }
 
-int TalEffectHost::GetEffectLifeTime(CGameObject* effect) { return tal::EffectHost::GetEffectLifeTime(effect); }
+int TalEffectHost::GetEffectLifeTime(CGameObject* effect) {
+    CTalEffect* skill = HostEffect(effect);
+    return skill ? skill->GetLifeTime() : 0;
+}
 
-int TalEffectHost::GetEffectElapsed(CGameObject* effect) { return tal::EffectHost::GetEffectElapsed(effect); }
+int TalEffectHost::GetEffectElapsed(CGameObject* effect) {
+    CTalEffect* skill = HostEffect(effect);
+    return skill ? skill->frameCounter : 0;
+}
 
 void TalEffectHost::SetEffectLifeTime(CGameObject* effect, int frames) {
-    tal::EffectHost::SetEffectLifeTime(effect, frames);
+    if (CTalEffect* skill = HostEffect(effect)) skill->SetLifeTime(frames);
 }
 
 void TalEffectHost::SetColourOverride(CGameObject* effect, int red, int green, int blue) {
-    tal::EffectHost::SetColourOverride(effect, red, green, blue);
+    CTalEffect* skill = HostEffect(effect);
+    if (!skill) return;
+    skill->primRedOverride = red;
+    skill->primGreenOverride = green;
+    skill->primBlueOverride = blue;
 }

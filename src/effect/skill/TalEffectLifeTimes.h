@@ -4,6 +4,8 @@
 
 namespace tal {
 
+// Ids past the table live their own number of frames; negative ids, which
+// no launch accepts, 0.
 int TalEffectLifeTime(int effectId);
 
 }  // namespace tal

@@ -339,6 +339,8 @@ private:
     // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when
     // the message is not a request.
     int64_t SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d);
+    // Message 165: a random line of the variant's file said as the player's chat line.
+    void ShoutStockLine(int variant);
     void Send(const std::vector<uint8_t>& packet);
     void OnMapAccepted(int x, int y, int direction, uint32_t serverTick);
     void PlacePlayer(int x, int y);

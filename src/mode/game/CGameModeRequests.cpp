@@ -6,12 +6,15 @@
 #include "network/CConnection.h"
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
+#include "resource/CFile.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,7 +44,45 @@ struct SkillCellRecord {
     int32_t skillId, x, y, level;
 };
 
+// The player's shouted lines (message 165): the file of each variant and
+// how many of its lines are picked from.
+struct RequestsShoutFile {
+    const char* name;
+    int lines;
+};
+constexpr RequestsShoutFile kRequestsShoutFiles[] = {{"DC_scream.txt", 114}, {"BA_frostjoke.txt", 117}};
+constexpr size_t kRequestsShoutLineMax = 255;
+constexpr intptr_t kRequestsOwnChatColour = 0x00FF00;
+
+// Line number 'wanted' (from 1) of a data file, read no further than that
+// line and cut to a chat line's length; empty when the file is missing or shorter.
+std::string RequestsFileLine(const char* name, int wanted) {
+    CFile file;
+    if (!file.Open(name, 0)) return {};
+    const char* at = reinterpret_cast<const char*>(file.Data());
+    const char* end = at + file.Size();
+    for (int line = 1; at && at < end; ++line) {
+        const char* stop = std::find(at, end, '\n');
+        if (line == wanted) {
+            std::string text(at, std::min<size_t>(static_cast<size_t>(stop - at), kRequestsShoutLineMax));
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            return text;
+        }
+        at = stop == end ? nullptr : stop + 1;
+    }
+    return {};
+}
+
 }  // namespace
+
+void CGameMode::ShoutStockLine(int variant) {
+    if (variant < 0 || variant >= static_cast<int>(std::size(kRequestsShoutFiles))) return;
+    const RequestsShoutFile& file = kRequestsShoutFiles[variant];
+    const std::string line = RequestsFileLine(file.name, std::rand() % file.lines + 1);
+    if (line.empty()) return;
+    const std::string said = std::string(GetGameState().GetCharName()) + " : " + line;
+    UIWindowMgr::GetInstance().SendMsg(1, said, kRequestsOwnChatColour, 0, 0);
+}
 
 int CGameMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
     return static_cast<int>(SendMsg(static_cast<int64_t>(msg), static_cast<int64_t>(a1), static_cast<int64_t>(a2),
@@ -167,7 +208,18 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             return skillTargeting;
         case 122:
             // The view shakes only while the player's option allows it.
-            view->OnShakeMessage(a);
+            if (view) view->OnShakeMessage(a);
+            return 0;
+        case 135: {
+            // Three addresses of floats, whatever the shake option.
+            const auto* target = reinterpret_cast<const float*>(static_cast<intptr_t>(a));
+            const auto* distance = reinterpret_cast<const float*>(static_cast<intptr_t>(b));
+            const auto* lateral = reinterpret_cast<const float*>(static_cast<intptr_t>(c));
+            if (view && target && distance && lateral) view->SetShakeAmplitudes(*target, *distance, *lateral);
+            return 0;
+        }
+        case 165:
+            ShoutStockLine(static_cast<int>(a));
             return 0;
         case 136:
             w.U16(kPickupRequest);

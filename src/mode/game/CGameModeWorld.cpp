@@ -144,6 +144,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 45:
         case 70:
         case 86:
+        case 135:
         case 305:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);

@@ -6,12 +6,35 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
+#include "effect/skill/TalEffectHost.h"
+#include "world/EffectHost.h"
 #include "ui/controls/text/CTagMgr.h"
+
+namespace {
+
+// The launch seam whole: the manager's registered kinds and the skill effects.
+TalEffectHost* g_managersTalHost = nullptr;
+
+bool ManagersCreateEffects() {
+    if (!CEffectMgr::CreateInstance()) return false;
+    g_managersTalHost = new TalEffectHost(*CEffectMgr::GetInstance());
+    tal::SetEffectHost(g_managersTalHost);
+    return true;
+}
+
+void ManagersDestroyEffects() {
+    if (&tal::GetEffectHost() == g_managersTalHost) tal::SetEffectHost(nullptr);
+    delete g_managersTalHost;
+    g_managersTalHost = nullptr;
+    CEffectMgr::DestroyInstance();
+}
+
+}  // namespace
 
 namespace tal {
 
 void InstallManagersAboveTheShell() {
-    SetCreationStep("CEffectMgr", CEffectMgr::CreateInstance, CEffectMgr::DestroyInstance);
+    SetCreationStep("CEffectMgr", ManagersCreateEffects, ManagersDestroyEffects);
     SetCreationStep("CEffectMemoryMgr", CEffectMemoryMgr::CreateInstance, CEffectMemoryMgr::DestroyInstance);
     SetCreationStep("CTagMgr", CTagMgr::CreateInstance, CTagMgr::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);

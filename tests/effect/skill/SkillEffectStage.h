@@ -84,6 +84,8 @@ protected:
         std::copy_n(owner->pos, 3, effect->pos);
         effect->ownerAngle = owner->angle;
         world.AddObject(effect);
+        // Attached as a launch attaches it: an owner that goes stops it.
+        owner->effects.push_back({effect->serial, effectId});
         return effect;
     }
     // An effect started as a launch starts it (Init on the owner), in the world.
@@ -91,6 +93,7 @@ protected:
         auto* effect = new CTalEffect;
         effect->Init(owner, effectId, x, y, z);
         world.AddObject(effect);
+        owner->effects.push_back({effect->serial, effectId});
         return effect;
     }
 

@@ -9,6 +9,7 @@
 #include "network/CPacketLengthTable.h"
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
+#include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -227,6 +230,52 @@ TEST_F(CGameModeItemRequestsTest, TheCameraShakesWhenThePlayerAllowsIt) {
         if (c.shakes) EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.24f);
     }
     GetCameraOptions() = CameraOptions{};
+}
+
+TEST_F(CGameModeItemRequestsTest, TheShakeAmplitudesComeFromThreeAddressesWhateverTheOption) {
+    GetCameraOptions().shake = 0;
+    const float target = 1.5f, distance = 0.3f, lateral = 0.25f;
+    static_cast<tal::WorldHost&>(mode).SendMsg(135, reinterpret_cast<intptr_t>(&target),
+                                               reinterpret_cast<intptr_t>(&distance),
+                                               reinterpret_cast<intptr_t>(&lateral), 0);
+    EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.3f);
+    // A missing address changes nothing.
+    const float other = 0.9f;
+    asMode.SendMsg(135, reinterpret_cast<intptr_t>(&other), 0, reinterpret_cast<intptr_t>(&other), 0);
+    EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.3f);
+    GetCameraOptions() = CameraOptions{};
+}
+
+TEST_F(CGameModeItemRequestsTest, AShoutSaysALineOfItsFileAsThePlayersChat) {
+    tal::test::TempDir dir(true);
+    GetGameState().SetCharName("Mirelda");
+    std::string scream, joke;
+    for (int i = 0; i < 114; ++i) scream += "Aaah\r\n";
+    // Overlong lines are cut to a chat line's length.
+    for (int i = 0; i < 117; ++i) joke += std::string(1000, 'z') + "\n";
+    dir.Write("data/DC_scream.txt", scream);
+    dir.Write("data/BA_frostjoke.txt", joke);
+    UIWindowMgr::ResetInstance();
+    asMode.SendMsg(165, 0, 0, 0, 0);
+    EXPECT_EQ(LastChatLine(), "Mirelda : Aaah");
+    UIWindowMgr::ResetInstance();
+    asMode.SendMsg(165, 1, 0, 0, 0);
+    // The chat window wraps the long line into pieces.
+    std::string shown;
+    for (const auto& piece : UIWindowMgr::GetInstance().PendingChatLines()) shown += piece.text;
+    EXPECT_EQ(shown.rfind("Mirelda :", 0), 0u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'z'), 255);
+    // A missing, empty or unknown file says nothing.
+    dir.Write("data/DC_scream.txt", "");
+    for (int variant : {0, 2, -1}) {
+        UIWindowMgr::ResetInstance();
+        asMode.SendMsg(165, variant, 0, 0, 0);
+        EXPECT_EQ(LastChatLine(), "") << variant;
+    }
+    ::remove("data/BA_frostjoke.txt");
+    asMode.SendMsg(165, 1, 0, 0, 0);
+    EXPECT_EQ(LastChatLine(), "");
+    GetGameState().SetCharName(nullptr);
 }
 
 // A game mode that runs only the test's body, as the current mode.

@@ -32,6 +32,8 @@ namespace {
 
 struct Seen {
     bool tags = false, effects = false, signBoards = false, works = false, effectSeam = false, pools = false;
+    // The skill effects answer from their lifetime table (id 164 lives practically forever).
+    bool skillSeam = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -71,7 +73,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     GetModeMgr().SetModeFactory([](int) {
         g_seen = {CTagMgr::GetInstance() != nullptr, CEffectMgr::GetInstance() != nullptr,
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
-                  tal::GetEffectHost().IsRegistered(974), CEffectMemoryMgr::GetInstance() != nullptr};
+                  tal::GetEffectHost().IsRegistered(974), CEffectMemoryMgr::GetInstance() != nullptr,
+                  tal::GetEffectHost().GetLifeTime(164) == 999999999};
         CLuaMgr* lua = GetMainLuaMgr();
         g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
@@ -87,6 +90,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.works);
     EXPECT_TRUE(g_seen.effectSeam) << "the world launches through the effect manager";
     EXPECT_TRUE(g_seen.pools);
+    EXPECT_TRUE(g_seen.skillSeam) << "actors launch skill effects";
+    EXPECT_EQ(tal::GetEffectHost().GetLifeTime(164), 100) << "the seam left with the manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
     EXPECT_FALSE(tal::GetEffectHost().IsRegistered(974));
