@@ -34,7 +34,10 @@ void CRollingCutterTalEffect::EndSpin(bool restoreFacing) {
 int64_t CRollingCutterTalEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3,
                                          int64_t p4) {
     // An owner in its own destruction is no actor any more and is left alone.
-    if (msg == kMsgDetach && owner && spinTicks < GetLifeTime()) EndSpin(false);
+    if (msg == kMsgDetach && owner && spinTicks < GetLifeTime()) {
+        EndSpin(false);
+        owner = nullptr;
+    }
     return CTalEffect::SendMsg(sender, msg, p1, p2, p3, p4);
 }
 

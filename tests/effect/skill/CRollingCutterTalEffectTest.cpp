@@ -5,10 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace cutter_test {
 
 class RollingCutterTest : public tal::test::SkillEffectStage {
 protected:
+    // The world deletes its objects in list order: the owner would go before
+    // the spins that still point at it.
+    void TearDown() override {
+        for (CGameObject* object : world.objects)
+            if (auto* effect = dynamic_cast<CTalEffect*>(object)) effect->owner = nullptr;
+        SkillEffectStage::TearDown();
+    }
     // A spin launched on the owner, with the bookkeeping the launcher does.
     CRollingCutterTalEffect* Spin() {
         if (owner->vars.Get(1) <= 0) {
@@ -19,8 +29,20 @@ protected:
         auto* effect = new CRollingCutterTalEffect;
         effect->Init(owner, CRollingCutterTalEffect::kEffectId, 0.0f, 0.0f, 0.0f);
         world.AddObject(effect);
+        running.push_back(effect);
         return effect;
     }
+    // Calls of every spin still running, as the world makes them; a spin
+    // that returns false has ended (the world keeps it until the test ends).
+    void Calls(int count = 1) {
+        for (int i = 0; i < count; ++i)
+            std::erase_if(running, [](CRollingCutterTalEffect* effect) { return !effect->OnProcess(); });
+    }
+    bool Running(const CRollingCutterTalEffect* effect) const {
+        return std::find(running.begin(), running.end(), effect) != running.end();
+    }
+
+    std::vector<CRollingCutterTalEffect*> running;
 };
 
 TEST_F(RollingCutterTest, OneSpinTurnsTwiceAndRestoresTheFacing) {
@@ -28,16 +50,16 @@ TEST_F(RollingCutterTest, OneSpinTurnsTwiceAndRestoresTheFacing) {
     CRollingCutterTalEffect* effect = Spin();
     // The facing the launch saved is what comes back, whatever the spin did.
     owner->vars.Set(0, 100000, 0);
-    Tick();
+    Calls();
     ASSERT_EQ(Waves(), std::vector<std::string>{"effect\\EF_BeginSpell.wav"});
     EXPECT_FLOAT_EQ(host.played[0].dy, -100.0f);
     EXPECT_FLOAT_EQ(owner->angle, 42.0f);
-    Tick(58);
-    ASSERT_TRUE(IsLive(effect));
+    Calls(58);
+    ASSERT_TRUE(Running(effect));
     EXPECT_FLOAT_EQ(owner->angle, 18.0f);  // 30 + 59 x 12, less two turns
     EXPECT_EQ(owner->vars.Get(1), 1);
-    Tick();
-    EXPECT_FALSE(IsLive(effect));
+    Calls();
+    EXPECT_FALSE(Running(effect));
     EXPECT_EQ(owner->vars.Get(1), 0);
     EXPECT_FLOAT_EQ(owner->angle, 100.0f);
     EXPECT_EQ(Waves().size(), 1u);
@@ -46,15 +68,15 @@ TEST_F(RollingCutterTest, OneSpinTurnsTwiceAndRestoresTheFacing) {
 TEST_F(RollingCutterTest, OverlappingSpinsRestoreOnlyAtTheLastEnd) {
     owner->angle = 90.0f;
     CRollingCutterTalEffect* first = Spin();
-    Tick(10);
+    Calls(10);
     CRollingCutterTalEffect* second = Spin();
     EXPECT_EQ(owner->vars.Get(1), 2);
-    Tick(50);
-    EXPECT_FALSE(IsLive(first));
+    Calls(50);
+    EXPECT_FALSE(Running(first));
     EXPECT_EQ(owner->vars.Get(1), 1);
     EXPECT_NE(owner->angle, 90.0f);
-    Tick(10);
-    EXPECT_FALSE(IsLive(second));
+    Calls(10);
+    EXPECT_FALSE(Running(second));
     EXPECT_EQ(owner->vars.Get(1), 0);
     EXPECT_FLOAT_EQ(owner->angle, 90.0f);
 }
@@ -72,16 +94,16 @@ TEST_F(RollingCutterTest, DetachedSpinStillCountsDown) {
     owner->angle = 45.0f;
     CRollingCutterTalEffect* cut = Spin();
     CRollingCutterTalEffect* kept = Spin();
-    Tick(5);
+    Calls(5);
     cut->SendMsg(nullptr, CTalEffectBase::kMsgDetach);
     EXPECT_EQ(owner->vars.Get(1), 1);
     // A second detach changes nothing.
     cut->SendMsg(nullptr, CTalEffectBase::kMsgDetach);
     EXPECT_EQ(owner->vars.Get(1), 1);
-    Tick();
-    EXPECT_FALSE(IsLive(cut));
-    Tick(54);
-    EXPECT_FALSE(IsLive(kept));
+    Calls();
+    EXPECT_FALSE(Running(cut));
+    Calls(54);
+    EXPECT_FALSE(Running(kept));
     EXPECT_EQ(owner->vars.Get(1), 0);
     EXPECT_FLOAT_EQ(owner->angle, 45.0f);
 }

@@ -5,20 +5,26 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/ScreenOverlays.h"
 #include "SkillEffectStage.h"
+#include "SkillFrameFixture.h"
 #include "effect/skill/TalEffectStrFiles.h"
 #include "resource/CResMgr.h"
+#include "support/GoldenImage.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
-#include "tools/efftool/StrWriter.h"
+#include "StrWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace str_test {
 
+using tal::test::MatchesGolden;
+using tal::test::RgbImage;
 using tal::tools::StrFile;
 using tal::tools::StrKey;
 
@@ -89,7 +95,11 @@ protected:
         tal::Register3dResourceTypes();
     }
     void TearDown() override {
-        for (CTalEffect* effect : made) effect->SetStrResource(nullptr);
+        // The owner goes first when the world is emptied.
+        for (CTalEffect* effect : made) {
+            effect->SetStrResource(nullptr);
+            effect->owner = nullptr;
+        }
         SkillEffectStage::TearDown();
         g_screenOverlays.distortionCount = 0;
         g_screenOverlays.distortionMode = 0;
@@ -244,6 +254,7 @@ TEST_F(StrStepTest, LayersWithoutKeys) {
 
     // Without an animation nothing steps.
     CTalEffect* none = Make(0);
+    made.push_back(none);
     EXPECT_FALSE(none->PlayStrAnimation());
     EXPECT_TRUE(none->PlayStrAnimationLoop());
     EXPECT_EQ(none->frameCounter, 0);
@@ -407,6 +418,42 @@ TEST_F(StrStepTest, SetStrResourceLetsGoOfTheHeldOne) {
     EXPECT_EQ(effect->strLayerGoal, 3);
     EXPECT_EQ(effect->SetStrResource("missing.str"), nullptr);
     EXPECT_EQ(effect->strRes, nullptr);
+}
+
+// ---- One frame ------------------------------------------------------------------
+
+class StrFrameTest : public tal::test::SkillFrameTest {};
+
+TEST_F(StrFrameTest, KeyframeLayersDrawAboveTheOwner) {
+    if (HasFatalFailure()) return;
+    tal::Register3dResourceTypes();
+    dir.Write("data/texture/effect/showcase.str", tal::tools::BuildStr(tal::tools::StrShowcase()));
+    const auto ring = [](uint32_t rgb) {
+        return [rgb](float u, float v) {
+            const float d = std::hypot(u, v);
+            const float k = std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 4.0f);
+            return 0xFF000000u | static_cast<uint32_t>(static_cast<float>(rgb >> 16 & 0xFF) * k) << 16 |
+                   static_cast<uint32_t>(static_cast<float>(rgb >> 8 & 0xFF) * k) << 8 |
+                   static_cast<uint32_t>(static_cast<float>(rgb & 0xFF) * k);
+        };
+    };
+    WritePicture("effect\\showring_a.bmp", 32, ring(0x40A0FF));
+    WritePicture("effect\\showring_b.bmp", 32, ring(0x80FFE0));
+    for (const char* name : {"showspark_a", "showspark_b", "showspark_c"})
+        WritePicture(std::string("effect\\") + name + ".bmp", 16,
+                     [](float u, float v) { return Glow(0xFFE060, u, v, false); });
+    CTalEffect* effect = Make(1055);
+    ASSERT_NE(effect->SetStrResource("showcase.str"), nullptr);
+    for (int f = 0; f < 24; ++f) {
+        ASSERT_TRUE(effect->PlayStrAnimation());
+        ++effect->frameCounter;
+    }
+    const RgbImage image = DrawWorld();
+    effect->SetStrResource(nullptr);
+    effect->owner = nullptr;  // the world deletes the owner first
+    // The animation holds textures that go with the device.
+    CResMgr::GetInstance().UnloadAll();
+    EXPECT_TRUE(MatchesGolden(image, "skill_str_keyframe", 3, 24));
 }
 
 }  // namespace str_test

@@ -15,6 +15,9 @@ constexpr int kStatusRowEffect = 164;
 class StatusIconRowTest : public tal::test::SkillEffectStage {
 protected:
     void TearDown() override {
+        // The owner goes first when the world is emptied.
+        for (CGameObject* object : world.objects)
+            if (auto* effect = dynamic_cast<CTalEffect*>(object)) effect->owner = nullptr;
         GetActiveStatuses().clear();
         tal::ClearShownStatuses();
         SkillEffectStage::TearDown();
