@@ -173,9 +173,8 @@ TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
 
 // What the skill-effect sources of the map and its weather line name: the
 // looping frost burst with its textures, the pond's water, the spark and
-// snow sprites, and snow on the sample map in the client's "etcinfo.txt".
+// snow sprites, and snow on the sample map in the data's "etcinfo.txt".
 TEST_F(SampleDataTest, TheSkillEffectSourcesAndTheWeatherFindTheirFiles) {
-    for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
     CEZeffectRes frost;
     ASSERT_TRUE(frost.Load("texture\\effect\\chill.str"));
     ASSERT_EQ(frost.layerCount, 3);
@@ -191,7 +190,8 @@ TEST_F(SampleDataTest, TheSkillEffectSourcesAndTheWeatherFindTheirFiles) {
     for (uint32_t pixel : water.pixels) drawn = drawn || (pixel & 0xFFFFFF) != 0;
     EXPECT_TRUE(drawn);
     for (const char* stem : {"particle1", "ef_snow"}) {
-        const std::string base = std::string("sprite\\\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8\\") + stem;
+        // The client names the folder in its code page.
+        const std::string base = std::string("sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\") + stem;
         CSprRes sprite;
         ASSERT_TRUE(sprite.Load((base + ".spr").c_str())) << stem;
         EXPECT_EQ(sprite.images[0].size(), 1u) << stem;

@@ -86,7 +86,7 @@ SampleDataSet BuildSampleData() {
     data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
     AddSampleInterface(data);
 
-    set.disk["etcinfo.txt"] = SampleEtcInfo();
+    data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
         (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);
     return set;

@@ -28,7 +28,7 @@ void AddRibbonAndZoneAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // The skill effects the map's own sources play: a looping frost burst, a
 // pond of water panels, drifting sparks, and the snow of the weather line.
 void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files);
-// The client folder's "etcinfo.txt": snow on the sample map.
+// The data folder's "etcinfo.txt": snow on the sample map.
 std::vector<uint8_t> SampleEtcInfo();
 
 }  // namespace tal::tools

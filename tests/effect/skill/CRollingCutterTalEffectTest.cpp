@@ -1,6 +1,7 @@
 // Effect 837: the owner spins two full turns and gets its facing back when
 // the last of its overlapping spins ends.
 #include "SkillEffectStage.h"
+#include "actor/CEffectMaker.h"
 #include "effect/skill/CRollingCutterTalEffect.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,24 @@ TEST_F(RollingCutterTest, DetachedSpinStillCountsDown) {
     EXPECT_FALSE(Running(kept));
     EXPECT_EQ(owner->vars.Get(1), 0);
     EXPECT_FLOAT_EQ(owner->angle, 45.0f);
+}
+
+TEST_F(RollingCutterTest, OwnerThatIsNoActorSpinsWithoutBookkeeping) {
+    auto* source = new CEffectMaker;
+    world.AddObject(source);
+    source->angle = 10.0f;
+    source->vars.Set(1, 1, 0);
+    source->vars.Set(0, 200000, 0);
+    auto* effect = new CRollingCutterTalEffect;
+    effect->Init(source, CRollingCutterTalEffect::kEffectId, 0.0f, 0.0f, 0.0f);
+    world.AddObject(effect);
+    running.push_back(effect);
+    Calls(60);
+    EXPECT_FALSE(Running(effect));
+    EXPECT_FLOAT_EQ(source->angle, 10.0f);  // two whole turns, nothing restored
+    EXPECT_EQ(source->vars.Get(1), 1);
+    effect->SendMsg(nullptr, CTalEffectBase::kMsgDetach);
+    EXPECT_EQ(source->vars.Get(1), 1);
 }
 
 TEST_F(RollingCutterTest, SpinRingsLaunchFourDelayedWalls) {
