@@ -1,13 +1,17 @@
 // Feeds each input to the effect animation reader as a file on a memory file
 // system, then reads every keyframe and name that the loaded layers hold;
 // then plays it: a particle loads it through the resource manager, is
-// stepped over some ticks and drawn each tick into a recording submission.
+// stepped over some ticks and drawn each tick into a recording submission;
+// and a skill effect on a bare actor steps and draws it the same way,
+// skipping frames now and then as handlers do.
 #include "3dlib/C3dModelRes.h"
 #include "3dlib/CEZeffectRes.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "FuzzQuiet.h"
+#include "actor/CGameActor.h"
 #include "effect/object/CEZ2STRParticle.h"
+#include "effect/skill/CTalEffect.h"
 #include "resource/CResMgr.h"
 
 #include <cstddef>
@@ -31,6 +35,25 @@ void CountStrQuad(RPQuad* quad, int32_t flags) {
     ++g_quads;
 }
 
+void PlaySkillStr() {
+    CGameActor owner;
+    CTalEffect effect;
+    effect.owner = &owner;
+    if (effect.SetStrResource("fuzz.str")) {
+        effect.strRepeats = 1;
+        const int drawList = CRenderer::ChooseList(5, 1);
+        for (int tick = 0; tick < 48; ++tick) {
+            if (!effect.StepStrAnimation(0.0f, -80.0f, 0.0f)) break;
+            effect.Render(kIdentityMatrix);
+            if (g_fuzzRenderer->FaceList(drawList).size() > CEZeffectRes::kMaxLayers) __builtin_trap();
+            g_fuzzRenderer->ClearRenderLists();
+            effect.frameCounter += tick % 7 == 3 ? 5 : 1;
+        }
+    }
+    effect.SetStrResource(nullptr);
+    effect.owner = nullptr;
+}
+
 void PlayStr() {
     CEZ2STRParticle particle(0.0f, 0.0f, 100.0f, 5);
     particle.submit = &CountStrQuad;
@@ -46,6 +69,7 @@ void PlayStr() {
         particle.Skip(0.25f);
     }
     particle.Reset();
+    PlaySkillStr();
     // Every input is a new file under the same name.
     CResMgr::GetInstance().UnloadAll();
     CTexMgr::GetInstance().UnloadAll();

@@ -171,6 +171,43 @@ TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
     }
 }
 
+// What the skill-effect sources of the map and its weather line name: the
+// looping frost burst with its textures, the pond's water, the spark and
+// snow sprites, and snow on the sample map in the data's "etcinfo.txt".
+TEST_F(SampleDataTest, TheSkillEffectSourcesAndTheWeatherFindTheirFiles) {
+    CEZeffectRes frost;
+    ASSERT_TRUE(frost.Load("texture\\effect\\chill.str"));
+    ASSERT_EQ(frost.layerCount, 3);
+    for (int32_t l = 1; l < frost.layerCount; ++l) {
+        const StrLayer& layer = frost.layers[static_cast<size_t>(l)];
+        EXPECT_EQ(layer.keyframeCount, 3) << l;
+        ASSERT_EQ(layer.textureCount, 1) << l;
+        EXPECT_TRUE(set.archive.count("data/texture/effect/" + std::string(layer.textureNames[0]))) << l;
+    }
+    CBitmapRes water;
+    ASSERT_TRUE(water.Load("texture\\effect\\pond_water.bmp"));
+    bool drawn = false;
+    for (uint32_t pixel : water.pixels) drawn = drawn || (pixel & 0xFFFFFF) != 0;
+    EXPECT_TRUE(drawn);
+    for (const char* stem : {"particle1", "ef_snow"}) {
+        // The client names the folder in its code page.
+        const std::string base = std::string("sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\") + stem;
+        CSprRes sprite;
+        ASSERT_TRUE(sprite.Load((base + ".spr").c_str())) << stem;
+        EXPECT_EQ(sprite.images[0].size(), 1u) << stem;
+        CActRes act;
+        ASSERT_TRUE(act.Load((base + ".act").c_str())) << stem;
+        EXPECT_EQ(act.GetMotionCount(0), 1) << stem;
+    }
+    std::vector<const char*> fields;
+    CCommonObject reader;
+    ASSERT_TRUE(reader.ReadLines(fields, "etcinfo.txt", 0));
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_STREQ(fields[0], "weather");
+    EXPECT_STREQ(fields[1], "sample.rsw");
+    EXPECT_STREQ(fields[2], "snow");
+}
+
 // The animations load through the client's reader: layer 0 stays empty,
 // every other layer has keys and its textures lie in the animation's folder.
 TEST_F(SampleDataTest, TheAnimationsLoadWithTheirTextures) {

@@ -221,6 +221,7 @@ RswObjectSpec Effect(const SampleEffectSource& source) {
     o.effect.position[1] = Hill(source.x / kSampleCellSize + kSampleGroundCells / 2.0f,
                                 source.z / kSampleCellSize + kSampleGroundCells / 2.0f);
     o.effect.position[2] = source.z;
+    o.effect.emitSpeed = source.emitSpeed;
     return o;
 }
 

@@ -32,10 +32,13 @@ constexpr int kSampleStartCellX = 40;
 constexpr int kSampleStartCellY = 44;
 
 // The effects placed around the start, by world x and z (on the ground).
+// Ids the effect manager does not claim are launched again every emitSpeed
+// ticks while the player is near.
 struct SampleEffectSource {
     const char* name;
     int32_t effectId;
     float x, z;
+    float emitSpeed = 0.0f;
 };
 inline constexpr SampleEffectSource kSampleEffectSources[] = {
     {"fountain01", 974, -25.0f, 30.0f}, {"sparks01", 1073, 25.0f, 40.0f},  {"runes01", 1025, 5.0f, 72.0f},
@@ -44,7 +47,13 @@ inline constexpr SampleEffectSource kSampleEffectSources[] = {
     // play once as the map is entered; petals, a cloud and a poison cloud stay.
     {"petals01", 1013, -6.0f, 20.0f},   {"cloud01", 1146, 14.0f, 24.0f},   {"sphere01", 1197, 18.0f, 58.0f},
     {"heal01", 253, -18.0f, 62.0f},     {"poison01", 1196, 26.0f, 66.0f},
+    // Skill effects: a frost burst looping on its keyframes (launched once),
+    // a pond of water panels relaunched before it ends, and drifting sparks.
+    {"frost01", 1055, 10.0f, 12.0f, 100000.0f}, {"pond01", 48, -30.0f, 50.0f, 120.0f},
+    {"fireflies01", 45, 4.0f, 36.0f, 12.0f},
 };
+// The sources that are skill effects (the effect manager claims the others).
+inline constexpr int32_t kSampleSkillEffectIds[] = {1055, 48, 45};
 // The placed effects that end by their own life.
 inline constexpr int32_t kSampleShortEffectIds[] = {253};
 

@@ -270,6 +270,7 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     AddSmokePoisonAndStrAssets(files);
     AddOrbitAndSphereAssets(files);
     AddRibbonAndZoneAssets(files);
+    AddSkillEffectAssets(files);
     return files;
 }
 

@@ -25,5 +25,10 @@ void AddSmokePoisonAndStrAssets(std::map<std::string, std::vector<uint8_t>>& fil
 void AddOrbitAndSphereAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // Ribbon rings, the storm funnel, and the zones, winds and storms no id selects.
 void AddRibbonAndZoneAssets(std::map<std::string, std::vector<uint8_t>>& files);
+// The skill effects the map's own sources play: a looping frost burst, a
+// pond of water panels, drifting sparks, and the snow of the weather line.
+void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files);
+// The data folder's "etcinfo.txt": snow on the sample map.
+std::vector<uint8_t> SampleEtcInfo();
 
 }  // namespace tal::tools

@@ -5,6 +5,8 @@
 // without one.
 #include <string>
 
+class CEZeffectRes;
+
 namespace tal {
 
 struct TalStrFile {
@@ -12,6 +14,12 @@ struct TalStrFile {
     int repeats = 0;
 };
 
+// Draws the random number (one generator call) for the names that take one.
 TalStrFile TalEffectStrFile(int effectId, bool minimalEffects);
+// The number of effect ids with a keyframe file.
+int TalEffectStrFileCount();
+// The finished layers that end one play: the layer count, less layer 0 when
+// it has no keys (it cannot finish).
+int StrLayerGoal(const CEZeffectRes& res);
 
 }  // namespace tal

@@ -313,6 +313,9 @@ public:
     // A status of the player changed: its kept effect redraws (effect
     // message 44 with 1), unless the interface is hidden.
     void RefreshPlayerStatusEffect(uint32_t accountId);
+    // The status whose icon in the player's status row lies under the screen
+    // point, or -1 (none, or no renderer).
+    int32_t StatusIconAt(int x, int y) const;
     // A ground item left the map: it is no longer among those asked for.
     void RemoveIdFromList(uint32_t id);
     // True while the player character lies dead.

@@ -1,8 +1,11 @@
 // What the game mode answers about the player's own state: the kept effect
-// that shows the player's statuses, whether the player lies dead, and
-// whether an item in the bag could revive it.
+// that shows the player's statuses and the status under the pointer in its
+// icon row, whether the player lies dead, and whether an item in the bag
+// could revive it.
+#include "3dlib/renderer/CRenderer.h"
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
+#include "effect/skill/ShownStatusList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "ui/controls/ItemInfo.h"
@@ -24,6 +27,11 @@ void CGameMode::RefreshPlayerStatusEffect(uint32_t accountId) {
     CPlayer* player = world ? world->GetPlayer() : nullptr;
     if (!player || player->keptEffect == 0) return;
     if (CGameObject* kept = world->FindBySerial(player->keptEffect)) kept->SendMsg(nullptr, kRefreshEffectMsg, 1);
+}
+
+int32_t CGameMode::StatusIconAt(int x, int y) const {
+    if (!g_renderer) return -1;
+    return tal::StatusAtPointer(x, y, g_renderer->width, g_renderer->height);
 }
 
 bool CGameMode::IsPlayerDead() {

@@ -16,6 +16,8 @@
 #include "effect/object/EffectToolHooks.h"
 #include "effect/object/StrEffectTables.h"
 #include "effect/object/kinds/LevelAuraEffects.h"
+#include "effect/skill/CTalEffect.h"
+#include "actor/CEffectMaker.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -43,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <list>
 #include <set>
 #include <string>
@@ -288,7 +292,12 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
         return ids;
     };
     std::multiset<int> expected;
-    for (const auto& source : tal::tools::kSampleEffectSources) expected.insert(source.effectId);
+    const auto isSkillEffect = [](int id) {
+        return std::find(std::begin(tal::tools::kSampleSkillEffectIds), std::end(tal::tools::kSampleSkillEffectIds),
+                         id) != std::end(tal::tools::kSampleSkillEffectIds);
+    };
+    for (const auto& source : tal::tools::kSampleEffectSources)
+        if (!isSkillEffect(source.effectId)) expected.insert(source.effectId);
     ASSERT_EQ(placed(), expected);
     // What stays after the short ones have played.
     for (int id : tal::tools::kSampleShortEffectIds) expected.erase(id);
@@ -305,6 +314,15 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     // Two seconds of play: every placed effect lives on, steps and draws.
     ASSERT_TRUE(RunUntil(*game, [&] { return fountain->frameCount >= 120; }));
     EXPECT_EQ(placed(), expected);
+    // The skill-effect sources stand in the world and keep their effects
+    // going while the player is near.
+    std::set<int> makers, skillEffects;
+    for (CGameObject* object : world.objects) {
+        if (const auto* maker = dynamic_cast<CEffectMaker*>(object)) makers.insert(maker->effectId);
+        if (const auto* effect = dynamic_cast<CTalEffect*>(object)) skillEffects.insert(effect->effectId);
+    }
+    for (int id : tal::tools::kSampleSkillEffectIds) EXPECT_TRUE(makers.count(id)) << id;
+    for (int id : {45, 48}) EXPECT_TRUE(skillEffects.count(id)) << id;
     auto queued = [&] {
         size_t n = 0;
         for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer.ListSize(list);
