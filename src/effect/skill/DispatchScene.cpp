@@ -58,8 +58,8 @@ void PlaceHalluCopy(CTalEffect& e) {
     copy->pos[1] = source->pos[1];
     copy->pos[2] = source->pos[2] + 5.0f * GetCos(a);
     copy->SetColor(100, 192, 192, 192);
-    placed.push_back(copy->serial);
     world->AddObject(copy);
+    placed.push_back(copy->serial);
 }
 
 void PlaceHalluPlant(CTalEffect& e) {

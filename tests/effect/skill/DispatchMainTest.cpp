@@ -1,4 +1,5 @@
 #include "SkillEffectStage.h"
+#include "actor/CAbleToMakeEffect.h"
 #include "effect/skill/TalEffectLifeTimes.h"
 
 #include <map>
@@ -7,6 +8,12 @@
 namespace dispatch_main_test {
 
 using tal::test::SkillEffectStage;
+
+// An owner that stays through the world's ticks.
+class TickCarrier : public CAbleToMakeEffect {
+public:
+    bool OnProcess() override { return true; }
+};
 
 class DispatchMainTest : public SkillEffectStage {
 protected:
@@ -65,6 +72,30 @@ TEST_F(DispatchMainTest, OnlyLifeMarkedKeyframeStepsEndTheEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(RunAt(c.id, 0), c.keeps);
+    }
+}
+
+// Through the world's tick: a false dispatch ends the effect before its
+// frame step, a true one steps it.
+TEST_F(DispatchMainTest, TicksEndOrStepTheEffectByTheDispatchResult) {
+    struct Case {
+        int id;
+        bool lives;
+    };
+    const Case cases[] = {{19, false}, {23, false},  {305, false}, {1040, false},
+                          {136, true}, {357, true},  {1700, true}, {1933, true}};
+    auto* carrier = new TickCarrier;
+    world.AddObject(carrier);
+    std::vector<CTalEffect*> effects;
+    for (const Case& c : cases) {
+        effects.push_back(Make(c.id));
+        effects.back()->owner = carrier;
+    }
+    Tick();
+    for (size_t i = 0; i < effects.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        ASSERT_EQ(IsLive(effects[i]), cases[i].lives);
+        if (cases[i].lives) EXPECT_EQ(effects[i]->frameCounter, 1);
     }
 }
 
