@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class CAbleToMakeEffect;
 class CGameActor;
@@ -124,6 +125,8 @@ public:
     std::array<uint8_t, kStrLayerSlots> strLayerOn{};
     std::array<int32_t, kStrLayerSlots> strKeyIndex{};
     CEffectPrim* lastPrim = nullptr;
+    // Serials of the hallucination copies this effect placed (id 1004).
+    std::vector<uint64_t> placedCopies;
 
     // ---- Per-kind handlers ------------------------------------------------------------
     // ---- Building blocks of the dispatchers ---------------------------------------------
@@ -162,6 +165,8 @@ public:
 
     // The extended ids 900 and above (ProcessExtended hands them on).
     bool ProcessExtendedHigh();
+    // The main dispatcher's ids 374..490.
+    bool ProcessMainHigh();
     // Ids no dispatcher knows (19, 243, negative): logged once per id; false.
     bool InvalidEffectId();
     // Each invalid id is reported once a run; tests start afresh.
