@@ -159,6 +159,10 @@ public:
 
     // The extended ids 900 and above (ProcessExtended hands them on).
     bool ProcessExtendedHigh();
+    // ProcessExtended's own ids in three parts: 491-599, 600-749, 750-899.
+    bool ProcessExtendedLow();
+    bool ProcessExtendedMid();
+    bool ProcessExtendedUpper();
     // Ids no dispatcher knows (19, 243, negative): logged once per id; false.
     bool InvalidEffectId();
 
