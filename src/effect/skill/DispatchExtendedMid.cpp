@@ -3,6 +3,8 @@
 #include "effect/skill/CTalEffect.h"
 #include "effect/skill/DispatchExtendedSteps.h"
 
+#include <algorithm>
+
 namespace {
 
 // The sprite argument of the sprite-effect ids 630..648 (-1: another case).
@@ -80,7 +82,8 @@ bool CTalEffect::ProcessExtendedMid() {
         case 620: ProcessSingleRing("effect\\ring_blue.tga", 14, 0, 0); return true;
         case 621:
             if (f == 0) OwnerCue("effect\\풍인.wav");
-            for (int i = 0; i < level; ++i) ProcessWindSealGusts("effect\\270바람.tga", i % 2);
+            // The level is at most 50 when set by message; the loop holds to that.
+            for (int i = 0; i < std::min(level, 50); ++i) ProcessWindSealGusts("effect\\270바람.tga", i % 2);
             return true;
         case 622: ProcessThunderStormSprite(); return true;
         case 623:
