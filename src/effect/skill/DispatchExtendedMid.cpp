@@ -11,6 +11,18 @@ namespace {
 constexpr int8_t kDextSpriteArgs630[] = {15, 16, 17, 18, 19, -1, -1, 20, 21, 22,
                                          23, 24, 25, 26, 27, 28, -1, 29, 30};
 
+struct DextSpriteCue {
+    int effectId;
+    int frame;
+    const char* wave;
+};
+
+// The owner cues that go with some sprite-effect ids.
+constexpr DextSpriteCue kDextSpriteCues[] = {
+    {630, 0, "effect\\그림자베기.wav"}, {632, 0, "effect\\안개베기.wav"},   {633, 0, "effect\\일섬.wav"},
+    {637, 10, "effect\\데스페라도.wav"}, {643, 20, "effect\\래피드샤워.wav"}, {644, 0, "effect\\매지컬블릿.wav"},
+};
+
 // Ids 727..748: the wave of frame 1 while the effect follows its owner.
 const char* DextFollowWave(int effectId) {
     switch (effectId) {
@@ -114,12 +126,8 @@ bool CTalEffect::ProcessExtendedMid() {
         case 629: ProcessElementCircle(3); return true;
         case 630: case 631: case 632: case 633: case 634: case 637: case 638: case 639: case 640:
         case 641: case 642: case 643: case 644: case 645: case 647: case 648:
-            if (f == 0 && effectId == 630) OwnerCue("effect\\그림자베기.wav");
-            if (f == 0 && effectId == 632) OwnerCue("effect\\안개베기.wav");
-            if (f == 0 && effectId == 633) OwnerCue("effect\\일섬.wav");
-            if (f == 10 && effectId == 637) OwnerCue("effect\\데스페라도.wav");
-            if (f == 20 && effectId == 643) OwnerCue("effect\\래피드샤워.wav");
-            if (f == 0 && effectId == 644) OwnerCue("effect\\매지컬블릿.wav");
+            for (const DextSpriteCue& cue : kDextSpriteCues)
+                if (cue.effectId == effectId && cue.frame == f) OwnerCue(cue.wave);
             if (f == 25 && effectId == 648) {
                 FollowOwner(*this);
                 ListenerCue("effect\\트리플액션.wav");

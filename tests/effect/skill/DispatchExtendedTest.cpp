@@ -450,17 +450,36 @@ TEST_F(DispatchExtendedTest, TheMinimalOptionCutsTheFlaresOf889) {
     EXPECT_EQ(Prims(effect).size(), once * 6);
 }
 
-TEST_F(DispatchExtendedTest, GustsFollowTheLevelAndNoneBelowOne) {
-    for (int level : {-3, 0, 1, 4}) {
-        SCOPED_TRACE(level);
+TEST_F(DispatchExtendedTest, GustsFollowTheLevelWithinItsBounds) {
+    struct Case {
+        int level;
+        int calls;
+    };
+    const Case cases[] = {{-3, 0}, {0, 0}, {1, 1}, {4, 4}, {50, 50}, {5000, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
         tal::SeedPrimRand(1);
         CTalEffect* twin = Make(621);
-        for (int i = 0; i < level; ++i) twin->ProcessWindSealGusts("effect\\270바람.tga", i % 2);
+        for (int i = 0; i < c.calls; ++i) twin->ProcessWindSealGusts("effect\\270바람.tga", i % 2);
         CTalEffect* effect = Make(621);
-        effect->level = level;
+        effect->level = c.level;
         RunAt(effect, 0);
         EXPECT_EQ(Prims(effect).size(), Prims(twin).size());
     }
+}
+
+// The owner requests hold when the owner is gone (the effect ends at its
+// next tick; a case must not reach through the missing owner first).
+TEST_F(DispatchExtendedTest, RequestCasesLeaveAMissingOwnerAlone) {
+    for (int id : {501, 540, 543, 548, 550, 602, 605, 625, 652, 655, 723, 775, 805, 812, 832, 886, 890, 894}) {
+        for (int frame : {0, 3, 5, 21, 44, 61}) {
+            SCOPED_TRACE(testing::Message() << id << " at frame " << frame);
+            CTalEffect* effect = Make(id);
+            effect->owner = nullptr;
+            EXPECT_TRUE(RunAt(effect, frame));
+        }
+    }
+    EXPECT_EQ(owner->fxFlags, 0u);
 }
 
 }  // namespace dext_test
