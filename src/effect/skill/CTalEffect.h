@@ -167,6 +167,10 @@ public:
     bool ProcessExtendedHigh();
     // The main dispatcher's ids 374..490.
     bool ProcessMainHigh();
+    // ProcessExtended's own ids in three parts: 491-599, 600-749, 750-899.
+    bool ProcessExtendedLow();
+    bool ProcessExtendedMid();
+    bool ProcessExtendedUpper();
     // Ids no dispatcher knows (19, 243, negative): logged once per id; false.
     bool InvalidEffectId();
     // Each invalid id is reported once a run; tests start afresh.

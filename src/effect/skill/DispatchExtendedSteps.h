@@ -1,0 +1,56 @@
+#pragma once
+// Small steps the extended dispatcher's cases share: frame tests, the
+// owner-position copy and the accelerating spins.
+#include "actor/CAbleToMakeEffect.h"
+#include "effect/skill/CTalEffect.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tal::dext {
+
+inline bool AtFrame(int frame, std::initializer_list<int> frames) {
+    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+}
+
+inline bool InFrames(int frame, int first, int last) { return frame >= first && frame <= last; }
+
+// The effect follows its owner without playing anything.
+inline void FollowOwner(CTalEffect& effect) {
+    if (effect.owner) std::copy_n(effect.owner->pos, 3, effect.pos);
+}
+
+// The turn per tick of a casting spin: faster the longer it lasts.
+inline float CastingSpinStep(int frame) {
+    if (frame <= 15) return 12.0f;
+    if (frame <= 30) return 18.0f;
+    if (frame <= 40) return 24.0f;
+    return 48.0f;
+}
+
+// A spin that speeds up and slows down again; past frame 45 only the wrap
+// of the facing is left.
+inline float SwellSpinStep(int frame) {
+    if (frame <= 7) return 12.0f;
+    if (frame <= 15) return 18.0f;
+    if (frame <= 20) return 24.0f;
+    if (frame <= 25) return 48.0f;
+    if (frame <= 32) return 24.0f;
+    if (frame <= 37) return 18.0f;
+    if (frame <= 45) return 12.0f;
+    return 0.0f;
+}
+
+// The flying-kick whoosh: five cues, each a little higher than the last.
+inline void FlyingKickCues(CTalEffect& effect) {
+    const int frame = effect.frameCounter;
+    if (!AtFrame(frame, {5, 20, 35, 50, 65})) return;
+    effect.OwnerCue("effect\\T_날라차기.wav", frame <= 50 ? static_cast<float>(5 - frame) : -50.0f);
+}
+
+// The thrown-items clatter of frames 1, 11, 21 and 31.
+inline void ThrowClatterCue(CTalEffect& effect) {
+    if (AtFrame(effect.frameCounter, {1, 11, 21, 31})) effect.OwnerCue("effect\\복호격.wav");
+}
+
+}  // namespace tal::dext
