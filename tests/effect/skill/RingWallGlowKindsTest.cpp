@@ -294,6 +294,38 @@ TEST_F(RingWallGlowKindsTest, TripleRingNestsThreeRings) {
     }
 }
 
+// The flame's rise is a whole-number division of 25 by its life (the
+// effect's): it rises only in effects of at most 25 frames, and an effect
+// without frames gives no rise instead of a division by zero.
+TEST_F(RingWallGlowKindsTest, FireIvyRiseIsAWholeNumberPerFrame) {
+    struct RiseCase {
+        int effectLife;
+        float rise;
+    };
+    const RiseCase cases[] = {{250, 0.0f}, {26, 0.0f}, {25, -1.0f}, {10, -2.0f}, {0, 0.0f}};
+    for (const RiseCase& c : cases) {
+        SCOPED_TRACE(c.effectLife);
+        CTalEffect* effect = Make(118);
+        effect->lifeTime = c.effectLife;
+        effect->ProcessFireIvy();
+        const std::vector<CEffectPrim*> flames = Prims(effect, 15);
+        ASSERT_EQ(flames.size(), 1u);
+        EXPECT_EQ(flames[0]->lifeTime, c.effectLife);
+        EXPECT_FLOAT_EQ(flames[0]->velocity.y, c.rise);
+        EXPECT_EQ(flames[0]->motionFlags, 0x100u);
+    }
+}
+
+// An effect without frames gives the fountain's column no acceleration
+// (not a division by zero).
+TEST_F(RingWallGlowKindsTest, RingFountainWithoutFramesKeepsFiniteValues) {
+    CTalEffect* effect = Make(9);
+    effect->lifeTime = 0;
+    effect->ProcessRingFountain();
+    ASSERT_EQ(Prims(effect, 13).size(), 1u);
+    EXPECT_FLOAT_EQ(Prims(effect, 13)[0]->heightAccel, 0.0f);
+}
+
 // Without a world no piece launches; every member copes on every frame.
 TEST_F(RingWallGlowKindsTest, NoWorldLaunchesNothing) {
     CTalEffect* effect = Make(9);

@@ -1,5 +1,6 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
+#include "actor/CRenderObject.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/skill/CTalEffect.h"
 

@@ -1,6 +1,5 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
-#include "actor/CAbleToMakeEffect.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/skill/CTalEffect.h"
 
