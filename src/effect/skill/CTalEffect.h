@@ -241,7 +241,7 @@ public:
     // ---- Hit kinds -----------------------------------------------------------
     void ProcessHit();
     void ProcessHitDark();
-    void ProcessHit2(uint8_t tint);  // lens flares at the owner's screen point; tint 1 reddens them
+    void ProcessHit2(uint8_t tint);  // lens flares at the owner's screen point; a non-zero tint turns them blue
     void ProcessHit3();
     void ProcessHit4();
     void ProcessHit5();

@@ -9,6 +9,7 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
 #include "EffectTestWorld.h"
+#include "effect/prim/CEffectPrim.h"
 #include "effect/prim/PrimRandom.h"
 #include "effect/skill/CTalEffect.h"
 #include "resource/CResMgr.h"
@@ -126,6 +127,16 @@ protected:
     }
     void Tick(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) world.OnProcess();
+    }
+    // Only the effect's primitives stepped, as a world tick steps them: for
+    // a handler run by hand, without the dispatcher running it again (and
+    // without the bare owner actor, which ends at its first tick).
+    void StepPieces(const CTalEffect* effect) {
+        std::vector<CEffectPrim*> pieces;
+        for (CGameObject* object : world.objects)
+            if (auto* prim = dynamic_cast<CEffectPrim*>(object); prim && prim->owner == effect) pieces.push_back(prim);
+        for (CEffectPrim* prim : pieces)
+            if (!prim->OnProcess()) world.RemoveObject(prim);
     }
     // Every object of the world drawn into one frame.
     RgbImage DrawWorld(uint32_t background = 0xFF202830) {
