@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class CAbleToMakeEffect;
 class CGameActor;
@@ -121,6 +122,9 @@ public:
     std::array<uint8_t, kStrLayerSlots> strLayerOn{};
     std::array<int32_t, kStrLayerSlots> strKeyIndex{};
     CEffectPrim* lastPrim = nullptr;
+    // Serials of the owner copies this effect placed in the world (the
+    // after-image kinds keep their live copies bounded by them).
+    std::vector<uint64_t> copySerials;
 
     // ---- Per-kind handlers ------------------------------------------------------------
     // ---- Building blocks of the dispatchers ---------------------------------------------
