@@ -1,11 +1,18 @@
 // The owner coloured and copied: the flicker state, the copy timing by
 // lifetime and state, one copy per restart, the half-and-half mix with a
-// flash tint, the copy class by job and the bound on live copies.
+// flash tint, the copy class by job, the bound on live copies, and one
+// drawn frame of a running character leaving tinted after-images.
+#include "CharacterSprites.h"
 #include "SkillEffectStage.h"
+#include "SkillFrameFixture.h"
+#include "gamestate/PlayerValues.h"
+#include "script/CLuaMgr.h"
 #include "actor/CHalluPC.h"
 #include "actor/CNpc.h"
 
 #include <functional>
+#include <lua.hpp>
+#include <memory>
 #include <string>
 
 namespace owner_colour_test {
@@ -225,6 +232,52 @@ TEST_F(OwnerColourTest, OwnersThatAreNoPlayerCharacterGetNoPlayerCopies) {
         if (id != 925) EXPECT_EQ(owner->colorB, 200);
     }
     EXPECT_TRUE(Live<CPcCopy>().empty());
+}
+
+
+// The sample characters and their job script on disk, so that player
+// characters and their copies draw.
+class OwnerColourFrame : public tal::test::SkillFrameTest {
+protected:
+    void SetUp() override {
+        SkillFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
+        CGameState& game = GetGameState();
+        game.m_luaMgr = std::make_unique<CLuaMgr>();
+        game.m_luaMgr->Init();
+        ASSERT_EQ(luaL_dostring(game.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
+        game.BuildJobNameTableKR();
+        game.BuildJobNameTable();
+        GetActorViewOptions() = ActorViewOptions{};
+    }
+    void TearDown() override {
+        SkillFrameTest::TearDown();
+        CResMgr::GetInstance().UnloadAll();
+        GetGameState().m_luaMgr.reset();
+    }
+};
+
+TEST_F(OwnerColourFrame, RunningCharacterLeavesTintedAfterImages) {
+    auto* runner = new CPc();
+    runner->SetGid(9201);
+    world.AddObject(runner);
+    world.AddActor(runner);
+    runner->SetLooks(0, 1, 1, 1, 0, 0, 5, 0, 0, 0, 0);
+    runner->SetState(CGameActor::kStand, 1);
+    runner->state = 1;
+    CTalEffect* e = Make(166);
+    e->owner = runner;
+    e->pos[0] = 255.0f;
+    e->pos[1] = 90.0f;
+    e->pos[2] = 90.0f;
+    for (int f = 0; f <= 15; ++f) {
+        runner->pos[0] = -30.0f + 4.0f * static_cast<float>(f);
+        e->frameCounter = f;
+        e->ProcessBlurTint();
+    }
+    EXPECT_EQ(runner->colorG, 90);
+    EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_owner_colour", 3, 24));
 }
 
 }  // namespace owner_colour_test

@@ -19,14 +19,16 @@ namespace owner_sprite_test {
 
 using tal::test::SkillEffectStage;
 
-// A one-motion disc sprite with `actions` actions under data/sprite/.
-void WriteDisc(const tal::test::TempDir& dir, const std::string& name, int actions = 1) {
+// A one-motion light disc sprite with `actions` actions under data/sprite/.
+void WriteDisc(const tal::test::TempDir& dir, const std::string& name, int actions = 1, int side = 16) {
     tal::tools::SprFile sprite;
     sprite.palette = tal::tools::SamplePalette(3);
+    sprite.palette[40 * 4] = sprite.palette[40 * 4 + 1] = sprite.palette[40 * 4 + 2] = 235;
     tal::tools::SprIndexedImage image;
-    image.width = image.height = 16;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) image.indices.push_back(std::hypot(x - 7.5f, y - 7.5f) <= 7.0f ? 40 : 0);
+    image.width = image.height = static_cast<uint16_t>(side);
+    const float c = (static_cast<float>(side) - 1.0f) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) image.indices.push_back(std::hypot(x - c, y - c) <= c ? 40 : 0);
     sprite.indexed.push_back(image);
     tal::tools::ActFile act;
     for (int a = 0; a < actions; ++a) {
@@ -218,7 +220,7 @@ protected:
 };
 
 TEST_F(OwnerSpriteFrame, DarkBreathIsARedPictureOnTheOwner) {
-    WriteDisc(dir, "이팩트\\DarkBreath");
+    WriteDisc(dir, "이팩트\\DarkBreath", 1, 64);
     CTalEffect* e = Make(212);
     e->owner = Standing();
     e->ProcessDarkBreath();
