@@ -53,11 +53,17 @@ CWorld* OwnerColourWorld() {
     return host ? host->GetWorld() : nullptr;
 }
 
-// Forgets the copies that are gone; true while another may be placed.
-bool OwnerColourRoomForCopy(CTalEffect& effect) {
+// Forgets the copies that are gone.
+void OwnerColourForgetGone(CTalEffect& effect) {
     CWorld* world = OwnerColourWorld();
-    if (!world) return false;
+    if (!world) return;
     std::erase_if(effect.copySerials, [world](uint64_t serial) { return world->FindBySerial(serial) == nullptr; });
+}
+
+// True while another copy may be placed.
+bool OwnerColourRoomForCopy(CTalEffect& effect) {
+    if (!OwnerColourWorld()) return false;
+    OwnerColourForgetGone(effect);
     return effect.copySerials.size() < kOwnerColourMaxCopies;
 }
 
@@ -66,10 +72,16 @@ enum class OwnerColourWay { kSetColor, kMessage, kNone };
 // Colours the new copy, puts it in the world and remembers it.
 void OwnerColourPlace(CTalEffect& effect, CRenderObject* copy, OwnerColourWay way, const OwnerColourRgb& c) {
     if (!copy) return;
+    tal::WorldHost* host = tal::GetWorldHost();
+    if (!host) {
+        delete copy;
+        return;
+    }
     if (way == OwnerColourWay::kSetColor) copy->SetColor(-1, c.red, c.green, c.blue);
     if (way == OwnerColourWay::kMessage) copy->SendMsg(&effect, 0, c.red, c.green, c.blue, 0);
+    OwnerColourForgetGone(effect);
     effect.copySerials.push_back(copy->serial);
-    if (tal::WorldHost* host = tal::GetWorldHost()) host->AddWorldObject(copy);
+    host->AddWorldObject(copy);
 }
 
 // Copies are of a player character; other owners leave none.
