@@ -219,6 +219,9 @@ public:
     int32_t bodyState = 0;
     uint32_t optionBits = 0;
     uint32_t healthState = 0;
+    // The colour of the flash of message 127, kept while colorLocked is set
+    // (effects mix their own colours with it).
+    uint8_t tintRed = 0, tintGreen = 0, tintBlue = 0;
     int32_t spawnWordD = 0;
     int32_t costumeFlag = 0;
     float slideToX = 0.0f, slideToZ = 0.0f;

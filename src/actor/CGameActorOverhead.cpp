@@ -123,7 +123,10 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             return true;
         case 127:
             colorLocked = 1;
-            SetColor(255, static_cast<int>(p1 & 0xFF), static_cast<int>(p2 & 0xFF), static_cast<int>(p3 & 0xFF));
+            tintRed = static_cast<uint8_t>(p1 & 0xFF);
+            tintGreen = static_cast<uint8_t>(p2 & 0xFF);
+            tintBlue = static_cast<uint8_t>(p3 & 0xFF);
+            SetColor(255, tintRed, tintGreen, tintBlue);
             return true;
         case 128:
             colorLocked = 0;

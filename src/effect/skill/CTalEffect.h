@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <cstddef>
 #include <vector>
 
 class CAbleToMakeEffect;
@@ -125,8 +126,12 @@ public:
     std::array<uint8_t, kStrLayerSlots> strLayerOn{};
     std::array<int32_t, kStrLayerSlots> strKeyIndex{};
     CEffectPrim* lastPrim = nullptr;
-    // Serials of the hallucination copies this effect placed (id 1004).
-    std::vector<uint64_t> placedCopies;
+    // Serials of the owner copies this effect placed in the world (the
+    // after-image kinds keep their live copies bounded by them).
+    std::vector<uint64_t> copySerials;
+    // Forgets the copies that left the world; true while fewer than `most`
+    // are alive (false without a world).
+    bool RoomForCopy(size_t most);
 
     // ---- Per-kind handlers ------------------------------------------------------------
     // ---- Building blocks of the dispatchers ---------------------------------------------

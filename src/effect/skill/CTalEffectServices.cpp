@@ -8,6 +8,7 @@
 #include "effect/skill/CTalEffect.h"
 #include "gamestate/GameStateHost.h"
 #include "world/CView.h"
+#include "world/CWorld.h"
 #include "world/WorldHost.h"
 
 CEffectPrim* CTalEffect::LaunchPrim(int kind) {
@@ -78,4 +79,11 @@ int CTalEffect::Rand() { return tal::PrimRand(); }
 int CTalEffect::RandRange(int a, int b) {
     if (b < a) return a;
     return tal::PrimRand() % (b - a + 1) + a;
+}
+
+bool CTalEffect::RoomForCopy(size_t most) {
+    CWorld* world = tal::CurrentWorld();
+    if (!world) return false;
+    std::erase_if(copySerials, [world](uint64_t serial) { return world->FindBySerial(serial) == nullptr; });
+    return copySerials.size() < most;
 }

@@ -47,11 +47,7 @@ void PlaceHalluCopy(CTalEffect& e) {
     if (!world || !source) return;
     // The copies fade on their own; without a cap a long effect would keep
     // one more alive each tick and fill the world.
-    auto& placed = e.placedCopies;
-    placed.erase(std::remove_if(placed.begin(), placed.end(),
-                                [world](uint64_t serial) { return world->FindBySerial(serial) == nullptr; }),
-                 placed.end());
-    if (placed.size() >= kMaxHalluCopies) return;
+    if (!e.RoomForCopy(kMaxHalluCopies)) return;
     auto* copy = new CHalluPC2(*source);
     const int a = SceneWrapDegrees(source->angle);
     copy->pos[0] = source->pos[0] - 5.0f * GetSin(a);
@@ -59,7 +55,7 @@ void PlaceHalluCopy(CTalEffect& e) {
     copy->pos[2] = source->pos[2] + 5.0f * GetCos(a);
     copy->SetColor(100, 192, 192, 192);
     world->AddObject(copy);
-    placed.push_back(copy->serial);
+    e.copySerials.push_back(copy->serial);
 }
 
 void PlaceHalluPlant(CTalEffect& e) {
