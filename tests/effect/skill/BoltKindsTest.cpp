@@ -3,8 +3,11 @@
 // centre and ball, the thunder flashes and their one ball.
 #include "SkillEffectStage.h"
 #include "SkillFrameFixture.h"
+#include "kinds/ShapeSprite.h"
+#include "platform/Fs.h"
 #include "support/GoldenImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -156,6 +159,44 @@ TEST_F(BoltKindTest, NothingIsLaunchedWithoutAWorld) {
     effect->ProcessThunderPang(false);
     EXPECT_EQ(effect->lastPrim, nullptr);
     tal::SetWorldHost(&host);
+}
+
+// The sprite of each thrown piece, loaded from this test's data folder,
+// whose file names are UTF-8 like the names.
+class BoltSpriteTest : public tal::test::SkillFrameTest {
+protected:
+    void SetUp() override {
+        SkillFrameTest::SetUp();
+        tal::platform::SetPathCodePage(65001);
+        for (const char* stem : {"이팩트/particle1", "이팩트/particle5", "이팩트/Waterball", "이팩트/창"})
+            tal::test::WriteShapeSprite(dir, std::string("data/sprite/") + stem, 1, 20,
+                                        [](float u, float v) { return u * u + v * v < 0.5f; });
+    }
+    void TearDown() override {
+        tal::platform::SetPathCodePage(949);
+        SkillFrameTest::TearDown();
+    }
+    // The lower-case resource name of the effect's last piece.
+    static std::string LastSprite(const CTalEffect* effect) {
+        const char* name = effect->lastPrim ? effect->lastPrim->GetSprName() : nullptr;
+        return name ? name : "";
+    }
+};
+
+TEST_F(BoltSpriteTest, TheVariantPicksTheBoltSprite) {
+    for (bool variant : {false, true}) {
+        CTalEffect* effect = Make(451);
+        effect->level = 1;
+        effect->frameCounter = 6;
+        effect->ProcessSpiritStrike(variant);
+        EXPECT_EQ(LastSprite(effect), variant ? "sprite\\이팩트\\particle5.spr" : "sprite\\이팩트\\particle1.spr");
+    }
+    CTalEffect* water = Make(117);
+    water->ProcessWaterBallSprite();
+    EXPECT_EQ(LastSprite(water), "sprite\\이팩트\\waterball.spr");
+    CTalEffect* spear = Make(80);
+    spear->ProcessFireBallSpear();
+    EXPECT_EQ(LastSprite(spear), "sprite\\이팩트\\창.spr");
 }
 
 class BoltFrameTest : public tal::test::SkillFrameTest {};

@@ -206,6 +206,19 @@ TEST_F(MarkerKindTest, MagicCircleSetsTheNextSwitchOnceTheMarkSwitched) {
     EXPECT_EQ(early->lastPrim->switchFrame, 22);
 }
 
+TEST_F(MarkerKindTest, AnEffectWithoutLifetimeGivesFiniteRates) {
+    for (Handler handler : {&CTalEffect::ProcessBlastBreakRings, &CTalEffect::ProcessWaterOut}) {
+        CTalEffect* effect = Make(17);
+        effect->lifeTime = 0;
+        (effect->*handler)();
+        ASSERT_FALSE(Prims(effect).empty());
+        for (CEffectPrim* prim : Prims(effect)) {
+            EXPECT_TRUE(std::isfinite(prim->paramFloat16));
+            EXPECT_TRUE(std::isfinite(prim->velocity.y));
+        }
+    }
+}
+
 TEST_F(MarkerKindTest, NothingIsLaunchedWithoutAWorld) {
     tal::SetWorldHost(nullptr);
     const Handler handlers[] = {&CTalEffect::ProcessTeleportRing, &CTalEffect::ProcessBlueRingPillar,

@@ -3,6 +3,8 @@
 // arguments, the repeating and ending counters, the snow's lifetime test.
 #include "SkillEffectStage.h"
 #include "SkillFrameFixture.h"
+#include "kinds/ShapeSprite.h"
+#include "platform/Fs.h"
 #include "support/GoldenImage.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sprite_particle_test {
@@ -90,6 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"poisonattack", &CTalEffect::ProcessPoisonAttackParticles, 11, {}, {}}));
 
 using SpriteKindTest = SkillEffectStage;
+
+// An owner that keeps the messages effects send it.
+class MessageKeeper : public CGameActor {
+public:
+    int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) override {
+        kept.push_back({msg, p1});
+        return CGameActor::SendMsg(sender, msg, p1, p2, p3, p4);
+    }
+    std::vector<std::pair<int64_t, int64_t>> kept;
+};
+
+TEST_F(SpriteKindTest, SightRasherStopsTheOwnersSightFirst) {
+    auto* keeper = AddActor<MessageKeeper>(8202, 5.0f, 0.0f, 5.0f);
+    owner = keeper;
+    CTalEffect* effect = Make(62);
+    effect->ProcessSightRasher();
+    effect->frameCounter = 5;
+    effect->ProcessSightRasher();
+    EXPECT_EQ(keeper->kept, (std::vector<std::pair<int64_t, int64_t>>{{109, 22}}));
+}
 
 TEST_F(SpriteKindTest, TorchWithoutArgumentsIsOfSizeOneAndOneFramePerStep) {
     struct Case {
@@ -199,6 +222,34 @@ TEST_F(SpriteKindTest, StealScattersTenCoinsWithinTheirRanges) {
     }
 }
 
+TEST_F(SpriteKindTest, ChimneyPuffsNumberOneToFour) {
+    std::set<size_t> counts;
+    for (int i = 0; i < 60; ++i) {
+        CTalEffect* effect = Make(44);
+        effect->ProcessChimneySmokePuffs();
+        counts.insert(Prims(effect, 5).size());
+    }
+    EXPECT_EQ(counts, (std::set<size_t>{1, 2, 3, 4}));
+}
+
+// An effect of no lifetime spreads its pieces' rates over one frame.
+TEST_F(SpriteKindTest, AnEffectWithoutLifetimeGivesFiniteRates) {
+    const Handler handlers[] = {&CTalEffect::ProcessSteal, &CTalEffect::ProcessYellowRingParticles,
+                                &CTalEffect::ProcessChimneySmokePuffs, &CTalEffect::ProcessPoisonHit};
+    for (Handler handler : handlers) {
+        CTalEffect* effect = Make(18);
+        effect->lifeTime = 0;
+        (effect->*handler)();
+        ASSERT_FALSE(Prims(effect).empty());
+        for (CEffectPrim* prim : Prims(effect)) {
+            EXPECT_TRUE(std::isfinite(prim->speedAccel));
+            EXPECT_TRUE(std::isfinite(prim->paramFloat3));
+            EXPECT_TRUE(std::isfinite(prim->paramFloat10));
+            EXPECT_TRUE(std::isfinite(prim->paramFloat16));
+        }
+    }
+}
+
 TEST_F(SpriteKindTest, BlueRingParticlesRepeatEvery145Frames) {
     CTalEffect* effect = Make(61, 145);
     effect->ProcessBlueRingParticles();
@@ -286,6 +337,72 @@ TEST_F(SpriteKindTest, NothingIsLaunchedWithoutAWorld) {
         EXPECT_EQ(effect->lastPrim, nullptr);
     }
     tal::SetWorldHost(&host);
+}
+
+// The sprite files each member names, loaded from this test's data folder,
+// whose file names are UTF-8 like the names.
+class SpriteNameTest : public tal::test::SkillFrameTest {
+protected:
+    void SetUp() override {
+        SkillFrameTest::SetUp();
+        tal::platform::SetPathCodePage(65001);
+    }
+    void TearDown() override {
+        tal::platform::SetPathCodePage(949);
+        SkillFrameTest::TearDown();
+    }
+    static bool Dot(float u, float v) { return u * u + v * v < 0.5f; }
+};
+
+TEST_F(SpriteNameTest, EachMemberNamesItsSpriteAndActionFiles) {
+    struct Case {
+        Handler handler;
+        int frame;
+        std::vector<std::string> stems;
+    };
+    const Case cases[] = {
+        {&CTalEffect::ProcessSteal, 0, std::vector<std::string>(10, "이팩트\\particle7")},
+        {&CTalEffect::ProcessSight, 0, {"이팩트\\Sight", "Shadow"}},
+        {&CTalEffect::ProcessParticle2Spiral, 0, {"이팩트\\particle2", "Shadow"}},
+        {&CTalEffect::ProcessTorch, 0, {"이팩트\\torch_01"}},
+        {&CTalEffect::ProcessPoisonHit, 0, {"이팩트\\PoisonHit"}},
+        {&CTalEffect::ProcessYellowRingParticles, 2, {"이팩트\\particle1"}},
+        {&CTalEffect::ProcessParticle3Burst, 0, {"이팩트\\particle3"}},
+        {&CTalEffect::ProcessThunderStormSprite, 0, {"이팩트\\썬더스톰"}},
+        {&CTalEffect::ProcessSnow, 0, {"이팩트\\ef_snow", "이팩트\\ef_snow"}},
+    };
+    for (const Case& c : cases)
+        for (const std::string& stem : c.stems) {
+            std::string path = "data/sprite/" + stem;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            tal::test::WriteShapeSprite(dir, path, 1, 20, Dot);
+        }
+    for (const Case& c : cases) {
+        CTalEffect* effect = Make(18);
+        effect->frameCounter = c.frame;
+        (effect->*c.handler)();
+        std::vector<std::string> stems;
+        for (CGameObject* object : world.objects) {
+            auto* prim = dynamic_cast<CEffectPrim*>(object);
+            if (!prim || prim->owner != effect) continue;
+            const char* spr = prim->GetSprName();
+            const char* act = prim->GetActName();
+            ASSERT_NE(spr, nullptr);
+            ASSERT_NE(act, nullptr);
+            const std::string sprName = spr, actName = act;
+            EXPECT_EQ(sprName.substr(0, sprName.size() - 4) + ".act", actName);
+            stems.push_back(sprName.substr(0, sprName.size() - 4));
+        }
+        // The resource manager keeps names under their folder, in lower case.
+        std::vector<std::string> expected;
+        for (const std::string& stem : c.stems) {
+            std::string name = "sprite\\" + stem;
+            for (char& ch : name)
+                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            expected.push_back(name);
+        }
+        EXPECT_EQ(stems, expected);
+    }
 }
 
 class SpriteFrameTest : public tal::test::SkillFrameTest {};
