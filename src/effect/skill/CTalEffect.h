@@ -159,11 +159,12 @@ public:
                      int durationMs, int loop);
     // The owner as an actor (null for other owners).
     CGameActor* OwnerActor() const;
-    // Scene requests: the camera shake (message 122 with 0), a message to
+    // Scene requests: the camera shake (message 122: 0 a long shake, 1 a
+    // short one), a message to
     // the owner (sender null), an effect-manager effect at a point (no
     // owner), and the looping counter (back to 0 one frame before the
     // table's lifetime).
-    void ShakeCamera();
+    void ShakeCamera(int64_t length = 0);
     void SendOwnerMsg(int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0);
     void LaunchManagerEffect(int id, const Vector3& at);
     void LoopFrameCounter();

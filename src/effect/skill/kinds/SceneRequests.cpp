@@ -4,8 +4,8 @@
 #include "world/EffectHost.h"
 #include "world/WorldHost.h"
 
-void CTalEffect::ShakeCamera() {
-    if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, 0, 0, 0, 0);
+void CTalEffect::ShakeCamera(int64_t length) {
+    if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, length, 0, 0, 0);
 }
 
 void CTalEffect::SendOwnerMsg(int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
