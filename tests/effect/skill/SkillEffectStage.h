@@ -118,7 +118,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    CRenderer renderer;
+    CRenderer renderer{nullptr, nullptr};
     CWorld world;
     SkillWorldHost host{&world};
     EffectSwitchHost effectSwitch;
