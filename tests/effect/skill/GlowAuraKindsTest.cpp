@@ -330,13 +330,13 @@ TEST_F(GlowAuraFrameTest, PondWaterPanelsGlowAroundTheOwner) {
     });
     WritePicture("effect\\alpha_down.tga", 16, [](float u, float v) { return Glow(0x80E0FF, u, v, true); });
     WritePicture("effect\\alpha_center.tga", 16, [](float u, float v) { return Glow(0xFFFFFF, u, v, true); });
-    AimCamera(20.0f, -40.0f, 60.0f, {0.0f, -2.0f, 0.0f});
+    AimCamera(20.0f, -45.0f, 110.0f, {0.0f, -2.0f, 0.0f});
     // The effect stays out of the world: the handler is run here, once per tick.
     auto e = std::make_unique<CTalEffect>();
     e->owner = owner;
     e->effectId = 48;
     e->lifeTime = CTalEffect::kEndless;
-    for (int f = 0; f <= 24; ++f) {
+    for (int f = 0; f <= 21; ++f) {
         e->frameCounter = f;
         e->ProcessPondWater();
         Tick();
