@@ -210,6 +210,19 @@ TEST_F(GlowAuraKindsTest, OverThrustIsEndlessAndStoneCurseFlashLivesAsLongAsItsE
     EXPECT_FLOAT_EQ(flash->paramFloat16, 7.0f / 120.0f * -2.0f);
 }
 
+TEST_F(GlowAuraKindsTest, LifetimesThatWouldDivideByZeroGiveFiniteSpeeds) {
+    CTalEffect* title = Make(43);
+    title->lifeTime = 0;
+    title->ProcessIncAgiDex();
+    ASSERT_EQ(Prims(title, 0).size(), 1u);
+    EXPECT_TRUE(std::isfinite(Prims(title, 0)[0]->speedAccel));
+    CTalEffect* curse = Make(121);
+    curse->lifeTime = -40;
+    curse->ProcessStoneCurse();
+    ASSERT_EQ(Prims(curse, 4).size(), 1u);
+    EXPECT_TRUE(std::isfinite(Prims(curse, 4)[0]->paramFloat16));
+}
+
 TEST_F(GlowAuraKindsTest, AlphaCenterSparksShowTheOwnersMessageEffectOnFrame35Only) {
     auto messageEffects = [&] {
         size_t n = 0;
