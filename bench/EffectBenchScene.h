@@ -76,6 +76,37 @@ inline size_t QueuedFaces(const CRenderer& renderer) {
     return n;
 }
 
+// A face's vertices as a triangle list, whatever its primitive type.
+inline void AppendFaceTriangles(const RPFace& rp, std::vector<LightmapVertex>& out) {
+    auto put = [&](int k) {
+        if (k < 0 || k >= rp.vertexCount) return;
+        const TLVertex& v = rp.vertices[k];
+        out.push_back({v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.tu, v.tv, 0.5f / 256, 0.5f / 256});
+    };
+    if (!rp.vertices) return;
+    const int n = rp.indexCount > 0 && rp.indices ? rp.indexCount : rp.vertexCount;
+    auto at = [&](int i) { return rp.indexCount > 0 && rp.indices ? static_cast<int>(rp.indices[i]) : i; };
+    if (rp.primitiveType == 5) {
+        for (int i = 0; i + 2 < n; ++i)
+            for (int k : {i, i + 1, i + 2}) put(at(k));
+    } else {
+        for (int i = 0; i + 2 < n; i += 3)
+            for (int k : {i, i + 1, i + 2}) put(at(k));
+    }
+}
+
+// Every queued face of the frame as the baseline's triangles.
+inline std::vector<LightmapVertex> QueuedTriangles(const CRenderer& renderer) {
+    std::vector<LightmapVertex> out;
+    for (int list = 0; list < CRenderer::kListCount; ++list) {
+        for (const RPFace* rp : renderer.FaceList(list))
+            if (rp) AppendFaceTriangles(*rp, out);
+        for (const KeyedRP& keyed : renderer.KeyedList(list))
+            if (keyed.rp) AppendFaceTriangles(*keyed.rp, out);
+    }
+    return out;
+}
+
 // The camera `distance` from the point `lookY` above the origin, turned by
 // `longitude` and tilted by `latitude` (degrees).
 inline void AimEffectCamera(CView& view, float longitude, float latitude, float distance, float lookY) {

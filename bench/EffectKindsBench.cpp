@@ -60,25 +60,6 @@ std::vector<int32_t> KindsRegisteredIds() {
     return ids;
 }
 
-// A face's vertices as a triangle list, whatever its primitive type.
-void KindsAppendTriangles(const RPFace& rp, std::vector<LightmapVertex>& out) {
-    auto put = [&](int k) {
-        if (k < 0 || k >= rp.vertexCount) return;
-        const TLVertex& v = rp.vertices[k];
-        out.push_back({v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.tu, v.tv, 0.5f / 256, 0.5f / 256});
-    };
-    if (!rp.vertices) return;
-    const int n = rp.indexCount > 0 && rp.indices ? rp.indexCount : rp.vertexCount;
-    auto at = [&](int i) { return rp.indexCount > 0 && rp.indices ? static_cast<int>(rp.indices[i]) : i; };
-    if (rp.primitiveType == 5) {
-        for (int i = 0; i + 2 < n; ++i)
-            for (int k : {i, i + 1, i + 2}) put(at(k));
-    } else {
-        for (int i = 0; i + 2 < n; i += 3)
-            for (int k : {i, i + 1, i + 2}) put(at(k));
-    }
-}
-
 class KindsScene {
 public:
     bool Open(std::string& error) {
@@ -124,13 +105,7 @@ public:
         RelaunchEnded();
         mgr.ProcessAll();
         mgr.RenderAll();
-        std::vector<LightmapVertex> out;
-        for (int list = 0; list < CRenderer::kListCount; ++list) {
-            for (const RPFace* rp : renderer_->FaceList(list))
-                if (rp) KindsAppendTriangles(*rp, out);
-            for (const KeyedRP& keyed : renderer_->KeyedList(list))
-                if (keyed.rp) KindsAppendTriangles(*keyed.rp, out);
-        }
+        std::vector<LightmapVertex> out = tal::bench::QueuedTriangles(*renderer_);
         renderer_->ClearRenderLists();
         mgr.FlushDeleted();
         return out;
