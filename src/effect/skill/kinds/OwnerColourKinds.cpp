@@ -48,11 +48,6 @@ void OwnerColourRestart(CTalEffect& effect) {
     if (effect.frameCounter == kOwnerColourRestart) effect.frameCounter = 0;
 }
 
-CWorld* OwnerColourWorld() {
-    tal::WorldHost* host = tal::GetWorldHost();
-    return host ? host->GetWorld() : nullptr;
-}
-
 // True while another copy may be placed.
 bool OwnerColourRoomForCopy(CTalEffect& effect) { return effect.RoomForCopy(kOwnerColourMaxCopies); }
 
