@@ -249,13 +249,16 @@ protected:
         ASSERT_EQ(luaL_dostring(game.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
         game.BuildJobNameTableKR();
         game.BuildJobNameTable();
+        savedViewOptions = GetActorViewOptions();
         GetActorViewOptions() = ActorViewOptions{};
     }
     void TearDown() override {
         SkillFrameTest::TearDown();
         CResMgr::GetInstance().UnloadAll();
         GetGameState().m_luaMgr.reset();
+        GetActorViewOptions() = savedViewOptions;
     }
+    ActorViewOptions savedViewOptions;
 };
 
 TEST_F(OwnerColourFrame, RunningCharacterLeavesTintedAfterImages) {
