@@ -34,7 +34,7 @@ bool CTalEffect::ProcessExtendedLow() {
             ProcessEnchantPoison();
             if (InFrames(f, 0, 80)) FlashOwner(255, 0, 255);
             return true;
-        case 494: ProcessShieldBoomerang("effect\\토마.bmp"); return true;
+        case 494: ProcessShieldBoomerang("effect\\\xc5\xe4\xb8\xb6.bmp"); return true;  // effect\토마.bmp
         case 495:
             ThrowClatterCue(*this);
             for (int i = 0; i < 4; ++i) {
@@ -47,15 +47,15 @@ bool CTalEffect::ProcessExtendedLow() {
             if (InFrames(f, 10, 30)) FlashOwner(250, 250, 250);
             return true;
         case 497:
-            ProcessFallingItem("유저인터페이스\\item\\레드슬림포션.bmp", 1);
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb7\xb9\xb5\xe5\xbd\xbd\xb8\xb2\xc6\xf7\xbc\xc7.bmp", 1);  // 유저인터페이스\item\레드슬림포션.bmp
             ProcessExplosionBall("effect\\bbbb.bmp", -16, 1);
             return true;
         case 498:
-            ProcessFallingItem("유저인터페이스\\item\\옐로우슬림포션.bmp", 2);
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbf\xbb\xb7\xce\xbf\xec\xbd\xbd\xb8\xb2\xc6\xf7\xbc\xc7.bmp", 2);  // 유저인터페이스\item\옐로우슬림포션.bmp
             ProcessExplosionBall("effect\\bbbb.bmp", -16, 2);
             return true;
         case 499:
-            ProcessFallingItem("유저인터페이스\\item\\화이트슬림포션.bmp", 3);
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc8\xad\xc0\xcc\xc6\xae\xbd\xbd\xb8\xb2\xc6\xf7\xbc\xc7.bmp", 3);  // 유저인터페이스\item\화이트슬림포션.bmp
             ProcessExplosionBall("effect\\bbbb.bmp", -16, 0);
             return true;
         case 500:
@@ -77,8 +77,8 @@ bool CTalEffect::ProcessExtendedLow() {
             return true;
         case 503:
             FollowOwner(*this);
-            if (f == 0) OwnerCue("effect\\T_캐스팅.wav");
-            if (f == 145) OwnerCue("effect\\T_영혼.wav", -50.0f);
+            if (f == 0) OwnerCue("effect\\T_\xc4\xb3\xbd\xba\xc6\xc3.wav");  // effect\T_캐스팅.wav
+            if (f == 145) OwnerCue("effect\\T_\xbf\xb5\xc8\xa5.wav", -50.0f);  // effect\T_영혼.wav
             ProcessSoulCasting("effect\\whitelight.tga");
             ProcessSoulLetters(0);
             return true;
@@ -101,7 +101,7 @@ bool CTalEffect::ProcessExtendedLow() {
             }
             if (f == 44) {
                 ShakeCamera();
-                OwnerCue("effect\\연주붕격.wav");
+                OwnerCue("effect\\\xbf\xac\xc1\xd6\xba\xd8\xb0\xdd.wav");  // effect\연주붕격.wav
             }
             return true;
         case 513: ProcessMagicTarget(); return true;
@@ -138,13 +138,13 @@ bool CTalEffect::ProcessExtendedLow() {
             }
             return true;
         case 539:
-            LaunchTexturePrim53("유저인터페이스\\item\\화염병.bmp", 10);
-            LaunchTexturePrim53("유저인터페이스\\item\\염산병.bmp", 11);
+            LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc8\xad\xbf\xb0\xba\xb4.bmp", 10);  // 유저인터페이스\item\화염병.bmp
+            LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbf\xb0\xbb\xea\xba\xb4.bmp", 11);  // 유저인터페이스\item\염산병.bmp
             return true;
         case 540:
             if (InFrames(f, 0, 15) && SetFx(0x10)) owner->sizeKind = 45 - 3 * f;
             return true;
-        case 541: LaunchTexturePrim53("유저인터페이스\\item\\버서크포션.bmp", 1); return true;
+        case 541: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb9\xf6\xbc\xad\xc5\xa9\xc6\xf7\xbc\xc7.bmp", 1); return true;  // 유저인터페이스\item\버서크포션.bmp
         case 542:
             if (InFrames(f, 0, 150) && SetFx(0x4000)) owner->fxTimer2 = static_cast<uint16_t>(f / 3);
             return true;
@@ -163,8 +163,8 @@ bool CTalEffect::ProcessExtendedLow() {
         case 545: ProcessValentine(4); return true;
         case 546: ProcessPokSparkShower("effect\\white02.bmp", 2); return true;
         case 547:
-            if (f == 10) OwnerCue("effect\\T_바람마법.wav");
-            ProcessWindMagic("effect\\270바람.tga");
+            if (f == 10) OwnerCue("effect\\T_\xb9\xd9\xb6\xf7\xb8\xb6\xb9\xfd.wav");  // effect\T_바람마법.wav
+            ProcessWindMagic("effect\\270\xb9\xd9\xb6\xf7.tga");  // effect\270바람.tga
             return true;
         case 548: case 549:
             if (InFrames(f, 0, 16) && owner) {
@@ -182,12 +182,12 @@ bool CTalEffect::ProcessExtendedLow() {
         case 552: ProcessTargetRingArcs("effect\\ring_blue.tga"); return true;
         case 553:
             FlyingKickCues(*this);
-            ProcessFlyingKickWind("effect\\270바람.tga", 0);
-            ProcessFlyingKickWind("effect\\270바람.tga", 1);
+            ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 0);  // effect\270바람.tga
+            ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 1);  // effect\270바람.tga
             return true;
         case 554: LaunchPrim82("effect\\freeze_a.bmp", 2); return true;
         case 555:
-            if (f == 0) OwnerCue("effect\\T_에너지방출.wav");
+            if (f == 0) OwnerCue("effect\\T_\xbf\xa1\xb3\xca\xc1\xf6\xb9\xe6\xc3\xe2.wav");  // effect\T_에너지방출.wav
             ProcessEnergyRelease(1);
             return true;
         case 556: ProcessThunderBall("effect\\thunder_ball_0001.bmp", 1); return true;
@@ -217,7 +217,7 @@ bool CTalEffect::ProcessExtendedLow() {
         case 570: ProcessSpriteEffect(0); return true;
         case 571: ProcessSpriteEffect(1); return true;
         case 572:
-            if (f == 10) OwnerCue("effect\\T_따듯한마법.wav");
+            if (f == 10) OwnerCue("effect\\T_\xb5\xfb\xb5\xed\xc7\xd1\xb8\xb6\xb9\xfd.wav");  // effect\T_따듯한마법.wav
             ProcessPokSparkShower("effect\\white02.bmp", 3);
             return true;
         case 573: case 574: case 575:
@@ -233,7 +233,7 @@ bool CTalEffect::ProcessExtendedLow() {
             return true;
         case 583: ProcessSpriteEffect(7); return true;
         case 584:
-            if (f == 5) OwnerCue("effect\\풀버스터.wav");
+            if (f == 5) OwnerCue("effect\\\xc7\xae\xb9\xf6\xbd\xba\xc5\xcd.wav");  // effect\풀버스터.wav
             ProcessSpriteEffect(8);
             return true;
         case 585: case 586: case 587: case 588: case 589:

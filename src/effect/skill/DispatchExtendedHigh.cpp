@@ -25,8 +25,8 @@ void ExtHighCopyOwnerPos(CTalEffect& e) {
 // The flying-kick cue: five frames, the height falling with them.
 void ExtHighFlyingKickCue(CTalEffect& e) {
     const int f = e.frameCounter;
-    if (f == 5 || f == 20 || f == 35 || f == 50) e.OwnerCue("effect\\T_날라차기.wav", static_cast<float>(5 - f));
-    if (f == 65) e.OwnerCue("effect\\T_날라차기.wav", -50.0f);
+    if (f == 5 || f == 20 || f == 35 || f == 50) e.OwnerCue("effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", static_cast<float>(5 - f));  // effect\T_날라차기.wav
+    if (f == 65) e.OwnerCue("effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", -50.0f);  // effect\T_날라차기.wav
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             ProcessExplosionBall("effect\\explosive_1_128.bmp", 0, 10);
             break;
         case 906:
-            CueAt(*this, 3, "effect\\프레셔.wav");
+            CueAt(*this, 3, "effect\\\xc7\xc1\xb7\xb9\xbc\xc5.wav");  // effect\프레셔.wav
             CueAt(*this, 25, "effect\\LG_SHIELDPRESS.wav");
             ProcessFallingItem("effect\\shield.bmp", 0);
             ProcessExplosionBall("effect\\explosive_1_128.bmp", -28, 0);
@@ -78,7 +78,7 @@ bool CTalEffect::ProcessExtendedHigh() {
         case 911: ProcessBeginSpellRings(); break;
         case 912: ProcessSpriteEffect(61); break;
         case 913: ProcessFireBallPale(); break;
-        case 914: LaunchTexturePrim53("유저인터페이스\\item\\폭탄버섯포자.bmp", 1); break;
+        case 914: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc6\xf8\xc5\xba\xb9\xf6\xbc\xb8\xc6\xf7\xc0\xda.bmp", 1); break;  // 유저인터페이스\item\폭탄버섯포자.bmp
         case 915: ProcessMonsterSprites(9); break;
         case 916: ProcessMonsterSprites(10); break;
         case 917: ProcessMonsterSprites(11); break;
@@ -102,11 +102,11 @@ bool CTalEffect::ProcessExtendedHigh() {
             break;
         case 929: ProcessMonsterSprites(15); break;
         case 930:
-            CueAt(*this, 3, "effect\\프레셔.wav");
-            CueAt(*this, 22, "effect\\S바레티르스피어.wav");
-            ProcessFallingItem("유저인터페이스\\item\\스피어.bmp", 4);
-            ProcessFallingItem("유저인터페이스\\item\\파이크.bmp", 4);
-            ProcessFallingItem("유저인터페이스\\item\\궁그닐.bmp", 4);
+            CueAt(*this, 3, "effect\\\xc7\xc1\xb7\xb9\xbc\xc5.wav");  // effect\프레셔.wav
+            CueAt(*this, 22, "effect\\S\xb9\xd9\xb7\xb9\xc6\xbc\xb8\xa3\xbd\xba\xc7\xc7\xbe\xee.wav");  // effect\S바레티르스피어.wav
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbd\xba\xc7\xc7\xbe\xee.bmp", 4);  // 유저인터페이스\item\스피어.bmp
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc6\xc4\xc0\xcc\xc5\xa9.bmp", 4);  // 유저인터페이스\item\파이크.bmp
+            ProcessFallingItem("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb1\xc3\xb1\xd7\xb4\xd2.bmp", 4);  // 유저인터페이스\item\궁그닐.bmp
             ProcessExplosionBall("effect\\explosive_1_128.bmp", -28, 0);
             break;
         case 931:
@@ -138,7 +138,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             break;
         }
         case 939: ProcessWideningRings("effect\\ring_blue.tga", 0, 0, 0); break;
-        case 940: LaunchPrim82("effect\\얼음결정체1.tga", 22); break;
+        case 940: LaunchPrim82("effect\\\xbe\xf3\xc0\xbd\xb0\xe1\xc1\xa4\xc3\xbc" "1.tga", 22); break;  // effect\얼음결정체1.tga
         case 941: ProcessMEfSprites(20); break;
         case 942: ProcessWaterBallRings(); break;
         case 943:
@@ -146,7 +146,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             ProcessBubbleTrail("effect\\ring_white.tga", 1);
             break;
         case 944:
-            if (f == 1) ListenerCue("effect\\매직 크래쉬.wav");
+            if (f == 1) ListenerCue("effect\\\xb8\xc5\xc1\xf7 \xc5\xa9\xb7\xa1\xbd\xac.wav");  // effect\매직 크래쉬.wav
             ProcessStoneBurst("effect\\stone_part.bmp", 0);
             break;
         case 945: ExtHighCloudsAndStars(*this, 65, 9); break;
@@ -244,7 +244,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             LoopFrameCounter();
             RequestOwnerState(*this);
             break;
-        case 1132: CueAt(*this, 0, "effect\\mon_금강불괴.wav"); break;
+        case 1132: CueAt(*this, 0, "effect\\mon_\xb1\xdd\xb0\xad\xba\xd2\xb1\xab.wav"); break;  // effect\mon_금강불괴.wav
         case 1135: ProcessElementCircle(4); break;
         case 1145: ExtHighCloudsAndStars(*this, 65, 15); break;
         case 1149: ProcessKyrieGuard("effect\\guardK.tga", 4); break;
@@ -262,8 +262,8 @@ bool CTalEffect::ProcessExtendedHigh() {
         case 1205: ProcessBlueTargetRingArcs(); break;
         case 1206:
             ExtHighFlyingKickCue(*this);
-            ProcessFlyingKickWind("effect\\270바람.tga", 4);
-            ProcessFlyingKickWind("effect\\270바람.tga", 5);
+            ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 4);  // effect\270바람.tga
+            ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 5);  // effect\270바람.tga
             break;
         case 1207:
         case 1208:
@@ -322,7 +322,7 @@ bool CTalEffect::ProcessExtendedHigh() {
                                3);
             break;
         case 1600: ProcessKyrieGuard("effect\\guardK.tga", 5); break;
-        case 1601: LaunchPrim82("effect\\마법진1-3.bmp", 32); break;
+        case 1601: LaunchPrim82("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "1-3.bmp", 32); break;  // effect\마법진1-3.bmp
         case 1602: case 1603: case 1604: case 1605: case 1606: steps::PlaceHalluPlant(*this); break;
         case 1656: ProcessSpellColumn(45, "", 9); break;
         case 1664: ProcessBeginSpellYellowBright(); break;

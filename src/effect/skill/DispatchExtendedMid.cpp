@@ -19,8 +19,8 @@ struct DextSpriteCue {
 
 // The owner cues that go with some sprite-effect ids.
 constexpr DextSpriteCue kDextSpriteCues[] = {
-    {630, 0, "effect\\그림자베기.wav"}, {632, 0, "effect\\안개베기.wav"},   {633, 0, "effect\\일섬.wav"},
-    {637, 10, "effect\\데스페라도.wav"}, {643, 20, "effect\\래피드샤워.wav"}, {644, 0, "effect\\매지컬블릿.wav"},
+    {630, 0, "effect\\\xb1\xd7\xb8\xb2\xc0\xda\xba\xa3\xb1\xe2.wav"}, {632, 0, "effect\\\xbe\xc8\xb0\xb3\xba\xa3\xb1\xe2.wav"},   {633, 0, "effect\\\xc0\xcf\xbc\xb6.wav"},  // effect\그림자베기.wav, effect\안개베기.wav, effect\일섬.wav
+    {637, 10, "effect\\\xb5\xa5\xbd\xba\xc6\xe4\xb6\xf3\xb5\xb5.wav"}, {643, 20, "effect\\\xb7\xa1\xc7\xc7\xb5\xe5\xbb\xfe\xbf\xf6.wav"}, {644, 0, "effect\\\xb8\xc5\xc1\xf6\xc4\xc3\xba\xed\xb8\xb4.wav"},  // effect\데스페라도.wav, effect\래피드샤워.wav, effect\매지컬블릿.wav
 };
 
 // Ids 727..748: the wave of frame 1 while the effect follows its owner.
@@ -42,7 +42,7 @@ bool CTalEffect::ProcessExtendedMid() {
     using namespace tal::dext;
     const int f = frameCounter;
     switch (effectId) {
-        case 600: LaunchTexturePrim53("유저인터페이스\\item\\베넘나이프.bmp", 3); return true;
+        case 600: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xa3\xb3\xd1\xb3\xaa\xc0\xcc\xc7\xc1.bmp", 3); return true;  // 유저인터페이스\item\베넘나이프.bmp
         case 601: ProcessSightFaint(); return true;
         case 602:
             if (f == 20) OwnerCue("effect\\ef_hit6.wav");
@@ -81,9 +81,9 @@ bool CTalEffect::ProcessExtendedMid() {
             ProcessSpriteEffect(14);
             PlayStrAnimation();
             return true;
-        case 613: LaunchTexturePrim53("유저인터페이스\\item\\수리검.bmp", 3); return true;
-        case 614: LaunchTexturePrim53("유저인터페이스\\item\\쿠나이_독.bmp", 3); return true;
-        case 615: LaunchTexturePrim53("유저인터페이스\\item\\풍마_열화.bmp", 3); return true;
+        case 613: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbc\xf6\xb8\xae\xb0\xcb.bmp", 3); return true;  // 유저인터페이스\item\수리검.bmp
+        case 614: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc4\xed\xb3\xaa\xc0\xcc_\xb5\xb6.bmp", 3); return true;  // 유저인터페이스\item\쿠나이_독.bmp
+        case 615: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc7\xb3\xb8\xb6_\xbf\xad\xc8\xad.bmp", 3); return true;  // 유저인터페이스\item\풍마_열화.bmp
         case 616: LaunchTexturePrim53("effect\\coin_a.bmp", 3); return true;
         case 617: ProcessAfterImages(); return true;
         case 618:
@@ -93,34 +93,34 @@ bool CTalEffect::ProcessExtendedMid() {
         case 619: ProcessEarthSpike(2); return true;
         case 620: ProcessSingleRing("effect\\ring_blue.tga", 14, 0, 0); return true;
         case 621:
-            if (f == 0) OwnerCue("effect\\풍인.wav");
+            if (f == 0) OwnerCue("effect\\\xc7\xb3\xc0\xce.wav");  // effect\풍인.wav
             // The level is at most 50 when set by message; the loop holds to that.
-            for (int i = 0; i < std::min(level, 50); ++i) ProcessWindSealGusts("effect\\270바람.tga", i % 2);
+            for (int i = 0; i < std::min(level, 50); ++i) ProcessWindSealGusts("effect\\270\xb9\xd9\xb6\xf7.tga", i % 2);  // effect\270바람.tga
             return true;
         case 622: ProcessThunderStormSprite(); return true;
         case 623:
-            if (f == 28) OwnerCue("effect\\피어싱샷.wav");
+            if (f == 28) OwnerCue("effect\\\xc7\xc7\xbe\xee\xbd\xcc\xbc\xa6.wav");  // effect\피어싱샷.wav
             for (int i = 0; i < 4; ++i) {
                 ProcessLineBurst(20);
                 ProcessLineBurst(21);
             }
             return true;
         case 624:
-            if (f == 1) OwnerCue("effect\\t_바람방출.wav");
-            ProcessWindBurstCross("effect\\270바람.tga");
+            if (f == 1) OwnerCue("effect\\t_\xb9\xd9\xb6\xf7\xb9\xe6\xc3\xe2.wav");  // effect\t_바람방출.wav
+            ProcessWindBurstCross("effect\\270\xb9\xd9\xb6\xf7.tga");  // effect\270바람.tga
             return true;
         case 625: case 626:
             if (f % 4 == 0 && SetFx(effectId == 625 ? 0x4000 : 0x40000)) owner->fxTimer2 = 20;
             return true;
         case 627:
-            if (f == 21) OwnerCue("effect\\디스암.wav");
-            ProcessThrownItems("유저인터페이스\\item\\골드룩스.bmp", 5.0f, 0);
-            ProcessThrownItems("유저인터페이스\\item\\더개리슨.bmp", 5.0f, 0);
-            ProcessThrownItems("유저인터페이스\\item\\더블샷건.bmp", 5.0f, 0);
-            ProcessThrownItems("유저인터페이스\\item\\더스크.bmp", 5.0f, 0);
+            if (f == 21) OwnerCue("effect\\\xb5\xf0\xbd\xba\xbe\xcf.wav");  // effect\디스암.wav
+            ProcessThrownItems("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb0\xf1\xb5\xe5\xb7\xe8\xbd\xba.bmp", 5.0f, 0);  // 유저인터페이스\item\골드룩스.bmp
+            ProcessThrownItems("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb4\xf5\xb0\xb3\xb8\xae\xbd\xbc.bmp", 5.0f, 0);  // 유저인터페이스\item\더개리슨.bmp
+            ProcessThrownItems("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb4\xf5\xba\xed\xbc\xa6\xb0\xc7.bmp", 5.0f, 0);  // 유저인터페이스\item\더블샷건.bmp
+            ProcessThrownItems("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb4\xf5\xbd\xba\xc5\xa9.bmp", 5.0f, 0);  // 유저인터페이스\item\더스크.bmp
             return true;
         case 628:
-            if (f == 0) OwnerCue("effect\\더스트샷.wav");
+            if (f == 0) OwnerCue("effect\\\xb4\xf5\xbd\xba\xc6\xae\xbc\xa6.wav");  // effect\더스트샷.wav
             for (int i = 0; i <= 5; ++i) LaunchTexturePrim89("effect\\alpha_center.tga", i, 5);
             return true;
         case 629: ProcessElementCircle(3); return true;
@@ -130,16 +130,16 @@ bool CTalEffect::ProcessExtendedMid() {
                 if (cue.effectId == effectId && cue.frame == f) OwnerCue(cue.wave);
             if (f == 25 && effectId == 648) {
                 FollowOwner(*this);
-                ListenerCue("effect\\트리플액션.wav");
+                ListenerCue("effect\\\xc6\xae\xb8\xae\xc7\xc3\xbe\xd7\xbc\xc7.wav");  // effect\트리플액션.wav
             }
             ProcessSpriteEffect(kDextSpriteArgs630[effectId - 630]);
             return true;
         case 635:
-            if (f == 0) OwnerCue("effect\\폭염룡.wav");
+            if (f == 0) OwnerCue("effect\\\xc6\xf8\xbf\xb0\xb7\xe6.wav");  // effect\폭염룡.wav
             PlayStrAnimation();
             return true;
         case 636:
-            if (f == 0) OwnerCue("effect\\빙정락.wav");
+            if (f == 0) OwnerCue("effect\\\xba\xf9\xc1\xa4\xb6\xf4.wav");  // effect\빙정락.wav
             PlayStrAnimation();
             return true;
         case 646: case 649: case 670: case 699: case 704: case 705: case 706: case 709: case 721: case 731:
@@ -215,23 +215,23 @@ bool CTalEffect::ProcessExtendedMid() {
         case 679: ProcessEndlessRingArcs("effect\\ring_white.tga", 1); return true;
         case 680: ProcessEndlessDisc("effect\\pikapika2.bmp", 1); return true;
         case 681:
-            LaunchPrim82("effect\\구체2.bmp", 12);
-            LaunchPrim82("effect\\구체3.bmp", 13);
-            LaunchPrim82("effect\\구체4.bmp", 11);
-            LaunchPrim82("effect\\구체5.bmp", 10);
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "2.bmp", 12);  // effect\구체2.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "3.bmp", 13);  // effect\구체3.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "4.bmp", 11);  // effect\구체4.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "5.bmp", 10);  // effect\구체5.bmp
             return true;
         case 682: case 683: case 684: case 685: case 686:
             ProcessSpriteEffect(static_cast<int8_t>(effectId - 650));
             return true;
         case 687:
-            ProcessGroundMagicCircle("effect\\마법진1-1.bmp", 4);
-            ProcessGroundMagicCircle("effect\\마법진1-2.bmp", 14);
-            ProcessGroundMagicCircle("effect\\마법진1-3.bmp", 4);
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "1-1.bmp", 4);  // effect\마법진1-1.bmp
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "1-2.bmp", 14);  // effect\마법진1-2.bmp
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "1-3.bmp", 4);  // effect\마법진1-3.bmp
             return true;
         case 688:
-            ProcessGroundMagicCircle("effect\\마법진2-1.bmp", 4);
-            ProcessGroundMagicCircle("effect\\마법진2-2.bmp", 14);
-            ProcessGroundMagicCircle("effect\\마법진2-3.bmp", 4);
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "2-1.bmp", 4);  // effect\마법진2-1.bmp
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "2-2.bmp", 14);  // effect\마법진2-2.bmp
+            ProcessGroundMagicCircle("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "2-3.bmp", 4);  // effect\마법진2-3.bmp
             return true;
         case 689: case 690: case 691: ProcessTorchFlames(effectId - 689); return true;
         case 696: ProcessTorchFlames(3); return true;
@@ -242,10 +242,10 @@ bool CTalEffect::ProcessExtendedMid() {
             for (int i = 0; i < 80; ++i) ProcessCloudsAndStars(effectId == 697 ? 7 : 8);
             return true;
         case 700:
-            LaunchPrim82("effect\\구체12.bmp", 12);
-            LaunchPrim82("effect\\구체3.bmp", 13);
-            LaunchPrim82("effect\\구체14.bmp", 11);
-            LaunchPrim82("effect\\구체15.bmp", 10);
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "12.bmp", 12);  // effect\구체12.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "3.bmp", 13);  // effect\구체3.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "14.bmp", 11);  // effect\구체14.bmp
+            LaunchPrim82("effect\\\xb1\xb8\xc3\xbc" "15.bmp", 10);  // effect\구체15.bmp
             return true;
         case 701: LaunchPrim82("effect\\glow11.bmp", 15); return true;
         case 702: LaunchPrim82("effect\\glow12b .bmp", 14); return true;
@@ -283,7 +283,7 @@ bool CTalEffect::ProcessExtendedMid() {
             return true;
         case 719: ProcessCloudColumns("effect\\cloud11.tga", 12); return true;
         case 720: case 733:
-            if (f == 20) OwnerCue("effect\\기공포.wav");
+            if (f == 20) OwnerCue("effect\\\xb1\xe2\xb0\xf8\xc6\xf7.wav");  // effect\기공포.wav
             if (InFrames(f, 0, 10)) {
                 SetFx(0x1);
                 if (effectId == 720)
@@ -308,7 +308,7 @@ bool CTalEffect::ProcessExtendedMid() {
             return true;
         case 725: ProcessDetecting(2); return true;
         case 726:
-            if (f == 10) OwnerCue("effect\\t_에너지방출.wav");
+            if (f == 10) OwnerCue("effect\\t_\xbf\xa1\xb3\xca\xc1\xf6\xb9\xe6\xc3\xe2.wav");  // effect\t_에너지방출.wav
             ProcessFreezeMark("effect\\freeze_a.bmp");
             ProcessSnowBurst("", 1);
             return true;

@@ -45,12 +45,12 @@ inline float SwellSpinStep(int frame) {
 inline void FlyingKickCues(CTalEffect& effect) {
     const int frame = effect.frameCounter;
     if (!AtFrame(frame, {5, 20, 35, 50, 65})) return;
-    effect.OwnerCue("effect\\T_날라차기.wav", frame <= 50 ? static_cast<float>(5 - frame) : -50.0f);
+    effect.OwnerCue("effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", frame <= 50 ? static_cast<float>(5 - frame) : -50.0f);  // effect\T_날라차기.wav
 }
 
 // The thrown-items clatter of frames 1, 11, 21 and 31.
 inline void ThrowClatterCue(CTalEffect& effect) {
-    if (AtFrame(effect.frameCounter, {1, 11, 21, 31})) effect.OwnerCue("effect\\복호격.wav");
+    if (AtFrame(effect.frameCounter, {1, 11, 21, 31})) effect.OwnerCue("effect\\\xba\xb9\xc8\xa3\xb0\xdd.wav");  // effect\복호격.wav
 }
 
 }  // namespace tal::dext

@@ -8,9 +8,9 @@
 namespace {
 
 const char* const kDextRotationCounters[] = {
-    "effect\\회전카운터1.tga", "effect\\회전카운터2.tga", "effect\\회전카운터3.tga", "effect\\회전카운터4.tga",
-    "effect\\회전카운터5.tga", "effect\\회전카운터6.tga", "effect\\회전카운터7.tga", "effect\\회전카운터8.tga",
-    "effect\\회전카운터9.tga", "effect\\회전카운터10.tga",
+    "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "1.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "2.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "3.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "4.tga",  // effect\회전카운터1.tga, effect\회전카운터2.tga, effect\회전카운터3.tga, effect\회전카운터4.tga
+    "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "5.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "6.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "7.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "8.tga",  // effect\회전카운터5.tga, effect\회전카운터6.tga, effect\회전카운터7.tga, effect\회전카운터8.tga
+    "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "9.tga", "effect\\\xc8\xb8\xc0\xfc\xc4\xab\xbf\xee\xc5\xcd" "10.tga",  // effect\회전카운터9.tga, effect\회전카운터10.tga
 };
 
 const char* const kDextThunderBalls[] = {
@@ -24,17 +24,17 @@ struct DextThrownItem {
 };
 
 const DextThrownItem kDextWeaponVolley[] = {
-    {"유저인터페이스\\item\\루드라의활.bmp", 5.0f},   {"유저인터페이스\\item\\아트로스의흉기.bmp", 5.0f},
-    {"유저인터페이스\\item\\모닝스타.bmp", 5.0f},     {"유저인터페이스\\item\\바스타드소드.bmp", 5.0f},
-    {"유저인터페이스\\item\\글레이브.bmp", 5.0f},     {"유저인터페이스\\item\\블레이드휩.bmp", 5.0f},
-    {"유저인터페이스\\item\\드래곤슬레이어.bmp", 5.0f}, {"유저인터페이스\\item\\배틀액스.bmp", 5.0f},
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb7\xe7\xb5\xe5\xb6\xf3\xc0\xc7\xc8\xb0.bmp", 5.0f},   {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbe\xc6\xc6\xae\xb7\xce\xbd\xba\xc0\xc7\xc8\xe4\xb1\xe2.bmp", 5.0f},  // 유저인터페이스\item\루드라의활.bmp, 유저인터페이스\item\아트로스의흉기.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb8\xf0\xb4\xd7\xbd\xba\xc5\xb8.bmp", 5.0f},     {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb9\xd9\xbd\xba\xc5\xb8\xb5\xe5\xbc\xd2\xb5\xe5.bmp", 5.0f},  // 유저인터페이스\item\모닝스타.bmp, 유저인터페이스\item\바스타드소드.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb1\xdb\xb7\xb9\xc0\xcc\xba\xea.bmp", 5.0f},     {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xed\xb7\xb9\xc0\xcc\xb5\xe5\xc8\xdb.bmp", 5.0f},  // 유저인터페이스\item\글레이브.bmp, 유저인터페이스\item\블레이드휩.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb5\xe5\xb7\xa1\xb0\xef\xbd\xbd\xb7\xb9\xc0\xcc\xbe\xee.bmp", 5.0f}, {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb9\xe8\xc6\xb2\xbe\xd7\xbd\xba.bmp", 5.0f},  // 유저인터페이스\item\드래곤슬레이어.bmp, 유저인터페이스\item\배틀액스.bmp
 };
 
 const DextThrownItem kDextTrinketVolley[] = {
-    {"유저인터페이스\\item\\갈색반지.bmp", 5.0f},   {"유저인터페이스\\item\\금반지.bmp", 5.0f},
-    {"유저인터페이스\\item\\금방울.bmp", 5.0f},     {"유저인터페이스\\item\\꽃반지.bmp", 5.0f},
-    {"유저인터페이스\\item\\낡은펜던트.bmp", 5.0f}, {"유저인터페이스\\item\\눈구슬반지.bmp", 5.0f},
-    {"유저인터페이스\\item\\상자.bmp", 4.0f},       {"유저인터페이스\\item\\수제초콜렛.bmp", 5.0f},
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb0\xa5\xbb\xf6\xb9\xdd\xc1\xf6.bmp", 5.0f},   {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb1\xdd\xb9\xdd\xc1\xf6.bmp", 5.0f},  // 유저인터페이스\item\갈색반지.bmp, 유저인터페이스\item\금반지.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb1\xdd\xb9\xe6\xbf\xef.bmp", 5.0f},     {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb2\xc9\xb9\xdd\xc1\xf6.bmp", 5.0f},  // 유저인터페이스\item\금방울.bmp, 유저인터페이스\item\꽃반지.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb3\xb0\xc0\xba\xc6\xe6\xb4\xf8\xc6\xae.bmp", 5.0f}, {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb4\xab\xb1\xb8\xbd\xbd\xb9\xdd\xc1\xf6.bmp", 5.0f},  // 유저인터페이스\item\낡은펜던트.bmp, 유저인터페이스\item\눈구슬반지.bmp
+    {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbb\xf3\xc0\xda.bmp", 4.0f},       {"\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbc\xf6\xc1\xa6\xc3\xca\xc4\xdd\xb7\xbf.bmp", 5.0f},  // 유저인터페이스\item\상자.bmp, 유저인터페이스\item\수제초콜렛.bmp
 };
 
 // The monster-sprite variant of ids 853..878 (-1: another case).
@@ -67,14 +67,14 @@ bool CTalEffect::ProcessExtendedUpper() {
         case 751: ProcessFireBallVolley(); return true;
         case 752: ProcessFastAfterImages(); return true;
         case 753:
-            if (f == 1) EffectCue("effect\\샤프슈팅.wav");
+            if (f == 1) EffectCue("effect\\\xbb\xfe\xc7\xc1\xbd\xb4\xc6\xc3.wav");  // effect\샤프슈팅.wav
             ProcessPokBurst("effect\\white02.bmp", 1);
             ProcessStormColumn("effect\\storm2.tga", 8);
             return true;
         case 754:
             ProcessWhiteRingPulse();
             return ProcessGlassWallRise("effect\\alpha_down.tga", 0);
-        case 755: LaunchPrim82("effect\\마법진1-3.bmp", 19); return true;
+        case 755: LaunchPrim82("effect\\\xb8\xb6\xb9\xfd\xc1\xf8" "1-3.bmp", 19); return true;  // effect\마법진1-3.bmp
         case 756: return ProcessAcCenter2Glow();
         case 757: ProcessEmpShockPulse("effect\\emp shock.tga", 0); return true;
         case 758: case 759: case 760: case 761: case 762: case 763: case 764: case 765: case 766: case 767:
@@ -99,13 +99,13 @@ bool CTalEffect::ProcessExtendedUpper() {
             return true;
         case 772: ProcessPoisonAttack(1); return true;
         case 773: ProcessRingWallSet("effect\\ring_purple.tga", 1); return true;
-        case 774: ProcessShieldBoomerang("유저인터페이스\\item\\배틀액스.bmp"); return true;
+        case 774: ProcessShieldBoomerang("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb9\xe8\xc6\xb2\xbe\xd7\xbd\xba.bmp"); return true;  // 유저인터페이스\item\배틀액스.bmp
         case 775:
             if (f == 0) OwnerCue("effect\\EF_BeginSpell.wav");
             if (owner && (owner->state == 0 || owner->state == 2)) SpinOwner(CastingSpinStep(f));
             return true;
         case 776:
-            if (f == 45) ListenerCue("effect\\데스페라도.wav");
+            if (f == 45) ListenerCue("effect\\\xb5\xa5\xbd\xba\xc6\xe4\xb6\xf3\xb5\xb5.wav");  // effect\데스페라도.wav
             return true;
         case 777: case 779:
             if (InFrames(f, 0, 60)) {
@@ -122,21 +122,21 @@ bool CTalEffect::ProcessExtendedUpper() {
             ProcessElecRingsEarly(0, 180);
             return true;
         case 782:
-            ProcessMaximizePowerSword("effect\\성체강복.tga");
+            ProcessMaximizePowerSword("effect\\\xbc\xba\xc3\xbc\xb0\xad\xba\xb9.tga");  // effect\성체강복.tga
             if (InFrames(f, 10, 30)) FlashOwner(250, 250, 0);
             return true;
         case 783: ProcessTwirl("effect\\slash01.tga", 8); return true;
-        case 784: ProcessTwirl("effect\\썬더스톰파티클.tga", 8); return true;
-        case 785: ProcessPokBurst("유저인터페이스\\item\\스패너.bmp", 2); return true;
+        case 784: ProcessTwirl("effect\\\xbd\xe3\xb4\xf5\xbd\xba\xc5\xe8\xc6\xc4\xc6\xbc\xc5\xac.tga", 8); return true;  // effect\썬더스톰파티클.tga
+        case 785: ProcessPokBurst("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbd\xba\xc6\xd0\xb3\xca.bmp", 2); return true;  // 유저인터페이스\item\스패너.bmp
         case 786:
             if (InFrames(f, 10, 90)) FlashOwner(250, 250, 250);
             ProcessDetecting(5);
             LaunchPrim82("effect\\target3.bmp", 21);
             return true;
         case 787: ProcessRedTorch(0); return true;
-        case 788: LaunchPrim82("effect\\베놈_상태.bmp", 22); return true;
-        case 789: LaunchPrim82("effect\\빙결_상태.bmp", 22); return true;
-        case 790: LaunchPrim82("effect\\발화_상태.bmp", 22); return true;
+        case 788: LaunchPrim82("effect\\\xba\xa3\xb3\xf0_\xbb\xf3\xc5\xc2.bmp", 22); return true;  // effect\베놈_상태.bmp
+        case 789: LaunchPrim82("effect\\\xba\xf9\xb0\xe1_\xbb\xf3\xc5\xc2.bmp", 22); return true;  // effect\빙결_상태.bmp
+        case 790: LaunchPrim82("effect\\\xb9\xdf\xc8\xad_\xbb\xf3\xc5\xc2.bmp", 22); return true;  // effect\발화_상태.bmp
         case 791:
             if (f == 0) ListenerCue("ice_titan_attack.wav");
             if (InFrames(f, 6, 40)) {
@@ -240,7 +240,7 @@ bool CTalEffect::ProcessExtendedUpper() {
         case 825:
             if (f == 1) ListenerCue("effect\\dimension.wav");
             ProcessCloudColumns("effect\\cloud11.tga", 13);
-            ProcessTiltedMark("effect\\구체15.bmp", 4);
+            ProcessTiltedMark("effect\\\xb1\xb8\xc3\xbc" "15.bmp", 4);  // effect\구체15.bmp
             ProcessRingWhiteSet(0);
             return true;
         case 826: ProcessBlackCastCircle(2); return true;
@@ -333,7 +333,7 @@ bool CTalEffect::ProcessExtendedUpper() {
         }
         case 856: ProcessMelodyRise("effect\\melody_a.bmp", 0); return true;
         case 860: ProcessMelodyRise("effect\\melody_a.bmp", 1); return true;
-        case 857: ProcessStoneBurst("effect\\번개1.bmp", 0); return true;
+        case 857: ProcessStoneBurst("effect\\\xb9\xf8\xb0\xb3" "1.bmp", 0); return true;  // effect\번개1.bmp
         case 859: ProcessRotationCounter("effect\\priest_spell.bmp", 1, 0); return true;
         case 862: ProcessRotationCounter("effect\\priest_spell.bmp", 2, 0); return true;
         case 879: ProcessRotationCounter("effect\\kiss2.bmp", 2, 0); return true;
@@ -376,7 +376,7 @@ bool CTalEffect::ProcessExtendedUpper() {
             return true;
         case 884: ProcessWhiteRings("effect\\white02.bmp"); return true;
         case 885:
-            if (f == 5) OwnerCue("effect\\mon_맹룡과강.wav");
+            if (f == 5) OwnerCue("effect\\mon_\xb8\xcd\xb7\xe6\xb0\xfa\xb0\xad.wav");  // effect\mon_맹룡과강.wav
             for (int i = 0; i <= 7; ++i) LaunchTexturePrim89("effect\\alpha_center.tga", i, 6);
             return true;
         case 886:
@@ -397,7 +397,7 @@ bool CTalEffect::ProcessExtendedUpper() {
             ProcessElecRingsMiddle(0, 180);
             return true;
         case 889: {
-            if (f == 5) OwnerCue("effect\\mon_맹룡과강.wav");
+            if (f == 5) OwnerCue("effect\\mon_\xb8\xcd\xb7\xe6\xb0\xfa\xb0\xad.wav");  // effect\mon_맹룡과강.wav
             const int flares = MinimalEffects() ? 6 : 20;
             for (int i = 0; i < flares; ++i) ProcessLensFlares("effect\\alpha_center.tga", 2);
             return true;

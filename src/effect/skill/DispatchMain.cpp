@@ -187,7 +187,7 @@ bool CTalEffect::ProcessMain() {
             CueAt(*this, 0, "_heal_effect.wav", -80.0f);
             return PlayStrAnimation();
         case 208: case 209: case 211:
-            CueAt(*this, 0, "effect\\흡기.wav", -80.0f);
+            CueAt(*this, 0, "effect\\\xc8\xed\xb1\xe2.wav", -80.0f);  // effect\흡기.wav
             return PlayStrAnimation();
         case 212: ProcessDarkBreath(); break;
         case 215: ProcessAlphaCenterSparks(); break;
@@ -248,7 +248,7 @@ bool CTalEffect::ProcessMain() {
         case 251: return StepStrAnimation(0.0f, -20.0f, 0.0f);
         case 252: ProcessFourRingTower("effect\\ring_yellow.tga"); break;
         case 253:
-            CueAt(*this, 0, "effect\\흡기.wav", -80.0f);
+            CueAt(*this, 0, "effect\\\xc8\xed\xb1\xe2.wav", -80.0f);  // effect\흡기.wav
             ProcessStyledHealRings("effect\\ring_blue.tga", 2);
             break;
         case 254: ProcessSuperSparksWide(4, 0); break;
@@ -271,10 +271,10 @@ bool CTalEffect::ProcessMain() {
             break;
         case 267: ProcessFacingSprite(0); break;
         case 269: case 270: case 271: case 272:
-            CueAt(*this, 6, "effect\\복호격.wav");
+            CueAt(*this, 6, "effect\\\xba\xb9\xc8\xa3\xb0\xdd.wav");  // effect\복호격.wav
             return PlayStrAnimation();
         case 273:
-            CueAt(*this, 0, "effect\\mon_연환.wav");
+            CueAt(*this, 0, "effect\\mon_\xbf\xac\xc8\xaf.wav");  // effect\mon_연환.wav
             return PlayStrAnimation();
         case 274:
             CueAt(*this, 0, "effect\\rog_steal coin.wav");
@@ -308,8 +308,8 @@ bool CTalEffect::ProcessMain() {
         case 295: ProcessScreamOrFrostJoke(1); break;
         case 296: ProcessScreamOrFrostJoke(0); break;
         case 297: ProcessPokConfetti(); break;
-        case 298: LaunchTexturePrim53("유저인터페이스\\item\\빈병.bmp", 0); break;
-        case 299: LaunchTexturePrim53("유저인터페이스\\item\\빈포션병.bmp", 1); break;
+        case 298: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xf3\xba\xb4.bmp", 0); break;  // 유저인터페이스\item\빈병.bmp
+        case 299: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xf3\xc6\xf7\xbc\xc7\xba\xb4.bmp", 1); break;  // 유저인터페이스\item\빈포션병.bmp
         case 1933: ProcessParticle3BurstOnGround(); break;
         default: return ProcessMainHigh();
     }

@@ -35,7 +35,7 @@ bool CTalEffect::ProcessMainHigh() {
             RequestOwnerState(*this);
             break;
         case 377:
-            CueAt(*this, 5, "effect\\mon_맹룡과강.wav");
+            CueAt(*this, 5, "effect\\mon_\xb8\xcd\xb7\xe6\xb0\xfa\xb0\xad.wav");  // effect\mon_맹룡과강.wav
             MainHighAlphaCenterFan(*this, 8, 2);
             RequestOwnerState(*this);
             break;
@@ -52,7 +52,7 @@ bool CTalEffect::ProcessMainHigh() {
             RequestOwnerState(*this);
             break;
         case 384:
-            CueAt(*this, 0, "effect\\소울 체인지.wav");
+            CueAt(*this, 0, "effect\\\xbc\xd2\xbf\xef \xc3\xbc\xc0\xce\xc1\xf6.wav");  // effect\소울 체인지.wav
             ProcessAlphaCenterBeam();
             break;
         case 386:
@@ -60,7 +60,7 @@ bool CTalEffect::ProcessMainHigh() {
             MainHighAlphaCenterFan(*this, 12, 3);
             break;
         case 388:
-            CueAt(*this, 30, "effect\\샤프슈팅.wav");
+            CueAt(*this, 30, "effect\\\xbb\xfe\xc7\xc1\xbd\xb4\xc6\xc3.wav");  // effect\샤프슈팅.wav
             ProcessSharpShootingStreaks();
             break;
         case 389:
@@ -76,23 +76,23 @@ bool CTalEffect::ProcessMainHigh() {
             PlayStrAnimation();
             break;
         case 393:
-            CueAt(*this, 30, "effect\\애로우 발칸.wav");
+            CueAt(*this, 30, "effect\\\xbe\xd6\xb7\xce\xbf\xec \xb9\xdf\xc4\xad.wav");  // effect\애로우 발칸.wav
             ProcessArrowVulcanStreaks();
             break;
         case 394:
             for (int i = 0; i <= 36; i += 9) ProcessIvyFan("effect\\fire_ivy.bmp", i, 1);
             break;
         case 395:
-            CueAt(*this, 0, "effect\\소울 체인지.wav");
+            CueAt(*this, 0, "effect\\\xbc\xd2\xbf\xef \xc3\xbc\xc0\xce\xc1\xf6.wav");  // effect\소울 체인지.wav
             ProcessAlphaCenterBeamWide();
             break;
         case 399:
-            CueAt(*this, 0, "effect\\헤드 크러쉬.wav");
+            CueAt(*this, 0, "effect\\\xc7\xec\xb5\xe5 \xc5\xa9\xb7\xaf\xbd\xac.wav");  // effect\헤드 크러쉬.wav
             MainHighAlphaCenterFan(*this, 6, 4);
             RequestOwnerState(*this);
             break;
         case 400:
-            CueAt(*this, 22, "effect\\비트 조인트.wav");
+            CueAt(*this, 22, "effect\\\xba\xf1\xc6\xae \xc1\xb6\xc0\xce\xc6\xae.wav");  // effect\비트 조인트.wav
             MainHighAlphaCenterFan(*this, 6, 5);
             RequestOwnerState(*this);
             break;
@@ -114,7 +114,7 @@ bool CTalEffect::ProcessMainHigh() {
             for (int i = 0; i <= 36; i += 9) ProcessFireIvyFan("effect\\fire_ivy.bmp", i, 0);
             break;
         case 409:
-            CueAt(*this, 0, "effect\\메테오 어썰트.wav");
+            CueAt(*this, 0, "effect\\\xb8\xde\xc5\xd7\xbf\xc0 \xbe\xee\xbd\xe4\xc6\xae.wav");  // effect\메테오 어썰트.wav
             RequestOwnerState(*this);
             for (int i = 0; i < 360; i += 45) ProcessPurpleSlash(i);
             break;
@@ -140,7 +140,7 @@ bool CTalEffect::ProcessMainHigh() {
         case 430: ProcessAimedWhiteRays(3); break;
         case 431: ProcessWhiteRayBurst(3); break;
         case 432:
-            CueAt(*this, 25, "effect\\T_전기.wav");
+            CueAt(*this, 25, "effect\\T_\xc0\xfc\xb1\xe2.wav");  // effect\T_전기.wav
             ProcessElecRingsLate(0, 0);
             ProcessElecRingsLate(0, 180);
             break;
@@ -150,7 +150,7 @@ bool CTalEffect::ProcessMainHigh() {
             break;
         case 434: ProcessWhiteRayBurst(1); break;
         case 435:
-            CueAt(*this, 5, "effect\\T_회오리차기.wav");
+            CueAt(*this, 5, "effect\\T_\xc8\xb8\xbf\xc0\xb8\xae\xc2\xf7\xb1\xe2.wav");  // effect\T_회오리차기.wav
             MainHighStormWithSwirls(*this, 0);
             RequestOwnerState(*this);
             break;
@@ -160,7 +160,7 @@ bool CTalEffect::ProcessMainHigh() {
             ProcessTiltedRingFan("effect\\ring_blue.tga");
             break;
         case 438:
-            CueAt(*this, 0, "effect\\T_마법반사.wav");
+            CueAt(*this, 0, "effect\\T_\xb8\xb6\xb9\xfd\xb9\xdd\xbb\xe7.wav");  // effect\T_마법반사.wav
             ProcessCloudRings("effect\\cloud11.tga");
             break;
         case 439:
@@ -170,12 +170,12 @@ bool CTalEffect::ProcessMainHigh() {
             }
             break;
         case 440:
-            CueAt(*this, 0, "effect\\아숨프티오.wav");
+            CueAt(*this, 0, "effect\\\xbe\xc6\xbc\xfb\xc7\xc1\xc6\xbc\xbf\xc0.wav");  // effect\아숨프티오.wav
             PlayStrAnimation();
             break;
         case 441: ProcessBlueCastCircle(); break;
         case 444:
-            CueAt(*this, 0, "effect\\T_효과음1.wav");
+            CueAt(*this, 0, "effect\\T_\xc8\xbf\xb0\xfa\xc0\xbd" "1.wav");  // effect\T_효과음1.wav
             ProcessMagicBlueSquareFlat(0);
             ProcessMagicBlueSquareFlat(45);
             break;
@@ -201,7 +201,7 @@ bool CTalEffect::ProcessMainHigh() {
             break;
         case 461: MainHighStormWithSwirls(*this, 3); break;
         case 462:
-            CueAt(*this, 15, "effect\\T_회피.wav");
+            CueAt(*this, 15, "effect\\T_\xc8\xb8\xc7\xc7.wav");  // effect\T_회피.wav
             for (int i = 0; i < 30; ++i) ProcessWhitelightSparks("effect\\whitelight.tga", 1);
             break;
         case 463:

@@ -46,13 +46,13 @@ bool CTalEffect::ProcessMidRange() {
             CueAt(*this, 0, "effect\\p_failed.wav");
             return PlayStrAnimation();
         case 307: ProcessCloudColumns("effect\\cloud11.tga", 0); break;
-        case 308: LaunchTexturePrim53("유저인터페이스\\item\\돌.bmp", 2); break;
+        case 308: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb5\xb9.bmp", 2); break;  // 유저인터페이스\item\돌.bmp
         case 309: ProcessHealSparkle(); break;
         case 310:
             for (int i = 0; i < 20; ++i) ProcessThunderSparks();
             break;
         case 311:
-            CueAt(*this, 0, "effect\\고성방가.wav");
+            CueAt(*this, 0, "effect\\\xb0\xed\xbc\xba\xb9\xe6\xb0\xa1.wav");  // effect\고성방가.wav
             return PlayStrAnimation();
         case 312: ProcessHealEffect("effect\\alpha_down.tga", 0); break;
         case 313: ProcessStyledHealRings("effect\\ring_white.tga", 0); break;
@@ -127,12 +127,12 @@ bool CTalEffect::ProcessMidRange() {
         case 363: ProcessValentine(0); break;
         case 364: ProcessValentine(1); break;
         case 365:
-            CueAt(*this, 3, "effect\\프레셔.wav");
+            CueAt(*this, 3, "effect\\\xc7\xc1\xb7\xb9\xbc\xc5.wav");  // effect\프레셔.wav
             ProcessFallingItem("effect\\cross_old.bmp", 0);
             ProcessExplosionBall("effect\\explosive_1_128.bmp", -28, 0);
             break;
         case 366:
-            CueAt(*this, 22, "effect\\세크리파이스.wav");
+            CueAt(*this, 22, "effect\\\xbc\xbc\xc5\xa9\xb8\xae\xc6\xc4\xc0\xcc\xbd\xba.wav");  // effect\세크리파이스.wav
             for (int i = 0; i < 5; ++i) LaunchTexturePrim89("effect\\alpha_center.tga", i, 0);
             RequestOwnerState(*this);
             break;

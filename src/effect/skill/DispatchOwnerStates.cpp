@@ -39,11 +39,11 @@ void RequestOwnerState(CTalEffect& e) {
             OwnerStatesGlowTint(e, f, 20, 120, 255, 255, 150);
             if (f == 44) {
                 e.ShakeCamera();
-                e.OwnerCue("effect\\연주붕격.wav");
+                e.OwnerCue("effect\\\xbf\xac\xc1\xd6\xba\xd8\xb0\xdd.wav");  // effect\연주붕격.wav
             }
             break;
         case 361:
-            CueAt(e, 20, "effect\\기공포.wav");
+            CueAt(e, 20, "effect\\\xb1\xe2\xb0\xf8\xc6\xf7.wav");  // effect\기공포.wav
             OwnerStatesFlatTint(e, f, 0, 10, 255, 0, 255);
             break;
         case 366: OwnerStatesGlowTint(e, f, 20, 40, 255, 200, 200); break;
@@ -58,7 +58,7 @@ void RequestOwnerState(CTalEffect& e) {
             if (OwnerStatesIn(f, 0, 200)) e.TintOwner(205 - f, 205 - f, 255);
             break;
         case 380:
-            CueAt(e, 25, "effect\\매직 크래쉬.wav");
+            CueAt(e, 25, "effect\\\xb8\xc5\xc1\xf7 \xc5\xa9\xb7\xa1\xbd\xac.wav");  // effect\매직 크래쉬.wav
             if (f == 30) e.ShakeCamera();
             if (OwnerStatesIn(f, 30, 60)) {
                 e.SetFx(0x1);
@@ -76,7 +76,7 @@ void RequestOwnerState(CTalEffect& e) {
             if (OwnerStatesIn(f, 30, 50) && f % 10 < 5) e.SetFx(0x1);
             break;
         case 389:
-            CueAt(e, 0, "effect\\윈드워크.wav");
+            CueAt(e, 0, "effect\\\xc0\xa9\xb5\xe5\xbf\xf6\xc5\xa9.wav");  // effect\윈드워크.wav
             OwnerStatesFlatTint(e, f, 5, 25, 220, 250, 220);
             break;
         case 392:
@@ -101,7 +101,7 @@ void RequestOwnerState(CTalEffect& e) {
             break;
         case 409: OwnerStatesFlatTint(e, f, 0, 10, 255, 0, 255); break;
         case 413:
-            CueAt(e, 5, "effect\\T_내려찍기.wav");
+            CueAt(e, 5, "effect\\T_\xb3\xbb\xb7\xc1\xc2\xef\xb1\xe2.wav");  // effect\T_내려찍기.wav
             if (OwnerStatesIn(f, 17, 50) && e.SetFx(0x20)) o->fxTimer = static_cast<uint16_t>(f - 17);
             break;
         case 414:
@@ -151,7 +151,7 @@ void RequestOwnerState(CTalEffect& e) {
             if (e.SetFx(0x8000)) o->fxCounter = static_cast<uint8_t>(f);
             break;
         case 445:
-            CueAt(e, 30, "effect\\T_회피2.wav");
+            CueAt(e, 30, "effect\\T_\xc8\xb8\xc7\xc7" "2.wav");  // effect\T_회피2.wav
             if (f >= 36 && e.SetFx(0x10000)) o->fxTimer = static_cast<uint16_t>(f - 35);
             break;
         case 446:
@@ -162,7 +162,7 @@ void RequestOwnerState(CTalEffect& e) {
             if (e.SetFx(0x4000) && f <= 50) o->fxTimer2 = static_cast<uint8_t>(f);
             break;
         case 457:
-            CueAt(e, 5, "effect\\T_날라차기.wav");
+            CueAt(e, 5, "effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav");  // effect\T_날라차기.wav
             if (f == 5) e.OwnerMotion(27, 96, 5, 5, 96, 5, 1, 25, 0);
             if (f == 35 && o->state == 27) o->state = 2;
             break;
@@ -170,16 +170,16 @@ void RequestOwnerState(CTalEffect& e) {
             if (OwnerStatesIn(f, 0, 50)) e.SpinOwner(14.0f);
             break;
         case 463:
-            CueAt(e, 15, "effect\\T_회피.wav");
+            CueAt(e, 15, "effect\\T_\xc8\xb8\xc7\xc7.wav");  // effect\T_회피.wav
             if (f == 15) e.OwnerMotion(37, 96, 2, 2, 96, 2, 1, 25, 0);
             break;
         case 466:
-            CueAt(e, 5, "effect\\T_돌려차기.wav");
+            CueAt(e, 5, "effect\\T_\xb5\xb9\xb7\xc1\xc2\xf7\xb1\xe2.wav");  // effect\T_돌려차기.wav
             if (OwnerStatesIn(f, 14, 49) && e.SetFx(0x40)) o->fxTimer = static_cast<uint16_t>(f - 14);
             break;
         case 474: e.SetFx(0x2); break;
         case 488:
-            CueAt(e, 5, "effect\\T_안락한마법.wav");
+            CueAt(e, 5, "effect\\T_\xbe\xc8\xb6\xf4\xc7\xd1\xb8\xb6\xb9\xfd.wav");  // effect\T_안락한마법.wav
             if (e.SetFx(0x800) && f < 400) o->glowAlpha = static_cast<uint8_t>(f < 200 ? f : 400 - f);
             break;
         case 907:
@@ -215,11 +215,11 @@ void RequestOwnerState(CTalEffect& e) {
         case 1065:
         case 1131: OwnerStatesFlatTint(e, f, f, f, 255, 255, 255); break;
         case 1072:
-            CueAt(e, 0, "effect\\T_회피2.wav");
+            CueAt(e, 0, "effect\\T_\xc8\xb8\xc7\xc7" "2.wav");  // effect\T_회피2.wav
             if (f >= 11 && e.SetFx(0x10000)) o->fxTimer = static_cast<uint16_t>(f - 10);
             break;
         case 1082:
-            CueAt(e, 20, "effect\\기공포.wav");
+            CueAt(e, 20, "effect\\\xb1\xe2\xb0\xf8\xc6\xf7.wav");  // effect\기공포.wav
             OwnerStatesFlatTint(e, f, 0, 10, 0, 255, 0);
             break;
         case 1148: e.TintOwner(220, 150, 0); break;
@@ -238,11 +238,11 @@ void RequestOwnerState(CTalEffect& e) {
             }
             break;
         case 1224:
-            CueAt(e, 5, "effect\\mon_침투경.wav");
+            CueAt(e, 5, "effect\\mon_\xc4\xa7\xc5\xf5\xb0\xe6.wav");  // effect\mon_침투경.wav
             if (f >= 14 && f < e.GetLifeTime() && e.SetFx(0x40)) o->fxTimer = static_cast<uint16_t>(f - 14);
             break;
         case 1365:
-            CueAt(e, 5, "effect\\T_회오리차기.wav");
+            CueAt(e, 5, "effect\\T_\xc8\xb8\xbf\xc0\xb8\xae\xc2\xf7\xb1\xe2.wav");  // effect\T_회오리차기.wav
             if (OwnerStatesIn(f, 0, 47)) e.SpinOwner(30.0f);
             break;
         case 1398:

@@ -23,9 +23,9 @@ struct ScenePlant {
 };
 
 constexpr ScenePlant kScenePlants[] = {
-    {1602, "sprite\\몬스터\\green_plant.act", 1080}, {1603, "sprite\\몬스터\\blue_plant.act", 1079},
-    {1604, "sprite\\몬스터\\yellow_plant.act", 1081}, {1605, "sprite\\몬스터\\white_plant.act", 1082},
-    {1606, "sprite\\몬스터\\red_plant.act", 1078},
+    {1602, "sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\green_plant.act", 1080}, {1603, "sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\blue_plant.act", 1079},  // sprite\몬스터\green_plant.act, sprite\몬스터\blue_plant.act
+    {1604, "sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\yellow_plant.act", 1081}, {1605, "sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\white_plant.act", 1082},  // sprite\몬스터\yellow_plant.act, sprite\몬스터\white_plant.act
+    {1606, "sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\red_plant.act", 1078},  // sprite\몬스터\red_plant.act
 };
 
 CWorld* SceneWorld() {

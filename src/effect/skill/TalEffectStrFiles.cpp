@@ -116,22 +116,22 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {195, "StoneCurse.str", 0, nullptr, 0},
     {197, "sleep.str", 0, nullptr, 0},
     {199, "Pong%d.str", 3, nullptr, 0},
-    {204, "빨간포션.str", 0, nullptr, 0},
-    {205, "주홍포션.str", 0, nullptr, 0},
-    {206, "노란포션.str", 0, nullptr, 0},
-    {207, "하얀포션.str", 0, nullptr, 0},
-    {208, "파란포션.str", 0, nullptr, 0},
-    {209, "초록포션.str", 0, nullptr, 0},
+    {204, "\xbb\xa1\xb0\xa3\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 빨간포션.str
+    {205, "\xc1\xd6\xc8\xab\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 주홍포션.str
+    {206, "\xb3\xeb\xb6\xf5\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 노란포션.str
+    {207, "\xc7\xcf\xbe\xe1\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 하얀포션.str
+    {208, "\xc6\xc4\xb6\xf5\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 파란포션.str
+    {209, "\xc3\xca\xb7\xcf\xc6\xf7\xbc\xc7.str", 0, nullptr, 0},  // 초록포션.str
     {210, "fruit.str", 0, nullptr, 0},
     {211, "fruit_.str", 0, nullptr, 0},
     {213, "Deffender.str", 0, nullptr, 0},
     {214, "Keeping.str", 0, nullptr, 0},
-    {218, "집중.str", 0, nullptr, 0},
-    {219, "각성.str", 0, nullptr, 0},
-    {220, "버서크.str", 0, nullptr, 0},
+    {218, "\xc1\xfd\xc1\xdf.str", 0, nullptr, 0},  // 집중.str
+    {219, "\xb0\xa2\xbc\xba.str", 0, nullptr, 0},  // 각성.str
+    {220, "\xb9\xf6\xbc\xad\xc5\xa9.str", 0, nullptr, 0},  // 버서크.str
     {234, "spell.str", 0, nullptr, 0},
-    {235, "디스펠.str", 0, nullptr, 0},
-    {244, "매직로드.str", 0, nullptr, 0},
+    {235, "\xb5\xf0\xbd\xba\xc6\xe7.str", 0, nullptr, 0},  // 디스펠.str
+    {244, "\xb8\xc5\xc1\xf7\xb7\xce\xb5\xe5.str", 0, nullptr, 0},  // 매직로드.str
     {245, "holy_cross.str", 0, nullptr, 0},
     {246, "shield_charge.str", 0, nullptr, 0},
     {248, "providence.str", 0, nullptr, 0},
@@ -146,7 +146,7 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {270, "strip_shield.str", 0, nullptr, 0},
     {271, "strip_armor.str", 0, nullptr, 0},
     {272, "strip_helm.str", 0, nullptr, 0},
-    {273, "연환.str", 0, nullptr, 0},
+    {273, "\xbf\xac\xc8\xaf.str", 0, nullptr, 0},  // 연환.str
     {305, "p_success.str", 0, nullptr, 0},
     {306, "p_failed.str", 0, nullptr, 0},
     {311, "loud.str", 0, nullptr, 0},
@@ -158,10 +158,10 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {390, "melt.str", 0, nullptr, 0},
     {391, "cart.str", 0, nullptr, 0},
     {392, "sword.str", 0, nullptr, 0},
-    {406, "소울번.str", 0, nullptr, 0},
-    {407, "사람효과.str", 0, nullptr, 0},
+    {406, "\xbc\xd2\xbf\xef\xb9\xf8.str", 0, nullptr, 0},  // 소울번.str
+    {407, "\xbb\xe7\xb6\xf7\xc8\xbf\xb0\xfa.str", 0, nullptr, 0},  // 사람효과.str
     {440, "asum.str", 0, nullptr, 0},
-    {491, "찹쌀떡.str", 0, nullptr, 0},
+    {491, "\xc2\xfd\xbd\xd2\xb6\xb1.str", 0, nullptr, 0},  // 찹쌀떡.str
     {492, "ramadan.str", 0, nullptr, 0},
     {507, "mapae.str", 0, nullptr, 0},
     {508, "itempokjuk.str", 0, nullptr, 0},
@@ -182,8 +182,8 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {612, "itempokjuk.str", 0, nullptr, 0},
     {635, "fire dragon.str", 0, nullptr, 0},
     {636, "icy.str", 0, nullptr, 0},
-    {646, "트랙킹.str", 0, nullptr, 0},
-    {649, "불스아이.str", 0, nullptr, 0},
+    {646, "\xc6\xae\xb7\xa2\xc5\xb7.str", 0, nullptr, 0},  // 트랙킹.str
+    {649, "\xba\xd2\xbd\xba\xbe\xc6\xc0\xcc.str", 0, nullptr, 0},  // 불스아이.str
     {668, "dfear.str", 0, nullptr, 0},
     {669, "wideb.str", 0, nullptr, 0},
     {670, "dfear.str", 0, nullptr, 0},
@@ -196,7 +196,7 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {709, "pokjuk_jap.str", 0, nullptr, 0},
     {717, "Angelus.str", 0, "jong_mini.str", 0},
     {721, "ado.str", 0, nullptr, 0},
-    {722, "이그니션브레이크.str", 0, nullptr, 0},
+    {722, "\xc0\xcc\xb1\xd7\xb4\xcf\xbc\xc7\xba\xea\xb7\xb9\xc0\xcc\xc5\xa9.str", 0, nullptr, 0},  // 이그니션브레이크.str
     {727, "crimson_r.str", 0, nullptr, 0},
     {728, "hell_in.str", 0, nullptr, 0},
     {731, "dragon_h.str", 0, nullptr, 0},
@@ -207,7 +207,7 @@ constexpr StrFilesEntry kStrFilesTable[] = {
     {748, "lauagnus.str", 0, nullptr, 0},
     {749, "mil_shield.str", 0, nullptr, 0},
     {750, "Concentration.str", 0, nullptr, 0},
-    {756, "버서크.str", 0, nullptr, 0},
+    {756, "\xb9\xf6\xbc\xad\xc5\xa9.str", 0, nullptr, 0},  // 버서크.str
     {795, "powerswing.str", 0, nullptr, 0},
     {813, "enervation.str", 0, nullptr, 0},
     {814, "groomy.str", 0, nullptr, 0},

@@ -161,20 +161,14 @@ TEST_F(BoltKindTest, NothingIsLaunchedWithoutAWorld) {
     tal::SetWorldHost(&host);
 }
 
-// The sprite of each thrown piece, loaded from this test's data folder,
-// whose file names are UTF-8 like the names.
+// The sprite of each thrown piece, loaded from this test's data folder.
 class BoltSpriteTest : public tal::test::SkillFrameTest {
 protected:
     void SetUp() override {
         SkillFrameTest::SetUp();
-        tal::platform::SetPathCodePage(65001);
-        for (const char* stem : {"이팩트/particle1", "이팩트/particle5", "이팩트/Waterball", "이팩트/창"})
+        for (const char* stem : {"\xc0\xcc\xc6\xd1\xc6\xae/particle1", "\xc0\xcc\xc6\xd1\xc6\xae/particle5", "\xc0\xcc\xc6\xd1\xc6\xae/Waterball", "\xc0\xcc\xc6\xd1\xc6\xae/\xc3\xa2"})  // 이팩트/particle1, 이팩트/particle5, 이팩트/Waterball, 이팩트/창
             tal::test::WriteShapeSprite(dir, std::string("data/sprite/") + stem, 1, 20,
                                         [](float u, float v) { return u * u + v * v < 0.5f; });
-    }
-    void TearDown() override {
-        tal::platform::SetPathCodePage(949);
-        SkillFrameTest::TearDown();
     }
     // The lower-case resource name of the effect's last piece.
     static std::string LastSprite(const CTalEffect* effect) {
@@ -189,14 +183,14 @@ TEST_F(BoltSpriteTest, TheVariantPicksTheBoltSprite) {
         effect->level = 1;
         effect->frameCounter = 6;
         effect->ProcessSpiritStrike(variant);
-        EXPECT_EQ(LastSprite(effect), variant ? "sprite\\이팩트\\particle5.spr" : "sprite\\이팩트\\particle1.spr");
+        EXPECT_EQ(LastSprite(effect), variant ? "sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\particle5.spr" : "sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\particle1.spr");  // sprite\이팩트\particle5.spr, sprite\이팩트\particle1.spr
     }
     CTalEffect* water = Make(117);
     water->ProcessWaterBallSprite();
-    EXPECT_EQ(LastSprite(water), "sprite\\이팩트\\waterball.spr");
+    EXPECT_EQ(LastSprite(water), "sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\waterball.spr");  // sprite\이팩트\waterball.spr
     CTalEffect* spear = Make(80);
     spear->ProcessFireBallSpear();
-    EXPECT_EQ(LastSprite(spear), "sprite\\이팩트\\창.spr");
+    EXPECT_EQ(LastSprite(spear), "sprite\\\xc0\xcc\xc6\xd1\xc6\xae\\\xc3\xa2.spr");  // sprite\이팩트\창.spr
 }
 
 class BoltFrameTest : public tal::test::SkillFrameTest {};

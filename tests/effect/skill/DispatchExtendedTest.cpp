@@ -95,23 +95,23 @@ TEST_F(DispatchExtendedTest, CuesSoundAtTheirFramesFromTheirPlaces) {
         {565, 1, {}},
         {609, 50, {{"caramel_die.wav", 10, 0, 20}}},
         {609, 49, {}},
-        {495, 21, {{"effect\\복호격.wav", 10, 0, 20}}},
+        {495, 21, {{"effect\\\xba\xb9\xc8\xa3\xb0\xdd.wav", 10, 0, 20}}},  // effect\복호격.wav
         {495, 22, {}},
-        {503, 0, {{"effect\\T_캐스팅.wav", 10, 0, 20}}},
-        {503, 145, {{"effect\\T_영혼.wav", 10, -50, 20}}},
-        {769, 5, {{"effect\\T_날라차기.wav", 10, 0, 20}}},
-        {769, 35, {{"effect\\T_날라차기.wav", 10, -30, 20}}},
-        {769, 65, {{"effect\\T_날라차기.wav", 10, -50, 20}}},
+        {503, 0, {{"effect\\T_\xc4\xb3\xbd\xba\xc6\xc3.wav", 10, 0, 20}}},  // effect\T_캐스팅.wav
+        {503, 145, {{"effect\\T_\xbf\xb5\xc8\xa5.wav", 10, -50, 20}}},  // effect\T_영혼.wav
+        {769, 5, {{"effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", 10, 0, 20}}},  // effect\T_날라차기.wav
+        {769, 35, {{"effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", 10, -30, 20}}},  // effect\T_날라차기.wav
+        {769, 65, {{"effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", 10, -50, 20}}},  // effect\T_날라차기.wav
         {769, 66, {}},
-        {553, 50, {{"effect\\T_날라차기.wav", 10, -45, 20}}},
+        {553, 50, {{"effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", 10, -45, 20}}},  // effect\T_날라차기.wav
         {505, 0, {{"effect\\priest_suffragium.wav", 50, 0, 60}}},
         {807, 0, {{"effect\\EF_Bash.wav", 10, 0, 20}}},
         {807, 35, {{"effect\\rog_intimidate.wav", 50, 0, 60}}},
         {771, 1, {{"effect\\assasin_enchantpoison.wav", 0, 0, 0}, {"effect\\EF_PoisonAttack.wav", 0, 0, 0}}},
-        {776, 45, {{"effect\\데스페라도.wav", 0, 0, 0}}},
-        {648, 25, {{"effect\\트리플액션.wav", 0, 0, 0}}},
-        {584, 5, {{"effect\\풀버스터.wav", 10, 0, 20}}},
-        {637, 10, {{"effect\\데스페라도.wav", 10, 0, 20}}},
+        {776, 45, {{"effect\\\xb5\xa5\xbd\xba\xc6\xe4\xb6\xf3\xb5\xb5.wav", 0, 0, 0}}},  // effect\데스페라도.wav
+        {648, 25, {{"effect\\\xc6\xae\xb8\xae\xc7\xc3\xbe\xd7\xbc\xc7.wav", 0, 0, 0}}},  // effect\트리플액션.wav
+        {584, 5, {{"effect\\\xc7\xae\xb9\xf6\xbd\xba\xc5\xcd.wav", 10, 0, 20}}},  // effect\풀버스터.wav
+        {637, 10, {{"effect\\\xb5\xa5\xbd\xba\xc6\xe4\xb6\xf3\xb5\xb5.wav", 10, 0, 20}}},  // effect\데스페라도.wav
         {676, 10, {{"effect\\EF_DecAgility.wav", 10, 0, 20}}},
         {676, 0, {}},
         {652, 0, {{"effect\\EF_hit2.wav", 10, 0, 20}}},
@@ -120,7 +120,7 @@ TEST_F(DispatchExtendedTest, CuesSoundAtTheirFramesFromTheirPlaces) {
         {747, 1, {{"lauagnus.wav", 10, 0, 20}}},
         {748, 1, {{"lauagnus.wav", 10, 0, 20}}},
         {749, 1, {}},
-        {889, 5, {{"effect\\mon_맹룡과강.wav", 10, 0, 20}}},
+        {889, 5, {{"effect\\mon_\xb8\xcd\xb7\xe6\xb0\xfa\xb0\xad.wav", 10, 0, 20}}},  // effect\mon_맹룡과강.wav
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at frame " << c.frame);
@@ -460,7 +460,7 @@ TEST_F(DispatchExtendedTest, GustsFollowTheLevelWithinItsBounds) {
         SCOPED_TRACE(c.level);
         tal::SeedPrimRand(1);
         CTalEffect* twin = Make(621);
-        for (int i = 0; i < c.calls; ++i) twin->ProcessWindSealGusts("effect\\270바람.tga", i % 2);
+        for (int i = 0; i < c.calls; ++i) twin->ProcessWindSealGusts("effect\\270\xb9\xd9\xb6\xf7.tga", i % 2);  // effect\270바람.tga
         CTalEffect* effect = Make(621);
         effect->level = c.level;
         RunAt(effect, 0);

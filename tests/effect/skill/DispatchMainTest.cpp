@@ -113,8 +113,8 @@ TEST_F(DispatchMainTest, CuesSoundOnTheirFramesFromTheirPlace) {
         {204, 1, nullptr, 0.0f, kOwner},
         {255, 10, "_enemy_hit_wind1.wav", -150.0f, kOwner},
         {255, 9, nullptr, 0.0f, kOwner},
-        {269, 6, "effect\\복호격.wav", 0.0f, kOwner},
-        {388, 30, "effect\\샤프슈팅.wav", 0.0f, kOwner},
+        {269, 6, "effect\\\xba\xb9\xc8\xa3\xb0\xdd.wav", 0.0f, kOwner},  // effect\복호격.wav
+        {388, 30, "effect\\\xbb\xfe\xc7\xc1\xbd\xb4\xc6\xc3.wav", 0.0f, kOwner},  // effect\샤프슈팅.wav
         {401, 40, "effect\\EF_NapalmBeat.wav", 0.0f, kOwner},
         {401, 45, nullptr, 0.0f, kOwner},
         {401, 70, nullptr, 0.0f, kOwner},
@@ -122,20 +122,20 @@ TEST_F(DispatchMainTest, CuesSoundOnTheirFramesFromTheirPlace) {
         {343, 1, nullptr, 0.0f, kOwner},
         {464, 0, "effect\\REVERBERATION.wav", 0.0f, kOwner},
         {1015, 0, "effect\\p_success.wav", 0.0f, kOwner},
-        {1132, 0, "effect\\mon_금강불괴.wav", 0.0f, kOwner},
-        {1206, 35, "effect\\T_날라차기.wav", -30.0f, kOwner},
-        {1206, 65, "effect\\T_날라차기.wav", -50.0f, kOwner},
+        {1132, 0, "effect\\mon_\xb1\xdd\xb0\xad\xba\xd2\xb1\xab.wav", 0.0f, kOwner},  // effect\mon_금강불괴.wav
+        {1206, 35, "effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", -30.0f, kOwner},  // effect\T_날라차기.wav
+        {1206, 65, "effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", -50.0f, kOwner},  // effect\T_날라차기.wav
         {1206, 80, nullptr, 0.0f, kOwner},
         {227, 35, "effect\\rog_intimidate.wav", 0.0f, kEffect},
         {369, 0, "effect\\knight_twohandquicken.wav", 0.0f, kEffect},
         {245, 0, "effect\\cru_holy cross.wav", 0.0f, kListener},
-        {944, 1, "effect\\매직 크래쉬.wav", 0.0f, kListener},
+        {944, 1, "effect\\\xb8\xc5\xc1\xf7 \xc5\xa9\xb7\xa1\xbd\xac.wav", 0.0f, kListener},  // effect\매직 크래쉬.wav
     };
     const std::map<int, const char*> kSilentCue = {{204, "_heal_effect.wav"},
                                                    {255, "_enemy_hit_wind1.wav"},
                                                    {401, "effect\\EF_NapalmBeat.wav"},
                                                    {343, "effect\\EF_BeginSpell.wav"},
-                                                   {1206, "effect\\T_날라차기.wav"}};
+                                                   {1206, "effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav"}};  // effect\T_날라차기.wav
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.frame));
         host.played.clear();

@@ -274,7 +274,7 @@ TEST_F(PrimLaunchersTest, ThrownPictureFliesToTheTargetInWholeSteps) {
     e->pos[1] = 0.0f;
     owner->pos[1] = 0.0f;
     e->targetPoint = {owner->pos[0] + 30.0f, -10.0f, owner->pos[2] + 40.0f};
-    e->LaunchTexturePrim53("유저인터페이스\\item\\빈병.bmp", 0);
+    e->LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xf3\xba\xb4.bmp", 0);  // 유저인터페이스\item\빈병.bmp
     const CEffectPrim* p = Prims(e, 53).at(0);
     const RingBand& b = p->bands[0];
     EXPECT_FLOAT_EQ(b.amplitude, 50.0f);
@@ -287,7 +287,7 @@ TEST_F(PrimLaunchersTest, ThrownPictureFliesToTheTargetInWholeSteps) {
 
     CTalEffect* stars = Make(600);
     stars->targetPoint = {owner->pos[0], 0.0f, owner->pos[2] + 9.0f};
-    stars->LaunchTexturePrim53("유저인터페이스\\item\\베넘나이프.bmp", 3);
+    stars->LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xa3\xb3\xd1\xb3\xaa\xc0\xcc\xc7\xc1.bmp", 3);  // 유저인터페이스\item\베넘나이프.bmp
     const RingBand& s = Prims(stars, 53).at(0)->bands[0];
     EXPECT_FLOAT_EQ(s.heights[1], 3.0f);
     EXPECT_EQ(s.reached[1], 4);
@@ -299,8 +299,8 @@ TEST_F(PrimLaunchersTest, ThrownPictureWithBothBottleStylesLaunchesTwiceFiveFram
     CTalEffect* e = Make(539);
     e->targetPoint = {60.0f, 0.0f, 60.0f};
     const auto frames = LaunchFrames(e, 0, 20, [](CTalEffect& x) {
-        x.LaunchTexturePrim53("유저인터페이스\\item\\화염병.bmp", 10);
-        x.LaunchTexturePrim53("유저인터페이스\\item\\염산병.bmp", 11);
+        x.LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xc8\xad\xbf\xb0\xba\xb4.bmp", 10);  // 유저인터페이스\item\화염병.bmp
+        x.LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xbf\xb0\xbb\xea\xba\xb4.bmp", 11);  // 유저인터페이스\item\염산병.bmp
     });
     EXPECT_EQ(frames, (std::vector<int>{5, 10}));
     for (const CEffectPrim* p : Prims(e, 53)) {
@@ -312,7 +312,7 @@ TEST_F(PrimLaunchersTest, ThrownPictureWithBothBottleStylesLaunchesTwiceFiveFram
 TEST_F(PrimLaunchersTest, ThrownPictureAtItsOwnGroundPointIsNotLaunched) {
     CTalEffect* e = Make(308);
     e->targetPoint = {owner->pos[0], -20.0f, owner->pos[2]};
-    for (int8_t style : {0, 2, 3}) e->LaunchTexturePrim53("유저인터페이스\\item\\돌.bmp", style);
+    for (int8_t style : {0, 2, 3}) e->LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xb5\xb9.bmp", style);  // 유저인터페이스\item\돌.bmp
     EXPECT_TRUE(Prims(e).empty());
 }
 

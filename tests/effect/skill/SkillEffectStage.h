@@ -9,6 +9,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "EffectTestWorld.h"
+#include "SkillOwnerActor.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/PrimRandom.h"
 #include "effect/skill/CTalEffect.h"
@@ -50,7 +51,7 @@ protected:
         // The camera looks down +z from 200 units before the origin.
         host.camera.viewMatrix = kIdentityMatrix;
         host.camera.viewMatrix.m[3][2] = 200.0f;
-        owner = AddActor(kOwner, 10.0f, 0.0f, 20.0f);
+        owner = AddActor<SkillOwnerActor>(kOwner, 10.0f, 0.0f, 20.0f);
     }
     void TearDown() override {
         world.player = nullptr;

@@ -9,6 +9,7 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
 #include "EffectTestWorld.h"
+#include "SkillOwnerActor.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/PrimRandom.h"
 #include "effect/skill/CTalEffect.h"
@@ -52,7 +53,7 @@ protected:
         player->SetGid(kSelf);
         world.AddObject(player);
         world.player = player;
-        owner = new CGameActor();
+        owner = new SkillOwnerActor();
         owner->SetGid(kOwner);
         world.AddObject(owner);
         world.AddActor(owner);
@@ -129,8 +130,7 @@ protected:
         for (int i = 0; i < ticks; ++i) world.OnProcess();
     }
     // Only the effect's primitives stepped, as a world tick steps them: for
-    // a handler run by hand, without the dispatcher running it again (and
-    // without the bare owner actor, which ends at its first tick).
+    // a handler run by hand, without the dispatcher running it again.
     void StepPieces(const CTalEffect* effect) {
         std::vector<CEffectPrim*> pieces;
         for (CGameObject* object : world.objects)

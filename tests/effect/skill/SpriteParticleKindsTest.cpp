@@ -339,17 +339,11 @@ TEST_F(SpriteKindTest, NothingIsLaunchedWithoutAWorld) {
     tal::SetWorldHost(&host);
 }
 
-// The sprite files each member names, loaded from this test's data folder,
-// whose file names are UTF-8 like the names.
+// The sprite files each member names, loaded from this test's data folder.
 class SpriteNameTest : public tal::test::SkillFrameTest {
 protected:
     void SetUp() override {
         SkillFrameTest::SetUp();
-        tal::platform::SetPathCodePage(65001);
-    }
-    void TearDown() override {
-        tal::platform::SetPathCodePage(949);
-        SkillFrameTest::TearDown();
     }
     static bool Dot(float u, float v) { return u * u + v * v < 0.5f; }
 };
@@ -361,15 +355,15 @@ TEST_F(SpriteNameTest, EachMemberNamesItsSpriteAndActionFiles) {
         std::vector<std::string> stems;
     };
     const Case cases[] = {
-        {&CTalEffect::ProcessSteal, 0, std::vector<std::string>(10, "이팩트\\particle7")},
-        {&CTalEffect::ProcessSight, 0, {"이팩트\\Sight", "Shadow"}},
-        {&CTalEffect::ProcessParticle2Spiral, 0, {"이팩트\\particle2", "Shadow"}},
-        {&CTalEffect::ProcessTorch, 0, {"이팩트\\torch_01"}},
-        {&CTalEffect::ProcessPoisonHit, 0, {"이팩트\\PoisonHit"}},
-        {&CTalEffect::ProcessYellowRingParticles, 2, {"이팩트\\particle1"}},
-        {&CTalEffect::ProcessParticle3Burst, 0, {"이팩트\\particle3"}},
-        {&CTalEffect::ProcessThunderStormSprite, 0, {"이팩트\\썬더스톰"}},
-        {&CTalEffect::ProcessSnow, 0, {"이팩트\\ef_snow", "이팩트\\ef_snow"}},
+        {&CTalEffect::ProcessSteal, 0, std::vector<std::string>(10, "\xc0\xcc\xc6\xd1\xc6\xae\\particle7")},  // 이팩트\particle7
+        {&CTalEffect::ProcessSight, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\Sight", "Shadow"}},  // 이팩트\Sight
+        {&CTalEffect::ProcessParticle2Spiral, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\particle2", "Shadow"}},  // 이팩트\particle2
+        {&CTalEffect::ProcessTorch, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\torch_01"}},  // 이팩트\torch_01
+        {&CTalEffect::ProcessPoisonHit, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\PoisonHit"}},  // 이팩트\PoisonHit
+        {&CTalEffect::ProcessYellowRingParticles, 2, {"\xc0\xcc\xc6\xd1\xc6\xae\\particle1"}},  // 이팩트\particle1
+        {&CTalEffect::ProcessParticle3Burst, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\particle3"}},  // 이팩트\particle3
+        {&CTalEffect::ProcessThunderStormSprite, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\\xbd\xe3\xb4\xf5\xbd\xba\xc5\xe8"}},  // 이팩트\썬더스톰
+        {&CTalEffect::ProcessSnow, 0, {"\xc0\xcc\xc6\xd1\xc6\xae\\ef_snow", "\xc0\xcc\xc6\xd1\xc6\xae\\ef_snow"}},  // 이팩트\ef_snow, 이팩트\ef_snow
     };
     for (const Case& c : cases)
         for (const std::string& stem : c.stems) {

@@ -85,7 +85,7 @@ void CTalEffect::ProcessSpiritStrike(bool variant) {
     prim->base = {0.0f, -10.0f, 0.0f};
     BoltFlight(*this, prim, static_cast<float>(fan.start + fan.step * k));
     prim->scale = 2.75f;
-    BoltSprite(prim, variant ? "이팩트\\particle5" : "이팩트\\particle1");
+    BoltSprite(prim, variant ? "\xc0\xcc\xc6\xd1\xc6\xae\\particle5" : "\xc0\xcc\xc6\xd1\xc6\xae\\particle1");  // 이팩트\particle5, 이팩트\particle1
     prim->segmentCount = 12;
     prim->CopyToSegments();
 }
@@ -95,7 +95,7 @@ void CTalEffect::ProcessWaterBallSprite() {
     PlayEffectWave("effect\\wizard_waterball_chulung.wav");
     CEffectPrim* prim = LaunchPrim(8);
     if (!prim) return;
-    BoltSprite(prim, "이팩트\\Waterball");
+    BoltSprite(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\Waterball");  // 이팩트\Waterball
     prim->lifeTime = 40;
     prim->base = {0.0f, -10.0f, 0.0f};
     BoltFlight(*this, prim, 0.0f);
@@ -123,7 +123,7 @@ void CTalEffect::ProcessFireBallSpear() {
     prim->scale = 1.0f;
     prim->animDelay = 1;
     if (alpha >= 0.0f) prim->alpha = alpha;
-    BoltSprite(prim, "이팩트\\창");
+    BoltSprite(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\\xc3\xa2");  // 이팩트\창
     prim->CopyToSegments();
 }
 

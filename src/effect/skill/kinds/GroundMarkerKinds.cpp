@@ -285,7 +285,7 @@ void CTalEffect::ProcessBlastBreakRings() {
     if (frameCounter != 0) return;
     PlayEffectWave("effect\\EF_BlastBreak.wav");
     MarkerBlastRing(*this, lifeTime, lifeTime - 15, kMarkerRingYellow);
-    MarkerBlastBurst(*this, lifeTime, lifeTime - 15, "effect\\대폭발.tga");
+    MarkerBlastBurst(*this, lifeTime, lifeTime - 15, "effect\\\xb4\xeb\xc6\xf8\xb9\xdf.tga");  // effect\대폭발.tga
     MarkerBlastRing(*this, 30, 15, kMarkerRingYellow);
 }
 

@@ -249,8 +249,8 @@ void CTalEffect::LaunchPrim64(const char* texture, int8_t style) {
 void CTalEffect::LaunchNotePrim47(const char* texture, int8_t style) {
     LauncherFollowOwner(*this);
     if (frameCounter != 0) return;
-    static constexpr const char* kGems[] = {"effect\\레드젬스톤.bmp", "effect\\블루젬스톤.bmp",
-                                            "effect\\옐로우젬스톤.bmp"};
+    static constexpr const char* kGems[] = {"effect\\\xb7\xb9\xb5\xe5\xc1\xaa\xbd\xba\xc5\xe6.bmp", "effect\\\xba\xed\xb7\xe7\xc1\xaa\xbd\xba\xc5\xe6.bmp",  // effect\레드젬스톤.bmp, effect\블루젬스톤.bmp
+                                            "effect\\\xbf\xbb\xb7\xce\xbf\xec\xc1\xaa\xbd\xba\xc5\xe6.bmp"};  // effect\옐로우젬스톤.bmp
     static constexpr const char* kMelodies[] = {"effect\\melody_a.bmp", "effect\\melody_b.bmp"};
     static constexpr const char* kSpells[] = {"effect\\spell_01.bmp", "effect\\spell_02.bmp", "effect\\spell_03.bmp",
                                               "effect\\spell_04.bmp", "effect\\spell_05.bmp", "effect\\spell_06.bmp",

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr const char* kSpriteParticle1 = "이팩트\\particle1";
-constexpr const char* kSpriteParticle3 = "이팩트\\particle3";
-constexpr const char* kSpriteSight = "이팩트\\Sight";
+constexpr const char* kSpriteParticle1 = "\xc0\xcc\xc6\xd1\xc6\xae\\particle1";  // 이팩트\particle1
+constexpr const char* kSpriteParticle3 = "\xc0\xcc\xc6\xd1\xc6\xae\\particle3";  // 이팩트\particle3
+constexpr const char* kSpriteSight = "\xc0\xcc\xc6\xd1\xc6\xae\\Sight";  // 이팩트\Sight
 constexpr const char* kSpriteShadow = "Shadow";
 
 void SpriteFollowOwner(CTalEffect& effect) {
@@ -176,7 +176,7 @@ void CTalEffect::ProcessSteal() {
         prim->scale = static_cast<float>(RandRange(100, 199)) / 100.0f;
         prim->paramFloat10 = -SpritePerFrame(prim->scale, prim->lifeTime);
         prim->fadeOutFrame = prim->lifeTime - prim->lifeTime / 3;
-        SpriteNames(prim, "이팩트\\particle7");
+        SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\particle7");  // 이팩트\particle7
         prim->CopyToSegments();
     }
 }
@@ -209,7 +209,7 @@ void CTalEffect::ProcessParticle2Spiral() {
     if (!prim) return;
     prim->lifeTime = 25;
     prim->base = {15.0f * s, -10.0f, -15.0f * c};
-    SpriteNames(prim, "이팩트\\particle2");
+    SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\particle2");  // 이팩트\particle2
     prim->scale = 3.0f;
     prim->paramFloat10 = -0.1f;
     prim->alpha = 250.0f;
@@ -246,7 +246,7 @@ void CTalEffect::ProcessChimneySmokePuffs() {
         prim->speed = static_cast<float>(RandRange(3, 5)) / 10.0f;
         prim->scale = 1.5f;
         prim->fadeOutFrame = prim->lifeTime - prim->lifeTime / 3;
-        SpriteNames(prim, "이팩트\\굴뚝연기");
+        SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\\xb1\xbc\xb6\xd2\xbf\xac\xb1\xe2");  // 이팩트\굴뚝연기
         prim->CopyToSegments();
     }
 }
@@ -268,7 +268,7 @@ void CTalEffect::ProcessTorch() {
     param[1] = std::bit_cast<int32_t>(delay);
     prim->scale = size;
     prim->animDelay = PrimToInt(delay);
-    SpriteNames(prim, "이팩트\\torch_01");
+    SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\torch_01");  // 이팩트\torch_01
     prim->CopyToSegments();
 }
 
@@ -281,7 +281,7 @@ void CTalEffect::ProcessPoisonHit() {
     prim->animDelay = 2;
     prim->motionFlags |= 0x200;
     prim->loopAnim = 0;
-    SpriteNames(prim, "이팩트\\PoisonHit");
+    SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\PoisonHit");  // 이팩트\PoisonHit
     prim->CopyToSegments();
 }
 
@@ -492,7 +492,7 @@ void CTalEffect::ProcessSnow() {
         prim->alpha = 0.0f;
         prim->alphaSpeed = prim->alphaMax / 10.0f;
         prim->fadeOutFrame = prim->lifeTime - prim->lifeTime / 5;
-        SpriteNames(prim, "이팩트\\ef_snow");
+        SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\ef_snow");  // 이팩트\ef_snow
         prim->CopyToSegments();
     }
 }
@@ -524,7 +524,7 @@ void CTalEffect::ProcessThunderStormSprite() {
     prim->base.y = -4.5f;
     prim->animDelay = 2;
     prim->scale = 2.5f;
-    SpriteNames(prim, "이팩트\\썬더스톰");
+    SpriteNames(prim, "\xc0\xcc\xc6\xd1\xc6\xae\\\xbd\xe3\xb4\xf5\xbd\xba\xc5\xe8");  // 이팩트\썬더스톰
     prim->CopyToSegments();
 }
 

@@ -169,8 +169,8 @@ void CTalEffect::ProcessNapalmBeat() {
     p->fadeOutFrame = life - life / 3;
     p->loopAnim = 0;
     p->animDelay = 2;
-    SetPrimTextures(p, {"effect\\폭발1.TGA", "effect\\폭발2.TGA", "effect\\폭발3.TGA", "effect\\폭발4.TGA",
-                        "effect\\폭발5.TGA", "effect\\폭발6.TGA", "effect\\폭발7.TGA", "effect\\폭발8.TGA"});
+    SetPrimTextures(p, {"effect\\\xc6\xf8\xb9\xdf" "1.TGA", "effect\\\xc6\xf8\xb9\xdf" "2.TGA", "effect\\\xc6\xf8\xb9\xdf" "3.TGA", "effect\\\xc6\xf8\xb9\xdf" "4.TGA",  // effect\폭발1.TGA, effect\폭발2.TGA, effect\폭발3.TGA, effect\폭발4.TGA
+                        "effect\\\xc6\xf8\xb9\xdf" "5.TGA", "effect\\\xc6\xf8\xb9\xdf" "6.TGA", "effect\\\xc6\xf8\xb9\xdf" "7.TGA", "effect\\\xc6\xf8\xb9\xdf" "8.TGA"});  // effect\폭발5.TGA, effect\폭발6.TGA, effect\폭발7.TGA, effect\폭발8.TGA
     p->bands[0].enabled = 0;
 }
 
