@@ -2,6 +2,7 @@
 // fan of rolls, aiming at the target point, the fading spears, the trap's
 // centre and ball, the thunder flashes and their one ball.
 #include "SkillEffectStage.h"
+#include "platform/CodePage.h"
 #include "SkillFrameFixture.h"
 #include "kinds/ShapeSprite.h"
 #include "platform/Fs.h"
@@ -167,7 +168,7 @@ protected:
     void SetUp() override {
         SkillFrameTest::SetUp();
         for (const char* stem : {"\xc0\xcc\xc6\xd1\xc6\xae/particle1", "\xc0\xcc\xc6\xd1\xc6\xae/particle5", "\xc0\xcc\xc6\xd1\xc6\xae/Waterball", "\xc0\xcc\xc6\xd1\xc6\xae/\xc3\xa2"})  // 이팩트/particle1, 이팩트/particle5, 이팩트/Waterball, 이팩트/창
-            tal::test::WriteShapeSprite(dir, std::string("data/sprite/") + stem, 1, 20,
+            tal::test::WriteShapeSprite(dir, tal::platform::ToUtf8(949, std::string("data/sprite/") + stem), 1, 20,
                                         [](float u, float v) { return u * u + v * v < 0.5f; });
     }
     // The lower-case resource name of the effect's last piece.

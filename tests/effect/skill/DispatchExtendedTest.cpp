@@ -372,16 +372,16 @@ TEST_F(DispatchExtendedTest, CameraShakesAtTheirFramesOnly) {
 }
 
 TEST_F(DispatchExtendedTest, AStopOrderDropsTheOwnersFirstEffectOfId604) {
+    // The stage attaches every effect it makes to the owner.
     CTalEffect* first = Make(604);
     CTalEffect* second = Make(604);
-    owner->effects.push_back({first->serial, 604});
-    owner->effects.push_back({second->serial, 604});
     CTalEffect* stop = Make(605);
     RunAt(stop, 1);
-    EXPECT_EQ(owner->effects.size(), 2u);
+    EXPECT_EQ(owner->effects.size(), 3u);
     RunAt(stop, 0);
-    ASSERT_EQ(owner->effects.size(), 1u);
+    ASSERT_EQ(owner->effects.size(), 2u);
     EXPECT_EQ(owner->effects.front().serial, second->serial);
+    EXPECT_EQ(first->owner, nullptr);
 }
 
 TEST_F(DispatchExtendedTest, FloatingOnesAreAskedOfTheOwnerInTheirColour) {

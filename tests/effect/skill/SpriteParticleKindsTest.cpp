@@ -2,6 +2,7 @@
 // that shape them (radii, turn speeds, lifetimes, sizes), the torch's
 // arguments, the repeating and ending counters, the snow's lifetime test.
 #include "SkillEffectStage.h"
+#include "platform/CodePage.h"
 #include "SkillFrameFixture.h"
 #include "kinds/ShapeSprite.h"
 #include "platform/Fs.h"
@@ -367,7 +368,8 @@ TEST_F(SpriteNameTest, EachMemberNamesItsSpriteAndActionFiles) {
     };
     for (const Case& c : cases)
         for (const std::string& stem : c.stems) {
-            std::string path = "data/sprite/" + stem;
+            // The disk keeps the names in UTF-8.
+            std::string path = tal::platform::ToUtf8(949, "data/sprite/" + stem);
             std::replace(path.begin(), path.end(), '\\', '/');
             tal::test::WriteShapeSprite(dir, path, 1, 20, Dot);
         }
