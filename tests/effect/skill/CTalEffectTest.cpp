@@ -95,14 +95,15 @@ TEST_F(CTalEffectTest, AnEffectLivesItsLifetimeInProcessedFrames) {
 }
 
 TEST_F(CTalEffectTest, AFrameWithoutATickStepsOnlyTheAlwaysRunIds) {
-    CTalEffect* always = Start(25);
+    // 37 always runs and does not end on a missing animation file as 25 does.
+    CTalEffect* always = Start(37);
     CTalEffect* ticked = Start(105);
     EXPECT_TRUE(always->StepsWithoutTicks());
     EXPECT_FALSE(ticked->StepsWithoutTicks());
     owner->fxFlags = 0x40;
     owner->drawnThisFrame = 1;
     world.OnProcessWithoutTicks();
-    EXPECT_EQ(always->frameCounter, 1) << "25 counts calls";
+    EXPECT_EQ(always->frameCounter, 1) << "37 counts calls";
     EXPECT_EQ(ticked->frameCounter, 0);
     EXPECT_EQ(owner->fxFlags, 0x40u) << "nothing is cleared without a tick";
     EXPECT_EQ(owner->drawnThisFrame, 1);

@@ -222,7 +222,7 @@ TEST_F(MissileFrame, FireArrowRainWithLandingRings) {
     for (int f = 0; f <= 45; ++f) {
         e->frameCounter = f;
         e->ProcessFireArrow();
-        Tick();
+        StepPieces(e);
     }
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_missile", 3, 24));
 }

@@ -224,7 +224,7 @@ TEST_F(OwnerSpriteFrame, DarkBreathIsARedPictureOnTheOwner) {
     CTalEffect* e = Make(212);
     e->owner = Standing();
     e->ProcessDarkBreath();
-    Tick(3);
+    for (int i = 0; i < 3; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_owner_sprite", 3, 24));
 }
 

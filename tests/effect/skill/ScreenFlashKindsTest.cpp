@@ -188,7 +188,7 @@ TEST_F(ScreenFlashFrame, BashFlashWithRays) {
     CTalEffect* e = Make(16);
     e->owner = Standing();
     e->ProcessBash();
-    Tick(6);
+    for (int i = 0; i < 6; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_screen_flash", 3, 24));
 }
 

@@ -211,7 +211,7 @@ TEST_F(StoneIceFrame, EarthSpikeGridRaisesAFieldOfStones) {
     CTalEffect* e = Make(142);
     e->owner = Standing();
     e->ProcessEarthSpikeGrid();
-    Tick(8);
+    for (int i = 0; i < 8; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_stone_ice", 3, 24));
 }
 
