@@ -42,7 +42,7 @@ TEST(TalEffectStrFileTest, NamesMinimalVariantsAndRepeats) {
         {10, true, "memor_min.str", 0},
         {13, true, "SafetyWall.str", 0},  // no minimal file: the full one
         {315, false, "SafetyWall.str", 0},
-        {218, false, "\xEC\xA7\x91\xEC\xA4\x91.str", 0},
+        {218, false, "\xc1\xfd\xc1\xdf.str", 0},  // 집중.str
         {635, false, "fire dragon.str", 0},
         {1021, false, "dust.str", 10},
         {1040, true, "gc_darkcrow.str", 9999},

@@ -123,11 +123,11 @@ TEST_F(DispatchRequestsTest, RequestsWithoutAnOwnerDoNothing) {
 }
 
 TEST_F(DispatchRequestsTest, LoopingCounterRestartsOneFrameBeforeTheTableLifetime) {
-    // Id 421 lives 100 frames by the table.
-    CTalEffect* effect = Make(421, 98);
+    // Id 1131 lives 99 frames by the table.
+    CTalEffect* effect = Make(1131, 97);
     effect->LoopFrameCounter();
-    EXPECT_EQ(effect->frameCounter, 98);
-    effect->frameCounter = 99;
+    EXPECT_EQ(effect->frameCounter, 97);
+    effect->frameCounter = 98;
     effect->LoopFrameCounter();
     EXPECT_EQ(effect->frameCounter, 0);
 }

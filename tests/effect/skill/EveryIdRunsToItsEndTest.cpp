@@ -25,9 +25,13 @@ public:
 
 constexpr int kLastTableId = 1933;
 constexpr int kTickCap = 600;
-// Far above what one effect keeps alive at once; a spawner that adds an
-// object every tick passes it before the cap.
-constexpr size_t kMaxLiveObjects = 512;
+// Far above what one effect keeps alive at once (the snow keeps about 640
+// flakes: two a tick, each 320 ticks).
+constexpr size_t kMaxLiveObjects = 1024;
+// An endless effect has settled by then: from here to the cap its objects
+// may not keep growing, as a spawner without a bound would.
+constexpr int kSettledTick = 400;
+constexpr size_t kMaxLateGrowth = 64;
 
 class EveryIdRunsToItsEndTest : public SkillEffectStage {
 protected:
@@ -70,11 +74,14 @@ TEST_F(EveryIdRunsToItsEndTest, EveryIdStartsRunsAndLeavesTheWorld) {
         world.AddObject(effect);
         const uint64_t serial = effect->serial;
         size_t most = world.objects.size();
+        size_t settled = 0;
         for (int tick = 0; tick < kTickCap && world.FindBySerial(serial); ++tick) {
             Tick();
             most = std::max(most, world.objects.size());
+            if (tick == kSettledTick) settled = world.objects.size();
         }
         ASSERT_LE(most, kMaxLiveObjects);
+        if (world.FindBySerial(serial)) ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
         ResetWorld();
         ASSERT_EQ(world.objects.size(), 2u);
     }

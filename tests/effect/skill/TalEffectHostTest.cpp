@@ -49,22 +49,22 @@ protected:
 
 TEST_F(TalEffectHostTest, AnActorsLaunchMakesALiveEffectInTheWorldAndItsList) {
     owner->angle = 0.0f;
-    CGameObject* made = owner->LaunchEffect(12, 0.0f, 0.0f, 5.0f, 90.0f);
+    CGameObject* made = owner->LaunchEffect(105, 0.0f, 0.0f, 5.0f, 90.0f);
     auto* effect = dynamic_cast<CTalEffect*>(made);
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(IsLive(effect));
-    EXPECT_EQ(Attached(*owner, 12), effect);
+    EXPECT_EQ(Attached(*owner, 105), effect);
     EXPECT_EQ(effect->owner, owner);
-    EXPECT_EQ(effect->GetLifeTime(), 40);
+    EXPECT_EQ(effect->GetLifeTime(), 250);
     // The offset turned by the launcher's 90 degrees.
     EXPECT_NEAR(effect->targetPoint.x, -5.0f, 1e-4f);
     EXPECT_NEAR(effect->targetPoint.z, 0.0f, 1e-4f);
 
-    EXPECT_EQ(effects.GetEffectLifeTime(effect), 40);
+    EXPECT_EQ(effects.GetEffectLifeTime(effect), 250);
     effects.SetEffectLifeTime(effect, 2);
     Tick(2);
     EXPECT_FALSE(IsLive(effect));
-    EXPECT_EQ(Attached(*owner, 12), nullptr) << "the ending effect left its owner's list";
+    EXPECT_EQ(Attached(*owner, 105), nullptr) << "the ending effect left its owner's list";
 }
 
 TEST_F(TalEffectHostTest, TheSeamsServicesReachTheEffect) {
