@@ -85,6 +85,11 @@ public:
     CRenderObject* OwnerObject() const;
     // The owner's position; the effect's own without an owner.
     Vector3 OwnerPos() const;
+    // The owner's position copied into the effect's (nothing without an owner).
+    void FollowOwner();
+    // 180 minus the owner's facing (the effect's own without an owner),
+    // whole degrees, 0..359: the direction in front of the owner.
+    int FrontHeading() const;
     // A point projected by the game mode's camera: screen x, y and depth;
     // false without a camera.
     static bool ProjectToScreen(const Vector3& point, Vector3& out);

@@ -11,6 +11,8 @@
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
+#include <algorithm>
+
 CEffectPrim* CTalEffect::LaunchPrim(int kind) {
     lastPrim = LaunchEffectPrim(kind, 0.0f, 0.0f, 0.0f);
     return lastPrim;
@@ -47,6 +49,15 @@ CRenderObject* CTalEffect::OwnerObject() const { return owner; }
 Vector3 CTalEffect::OwnerPos() const {
     const float* at = owner ? owner->pos : pos;
     return {at[0], at[1], at[2]};
+}
+
+void CTalEffect::FollowOwner() {
+    if (owner) std::copy_n(owner->pos, 3, pos);
+}
+
+int CTalEffect::FrontHeading() const {
+    const int heading = PrimToInt(180.0f - (owner ? owner->angle : ownerAngle));
+    return heading < 0 ? heading + 360 : heading;
 }
 
 const Matrix& CTalEffect::CameraViewMatrix() {

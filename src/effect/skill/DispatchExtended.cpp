@@ -3,7 +3,7 @@
 // its handler's result may end the effect.
 #include "actor/CAbleToMakeEffect.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchExtendedSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool CTalEffect::ProcessExtended() {
 }
 
 bool CTalEffect::ProcessExtendedLow() {
-    using namespace tal::dext;
+    using namespace tal::dispatch;
     const int f = frameCounter;
     switch (effectId) {
         case 491: case 492: case 507: case 508:
@@ -76,7 +76,7 @@ bool CTalEffect::ProcessExtendedLow() {
             }
             return true;
         case 503:
-            FollowOwner(*this);
+            FollowOwner();
             if (f == 0) OwnerCue("effect\\T_\xc4\xb3\xbd\xba\xc6\xc3.wav");  // effect\T_캐스팅.wav
             if (f == 145) OwnerCue("effect\\T_\xbf\xb5\xc8\xa5.wav", -50.0f);  // effect\T_영혼.wav
             ProcessSoulCasting("effect\\whitelight.tga");

@@ -1,12 +1,12 @@
 #include "actor/CAbleToMakeEffect.h"
 #include "actor/CGameActor.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchMainSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
 #include <algorithm>
 
-using tal::dispatch_main::CueAt;
-using tal::dispatch_main::RequestOwnerState;
+using tal::dispatch::CueAt;
+using tal::dispatch::RequestOwnerState;
 
 namespace {
 
@@ -18,21 +18,10 @@ void ExtHighCloudsAndStars(CTalEffect& e, int count, int variant) {
     for (int i = 0; i < count; ++i) e.ProcessCloudsAndStars(variant);
 }
 
-void ExtHighCopyOwnerPos(CTalEffect& e) {
-    if (e.owner) std::copy_n(e.owner->pos, 3, e.pos);
-}
-
-// The flying-kick cue: five frames, the height falling with them.
-void ExtHighFlyingKickCue(CTalEffect& e) {
-    const int f = e.frameCounter;
-    if (f == 5 || f == 20 || f == 35 || f == 50) e.OwnerCue("effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", static_cast<float>(5 - f));  // effect\T_날라차기.wav
-    if (f == 65) e.OwnerCue("effect\\T_\xb3\xaf\xb6\xf3\xc2\xf7\xb1\xe2.wav", -50.0f);  // effect\T_날라차기.wav
-}
-
 }  // namespace
 
 bool CTalEffect::ProcessExtendedHigh() {
-    namespace steps = tal::dispatch_main;
+    namespace steps = tal::dispatch;
     const int f = frameCounter;
     const bool minimal = MinimalEffects();
     switch (effectId) {
@@ -47,7 +36,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             }
             break;
         case 905:
-            if (f == 3) ExtHighCopyOwnerPos(*this);
+            if (f == 3) FollowOwner();
             ProcessExplosionBall("effect\\explosive_1_128.bmp", 0, 10);
             break;
         case 906:
@@ -64,7 +53,7 @@ bool CTalEffect::ProcessExtendedHigh() {
             }
             break;
         case 908:
-            if (f == 0) ExtHighCopyOwnerPos(*this);
+            if (f == 0) FollowOwner();
             ExtHighAlphaSpheres(*this, 1);
             break;
         case 909:
@@ -261,7 +250,7 @@ bool CTalEffect::ProcessExtendedHigh() {
         case 1204: ProcessEnergyRelease(99); break;
         case 1205: ProcessBlueTargetRingArcs(); break;
         case 1206:
-            ExtHighFlyingKickCue(*this);
+            tal::dispatch::FlyingKickCues(*this);
             ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 4);  // effect\270바람.tga
             ProcessFlyingKickWind("effect\\270\xb9\xd9\xb6\xf7.tga", 5);  // effect\270바람.tga
             break;

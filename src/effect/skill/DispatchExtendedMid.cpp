@@ -1,7 +1,7 @@
 // The extended dispatcher's ids 600 to 749.
 #include "actor/CAbleToMakeEffect.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchExtendedSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ const char* DextFollowWave(int effectId) {
 }  // namespace
 
 bool CTalEffect::ProcessExtendedMid() {
-    using namespace tal::dext;
+    using namespace tal::dispatch;
     const int f = frameCounter;
     switch (effectId) {
         case 600: LaunchTexturePrim53("\xc0\xaf\xc0\xfa\xc0\xce\xc5\xcd\xc6\xe4\xc0\xcc\xbd\xba\\item\\\xba\xa3\xb3\xd1\xb3\xaa\xc0\xcc\xc7\xc1.bmp", 3); return true;  // 유저인터페이스\item\베넘나이프.bmp
@@ -129,7 +129,7 @@ bool CTalEffect::ProcessExtendedMid() {
             for (const DextSpriteCue& cue : kDextSpriteCues)
                 if (cue.effectId == effectId && cue.frame == f) OwnerCue(cue.wave);
             if (f == 25 && effectId == 648) {
-                FollowOwner(*this);
+                FollowOwner();
                 ListenerCue("effect\\\xc6\xae\xb8\xae\xc7\xc3\xbe\xd7\xbc\xc7.wav");  // effect\트리플액션.wav
             }
             ProcessSpriteEffect(kDextSpriteArgs630[effectId - 630]);
@@ -298,7 +298,7 @@ bool CTalEffect::ProcessExtendedMid() {
             PlayStrAnimation();
             return true;
         case 723:
-            FollowOwner(*this);
+            FollowOwner();
             if (f == 0) OwnerCue("hundred.wav");
             ProcessFacingSprite(12);
             return true;
@@ -313,7 +313,7 @@ bool CTalEffect::ProcessExtendedMid() {
             ProcessSnowBurst("", 1);
             return true;
         case 727: case 728: case 734: case 745: case 746: case 747: case 748: case 749:
-            FollowOwner(*this);
+            FollowOwner();
             if (f == 1 && DextFollowWave(effectId)) OwnerCue(DextFollowWave(effectId));
             PlayStrAnimation();
             return true;

@@ -3,7 +3,7 @@
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchExtendedSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int DextMonsterSprites(int effectId) {
 }  // namespace
 
 bool CTalEffect::ProcessExtendedUpper() {
-    using namespace tal::dext;
+    using namespace tal::dispatch;
     const int f = frameCounter;
     switch (effectId) {
         case 750:
@@ -413,7 +413,7 @@ bool CTalEffect::ProcessExtendedUpper() {
             return true;
         case 894:
             // The blast stays where the owner stood at frame 3.
-            if (f == 3) FollowOwner(*this);
+            if (f == 3) FollowOwner();
             ProcessExplosionBall("effect\\explosive_1_128.bmp", 0, 4);
             return true;
         case 895: ProcessAlphaCenterWave("effect\\alpha_center.tga", 0, 0); return true;

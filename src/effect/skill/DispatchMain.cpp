@@ -1,7 +1,7 @@
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchMainSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
-using tal::dispatch_main::CueAt;
+using tal::dispatch::CueAt;
 
 bool CTalEffect::ProcessMain() {
     const int f = frameCounter;

@@ -1,8 +1,8 @@
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchMainSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
-using tal::dispatch_main::CueAt;
-using tal::dispatch_main::RequestOwnerState;
+using tal::dispatch::CueAt;
+using tal::dispatch::RequestOwnerState;
 
 namespace {
 

@@ -1,18 +1,13 @@
 #include "actor/CAbleToMakeEffect.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchMainSteps.h"
+#include "effect/skill/DispatchSteps.h"
 
 #include <cstdint>
 
-namespace tal::dispatch_main {
+namespace tal::dispatch {
 namespace {
 
 bool OwnerStatesIn(int f, int first, int last) { return f >= first && f <= last; }
-
-// The stepped spin of the rising kicks: faster the longer it lasts.
-void OwnerStatesRisingSpin(CTalEffect& e, int f) {
-    e.SpinOwner(f <= 15 ? 12.0f : f <= 30 ? 18.0f : f <= 40 ? 24.0f : 48.0f);
-}
 
 // Set 0x8 with a tint over a window of frames.
 void OwnerStatesGlowTint(CTalEffect& e, int f, int first, int last, int r, int g, int b) {
@@ -225,7 +220,7 @@ void RequestOwnerState(CTalEffect& e) {
         case 1148: e.TintOwner(220, 150, 0); break;
         case 1195:
             CueAt(e, 0, "effect\\EF_BeginSpell.wav");
-            if (o->shown != 0 && o->state == 0) OwnerStatesRisingSpin(e, f);
+            if (o->shown != 0 && o->state == 0) e.SpinOwner(CastingSpinStep(f));
             break;
         case 1209:
             if (!OwnerStatesIn(f, 0, 60)) break;
@@ -264,4 +259,4 @@ void RequestOwnerState(CTalEffect& e) {
     }
 }
 
-}  // namespace tal::dispatch_main
+}  // namespace tal::dispatch

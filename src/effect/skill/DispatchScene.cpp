@@ -6,14 +6,14 @@
 #include "actor/CPc.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/skill/CTalEffect.h"
-#include "effect/skill/DispatchMainSteps.h"
+#include "effect/skill/DispatchSteps.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tal::dispatch_main {
+namespace tal::dispatch {
 namespace {
 
 struct ScenePlant {
@@ -118,4 +118,4 @@ void LaunchRuneTriad(CTalEffect& e) {
     CTalEffect::SetPrimTextures(rune, {"effect\\new_jackfrost\\new_jackfrost_magicrune\\jack_magic_rune.tga"});
 }
 
-}  // namespace tal::dispatch_main
+}  // namespace tal::dispatch

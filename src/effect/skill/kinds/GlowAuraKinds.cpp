@@ -54,10 +54,6 @@ void GlowAuraScreenAnchor(CTalEffect& e) {
     }
 }
 
-void GlowAuraFollowOwner(CTalEffect& e) {
-    if (e.owner) std::copy_n(e.owner->pos, 3, e.pos);
-}
-
 // Only the mode cares for the strength: 1 asks for the short shake.
 void GlowAuraShortShake() {
     if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, 1, 0, 0, 0);
@@ -154,7 +150,7 @@ void GlowAuraTitle(CTalEffect& e, const char* texture, uint8_t mode) {
 
 void GlowAuraBlessing(CTalEffect& e, const char* wave, const char* texture, uint8_t mode) {
     GlowAuraScreenAnchor(e);
-    GlowAuraFollowOwner(e);
+    e.FollowOwner();
     if (e.frameCounter == 0) {
         e.PlayEffectWave(wave);
         GlowAuraTitle(e, texture, mode);
@@ -172,7 +168,7 @@ bool GlowAuraConcentration(CTalEffect& e, int tintG, int tintB, const char* wave
         GlowAuraShortShake();
         if (wave) e.ListenerCue(wave);
     }
-    GlowAuraFollowOwner(e);
+    e.FollowOwner();
     if (e.frameCounter >= 13 && e.frameCounter <= 109 && e.frameCounter % 4 == 0)
         GlowAuraSparkle(e, 40, 60.0f, 0.2f, sparkle, 180.0f);
     e.StepStrAnimation(0.0f, -80.0f, 0.0f);
@@ -273,7 +269,7 @@ void CTalEffect::ProcessBashRingLiner() {
         }
         GlowAuraRayBurst(*this, 5, kGlowAuraFallingRays, true);
     }
-    GlowAuraFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 50) {
         CEffectPrim* p = LaunchPrim(15);
         if (!p) return;

@@ -19,10 +19,6 @@ constexpr int kMarkerRestartFrame = 9998;
 
 float MarkerPerFrame(float v, int frames) { return v / static_cast<float>(frames != 0 ? frames : 1); }
 
-void MarkerFollowOwner(CTalEffect& effect) {
-    if (effect.owner) std::copy_n(effect.owner->pos, 3, effect.pos);
-}
-
 // Just above the ground under the effect (height 0 off the map).
 void MarkerOnGround(CTalEffect& effect) {
     const CWorld* world = tal::CurrentWorld();
@@ -156,7 +152,7 @@ void CTalEffect::ProcessBlueRingPillar() {
 }
 
 void CTalEffect::ProcessLockOn() {
-    MarkerFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         for (float yaw : {0.0f, 45.0f}) {
             CEffectPrim* prim = MarkerLockOnMark(*this, yaw, 4.5f, 20);
@@ -215,7 +211,7 @@ void CTalEffect::ProcessYellowRingPulse() {
 }
 
 void CTalEffect::ProcessLockOnLevel() {
-    MarkerFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == kMarkerRestartFrame) frameCounter = 0;
     if (frameCounter == 0) {
         CEffectPrim* prim = MarkerFlatMark(*this, 9999, 0.0f, 4.5f, 4.0f);
@@ -237,7 +233,7 @@ void CTalEffect::ProcessLockOnLevel() {
 }
 
 void CTalEffect::ProcessPartyMark() {
-    MarkerFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == kMarkerRestartFrame) frameCounter = 0;
     if (frameCounter == 0) {
         CEffectPrim* prim = MarkerFlatMark(*this, 9999, 0.0f, 0.0f, 4.0f);
@@ -260,7 +256,7 @@ void CTalEffect::ProcessWaterBallRings() {
 }
 
 void CTalEffect::ProcessKingsGrace() {
-    MarkerFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     for (int a : {0, 90, 180, 270}) {
         CEffectPrim* prim = LaunchPrim(171);
@@ -290,7 +286,7 @@ void CTalEffect::ProcessBlastBreakRings() {
 }
 
 void CTalEffect::ProcessMagicCircle() {
-    MarkerFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         CEffectPrim* prim = MarkerLockOnMark(*this, 0.0f, 0.0f, 22);
         if (prim) SetPrimTextures(prim, {"effect\\MagicCircle.bmp"});

@@ -6,13 +6,6 @@
 
 namespace {
 
-// 180 minus the owner's facing, whole degrees, never negative.
-int HitFrontHeading(const CTalEffect& effect) {
-    const CRenderObject* owner = effect.OwnerObject();
-    const int heading = PrimToInt(180.0f - (owner ? owner->angle : effect.ownerAngle));
-    return heading < 0 ? heading + 360 : heading;
-}
-
 float HitPerFrame(float amount, int lifeTime) { return lifeTime != 0 ? amount / static_cast<float>(lifeTime) : 0.0f; }
 
 // Keeps the screen-space flares on the owner as it moves.
@@ -156,7 +149,7 @@ void HitCrossedFlashes(CTalEffect& effect, const HitCross& cross) {
 
 void CTalEffect::ProcessHit() {
     if (frameCounter != 0) return;
-    const int heading = HitFrontHeading(*this);
+    const int heading = FrontHeading();
     HitFrontRing(*this, heading, {10, 10.0f, 5.0f, 3.5f, 0.0f, 0.0f, 2, "effect\\ring_blue.tga"});
     if (MinimalEffects()) return;
     HitSparkPairs(*this, heading, false);
@@ -164,7 +157,7 @@ void CTalEffect::ProcessHit() {
 
 void CTalEffect::ProcessHitDark() {
     if (frameCounter != 0) return;
-    const int heading = HitFrontHeading(*this);
+    const int heading = FrontHeading();
     HitFrontRing(*this, heading, {10, 10.0f, 5.0f, 3.5f, 0.0f, 0.0f, 2, "effect\\ring_blue.tga"});
     HitSparkPairs(*this, heading, true);
 }
@@ -204,7 +197,7 @@ void CTalEffect::ProcessHit2(uint8_t tint) {
 void CTalEffect::ProcessHit3() {
     if (frameCounter != 0) return;
     PlayEffectWave("effect\\EF_hit3.wav");
-    const int heading = HitFrontHeading(*this);
+    const int heading = FrontHeading();
     HitFrontRing(*this, heading, {15, 1.5f, 1.5f, 0.0f, 0.5f, 0.2f, 3, "effect\\lens2.tga"});
     HitFrontRing(*this, heading, {15, 4.0f, 1.5f, 0.0f, 0.25f, 0.2f, 3, "effect\\lens2.tga"});
     HitShrinkingSparks(*this, heading, 8, 80, 199);
@@ -214,7 +207,7 @@ void CTalEffect::ProcessHit4() {
     HitScreenAnchor(*this);
     if (frameCounter != 0) return;
     PlayEffectWave("effect\\EF_hit4.wav");
-    const int heading = HitFrontHeading(*this);
+    const int heading = FrontHeading();
     HitFrontRing(*this, heading, {15, 4.0f, 0.5f, 0.0f, 0.25f, 0.15f, 3, "effect\\lens2.tga"});
     HitShrinkingSparks(*this, heading, 5, 60, 149);
 }

@@ -36,13 +36,6 @@ float MissilePerFrame(float value, int lifeTime) {
     return lifeTime != 0 ? value / static_cast<float>(lifeTime) : 0.0f;
 }
 
-void MissileFollowOwner(CTalEffect& effect) {
-    const Vector3 at = effect.OwnerPos();
-    effect.pos[0] = at.x;
-    effect.pos[1] = at.y;
-    effect.pos[2] = at.z;
-}
-
 float MissileOwnerAngle(const CTalEffect& effect) { return effect.owner ? effect.owner->angle : effect.angle; }
 
 void MissileSprite(CEffectPrim* prim, const char* name) {
@@ -173,7 +166,7 @@ void CTalEffect::ProcessFireBallVolley() {
 }
 
 void CTalEffect::ProcessFireArrow() {
-    MissileFollowOwner(*this);
+    FollowOwner();
     const int f = frameCounter;
     if (f == 12) {
         char wave[64];
@@ -246,7 +239,7 @@ void CTalEffect::ProcessFireArrow() {
 void CTalEffect::ProcessBlitzBeat() {
     if (frameCounter == 5) PlayEffectWave("effect\\hunter_blitzbeat_1st.wav");
     if (frameCounter == 30) PlayEffectWave("effect\\hunter_blitzbeat.wav");
-    MissileFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         gMissileStrikeCount = 0;
         for (int i = 0; i < 10; ++i) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-void OwnerSpriteFollow(CTalEffect& effect) {
-    const Vector3 at = effect.OwnerPos();
-    effect.pos[0] = at.x;
-    effect.pos[1] = at.y;
-    effect.pos[2] = at.z;
-}
-
 void OwnerSpriteName(CEffectPrim* prim, const char* name) {
     prim->SetSprName(std::string(name) + ".spr");
     prim->SetActName(std::string(name) + ".act");
@@ -37,7 +30,7 @@ void OwnerSpriteSetParam(CTalEffect& effect, int index, float value) {
 }  // namespace
 
 void CTalEffect::ProcessAqua() {
-    OwnerSpriteFollow(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     PlayEffectWave("effect\\EF_Aqua.wav");
     CEffectPrim* p = LaunchPrim(5);
@@ -51,7 +44,7 @@ void CTalEffect::ProcessAqua() {
 }
 
 void CTalEffect::ProcessChristmas() {
-    OwnerSpriteFollow(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     CEffectPrim* p = LaunchPrim(5);
     if (!p) return;
@@ -86,7 +79,7 @@ void CTalEffect::ProcessDarkBreath() {
 }
 
 void CTalEffect::ProcessChimneySmoke() {
-    OwnerSpriteFollow(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     lastPrim = LaunchEffectPrim(5, targetPoint.x, targetPoint.y, targetPoint.z);
     CEffectPrim* p = lastPrim;

@@ -35,13 +35,6 @@ void SpraySpriteFinish(CEffectPrim& prim, const char* stem) {
     prim.CopyToSegments();
 }
 
-void SprayFollowOwner(CTalEffect& effect) {
-    const Vector3 at = effect.OwnerPos();
-    effect.pos[0] = at.x;
-    effect.pos[1] = at.y;
-    effect.pos[2] = at.z;
-}
-
 struct SprayRise {
     int speedLow, speedHigh;  // hundredths of a unit per frame
     int sizeLow, sizeHigh;
@@ -132,7 +125,7 @@ void CTalEffect::ProcessPoisonAttack(uint8_t variant) {
 }
 
 void CTalEffect::ProcessHeal() {
-    SprayFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         lifeTime = 100;
         SprayColumnAt(*this, 100, {4.5f, 35.0f, 90.0f});
@@ -143,7 +136,7 @@ void CTalEffect::ProcessHeal() {
 }
 
 void CTalEffect::ProcessHealRings() {
-    SprayFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         lifeTime = 100;
         static constexpr SprayColumn kColumns[] = {{2.5f, 15.0f, 16.0f}, {3.5f, 25.0f, 32.0f}, {4.5f, 35.0f, 64.0f}};
@@ -184,7 +177,7 @@ bool CTalEffect::ProcessAspersio() {
 }
 
 void CTalEffect::ProcessBlessing() {
-    SprayFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         PlayEffectWave("effect\\EF_Blessing.wav");
         if (CEffectPrim* ring = LaunchPrim(12)) {

@@ -17,10 +17,6 @@ constexpr int kLauncherPoints = 21;
 // A handler that wants its glow effect started over sets the frame to this.
 constexpr int kLauncherRestartFrame = 99999998;
 
-void LauncherFollowOwner(CTalEffect& e) {
-    if (e.owner) std::copy_n(e.owner->pos, 3, e.pos);
-}
-
 // The launch every launcher shares: render flags 5, the effect's lifetime,
 // one texture.
 CEffectPrim* LauncherStart(CTalEffect& e, int kind, const char* texture) {
@@ -136,7 +132,7 @@ void LauncherGlowPoint(RingBand& band, int point, int firstAngle, int style) {
 
 void CTalEffect::LaunchTexturePrim23(const char* texture, int8_t style) {
     lifeTime = std::max(lifeTime, 70);
-    LauncherFollowOwner(*this);
+    FollowOwner();
     int kind = 23;
     if (style == '!') {
         kind = 25;
@@ -162,7 +158,7 @@ void CTalEffect::LaunchTexturePrim23(const char* texture, int8_t style) {
 }
 
 void CTalEffect::LaunchTexturePrim30(int alphaBase, const char* texture, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     lifeTime = std::max(lifeTime, 56);
     CEffectPrim* p = LauncherStart(*this, 30, texture);
@@ -193,7 +189,7 @@ void CTalEffect::LaunchTexturePrim30(int alphaBase, const char* texture, int8_t 
 }
 
 void CTalEffect::LaunchTexturePrim89(const char* texture, int index, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     CEffectPrim* p = LauncherStart(*this, 89, texture);
     if (!p) return;
@@ -212,7 +208,7 @@ void CTalEffect::LaunchTexturePrim89(const char* texture, int index, int8_t styl
 }
 
 void CTalEffect::LaunchPrim64(const char* texture, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     CEffectPrim* p = LauncherStart(*this, 64, texture);
     if (!p) return;
@@ -247,7 +243,7 @@ void CTalEffect::LaunchPrim64(const char* texture, int8_t style) {
 }
 
 void CTalEffect::LaunchNotePrim47(const char* texture, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     static constexpr const char* kGems[] = {"effect\\\xb7\xb9\xb5\xe5\xc1\xaa\xbd\xba\xc5\xe6.bmp", "effect\\\xba\xed\xb7\xe7\xc1\xaa\xbd\xba\xc5\xe6.bmp",  // effect\레드젬스톤.bmp, effect\블루젬스톤.bmp
                                             "effect\\\xbf\xbb\xb7\xce\xbf\xec\xc1\xaa\xbd\xba\xc5\xe6.bmp"};  // effect\옐로우젬스톤.bmp
@@ -307,9 +303,9 @@ void CTalEffect::LaunchNotePrim47(const char* texture, int8_t style) {
 }
 
 void CTalEffect::LaunchPrim82(const char* texture, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
-    LauncherFollowOwner(*this);
+    FollowOwner();
     CEffectPrim* p = LauncherStart(*this, 82, texture);
     if (!p) return;
     p->scale = 0.0f;
@@ -335,7 +331,7 @@ void CTalEffect::LaunchPrim82(const char* texture, int8_t style) {
 }
 
 void CTalEffect::LaunchTexturePrim53(const char* texture, int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     const int launchFrame = style == 10 ? 5 : style == 11 ? 10 : 0;
     if (frameCounter != launchFrame) return;
     const float dx = targetPoint.x - pos[0];
@@ -389,7 +385,7 @@ void CTalEffect::LaunchTexturePrim53(const char* texture, int8_t style) {
 }
 
 void CTalEffect::LaunchRayPrim70(int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter < 0 || frameCounter > 3) return;
     CEffectPrim* p = LauncherStart(*this, 70, "effect\\white02.bmp");
     if (!p) return;
@@ -412,7 +408,7 @@ void CTalEffect::LaunchRayPrim70(int8_t style) {
 }
 
 void CTalEffect::LaunchGlowPrim29(int8_t style) {
-    LauncherFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == kLauncherRestartFrame) {
         frameCounter = 0;
         lifeTime = kEndless;

@@ -12,13 +12,6 @@ constexpr int kRingWallLongLife = 9999;
 // "effect\대폭발.tga" in the client's code page.
 constexpr const char* kRingWallExplosion = "effect\\\xB4\xEB\xC6\xF8\xB9\xDF.tga";
 
-// 180 minus the owner's facing, whole degrees, never negative.
-int RingWallHeading(const CTalEffect& effect) {
-    const CRenderObject* owner = effect.OwnerObject();
-    const int heading = PrimToInt(180.0f - (owner ? owner->angle : effect.ownerAngle));
-    return heading < 0 ? heading + 360 : heading;
-}
-
 // Turned about X by the pitch, then about Y by the yaw (whole degrees).
 void RingWallRotation(CEffectPrim& prim, float pitch, float yaw) {
     prim.matrix.MakeXRotation(GetRadian(PrimToInt(pitch)));
@@ -50,7 +43,7 @@ struct RingWallBoxLook {
 // Four upright quads around the owner, turned with its heading: for each
 // side one quad across the heading and one along it.
 void RingWallBox(CTalEffect& effect, const RingWallBoxLook& look) {
-    const int heading = RingWallHeading(effect);
+    const int heading = effect.FrontHeading();
     Matrix turn;
     turn.MakeYRotation(GetRadian(heading));
     for (const float side : {1.0f, -1.0f}) {
@@ -171,7 +164,7 @@ bool CTalEffect::ProcessGlassWall() {
 void CTalEffect::ProcessRingSweep() {
     const int frame = frameCounter;
     if (frame != 0 && frame != 5) return;
-    const int heading = RingWallHeading(*this);
+    const int heading = FrontHeading();
     CEffectPrim* ring = LaunchPrim(13);
     if (!ring) return;
     ring->lifeTime = 20 - frame;

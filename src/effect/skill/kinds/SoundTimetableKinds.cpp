@@ -34,10 +34,6 @@ bool TimetableSingle(CTalEffect& effect, int frame, const char* wave, float dy =
     return TimetableKind(effect, cues);
 }
 
-void TimetableFollowOwner(CTalEffect& effect) {
-    if (effect.owner) std::copy_n(effect.owner->pos, 3, effect.pos);
-}
-
 constexpr const char* kTimetableMeteoWave = "effect\\wizard_meteo.wav";
 constexpr const char* kTimetableBlastMineWave = "effect\\hunter_blastmine.wav";
 constexpr const char* kTimetableConcentrationWave = "effect\\ac_concentration.wav";
@@ -180,7 +176,7 @@ bool CTalEffect::ProcessStrAtTarget() {
 }
 
 bool CTalEffect::ProcessConcentration() {
-    TimetableFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 0) {
         ListenerCue(kTimetableConcentrationWave);
         LaunchAlphaDownRing(2.0f, 50);
@@ -189,7 +185,7 @@ bool CTalEffect::ProcessConcentration() {
 }
 
 bool CTalEffect::ProcessConcentrationLate() {
-    TimetableFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == 30) {
         ListenerCue(kTimetableConcentrationWave);
         LaunchAlphaDownRing(1.9f, 30);

@@ -17,10 +17,6 @@ constexpr const char* kSpriteParticle3 = "\xc0\xcc\xc6\xd1\xc6\xae\\particle3"; 
 constexpr const char* kSpriteSight = "\xc0\xcc\xc6\xd1\xc6\xae\\Sight";  // 이팩트\Sight
 constexpr const char* kSpriteShadow = "Shadow";
 
-void SpriteFollowOwner(CTalEffect& effect) {
-    if (effect.owner) std::copy_n(effect.owner->pos, 3, effect.pos);
-}
-
 // The keyframe animation is drawn where the owner stands on the screen.
 void SpriteScreenAnchor(CTalEffect& effect) {
     Vector3 screen;
@@ -182,7 +178,7 @@ void CTalEffect::ProcessSteal() {
 }
 
 void CTalEffect::ProcessSight() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     SpriteScreenAnchor(*this);
     if (frameCounter % 2 != 0) return;
     SpriteSightOrb(*this, 150.0f);
@@ -201,7 +197,7 @@ void CTalEffect::ProcessSight() {
 }
 
 void CTalEffect::ProcessParticle2Spiral() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     if (frameCounter % 3 != 0) return;
     const int a = static_cast<int>(static_cast<float>(frameCounter) / 1.3f * -5.0f);
     const float s = GetSin(a), c = GetCos(a);
@@ -232,7 +228,7 @@ void CTalEffect::ProcessParticle2Spiral() {
 }
 
 void CTalEffect::ProcessChimneySmokePuffs() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     const int puffs = Rand() % 4 + 1;
     for (int i = 0; i < puffs; ++i) {
@@ -252,7 +248,7 @@ void CTalEffect::ProcessChimneySmokePuffs() {
 }
 
 void CTalEffect::ProcessTorch() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     CEffectPrim* prim = LaunchPrim(5);
     if (!prim) return;
@@ -370,7 +366,7 @@ void CTalEffect::ProcessSightRasher() {
 }
 
 void CTalEffect::ProcessParticle1Column() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     if (frameCounter % 10 != 0) return;
     CEffectPrim* prim = LaunchPrim(7);
     if (!prim) return;
@@ -507,13 +503,13 @@ void CTalEffect::ProcessParticle3BurstOnGround() {
 }
 
 void CTalEffect::ProcessSightFaint() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     SpriteScreenAnchor(*this);
     if (frameCounter % 2 == 0) SpriteSightOrb(*this, 50.0f);
 }
 
 void CTalEffect::ProcessThunderStormSprite() {
-    SpriteFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     PlayEffectWave("effect\\EF_ThunderStorm.wav");
     CEffectPrim* prim = LaunchPrim(5);

@@ -45,17 +45,10 @@ void StoneIceShake(int64_t length) {
     if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, length, 0, 0, 0);
 }
 
-void StoneIceFollowOwner(CTalEffect& effect) {
-    const Vector3 at = effect.OwnerPos();
-    effect.pos[0] = at.x;
-    effect.pos[1] = at.y;
-    effect.pos[2] = at.z;
-}
-
 }  // namespace
 
 void CTalEffect::ProcessEarthSpikeGrid() {
-    StoneIceFollowOwner(*this);
+    FollowOwner();
     if (frameCounter != 0) return;
     PlayEffectWave(kStoneIceSpikeWave);
     StoneIceShake(0);

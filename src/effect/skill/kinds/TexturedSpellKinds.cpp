@@ -32,10 +32,6 @@ void TexSpellScreenAnchor(CTalEffect& e) {
     }
 }
 
-void TexSpellFollowOwner(CTalEffect& e) {
-    if (e.owner) std::copy_n(e.owner->pos, 3, e.pos);
-}
-
 // One arrow from up beside the owner down onto a small random spot at its
 // feet; the effect keeps the last aim.
 void TexSpellIceArrow(CTalEffect& e) {
@@ -128,7 +124,7 @@ void TexSpellGaleShard(CTalEffect& e) {
 }  // namespace
 
 void CTalEffect::ProcessIceArrow() {
-    TexSpellFollowOwner(*this);
+    FollowOwner();
     if (frameCounter == kTexSpellVolleyStart) {
         char wave[40];
         std::snprintf(wave, sizeof wave, "effect\\EF_IceArrow%d.wav", Rand() % 3 + 1);

@@ -1,24 +1,22 @@
 #pragma once
-// Small steps the extended dispatcher's cases share: frame tests, the
-// owner-position copy and the accelerating spins.
+// Steps the dispatchers share: frame tests, cues on their frames, the
+// accelerating spins, the per-id owner draw requests and the scene work of
+// single ids.
 #include "actor/CAbleToMakeEffect.h"
 #include "effect/skill/CTalEffect.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 
-namespace tal::dext {
+namespace tal::dispatch {
+
 
 inline bool AtFrame(int frame, std::initializer_list<int> frames) {
     return std::find(frames.begin(), frames.end(), frame) != frames.end();
 }
 
 inline bool InFrames(int frame, int first, int last) { return frame >= first && frame <= last; }
-
-// The effect follows its owner without playing anything.
-inline void FollowOwner(CTalEffect& effect) {
-    if (effect.owner) std::copy_n(effect.owner->pos, 3, effect.pos);
-}
 
 // The turn per tick of a casting spin: faster the longer it lasts.
 inline float CastingSpinStep(int frame) {
@@ -53,4 +51,24 @@ inline void ThrowClatterCue(CTalEffect& effect) {
     if (AtFrame(effect.frameCounter, {1, 11, 21, 31})) effect.OwnerCue("effect\\\xba\xb9\xc8\xa3\xb0\xdd.wav");  // effect\복호격.wav
 }
 
-}  // namespace tal::dext
+
+// An owner cue played only on that frame.
+inline void CueAt(CTalEffect& effect, int frame, const char* name, float height = 0.0f) {
+    if (effect.frameCounter == frame) effect.OwnerCue(name, height);
+}
+
+// The owner draw requests (with their cues and camera shakes) of one id of
+// these dispatchers, for this tick; nothing for other ids.
+void RequestOwnerState(CTalEffect& effect);
+
+// Scene work of single ids: a hallucination copy of the owner each tick,
+// at most kMaxHalluCopies alive per effect (1004); a hallucination plant
+// at frame 0 (1602..1606); the rainstorm's launches and ring columns
+// (1286); the rune with its three frost bursts (1448).
+inline constexpr size_t kMaxHalluCopies = 20;
+void PlaceHalluCopy(CTalEffect& effect);
+void PlaceHalluPlant(CTalEffect& effect);
+void LaunchRainstorm(CTalEffect& effect);
+void LaunchRuneTriad(CTalEffect& effect);
+
+}  // namespace tal::dispatch
