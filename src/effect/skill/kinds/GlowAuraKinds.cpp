@@ -54,11 +54,6 @@ void GlowAuraScreenAnchor(CTalEffect& e) {
     }
 }
 
-// Only the mode cares for the strength: 1 asks for the short shake.
-void GlowAuraShortShake() {
-    if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, 1, 0, 0, 0);
-}
-
 // A small rising glint around the owner.
 void GlowAuraSparkle(CTalEffect& e, int lifeTime, float divisor, float height, GlowAuraColour colour,
                      float maxAlpha) {
@@ -165,7 +160,7 @@ bool GlowAuraConcentration(CTalEffect& e, int tintG, int tintB, const char* wave
         e.LaunchAlphaDownRing(1.0f, 50);
     }
     if (e.frameCounter == 18) {
-        GlowAuraShortShake();
+        e.ShakeCamera(1);
         if (wave) e.ListenerCue(wave);
     }
     e.FollowOwner();

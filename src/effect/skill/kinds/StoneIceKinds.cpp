@@ -40,18 +40,13 @@ float StoneIceRandOver(int low, int high, float divisor) {
     return static_cast<float>(CTalEffect::RandRange(low, high)) / divisor;
 }
 
-// Game-mode camera shake: 0 long, 1 short.
-void StoneIceShake(int64_t length) {
-    if (tal::WorldHost* host = tal::GetWorldHost()) host->SendMsg(122, length, 0, 0, 0);
-}
-
 }  // namespace
 
 void CTalEffect::ProcessEarthSpikeGrid() {
     FollowOwner();
     if (frameCounter != 0) return;
     PlayEffectWave(kStoneIceSpikeWave);
-    StoneIceShake(0);
+    ShakeCamera(0);
     const int base = GetLifeTime();
     const int extended = base > INT_MAX - 50 ? INT_MAX : base + 50;
     SetLifeTime(extended);
@@ -94,7 +89,7 @@ void CTalEffect::ProcessEarthSpike(uint8_t variant) {
         // Variants no id uses look and sound like the stone one.
         PlayEffectWave(kStoneIceSpikeWave);
     }
-    StoneIceShake(1);
+    ShakeCamera(1);
     if (tal::WorldHost* host = tal::GetWorldHost()) {
         float amplitudes[3] = {1.0f, 0.24f, 0.2f};
         host->SendMsg(135, reinterpret_cast<int64_t>(&amplitudes[0]), reinterpret_cast<int64_t>(&amplitudes[1]),
