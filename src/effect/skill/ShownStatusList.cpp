@@ -1,5 +1,7 @@
 #include "effect/skill/ShownStatusList.h"
 
+#include <cstddef>
+
 namespace tal {
 
 ShownStatusArray& ShownStatuses() {

@@ -17,6 +17,7 @@
 #include "effect/object/StrEffectTables.h"
 #include "effect/object/kinds/LevelAuraEffects.h"
 #include "effect/skill/CTalEffect.h"
+#include "effect/skill/TalEffectHost.h"
 #include "actor/CEffectMaker.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <iterator>
 #include <list>
 #include <set>
@@ -92,6 +94,8 @@ protected:
         });
     }
     void TearDown() override {
+        if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
+        skillEffects.reset();
         // Effects give their particles back to the pools, so the pools go last.
         CEffectMgr::DestroyInstance();
         CEffectMemoryMgr::DestroyInstance();
@@ -114,8 +118,13 @@ protected:
         // After the data scripts, which size the hat effects.
         tal::efftool::InstallEffectToolHooks();
         ASSERT_TRUE(CEffectMgr::CreateInstance());
+        // The launch seam whole, as start-up installs it: the skill effects too.
+        skillEffects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
+        tal::SetEffectHost(skillEffects.get());
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     }
+
+    std::unique_ptr<TalEffectHost> skillEffects;
 
     std::vector<std::string> notices;
 };
