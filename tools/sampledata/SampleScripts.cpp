@@ -80,6 +80,10 @@ function GetTableSizeForC(tableName)
   if type(t) ~= "table" then return 0 end
   return #t
 end
+-- The status icons: "-1" leaves each to the client's own table.
+function GetEFSTImgFileName(statusId, group)
+  return "-1"
+end
 )";
     files[kLua + "service_korea/ExternalSettings_kr.lub"] = R"(
 MaxLevelTable = {

@@ -129,6 +129,10 @@ void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     // The drifting sparks and the snow.
     SkillDotSprite(files, kSkillFxSprites + "particle1", 8, 0.85f, 1.0f, 0.45f);
     SkillDotSprite(files, kSkillFxSprites + "ef_snow", 6, 0.95f, 0.97f, 1.0f);
+    // The icon of the status the practice server gives at entry (16), which
+    // the player's status row shows.
+    PutEffectFile(files, "texture\\effect\\\xec\x88\x98\xed\x94\x84\xeb\x9d\xbc\xea\xb8\xb0\xec\x9b\x80.tga",  // 수프라기움
+                  SkillGlow(24, 1.0f, 0.85f, 0.35f, 0.8f));
 }
 
 std::vector<uint8_t> SampleEtcInfo() {
