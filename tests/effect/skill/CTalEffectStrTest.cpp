@@ -271,7 +271,7 @@ TEST_F(StrStepTest, AnchorTakesTheOffsetFromTheOwnersScreenPoint) {
         ASSERT_TRUE(effect->StepStrAnimation(c.dx, c.dy, c.dz));
         EXPECT_EQ(effect->strOffsetCustom, c.custom) << c.dy;
         TLVertex at;
-        renderer.ProjectVertex(owner->pos, host.camera.viewMatrix, &at);
+        renderer.ProjectVertex(owner->pos, camera.viewMatrix, &at);
         EXPECT_FLOAT_EQ(effect->screenPointX, at.x + c.dx);
         EXPECT_FLOAT_EQ(effect->screenPointY, at.y + c.dy);
         EXPECT_FLOAT_EQ(effect->screenPointZ, at.z + c.dz);
@@ -285,20 +285,20 @@ TEST_F(StrStepTest, LayerZeroTimesButIsNeverDrawn) {
     CTalEffect* effect = WithStr(tal::tools::StrKeyedLayer0Case());
     ASSERT_TRUE(Step(effect));
     ASSERT_EQ(effect->strLayerOn[0], 1);
-    effect->Render(host.camera.viewMatrix);
+    effect->Render(camera.viewMatrix);
     EXPECT_EQ(Quads().size(), 2u);
 
     renderer.ClearRenderLists();
     effectSwitch.on = false;
-    effect->Render(host.camera.viewMatrix);
+    effect->Render(camera.viewMatrix);
     EXPECT_TRUE(Quads().empty());
     effect->forceRender = true;
-    effect->Render(host.camera.viewMatrix);
+    effect->Render(camera.viewMatrix);
     EXPECT_EQ(Quads().size(), 2u);
 
     renderer.ClearRenderLists();
     effect->owner = nullptr;
-    effect->Render(host.camera.viewMatrix);
+    effect->Render(camera.viewMatrix);
     EXPECT_TRUE(Quads().empty());
 }
 
@@ -308,7 +308,7 @@ TEST_F(StrStepTest, LayerQuadCornersTextureWindowRotationAndMirror) {
     effect->screenPointX = 300.0f;
     effect->screenPointY = 200.0f;
     float px = 0.0f, py = 0.0f, rhw = 0.0f;
-    renderer.ProjectPoint(owner->pos, host.camera.viewMatrix, &px, &py, &rhw);
+    renderer.ProjectPoint(owner->pos, camera.viewMatrix, &px, &py, &rhw);
     const float scale = renderer.ProjectSize(rhw);
 
     struct Case {
@@ -350,7 +350,7 @@ TEST_F(StrStepTest, LayerQuadCornersTextureWindowRotationAndMirror) {
         g_screenOverlays.distortionCount = c.mirrored ? 10000 : 0;
         g_screenOverlays.distortionMode = c.mirrored ? 2 : 0;
         renderer.ClearRenderLists();
-        effect->DrawStrLayer(1, state, host.camera.viewMatrix);
+        effect->DrawStrLayer(1, state, camera.viewMatrix);
         const std::vector<const RPQuad*> quads = Quads();
         ASSERT_EQ(quads.size(), 1u) << c.what;
         const RPQuad& quad = *quads[0];
@@ -391,7 +391,7 @@ TEST_F(StrStepTest, TextureNumberOutsideTheListDrawsTheEmptyTexture) {
         float state[CTalEffect::kStrStateValues] = {};
         state[18] = c.frame;
         renderer.ClearRenderLists();
-        effect->DrawStrLayer(1, state, host.camera.viewMatrix);
+        effect->DrawStrLayer(1, state, camera.viewMatrix);
         ASSERT_EQ(Quads().size(), 1u);
         if (c.empty)
             EXPECT_EQ(Quads()[0]->texture, &DefaultTexture) << c.frame;

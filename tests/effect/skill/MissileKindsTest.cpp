@@ -193,17 +193,7 @@ TEST_F(MissileTest, FalconsShareOneStrikeCount) {
     EXPECT_EQ(Prims(second, 13).size(), 1u);
 }
 
-// The fixture's owner leaves the world at its first tick; a player
-// character stays.
-class MissileFrame : public tal::test::SkillFrameTest {
-protected:
-    CPc* Standing() {
-        auto* pc = new CPc();
-        pc->SetGid(9101);
-        world.AddObject(pc);
-        return pc;
-    }
-};
+using MissileFrame = tal::test::SkillFrameTest;
 
 TEST_F(MissileFrame, FireArrowRainWithLandingRings) {
     for (int i = 1; i <= 6; ++i)
@@ -217,7 +207,6 @@ TEST_F(MissileFrame, FireArrowRainWithLandingRings) {
         return static_cast<uint32_t>(255.0f * band) << 24 | 0xFFE040u;
     });
     CTalEffect* e = Make(31);
-    e->owner = Standing();
     e->level = 3;
     for (int f = 0; f <= 45; ++f) {
         e->frameCounter = f;

@@ -207,22 +207,11 @@ TEST_F(OwnerTrailTest, OwnersThatAreNoPlayerCharacterGetTheTintOnly) {
     EXPECT_EQ(owner->colorB, 0);
 }
 
-// The fixture's owner leaves the world at its first tick; a player
-// character stays.
-class OwnerSpriteFrame : public tal::test::SkillFrameTest {
-protected:
-    CPc* Standing() {
-        auto* pc = new CPc();
-        pc->SetGid(9101);
-        world.AddObject(pc);
-        return pc;
-    }
-};
+using OwnerSpriteFrame = tal::test::SkillFrameTest;
 
 TEST_F(OwnerSpriteFrame, DarkBreathIsARedPictureOnTheOwner) {
     WriteDisc(dir, "이팩트\\DarkBreath", 1, 64);
     CTalEffect* e = Make(212);
-    e->owner = Standing();
     e->ProcessDarkBreath();
     for (int i = 0; i < 3; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_owner_sprite", 3, 24));

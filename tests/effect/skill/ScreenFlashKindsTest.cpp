@@ -170,23 +170,12 @@ TEST_F(ScreenFlashTest, ShortLifetimesGiveFiniteSpeeds) {
     }
 }
 
-// The fixture's owner leaves the world at its first tick; a player
-// character stays.
-class ScreenFlashFrame : public tal::test::SkillFrameTest {
-protected:
-    CPc* Standing() {
-        auto* pc = new CPc();
-        pc->SetGid(9101);
-        world.AddObject(pc);
-        return pc;
-    }
-};
+using ScreenFlashFrame = tal::test::SkillFrameTest;
 
 TEST_F(ScreenFlashFrame, BashFlashWithRays) {
     WritePicture("effect\\alpha_down.tga", 32, [](float u, float v) { return Glow(0xFFF0C0, u, v, true); });
     WritePicture("EFFECT\\alpha_center.tga", 32, [](float u, float v) { return Glow(0xFFFFFF, u, v, true); });
     CTalEffect* e = Make(16);
-    e->owner = Standing();
     e->ProcessBash();
     for (int i = 0; i < 6; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_screen_flash", 3, 24));

@@ -1,7 +1,7 @@
 #pragma once
 // What the skill-effect tests share: the effect-object test world (a player
 // character at the origin, a game mode recording sounds and messages, the
-// "/effect" and "/mineffect" switches), a camera, a renderer without a
+// "/effect" and "/mineffect" switches) with a camera, a renderer without a
 // device, an owner actor, and skill effects made on it, either by hand
 // (Make: fields set, no start) or started as the game starts them (Start:
 // Init, into the world). Primitives and sounds are read back.
@@ -23,54 +23,29 @@
 
 namespace tal::test {
 
-// The effect-object world with a camera.
-class SkillWorldHost : public EffectWorldHost {
-public:
-    using EffectWorldHost::EffectWorldHost;
-    CView* GetView() override { return &camera; }
-    CView camera;
-};
-
-class SkillEffectStage : public ::testing::Test {
+class SkillEffectStage : public EffectWorldTest {
 protected:
-    static constexpr uint32_t kSelf = 7001;
     static constexpr uint32_t kOwner = 8101;
     static constexpr int kScreenWidth = 640;
     static constexpr int kScreenHeight = 480;
 
     void SetUp() override {
+        EffectWorldTest::SetUp();
         InitTrigTables();
         tal::SeedPrimRand(1);
         renderer.SetSize(kScreenWidth, kScreenHeight);
         g_renderer = &renderer;
-        GetGameState().m_identity.accountId = kSelf;
-        player = new CPc();
-        player->SetGid(kSelf);
-        world.AddObject(player);
-        world.player = player;
         // The camera looks down +z from 200 units before the origin.
-        host.camera.viewMatrix = kIdentityMatrix;
-        host.camera.viewMatrix.m[3][2] = 200.0f;
+        camera.viewMatrix = kIdentityMatrix;
+        camera.viewMatrix.m[3][2] = 200.0f;
+        host.view = &camera;
         owner = AddActor<SkillOwnerActor>(kOwner, 10.0f, 0.0f, 20.0f);
     }
     void TearDown() override {
-        world.player = nullptr;
-        world.ClearObjects();
+        EffectWorldTest::TearDown();
+        host.view = nullptr;
         renderer.ClearRenderLists();
         g_renderer = nullptr;
-        GetGameState().m_identity.accountId = 0;
-    }
-
-    template <class Actor = CGameActor>
-    Actor* AddActor(uint32_t id, float x = 0.0f, float y = 0.0f, float z = 0.0f) {
-        auto* actor = new Actor();
-        actor->SetGid(id);
-        actor->pos[0] = x;
-        actor->pos[1] = y;
-        actor->pos[2] = z;
-        world.AddObject(actor);
-        world.AddActor(actor);
-        return actor;
     }
 
     // An effect of the id on the owner, in the world, with its fields set
@@ -121,12 +96,8 @@ protected:
         for (int i = 0; i < ticks; ++i) world.OnProcess();
     }
 
-    std::vector<std::string> log;
     CRenderer renderer{nullptr, nullptr};
-    CWorld world;
-    SkillWorldHost host{&world};
-    EffectSwitchHost effectSwitch;
-    CPc* player = nullptr;
+    CView camera;
     CGameActor* owner = nullptr;
 };
 

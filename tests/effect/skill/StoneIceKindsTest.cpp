@@ -190,17 +190,7 @@ TEST_F(StoneIceTest, IceLineVariantThreeMarksItsShards) {
     }
 }
 
-// The fixture's owner leaves the world at its first tick; a player
-// character stays.
-class StoneIceFrame : public tal::test::SkillFrameTest {
-protected:
-    CPc* Standing() {
-        auto* pc = new CPc();
-        pc->SetGid(9101);
-        world.AddObject(pc);
-        return pc;
-    }
-};
+using StoneIceFrame = tal::test::SkillFrameTest;
 
 TEST_F(StoneIceFrame, EarthSpikeGridRaisesAFieldOfStones) {
     WritePicture("effect\\stone.bmp", 32, [](float u, float v) {
@@ -209,7 +199,6 @@ TEST_F(StoneIceFrame, EarthSpikeGridRaisesAFieldOfStones) {
         return 0xFF000000u | grey << 16 | (grey * 9 / 10) << 8 | (grey * 7 / 10);
     });
     CTalEffect* e = Make(142);
-    e->owner = Standing();
     e->ProcessEarthSpikeGrid();
     for (int i = 0; i < 8; ++i) StepPieces(e);
     EXPECT_TRUE(MatchesGolden(DrawWorld(), "skill_stone_ice", 3, 24));
