@@ -1,7 +1,11 @@
 // The casting circles and ground rings: the begin-spell sound and one or two
 // ring launcher calls on frame 0.
 #include "SkillEffectStage.h"
+#include "SkillFrameFixture.h"
 
+#include <cmath>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -102,6 +106,20 @@ TEST_F(CastingCircleKindsTest, NoWorldLaunchesNothing) {
     for (const CircleCase& c : kCases) c.run(*effect);
     host.world = &world;
     EXPECT_TRUE(effect->Children().empty());
+}
+
+using CastingCircleFrame = tal::test::SkillFrameTest;
+
+// A begin-spell pair: two pulsing ring walls around the owner, a moment in.
+TEST_F(CastingCircleFrame, BeginSpellPairStandsAroundTheOwner) {
+    WritePicture("effect\\ring_yellow.tga", 32, [](float, float v) {
+        const float band = std::max(0.0f, 1.0f - std::fabs(v) * 1.2f);
+        return static_cast<uint32_t>(255.0f * band) << 24 | 0xFFD040u;
+    });
+    CTalEffect* effect = Make(58);
+    effect->ProcessBeginSpellYellowPair();
+    for (int i = 0; i < 20; ++i) StepPieces(effect);
+    EXPECT_TRUE(tal::test::MatchesGolden(DrawWorld(), "skill_casting_circle", 3, 24));
 }
 
 }  // namespace casting_test
