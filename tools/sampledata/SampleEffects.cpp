@@ -271,6 +271,8 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     AddOrbitAndSphereAssets(files);
     AddRibbonAndZoneAssets(files);
     AddSkillEffectAssets(files);
+    AddTorchAndWaterfallAssets(files);
+    AddPortalAssets(files);
     return files;
 }
 
