@@ -145,6 +145,14 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     npc_.info.gid = npc_.gid;
     npc_.info.job = tal::tools::kSampleNpc.job;
     npc_.info.name = "Quillon the Keeper";
+    portal_ = {};
+    portal_.gid = kPortalGid;
+    portal_.x = kPortalX;
+    portal_.y = kPortalY;
+    portal_.info.kind = kKindNpc;
+    portal_.info.gid = kPortalGid;
+    portal_.info.job = kPortalJob;
+    portal_.info.name = "Far Field Gate";
     const char* names[] = {"Bramblehop", "Mossback", "Thistlewing"};
     monsters_.clear();
     for (int i = 0; i < options.monsterCount; ++i) {
@@ -602,6 +610,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             ActorInfo npc = npc_.info;
             npc.x = npc_.x, npc.y = npc_.y;
             Queue(client, BuildActorStand(npc));
+            ActorInfo portal = portal_.info;
+            portal.x = portal_.x, portal.y = portal_.y;
+            Queue(client, BuildActorStand(portal));
             for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
             ActorInfo wanderer = wanderer_.info;
             wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;

@@ -65,6 +65,10 @@ public:
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
     static constexpr int kArrivalX = 20, kArrivalY = 20;
+    // The portal standing on that cell: an NPC of the warp job, whose ring
+    // set the client draws.
+    static constexpr uint32_t kPortalGid = 30002;
+    static constexpr int16_t kPortalJob = 45;
     // A character wandering the field at the sample settings' base-level
     // limit, so that the level aura circles it.
     static constexpr uint32_t kWandererGid = 40001;
@@ -143,6 +147,7 @@ private:
     std::vector<Actor> monsters_;
     PracticeSkills skills_;
     Actor npc_;
+    Actor portal_;
     Actor wanderer_;
     tal::practice::PracticeKeeperHeal keeperHeal_;
     std::mt19937 random_;

@@ -272,7 +272,6 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     AddRibbonAndZoneAssets(files);
     AddSkillEffectAssets(files);
     AddTorchAndWaterfallAssets(files);
-    AddPortalAssets(files);
     return files;
 }
 

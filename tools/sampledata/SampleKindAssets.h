@@ -30,8 +30,6 @@ void AddRibbonAndZoneAssets(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // The torch flames and the waterfall curtain the map's sources play.
 void AddTorchAndWaterfallAssets(std::map<std::string, std::vector<uint8_t>>& files);
-// The ring set over the portal of the cell the practice server stands it on.
-void AddPortalAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // The data folder's "etcinfo.txt": snow on the sample map.
 std::vector<uint8_t> SampleEtcInfo();
 

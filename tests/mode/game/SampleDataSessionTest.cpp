@@ -17,6 +17,7 @@
 #include "effect/object/StrEffectTables.h"
 #include "effect/object/kinds/LevelAuraEffects.h"
 #include "effect/skill/CTalEffect.h"
+#include "effect/prim/CEffectPrim.h"
 #include "effect/skill/TalEffectHost.h"
 #include "actor/CEffectMaker.h"
 #include "actor/CPc.h"
@@ -277,6 +278,46 @@ TEST_F(SampleDataSession, TheCharacterAtTheBaseLevelLimitCarriesTheLevelAura) {
 // fountain and the cycling picture tuned by the map's effect-tool tables,
 // each drawing its pictures while the player plays; and a frame of them on
 // the map.
+// The portal the server stands on its cell: an NPC of the warp job, drawn
+// as its ring set, which stays live for as long as the portal stands.
+TEST_F(SampleDataSession, ThePortalStandsOnItsCellWithItsRingSetLive) {
+    tal::test::NoticeCapture capture;
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CWorld& world = *game->world;
+    using Server = tal::practice::PracticeServer;
+    ASSERT_TRUE(RunUntil(*game, [&] { return world.GetActorByAID(Server::kPortalGid) != nullptr; }));
+    CGameActor* portal = world.GetActorByAID(Server::kPortalGid);
+    EXPECT_EQ(portal->cellX, Server::kPortalX);
+    EXPECT_EQ(portal->cellY, Server::kPortalY);
+    auto rings = [&] {
+        std::vector<CTalEffect*> found;
+        for (CGameObject* object : world.objects)
+            if (auto* effect = dynamic_cast<CTalEffect*>(object); effect && effect->effectId == 321)
+                found.push_back(effect);
+        return found;
+    };
+    ASSERT_TRUE(RunUntil(*game, [&] { return !rings().empty(); }));
+    // Two seconds on: the one ring set still stands, over the portal, and
+    // keeps its primitives going.
+    CTalEffect* first = rings().front();
+    ASSERT_TRUE(RunUntil(*game, [&] { return first->frameCounter >= 120; }));
+    ASSERT_EQ(rings().size(), 1u);
+    EXPECT_EQ(rings().front(), first);
+    float at[3] = {};
+    ASSERT_TRUE(portal->GetWorldPosition(at));
+    EXPECT_NEAR(first->pos[0], at[0], 1.0f);
+    EXPECT_NEAR(first->pos[2], at[2], 1.0f);
+    size_t prims = 0;
+    for (CGameObject* object : world.objects)
+        if (auto* prim = dynamic_cast<CEffectPrim*>(object); prim && prim->owner == first) ++prims;
+    EXPECT_GT(prims, 0u);
+    game->Exit();
+    for (const std::string& line : capture.chat) EXPECT_NE(line, "Resource File Loading fail") << Joined(capture.chat);
+}
+
 TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     tal::test::HeadlessDisplay screen(640, 480);
     ASSERT_TRUE(screen.Open());
