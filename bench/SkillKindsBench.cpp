@@ -6,7 +6,9 @@
 // dispatcher as the world ticks; one that ends is launched again, so the mix
 // stays on screen. One frame is one world tick and every primitive and
 // animation drawn through the renderer. The baseline draws the same frame's
-// faces from one buffer in one call through the minimal GL loop.
+// faces from one buffer in one call through the minimal GL loop. The
+// pictures are the sample data's.
+#include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/TrigTables.h"
@@ -14,6 +16,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "SampleData.h"
 #include "StrWriter.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -52,7 +55,7 @@ tal::tools::StrFile KindsStrFile() {
     str.layers.resize(4);
     for (int l = 0; l < 4; ++l) {
         tal::tools::StrLayerFile& layer = str.layers[static_cast<size_t>(l)];
-        layer.textures = {"kindsglow"};
+        layer.textures = {"alpha_down.tga"};
         tal::tools::StrKey start = tal::tools::SquareKey(l * 3, 0);
         start.x = 260.0f + static_cast<float>(l) * 20.0f;
         tal::tools::StrKey grow = tal::tools::SquareKey(l * 3, 1);
@@ -71,7 +74,12 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF182838;
         InitTrigTables();
+        tal::Register3dResourceTypes();
         tal::SeedPrimRand(31);
+        // The pictures, sprites and sounds the kinds load, as the sample data
+        // makes them; the keyframe files are the bench's own.
+        const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
+        for (const auto& [name, bytes] : set.archive) dir_.Write(name, bytes);
         const std::vector<uint8_t> str = tal::tools::BuildStr(KindsStrFile());
         for (int id : kKindsKeyframeIds)
             dir_.Write("data/texture/effect/" + tal::TalEffectStrFile(id, false).name, str);
@@ -116,6 +124,12 @@ public:
     size_t Effects() const { return slots_.size(); }
     size_t Faces() const { return faces_; }
     size_t Objects() const { return world_.objects.size(); }
+    size_t Animations() const {
+        size_t n = 0;
+        for (CGameObject* object : world_.objects)
+            if (auto* effect = dynamic_cast<CTalEffect*>(object); effect && effect->strRes) ++n;
+        return n;
+    }
     std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
 
     ~KindsScene() {
@@ -191,6 +205,7 @@ void KindsFrame(benchmark::State& state) {
     if (g_kindsTriangles.empty()) g_kindsTriangles = scene.QueueOnly();
     state.counters["effects"] = static_cast<double>(scene.Effects());
     state.counters["objects"] = static_cast<double>(scene.Objects());
+    state.counters["animations"] = static_cast<double>(scene.Animations());
     state.counters["faces"] = static_cast<double>(scene.Faces());
     if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
 }
