@@ -413,6 +413,9 @@ public:
 
     // ---- Sprite effects by argument ------------------------------------------
     void ProcessSpriteEffect(int8_t arg);  // one kind-5 sprite chosen by the argument table
+    // The direction in which the effect is seen on screen, whole degrees
+    // 0..359: from the target point to the effect, turned by the camera.
+    int ScreenDirection() const;
 
     // ---- Facing sprites, ground sprites and spark particles ------------------
     void ProcessFacingSprite(uint8_t variant);
