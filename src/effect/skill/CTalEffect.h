@@ -410,6 +410,10 @@ public:
     void LaunchTexturePrim53(const char* texture, int8_t style);
     void LaunchRayPrim70(int8_t style);
     void LaunchGlowPrim29(int8_t style);
+    // One child primitive as the later kinds launch it: kind, render flags 5,
+    // the effect's lifetime, then these textures (entry i from name i; none
+    // leaves the array alone). Null without a world.
+    CEffectPrim* LaunchKindPrim(int kind, std::initializer_list<const char*> textures = {});
 
     // ---- Sprite effects by argument ------------------------------------------
     void ProcessSpriteEffect(int8_t arg);  // one kind-5 sprite chosen by the argument table

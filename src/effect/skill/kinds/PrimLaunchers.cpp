@@ -459,3 +459,17 @@ void CTalEffect::LaunchGlowPrim29(int8_t style) {
         }
     }
 }
+
+CEffectPrim* CTalEffect::LaunchKindPrim(int kind, std::initializer_list<const char*> textures) {
+    CEffectPrim* p = LaunchPrim(kind);
+    if (!p) return nullptr;
+    p->renderFlags = 5;
+    p->lifeTime = lifeTime;
+    if (textures.size() == 0) return p;
+    delete[] p->textures;
+    p->textures = new CTexture*[textures.size()];
+    int i = 0;
+    for (const char* name : textures) p->textures[i++] = GetEffectTexture(name ? name : "");
+    p->textureCount = static_cast<int32_t>(textures.size());
+    return p;
+}
