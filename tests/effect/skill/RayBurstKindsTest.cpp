@@ -150,13 +150,13 @@ TEST(RayBurstKindsLooseTest, NothingLaunchesWithoutAWorld) {
 class RayBurstFrameTest : public tal::test::SkillFrameTest {};
 
 TEST_F(RayBurstFrameTest, RaysShootOutOfTheOwnerThroughACrackle) {
-    WritePicture("effect\\white02.bmp", 16, [](float u, float v) { return Glow(0xFFFFFF, u * 0.6f, v, false); });
-    AimCamera(0.0f, -40.0f, 140.0f, {0.0f, -15.0f, 0.0f});
-    CTalEffect* rays = Make(434);
+    WritePicture("effect\\white02.bmp", 16, [](float, float) { return 0xFFFFFFFFu; });
+    AimCamera(0.0f, -50.0f, 40.0f, {0.0f, -5.0f, 0.0f});
+    CTalEffect* rays = Make(431);
     CTalEffect* crackle = Make(348);
-    for (int f = 0; f <= 14; ++f) {
+    for (int f = 0; f <= 55; ++f) {
         rays->frameCounter = f;
-        rays->ProcessWhiteRayBurst(1);
+        rays->ProcessWhiteRayBurst(3);
         StepPieces(rays);
         crackle->frameCounter = f;
         crackle->ProcessSparkCrackle("effect\\white02.bmp");

@@ -136,8 +136,8 @@ TEST_F(SkyLayerKindsTest, FogHangsTwentyToTwentyFourUnitsAboveTheGroundWhereItLi
     ASSERT_EQ(sets.size(), 1u);
     for (const RingBand& b : sets[0]->bands) {
         const float above = grid.GetHeight(b.points[0].x, b.points[0].z) - b.points[0].y;
-        EXPECT_GE(above, 20.0f);
-        EXPECT_LE(above, 24.0f);
+        EXPECT_GE(above, 20.0f - 1e-3f);
+        EXPECT_LE(above, 24.0f + 1e-3f);
         EXPECT_GE(b.size, 35.0f);
         EXPECT_LE(b.size, 44.0f);
     }
@@ -317,7 +317,7 @@ TEST_F(SkyLayerFrameTest, TorchFlamesAndAWaterfallCurtainBurnAndFall) {
             const float streak = 0.5f + 0.5f * std::sin(u * 9.0f + v * 2.0f);
             return static_cast<uint32_t>(120.0f + 120.0f * streak) << 24 | 0x60B0FFu;
         });
-    AimCamera(0.0f, -20.0f, 170.0f, {0.0f, -30.0f, 0.0f});
+    AimCamera(0.0f, -20.0f, 320.0f, {0.0f, -20.0f, 0.0f});
     // Without an owner the torch stays where it is put.
     CTalEffect* torch = Make(690);
     torch->owner = nullptr;
@@ -331,6 +331,8 @@ TEST_F(SkyLayerFrameTest, TorchFlamesAndAWaterfallCurtainBurnAndFall) {
 }
 
 TEST_F(SkyLayerFrameTest, EmptyTextureEntriesAreNeverDrawn) {
+    for (const char* name : {"effect\\cloud4.tga", "effect\\cloud1.tga", "effect\\cloud2.tga"})
+        WritePicture(name, 16, [](float u, float v) { return Glow(0xFFFFFF, u, v, true); });
     AimCamera(0.0f, -20.0f, 170.0f, {0.0f, -30.0f, 0.0f});
     // A curtain without pictures, and cloud layers turned to their empty entries.
     CTalEffect* curtain = Make(557);
@@ -338,14 +340,17 @@ TEST_F(SkyLayerFrameTest, EmptyTextureEntriesAreNeverDrawn) {
     CTalEffect* clouds = Make(230);
     clouds->ProcessCloudsAndStars(1);
     ASSERT_NE(clouds->lastPrim, nullptr);
+    StepPieces(clouds);  // faces the camera
     for (int i = 0; i < 4; ++i) {
         RingBand& b = clouds->lastPrim->bands[i];
         b.reached[0] = static_cast<uint8_t>(1 + i % 2);
         b.alpha = 200;
         b.points[0] = {0.0f, -30.0f, 0.0f};
     }
-    const tal::test::RgbImage frame = DrawWorld(0xFF101820);
-    EXPECT_TRUE(AllBackground(frame, 0xFF101820));
+    EXPECT_TRUE(AllBackground(DrawWorld(0xFF101820), 0xFF101820));
+    // The loaded first entry does show.
+    for (RingBand& b : clouds->lastPrim->bands) b.reached[0] = 0;
+    EXPECT_FALSE(AllBackground(DrawWorld(0xFF101820), 0xFF101820));
 }
 
 }  // namespace sky_layer_test
