@@ -54,7 +54,7 @@ inline constexpr SampleEffectSource kSampleEffectSources[] = {
     // Two red torch flames east of the start and a waterfall curtain along
     // the blocked wall to the west; all burn and fall for ever once lit.
     {"torch01", 690, 26.0f, 6.0f, 100000.0f}, {"torch02", 690, 26.0f, 18.0f, 100000.0f},
-    {"waterfall01", 558, -34.0f, 22.0f, 100000.0f},
+    {"waterfall01", 558, -31.0f, 18.0f, 100000.0f},
 };
 // The sources that are skill effects (the effect manager claims the others).
 inline constexpr int32_t kSampleSkillEffectIds[] = {1055, 48, 45, 690, 558};
