@@ -161,6 +161,10 @@ TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
         names.push_back(std::string("effect\\") + rune + ".tga");
     for (int frame = 0; frame < 20; ++frame)
         names.push_back("effect\\" + std::to_string(frame / 10 + 1) + "-" + std::to_string(frame % 10 + 1) + ".tga");
+    // The torch flames and the waterfall curtain.
+    for (int frame = 1; frame <= 13; ++frame)
+        names.push_back(std::string("effect\\torch_red") + (frame < 10 ? "0" : "") + std::to_string(frame) + ".bmp");
+    for (const char* sheet : {"11", "12", "13"}) names.push_back(std::string("effect\\waterfall") + sheet + ".tga");
     for (const std::string& name : names) {
         CBitmapRes picture;
         ASSERT_TRUE(picture.Load(("texture\\" + name).c_str())) << name;

@@ -51,9 +51,13 @@ inline constexpr SampleEffectSource kSampleEffectSources[] = {
     // a pond of water panels relaunched before it ends, and drifting sparks.
     {"frost01", 1055, 10.0f, 12.0f, 100000.0f}, {"pond01", 48, -30.0f, 50.0f, 120.0f},
     {"fireflies01", 45, 4.0f, 36.0f, 12.0f},
+    // Two red torch flames east of the start and a waterfall curtain along
+    // the blocked wall to the west; all burn and fall for ever once lit.
+    {"torch01", 690, 26.0f, 6.0f, 100000.0f}, {"torch02", 690, 26.0f, 18.0f, 100000.0f},
+    {"waterfall01", 558, -31.0f, 18.0f, 100000.0f},
 };
 // The sources that are skill effects (the effect manager claims the others).
-inline constexpr int32_t kSampleSkillEffectIds[] = {1055, 48, 45};
+inline constexpr int32_t kSampleSkillEffectIds[] = {1055, 48, 45, 690, 558};
 // The placed effects that end by their own life.
 inline constexpr int32_t kSampleShortEffectIds[] = {253};
 

@@ -372,7 +372,7 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
         if (const auto* effect = dynamic_cast<CTalEffect*>(object)) skillEffects.insert(effect->effectId);
     }
     for (int id : tal::tools::kSampleSkillEffectIds) EXPECT_TRUE(makers.count(id)) << id;
-    for (int id : {45, 48}) EXPECT_TRUE(skillEffects.count(id)) << id;
+    for (int id : {45, 48, 690, 558}) EXPECT_TRUE(skillEffects.count(id)) << id;
     auto queued = [&] {
         size_t n = 0;
         for (int list = 0; list < CRenderer::kListCount; ++list) n += renderer.ListSize(list);
