@@ -65,6 +65,34 @@ TEST_F(ShowerKindsTest, PokSparksRiseEveryFourthFrameOfTheirWindow) {
     }
 }
 
+TEST_F(ShowerKindsTest, TheSpareSparkStreamNeverStopsAndItsWideVariantSpendsTwoSparks) {
+    struct Case {
+        int variant, sparks;
+        uint8_t look;
+        float spread;
+    };
+    for (const Case c : {Case{2, 2, 11, 9.0f}, Case{3, 4, 18, 3.0f}, Case{5, 4, 1, 3.0f}}) {
+        SCOPED_TRACE(c.variant);
+        CTalEffect* e = Make(543);
+        for (const int f : {0, 3, 4, 400, 4000, 4001}) {
+            e->frameCounter = f;
+            e->ProcessPokSparkStream("effect\\white02.bmp", c.variant);
+        }
+        const auto prims = Prims(e, 59);
+        ASSERT_EQ(prims.size(), 4u) << "every fourth frame, however late";
+        for (const CEffectPrim* p : prims) {
+            int on = 0;
+            for (const RingBand& band : p->bands) {
+                if (!band.enabled) continue;
+                ++on;
+                EXPECT_EQ(band.reached[2], c.look);
+                EXPECT_LE(std::abs(band.points[0].x - owner->pos[0]), c.spread);
+            }
+            EXPECT_EQ(on, c.sparks);
+        }
+    }
+}
+
 TEST_F(ShowerKindsTest, LightBurstsLaunchOnFrame35ForFlagZeroOnFrameZeroForFlagOne) {
     struct Case {
         int id, frame;
