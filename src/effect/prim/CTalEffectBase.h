@@ -40,9 +40,9 @@ public:
 
     const std::list<CEffectPrim*>& Children() const { return children_; }
 
-    // Effect 232 names a second actor in the target point's y. A float keeps
-    // ids only up to 2^24 exactly, so the launcher hands the id over here and
-    // the effect keeps it beside the float.
+    // Beams (and effect 232's filter) name an actor in the target point's y.
+    // A float keeps ids only up to 2^24 exactly, so the launcher hands the id
+    // over here and the effect keeps it beside the float.
     void SetSecondActor(uint32_t id);
     // The second actor's id; 0 (none) when the y holds no valid id:
     // negative, NaN, or beyond the 32-bit ids.

@@ -84,11 +84,18 @@ void RenderGlowBox(CEffectPrim& prim, const Matrix& view) {
 // ---- Kind 38: tube beam ----------------------------------------------------
 
 // The target actor of the beam: the player for the player's own account id.
-CGameActor* ShapeBeamTarget(float id) {
+// The float holds ids exactly only up to 2^24; the owning effect keeps the
+// whole id beside it.
+CGameActor* ShapeBeamTarget(const CEffectPrim& prim, float id) {
     CWorld* world = tal::CurrentWorld();
     if (!world || !(id > 0.0f) || id >= 4294967296.0f) return nullptr;
-    if (id == static_cast<float>(GetGameState().m_identity.accountId) && world->player) return world->player->AsActor();
-    return world->GetActorByAID(static_cast<uint32_t>(id));
+    uint32_t exact = static_cast<uint32_t>(id);
+    if (prim.owner) {
+        const uint32_t kept = prim.owner->SecondActorId();
+        if (kept != 0 && static_cast<float>(kept) == id) exact = kept;
+    }
+    if (exact == GetGameState().m_identity.accountId && world->player) return world->player->AsActor();
+    return world->GetActorByAID(exact);
 }
 
 bool ProcessTubeBeam(CEffectPrim& prim) {
@@ -109,7 +116,7 @@ bool ProcessTubeBeam(CEffectPrim& prim) {
     } else {
         band.alpha -= 2;
     }
-    if (const CGameActor* target = ShapeBeamTarget(band.heights[0])) {
+    if (const CGameActor* target = ShapeBeamTarget(prim, band.heights[0])) {
         band.points[3] = {target->pos[0], target->pos[1] - 8.0f, target->pos[2]};
     } else {
         band.enabled = 0;

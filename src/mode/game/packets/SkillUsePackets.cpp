@@ -9,6 +9,7 @@
 #include "actor/CGameActor.h"
 #include "actor/CSkill.h"
 #include "app/CSoundMgr.h"
+#include "effect/prim/CTalEffectBase.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
@@ -192,19 +193,24 @@ private:
 
     void TellPoint(CGameObject* effect, skuse::Point point) {
         float at[3] = {};
+        uint32_t actorId = 0;
         switch (point) {
             case skuse::Point::TargetPos: if (target_) std::copy(target_->pos, target_->pos + 3, at); break;
             case skuse::Point::SourcePos: if (source_) std::copy(source_->pos, source_->pos + 3, at); break;
-            case skuse::Point::TargetId: at[1] = SkillUseIdAsFloat(target_ ? target_->gid : targetField_); break;
-            case skuse::Point::SourceId: at[1] = SkillUseIdAsFloat(source_ ? source_->gid : sourceId_); break;
+            case skuse::Point::TargetId: actorId = target_ ? target_->gid : targetField_; break;
+            case skuse::Point::SourceId: actorId = source_ ? source_->gid : sourceId_; break;
             case skuse::Point::BothIds:
                 at[0] = SkillUseIdAsFloat(sourceId_);
-                at[1] = SkillUseIdAsFloat(targetField_);
+                actorId = targetField_;
                 break;
             case skuse::Point::Offset2: at[0] = 2.0f; break;
             case skuse::Point::None: return;
         }
+        if (actorId != 0) at[1] = SkillUseIdAsFloat(actorId);
         effect->SendMsg(nullptr, kSkillUsePointMsg, reinterpret_cast<intptr_t>(at));
+        // The float loses digits above 2^24: the effect keeps the whole id too.
+        if (auto* skillEffect = dynamic_cast<CTalEffectBase*>(effect); skillEffect && actorId != 0)
+            skillEffect->SetSecondActor(actorId);
     }
 
     CEffect* Object(const skuse::Step& step) {

@@ -3,6 +3,7 @@
 #include "ActorNoticeFixture.h"
 #include "3dlib/TrigTables.h"
 #include "actor/ActorEffectCounters.h"
+#include "effect/prim/CTalEffectBase.h"
 #include "ShortPacketCheck.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/game/packets/SkillUsePackets.h"
@@ -322,6 +323,31 @@ TEST_F(SkillUseTest, OneRowOfEachShape) {
     ASSERT_TRUE(Use(374, 1));  // a point holding the target's id
     ASSERT_EQ(effects.Of(384).size(), 1u);
     EXPECT_THAT(effects.Of(384)[0]->points, ElementsAre(std::array<float, 3>{0.0f, 400.0f, 0.0f}));
+}
+
+// The point's float keeps ids exactly only up to 2^24: a skill effect is
+// also handed the whole id.
+TEST_F(SkillUseTest, ABeamsTargetIdAboveFloatPrecisionReachesTheSkillEffectWhole) {
+    class BeamHost : public PointEffectHost {
+    public:
+        CGameObject* MakeTalEffect(int id) override {
+            auto* effect = new CTalEffectBase;
+            effect->effectId = id;
+            beams.push_back(effect);
+            return effect;
+        }
+        std::vector<CTalEffectBase*> beams;
+    } beamHost;
+    constexpr uint32_t kFarId = 16777217;
+    caster = AddCaster(kCasterId, 4, 10.0f, 10.0f);
+    target = AddCaster(kFarId, 4, 40.0f, 30.0f);
+    ASSERT_TRUE(Use(374, 1, kCasterId, kFarId));  // its beam names the target
+    const CTalEffectBase* beam = nullptr;
+    for (const CTalEffectBase* e : beamHost.beams)
+        if (e->effectId == 384) beam = e;
+    ASSERT_NE(beam, nullptr);
+    EXPECT_NE(static_cast<uint32_t>(beam->targetPoint.y), kFarId) << "the float alone loses the last digit";
+    EXPECT_EQ(beam->SecondActorId(), kFarId);
 }
 
 TEST_F(SkillUseTest, StepsNeedTheirActors) {
