@@ -94,6 +94,8 @@ public:
     virtual void SetAttackMotionSpeed(int ms);
     virtual void SetMark(int /*v*/) {}
     virtual void SetExtraLook(int /*a*/, int /*b*/) {}
+    // The look word after the pair above; an actor without it ignores it.
+    virtual void SetExtraLook(int /*value*/) {}
     virtual void SetRobe(int /*v*/, int /*keep*/) {}
     virtual void SetCostumeId(int /*v*/, int /*reload*/) {}
     virtual int GetNpcLocationRadius();

@@ -65,6 +65,7 @@ public:
                                               static_cast<int64_t>(leftHandId) << 32; }
     void SetAttackMotionSpeed(int ms) override { speedFactor = static_cast<float>(ms) / 432.0f; }
     void SetMark(int v) override { markValue = v; }
+    using CGameActor::SetExtraLook;
     void SetExtraLook(int a, int b) override {
         markValue = a;
         markExtra = b;

@@ -71,6 +71,10 @@ public:
     void SetAttackMotionSpeed(int ms) override;
     void SetMark(int value) override;
     void SetExtraLook(int value, int extra) override;
+    void SetExtraLook(int value) override { lookWord3 = value; }
+    // Footprints left behind a moving character (mode 1 or 2); called once
+    // per drawn frame.
+    void ProcessFootTrail(int mode);
     void SetRobe(int robe, int keep) override;
     void SetCostumeId(int id, int reload) override;
     void SetCostumeFlag(int kind) override;

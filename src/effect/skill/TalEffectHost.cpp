@@ -1,6 +1,7 @@
 #include "effect/skill/TalEffectHost.h"
 
 #include "actor/CAbleToMakeEffect.h"
+#include "actor/CPc.h"
 #include "effect/skill/CRollingCutterTalEffect.h"
 #include "effect/skill/CTalEffect.h"
 #include "effect/skill/TalEffectLifeTimes.h"
@@ -52,4 +53,8 @@ void TalEffectHost::SetColourOverride(CGameObject* effect, int red, int green, i
     skill->primRedOverride = red;
     skill->primGreenOverride = green;
     skill->primBlueOverride = blue;
+}
+
+void TalEffectHost::DrawFootprintTrail(CGameObject* character, int kind) {
+    if (auto* pc = dynamic_cast<CPc*>(character)) pc->ProcessFootTrail(kind);
 }

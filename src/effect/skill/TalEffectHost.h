@@ -17,4 +17,5 @@ public:
     int GetEffectElapsed(CGameObject* effect) override;
     void SetEffectLifeTime(CGameObject* effect, int frames) override;
     void SetColourOverride(CGameObject* effect, int red, int green, int blue) override;
+    void DrawFootprintTrail(CGameObject* character, int kind) override;
 };
