@@ -199,7 +199,7 @@ TEST_F(GroundDecalFrameTest, TheQuadVortexSwirlsAtTheTarget) {
             return 0xFF000000u | c(120.0f) << 16 | c(200.0f) << 8 | c(255.0f);
         });
     }
-    AimCamera(0.0f, -50.0f, 150.0f, {0.0f, 0.0f, 0.0f});
+    AimCamera(0.0f, -50.0f, 260.0f, {0.0f, -20.0f, 0.0f});
     auto e = std::make_unique<CTalEffect>();
     e->owner = owner;
     e->effectId = 970;

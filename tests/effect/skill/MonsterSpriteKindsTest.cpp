@@ -233,7 +233,7 @@ protected:
         sprite.palette[40 * 4 + 1] = 150;
         sprite.palette[40 * 4 + 2] = 40;
         tal::tools::SprIndexedImage image;
-        constexpr int kSide = 24;
+        constexpr int kSide = 64;
         image.width = image.height = kSide;
         const float c = (kSide - 1) / 2.0f;
         for (int y = 0; y < kSide; ++y)
@@ -257,12 +257,12 @@ protected:
 
 TEST_F(MonsterSpriteFrameTest, TenWargsStandInARingAroundTheOwner) {
     WriteMonster("몬스터\\워그");
-    AimCamera(0.0f, -40.0f, 170.0f, {0.0f, -10.0f, 0.0f});
+    AimCamera(0.0f, -40.0f, 330.0f, {0.0f, 0.0f, -12.0f});
     auto e = std::make_unique<CTalEffect>();
     e->owner = owner;
     e->effectId = 866;
     e->lifeTime = CTalEffect::kEndless;
-    for (int f = 0; f <= 20; ++f) {
+    for (int f = 0; f <= 40; ++f) {
         e->frameCounter = f;
         e->ProcessMonsterSprites(2);
         Tick();

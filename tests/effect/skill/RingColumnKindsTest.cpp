@@ -241,7 +241,7 @@ TEST_F(RingColumnFrameTest, TwoBubbleColumnsRiseAroundTheOwner) {
             return a << 24 | static_cast<uint32_t>(120 + 4 * i) << 16 | 0xD0u << 8 | 0xFFu;
         });
     }
-    AimCamera(0.0f, -20.0f, 150.0f, {0.0f, -20.0f, 0.0f});
+    AimCamera(0.0f, -25.0f, 230.0f, {0.0f, -5.0f, 0.0f});
     auto e = std::make_unique<CTalEffect>();
     e->owner = owner;
     e->effectId = 880;

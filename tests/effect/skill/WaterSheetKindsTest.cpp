@@ -299,7 +299,7 @@ TEST_F(WaterSheetFrameTest, AWaterfallPoursItsDrops) {
         });
     WritePicture("effect\\waterp1.tga", 16, [](float u, float v) { return Glow(0xC0F0FF, u, v, true); });
     WritePicture("effect\\freeze_a_small.bmp", 16, [](float u, float v) { return Glow(0x80C0FF, u, v, false); });
-    AimCamera(0.0f, -20.0f, 170.0f, {0.0f, -30.0f, 0.0f});
+    AimCamera(0.0f, -30.0f, 300.0f, {0.0f, -20.0f, 0.0f});
     auto e = std::make_unique<CTalEffect>();
     e->owner = owner;
     e->effectId = 353;
