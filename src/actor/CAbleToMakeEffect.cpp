@@ -88,6 +88,8 @@ void CAbleToMakeEffect::CountRollingCutterSpin() {
     vars.Set(kSpinCountVar, vars.Get(kSpinCountVar) + 1, 0);
 }
 
+void CAbleToMakeEffect::LaunchEffect911() { LaunchEffect(911, 0.0f, 0.0f, 0.0f); }
+
 void CAbleToMakeEffect::DetachEffect(std::list<Attached>::iterator at) {
     const uint64_t serial = at->serial;
     effects.erase(at);

@@ -31,6 +31,8 @@ public:
     // effect object, or null for an id outside 0..60000, a refused id 166 or
     // when no effect could be made.
     CGameObject* LaunchEffect(int effectId, float dx = 0.0f, float dy = 0.0f, float dz = 0.0f, float angle = 0.0f);
+    // The begin-spell rings (effect 911) at the object.
+    void LaunchEffect911();
     bool IsAttached(const CGameObject* effect) const;
     bool HasEffect(int effectId) const;
     // Detaches every attached effect of that id through message 109. Sent

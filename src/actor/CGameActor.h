@@ -166,6 +166,10 @@ public:
     void ShowPartyMarker(uint32_t partyGid);
     void SetOrbEffect(int kind, int count);
     void SetSphereEffect(int index, int mode, int kind);
+    // The status icon row (effect 164), kept by serial: a launch stops the
+    // row launched before, as an endless row would otherwise stay for good.
+    void LaunchEffect164();
+    uint64_t keptEffect = 0;
 
     // ---- States and movement --------------------------------------------------
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);

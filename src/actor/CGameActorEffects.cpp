@@ -1,5 +1,5 @@
 // The effect helpers of an actor: level auras, their cleanup, hat effects,
-// the party marker, element orbs and spirit spheres.
+// the party marker, element orbs, spirit spheres and the status icon row.
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "gamestate/CGameState.h"
@@ -9,6 +9,8 @@
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 #include "world/WorldHost.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -144,3 +146,16 @@ void CGameActor::SetSphereEffect(int index, int mode, int kind) {
     slot = kind;
 }
 
+void CGameActor::LaunchEffect164() {
+    if (keptEffect != 0) {
+        const uint64_t old = keptEffect;
+        keptEffect = 0;
+        auto it = std::find_if(effects.begin(), effects.end(), [&](const Attached& a) { return a.serial == old; });
+        if (it != effects.end())
+            DetachEffect(it);
+        else if (CGameObject* stale = Resolve(old))
+            stale->SendMsg(this, 24);
+    }
+    CGameObject* effect = LaunchEffect(164, 0.0f, 0.0f, 0.0f, 0.0f);
+    keptEffect = effect ? effect->serial : 0;
+}

@@ -63,8 +63,6 @@ public:
     int32_t skillId = 0, skillLevel = 0;
     int32_t skillCellX = 0, skillCellY = 0;
     int32_t pendingMoveX = -1, pendingMoveY = -1;
-    // The effect 164 the player keeps, by serial.
-    uint64_t keptEffect = 0;
 
 private:
     void RestoreBlindSight();

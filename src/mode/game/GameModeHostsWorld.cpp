@@ -16,6 +16,7 @@ namespace tal {
 namespace {
 
 constexpr int kPartyMarkEffect = 160;
+constexpr int kStatusRowEffect = 164;
 // Actor messages: an attached effect ends; the mount look is on or off.
 constexpr int kEndEffectMessage = 109;
 constexpr int kMountOnMessage = 105;
@@ -88,7 +89,13 @@ void GameModeStateHost::DropPartyMark(uint32_t accountId) {
 }
 
 void GameModeStateHost::LaunchPlayerEffect(int effectId) {
-    if (CPlayer* player = CurrentPlayer()) player->LaunchEffect(effectId);
+    CPlayer* player = CurrentPlayer();
+    if (!player) return;
+    // The status icon row is kept, one at a time.
+    if (effectId == kStatusRowEffect)
+        player->LaunchEffect164();
+    else
+        player->LaunchEffect(effectId);
 }
 
 void GameModeStateHost::EndPlayerEffect(int effectId) {

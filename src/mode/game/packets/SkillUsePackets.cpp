@@ -361,6 +361,9 @@ void SkillUseRun::RunSpecial(skuse::Special special) {
             if (cannon) GetEffectHost().SetEffectFloat(cannon, 4, 200.0f);
             return;
         }
+        case skuse::Special::BeginSpellRings:
+            if (source_) source_->LaunchEffect911();
+            return;
         case skuse::Special::GroundObject: {
             CGameActor* ground = Actor(skuse::Who::Ground);
             if (ground) GetEffectHost().LaunchEffect(0, 1074, ground->pos, 0, -1, false);

@@ -134,7 +134,7 @@ void AddSimpleRows(std::vector<Row>& rows) {
         {{505, 517}, 626}, {{516}, 637}, {{539}, 636}, {{541}, 622}, {{578}, 220}, {{716, 717}, 1032},
         {{718}, 1033}, {{719}, 25}, {{721}, 1053}, {{1002}, 599}, {{2003}, 441}, {{2005}, 724}, {{2027}, 771},
         {{2046}, 725}, {{2209}, 799}, {{2262}, 777}, {{2268}, 779}, {{2325}, 910}, {{2429}, 842}, {{2461}, 934},
-        {{2494, -2497}, 911}, {{5005}, 1044}, {{5008}, 1046}, {{5011}, 1047}, {{5014, 5071}, 1042}, {{8008}, 571},
+{{5005}, 1044}, {{5008}, 1046}, {{5011}, 1047}, {{5014, 5071}, 1042}, {{8008}, 571},
         {{8010, 8011}, 564}, {{8026}, 961}, {{8039}, 962},
     };
     const One restart[] = {{{60, 495}, 130}, {{113, 486}, 128}, {{258}, 250}, {{357}, 369}};
@@ -413,6 +413,7 @@ void AddCaseRows(std::vector<Row>& rows) {
         {Ids({720, 2204}), Need::Both, {Case(Special::FrostRing)}},
         {Ids({5007}), Need::Source, {Case(Special::CellGrid)}},
         {Ids({2036}), Need::Source, {Case(Special::Cutter)}},
+        {Ids({2494, -2497}), Need::Source, {Case(Special::BeginSpellRings)}},
         // Its own step before the effects closes the homunculus windows.
         {Ids({244}), Need::None, {}},
         // Shown by the caster's announcement and motion alone.

@@ -69,6 +69,7 @@ enum class Special : uint8_t {
     Cutter,
     CartCannon,
     GroundObject,
+    BeginSpellRings,
 };
 
 struct Step {
