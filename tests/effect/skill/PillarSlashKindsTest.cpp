@@ -107,6 +107,7 @@ TEST_F(PillarSlashKindsTest, StyledPillarsOfTheMiddleCodesTakeTheirStyleFromTheL
         int16_t inner, outer;
     };
     const Case cases[] = {{10, CTalEffect::kEndless, 30000, 30000}, {10, 200, 110, 110}, {11, 200, 110, 110},
+                          {12, 30080, 30000, 30000}, {10, 30000, 29910, 29910},
                           {0, 200, 2415, 2415}, {1, 200, 2385, 2415}, {21, 200, 2140, 2170}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " " << c.lifeTime);

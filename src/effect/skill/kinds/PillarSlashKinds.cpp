@@ -8,6 +8,7 @@
 #include "effect/skill/CTalEffect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
@@ -119,7 +120,8 @@ void CTalEffect::ProcessStyledPillars(const char* texture, int code) {
     const PillarRow& row = kPillarRows[tens][odd ? 1 : 0];
     const bool tall = code == 0 || code == 10 || code == 20;
     // The middle codes keep their pillars up for the effect's whole life.
-    const int16_t lifeStyle = static_cast<int16_t>(lifeTime > 30000 ? 30000 : std::max(lifeTime - 90, -32768));
+    const int64_t life = lifeTime;
+    const int16_t lifeStyle = static_cast<int16_t>(life > 30000 ? 30000 : std::max<int64_t>(life - 90, -32768));
     const bool lifeStyled = code >= 10 && code <= 19;
     for (int n = 0; n < 4; ++n) {
         RingBand& band = p->bands[n];
