@@ -150,7 +150,8 @@ TEST_F(DispatchExtendedTest, FollowingCasesTrackAMovingOwnerOnTheirFrames) {
     };
     const Case cases[] = {
         {727, 7, true}, {745, 30, true}, {749, 2, true}, {723, 9, true}, {503, 60, true},
-        {894, 3, true}, {894, 2, false}, {894, 4, false}, {648, 25, true}, {648, 24, false}, {565, 1, false},
+        // 894's explosion ball follows the owner on every call of its own.
+        {894, 3, true}, {894, 2, true}, {894, 4, true}, {648, 25, true}, {648, 24, false}, {565, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at frame " << c.frame);
