@@ -150,9 +150,8 @@ TEST_F(DispatchExtendedTest, FollowingCasesTrackAMovingOwnerOnTheirFrames) {
     };
     const Case cases[] = {
         {727, 7, true}, {745, 30, true}, {749, 2, true}, {723, 9, true}, {503, 60, true},
-        {894, 3, true}, {894, 2, false}, {894, 4, false}, {648, 25, true}, {565, 1, false},
-        // The sprite handler of 648 follows the owner on every call.
-        {648, 24, true},
+        // 894's explosion ball and 648's sprite follow the owner on every call of their own.
+        {894, 3, true}, {894, 2, true}, {894, 4, true}, {648, 25, true}, {648, 24, true}, {565, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at frame " << c.frame);
