@@ -5,6 +5,7 @@
 #include "SkillFrameFixture.h"
 #include "support/GoldenImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

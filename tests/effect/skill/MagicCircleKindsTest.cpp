@@ -4,6 +4,7 @@
 #include "SkillFrameFixture.h"
 #include "support/GoldenImage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>

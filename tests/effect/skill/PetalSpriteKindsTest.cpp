@@ -14,6 +14,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace petal_test {
 
