@@ -291,7 +291,7 @@ void CTalEffect::ProcessOpenRingPair(const char* texture, uint8_t size, int vari
     const RingSetWall* walls = kRingSetOpenPair[variant == 1 ? 1 : 0];
     for (int i = 0; i < kRingSetLayers; ++i) {
         RingBand& band = RingSetWallLayer(*p, i, walls[i]);
-        // The kind bends the wall from these starting values.
+        // The kind lets the wall breathe around its starting height.
         band.points[1].x = static_cast<float>(band.tilt);
         band.points[1].y = band.amplitude;
     }

@@ -115,8 +115,8 @@ constexpr StyledWall kStyledWallHealInner[kStyledWallLayers] = {
 
 float StyledWallRand(int a, int b) { return static_cast<float>(CTalEffect::RandRange(a, b)); }
 
-// Twinkles that drift around the effect: kind 59 picks one of its two
-// pictures and moves each layer from these seeds.
+// Twinkles around the effect in two pictures; each layer starts from its
+// own random seeds.
 void StyledWallSparkle(CTalEffect& e, float radiusBase, float spreadBase) {
     CEffectPrim* p = e.LaunchKindPrim(59, {"effect\\pok1.tga", "effect\\pok3.tga"});
     if (!p) return;
