@@ -336,6 +336,9 @@ TEST_F(SkillUseTest, ABeamsTargetIdAboveFloatPrecisionReachesTheSkillEffectWhole
             beams.push_back(effect);
             return effect;
         }
+        // Not a recording effect: nothing of it to record.
+        void InitTalEffect(CGameObject*, CGameObject*, int, float, float, float) override {}
+        void SetForceRender(CGameObject*, bool) override {}
         std::vector<CTalEffectBase*> beams;
     } beamHost;
     constexpr uint32_t kFarId = 16777217;
