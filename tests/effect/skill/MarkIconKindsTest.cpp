@@ -118,6 +118,16 @@ TEST_F(SkillIconTest, WithoutAScriptNameTheIconFileIsTheDefaultName) {
     EXPECT_EQ(MarkTextureName(Prims(e, 68)[0]), kIconFolder + "Zero Skill.bmp");
 }
 
+TEST_F(MarkIconKindsTest, FrameZeroIconsShowTheirOwnPictureLarger) {
+    CTalEffect* e = Make(470);
+    e->ProcessMain();
+    const auto icons = Prims(e, 68);
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(MarkTextureName(icons[0]), "effect\\hanmoon4.tga");
+    EXPECT_FLOAT_EQ(icons[0]->bands[0].size, 18.0f);
+    EXPECT_EQ(icons[0]->bands[0].reached[4], 1);
+}
+
 TEST_F(MarkIconKindsTest, ThunderstormParticleHeightComesFromTheFirstParameterAboveOne) {
     struct Case {
         float given;
