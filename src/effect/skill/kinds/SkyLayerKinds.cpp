@@ -271,8 +271,8 @@ void CTalEffect::ProcessRedTorch(uint8_t style) {
 }
 
 void CTalEffect::ProcessWaterfallCurtain(uint8_t style, int heightMode, int textureSet) {
-    FollowOwner();
     if (frameCounter != 0) return;
+    FollowOwner();
     CEffectPrim* p = SkyLaunch(*this, 79);
     if (!p) return;
     if (textureSet == 0) {
