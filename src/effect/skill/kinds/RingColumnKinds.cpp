@@ -6,7 +6,9 @@
 #include "effect/skill/CTalEffect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
