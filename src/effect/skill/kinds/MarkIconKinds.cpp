@@ -45,16 +45,6 @@ void MarkClearPoints(RingBand& band) {
     std::fill_n(band.reached, kMarkPoints, uint8_t{0});
 }
 
-// Render flags 5, the effect's lifetime, the textures by name.
-CEffectPrim* MarkLaunch(CTalEffect& e, int kind, std::initializer_list<const char*> textures) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, textures);
-    return p;
-}
-
 // The icon picture of a skill, by the name the script gives it.
 std::string MarkIconPicture(int skillId) { return kMarkIconFolder + GetSkillIdName(skillId) + ".bmp"; }
 
@@ -99,7 +89,7 @@ void CTalEffect::ProcessSkillIcon(const char* texture, int frameWord, int modeWo
     if (modeWord == 2) picture = MarkIconPicture(kMarkIconSkill);
     else if (frameWord <= 0) picture = MarkName(texture);
     else picture = MarkRandomIconPicture();
-    CEffectPrim* p = MarkLaunch(*this, 68, {picture.c_str()});
+    CEffectPrim* p = LaunchKindPrim(68, {picture.c_str()});
     if (!p) return;
     p->scale = 0.0f;
     MarkLayersOff(*p);
@@ -119,7 +109,7 @@ void CTalEffect::ProcessSkillIcon(const char* texture, int frameWord, int modeWo
 void CTalEffect::ProcessFreezeMark(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 131, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(131, {MarkName(texture)});
     if (!p) return;
     p->scale = 0.0f;
     MarkLayersOff(*p);
@@ -136,7 +126,7 @@ void CTalEffect::ProcessFreezeMark(const char* texture) {
 void CTalEffect::ProcessRandomGlint(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 114, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(114, {MarkName(texture)});
     if (!p) return;
     p->scale = 5.0f;
     MarkLayersOff(*p);
@@ -155,7 +145,7 @@ void CTalEffect::ProcessTiltedMark(const char* texture, int variant) {
         {7.0f, 0, 100, 5.0f}, {12.0f, 0, 100, 5.0f}, {10.0f, 225, 250, 111.0f}, {12.0f, 0, 200, 4.0f}};
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 39, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(39, {MarkName(texture)});
     if (!p) return;
     MarkLayersOff(*p);
     RingBand& band = p->bands[0];
@@ -175,7 +165,7 @@ void CTalEffect::ProcessTiltedMark(const char* texture, int variant) {
 void CTalEffect::ProcessTwirl(const char* texture, uint8_t size) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 50, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(50, {MarkName(texture)});
     if (!p) return;
     p->scale = static_cast<float>(size);
     MarkLayersOff(*p);
@@ -195,7 +185,7 @@ void CTalEffect::ProcessTwirl(const char* texture, uint8_t size) {
 void CTalEffect::ProcessSafetyLine(const char* texture, uint8_t variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 49, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(49, {MarkName(texture)});
     if (!p) return;
     MarkLayersOff(*p);
     for (int i = 0; i < 2; ++i) {
@@ -219,7 +209,7 @@ void CTalEffect::ProcessSafetyLine(const char* texture, uint8_t variant) {
 void CTalEffect::ProcessOffsetRings(const char* texture, int mode) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 48, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(48, {MarkName(texture)});
     if (!p) return;
     p->scale = 0.0f;
     MarkLayersOff(*p);
@@ -272,7 +262,7 @@ void CTalEffect::ProcessThunderstormParticle() {
     const float given = std::bit_cast<float>(param[0]);
     // Above 255 the count no longer fits its byte; the height is kept as given.
     const float s = given > 1.0f ? given : 50.0f;
-    CEffectPrim* p = MarkLaunch(*this, 127, {kMarkThunderstormTexture});
+    CEffectPrim* p = LaunchKindPrim(127, {kMarkThunderstormTexture});
     if (!p) return;
     p->scale = 0.0f;
     RingBand& band = p->bands[0];
@@ -298,7 +288,7 @@ void CTalEffect::ProcessThunderstormParticle() {
 void CTalEffect::ProcessLateGlow(const char* texture) {
     if (frameCounter != kMarkLateGlowFrame) return;
     FollowOwner();
-    CEffectPrim* p = MarkLaunch(*this, 74, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(74, {MarkName(texture)});
     if (!p) return;
     pos[1] -= 10.0f;
     MarkLayersOff(*p);
@@ -313,7 +303,7 @@ void CTalEffect::ProcessLateGlow(const char* texture) {
 void CTalEffect::ProcessShockwaveCross(int angle) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 54, {"effect\\shockwave_c.bmp"});
+    CEffectPrim* p = LaunchKindPrim(54, {"effect\\shockwave_c.bmp"});
     if (!p) return;
     pos[1] -= 9.0f;
     for (int i = 0; i < 4; ++i) {
@@ -329,7 +319,7 @@ void CTalEffect::ProcessShockwaveCross(int angle) {
 void CTalEffect::ProcessUpperColumns(const char* texture, uint8_t style) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = MarkLaunch(*this, 129, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(129, {MarkName(texture)});
     if (!p) return;
     MarkLayersOff(*p);
     const Vector3 at{pos[0], pos[1], pos[2]};
@@ -353,7 +343,7 @@ void CTalEffect::ProcessWedding(const char* texture, int silentFlag) {
     FollowOwner();
     if (frameCounter != 0) return;
     if (!silentFlag) PlayEffectWave("effect\\wedding.wav");
-    CEffectPrim* p = MarkLaunch(*this, 78, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(78, {MarkName(texture)});
     if (!p) return;
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
@@ -375,7 +365,7 @@ void CTalEffect::ProcessWedding(const char* texture, int silentFlag) {
 void CTalEffect::ProcessFootprint(const char* texture, int bigFlag) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 67, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(67, {MarkName(texture)});
     if (!p) return;
     p->renderFlags = 1;
     const bool big = bigFlag == 1;
@@ -395,7 +385,7 @@ void CTalEffect::ProcessFootprint(const char* texture, int bigFlag) {
 void CTalEffect::ProcessExplosionBall(const char* texture, int startFrame, int sizeCode) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = MarkLaunch(*this, 88, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(88, {MarkName(texture)});
     if (!p) return;
     switch (sizeCode) {
         case 1: p->scale = 101.0f; break;
