@@ -36,17 +36,6 @@ void PillarLayersOff(CEffectPrim& p) {
     for (RingBand& band : p.bands) band.enabled = 0;
 }
 
-const char* PillarName(const char* texture) { return texture ? texture : ""; }
-
-CEffectPrim* PillarLaunch(CTalEffect& e, int kind, std::initializer_list<const char*> textures) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, textures);
-    return p;
-}
-
 // The whole-degree direction from the effect to its target point on the ground.
 int16_t PillarAimAt(const CTalEffect& e) {
     uint16_t angle = 0;
@@ -79,7 +68,7 @@ struct PillarSparkShape {
 void PillarSuperSparks(CTalEffect& e, int kind, int count, uint8_t style, const PillarSparkShape& shape) {
     e.FollowOwner();
     if (e.frameCounter != 0) return;
-    CEffectPrim* p = PillarLaunch(e, kind,
+    CEffectPrim* p = e.LaunchKindPrim(kind,
                                   {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
                                    "effect\\super4.bmp", "effect\\super5.bmp"});
     if (!p) return;
@@ -111,7 +100,7 @@ void PillarSuperSparks(CTalEffect& e, int kind, int count, uint8_t style, const 
 void CTalEffect::ProcessStyledPillars(const char* texture, int code) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = PillarLaunch(*this, 90, {PillarName(texture)});
+    CEffectPrim* p = LaunchKindPrim(90, {texture});
     if (!p) return;
     p->scale = 0.0f;
     PillarLayersOff(*p);
@@ -224,7 +213,7 @@ void CTalEffect::ProcessElementCircle(int code) {
         default: break;
     }
     for (int i = 0; i < n; ++i) {
-        CEffectPrim* p = PillarLaunch(*this, 32, {texture});
+        CEffectPrim* p = LaunchKindPrim(32, {texture});
         if (!p) return;
         PillarLayersOff(*p);
         RingBand& band = p->bands[0];
@@ -277,7 +266,7 @@ void CTalEffect::ProcessSuperSparksWide(int count, uint8_t style) {
 void CTalEffect::ProcessCloudColumns(const char* texture, int code) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = PillarLaunch(*this, 66, {PillarName(texture)});
+    CEffectPrim* p = LaunchKindPrim(66, {texture});
     if (!p) return;
     PillarLayersOff(*p);
     const bool faint = code == 2 || code == 12 || code == 13;
