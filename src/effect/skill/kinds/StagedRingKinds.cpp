@@ -14,16 +14,6 @@ constexpr const char* kStagedCloudTexture = "effect\\cloud11.tga";
 
 float StagedRand(int count) { return static_cast<float>(CTalEffect::Rand() % count); }
 
-// Render flags 5, the effect's lifetime and one texture.
-CEffectPrim* StagedLaunch(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 void StagedFill(RingBand& b, float height, uint8_t done) {
     std::fill(std::begin(b.heights), std::end(b.heights), height);
     std::fill(std::begin(b.reached), std::end(b.reached), done);
@@ -86,7 +76,7 @@ void StagedLeaningArcs(CEffectPrim* p, float height0, float radius0, int alpha) 
 
 void StagedTargetArcs(CTalEffect& e, const char* texture, bool tagged) {
     if (e.frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(e, 121, texture);
+    CEffectPrim* p = e.LaunchKindPrim(121, {texture});
     if (!p) return;
     p->scale = 4.0f;
     p->offset = e.targetPoint;
@@ -104,7 +94,7 @@ void CTalEffect::ProcessVioletRingStages(int style) {
     const float scale = red ? 10.0f : 4.0f;
     if (frameCounter == 1) FollowOwner();
     if (frameCounter == 0) {
-        CEffectPrim* p = StagedLaunch(*this, 60, red ? "effect\\ring_red.tga" : "effect\\magic_violet.tga");
+        CEffectPrim* p = LaunchKindPrim(60, {red ? "effect\\ring_red.tga" : "effect\\magic_violet.tga"});
         if (!p) return;
         p->scale = scale;
         for (int i = 0; i < 3; ++i) {
@@ -115,12 +105,12 @@ void CTalEffect::ProcessVioletRingStages(int style) {
         }
         StagedLayersOff(p, 3);
     } else if (frameCounter == 1) {
-        CEffectPrim* p = StagedLaunch(*this, 63, red ? "effect\\ring_red.tga" : "effect\\ring_blue.tga");
+        CEffectPrim* p = LaunchKindPrim(63, {red ? "effect\\ring_red.tga" : "effect\\ring_blue.tga"});
         if (!p) return;
         p->scale = scale;
         StagedOpeningRings(p, red ? 20 : 10, 3111, style);
     } else if (frameCounter == 2) {
-        CEffectPrim* p = StagedLaunch(*this, 62, kStagedCloudTexture);
+        CEffectPrim* p = LaunchKindPrim(62, {kStagedCloudTexture});
         if (!p) return;
         p->scale = scale;
         StagedCloudArcs(p, {1.5f, 3.5f, 5.5f, 7.5f}, {9.0f, 7.5f, 6.0f, 4.5f}, 0);
@@ -131,7 +121,7 @@ void CTalEffect::ProcessVioletRingCloud(int style) {
     const bool red = style == 3;
     const float scale = red ? 10.0f : 4.0f;
     if (frameCounter == 0) {
-        CEffectPrim* p = StagedLaunch(*this, 60, red ? "effect\\ring_red.tga" : "effect\\magic_violet.tga");
+        CEffectPrim* p = LaunchKindPrim(60, {red ? "effect\\ring_red.tga" : "effect\\magic_violet.tga"});
         if (!p) return;
         p->scale = scale;
         for (int i = 0; i < 3; ++i) {
@@ -142,7 +132,7 @@ void CTalEffect::ProcessVioletRingCloud(int style) {
         }
         StagedLayersOff(p, 3);
     } else if (frameCounter == 2) {
-        CEffectPrim* p = StagedLaunch(*this, 62, kStagedCloudTexture);
+        CEffectPrim* p = LaunchKindPrim(62, {kStagedCloudTexture});
         if (!p) return;
         p->scale = scale;
         StagedCloudArcs(p, {2.5f, 5.0f, 7.5f, 10.0f}, {13.0f, 11.0f, 9.0f, 8.0f}, 3);
@@ -152,7 +142,7 @@ void CTalEffect::ProcessVioletRingCloud(int style) {
 void CTalEffect::ProcessCloudSwirl(int mode) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 62, kStagedCloudTexture);
+    CEffectPrim* p = LaunchKindPrim(62, {kStagedCloudTexture});
     if (!p) return;
     p->scale = mode == 1 ? 8.0f : 5.0f;
     for (int b = 0; b < 4; ++b) {
@@ -188,7 +178,7 @@ void CTalEffect::ProcessReadyPortal() {
         PlayEffectWave("effect\\EF_ReadyPortal.wav");
     }
     if (frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 63, "effect\\ring_blue.tga");
+    CEffectPrim* p = LaunchKindPrim(63, {"effect\\ring_blue.tga"});
     if (!p) return;
     p->scale = 5.0f;
     StagedOpeningRings(p, 10, 100, 1);
@@ -196,7 +186,7 @@ void CTalEffect::ProcessReadyPortal() {
 
 void CTalEffect::ProcessWhiteRingPulse() {
     if (frameCounter < 0 || frameCounter % 100 != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 63, "effect\\ring_white.tga");
+    CEffectPrim* p = LaunchKindPrim(63, {"effect\\ring_white.tga"});
     if (!p) return;
     p->scale = 16.0f;
     StagedOpeningRings(p, 10, 100, 1);
@@ -210,7 +200,7 @@ void CTalEffect::ProcessEndlessRingArcs(const char* texture, int style) {
     } else if (frameCounter != 0) {
         return;
     }
-    CEffectPrim* p = StagedLaunch(*this, 23, texture);
+    CEffectPrim* p = LaunchKindPrim(23, {texture});
     if (!p) return;
     p->scale = style == 1 ? 7.0f : 4.0f;
     StagedLeaningArcs(p, 15.0f, 3.9f, 120);
@@ -219,7 +209,7 @@ void CTalEffect::ProcessEndlessRingArcs(const char* texture, int style) {
 void CTalEffect::ProcessWideRingArcs(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 23, texture);
+    CEffectPrim* p = LaunchKindPrim(23, {texture});
     if (!p) return;
     p->scale = 0.0f;
     StagedLeaningArcs(p, 15.0f, 12.9f, 50);
@@ -233,7 +223,7 @@ void CTalEffect::ProcessBlueTargetRingArcs() { StagedTargetArcs(*this, "effect\\
 void CTalEffect::ProcessOffsetRing(const char* texture, float x, float z) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 110, texture);
+    CEffectPrim* p = LaunchKindPrim(110, {texture});
     if (!p) return;
     p->scale = 10.0f;
     constexpr float kHeights[2] = {12.0f, 25.0f};
@@ -253,7 +243,7 @@ void CTalEffect::ProcessTeleportRingWalls(const char* texture, int s) {
     if (frameCounter != 0) return;
     FollowOwner();
     PlayEffectWave("effect\\EF_Teleportation.wav");
-    CEffectPrim* p = StagedLaunch(*this, 57, texture);
+    CEffectPrim* p = LaunchKindPrim(57, {texture});
     if (!p) return;
     p->scale = 4.0f;
     const float fs = static_cast<float>(static_cast<int16_t>(s));
@@ -279,7 +269,7 @@ void CTalEffect::ProcessBlastBreak(const char* texture) {
     // The launch count caps the bursts at ten, whatever frames come.
     ++landed;
     if (landed >= 11) return;
-    CEffectPrim* p = StagedLaunch(*this, 73, texture);
+    CEffectPrim* p = LaunchKindPrim(73, {texture});
     if (!p) return;
     p->scale = 5.0f;
     StagedLayersOff(p, 0);
@@ -294,7 +284,7 @@ void CTalEffect::ProcessBlastBreak(const char* texture) {
 void CTalEffect::ProcessWingQuads(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = StagedLaunch(*this, 76, texture);
+    CEffectPrim* p = LaunchKindPrim(76, {texture});
     if (!p) return;
     p->scale = 4.0f;
     StagedLayersOff(p, 2);
@@ -315,7 +305,7 @@ void CTalEffect::ProcessWingQuads(const char* texture) {
 void CTalEffect::ProcessFacingHalfRing(const char* texture, uint8_t) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = StagedLaunch(*this, 93, texture);
+    CEffectPrim* p = LaunchKindPrim(93, {texture});
     if (!p) return;
     // Turned to face the camera.
     const int16_t facing = static_cast<int16_t>(360 - PrimToInt(CameraLongitude()));
@@ -336,7 +326,7 @@ void CTalEffect::ProcessHealEffect(const char* texture, int variant) {
     const int f = frameCounter;
     if (f == 0) {
         PlayEffectWave("_heal_effect.wav");
-        CEffectPrim* p = StagedLaunch(*this, 60, texture);
+        CEffectPrim* p = LaunchKindPrim(60, {texture});
         if (!p) return;
         if (variant == 0) p->scale = 9.0f;
         if (variant == 1) p->scale = 5.0f;
