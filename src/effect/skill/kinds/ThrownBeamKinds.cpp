@@ -24,16 +24,6 @@ constexpr const char* kThrownCloudTexture = "effect\\cloud11.tga";
 float ThrownRand(int low, int high) { return static_cast<float>(CTalEffect::RandRange(low, high)); }
 int16_t ThrownRandAngle() { return static_cast<int16_t>(CTalEffect::RandRange(0, 359)); }
 
-// Render flags 5, the effect's lifetime and one texture.
-CEffectPrim* ThrownLaunch(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 // Layers the kind should carry along but not draw.
 void ThrownQuietLayers(CEffectPrim& p) {
     for (int i = 1; i < 4; ++i) {
@@ -59,7 +49,7 @@ struct ThrownSpin {
 void ThrownSpinLayers(CTalEffect& e, const char* texture, const ThrownSpin& spin) {
     if (e.frameCounter != 0) return;
     e.FollowOwner();
-    CEffectPrim* p = ThrownLaunch(e, 43, texture);
+    CEffectPrim* p = e.LaunchKindPrim(43, {texture});
     if (!p) return;
     e.pos[1] -= 12.0f;
     for (RingBand& band : p->bands) {
@@ -93,7 +83,7 @@ void ThrownFly(CTalEffect& e, const ThrownFlight& f) {
     e.FollowOwner();
     if (e.frameCounter != 0) return;
     if (f.wave) e.PlayEffectWave(f.wave);
-    CEffectPrim* p = ThrownLaunch(e, f.kind, f.texture);
+    CEffectPrim* p = e.LaunchKindPrim(f.kind, {f.texture});
     if (!p) return;
     p->scale = 0.0f;
     p->offset = e.targetPoint;
@@ -130,7 +120,7 @@ struct ThrownBeam {
 void ThrownBeamTo(CTalEffect& e, const ThrownBeam& b) {
     e.FollowOwner();
     if (e.frameCounter != 0) return;
-    CEffectPrim* p = ThrownLaunch(e, 38, b.texture);
+    CEffectPrim* p = e.LaunchKindPrim(38, {b.texture});
     if (!p) return;
     RingBand& band = p->bands[0];
     band.enabled = 1;
@@ -166,7 +156,7 @@ struct ThrownStreaks {
 void ThrownStreakVolley(CTalEffect& e, const ThrownStreaks& s) {
     e.FollowOwner();
     if (e.frameCounter < s.first || e.frameCounter > s.last) return;
-    CEffectPrim* p = ThrownLaunch(e, 69, s.texture);
+    CEffectPrim* p = e.LaunchKindPrim(69, {s.texture});
     if (!p) return;
     p->scale = 0.0f;
     p->offset = e.targetPoint;
@@ -204,7 +194,7 @@ void CTalEffect::ProcessStolenCoins(const char* texture) { ThrownSpinLayers(*thi
 void CTalEffect::ProcessWhiteStreaks(int mode) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = ThrownLaunch(*this, 43, mode == 4 ? "effect\\white03.bmp" : "effect\\white01.bmp");
+    CEffectPrim* p = LaunchKindPrim(43, {mode == 4 ? "effect\\white03.bmp" : "effect\\white01.bmp"});
     if (!p) return;
     pos[1] -= 9.0f;
     for (RingBand& band : p->bands) {
@@ -260,7 +250,7 @@ void CTalEffect::ProcessBoomerangVolley(const char* texture) {
     FollowOwner();
     if (frameCounter == 0) PlayEffectWave(kThrownBoomerangWave);
     if (frameCounter < 0 || frameCounter > 12 || frameCounter % 3 != 0) return;
-    CEffectPrim* p = ThrownLaunch(*this, 116, texture);
+    CEffectPrim* p = LaunchKindPrim(116, {texture});
     if (!p) return;
     p->scale = 0.0f;
     RingBand& band = p->bands[0];
@@ -282,7 +272,7 @@ void CTalEffect::ProcessBoomerangVolley(const char* texture) {
 void CTalEffect::ProcessThunderCenter() {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ThrownLaunch(*this, 45, "effect\\thunder_center.bmp");
+    CEffectPrim* p = LaunchKindPrim(45, {"effect\\thunder_center.bmp"});
     if (!p) return;
     p->scale = 0.0f;
     p->offset = targetPoint;
