@@ -15,14 +15,6 @@ constexpr int kRayBurstTrailSlots = 20;
 
 float RayBurstRand(int count) { return static_cast<float>(CTalEffect::Rand() % count); }
 
-CEffectPrim* RayBurstLaunch(CTalEffect& e, int kind) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    return p;
-}
-
 // What a ray's layer holds before it grows: no length, no trail, drawn
 // from the effect's position with the given trail length.
 void RayBurstStart(RingBand& b, const CTalEffect& e, float scaleBase, float trail, int mode) {
@@ -50,9 +42,8 @@ void CTalEffect::ProcessWhiteRayBurst(int mode) {
     // Other modes (0 for one id) hold a window that never opens.
     const int last = mode == 1 ? 1 : mode == 3 ? 4 : -1;
     if (f < 0 || f > last) return;
-    CEffectPrim* p = RayBurstLaunch(*this, 100);
+    CEffectPrim* p = LaunchKindPrim(100, {kRayBurstTexture});
     if (!p) return;
-    SetPrimTextures(p, {kRayBurstTexture});
     p->scale = 0.0f;
     const bool quick = mode == 1;
     for (RingBand& b : p->bands) {
@@ -72,9 +63,8 @@ void CTalEffect::ProcessWhiteRayBurst(int mode) {
 void CTalEffect::ProcessLateWhiteRays(int mode) {
     FollowOwner();
     if (frameCounter < 6 || frameCounter > 9) return;
-    CEffectPrim* p = RayBurstLaunch(*this, 100);
+    CEffectPrim* p = LaunchKindPrim(100, {kRayBurstTexture});
     if (!p) return;
-    SetPrimTextures(p, {kRayBurstTexture});
     p->scale = 0.0f;
     for (RingBand& b : p->bands) b.enabled = 0;
     for (RingBand& b : p->bands) {
@@ -91,9 +81,8 @@ void CTalEffect::ProcessLateWhiteRays(int mode) {
 void CTalEffect::ProcessAimedWhiteRays(int mode) {
     FollowOwner();
     if (frameCounter < 0 || frameCounter > 2) return;
-    CEffectPrim* p = RayBurstLaunch(*this, 100);
+    CEffectPrim* p = LaunchKindPrim(100, {kRayBurstTexture});
     if (!p) return;
-    SetPrimTextures(p, {kRayBurstTexture});
     p->scale = 0.0f;
     p->offset = targetPoint;
     p->SetPos({pos[0], pos[1], pos[2]});
@@ -122,7 +111,7 @@ void CTalEffect::ProcessAimedWhiteRays(int mode) {
 void CTalEffect::ProcessSparkCrackle(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = RayBurstLaunch(*this, 81);
+    CEffectPrim* p = LaunchKindPrim(81);
     if (!p) return;
     // Two entries, the second left empty: the sparks draw only the first.
     delete[] p->textures;
