@@ -21,21 +21,6 @@ constexpr const char* kShowerPok3 = "effect\\pok3.tga";
 float ShowerRand(int low, int high) { return static_cast<float>(CTalEffect::RandRange(low, high)); }
 int16_t ShowerRandAngle() { return static_cast<int16_t>(CTalEffect::RandRange(0, 359)); }
 
-// Render flags 5 and the effect's lifetime; the caller names the textures.
-CEffectPrim* ShowerLaunch(CTalEffect& e, int kind) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    return p;
-}
-
-CEffectPrim* ShowerLaunch(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = ShowerLaunch(e, kind);
-    if (p) CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 void ShowerAllOff(CEffectPrim& p) {
     for (RingBand& band : p.bands) band.enabled = 0;
 }
@@ -63,9 +48,8 @@ void CTalEffect::ProcessPokSparkShower(const char*, int mode) {
     FollowOwner();
     const int first = mode == 2 ? 40 : 0;
     if (frameCounter < first || frameCounter > first + 80 || frameCounter % 4 != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 59);
+    CEffectPrim* p = LaunchKindPrim(59, {kShowerPok1, kShowerPok3});
     if (!p) return;
-    SetPrimTextures(p, {kShowerPok1, kShowerPok3});
     p->scale = 0.0f;
     p->SetPos({pos[0], pos[1], pos[2]});
     for (RingBand& band : p->bands) {
@@ -87,9 +71,8 @@ void CTalEffect::ProcessPokSparkShower(const char*, int mode) {
 void CTalEffect::ProcessPokSparkStream(const char*, int variant) {
     FollowOwner();
     if (frameCounter % 4 != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 59);
+    CEffectPrim* p = LaunchKindPrim(59, {kShowerPok1, kShowerPok3});
     if (!p) return;
-    SetPrimTextures(p, {kShowerPok1, kShowerPok3});
     p->scale = 0.0f;
     p->SetPos({pos[0], pos[1], pos[2]});
     const bool wide = variant == 2;
@@ -118,7 +101,7 @@ void CTalEffect::ProcessPokSparkStream(const char*, int variant) {
 void CTalEffect::ProcessThunderSparks() {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 59, "effect\\thunder_center.bmp");
+    CEffectPrim* p = LaunchKindPrim(59, {"effect\\thunder_center.bmp"});
     if (!p) return;
     p->scale = 0.0f;
     p->SetPos({pos[0], pos[1], pos[2]});
@@ -138,7 +121,7 @@ void CTalEffect::ProcessThunderSparks() {
 
 void CTalEffect::ProcessThunderBall(const char*, int mode) {
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 59);
+    CEffectPrim* p = LaunchKindPrim(59);
     if (!p) return;
     if (mode == 1) SetPrimTextures(p, {"effect\\thunder_ball_0002.bmp", "effect\\thunder_ball_0003.bmp"});
     else if (mode == 2) SetPrimTextures(p, {"effect\\meteo_comet_b.bmp", "effect\\meteo_comet_c.bmp"});
@@ -167,9 +150,8 @@ void CTalEffect::ProcessPokConfetti() {
     pos[1] = player.y;
     pos[2] = player.z;
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 52);
+    CEffectPrim* p = LaunchKindPrim(52, {kShowerPok1, kShowerPok3, kShowerPok2});
     if (!p) return;
-    SetPrimTextures(p, {kShowerPok1, kShowerPok3, kShowerPok2});
     pos[0] -= 15.0f;
     const Vector3 at{pos[0], pos[1], pos[2]};
     for (RingBand& band : p->bands) {
@@ -191,7 +173,7 @@ void CTalEffect::ProcessPokConfetti() {
 void CTalEffect::ProcessFallingItem(const char* texture, int variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 87, texture);
+    CEffectPrim* p = LaunchKindPrim(87, {texture});
     if (!p) return;
     p->scale = 0.0f;
     RingBand& band = p->bands[0];
@@ -238,7 +220,7 @@ void CTalEffect::ProcessFallingItem(const char* texture, int variant) {
 void CTalEffect::ProcessOrbitLights(const char* texture, uint8_t) {
     FollowOwner();
     if (frameCounter != 30) return;
-    CEffectPrim* p = ShowerLaunch(*this, 115, texture);
+    CEffectPrim* p = LaunchKindPrim(115, {texture});
     if (!p) return;
     p->scale = 0.0f;
     for (RingBand& band : p->bands) {
@@ -280,7 +262,7 @@ void CTalEffect::ProcessItemRain(int variant) {
         }
         default: return;
     }
-    CEffectPrim* p = ShowerLaunch(*this, 123, texture);
+    CEffectPrim* p = LaunchKindPrim(123, {texture});
     if (!p) return;
     CWorld* world = tal::CurrentWorld();
     for (RingBand& band : p->bands) {
@@ -306,7 +288,7 @@ void CTalEffect::ProcessItemRain(int variant) {
 
 void CTalEffect::ProcessPeongBurst(const char* texture, int baseAngle, int launchFlag) {
     if (frameCounter != ShowerBurstFrame(launchFlag)) return;
-    CEffectPrim* p = ShowerLaunch(*this, 94, texture);
+    CEffectPrim* p = LaunchKindPrim(94, {texture});
     if (!p) return;
     p->scale = 0.0f;
     for (RingBand& band : p->bands) {
@@ -327,7 +309,7 @@ void CTalEffect::ProcessPeongBurst(const char* texture, int baseAngle, int launc
 void CTalEffect::ProcessWhitelightSwirl(const char* texture) {
     if (frameCounter != 35) return;
     FollowOwner();
-    CEffectPrim* p = ShowerLaunch(*this, 95, texture);
+    CEffectPrim* p = LaunchKindPrim(95, {texture});
     if (!p) return;
     RingBand& band = p->bands[0];
     band.enabled = 1;
@@ -346,7 +328,7 @@ void CTalEffect::ProcessWhitelightSwirl(const char* texture) {
 
 void CTalEffect::ProcessWhitelightSparks(const char* texture, int launchFlag) {
     if (frameCounter != ShowerBurstFrame(launchFlag)) return;
-    CEffectPrim* p = ShowerLaunch(*this, 96, texture);
+    CEffectPrim* p = LaunchKindPrim(96, {texture});
     if (!p) return;
     p->scale = 0.0f;
     ShowerAllOff(*p);
@@ -373,7 +355,7 @@ void CTalEffect::ProcessWhitelightSparks(const char* texture, int launchFlag) {
 void CTalEffect::ProcessSoulCasting(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 109, texture);
+    CEffectPrim* p = LaunchKindPrim(109, {texture});
     if (!p) return;
     p->scale = 0.0f;
     ShowerAllOff(*p);
@@ -391,7 +373,7 @@ void CTalEffect::ProcessSoulCasting(const char* texture) {
 void CTalEffect::ProcessWhitelightOrbits(const char* texture, int variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShowerLaunch(*this, 111, texture);
+    CEffectPrim* p = LaunchKindPrim(111, {texture});
     if (!p) return;
     p->scale = 0.0f;
     ShowerAllOff(*p);
