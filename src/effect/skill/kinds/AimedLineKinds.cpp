@@ -16,12 +16,10 @@ int AimedAngle(const CTalEffect& e) {
     return aim;
 }
 
+// The shared launch, but some lines draw with their own render flags.
 CEffectPrim* AimedLaunch(CTalEffect& e, int kind, int32_t renderFlags, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = renderFlags;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
+    CEffectPrim* p = e.LaunchKindPrim(kind, {texture});
+    if (p) p->renderFlags = renderFlags;
     return p;
 }
 

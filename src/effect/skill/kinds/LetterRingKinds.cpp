@@ -35,11 +35,8 @@ struct LetterWave {
 // One wave of letters: a texture entry per layer, every layer waiting its
 // turn on the ring.
 void LetterRing(CTalEffect& effect, std::initializer_list<const char*> letters, const LetterWave& wave) {
-    CEffectPrim* prim = effect.LaunchPrim(68);
+    CEffectPrim* prim = effect.LaunchKindPrim(68, letters);
     if (!prim) return;
-    prim->renderFlags = 5;
-    prim->lifeTime = effect.lifeTime;
-    CTalEffect::SetPrimTextures(prim, letters);
     prim->scale = 0.0f;
     for (RingBand& band : prim->bands) band.enabled = 0;
     const int count = std::min(static_cast<int>(letters.size()), kLetterLayers);

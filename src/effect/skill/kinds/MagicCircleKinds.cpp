@@ -14,15 +14,10 @@ constexpr const char* kMagicCircleGreen = "effect\\magic_green.tga";
 constexpr const char* kMagicCircleBlue = "effect\\magic_blue.tga";
 constexpr const char* kMagicCircleWhite = "effect\\white02.bmp";
 
-// The common launch: render flags 5, the effect's lifetime, one texture
-// (none when null).
+// The shared launch with one texture; a null name keeps the primitive's own
+// array instead of loading an empty name.
 CEffectPrim* MagicCircleLaunch(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    if (texture) CTalEffect::SetPrimTextures(p, {texture});
-    return p;
+    return texture ? e.LaunchKindPrim(kind, {texture}) : e.LaunchKindPrim(kind);
 }
 
 void MagicCircleLayersOff(CEffectPrim& p) {
