@@ -414,6 +414,17 @@ public:
     // the effect's lifetime, then these textures (entry i from name i; none
     // leaves the array alone). Null without a world.
     CEffectPrim* LaunchKindPrim(int kind, std::initializer_list<const char*> textures = {});
+    // Numbered texture names: the printf pattern with first, first + step, ...
+    // up to last.
+    struct NumberedTextures {
+        const char* pattern = nullptr;
+        int first = 0;
+        int last = -1;
+        int step = 1;
+    };
+    // Loads the ranges in order into one array; without any name the
+    // primitive keeps no array, so it has nothing empty to draw.
+    static void SetNumberedTextures(CEffectPrim* prim, std::initializer_list<NumberedTextures> ranges);
 
     // ---- Sprite effects by argument ------------------------------------------
     void ProcessSpriteEffect(int8_t arg);  // one kind-5 sprite chosen by the argument table

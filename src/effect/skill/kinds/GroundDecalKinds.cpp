@@ -7,7 +7,6 @@
 #include "effect/skill/CTalEffect.h"
 
 #include <bit>
-#include <cstdio>
 
 namespace {
 
@@ -15,41 +14,15 @@ constexpr int kDecalVortexStyle = 4;
 
 int DecalRand(int n) { return CTalEffect::Rand() % n; }
 
-// The shared launch: render flags 5, the effect's lifetime, size 0 and only
-// layer 0 on. Textures are the caller's.
-CEffectPrim* DecalLaunch(CTalEffect& e, int kind) {
-    CEffectPrim* p = e.LaunchPrim(kind);
+// The shared launch, then size 0 and only layer 0 on.
+CEffectPrim* DecalLaunch(CTalEffect& e, int kind, std::initializer_list<const char*> textures = {}) {
+    CEffectPrim* p = e.LaunchKindPrim(kind, textures);
     if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
     p->scale = 0.0f;
     for (RingBand& band : p->bands) band.enabled = 0;
     p->bands[0].enabled = 1;
     p->bands[0].ticks = 0;
     return p;
-}
-
-CEffectPrim* DecalLaunchNamed(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = DecalLaunch(e, kind);
-    if (p) CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
-// The vortex frames "effect\tv-1.bmp" to "effect\tv-8.bmp"; a style without
-// them keeps no array, so nothing empty is drawn.
-void DecalVortexTextures(CEffectPrim* p, int style) {
-    delete[] p->textures;
-    p->textures = nullptr;
-    p->textureCount = 0;
-    if (style != kDecalVortexStyle) return;
-    constexpr int kFrames = 8;
-    p->textures = new CTexture*[kFrames];
-    for (int i = 0; i < kFrames; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "effect\\tv-%d.bmp", i + 1);
-        p->textures[i] = CTalEffect::GetEffectTexture(name);
-    }
-    p->textureCount = kFrames;
 }
 
 // The vortex's turning speed by effect id; 0 keeps the primitive's own.
@@ -76,7 +49,10 @@ void CTalEffect::ProcessQuadVortex(int style) {
     if (f != 0 && f != 25 && f != 50 && f != 75) return;
     CEffectPrim* p = DecalLaunch(*this, 140);
     if (!p) return;
-    DecalVortexTextures(p, style);
+    // Only the vortex style has frames; the others keep no array, so nothing
+    // empty is drawn.
+    if (style == kDecalVortexStyle) SetNumberedTextures(p, {{"effect\\tv-%d.bmp", 1, 8}});
+    else SetNumberedTextures(p, {});
     RingBand& band = p->bands[0];
     const float radius = std::bit_cast<float>(param[0]);
     band.size = radius <= 0.0f ? 30.0f : radius;
@@ -101,7 +77,7 @@ void CTalEffect::ProcessQuadVortex(int style) {
 void CTalEffect::ProcessEpiTree(const char* texture, int style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = DecalLaunchNamed(*this, 160, texture);
+    CEffectPrim* p = DecalLaunch(*this, 160, {texture});
     if (!p) return;
     RingBand& band = p->bands[0];
     if (style == 30 || style == 31) {
@@ -127,7 +103,7 @@ void CTalEffect::ProcessEpiTree(const char* texture, int style) {
 void CTalEffect::ProcessRotationCounter(const char* texture, int style, int) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = DecalLaunchNamed(*this, 147, texture);
+    CEffectPrim* p = DecalLaunch(*this, 147, {texture});
     if (!p) return;
     RingBand& band = p->bands[0];
     band.size = style == 1 || style == 2 ? 21.0f : 13.0f;
@@ -141,7 +117,7 @@ void CTalEffect::ProcessRotationCounter(const char* texture, int style, int) {
 void CTalEffect::ProcessWhiteLightPillar(const char* texture, int style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = DecalLaunchNamed(*this, 151, texture);
+    CEffectPrim* p = DecalLaunch(*this, 151, {texture});
     if (!p) return;
     RingBand& band = p->bands[0];
     band.size = 2.5f;
@@ -156,7 +132,7 @@ void CTalEffect::ProcessWhiteLightPillar(const char* texture, int style) {
 void CTalEffect::ProcessWhiteFlash(const char* texture, int) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = DecalLaunchNamed(*this, 136, texture);
+    CEffectPrim* p = DecalLaunch(*this, 136, {texture});
     if (!p) return;
     p->SetPos({pos[0], pos[1], pos[2]});
     RingBand& band = p->bands[0];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -472,4 +473,34 @@ CEffectPrim* CTalEffect::LaunchKindPrim(int kind, std::initializer_list<const ch
     for (const char* name : textures) p->textures[i++] = GetEffectTexture(name ? name : "");
     p->textureCount = static_cast<int32_t>(textures.size());
     return p;
+}
+
+namespace {
+
+int LauncherNumberedCount(const CTalEffect::NumberedTextures& r) {
+    if (!r.pattern || r.step <= 0 || r.last < r.first) return 0;
+    return (r.last - r.first) / r.step + 1;
+}
+
+}  // namespace
+
+void CTalEffect::SetNumberedTextures(CEffectPrim* prim, std::initializer_list<NumberedTextures> ranges) {
+    if (!prim) return;
+    int count = 0;
+    for (const NumberedTextures& r : ranges) count += LauncherNumberedCount(r);
+    delete[] prim->textures;
+    prim->textures = nullptr;
+    prim->textureCount = 0;
+    if (count == 0) return;
+    prim->textures = new CTexture*[count];
+    int i = 0;
+    for (const NumberedTextures& r : ranges) {
+        const int n = LauncherNumberedCount(r);
+        for (int k = 0; k < n; ++k) {
+            char name[160];
+            std::snprintf(name, sizeof name, r.pattern, r.first + k * r.step);
+            prim->textures[i++] = GetEffectTexture(name);
+        }
+    }
+    prim->textureCount = count;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -19,13 +18,6 @@ constexpr const char* kRingColumnMusic = "effect\\new_severerainstorm\\new_sever
 constexpr const char* kRingColumnSpellWave = "effect\\EF_BeginSpell.wav";
 constexpr int kRingColumnBubbleCount = 27;
 
-// The textures of a column: a numbered pattern from first to last, or one name.
-struct RingColumnTextures {
-    const char* pattern = nullptr;
-    int first = 0;
-    int last = -1;
-};
-
 // The four rings of a column, layers 0 to 3.
 struct RingColumnLayers {
     int16_t arc;
@@ -36,31 +28,12 @@ struct RingColumnLayers {
     int16_t tilt[4];
 };
 
-// Loads the numbered textures; a column without any keeps no array, so its
-// primitive has no entry to draw.
-void RingColumnLoad(CEffectPrim* p, const RingColumnTextures& t) {
-    delete[] p->textures;
-    p->textures = nullptr;
-    p->textureCount = 0;
-    if (!t.pattern || t.last < t.first) return;
-    const int count = t.last - t.first + 1;
-    p->textures = new CTexture*[count];
-    for (int i = 0; i < count; ++i) {
-        char name[160];
-        std::snprintf(name, sizeof name, t.pattern, t.first + i);
-        p->textures[i] = CTalEffect::GetEffectTexture(name);
-    }
-    p->textureCount = count;
-}
-
 // Steps 3 to 7 of every column: lifetime raised, one primitive, its rings.
 CEffectPrim* RingColumnRaise(CTalEffect& e, int kind, int minimumLife, float size, int style,
                              const RingColumnLayers& l) {
     if (e.lifeTime < minimumLife) e.lifeTime = minimumLife;
-    CEffectPrim* p = e.LaunchPrim(kind);
+    CEffectPrim* p = e.LaunchKindPrim(kind);
     if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
     p->scale = size;
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
@@ -98,7 +71,7 @@ void CTalEffect::ProcessBubbleColumn(int alpha, const char*, uint8_t style) {
     RingColumnLayers l{360, {30, 29, 28, 27}, {180, 270, 0, 90}, {}, 3.5f, {80, 80, 80, 80}};
     RingColumnAlphas(l.alpha, alpha);
     CEffectPrim* p = RingColumnRaise(*this, 158, 100, style == 1 ? 4.0f : 0.0f, style, l);
-    if (p) RingColumnLoad(p, {kRingColumnBubbles, 1, kRingColumnBubbleCount});
+    if (p) CTalEffect::SetNumberedTextures(p, {{kRingColumnBubbles, 1, kRingColumnBubbleCount}});
 }
 
 void CTalEffect::ProcessWaterTopColumn(int alpha, const char*, uint8_t style) {
@@ -109,11 +82,11 @@ void CTalEffect::ProcessWaterTopColumn(int alpha, const char*, uint8_t style) {
     CEffectPrim* p = RingColumnRaise(*this, 144, 100, s == 1 || s == 3 ? 4.0f : 0.0f, s, l);
     if (!p) return;
     if (s <= 1)
-        RingColumnLoad(p, {kRingColumnBubbles, 1, kRingColumnBubbleCount});
+        CTalEffect::SetNumberedTextures(p, {{kRingColumnBubbles, 1, kRingColumnBubbleCount}});
     else if (s <= 3)
-        RingColumnLoad(p, {kRingColumnWaterTops, 1, 29});
+        CTalEffect::SetNumberedTextures(p, {{kRingColumnWaterTops, 1, 29}});
     else
-        RingColumnLoad(p, {});
+        CTalEffect::SetNumberedTextures(p, {});
 }
 
 void CTalEffect::ProcessSpellColumn(int, const char*, uint8_t style) {
@@ -123,9 +96,9 @@ void CTalEffect::ProcessSpellColumn(int, const char*, uint8_t style) {
     CEffectPrim* p = RingColumnRaise(*this, 149, 120, 0.0f, style, l);
     if (!p) return;
     if (style == 10)
-        RingColumnLoad(p, {kRingColumnYellowFire, 1, 4});
+        CTalEffect::SetNumberedTextures(p, {{kRingColumnYellowFire, 1, 4}});
     else
-        RingColumnLoad(p, {kRingColumnBubbles, 1, kRingColumnBubbleCount});
+        CTalEffect::SetNumberedTextures(p, {{kRingColumnBubbles, 1, kRingColumnBubbleCount}});
 }
 
 void CTalEffect::ProcessSevereRainstormMusic(int, const char*, uint8_t style, float radius) {
@@ -133,7 +106,7 @@ void CTalEffect::ProcessSevereRainstormMusic(int, const char*, uint8_t style, fl
     PlayEffectWave(kRingColumnSpellWave, -100.0f);
     const RingColumnLayers l{120, {20, 20, 20, 20}, {0, 90, 180, 270}, {0, 0, 0, 0}, radius, {60, 55, 65, 70}};
     CEffectPrim* p = RingColumnRaise(*this, 173, 120, 0.0f, style, l);
-    if (p) RingColumnLoad(p, {kRingColumnMusic, 1, 9});
+    if (p) CTalEffect::SetNumberedTextures(p, {{kRingColumnMusic, 1, 9}});
 }
 
 void CTalEffect::ProcessRingColumn(int alpha, const char* texture, uint8_t style) {

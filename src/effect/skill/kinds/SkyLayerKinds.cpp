@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -23,15 +22,6 @@ constexpr const char* kSkyCloudTextures[] = {"effect\\cloud4.tga", "effect\\clou
 
 float SkyRand(int count) { return static_cast<float>(CTalEffect::Rand() % count); }
 
-// The launch every member shares: render flags 5 and the effect's lifetime.
-CEffectPrim* SkyLaunch(CTalEffect& e, int kind) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    return p;
-}
-
 // A texture array of `count` entries of which only the named ones are
 // loaded; the others stay empty, and the kinds skip an empty entry.
 void SkyTextures(CEffectPrim* p, int count, std::initializer_list<const char*> names) {
@@ -42,18 +32,6 @@ void SkyTextures(CEffectPrim* p, int count, std::initializer_list<const char*> n
         if (i >= count) break;
         if (name) p->textures[i] = CTalEffect::GetEffectTexture(name);
         ++i;
-    }
-    p->textureCount = count;
-}
-
-// Numbered pictures "<stem>01<ext>" .. "<stem>NN<ext>", all loaded.
-void SkyNumberedTextures(CEffectPrim* p, const char* stem, int count, const char* ext) {
-    delete[] p->textures;
-    p->textures = new CTexture*[count]();
-    for (int i = 0; i < count; ++i) {
-        char name[96];
-        std::snprintf(name, sizeof name, "%s%02d%s", stem, i + 1, ext);
-        p->textures[i] = CTalEffect::GetEffectTexture(name);
     }
     p->textureCount = count;
 }
@@ -153,12 +131,12 @@ void CTalEffect::ProcessCloudsAndStars(int variant) {
     } else if (frameCounter != 0) {
         return;
     }
-    CEffectPrim* p = SkyLaunch(*this, 33);
+    CEffectPrim* p = LaunchKindPrim(33);
     if (!p) return;
     if (variant == 3) {
         SkyTextures(p, 3, {kSkyFogTextures[Rand() % 3]});
     } else if (variant == 9 || variant == 15) {
-        SkyNumberedTextures(p, "effect\\star", 6, ".bmp");
+        SetNumberedTextures(p, {{"effect\\star%02d.bmp", 1, 6}});
     } else {
         SkyTextures(p, 3, {kSkyCloudTextures[Rand() % 3]});
     }
@@ -186,10 +164,9 @@ void CTalEffect::ProcessCloudsAndStars(int variant) {
 void CTalEffect::ProcessSnowLayers(uint8_t style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SkyLaunch(*this, 134);
+    CEffectPrim* p = LaunchKindPrim(
+        134, {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"});
     if (!p) return;
-    SetPrimTextures(p, {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga",
-                        "effect\\E9_snow03.tga"});
     p->scale = 0.0f;
     for (RingBand& b : p->bands) {
         b.enabled = 1;
@@ -214,13 +191,13 @@ void CTalEffect::ProcessSnowLayers(uint8_t style) {
 void CTalEffect::ProcessTorchFlames(int variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SkyLaunch(*this, 128);
+    CEffectPrim* p = LaunchKindPrim(128);
     if (!p) return;
     switch (variant) {
-        case 0: SkyNumberedTextures(p, "effect\\dust", 9, ".bmp"); break;
-        case 1: SkyNumberedTextures(p, "effect\\torch_red", 13, ".bmp"); break;
-        case 2: SkyNumberedTextures(p, "effect\\torch_green", 13, ".bmp"); break;
-        case 3: SkyNumberedTextures(p, "effect\\torch_violet", 13, ".bmp"); break;
+        case 0: SetNumberedTextures(p, {{"effect\\dust%02d.bmp", 1, 9}}); break;
+        case 1: SetNumberedTextures(p, {{"effect\\torch_red%02d.bmp", 1, 13}}); break;
+        case 2: SetNumberedTextures(p, {{"effect\\torch_green%02d.bmp", 1, 13}}); break;
+        case 3: SetNumberedTextures(p, {{"effect\\torch_violet%02d.bmp", 1, 13}}); break;
         default: break;
     }
     p->scale = 0.0f;
@@ -247,9 +224,9 @@ void CTalEffect::ProcessTorchFlames(int variant) {
 void CTalEffect::ProcessRedTorch(uint8_t style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SkyLaunch(*this, 133);
+    CEffectPrim* p = LaunchKindPrim(133);
     if (!p) return;
-    SkyNumberedTextures(p, "effect\\torch_red", 13, ".bmp");
+    SetNumberedTextures(p, {{"effect\\torch_red%02d.bmp", 1, 13}});
     p->scale = 0.0f;
     for (RingBand& b : p->bands) b.enabled = 0;
     RingBand& b = p->bands[0];
@@ -273,7 +250,7 @@ void CTalEffect::ProcessRedTorch(uint8_t style) {
 void CTalEffect::ProcessWaterfallCurtain(uint8_t style, int heightMode, int textureSet) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = SkyLaunch(*this, 79);
+    CEffectPrim* p = LaunchKindPrim(79);
     if (!p) return;
     if (textureSet == 0) {
         SkyTextures(p, 3, {"effect\\waterfall11.tga", "effect\\waterfall12.tga", "effect\\waterfall13.tga"});

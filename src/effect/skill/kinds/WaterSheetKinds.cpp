@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -20,49 +19,9 @@ constexpr const char* kWaterBigDrop = "effect\\waterp1.tga";
 constexpr const char* kWaterSmallDrop = "effect\\freeze_a_small.bmp";
 constexpr const char* kWaterBubbles = "effect\\W_bubble%02d.tga";
 
-// Numbered textures: the pattern with first, first + step, ... up to last.
-struct WaterTextureRange {
-    const char* pattern;
-    int first;
-    int last;
-    int step = 1;
-};
-
-// Loads the ranges in order into one array; without any entry the
-// primitive keeps no array, so it has nothing empty to draw.
-void WaterLoadTextures(CEffectPrim* p, std::initializer_list<WaterTextureRange> ranges) {
-    int count = 0;
-    for (const WaterTextureRange& r : ranges)
-        if (r.step > 0 && r.last >= r.first) count += (r.last - r.first) / r.step + 1;
-    delete[] p->textures;
-    p->textures = nullptr;
-    p->textureCount = 0;
-    if (count == 0) return;
-    p->textures = new CTexture*[count];
-    int i = 0;
-    for (const WaterTextureRange& r : ranges) {
-        if (r.step <= 0) continue;
-        for (int n = r.first; n <= r.last; n += r.step) {
-            char name[128];
-            std::snprintf(name, sizeof name, r.pattern, n);
-            p->textures[i++] = CTalEffect::GetEffectTexture(name);
-        }
-    }
-    p->textureCount = count;
-}
-
 float WaterParam(const CTalEffect& e, int i) { return std::bit_cast<float>(e.param[i]); }
 
 float WaterRand(int a, int b) { return static_cast<float>(CTalEffect::RandRange(a, b)); }
-
-// The common launch: render flags 5 and the effect's lifetime.
-CEffectPrim* WaterLaunch(CTalEffect& e, int kind) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    return p;
-}
 
 // One layer on, the other three off.
 RingBand& WaterSingleLayer(CEffectPrim* p) {
@@ -144,14 +103,14 @@ void WaterTrailLayers(CTalEffect& e, CEffectPrim* p, float height, float radius,
 void CTalEffect::ProcessWaterfall(const char*, int a, int b, int t) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = WaterLaunch(*this, 79);
+    CEffectPrim* p = LaunchKindPrim(79);
     if (!p) return;
     if (t == 0)
-        WaterLoadTextures(p, {{"effect\\waterfall1%d.tga", 1, 3}});
+        SetNumberedTextures(p, {{"effect\\waterfall1%d.tga", 1, 3}});
     else if (t == 1)
-        WaterLoadTextures(p, {{"effect\\waterfall3%d.tga", 1, 3}});
+        SetNumberedTextures(p, {{"effect\\waterfall3%d.tga", 1, 3}});
     else
-        WaterLoadTextures(p, {});
+        SetNumberedTextures(p, {});
     const auto fall = static_cast<uint8_t>(PrimToInt(WaterParam(*this, 0)));
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
@@ -171,7 +130,7 @@ void CTalEffect::ProcessWaterfall(const char*, int a, int b, int t) {
 void CTalEffect::ProcessWaterDrops(int a, int b) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = WaterLaunch(*this, 80);
+    CEffectPrim* p = LaunchKindPrim(80);
     if (!p) return;
     const bool big = WaterDropTexture(p);
     p->scale = 4.0f;
@@ -190,7 +149,7 @@ void CTalEffect::ProcessWaterSpray(int, int) {
     if (frameCounter != 0) return;
     FollowOwner();
     if (WaterParam(*this, 0) < 10.0f) param[0] = std::bit_cast<int32_t>(10.0f);
-    CEffectPrim* p = WaterLaunch(*this, 150);
+    CEffectPrim* p = LaunchKindPrim(150);
     if (!p) return;
     const bool big = WaterDropTexture(p);
     // A negative parameter leaves a negative remainder: turned into 0..359.
@@ -219,9 +178,9 @@ void CTalEffect::ProcessWaterSpray(int, int) {
 void CTalEffect::ProcessWaterSheet(int) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = WaterLaunch(*this, 142);
+    CEffectPrim* p = LaunchKindPrim(142);
     if (!p) return;
-    WaterLoadTextures(p, {{"effect\\W_C_water_%02d.tga", 0, 29},
+    SetNumberedTextures(p, {{"effect\\W_C_water_%02d.tga", 0, 29},
                           {"effect\\W_B_water_%02d.tga", 0, 29},
                           {kWaterBubbles, 1, 27},
                           {"effect\\W_A_water_%02d.tga", 0, 29}});
@@ -237,9 +196,9 @@ void CTalEffect::ProcessWaterSheet(int) {
 void CTalEffect::ProcessBubbleTrail(const char*, int flag) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = WaterLaunch(*this, 146);
+    CEffectPrim* p = LaunchKindPrim(146);
     if (!p) return;
-    WaterLoadTextures(p, {{kWaterBubbles, 2, 26, 2}});
+    SetNumberedTextures(p, {{kWaterBubbles, 2, 26, 2}});
     WaterTrailLayers(*this, p, 30.0f, 3.0f, flag == 1 ? 7.0f : 0.0f);
 }
 
@@ -247,23 +206,22 @@ void CTalEffect::ProcessAimedTrail(const char* texture, int flag) {
     const int f = frameCounter;
     if (f != 0 && f != 20 && f != 40) return;
     FollowOwner();
-    CEffectPrim* p = WaterLaunch(*this, 146);
+    CEffectPrim* p = LaunchKindPrim(146, {texture ? texture : ""});
     if (!p) return;
-    SetPrimTextures(p, {texture ? texture : ""});
     WaterTrailLayers(*this, p, flag != 0 ? 20.0f : 30.0f, flag != 0 ? 9.0f : 6.0f, 0.0f);
 }
 
 void CTalEffect::ProcessDustTorch(const char*, int s, int a) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = WaterLaunch(*this, 143);
+    CEffectPrim* p = LaunchKindPrim(143);
     if (!p) return;
     if (s == 1)
-        WaterLoadTextures(p, {{"effect\\torch_red%02d.bmp", 1, 13}});
+        SetNumberedTextures(p, {{"effect\\torch_red%02d.bmp", 1, 13}});
     else if (s == 2)
-        WaterLoadTextures(p, {{"effect\\W_c_%02d.tga", 0, 50}});
+        SetNumberedTextures(p, {{"effect\\W_c_%02d.tga", 0, 50}});
     else
-        WaterLoadTextures(p, {{"effect\\dust%02d.bmp", 1, 9}});
+        SetNumberedTextures(p, {{"effect\\dust%02d.bmp", 1, 9}});
     RingBand& band = WaterSingleLayer(p);
     if (s == 2) {
         band.size = WaterSheetRadius(*this);
@@ -283,9 +241,8 @@ void CTalEffect::ProcessDustTorch(const char*, int s, int a) {
 void CTalEffect::ProcessWComp(const char* first, const char* second, int) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = WaterLaunch(*this, 148);
+    CEffectPrim* p = LaunchKindPrim(148, {first ? first : "", second ? second : ""});
     if (!p) return;
-    SetPrimTextures(p, {first ? first : "", second ? second : ""});
     RingBand& band = WaterSingleLayer(p);
     band.size = WaterSheetRadius(*this);
     band.startAngle = WaterSheetAngle(*this);
