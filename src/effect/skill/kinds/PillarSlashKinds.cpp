@@ -68,9 +68,8 @@ struct PillarSparkShape {
 void PillarSuperSparks(CTalEffect& e, int kind, int count, uint8_t style, const PillarSparkShape& shape) {
     e.FollowOwner();
     if (e.frameCounter != 0) return;
-    CEffectPrim* p = e.LaunchKindPrim(kind,
-                                  {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
-                                   "effect\\super4.bmp", "effect\\super5.bmp"});
+    CEffectPrim* p = e.LaunchKindPrim(kind, {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
+                                             "effect\\super4.bmp", "effect\\super5.bmp"});
     if (!p) return;
     const bool narrow = kind == 99;
     if (narrow) p->scale = 0.0f;

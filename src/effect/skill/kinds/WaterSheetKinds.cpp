@@ -206,7 +206,7 @@ void CTalEffect::ProcessAimedTrail(const char* texture, int flag) {
     const int f = frameCounter;
     if (f != 0 && f != 20 && f != 40) return;
     FollowOwner();
-    CEffectPrim* p = LaunchKindPrim(146, {texture ? texture : ""});
+    CEffectPrim* p = LaunchKindPrim(146, {texture});
     if (!p) return;
     WaterTrailLayers(*this, p, flag != 0 ? 20.0f : 30.0f, flag != 0 ? 9.0f : 6.0f, 0.0f);
 }
@@ -241,7 +241,7 @@ void CTalEffect::ProcessDustTorch(const char*, int s, int a) {
 void CTalEffect::ProcessWComp(const char* first, const char* second, int) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(148, {first ? first : "", second ? second : ""});
+    CEffectPrim* p = LaunchKindPrim(148, {first, second});
     if (!p) return;
     RingBand& band = WaterSingleLayer(p);
     band.size = WaterSheetRadius(*this);
