@@ -70,8 +70,7 @@ void CPlayer::InitFromGameState() {
     healthState = savedHealth;
     SetStateWords(values.bodyState, values.optionWord, values.healthState, 0);
     SendMsg(this, 109, 164);
-    CGameObject* kept = LaunchEffect(164);
-    keptEffect = kept ? kept->serial : 0;
+    LaunchEffect164();
     if (!g_statusVisualsRestored) RestoreStatusVisuals();
     markerEffect = 0;
 }

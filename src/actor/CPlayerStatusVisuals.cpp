@@ -214,6 +214,5 @@ void CPlayer::RestoreBlindSight() {
         LaunchEffect(effect);
     }
     SendMsg(this, 109, 164);
-    CGameObject* kept = LaunchEffect(164);
-    keptEffect = kept ? kept->serial : 0;
+    LaunchEffect164();
 }
