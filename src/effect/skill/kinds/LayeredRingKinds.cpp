@@ -23,17 +23,6 @@ constexpr const char* kLayeredRingWhiteTexture = "effect\\ring_white.tga";
 constexpr const char* kLayeredRingSparkSpr = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.spr";
 constexpr const char* kLayeredRingSparkAct = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.act";
 
-// The launch every member shares: render flags 5, the effect's lifetime,
-// one texture.
-CEffectPrim* LayeredRingStart(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 void LayeredRingFillPoints(RingBand& band, float height, uint8_t done) {
     std::fill_n(band.heights, kLayeredRingPoints, height);
     std::fill_n(band.reached, kLayeredRingPoints, done);
@@ -73,7 +62,7 @@ constexpr LayeredRingSetLayer kLayeredRingPortalSets[2][kLayeredRingLayers] = {
 
 void LayeredRingPortalSet(CTalEffect& e, const char* texture, int style, int frame) {
     e.FollowOwner();
-    CEffectPrim* p = LayeredRingStart(e, 65, texture);
+    CEffectPrim* p = e.LaunchKindPrim(65, {texture});
     if (!p) return;
     if (frame == 1)
         p->scale = style == 0 ? 11.0f : 18.0f;
@@ -162,7 +151,7 @@ bool LayeredRingBurstSize(int style, bool aimed, float& size) {
 void LayeredRingBurst(CTalEffect& e, const char* texture, int style, bool aimed) {
     e.FollowOwner();
     if (e.frameCounter != 0) return;
-    CEffectPrim* p = LayeredRingStart(e, 137, texture);
+    CEffectPrim* p = e.LaunchKindPrim(137, {texture});
     if (!p) return;
     float size = 0.0f;
     if (LayeredRingBurstSize(style, aimed, size)) p->scale = size;
@@ -220,7 +209,7 @@ constexpr LayeredRingWhiteLayer kLayeredRingWhiteSet[3] = {{0, 0, 2}, {-10, 25, 
 
 void LayeredRingWhiteSet(CTalEffect& e, float size, int16_t lastStyle) {
     if (e.frameCounter % 100 != 0) return;
-    CEffectPrim* p = LayeredRingStart(e, 63, kLayeredRingWhiteTexture);
+    CEffectPrim* p = e.LaunchKindPrim(63, {kLayeredRingWhiteTexture});
     if (!p) return;
     p->scale = size;
     for (int i = 0; i < 3; ++i) {
@@ -248,7 +237,7 @@ void LayeredRingWhiteSet(CTalEffect& e, float size, int16_t lastStyle) {
 void CTalEffect::ProcessHealCloud() {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LayeredRingStart(*this, 62, kLayeredRingHealTexture);
+    CEffectPrim* p = LaunchKindPrim(62, {kLayeredRingHealTexture});
     if (p) {
         p->scale = 4.0f;
         for (int i = 0; i < kLayeredRingLayers; ++i) {
@@ -280,7 +269,7 @@ void CTalEffect::ProcessParticleRing(const char* texture, int style) {
 void CTalEffect::ProcessWhiteRings(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LayeredRingStart(*this, 60, texture);
+    CEffectPrim* p = LaunchKindPrim(60, {texture});
     if (!p) return;
     p->scale = 16.0f;
     constexpr float kHeights[3] = {74.0f, 77.0f, 80.0f};
@@ -305,7 +294,7 @@ void CTalEffect::ProcessWhiteRings(const char* texture) {
 void CTalEffect::ProcessCircleDisc(const char* texture, int style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LayeredRingStart(*this, 161, texture);
+    CEffectPrim* p = LaunchKindPrim(161, {texture});
     if (!p) return;
     switch (style) {
         case 1: p->scale = 15.0f; break;

@@ -18,17 +18,6 @@ constexpr int kLauncherPoints = 21;
 // A handler that wants its glow effect started over sets the frame to this.
 constexpr int kLauncherRestartFrame = 99999998;
 
-// The launch every launcher shares: render flags 5, the effect's lifetime,
-// one texture.
-CEffectPrim* LauncherStart(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 void LauncherClearPoints(RingBand& band) {
     std::fill_n(band.heights, kLauncherPoints, 0.0f);
     std::fill_n(band.reached, kLauncherPoints, uint8_t{0});
@@ -139,7 +128,7 @@ void CTalEffect::LaunchTexturePrim23(const char* texture, int8_t style) {
         kind = 25;
         style = 0;
     }
-    CEffectPrim* p = LauncherStart(*this, kind, texture);
+    CEffectPrim* p = LaunchKindPrim(kind, {texture});
     if (!p) return;
     p->scale = static_cast<float>(style);
     for (int i = 0; i < kLauncherLayers; ++i) {
@@ -162,7 +151,7 @@ void CTalEffect::LaunchTexturePrim30(int alphaBase, const char* texture, int8_t 
     FollowOwner();
     if (frameCounter != 0) return;
     lifeTime = std::max(lifeTime, 56);
-    CEffectPrim* p = LauncherStart(*this, 30, texture);
+    CEffectPrim* p = LaunchKindPrim(30, {texture});
     if (!p) return;
     p->scale = LauncherRingSize(style);
     static constexpr int16_t kStart[kLauncherLayers] = {180, 270, 0, 90};
@@ -192,7 +181,7 @@ void CTalEffect::LaunchTexturePrim30(int alphaBase, const char* texture, int8_t 
 void CTalEffect::LaunchTexturePrim89(const char* texture, int index, int8_t style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LauncherStart(*this, 89, texture);
+    CEffectPrim* p = LaunchKindPrim(89, {texture});
     if (!p) return;
     const bool early = style == 2 || style == 3 || style == 6;
     for (int i = 0; i < kLauncherLayers; ++i) {
@@ -211,7 +200,7 @@ void CTalEffect::LaunchTexturePrim89(const char* texture, int index, int8_t styl
 void CTalEffect::LaunchPrim64(const char* texture, int8_t style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LauncherStart(*this, 64, texture);
+    CEffectPrim* p = LaunchKindPrim(64, {texture});
     if (!p) return;
     p->scale = 1.0f;
     RingBand& disc = p->bands[0];
@@ -307,7 +296,7 @@ void CTalEffect::LaunchPrim82(const char* texture, int8_t style) {
     FollowOwner();
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = LauncherStart(*this, 82, texture);
+    CEffectPrim* p = LaunchKindPrim(82, {texture});
     if (!p) return;
     p->scale = 0.0f;
     for (RingBand& band : p->bands) band.enabled = 0;
@@ -340,7 +329,7 @@ void CTalEffect::LaunchTexturePrim53(const char* texture, int8_t style) {
     const float distance = std::sqrt(dx * dx + dz * dz);
     // A target on the effect's own ground point gives no flight to share out.
     if (!(distance > 0.0f) || !std::isfinite(distance)) return;
-    CEffectPrim* p = LauncherStart(*this, 53, texture);
+    CEffectPrim* p = LaunchKindPrim(53, {texture});
     if (!p) return;
     p->scale = 0.0f;
     p->offset = targetPoint;
@@ -388,7 +377,7 @@ void CTalEffect::LaunchTexturePrim53(const char* texture, int8_t style) {
 void CTalEffect::LaunchRayPrim70(int8_t style) {
     FollowOwner();
     if (frameCounter < 0 || frameCounter > 3) return;
-    CEffectPrim* p = LauncherStart(*this, 70, "effect\\white02.bmp");
+    CEffectPrim* p = LaunchKindPrim(70, {"effect\\white02.bmp"});
     if (!p) return;
     p->scale = 0.0f;
     for (RingBand& band : p->bands) band.enabled = 0;
@@ -419,7 +408,7 @@ void CTalEffect::LaunchGlowPrim29(int8_t style) {
     const char* texture = style == 3   ? "effect\\ghost.bmp"
                           : style >= 1 ? "effect\\whitelight.tga"
                                        : "effect\\freezing_circle.bmp";
-    CEffectPrim* p = LauncherStart(*this, 29, texture);
+    CEffectPrim* p = LaunchKindPrim(29, {texture});
     if (!p) return;
     p->scale = style == 2 ? 7.0f : 0.0f;
     const int activeLayers = style == 3 ? 1 : (style == 7 || style == 8) ? 2 : kLauncherLayers;

@@ -15,15 +15,6 @@ constexpr int kShockwavePoints = 21;
 constexpr float kShockwaveSphereRadius = 70.0f;
 constexpr const char* kShockwaveElecTexture = "effect\\elec1.tga";
 
-CEffectPrim* ShockwaveStart(CTalEffect& e, int kind, const char* texture) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, {texture ? texture : ""});
-    return p;
-}
-
 void ShockwaveAllOff(CEffectPrim& p) {
     for (RingBand& band : p.bands) band.enabled = 0;
 }
@@ -52,7 +43,7 @@ void ShockwaveRings(CTalEffect& e, const char* texture, const ShockwaveStyle& s)
     e.FollowOwner();
     const int f = e.frameCounter;
     if (f < 0 || f > 2) return;
-    CEffectPrim* p = ShockwaveStart(e, s.kind, texture);
+    CEffectPrim* p = e.LaunchKindPrim(s.kind, {texture});
     if (!p) return;
     ShockwaveAllOff(*p);
     for (int i = 0; i < kShockwaveLayers; ++i) {
@@ -104,15 +95,15 @@ void CTalEffect::ProcessShockwaveDouble(const char* texture, int, int) {
     FollowOwner();
     const int f = frameCounter;
     if (f != 0 && f != 1) return;
-    if (CEffectPrim* inner = ShockwaveStart(*this, 166, texture)) ShockwaveDoubleLayer(*inner, f, 6.0f, 205, 0.01f, 0.0f);
-    if (CEffectPrim* outer = ShockwaveStart(*this, 166, texture))
+    if (CEffectPrim* inner = LaunchKindPrim(166, {texture})) ShockwaveDoubleLayer(*inner, f, 6.0f, 205, 0.01f, 0.0f);
+    if (CEffectPrim* outer = LaunchKindPrim(166, {texture}))
         ShockwaveDoubleLayer(*outer, f, 10.5f, 255, 0.015f, 1.0f);
 }
 
 void CTalEffect::ProcessAlphaCenterSphere(const char* texture, int style, int) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShockwaveStart(*this, 159, texture);
+    CEffectPrim* p = LaunchKindPrim(159, {texture});
     if (!p) return;
     for (RingBand& band : p->bands) {
         band.enabled = 1;
@@ -139,7 +130,7 @@ void CTalEffect::ProcessStoneBurst(const char* texture, int) {
     FollowOwner();
     const int f = frameCounter;
     if (f < 0 || f >= 1000 || f % 10 != 0) return;
-    CEffectPrim* p = ShockwaveStart(*this, 157, texture);
+    CEffectPrim* p = LaunchKindPrim(157, {texture});
     if (!p) return;
     p->scale = 0.0f;
     ShockwaveAllOff(*p);
@@ -159,7 +150,7 @@ void CTalEffect::ProcessStoneBurst(const char* texture, int) {
 void CTalEffect::ProcessElecRing(int, int style) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShockwaveStart(*this, 135, kShockwaveElecTexture);
+    CEffectPrim* p = LaunchKindPrim(135, {kShockwaveElecTexture});
     if (!p) return;
     p->scale = 0.0f;
     const CRenderObject* holder = OwnerObject();
@@ -188,7 +179,7 @@ void CTalEffect::ProcessElecRing(int, int style) {
 void CTalEffect::ProcessFreezingStick(const char* texture, int value) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = ShockwaveStart(*this, 141, texture);
+    CEffectPrim* p = LaunchKindPrim(141, {texture});
     if (!p) return;
     p->scale = 0.0f;
     ShockwaveAllOff(*p);
@@ -214,7 +205,7 @@ void CTalEffect::ProcessFreezingStick(const char* texture, int value) {
 void CTalEffect::ProcessFreezeBurst(const char* texture, int style) {
     FollowOwner();
     if (frameCounter != 0 && frameCounter != 10) return;
-    CEffectPrim* p = ShockwaveStart(*this, 132, texture);
+    CEffectPrim* p = LaunchKindPrim(132, {texture});
     if (!p) return;
     p->scale = 1.0f;
     for (int i = 0; i < kShockwaveLayers; ++i) {
