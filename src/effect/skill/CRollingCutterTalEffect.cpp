@@ -46,7 +46,7 @@ void CRollingCutterTalEffect::LaunchSpinRings(int alphaBase, const char* texture
     if (!prim) return;
     prim->renderFlags = 5;
     prim->lifeTime = spinLifeTime;
-    SetPrimTextures(prim, {texture ? texture : ""});
+    SetPrimTextures(prim, {texture});
     prim->scale = 4.0f;
     constexpr float kHeights[4] = {20.0f, 19.0f, 18.0f, 17.0f};
     constexpr int16_t kStartAngles[4] = {180, 270, 0, 90};

@@ -18,7 +18,10 @@ CEffectPrim* CTalEffect::LaunchPrim(int kind) {
     return lastPrim;
 }
 
-CTexture* CTalEffect::GetEffectTexture(const char* name) { return CTexMgr::GetInstance().GetTexture(name, 0, 0); }
+// A missing name loads as the empty one, never as a null string.
+CTexture* CTalEffect::GetEffectTexture(const char* name) {
+    return CTexMgr::GetInstance().GetTexture(name ? name : "", 0, 0);
+}
 
 void CTalEffect::SetPrimTextures(CEffectPrim* prim, std::initializer_list<const char*> names) {
     if (!prim || names.size() == 0) return;

@@ -109,7 +109,7 @@ void CTalEffect::ProcessSkillIcon(const char* texture, int frameWord, int modeWo
 void CTalEffect::ProcessFreezeMark(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(131, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(131, {texture});
     if (!p) return;
     p->scale = 0.0f;
     MarkLayersOff(*p);
@@ -126,7 +126,7 @@ void CTalEffect::ProcessFreezeMark(const char* texture) {
 void CTalEffect::ProcessRandomGlint(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(114, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(114, {texture});
     if (!p) return;
     p->scale = 5.0f;
     MarkLayersOff(*p);
@@ -145,7 +145,7 @@ void CTalEffect::ProcessTiltedMark(const char* texture, int variant) {
         {7.0f, 0, 100, 5.0f}, {12.0f, 0, 100, 5.0f}, {10.0f, 225, 250, 111.0f}, {12.0f, 0, 200, 4.0f}};
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(39, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(39, {texture});
     if (!p) return;
     MarkLayersOff(*p);
     RingBand& band = p->bands[0];
@@ -165,7 +165,7 @@ void CTalEffect::ProcessTiltedMark(const char* texture, int variant) {
 void CTalEffect::ProcessTwirl(const char* texture, uint8_t size) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(50, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(50, {texture});
     if (!p) return;
     p->scale = static_cast<float>(size);
     MarkLayersOff(*p);
@@ -185,7 +185,7 @@ void CTalEffect::ProcessTwirl(const char* texture, uint8_t size) {
 void CTalEffect::ProcessSafetyLine(const char* texture, uint8_t variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(49, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(49, {texture});
     if (!p) return;
     MarkLayersOff(*p);
     for (int i = 0; i < 2; ++i) {
@@ -209,7 +209,7 @@ void CTalEffect::ProcessSafetyLine(const char* texture, uint8_t variant) {
 void CTalEffect::ProcessOffsetRings(const char* texture, int mode) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(48, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(48, {texture});
     if (!p) return;
     p->scale = 0.0f;
     MarkLayersOff(*p);
@@ -288,7 +288,7 @@ void CTalEffect::ProcessThunderstormParticle() {
 void CTalEffect::ProcessLateGlow(const char* texture) {
     if (frameCounter != kMarkLateGlowFrame) return;
     FollowOwner();
-    CEffectPrim* p = LaunchKindPrim(74, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(74, {texture});
     if (!p) return;
     pos[1] -= 10.0f;
     MarkLayersOff(*p);
@@ -319,7 +319,7 @@ void CTalEffect::ProcessShockwaveCross(int angle) {
 void CTalEffect::ProcessUpperColumns(const char* texture, uint8_t style) {
     if (frameCounter != 0) return;
     FollowOwner();
-    CEffectPrim* p = LaunchKindPrim(129, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(129, {texture});
     if (!p) return;
     MarkLayersOff(*p);
     const Vector3 at{pos[0], pos[1], pos[2]};
@@ -343,7 +343,7 @@ void CTalEffect::ProcessWedding(const char* texture, int silentFlag) {
     FollowOwner();
     if (frameCounter != 0) return;
     if (!silentFlag) PlayEffectWave("effect\\wedding.wav");
-    CEffectPrim* p = LaunchKindPrim(78, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(78, {texture});
     if (!p) return;
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
@@ -365,7 +365,7 @@ void CTalEffect::ProcessWedding(const char* texture, int silentFlag) {
 void CTalEffect::ProcessFootprint(const char* texture, int bigFlag) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(67, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(67, {texture});
     if (!p) return;
     p->renderFlags = 1;
     const bool big = bigFlag == 1;
@@ -385,7 +385,7 @@ void CTalEffect::ProcessFootprint(const char* texture, int bigFlag) {
 void CTalEffect::ProcessExplosionBall(const char* texture, int startFrame, int sizeCode) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = LaunchKindPrim(88, {MarkName(texture)});
+    CEffectPrim* p = LaunchKindPrim(88, {texture});
     if (!p) return;
     switch (sizeCode) {
         case 1: p->scale = 101.0f; break;

@@ -249,7 +249,7 @@ void CTalEffect::LaunchNotePrim47(const char* texture, int8_t style) {
     if (style == 5) name = kGems[Rand() % 3];
     else if (style == 2) name = kMelodies[Rand() % 2];
     else if (style == 8) name = kSpells[Rand() % 8];
-    SetPrimTextures(p, {name ? name : ""});
+    SetPrimTextures(p, {name});
     p->scale = 0.0f;
     for (RingBand& band : p->bands) band.enabled = 0;
     RingBand& note = p->bands[0];
@@ -455,12 +455,7 @@ CEffectPrim* CTalEffect::LaunchKindPrim(int kind, std::initializer_list<const ch
     if (!p) return nullptr;
     p->renderFlags = 5;
     p->lifeTime = lifeTime;
-    if (textures.size() == 0) return p;
-    delete[] p->textures;
-    p->textures = new CTexture*[textures.size()];
-    int i = 0;
-    for (const char* name : textures) p->textures[i++] = GetEffectTexture(name ? name : "");
-    p->textureCount = static_cast<int32_t>(textures.size());
+    SetPrimTextures(p, textures);
     return p;
 }
 

@@ -116,7 +116,7 @@ void CTalEffect::ProcessSparkCrackle(const char* texture) {
     // Two entries, the second left empty: the sparks draw only the first.
     delete[] p->textures;
     p->textures = new CTexture*[2]();
-    p->textures[0] = GetEffectTexture(texture ? texture : "");
+    p->textures[0] = GetEffectTexture(texture);
     p->textureCount = 2;
     for (RingBand& b : p->bands) {
         b.enabled = 1;

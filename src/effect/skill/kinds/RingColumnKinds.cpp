@@ -117,7 +117,7 @@ void CTalEffect::ProcessRingColumn(int alpha, const char* texture, uint8_t style
     RingColumnAlphas(l.alpha, alpha);
     CEffectPrim* p = RingColumnRaise(*this, 139, 56, 4.0f, s, l);
     if (!p) return;
-    SetPrimTextures(p, {texture ? texture : ""});
+    SetPrimTextures(p, {texture});
     // A short column starts its rings one after another.
     if (lifeTime <= 60) {
         for (int i = 0; i < 4; ++i) {

@@ -25,15 +25,6 @@ constexpr const char* kScatterSphereTexture = "effect\\\xB1\xB8\xC3\xBC" "3.bmp"
 float ScatterR(int n) { return static_cast<float>(CTalEffect::Rand() % n); }
 int16_t ScatterAngle() { return static_cast<int16_t>(CTalEffect::Rand() % 360); }
 
-CEffectPrim* ScatterStart(CTalEffect& e, int kind, std::initializer_list<const char*> textures) {
-    CEffectPrim* p = e.LaunchPrim(kind);
-    if (!p) return nullptr;
-    p->renderFlags = 5;
-    p->lifeTime = e.lifeTime;
-    CTalEffect::SetPrimTextures(p, textures);
-    return p;
-}
-
 void ScatterAtEffect(CEffectPrim& p, const CTalEffect& e) { p.SetPos({e.pos[0], e.pos[1], e.pos[2]}); }
 
 // The shared tail of a rising puff.
@@ -66,7 +57,7 @@ void ScatterCloudHit(CTalEffect& e, bool large) {
     if (f == 10) e.PlayEffectWave("effect\\EF_hit2.wav");
     if (f == 20) e.PlayEffectWave("effect\\EF_hit4.wav");
     if (f != 0 && f != 1) return;
-    CEffectPrim* p = ScatterStart(e, 69, {kScatterCloudTexture});
+    CEffectPrim* p = e.LaunchKindPrim(69, {kScatterCloudTexture});
     if (!p) return;
     p->scale = 0.0f;
     p->offset = e.targetPoint;
@@ -132,7 +123,7 @@ void CTalEffect::ProcessWhiteLight(int style) {
     } else if (frameCounter != 0) {
         return;
     }
-    CEffectPrim* p = ScatterStart(*this, 130, {kScatterWhiteLightTexture});
+    CEffectPrim* p = LaunchKindPrim(130, {kScatterWhiteLightTexture});
     if (!p) return;
     p->scale = 0.0f;
     for (int i = 0; i < kScatterLayers; ++i) {
@@ -161,9 +152,8 @@ void CTalEffect::ProcessPokBurst(const char* texture, int style) {
         if (style == 1) PlayEffectWave(kScatterDrainWave, -80.0f);
     }
     if (f < 0 || f > 20 || f % 4 != 0) return;
-    const char* named = texture ? texture : "";
-    CEffectPrim* p = style == 2 ? ScatterStart(*this, 59, {named, named})
-                                : ScatterStart(*this, 59, {"effect\\pok1.tga", "effect\\pok3.tga"});
+    CEffectPrim* p = style == 2 ? LaunchKindPrim(59, {texture, texture})
+                                : LaunchKindPrim(59, {"effect\\pok1.tga", "effect\\pok3.tga"});
     if (!p) return;
     p->scale = 0.0f;
     ScatterAtEffect(*p, *this);
@@ -194,7 +184,7 @@ void CTalEffect::ProcessSnowBurst(const char*, int style) {
     FollowOwner();
     const int f = frameCounter;
     if (f < 0 || f > 100 || f % 8 != 0) return;
-    CEffectPrim* p = ScatterStart(*this, 59, {"effect\\E9_snow03.tga", "effect\\E9_snow02.tga"});
+    CEffectPrim* p = LaunchKindPrim(59, {"effect\\E9_snow03.tga", "effect\\E9_snow02.tga"});
     if (!p) return;
     p->scale = 0.0f;
     ScatterAtEffect(*p, *this);
@@ -228,7 +218,7 @@ void CTalEffect::ProcessThunderOrbs(int) {
     const float asked = targetPoint.x;
     const int n = ScatterOrbCount(asked);
     for (int k = 0; k < n; ++k) {
-        CEffectPrim* p = ScatterStart(*this, 145, {"effect\\thunder_center.bmp", "effect\\freeze_a.bmp"});
+        CEffectPrim* p = LaunchKindPrim(145, {"effect\\thunder_center.bmp", "effect\\freeze_a.bmp"});
         if (!p) return;
         RingBand& orb = p->bands[0];
         ScatterOrbSpins(orb);
@@ -251,8 +241,8 @@ void CTalEffect::ProcessRedOrbs(int style) {
     if (frameCounter != 0) return;
     const int n = ScatterOrbCount(targetPoint.x);
     for (int k = 0; k < n; ++k) {
-        CEffectPrim* p = style == 10 ? ScatterStart(*this, 138, {kScatterRedOrbTexture, kScatterSphereTexture})
-                                     : ScatterStart(*this, 138, {kScatterRedOrbTexture});
+        CEffectPrim* p = style == 10 ? LaunchKindPrim(138, {kScatterRedOrbTexture, kScatterSphereTexture})
+                                     : LaunchKindPrim(138, {kScatterRedOrbTexture});
         if (!p) return;
         RingBand& orb = p->bands[0];
         ScatterOrbSpins(orb);

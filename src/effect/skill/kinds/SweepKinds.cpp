@@ -40,14 +40,12 @@ CEffectPrim* SweepLaunch(CTalEffect& e, int kind, std::initializer_list<const ch
 // The blade's start height with a little random spread.
 float SweepStartY(const CTalEffect& e) { return e.pos[1] - 10.0f + static_cast<float>(CTalEffect::RandRange(0, 4)); }
 
-const char* SweepName(const char* texture) { return texture ? texture : ""; }
-
 }  // namespace
 
 void CTalEffect::ProcessFlyingKickWind(const char* texture, int variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SweepLaunch(*this, 122, {SweepName(texture)});
+    CEffectPrim* p = SweepLaunch(*this, 122, {texture});
     if (!p) return;
     const bool wide = variant >= 0 && variant <= 5 && variant != 2 && variant != 3;
     for (int i = 0; i < 4; ++i) {
@@ -68,7 +66,7 @@ void CTalEffect::ProcessFlyingKickWind(const char* texture, int variant) {
 void CTalEffect::ProcessWindSealGusts(const char* texture, int variant) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SweepLaunch(*this, 125, {SweepName(texture)});
+    CEffectPrim* p = SweepLaunch(*this, 125, {texture});
     if (!p) return;
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
@@ -87,7 +85,7 @@ void CTalEffect::ProcessWindBurstCross(const char* texture) {
     FollowOwner();
     const int f = frameCounter;
     if (f < 0 || f > kSweepLastCrossFrame) return;
-    CEffectPrim* p = SweepLaunch(*this, 126, {SweepName(texture)});
+    CEffectPrim* p = SweepLaunch(*this, 126, {texture});
     if (!p) return;
     // Frames 1 to 4 move the start 5 units along +x, -x, +z, -z.
     constexpr float kShift[5][2] = {{0.0f, 0.0f}, {5.0f, 0.0f}, {-5.0f, 0.0f}, {0.0f, 5.0f}, {0.0f, -5.0f}};
@@ -109,7 +107,7 @@ void CTalEffect::ProcessWindBurstCross(const char* texture) {
 void CTalEffect::ProcessWindMagic(const char* texture) {
     FollowOwner();
     if (frameCounter != 0) return;
-    CEffectPrim* p = SweepLaunch(*this, 119, {SweepName(texture)});
+    CEffectPrim* p = SweepLaunch(*this, 119, {texture});
     if (!p) return;
     for (int i = 0; i < 4; ++i) {
         RingBand& band = p->bands[i];
