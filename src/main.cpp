@@ -21,6 +21,8 @@
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/progress/ProgressWindows.h"
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     tal::ui::InstallControlKit();
     RegisterLoginWindows();
     RegisterChatWindows();
+    RegisterShortcutWindows();
+    RegisterMiscWindows();
     RegisterItemWindows();
     RegisterProgressWindows();
     tal::InstallGameModeServices();

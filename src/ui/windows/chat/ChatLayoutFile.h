@@ -1,0 +1,2 @@
+#pragma once
+// The chat layout file "SaveData\\ChatWndInfo_U.lua".

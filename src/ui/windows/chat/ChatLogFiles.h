@@ -1,0 +1,2 @@
+#pragma once
+// The chat log files under "Chat" in the start folder.

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the small windows of the misc folder.
+void RegisterMiscWindows();
