@@ -323,6 +323,11 @@ public:
     // True when the inventory holds one of the items that revive in place.
     static bool HasRevivalItem();
     static constexpr uint32_t kBroadcastBalloonMs = 20000;
+    // How name plates stand: 2 and 3 upright, every other value lying.
+    int namePlateStyle = 0;
+    // The frame's step after the actors registered for picking: the name plate
+    // of the actor under the pointer, under its feet; none when no actor is there.
+    void UpdateHoverNamePlate();
     // The one broadcast balloon, made on first use; each call restarts its time.
     UIWindow* OpenBroadcastBalloon();
     // The frame's step: the balloon goes kBroadcastBalloonMs after it was shown.
@@ -375,6 +380,11 @@ private:
     uint32_t lastShopRequest_ = 0;
     uint32_t lastChatRoomRequest_ = 0;
     int broadcastBalloonSerial_ = 0;
+    int hoverNamePlateSerial_ = 0;
+    int hoverNamePlateStyle_ = 0;
+    // The card the plate shows, so that an unchanged card is not laid out again.
+    CActorNameCard hoverNamePlateCard_;
+    bool hoverNamePlateHasCard_ = false;
     uint32_t broadcastBalloonStart_ = 0;
 
 public:

@@ -269,6 +269,8 @@ void CGameMode::Draw() {
         tickSinceDraw_ = false;
         view->Draw();
     }
+    // After the actors registered under the pointer, before the windows draw.
+    UpdateHoverNamePlate();
     UIWindowMgr::GetInstance().Draw();
     ExpireBalloonText();
     FinishFrame();

@@ -10,7 +10,11 @@
 #include "mode/game/QueuedConnection.h"
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
+#include "ui/controls/UINameBalloonText.h"
+#include "ui/controls/UIVerticalNameBalloonText.h"
+#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UITestSupport.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
@@ -21,6 +25,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -268,3 +273,91 @@ TEST_F(CGameModeInputTest, TheGroundCellFollowsTheHeightsUnderThePointer) {
 }
 
 }  // namespace
+
+namespace name_plate_test {
+
+std::vector<UINameBalloonText*> Plates() {
+    std::vector<UINameBalloonText*> plates;
+    for (UIWindow* window : UIWindowMgr::GetInstance().Windows())
+        if (auto* plate = dynamic_cast<UINameBalloonText*>(window)) plates.push_back(plate);
+    return plates;
+}
+
+}  // namespace name_plate_test
+
+// The actor under the pointer gets one name plate under its feet, from its
+// card when the server sent one, masked where a word is forbidden; items,
+// the player's own figure and open ground get none.
+TEST_F(CGameModeInputTest, TheActorUnderThePointerShowsItsNamePlate) {
+    using name_plate_test::Plates;
+    BuildWorld();
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kClickedMonsterId, tal::net::kKindMonster, 1002, 26, 26));
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kTownsmanId, tal::net::kKindNpc, 120, 22, 22));
+    mode->actorNames[kClickedMonsterId] = "Fen Lurker#2";
+    CActorNameCard card;
+    card.name = "Orrin Vale";
+    card.sixth = "Lantern Hall";
+    mode->actorNameCards.SetCard(kTownsmanId, card);
+    CMannerFilter::GetInstance().AddWord("lurker");
+
+    struct Case {
+        const char* what;
+        int32_t object;
+        uint32_t id;
+        const char* firstLine;  // null: no plate shown
+    };
+    const Case cases[] = {
+        {"monster by its name, cut at the hash and masked", 0, kClickedMonsterId, "Fen ******"},
+        {"townsman by his card", 0, kTownsmanId, "Lantern Hall"},
+        {"an item", 1, kClickedMonsterId, nullptr},
+        {"the player's own figure", 0, kOwnId, nullptr},
+        {"open ground", -1, 0, nullptr},
+    };
+    const int pointerX = 200, pointerY = 150;
+    GetMouse().OnMessage(nullptr, tal::platform::WM_MOUSEMOVE, 0, tal::platform::PointLParam(pointerX, pointerY));
+    GetMouse().Update();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetActorPickRoot().Reset();
+        if (c.object >= 0) {
+            PickEntry entry;
+            entry.x1 = pointerX - 30.0f, entry.x2 = pointerX + 30.0f;
+            entry.y1 = pointerY - 60.0f, entry.y2 = pointerY + 10.0f;
+            entry.nearDepth = entry.farDepth = 0.5f;
+            entry.gid = c.id;
+            entry.flags[0] = c.object;
+            GetActorPickRoot().AddObject(entry);
+        }
+        mode->UpdateHoverNamePlate();
+        const std::vector<UINameBalloonText*> plates = Plates();
+        ASSERT_LE(plates.size(), 1u) << "one plate serves every actor";
+        if (!c.firstLine) {
+            EXPECT_TRUE(plates.empty() || !plates[0]->shown);
+            continue;
+        }
+        ASSERT_EQ(plates.size(), 1u);
+        ASSERT_TRUE(plates[0]->shown);
+        ASSERT_FALSE(plates[0]->lines.empty());
+        EXPECT_EQ(plates[0]->lines[0], c.firstLine);
+        const CGameActor* actor = world.GetActorByAID(c.id);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(plates[0]->x + plates[0]->width / 2, actor->screenX) << "centred under the actor";
+        EXPECT_GT(plates[0]->y, actor->screenY);
+    }
+    CMannerFilter::GetInstance().ClearWords();
+
+    // Styles 2 and 3 stand the plate upright.
+    mode->namePlateStyle = 2;
+    GetActorPickRoot().Reset();
+    PickEntry entry;
+    entry.x1 = pointerX - 30.0f, entry.x2 = pointerX + 30.0f;
+    entry.y1 = pointerY - 60.0f, entry.y2 = pointerY + 10.0f;
+    entry.nearDepth = entry.farDepth = 0.5f;
+    entry.gid = kTownsmanId;
+    GetActorPickRoot().AddObject(entry);
+    mode->UpdateHoverNamePlate();
+    UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    ASSERT_EQ(Plates().size(), 1u) << "the lying plate went";
+    EXPECT_NE(dynamic_cast<UIVerticalNameBalloonText*>(Plates()[0]), nullptr);
+    EXPECT_TRUE(Plates()[0]->shown);
+}
