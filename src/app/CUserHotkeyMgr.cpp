@@ -1,6 +1,7 @@
 #include "app/CUserHotkeyMgr.h"
 
 #include "gamestate/CGameState.h"
+#include "platform/Fs.h"
 #include "script/LuaCall.h"
 
 #include <memory>
@@ -35,7 +36,11 @@ CUserHotkeyMgr* CUserHotkeyMgr::GetInstance() { return g_instance.get(); }
 
 void CUserHotkeyMgr::ClearUserHotKeys() { CallLuaFunction(Lua(), "ClearUserHotKeys", "s", kFileName); }
 
-void CUserHotkeyMgr::SaveUserHotKeys() { CallLuaFunction(Lua(), "SaveUserHotKeys", "s", kFileName); }
+void CUserHotkeyMgr::SaveUserHotKeys() {
+    // The scripts write the file but cannot make its folder.
+    if (!tal::platform::IsDirectory(kFolder)) tal::platform::MakeDirectory(kFolder);
+    CallLuaFunction(Lua(), "SaveUserHotKeys", "s", kFileName);
+}
 
 bool CUserHotkeyMgr::ChangeUserHotKey(int tab, int slot, int firstKey, int secondKey, const std::string& description) {
     return CallLuaFunction(Lua(), "ChangeUserHotKey", "ddsdd", tab + 1, slot, description, firstKey, secondKey);

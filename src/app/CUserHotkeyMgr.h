@@ -20,6 +20,7 @@ public:
         std::string description;
     };
     static constexpr const char* kFileName = "SaveData\\UserKeys.lua";
+    static constexpr const char* kFolder = "SaveData";
 
     static bool CreateInstance();
     static void DestroyInstance();
