@@ -87,6 +87,8 @@ void UIHotKeyWnd::OnHotKey(int key, int modifier, int keyClass) {
     const HotKeyInfo current = ShownBinding(curTab, slot);
     if (current.desc.empty()) return;
 
+    // A key pressed while a question box is open is not this window's, whatever the entry.
+    if (keyClass == kClassIgnore) return;
     if (curTab == kSpecialTab && slot == kSpecialSlot) keyClass = ClassifySpecialSlotKey(key, modifier, keyClass);
     if (keyClass == kClassBindable) {
         // The question box runs frames; the window can go meanwhile.

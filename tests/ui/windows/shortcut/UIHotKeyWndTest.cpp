@@ -322,6 +322,9 @@ TEST_F(UIHotKeyWndTest, TheSpecialEntryRefusesWithAHintAndEscapeClears) {
     EXPECT_EQ(hint->textColour, 0x00FFFFu);
     Press(w, 32, 0, UIHotKeyWnd::kClassBindable);
     EXPECT_EQ(hint->lines[0], MsgStr(1487));
+    Press(w, 32, kTab, UIHotKeyWnd::kClassIgnore);  // Tab+Space while a question box is open
+    EXPECT_EQ(PendingCount(*w), 0u);
+    EXPECT_EQ(hint->lines[0], MsgStr(1486));
     Press(w, 122, 0, UIHotKeyWnd::kClassBindable);
     EXPECT_EQ(Pending(*w, 2, 31).keyDes, "F11");
     EXPECT_TRUE(questions.empty());
