@@ -5,7 +5,6 @@
 #include "app/CUserHotkeyMgr.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
-#include "script/LuaCall.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
@@ -258,24 +257,10 @@ void UIHotKeyWnd::ResetToDefaults() {
     selectedRow = -1;
     HideHint();
     DropEdits();
-    CLuaMgr* lua = GetGameState().GetLuaMgr();
-    for (int tab = 0; tab < kTabCount; ++tab) {
-        const int count = EntryCount(tab);
-        for (int entry = 0; entry < count; ++entry) {
-            const int slot = EntrySlot(tab, entry);
-            if (slot == -1) continue;
-            HotKeyInfo user;
-            if (!CallLuaFunction(lua, "GetUserHotKeyInfo", "dd>ddss", tab + 1, slot, &user.key1, &user.key2,
-                                 &user.keyDes, &user.desc) ||
-                user.desc.empty())
-                continue;
-            HotKeyInfo original;
-            if (CallLuaFunction(lua, "GetOriginalHotKeyInfo", "dd>ddss", tab + 1, slot, &original.key1,
-                                &original.key2, &original.keyDes, &original.desc) &&
-                !original.desc.empty())
-                pending[static_cast<size_t>(tab)][slot] = original;
-        }
-    }
+    if (CUserHotkeyMgr* keys = CUserHotkeyMgr::GetInstance())
+        for (const CUserHotkeyMgr::Binding& b : keys->ChangedDefaults())
+            if (b.tab >= 0 && b.tab < kTabCount)
+                pending[static_cast<size_t>(b.tab)][b.slot] = {b.firstKey, b.secondKey, b.keyText, b.description};
     Invalidate();
 }
 
