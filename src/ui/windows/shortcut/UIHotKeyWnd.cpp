@@ -279,5 +279,5 @@ void UIHotKeyWnd::SetChatMode(bool on) {
         access->LayoutInput();
         access->ClearInput();
     }
-    windows.ActivateId(kHotKeyChatWnd);
+    windows.SetActiveRoot(chat);
 }

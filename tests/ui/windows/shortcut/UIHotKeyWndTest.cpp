@@ -20,6 +20,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITab.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -116,6 +117,22 @@ void WriteHotKeyPictures(const tal::test::TempDir& dir) {
     dir.Write(base + "basic_interface/sys_close_on.bmp", tal::test::TileBmp(11, 11, 0xC04040));
     dir.Write(base + "basic_interface/sys_base_on.bmp", tal::test::TileBmp(11, 11, 0x204060));
 }
+
+// The chat window as the hot-key window reaches it: what it was asked, in order.
+class ChatStandIn : public UIFrameWnd, public tal::ui::ChatWindowAccess {
+public:
+    void ClearInput() override { calls.push_back("clear"); }
+    void LayoutInput() override {
+        calls.push_back(UIWindowMgr::GetInstance().m_chatMode ? "layout open" : "layout closed");
+    }
+    void ToggleInput() override {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        windows.m_chatMode = windows.m_chatMode ? 0 : 1;
+        calls.push_back("toggle");
+    }
+    void AddWhisperName(const std::string&) override {}
+    std::vector<std::string> calls;
+};
 
 class UIHotKeyWndTest : public tal::test::UIHarnessTest {
 protected:
@@ -481,16 +498,28 @@ TEST_F(UIHotKeyWndTest, TheWindowManagerRoutesKeysToTheOpenWindow) {
     EXPECT_EQ(mgr().GetWindow(UIHotKeyWnd::kWindowId), w);
 }
 
-// The chat-mode box sets the manager's flag; the close buttons close without saving.
+// The chat-mode box sets the manager's flag; unticked, it leaves the chat
+// input line open and the chat window the last one used. The close buttons
+// close without saving.
 TEST_F(UIHotKeyWndTest, TheChatModeBoxAndTheCloseButton) {
+    UIWindowMgr::RegisterWindowClass(1, [] { return new ChatStandIn; });
+    auto* chat = dynamic_cast<ChatStandIn*>(mgr().MakeWindow(1));
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
+    ASSERT_NE(chat, nullptr);
+    mgr().m_chatMode = 0;
     UIHotKeyWnd* w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->chatModeBox, nullptr);
     EXPECT_EQ(w->chatModeBox->state, 1);
     w->chatModeBox->SetCheck(0);
     EXPECT_EQ(mgr().m_bCanSetChatMode, 0);
+    EXPECT_EQ(chat->calls, (std::vector<std::string>{"toggle", "layout open", "clear"}));
+    EXPECT_EQ(mgr().m_chatMode, 1);
+    EXPECT_EQ(mgr().GetActiveRoot(), chat);
+    chat->calls.clear();
     w->chatModeBox->SetCheck(1);
     EXPECT_EQ(mgr().m_bCanSetChatMode, 1);
+    EXPECT_TRUE(chat->calls.empty());
     Select(*w, 0);
     Press(w, 'P', kCtrl, UIHotKeyWnd::kClassBindable);
     w->SendMsg(nullptr, 6, UIHotKeyWnd::kCloseControl);
