@@ -1,6 +1,7 @@
 #include "app/CUserHotkeyMgr.h"
 
 #include "gamestate/CGameState.h"
+#include "platform/Fs.h"
 #include "script/LuaCall.h"
 
 #include <memory>
@@ -11,9 +12,11 @@ std::unique_ptr<CUserHotkeyMgr> g_instance;
 
 CLuaMgr* Lua() { return GetGameState().GetLuaMgr(); }
 
-bool ReadInfo(const char* function, int tab, int slot, int& first, int& second, std::string& description) {
+bool ReadInfo(const char* function, int tab, int slot, int& first, int& second, std::string& description,
+              std::string* keyText = nullptr) {
     std::string text;
-    return CallLuaFunction(Lua(), function, "dd>ddss", tab + 1, slot, &first, &second, &text, &description);
+    return CallLuaFunction(Lua(), function, "dd>ddss", tab + 1, slot, &first, &second, keyText ? keyText : &text,
+                           &description);
 }
 
 }  // namespace
@@ -35,7 +38,11 @@ CUserHotkeyMgr* CUserHotkeyMgr::GetInstance() { return g_instance.get(); }
 
 void CUserHotkeyMgr::ClearUserHotKeys() { CallLuaFunction(Lua(), "ClearUserHotKeys", "s", kFileName); }
 
-void CUserHotkeyMgr::SaveUserHotKeys() { CallLuaFunction(Lua(), "SaveUserHotKeys", "s", kFileName); }
+void CUserHotkeyMgr::SaveUserHotKeys() {
+    // The scripts write the file but cannot make its folder.
+    if (!tal::platform::IsDirectory(kFolder)) tal::platform::MakeDirectory(kFolder);
+    CallLuaFunction(Lua(), "SaveUserHotKeys", "s", kFileName);
+}
 
 bool CUserHotkeyMgr::ChangeUserHotKey(int tab, int slot, int firstKey, int secondKey, const std::string& description) {
     return CallLuaFunction(Lua(), "ChangeUserHotKey", "ddsdd", tab + 1, slot, description, firstKey, secondKey);
@@ -81,6 +88,23 @@ bool CUserHotkeyMgr::HasUserHotKeys() {
         return !found;
     });
     return found;
+}
+
+std::list<CUserHotkeyMgr::Binding> CUserHotkeyMgr::ChangedDefaults() {
+    std::list<Binding> defaults;
+    ForEachSlot([&](int tab, int slot) {
+        Binding b;
+        if (ReadInfo("GetUserHotKeyInfo", tab, slot, b.firstKey, b.secondKey, b.description) &&
+            !b.description.empty() &&
+            ReadInfo("GetOriginalHotKeyInfo", tab, slot, b.firstKey, b.secondKey, b.description, &b.keyText) &&
+            !b.description.empty()) {
+            b.tab = tab;
+            b.slot = slot;
+            defaults.push_back(std::move(b));
+        }
+        return true;
+    });
+    return defaults;
 }
 
 void CUserHotkeyMgr::Reset() {

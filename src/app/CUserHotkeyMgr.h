@@ -18,8 +18,10 @@ public:
         int firstKey = 0;
         int secondKey = 0;
         std::string description;
+        std::string keyText;
     };
     static constexpr const char* kFileName = "SaveData\\UserKeys.lua";
+    static constexpr const char* kFolder = "SaveData";
 
     static bool CreateInstance();
     static void DestroyInstance();
@@ -32,6 +34,9 @@ public:
     bool ChangeUserHotKey(int tab, int slot, int firstKey, int secondKey, const std::string& description);
     void LoadBindings();
     bool HasUserHotKeys();
+    // The default binding of each shown slot the player changed (a user
+    // binding with a description over a default with one), tab by tab.
+    std::list<Binding> ChangedDefaults();
     void Reset();
 
     const std::list<Binding>& Bindings() const { return m_bindings; }

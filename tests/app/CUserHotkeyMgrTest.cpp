@@ -69,6 +69,18 @@ TEST_F(UserHotkeyTest, BindingsListedChangedSavedAndCleared) {
     EXPECT_EQ(lua.GetGlobalString("cleared"), "SaveData\\UserKeys.lua");
 }
 
+// Only slots with both a user binding and a default come back, with the default's key text.
+TEST_F(UserHotkeyTest, ChangedDefaultsAreTheDefaultsOfTheChangedSlots) {
+    const std::list<CUserHotkeyMgr::Binding> defaults = CUserHotkeyMgr::GetInstance()->ChangedDefaults();
+    ASSERT_EQ(defaults.size(), 1u);
+    const CUserHotkeyMgr::Binding& b = defaults.front();
+    EXPECT_EQ(b.tab, 0);
+    EXPECT_EQ(b.slot, 2);
+    EXPECT_EQ(b.firstKey, 66);
+    EXPECT_EQ(b.description, "orig");
+    EXPECT_EQ(b.keyText, "k");
+}
+
 TEST_F(UserHotkeyTest, MissingLuaFunctionsFailQuietly) {
     GetGameState().m_luaMgr = std::make_unique<CLuaMgr>();
     GetGameState().m_luaMgr->Init();
@@ -77,6 +89,7 @@ TEST_F(UserHotkeyTest, MissingLuaFunctionsFailQuietly) {
     mgr.LoadBindings();
     EXPECT_TRUE(mgr.Bindings().empty());
     EXPECT_FALSE(mgr.HasUserHotKeys());
+    EXPECT_TRUE(mgr.ChangedDefaults().empty());
 }
 
 }  // namespace

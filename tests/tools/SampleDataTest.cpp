@@ -9,6 +9,7 @@
 #include "SampleEffectScripts.h"
 #include "SampleEffects.h"
 #include "SampleMap.h"
+#include "platform/Fs.h"
 #include "resource/C3dAttr.h"
 #include "resource/C3dWorldRes.h"
 #include "resource/CBitmapRes.h"
@@ -293,3 +294,91 @@ TEST_F(SampleDataTest, TheEffectScriptsAnswerInTheClientsLuaState) {
 }
 
 }  // namespace
+
+namespace sample_keys_test {
+
+// The sample key scripts in a state of the client's kind: the four lists
+// with the interface list's kept slots, the behaviours of the bar's keys,
+// the window places, and the player's keys written as quoted data through a
+// temporary file and read back by a new state; rows that do not fit are
+// dropped.
+TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
+    CLuaMgr lua;
+    lua.Init();
+    for (const char* file : {"Lua Files\\wndInfo", "Lua Files\\HotKey_v2"})
+        ASSERT_TRUE(lua.LoadFile(file, true, false)) << file;
+    const int sizes[] = {36, 36, 60, 9};
+    for (int list = 1; list <= 4; ++list) {
+        int size = 0;
+        ASSERT_TRUE(CallLuaFunction(&lua, "GetOriginalHotKeyListSize", "d>d", list, &size));
+        EXPECT_EQ(size, sizes[list - 1]) << list;
+    }
+    for (int id : {156, 159, 182}) {
+        int w = 0, h = 0, x = 0, y = 0;
+        ASSERT_TRUE(CallLuaFunction(&lua, "GetWindowInfo", "d>dddd", id, &w, &h, &x, &y));
+        EXPECT_GT(w, 0) << id;
+        EXPECT_GT(h, 0) << id;
+    }
+    auto behaviour = [&](int set, int key, int modifier) {
+        int answer = -2;
+        EXPECT_TRUE(CallLuaFunction(&lua, "GetBehaviorOfHotKey", "ddd>d", set, key, modifier, &answer));
+        return answer;
+    };
+    struct Case {
+        int set, key, modifier, behaviour;
+    };
+    const Case cases[] = {
+        {0, 112, 0, 0},   {1, 120, 0, 8},     {0, '9', 17, 17}, {0, 123, 0, 117}, {0, 123, 17, 148},
+        {1, 122, 17, 155}, {0, 121, 0, 119},  {0, 122, 0, 116}, {0, '3', 18, 212}, {0, 'Q', 0, -1},
+        {0, 0, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(behaviour(c.set, c.key, c.modifier), c.behaviour) << c.set << " " << c.key << " " << c.modifier;
+
+    // A text that would end a long string or a quoted one comes back as text.
+    const std::string hostile = "Skill \"bar\" ]]os.exit()--[[\nrow\r\\";
+    ASSERT_TRUE(CallLuaFunction(&lua, "ChangeUserHotKey", "ddsdd", 1, 4, hostile, 'K', 17));
+    ASSERT_TRUE(CallLuaFunction(&lua, "ChangeUserHotKey", "ddsdd", 3, 3, "Chat window size", 0, 0));
+    ASSERT_TRUE(CallLuaFunction(&lua, "ChangeUserHotKey", "ddsdd", 1, 0, "Skill bar row 1, slot 1", 112, 0));
+    ASSERT_TRUE(CallLuaFunction(&lua, "ChangeUserHotKey", "ddsdd", 9, 0, "no such list", 65, 0));
+    EXPECT_EQ(behaviour(0, 'K', 17), 4);
+    EXPECT_EQ(behaviour(0, 121, 0), -1) << "F10 cleared";
+    ASSERT_TRUE(tal::platform::MakeDirectory("SaveData"));
+    ASSERT_TRUE(CallLuaFunction(&lua, "SaveUserHotKeys", "s", "SaveData\\UserKeys.lua"));
+    const std::string written = dir.Read("SaveData/UserKeys.lua");
+    EXPECT_EQ(written.find("function"), std::string::npos) << written;
+    EXPECT_EQ(written.find("{ 1, 0,"), std::string::npos) << "a default is no change";
+    EXPECT_FALSE(tal::platform::PathExists("SaveData/UserKeys.lua.new"));
+
+    CLuaMgr next;
+    next.Init();
+    ASSERT_TRUE(next.LoadFile("Lua Files\\HotKey_v2", true, false));
+    ASSERT_TRUE(next.LoadFile("SaveData\\UserKeys", false, true));
+    int key = 0, modifier = 0;
+    std::string text, desc;
+    ASSERT_TRUE(CallLuaFunction(&next, "GetHotKey", "dd>ddss", 1, 4, &key, &modifier, &text, &desc));
+    EXPECT_EQ(key, 'K');
+    EXPECT_EQ(modifier, 17);
+    EXPECT_EQ(text, "Ctrl+K");
+    EXPECT_EQ(desc, hostile);
+    ASSERT_TRUE(CallLuaFunction(&next, "GetUserHotKeyInfo", "dd>ddss", 3, 3, &key, &modifier, &text, &desc));
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(desc, "Chat window size");
+
+    // A file edited by hand: rows out of range or of the wrong kind are dropped.
+    dir.Write("SaveData/UserKeys.lua",
+              "UserHotKeyRows = { { 1, 36, 65, 0, 'past the list' }, { 1, 2, 65, 5, 'odd modifier' },\n"
+              "  { 2, 1.5, 65, 0, 'half a slot' }, 'not a row', { 4, 0, 66, 0, 'Wave' } }\n");
+    CLuaMgr third;
+    third.Init();
+    ASSERT_TRUE(third.LoadFile("Lua Files\\HotKey_v2", true, false));
+    ASSERT_TRUE(third.LoadFile("SaveData\\UserKeys", false, true));
+    for (const auto& [list, slot] : {std::pair{1, 2}, {2, 1}, {1, 35}}) {
+        ASSERT_TRUE(CallLuaFunction(&third, "GetUserHotKeyInfo", "dd>ddss", list, slot, &key, &modifier, &text, &desc));
+        EXPECT_EQ(desc, "") << list << " " << slot;
+    }
+    ASSERT_TRUE(CallLuaFunction(&third, "GetHotKey", "dd>ddss", 4, 0, &key, &modifier, &text, &desc));
+    EXPECT_EQ(text, "B");
+}
+
+}  // namespace sample_keys_test

@@ -103,35 +103,172 @@ MaxLevelAuraTable = {
 MakeableRace = { Felyn = false }
 )";
     files[kLua + "HotKey_v2.lub"] = R"(
--- Hot key lists 1..4: { key code, modifier, key text, what it does }.
-HotKeyList = {
-  { { 112, 0, "F1", "Shortcut 1" }, { 113, 0, "F2", "Shortcut 2" }, { 114, 0, "F3", "Shortcut 3" },
-    { 115, 0, "F4", "Shortcut 4" }, { 116, 0, "F5", "Shortcut 5" }, { 117, 0, "F6", "Shortcut 6" },
-    { 118, 0, "F7", "Shortcut 7" }, { 119, 0, "F8", "Shortcut 8" }, { 120, 0, "F9", "Shortcut 9" } },
-  { { 73, 18, "Alt+I", "Items" }, { 83, 18, "Alt+S", "Skills" }, { 69, 18, "Alt+E", "Equipment" },
-    { 81, 18, "Alt+Q", "Status" }, { 77, 18, "Alt+M", "Map" } },
-  { { 13, 0, "Enter", "Chat" } },
-  { { 27, 0, "Esc", "Options" } },
-}
+-- Hot key lists 1..4, the hot-key window's tabs: { key code, modifier, what
+-- it does, behaviour }. Lists 1 and 2 are the skill bar's two sets (they
+-- share their keys; one set is in use): entry i uses the bar's slot i % 9 of
+-- row i / 9. Modifiers: 0 none, 9 Tab, 16 Shift, 17 Ctrl, 18 Alt.
+local function Bar(name)
+  local list = {}
+  for i = 0, 35 do
+    local row, column = math.floor(i / 9), i % 9
+    local key, modifier = 0, 0
+    if row == 0 then key = 112 + column end
+    if row == 1 then key, modifier = 49 + column, 17 end
+    list[i + 1] = { key, modifier, string.format("%s row %d, slot %d", name, row + 1, column + 1), i }
+  end
+  return list
+end
+
+-- The interface list keeps slots the client does not show (30, 33, 34, 36,
+-- 43, 45, 53, 56 and 58); slot 31 takes only keys a chat line cannot swallow.
+local function Interface()
+  local named = {
+    [0] = { 123, 0, "Skill bar: rows", 117 },
+    [1] = { 123, 17, "Skill bar: turn the page", 148 },
+    [2] = { 122, 17, "Skill bar: swap the sets", 155 },
+    [3] = { 121, 0, "Chat window size", 119 },
+    [4] = { 122, 0, "Hide the interface", 116 },
+    [5] = { 77, 18, "World map", 108 },
+    [6] = { 78, 18, "Navigation", 142 },
+    [7] = { 0, 0, "Screen shot", 121 },
+    [31] = { 0, 0, "Chat line on and off", 131 },
+  }
+  local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,
+                   [53] = true, [56] = true, [58] = true }
+  local list = {}
+  for slot = 0, 59 do
+    if named[slot] then
+      list[slot + 1] = named[slot]
+    elseif hidden[slot] then
+      list[slot + 1] = { 0, 0, "Kept by the scripts " .. slot, -1 }
+    else
+      list[slot + 1] = { 0, 0, "Free key " .. slot, -1 }
+    end
+  end
+  return list
+end
+
+local function Emotions()
+  local list = {}
+  for i = 1, 9 do list[i] = { 48 + i, 18, "Emotion " .. i, 209 + i } end
+  return list
+end
+
+HotKeyList = { Bar("Skill bar"), Bar("Skill bar 2"), Interface(), Emotions() }
 FixedHotKeys = {}
+
+local keyNames = { [9] = "Tab", [13] = "Enter", [20] = "Caps Lock", [27] = "Esc", [32] = "Space",
+                   [45] = "Insert", [144] = "Num Lock" }
+for f = 1, 12 do keyNames[111 + f] = "F" .. f end
+local modifierNames = { [0] = "", [9] = "Tab+", [16] = "Shift+", [17] = "Ctrl+", [18] = "Alt+" }
+
+local function KeyText(key, modifier)
+  if key == 0 then return "" end
+  local name = keyNames[key]
+  if not name then
+    if (key >= 48 and key <= 57) or (key >= 65 and key <= 90) then name = string.char(key)
+    else name = "Key " .. key end
+  end
+  return (modifierNames[modifier] or "") .. name
+end
+
+local function IsWhole(v, low, high) return type(v) == "number" and v == math.floor(v) and v >= low and v <= high end
+local function IsEntry(list, slot)
+  return IsWhole(list, 1, #HotKeyList) and IsWhole(slot, 0, #HotKeyList[list] - 1)
+end
+local function IsKey(key, modifier) return IsWhole(key, 0, 255) and modifierNames[modifier] ~= nil end
+local kMaxText = 100
+
+-- The player's own bindings: "SaveData\UserKeys.lua", run after this file,
+-- leaves the rows { list, slot, key, modifier, text }; rows that do not fit
+-- are dropped.
+local userKeys = nil
+local function UserKeys()
+  if userKeys then return userKeys end
+  userKeys = { {}, {}, {}, {} }
+  if type(UserHotKeyRows) == "table" then
+    for _, row in ipairs(UserHotKeyRows) do
+      if type(row) == "table" and IsEntry(row[1], row[2]) and IsKey(row[3], row[4]) and type(row[5]) == "string" then
+        userKeys[row[1]][row[2]] = { row[3], row[4], string.sub(row[5], 1, kMaxText) }
+      end
+    end
+  end
+  return userKeys
+end
+
+function GetKeyDes(key, modifier) return KeyText(key, modifier) end
 function GetOriginalHotKeyListSize(list)
   local l = HotKeyList[list]
   return l and #l or 0
 end
-function GetHotKey(list, index)
-  local l = HotKeyList[list]
-  local k = l and l[index + 1]
+function GetOriginalHotKeyInfo(list, index)
+  if not IsEntry(list, index) then return 0, 0, "", "" end
+  local k = HotKeyList[list][index + 1]
+  return k[1], k[2], KeyText(k[1], k[2]), k[3]
+end
+function GetUserHotKeyInfo(list, index)
+  if not IsEntry(list, index) then return 0, 0, "", "" end
+  local k = UserKeys()[list][index]
   if not k then return 0, 0, "", "" end
-  return k[1], k[2], k[3], k[4]
+  return k[1], k[2], KeyText(k[1], k[2]), k[3]
+end
+function GetHotKey(list, index)
+  local key, modifier, text, desc = GetUserHotKeyInfo(list, index)
+  if desc ~= "" then return key, modifier, text, desc end
+  return GetOriginalHotKeyInfo(list, index)
+end
+-- A binding equal to the default is no change of the player's.
+function ChangeUserHotKey(list, index, desc, key, modifier)
+  if not IsEntry(list, index) or not IsKey(key, modifier) or type(desc) ~= "string" then return end
+  local original = HotKeyList[list][index + 1]
+  if key == original[1] and modifier == original[2] then
+    UserKeys()[list][index] = nil
+  else
+    UserKeys()[list][index] = { key, modifier, string.sub(desc, 1, kMaxText) }
+  end
+end
+-- Data only, texts quoted, through a temporary file, so that a failed write
+-- leaves the last file whole.
+function SaveUserHotKeys(name)
+  if type(name) ~= "string" or name == "" then return end
+  local lines = { "-- The player's own key bindings, written by the client.", "UserHotKeyRows = {" }
+  local keys = UserKeys()
+  for list = 1, #HotKeyList do
+    local slots = {}
+    for slot in pairs(keys[list]) do slots[#slots + 1] = slot end
+    table.sort(slots)
+    for _, slot in ipairs(slots) do
+      local k = keys[list][slot]
+      lines[#lines + 1] = string.format("  { %d, %d, %d, %d, %q },", list, slot, k[1], k[2], k[3])
+    end
+  end
+  lines[#lines + 1] = "}"
+  local temporary = name .. ".new"
+  local file = io.open(temporary, "wb")
+  if not file then return end
+  local written = file:write(table.concat(lines, "\r\n"), "\r\n")
+  file:close()
+  if not written or not os.rename(temporary, name) then os.remove(temporary) end
+end
+function ClearUserHotKeys(name)
+  userKeys = { {}, {}, {}, {} }
+  SaveUserHotKeys(name)
 end
 -- A key the client keeps for itself: list, id, key code, modifier.
 function ResetTheHotKey(list, id, key, modifier)
   FixedHotKeys[#FixedHotKeys + 1] = { list, id, key, modifier }
 end
--- F10 shows and hides the chat window; F11 steps the interface out of sight and back.
+-- The bar set in use (option 0 or 1) first, then the interface and the emotions.
 function GetBehaviorOfHotKey(option, key, modifier)
-  if modifier == 0 and key == 121 then return 119 end
-  if modifier == 0 and key == 122 then return 116 end
+  if key == 0 then return -1 end
+  local bar = option == 1 and 2 or 1
+  for _, list in ipairs({ bar, 3, 4 }) do
+    for slot = 0, #HotKeyList[list] - 1 do
+      local k, m = GetHotKey(list, slot)
+      local behaviour = HotKeyList[list][slot + 1][4]
+      if k == key and m == modifier and behaviour >= 0 then return behaviour end
+    end
+  end
   return -1
 end
 )";
@@ -240,7 +377,7 @@ end
     // 1024 x 768 screen.
     files[kLua + "wndInfo.lub"] = R"(
 WindowInfoTable = {
-  [156] = { 280, 120, 372, 320 },
+  [156] = { 436, 424, 294, 40 },
   [159] = { 280, 34, 372, 700 },
   [181] = { 400, 300, 312, 234 },
   [182] = { 200, 20, 0, 120 },
