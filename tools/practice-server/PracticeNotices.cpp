@@ -14,6 +14,8 @@ std::vector<uint8_t> WelcomeLine(const std::string& characterName) {
 
 bool IsWarpWord(const std::string& line) { return line == "!warp"; }
 
+bool IsFallWord(const std::string& line) { return line == "!fall"; }
+
 std::vector<uint8_t> WarpTo(const std::string& mapName) {
     return tal::net::BuildFlaggedMapChange(mapName + ".gat", kWarpX, kWarpY);
 }

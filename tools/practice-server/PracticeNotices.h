@@ -1,7 +1,7 @@
 #pragma once
 // The practice server's notices: the welcome line at each arrival, whispers
 // between players on the map, and the "!warp" chat word that moves the
-// speaker with a flagged map change.
+// speaker with a flagged map change, and the "!fall" word that kills it.
 #include "network/NoticePackets.h"
 
 #include <cstdint>
@@ -18,6 +18,9 @@ std::vector<uint8_t> WelcomeLine(const std::string& characterName);
 // The chat line (without the speaker's prefix) that asks for a warp.
 bool IsWarpWord(const std::string& line);
 std::vector<uint8_t> WarpTo(const std::string& mapName);
+// The chat line that makes the speaker fall where it stands, to practise
+// what follows a death.
+bool IsFallWord(const std::string& line);
 
 // A whisper of sender: the packet for the named player, or, when nobody of
 // that name is on the map, the server line that tells the sender so.

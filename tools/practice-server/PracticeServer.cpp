@@ -45,6 +45,7 @@ constexpr uint32_t kForgetFailuresMs = 600000;
 constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
+constexpr uint16_t kReviveInPlaceRequest = 0x0292;  // 2 bytes
 
 enum class Stage { New, Account, Char, Map, Closing };
 
@@ -113,6 +114,7 @@ struct PracticeServer::Client {
     int x = 0, y = 0;
     PracticeItems items;  // the character's, for this connection
     uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
+    bool dead = false;          // fallen: only a restart at the save point raises it
 };
 
 
@@ -654,7 +656,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             ReadMoveRequest(p, n, x, y);
             // Any walkable cell in one step: a practice server trusts its
             // players' walks (no path, distance or speed is checked).
-            if (!Walkable(x, y) || !client.ready) return;
+            if (!Walkable(x, y) || !client.ready || client.dead) return;
             OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
@@ -672,6 +674,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
             if (IsWarpWord(line) && client.ready) return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            if (IsFallWord(line) && client.ready) return Fall(client);
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
@@ -688,7 +691,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kRestartRequest: {
             uint8_t type = 0;
-            ReadByteCommand(p, n, kRestartRequest, type);
+            if (!ReadByteCommand(p, n, kRestartRequest, type)) return;
+            if (type == 0) return RiseAtSavePoint(client);
             if (type != 1) return;
             LeaveMap(client, 2);
             client.stage = Stage::Closing;
@@ -697,6 +701,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kQuitRequest:
             return Drop(client, "quit");
+        // Nothing in a practice bag revives in place.
+        case kReviveInPlaceRequest:
+            return;
         // An attack on a monster shows on its gauge; nothing dies here.
         case kActionRequest: {
             if (n < 7 || !client.ready) return;
@@ -717,6 +724,23 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         default:
             return Drop(client, "sent a packet of another stage");
     }
+}
+
+void PracticeServer::Fall(Client& client) {
+    if (client.dead) return;
+    client.dead = true;
+    client.character->hp = 0;
+    Queue(client, BuildStatusValue(5, 0));
+    Queue(client, BuildActorVanish(client.accountId, 1));
+    ToMap(BuildActorVanish(client.accountId, 1), &client);
+}
+
+void PracticeServer::RiseAtSavePoint(Client& client) {
+    if (!client.dead || !client.ready) return;
+    client.dead = false;
+    client.character->hp = client.character->maxHp;
+    SendAcross(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY,
+               BuildMapChange({options_.mapName + ".gat", tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY}));
 }
 
 void PracticeServer::StartEntryStatus(Client& client) {

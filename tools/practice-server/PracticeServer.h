@@ -121,6 +121,11 @@ private:
     void StartEntryStatus(Client& client);
     void EndEntryStatus(Client& client);
     void LeaveMap(Client& client, uint8_t reason);
+    // "!fall": the player's HP goes to 0 and the map sees it die.
+    void Fall(Client& client);
+    // The restart at the save point of a fallen player: whole again at the
+    // map's start, told by a map change.
+    void RiseAtSavePoint(Client& client);
     // The player leaves the others' sight for (x, y), told by the change packet.
     void SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change);
     void SendCharList(Client& client);

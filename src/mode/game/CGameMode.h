@@ -7,6 +7,7 @@
 #include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/windows/shortcut/UIEscOptionWnd.h"
 #include "world/WorldHost.h"
 
 #include <array>
@@ -175,6 +176,7 @@ public:
 
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr int kChatWindowId = 1;
+    static constexpr int kBasicButtonsWindowId = 182;
     // No packet for this long: the server is taken for gone.
     static constexpr uint32_t kSilenceMs = 36000;
     // The map server hears nothing before this long after the connect.
@@ -322,6 +324,11 @@ public:
     bool IsPlayerDead();
     // True when the inventory holds one of the items that revive in place.
     static bool HasRevivalItem();
+    // What the escape menu reads of the player's life, installed while the mode exists.
+    static std::unique_ptr<tal::ui::PlayerLifeHost> MakePlayerLifeHost(CGameMode& mode);
+    std::unique_ptr<tal::ui::PlayerLifeHost> playerLifeHost = MakePlayerLifeHost(*this);
+    // Message 5, the player's death: the rebirth window offers the ways back.
+    void OnPlayerDied();
     static constexpr uint32_t kBroadcastBalloonMs = 20000;
     // How name plates stand: 2 and 3 upright, every other value lying.
     int namePlateStyle = 0;

@@ -130,6 +130,11 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             uint8_t reason = 0;
             if (!ReadActorVanish(packet, length, gid, reason)) return false;
             actorCells.erase(gid);
+            // The player never leaves its own sight; reason 1 is its death.
+            if (world && world->GetPlayer() && gid == GetGameState().m_identity.accountId) {
+                if (reason == 1) world->GetPlayer()->SendMsg(nullptr, 12);
+                return true;
+            }
             if (!world || world->GetPlayer() == world->GetActorByAID(gid)) return true;
             if (reason == 1) {
                 if (CGameActor* actor = world->GetActorByAID(gid)) actor->SendMsg(nullptr, 12);

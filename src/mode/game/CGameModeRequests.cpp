@@ -99,6 +99,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 68:
             return CMode::SendMsg(static_cast<int>(message), static_cast<intptr_t>(a), 0, 0, 0);
         case 5:
+            OnPlayerDied();
             return 0;
         case 18:
             EndDrag();

@@ -8,6 +8,7 @@
 #include "effect/skill/ShownStatusList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "network/CReplayMgr.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
@@ -18,6 +19,21 @@ namespace {
 constexpr int kInterfaceHidden = 2;
 constexpr int kRefreshEffectMsg = 44;
 constexpr int32_t kRevivalItems[] = {7621, 6833, 6316, 6293, 25310};
+constexpr int kRebirthWindow = 129;
+
+class GameModePlayerLife final : public tal::ui::PlayerLifeHost {
+public:
+    explicit GameModePlayerLife(CGameMode& mode) : mode_(mode) { tal::ui::SetPlayerLifeHost(this); }
+    ~GameModePlayerLife() override {
+        if (tal::ui::GetPlayerLifeHost() == this) tal::ui::SetPlayerLifeHost(nullptr);
+    }
+    bool IsPlayerDead() override { return mode_.IsPlayerDead(); }
+    // The maps have no record yet that could forbid the items.
+    bool HasRevivalItem() override { return CGameMode::HasRevivalItem(); }
+
+private:
+    CGameMode& mode_;
+};
 
 }  // namespace
 
@@ -47,4 +63,14 @@ bool CGameMode::HasRevivalItem() {
         if (item.index != 0 && item.count > 0) return true;
     }
     return false;
+}
+
+std::unique_ptr<tal::ui::PlayerLifeHost> CGameMode::MakePlayerLifeHost(CGameMode& mode) {
+    return std::make_unique<GameModePlayerLife>(mode);
+}
+
+void CGameMode::OnPlayerDied() {
+    // A replay's death is only watched: there is no server to ask.
+    if (g_replayPlaying || !UIWindowMgr::HasWindowClass(kRebirthWindow)) return;
+    UIWindowMgr::GetInstance().MakeWindow(kRebirthWindow);
 }

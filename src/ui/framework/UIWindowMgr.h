@@ -162,6 +162,8 @@ public:
     void ProcessWindows();
     void ResetFrameState();
     void Draw();
+    // Window 182's draw step: its shown buttons' canvases, half see-through.
+    void DrawButtonCanvases(UIWindow& window);
     // The deletion step of the input pass alone.
     void DeleteRemovedWindows();
     void SetDragImage(CBitmapRes* bitmap);

@@ -31,6 +31,10 @@ std::vector<UIWindowHandle> Snapshot(const std::list<UIWindow*>& list) {
 
 bool ReplayInGameMode() { return g_replayPlaying != 0 && GetGameMode() != nullptr; }
 
+// The basic-interface buttons, drawn from their buttons' canvases.
+constexpr int kBasicButtonsWnd = 182;
+constexpr uint32_t kBasicButtonsColour = 0x90FFFFFF;
+
 bool IsSelfOrDescendant(const UIWindow* candidate, const UIWindow* root) {
     return candidate && (candidate == root || candidate->IsDescendantOf(root));
 }
@@ -249,7 +253,9 @@ void UIWindowMgr::Draw() {
             window->DrawBackdrop();
         Trail(6);
         const uint32_t colour = window->GetColor();
-        if (window->drawMode == 1) {
+        if (window->windowId == kBasicButtonsWnd) {
+            DrawButtonCanvases(*window);
+        } else if (window->drawMode == 1) {
             if (window->ownedTexture)
                 window->ownedTexture->Draw(window->x, window->y, window->width, window->height, colour);
         } else if (window->canvas) {
@@ -259,6 +265,16 @@ void UIWindowMgr::Draw() {
         window->FlushSpritePrimitives();
         Trail(9);
         window->PostDraw();
+    }
+}
+
+void UIWindowMgr::DrawButtonCanvases(UIWindow& window) {
+    // The strip has no face of its own: each shown button's canvas is a quad
+    // of its own, half see-through, in the order the buttons were made.
+    for (UIWindow* button : window.children) {
+        if (!button->shown || !button->canvas) continue;
+        button->canvas->Draw(window.x + button->x, window.y + button->y, button->width, button->height,
+                             kBasicButtonsColour);
     }
 }
 

@@ -26,6 +26,7 @@ constexpr int kLookStatusWindow = 11;
 constexpr int kLookEquipWindow = 10;
 constexpr int kLookCartWindow = 40;
 constexpr int kLookPartyWindow = 34;
+constexpr int kLookRebirthWindow = 129;
 constexpr int kLookJobLevelUpWindow = 49;
 constexpr int kLookStatusPointsParam = 9;
 
@@ -277,6 +278,8 @@ bool OnLookGetUp(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (LookIsOwnId(id)) {
         mode.interactionFlag = 0;
         mode.interactionNpcId = 0;
+        // Up again: the ways back from death are no longer offered.
+        UIWindowMgr::GetInstance().DeleteWindow(kLookRebirthWindow);
     }
     bool member = false;
     for (PartyMemberInfo& m : GetGameState().m_partyLists.party) {
