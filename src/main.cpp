@@ -20,6 +20,7 @@
 #include "ui/controls/ControlKit.h"
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/chat/UIBattleMsgOptionWnd.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/misc/MiscWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     tal::ui::InstallControlKit();
     RegisterLoginWindows();
     RegisterChatWindows();
+    RegisterBattleMsgOptionWindow();
     RegisterShortcutWindows();
     RegisterMiscWindows();
     RegisterItemWindows();

@@ -1,6 +1,7 @@
 #include "SampleScripts.h"
 
 #include "EffectToolLua.h"
+#include "SampleChatScripts.h"
 #include "SampleActors.h"
 #include "SampleEffectScripts.h"
 
@@ -39,6 +40,7 @@ std::string JobNames() {
 std::map<std::string, std::string> BuildSampleScripts() {
     std::map<std::string, std::string> files;
     for (auto& [name, text] : BuildEffectToolScripts()) files[kLua + name] = std::move(text);
+    for (auto& [name, text] : BuildSampleChatScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },

@@ -18,6 +18,8 @@ public:
     virtual void ToggleInput() = 0;
     // Appends a whisper partner unless listed; a selection of the blank entry stays on it.
     virtual void AddWhisperName(const std::string& name) = 0;
+    // Writes every tab's and sub-window's history to the chat log files.
+    virtual void SaveChatLogs() {}
 };
 
 }  // namespace tal::ui

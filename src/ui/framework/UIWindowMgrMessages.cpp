@@ -100,6 +100,9 @@ int UIWindowMgr::SendMsg(int msg, const std::string& text, intptr_t arg, intptr_
     case 10:
         DeleteWindow(51);
         return 0;
+    case 6:
+        if (tal::ui::ChatWindowAccess* chat = ChatAccess()) chat->SaveChatLogs();
+        return 0;
     case 14:
         return OpenWhisperWindow(text, Text(arg), Text(value)) ? 1 : 0;
     case 154:
