@@ -6,6 +6,7 @@
 
 #include "3dlib/CDCBitmap.h"
 #include "app/ShellHosts.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
@@ -84,6 +85,16 @@ public:
         record.setSlot = slot, record.isSkill = 1;
     }
     UIDragRecord record;
+};
+
+// A description window that keeps what it is told (an item by its index).
+class Noted : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override {
+        notes.push_back({msg, msg == 24 ? reinterpret_cast<const ItemInfo*>(a)->index : a, b});
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<Sent> notes;
 };
 
 UIDragRecord ItemDrag(int kind, int index, int slot = -1) {
@@ -390,6 +401,64 @@ TEST_F(QuickSlotTest, TipsNameTheSkillOrTheItem) {
     SetQuickRecords(SkillSlot(2039, 2), {});
     EXPECT_EQ(quick->TipText(0), "Skill2039 Use Lv 2 (Sp : 20%)");
     EXPECT_EQ(quick->TipText(1), "");
+}
+
+TEST_F(QuickSlotTest, TheRightButtonDescribesTheSlot) {
+    for (int id : {12, 46}) UIWindowMgr::RegisterWindowClass(id, [] { return static_cast<UIWindow*>(new Noted); });
+    SetQuickRecords(SkillSlot(kStrike, 5), ItemSlot(1201));
+    quick->Move(700, 500);
+    quick->OnRBtnDown(10, 10);
+    auto* skill = dynamic_cast<Noted*>(mgr().GetWindow(46));
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->notes.back(), (Sent{61, kStrike, 0}));
+    EXPECT_LE(skill->x + skill->width, 800) << "kept on the screen";
+    EXPECT_EQ(skill->y, 500 - skill->height) << "above slots in the lower half";
+    quick->OnRBtnDown(10, 10);
+    EXPECT_EQ(mgr().GetWindow(46), nullptr) << "the same skill again closes it";
+
+    quick->OnRBtnDown(31, 10);
+    quick->OnRBtnDown(10, 25);
+    EXPECT_EQ(mgr().GetWindow(46), nullptr);
+    EXPECT_EQ(mgr().GetWindow(12), nullptr);
+    quick->OnRBtnDown(40, 10);
+    auto* item = dynamic_cast<Noted*>(mgr().GetWindow(12));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->notes.back(), (Sent{24, kPotion, 0}));
+    for (int id : {12, 46}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+}
+
+TEST_F(QuickSlotTest, CooldownClocksStandOverTheSkillAndFollowItsDrag) {
+    Drags drags;
+    CGameState& state = GetGameState();
+    const uint32_t now = CooltimerNow();
+    state.m_cooldowns = {CooldownRecord(kStrike, static_cast<int32_t>(now + 4000), 10000),
+                         CooldownRecord(77, static_cast<int32_t>(now - 1), 10000)};
+    SetQuickRecords(SkillSlot(kStrike, 5), {});
+    quick->OnDraw();
+    ASSERT_EQ(state.m_cooldowns.size(), 1u) << "the finished cool-down is gone";
+    ASSERT_EQ(state.m_cooldowns[0].quickSlotClocks.size(), 1u);
+    const CCooltimer& clock = state.m_cooldowns[0].quickSlotClocks[0];
+    EXPECT_EQ(clock.x, 5);
+    EXPECT_EQ(clock.total, 10000);
+    EXPECT_EQ(clock.start, now - 6000);
+    quick->OnDraw();
+    EXPECT_EQ(state.m_cooldowns[0].quickSlotClocks.size(), 1u) << "one clock a slot";
+
+    InMode([&] {
+        quick->OnLBtnDown(10, 10);
+        UIDragRecord drag = drags.record;
+        quick->DragAndDrop(40, 10, &drag);
+    });
+    ASSERT_EQ(state.m_cooldowns[0].quickSlotClocks.size(), 1u);
+    EXPECT_EQ(state.m_cooldowns[0].quickSlotClocks[0].x, 34) << "moved with its skill";
+    EXPECT_TRUE(SameSlot(Record(0), {}));
+
+    InMode([&] {
+        quick->OnLBtnDown(40, 10);
+        UIDragRecord drag = drags.record;
+        quick->DragAndDrop(45, 30, &drag);
+    });
+    EXPECT_TRUE(state.m_cooldowns[0].quickSlotClocks.empty()) << "the emptied slot loses its clock";
 }
 
 TEST_F(QuickSlotTest, TheSavedPlaceIsCheckedAndKept) {
