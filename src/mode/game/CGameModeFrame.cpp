@@ -270,6 +270,7 @@ void CGameMode::Draw() {
         view->Draw();
     }
     UIWindowMgr::GetInstance().Draw();
+    DrawDragIcon();
     ExpireBalloonText();
     FinishFrame();
     ++framesDrawn_;
