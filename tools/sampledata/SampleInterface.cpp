@@ -78,6 +78,14 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
         for (const auto& [piece, name] : {std::pair{'l', "left"}, {'m', "mid"}, {'r', "right"}})
             files[basic + "btn_" + look + "_" + name + ".bmp"] = ButtonPiece(piece, face, edge);
 
+    // The quick slots' body: a framed strip with two wells and a grip at the right.
+    files[basic + "quickslot.bmp"] = EncodeBmp24(77, 34, [](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == 76 || y == 33) return 0x6C6458;
+        const bool well = y >= 4 && y < 30 && ((x >= 4 && x < 30) || (x >= 33 && x < 59));
+        if (well) return 0x8C8478;
+        if (x >= 62 && x < 73 && y >= 6 && y < 28 && y % 4 == 0) return 0x9C9488;
+        return 0xD8D4CC;
+    });
     for (int k = 1; k <= 4; ++k) {
         files[kUi + "T_" + kTape + std::to_string(k) + ".tga"] = Tape(k);
         files[kUi + "T_R" + std::to_string(k) + ".tga"] = Strip();

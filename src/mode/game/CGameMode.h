@@ -254,6 +254,11 @@ public:
     // The left button released at a screen point: a drag under way goes to
     // the window there, or ends when there is none.
     void ReleaseDrag(int x, int y);
+    // The picture that follows the pointer while a drag is under way; empty
+    // without a drag.
+    std::string DragIconPath() const;
+    // Queues it centred on the pointer, over the windows and under the cursor.
+    void DrawDragIcon();
     // A window record (0x08AE) met in a playing replay; false when nothing took it.
     bool OnReplayWindowRecord(std::span<const uint8_t> record);
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);

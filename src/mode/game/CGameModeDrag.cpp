@@ -2,7 +2,12 @@
 // pointer, its end, the release that drops it on a window, and the drops a
 // playing replay makes again.
 #include "mode/game/CGameMode.h"
+#include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
+#include "app/CMouse.h"
+#include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
+#include "script/CSkillInfo.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -12,6 +17,9 @@ namespace {
 
 constexpr int kItemCountWnd = 15;
 constexpr int kEndDrag = 18;
+constexpr int kDragIconHalf = 12;
+constexpr uint32_t kDragIconColour = 0xC0FFFFFF;  // the held icon shows a little of what lies under it
+constexpr float kDragIconDepth = 0.0999f;
 
 class GameModeDragHost final : public tal::ui::DragHost {
 public:
@@ -83,6 +91,29 @@ void CGameMode::EndDrag() {
 void CGameMode::ReleaseDrag(int x, int y) {
     if (!dragRecord.IsActive()) return;
     if (!UIWindowMgr::GetInstance().DropOnWindow(x, y, &dragRecord)) SendMsg(kEndDrag, 0, 0, 0, 0);
+}
+
+std::string CGameMode::DragIconPath() const {
+    const UIDragRecord& d = dragRecord;
+    if (!d.IsActive()) return {};
+    std::string path;
+    if (d.isSkill)
+        CGameState::MakeItemBmpPath(GetSkillIdName(d.itemIndex), path);
+    else
+        CGameState::GetItemBmpPath(d.itemName, path, d.identified != 0);
+    return path;
+}
+
+void CGameMode::DrawDragIcon() {
+    const std::string path = DragIconPath();
+    if (path.empty()) return;
+    CTexture* texture = CTexMgr::GetInstance().GetTexture(path.c_str(), 1, 0);
+    if (!texture) return;
+    const int x = GetMouse().GetXPos(), y = GetMouse().GetYPos();
+    float u1 = 1.0f, v1 = 1.0f;
+    UsedFraction(texture, u1, v1);
+    DrawTexturedQuad({x - kDragIconHalf, y - kDragIconHalf, x + kDragIconHalf, y + kDragIconHalf}, 0, kDragIconDepth,
+                     kDragIconColour, texture, 0.0f, 0.0f, u1, v1);
 }
 
 bool CGameMode::OnReplayWindowRecord(std::span<const uint8_t> record) {

@@ -272,6 +272,7 @@ void CGameMode::Draw() {
     // After the actors registered under the pointer, before the windows draw.
     UpdateHoverNamePlate();
     UIWindowMgr::GetInstance().Draw();
+    DrawDragIcon();
     ExpireBalloonText();
     FinishFrame();
     ++framesDrawn_;

@@ -46,7 +46,11 @@ int AskItemCount(UIWindow* sender, int purpose, intptr_t limit) {
 }  // namespace tal::ui
 
 void UIEquipWnd::DragAndDrop(int, int, void* dragRecord) {
-    if (viewing) return;
+    // Another player's equipment takes nothing, but the drag still ends.
+    if (viewing) {
+        tal::ui::GameModeMsg(kEndDrag);
+        return;
+    }
     if (ExchangeOpen()) {
         UIWindow::DragAndDrop(0, 0, dragRecord);
         return;

@@ -206,7 +206,12 @@ bool UIWindowMgr::DropOnWindow(int x, int y, UIDragRecord* drag) {
     int ax = 0, ay = 0;
     GetAbsoluteWindowPos(target, ax, ay);
     if (drag) {
-        target->RecordItemEvent(x - ax, y - ay, *drag, -1);
+        // A drop on a control is kept under the window it sits in, at that
+        // window's point, where playback finds the control again.
+        UIWindow* root = target->GetRoot();
+        int rx = 0, ry = 0;
+        GetAbsoluteWindowPos(root, rx, ry);
+        root->RecordItemEvent(x - rx, y - ry, *drag, -1);
         drag->dropTarget = target;
     }
     target->DragAndDrop(x - ax, y - ay, drag);

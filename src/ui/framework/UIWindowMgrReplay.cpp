@@ -100,8 +100,19 @@ bool UIWindowMgr::PlayWindowRecord(std::span<const uint8_t> record) {
         const uint8_t ready = drag->requestReady;
         *drag = event.drag;
         drag->requestReady = ready;
-        drag->dropTarget = window;
-        window->DragAndDrop(event.a, event.b, drag);
+        // The point may lie on one of the window's controls.
+        UIWindow* target = window;
+        int px = event.a, py = event.b;
+        if (UIWindow* hit = window->HitTest(window->x + px, window->y + py); hit && hit != window) {
+            int wx = 0, wy = 0, hx = 0, hy = 0;
+            GetAbsoluteWindowPos(window, wx, wy);
+            GetAbsoluteWindowPos(hit, hx, hy);
+            px -= hx - wx;
+            py -= hy - wy;
+            target = hit;
+        }
+        drag->dropTarget = target;
+        target->DragAndDrop(px, py, drag);
         return true;
     }
     case tal::ui::kEditState: {

@@ -2,16 +2,23 @@
 // it, the button's release drops it on the window under the pointer, and a
 // recorded drop is made again when the replay plays through the game mode.
 #include "mode/game/CGameMode.h"
+#include "gamestate/CGameState.h"
 #include "mode/game/QueuedConnection.h"
 #include "network/CReplayMgr.h"
 #include "support/ReplayRecording.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
+#include "script/CLuaMgr.h"
+#include "script/CSkillInfo.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UITestSupport.h"
+#include "ui/windows/shortcut/ShortcutWindows.h"
+#include "ui/windows/shortcut/UIQuikSlotWnd.h"
 #include "world/CWorld.h"
 
 #include <gmock/gmock.h>
+#include <lua.hpp>
 
 #include <memory>
 #include <string>
@@ -216,3 +223,111 @@ TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {
 }
 
 }  // namespace
+
+// The quick slots as a drop target of the game mode's drags.
+namespace drag_quick_test {
+
+constexpr int kStrike = 28;
+
+CSkillInfo Strike() {
+    CSkillInfo skill;
+    skill.InitLevelOne();
+    skill.m_id = kStrike;
+    skill.m_type = 1;
+    skill.m_level = 5;
+    return skill;
+}
+
+class QuickSlotDragTest : public CGameModeDragTest {
+protected:
+    void SetUp() override {
+        CGameModeDragTest::SetUp();
+        RegisterShortcutWindows();
+        CGameState& state = GetGameState();
+        state.m_skillLists = {};
+        state.m_skillLists.playerSkills.m_skills.push_back(Strike());
+        state.m_skillLists.playerSkills.ResetSkillValues();
+        state.m_skillShortcuts = SkillShortcutBlocks{};
+        state.m_luaMgr = std::make_unique<CLuaMgr>();
+        state.m_luaMgr->Init();
+        ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(),
+                                "function GetWindowInfo(id) if id == 159 then return 77, 34, 512, 384 end end"),
+                  0);
+    }
+    void TearDown() override {
+        CGameState& state = GetGameState();
+        if (state.m_luaMgr) state.m_luaMgr->Close();
+        state.m_luaMgr.reset();
+        state.m_skillLists = {};
+        state.m_skillShortcuts = SkillShortcutBlocks{};
+        CGameModeDragTest::TearDown();
+    }
+    UIQuikSlotWnd* Quick() { return dynamic_cast<UIQuikSlotWnd*>(mgr().MakeWindow(UIQuikSlotWnd::kWindowId)); }
+    static ShortcutSlot Record(int slot) { return GetGameState().GetShortcutSlot(0, 36 + slot); }
+};
+
+TEST_F(QuickSlotDragTest, ADropOnTheQuickSlotsIsRecordedAndMadeAgainOnPlayback) {
+    tal::test::TempDir dir{true};
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    UIQuikSlotWnd* quick = Quick();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(tal::test::StartRecording(replay, "quick.trf", nullptr));
+    mode->BeginDragSkill(8, kStrike, "Strike", 4, -1);
+    mode->ReleaseDrag(quick->x + 40, quick->y + 10);
+    tal::test::StopRecording(replay);
+    ASSERT_EQ(Record(1).id, static_cast<uint32_t>(kStrike));
+
+    // Playback: nothing stored, a fresh interface and a fresh game mode.
+    GetGameState().m_skillShortcuts = SkillShortcutBlocks{};
+    mode.reset();
+    UIWindowMgr::ResetInstance();
+    mgr().SetScreenSize(800, 600);
+    countWnd = mgr().MakeWindow(kCountWnd);
+    quick = Quick();
+    ASSERT_NE(quick, nullptr);
+    quick->Move(20, 30);
+    ASSERT_TRUE(tal::test::StartPlaying(replay, "quick.trf"));
+    mode = std::make_unique<CGameMode>(queued.connection);
+    for (int frame = 0; frame < 50 && Record(1).id == 0; ++frame) {
+        mode->ReceivePackets();
+        clock.Advance(tal::test::kFrameMs);
+    }
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
+
+    const ShortcutSlot made = Record(1);
+    EXPECT_EQ(made.kind, 1);
+    EXPECT_EQ(made.id, static_cast<uint32_t>(kStrike));
+    EXPECT_EQ(made.count, 4);
+    EXPECT_EQ(Record(0).id, 0u) << "the same slot, wherever the window stands now";
+    EXPECT_EQ(quick->GetCopy(1).id, static_cast<uint32_t>(kStrike));
+}
+
+TEST_F(QuickSlotDragTest, ADragOutOfTheQuickSlotsThatLandsNowhereEnds) {
+    CWorld world;
+    mode->world = &world;
+    GetGameState().m_skillShortcuts.bar0Extra = {ShortcutSlot{1, kStrike, 5}, {}};
+    UIQuikSlotWnd* quick = Quick();
+    ASSERT_NE(quick, nullptr);
+    quick->OnLBtnDown(10, 10);
+    ASSERT_TRUE(mode->dragRecord.IsActive());
+    EXPECT_EQ(mode->dragRecord.sourceKind, UIQuikSlotWnd::kDragSource);
+    EXPECT_EQ(mode->DragIconPath(), TAL_UI_FOLDER "item\\" + GetSkillIdName(kStrike) + ".bmp");
+    mode->DrawDragIcon();
+    ReleaseAt(5, 590);
+    EXPECT_FALSE(mode->dragRecord.IsActive());
+    EXPECT_EQ(mode->DragIconPath(), "");
+    EXPECT_EQ(Record(0).id, static_cast<uint32_t>(kStrike)) << "only a drop on the window empties the slot";
+}
+
+TEST_F(QuickSlotDragTest, TheHeldIconIsTheItemsPicture) {
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    std::string expected;
+    CGameState::GetItemBmpPath("50213", expected, true);
+    EXPECT_EQ(mode->DragIconPath(), expected);
+    mode->DrawDragIcon();
+    mode->EndDrag();
+    EXPECT_EQ(mode->DragIconPath(), "");
+}
+
+}  // namespace drag_quick_test

@@ -136,12 +136,12 @@ TEST_F(UIItemDropTest, EquipWindowWhileViewingOrTrading) {
         UIEquipWnd viewer;
         viewer.viewing = 1;
         viewer.DragAndDrop(0, 0, &drag);
-        EXPECT_TRUE(g_modeMessages.empty());
+        EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}})) << "nothing worn, the drag ended";
         OpenExchange();
         UIEquipWnd equip;
         equip.DragAndDrop(0, 0, &drag);
     });
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}}));
+    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
 }
 
 TEST_F(UIItemDropTest, ExchangeWindowOffers) {

@@ -331,4 +331,46 @@ TEST_F(UIWindowReplayTest, ADropIsRecordedAndMadeAgainInPlayback) {
     EXPECT_EQ(again->drops.size(), 1u);
 }
 
+TEST_F(UIWindowReplayTest, ADropOnAControlIsKeptUnderItsWindowAndFindsTheControlAgain) {
+    UIWindowMgr::RegisterWindowClass(22, [] { return new DropWnd; });
+    // The window and its slot control, the same in both interfaces.
+    auto open = [](int x, int y) {
+        auto* shop = static_cast<DropWnd*>(mgr().MakeWindow(22));
+        shop->Resize(200, 150);
+        shop->Move(x, y);
+        auto* slot = new DropLogWnd<UIWindow>;
+        slot->Create(32, 32);
+        slot->Move(10, 20);
+        shop->AddChild(slot);
+        return std::pair{shop, slot};
+    };
+    auto [shop, slot] = open(40, 30);
+    UIDragRecord drag;
+    drag.sourceKind = UIDragRecord::kInventory, drag.itemIndex = 31, drag.count = 1, drag.itemName = "50213";
+    ASSERT_TRUE(StartRecording(replay(), "ui.trf", nullptr));
+    mgr().DropOnWindow(40 + 10 + 5, 30 + 20 + 6, &drag);
+    ASSERT_EQ(slot->drops.size(), 1u);
+    EXPECT_EQ(slot->drops[0].x, 5);
+    EXPECT_EQ(shop->drops.size(), 0u);
+    std::vector<Bytes> drops;
+    for (const Bytes& r : Recorded())
+        if (Le16At(r, 0) == 0x08AE && Le16At(r, 2) == 901) drops.push_back(r);
+    ASSERT_EQ(drops.size(), 1u) << "the control has no id of its own; its window's is written";
+    EXPECT_EQ(Le32At(drops[0], 6), 22u);
+    EXPECT_EQ(Le32At(drops[0], 10), 15u);
+    EXPECT_EQ(Le32At(drops[0], 14), 26u);
+
+    UIWindowMgr::ResetInstance();
+    mgr().SetScreenSize(800, 600);
+    auto [shopAgain, slotAgain] = open(300, 200);
+    FakeDragHost host;
+    EXPECT_TRUE(replay().PlayWindowRecord(drops[0]));
+    ASSERT_EQ(slotAgain->drops.size(), 1u);
+    EXPECT_EQ(slotAgain->drops[0].x, 5);
+    EXPECT_EQ(slotAgain->drops[0].y, 6);
+    EXPECT_EQ(slotAgain->drops[0].copy.dropTarget, slotAgain);
+    EXPECT_EQ(slotAgain->drops[0].copy.itemIndex, 31);
+    EXPECT_TRUE(shopAgain->drops.empty());
+}
+
 }  // namespace
