@@ -130,6 +130,10 @@ int ShellGameStateHost::AnnounceShortcutSlot(int slot, int bank) {
     return mode ? mode->SendMsg(313, slot, bank, 0, 0) : 0;
 }
 
+void ShellGameStateHost::RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning) {
+    GetGameState().RemoveBarClock(static_cast<int32_t>(skillId), slotNumber, onlyRunning);
+}
+
 std::string ShellGameStateHost::LocalizePath(const std::string& path) { return tal::LocalizePath(path); }
 bool ShellGameStateHost::IsAdminAccount(uint32_t accountId) { return ::IsAdminAccount(accountId); }
 

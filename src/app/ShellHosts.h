@@ -59,6 +59,7 @@ public:
     bool CreateTipBoxPages() override;
     // Mode message 313 to the game mode, which sends the slot to the server.
     int AnnounceShortcutSlot(int slot, int bank) override;
+    void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning) override;
 };
 
 // Hosts that extend the two above with what the game mode serves; from the

@@ -76,7 +76,38 @@ void CCooltimerMgr::Clear() {
 }
 
 void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock) {
-    if (clock.x <= 0 || clock.y <= 0 || (clock.colour >> 24) == 0) return;
+    if (!LayOutFan(cx, cy, rx, ry, clock)) return;
+    // Only the status icons' growing fans are queued here.
+    if (!clock.flag || !g_renderer) return;
+    for (TLVertex& v : clock.vertices) {
+        v.x += static_cast<float>(clock.x);
+        v.y += static_cast<float>(clock.y);
+    }
+    RPFace* rp = g_renderer->BorrowPolyRP();
+    rp->Init(clock.vertices, clock.vertexCount);
+    rp->texture = &DefaultTexture;
+    statusClocks_.push_back(rp);
+}
+
+void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int clipHeight, int windowX,
+                             int windowY) {
+    constexpr int kHalfIcon = 12;
+    if (clock.y >= (clipHeight != 0 ? clipHeight : 6)) return;
+    // Laid out around the icon's own corner (a clock keeps the edges of its
+    // first build), then moved to where the window stands now.
+    if (!LayOutFan(kHalfIcon + cx, kHalfIcon + cy, rx, ry, clock) || !g_renderer) return;
+    for (TLVertex& v : clock.vertices) {
+        v.x += static_cast<float>(windowX + clock.x);
+        v.y += static_cast<float>(windowY + clock.y);
+    }
+    RPFace* rp = g_renderer->BorrowPolyRP();
+    rp->Init(clock.vertices, clock.vertexCount);
+    rp->texture = &DefaultTexture;
+    g_renderer->AddRP(rp, kFanFlags);
+}
+
+bool CCooltimerMgr::LayOutFan(int cx, int cy, int rx, int ry, CCooltimer& clock) {
+    if (clock.x <= 0 || clock.y <= 0 || (clock.colour >> 24) == 0) return false;
     const float fx = static_cast<float>(cx), fy = static_cast<float>(cy);
     const float top = static_cast<float>(cy - ry), bottom = static_cast<float>(cy + ry);
     const float left = static_cast<float>(cx - rx), right = static_cast<float>(cx + rx);
@@ -110,7 +141,7 @@ void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock) 
                                      {fx, fx, rx, false},         {bottom, bottom, ry, false},
                                      {fy, fy, ry, false},         {left, left, rx, true}};
     for (int k = 0; k < 8; ++k) clock.edges.emplace(k, octantEdges[k]);
-    if (clock.total == 0) return;
+    if (clock.total == 0) return false;
 
     const float hand = clock.UpdateAngle(CooltimerNow());
     const uint32_t octant = clock.octant & 7u;
@@ -120,17 +151,7 @@ void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock) 
     if (octant == 0 || octant == 3 || octant == 4 || octant == 7) moving.x = hand;
     else moving.y = hand;
     for (TLVertex& v : clock.vertices) v.diffuse = clock.colour;
-
-    // Only the status icons' growing fans are queued here.
-    if (!clock.flag || !g_renderer) return;
-    for (TLVertex& v : clock.vertices) {
-        v.x += static_cast<float>(clock.x);
-        v.y += static_cast<float>(clock.y);
-    }
-    RPFace* rp = g_renderer->BorrowPolyRP();
-    rp->Init(clock.vertices, clock.vertexCount);
-    rp->texture = &DefaultTexture;
-    statusClocks_.push_back(rp);
+    return true;
 }
 
 void CCooltimerMgr::SubmitStatusClocks() {

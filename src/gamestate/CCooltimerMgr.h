@@ -35,12 +35,20 @@ public:
     // queues it moved by the clock's x and y. A clock at x or y 0 or less,
     // with a transparent colour or a total of 0 queues nothing.
     void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock);
+    // A window's clock: the fan centred (cx + 12, cy + 12) past the clock's
+    // x and y in the window at (windowX, windowY), queued straight to the
+    // renderer whatever its kind. Clocks at or below clipHeight (6 when 0)
+    // are the window's hidden rows and queue nothing.
+    void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int clipHeight, int windowX, int windowY);
     // Hands the queued status fans to the renderer, or only forgets them.
     void SubmitStatusClocks();
     void DiscardStatusClocks() { statusClocks_.clear(); }
     size_t QueuedStatusClocks() const { return statusClocks_.size(); }
 
 private:
+    // Lays out the fan and brings it to now; false when nothing is drawn.
+    bool LayOutFan(int cx, int cy, int rx, int ry, CCooltimer& clock);
+
     std::map<int32_t, std::unique_ptr<CCooltimer>> timers_;
     std::vector<RPFace*> statusClocks_;
 };

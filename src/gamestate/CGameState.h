@@ -549,6 +549,14 @@ public:
     // bar 0 followed by its two extra slots); false, and nothing changed,
     // when the bytes do not hold them all.
     bool ReadShortcutBar(int bar, tal::ByteReader& reader);
+    // How far set 0 or 1 is turned, 0..3 rows; 0 for any other set.
+    int GetShortcutPageOffset(int set) const;
+    void SetShortcutPageOffset(int set, int offset);
+    // Drops the first shortcut-bar clock over the slot from the skill's
+    // cool-down (the shared one, 9999, for homunculus and mercenary skills
+    // without their own); with onlyRunning, only from a cool-down still
+    // running. False when no clock went.
+    bool RemoveBarClock(int32_t skillId, int slot, bool onlyRunning);
 
     // Skill lists and values (SkillLists.cpp, SkillValues.cpp,
     // SkillListPacket.cpp).
@@ -912,8 +920,6 @@ public:
     CartLimits m_cartLimits;
     ShortcutKeys m_shortcutKeys{};
     ShortcutKeyMode m_shortcutKeyMode;
-    // How far the shortcut bar has turned each of its two sets, 0 to 3 rows.
-    std::array<uint8_t, 2> m_shortcutPageOffsets{};
     // The window manager's key handling: the chat macros (the macro editor
     // keeps each within 255 bytes), the enable bytes of tab 0's hot keys and
     // the last key pressed.
@@ -929,6 +935,9 @@ public:
     // order their windows drew them last.
     std::vector<SkillIconSlot> m_shortcutIcons;
     std::vector<SkillIconSlot> m_quickSlotIcons;
+    // A server's say over sealed boxes (item type 18): below 0 they are not
+    // opened from a shortcut slot.
+    int32_t m_boxOpenValue = 0;
     StatusNoticeValues m_statusNotices;
     // 0..100: the chance that a refine confirmation shows (0x0B18).
     int16_t m_chanceValue = 0;

@@ -1,5 +1,6 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "script/CSkillInfo.h"
@@ -186,5 +187,54 @@ bool CGameState::ReadShortcutBar(int bar, tal::ByteReader& reader) {
     } else {
         m_skillShortcuts.bar1 = slots;
     }
+    return true;
+}
+
+int CGameState::GetShortcutPageOffset(int set) const {
+    if (set == 0) return m_skillShortcuts.bar0Page;
+    if (set == 1) return m_skillShortcuts.bar1Page;
+    return 0;
+}
+
+void CGameState::SetShortcutPageOffset(int set, int offset) {
+    if (set == 0) m_skillShortcuts.bar0Page = offset;
+    if (set == 1) m_skillShortcuts.bar1Page = offset;
+}
+
+namespace {
+
+constexpr int kShortcutClockLeft = 16;
+constexpr int kShortcutClockTop = 4;
+constexpr int kShortcutClockColumn = 29;
+constexpr int kShortcutClockRow = 33;
+constexpr int32_t kShortcutSharedCooldown = 9999;
+
+CooldownRecord* ShortcutFindCooldown(std::vector<CooldownRecord>& list, int32_t skillId) {
+    for (CooldownRecord& record : list)
+        if (record.skillId == skillId) return &record;
+    return nullptr;
+}
+
+}  // namespace
+
+int BarClockSlot(const CCooltimer& clock) {
+    const int column = (clock.x - kShortcutClockLeft) / kShortcutClockColumn;
+    const int row = (clock.y - kShortcutClockTop) / kShortcutClockRow;
+    return column + kSlotsPerPage * row;
+}
+
+bool CooldownRunning(const CooldownRecord& record, uint32_t now) {
+    return static_cast<int32_t>(static_cast<uint32_t>(record.endTime) - now) > 0;
+}
+
+bool CGameState::RemoveBarClock(int32_t skillId, int slot, bool onlyRunning) {
+    CooldownRecord* record = ShortcutFindCooldown(m_cooldowns, skillId);
+    if (!record && (IsHomunSkill(skillId) || IsMercenarySkill(skillId)))
+        record = ShortcutFindCooldown(m_cooldowns, kShortcutSharedCooldown);
+    if (!record || (onlyRunning && !CooldownRunning(*record, CooltimerNow()))) return false;
+    auto& clocks = record->shortcutClocks;
+    const auto it = std::find_if(clocks.begin(), clocks.end(), [slot](const CCooltimer& c) { return BarClockSlot(c) == slot; });
+    if (it == clocks.end()) return false;
+    clocks.erase(it);
     return true;
 }

@@ -26,6 +26,12 @@ struct SkillIconSlot {
     int x = 0, y = 0, size = 0;
 };
 
+// The shortcut bar's clocks stand over their icons at (16 + 29 column,
+// 4 + 33 row): the slot a clock covers, from its place.
+int BarClockSlot(const CCooltimer& clock);
+// A cool-down runs until its end time (client ms; the clock wraps).
+bool CooldownRunning(const CooldownRecord& record, uint32_t now);
+
 struct StatusNoticeValues {
     int32_t status260 = 0;
     uint32_t status373Time = 0;  // system ms when status 373 last came

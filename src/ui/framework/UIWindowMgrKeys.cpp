@@ -628,7 +628,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         w.U16(kShortcutSetRequest);
         w.U16(static_cast<uint16_t>(set));
         // Only sets 0 and 1 exist; any other reports no page turn.
-        w.U8(set == 0 || set == 1 ? state.m_shortcutPageOffsets[static_cast<size_t>(set)] : 0);
+        w.U8(static_cast<uint8_t>(state.GetShortcutPageOffset(set)));
         SendFixedRequest(w, kShortcutSetRequest);
         break;
     }

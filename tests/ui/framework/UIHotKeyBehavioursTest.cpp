@@ -269,7 +269,8 @@ TEST_F(HotKeyBehavioursTest, BankAndShortcutSetRequests) {
     CGameState& state = GetGameState();
     state.m_identity.accountId = 0x01020304;
     state.SetKeyedOption(10, 1, 0);
-    state.m_shortcutPageOffsets = {2, 3};
+    state.SetShortcutPageOffset(0, 2);
+    state.SetShortcutPageOffset(1, 3);
     RunWithMode([&] {
         EXPECT_TRUE(Press(146));
         mgr().MakeWindow(275);
@@ -289,7 +290,8 @@ TEST_F(HotKeyBehavioursTest, BankAndShortcutSetRequests) {
     EXPECT_EQ(host.packets[1], (std::vector<uint8_t>{0x22, 0x0B, 0x01, 0x00, 0x03}));
     EXPECT_EQ(host.packets[2], (std::vector<uint8_t>{0x22, 0x0B, 0x04, 0x00, 0x00})) << "no such set: no page";
     state.SetKeyedOption(10, 0, 0);
-    state.m_shortcutPageOffsets = {};
+    state.SetShortcutPageOffset(0, 0);
+    state.SetShortcutPageOffset(1, 0);
 }
 
 std::vector<std::string> g_log;
