@@ -4,6 +4,7 @@
 #include "app/CMode.h"
 #include "platform/Fs.h"
 #include "support/TempDir.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/windows/chat/ChatLogFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,24 @@ public:
     }
     std::vector<Line> lines;
     int shown = 0;
+};
+
+// A chat window of one tab whose history takes the lines it is handed, as
+// the real one does for a tab that shows kind 0.
+class SavingChatWnd : public LineLogWnd, public tal::ui::ChatWindowAccess {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override {
+        if (msg == 37) history.push_back(reinterpret_cast<const char*>(a));
+        return LineLogWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    void ClearInput() override {}
+    void LayoutInput() override {}
+    void ToggleInput() override {}
+    void AddWhisperName(const std::string&) override {}
+    void SaveChatLogs() override { tal::chat::SaveChatLogFiles(startFolder, {{"Talk", &history, true}}); }
+
+    static inline std::string startFolder;
+    std::vector<std::string> history = {"Mirelda : hello"};
 };
 
 class ChatLogFilesTest : public UITest {
@@ -145,6 +164,19 @@ TEST_F(ChatLogFilesTest, AnOverlongPathIsRefused) {
     const std::vector<std::string> talk = {"line"};
     EXPECT_EQ(tal::chat::WriteChatLog(deep, "Talk", talk), "");
     EXPECT_TRUE(tal::platform::ListFolder(deep, "*.*").empty());
+}
+
+TEST_F(ChatLogFilesTest, TheManagersSaveMessageReachesTheChatWindowAndNoticesJoinTheNextSave) {
+    EXPECT_EQ(mgr().SendMsg(6), 0) << "no chat window: nothing to save";
+    EXPECT_FALSE(tal::platform::PathExists("Chat"));
+    UIWindowMgr::RegisterWindowClass(1, [] { return new SavingChatWnd; });
+    SavingChatWnd::startFolder = start;
+    ASSERT_NE(mgr().MakeWindow(1), nullptr);
+    mgr().SendMsg(6);
+    mgr().SendMsg(6);
+    const std::string notice = start + "\\Chat\\Chat_Talk.txt is Saved.";
+    EXPECT_EQ(dir.Read("Chat/Chat_Talk.txt"), "Mirelda : hello\r\n");
+    EXPECT_EQ(dir.Read("Chat/Chat_Talk_001.txt"), "Mirelda : hello\r\n" + notice + "\r\n");
 }
 
 }  // namespace log_test

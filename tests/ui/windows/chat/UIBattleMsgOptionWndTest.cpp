@@ -2,7 +2,11 @@
 // windows point it around, row clicks and the all-on box writing straight
 // into the definition, and the rows under the scroll position.
 #include "../../framework/UITestSupport.h"
+#include "resource/CResMgr.h"
 #include "script/MsgStr.h"
+#include "support/CanvasPixels.h"
+#include "support/ChromeFixtures.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
@@ -202,6 +206,33 @@ TEST_F(UIBattleMsgOptionWndTest, TheCloseButtonClosesIt) {
     Point(0, true, 0);
     Window()->SendMsg(nullptr, 6, 186);
     EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(UIBattleMsgOptionWndTest, RowsDrawTheirMarksAndTheHoveredRowItsBox) {
+    tal::test::TempDir dir{true};
+    tal::test::WriteChromeFixtures(dir);
+    const std::string folder = std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/";
+    constexpr uint32_t kOn = 0x20C020, kOff = 0xC02020;
+    dir.Write(folder + "grp_online.bmp", tal::test::TileBmp(11, 11, kOn));
+    dir.Write(folder + "grp_offline.bmp", tal::test::TileBmp(11, 11, kOff));
+    CResMgr::GetInstance().UnloadAll();
+    tal::ui::PurgeUiBitmaps();
+
+    Point(0, true, 0);  // kinds 0, 1 and 2 on
+    UIBattleMsgOptionWnd& window = *Window();
+    window.OnMouseHover(40, RowY(1));
+    EXPECT_EQ(window.hoveredRow, 1);
+    window.OnDraw();
+    using tal::test::Rgb;
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(Rgb(window, 27 + 5, 22 + 20 * r + 5), r < 3 ? kOn : kOff) << r;
+    EXPECT_EQ(Rgb(window, 250, 22 + 20 + 10), 0xFFFFFFu) << "the hovered row's white box";
+    EXPECT_EQ(Rgb(window, 25, 22 + 20 - 3), tal::test::ChipCells()[1].rgb) << "framed in chip (6, 2)";
+    EXPECT_NE(Rgb(window, 250, 22 + 40 + 10), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(window, 18, 100), tal::test::ChipCells()[3].rgb) << "the line in chip (14, 6)";
+    EXPECT_EQ(Rgb(window, 5, 100), tal::test::TileColour("itemwin_left.bmp"));
+
+    CResMgr::GetInstance().UnloadAll();
+    tal::ui::PurgeUiBitmaps();
 }
 
 }  // namespace option_test
