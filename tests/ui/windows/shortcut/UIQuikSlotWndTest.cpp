@@ -245,7 +245,8 @@ TEST_F(QuickSlotTest, DropsOnASlotStoreItAndSendItsIndex) {
         EXPECT_TRUE(SameSlot(Record(0), SkillSlot(kStrike, 4)));
         EXPECT_TRUE(SameSlot(Record(1), {}));
 
-        UIDragRecord tonic = ItemDrag(UIDragRecord::kInventory, kPotion);
+        // An item dragged off the shortcut bar lands here as from the inventory.
+        UIDragRecord tonic = ItemDrag(7, kPotion);
         quick->DragAndDrop(40, 10, &tonic);
         EXPECT_TRUE(SameSlot(Record(1), ItemSlot(1201)));
         UIDragRecord mantle = ItemDrag(UIDragRecord::kInventory, kMantle);
