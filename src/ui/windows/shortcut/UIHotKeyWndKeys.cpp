@@ -32,11 +32,12 @@ constexpr int kHotKeyVkF1 = 112, kHotKeyVkF12 = 123, kHotKeyVkNumLock = 144;
 
 int UIHotKeyWnd::ClassifySpecialSlotKey(int key, int modifier, int keyClass) {
     if (key == kHotKeyVkAlt || modifier == kHotKeyVkAlt) return kClassRefused;
-    if (key == kHotKeyVkShift || key == kHotKeyVkCtrl || modifier == kHotKeyVkShift || modifier == kHotKeyVkCtrl) return kClassRefused;
+    if (key == kHotKeyVkShift || key == kHotKeyVkCtrl || modifier == kHotKeyVkShift || modifier == kHotKeyVkCtrl)
+        return kClassRefused;
     if (key == kHotKeyVkSpace || key == kHotKeyVkNumLock) return modifier != 0 ? kClassBindable : kClassAlone;
     if (keyClass != kClassBindable) return keyClass;
-    const bool alone = key == kHotKeyVkTab || key == kHotKeyVkEnter || key == kHotKeyVkCapsLock || key == kHotKeyVkInsert ||
-                       (key >= kHotKeyVkF1 && key <= kHotKeyVkF12);
+    const bool alone = key == kHotKeyVkTab || key == kHotKeyVkEnter || key == kHotKeyVkCapsLock ||
+                       key == kHotKeyVkInsert || (key >= kHotKeyVkF1 && key <= kHotKeyVkF12);
     return modifier != 0 || alone ? kClassBindable : kClassRefused;
 }
 
