@@ -113,6 +113,13 @@ TEST_F(GameModeSession, APracticeFallOffersTheRebirthWindowAndTheSavePointBrings
     UIWindow* rebirth = UIWindowMgr::GetInstance().GetWindow(UIRebirthWnd::kWindowId);
     ASSERT_NE(rebirth, nullptr) << "the death offers the ways back";
 
+    // Nothing in the bag revives in place: the server lets the request pass
+    // and the session goes on.
+    asMode.SendMsg(250, 0, 0, 0, 0);
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    EXPECT_EQ(game->m_isRunning, 1);
+    EXPECT_TRUE(game->IsPlayerDead());
+
     // The save point, as the window's button asks for it.
     asMode.SendMsg(25, 0, 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
