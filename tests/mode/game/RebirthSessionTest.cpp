@@ -42,6 +42,7 @@ protected:
         world.ClearObjects();
         world.player = nullptr;
         mode.world = nullptr;
+        UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const std::vector<uint8_t>& packet) {
@@ -139,6 +140,7 @@ TEST_F(GameModeSession, APracticeFallOffersTheRebirthWindowAndTheSavePointBrings
     player->SendMsg(nullptr, 91, 45, 44);
     ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
     game->Exit();
+    UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);
 }
 
 }  // namespace rebirth_session_test
