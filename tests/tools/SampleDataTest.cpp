@@ -176,6 +176,34 @@ TEST_F(SampleDataTest, ThePicturesThePlacedEffectsNameLoad) {
     }
 }
 
+// The menu buttons under the names the escape menu, the rebirth window and
+// the basic-interface strip ask for, in their letter case: each loads at its
+// size and carries its label.
+TEST_F(SampleDataTest, TheMenuButtonsLoadUnderTheWindowsNames) {
+    const std::string ui = "texture\\\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\";
+    struct Case {
+        std::string name;
+        int width, height;
+    };
+    std::vector<Case> cases;
+    for (const char* stem : {"esc_01", "esc_001", "esc_08", "esc_09", "esc_02", "esc_05", "esc_10", "esc_04", "esc_03"})
+        for (const char* state : {"a", "b", "c"}) cases.push_back({ui + stem + state + ".bmp", 221, 20});
+    for (const char* name : {"basic_interface\\info1.bmp", "replay_interface\\rec3.bmp",
+                             "navigation_interface\\btn_Navigation_b.bmp", "basic_interface\\btn_status_a.bmp",
+                             "basic_interface\\tadexsystem\\renewal\\mail_2.bmp", "TA_menu_icon\\achievement_3.bmp"})
+        cases.push_back({ui + name, 32, 20});
+    cases.push_back({ui + "win_msgbox1.bmp", 280, 143});
+    for (const Case& c : cases) {
+        CBitmapRes picture;
+        ASSERT_TRUE(picture.Load(c.name.c_str())) << c.name;
+        EXPECT_EQ(picture.width, c.width) << c.name;
+        EXPECT_EQ(picture.height, c.height) << c.name;
+        size_t light = 0;
+        for (uint32_t pixel : picture.pixels) light += (pixel & 0xFFFFFF) == 0xF8F4EC;
+        if (c.width != 280) EXPECT_GT(light, 20u) << c.name << " has no label";
+    }
+}
+
 // What the skill-effect sources of the map and its weather line name: the
 // looping frost burst with its textures, the pond's water, the spark and
 // snow sprites, and snow on the sample map in the data's "etcinfo.txt".

@@ -5,7 +5,8 @@
 namespace tal::practice {
 
 std::string WelcomeText(const std::string& characterName) {
-    return "Welcome to the Practice Meadow, " + characterName + ". Say !warp to be sent across it.";
+    return "Welcome to the Practice Meadow, " + characterName +
+           ". Say !warp to be sent across it, or !fall to practise a death.";
 }
 
 std::vector<uint8_t> WelcomeLine(const std::string& characterName) {

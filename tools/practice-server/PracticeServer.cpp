@@ -739,8 +739,8 @@ void PracticeServer::RiseAtSavePoint(Client& client) {
     if (!client.dead || !client.ready) return;
     client.dead = false;
     client.character->hp = client.character->maxHp;
-    SendAcross(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY,
-               BuildMapChange({options_.mapName + ".gat", tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY}));
+    const int x = tal::tools::kSampleStartCellX, y = tal::tools::kSampleStartCellY;
+    SendAcross(client, x, y, BuildMapChange({options_.mapName + ".gat", x, y}));
 }
 
 void PracticeServer::StartEntryStatus(Client& client) {

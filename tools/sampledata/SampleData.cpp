@@ -4,6 +4,7 @@
 #include "SampleActors.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
+#include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
 #include "SampleScripts.h"
@@ -85,6 +86,7 @@ SampleDataSet BuildSampleData() {
     data["data/msgStringTable.txt"] = MessageTable();
     data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
     AddSampleInterface(data);
+    AddSampleMenuButtons(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

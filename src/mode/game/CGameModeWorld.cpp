@@ -83,7 +83,8 @@ void CGameMode::EnterWorld() {
     // The chat window lives through map changes; the program registers its class.
     if (UIWindowMgr::HasWindowClass(kChatWindowId)) UIWindowMgr::GetInstance().MakeWindow(kChatWindowId);
     // So do the basic-interface buttons, placed by the scripts, from the start of play.
-    if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId)) UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
+    if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId))
+        UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
 }
 
 void CGameMode::LeaveWorld() {

@@ -42,6 +42,7 @@ protected:
         world.ClearObjects();
         world.player = nullptr;
         mode.world = nullptr;
+        UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const std::vector<uint8_t>& packet) {
@@ -113,6 +114,13 @@ TEST_F(GameModeSession, APracticeFallOffersTheRebirthWindowAndTheSavePointBrings
     UIWindow* rebirth = UIWindowMgr::GetInstance().GetWindow(UIRebirthWnd::kWindowId);
     ASSERT_NE(rebirth, nullptr) << "the death offers the ways back";
 
+    // Nothing in the bag revives in place: the server lets the request pass
+    // and the session goes on.
+    asMode.SendMsg(250, 0, 0, 0, 0);
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    EXPECT_EQ(game->m_isRunning, 1);
+    EXPECT_TRUE(game->IsPlayerDead());
+
     // The save point, as the window's button asks for it.
     asMode.SendMsg(25, 0, 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
@@ -132,6 +140,7 @@ TEST_F(GameModeSession, APracticeFallOffersTheRebirthWindowAndTheSavePointBrings
     player->SendMsg(nullptr, 91, 45, 44);
     ASSERT_TRUE(RunUntil(*game, [&] { return player->cellX == 45 && player->cellY == 44; }));
     game->Exit();
+    UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);
 }
 
 }  // namespace rebirth_session_test

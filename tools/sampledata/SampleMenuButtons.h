@@ -1,0 +1,15 @@
+#pragma once
+// The sample data's picture buttons of the escape menu, the rebirth window
+// and the basic-interface strip, labelled in a small pixel font, and the
+// rebirth window's backdrop.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tal::tools {
+
+// Adds them to files, named below the archive's root ("data/texture/...").
+void AddSampleMenuButtons(std::map<std::string, std::vector<uint8_t>>& files);
+
+}  // namespace tal::tools
