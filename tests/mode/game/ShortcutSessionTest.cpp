@@ -8,6 +8,8 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/QueuedConnection.h"
+#include "ui/framework/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,67 @@ TEST_F(GameModeSession, TheBarIsFilledAtEntryAndAMovedSlotComesBackAtTheNextLogi
     EXPECT_EQ(fromFile.set0[1].id, kTonic);
     EXPECT_EQ(fromFile.pages[1], 2);
     game->Exit();
+}
+
+// Keeps the bar's messages.
+class BarProbe : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        if (msg == 41) uses.push_back({a, b});
+        return 0;
+    }
+    static inline std::vector<std::pair<intptr_t, intptr_t>> uses;
+};
+
+class ShortcutMouseTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        UIWindowMgr::RegisterWindowClass(36, [] { return new BarProbe; });
+        BarProbe::uses.clear();
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        UIWindowMgr::RegisterWindowClass(36, nullptr);
+        UITest::TearDown();
+    }
+    static void Reset() {
+        CGameState& s = GetGameState();
+        s.m_skillShortcuts = SkillShortcutBlocks{};
+        s.m_instantVar.Clear();
+        s.m_mouseUsesShortcut = 0;
+    }
+    tal::test::QueuedConnection queued;
+};
+
+TEST_F(ShortcutMouseTest, WhileTheOptionIsOnTheMouseUsesTheLastSlotOfRowZero) {
+    CGameState& s = GetGameState();
+    CGameMode game(queued.connection);
+    mgr().MakeWindow(36);
+    game.UseShortcutByMouse();
+    EXPECT_TRUE(BarProbe::uses.empty()) << "the option is off";
+
+    s.m_mouseUsesShortcut = 1;
+    s.m_skillShortcuts.bar0[8] = {1, 2036, 1};
+    game.UseShortcutByMouse();
+    game.UseShortcutByMouse();
+    EXPECT_EQ(s.GetKeyedOption(4), 2) << "skill 2036 in the slot counts each use";
+    // The slot shown there follows the page: offset 1 shows record 17.
+    s.SetShortcutPageOffset(0, 1);
+    game.UseShortcutByMouse();
+    EXPECT_EQ(s.GetKeyedOption(4), 2);
+    EXPECT_EQ(BarProbe::uses, (std::vector<std::pair<intptr_t, intptr_t>>{{8, 0}, {8, 0}, {8, 0}}));
+}
+
+TEST_F(ShortcutMouseTest, ReportingTheMapLoadedBlocksSlotsUntilTheAnswer) {
+    CGameState& s = GetGameState();
+    CGameMode game(queued.connection);
+    game.ReportMapLoaded();
+    EXPECT_EQ(s.GetKeyedOption(5), 1);
+    const std::vector<uint8_t> sent = queued.Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2] | sent[sent.size() - 1] << 8, 0x007D);
 }
 
 }  // namespace shortcut_session_test
