@@ -938,6 +938,8 @@ public:
     // A server's say over sealed boxes (item type 18): below 0 they are not
     // opened from a shortcut slot.
     int32_t m_boxOpenValue = 0;
+    // 1: a right press on the world uses the shortcut bar's last slot of row 0.
+    uint8_t m_mouseUsesShortcut = 0;
     StatusNoticeValues m_statusNotices;
     // 0..100: the chance that a refine confirmation shows (0x0B18).
     int16_t m_chanceValue = 0;

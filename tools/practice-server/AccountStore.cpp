@@ -105,6 +105,7 @@ bool AccountStore::IsValidName(const std::string& name) {
 bool AccountStore::Load(const std::string& path, std::string& error) {
     path_ = path;
     accounts_.clear();
+    shortcuts_.clear();
     characters_.clear();
     if (!path.empty()) RemoveStaleTemps(path);
     std::ifstream in(path);
@@ -161,10 +162,25 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             nextCharId_ = std::max(nextCharId_, static_cast<uint32_t>(r.charId) + 1);
             continue;
         }
+        if (f.size() == 4 && f[0] == "shortcuts" && numbers(1) && n[1] >= 0 && n[1] < 4 && n[2] >= 0 && n[2] < 4) {
+            AccountShortcuts& held = shortcuts_[static_cast<uint32_t>(n[0])];
+            held.pages = {static_cast<uint8_t>(n[1]), static_cast<uint8_t>(n[2])};
+            continue;
+        }
+        if (f.size() == 7 && f[0] == "shortcut" && numbers(1) && shortcuts_.count(static_cast<uint32_t>(n[0]))) {
+            AccountShortcuts& held = shortcuts_[static_cast<uint32_t>(n[0])];
+            const long long set = n[1], index = n[2];
+            const bool fits = (set == 0 && index >= 0 && index < 38) || (set == 1 && index >= 0 && index < 36);
+            if (!fits || n[4] < 0 || n[4] > 0xFFFFFFFFLL || n[5] < -32768 || n[5] > 32767) goto bad;
+            StoredShortcut& slot = set == 0 ? held.set0[static_cast<size_t>(index)] : held.set1[static_cast<size_t>(index)];
+            slot = {static_cast<uint8_t>(n[3] != 0), static_cast<uint32_t>(n[4]), static_cast<int16_t>(n[5])};
+            continue;
+        }
     bad:
         error = path + ":" + std::to_string(lineNumber) + ": not an account or character line";
         accounts_.clear();
         characters_.clear();
+        shortcuts_.clear();
         return false;
     }
     return true;
@@ -185,12 +201,28 @@ bool AccountStore::Save(std::string& error) const {
         for (uint8_t s : r.stats) out << '\t' << int(s);
         out << '\t' << int(r.sex) << '\n';
     }
+    for (const auto& entry : shortcuts_) {
+        const uint32_t accountId = entry.first;
+        const AccountShortcuts& held = entry.second;
+        out << "shortcuts\t" << accountId << '\t' << int(held.pages[0]) << '\t' << int(held.pages[1]) << '\n';
+        auto write = [&out, accountId](int set, int index, const StoredShortcut& slot) {
+            if (slot.id != 0)
+                out << "shortcut\t" << accountId << '\t' << set << '\t' << index << '\t' << int(slot.kind) << '\t'
+                    << slot.id << '\t' << slot.level << '\n';
+        };
+        for (size_t i = 0; i < held.set0.size(); ++i) write(0, static_cast<int>(i), held.set0[i]);
+        for (size_t i = 0; i < held.set1.size(); ++i) write(1, static_cast<int>(i), held.set1[i]);
+    }
     // Salted digests only, but still nobody else's to read.
     if (!tal::platform::WriteFileAtomically(path_, out.str(), 0600)) {
         error = "cannot write " + path_;
         return false;
     }
     return true;
+}
+
+AccountShortcuts& AccountStore::ShortcutsOf(uint32_t accountId, const AccountShortcuts& fresh) {
+    return shortcuts_.try_emplace(accountId, fresh).first->second;
 }
 
 bool AccountStore::AddAccount(const std::string& name, const std::string& password, uint8_t sex) {

@@ -4,7 +4,9 @@
 // file. Passwords are kept only as salted PBKDF2-SHA256 digests.
 #include "network/GamePackets.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,21 @@ struct Account {
     std::string digest;  // hex
     uint32_t accountId = 0;
     uint8_t sex = 0;
+};
+
+// One shortcut record as the client sends it (0x0B21).
+struct StoredShortcut {
+    uint8_t kind = 0;  // 1 a skill, 0 an item
+    uint32_t id = 0;   // 0: empty
+    int16_t level = 0;
+};
+
+// An account's shortcut sets as its client last left them: set 0 with the
+// two quick slots (indices 36 and 37), set 1, and each set's page offset.
+struct AccountShortcuts {
+    std::array<StoredShortcut, 38> set0{};
+    std::array<StoredShortcut, 36> set1{};
+    std::array<uint8_t, 2> pages{};
 };
 
 struct StoredCharacter {
@@ -43,6 +60,9 @@ public:
     int MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made);
     bool DeleteCharacter(uint32_t accountId, uint32_t charId);
 
+    // The account's shortcuts; an account without any takes `fresh`.
+    AccountShortcuts& ShortcutsOf(uint32_t accountId, const AccountShortcuts& fresh);
+
     static constexpr int kSlots = 9;
     // Names: 4..23 bytes of letters, digits and single spaces.
     static bool IsValidName(const std::string& name);
@@ -51,6 +71,7 @@ private:
     std::string path_;
     std::vector<Account> accounts_;
     std::vector<StoredCharacter> characters_;
+    std::map<uint32_t, AccountShortcuts> shortcuts_;
     uint32_t nextAccountId_ = 2000001;
     uint32_t nextCharId_ = 150001;
 };

@@ -3,6 +3,7 @@
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
 #include "PracticeNotices.h"
+#include "PracticeShortcuts.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/CAES.h"
@@ -641,6 +642,21 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             StartEntryStatus(client);
             if (options_.welcome) Queue(client, WelcomeLine(r.name));
+            // The bar as the account left it, then the slots may be used.
+            const AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
+            Queue(client, BuildShortcutList(0, held));
+            Queue(client, BuildShortcutList(1, held));
+            Queue(client, BuildBare(kSlotsReady));
+            return;
+        }
+        case kShortcutSlotRequest:
+        case kShortcutPageRequest: {
+            if (!client.ready) return;
+            AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
+            const AccountShortcuts before = held;
+            const bool changed = id == kShortcutSlotRequest ? ApplyShortcutSlot(held, packet) : ApplyShortcutPage(held, packet);
+            // A change that cannot be kept is not kept in memory either.
+            if (changed && !SaveStore()) held = before;
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));

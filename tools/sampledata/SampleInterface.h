@@ -10,5 +10,7 @@ namespace tal::tools {
 
 // Adds them to files, named below the archive's root ("data/texture/...").
 void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
+// The shortcut bar's frame, buttons and two icons.
+void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

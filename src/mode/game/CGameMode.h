@@ -197,6 +197,11 @@ public:
     void ReceiveReplay();
     void RunScheduledJobs(uint32_t now);
     void ProcessInput();
+    // While the player's option says so, a right press on the world uses the
+    // shortcut bar's slot (8, 0) as a double click would.
+    void UseShortcutByMouse();
+    // Tells the server the map is loaded; slot use waits for its answer.
+    void ReportMapLoaded();
     void RunLogicTicks(uint32_t now);
     void Draw();
     // One received packet; false when it cannot be handled (the stream ends).

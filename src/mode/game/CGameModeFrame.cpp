@@ -76,7 +76,7 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(session.startX, session.startY);
         mapEntered_ = true;
-        Send(tal::net::BuildBare(tal::net::kMapLoaded));
+        ReportMapLoaded();
         return;
     }
     if (!connection_.Connect(session.mapServer)) {
@@ -100,6 +100,12 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
     PlacePlayer(x, y);
     mapEntered_ = true;
     connection_.SetHoldSend(false);
+    ReportMapLoaded();
+}
+
+void CGameMode::ReportMapLoaded() {
+    // Slots stay unused until the server answers the report (0x0B1B).
+    GetGameState().SetKeyedOption(5, 1, 0);
     Send(tal::net::BuildBare(tal::net::kMapLoaded));
 }
 

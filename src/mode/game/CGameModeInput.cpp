@@ -7,6 +7,7 @@
 #include "app/CMouse.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
 #include "world/CQuadTreeNode.h"
@@ -45,6 +46,7 @@ void CGameMode::ProcessInput() {
         worldPress = kNoPress;
     }
     if (overWindow == 1) return;
+    if (mouse.GetRBtn() == CMouse::kPressed) UseShortcutByMouse();
     ProcessZoomInput(mouse.GetWheel());
     if (!player) return;
     const int x = mouse.GetXPos(), y = mouse.GetYPos();
@@ -70,6 +72,20 @@ void CGameMode::ProcessInput() {
         ShowGroundCursor(at[0], at[1], false);
         HideGroundCursor(kGroundCursorTicks);
     }
+}
+
+void CGameMode::UseShortcutByMouse() {
+    constexpr int kSlotColumn = 8, kSlotRow = 0, kSkill2036 = 2036, kVarSkill2036Count = 4;
+    CGameState& state = GetGameState();
+    if (state.m_mouseUsesShortcut != 1) return;
+    UIWindow* bar = UIWindowMgr::GetInstance().GetWindow(36);
+    const int record = state.GetShortcutSlotIndex(kSlotColumn, state.GetKeyedOption(10));
+    const ShortcutSlot slot = state.GetShortcutSlot(state.GetKeyedOption(10), record);
+    if (slot.kind != 0 && slot.id == kSkill2036)
+        state.SetKeyedOption(kVarSkill2036Count, state.GetKeyedOption(kVarSkill2036Count) + 1, 0);
+    else
+        state.FlushInstantVar1();
+    if (bar) bar->SendMsg(nullptr, 41, kSlotColumn, kSlotRow);
 }
 
 bool CGameMode::OrderOnPicked(CPlayer& player, const PickEntry& picked) {

@@ -57,6 +57,7 @@ const PacketTable& GameModePacketTable() {
         AddCooldownHandlers(t);
         AddSmallNoticeHandlers(t);
         AddSkillCastHandlers(t);
+        AddShortcutListHandlers(t);
         return t;
     }();
     return table;

@@ -90,5 +90,6 @@ void AddSkillDamageHandlers(PacketTable& table);
 void AddCooldownHandlers(PacketTable& table);
 void AddSmallNoticeHandlers(PacketTable& table);
 void AddSkillCastHandlers(PacketTable& table);
+void AddShortcutListHandlers(PacketTable& table);
 
 }  // namespace tal::packets

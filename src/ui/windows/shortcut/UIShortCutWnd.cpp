@@ -15,6 +15,8 @@
 #include "ui/framework/UIWndInfo.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {

@@ -20,6 +20,9 @@
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -432,6 +432,37 @@ TEST_F(UIShortCutWndTest, ACoolingSkillGetsAClockOnEverySlotThatShowsIt) {
     EXPECT_EQ(slots, (std::vector<int>{0, 5, 27}));
 }
 
+TEST_F(UIShortCutWndTest, ClocksFollowAMovedSlotAndLeaveAnEmptiedOne) {
+    Put(0, 0, 1, kStrike, 3);
+    CGameState& s = GetGameState();
+    s.m_cooldowns.emplace_back(kStrike, static_cast<int32_t>(CooltimerNow() + 5000), 5000);
+    UIShortCutWnd* bar = MakeBar();
+    bar->OnDraw();
+    auto clockSlots = [&] {
+        std::vector<int> slots;
+        for (const CCooltimer& clock : s.m_cooldowns[0].shortcutClocks) slots.push_back(BarClockSlot(clock));
+        return slots;
+    };
+    ASSERT_EQ(clockSlots(), std::vector<int>{0});
+    auto dragFromBar = [&](int from, int column, int row) {
+        UIDragRecord drag;
+        drag.sourceKind = UIShortCutWnd::kDragSourceBar;
+        drag.itemIndex = kStrike;
+        drag.skillLevel = 3;
+        drag.setSlot = from;
+        drag.isSkill = 1;
+        const std::pair<int, int> at = SlotPoint(column, row);
+        InMode([&] { bar->DragAndDrop(column < 0 ? 5 : at.first, at.second, &drag); });
+    };
+    dragFromBar(0, 3, 0);
+    EXPECT_EQ(clockSlots(), std::vector<int>{3}) << "moved along its row";
+    dragFromBar(3, 2, 1);
+    EXPECT_EQ(clockSlots(), (std::vector<int>{3, 11})) << "copied to another row: a clock of its own";
+    dragFromBar(11, -1, 1);
+    EXPECT_EQ(clockSlots(), std::vector<int>{3}) << "emptied: its clock goes";
+    EXPECT_EQ(At(0, 11).id, 0u);
+}
+
 TEST_F(UIShortCutWndTest, ToolTipsCarryTheSkillLevelAndTheItemCount) {
     Put(0, 0, 1, kStrike, 3);
     Put(0, 1, 0, kTonic, 0);
