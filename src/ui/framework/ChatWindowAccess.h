@@ -18,6 +18,16 @@ public:
     virtual void ToggleInput() = 0;
     // Appends a whisper partner unless listed; a selection of the blank entry stays on it.
     virtual void AddWhisperName(const std::string& name) = 0;
+    // Adds the name unless listed and selects it as the whisper target.
+    virtual void SetWhisperTarget(const std::string& name) { AddWhisperName(name); }
+};
+
+// What the manager asks of a chat sub-window: the number it shows, which
+// follows its index in the sub-window list when the windows are renumbered.
+class SubChatWindowAccess {
+public:
+    virtual ~SubChatWindowAccess() = default;
+    virtual void SetSubChatNumber(int number) = 0;
 };
 
 }  // namespace tal::ui
