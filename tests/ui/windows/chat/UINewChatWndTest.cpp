@@ -587,6 +587,7 @@ TEST_F(UINewChatWndTest, ChatFamilyGolden) {
         windows.SendMsg(1, "Mirelda : the river is frozen", 0xFFFFFF, 1, 0);
         windows.SendMsg(1, "Orrin : meet at the mill", 0x00FFFF, 2, 0);
         windows.SendMsg(1, "The gate opens at dusk.", 0x0000FF, 0, 0);
+        Frame();  // the input line opens
         chat->edit->SetText("on my way");
         Frames(2);
         Frame(true);
