@@ -48,8 +48,8 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     switch (command) {
         case 0: {
-            // Normal chat: the text the chat line left, to the chosen receiving group.
-            const std::string text = args[0].empty() ? windows.m_chatText : args[0];
+            // Normal chat, to the receiving group the chat window chose.
+            const std::string& text = args[0];
             if (text.empty()) return 0;
             const CGameState& state = GetGameState();
             const int request = UIWindowMgr::MacroChatMessage(state.m_chatWindowMaps.sendMode,

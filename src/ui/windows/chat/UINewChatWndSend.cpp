@@ -84,6 +84,8 @@ void UINewChatWnd::SendTypedLine() {
     if (command == 18) CWhisperBlockMgr::Get().Add(args[0]);
     if (command == 19) CWhisperBlockMgr::Get().Remove(args[0]);
     if (offset != -1) windows.SetChatText(line.substr(std::min(line.size(), static_cast<size_t>(offset))));
+    // Normal chat carries its text as the first argument.
+    if (command == 0 && args[0].empty() && offset != -1) args[0] = windows.m_chatText;
     mode->SendMsg(kMsgChatCommand, command, reinterpret_cast<intptr_t>(&args), 0, 0);
 }
 

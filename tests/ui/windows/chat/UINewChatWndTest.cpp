@@ -321,13 +321,13 @@ TEST_F(UINewChatWndTest, TypedLineBecomesItsRequest) {
     };
     const std::string link = "see <ITEML>000001</ITEML>";
     const Case cases[] = {
-        {"", "well met", 0, {{42, 0, "well met", ""}}, 0},
+        {"", "well met", 0, {{42, 0, "well met", "well met"}}, 0},
         {"Orrin", "quiet word", 0, {{11, 0, "quiet word", "Orrin"}}, 0},
         {"Orrin", "/ex Tamsin", 0, {{42, 18, "well met", "Tamsin"}}, 0},
         {"", link, 0, {}, 3042},
         {"", "caf\xE9 time", 1, {}, 190},
-        {"", "plain ascii", 1, {{42, 0, "plain ascii", ""}}, 0},
-        {"", std::string(300, 'a'), 0, {{42, 0, std::string(255, 'a'), ""}}, 0},
+        {"", "plain ascii", 1, {{42, 0, "plain ascii", "plain ascii"}}, 0},
+        {"", std::string(300, 'a'), 0, {{42, 0, std::string(255, 'a'), std::string(255, 'a')}}, 0},
     };
     GetGameState().BuildChatCommandTable();
     RunInChatMode([&] {
