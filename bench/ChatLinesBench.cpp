@@ -1,6 +1,7 @@
 // 10,000 received chat lines of mixed kinds through the chat window (message
 // 37) with 5 tabs and 2 sub-windows, against a baseline that appends the
-// same lines straight to the history boxes they end in.
+// same lines straight to the history boxes they end in, one display line
+// each, with no routing, splitting or measuring.
 #include "BenchRatio.h"
 #include "gamestate/CGameState.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -96,7 +97,7 @@ void BM_ChatBoxesBaseline(benchmark::State& state) {
         for (size_t i = 0; i < lines.size(); ++i)
             for (UIChatHisBox* box : targets[i]) {
                 box->AddLine(lines[i].text.c_str(), lines[i].colour, "");
-                box->AddWrappedText(lines[i].text.c_str(), lines[i].colour, "");
+                box->InsertLine(lines[i].text.c_str(), lines[i].colour, "");
             }
         benchmark::DoNotOptimize(chat->Boxes().front()->GetRowCount());
     }

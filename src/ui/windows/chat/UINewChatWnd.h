@@ -125,7 +125,7 @@ private:
     // Adding a line (message 37).
     void AddChatLine(const char* text, uint32_t colour, int kind, const char* name);
     static void AddToBox(UIChatHisBox* box, const std::string& text, uint32_t colour, const std::string& name,
-                         const std::vector<std::string>& pieces, bool linked);
+                         const std::vector<std::string>& pieces, const std::vector<int>& widths, bool linked);
     // The send path (control 169).
     void SendTypedLine();
     void Refuse(int message, uint32_t colour);

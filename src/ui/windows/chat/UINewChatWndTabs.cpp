@@ -36,10 +36,11 @@ bool ChatTabsNameInText(int kind) { return kind == 1 || kind == 3 || kind == 4 |
 // ---- Adding a line ----------------------------------------------------------------------------
 
 void UINewChatWnd::AddToBox(UIChatHisBox* box, const std::string& text, uint32_t colour, const std::string& name,
-                            const std::vector<std::string>& pieces, bool linked) {
+                            const std::vector<std::string>& pieces, const std::vector<int>& widths, bool linked) {
     box->AddLine(text.c_str(), colour, name.c_str());
-    for (const std::string& piece : pieces) {
-        if (linked || box->GetTextWidth(piece.c_str(), 0, 0, 12, false, false) <= box->width - 20)
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        if (linked || widths[i] <= box->width - 20)
             box->InsertLine(piece.c_str(), colour, name.c_str());
         else
             box->AddWrappedText(piece.c_str(), colour, name.c_str());
@@ -65,9 +66,15 @@ void UINewChatWnd::AddChatLine(const char* text, uint32_t colour, int kind, cons
     else
         tal::SplitTextToLines(plain.c_str(), pieces, static_cast<int>(kChatTabsPieceBytes));
 
+    // Every tab's box has the same font: each piece is measured once.
+    std::vector<int> widths;
+    if (!linked)
+        for (const std::string& piece : pieces) widths.push_back(GetTextWidth(piece.c_str(), 0, 0, 12, false, false));
+    else
+        widths.assign(pieces.size(), 0);
     ChatTabLists& lists = Lists();
     for (size_t i = 0; i < boxes_.size() && i < lists.ChatTabList.size(); ++i)
-        if (lists.ChatTabList[i].Shows(kind, colour)) AddToBox(boxes_[i], line, colour, name, pieces, linked);
+        if (lists.ChatTabList[i].Shows(kind, colour)) AddToBox(boxes_[i], line, colour, name, pieces, widths, linked);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (size_t n = 0; n < lists.SubChatWndList.size(); ++n)
         if (lists.SubChatWndList[n].Shows(kind, colour))
