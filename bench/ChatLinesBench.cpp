@@ -1,7 +1,7 @@
 // 10,000 received chat lines of mixed kinds through the chat window (message
 // 37) with 5 tabs and 2 sub-windows, against a baseline that appends the
-// same lines straight to the history boxes they end in, one display line
-// each, with no routing, splitting or measuring.
+// same lines straight to the history boxes they end in, with each box's own
+// last step and no routing, splitting or measuring.
 #include "BenchRatio.h"
 #include "gamestate/CGameState.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -87,17 +87,24 @@ void BM_ChatBoxesBaseline(benchmark::State& state) {
                              dynamic_cast<UISubChatHisWnd*>(UIWindowMgr::GetInstance().GetSubChatWnd(static_cast<int>(n)))
                                  ->history});
         // Where each line ends, decided before the clock runs.
-        std::vector<std::vector<UIChatHisBox*>> targets;
+        std::vector<std::vector<size_t>> targets;
         for (const ChatBenchLine& line : lines) {
             targets.emplace_back();
-            for (const auto& [info, box] : boxes)
-                if (info->Shows(line.kind, line.colour)) targets.back().push_back(box);
+            for (size_t b = 0; b < boxes.size(); ++b)
+                if (boxes[b].first->Shows(line.kind, line.colour)) targets.back().push_back(b);
         }
         state.ResumeTiming();
+        // Each box's own last step: a tab's box takes a display line, a
+        // sub-window's box wraps the text itself.
+        const size_t tabCount = lists.ChatTabList.size();
         for (size_t i = 0; i < lines.size(); ++i)
-            for (UIChatHisBox* box : targets[i]) {
+            for (size_t b : targets[i]) {
+                UIChatHisBox* box = boxes[b].second;
                 box->AddLine(lines[i].text.c_str(), lines[i].colour, "");
-                box->InsertLine(lines[i].text.c_str(), lines[i].colour, "");
+                if (b < tabCount)
+                    box->InsertLine(lines[i].text.c_str(), lines[i].colour, "");
+                else
+                    box->AddWrappedText(lines[i].text.c_str(), lines[i].colour, "");
             }
         benchmark::DoNotOptimize(chat->Boxes().front()->GetRowCount());
     }
