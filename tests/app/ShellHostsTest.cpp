@@ -45,18 +45,18 @@ TEST_F(ShellHostsTest, ChatTabsReachTheGameState) {
     for (int i = 0; i < 7; ++i) Eval("SetSubChatWndList('Off', 'more', 1, 2, 3, 4)");
     // Ten tabs together: the next is refused and the call hands back its last argument.
     EXPECT_EQ(Eval("SetSubChatWndList('On', 'full', 1, 2, 3, 44)"), "44");
-    EXPECT_EQ(tabs.first.size(), 2u);
-    EXPECT_EQ(tabs.second.size(), 8u);
-    EXPECT_EQ(tabs.first[1].name, "party");
-    EXPECT_EQ(tabs.first[1].height, 4);
+    EXPECT_EQ(tabs.ChatTabList.size(), 2u);
+    EXPECT_EQ(tabs.SubChatWndList.size(), 8u);
+    EXPECT_EQ(tabs.ChatTabList[1].TabName, "party");
+    EXPECT_EQ(tabs.ChatTabList[1].Height, 4);
 
     Eval("SetSubChatWndOption('On', 1, 22, 1)");
     Eval("SetSubChatWndOption('On', 1, 23, 1)");  // no option 23
     Eval("SetSubChatWndOption('On', 9, 1, 1)");   // no tab 9 in the first list
     Eval("SetSubChatWndOption('Off', 0, 1, 5)");
-    EXPECT_TRUE(tabs.first[1].options[21]);
-    EXPECT_FALSE(tabs.first[0].options[0]);
-    EXPECT_TRUE(tabs.second[0].options[0]);
+    EXPECT_TRUE(tabs.ChatTabList[1].options[21]);
+    EXPECT_FALSE(tabs.ChatTabList[0].options[0]);
+    EXPECT_TRUE(tabs.SubChatWndList[0].options[0]);
     tabs.Clear();
 }
 

@@ -394,6 +394,15 @@ private:
     bool actorLimitLogged_ = false;
     std::vector<uint8_t> replayBuffer_;
     int32_t skillTargeting = 0;
+    // Message 113: a skill used from a window, at once on oneself or aimed by
+    // the next press on the world (skillTargeting holds the aim's kind).
+    int64_t UseSkillFromWindow(const CSkillInfo* skill, int level);
+    void CancelSkillAim();
+    // The press that ends an aim: the skill goes to the actor or cell under
+    // (x, y); false while nothing is aimed.
+    bool AimSkillAt(CPlayer& player, int x, int y);
+    int aimedSkillId_ = 0;
+    int aimedSkillLevel_ = 0;
     uint32_t lastShopRequest_ = 0;
     uint32_t lastChatRoomRequest_ = 0;
     int broadcastBalloonSerial_ = 0;

@@ -2,12 +2,14 @@
 // skill ranges and the status display.
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "network/GamePackets.h"
 #include "network/NoticePackets.h"
 #include "platform/Fs.h"
 #include "script/AITraceFile.h"
+#include "script/CClanInfoMgr.h"
 #include "script/LuaCall.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -45,9 +47,17 @@ void EmptyTraceFile() {
 int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& args) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     switch (command) {
-        case 0:
-            if (args[0].empty()) return 0;
-            return static_cast<int>(SendRequest(6, reinterpret_cast<intptr_t>(args[0].c_str()), 0, 0, 0));
+        case 0: {
+            // Normal chat, to the receiving group the chat window chose.
+            const std::string& text = args[0];
+            if (text.empty()) return 0;
+            const CGameState& state = GetGameState();
+            const int request = UIWindowMgr::MacroChatMessage(state.m_chatWindowMaps.sendMode,
+                                                              GetGuildRoster().guildId != 0,
+                                                              state.GetPartyMemberCount() > 0,
+                                                              CClanInfoMgr::Get().m_inClan);
+            return static_cast<int>(SendRequest(request, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0));
+        }
         case kGreetCommand: {
             // The greeting replaces the chat text with each whisper it sends.
             const std::string text = args[0].empty() ? std::string() : windows.m_chatText;
@@ -91,7 +101,7 @@ void CGameMode::LowerPendingGreetings() {
 }
 
 int CGameMode::SendWhisper(const char* name) {
-    const std::string& text = UIWindowMgr::GetInstance().m_chatText;
+    const std::string& text = UIWindowMgr::GetInstance().m_pendingWhisperText;
     if (!name || !*name || text.empty() || std::strcmp(name, GetGameState().GetCharName()) == 0) return 0;
     const std::vector<uint8_t> packet =
         tal::net::BuildWhisperRequest({name, text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText))});

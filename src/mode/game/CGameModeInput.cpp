@@ -46,7 +46,13 @@ void CGameMode::ProcessInput() {
         worldPress = kNoPress;
     }
     if (overWindow == 1) return;
-    if (mouse.GetRBtn() == CMouse::kPressed) UseShortcutByMouse();
+    if (mouse.GetRBtn() == CMouse::kPressed) {
+        // A right press lets an aimed skill go before anything else.
+        if (skillTargeting != 0)
+            CancelSkillAim();
+        else
+            UseShortcutByMouse();
+    }
     ProcessZoomInput(mouse.GetWheel());
     if (!player) return;
     const int x = mouse.GetXPos(), y = mouse.GetYPos();
@@ -61,6 +67,7 @@ void CGameMode::ProcessInput() {
     }
     if (left != CMouse::kPressed && left != CMouse::kDoubleClick) return;
     worldPress = kNoPress;
+    if (AimSkillAt(*player, x, y)) return;
     if (const PickEntry* picked = GetActorPickRoot().FindAt(static_cast<float>(x), static_cast<float>(y));
         picked && OrderOnPicked(*player, *picked))
         return;

@@ -207,6 +207,9 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         }
         case 95:
             return skillTargeting;
+        case 113:
+            return UseSkillFromWindow(reinterpret_cast<const CSkillInfo*>(static_cast<intptr_t>(a)),
+                                      static_cast<int>(b));
         case 122:
             // The view shakes only while the player's option allows it.
             if (view) view->OnShakeMessage(a);

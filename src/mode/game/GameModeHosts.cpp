@@ -34,6 +34,8 @@ void GameModeStateHost::SetChatText(const std::string& text) { UIWindowMgr::GetI
 
 void GameModeStateHost::WhisperGreeting(const std::string& name) {
     // Only the game mode whispers; the greeting runs while it is current.
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.m_pendingWhisperText = windows.m_chatText;
     if (CMode* mode = GetGameMode()) mode->SendMsg(11, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     CGameMode::RaisePendingGreetings();
 }

@@ -20,6 +20,16 @@ public:
     virtual void AddWhisperName(const std::string& name) = 0;
     // Writes every tab's and sub-window's history to the chat log files.
     virtual void SaveChatLogs() {}
+    // Adds the name unless listed and selects it as the whisper target.
+    virtual void SetWhisperTarget(const std::string& name) { AddWhisperName(name); }
+};
+
+// What the manager asks of a chat sub-window: the number it shows, which
+// follows its index in the sub-window list when the windows are renumbered.
+class SubChatWindowAccess {
+public:
+    virtual ~SubChatWindowAccess() = default;
+    virtual void SetSubChatNumber(int number) = 0;
 };
 
 }  // namespace tal::ui

@@ -277,6 +277,19 @@ public:
     };
     UIWindow* OpenSubChatWindow(const SubChatPlace& place);
     void CloseSubChatWindow(int key);
+    // Chat sub-window n, made when missing (-1, -1 cascades it; a zero or
+    // oversized width or height takes 300 x 95) and shown.
+    UIWindow* MakeSubChatWnd(int number, int x, int y, int width, int height);
+    void RemoveSubChatWnd(int number);
+    UIWindow* GetSubChatWnd(int number) const;
+    const std::map<int, UIWindow*>& SubChatWnds() const { return m_subChatWndMap; }
+    // Numbers the sub-windows 0.. in their present order.
+    void RenumberSubChatWnds();
+    // The chat family installs the sub-window class (the number it shows).
+    using SubChatMaker = std::function<UIWindow*(int number)>;
+    static void RegisterSubChatWindowClass(SubChatMaker maker);
+    // Adds a name to the chat window's whisper-target list and selects it.
+    void SetWhisperTarget(const std::string& name);
 
     // ---- The pinned party members (a column at the left of the screen) -------------------------
     struct IconColumn {
@@ -415,6 +428,8 @@ public:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     std::string m_chatText;
+    // The whisper being sent: the game mode builds its request from it.
+    std::string m_pendingWhisperText;
     // The login screen's language: set for the first language, clear for
     // English; the tip-of-the-day loader reads it.
     uint8_t m_loginFirstLanguage = 0;

@@ -4,6 +4,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -57,25 +58,62 @@ void UIWindowMgr::RegisterWhisperWindow(const std::string& name, UIWindow* windo
 
 void UIWindowMgr::UnregisterWhisperWindow(const std::string& name) { m_whisperWndMap.erase(name); }
 
+namespace {
+
+UIWindowMgr::SubChatMaker& SubChatWindowMaker() {
+    static UIWindowMgr::SubChatMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void UIWindowMgr::RegisterSubChatWindowClass(SubChatMaker maker) { SubChatWindowMaker() = std::move(maker); }
+
 UIWindow* UIWindowMgr::OpenSubChatWindow(const SubChatPlace& place) {
-    int x = place.x, y = place.y, w = place.w, h = place.h;
+    return MakeSubChatWnd(place.key, place.x, place.y, place.w, place.h);
+}
+
+UIWindow* UIWindowMgr::MakeSubChatWnd(int number, int x, int y, int w, int h) {
     if (x == -1 && y == -1) {
-        x = place.key * 10 + 100;
-        y = place.key * 20 + 100;
+        x = number * 10 + 100;
+        y = number * 20 + 100;
     }
     if (w == 0 || w > m_screenWidth) w = 300;
     if (h == 0 || h > m_screenHeight) h = 95;
     if (x > m_screenWidth) x = m_screenWidth - w;
     if (y > m_screenHeight) y = 100;
-    UIWindow*& window = m_subChatWndMap[place.key];
+    UIWindow*& window = m_subChatWndMap[number];
     if (!window) {
-        window = new UIPlaceholderWnd("UISubChatHisWnd");
+        const SubChatMaker& maker = SubChatWindowMaker();
+        window = maker ? maker(number) : nullptr;
+        if (!window) window = new UIPlaceholderWnd("UISubChatHisWnd");
         window->Create(w, h);
         window->Move(x, y);
         AddWindow(window);
     }
     window->SetShow(1);
     return window;
+}
+
+void UIWindowMgr::RemoveSubChatWnd(int number) { CloseSubChatWindow(number); }
+
+UIWindow* UIWindowMgr::GetSubChatWnd(int number) const {
+    auto it = m_subChatWndMap.find(number);
+    return it == m_subChatWndMap.end() ? nullptr : it->second;
+}
+
+void UIWindowMgr::RenumberSubChatWnds() {
+    std::map<int, UIWindow*> renumbered;
+    int number = 0;
+    for (const auto& [old, window] : m_subChatWndMap) {
+        if (auto* access = dynamic_cast<tal::ui::SubChatWindowAccess*>(window)) access->SetSubChatNumber(number);
+        renumbered.emplace(number++, window);
+    }
+    m_subChatWndMap = std::move(renumbered);
+}
+
+void UIWindowMgr::SetWhisperTarget(const std::string& name) {
+    if (tal::ui::ChatWindowAccess* chat = ChatAccess()) chat->SetWhisperTarget(name);
 }
 
 void UIWindowMgr::CloseSubChatWindow(int key) {

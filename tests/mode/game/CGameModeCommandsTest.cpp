@@ -278,9 +278,9 @@ TEST_F(GameModeCommandsTest, WhispersNeedATextAndAnotherName) {
     GetGameState().SetCharName("Ressa Vale");
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     CMode& asMode = mode;
-    windows.SetChatText("");
+    windows.m_pendingWhisperText.clear();
     EXPECT_EQ(asMode.SendMsg(11, reinterpret_cast<intptr_t>("Tovin Marsh"), 0, 0, 0), 0);
-    windows.SetChatText("hello");
+    windows.m_pendingWhisperText = "hello";
     EXPECT_EQ(asMode.SendMsg(11, reinterpret_cast<intptr_t>("Ressa Vale"), 0, 0, 0), 0);
     EXPECT_EQ(asMode.SendMsg(11, 0, 0, 0, 0), 0);
     EXPECT_TRUE(queued.Sent().empty());

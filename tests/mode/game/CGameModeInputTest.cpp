@@ -8,8 +8,11 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
+#include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
+#include "network/SkillPackets.h"
 #include "resource/C3dAttr.h"
+#include "script/CSkillInfo.h"
 #include "ui/controls/UINameBalloonText.h"
 #include "ui/controls/UIVerticalNameBalloonText.h"
 #include "ui/controls/text/MannerFilter.h"
@@ -360,4 +363,91 @@ TEST_F(CGameModeInputTest, TheActorUnderThePointerShowsItsNamePlate) {
     ASSERT_EQ(Plates().size(), 1u) << "the lying plate went";
     EXPECT_NE(dynamic_cast<UIVerticalNameBalloonText*>(Plates()[0]), nullptr);
     EXPECT_TRUE(Plates()[0]->shown);
+}
+
+// A skill used from a window: on oneself it goes at once; a target or ground
+// skill waits for the next press on the world, which picks the actor or the
+// cell; a right press or a replay lets it go.
+TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
+    BuildWorld();
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kClickedMonsterId, tal::net::kKindMonster, 1002, 26, 26));
+    const auto [groundX, groundY] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    int cellX = 0, cellY = 0;
+    ASSERT_TRUE(mode->PickCell(groundX, groundY, cellX, cellY));
+    auto skillOf = [](int id, int type) {
+        CSkillInfo skill;
+        skill.m_id = id;
+        skill.m_type = type;
+        skill.m_level = 5;
+        return skill;
+    };
+
+    // On oneself: the request goes now, with the level asked for.
+    queued.connection.ClearBuffers();
+    const CSkillInfo self = skillOf(28, 4);
+    EXPECT_EQ(mode->SendMsg(113, reinterpret_cast<intptr_t>(&self), 3), 1);
+    const std::vector<uint8_t> sent = queued.Sent();
+    uint16_t level = 0, skillId = 0;
+    uint32_t target = 0;
+    ASSERT_TRUE(tal::net::ReadSkillOnActorRequest(sent.data(), static_cast<int>(sent.size()), level, skillId, target));
+    EXPECT_EQ(skillId, 28);
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(target, kOwnId);
+    EXPECT_EQ(mode->skillTargeting, 0);
+
+    struct Case {
+        const char* what;
+        int type;
+        int aimKind;
+        bool onMonster;
+        int32_t targetKind;
+    };
+    const Case cases[] = {
+        {"an enemy skill aimed at the monster", 1, 2, true, CPlayer::kSkillOnActor},
+        {"a support skill aimed at the monster", 16, 4, true, CPlayer::kSkillOnActor},
+        {"a ground skill aimed at a cell", 2, 1, false, CPlayer::kSkillOnCell},
+        {"an enemy skill pressed on open ground lets go", 1, 2, false, CPlayer::kNoTarget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->targetKind = CPlayer::kNoTarget;
+        player->targetId = 0;
+        GetActorPickRoot().Reset();
+        const CSkillInfo skill = skillOf(40 + c.type, c.type);
+        mode->SendMsg(113, reinterpret_cast<intptr_t>(&skill), 2);
+        EXPECT_EQ(mode->skillTargeting, c.aimKind);
+        if (c.onMonster) {
+            PickEntry entry;
+            entry.x1 = groundX - 30.0f, entry.x2 = groundX + 30.0f;
+            entry.y1 = groundY - 60.0f, entry.y2 = groundY + 10.0f;
+            entry.nearDepth = entry.farDepth = 0.5f;
+            entry.gid = kClickedMonsterId;
+            entry.kind = 1002;
+            GetActorPickRoot().AddObject(entry);
+        }
+        clock.Advance(400);
+        Button(groundX, groundY, tal::platform::WM_LBUTTONDOWN);
+        Button(groundX, groundY, tal::platform::WM_LBUTTONUP);
+        EXPECT_EQ(mode->skillTargeting, 0) << "one press ends the aim";
+        EXPECT_EQ(player->targetKind, c.targetKind);
+        if (c.targetKind == CPlayer::kNoTarget) continue;
+        EXPECT_EQ(player->skillId, 40 + c.type);
+        EXPECT_EQ(player->skillLevel, 2);
+        if (c.onMonster) EXPECT_EQ(player->targetId, kClickedMonsterId);
+        else EXPECT_EQ(std::make_pair(player->skillCellX, player->skillCellY), std::make_pair(cellX, cellY));
+    }
+
+    // A right press lets the aim go; a replay being played uses nothing.
+    const CSkillInfo enemy = skillOf(41, 1);
+    mode->SendMsg(113, reinterpret_cast<intptr_t>(&enemy), 2);
+    ASSERT_EQ(mode->skillTargeting, 2);
+    clock.Advance(20);
+    GetMouse().OnMessage(nullptr, tal::platform::WM_RBUTTONDOWN, 0, tal::platform::PointLParam(groundX, groundY));
+    GetMouse().Update();
+    mode->ProcessInput();
+    EXPECT_EQ(mode->skillTargeting, 0);
+    g_replayPlaying = 1;
+    EXPECT_EQ(mode->SendMsg(113, reinterpret_cast<intptr_t>(&enemy), 2), 0);
+    g_replayPlaying = 0;
+    EXPECT_EQ(mode->skillTargeting, 0);
 }

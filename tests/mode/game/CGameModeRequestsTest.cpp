@@ -88,6 +88,26 @@ TEST(CGameModeRequests, ChatCarriesTheCharacterNameAndAPointerArgument) {
     EXPECT_STREQ(reinterpret_cast<const char*>(host.SendMsg(9, 0, 0, 0, 0)), "");
 }
 
+// A receiving group without its channel (no party, guild or clan) leaves
+// normal chat public; the group is the chat window's choice.
+TEST(CGameModeRequests, NormalChatFollowsTheReceivingGroup) {
+    QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    GetGameState().SetCharName("Ressa Vale");
+    CMode& asMode = mode;
+    for (int group : {0, 1, 2, 3}) {
+        GetGameState().m_chatWindowMaps.sendMode = group;
+        std::array<std::string, 3> texts{"to whom it may concern", "", ""};
+        const size_t before = queued.Sent().size();
+        EXPECT_EQ(asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0), 1) << group;
+        const std::vector<uint8_t> sent = queued.Sent();
+        std::string text;
+        ASSERT_TRUE(tal::net::ReadChatRequest(sent.data() + before, static_cast<int>(sent.size() - before), text));
+        EXPECT_EQ(text, "Ressa Vale : to whom it may concern") << group;
+    }
+    GetGameState().m_chatWindowMaps.sendMode = 0;
+}
+
 // Normal chat (6) takes the text itself, as the chat line and the macros send it.
 TEST(CGameModeRequests, NormalChatTakesTheTextItself) {
     QueuedConnection queued;

@@ -49,8 +49,8 @@ TEST_F(GameModeSession, AWhisperReachesTheNamedPlayerAndAnAbsentNameIsReported) 
     bot.Send(tal::net::BuildWhisperRequest({state.GetCharName(), "meet at the well"}));
     ASSERT_TRUE(RunUntil(*game, [&] { return NoticeHasChatLine("Tamsin Reed : meet at the well"); }));
 
-    // The client whispers back through its chat text.
-    UIWindowMgr::GetInstance().m_chatText = "on my way";
+    // The client whispers back with the pending whisper text.
+    UIWindowMgr::GetInstance().m_pendingWhisperText = "on my way";
     EXPECT_EQ(static_cast<CMode&>(*game).SendMsg(11, reinterpret_cast<intptr_t>("Tamsin Reed"), 0, 0, 0), 1);
     std::vector<uint8_t> whisper;
     ASSERT_TRUE(bot.Take(whisper, tal::net::kWhisperReceived, [&] { Frame(*game); }));
@@ -59,7 +59,7 @@ TEST_F(GameModeSession, AWhisperReachesTheNamedPlayerAndAnAbsentNameIsReported) 
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data() + 32)), "on my way");
 
     // Nobody of the name: the sender hears so from the server.
-    UIWindowMgr::GetInstance().m_chatText = "anyone?";
+    UIWindowMgr::GetInstance().m_pendingWhisperText = "anyone?";
     static_cast<CMode&>(*game).SendMsg(11, reinterpret_cast<intptr_t>("Nobody Here"), 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return NoticeHasChatLine(tal::practice::NobodyText("Nobody Here")); }));
     state.m_options.m_isShowWhisperWnd = savedWhisperOption;

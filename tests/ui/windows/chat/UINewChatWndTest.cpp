@@ -21,9 +21,16 @@
 #include "ui/controls/text/ItemLink.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/chat/UISubChatHisWnd.h"
+#include "ui/controls/UIResizer.h"
+#include "contents/CWhisperBlockMgr.h"
+#include "app/ClientInfo.h"
+#include "gamestate/ChatTabState.h"
+#include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,13 +50,28 @@ public:
     }
     void OnUpdate() override { frame_(); }
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override {
-        if (msg == UINewChatWnd::kMsgNormalChat) {
-            sent.push_back(reinterpret_cast<const char*>(a1));
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        if (msg == UINewChatWnd::kMsgChatCommand) {
+            const auto* args = reinterpret_cast<const std::array<std::string, 3>*>(a2);
+            requests.push_back({msg, static_cast<int>(a1), windows.m_chatText, args ? (*args)[0] : std::string()});
+            if (a1 == 0) sent.push_back(windows.m_chatText);
+            return 1;
+        }
+        if (msg == UINewChatWnd::kMsgWhisper) {
+            requests.push_back({msg, 0, windows.m_pendingWhisperText, reinterpret_cast<const char*>(a1)});
             return 1;
         }
         return CMode::SendMsg(msg, a1, a2, a3, a4);
     }
+    // A request as the chat window left it: message, command, text, argument
+    // (the whisper target for 11).
+    struct Request {
+        int msg, command;
+        std::string text, argument;
+        bool operator==(const Request&) const = default;
+    };
     static inline std::vector<std::string> sent;
+    static inline std::vector<Request> requests;
 
 private:
     const std::function<void()>& body_;
@@ -66,9 +88,17 @@ protected:
         ReleaseAllKeys();
         RegisterChatWindows();
         ChatMode::sent.clear();
+        ChatMode::requests.clear();
+        // One tab that shows every kind.
+        ChatTabLists& lists = GetGameState().m_chatTabs;
+        lists.Clear();
+        lists.Add(true, "General", 0, 0, 0, 0);
+        for (int option = 1; option <= 22; ++option) lists.SetOption(true, 0, option, true);
     }
     void TearDown() override {
         ReleaseAllKeys();
+        GetGameState().m_chatTabs.Clear();
+        GetGameState().m_clientTables.canDragWnd = 0;
         UIHarnessTest::TearDown();
     }
     void RunInChatMode(const std::function<void()>& body) {
@@ -275,6 +305,294 @@ TEST_F(UINewChatWndTest, LongPlainLinesWrapAndAreKeptForARelayout) {
         EXPECT_LE(chat->history->GetTextWidth(row.c_str(), 0, 0, 12, false, false), chat->history->width) << row;
     windows.DeleteWindow(UINewChatWnd::kWindowId);
     windows.DeleteRemovedWindows();
+}
+
+
+// The typed line decides the request: a whisper while a name is set, else
+// a chat command (normal chat is command 0); refusals print their line and
+// send nothing.
+TEST_F(UINewChatWndTest, TypedLineBecomesItsRequest) {
+    struct Case {
+        const char* whisperTo;
+        std::string typed;
+        int service;
+        std::vector<ChatMode::Request> requests;
+        int refusal;  // the message printed, 0 for none
+    };
+    const std::string link = "see <ITEML>000001</ITEML>";
+    const Case cases[] = {
+        {"", "well met", 0, {{42, 0, "well met", "well met"}}, 0},
+        {"Orrin", "quiet word", 0, {{11, 0, "quiet word", "Orrin"}}, 0},
+        {"Orrin", "/ex Tamsin", 0, {{42, 18, "well met", "Tamsin"}}, 0},
+        {"", link, 0, {}, 3042},
+        {"", "caf\xE9 time", 1, {}, 190},
+        {"", "plain ascii", 1, {{42, 0, "plain ascii", "plain ascii"}}, 0},
+        {"", std::string(300, 'a'), 0, {{42, 0, std::string(255, 'a'), std::string(255, 'a')}}, 0},
+    };
+    GetGameState().BuildChatCommandTable();
+    RunInChatMode([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        Frame();
+        for (const Case& c : cases) {
+            ChatMode::requests.clear();
+            windows.SetChatText("well met");
+            GetClientInfo().serviceType = c.service;
+            chat->whisperEdit->SetText(c.whisperTo);
+            chat->edit->maxLength = 400;
+            chat->edit->SetText(c.typed.c_str());
+            const size_t rowsBefore = chat->history->rows.size();
+            chat->SendMsg(chat->edit, 0);
+            EXPECT_EQ(ChatMode::requests, c.requests) << c.typed;
+            EXPECT_EQ(chat->edit->GetText(), "") << c.typed;
+            if (c.refusal) {
+                ASSERT_EQ(chat->history->rows.size(), rowsBefore + 1) << c.typed;
+                EXPECT_EQ(chat->history->rows.back(), MsgStr(c.refusal)) << c.typed;
+            }
+        }
+        EXPECT_TRUE(CWhisperBlockMgr::Get().IsBlocked("Tamsin")) << "/ex blocks the name";
+        CWhisperBlockMgr::Get().Clear();
+        GetClientInfo().serviceType = 0;
+
+        // An empty line sends nothing, keeps the history and the focus.
+        ChatMode::requests.clear();
+        const size_t kept = chat->edit->history.size();
+        chat->whisperEdit->SetText("");
+        chat->edit->SetText("");
+        chat->SendMsg(chat->edit, 0);
+        EXPECT_TRUE(ChatMode::requests.empty());
+        EXPECT_EQ(chat->edit->history.size(), kept);
+        EXPECT_EQ(windows.GetFocus(), chat->edit);
+    });
+}
+
+// Each tab and sub-window shows the kinds its options select; kind 22 and
+// red kind-0 notices reach them all.
+TEST_F(UINewChatWndTest, LinesReachTabsAndSubWindowsByKind) {
+    ChatTabLists& lists = GetGameState().m_chatTabs;
+    lists.Clear();
+    lists.Add(true, "Talk", 0, 0, 0, 0);
+    lists.SetOption(true, 0, 2, true);  // kind 1
+    lists.Add(true, "Party", 0, 0, 0, 0);
+    lists.SetOption(true, 1, 4, true);  // kind 3
+    lists.Add(false, "Quiet", 40, 40, 300, 95);  // nothing selected
+    lists.Add(false, "Whispers", 60, 200, 300, 95);
+    lists.SetOption(false, 1, 3, true);  // kind 2
+    struct Case {
+        int kind;
+        uint32_t colour;
+        std::array<bool, 4> reaches;  // Talk, Party, Quiet, Whispers
+    };
+    const Case cases[] = {
+        {1, 0xFFFFFF, {true, false, false, false}},  {3, 0xFFFFFF, {false, true, false, false}},
+        {2, 0x00FFFF, {false, false, false, true}},  {0, 0xFFFFFF, {false, false, false, false}},
+        {0, 0x0000FF, {true, true, true, true}},     {22, 0x00FF00, {true, true, true, true}},
+        {21, 0xFFFFFF, {false, false, false, false}}, {40, 0xFFFFFF, {false, false, false, false}},
+    };
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->Boxes().size(), 2u);
+    auto* quiet = dynamic_cast<UISubChatHisWnd*>(windows.GetSubChatWnd(0));
+    auto* whispers = dynamic_cast<UISubChatHisWnd*>(windows.GetSubChatWnd(1));
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(whispers, nullptr);
+    EXPECT_EQ(std::make_pair(whispers->x, whispers->y), std::make_pair(60, 200)) << "placed from its definition";
+    const UIChatHisBox* boxes[4] = {chat->Boxes()[0], chat->Boxes()[1], quiet->history, whispers->history};
+    for (const Case& c : cases) {
+        size_t before[4];
+        for (int i = 0; i < 4; ++i) before[i] = boxes[i]->sourceTexts.size();
+        const std::string text = "line of kind " + std::to_string(c.kind);
+        chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>(text.c_str()), c.colour, c.kind);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(boxes[i]->sourceTexts.size() - before[i], c.reaches[static_cast<size_t>(i)] ? 1u : 0u)
+                << "kind " << c.kind << " colour " << c.colour << " box " << i;
+    }
+
+    // The speaker of public chat comes from the text; the player's own lines keep no name.
+    GetGameState().SetCharName("Mirelda");
+    const std::string longName(30, 'n');
+    for (const auto& [text, name] : std::vector<std::pair<std::string, std::string>>{
+             {"Tamsin Vell : hello", "Tamsin Vell"}, {"Mirelda : mine", ""}, {longName + " : far", ""}}) {
+        chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>(text.c_str()), 0xFFFFFF, 1,
+                      reinterpret_cast<intptr_t>(""));
+        EXPECT_EQ(chat->Boxes()[0]->sourceNames.back(), name) << text;
+    }
+    const std::string given(40, 'g');
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>("notice"), 0xFFFFFF, 22,
+                  reinterpret_cast<intptr_t>(given.c_str()));
+    EXPECT_EQ(chat->Boxes()[0]->sourceNames.back(), std::string(24, 'g')) << "a 25-byte name field";
+    GetGameState().SetCharName("");
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+}
+
+TEST_F(UINewChatWndTest, SizeLevelsStepAndFollowTheGrip) {
+    struct Case {
+        int level;
+        bool grow;
+        int next;
+    };
+    const Case steps[] = {{0, true, 1},  {1, true, 4},   {5, true, 7},   {13, true, 0},
+                          {0, false, 15}, {15, false, 13}, {4, false, 1}, {1, false, 0}};
+    for (const Case& c : steps) EXPECT_EQ(UINewChatWnd::NextSizeLevel(c.level, c.grow), c.next) << c.level;
+    EXPECT_EQ(UINewChatWnd::LevelForHeight(72, 0), 1);
+    EXPECT_EQ(UINewChatWnd::LevelForHeight(400, 3), 15);
+    EXPECT_EQ(UINewChatWnd::LevelForHeight(50, 3), 0);
+
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.m_chatWndStatus = 5;
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->GetSizeLevel(), 5);
+    const int bottom = chat->y + chat->height;
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdSizeStep);
+    EXPECT_EQ(chat->GetSizeLevel(), 7);
+    EXPECT_EQ(chat->height, 14 * 10 + 16 + 24);
+    EXPECT_EQ(chat->y + chat->height, bottom) << "the bottom edge stays";
+    EXPECT_EQ(chat->Boxes()[0]->height, chat->height - 44);
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgSetInput, 13);
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgSizeStep, 0);
+    EXPECT_EQ(chat->GetSizeLevel(), 0);
+    EXPECT_EQ(chat->height, 24);
+    EXPECT_EQ(chat->Boxes()[0]->x, -chat->width - 100) << "the history goes out of sight";
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgGrip, 2, 0, 72 + 14 * 3);
+    EXPECT_EQ(chat->GetSizeLevel(), 4);
+    chat->StoreInfo();
+    EXPECT_EQ(windows.m_chatWndStatus, 4);
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+}
+
+// Tabs are added, torn off into sub-windows, docked back and deleted; the
+// two lists stay dense and the sub-windows' numbers follow their indices.
+TEST_F(UINewChatWndTest, TabsTearOffDockAndRenumber) {
+    GetGameState().m_clientTables.canDragWnd = 1;
+    ChatTabLists& lists = GetGameState().m_chatTabs;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    const auto captions = [](const std::vector<ChatWndInfo>& list) {
+        std::vector<std::string> names;
+        for (const ChatWndInfo& info : list) names.push_back(info.TabName);
+        return names;
+    };
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdDeleteTab);
+    EXPECT_EQ(lists.ChatTabList.size(), 1u) << "the last tab stays";
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgTearOff, 0);
+    EXPECT_TRUE(lists.SubChatWndList.empty()) << "tearing off needs two tabs";
+
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdAddTab);
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdAddTab);
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdAddTab);
+    EXPECT_EQ(captions(lists.ChatTabList), (std::vector<std::string>{"General", "NewTab_2", "NewTab_3", "NewTab_4"}));
+    EXPECT_EQ(chat->GetCurTab(), 3);
+    // Lines shown in a tab go with it into its sub-window.
+    lists.SetOption(true, 1, 1, true);
+    chat->SendMsg(nullptr, 22, 1);
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>("kept line"), 0xFFFFFF, 0);
+    for (int i = 0; i < 3; ++i) {
+        chat->SendMsg(nullptr, 22, 1);
+        chat->SendMsg(nullptr, 6, UINewChatWnd::kIdTearOff);
+    }
+    EXPECT_EQ(captions(lists.ChatTabList), (std::vector<std::string>{"General"}));
+    EXPECT_EQ(captions(lists.SubChatWndList), (std::vector<std::string>{"NewTab_2", "NewTab_3", "NewTab_4"}));
+    ASSERT_EQ(windows.SubChatWnds().size(), 3u);
+    auto* first = dynamic_cast<UISubChatHisWnd*>(windows.GetSubChatWnd(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->history->sourceTexts, (std::vector<std::string>{"kept line"}));
+    EXPECT_EQ(std::make_pair(first->x, first->y), std::make_pair(100, 100)) << "cascaded";
+
+    // Closing sub-window 0 of three: the old 1 and 2 become 0 and 1.
+    UIWindow* oldSecond = windows.GetSubChatWnd(1);
+    UIWindow* oldThird = windows.GetSubChatWnd(2);
+    first->SendMsg(nullptr, 6, UISubChatHisWnd::kIdClose);
+    EXPECT_EQ(captions(lists.SubChatWndList), (std::vector<std::string>{"NewTab_3", "NewTab_4"}));
+    ASSERT_EQ(windows.SubChatWnds().size(), 2u);
+    EXPECT_EQ(windows.GetSubChatWnd(0), oldSecond);
+    EXPECT_EQ(windows.GetSubChatWnd(1), oldThird);
+    EXPECT_EQ(dynamic_cast<UISubChatHisWnd*>(oldThird)->GetNumber(), 1);
+
+    // A sub-window moved keeps its definition current; dropped with its
+    // bottom-left corner on the chat window it docks.
+    oldThird->Move(30, 40);
+    EXPECT_EQ(std::make_pair(lists.SubChatWndList[1].XPos, lists.SubChatWndList[1].YPos), std::make_pair(30, 40));
+    oldSecond->Move(chat->x + 10, chat->y + chat->height - oldSecond->height - 2);
+    oldSecond->OnLBtnUp(5, 5);
+    EXPECT_EQ(captions(lists.ChatTabList), (std::vector<std::string>{"General", "NewTab_3"}));
+    EXPECT_EQ(captions(lists.SubChatWndList), (std::vector<std::string>{"NewTab_4"}));
+    EXPECT_EQ(windows.GetSubChatWnd(0), oldThird);
+    EXPECT_EQ(dynamic_cast<UISubChatHisWnd*>(oldThird)->GetNumber(), 0);
+    EXPECT_EQ(chat->GetCurTab(), 1);
+
+    // Ten definitions at most: the eleventh is refused with a box.
+    while (lists.Count() < 10) lists.Add(false, "more", 0, 0, 0, 0);
+    windows.SetModalResult(0);
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kIdAddTab);
+    EXPECT_EQ(lists.Count(), 10u);
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+}
+
+TEST_F(UINewChatWndTest, SubWindowSizesCaptionsAndEnter) {
+    GetGameState().m_clientTables.canDragWnd = 1;
+    struct Size {
+        int w, h, wantW, wantH;
+    };
+    for (const Size& c : std::initializer_list<Size>{{600, 50, 504, 74}, {300, 120, 280, 106}, {10, 400, 280, 362}}) {
+        int w = 0, h = 0;
+        UISubChatHisWnd::SnapSize(c.w, c.h, w, h);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.wantW, c.wantH)) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(UISubChatHisWnd::CaptionWidthFor(0), 25);
+    EXPECT_EQ(UISubChatHisWnd::CaptionWidthFor(40), 50);
+
+    ChatTabLists& lists = GetGameState().m_chatTabs;
+    lists.Add(false, "", -1, -1, 0, 0);
+    RunInChatMode([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        Frame();
+        auto* sub = dynamic_cast<UISubChatHisWnd*>(windows.GetSubChatWnd(0));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->GetCaptionWidth(), 25) << "an empty caption";
+        sub->SendMsg(nullptr, UIResizer::kMsgResize, UIResizer::kBottomRight, 600, 50);
+        EXPECT_EQ(std::make_pair(sub->width, sub->height), std::make_pair(504, 74));
+        EXPECT_EQ(std::make_pair(lists.SubChatWndList[0].Width, lists.SubChatWndList[0].Height),
+                  std::make_pair(504, 74));
+        // Enter outside a rename sends the chat window's line.
+        chat->edit->SetText("from the side");
+        sub->SendMsg(nullptr, 0);
+        EXPECT_EQ(ChatMode::sent, (std::vector<std::string>{"from the side"}));
+    });
+}
+
+// The chat family: three tabs, a torn-off sub-window and the input line open.
+TEST_F(UINewChatWndTest, ChatFamilyGolden) {
+    GetGameState().m_clientTables.canDragWnd = 1;
+    ChatTabLists& lists = GetGameState().m_chatTabs;
+    lists.Add(true, "Party", 0, 0, 0, 0);
+    lists.Add(true, "Trade", 0, 0, 0, 0);
+    lists.Add(false, "Whispers", 340, 60, 280, 106);
+    lists.SetOption(false, 0, 3, true);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.m_chatWndStatus = 7;
+    windows.m_chatWndX = 20;
+    windows.m_chatWndY = 480 - UINewChatWnd::HeightOfLevel(7);
+    Play([&] {
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        windows.SendMsg(1, "Mirelda : the river is frozen", 0xFFFFFF, 1, 0);
+        windows.SendMsg(1, "Orrin : meet at the mill", 0x00FFFF, 2, 0);
+        windows.SendMsg(1, "The gate opens at dusk.", 0x0000FF, 0, 0);
+        Frame();  // the input line opens
+        chat->edit->SetText("on my way");
+        Frames(2);
+        Frame(true);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "chat_family", 3, 40));
 }
 
 }  // namespace
