@@ -21,6 +21,7 @@
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
+#include "ui/windows/chat/ChatLayoutFile.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/misc/MiscWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     tal::ui::InstallControlKit();
     RegisterLoginWindows();
     RegisterChatWindows();
+    tal::chat::SetChatLayoutSaving(true);
     RegisterBattleMsgOptionWindow();
     RegisterShortcutWindows();
     RegisterMiscWindows();

@@ -659,6 +659,15 @@ std::vector<uint8_t> BuildChatRequest(const std::string& text) {
     return std::move(w.Bytes());
 }
 
+std::vector<uint8_t> BuildGroupChatRequest(uint16_t id, const std::string& text) {
+    ByteWriter w;
+    w.U16(id);
+    w.U16(0);
+    WriteChatText(w, text);
+    PatchLength(w);
+    return std::move(w.Bytes());
+}
+
 bool ReadChatRequest(const uint8_t* packet, int length, std::string& text) {
     ByteReader r;
     if (!OpenVariable(packet, length, kChatRequest, r)) return false;

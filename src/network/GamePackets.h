@@ -262,6 +262,12 @@ bool ReadActorVanish(const uint8_t* packet, int length, uint32_t& gid, uint8_t& 
 // Chat texts carry their terminating zero; at most kMaxChatText bytes before it.
 inline constexpr size_t kMaxChatText = 255;
 std::vector<uint8_t> BuildChatRequest(const std::string& text);
+// Chat to the party (0x0108), the guild (0x017E) or the clan (0x098D): the
+// same framing as public chat under the group's id.
+inline constexpr uint16_t kPartyChatRequest = 0x0108;
+inline constexpr uint16_t kGuildChatRequest = 0x017E;
+inline constexpr uint16_t kClanChatRequest = 0x098D;
+std::vector<uint8_t> BuildGroupChatRequest(uint16_t id, const std::string& text);
 bool ReadChatRequest(const uint8_t* packet, int length, std::string& text);
 std::vector<uint8_t> BuildChatOther(uint32_t gid, const std::string& text);
 bool ReadChatOther(const uint8_t* packet, int length, uint32_t& gid, std::string& text);

@@ -139,6 +139,20 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             connection_.Send(static_cast<int>(packet.size()), packet.data());
             return 1;
         }
+        case 66:
+        case 129:
+        case 289: {
+            // Party, guild and clan chat: "Name : text", as public chat.
+            const char* text = reinterpret_cast<const char*>(static_cast<intptr_t>(a));
+            if (!text || !*text) return 0;
+            const uint16_t id = message == 66    ? tal::net::kPartyChatRequest
+                                : message == 129 ? tal::net::kGuildChatRequest
+                                                 : tal::net::kClanChatRequest;
+            const std::vector<uint8_t> packet =
+                tal::net::BuildGroupChatRequest(id, std::string(GetGameState().GetCharName()) + " : " + text);
+            connection_.Send(static_cast<int>(packet.size()), packet.data());
+            return 1;
+        }
         case 11:
             return SendWhisper(reinterpret_cast<const char*>(static_cast<intptr_t>(a)));
         case 42: {

@@ -1,6 +1,8 @@
 // The request builder: each message number the windows and actors use makes
 // its packet, with the table's length; refusals send nothing.
 #include "gamestate/CGameState.h"
+#include "gamestate/GuildRoster.h"
+#include "script/CClanInfoMgr.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "network/CPacketLengthTable.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +109,42 @@ TEST(CGameModeRequests, NormalChatFollowsTheReceivingGroup) {
         EXPECT_EQ(text, "Ressa Vale : to whom it may concern") << group;
     }
     GetGameState().m_chatWindowMaps.sendMode = 0;
+}
+
+// With the channel there, the line goes to the party, the guild or the clan
+// under the group's own packet; nothing is dropped.
+TEST(CGameModeRequests, GroupChatGoesOutUnderTheGroupsPacket) {
+    QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    GetGameState().SetCharName("Ressa Vale");
+    PartyMemberInfo member;
+    member.name = "Tamsin Ore";
+    GetGameState().AddPartyMember(member);
+    GetGuildRoster().guildId = 7;
+    const bool madeClan = CClanInfoMgr::CreateInstance();
+    CClanInfoMgr::GetInstance()->m_inClan = true;
+    CMode& asMode = mode;
+    const std::pair<int, uint16_t> groups[] = {{1, tal::net::kPartyChatRequest},
+                                               {2, tal::net::kGuildChatRequest},
+                                               {3, tal::net::kClanChatRequest}};
+    for (const auto& [group, id] : groups) {
+        GetGameState().m_chatWindowMaps.sendMode = group;
+        std::array<std::string, 3> texts{"rally at the well", "", ""};
+        const size_t before = queued.Sent().size();
+        EXPECT_EQ(asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0), 1) << group;
+        const std::vector<uint8_t> sent = queued.Sent();
+        ASSERT_GE(sent.size(), before + 4) << group;
+        const uint8_t* packet = sent.data() + before;
+        EXPECT_EQ(packet[0] | packet[1] << 8, id) << group;
+        EXPECT_EQ(static_cast<size_t>(packet[2] | packet[3] << 8), sent.size() - before) << group;
+        const std::string text(reinterpret_cast<const char*>(packet + 4));
+        EXPECT_EQ(text, "Ressa Vale : rally at the well") << group;
+    }
+    GetGameState().m_chatWindowMaps.sendMode = 0;
+    GetGameState().m_partyLists.party.clear();
+    GetGuildRoster().guildId = 0;
+    CClanInfoMgr::GetInstance()->m_inClan = false;
+    if (madeClan) CClanInfoMgr::DestroyInstance();
 }
 
 // Normal chat (6) takes the text itself, as the chat line and the macros send it.

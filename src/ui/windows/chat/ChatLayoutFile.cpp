@@ -1,5 +1,7 @@
 #include "ui/windows/chat/ChatLayoutFile.h"
 
+#include "gamestate/CGameState.h"
+
 #include "app/CMode.h"
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
@@ -89,6 +91,36 @@ bool SaveChatWndInfo(bool canDragWnd, const std::vector<ChatLayoutBlock>& tabs,
     LogLine(std::string(kChatLayoutFile) + " cannot be written");
     ErrorMsg(kChatLayoutFile, 0);
     return false;
+}
+
+std::vector<ChatLayoutBlock> ChatLayoutBlocksOf(const std::vector<ChatWndInfo>& list) {
+    std::vector<ChatLayoutBlock> blocks;
+    blocks.reserve(list.size());
+    for (const ChatWndInfo& def : list) {
+        ChatLayoutBlock block;
+        block.name = def.TabName;
+        for (size_t k = 0; k < def.options.size() && k < block.options.size(); ++k)
+            block.options[k] = def.options[k] ? 1 : 0;
+        block.x = def.XPos;
+        block.y = def.YPos;
+        block.width = def.Width;
+        block.height = def.Height;
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+namespace {
+bool g_chatLayoutSaving = false;
+}  // namespace
+
+void SetChatLayoutSaving(bool on) { g_chatLayoutSaving = on; }
+bool ChatLayoutSaving() { return g_chatLayoutSaving; }
+
+bool SaveChatLayout() {
+    const CGameState& state = GetGameState();
+    return SaveChatWndInfo(state.m_clientTables.canDragWnd != 0, ChatLayoutBlocksOf(state.m_chatTabs.ChatTabList),
+                           ChatLayoutBlocksOf(state.m_chatTabs.SubChatWndList));
 }
 
 }  // namespace tal::chat

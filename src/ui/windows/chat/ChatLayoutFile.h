@@ -3,6 +3,8 @@
 // chat tabs and the chat sub-windows with their filters, written as Lua that
 // the game state runs at the next start. Captions are typed by the player,
 // so they go out as escaped quoted strings, never as code.
+#include "gamestate/ChatTabState.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -44,5 +46,15 @@ std::string FormatChatWndInfo(bool canDragWnd, const std::vector<ChatLayoutBlock
 // it cannot be written.
 bool SaveChatWndInfo(bool canDragWnd, const std::vector<ChatLayoutBlock>& tabs,
                      const std::vector<ChatLayoutBlock>& subWindows);
+
+// The blocks of a list of definitions, in list order.
+std::vector<ChatLayoutBlock> ChatLayoutBlocksOf(const std::vector<ChatWndInfo>& list);
+// The game state's tabs, sub-windows and drag switch, as the chat window
+// leaves them when it goes.
+bool SaveChatLayout();
+// Whether the chat window writes the layout as it goes: the program turns it
+// on at start-up, so that windows made and dropped in tests leave no file.
+void SetChatLayoutSaving(bool on);
+bool ChatLayoutSaving();
 
 }  // namespace tal::chat

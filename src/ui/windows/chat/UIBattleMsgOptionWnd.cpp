@@ -28,24 +28,16 @@ constexpr uint32_t kBattleMsgWhite = 0xFFFFFF;
 class GameStateChatFilters : public ChatFilterStore {
 public:
     bool Read(bool tab, int index, std::string& caption, Options& out) override {
-        const ChatTabDef* def = Find(tab, index);
+        const ChatWndInfo* def = GetGameState().m_chatTabs.Find(tab, index);
         if (!def) return false;
-        caption = def->name;
+        caption = def->TabName;
         for (size_t k = 0; k < out.size(); ++k) out[k] = def->options[k] ? 1 : 0;
         return true;
     }
     void Write(bool tab, int index, const Options& in) override {
-        ChatTabDef* def = Find(tab, index);
+        ChatWndInfo* def = GetGameState().m_chatTabs.Find(tab, index);
         if (!def) return;
-        for (size_t k = 0; k < in.size(); ++k) def->options[k] = in[k] != 0;
-    }
-
-private:
-    static ChatTabDef* Find(bool tab, int index) {
-        ChatTabLists& lists = GetGameState().m_chatTabs;
-        std::vector<ChatTabDef>& list = tab ? lists.first : lists.second;
-        if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
-        return &list[static_cast<size_t>(index)];
+        for (size_t k = 0; k < in.size(); ++k) def->options[k] = in[k] != 0 ? 1 : 0;
     }
 };
 

@@ -1,6 +1,10 @@
 // The chat window's frame: creation, size levels, layout, drawing and mouse.
 #include "ui/windows/chat/UINewChatWnd.h"
 
+#include "ui/windows/chat/ChatLayoutFile.h"
+#include "app/MainWindow.h"
+#include "ui/windows/chat/ChatLogFiles.h"
+
 #include "3dlib/ScreenQuads.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
@@ -36,11 +40,24 @@ ChatTabLists& UINewChatWnd::Lists() { return GetGameState().m_chatTabs; }
 
 // The layout goes to the layout file before the boxes go.
 UINewChatWnd::~UINewChatWnd() {
+    if (tal::chat::ChatLayoutSaving()) tal::chat::SaveChatLayout();
     tal::ui::ClearChatTextConverter(this);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.m_chatMode = 0;
     windows.m_bCanSetChatMode = 1;
     boxes_.clear();
+}
+
+void UINewChatWnd::SaveChatLogs() {
+    const ChatTabLists& lists = GetGameState().m_chatTabs;
+    std::vector<tal::chat::ChatLogSource> sources;
+    for (size_t i = 0; i < boxes_.size() && i < lists.ChatTabList.size(); ++i)
+        sources.push_back({lists.ChatTabList[i].TabName, &boxes_[i]->rows, true});
+    const UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (size_t n = 0; n < lists.SubChatWndList.size(); ++n)
+        if (auto* sub = dynamic_cast<UISubChatHisWnd*>(windows.GetSubChatWnd(static_cast<int>(n))); sub && sub->history)
+            sources.push_back({lists.SubChatWndList[n].TabName, &sub->history->rows, false});
+    tal::chat::SaveChatLogFiles(GetStartDirectory(), sources);
 }
 
 UIChatHisBox* UINewChatWnd::MakeBox(int w, int h) {

@@ -89,6 +89,8 @@ public:
     void LayoutInput() override { LayoutInputLine(); }
     void ClearInput() override;
     void AddWhisperName(const std::string& name) override;
+    // Every tab's history, then every sub-window's, to the chat log files.
+    void SaveChatLogs() override;
     void SetWhisperTarget(const std::string& name) override;
     // The display form of a chat text: its first navigation link shown, then
     // the item links through each tab's history box in tab order.

@@ -82,22 +82,8 @@ protected:
             pwned = state.GetLuaMgr()->GetGlobalNumber("Pwned");
             state.GetLuaMgr()->ClearStack();
         }
-        auto convert = [](const std::vector<ChatTabDef>& list) {
-            std::vector<ChatLayoutBlock> blocks;
-            for (const ChatTabDef& def : list) {
-                ChatLayoutBlock block;
-                block.name = def.name;
-                for (size_t k = 0; k < def.options.size(); ++k) block.options[k] = def.options[k] ? 1 : 0;
-                block.x = def.x;
-                block.y = def.y;
-                block.width = def.width;
-                block.height = def.height;
-                blocks.push_back(block);
-            }
-            return blocks;
-        };
-        out.tabs = convert(GetGameState().m_chatTabs.first);
-        out.subWindows = convert(GetGameState().m_chatTabs.second);
+        out.tabs = tal::chat::ChatLayoutBlocksOf(GetGameState().m_chatTabs.ChatTabList);
+        out.subWindows = tal::chat::ChatLayoutBlocksOf(GetGameState().m_chatTabs.SubChatWndList);
         return out;
     }
 
