@@ -145,9 +145,13 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 11:
         case 42:
         case 45:
+        case 66:
         case 70:
         case 86:
+        case 113:
+        case 129:
         case 135:
+        case 289:
         case 305:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);

@@ -374,6 +374,8 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
     const auto [groundX, groundY] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
     int cellX = 0, cellY = 0;
     ASSERT_TRUE(mode->PickCell(groundX, groundY, cellX, cellY));
+    CMode& asMode = *mode;
+    auto modeMsg = [&](int msg, intptr_t a, intptr_t b) { return asMode.SendMsg(msg, a, b, 0, 0); };
     auto skillOf = [](int id, int type) {
         CSkillInfo skill;
         skill.m_id = id;
@@ -385,7 +387,7 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
     // On oneself: the request goes now, with the level asked for.
     queued.connection.ClearBuffers();
     const CSkillInfo self = skillOf(28, 4);
-    EXPECT_EQ(mode->SendMsg(113, reinterpret_cast<intptr_t>(&self), 3), 1);
+    EXPECT_EQ(modeMsg(113, reinterpret_cast<intptr_t>(&self), 3), 1);
     const std::vector<uint8_t> sent = queued.Sent();
     uint16_t level = 0, skillId = 0;
     uint32_t target = 0;
@@ -393,7 +395,7 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
     EXPECT_EQ(skillId, 28);
     EXPECT_EQ(level, 3);
     EXPECT_EQ(target, kOwnId);
-    EXPECT_EQ(mode->skillTargeting, 0);
+    EXPECT_EQ(modeMsg(95, 0, 0), 0);
 
     struct Case {
         const char* what;
@@ -414,8 +416,8 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
         player->targetId = 0;
         GetActorPickRoot().Reset();
         const CSkillInfo skill = skillOf(40 + c.type, c.type);
-        mode->SendMsg(113, reinterpret_cast<intptr_t>(&skill), 2);
-        EXPECT_EQ(mode->skillTargeting, c.aimKind);
+        modeMsg(113, reinterpret_cast<intptr_t>(&skill), 2);
+        EXPECT_EQ(modeMsg(95, 0, 0), c.aimKind);
         if (c.onMonster) {
             PickEntry entry;
             entry.x1 = groundX - 30.0f, entry.x2 = groundX + 30.0f;
@@ -428,7 +430,7 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
         clock.Advance(400);
         Button(groundX, groundY, tal::platform::WM_LBUTTONDOWN);
         Button(groundX, groundY, tal::platform::WM_LBUTTONUP);
-        EXPECT_EQ(mode->skillTargeting, 0) << "one press ends the aim";
+        EXPECT_EQ(modeMsg(95, 0, 0), 0) << "one press ends the aim";
         EXPECT_EQ(player->targetKind, c.targetKind);
         if (c.targetKind == CPlayer::kNoTarget) continue;
         EXPECT_EQ(player->skillId, 40 + c.type);
@@ -439,15 +441,15 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
 
     // A right press lets the aim go; a replay being played uses nothing.
     const CSkillInfo enemy = skillOf(41, 1);
-    mode->SendMsg(113, reinterpret_cast<intptr_t>(&enemy), 2);
-    ASSERT_EQ(mode->skillTargeting, 2);
+    modeMsg(113, reinterpret_cast<intptr_t>(&enemy), 2);
+    ASSERT_EQ(modeMsg(95, 0, 0), 2);
     clock.Advance(20);
     GetMouse().OnMessage(nullptr, tal::platform::WM_RBUTTONDOWN, 0, tal::platform::PointLParam(groundX, groundY));
     GetMouse().Update();
     mode->ProcessInput();
-    EXPECT_EQ(mode->skillTargeting, 0);
+    EXPECT_EQ(modeMsg(95, 0, 0), 0);
     g_replayPlaying = 1;
-    EXPECT_EQ(mode->SendMsg(113, reinterpret_cast<intptr_t>(&enemy), 2), 0);
+    EXPECT_EQ(modeMsg(113, reinterpret_cast<intptr_t>(&enemy), 2), 0);
     g_replayPlaying = 0;
-    EXPECT_EQ(mode->skillTargeting, 0);
+    EXPECT_EQ(modeMsg(95, 0, 0), 0);
 }

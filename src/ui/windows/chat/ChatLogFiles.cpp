@@ -74,7 +74,8 @@ std::string WriteChatLog(const std::string& folder, std::string_view caption, co
 }
 
 int SaveChatLogFiles(const std::string& startFolder, const std::vector<ChatLogSource>& sources) {
-    const std::string folder = startFolder + "\\Chat";
+    // No start folder known is the current one, never the disk's root.
+    const std::string folder = (startFolder.empty() ? std::string(".") : startFolder) + "\\Chat";
     if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return 0;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     int written = 0;

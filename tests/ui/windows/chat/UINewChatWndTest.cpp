@@ -28,7 +28,12 @@
 #include "gamestate/ChatTabState.h"
 #include "support/GoldenImage.h"
 
+#include "ui/windows/chat/ChatLayoutFile.h"
+#include "support/TempDir.h"
+#include "platform/Fs.h"
 #include <gtest/gtest.h>
+#include <sstream>
+#include <fstream>
 
 #include <array>
 #include <set>
@@ -596,3 +601,37 @@ TEST_F(UINewChatWndTest, ChatFamilyGolden) {
 }
 
 }  // namespace
+
+namespace chat_files_test {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace chat_files_test
+
+// The chat window hands its tabs to the log files and, as it goes, its
+// layout to the layout file (only where the program turned that on).
+TEST_F(UINewChatWndTest, TheWindowSavesItsLogsAndLeavesItsLayoutBehind) {
+    tal::test::TempDir dir{true};
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>("Ilsa : tide at noon"), 0xFFFFFF, 1);
+    ASSERT_TRUE(tal::platform::MakeDirectory("Chat"));
+    chat->SaveChatLogs();
+    EXPECT_NE(chat_files_test::ReadWhole("Chat/Chat_General.txt").find("Ilsa : tide at noon"), std::string::npos);
+
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    EXPECT_FALSE(tal::platform::PathExists("SaveData/ChatWndInfo_U.lua")) << "not turned on: nothing written";
+    tal::chat::SetChatLayoutSaving(true);
+    windows.MakeWindow(UINewChatWnd::kWindowId);
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    tal::chat::SetChatLayoutSaving(false);
+    EXPECT_NE(chat_files_test::ReadWhole("SaveData/ChatWndInfo_U.lua").find("\"General\""), std::string::npos);
+}
