@@ -51,6 +51,9 @@ protected:
 class UIBitmapButton : public UIButton {
 public:
     bool SetBitmapName(const std::string& name, int which);
+    // The three state pictures "<stem>a.bmp", "<stem>b.bmp" and "<stem>c.bmp",
+    // and the button made the size of the largest.
+    void CreateFromLetteredBitmaps(const std::string& stem);
     void OnDraw() override;
 
     int32_t largestWidth = 0;

@@ -29,6 +29,13 @@ bool UIBitmapButton::SetBitmapName(const std::string& name, int which) {
     return true;
 }
 
+void UIBitmapButton::CreateFromLetteredBitmaps(const std::string& stem) {
+    SetBitmapName(stem + "a.bmp", 0);
+    SetBitmapName(stem + "b.bmp", 1);
+    SetBitmapName(stem + "c.bmp", 2);
+    Create(largestWidth, largestHeight);
+}
+
 void UIBitmapButton::OnDraw() {
     std::string name;
     if (state >= 0 && state <= 2) name = bitmapNames[state];

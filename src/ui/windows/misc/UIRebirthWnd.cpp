@@ -31,10 +31,7 @@ void UIRebirthWnd::OnCreate(int, int) {
         const RebirthButtonSpec& spec = kRebirthButtons[i];
         auto* button = new UIBitmapButton;
         const std::string stem = std::string(TAL_UI_FOLDER) + spec.stem;
-        button->SetBitmapName(stem + "a.bmp", 0);
-        button->SetBitmapName(stem + "b.bmp", 1);
-        button->SetBitmapName(stem + "c.bmp", 2);
-        button->Create(button->largestWidth, button->largestHeight);
+        button->CreateFromLetteredBitmaps(stem);
         button->Move(spec.x, spec.y);
         button->windowId = spec.controlId;
         AddChild(button);

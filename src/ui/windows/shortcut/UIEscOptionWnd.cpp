@@ -82,10 +82,7 @@ void UIEscOptionWnd::OnCreate(int, int) {
         const EscButtonSpec& spec = kEscButtons[i];
         auto* button = new UIBitmapButton;
         const std::string stem = std::string(TAL_UI_FOLDER) + spec.stem;
-        button->SetBitmapName(stem + "a.bmp", 0);
-        button->SetBitmapName(stem + "b.bmp", 1);
-        button->SetBitmapName(stem + "c.bmp", 2);
-        button->Create(button->largestWidth, button->largestHeight);
+        button->CreateFromLetteredBitmaps(stem);
         button->Move(kEscHidden, kEscHidden);
         button->windowId = spec.controlId;
         AddChild(button);

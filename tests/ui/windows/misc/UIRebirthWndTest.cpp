@@ -4,6 +4,7 @@
 #include "app/CModeMgr.h"
 #include "resource/CResMgr.h"
 #include "support/ChromeFixtures.h"
+#include "support/StandInGameMode.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -19,32 +20,8 @@
 
 namespace rebirth_test {
 
-using Sent = std::pair<int, intptr_t>;
-
-// The game mode as the window sees it: present, and keeping what it is asked.
-class StandInGameMode : public CMode {
-public:
-    StandInGameMode(std::function<void()> body, std::function<void()> frame, std::vector<Sent>& sent)
-        : body_(std::move(body)), frame_(std::move(frame)), sent_(sent) {}
-    int Run() override {
-        static int standIn = 0;  // only its presence is asked
-        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
-        body_();
-        SetGameMode(nullptr);
-        GetModeMgr().Quit();
-        return 0;
-    }
-    void OnUpdate() override { frame_(); }
-    int SendMsg(int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
-        sent_.push_back({msg, a});
-        return 0;
-    }
-
-private:
-    std::function<void()> body_;
-    std::function<void()> frame_;
-    std::vector<Sent>& sent_;
-};
+using Sent = tal::test::SentModeMsg;
+using tal::test::StandInGameMode;
 
 class UIRebirthWndTest : public tal::test::UIHarnessTest {
 protected:
@@ -68,7 +45,7 @@ protected:
     void InGame(std::function<void()> body) {
         GetModeMgr() = CModeMgr();
         GetModeMgr().SetModeFactory(
-            [&](int) -> CMode* { return new StandInGameMode(std::move(body), [this] { Frame(); }, sent); });
+            [&](int) -> CMode* { return new StandInGameMode(std::move(body), [this] { Frame(); }, &sent); });
         GetModeMgr().Run(1, "mossgate");
         GetModeMgr() = CModeMgr();
     }

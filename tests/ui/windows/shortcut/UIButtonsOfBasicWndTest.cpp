@@ -13,6 +13,7 @@
 #include "script/CLuaMgr.h"
 #include "support/ChromeFixtures.h"
 #include "support/TestServer.h"
+#include "support/StandInGameMode.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -33,26 +34,7 @@
 namespace basic_buttons_test {
 
 using B = UIButtonsOfBasicWnd;
-
-// The game mode as the strip sees it: present, and running the frames.
-class StandInGameMode : public CMode {
-public:
-    StandInGameMode(std::function<void()> body, std::function<void()> frame)
-        : body_(std::move(body)), frame_(std::move(frame)) {}
-    int Run() override {
-        static int standIn = 0;  // only its presence is asked
-        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
-        body_();
-        SetGameMode(nullptr);
-        GetModeMgr().Quit();
-        return 0;
-    }
-    void OnUpdate() override { frame_(); }
-
-private:
-    std::function<void()> body_;
-    std::function<void()> frame_;
-};
+using tal::test::StandInGameMode;
 
 // Each picture 24 x 20 in its own colour; the names as the strip asks for them.
 void WriteBasicButtons(const tal::test::TempDir& dir) {

@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/ChromeFixtures.h"
+#include "support/StandInGameMode.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -22,38 +23,14 @@
 
 namespace esc_test {
 
-using Sent = std::pair<int, intptr_t>;
+using Sent = tal::test::SentModeMsg;
+using tal::test::StandInGameMode;
 
 class FakeLife : public tal::ui::PlayerLifeHost {
 public:
     bool IsPlayerDead() override { return dead; }
     bool HasRevivalItem() override { return item; }
     bool dead = false, item = false;
-};
-
-// The game mode as the menu sees it: present, and keeping what it is asked.
-class StandInGameMode : public CMode {
-public:
-    StandInGameMode(std::function<void()> body, std::function<void()> frame, std::vector<Sent>& sent)
-        : body_(std::move(body)), frame_(std::move(frame)), sent_(sent) {}
-    int Run() override {
-        static int standIn = 0;  // only its presence is asked
-        SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
-        body_();
-        SetGameMode(nullptr);
-        GetModeMgr().Quit();
-        return 0;
-    }
-    void OnUpdate() override { frame_(); }
-    int SendMsg(int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
-        sent_.push_back({msg, a});
-        return 0;
-    }
-
-private:
-    std::function<void()> body_;
-    std::function<void()> frame_;
-    std::vector<Sent>& sent_;
 };
 
 // Every button picture of the menu, each its own colour.
@@ -96,8 +73,7 @@ protected:
                                        [this] {
                                            Frame();
                                            if (answer) UIWindowMgr::GetInstance().SetModalResult(answer);
-                                       },
-                                       sent);
+                                       }, &sent);
         });
         GetModeMgr().Run(1, "mossgate");
         GetModeMgr() = CModeMgr();
