@@ -668,6 +668,22 @@ std::vector<uint8_t> BuildGroupChatRequest(uint16_t id, const std::string& text)
     return std::move(w.Bytes());
 }
 
+bool ReadGroupChatRequest(const uint8_t* packet, int length, uint16_t id, std::string& text) {
+    ByteReader r;
+    if (!OpenVariable(packet, length, id, r)) return false;
+    ChatText(r, text);
+    return r.Ok();
+}
+
+std::vector<uint8_t> BuildGuildChatLine(const std::string& text) {
+    ByteWriter w;
+    w.U16(kGuildChatLine);
+    w.U16(0);
+    WriteChatText(w, text);
+    PatchLength(w);
+    return std::move(w.Bytes());
+}
+
 bool ReadChatRequest(const uint8_t* packet, int length, std::string& text) {
     ByteReader r;
     if (!OpenVariable(packet, length, kChatRequest, r)) return false;

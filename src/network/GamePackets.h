@@ -268,6 +268,10 @@ inline constexpr uint16_t kPartyChatRequest = 0x0108;
 inline constexpr uint16_t kGuildChatRequest = 0x017E;
 inline constexpr uint16_t kClanChatRequest = 0x098D;
 std::vector<uint8_t> BuildGroupChatRequest(uint16_t id, const std::string& text);
+bool ReadGroupChatRequest(const uint8_t* packet, int length, uint16_t id, std::string& text);
+// A guild chat line as the guild hears it (0x017F): the text with its zero.
+inline constexpr uint16_t kGuildChatLine = 0x017F;
+std::vector<uint8_t> BuildGuildChatLine(const std::string& text);
 bool ReadChatRequest(const uint8_t* packet, int length, std::string& text);
 std::vector<uint8_t> BuildChatOther(uint32_t gid, const std::string& text);
 bool ReadChatOther(const uint8_t* packet, int length, uint32_t& gid, std::string& text);

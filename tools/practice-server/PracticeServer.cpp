@@ -681,6 +681,22 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
             return;
         }
+        case kPartyChatRequest:
+        case kClanChatRequest:
+            // Each player leads a party of one and is in no clan: nobody else hears it.
+            return;
+        case kGuildChatRequest: {
+            // Every practice player is in the one guild: the whole map hears it.
+            std::string text;
+            if (!ReadGroupChatRequest(p, n, kGuildChatRequest, text) || !client.ready) return;
+            const std::string prefix = client.character->name + " : ";
+            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+            if (line.empty()) return;
+            const std::vector<uint8_t> heard = BuildGuildChatLine(prefix + line);
+            for (auto& other : clients_)
+                if (other->onMap && other->ready) Queue(*other, heard);
+            return;
+        }
         case kChatRequest: {
             std::string text;
             if (!ReadChatRequest(p, n, text)) return;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -38,6 +39,29 @@ TEST_F(GameModeSession, ThePracticeGuildsNoticePrintsAtEntry) {
     ASSERT_EQ(roster.members.size(), 1u);
     EXPECT_EQ(roster.members[0].name, GetGameState().GetCharName());
     EXPECT_FLOAT_EQ(roster.members[0].share, 100.0f);
+    game->Exit();
+    roster.Reset();
+}
+
+// A line typed to the guild comes back as guild chat; one to the party (a
+// party of one) reaches nobody, and neither drops the session.
+TEST_F(GameModeSession, GuildAndPartyChatKeepTheSession) {
+    GuildRoster& roster = GetGuildRoster();
+    roster.Reset();
+    UIWindowMgr::GetInstance().TakePendingChatLines();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId != 0 && GetGameState().GetPartyMemberCount() > 0; }));
+    CMode& mode = *game;
+    for (int group : {1, 2}) {
+        GetGameState().m_chatWindowMaps.sendMode = group;
+        std::array<std::string, 3> texts{group == 1 ? "party ho" : "guild ho", "", ""};
+        EXPECT_EQ(mode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0), 1) << group;
+    }
+    GetGameState().m_chatWindowMaps.sendMode = 0;
+    const std::string heard = GetGameState().GetCharName() + std::string(" : guild ho");
+    ASSERT_TRUE(RunUntil(*game, [&] { return ChatHas(heard); }));
+    EXPECT_TRUE(game->IsMapEntered()) << "the server kept the player";
     game->Exit();
     roster.Reset();
 }
