@@ -24,6 +24,7 @@
 #include "ui/windows/chat/ChatLayoutFile.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/progress/ProgressWindows.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     RegisterBattleMsgOptionWindow();
     RegisterShortcutWindows();
     RegisterMiscWindows();
+    RegisterNavigationWindows();
     RegisterItemWindows();
     RegisterProgressWindows();
     tal::InstallGameModeServices();

@@ -1,10 +1,20 @@
 #pragma once
-// The navigation route the server starts: kept until the navigation window
-// that draws and follows it takes it. Least seam: the route is stored, the
-// window reads it when it is built. Main thread only.
+// The navigation manager: one object for the run. It holds the navigation
+// tables, searches them by text, finds routes across maps, guides the player
+// along the chosen route and keeps the results the navigation window shows.
+// The world is reached only through the host the game mode installs.
+// Main thread only.
+#include "ui/windows/navigation/NaviTables.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+class CLuaMgr;
+class NaviHost;
+
+// The route the server starts (0x08E2), as the packet gives it.
 struct NaviRoute {
     std::string mapName;
     int type = 0;
@@ -18,13 +28,71 @@ struct NaviRoute {
 class CNaviMgr {
 public:
     static CNaviMgr& GetInstance();
+    CNaviMgr();
+    ~CNaviMgr();
+    CNaviMgr(const CNaviMgr&) = delete;
+    CNaviMgr& operator=(const CNaviMgr&) = delete;
+
+    // The game mode's host; null outside the game.
+    void SetHost(NaviHost* host) { host_ = host; }
+    NaviHost* GetHost() const { return host_; }
+
+    // ---- tables and lookups ------------------------------------------------
+    // Clears the tables and fills them from the navigation query functions.
+    bool LoadNaviTables(CLuaMgr* lua);
+    void ClearNaviTables();
+    void ResetGoal();
+    bool AddMap(CNavi_Map* map);
+    bool AddScrollLink(CNavi_Link* link);
+    CNavi_Map* FindMap(const std::string& name) const;
+    int GetMapCount() const { return static_cast<int>(maps_.size()); }
+    const std::vector<CNavi_Map*>& Maps() const { return maps_; }
+    const std::vector<CNavi_Link*>& ScrollLinks() const { return scrollLinks_; }
+    bool SetGoal(CNavi_Map* map, int x, int y);
+    CNavi_Map* GetGoalMap() const { return goalMap_; }
+    std::pair<int, int> GetGoalPos() const { return {goalX_, goalY_}; }
+    // The record of the map the player is on (null when none has its name).
+    CNavi_Map* GetCurrentMap();
+
+    // ---- search text -------------------------------------------------------
+
+    // ---- route search ------------------------------------------------------
+
+    // ---- requests and guidance ---------------------------------------------
+    // Least seam until guidance lands: the route the server started is kept.
     void StartNavi(const std::string& mapName, int type, int flags, int value, int x, int y, int id);
-    // False until a route was started.
     bool HasRoute() const { return hasRoute_; }
     const NaviRoute& GetRoute() const { return route_; }
     void Clear();
 
+    // ---- texts, preview and ground markers ---------------------------------
+
+    // ---- results, waypoints and saved state --------------------------------
+
 private:
+    NaviHost* host_ = nullptr;  // not owned
+
+    // ---- tables and lookups ------------------------------------------------
+    std::vector<CNavi_Map*> maps_;           // owned, in load order
+    std::vector<CNavi_Link*> scrollLinks_;   // owned, all of kind 400
+    CNavi_Map* goalMap_ = nullptr;
+    int goalX_ = 0;
+    int goalY_ = 0;
+    int bestDistance_ = 50000;
+    std::vector<NaviSearchNode> searchNodes_;
+    std::vector<NaviEdge> startLinks_;
+    std::vector<NaviEdge> goalLinks_;
+    CNavi_Map* currentMap_ = nullptr;  // the cache of GetCurrentMap
+
+    // ---- search text -------------------------------------------------------
+
+    // ---- route search ------------------------------------------------------
+
+    // ---- requests and guidance ---------------------------------------------
     NaviRoute route_;
     bool hasRoute_ = false;
+
+    // ---- texts, preview and ground markers ---------------------------------
+
+    // ---- results, waypoints and saved state --------------------------------
 };

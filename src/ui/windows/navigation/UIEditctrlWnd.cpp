@@ -1,0 +1,1 @@
+#include "ui/windows/navigation/UIEditctrlWnd.h"
