@@ -7,10 +7,12 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeCrashFacts.h"
 #include "mode/game/GameModeHosts.h"
+#include "mode/game/GameModeNaviHost.h"
 #include "network/CConnection.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 
 namespace tal {
 namespace {
@@ -43,6 +45,7 @@ GameScheduleServices g_services;
 GameModeLuaHost g_luaHost;
 GameModeStateHost g_stateHost;
 GameModeGroundGrid g_groundGrid;
+GameModeNaviHost g_naviHost;
 
 }  // namespace
 
@@ -52,9 +55,11 @@ void InstallGameModeServices() {
     SetCrashFactsProvider(&GetGameModeCrashFacts());
     SetGroundGridSource(&g_groundGrid);
     CTexMgr::SetVideoSizeHook(&GameModeVideoSize);
+    CNaviMgr::GetInstance().SetHost(&g_naviHost);
 }
 
 void UninstallGameModeServices() {
+    CNaviMgr::GetInstance().SetHost(nullptr);
     CTexMgr::SetVideoSizeHook(nullptr);
     SetGroundGridSource(nullptr);
     SetCrashFactsProvider(nullptr);

@@ -1,0 +1,20 @@
+#pragma once
+// The game mode's side of navigation: the current map, the player's cell,
+// path searches on any map's cell grid and the ground markers, over the
+// world and the path finder. Program-wide; without a game mode it answers
+// "nothing".
+#include "ui/windows/navigation/NaviHost.h"
+
+namespace tal {
+
+class GameModeNaviHost : public NaviHost {
+public:
+    std::string CurrentMapName() override;
+    bool PlayerCell(int& x, int& y) override;
+
+    // ---- path searches on a map's cell grid (GameModeNaviHostPaths.cpp) ----
+
+    // ---- ground decals and markers (GameModeNaviHostGround.cpp) ------------
+};
+
+}  // namespace tal
