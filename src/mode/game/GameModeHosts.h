@@ -75,6 +75,10 @@ public:
     void SetCanSetChatMode(bool on) override;
     std::string GetSkinName() override;
     void LoadMannerWords(const std::string& fileName) override;
+
+    // The navigation tables from the scripts just loaded
+    // (GameModeHostsNavigation.cpp).
+    void LoadNavigationData(CLuaMgr& lua) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the
