@@ -148,6 +148,12 @@ TEST(NaviLoadTest, EdgeCasesOfTheData) {
         {"a missing look query has a caption of its own",
          "queryNavi_PickNpc = nil", 2, 0, "hall:0/0/0 yard:0/0/0 ",
          {"Error queryNavi_PickNpc : Failed to read Link lua 1"}},
+        {"a missing distance query shows its block number; the NPC distances and scrolls still load",
+         "Navi_Npc = { { 'hall', 1, 50, 1, 'A', '', 1, 1 } } Navi_Link = { { 'yard', 1, 200, 0, 'G', '', 1, 1, 'hall', 2, 2 } }"
+         " Navi_NpcDistance = { [1] = { map = 'hall', entries = { { id = 1, pass = { { 'yard', 1, 4 } } } } } }"
+         " Navi_Scroll = { { 'Yard Scroll', 1, 7601, 'yard', 3, 3 } } queryNavi_Distance_Map = nil",
+         2, 1, "hall:1/0/0 yard:0/0/1 [Yard Scroll]",
+         {"Error: \xbf\xf6\xc7\xc1 \xb1\xe6 \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 1"}},
         {"a missing scroll query ends the scrolls with its box",
          "queryNavi_Scroll = nil", 2, 0, "hall:0/0/0 yard:0/0/0 ",
          {"Error: Scroll \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 1"}},
@@ -169,6 +175,8 @@ TEST(NaviLoadTest, EdgeCasesOfTheData) {
             if (box.rfind("Error", 0) == 0) ours.push_back(box);
         EXPECT_EQ(ours, c.boxes);
         if (c.maps == 0) EXPECT_EQ(mgr.GetCurrentMap(), nullptr);
+        if (const CNavi_Map* hallMap = mgr.FindMap("hall"); hallMap && !hallMap->Npcs().empty() && c.scrolls)
+            EXPECT_EQ(EdgeText(hallMap->Npcs().front()->Edges()), "yard#1=4");
     }
 }
 
