@@ -17,6 +17,7 @@ void CNaviMgr::ClearNaviTables() {
     for (CNavi_Map* map : maps_) delete map;
     scrollLinks_.clear();
     maps_.clear();
+    mapsByName_.clear();
     currentMap_ = nullptr;
 }
 
@@ -33,6 +34,7 @@ void CNaviMgr::ResetGoal() {
 bool CNaviMgr::AddMap(CNavi_Map* map) {
     if (!map) return false;
     maps_.push_back(map);
+    mapsByName_.emplace(map->GetName(), map);
     return true;
 }
 
@@ -43,9 +45,8 @@ bool CNaviMgr::AddScrollLink(CNavi_Link* link) {
 }
 
 CNavi_Map* CNaviMgr::FindMap(const std::string& name) const {
-    for (CNavi_Map* map : maps_)
-        if (map->HasName(name)) return map;
-    return nullptr;
+    const auto it = mapsByName_.find(name);
+    return it == mapsByName_.end() ? nullptr : it->second;
 }
 
 bool CNaviMgr::SetGoal(CNavi_Map* map, int x, int y) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,9 @@ private:
     std::vector<NaviEdge> startLinks_;
     std::vector<NaviEdge> goalLinks_;
     CNavi_Map* currentMap_ = nullptr;  // the cache of GetCurrentMap
+    // The first map record of each name: every entry of the data looks its
+    // map up by name while loading.
+    std::unordered_map<std::string, CNavi_Map*> mapsByName_;
 
     // ---- search text -------------------------------------------------------
 

@@ -134,6 +134,17 @@ TEST(NaviTablesTest, LookupsByIdPositionCellAndName) {
     EXPECT_FALSE(w.hall->AddLink(nullptr));
 }
 
+TEST(NaviTablesTest, TwoMapsOfOneNameFindTheFirst) {
+    NaviTablesWorld w;
+    CNaviMgr& mgr = CNaviMgr::GetInstance();
+    auto* second = new CNavi_Map(2, "hall", "Second Hall", 5, 5, 5001);
+    EXPECT_TRUE(mgr.AddMap(second));
+    EXPECT_EQ(mgr.FindMap("hall"), w.hall);
+    EXPECT_EQ(mgr.GetMapCount(), 3);
+    mgr.ClearNaviTables();
+    EXPECT_EQ(mgr.FindMap("hall"), nullptr);
+}
+
 TEST(NaviTablesTest, VisitedFlagOnlyOnTownMaps) {
     NaviTablesWorld w;
     w.hall->SetVisited(true);
