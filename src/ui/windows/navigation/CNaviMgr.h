@@ -4,6 +4,8 @@
 // along the chosen route and keeps the results the navigation window shows.
 // The world is reached only through the host the game mode installs.
 // Main thread only.
+#include "ui/windows/navigation/NaviHost.h"
+#include "ui/windows/navigation/NaviRouteDots.h"
 #include "ui/windows/navigation/NaviTables.h"
 
 #include <cstdint>
@@ -87,21 +89,68 @@ public:
     // ---- search text -------------------------------------------------------
 
     // ---- route search ------------------------------------------------------
-    // (declared here for guidance until the route search lands)
-    int Search(int x, int y);
+    // The side of the little maps' square the route dots are drawn on.
+    static constexpr float kRouteDotsSize = 126.0f;
+    // Option bits of a request: paid transfer services, scroll items, airships.
+    static constexpr int kRouteFlorin = 1;
+    static constexpr int kRouteScroll = 2;
+    static constexpr int kRouteAirship = 4;
+
+    // True when the player stands within one cell of a map-cell or NPC
+    // target on its map: the search ends with 11 there.
+    bool IsAtTarget(const NaviTarget& target, int x, int y);
+    // The in-map attempt for a target: 9 with a walking path to it (the goal
+    // is set), 3 / 2 for a map / monster target on this map, -93, -95, -97,
+    // or -99 when the target is not reachable on this map.
+    int TryInMapRouteFor(const NaviTarget& target, int x, int y);
+    // The cross-map part of the search: 0 when a route was stored, else -96,
+    // -97 or -98.
+    int SearchAcrossMaps(const NaviTarget& target, int x, int y);
+    // Goal map, goal cell and the links into the goal map with their walking
+    // distance to the goal cell.
+    bool PrepareGoalFor(const NaviTarget& target, int x, int y);
+    // The links of the current map the player can walk to.
+    bool PrepareStart();
+    // Level by level from the start links (and scrolls): the fewest links
+    // first, the lowest walking cost among those. 0 when no route; the route
+    // keeps its contents then.
+    int SearchLinkRoute(std::vector<CNavi_Link*>& route, bool wholeMapGoal, bool florin, bool scroll, bool airship,
+                        int pass);
+    // Every link that ends in the map: the maps' links in order, then scrolls.
+    void CollectLinksInto(const CNavi_Map* map, std::vector<CNavi_Link*>& links) const;
+    // A walking path on the current map into the in-map path (and the dots).
     bool FindPathInMap(int sx, int sy, int dx, int dy, bool withDots);
+    // Later searches on this map use the loaded world's grid.
     bool BindCurrentGround();
+    // A cell on a size x size picture of the map; (-1, -1) for no map.
+    NaviPoint MapCellToSquare(const std::string& mapName, int x, int y, float size);
+    NaviPoint MapCellToSquare(const CNavi_Map* map, int x, int y, float size) const;
+    // The current map's record, also under the map's alias.
     CNavi_Map* LookUpCurrentMap();
-    std::pair<int, int> MapCellToSquare(const CNavi_Map* map, int x, int y, float size);
-    struct PathCell {
-        int x = 0;
-        int y = 0;
-        int dir = 0;
-    };
-    const std::vector<PathCell>& GetInMapPath() const { return inMapPath_; }
+
+    void SetRouteOptions(int bits);
+    int GetRouteOptions() const;
+    void SetPassValue(int pass) { passValue_ = pass; }
+    int GetPassValue() const { return passValue_; }
+    const std::vector<CNavi_Link*>& RouteLinks() const { return routeLinks_; }
+    void SetRouteLinks(std::vector<CNavi_Link*> links) { routeLinks_ = std::move(links); }
+    int GetRouteCost() const { return routeCost_; }
+    void SetRouteCost(int cost) { routeCost_ = cost; }
+    // Route emptied, cost 0.
+    void ClearRoute();
+    const std::vector<NaviPathCell>& GetInMapPath() const { return inMapPath_; }
+    void ClearInMapPath() { inMapPath_.clear(); }
+    const std::vector<NaviPoint>& GetRouteDots() const { return routeDots_; }
+    void ClearRouteDots() { routeDots_.clear(); }
+    const std::vector<NaviEdge>& GetStartLinks() const { return startLinks_; }
+    const std::vector<NaviEdge>& GetGoalLinks() const { return goalLinks_; }
+    int GetBestDistance() const { return bestDistance_; }
 
     // ---- requests and guidance ---------------------------------------------
     bool StartNavi(const NaviRequest& request);
+    // The search for the guided target: 11 at it, else the in-map attempt or
+    // the cross-map route, then the player is placed on the path or route.
+    int Search(int x, int y);
     // x = 1000 selects the whole map.
     bool SetMapTarget(const std::string& mapName, int x, int y);
     int UpdateGuidance();
@@ -126,12 +175,9 @@ public:
     int GetSelectedKind() const { return selectedTarget_.kind; }
     std::string GetSelectedMapName() const;
     int GetRouteStepIndex() const { return routeStepIndex_; }
-    int GetRouteLength() const { return static_cast<int>(route_.size()); }
+    int GetRouteLength() const { return static_cast<int>(routeLinks_.size()); }
     // Null for an index outside the route.
     CNavi_Link* GetRouteLink(int index) const;
-    int GetRouteCost() const { return routeCost_; }
-    // Paid transfer services, scroll items, airships.
-    uint8_t GetRouteOptions() const;
     int GetWindowView() const { return windowView_; }
     void SetWindowView(int view) { windowView_ = view; }
     bool IsHidden() const { return hiddenFlag_ != 0; }
@@ -187,11 +233,17 @@ private:
     // ---- search text -------------------------------------------------------
 
     // ---- route search ------------------------------------------------------
-    std::vector<PathCell> inMapPath_;
+    bool LinkAdmitted(const CNavi_Link* link, bool florin, bool scroll, bool airship, int pass) const;
+    uint8_t routeFlorin_ = 0;
+    uint8_t routeScroll_ = 0;
+    uint8_t routeAirship_ = 0;
+    int passValue_ = 0;  // admits kinds 202 / 203; only restored state sets it
+    std::vector<CNavi_Link*> routeLinks_;  // root first
+    int routeCost_ = 0;
+    std::vector<NaviPathCell> inMapPath_;
+    std::vector<NaviPoint> routeDots_;
 
     // ---- requests and guidance ---------------------------------------------
-    // The in-map path, the route dots and the bound ground are forgotten.
-    void ClearPathAndGround();
     void RecordStartNavi(const NaviRequest& request) const;
     void RecordMapTarget(const std::string& mapName, int x, int y) const;
     void RefreshNaviWindow(bool make);
@@ -201,12 +253,7 @@ private:
     int windowView_ = 0;
     uint8_t hiddenFlag_ = 0;
     uint8_t simpleMode_ = 0;
-    std::vector<CNavi_Link*> route_;  // links of the tables, first step first
-    int routeCost_ = 0;
     int routeStepIndex_ = -1;  // -1: the player is on no step
-    uint8_t florinOption_ = 0;
-    uint8_t scrollOption_ = 0;
-    uint8_t airshipOption_ = 0;
     uint8_t arrowFlag_ = 0;
     uint8_t finalApproach_ = 0;
     uint8_t locationMarker_ = 0;

@@ -183,12 +183,8 @@ std::vector<uint8_t> BuildAirshipMovePacket(const std::string& mapName, int item
 }
 
 CNavi_Link* CNaviMgr::GetRouteLink(int index) const {
-    if (index < 0 || index >= static_cast<int>(route_.size())) return nullptr;
-    return route_[static_cast<size_t>(index)];
-}
-
-uint8_t CNaviMgr::GetRouteOptions() const {
-    return static_cast<uint8_t>((florinOption_ ? 1 : 0) | (scrollOption_ ? 2 : 0) | (airshipOption_ ? 4 : 0));
+    if (index < 0 || index >= static_cast<int>(routeLinks_.size())) return nullptr;
+    return routeLinks_[static_cast<size_t>(index)];
 }
 
 std::string CNaviMgr::GetSelectedMapName() const {
@@ -252,9 +248,7 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
     // TODO(merge): the search text := text
     (void)text;
     hiddenFlag_ = request.hidden;
-    florinOption_ = request.options & 1 ? 1 : 0;
-    scrollOption_ = request.options & 2 ? 1 : 0;
-    airshipOption_ = request.options & 4 ? 1 : 0;
+    SetRouteOptions(request.options & 7);
     const int code = Search(request.x, request.y);
     ShowResult(code, 1);
     if (code < 0) return false;
@@ -267,6 +261,23 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
     }
     RecordStartNavi(request);
     return true;
+}
+
+int CNaviMgr::Search(int x, int y) {
+    if (IsAtTarget(guidedTarget_, x, y)) return 11;
+    routeStepIndex_ = -1;
+    const int inMap = TryInMapRouteFor(guidedTarget_, x, y);
+    if (inMap == 9) {
+        arrowFlag_ = 1;
+        finalApproach_ = 1;
+        locationMarker_ = 1;
+        guidanceState_ = 2;
+    }
+    if (inMap == -99) {
+        const int across = SearchAcrossMaps(guidedTarget_, x, y);
+        if (across != 0) return across;
+    }
+    return UpdateGuidance();
 }
 
 void CNaviMgr::RecordStartNavi(const NaviRequest& request) const {
@@ -325,7 +336,7 @@ int CNaviMgr::UpdateGuidance() {
         }
         const auto [gx, gy] = GetGoalPos();
         if (FindPathInMap(px, py, gx, gy, true)) {
-            route_.clear();
+            routeLinks_.clear();
             routeStepIndex_ = -1;
             routeCost_ = std::abs(px - gx) + std::abs(py - gy);
             selectedTarget_ = guidedTarget_;
@@ -345,7 +356,7 @@ int CNaviMgr::UpdateGuidance() {
 }
 
 bool CNaviMgr::FindRouteStep(CNavi_Map* map, int px, int py) {
-    if (route_.empty() || !map) return false;
+    if (routeLinks_.empty() || !map) return false;
     BindCurrentGround();
     auto select = [this](int i) {
         routeStepIndex_ = i;
@@ -354,23 +365,23 @@ bool CNaviMgr::FindRouteStep(CNavi_Map* map, int px, int py) {
         return true;
     };
     std::vector<int> candidates;
-    for (int i = static_cast<int>(route_.size()) - 1; i >= 1; --i) {
-        CNavi_Link* link = route_[static_cast<size_t>(i)];
+    for (int i = static_cast<int>(routeLinks_.size()) - 1; i >= 1; --i) {
+        CNavi_Link* link = routeLinks_[static_cast<size_t>(i)];
         if (link->GetMap() != map) continue;
         const auto [lx, ly] = link->GetPos();
-        if (route_[static_cast<size_t>(i - 1)]->GetDestPos() == std::make_pair(px, py)) {
+        if (routeLinks_[static_cast<size_t>(i - 1)]->GetDestPos() == std::make_pair(px, py)) {
             if (FindPathInMap(px, py, lx, ly, true)) return select(i);
         } else {
             candidates.push_back(i);
         }
     }
-    CNavi_Link* first = route_.front();
+    CNavi_Link* first = routeLinks_.front();
     if (first->GetMap() == map) {
         const auto [lx, ly] = first->GetPos();
         if (FindPathInMap(px, py, lx, ly, true)) return select(0);
     }
     for (int i : candidates) {
-        const auto [lx, ly] = route_[static_cast<size_t>(i)]->GetPos();
+        const auto [lx, ly] = routeLinks_[static_cast<size_t>(i)]->GetPos();
         if (FindPathInMap(px, py, lx, ly, true)) return select(i);
     }
     arrowFlag_ = 0;
@@ -384,15 +395,11 @@ bool CNaviMgr::FindRouteStep(CNavi_Map* map, int px, int py) {
 
 void CNaviMgr::SelectRouteStep(int index) {
     selectedTarget_ = guidedTarget_;
-    if (index >= 0 && index < static_cast<int>(route_.size())) {
+    if (index >= 0 && index < static_cast<int>(routeLinks_.size())) {
         selectedTarget_.kind = 6;
-        selectedTarget_.entry = route_[static_cast<size_t>(index)];
+        selectedTarget_.entry = routeLinks_[static_cast<size_t>(index)];
     }
     BuildPreview();
-}
-
-void CNaviMgr::ClearPathAndGround() {
-    inMapPath_.clear();
 }
 
 void CNaviMgr::Arrive() {
@@ -427,13 +434,14 @@ void CNaviMgr::Reset(bool clearResults) {
     (void)clearResults;  // TODO(merge): the result rows and list
     guidedTarget_.Clear();
     selectedTarget_.Clear();
-    routeCost_ = 0;
-    route_.clear();
+    ClearRoute();
     finalApproach_ = 0;
     routeStepIndex_ = -1;
     arrowFlag_ = 0;
-    ClearPathAndGround();
+    ClearInMapPath();
+    ClearRouteDots();
     guidanceState_ = 0;
+    SetPassValue(0);
     previewMode_ = 0;
     previewPicture_.clear();
     previewTexture_ = nullptr;
@@ -453,11 +461,11 @@ void CNaviMgr::OnRestart() {
 void CNaviMgr::ClearGuidance() {
     guidedTarget_.Clear();
     finalApproach_ = 0;
-    routeCost_ = 0;
-    route_.clear();
+    ClearRoute();
     routeStepIndex_ = -1;
     arrowFlag_ = 0;
-    ClearPathAndGround();
+    ClearInMapPath();
+    ClearRouteDots();
     guidanceState_ = 1;
 }
 

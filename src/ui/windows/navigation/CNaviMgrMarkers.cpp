@@ -42,14 +42,14 @@ void CNaviMgr::SetRoadIcon(int number) {
 void CNaviMgr::DrawGroundMarkers(void* renderContext) {
     const uint32_t now = tal::platform::TimeGetTime();
     if (arrowFlag_) {
-        const std::vector<PathCell>& path = GetInMapPath();
+        const std::vector<NaviPathCell>& path = GetInMapPath();
         if (path.size() < 3) return;
         int px = 0, py = 0;
         if (!NaviGetPlayerCell(px, py)) px = py = 0;
         const int phase = static_cast<int>(now % 1000 / 100);
         bool drawn = false;
         for (size_t i = 1; i + 1 < path.size(); i += 2) {
-            const PathCell& cell = path[i];
+            const NaviPathCell& cell = path[i];
             if (std::abs(cell.x - px) > kMarkersReach || std::abs(cell.y - py) > kMarkersReach) continue;
             const uint32_t colour = static_cast<int>(i % 10) == phase ? kMarkersBright : kMarkersDim;
             if (host_ && host_->DrawCellDecal(renderContext, cell.x, cell.y, colour, GetGridName(cell.dir)))
@@ -57,7 +57,7 @@ void CNaviMgr::DrawGroundMarkers(void* renderContext) {
         }
         if (!drawn) {
             // The player left the path: find it again from where they stand.
-            const PathCell last = path.back();
+            const NaviPathCell last = path.back();
             FindPathInMap(px, py, last.x, last.y, true);
         }
     }

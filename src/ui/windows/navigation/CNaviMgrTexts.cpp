@@ -64,7 +64,7 @@ std::vector<std::string> TextsUnits(const std::string& text, int limit) {
 
 bool CNaviMgr::StepLink(CNavi_Link*& link) const {
     link = nullptr;
-    if (route_.empty() || routeStepIndex_ < 0) return false;
+    if (routeLinks_.empty() || routeStepIndex_ < 0) return false;
     link = GetRouteLink(routeStepIndex_);
     return true;
 }
@@ -203,14 +203,16 @@ bool CNaviMgr::BuildPreview() {
     const bool loaded = previewTexture_ && previewTexture_->width > 1;
     if (loaded && (type == kTextsMapField || type == kTextsMapDungeon)) {
         if (target.kind == 0) {
+            NaviPoint at;
             if (target.x < 0 && GetGoalMap())
-                previewMarker_ = MapCellToSquare(GetGoalMap(), GetGoalPos().first, GetGoalPos().second,
-                                                 kTextsPreviewSize);
+                at = MapCellToSquare(GetGoalMap(), GetGoalPos().first, GetGoalPos().second, kTextsPreviewSize);
             else
-                previewMarker_ = MapCellToSquare(map, target.x, target.y, kTextsPreviewSize);
+                at = MapCellToSquare(map, target.x, target.y, kTextsPreviewSize);
+            previewMarker_ = {at.x, at.y};
         } else if (target.kind == 2 || target.kind == 6) {
             const auto [x, y] = target.Object()->GetPos();
-            previewMarker_ = MapCellToSquare(target.Object()->GetMap(), x, y, kTextsPreviewSize);
+            const NaviPoint at = MapCellToSquare(target.Object()->GetMap(), x, y, kTextsPreviewSize);
+            previewMarker_ = {at.x, at.y};
         }
     }
     if (!loaded) {
