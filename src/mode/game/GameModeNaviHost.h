@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CView;
+
 namespace tal {
 
 class GameModeNaviHost : public NaviHost {
@@ -36,8 +38,13 @@ private:
     std::deque<std::string> keptGrids_;
 
 public:
-
     // ---- ground decals and markers (GameModeNaviHostGround.cpp) ------------
+    // The context is the scene drawing's view matrix.
+    bool DrawCellDecal(void* context, int x, int y, uint32_t argb, const std::string& texture) override;
+    bool DrawCellMarker(void* context, int x, int y, const std::string& texture) override;
 };
+
+// Sets the camera's per-frame route drawing to the navigation's ground markers.
+void InstallNaviGroundMarkers(CView& view);
 
 }  // namespace tal
