@@ -95,7 +95,6 @@ public:
     static constexpr int kRouteFlorin = 1;
     static constexpr int kRouteScroll = 2;
     static constexpr int kRouteAirship = 4;
-    using PathCell = NaviPathCell;
 
     // True when the player stands within one cell of a map-cell or NPC
     // target on its map: the search ends with 11 there.

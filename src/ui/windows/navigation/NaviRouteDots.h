@@ -2,10 +2,12 @@
 // Placing a map of cells on a square picture: the little maps of the
 // navigation and world-view windows draw routes and marks with this.
 
-#include <utility>
-
-// A point (x, y) on a square picture.
-using NaviPoint = std::pair<int, int>;
+// A point on a square picture.
+struct NaviPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const NaviPoint& o) const { return x == o.x && y == o.y; }
+};
 
 // The scale that fits a width x height map into size x size, and the offsets
 // that centre the shorter side. Empty maps give the scale 0.
