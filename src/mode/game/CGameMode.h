@@ -266,6 +266,10 @@ public:
     void DrawDragIcon();
     // A window record (0x08AE) met in a playing replay; false when nothing took it.
     bool OnReplayWindowRecord(std::span<const uint8_t> record);
+    // The navigation's replay parts: snapshot chunk 23 and window record 911.
+    void WriteNaviSnapshotChunk();
+    void RestoreNaviSnapshotChunk();
+    bool PlayNaviResultsRecord(std::span<const uint8_t> record);
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
     UIDragRecord dragRecord;
     std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);
