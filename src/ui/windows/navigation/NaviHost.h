@@ -3,6 +3,14 @@
 // mode implements this and installs it with CNaviMgr::SetHost. Without a host
 // (tests, login) navigation sees no map and no player.
 #include <string>
+#include <vector>
+
+// One cell of a walking path: its place and the direction of the step into it (0..7).
+struct NaviPathCell {
+    int x = 0;
+    int y = 0;
+    int dir = 0;
+};
 
 class NaviHost {
 public:
@@ -13,6 +21,19 @@ public:
     virtual bool PlayerCell(int& x, int& y) = 0;
 
     // ---- path searches on a map's cell grid --------------------------------
+    // Later searches run on the loaded world's grid; false without one.
+    virtual bool UseWorldGrid() { return false; }
+    // Later searches run on that map's grid (name without extension), loaded
+    // by name; false when it cannot be loaded.
+    virtual bool UseMapGrid(const std::string& /*mapName*/) { return false; }
+    virtual bool IsCellPassable(int /*x*/, int /*y*/) { return false; }
+    // A walking path on the grid in use, cell types 1 and 5 blocked: the
+    // cells in walking order, both ends included. False when there is none,
+    // also from a cell to itself.
+    virtual bool FindGridPath(int /*startTime*/, int /*sx*/, int /*sy*/, int /*dx*/, int /*dy*/, int /*speed*/,
+                              std::vector<NaviPathCell>& /*cells*/) {
+        return false;
+    }
 
     // ---- ground decals and markers -----------------------------------------
 };
