@@ -9,6 +9,7 @@
 #include "network/ReplayChunkRecords.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/NaviHost.h"
 
 #include <algorithm>
 
@@ -292,12 +293,38 @@ int CNaviMgr::RestoreState(std::span<const uint8_t> bytes) {
 }
 
 void CNaviMgr::ResetForRestore() {
+    ClearRoute();
+    ClearInMapPath();
+    SetRouteOptions(0);
+    SetPassValue(0);
     results_.clear();
     ClearRows();
     searchText_.clear();
     searchKind_ = 0;
 }
 
-void CNaviMgr::SaveGuidanceState(tal::navi::NaviSnapshotState& s) const { (void)s; }
+void CNaviMgr::SaveGuidanceState(tal::navi::NaviSnapshotState& s) const {
+    const int options = GetRouteOptions();
+    s.florinOption = (options & kRouteFlorin) ? 1 : 0;
+    s.scrollOption = (options & kRouteScroll) ? 1 : 0;
+    s.airshipOption = (options & kRouteAirship) ? 1 : 0;
+    s.passValue = GetPassValue();
+    for (const CNavi_Link* link : RouteLinks()) s.routeLinks.push_back(EncodeLink(link));
+    s.routeCost = GetRouteCost();
+    const std::vector<NaviPathCell>& path = GetInMapPath();
+    if (path.size() >= 2) {
+        s.hasPathEnds = true;
+        s.pathEnds = {path.front().x, path.front().y, path.back().x, path.back().y};
+    }
+}
 
-void CNaviMgr::RestoreGuidanceState(const tal::navi::NaviSnapshotState& s) { (void)s; }
+void CNaviMgr::RestoreGuidanceState(const tal::navi::NaviSnapshotState& s) {
+    SetRouteOptions((s.florinOption ? kRouteFlorin : 0) | (s.scrollOption ? kRouteScroll : 0) |
+                    (s.airshipOption ? kRouteAirship : 0));
+    SetPassValue(s.passValue);
+    std::vector<CNavi_Link*> route;
+    for (const std::vector<uint8_t>& record : s.routeLinks)
+        if (CNavi_Link* link = DecodeLink(record)) route.push_back(link);
+    SetRouteLinks(std::move(route));
+    SetRouteCost(s.routeCost);
+}

@@ -104,7 +104,7 @@ TEST(NaviSnapshot, HostileSnapshotsAreRefusedWhole) {
     auto lengthBeyond = Records({{8000, {}}, {8005, four}, {8001, {}}});
     lengthBeyond[6 + 2] = 200;  // 8005 claims 200 bytes
     auto truncated = tal::navi::WriteNaviSnapshot(EveryField());
-    truncated.resize(truncated.size() / 2);
+    truncated.resize(truncated.size() - 6 - 5);  // inside the path record's value
     auto trailing = Records({{8000, {}}, {8005, four}, {8001, {}}, {8005, {9, 9, 9, 9}}});
     struct Case {
         const char* what;
@@ -251,6 +251,30 @@ TEST(NaviState, ManagerRoundTripAndRefusal) {
     EXPECT_EQ(other.mgr.RestoreState(damaged), -1);
     EXPECT_EQ(other.mgr.GetResultCount(), 0);
     EXPECT_EQ(other.mgr.GetSearchKind(), 0);
+}
+
+TEST(NaviState, TheRouteComesBackAsTheTablesOwnLinks) {
+    Tables t;
+    CNavi_Map ghost(9, "ghostfen", "Ghost Fen", 10, 10, 5001);
+    CNavi_Link lost(200, 0, "gate", "", 1, 1, &ghost, t.corvane, 2, 2);
+    t.mgr.SetRouteLinks({t.warp, &lost});
+    t.mgr.SetRouteOptions(CNaviMgr::kRouteFlorin | CNaviMgr::kRouteAirship);
+    t.mgr.SetPassValue(2);
+    t.mgr.SetRouteCost(321);
+    const std::vector<uint8_t> bytes = t.mgr.SaveState();
+
+    Tables other;
+    ASSERT_EQ(other.mgr.RestoreState(bytes), static_cast<int>(bytes.size()));
+    // A link the tables do not hold is dropped.
+    EXPECT_EQ(other.mgr.RouteLinks(), (std::vector<CNavi_Link*>{other.warp}));
+    EXPECT_EQ(other.mgr.GetRouteOptions(), CNaviMgr::kRouteFlorin | CNaviMgr::kRouteAirship);
+    EXPECT_EQ(other.mgr.GetPassValue(), 2);
+    EXPECT_EQ(other.mgr.GetRouteCost(), 321);
+
+    // A refused snapshot leaves no route behind.
+    EXPECT_EQ(other.mgr.RestoreState(std::vector<uint8_t>{0x41, 0x1F, 0, 0, 0, 0}), -1);
+    EXPECT_TRUE(other.mgr.RouteLinks().empty());
+    EXPECT_EQ(other.mgr.GetRouteOptions(), 0);
 }
 
 }  // namespace state_test
