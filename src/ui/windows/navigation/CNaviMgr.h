@@ -15,21 +15,51 @@
 #include <vector>
 
 class CLuaMgr;
+class CTexture;
+class CSprRes;
+class CActRes;
 class NaviHost;
 namespace tal::navi {
 struct NaviSnapshotState;
 }
 
-// The route the server starts (0x08E2), as the packet gives it.
-struct NaviRoute {
+// A navigation request. Kinds: 0 a map cell, 1 a map, 2 an NPC (at x, y),
+// 3 a monster (by class id). Option bits: 0 paid transfer services, 1 scroll
+// items, 2 airships. A hidden request does not open the navigation window.
+struct NaviRequest {
     std::string mapName;
-    int type = 0;
-    int flags = 0;  // bit 0, 1, 2: the hundreds, tens and ones digit of the code was set
-    int value = 0;
+    int kind = 0;
+    uint8_t options = 0;
+    uint8_t hidden = 0;
     int x = 0;
     int y = 0;
-    int id = 0;
+    int classId = 0;
 };
+
+// One line of the preview's information; colours are 0x00BBGGRR words.
+struct NaviInfoLine {
+    int key = 0;  // 1 a map or map cell, 2 an NPC or monster
+    int x = 0;
+    int y = 0;
+    std::string text;
+    uint32_t shadowColour = 0xDCDCDC;
+    uint32_t textColour = 0xCB6B54;
+};
+
+// The chat commands' arguments: "x/y" with both in 0..500, else (-1, -1);
+// "a/b/c" with each 0 or 1.
+std::pair<int, int> ParseNaviCellArg(const std::string& text);
+bool ParseNaviOptionArg(const std::string& text, bool& a, bool& b, bool& c);
+// The player's cell through the host; false outside the game.
+bool NaviGetPlayerCell(int& x, int& y);
+// The two replay records of requests (window-data record 0x08AE, sub-ids 910
+// and 912); Decode* refuse a record of the wrong size or sub-id.
+std::vector<uint8_t> EncodeNaviStartRecord(const NaviRequest& request);
+bool DecodeNaviStartRecord(const uint8_t* data, size_t size, NaviRequest& request);
+std::vector<uint8_t> EncodeNaviMapTargetRecord(const std::string& mapName, int x, int y);
+bool DecodeNaviMapTargetRecord(const uint8_t* data, size_t size, std::string& mapName, int& x, int& y);
+// Packet 0x0A49; empty when the name does not fit its 15 bytes.
+std::vector<uint8_t> BuildAirshipMovePacket(const std::string& mapName, int itemId);
 
 class CNaviMgr {
 public:
@@ -121,13 +151,71 @@ public:
     int GetBestDistance() const { return bestDistance_; }
 
     // ---- requests and guidance ---------------------------------------------
-    // Least seam until guidance lands: the route the server started is kept.
-    void StartNavi(const std::string& mapName, int type, int flags, int value, int x, int y, int id);
-    bool HasRoute() const { return hasRoute_; }
-    const NaviRoute& GetRoute() const { return route_; }
-    void Clear();
+    bool StartNavi(const NaviRequest& request);
+    // The search for the guided target: 11 at it, else the in-map attempt or
+    // the cross-map route, then the player is placed on the path or route.
+    int Search(int x, int y);
+    // x = 1000 selects the whole map.
+    bool SetMapTarget(const std::string& mapName, int x, int y);
+    int UpdateGuidance();
+    bool FindRouteStep(CNavi_Map* map, int px, int py);
+    void SelectRouteStep(int index);
+    void Arrive();
+    void OnPlayerMoveTo(int x, int y);
+    void ResumeAfterMapChange();
+    void Reset(bool clearResults);
+    void OnRestart();
+    void ClearGuidance();
+    void ClearSelection();
+    int UseSelectedAsTarget();
+    bool SetGuidanceState(int state);
+    int GetGuidanceState() const { return guidanceState_; }
+    // Mode 0: chat line and message box; 1: chat line; 2: message box.
+    void ShowResult(int code, int mode);
+    // False (with a chat line) when the name does not fit the packet.
+    bool RequestAirshipMove(const std::string& mapName, int itemId);
+    NaviTarget GetGuidedTarget() const { return guidedTarget_; }
+    NaviTarget GetSelectedTarget() const { return selectedTarget_; }
+    int GetSelectedKind() const { return selectedTarget_.kind; }
+    std::string GetSelectedMapName() const;
+    int GetRouteStepIndex() const { return routeStepIndex_; }
+    int GetRouteLength() const { return static_cast<int>(routeLinks_.size()); }
+    // Null for an index outside the route.
+    CNavi_Link* GetRouteLink(int index) const;
+    int GetWindowView() const { return windowView_; }
+    void SetWindowView(int view) { windowView_ = view; }
+    bool IsHidden() const { return hiddenFlag_ != 0; }
+    void SetHidden(bool hidden) { hiddenFlag_ = hidden ? 1 : 0; }
+    bool IsSimpleMode() const { return simpleMode_ != 0; }
+    void SetSimpleMode(bool simple) { simpleMode_ = simple ? 1 : 0; }
+    bool IsArrowOn() const { return arrowFlag_ != 0; }
+    bool IsFinalApproach() const { return finalApproach_ != 0; }
+    bool IsLocationMarkerOn() const { return locationMarker_ != 0; }
 
     // ---- texts, preview and ground markers ---------------------------------
+    std::string GetStepMapText();
+    std::string GetStepText();
+    std::string GetShortStepText();
+    std::string GetDestinationText();
+    std::string GetShortDestinationText();
+    bool BuildPreview();
+    bool BuildInfoLines();
+    int AddTitleLines(int key, int x, int y, const std::string& text);
+    void ClearInfoLines() { infoLines_.clear(); }
+    const std::vector<NaviInfoLine>& InfoLines() const { return infoLines_; }
+    void ReloadGridNames();
+    const std::string& GetGridName(int direction) const;
+    int GetRoadIcon() const { return roadIcon_; }
+    void SetRoadIcon(int number);
+    // Per frame from the scene drawing; the context goes back to the host.
+    void DrawGroundMarkers(void* renderContext);
+    int GetPreviewMode() const { return previewMode_; }
+    const std::string& GetPreviewPicture() const { return previewPicture_; }
+    std::pair<int, int> GetPreviewMarker() const { return previewMarker_; }
+    const std::string& GetPreviewSpriteName() const { return previewSprite_; }
+    CTexture* GetPreviewTexture() const { return previewTexture_; }
+    CSprRes* GetPreviewSprite() const { return previewSprRes_; }
+    CActRes* GetPreviewAct() const { return previewActRes_; }
 
     // ---- results, waypoints and saved state --------------------------------
     // Rows group the results for the navigation window: each row holds
@@ -212,10 +300,38 @@ private:
     std::vector<NaviPoint> routeDots_;
 
     // ---- requests and guidance ---------------------------------------------
-    NaviRoute route_;
-    bool hasRoute_ = false;
+    void RecordStartNavi(const NaviRequest& request) const;
+    void RecordMapTarget(const std::string& mapName, int x, int y) const;
+    void RefreshNaviWindow(bool make);
+    NaviTarget guidedTarget_;
+    NaviTarget selectedTarget_;
+    int guidanceState_ = 0;  // 0 idle, 1 a target selected, 2 guiding
+    int windowView_ = 0;
+    uint8_t hiddenFlag_ = 0;
+    uint8_t simpleMode_ = 0;
+    int routeStepIndex_ = -1;  // -1: the player is on no step
+    uint8_t arrowFlag_ = 0;
+    uint8_t finalApproach_ = 0;
+    uint8_t locationMarker_ = 0;
 
     // ---- texts, preview and ground markers ---------------------------------
+    // The goal's name and cell for the texts; false without a goal map.
+    bool StepLink(CNavi_Link*& link) const;
+    mutable std::string gridNames_[8];  // built on first use
+    int roadIcon_ = 1;
+    // The preview: mode 0 none, 1 a map picture, 2 an NPC or monster look.
+    // The picture is a texture name: the window loads it through its cache.
+    int previewMode_ = 0;
+    std::string previewPicture_;
+    CTexture* previewTexture_ = nullptr;  // the texture cache's
+    CSprRes* previewSprRes_ = nullptr;    // the resource cache's
+    CActRes* previewActRes_ = nullptr;
+    std::pair<int, int> previewMarker_{-1, -1};
+    std::string previewSprite_;  // "npc\x.spr" or the monster folder's; empty for none
+    std::string previewAct_;
+    std::vector<NaviInfoLine> infoLines_;
+    std::string stepMapTextCache_, stepTextCache_, destinationTextCache_, shortStepTextCache_,
+        shortDestinationTextCache_;
 
     // ---- results, waypoints and saved state --------------------------------
     std::vector<NaviTarget> results_;

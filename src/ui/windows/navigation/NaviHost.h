@@ -2,6 +2,7 @@
 // What navigation needs of the world, which it does not reach into: the game
 // mode implements this and installs it with CNaviMgr::SetHost. Without a host
 // (tests, login) navigation sees no map and no player.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,4 +37,15 @@ public:
     }
 
     // ---- ground decals and markers -----------------------------------------
+    // A texture (by name) over one cell of the current ground, blended with
+    // the ARGB colour; the context is what the scene drawing passed. False
+    // when there is no ground to draw on.
+    virtual bool DrawCellDecal(void* /*context*/, int /*x*/, int /*y*/, uint32_t /*argb*/,
+                               const std::string& /*texture*/) {
+        return false;
+    }
+    // The texture as a quad standing on the cell.
+    virtual bool DrawCellMarker(void* /*context*/, int /*x*/, int /*y*/, const std::string& /*texture*/) {
+        return false;
+    }
 };
