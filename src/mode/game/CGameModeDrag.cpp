@@ -118,5 +118,6 @@ void CGameMode::DrawDragIcon() {
 
 bool CGameMode::OnReplayWindowRecord(std::span<const uint8_t> record) {
     if (PlayNaviReplayRecord(record)) return true;
+    if (PlayNaviResultsRecord(record)) return true;
     return CReplayMgr::GetInstance().PlayWindowRecord(record);
 }
