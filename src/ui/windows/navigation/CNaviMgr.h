@@ -91,6 +91,21 @@ public:
     CNavi_Map* GetCurrentMap();
 
     // ---- search text -------------------------------------------------------
+    // Search modes of ParseSearchText.
+    enum SearchMode : int {
+        kSearchUnknownCommand = 0,
+        kSearchWords = 1,
+        kSearchListAll = 2,
+        kSearchMonsterLevel = 3,
+        kSearchMonsterDbName = 4,
+    };
+    // False (results untouched) for a text without words; otherwise the
+    // results are rebuilt from every map record, in map-list order.
+    bool SearchText(const std::string& text, std::vector<NaviTarget>& results) const;
+    // For the level mode the words become the two bounds.
+    static int ParseSearchText(std::vector<std::string>& words);
+    // Cut at blanks (0x20 only); empty pieces are no words.
+    static std::vector<std::string> SplitSearchWords(const std::string& text);
 
     // ---- route search ------------------------------------------------------
     // The side of the little maps' square the route dots are drawn on.
