@@ -1,6 +1,7 @@
 #include "ui/windows/navigation/NavigationWindows.h"
 
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/NaviMgrWindowSource.h"
 #include "ui/windows/navigation/UIEditctrlWnd.h"
 #include "ui/windows/navigation/UIMiniMapWnd.h"
 #include "ui/windows/navigation/UINavigationHelpWnd.h"
@@ -9,6 +10,7 @@
 #include "ui/windows/navigation/UINavigationroadiconWnd.h"
 
 void RegisterNavigationWindows() {
+    InstallNaviMgrWindowSource();
     UIWindowMgr::RegisterWindowClass(UINavigationV4Wnd::kWindowId, [] { return new UINavigationV4Wnd; });
     UIWindowMgr::SetNaviMinimizeCheck(&NaviWindowWantsAutoMinimize);
     UIWindowMgr::RegisterWindowClass(UINavigationRuideWnd::kWindowId, [] { return new UINavigationRuideWnd; });

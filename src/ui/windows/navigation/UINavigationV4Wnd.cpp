@@ -187,6 +187,7 @@ void UINavigationV4Wnd::UpdateLayout() {
     source->GetDestinationText();
     source->GetShortStepText();
     source->GetShortDestinationText();
+    lastLayout = ReadSourceState();
     Invalidate();
 }
 
@@ -194,8 +195,26 @@ bool UINavigationV4Wnd::IsMinimizeBoxTicked() const { return minimiseBox && mini
 
 bool UINavigationV4Wnd::ReplayPlaying() const { return g_replayPlaying != 0; }
 
+UINavigationV4Wnd::SourceState UINavigationV4Wnd::ReadSourceState() const {
+    SourceState s;
+    if (!source) return s;
+    s.simple = source->GetSimpleMode();
+    s.hidden = source->GetHiddenFlag();
+    s.view = source->GetWindowView();
+    s.guidance = source->GetGuidanceState();
+    s.rows = source->GetRowCount();
+    s.results = source->GetResultCount();
+    s.selectedRow = source->GetSelectedRow();
+    const NaviTarget selected = source->GetSelectedTarget();
+    s.kind = selected.kind;
+    s.entry = selected.entry;
+    return s;
+}
+
 void UINavigationV4Wnd::OnProcess() {
-    if (source && source->GetSimpleMode() != 1 && source->GetWindowView() == kViewShare) Invalidate();
+    if (!source) return;
+    if (ReadSourceState() != lastLayout) UpdateLayout();
+    if (source->GetSimpleMode() != 1 && source->GetWindowView() == kViewShare) Invalidate();
 }
 
 void UINavigationV4Wnd::StoreInfo() {
@@ -221,6 +240,8 @@ int UINavigationV4Wnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
             RecordWindowEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                               static_cast<int32_t>(d));
         OnControl(static_cast<int>(a), b, c, d);
+        // What the window did itself is already shown.
+        lastLayout = ReadSourceState();
         return 0;
     case 34:
         info = reinterpret_cast<UIWndInfo*>(a);
@@ -242,6 +263,7 @@ int UINavigationV4Wnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         } else if (!ReplayPlaying()) {
             LoadNaviDataFile(static_cast<int>(a));
         }
+        lastLayout = ReadSourceState();
         return 0;
     case 40:
         SetRoadIcon(static_cast<int>(a));

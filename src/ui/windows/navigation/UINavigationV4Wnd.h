@@ -126,6 +126,16 @@ public:
     UIWndInfo* info = nullptr;  // not owned
     uint32_t shareHintEnd = 0;
 
+    // What the layout was last built from; the manager changes it from
+    // requests, packets and the world map as well.
+    struct SourceState {
+        int simple = -1, hidden = -1, view = -1, guidance = -1, rows = -1, results = -1, kind = -1, selectedRow = -1;
+        void* entry = nullptr;
+        bool operator==(const SourceState&) const = default;
+    };
+    SourceState ReadSourceState() const;
+    SourceState lastLayout;
+
 protected:
     // The resources of a layer by their names (empty palette name: none).
     virtual FigurePart LoadFigurePart(Layer layer, const std::string& actName, const std::string& sprName,
@@ -135,10 +145,6 @@ protected:
     virtual void DrawFigureLayer(const FigurePart& part, int lx, int ly, int bw, int bh, int ox, int oy);
     // The pop-up list of route files at the window (file button).
     void OpenFileList();
-    // The files of the route folder, in the file system's order.
-    virtual std::vector<std::string> ListNaviDataFiles();
-    // The route folder's path of a file name.
-    virtual std::string NaviDataPath(const std::string& name);
 
 private:
     void OnControl(int id, intptr_t b, intptr_t c, intptr_t d);

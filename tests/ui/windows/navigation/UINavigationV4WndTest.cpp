@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         tal::ui::InstallControlKit();
-        SetNaviWindowSource(&fake);
         RegisterNavigationWindows();
+        SetNaviWindowSource(&fake);
     }
     void TearDown() override {
         UITest::TearDown();
