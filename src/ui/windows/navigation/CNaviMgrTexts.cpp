@@ -2,8 +2,10 @@
 // picture with a marker or the target's look) and its information lines.
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
+#include "app/CMode.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
+#include "platform/CodePage.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -40,21 +42,15 @@ std::string TextsFormat(const char* format, std::initializer_list<tal::MessageAr
     return tal::FormatMessageText(format, args, kTextsBytes);
 }
 
-// Where a text starts in UTF-8: lead bytes, never continuation bytes.
-bool TextsIsLead(unsigned char c) { return (c & 0xC0) != 0x80; }
-
-// The text as code points cut to the limit (a character needing two UTF-16
-// units counts two).
+// The text's characters in the service's code page, up to the limit of
+// wide units (each character of these code pages is one unit).
 std::vector<std::string> TextsUnits(const std::string& text, int limit) {
     std::vector<std::string> units;
-    int used = 0;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = 1;
-        while (i + n < text.size() && !TextsIsLead(static_cast<unsigned char>(text[i + n]))) ++n;
-        const int cost = static_cast<unsigned char>(text[i]) >= 0xF0 ? 2 : 1;
-        if (used + cost > limit) break;
-        units.push_back(text.substr(i, n));
-        used += cost;
+    const int codePage = ServiceCodePage();
+    const int size = static_cast<int>(text.size());
+    for (int i = 0; i < size && static_cast<int>(units.size()) < limit;) {
+        const int n = tal::platform::CharBytes(codePage, text.data() + i, size - i);
+        units.push_back(text.substr(static_cast<size_t>(i), static_cast<size_t>(n)));
         i += n;
     }
     return units;

@@ -1,6 +1,7 @@
 // Requests and guidance: the chat commands' arguments, the request records of
 // a replay, the airship request, map targets, result lines and resets.
 #include "foundation/ByteWriter.h"
+#include "support/ManualClock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -9,10 +10,67 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace guide_test {
+
+struct Decal {
+    int x, y;
+    uint32_t colour;
+    std::string texture;
+};
+
+// A world of open grids: every cell of a map is walkable, paths go straight
+// along x, then along y. Decals and markers are recorded, not drawn.
+class WalkHost : public NaviHost {
+public:
+    std::string CurrentMapName() override { return map; }
+    bool PlayerCell(int& x, int& y) override {
+        x = px;
+        y = py;
+        return true;
+    }
+    bool UseWorldGrid() override {
+        grid = map;
+        return true;
+    }
+    bool UseMapGrid(const std::string& name) override {
+        grid = name;
+        return true;
+    }
+    bool IsCellPassable(int x, int y) override { return x >= 0 && y >= 0; }
+    bool FindGridPath(int, int sx, int sy, int dx, int dy, int, std::vector<NaviPathCell>& cells) override {
+        cells.clear();
+        if (sx == dx && sy == dy) return false;
+        int x = sx, y = sy;
+        cells.push_back({x, y, 0});
+        while (x != dx) {
+            x += dx > x ? 1 : -1;
+            cells.push_back({x, y, dx > sx ? 6 : 2});
+        }
+        while (y != dy) {
+            y += dy > y ? 1 : -1;
+            cells.push_back({x, y, dy > sy ? 0 : 4});
+        }
+        return true;
+    }
+    bool DrawCellDecal(void*, int x, int y, uint32_t argb, const std::string& texture) override {
+        decals.push_back({x, y, argb, texture});
+        return true;
+    }
+    bool DrawCellMarker(void*, int x, int y, const std::string& texture) override {
+        markers.push_back({x, y, 0, texture});
+        return true;
+    }
+    std::string map;
+    std::string grid;
+    int px = 0, py = 0;
+    std::vector<Decal> decals;
+    std::vector<Decal> markers;
+};
 
 struct SeenLine {
     std::string text;
@@ -49,6 +107,7 @@ protected:
         fen->AddMonster(new CNavi_Object(kNaviKindMonster, 0x00301F45, "Mire Crawler", nullptr, 17, 0x00170203, fen));
     }
     void TearDown() override {
+        navi.SetHost(nullptr);
         navi.Reset(true);
         navi.OnRestart();
         navi.ClearNaviTables();
@@ -56,9 +115,180 @@ protected:
         UIWindowMgr::RegisterWindowClass(1, nullptr);
         UIWindowMgr::ResetInstance();
     }
+    // A portal from the marsh (60, 60) to the keep (20, 20), and one back.
+    void AddPortals() {
+        keep = navi.FindMap("oxbow_keep");
+        auto* gate = new CNavi_Link(kNaviKindWarp, 0, "Marsh Gate", nullptr, 60, 60, fen, keep, 20, 20);
+        fen->AddLink(gate);
+        keep->AddLink(new CNavi_Link(kNaviKindWarp, 0, "Keep Gate", nullptr, 10, 10, keep, fen, 58, 58));
+        auto* steward = new CNavi_Object(kNaviKindObject, 0, "Steward Orla", nullptr, 50, 30, keep);
+        steward->AddEdge({gate, 41});
+        keep->AddNpc(steward);
+        keep->AddMonster(new CNavi_Object(kNaviKindBoss, 0x0001ABCD, "Bog Tyrant", nullptr, 40, 0x002B0207, keep));
+        navi.SetHost(&host);
+        host.map = "glimmerfen";
+        host.px = 10;
+        host.py = 10;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const SeenLine& line : Lines()) texts.push_back(line.text);
+        return texts;
+    }
     CNaviMgr& navi = CNaviMgr::GetInstance();
     CNavi_Map* fen = nullptr;
+    CNavi_Map* keep = nullptr;
+    WalkHost host;
 };
+
+TEST_F(NaviGuidanceTest, AScriptedWalkIsGuidedAcrossTheMapChangeToArrival) {
+    AddPortals();
+    tal::test::ManualMillisecondClock clock(10450);  // phase 4: every arrow dim
+    ASSERT_TRUE(navi.StartNavi({"oxbow_keep", 0, 0, 0, 40, 30, 0}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Line(2315, MsgStr(2308)), MsgStr(2320)}));
+    EXPECT_EQ(navi.GetGuidanceState(), 2);
+    EXPECT_EQ(navi.GetRouteLength(), 1);
+    EXPECT_EQ(navi.GetRouteStepIndex(), 0);
+    EXPECT_EQ(navi.GetSelectedKind(), 6);
+    EXPECT_TRUE(navi.IsArrowOn());
+    EXPECT_FALSE(navi.IsFinalApproach());
+    EXPECT_EQ(navi.GetWindowView(), 1);
+    EXPECT_EQ(navi.GetStepText(), "glimmerfen 60 60");
+    EXPECT_EQ(navi.GetShortDestinationText(), ">.oxbow_keep 40 30");
+
+    // Arrows along the path to the portal, near the player only.
+    navi.DrawGroundMarkers(nullptr);
+    ASSERT_FALSE(host.decals.empty());
+    for (const Decal& d : host.decals) {
+        EXPECT_LE(std::abs(d.x - 10), 10);
+        EXPECT_LE(std::abs(d.y - 10), 10);
+        EXPECT_EQ(d.colour, 0x99FFFFFFu);
+    }
+    EXPECT_TRUE(host.markers.empty());  // the goal is on the other map
+
+    // Walking on the marsh changes nothing; the portal moves the player.
+    Lines().clear();
+    navi.OnPlayerMoveTo(59, 60);
+    EXPECT_EQ(navi.GetGuidanceState(), 2);
+    host.map = "oxbow_keep";
+    host.px = 20;
+    host.py = 20;
+    navi.ResumeAfterMapChange();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Line(2315, MsgStr(2313))}));
+    EXPECT_EQ(navi.GetRouteLength(), 0);
+    EXPECT_EQ(navi.GetRouteStepIndex(), -1);
+    EXPECT_EQ(navi.GetRouteCost(), 30);
+    EXPECT_TRUE(navi.IsFinalApproach());
+    EXPECT_TRUE(navi.IsLocationMarkerOn());
+    host.decals.clear();
+    navi.DrawGroundMarkers(nullptr);
+    ASSERT_EQ(host.markers.size(), 1u);
+    EXPECT_EQ(host.markers[0].x, 40);
+    EXPECT_EQ(host.markers[0].y, 30);
+
+    // Within five cells of the goal on both axes: arrived before reaching it.
+    Lines().clear();
+    navi.OnPlayerMoveTo(34, 25);
+    EXPECT_EQ(navi.GetGuidanceState(), 2);
+    navi.OnPlayerMoveTo(35, 26);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{MsgStr(2309)}));
+    EXPECT_EQ(Lines()[0].colour, 0x62B0FFu);
+    EXPECT_EQ(navi.GetGuidanceState(), 1);
+    EXPECT_EQ(navi.GetWindowView(), 0);
+    EXPECT_FALSE(navi.IsArrowOn());
+    EXPECT_EQ(navi.GetGuidedTarget().kind, -1);
+}
+
+TEST_F(NaviGuidanceTest, OnTheTargetsMapAnNpcIsApproachedAndAMonsterEndsTheGuidance) {
+    AddPortals();
+    struct Case {
+        NaviRequest request;
+        std::vector<std::string> onArrival;
+        int state;
+    };
+    const Case cases[] = {
+        {{"oxbow_keep", 2, 0, 1, 50, 30, 0}, {Line(2315, MsgStr(2310))}, 2},
+        {{"oxbow_keep", 3, 0, 1, 0, 0, 0xABCD}, {MsgStr(2309), Line(2315, MsgStr(2311))}, 0},
+        {{"oxbow_keep", 1, 0, 0, 0, 0, 0}, {MsgStr(2309), Line(2315, MsgStr(2309))}, 1},
+    };
+    for (const Case& c : cases) {
+        host.map = "glimmerfen";
+        host.px = host.py = 10;
+        ASSERT_TRUE(navi.StartNavi(c.request)) << c.request.kind;
+        EXPECT_EQ(navi.GetRouteLength(), 1);
+        Lines().clear();
+        host.map = "oxbow_keep";
+        host.px = host.py = 20;
+        navi.ResumeAfterMapChange();
+        EXPECT_EQ(Texts(), c.onArrival) << c.request.kind;
+        EXPECT_EQ(navi.GetGuidanceState(), c.state) << c.request.kind;
+        navi.Reset(true);
+    }
+}
+
+TEST_F(NaviGuidanceTest, StandingAtTheTargetOrWithoutDataGivesItsCode) {
+    AddPortals();
+    struct Case {
+        const char* map;
+        int px, py;
+        NaviRequest request;
+        int message;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"glimmerfen", 30, 30, {"glimmerfen", 0, 0, 0, 31, 29, 0}, 2314, true},
+        {"glimmerfen", 30, 30, {"glimmerfen", 0, 0, 0, 40, 30, 0}, 2313, true},
+        {"unmapped_cave", 5, 5, {"glimmerfen", 0, 0, 0, 40, 30, 0}, 2301, false},
+        {"oxbow_keep", 15, 15, {"glimmerfen", 1, 0, 0, 0, 0, 0}, 2308, true},
+    };
+    for (const Case& c : cases) {
+        host.map = c.map;
+        host.px = c.px;
+        host.py = c.py;
+        Lines().clear();
+        EXPECT_EQ(navi.StartNavi(c.request), c.ok) << c.map;
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_EQ(Lines()[0].text, Line(2315, MsgStr(c.message))) << c.map;
+        navi.Reset(true);
+    }
+}
+
+TEST_F(NaviGuidanceTest, ArrowsStandOnOddCellsAndNeedThreeCells) {
+    AddPortals();
+    tal::test::ManualMillisecondClock clock(3300);  // phase 3
+    struct Case {
+        int px;  // on the marsh's row 60 or 10
+        NaviRequest request;
+        std::vector<int> arrowXs;
+        std::vector<uint32_t> colours;
+    };
+    const Case cases[] = {
+        // Two cells to the portal: nothing at all is drawn.
+        {59, {"oxbow_keep", 0, 0, 1, 40, 30, 0}, {}, {}},
+        {10, {"glimmerfen", 0, 0, 1, 12, 10, 0}, {11}, {0x99FFFFFFu}},
+        {10, {"glimmerfen", 0, 0, 1, 16, 10, 0}, {11, 13, 15}, {0x99FFFFFFu, 0xEEFFFFFFu, 0x99FFFFFFu}},
+    };
+    for (const Case& c : cases) {
+        host.px = c.px;
+        host.py = c.px == 59 ? 60 : 10;
+        ASSERT_TRUE(navi.StartNavi(c.request));
+        EXPECT_TRUE(navi.IsArrowOn());
+        host.decals.clear();
+        host.markers.clear();
+        navi.DrawGroundMarkers(nullptr);
+        std::vector<int> xs;
+        std::vector<uint32_t> colours;
+        for (const Decal& d : host.decals) {
+            xs.push_back(d.x);
+            colours.push_back(d.colour);
+            EXPECT_EQ(d.texture, navi.GetGridName(6));
+        }
+        EXPECT_EQ(xs, c.arrowXs) << c.request.x;
+        EXPECT_EQ(colours, c.colours) << c.request.x;
+        EXPECT_EQ(host.markers.size(), c.arrowXs.empty() ? 0u : 1u) << c.request.x;
+        navi.Reset(true);
+    }
+}
 
 TEST(NaviCommandArgs, CellArgumentsAreTwoNumbersWithinFiveHundred) {
     struct Case {
