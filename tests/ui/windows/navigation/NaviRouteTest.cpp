@@ -1,5 +1,8 @@
 #include "ui/windows/navigation/CNaviMgr.h"
 
+#include "resource/CResMgr.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -514,6 +517,21 @@ TEST_F(RouteTest, MapCellsOnTheSquareAndTheRouteDots) {
     EXPECT_EQ(mgr.GetRouteDots().size(), 2u);
     EXPECT_FALSE(mgr.FindPathInMap(0, 0, 500, 0, true));
     EXPECT_TRUE(mgr.GetRouteDots().empty());
+}
+
+TEST_F(RouteTest, TheCurrentMapAndSquarePointsAreFoundUnderTheMapsAlias) {
+    CNavi_Map* renamed = Map("windrush", 5001, 300, 150);
+    {
+        tal::test::TempDir dir{true};
+        dir.Write("data/ResNameTable.txt", "oldwind.gat#windrush.gat#\n");
+        CResMgr::GetInstance().LoadNameTable();
+        host.current = "oldwind";
+        EXPECT_EQ(mgr.LookUpCurrentMap(), renamed);
+        EXPECT_EQ(mgr.MapCellToSquare("oldwind", 0, 0, 126.0f), (NaviPoint{0, 95}));
+        host.current = "stillwater";
+        EXPECT_EQ(mgr.LookUpCurrentMap(), nullptr);
+    }
+    CResMgr::GetInstance().LoadNameTable();
 }
 
 }  // namespace route_test
