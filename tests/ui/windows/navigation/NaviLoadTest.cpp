@@ -110,6 +110,7 @@ struct LoadCase {
     int maps, scrolls;
     const char* check;  // see Summary
     std::vector<std::string> boxes;
+    const char* hallNpcEdges = nullptr;  // the first NPC of "hall", when checked
 };
 
 // "map:npcs/monsters/links" for each map, then the scroll names.
@@ -153,7 +154,7 @@ TEST(NaviLoadTest, EdgeCasesOfTheData) {
          " Navi_NpcDistance = { [1] = { map = 'hall', entries = { { id = 1, pass = { { 'yard', 1, 4 } } } } } }"
          " Navi_Scroll = { { 'Yard Scroll', 1, 7601, 'yard', 3, 3 } } queryNavi_Distance_Map = nil",
          2, 1, "hall:1/0/0 yard:0/0/1 [Yard Scroll]",
-         {"Error: \xbf\xf6\xc7\xc1 \xb1\xe6 \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 1"}},
+         {"Error: \xbf\xf6\xc7\xc1 \xb1\xe6 \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 1"}, "yard#1=4"},
         {"a missing scroll query ends the scrolls with its box",
          "queryNavi_Scroll = nil", 2, 0, "hall:0/0/0 yard:0/0/0 ",
          {"Error: Scroll \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 1"}},
@@ -175,8 +176,11 @@ TEST(NaviLoadTest, EdgeCasesOfTheData) {
             if (box.rfind("Error", 0) == 0) ours.push_back(box);
         EXPECT_EQ(ours, c.boxes);
         if (c.maps == 0) EXPECT_EQ(mgr.GetCurrentMap(), nullptr);
-        if (const CNavi_Map* hallMap = mgr.FindMap("hall"); hallMap && !hallMap->Npcs().empty() && c.scrolls)
-            EXPECT_EQ(EdgeText(hallMap->Npcs().front()->Edges()), "yard#1=4");
+        if (c.hallNpcEdges) {
+            const CNavi_Map* hallMap = mgr.FindMap("hall");
+            ASSERT_TRUE(hallMap && !hallMap->Npcs().empty());
+            EXPECT_EQ(EdgeText(hallMap->Npcs().front()->Edges()), c.hallNpcEdges);
+        }
     }
 }
 
