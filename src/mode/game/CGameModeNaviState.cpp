@@ -5,9 +5,9 @@
 #include "mode/game/CGameMode.h"
 #include "network/CReplayMgr.h"
 #include "ui/framework/UIReplayRecords.h"
-#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/UINavigationV4Wnd.h"
 
 namespace {
 
@@ -42,6 +42,6 @@ bool CGameMode::PlayNaviResultsRecord(std::span<const uint8_t> record) {
     if (!navi.RestoreResults(record.subspan(kNaviRecordHeader, length - kNaviRecordHeader))) return true;
     // As the file load left them: one row per entry.
     navi.BuildFlatRows();
-    if (UIWindow* window = windows.GetWindow(kNaviWindow)) window->Invalidate();
+    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(windows.GetWindow(kNaviWindow))) window->FillResultList();
     return true;
 }

@@ -1,6 +1,7 @@
 // The result list: rows for the window, selection indices, the world map's
 // questions, waypoints and the result blob of record 911.
 #include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
 #include "ui/windows/navigation/NaviResultsFixture.h"
 
 #include <gtest/gtest.h>
@@ -270,7 +271,12 @@ TEST(NaviResultBlob, TooLongForTheRecordIsNotRecorded) {
     EXPECT_FALSE(t.mgr.ResultsRecordBlob().empty());
     for (int i = 0; i < 1; ++i) t.mgr.MutableResults().push_back(Tables::Target(0, t.brindle, i, i, text));
     EXPECT_GT(t.mgr.SerializeResults().size(), 65529u);
+    static std::vector<std::string> lines;
+    tal::SetLogSink([](const std::string& line) { lines.push_back(line); });
     EXPECT_TRUE(t.mgr.ResultsRecordBlob().empty());
+    EXPECT_TRUE(t.mgr.ResultsRecordBlob().empty());
+    tal::SetLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u) << "logged once";
 }
 
 }  // namespace results_test
