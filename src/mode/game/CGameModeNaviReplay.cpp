@@ -1,13 +1,6 @@
-// The navigation's part of replays: its snapshot goes into a recording as
-// chunk 23 and comes back when a replay is set up; the requests (records 910
-// and 912) are made again with the recorded fields, and the waypoint entries
-// a file load recorded (record 911) are loaded again in playback.
-#include "foundation/ByteReader.h"
+// The navigation's window-data records in a playing replay: the requests
+// are made again with the recorded fields.
 #include "mode/game/CGameMode.h"
-#include "network/CReplayMgr.h"
-#include "ui/framework/UIReplayRecords.h"
-#include "ui/framework/UIWindow.h"
-#include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 
 #include <cstdint>
@@ -18,11 +11,6 @@ namespace {
 
 constexpr uint16_t kNaviReplayStart = 910;
 constexpr uint16_t kNaviReplayMapTarget = 912;
-constexpr int kNaviSnapshotChunk = 23;
-constexpr uint16_t kNaviResultsRecord = 911;
-constexpr size_t kNaviRecordHeader = 6;
-constexpr int kNaviPopupList = 26;
-constexpr int kNaviWindow = 203;
 
 }  // namespace
 
@@ -42,32 +30,5 @@ bool CGameMode::PlayNaviReplayRecord(std::span<const uint8_t> record) {
     std::string map;
     int x = 0, y = 0;
     if (DecodeNaviMapTargetRecord(record.data(), length, map, x, y)) navi.SetMapTarget(map, x, y);
-    return true;
-}
-
-void CGameMode::WriteNaviSnapshotChunk() {
-    CReplayMgr::GetInstance().WriteChunk(kNaviSnapshotChunk, CNaviMgr::GetInstance().SaveState(),
-                                         CReplayMgr::kChunkAppend);
-}
-
-void CGameMode::RestoreNaviSnapshotChunk() {
-    CNaviMgr::GetInstance().RestoreState(CReplayMgr::GetInstance().ReadChunk(kNaviSnapshotChunk));
-}
-
-bool CGameMode::PlayNaviResultsRecord(std::span<const uint8_t> record) {
-    tal::ByteReader r(record.data(), record.size());
-    const uint16_t packet = r.U16();
-    const uint16_t kind = r.U16();
-    const uint16_t length = r.U16();
-    if (!r.Ok() || packet != tal::ui::kUiEventPacket || kind != kNaviResultsRecord) return false;
-    // Taken whatever its body: a damaged one restores nothing.
-    if (length < kNaviRecordHeader || length > record.size()) return true;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(kNaviPopupList)) windows.DeleteWindow(kNaviPopupList);
-    CNaviMgr& navi = CNaviMgr::GetInstance();
-    if (!navi.RestoreResults(record.subspan(kNaviRecordHeader, length - kNaviRecordHeader))) return true;
-    // As the file load left them: one row per entry.
-    navi.BuildFlatRows();
-    if (UIWindow* window = windows.GetWindow(kNaviWindow)) window->Invalidate();
     return true;
 }

@@ -233,6 +233,14 @@ public:
     CActRes* GetPreviewAct() const { return previewActRes_; }
 
     // ---- results, waypoints and saved state --------------------------------
+    // kind above 4: false. Searches and, unless hidden, shows the window.
+    bool SetSearch(const std::string& text, int kind, uint8_t hidden);
+    bool RunSearch();
+    // The result at the selected row and item becomes the selected target.
+    bool SelectResult();
+    // The results' part of Reset: search kind and text always, the list,
+    // its rows and the selection with clearResults.
+    void ResetResults(bool clearResults);
     // Rows group the results for the navigation window: each row holds
     // indices into the result list, its first index is the row's head.
     int BuildResultRows();

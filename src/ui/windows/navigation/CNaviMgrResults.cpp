@@ -2,38 +2,20 @@
 // the entries read from waypoint files, and what the world map asks of them.
 #include "ui/windows/navigation/CNaviMgr.h"
 
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
-constexpr int kResultsCellMax = 500;
 // A monster found through its map stands for the whole map at this cell.
 constexpr int kResultsWholeMapCell = -1000;
 constexpr int kResultsNpcCount = 10000;
-
-// "x/y", both sides present, each read as leading decimal digits, 0..500.
-bool ResultsCellArg(const std::string& text, int& x, int& y) {
-    const size_t slash = text.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) return false;
-    const auto leading = [](const std::string& part, int& out) {
-        // An overflow clamps to the long range, far outside the cells.
-        const long value = std::strtol(part.c_str(), nullptr, 10);
-        if (value < 0 || value > kResultsCellMax) return false;
-        out = static_cast<int>(value);
-        return true;
-    };
-    return leading(text.substr(0, slash), x) && leading(text.substr(slash + 1), y);
-}
-
-bool ResultsTextGreater(const NaviTarget& a, const NaviTarget& b) {
-    // Unsigned byte order, as memcmp compares.
-    return std::lexicographical_compare(b.text.begin(), b.text.end(), a.text.begin(), a.text.end(),
-                                        [](char l, char r) {
-                                            return static_cast<unsigned char>(l) < static_cast<unsigned char>(r);
-                                        });
-}
+constexpr int kResultsNavigationWindow = 203;
+constexpr int kResultsWorldMapWindow = 140;
+constexpr int kResultsMsgButton = 6;
+constexpr int kResultsRestoreButton = 185;
 
 }  // namespace
 
@@ -92,7 +74,7 @@ int CNaviMgr::FindRowFor(int index) const {
 }
 
 void CNaviMgr::SortAndGroupResults() {
-    std::stable_sort(results_.begin(), results_.end(), ResultsTextGreater);
+    std::stable_sort(results_.begin(), results_.end(), NaviTarget::TextGreater);
     BuildResultRows();
     if (searchText_.empty() || resultRows_.size() < 2) return;
     for (size_t j = 0; j < resultRows_.size(); ++j) {
@@ -135,8 +117,8 @@ std::string CNaviMgr::GetResultMapName(int index, int& count) const {
 bool CNaviMgr::AddWaypoint(const std::vector<std::string>& texts) {
     if (texts.size() < 2) return false;
     CNavi_Map* map = FindMap(texts[0]);
-    int x = -1, y = -1;
-    if (!map || !ResultsCellArg(texts[1], x, y)) return false;
+    const auto [x, y] = ParseNaviCellArg(texts[1]);
+    if (!map || x < 0) return false;
     NaviTarget result;
     result.kind = 0;
     result.entry = map;
@@ -145,4 +127,54 @@ bool CNaviMgr::AddWaypoint(const std::vector<std::string>& texts) {
     for (size_t i = 2; i < texts.size(); ++i) result.text += " " + texts[i];
     results_.push_back(std::move(result));
     return true;
+}
+
+bool CNaviMgr::SetSearch(const std::string& text, int kind, uint8_t hidden) {
+    if (kind > 4) return false;
+    searchText_ = text;
+    hiddenFlag_ = hidden ? 1 : 0;
+    searchKind_ = kind;
+    RunSearch();
+    if (hidden) return true;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (UIWindow* window = windows.GetWindow(kResultsNavigationWindow)) {
+        window->SendMsg(nullptr, kResultsMsgButton, kResultsRestoreButton);
+        if (UIWindow* worldMap = windows.GetWindow(kResultsWorldMapWindow)) worldMap->Invalidate();
+    } else {
+        windows.MakeWindow(kResultsNavigationWindow);
+    }
+    if (UIWindow* window = windows.GetWindow(kResultsNavigationWindow)) windows.BringToTop(window);
+    return true;
+}
+
+bool CNaviMgr::RunSearch() {
+    windowView_ = 0;
+    if (!SearchText(searchText_, results_)) return false;
+    SortAndGroupResults();
+    return true;
+}
+
+bool CNaviMgr::SelectResult() {
+    const int index = SelectedResultIndex();
+    if (index >= 0) {
+        const NaviTarget& result = results_[static_cast<size_t>(index)];
+        if (!result.entry) return false;
+        selectedTarget_ = result;
+        return BuildPreview();
+    }
+    selectedTarget_.Clear();
+    BuildPreview();
+    ClearInfoLines();
+    return false;
+}
+
+void CNaviMgr::ResetResults(bool clearResults) {
+    if (clearResults) {
+        ClearRows();
+        selectedRow_ = -1;
+        selectedItem_ = -1;
+        results_.clear();
+    }
+    searchKind_ = 0;
+    searchText_.clear();
 }

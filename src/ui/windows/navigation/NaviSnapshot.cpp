@@ -9,6 +9,7 @@
 #include "network/ReplayChunkRecords.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/NaviHost.h"
 
 #include <algorithm>
 
@@ -134,8 +135,13 @@ int ReadNaviSnapshot(std::span<const uint8_t> bytes, NaviSnapshotState& out) {
     if (!reader.Valid()) return -1;
     NaviSnapshotState read;
     ChunkRecord record;
-    while (reader.Next(record))
+    size_t offset = kChunkRecordHeader;
+    while (reader.Next(record)) {
         if (!SnapApply(record, read)) return -1;
+        offset += kChunkRecordHeader + record.value.size();
+    }
+    read.sawEnd = offset + kChunkRecordHeader <= bytes.size() &&
+                  (bytes[offset] | bytes[offset + 1] << 8) == kSnapshotEnd;
     out = std::move(read);
     return reader.Result();
 }
@@ -292,12 +298,74 @@ int CNaviMgr::RestoreState(std::span<const uint8_t> bytes) {
 }
 
 void CNaviMgr::ResetForRestore() {
-    results_.clear();
-    ClearRows();
-    searchText_.clear();
-    searchKind_ = 0;
+    Reset(true);
+    ResetResults(true);
 }
 
-void CNaviMgr::SaveGuidanceState(tal::navi::NaviSnapshotState& s) const { (void)s; }
+void CNaviMgr::SaveGuidanceState(tal::navi::NaviSnapshotState& s) const {
+    const int options = GetRouteOptions();
+    s.florinOption = (options & kRouteFlorin) ? 1 : 0;
+    s.scrollOption = (options & kRouteScroll) ? 1 : 0;
+    s.airshipOption = (options & kRouteAirship) ? 1 : 0;
+    s.passValue = GetPassValue();
+    for (const CNavi_Link* link : RouteLinks()) s.routeLinks.push_back(EncodeLink(link));
+    s.simpleMode = simpleMode_;
+    s.windowView = windowView_;
+    s.previewMode = previewMode_;
+    s.arrows = arrowFlag_;
+    s.routeCost = GetRouteCost();
+    s.finalApproach = finalApproach_;
+    s.stepIndex = routeStepIndex_;
+    s.hidden = hiddenFlag_;
+    s.guidanceState = guidanceState_;
+    s.selected = EncodeTarget(selectedTarget_);
+    s.guided = EncodeTarget(guidedTarget_);
+    const std::vector<NaviPathCell>& path = GetInMapPath();
+    if (path.size() >= 2) {
+        s.hasPathEnds = true;
+        s.pathEnds = {path.front().x, path.front().y, path.back().x, path.back().y};
+    }
+}
 
-void CNaviMgr::RestoreGuidanceState(const tal::navi::NaviSnapshotState& s) { (void)s; }
+void CNaviMgr::RestoreGuidanceState(const tal::navi::NaviSnapshotState& s) {
+    SetRouteOptions((s.florinOption ? kRouteFlorin : 0) | (s.scrollOption ? kRouteScroll : 0) |
+                    (s.airshipOption ? kRouteAirship : 0));
+    SetPassValue(s.passValue);
+    std::vector<CNavi_Link*> route;
+    for (const std::vector<uint8_t>& record : s.routeLinks)
+        if (CNavi_Link* link = DecodeLink(record)) route.push_back(link);
+    SetRouteLinks(std::move(route));
+    simpleMode_ = s.simpleMode ? 1 : 0;
+    windowView_ = s.windowView;
+    previewMode_ = s.previewMode;
+    arrowFlag_ = s.arrows ? 1 : 0;
+    SetRouteCost(s.routeCost);
+    finalApproach_ = s.finalApproach ? 1 : 0;
+    // A step outside the restored route would name no link.
+    routeStepIndex_ = s.stepIndex >= 0 && s.stepIndex < GetRouteLength() ? s.stepIndex : -1;
+    hiddenFlag_ = s.hidden ? 1 : 0;
+    if (!SetGuidanceState(s.guidanceState)) guidanceState_ = 0;
+    if (!s.selected.empty()) selectedTarget_ = DecodeTarget(s.selected);
+    if (!s.guided.empty()) guidedTarget_ = DecodeTarget(s.guided);
+    if (s.hasPathEnds && guidedTarget_.entry) {
+        const NaviTarget& g = guidedTarget_;
+        if (g.kind == 0) {
+            SetGoal(g.Map(), s.pathEnds[2], s.pathEnds[3]);
+        } else if (g.kind == 1) {
+            SetGoal(g.Map(), -1, -1);
+        } else if (g.kind == 2) {
+            SetGoal(g.Object()->GetMap(), g.Object()->GetPos().first, g.Object()->GetPos().second);
+        } else if (g.kind == 3) {
+            SetGoal(g.Object()->GetMap(), -1, -1);
+        }
+        BindCurrentGround();
+    }
+    if (!s.sawEnd) return;
+    if (guidanceState_ == 1) {
+        BuildPreview();
+        UIWindowMgr::GetInstance().MakeWindow(kSnapNavigationWindowId);
+    } else if (guidanceState_ == 2) {
+        ShowResult(UpdateGuidance(), 1);
+        if (!hiddenFlag_) UIWindowMgr::GetInstance().MakeWindow(kSnapNavigationWindowId);
+    }
+}

@@ -37,6 +37,7 @@ struct NaviSnapshotState {
     std::vector<uint8_t> guided;
     bool hasPathEnds = false;
     std::array<int32_t, 4> pathEnds{};  // first x, y, last x, y
+    bool sawEnd = false;                // read: the end record was met
 };
 
 std::vector<uint8_t> WriteNaviSnapshot(const NaviSnapshotState& state);

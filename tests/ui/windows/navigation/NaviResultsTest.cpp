@@ -35,6 +35,44 @@ TEST(NaviResults, SortGroupsAndPutsTheExactTextFirst) {
     EXPECT_EQ(t.mgr.ResultRows()[3].size(), 2u);  // one monster name on two maps
 }
 
+TEST(NaviResults, ASearchPutsTheRowOfItsExactTextFirst) {
+    Tables t;
+    t.mgr.AddMap(new CNavi_Map(3, "stonereach", "Stonereach", 50, 50, 5001));
+    t.mgr.AddMap(new CNavi_Map(4, "stonereach_fields", "Stonereach Fields", 50, 50, 5001));
+    EXPECT_FALSE(t.mgr.SetSearch("stonereach", 5, 1));
+    ASSERT_TRUE(t.mgr.SetSearch("stonereach", 0, 1));
+    // Descending order alone would put the longer name first.
+    EXPECT_EQ(HeadTexts(t.mgr), (std::vector<std::string>{"stonereach", "stonereach_fields"}));
+    EXPECT_EQ(t.mgr.GetSearchText(), "stonereach");
+    // A text without words leaves the list as it was.
+    ASSERT_TRUE(t.mgr.SetSearch("   ", 0, 1));
+    EXPECT_EQ(t.mgr.GetResultCount(), 2);
+}
+
+TEST(NaviResults, SelectingAResultMakesItTheSelectedTarget) {
+    Tables t;
+    auto& r = t.mgr.MutableResults();
+    r.push_back(Tables::Target(0, t.corvane, 5, 6, " pond"));
+    r.push_back(Tables::Target(2, nullptr, 1, 1, "gone"));
+    t.mgr.BuildFlatRows();
+    t.mgr.SetSelectedRow(0);
+    t.mgr.SetSelectedItem(0);
+    t.mgr.SelectResult();
+    NaviTarget selected = t.mgr.GetSelectedTarget();
+    EXPECT_EQ(selected.entry, t.corvane);
+    EXPECT_EQ(std::make_pair(selected.x, selected.y), std::make_pair(5, 6));
+    EXPECT_EQ(selected.text, " pond");
+    // A result without entry changes nothing.
+    t.mgr.SetSelectedRow(1);
+    EXPECT_FALSE(t.mgr.SelectResult());
+    EXPECT_EQ(t.mgr.GetSelectedTarget().entry, t.corvane);
+    // No valid selection clears the selected target.
+    t.mgr.SetSelectedRow(7);
+    EXPECT_FALSE(t.mgr.SelectResult());
+    EXPECT_EQ(t.mgr.GetSelectedTarget().entry, nullptr);
+    EXPECT_TRUE(t.mgr.InfoLines().empty());
+}
+
 TEST(NaviResults, RowsFollowTheSearchKind) {
     struct Case {
         int kind;

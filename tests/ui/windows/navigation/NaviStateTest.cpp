@@ -104,7 +104,7 @@ TEST(NaviSnapshot, HostileSnapshotsAreRefusedWhole) {
     auto lengthBeyond = Records({{8000, {}}, {8005, four}, {8001, {}}});
     lengthBeyond[6 + 2] = 200;  // 8005 claims 200 bytes
     auto truncated = tal::navi::WriteNaviSnapshot(EveryField());
-    truncated.resize(truncated.size() / 2);
+    truncated.resize(truncated.size() - 6 - 5);  // inside the path record's value
     auto trailing = Records({{8000, {}}, {8005, four}, {8001, {}}, {8005, {9, 9, 9, 9}}});
     struct Case {
         const char* what;
@@ -251,6 +251,62 @@ TEST(NaviState, ManagerRoundTripAndRefusal) {
     EXPECT_EQ(other.mgr.RestoreState(damaged), -1);
     EXPECT_EQ(other.mgr.GetResultCount(), 0);
     EXPECT_EQ(other.mgr.GetSearchKind(), 0);
+}
+
+TEST(NaviState, TheRouteComesBackAsTheTablesOwnLinks) {
+    Tables t;
+    CNavi_Map ghost(9, "ghostfen", "Ghost Fen", 10, 10, 5001);
+    CNavi_Link lost(200, 0, "gate", "", 1, 1, &ghost, t.corvane, 2, 2);
+    t.mgr.SetRouteLinks({t.warp, &lost});
+    t.mgr.SetRouteOptions(CNaviMgr::kRouteFlorin | CNaviMgr::kRouteAirship);
+    t.mgr.SetPassValue(2);
+    t.mgr.SetRouteCost(321);
+    const std::vector<uint8_t> bytes = t.mgr.SaveState();
+
+    Tables other;
+    ASSERT_EQ(other.mgr.RestoreState(bytes), static_cast<int>(bytes.size()));
+    // A link the tables do not hold is dropped.
+    EXPECT_EQ(other.mgr.RouteLinks(), (std::vector<CNavi_Link*>{other.warp}));
+    EXPECT_EQ(other.mgr.GetRouteOptions(), CNaviMgr::kRouteFlorin | CNaviMgr::kRouteAirship);
+    EXPECT_EQ(other.mgr.GetPassValue(), 2);
+    EXPECT_EQ(other.mgr.GetRouteCost(), 321);
+
+    // A refused snapshot leaves no route behind; the options are the player's and stay.
+    EXPECT_EQ(other.mgr.RestoreState(std::vector<uint8_t>{0x41, 0x1F, 0, 0, 0, 0}), -1);
+    EXPECT_TRUE(other.mgr.RouteLinks().empty());
+    EXPECT_EQ(other.mgr.GetRouteCost(), 0);
+    EXPECT_EQ(other.mgr.GetRouteOptions(), CNaviMgr::kRouteFlorin | CNaviMgr::kRouteAirship);
+}
+
+TEST(NaviState, GuidingToAMapCellRestoresTheGoalFromThePathEnds) {
+    Tables t;
+    NaviSnapshotState s;
+    s.guidanceState = 2;
+    s.hidden = 1;
+    s.guided = t.mgr.EncodeTarget(Tables::Target(0, t.corvane, 30, 40, ""));
+    s.selected = t.mgr.EncodeTarget(Tables::Target(6, t.warp, 40, 41, ""));
+    s.hasPathEnds = true;
+    s.pathEnds = {2, 3, 30, 40};
+    s.stepIndex = 5;  // beyond the (empty) route
+    const std::vector<uint8_t> bytes = tal::navi::WriteNaviSnapshot(s);
+    ASSERT_EQ(t.mgr.RestoreState(bytes), static_cast<int>(bytes.size()));
+    const NaviTarget guided = t.mgr.GetGuidedTarget();
+    EXPECT_EQ(guided.entry, t.corvane);
+    EXPECT_EQ(std::make_pair(guided.x, guided.y), std::make_pair(-1, -1));
+    EXPECT_EQ(t.mgr.GetGoalMap(), t.corvane);
+    EXPECT_EQ(t.mgr.GetGoalPos(), std::make_pair(30, 40));
+    EXPECT_EQ(t.mgr.GetRouteStepIndex(), -1);
+    EXPECT_TRUE(t.mgr.IsHidden());
+    // A route link as the selected target carries no entry: nothing to show.
+    EXPECT_EQ(t.mgr.GetSelectedTarget().kind, 6);
+    EXPECT_EQ(t.mgr.GetSelectedTarget().entry, nullptr);
+
+    // An NPC goal takes the NPC's own cell.
+    s.guided = t.mgr.EncodeTarget(Tables::Target(2, t.quill, 0, 0, ""));
+    const std::vector<uint8_t> npc = tal::navi::WriteNaviSnapshot(s);
+    ASSERT_GT(t.mgr.RestoreState(npc), 0);
+    EXPECT_EQ(t.mgr.GetGoalMap(), t.brindle);
+    EXPECT_EQ(t.mgr.GetGoalPos(), std::make_pair(150, 160));
 }
 
 }  // namespace state_test
