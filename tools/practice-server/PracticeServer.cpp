@@ -38,6 +38,7 @@ constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
+constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's trip (22 bytes)
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
@@ -113,6 +114,7 @@ struct PracticeServer::Client {
     bool onMap = false;
     bool ready = false;  // the map is loaded: it sees actors
     int x = 0, y = 0;
+    std::string mapName;  // the practice map the player is on; empty: the first
     PracticeItems items;  // the character's, for this connection
     uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
     bool dead = false;          // fallen: only a restart at the save point raises it
@@ -677,8 +679,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
             client.x = x, client.y = y;
-            if (x == kPortalX && y == kPortalY)
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
+            if (x == kPortalX && y == kPortalY) {
+                // The gate joins the two practice maps, each way.
+                const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
+                client.mapName = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
+                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({client.mapName + ".gat", kArrivalX, kArrivalY}));
+            }
             return;
         }
         case kPartyChatRequest:
@@ -705,7 +711,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
-            if (IsWarpWord(line) && client.ready) return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            if (IsWarpWord(line) && client.ready) {
+                client.mapName = options_.mapName;
+                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            }
+            if (IsNaviWord(line) && client.ready)
+                return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
@@ -752,6 +763,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kDirectionRequest:
         case kPickupRequest:
         case kStopAttackRequest:
+        case kPrivateAirshipRequest:  // no airship sails from the practice maps
             return;
         default:
             return Drop(client, "sent a packet of another stage");
@@ -772,6 +784,7 @@ void PracticeServer::RiseAtSavePoint(Client& client) {
     client.dead = false;
     client.character->hp = client.character->maxHp;
     const int x = tal::tools::kSampleStartCellX, y = tal::tools::kSampleStartCellY;
+    client.mapName = options_.mapName;
     SendAcross(client, x, y, BuildMapChange({options_.mapName + ".gat", x, y}));
 }
 

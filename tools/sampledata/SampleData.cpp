@@ -7,6 +7,7 @@
 #include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
+#include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
 
 namespace tal::tools {
@@ -87,6 +88,7 @@ SampleDataSet BuildSampleData() {
     data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
     AddSampleInterface(data);
     AddSampleMenuButtons(data);
+    AddSampleNaviGuideAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

@@ -68,8 +68,9 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(header.cellX, header.cellY);
         mapEntered_ = true;
-        CNaviMgr::GetInstance().ResumeAfterMapChange();
         SetUpReplay();
+        // After the replay's navigation snapshot is restored.
+        CNaviMgr::GetInstance().ResumeAfterMapChange();
         return;
     }
     if (session.mapChange) {

@@ -12,6 +12,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviHost.h"
+#include "ui/windows/navigation/UINavigationV4Wnd.h"
 
 #include <cstdlib>
 #include <string>
@@ -201,6 +202,7 @@ std::string CNaviMgr::GetSelectedMapName() const {
 void CNaviMgr::RefreshNaviWindow(bool make) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (UIWindow* window = windows.GetWindow(kGuideWindowId)) {
+        if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(window)) navigation->UpdateLayout();
         window->Invalidate();
         return;
     }
@@ -245,8 +247,7 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
     }
     guidedTarget_ = target;
     selectedTarget_ = target;
-    // TODO(merge): the search text := text
-    (void)text;
+    searchText_ = text;
     hiddenFlag_ = request.hidden;
     SetRouteOptions(request.options & 7);
     const int code = Search(request.x, request.y);
@@ -315,7 +316,12 @@ bool CNaviMgr::SetMapTarget(const std::string& mapName, int x, int y) {
     if (guidanceState_ != 2) guidanceState_ = 1;
     BuildPreview();
     UIWindowMgr::GetInstance().MakeWindow(kGuideWindowId);
-    RefreshNaviWindow(false);
+    if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(UIWindowMgr::GetInstance().GetWindow(kGuideWindowId))) {
+        navigation->StartFade(255);
+        navigation->UpdateLayout();
+        navigation->LayoutSearch();
+        navigation->Invalidate();
+    }
     return true;
 }
 
@@ -431,7 +437,7 @@ void CNaviMgr::ResumeAfterMapChange() {
 }
 
 void CNaviMgr::Reset(bool clearResults) {
-    (void)clearResults;  // TODO(merge): the result rows and list
+    ResetResults(clearResults);
     guidedTarget_.Clear();
     selectedTarget_.Clear();
     ClearRoute();

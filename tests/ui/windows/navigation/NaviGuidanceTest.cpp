@@ -253,6 +253,40 @@ TEST_F(NaviGuidanceTest, StandingAtTheTargetOrWithoutDataGivesItsCode) {
     }
 }
 
+TEST_F(NaviGuidanceTest, TheStepLinesNameTheWayByTheLinksKind) {
+    navi.SetHost(&host);
+    host.map = "glimmerfen";
+    host.px = host.py = 10;
+    keep = navi.FindMap("oxbow_keep");
+    struct Case {
+        int kind;
+        uint8_t options;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {kNaviKindWarp, 0, {Line(2315, MsgStr(2308)), MsgStr(2320)}},
+        {kNaviKindOtherWay, 0, {Line(2315, MsgStr(2308)), MsgStr(2320)}},
+        {kNaviKindNpcTransfer, 0, {Line(2315, MsgStr(2308)), Line(2316, "Ferry Hand"), Line(2317, " Oxbow Keep[ oxbow_keep ] ")}},
+        {kNaviKindFlorinTransfer, 1,
+         {Line(2315, MsgStr(2308)), Line(2316, "Ferry Hand"), Line(2317, " Oxbow Keep[ oxbow_keep ] ")}},
+        {kNaviKindAirship, 4, {Line(2315, MsgStr(2308)), Line(2316, "Ferry Hand"), MsgStr(2319)}},
+    };
+    for (const Case& c : cases) {
+        navi.ClearNaviTables();
+        navi.AddMap(fen = new CNavi_Map(0, "glimmerfen", "Glimmerfen Marsh", 200, 120, 5001));
+        navi.AddMap(keep = new CNavi_Map(1, "oxbow_keep", "Oxbow Keep", 80, 80, 5001));
+        fen->AddLink(new CNavi_Link(c.kind, 0, "Ferry Hand", nullptr, 30, 10, fen, keep, 20, 20));
+        Lines().clear();
+        ASSERT_TRUE(navi.StartNavi({"oxbow_keep", 0, c.options, 1, 40, 30, 0})) << c.kind;
+        EXPECT_EQ(Texts(), c.lines) << c.kind;
+        navi.Reset(true);
+    }
+    // Without its option an airship is no way at all.
+    Lines().clear();
+    EXPECT_FALSE(navi.StartNavi({"oxbow_keep", 0, 0, 1, 40, 30, 0}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Line(2315, MsgStr(2298))}));
+}
+
 TEST_F(NaviGuidanceTest, ArrowsStandOnOddCellsAndNeedThreeCells) {
     AddPortals();
     tal::test::ManualMillisecondClock clock(3300);  // phase 3
