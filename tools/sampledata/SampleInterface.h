@@ -12,5 +12,7 @@ namespace tal::tools {
 void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
 // The shortcut bar's frame, buttons and two icons.
 void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
+// The navigation windows' buttons, icons and backdrops.
+void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

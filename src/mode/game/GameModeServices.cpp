@@ -13,6 +13,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/NaviMgrWindowSource.h"
 
 namespace tal {
 namespace {
@@ -56,9 +57,23 @@ void InstallGameModeServices() {
     SetGroundGridSource(&g_groundGrid);
     CTexMgr::SetVideoSizeHook(&GameModeVideoSize);
     CNaviMgr::GetInstance().SetHost(&g_naviHost);
+    if (NaviMgrWindowSource* windows = GetNaviMgrWindowSource()) {
+        windows->modeMapName = [] {
+            CGameMode* mode = GetGameMode();
+            return mode ? mode->GetMapName() : std::string();
+        };
+        windows->playerDead = [] {
+            CGameMode* mode = GetGameMode();
+            return mode && mode->IsPlayerDead();
+        };
+    }
 }
 
 void UninstallGameModeServices() {
+    if (NaviMgrWindowSource* windows = GetNaviMgrWindowSource()) {
+        windows->modeMapName = nullptr;
+        windows->playerDead = nullptr;
+    }
     CNaviMgr::GetInstance().SetHost(nullptr);
     CTexMgr::SetVideoSizeHook(nullptr);
     SetGroundGridSource(nullptr);

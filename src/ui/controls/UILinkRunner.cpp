@@ -33,7 +33,7 @@ void OpenUrl(const std::string& address) {
 }
 
 void Navigate(const std::vector<std::string>& f) {
-    NaviRequest request;
+    NaviLinkRequest request;
     request.map = Field(f, 0);
     request.x = Number(f, 1);
     request.y = Number(f, 2);

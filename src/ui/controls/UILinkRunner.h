@@ -10,7 +10,8 @@
 
 struct ItemInfo;
 
-struct NaviRequest {
+// A navigation link's fields as a text viewer reads them.
+struct NaviLinkRequest {
     std::string map;
     int targetKind = 2;
     int optionBits = 5;
@@ -21,7 +22,7 @@ struct NaviRequest {
 
 struct LinkHandlers {
     std::function<bool(const std::string& address)> openUrl;  // default: the platform's web opener
-    std::function<void(const NaviRequest&)> startNavi;
+    std::function<void(const NaviLinkRequest&)> startNavi;
     std::function<void(const std::string& text, int targetKind, int flag)> setSearch;
     std::function<void(const ItemInfo&)> showItem;  // default: window 12, message 24
     std::function<void(int tip)> showTip;

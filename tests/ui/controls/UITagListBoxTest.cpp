@@ -78,7 +78,7 @@ TEST_F(UITagListBoxTest, AFormWiderThanTheRowStillEnds) {
 TEST_F(UITagListBoxTest, ClicksNavigateAndScrollHidesButtons) {
     std::vector<std::string> navi;
     LinkHandlers h;
-    h.startNavi = [&](const NaviRequest& r) { navi.push_back(r.map); };
+    h.startNavi = [&](const NaviLinkRequest& r) { navi.push_back(r.map); };
     SetLinkHandlers(std::move(h));
     std::string text;
     for (int i = 0; i < 8; ++i) text += "Row <NAVI>spot" + std::to_string(i) + "<INFO>frost_fild0" +

@@ -27,7 +27,7 @@ void RecordLinks() {
         g_actions.push_back("url " + a);
         return true;
     };
-    h.startNavi = [](const NaviRequest& r) {
+    h.startNavi = [](const NaviLinkRequest& r) {
         g_actions.push_back("navi " + r.map + " " + std::to_string(r.targetKind) + " " +
                             std::to_string(r.optionBits) + " " + std::to_string(r.suppressWindow) + " " +
                             std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.targetId));

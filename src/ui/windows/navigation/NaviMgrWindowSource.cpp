@@ -9,26 +9,6 @@ namespace {
 
 std::unique_ptr<NaviMgrWindowSource> g_naviMgrWindowSource;
 
-// The manager's selection and search entry points arrive with the results'
-// rows; until then the source composes them from what the manager offers.
-template <class M>
-bool NaviSourceSelectResult(M& mgr) {
-    if constexpr (requires { mgr.SelectResult(); }) return mgr.SelectResult();
-    else return false;
-}
-
-template <class M>
-bool NaviSourceRunSearch(M& mgr, const std::string& text) {
-    if constexpr (requires { mgr.RunSearch(); }) {
-        return mgr.RunSearch();
-    } else {
-        mgr.SetWindowView(0);
-        if (!mgr.SearchText(text, mgr.MutableResults())) return false;
-        mgr.SortAndGroupResults();
-        return true;
-    }
-}
-
 }  // namespace
 
 const NaviTargetLooks* NaviMgrWindowSource::CurrentTarget() {
@@ -83,7 +63,9 @@ int NaviMgrWindowSource::GetRoadIcon() { return mgr_.GetRoadIcon(); }
 void NaviMgrWindowSource::SetRoadIcon(int number) { mgr_.SetRoadIcon(number); }
 void NaviMgrWindowSource::ReloadGridNames() { mgr_.ReloadGridNames(); }
 
-bool NaviMgrWindowSource::RunSearch() { return NaviSourceRunSearch(mgr_, searchText_); }
+// The manager keeps the text with the search; the window is already shown
+// in its full form when it searches, which SetSearch's restore keeps.
+bool NaviMgrWindowSource::RunSearch() { return mgr_.SetSearch(searchText_, mgr_.GetSearchKind(), 0); }
 int NaviMgrWindowSource::BuildResultRows() { return mgr_.BuildResultRows(); }
 int NaviMgrWindowSource::BuildFlatRows() { return mgr_.BuildFlatRows(); }
 int NaviMgrWindowSource::GetRowCount() { return static_cast<int>(mgr_.ResultRows().size()); }
@@ -97,7 +79,7 @@ int NaviMgrWindowSource::GetSelectedRow() { return mgr_.GetSelectedRow(); }
 void NaviMgrWindowSource::SetSelectedRow(int row) { mgr_.SetSelectedRow(row); }
 int NaviMgrWindowSource::GetSelectedItem() { return mgr_.GetSelectedItem(); }
 void NaviMgrWindowSource::SetSelectedItem(int item) { mgr_.SetSelectedItem(item); }
-bool NaviMgrWindowSource::SelectResult() { return NaviSourceSelectResult(mgr_); }
+bool NaviMgrWindowSource::SelectResult() { return mgr_.SelectResult(); }
 NaviTarget NaviMgrWindowSource::GetResultEntry(int index) { return mgr_.GetResultEntry(index); }
 int NaviMgrWindowSource::GetResultCount() { return mgr_.GetResultCount(); }
 void NaviMgrWindowSource::ClearResults() { mgr_.ClearResults(); }

@@ -13,7 +13,9 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/navigation/UIListBox_NaviSearch.h"
 
@@ -442,3 +444,65 @@ TEST_F(UINavigationV4WndTest, CompanionButtonsToggleTheirWindows) {
 }
 
 }  // namespace navi_wnd_test
+
+namespace navi_wnd_manager_test {
+
+// The window over the run's navigation manager.
+class UINavigationV4WndManagerTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        tal::ui::InstallControlKit();
+        RegisterNavigationWindows();
+        CNaviMgr& navi = CNaviMgr::GetInstance();
+        navi.ClearNaviTables();
+        navi.AddMap(new CNavi_Map(0, "ostvale", "Ostvale Town", 250, 250, 0));
+        navi.AddMap(new CNavi_Map(1, "mirefen01", "Mirefen Field", 300, 200, 0));
+    }
+    void TearDown() override {
+        CNaviMgr& navi = CNaviMgr::GetInstance();
+        navi.Reset(true);
+        navi.ClearNaviTables();
+        UITest::TearDown();
+        SetNaviWindowSource(nullptr);
+        tal::ui::UninstallControlKit();
+    }
+};
+
+TEST_F(UINavigationV4WndManagerTest, AChatLinkSelectsItsCellAndTheWindowShowsIt) {
+    UINaviLinkButton link;
+    link.linkText = UINavigationV4Wnd::MakeNaviLink("ostvale", 5, 7);
+    link.OnLBtnDown(0, 0);
+    CNaviMgr& navi = CNaviMgr::GetInstance();
+    const NaviTarget selected = navi.GetSelectedTarget();
+    EXPECT_EQ(selected.kind, 0);
+    EXPECT_EQ(selected.x, 5);
+    EXPECT_EQ(selected.y, 7);
+    auto* window = dynamic_cast<UINavigationV4Wnd*>(mgr().GetWindow(UINavigationV4Wnd::kWindowId));
+    ASSERT_NE(window, nullptr) << "the link opens the navigation window";
+
+    // Share enters the share view of that map; a walk minimises the window.
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kShareId);
+    EXPECT_EQ(navi.GetWindowView(), UINavigationV4Wnd::kViewShare);
+    window->minimiseBox->SetCheckQuiet(1);
+    mgr().AutoMinimizeNavigation();
+    EXPECT_TRUE(navi.IsSimpleMode());
+    EXPECT_EQ(window->width, UINavigationV4Wnd::kSmallWidth);
+
+    // A change the manager makes on its own shows at the next frame.
+    navi.SetSimpleMode(false);
+    window->OnProcess();
+    EXPECT_EQ(window->width, UINavigationV4Wnd::kFullWidth);
+}
+
+TEST_F(UINavigationV4WndManagerTest, SearchFillsTheRowsFromTheTables) {
+    auto* window = dynamic_cast<UINavigationV4Wnd*>(mgr().MakeWindow(UINavigationV4Wnd::kWindowId));
+    ASSERT_NE(window, nullptr);
+    window->searchEdit->SetText("ost");
+    window->SendMsg(window->searchEdit, 0);
+    ASSERT_EQ(window->resultList->rows.size(), 1u);
+    EXPECT_EQ(window->resultList->rows[0], "[1]ostvale");
+    EXPECT_EQ(window->resultList->IconKindOf(0), 1);
+}
+
+}  // namespace navi_wnd_manager_test
