@@ -5,6 +5,7 @@
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/CGameModeMiniMap.h"
 #include "mode/game/GameModeCrashFacts.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/game/GameModeNaviHost.h"
@@ -46,6 +47,7 @@ GameModeLuaHost g_luaHost;
 GameModeStateHost g_stateHost;
 GameModeGroundGrid g_groundGrid;
 GameModeNaviHost g_naviHost;
+GameModeMiniMapHost g_miniMapHost;
 
 }  // namespace
 
@@ -56,9 +58,11 @@ void InstallGameModeServices() {
     SetGroundGridSource(&g_groundGrid);
     CTexMgr::SetVideoSizeHook(&GameModeVideoSize);
     CNaviMgr::GetInstance().SetHost(&g_naviHost);
+    minimap::SetMiniMapHost(&g_miniMapHost);
 }
 
 void UninstallGameModeServices() {
+    minimap::SetMiniMapHost(nullptr);
     CNaviMgr::GetInstance().SetHost(nullptr);
     CTexMgr::SetVideoSizeHook(nullptr);
     SetGroundGridSource(nullptr);
