@@ -4,6 +4,7 @@
 // window's save, a deletion).
 #include "gamestate/CGameState.h"
 #include "platform/Fs.h"
+#include "script/CLuaMgr.h"
 #include "script/CTownInfoMgr.h"
 #include "support/TempDir.h"
 #include "ui/controls/ControlKit.h"
@@ -23,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,6 +64,8 @@ protected:
         UITest::SetUp();
         tal::ui::InstallControlKit();
         RegisterNavigationWindows();
+        // As the saved layout leaves it at start-up.
+        mgr().GetWndInfo("MINIMAPWNDINFO").SetDefault("MINIMAPWNDINFO", 800, 600);
         CNaviMgr::GetInstance().SetHost(&navi);
         CNaviMgr::GetInstance().Clear();
         tal::minimap::SetMiniMapHost(&host);
@@ -145,6 +151,10 @@ TEST_F(UIMiniMapWndTest, MessagesPlaceTheMarks) {
     map->SendMsg(nullptr, 469, 0, -1);
     map->SendMsg(nullptr, 469, 7, 3);
     EXPECT_EQ(map->MarkPoints[0].size(), 2u) << "a negative count and another kind change nothing";
+    map->SendMsg(nullptr, 466, INT32_MAX, INT32_MIN);
+    EXPECT_EQ(At(map->PlayerButton), std::make_pair(1000000, 1000000)) << "absurd cells stay in range";
+    map->SendMsg(nullptr, 469, 1, 1 << 30);
+    EXPECT_TRUE(map->MarkPoints[1].empty()) << "an absurd member count is refused";
     map->SendMsg(nullptr, 469, 2, 1);
     map->SendMsg(nullptr, 468, 2, 0, 5, 5);
     EXPECT_EQ(map->MarkPoints[2].back(), std::make_pair(2 + 10 - 8, 531 - (10 + 8))) << "portals take offset 8";
@@ -212,7 +222,6 @@ TEST_F(UIMiniMapWndTest, FacilitiesAndQuestMarksStartANavigation) {
 
 TEST_F(UIMiniMapWndTest, TheSavedFlagsAndPlaceAreRestoredAndStored) {
     UIWndInfo& info = mgr().GetWndInfo("MINIMAPWNDINFO");
-    info.SetDefault("MINIMAPWNDINFO", 800, 600);
     EXPECT_EQ((std::vector<int>{info.x, info.y, info.width, info.height, info.extra[0], info.extra[1], info.extra[2]}),
               (std::vector<int>{800 - 536, 190, 516, 559, 1, 1, 1}));
     info.x = 40;
@@ -308,6 +317,41 @@ TEST_F(UIMiniMapWndTest, AMapNameThatCouldLeaveTheFolderReadsAndWritesNoMemo) {
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->Save());
     EXPECT_NE(mgr().GetWindow(UIEditctrlWnd::kWindowId), nullptr) << "a save that fails keeps the window";
+}
+
+TEST_F(UIMiniMapWndTest, TheMiniMapKeyTogglesItOnlyWhereTheMapHasOne) {
+    dir.Write("keys.lua", "function GetBehaviorOfHotKey(option, key, modifier) return 150 end\n");
+    CGameState& state = GetGameState();
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(state.m_luaMgr->LoadFile("keys", false, true));
+    state.SetKeyedOption(5, 0, 0);
+    auto press = [&] {
+        mgr().m_capturedKey = 77;
+        mgr().m_capturedModifier = 0;
+        return mgr().RunHotKeyBehaviour(4);
+    };
+    int boxFrames = 0;
+    RunInMode(
+        [&] {
+            EXPECT_TRUE(press());
+            EXPECT_NE(mgr().GetWindow(UIMiniMapWnd::kWindowId), nullptr);
+            EXPECT_TRUE(press());
+            EXPECT_EQ(mgr().GetWindow(UIMiniMapWnd::kWindowId), nullptr) << "the second press closes it";
+            EXPECT_EQ(boxFrames, 0);
+            state.m_clientTables.exceptionMinimapNames = {"mossgate"};
+            std::strncpy(state.m_serverClock.currentMap.data(), "mossgate", state.m_serverClock.currentMap.size());
+            EXPECT_TRUE(press());
+            EXPECT_EQ(mgr().GetWindow(UIMiniMapWnd::kWindowId), nullptr);
+            EXPECT_GT(boxFrames, 0) << "a message box said the map has none";
+        },
+        [&] {
+            ++boxFrames;
+            mgr().SetModalResult(172);
+        });
+    state.m_clientTables.exceptionMinimapNames.clear();
+    state.m_serverClock.currentMap.fill(0);
+    state.m_luaMgr.reset();
 }
 
 }  // namespace minimap_test
