@@ -12,5 +12,7 @@ namespace tal::tools {
 void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
 // The shortcut bar's frame, buttons and two icons.
 void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
+// The mini map's map pictures, marks, memo buttons, facility icons and check boxes.
+void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools
