@@ -123,8 +123,8 @@ void CPlayer::OnServerMove(const MoveRecord& r) {
         cellX = w[5];
         cellY = w[6];
         SetState(kWalk, 1);
+        if (tal::WorldHost* host = tal::GetWorldHost()) host->OnPlayerMoveStart(w[5], w[6]);
     }
-    // The navigation guide follows the player's destination once it exists.
 }
 
 void CPlayer::RequestMove(int x, int y) {

@@ -116,6 +116,9 @@ public:
     virtual void SendToServer(const uint8_t* /*bytes*/, int /*length*/) {}
     // The world deleted the last actor of that id: what the host kept about it goes.
     virtual void ForgetActor(uint32_t /*gid*/) {}
+    // The local player starts walking to a new destination cell (the server's
+    // move answer); the navigation follows it.
+    virtual void OnPlayerMoveStart(int /*x*/, int /*y*/) {}
 };
 
 // Null uninstalls. The game mode installs itself.

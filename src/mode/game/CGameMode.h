@@ -106,6 +106,7 @@ public:
 
     // ---- The camera and what the characters ask (CGameModeActors.cpp) ----------
     CView* GetView() override { return view.get(); }
+    void OnPlayerMoveStart(int x, int y) override;
     float GetCameraDistance() const override { return cameraDistance; }
     float GetMaxCameraDistance() const override { return kMaxCameraDistance; }
     float GetMinCameraDistance() const override { return kMinCameraDistance; }
@@ -266,6 +267,8 @@ public:
     void DrawDragIcon();
     // A window record (0x08AE) met in a playing replay; false when nothing took it.
     bool OnReplayWindowRecord(std::span<const uint8_t> record);
+    // The navigation's records 910 and 912; false for any other record.
+    bool PlayNaviReplayRecord(std::span<const uint8_t> record);
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
     UIDragRecord dragRecord;
     std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);

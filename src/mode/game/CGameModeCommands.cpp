@@ -14,6 +14,7 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "world/CView.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ constexpr int kTraceAICommand = 160;
 constexpr int kChatSaveCommand = 51;
 constexpr int kBattleModeCommand = 133;
 constexpr int kQuakeCommand = 219;
+constexpr int kNaviCommand = 207;
+constexpr int kNaviOptionsCommand = 208;
+constexpr int kNaviCommandClassId = 1002;
 constexpr int kGuildSkillWithFixedRange = 10000;
 constexpr int kMessengerWindow = 34;
 // Yellow in the chat window's colour words (blue, green, red from the top).
@@ -33,6 +37,33 @@ constexpr uint32_t kGreetingColour = 0x00FFFF;
 constexpr int8_t kMaxPendingGreetings = 40;
 
 int8_t g_pendingGreetings = 0;
+
+// "/navi map x/y" (paid transfers and airships) and "/navi2 map x/y a/b/c"
+// (scroll/florin/plane, the help line's order). Both start hidden: the chat
+// line reports the outcome and the window stays as the player left it.
+void StartNaviCommand(int command, const std::array<std::string, 3>& args) {
+    CNaviMgr& navi = CNaviMgr::GetInstance();
+    auto [x, y] = ParseNaviCellArg(args[1]);
+    NaviRequest request;
+    request.mapName = args[0];
+    request.kind = 0;
+    request.hidden = 1;
+    request.classId = kNaviCommandClassId;
+    request.options = 5;
+    bool scroll = false, florin = false, plane = false;
+    if (command == kNaviOptionsCommand) {
+        if (!ParseNaviOptionArg(args[2], scroll, florin, plane)) x = -1;
+        request.options = static_cast<uint8_t>((florin ? 1 : 0) | (scroll ? 2 : 0) | (plane ? 4 : 0));
+    }
+    request.x = x;
+    request.y = y;
+    if (x < 0 || y < 0) {
+        navi.ShowResult(-100, 1);
+        return;
+    }
+    navi.StartNavi(request);
+}
+
 
 // The trace starts over each time it is switched on. The file is replaced,
 // not truncated in place, so a link planted under its name is not followed.
@@ -75,6 +106,10 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
             if (!windows.m_bCanSetChatMode && !windows.m_chatMode)
                 if (auto* chat = dynamic_cast<UINewChatWnd*>(windows.GetWindow(UINewChatWnd::kWindowId)))
                     chat->ToggleInput();
+            return 0;
+        case kNaviCommand:
+        case kNaviOptionsCommand:
+            StartNaviCommand(command, args);
             return 0;
         case kQuakeCommand:
             GetCameraOptions().shake = GetCameraOptions().shake ? 0 : 1;

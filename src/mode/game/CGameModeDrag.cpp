@@ -117,5 +117,6 @@ void CGameMode::DrawDragIcon() {
 }
 
 bool CGameMode::OnReplayWindowRecord(std::span<const uint8_t> record) {
+    if (PlayNaviReplayRecord(record)) return true;
     return CReplayMgr::GetInstance().PlayWindowRecord(record);
 }

@@ -26,6 +26,7 @@
 #include "platform/Thread.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
@@ -68,6 +69,7 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(header.cellX, header.cellY);
         mapEntered_ = true;
+        CNaviMgr::GetInstance().ResumeAfterMapChange();
         SetUpReplay();
         return;
     }
@@ -77,6 +79,7 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(session.startX, session.startY);
         mapEntered_ = true;
+        CNaviMgr::GetInstance().ResumeAfterMapChange();
         ReportMapLoaded();
         return;
     }
@@ -100,6 +103,8 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
     EnterWorld();
     PlacePlayer(x, y);
     mapEntered_ = true;
+    // The map set-up ends here: guidance picks up on the new map.
+    CNaviMgr::GetInstance().ResumeAfterMapChange();
     connection_.SetHoldSend(false);
     ReportMapLoaded();
 }

@@ -19,6 +19,7 @@
 #include "network/GamePackets.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "world/CWorld.h"
 
 #include <algorithm>
@@ -164,6 +165,9 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
         case kRestartAnswer: {
             uint8_t result = 0;
             if (!ReadByteCommand(packet, length, kRestartAnswer, result)) return false;
+            // Navigation starts over with the next character; its options stay.
+            CNaviMgr::GetInstance().Reset(true);
+            CNaviMgr::GetInstance().OnRestart();
             if (result != 1) return true;
             connection_.Disconnect();
             tal::GetLoginSession().returnToCharSelect = true;

@@ -20,8 +20,10 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeCompanionHost.h"
+#include "mode/game/GameModeNaviHost.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "world/CActorPickNode.h"
 #include "world/CPathFinder.h"
@@ -46,6 +48,7 @@ CGameMode::CGameMode(CConnection& connection)
     tal::SetCompanionAIHost(companionHost_.get());
     tal::SetGameModeWindowFlags(&windowFlags);
     UIRenderTargetWnd::Register();
+    tal::InstallNaviGroundMarkers(*view);
 }
 
 CGameMode::~CGameMode() {
@@ -70,6 +73,8 @@ void CGameMode::EnterWorld() {
     GetActiveStatuses().clear();
     CCooltimerMgr::GetInstance().Clear();
     world->LoadWorld();
+    // Navigation searches and draws on the new map's grid and ground.
+    CNaviMgr::GetInstance().BindCurrentGround();
     // Characters at the service's level limits carry the level aura.
     LoadLevelAuraLevels(GetGameState().m_clientTables.external);
     const int width = g_renderer ? g_renderer->width : 640, height = g_renderer ? g_renderer->height : 480;
@@ -131,6 +136,8 @@ void CGameMode::AddPickupRequest(uint32_t itemId) {
 }
 
 void CGameMode::RemoveIdFromList(uint32_t id) { std::erase(pickupRequests, id); }
+
+void CGameMode::OnPlayerMoveStart(int x, int y) { CNaviMgr::GetInstance().OnPlayerMoveTo(x, y); }
 
 int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t d) {
     switch (msg) {

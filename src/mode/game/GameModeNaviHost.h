@@ -5,6 +5,8 @@
 // "nothing".
 #include "ui/windows/navigation/NaviHost.h"
 
+class CView;
+
 namespace tal {
 
 class GameModeNaviHost : public NaviHost {
@@ -15,6 +17,12 @@ public:
     // ---- path searches on a map's cell grid (GameModeNaviHostPaths.cpp) ----
 
     // ---- ground decals and markers (GameModeNaviHostGround.cpp) ------------
+    // The context is the scene drawing's view matrix.
+    bool DrawCellDecal(void* context, int x, int y, uint32_t argb, const std::string& texture) override;
+    bool DrawCellMarker(void* context, int x, int y, const std::string& texture) override;
 };
+
+// Sets the camera's per-frame route drawing to the navigation's ground markers.
+void InstallNaviGroundMarkers(CView& view);
 
 }  // namespace tal

@@ -84,28 +84,31 @@ bool OnNaviAnswer(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// The three decimal digits of the code as flag bits: hundreds bit 0, tens
-// bit 1, ones bit 2.
-int NaviCodeFlags(int code) {
-    int flags = 0;
+// The three decimal digits of the option code as option bits: hundreds the
+// paid transfer services (bit 0), tens the scrolls (bit 1), ones the
+// airships (bit 2).
+uint8_t NaviCodeFlags(int code) {
+    uint8_t flags = 0;
     if (code / 100 % 10 >= 1) flags |= 1;
     if (code / 10 % 10 >= 1) flags |= 2;
     if (code % 10 >= 1) flags |= 4;
     return flags;
 }
 
-// 0x08E2: a route to follow.
+// 0x08E2: the server starts a navigation. The 16-byte map name may fill its
+// field without a zero; it ends there.
 bool OnNaviStart(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
-    const int type = r.U8();
-    const int code = r.U8();
-    const int value = r.U8();
-    const std::string map = r.FixedString(kNaviMapBytes);
-    const int x = r.I16();
-    const int y = r.I16();
-    const int id = r.I16();
+    NaviRequest request;
+    request.kind = r.U8();
+    request.options = NaviCodeFlags(r.U8());
+    request.hidden = r.U8();
+    request.mapName = r.FixedString(kNaviMapBytes);
+    request.x = r.I16();
+    request.y = r.I16();
+    request.classId = r.I16();
     if (!r.Ok()) return false;
-    CNaviMgr::GetInstance().StartNavi(map, type, NaviCodeFlags(code), value, x, y, id);
+    CNaviMgr::GetInstance().StartNavi(request);
     return true;
 }
 

@@ -62,13 +62,3 @@ CNavi_Map* CNaviMgr::GetCurrentMap() {
     if (!currentMap_ || !currentMap_->HasName(name)) currentMap_ = FindMap(name);
     return currentMap_;
 }
-
-void CNaviMgr::StartNavi(const std::string& mapName, int type, int flags, int value, int x, int y, int id) {
-    route_ = {mapName, type, flags, value, x, y, id};
-    hasRoute_ = true;
-}
-
-void CNaviMgr::Clear() {
-    route_ = {};
-    hasRoute_ = false;
-}

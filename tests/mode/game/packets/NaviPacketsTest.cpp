@@ -66,7 +66,8 @@ protected:
         GetNoticeSettings() = {};
         GetGuildRoster().ClearAgits();
         GetActiveStatuses().clear();
-        CNaviMgr::GetInstance().Clear();
+        CNaviMgr::GetInstance().Reset(true);
+        CNaviMgr::GetInstance().ClearNaviTables();
         for (int id : kNaviWindowIds) UIWindowMgr::RegisterWindowClass(id, nullptr);
         UIWindowMgr::ResetInstance();
     }
@@ -110,25 +111,33 @@ Bytes NaviFramed(uint16_t id, const Bytes& body) {
     return bytes;
 }
 
-TEST_F(NaviPacketsTest, TheRouteKeepsTheCodeDigitsAsFlags) {
+TEST_F(NaviPacketsTest, TheServersNavigationStartsTheRequestWithTheDigitsAsOptionBits) {
+    CNaviMgr& navi = CNaviMgr::GetInstance();
+    // Sixteen bytes: the name fills its field with no zero after it.
+    navi.AddMap(new CNavi_Map(0, "wendmoor_reaches", "Wendmoor Reaches", 120, 80, 5001));
+    navi.AddMap(new CNavi_Map(1, "quillhaven", "Quillhaven", 100, 100, 5001));
     struct Case {
         uint8_t code;
-        int flags;
+        uint8_t options;
     };
     const Case cases[] = {{101, 5}, {10, 2}, {0, 0}, {111, 7}, {200, 1}, {255, 7}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(Dispatch(NaviStart(3, c.code, 9, "frost_fild01", -4, 120, 7001)));
-        const NaviRoute& route = CNaviMgr::GetInstance().GetRoute();
-        EXPECT_EQ(route.flags, c.flags) << int(c.code);
+        ASSERT_TRUE(Dispatch(NaviStart(1, c.code, 1, "wendmoor_reaches", -4, 120, 7001)));
+        EXPECT_EQ(navi.GetRouteOptions(), c.options) << int(c.code);
+        EXPECT_EQ(navi.GetGuidedTarget().kind, 1);
+        EXPECT_EQ(navi.GetSelectedMapName(), "wendmoor_reaches");
+        EXPECT_TRUE(navi.IsHidden());
     }
-    const NaviRoute& route = CNaviMgr::GetInstance().GetRoute();
-    EXPECT_TRUE(CNaviMgr::GetInstance().HasRoute());
-    EXPECT_EQ(route.mapName, "frost_fild01");
-    EXPECT_EQ(route.type, 3);
-    EXPECT_EQ(route.value, 9);
-    EXPECT_EQ(route.x, -4);
-    EXPECT_EQ(route.y, 120);
-    EXPECT_EQ(route.id, 7001);
+    ASSERT_TRUE(Dispatch(NaviStart(0, 0, 0, "quillhaven", 40, 41, 0)));
+    EXPECT_EQ(navi.GetSelectedMapName(), "quillhaven");
+    EXPECT_EQ(navi.GetGuidedTarget().kind, 0);
+    EXPECT_FALSE(navi.IsHidden());
+    // A short packet is refused; an unknown map is ignored without a line.
+    const Bytes full = NaviStart(1, 0, 0, "quillhaven", 1, 1, 0);
+    EXPECT_FALSE(Dispatch(Bytes(full.begin(), full.end() - 1)));
+    const size_t before = tal::test::ChatRecorder::Lines().size();
+    ASSERT_TRUE(Dispatch(NaviStart(1, 0, 0, "nowhere_at_all", 1, 1, 0)));
+    EXPECT_EQ(tal::test::ChatRecorder::Lines().size(), before);
 }
 
 TEST_F(NaviPacketsTest, TheEchoAnswerIsSentByteExact) {
