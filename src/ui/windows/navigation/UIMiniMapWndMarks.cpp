@@ -138,6 +138,13 @@ void UIMiniMapWnd::NavigateToFacility(int index) {
 void UIMiniMapWnd::NavigateToCell(int cellX, int cellY) {
     const std::string map = CurrentMapName();
     if (map.empty()) return;
-    CNaviMgr::GetInstance().StartNavi(map, kMarkNaviKind, kMarkNaviOptions, kMarkNaviHidden, cellX, cellY,
-                                      kMarkNaviClassId);
+    NaviRequest request;
+    request.mapName = map;
+    request.kind = kMarkNaviKind;
+    request.options = kMarkNaviOptions;
+    request.hidden = kMarkNaviHidden;
+    request.x = cellX;
+    request.y = cellY;
+    request.classId = kMarkNaviClassId;
+    CNaviMgr::GetInstance().StartNavi(request);
 }

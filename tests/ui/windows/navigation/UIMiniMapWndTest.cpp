@@ -36,11 +36,12 @@ class FakeNaviHost : public NaviHost {
 public:
     std::string CurrentMapName() override { return map; }
     bool PlayerCell(int& x, int& y) override {
-        x = 12;
-        y = 34;
+        x = px;
+        y = py;
         return true;
     }
     std::string map = "mossgate";
+    int px = 12, py = 34;
 };
 
 class FakeMiniMapHost : public tal::minimap::MiniMapHost {
@@ -67,7 +68,6 @@ protected:
         // As the saved layout leaves it at start-up.
         mgr().GetWndInfo("MINIMAPWNDINFO").SetDefault("MINIMAPWNDINFO", 800, 600);
         CNaviMgr::GetInstance().SetHost(&navi);
-        CNaviMgr::GetInstance().Clear();
         tal::minimap::SetMiniMapHost(&host);
         CTownInfoMgr::DestroyInstance();
         CTownInfoMgr::CreateInstance();
@@ -77,8 +77,12 @@ protected:
         mgr().DeleteWindow(UIMiniMapWnd::kWindowId);
         CTownInfoMgr::DestroyInstance();
         tal::minimap::SetMiniMapHost(nullptr);
-        CNaviMgr::GetInstance().Clear();
-        CNaviMgr::GetInstance().SetHost(nullptr);
+        CNaviMgr& navigation = CNaviMgr::GetInstance();
+        navigation.SetHost(nullptr);
+        navigation.Reset(true);
+        navigation.OnRestart();
+        navigation.ClearNaviTables();
+        navigation.SetHidden(false);
         tal::ui::UninstallControlKit();
         UITest::TearDown();
     }
@@ -194,25 +198,37 @@ TEST_F(UIMiniMapWndTest, FacilitiesAndQuestMarksStartANavigation) {
     ASSERT_NE(Child(map, 1002), nullptr);
     EXPECT_EQ(At(Child(map, 1002)), std::make_pair(2 + 240 - 6, 531 - (60 + 6)));
 
+    // The request reaches the manager whole: the player standing on the
+    // requested cell is told he is there (code 11) and the guidance view opens;
+    // five cells away there is no path on the bare test grid.
+    CNaviMgr& navigation = CNaviMgr::GetInstance();
+    navigation.AddMap(new CNavi_Map(0, "mossgate", "Mossgate", 256, 256, 5001));
     struct Case {
         int control;
         std::pair<int, int> cell;
     };
     const Case cases[] = {{1000, {40, 50}}, {1002, {120, 30}}, {2001, {50, 60}}};
     for (const Case& c : cases) {
-        CNaviMgr::GetInstance().Clear();
-        map->SendMsg(nullptr, 6, c.control);
-        ASSERT_TRUE(CNaviMgr::GetInstance().HasRoute()) << c.control;
-        const NaviRoute& route = CNaviMgr::GetInstance().GetRoute();
-        EXPECT_EQ(route.mapName, "mossgate");
-        EXPECT_EQ((std::vector<int>{route.type, route.flags, route.value, route.x, route.y, route.id}),
-                  (std::vector<int>{0, 5, 1, c.cell.first, c.cell.second, 1002}))
-            << c.control;
+        for (int off : {5, 0}) {
+            navigation.Reset(true);
+            navigation.SetWindowView(0);
+            navi.px = c.cell.first + off;
+            navi.py = c.cell.second;
+            map->SendMsg(nullptr, 6, c.control);
+            const NaviTarget target = navigation.GetGuidedTarget();
+            ASSERT_NE(target.Map(), nullptr) << c.control;
+            EXPECT_EQ(target.Map()->GetName(), "mossgate");
+            EXPECT_EQ(target.kind, 0);
+            EXPECT_EQ(navigation.GetRouteOptions(), 5) << "warp service and airships";
+            EXPECT_TRUE(navigation.IsHidden());
+            EXPECT_EQ(navigation.GetWindowView(), off ? 0 : 1) << c.control << " player " << off << " cell off";
+        }
     }
-    CNaviMgr::GetInstance().Clear();
+    navigation.Reset(true);
     map->SendMsg(nullptr, 6, 1005);
     map->SendMsg(nullptr, 6, 2050);
-    EXPECT_FALSE(CNaviMgr::GetInstance().HasRoute()) << "an index past the town and an unknown quest start nothing";
+    EXPECT_EQ(navigation.GetGuidedTarget().Map(), nullptr)
+        << "an index past the town and an unknown quest start nothing";
 
     map->FacilityCheck->SetCheck(0);
     for (const auto& [id, button] : map->FacilityButtons) EXPECT_EQ(button->shown, 0) << id;
