@@ -1,5 +1,6 @@
 #include "mode/game/CGameModeMiniMap.h"
 
+#include "app/CModeMgr.h"
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/UIMiniMapWnd.h"

@@ -286,14 +286,36 @@ TEST_F(UIMiniMapWndTest, MemoModeClickOpensTheEditorAndSavingShowsTheNote) {
     EXPECT_EQ(map->ReadMemos(), 1) << "x = 1 is read back";
 }
 
-TEST_F(UIMiniMapWndTest, ClosingTheEditorWritesNothing) {
+TEST_F(UIMiniMapWndTest, TheEditorSavesOnEnterWithTextOnlyAndClosesWithoutWriting) {
     ASSERT_NE(Open(), nullptr);
-    auto* editor = dynamic_cast<UIEditctrlWnd*>(mgr().MakeWindow(UIEditctrlWnd::kWindowId));
-    ASSERT_NE(editor, nullptr);
-    editor->NoteEdit->SetText("never");
-    editor->SendMsg(nullptr, 6, UIFrameWnd::kCloseId);
-    EXPECT_EQ(mgr().GetWindow(UIEditctrlWnd::kWindowId), nullptr);
-    EXPECT_FALSE(tal::platform::PathExists("Memo\\$$mossgate.txt"));
+    MemoX = 30;
+    MemoY = 50;
+    struct Case {
+        const char* what;
+        const char* text;
+        bool enter;  // else the close button
+        bool open;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"close", "never", false, false, ""},
+        {"Enter in an empty edit", "", true, true, ""},
+        {"Enter with a note, cut to 20 bytes", "lantern by the north gate", true, false,
+         "30\t50\tlantern by the north\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto* editor = dynamic_cast<UIEditctrlWnd*>(mgr().MakeWindow(UIEditctrlWnd::kWindowId));
+        ASSERT_NE(editor, nullptr) << c.what;
+        editor->NoteEdit->SetText(c.text);
+        if (c.enter)
+            editor->SendMsg(editor->NoteEdit, 0);
+        else
+            editor->SendMsg(nullptr, 6, UIFrameWnd::kCloseId);
+        EXPECT_EQ(mgr().GetWindow(UIEditctrlWnd::kWindowId) != nullptr, c.open) << c.what;
+        EXPECT_EQ(tal::platform::PathExists("Memo\\$$mossgate.txt") ? dir.Read("Memo/$$mossgate.txt") : "", c.file)
+            << c.what;
+        mgr().DeleteWindow(UIEditctrlWnd::kWindowId);
+    }
 }
 
 TEST_F(UIMiniMapWndTest, DeletingAMemoAsksAndKeepsTheOtherNotes) {
