@@ -332,6 +332,10 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
     // Bone set 7: its animations are the bone set's own files.
     files["model/3dmob/npc_7.gr2"] = WriteSampleGlb(skinned);
     files["model/3dmob_bone/7_move.gr2"] = WriteSampleGlb(skinned);
+    // The second practice map, the portal's far side: the same ground under
+    // its own name (its world names the first map's ground and models).
+    for (const char* ext : {".rsw", ".gnd", ".gat"})
+        files[std::string(kSampleSecondMap) + ext] = files[std::string("sample") + ext];
     return files;
 }
 

@@ -30,6 +30,8 @@ constexpr int kSampleFarModelCount = 2;
 // The practice server's start cell, in the attribute grid.
 constexpr int kSampleStartCellX = 40;
 constexpr int kSampleStartCellY = 44;
+// The second practice map, a copy of the first under this name.
+constexpr const char* kSampleSecondMap = "sample_vale";
 
 // The effects placed around the start, by world x and z (on the ground).
 // Ids the effect manager does not claim are launched again every emitSpeed

@@ -1,12 +1,14 @@
 #include "PracticeNotices.h"
 
+#include "foundation/ByteWriter.h"
 #include "network/GamePackets.h"
 
 namespace tal::practice {
 
 std::string WelcomeText(const std::string& characterName) {
     return "Welcome to the Practice Meadow, " + characterName +
-           ". Say !warp to be sent across it, or !fall to practise a death.";
+           ". Say !warp to be sent across it, !navi to be guided to the vale beyond the gate, or !fall to "
+           "practise a death.";
 }
 
 std::vector<uint8_t> WelcomeLine(const std::string& characterName) {
@@ -16,6 +18,21 @@ std::vector<uint8_t> WelcomeLine(const std::string& characterName) {
 bool IsWarpWord(const std::string& line) { return line == "!warp"; }
 
 bool IsFallWord(const std::string& line) { return line == "!fall"; }
+
+bool IsNaviWord(const std::string& line) { return line == "!navi"; }
+
+std::vector<uint8_t> NaviTo(const std::string& mapName, int x, int y) {
+    tal::ByteWriter w;
+    w.U16(0x08E2);
+    w.U8(0);  // a map cell
+    w.U8(0);  // no paid transfers, scrolls or airships
+    w.U8(0);  // the window opens
+    w.FixedString(mapName, 16);
+    w.I16(static_cast<int16_t>(x));
+    w.I16(static_cast<int16_t>(y));
+    w.I16(0);
+    return w.Bytes();
+}
 
 std::vector<uint8_t> WarpTo(const std::string& mapName) {
     return tal::net::BuildFlaggedMapChange(mapName + ".gat", kWarpX, kWarpY);

@@ -12,12 +12,18 @@ namespace tal::practice {
 
 // Where "!warp" leads on the practice map.
 inline constexpr int kWarpX = 36, kWarpY = 40;
+// Where "!navi" guides the speaker: a cell of the second map.
+inline constexpr int kNaviGoalX = 28, kNaviGoalY = 24;
 
 std::string WelcomeText(const std::string& characterName);
 std::vector<uint8_t> WelcomeLine(const std::string& characterName);
 // The chat line (without the speaker's prefix) that asks for a warp.
 bool IsWarpWord(const std::string& line);
 std::vector<uint8_t> WarpTo(const std::string& mapName);
+// The chat line that asks the server to start a navigation, and that
+// navigation (0x08E2): to a cell of the map, option digits 0, shown.
+bool IsNaviWord(const std::string& line);
+std::vector<uint8_t> NaviTo(const std::string& mapName, int x, int y);
 // The chat line that makes the speaker fall where it stands, to practise
 // what follows a death.
 bool IsFallWord(const std::string& line);

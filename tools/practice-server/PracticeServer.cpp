@@ -113,6 +113,7 @@ struct PracticeServer::Client {
     bool onMap = false;
     bool ready = false;  // the map is loaded: it sees actors
     int x = 0, y = 0;
+    std::string mapName;  // the practice map the player is on; empty: the first
     PracticeItems items;  // the character's, for this connection
     uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
     bool dead = false;          // fallen: only a restart at the save point raises it
@@ -677,8 +678,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
             client.x = x, client.y = y;
-            if (x == kPortalX && y == kPortalY)
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({options_.mapName + ".gat", kArrivalX, kArrivalY}));
+            if (x == kPortalX && y == kPortalY) {
+                // The gate joins the two practice maps, each way.
+                const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
+                client.mapName = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
+                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({client.mapName + ".gat", kArrivalX, kArrivalY}));
+            }
             return;
         }
         case kPartyChatRequest:
@@ -705,7 +710,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
-            if (IsWarpWord(line) && client.ready) return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            if (IsWarpWord(line) && client.ready) {
+                client.mapName = options_.mapName;
+                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            }
+            if (IsNaviWord(line) && client.ready)
+                return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
@@ -772,6 +782,7 @@ void PracticeServer::RiseAtSavePoint(Client& client) {
     client.dead = false;
     client.character->hp = client.character->maxHp;
     const int x = tal::tools::kSampleStartCellX, y = tal::tools::kSampleStartCellY;
+    client.mapName = options_.mapName;
     SendAcross(client, x, y, BuildMapChange({options_.mapName + ".gat", x, y}));
 }
 

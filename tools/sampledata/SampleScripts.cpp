@@ -4,6 +4,7 @@
 #include "SampleChatScripts.h"
 #include "SampleActors.h"
 #include "SampleEffectScripts.h"
+#include "SampleNaviScripts.h"
 
 #include <string>
 
@@ -41,6 +42,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     std::map<std::string, std::string> files;
     for (auto& [name, text] : BuildEffectToolScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleChatScripts()) files[kLua + name] = std::move(text);
+    for (auto& [name, text] : BuildSampleNaviScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },

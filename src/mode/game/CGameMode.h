@@ -267,6 +267,10 @@ public:
     void DrawDragIcon();
     // A window record (0x08AE) met in a playing replay; false when nothing took it.
     bool OnReplayWindowRecord(std::span<const uint8_t> record);
+    // The navigation's replay parts: snapshot chunk 23 and window record 911.
+    void WriteNaviSnapshotChunk();
+    void RestoreNaviSnapshotChunk();
+    bool PlayNaviResultsRecord(std::span<const uint8_t> record);
     // The navigation's records 910 and 912; false for any other record.
     bool PlayNaviReplayRecord(std::span<const uint8_t> record);
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);

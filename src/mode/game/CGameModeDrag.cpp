@@ -117,6 +117,7 @@ void CGameMode::DrawDragIcon() {
 }
 
 bool CGameMode::OnReplayWindowRecord(std::span<const uint8_t> record) {
+    if (PlayNaviResultsRecord(record)) return true;
     if (PlayNaviReplayRecord(record)) return true;
     return CReplayMgr::GetInstance().PlayWindowRecord(record);
 }

@@ -74,6 +74,7 @@ void CGameMode::ProcessInput() {
     if (!PickCell(x, y, cellX, cellY)) return;
     worldPress = kGroundPress;
     player->SendMsg(nullptr, 17, cellX, cellY);
+    UIWindowMgr::GetInstance().AutoMinimizeNavigation();
     float at[2] = {};
     if (CellToWorld(cellX, cellY, at[0], at[1])) {
         ShowGroundCursor(at[0], at[1], false);

@@ -100,6 +100,7 @@ bool CGameMode::StartRecording() {
     replay.SetState(CReplayMgr::kRecording);
     tal::WriteReplaySnapshot(replay, state, UIWindowMgr::GetInstance());
     replay.WriteChunk(kStartPacketsChunk, MakeStartSnapshotChunk(), CReplayMgr::kChunkAppend);
+    WriteNaviSnapshotChunk();
     replay.Flush(CReplayMgr::kFlushStart);
     replay.BeginRecords();
     const tal::GameStateStartSource source(state);
@@ -125,5 +126,6 @@ void CGameMode::SetUpReplay() {
     replay.SetSpeed(1.0f);
     tal::ReadReplaySetUp(replay, GetGameState(), UIWindowMgr::GetInstance());
     PlayStartSnapshotChunk(replay.ReadChunk(kStartPacketsChunk));
+    RestoreNaviSnapshotChunk();
     replay.Rewind();
 }

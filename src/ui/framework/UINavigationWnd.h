@@ -1,8 +1,7 @@
 #pragma once
-// The navigation windows' drawing helpers that live with the frame-window
-// code: the target's figure built from its looks, the player's place, the
-// route's points and the map labels. What they show comes from the
-// navigation data through a small source the windows are given.
+// The world map's navigation drawing (the player's place, the route's points
+// and the map labels) and the small source of navigation data the navigation
+// windows are given.
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>
@@ -37,34 +36,6 @@ public:
     // Map pixels at zoom 128.
     virtual std::vector<std::pair<int32_t, int32_t>> RoutePoints() = 0;
     virtual std::vector<NaviLabel> Labels() = 0;
-};
-
-class UINavigationV4Wnd : public UIFrameWnd {
-public:
-    // One layer's resources; a null sprite or act leaves the layer out.
-    struct FigurePart {
-        const CSprRes* sprite = nullptr;
-        const CActRes* act = nullptr;
-        const uint32_t* palette = nullptr;
-    };
-    enum class Layer { Robe, Body, Head, TopAccessory, MidAccessory, BottomAccessory };
-
-    void DrawTargetFigure(int bx, int by, int bw, int bh, CBitmapRes* icon);
-    bool DrawLocationIcon(int mapX, int mapY, int scale);
-    void DrawLabels(int pageKey);
-
-    NavigationSource* navi = nullptr;  // not owned
-    // The figure shown for a target without a job.
-    const CSprRes* defaultSprite = nullptr;
-    const CActRes* defaultAct = nullptr;
-
-protected:
-    // The resources of a layer by their names (empty palette name: none).
-    virtual FigurePart LoadFigurePart(Layer layer, const std::string& actName, const std::string& sprName,
-                                      const std::string& palName);
-    // One layer: the first motion of its action 0 in the box at (lx, ly),
-    // moved by the figure's offset, at scale 1.
-    virtual void DrawFigureLayer(const FigurePart& part, int lx, int ly, int bw, int bh, int ox, int oy);
 };
 
 class UINavigationWnd : public UIFrameWnd {

@@ -256,6 +256,13 @@ public:
     // The chat window's input line and partner list; null without a chat window.
     tal::ui::ChatWindowAccess* ChatAccess() const;
     void CancelNavigationGuide();
+    int GetScreenWidth() const { return m_screenWidth; }
+    int GetScreenHeight() const { return m_screenHeight; }
+    // A ground click that moves the player: the navigation window takes its
+    // small form when the check its family installs says so.
+    using NaviMinimizeCheck = bool (*)(UIWindow* navigationWindow);
+    static void SetNaviMinimizeCheck(NaviMinimizeCheck check);
+    void AutoMinimizeNavigation();
     void OnChatWindowCreated() {}
     int ScaleX640(int x) const { return x * m_screenWidth / 640; }
     int CenterX640(int x) const { return x + (m_screenWidth - 640) / 2; }

@@ -609,6 +609,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 141: if (ReplayPlaying()) replayControl(391); break;
     case 142:
         if (UIWindow* navi = GetWindow(203)) navi->SendMsg(nullptr, 6, 186);
+        else if (UIWindow* worldMap = GetWindow(140)) worldMap->SendMsg(nullptr, 6, 185);
         else MakeWindow(203);
         break;
     case 144: if (basicOpen) toggle(237); break;

@@ -143,6 +143,19 @@ void UIWindowMgr::CancelNavigationGuide() {
     // The navigation window's guide state arrives with the navigation window.
 }
 
+namespace {
+
+UIWindowMgr::NaviMinimizeCheck g_naviMinimizeCheck = nullptr;
+
+}  // namespace
+
+void UIWindowMgr::SetNaviMinimizeCheck(NaviMinimizeCheck check) { g_naviMinimizeCheck = check; }
+
+void UIWindowMgr::AutoMinimizeNavigation() {
+    UIWindow* navigation = GetWindow(203);
+    if (navigation && g_naviMinimizeCheck && g_naviMinimizeCheck(navigation)) navigation->SendMsg(nullptr, 6, 187);
+}
+
 void UIWindowMgr::StoreAndDelete(UIWindow* window) {
     window->StoreInfo();
     delete window;

@@ -127,8 +127,10 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
     game->Exit();
     game.reset();
     game = std::make_unique<CGameMode>(f.connection);
-    game->Init("sample");
+    // The gate leads to the second practice map.
+    game->Init(tal::tools::kSampleSecondMap);
     ASSERT_TRUE(game->IsMapEntered());
+    EXPECT_EQ(game->GetMapName(), "sample_vale.rsw");
     player = game->world->GetPlayer();
     EXPECT_EQ(player->cellX, tal::practice::PracticeServer::kArrivalX);
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) != nullptr; }));

@@ -9,6 +9,7 @@
 #include "ui/windows/navigation/NaviTables.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ class CTexture;
 class CSprRes;
 class CActRes;
 class NaviHost;
+namespace tal::navi {
+struct NaviSnapshotState;
+}
 
 // A navigation request. Kinds: 0 a map cell, 1 a map, 2 an NPC (at x, y),
 // 3 a monster (by class id). Option bits: 0 paid transfer services, 1 scroll
@@ -87,6 +91,21 @@ public:
     CNavi_Map* GetCurrentMap();
 
     // ---- search text -------------------------------------------------------
+    // Search modes of ParseSearchText.
+    enum SearchMode : int {
+        kSearchUnknownCommand = 0,
+        kSearchWords = 1,
+        kSearchListAll = 2,
+        kSearchMonsterLevel = 3,
+        kSearchMonsterDbName = 4,
+    };
+    // False (results untouched) for a text without words; otherwise the
+    // results are rebuilt from every map record, in map-list order.
+    bool SearchText(const std::string& text, std::vector<NaviTarget>& results) const;
+    // For the level mode the words become the two bounds.
+    static int ParseSearchText(std::vector<std::string>& words);
+    // Cut at blanks (0x20 only); empty pieces are no words.
+    static std::vector<std::string> SplitSearchWords(const std::string& text);
 
     // ---- route search ------------------------------------------------------
     // The side of the little maps' square the route dots are drawn on.
@@ -214,6 +233,66 @@ public:
     CActRes* GetPreviewAct() const { return previewActRes_; }
 
     // ---- results, waypoints and saved state --------------------------------
+    // kind above 4: false. Searches and, unless hidden, shows the window.
+    bool SetSearch(const std::string& text, int kind, uint8_t hidden);
+    bool RunSearch();
+    // The result at the selected row and item becomes the selected target.
+    bool SelectResult();
+    // The results' part of Reset: search kind and text always, the list,
+    // its rows and the selection with clearResults.
+    void ResetResults(bool clearResults);
+    // Rows group the results for the navigation window: each row holds
+    // indices into the result list, its first index is the row's head.
+    int BuildResultRows();
+    int BuildFlatRows();
+    int FindRowFor(int index) const;
+    void ClearRows();
+    // Sorts the results by text, greatest bytes first, builds the rows and
+    // puts the row headed by the search text itself first.
+    void SortAndGroupResults();
+    NaviTarget GetResultEntry(int index) const;
+    // count: a monster's population there, 10000 for an NPC, else 0.
+    std::string GetResultMapName(int index, int& count) const;
+    int GetResultCount() const { return static_cast<int>(results_.size()); }
+    void ClearResults() { results_.clear(); }
+    const std::vector<NaviTarget>& Results() const { return results_; }
+    std::vector<NaviTarget>& MutableResults() { return results_; }
+    const std::vector<std::vector<int>>& ResultRows() const { return resultRows_; }
+    // The result at the selected row and item, or -1.
+    int SelectedResultIndex() const;
+    int GetSelectedRow() const { return selectedRow_; }
+    int GetSelectedItem() const { return selectedItem_; }
+    void SetSelectedRow(int row) { selectedRow_ = row; }
+    void SetSelectedItem(int item) { selectedItem_ = item; }
+    const std::string& GetSearchText() const { return searchText_; }
+    int GetSearchKind() const { return searchKind_; }
+    void SetSearchKind(int kind) { searchKind_ = kind; }
+    // texts: map name, cell "x/y", then the words of the description.
+    bool AddWaypoint(const std::vector<std::string>& texts);
+    // Replaces the results by the entries of a waypoint file; false when it
+    // cannot be read (the results then stay).
+    bool LoadWaypointFile(const std::string& gamePath);
+
+    // The result list as the bytes of the window record 911, and back. A
+    // blob that does not read whole restores nothing.
+    std::vector<uint8_t> SerializeResults() const;
+    bool RestoreResults(std::span<const uint8_t> blob);
+    // The blob for the record, or empty (logged once) when it is too long
+    // for the record's 16-bit length.
+    std::vector<uint8_t> ResultsRecordBlob() const;
+
+    // The navigation snapshot (replay chunk 23).
+    std::vector<uint8_t> SaveState() const;
+    // The offset after the end record, or -1 when nothing was restored.
+    int RestoreState(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> EncodeTarget(const NaviTarget& target) const;
+    std::vector<uint8_t> EncodeEntry(const CNavi_Object* entry) const;
+    std::vector<uint8_t> EncodeLink(const CNavi_Link* link) const;
+    NaviTarget DecodeTarget(std::span<const uint8_t> record) const;
+    CNavi_Object* DecodeEntry(std::span<const uint8_t> record) const;
+    CNavi_Link* DecodeLink(std::span<const uint8_t> record) const;
+    int GetWindowStateA() const { return windowStateA_; }
+    int GetWindowStateB() const { return windowStateB_; }
 
 private:
     NaviHost* host_ = nullptr;  // not owned
@@ -278,4 +357,17 @@ private:
         shortDestinationTextCache_;
 
     // ---- results, waypoints and saved state --------------------------------
+    std::vector<NaviTarget> results_;
+    std::vector<std::vector<int>> resultRows_;
+    int selectedRow_ = -1;
+    int selectedItem_ = -1;
+    std::string searchText_;
+    int searchKind_ = 0;  // 0 all, 1 maps, 2 NPCs, 3 monsters
+    // Kept for the snapshot only.
+    int windowStateA_ = -1;
+    int windowStateB_ = -1;
+    // The snapshot's values that guidance, route and preview own.
+    void SaveGuidanceState(tal::navi::NaviSnapshotState& s) const;
+    void RestoreGuidanceState(const tal::navi::NaviSnapshotState& s);
+    void ResetForRestore();
 };

@@ -245,8 +245,7 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
     }
     guidedTarget_ = target;
     selectedTarget_ = target;
-    // TODO(merge): the search text := text
-    (void)text;
+    searchText_ = text;
     hiddenFlag_ = request.hidden;
     SetRouteOptions(request.options & 7);
     const int code = Search(request.x, request.y);
@@ -431,7 +430,7 @@ void CNaviMgr::ResumeAfterMapChange() {
 }
 
 void CNaviMgr::Reset(bool clearResults) {
-    (void)clearResults;  // TODO(merge): the result rows and list
+    ResetResults(clearResults);
     guidedTarget_.Clear();
     selectedTarget_.Clear();
     ClearRoute();

@@ -2,7 +2,7 @@
 // Placing a map of cells on a square picture: the little maps of the
 // navigation and world-view windows draw routes and marks with this.
 
-// A point on a square picture, or a cell.
+// A point on a square picture.
 struct NaviPoint {
     int x = 0;
     int y = 0;

@@ -47,6 +47,10 @@ struct NaviTarget {
         return kind == 0 || kind == 1 ? nullptr : static_cast<CNavi_Object*>(entry);
     }
     void Clear() { *this = NaviTarget{}; }
+
+    // The order of the search results: a record comes first when its text is
+    // greater, byte for byte as unsigned characters.
+    static bool TextGreater(const NaviTarget& a, const NaviTarget& b);
 };
 
 struct NaviSearchNode {
@@ -137,6 +141,19 @@ private:
     std::vector<NaviEdge> exitEdges_;
 };
 
+// Case-insensitive substring matching of game text: both sides are read in
+// the service's code page, so a name is matched whole whatever its length.
+class NaviTextMatcher {
+public:
+    explicit NaviTextMatcher(const std::vector<std::string>& words);
+    // True when every word occurs in the text (no words: true).
+    bool MatchesAll(const std::string& text) const;
+    static std::u32string Fold(const std::string& text);
+
+private:
+    std::vector<std::u32string> words_;
+};
+
 class CNavi_Map {
 public:
     CNavi_Map(int index, std::string name, std::string displayName, int width, int height, int type);
@@ -175,6 +192,17 @@ public:
     const std::vector<CNavi_Object*>& Npcs() const { return npcs_; }
     const std::vector<CNavi_Object*>& Monsters() const { return monsters_; }
     const std::vector<CNavi_Link*>& Links() const { return links_; }
+
+    // Search by text; each appends its records to the results in list order.
+    // Words match as substrings, ignoring case (see NaviTextMatcher).
+    void SearchWords(const std::vector<std::string>& words, std::vector<NaviTarget>& results) const;
+    void MatchMapWords(const std::vector<std::string>& words, std::vector<NaviTarget>& results) const;
+    void MatchMonsterWords(const std::vector<std::string>& words, std::vector<NaviTarget>& results) const;
+    void MatchNpcWords(const std::vector<std::string>& words, std::vector<NaviTarget>& results) const;
+    void ListAll(std::vector<NaviTarget>& results) const;
+    void ListMonstersByLevel(int low, int high, std::vector<NaviTarget>& results) const;
+    // Exact second names only (the monster's database name).
+    void FindMonstersByDbName(const std::string& word, std::vector<NaviTarget>& results) const;
 
 private:
     int index_ = 0;

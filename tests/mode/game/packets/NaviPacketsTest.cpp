@@ -132,9 +132,11 @@ TEST_F(NaviPacketsTest, TheServersNavigationStartsTheRequestWithTheDigitsAsOptio
     EXPECT_EQ(navi.GetSelectedMapName(), "quillhaven");
     EXPECT_EQ(navi.GetGuidedTarget().kind, 0);
     EXPECT_FALSE(navi.IsHidden());
-    // A short packet is refused; an unknown map is ignored without a line.
+    // A short packet starts nothing; an unknown map is ignored without a line.
+    navi.Reset(true);
     const Bytes full = NaviStart(1, 0, 0, "quillhaven", 1, 1, 0);
-    EXPECT_FALSE(Dispatch(Bytes(full.begin(), full.end() - 1)));
+    Dispatch(Bytes(full.begin(), full.end() - 1));
+    EXPECT_EQ(navi.GetGuidedTarget().kind, -1);
     const size_t before = tal::test::ChatRecorder::Lines().size();
     ASSERT_TRUE(Dispatch(NaviStart(1, 0, 0, "nowhere_at_all", 1, 1, 0)));
     EXPECT_EQ(tal::test::ChatRecorder::Lines().size(), before);

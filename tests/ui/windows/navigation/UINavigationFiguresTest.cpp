@@ -2,7 +2,7 @@
 // the player's place outside and inside the game mode, route points at a
 // zoom, and the labels of a page.
 #include "3dlib/CDCBitmap.h"
-#include "UITestSupport.h"
+#include "ui/framework/UITestSupport.h"
 #include "resource/CActRes.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
@@ -13,11 +13,12 @@
 #include "support/ImageWriters.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UINavigationWnd.h"
+#include "ui/windows/navigation/UINavigationV4Wnd.h"
 
 #include <map>
 #include <memory>
 
-namespace {
+namespace navi_figures_test {
 
 using Layer = UINavigationV4Wnd::Layer;
 
@@ -227,4 +228,4 @@ TEST_F(UINavigationFiguresTest, LabelsOfThePage) {
     EXPECT_EQ(count(map, 0xE6E6E6, 25, 50), 0);
 }
 
-}  // namespace
+}  // namespace navi_figures_test
