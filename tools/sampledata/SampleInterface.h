@@ -14,5 +14,7 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
 // The navigation windows' buttons, icons and backdrops.
 void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& files);
+// The mini map's map pictures, marks, memo buttons, facility icons and check boxes.
+void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

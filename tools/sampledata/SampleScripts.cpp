@@ -135,6 +135,7 @@ local function Interface()
     [5] = { 77, 18, "World map", 108 },
     [6] = { 78, 18, "Navigation", 142 },
     [7] = { 0, 0, "Screen shot", 121 },
+    [8] = { 75, 18, "Mini map", 150 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/CGameModeMiniMap.h"
 #include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
@@ -154,6 +155,7 @@ void CGameMode::OnUpdate() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
+    if (m_isRunning) tal::UpdateMiniMapMarks(*this);
     if (m_isRunning) RunLogicTicks(now);
     if (m_isRunning && g_renderer) Draw();
     // Requests wait in the connection's queue; the poll of the next frame

@@ -5,6 +5,7 @@
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/CGameModeMiniMap.h"
 #include "mode/game/GameModeCrashFacts.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/game/GameModeNaviHost.h"
@@ -47,6 +48,7 @@ GameModeLuaHost g_luaHost;
 GameModeStateHost g_stateHost;
 GameModeGroundGrid g_groundGrid;
 GameModeNaviHost g_naviHost;
+GameModeMiniMapHost g_miniMapHost;
 
 }  // namespace
 
@@ -67,9 +69,11 @@ void InstallGameModeServices() {
             return mode && mode->IsPlayerDead();
         };
     }
+    minimap::SetMiniMapHost(&g_miniMapHost);
 }
 
 void UninstallGameModeServices() {
+    minimap::SetMiniMapHost(nullptr);
     if (NaviMgrWindowSource* windows = GetNaviMgrWindowSource()) {
         windows->modeMapName = nullptr;
         windows->playerDead = nullptr;

@@ -634,6 +634,11 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         break;
     }
     case 149: toggle(270); break;
+    case 150:
+        // Some maps have no picture to show: say so rather than open an empty map.
+        if (state.HasMinimap()) toggle(273);
+        else MessageBox(MsgStr(2767), 0, 1, 0, 0, kMessageCaption, 280, 120);
+        break;
     case 151:
         for (int id : {307, 182})
             if (UIWindow* w = GetWindow(id)) w->SendMsg(nullptr, 6, 461);
