@@ -15,11 +15,12 @@ constexpr size_t kBlobFixedBytes = 36;
 // The record's 16-bit length counts its 6-byte header too.
 constexpr size_t kBlobRecordLimit = 0xFFFF - 6;
 
-// Only results on a map travel, and only names the field holds whole with
-// its zero: a cut name would name another map, or none.
+// Only results on a map travel, and only names the field holds whole (a
+// name of 20 bytes fills it without its zero): a cut name would name
+// another map, or none.
 const CNavi_Map* BlobMapOf(const NaviTarget& result) {
     const CNavi_Map* map = result.Map();
-    if (!map || map->GetName().size() >= kBlobNameField) return nullptr;
+    if (!map || map->GetName().size() > kBlobNameField) return nullptr;
     return map;
 }
 

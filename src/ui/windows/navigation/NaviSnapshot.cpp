@@ -297,10 +297,7 @@ int CNaviMgr::RestoreState(std::span<const uint8_t> bytes) {
     return offset;
 }
 
-void CNaviMgr::ResetForRestore() {
-    Reset(true);
-    ResetResults(true);
-}
+void CNaviMgr::ResetForRestore() { Reset(true); }
 
 void CNaviMgr::SaveGuidanceState(tal::navi::NaviSnapshotState& s) const {
     const int options = GetRouteOptions();

@@ -183,26 +183,29 @@ TEST(NaviResultBlob, RoundTripsMapResultsOnly) {
     r.push_back(Tables::Target(0, t.brindle, 120, 300, " left gate"));
     r.push_back(Tables::Target(2, t.quill, 150, 160, "Quill Merchant"));  // not a map: not carried
     r.push_back(Tables::Target(1, t.corvane, -1, -1, ""));
-    r.push_back(Tables::Target(0, t.longName, 3, 4, "too long a name"));  // 20 bytes: no room for its end
+    r.push_back(Tables::Target(0, t.longName, 3, 4, ""));  // 20 bytes: fills the field
+    CNavi_Map tooLong(7, "lowmarsh_sunken_hall_far", "Far Hall", 10, 10, 5001);
+    r.push_back(Tables::Target(0, &tooLong, 3, 4, "cut"));  // 24 bytes: not carried
     const std::vector<uint8_t> blob = t.mgr.SerializeResults();
     // The count is that of the records in the body.
-    ASSERT_EQ(blob.size(), 4u + 36 + 10 + 36);
-    EXPECT_EQ(blob[0], 2);
+    ASSERT_EQ(blob.size(), 4u + 36 + 10 + 36 + 36);
+    EXPECT_EQ(blob[0], 3);
 
     Tables other;
     other.mgr.MutableResults().push_back(Tables::Target(1, other.brindle, 0, 0, "old"));
     ASSERT_TRUE(other.mgr.RestoreResults(blob));
-    ASSERT_EQ(other.mgr.GetResultCount(), 2);
+    ASSERT_EQ(other.mgr.GetResultCount(), 3);
     const NaviTarget a = other.mgr.GetResultEntry(0);
     EXPECT_EQ(a.kind, 0);
     EXPECT_EQ(a.entry, other.brindle);
     EXPECT_EQ(std::make_pair(a.x, a.y), std::make_pair(120, 300));
     EXPECT_EQ(a.text, " left gate");
     EXPECT_EQ(other.mgr.GetResultEntry(1).entry, other.corvane);
+    EXPECT_EQ(other.mgr.GetResultEntry(2).entry, other.longName);
 
     EXPECT_TRUE(Tables().mgr.SerializeResults().empty());
     EXPECT_FALSE(other.mgr.RestoreResults({}));
-    EXPECT_EQ(other.mgr.GetResultCount(), 2);
+    EXPECT_EQ(other.mgr.GetResultCount(), 3);
 }
 
 // One blob record, its parts given apart so that a case can break one.
