@@ -7,6 +7,9 @@
 #include "NaviWindowFakes.h"
 #include "ui/framework/UITestSupport.h"
 #include "foundation/StringUtils.h"
+#include "gamestate/CGameState.h"
+#include "script/CLuaMgr.h"
+#include "support/TempDir.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/controls/UIButton.h"
@@ -441,6 +444,47 @@ TEST_F(UINavigationV4WndTest, CompanionButtonsToggleTheirWindows) {
                                                       30, 40));
     window->SendMsg(nullptr, 6, UINavigationV4Wnd::kRouteListId);
     EXPECT_NE(mgr().GetWindow(314), nullptr);
+}
+
+
+// The world map's stand-in: keeps the controls it is told about.
+class WorldMapProbe : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 6) controls.push_back(static_cast<int>(a));
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<int> controls;
+};
+
+TEST_F(UINavigationV4WndTest, TheNavigationKeyOpensClosesOrHandsOverToTheWorldMap) {
+    tal::test::TempDir dir{true};
+    dir.Write("keys.lua", "function GetBehaviorOfHotKey(option, key, modifier) return key end\n");
+    CGameState& state = GetGameState();
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(state.m_luaMgr->LoadFile("keys", false, true));
+    state.SetKeyedOption(5, 0, 0);
+    auto press = [&] {
+        mgr().m_capturedKey = 142;
+        mgr().m_capturedModifier = 0;
+        mgr().RunHotKeyBehaviour(4);
+        mgr().DeleteRemovedWindows();
+    };
+    press();
+    EXPECT_NE(mgr().GetWindow(UINavigationV4Wnd::kWindowId), nullptr);
+    press();
+    EXPECT_EQ(mgr().GetWindow(UINavigationV4Wnd::kWindowId), nullptr);
+    EXPECT_EQ(fake.resets, std::vector<bool>{true}) << "closed through its close control";
+
+    UIWindowMgr::RegisterWindowClass(140, [] { return new WorldMapProbe; });
+    auto* worldMap = dynamic_cast<WorldMapProbe*>(mgr().MakeWindow(140));
+    ASSERT_NE(worldMap, nullptr);
+    press();
+    EXPECT_EQ(worldMap->controls, std::vector<int>{185});
+    EXPECT_EQ(mgr().GetWindow(UINavigationV4Wnd::kWindowId), nullptr);
+    UIWindowMgr::RegisterWindowClass(140, nullptr);
+    state.m_luaMgr.reset();
 }
 
 }  // namespace navi_wnd_test
