@@ -65,6 +65,14 @@ void CGameMode::EnterWorld() {
     ownedWorld_ = std::make_unique<CWorld>();
     world = ownedWorld_.get();
     world->gameMode = this;
+    // The game state knows the map by its name without the world file's
+    // extension (the mini map's and the map tables' lookups).
+    {
+        std::string stem = mapName.substr(0, mapName.rfind('.'));
+        auto& current = GetGameState().m_serverClock.currentMap;
+        current.fill('\0');
+        stem.copy(current.data(), current.size() - 1);
+    }
     view->Reset();
     view->distance = view->destDistance = cameraDistance;
     view->world = world;
