@@ -26,7 +26,7 @@ cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_ne
   tal_platform_thread_tests tal_world_loader_tests
 took "ThreadSanitizer build"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir build-tsan -E '^(CUnhandledExceptionHandler|CrashDialog)' --output-on-failure --no-label-summary \
+ctest --test-dir build-tsan -E '/(CUnhandledExceptionHandler|CrashDialog)' --output-on-failure --no-label-summary \
   -j"$jobs"
 unset TSAN_OPTIONS
 took "ThreadSanitizer tests"

@@ -58,21 +58,54 @@ function(tal_library name)
   tal_use_pch(${name} std ${ARG_SOURCES})
 endfunction()
 
-# tal_test(NAME LABEL SOURCES... DEPENDS libs...)
+# A sanitizer build spends more time starting a test program than running
+# most of its tests: by default ctest runs one process per test suite, each
+# suite a test of its own. TAL_TESTS_PER_SUITE=OFF gives one ctest test per
+# test case instead.
+option(TAL_TESTS_PER_SUITE "One ctest test per test suite instead of per test case" ON)
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/cmake/TalListSuites.cmake")
+
+function(tal_add_suite_tests name label environment)
+  string(REGEX REPLACE "^tal_(.*)_tests$" "\\1" prefix "${name}")
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  string(REPLACE ";" "|" escaped "${environment}")
+  # The lister's hash is part of the command, so that a changed lister
+  # relinks the programs and lists their suites again.
+  file(SHA1 "${PROJECT_SOURCE_DIR}/cmake/TalListSuites.cmake" lister_hash)
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS "${suites}"
+    COMMAND "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:${name}>" "-DOUT=${suites}" "-DPREFIX=${prefix}"
+            "-DLABEL=${label}" "-DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}" "-DENVIRONMENT=${escaped}"
+            "-DLISTER=${lister_hash}" -P "${PROJECT_SOURCE_DIR}/cmake/TalListSuites.cmake"
+    VERBATIM)
+  file(WRITE "${include}" "if(EXISTS [=[${suites}]=])\n  include([=[${suites}]=])\nelse()\n  add_test([=[${prefix}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
+# tal_test(NAME LABEL [PER_TEST] SOURCES... DEPENDS libs...)
 # One test program per test folder; every test carries its folder's label.
+# PER_TEST: each test case in a process of its own even when suites are
+# grouped, for programs whose tests each start a whole game session.
 function(tal_test name label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tal_test_support GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
   tal_use_pch(${name} test ${ARG_SOURCES})
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
-    # llvmpipe without its rasterizer threads: the leak checker's stop of
-    # every thread at exit can fault on threads the driver is ending, and
-    # tests run side by side on few cores anyway. Settings that tests save
-    # without a folder of their own go under the build, never the user's.
-    ENVIRONMENT "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config"
-    DISCOVERY_TIMEOUT 60)
+  # llvmpipe without its rasterizer threads: the leak checker's stop of
+  # every thread at exit can fault on threads the driver is ending, and
+  # tests run side by side on few cores anyway. Settings that tests save
+  # without a folder of their own go under the build, never the user's.
+  set(environment "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config")
+  if(TAL_TESTS_PER_SUITE AND NOT ARG_PER_TEST)
+    tal_add_suite_tests(${name} ${label} "${environment}")
+  else()
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS ${label}
+      ENVIRONMENT "${environment}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

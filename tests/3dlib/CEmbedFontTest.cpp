@@ -90,17 +90,18 @@ TEST_F(EmbedFontTest, EmbeddedFontWrappersBecomeTheirFaces) {
     }
     EXPECT_TRUE(g_embedLog.empty());
 
-    // A damaged wrapper is refused and logged; its face falls back.
+    // A damaged wrapper is refused and logged; its face falls back. (A face
+    // of its own: faces added by other tests stay for the process.)
     std::string error;
     std::vector<uint8_t> damaged = tal::tools::WriteEot(ttf_, {}, error);
     damaged.resize(damaged.size() / 2);
-    dir_.Write("System/Font/RixKid_10.eot", damaged);
+    dir_.Write("System/Font/RixTorn_10.eot", damaged);
     uint32_t handle = 99;
-    EXPECT_EQ(LoadEmbeddedFontFile(&handle, "RixKid_10.eot"), -1);
+    EXPECT_EQ(LoadEmbeddedFontFile(&handle, "RixTorn_10.eot"), -1);
     EXPECT_EQ(handle, 0u);
-    EXPECT_FALSE(tal::platform::IsFontFaceAvailable("RixKid_10.eot"));
+    EXPECT_FALSE(tal::platform::IsFontFaceAvailable("RixTorn_10.eot"));
     ASSERT_EQ(g_embedLog.size(), 1u);
-    EXPECT_NE(g_embedLog[0].find("RixKid_10.eot"), std::string::npos);
+    EXPECT_NE(g_embedLog[0].find("RixTorn_10.eot"), std::string::npos);
 }
 
 TEST_F(EmbedFontTest, FontFilesComeFromTheArchivesToo) {

@@ -3,6 +3,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "foundation/UserNotice.h"
+#include "resource/CResMgr.h"
 #include "script/CMapInfoMgr.h"
 #include "script/TableMgrTestSupport.h"
 #include "support/FakeGpuDevice.h"
@@ -40,6 +41,9 @@ protected:
         mgrHolder.reset();
         g_renderer = nullptr;
         CTexMgr::GetInstance().UnloadAll();
+        // A picture missing in this test's folder must not stand for the
+        // next test's file of the same name.
+        CResMgr::GetInstance().UnloadAll();
         display.Release();
         tal::SetChatLineHandler(nullptr);
     }

@@ -110,6 +110,9 @@ protected:
     static constexpr uint32_t kSelf = 7001;
 
     void SetUp() override {
+        // The effects' random numbers start where a fresh program's do,
+        // whatever ran before in the same process.
+        tal::SeedEffectRand(1);
         GetGameState().m_identity.accountId = kSelf;
         player = new CPc();
         player->SetGid(kSelf);
