@@ -74,15 +74,18 @@ bool NaviLoadQueryEntry(CLuaMgr* lua, const char* function, int index, NaviLoadE
                            &e.secondName, &e.x, &e.y);
 }
 
-// Side "P": links of the same map walkable from the link's cell; side "E":
-// links of the destination map walkable from the destination cell.
-void NaviLoadLinkDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
+// The distance blocks 1, 4, 7, ...: each names a map and how many of its
+// entries follow; `eachEntry(map, b, c)` reads entry c of block b and answers
+// false once the budget is spent.
+template <class EachEntry>
+void NaviLoadDistanceBlocks(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget, const char* phase,
+                            const char* mapFunction, const char* failedFormat, EachEntry eachEntry) {
     for (int b = 1; b < kNaviLoadBlockLimit; b += kNaviLoadBlockStep) {
-        if (!budget.Spend("the link distances")) return;
+        if (!budget.Spend(phase)) return;
         std::string mapName;
         int count = 0;
-        if (!CallLuaFunction(lua, "queryNavi_Distance_Map", "d>sd", b, &mapName, &count)) {
-            NaviLoadFailed(kNaviLoadErrorCaption, kNaviLoadDistanceFailed, b);
+        if (!CallLuaFunction(lua, mapFunction, "d>sd", b, &mapName, &count)) {
+            NaviLoadFailed(kNaviLoadErrorCaption, failedFormat, b);
             return;
         }
         if (mapName.empty()) return;
@@ -90,66 +93,64 @@ void NaviLoadLinkDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) 
         if (!map) continue;
         if (count > kNaviLoadBlockEntryLimit) count = kNaviLoadBlockEntryLimit;
         for (int c = 1; c <= count; ++c) {
-            if (!budget.Spend("the link distances")) return;
-            int linkId = 0;
-            if (!CallLuaFunction(lua, "queryNavi_Distance_Link", "dd>d", b, c, &linkId)) continue;
-            CNavi_Link* link = map->FindLink(linkId, true);
-            if (!link) continue;
-            for (int p = 1; p <= kNaviLoadPassLimit; ++p) {
-                if (!budget.Spend("the link distances")) return;
-                std::string side;
-                int targetId = 0, distance = 0;
-                if (!CallLuaFunction(lua, "queryNavi_Distance_Pass", "ddd>sdd", b, c, p, &side, &targetId,
-                                     &distance))
-                    break;
-                // A list without its "NULL" (nil) has ended all the same.
-                if (side.empty() || side == kNaviLoadEnd) break;
-                if (side == "P") {
-                    if (CNavi_Link* target = map->FindLink(targetId, true)) link->AddEdge({target, distance});
-                } else if (side == "E") {
-                    CNavi_Map* dest = link->GetDestMap();
-                    if (CNavi_Link* target = dest ? dest->FindLink(targetId, true) : nullptr)
-                        link->AddExitEdge({target, distance});
-                }
-            }
+            if (!budget.Spend(phase)) return;
+            if (!eachEntry(*map, b, c)) return;
         }
     }
 }
 
-// An NPC's edges: the links from whose destination cells it is walked to.
-void NaviLoadNpcDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
-    for (int b = 1; b < kNaviLoadBlockLimit; b += kNaviLoadBlockStep) {
-        if (!budget.Spend("the NPC distances")) return;
-        std::string mapName;
-        int count = 0;
-        if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Map", "d>sd", b, &mapName, &count)) {
-            NaviLoadFailed(kNaviLoadErrorCaption, kNaviLoadNpcDistanceFailed, b);
-            return;
-        }
-        if (mapName.empty()) return;
-        CNavi_Map* map = mgr.FindMap(mapName);
-        if (!map) continue;
-        if (count > kNaviLoadBlockEntryLimit) count = kNaviLoadBlockEntryLimit;
-        for (int c = 1; c <= count; ++c) {
-            if (!budget.Spend("the NPC distances")) return;
-            int npcId = 0;
-            if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Link", "dd>d", b, c, &npcId)) continue;
-            CNavi_Object* npc = map->FindNpc(npcId, true);
-            if (!npc) continue;
-            for (int p = 1; p <= kNaviLoadPassLimit; ++p) {
-                if (!budget.Spend("the NPC distances")) return;
-                std::string linkMapName;
-                int linkId = 0, distance = 0;
-                if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Pass", "ddd>sdd", b, c, p, &linkMapName, &linkId,
-                                     &distance))
-                    break;
-                if (linkId == 0 && distance == 0) break;
-                CNavi_Map* linkMap = linkMapName.empty() ? nullptr : mgr.FindMap(linkMapName);
-                if (CNavi_Link* link = linkMap ? linkMap->FindLink(linkId, true) : nullptr)
-                    npc->AddEdge({link, distance});
+// Side "P": links of the same map walkable from the link's cell; side "E":
+// links of the destination map walkable from the destination cell.
+void NaviLoadLinkDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
+    const char* const phase = "the link distances";
+    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_Distance_Map", kNaviLoadDistanceFailed,
+                           [&](CNavi_Map& map, int b, int c) {
+        int linkId = 0;
+        if (!CallLuaFunction(lua, "queryNavi_Distance_Link", "dd>d", b, c, &linkId)) return true;
+        CNavi_Link* link = map.FindLink(linkId, true);
+        if (!link) return true;
+        for (int p = 1; p <= kNaviLoadPassLimit; ++p) {
+            if (!budget.Spend(phase)) return false;
+            std::string side;
+            int targetId = 0, distance = 0;
+            if (!CallLuaFunction(lua, "queryNavi_Distance_Pass", "ddd>sdd", b, c, p, &side, &targetId, &distance))
+                break;
+            // A list without its "NULL" (nil) has ended all the same.
+            if (side.empty() || side == kNaviLoadEnd) break;
+            if (side == "P") {
+                if (CNavi_Link* target = map.FindLink(targetId, true)) link->AddEdge({target, distance});
+            } else if (side == "E") {
+                CNavi_Map* dest = link->GetDestMap();
+                if (CNavi_Link* target = dest ? dest->FindLink(targetId, true) : nullptr)
+                    link->AddExitEdge({target, distance});
             }
         }
-    }
+        return true;
+    });
+}
+
+// An NPC's edges: the links from whose destination cells it is walked to.
+void NaviLoadNpcDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
+    const char* const phase = "the NPC distances";
+    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_NpcDistance_Map", kNaviLoadNpcDistanceFailed,
+                           [&](CNavi_Map& map, int b, int c) {
+        int npcId = 0;
+        if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Link", "dd>d", b, c, &npcId)) return true;
+        CNavi_Object* npc = map.FindNpc(npcId, true);
+        if (!npc) return true;
+        for (int p = 1; p <= kNaviLoadPassLimit; ++p) {
+            if (!budget.Spend(phase)) return false;
+            std::string linkMapName;
+            int linkId = 0, distance = 0;
+            if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Pass", "ddd>sdd", b, c, p, &linkMapName, &linkId,
+                                 &distance))
+                break;
+            if (linkId == 0 && distance == 0) break;
+            CNavi_Map* linkMap = linkMapName.empty() ? nullptr : mgr.FindMap(linkMapName);
+            if (CNavi_Link* link = linkMap ? linkMap->FindLink(linkId, true) : nullptr) npc->AddEdge({link, distance});
+        }
+        return true;
+    });
 }
 
 // Scroll links belong to no map: they are read wherever the player stands.

@@ -125,12 +125,26 @@ void UINavigationV4Wnd::HideAllControls() {
     for (UIWindow* child : children) child->Move(kNaviHidden, kNaviHidden);
 }
 
-void UINavigationV4Wnd::LayoutSearch() {
+// The controls both full-form views show: the title buttons, the search row
+// and the bottom row.
+void UINavigationV4Wnd::PlaceFullFormFrame() {
     HideAllControls();
     const int w = kFullWidth;
     Place(minimiseBox, 9, 321);
     Place(roadIconButton, 237, 317);
     Place(routeListButton, 203, 317);
+    Place(titleClose, w - 14, 3);
+    Place(titleMini, w - 28, 3);
+    Place(helpButton, w - 42, 3);
+    Place(fileButton, 236, 21);
+    Place(searchEdit, 94, 21);
+    Place(searchButton, 207, 21);
+    Place(backButton, 4, 21);
+    Place(kindCombo, 29, 21);
+}
+
+void UINavigationV4Wnd::LayoutSearch() {
+    PlaceFullFormFrame();
     Place(resultList, 1, 70);
     Place(detailList, 139, 166);
     Place(serviceBox, 146, 247);
@@ -138,31 +152,11 @@ void UINavigationV4Wnd::LayoutSearch() {
     Place(guideButton, 207, 263);
     Place(airshipButton, 145, 288);
     Place(resultCount, 20, 48);
-    Place(titleClose, w - 14, 3);
-    Place(titleMini, w - 28, 3);
-    Place(helpButton, w - 42, 3);
-    Place(fileButton, 236, 21);
-    Place(searchEdit, 94, 21);
-    Place(searchButton, 207, 21);
-    Place(backButton, 4, 21);
-    Place(kindCombo, 29, 21);
     Invalidate();
 }
 
 void UINavigationV4Wnd::LayoutGuide() {
-    HideAllControls();
-    const int w = kFullWidth;
-    Place(minimiseBox, 9, 321);
-    Place(roadIconButton, 237, 317);
-    Place(routeListButton, 203, 317);
-    Place(titleClose, w - 14, 3);
-    Place(titleMini, w - 28, 3);
-    Place(helpButton, w - 42, 3);
-    Place(fileButton, 236, 21);
-    Place(searchEdit, 94, 21);
-    Place(searchButton, 207, 21);
-    Place(backButton, 4, 21);
-    Place(kindCombo, 29, 21);
+    PlaceFullFormFrame();
     Invalidate();
 }
 

@@ -161,6 +161,7 @@ private:
     std::string DetailText(const NaviTarget& target) const;
     void Place(UIWindow* control, int px, int py);
     void HideAllControls();
+    void PlaceFullFormFrame();
     bool ReplayPlaying() const;
     void DrawNaviPreview(int px, int py, int size);
     void DrawSmallForm();
