@@ -28,6 +28,8 @@
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/progress/ProgressWindows.h"
+#include "ui/windows/booking/BookingWindows.h"
+#include "ui/windows/worldmap/WorldMapWindows.h"
 
 #include <cstring>
 #include <string>
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
     RegisterNavigationWindows();
     RegisterItemWindows();
     RegisterProgressWindows();
+    RegisterWorldMapWindows();
+    RegisterBookingWindows();
     tal::InstallGameModeServices();
     InstallCharacterPreviewDrawer();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {

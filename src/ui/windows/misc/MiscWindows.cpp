@@ -1,8 +1,16 @@
 #include "ui/windows/misc/MiscWindows.h"
 
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/misc/CUICollectionSystemWnd.h"
+#include "ui/windows/misc/UIChangeNameWnd.h"
+#include "ui/windows/misc/UIMemorialDunWnd.h"
 #include "ui/windows/misc/UIRebirthWnd.h"
 
 void RegisterMiscWindows() {
     UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, [] { return new UIRebirthWnd; });
+    // ---- character choice, rename, collection (h51-misc) ----
+    UIWindowMgr::RegisterWindowClass(UIChangeNameWnd::kWindowId, [] { return new UIChangeNameWnd; });
+    UIWindowMgr::RegisterWindowClass(CUICollectionSystemWnd::kWindowId, [] { return new CUICollectionSystemWnd; });
+    // ---- memorial dungeon (h51-store) ----
+    UIWindowMgr::RegisterWindowClass(UIMemorialDunWnd::kWindowId, [] { return new UIMemorialDunWnd; });
 }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the party booking and store search windows.
+void RegisterBookingWindows();

@@ -1,0 +1,89 @@
+#pragma once
+// The world map (window 140): the whole screen, the continent picture of the
+// world view with the party's places, the map under the mouse, the
+// navigation's marks, the warp-service arrows and the airship routes. The
+// canvas holds only texts and frames over a transparent key colour; the
+// picture under it is the overlay that the window manager's draw pass runs
+// before the canvas quad.
+#include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/worldmap/CWorldViewMgr.h"
+#include "ui/windows/worldmap/WarpServiceRoutes.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CTexture;
+class UIBitmapButton;
+class UICheckBox;
+class UIComboBoxDefWnd;
+class UIEditCtrl;
+
+class UITaMapWnd : public UIFrameWnd {
+public:
+    static constexpr int kWindowId = 140;
+
+    UITaMapWnd();
+    ~UITaMapWnd() override;
+
+    // ---- the window (h51-tamap) ----
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    void OnLBtnDown(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnLBtnUp(int x, int y) override;
+    void OnRBtnUp(int x, int y) override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    void RebuildPartyMarks();
+    bool FindPartyMarkMap(CWorldViewMgr::lcMark& mark);
+    void ClearPartyMarks();
+    void UpdateHoverMap(int x, int y);
+    void PlaceSearchControls();
+    void RefreshRouteMarks();
+    void RefreshSelection();
+    void RefreshSearchMarks();
+    void DrawDungeonNames();
+    void DrawMonsterInfo();
+    void DrawPartyNames();
+    void DrawHoverInfo();
+    // ---- end h51-tamap ----
+
+    // ---- the overlay (h51-wvdraw) ----
+    void DrawWorldView();
+    void DrawRouteMarks();
+    void DrawPartyMarks();
+    void DrawDungeons();
+    void StepAirshipRoute(CFlyingShipRouteInfo& route, float seconds);
+    // ---- end h51-wvdraw ----
+
+    std::list<CWorldViewMgr::lcMark> PartyMarks;
+    CWorldViewMgr::lcMark* HoverPartyMark = nullptr;
+    std::unique_ptr<CWorldViewMgr::lcMark> HoverMap;
+    std::unique_ptr<std::array<int, 4>> NamesBox;    // x, y, width, height
+    std::unique_ptr<std::array<int, 4>> PreviewBox;  // left, top, right, bottom
+    CTexture* PreviewTexture = nullptr;              // owned by the texture cache
+    bool ShowMonsters = false;
+    uint32_t LastFrameTime = 0;
+    bool RestartTiming = true;
+    CVardaMoveMapServiceInfo WarpService;
+    CFlyingShipRouteInfo AirshipRoute1{1};
+    CFlyingShipRouteInfo AirshipRoute0{0};
+    int LastMouseX = 0, LastMouseY = 0;
+    int ComboHeight = 18;
+    UIComboBoxDefWnd* WorldCombo = nullptr;  // children, owned by the window
+    UICheckBox* MonsterCheck = nullptr;
+    std::vector<std::string> DungeonLabels;
+    int DungeonField = 0;
+    UIBitmapButton* SearchButton = nullptr;
+    UIBitmapButton* UndockButton = nullptr;
+    UIEditCtrl* SearchEdit = nullptr;
+    std::array<int, 4> OverlayRect{};
+
+    // ---- h51-tamap private helpers may follow ----
+    // ---- h51-wvdraw private helpers may follow ----
+};

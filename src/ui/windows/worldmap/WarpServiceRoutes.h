@@ -1,0 +1,58 @@
+#pragma once
+// What the world map shows when the mouse rests on a map: the warp
+// service's destinations as growing arrows, and the airship route through
+// the map with a plane flying along it.
+#include "ui/windows/worldmap/CWorldViewMgr.h"
+
+#include <string>
+#include <vector>
+
+class UITaMapWnd;
+
+struct RoutePoint {
+    std::string Name;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    float CenterX = 0, CenterY = 0, Width = 0, Height = 0;
+};
+
+// ---- data and updating (h51-wvdata) ----
+void MakeRoutePoint(const std::string& name, const std::array<int, 4>& rect, RoutePoint& point);
+
+class CVardaMoveMapServiceInfo {
+public:
+    virtual ~CVardaMoveMapServiceInfo() = default;
+
+    void Update(UITaMapWnd* window, float dt);
+    void BuildDestinations(const std::string& name);
+    // Drawn by the overlay (h51-wvdraw).
+    void Draw(UITaMapWnd* window);
+
+    std::vector<RoutePoint> Destinations;
+    RoutePoint Source;
+    std::string CurrentMap;
+    float Progress = 0;
+};
+
+class CFlyingShipRouteInfo {
+public:
+    explicit CFlyingShipRouteInfo(int routeKind = 0) : RouteKind(routeKind) {}
+    virtual ~CFlyingShipRouteInfo() = default;
+
+    bool SetHoverMap(const CWorldViewMgr::lcMark* hover);
+    void BuildPoints(const std::vector<std::string>& stops);
+    // Drawn by the overlay (h51-wvdraw).
+    void Draw(UITaMapWnd* window);
+
+    std::vector<RoutePoint> Points;
+    int Leg = 0;
+    float LegProgress = 0;
+    float LegLength = 0;
+    float Travelled = 0;
+    bool Restart = true;
+    int RouteKind = 0;
+    uint32_t LineColor = 0xAAFFFFFF;
+    bool Active = false;
+    bool Built = false;
+    std::string LineBitmap;
+};
+// ---- end h51-wvdata ----
