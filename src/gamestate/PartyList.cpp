@@ -15,6 +15,8 @@ constexpr std::array<uint32_t, 16> kPartyColours = {
 };
 constexpr uint32_t kOtherColour = 0xFF323232;
 constexpr int kMessengerGroupWindow = 34;
+constexpr int kWorldMapWindow = 140;
+constexpr int kWorldMapPartyChanged = 60;
 
 // Party packets send the map's ground file; the lists show the world file.
 void ToWorldFileName(std::string& mapName) {
@@ -125,4 +127,8 @@ void CGameState::SetPartyMemberStateByte(uint32_t accountId, uint8_t value) {
     if (PartyMemberInfo* m = FindByAid(m_partyLists.party, accountId)) m->stateByte = value;
 }
 
-void CGameState::RefreshMessengerGroupWnd() { tal::GetGameStateHost().SendWindowMsg(kMessengerGroupWindow, 23); }
+// The world map frames the members' places; it rebuilds them with the list.
+void CGameState::RefreshMessengerGroupWnd() {
+    tal::GetGameStateHost().SendWindowMsg(kMessengerGroupWindow, 23);
+    tal::GetGameStateHost().SendWindowMsg(kWorldMapWindow, kWorldMapPartyChanged);
+}

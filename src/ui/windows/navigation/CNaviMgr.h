@@ -9,6 +9,7 @@
 #include "ui/windows/navigation/NaviTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -73,6 +74,21 @@ public:
     // The game mode's host; null outside the game.
     void SetHost(NaviHost* host) { host_ = host; }
     NaviHost* GetHost() const { return host_; }
+
+    // ---- the world map's copy of the navigation's state --------------------
+    // The world map lies above this library: it installs the callback, and
+    // the navigation names what changed. Nothing happens without a callback.
+    enum WorldMapPart : unsigned {
+        kWorldMapSelection = 1,      // the selected map
+        kWorldMapResults = 2,        // the result maps
+        kWorldMapRoute = 4,          // the route's maps
+        kWorldMapPlaceControls = 8,  // the map's search controls, by the window's form
+        kWorldMapClearRoute = 16,    // the route marks emptied
+        kWorldMapClearMarks = 32,    // route, result and selected-map marks emptied
+    };
+    using WorldMapRefresh = std::function<void(unsigned parts)>;
+    static void SetWorldMapRefresh(WorldMapRefresh refresh);
+    static void RefreshWorldMap(unsigned parts);
 
     // ---- tables and lookups ------------------------------------------------
     // Clears the tables and fills them from the navigation query functions.

@@ -253,6 +253,7 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
     const int code = Search(request.x, request.y);
     ShowResult(code, 1);
     if (code < 0) return false;
+    RefreshWorldMap(kWorldMapSelection | kWorldMapResults | kWorldMapRoute);
     windowView_ = 1;
     if (UIWindowMgr::GetInstance().GetWindow(kGuideWindowId)) {
         hiddenFlag_ = 0;
@@ -322,6 +323,7 @@ bool CNaviMgr::SetMapTarget(const std::string& mapName, int x, int y) {
         navigation->LayoutSearch();
         navigation->Invalidate();
     }
+    RefreshWorldMap(kWorldMapSelection | kWorldMapResults);
     return true;
 }
 

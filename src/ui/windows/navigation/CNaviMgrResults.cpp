@@ -140,6 +140,7 @@ bool CNaviMgr::SetSearch(const std::string& text, int kind, uint8_t hidden) {
     if (UIWindow* window = windows.GetWindow(kResultsNavigationWindow)) {
         window->SendMsg(nullptr, kResultsMsgButton, kResultsRestoreButton);
         if (UIWindow* worldMap = windows.GetWindow(kResultsWorldMapWindow)) worldMap->Invalidate();
+        RefreshWorldMap(kWorldMapResults);
     } else {
         windows.MakeWindow(kResultsNavigationWindow);
     }

@@ -11,6 +11,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviWindowSource.h"
 #include "ui/windows/navigation/UIListBox_NaviSearch.h"
 
@@ -283,6 +284,7 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
     case kMinimiseId:
         source->SetSimpleMode(1);
         StartFade(kNaviFadeSmall);
+        CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapPlaceControls);
         UpdateLayout();
         break;
     case kBoxId: source->SetRouteOptions(b != 0, false, b != 0); break;

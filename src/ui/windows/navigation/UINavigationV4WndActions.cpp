@@ -11,6 +11,7 @@
 #include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviWindowSource.h"
 #include "ui/windows/navigation/UIListBox_NaviSearch.h"
 #include "ui/windows/navigation/UIPrivateAirplaneWnd.h"
@@ -154,6 +155,7 @@ void UINavigationV4Wnd::SelectDetail(int item) {
         detailList->selectedRow = source->GetSelectedItem();
         detailList->Invalidate();
     }
+    CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapSelection);
     Invalidate();
 }
 
@@ -171,6 +173,7 @@ void UINavigationV4Wnd::RunSearch() {
     source->BuildPreview();
     FillResultList();
     source->SetWindowView(kViewSearch);
+    CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapResults);
     LayoutSearch();
 }
 
@@ -187,6 +190,7 @@ void UINavigationV4Wnd::SelectResultRow(intptr_t recorded) {
             detailList->selectedRow = source->GetSelectedItem();
             detailList->Invalidate();
         }
+        CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapSelection);
         Invalidate();
         RecordWindowEvent(kResultListId, row, 0, 0);
     }
@@ -238,12 +242,14 @@ void UINavigationV4Wnd::CloseNavigation() {
         source->ClearGuidance();
         mgr.DeleteWindow(314);
         UpdateLayout();
+        CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapClearRoute);
         return;
     }
     if (mgr.GetWindow(140)) SendMsg(this, 6, kMinimiseId);
     source->SetWindowView(kViewSearch);
     source->SetSimpleMode(0);
     source->Reset(true);
+    CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapClearMarks);
     mgr.DeleteWindow(314);
     mgr.DeleteWindow(kWindowId);
 }
@@ -257,6 +263,7 @@ void UINavigationV4Wnd::GuideToTarget() {
         if (code >= 0) {
             source->SetWindowView(kViewGuide);
             source->SelectRouteStep(source->GetRouteStepIndex());
+            CNaviMgr::RefreshWorldMap(CNaviMgr::kWorldMapRoute);
         }
     }
     source->ShowResult(code, 1);

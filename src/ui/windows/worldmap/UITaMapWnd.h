@@ -108,5 +108,30 @@ public:
     std::array<int, 4> OverlayRect{};
 
     // ---- h51-tamap private helpers may follow ----
+    // The control ids and the window's messages.
+    static constexpr int kMonsterCheckId = 177;
+    static constexpr int kUndockId = 185;
+    static constexpr int kSearchId = 306;
+    static constexpr int kMsgPartyChanged = 60;
+    static constexpr int kDungeonListWindow = 26;
+    static constexpr int kNavigationWindow = 203;
+    // The frames of the party's places.
+    static constexpr uint32_t kOwnMapFrame = 0x0023AEE8;
+    static constexpr uint32_t kOtherMapFrame = 0x007EE2F7;
+    // The game mode's current map ("x.rsw"); empty outside the game.
+    static std::string ModeMapName();
+    // A world file name without its ".rsw" for the navigation; a name of
+    // four characters or fewer stays whole.
+    static std::string NaviMapName(const std::string& worldFileName);
+    // The preview beside a map rectangle on a screen of w x h.
+    static std::array<int, 4> PreviewBoxFor(const std::array<int, 4>& mapRect, int w, int h);
+    // Every navigation search this window starts: the small form left, the
+    // results searched and shown, the first result selected.
+    void SearchMapFromPicture(const std::string& worldFileName);
+    void OnControl(int id);
+    void OpenDungeonList(int x, int y);
+    void ChooseDungeonMap(int row);
+    void DrawCentredOn(const std::array<int, 4>& rect, int y, const std::string& text, int size, uint32_t colour,
+                       uint32_t shadow, bool twoShadows);
     // ---- h51-wvdraw private helpers may follow ----
 };

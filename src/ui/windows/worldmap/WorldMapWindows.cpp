@@ -1,6 +1,7 @@
 #include "ui/windows/worldmap/WorldMapWindows.h"
 
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/worldmap/UITaMapWnd.h"
 
 namespace {
@@ -9,9 +10,31 @@ void DrawWorldMapOverlay(UIWindow& window) {
     if (auto* worldMap = dynamic_cast<UITaMapWnd*>(&window)) worldMap->DrawWorldView();
 }
 
+// The navigation's changes reach the world view's marks; the window's own
+// copies only while it is open.
+void WorldMapFollowNavigation(unsigned parts) {
+    CWorldViewMgr& view = CWorldViewMgr::GetInstance();
+    if (parts & CNaviMgr::kWorldMapClearMarks) {
+        view.ClearRouteMarks();
+        view.ClearSearchMarks();
+        view.ClearSelection();
+    }
+    if (parts & CNaviMgr::kWorldMapClearRoute) view.ClearRouteMarks();
+    auto* map = dynamic_cast<UITaMapWnd*>(UIWindowMgr::GetInstance().GetWindow(UITaMapWnd::kWindowId));
+    if (!map) return;
+    if (parts & CNaviMgr::kWorldMapSelection) map->RefreshSelection();
+    if (parts & CNaviMgr::kWorldMapResults) map->RefreshSearchMarks();
+    if (parts & CNaviMgr::kWorldMapRoute) map->RefreshRouteMarks();
+    if (parts & CNaviMgr::kWorldMapPlaceControls) map->PlaceSearchControls();
+    if (parts & (CNaviMgr::kWorldMapClearMarks | CNaviMgr::kWorldMapClearRoute)) map->Invalidate();
+}
+
 }  // namespace
 
 void RegisterWorldMapWindows() {
     UIWindowMgr::RegisterWindowClass(UITaMapWnd::kWindowId, [] { return new UITaMapWnd; });
+<<<<<<< HEAD
     UIWindowMgr::SetWorldViewOverlay(&DrawWorldMapOverlay);
+=======
+    CNaviMgr::SetWorldMapRefresh(WorldMapFollowNavigation);
 }

@@ -5,7 +5,6 @@
 #include "3dlib/ScreenQuads.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/windows/navigation/CNaviMgr.h"
-#include "ui/windows/navigation/NaviHost.h"
 #include "ui/windows/navigation/NaviTables.h"
 #include "ui/windows/worldmap/CWorldViewMgr.h"
 #include "ui/windows/worldmap/UITaMapWnd.h"
@@ -41,15 +40,6 @@ MarksCentre CentreOf(int left, int top, int right, int bottom) {
 }
 
 MarksCentre CentreOf(const std::array<int, 4>& r) { return CentreOf(r[0], r[1], r[2], r[3]); }
-
-// The map the game mode reports, in the world view's form ("....rsw"); the
-// navigation's host is the game mode's word on where the player stands.
-std::string MarksCurrentMapName() {
-    NaviHost* host = CNaviMgr::GetInstance().GetHost();
-    if (!host) return {};
-    const std::string name = host->CurrentMapName();
-    return name.empty() ? name : name + ".rsw";
-}
 
 // The map the navigation's route ends on, "....rsw"; empty without a route.
 std::string MarksGoalMapName() {
@@ -89,7 +79,7 @@ void UITaMapWnd::DrawRouteMarks() {
 
 void UITaMapWnd::DrawPartyMarks() {
     const CWorldViewMgr& view = CWorldViewMgr::GetInstance();
-    const std::string here = MarksCurrentMapName();
+    const std::string here = ModeMapName();
     const int a = 2 * view.ScreenClass + 8;
     for (const CWorldViewMgr::lcMark& mark : PartyMarks) {
         if (mark.World != view.CurrentWorld) continue;
