@@ -33,8 +33,6 @@ void WorldMapFollowNavigation(unsigned parts) {
 
 void RegisterWorldMapWindows() {
     UIWindowMgr::RegisterWindowClass(UITaMapWnd::kWindowId, [] { return new UITaMapWnd; });
-<<<<<<< HEAD
-    UIWindowMgr::SetWorldViewOverlay(&DrawWorldMapOverlay);
-=======
     CNaviMgr::SetWorldMapRefresh(WorldMapFollowNavigation);
+    UIWindowMgr::SetWorldViewOverlay(&DrawWorldMapOverlay);
 }
