@@ -89,19 +89,17 @@ void UITaMapWnd::DrawAirship(OverlayPoint p0, OverlayPoint p1, float step, float
         return AirPoint{static_cast<float>(p0.x - p.x * offset + d.x * distance),
                         static_cast<float>(p0.y - p.y * offset + d.y * distance)};
     };
-    const AirPoint plane = along(flown) + p * offset;
-    auto endDistance = [&](double start) {
-        const double a = start + step;
-        return std::sqrt(a * a + static_cast<double>(offset) * offset);
-    };
+    // From the trail's start line: to a point a along it, and to the plane.
+    auto fromStart = [&](double a) { return std::sqrt(a * a + static_cast<double>(offset) * offset); };
+    auto toPlane = [&](double a) { return fromStart(flown - a); };
 
     // Segments wholly farther than the reach behind the plane draw nothing:
     // the walk starts at the first one that may be near it.
     double segment = std::max(0.0, std::floor((flown - kAirTrailReach) / period));
     uint32_t trail = kAirTrailFirstColour;
     AirPoint s = along(segment * period), e = along(segment * period + step);
-    for (int n = 0; n < kAirTrailMaxSegments && flown > endDistance(segment * period); ++n) {
-        if (AirLength(plane - s) < kAirTrailReach) {
+    for (int n = 0; n < kAirTrailMaxSegments && flown > fromStart(segment * period + step); ++n) {
+        if (toPlane(segment * period) < kAirTrailReach) {
             AirQuad(s, s + p * width, e, e + p * width, trailTexture, trail);
             trail += kAirTrailAlphaStep;
         }

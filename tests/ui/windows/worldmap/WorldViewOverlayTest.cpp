@@ -602,6 +602,7 @@ TEST_F(WorldViewOverlayTest, AWarpNpcOfMoreFramesThanTheCycleHasMillisecondsStil
     WriteWarpNpc(dir, 4500);
     UITaMapWnd* map = Open();
     ASSERT_NE(map, nullptr);
+    CWorldViewMgr::GetInstance().ScreenClass = 0;
     for (uint32_t t : {100000u, 103999u}) {
         clock.Set(t);
         renderer->ClearRenderLists();
