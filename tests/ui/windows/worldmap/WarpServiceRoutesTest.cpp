@@ -183,6 +183,15 @@ TEST_F(WarpServiceRoutesTest, AirshipRoutesAreBuiltForTheirStopAndKeptUntilTheHo
     EXPECT_EQ(start.Left, 380);
     EXPECT_FLOAT_EQ(start.CenterY, 145.0f);
 
+    // A route shown but never flown is dropped as well when the hover
+    // leaves: coming back to another stop builds that stop's order.
+    CFlyingShipRouteInfo unflown(1);
+    for (const char* name : {"lumenhall.rsw", "sample.rsw", "hollin.rsw"}) {
+        Hover(name);
+        unflown.SetHoverMap(window.HoverMap.get());
+    }
+    EXPECT_EQ(Names(unflown.Points), "hollin skyhold ironmere lumenhall ironmere skyhold hollin");
+
     CFlyingShipRouteInfo odd(2);
     Hover("skyhold.rsw");
     EXPECT_FALSE(odd.SetHoverMap(window.HoverMap.get()));
