@@ -171,8 +171,6 @@ std::vector<uint8_t> DrawSampleWorldViewPicture() {
         {270, 235, 120, 95}, {200, 340, 110, 70},  {340, 400, 90, 55},
         {470, 200, 95, 130}, {520, 320, 70, 60},   {480, 95, 70, 45},
     };
-    std::vector<WorldViewBlob> inland = land;
-    for (WorldViewBlob& b : inland) b.rx -= 6, b.ry -= 6;
     return EncodeBmp24(kSampleWorldViewWidth, kSampleWorldViewHeight, [&](int x, int y) -> uint32_t {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         for (const SampleWorldViewMap& map : kSampleWorldViewMaps) {
@@ -182,7 +180,6 @@ std::vector<uint8_t> DrawSampleWorldViewPicture() {
             return map.field < 100 ? 0x6A5A48 : 0x86B062;
         }
         if (WorldViewOnLand(fx, fy, land)) {
-            if (!WorldViewOnLand(fx, fy, inland)) return 0xD8C890;  // the shore
             // Low hills in bands across the land.
             const float hill = std::sin(fx * 0.05f) * std::cos(fy * 0.04f);
             return hill > 0.5f ? 0x6E9450 : 0x78A458;
