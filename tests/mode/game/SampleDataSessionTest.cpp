@@ -38,6 +38,8 @@
 #include "resource/CActRes.h"
 #include "resource/CSprRes.h"
 #include "script/CChampionMonsterMgr.h"
+#include "script/MainLuaMgr.h"
+#include "ui/windows/worldmap/CWorldViewMgr.h"
 #include "script/CTownInfoMgr.h"
 #include "script/MsgStr.h"
 #include "support/HeadlessFrame.h"
@@ -136,6 +138,13 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
     ASSERT_FALSE(HasFatalFailure());
     // The feature tables read their rows, not just opened their files.
     EXPECT_GT(CChampionMonsterMgr::GetInstance()->GetScale(1), 1.0f);
+    // The world map's continent holds every map of its scripts: the map
+    // name table knows them all. (The game mode's host loads it at start-up.)
+    ASSERT_NE(GetMainLuaMgr(), nullptr);
+    CWorldViewMgr::GetInstance().LoadFromLua(*GetMainLuaMgr());
+    ASSERT_EQ(CWorldViewMgr::GetInstance().Worlds.size(), 1u);
+    EXPECT_NE(CWorldViewMgr::GetInstance().Worlds[0]->HasMap("sky_fild12.rsw"), nullptr);
+    EXPECT_EQ(CWorldViewMgr::GetInstance().Worlds[0]->Fields.size(), 3u);
     // The pointer is drawn from its sprite on every screen.
     EXPECT_NE(CResMgr::GetInstance().Get("cursors.act"), nullptr);
     EXPECT_NE(CResMgr::GetInstance().Get("cursors.spr"), nullptr);

@@ -307,6 +307,21 @@ TEST_F(WorldViewTest, ScreenClassFollowsTheWidthEachTimeAndScalingHappensOnce) {
     EXPECT_EQ(Rect(*view.Worlds[0]->Fields[0]->Maps[1]), "80,71,180,162");
 }
 
+TEST_F(WorldViewTest, TheSampleContinentScalesItsMapsToTheScreen) {
+    WriteSampleWorld();
+    dir.Write("data/texture/" + std::string(tal::test::kUiDiskFolder) + "worldview_interface/wv_ellowen.bmp",
+              tal::tools::DrawSampleWorldViewPicture());
+    view.LoadFromLua(lua);
+    renderer->SetSize(1024, 768);
+    view.InitForScreen();
+    ASSERT_NE(view.Worlds[0]->Texture, nullptr);
+    EXPECT_EQ(view.Worlds[0]->Texture->usedWidth, uint32_t(tal::tools::kSampleWorldViewWidth));
+    // 1024 / 640 across, (768 - 17) / 512 down.
+    EXPECT_EQ(Rect(*view.Worlds[0]->HasMap("valdris.rsw")), "320,281,432,369");
+    EXPECT_TRUE(view.AddRouteMark("valdris.rsw"));
+    EXPECT_EQ(Rect(view.RouteMarks[0].MapRect), "320,281,432,369");
+}
+
 TEST_F(WorldViewTest, AWorldWithoutItsPictureIsNotScaledByTheStandIn) {
     WriteFiles(SmallWorldFiles());
     view.LoadFromLua(lua);
