@@ -8,6 +8,7 @@
 #include "script/LuaHost.h"
 #include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
+#include "script/VardaServiceTables.h"
 
 #include <lua.hpp>
 
@@ -150,10 +151,6 @@ int SetEvilsPawInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 int SetOtherEffectInfo(lua_State* L) { CheckArgs(L, "nnn"); return 0; }
 int SetAnimatedEmitterInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 int SetEZ2STRInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
-
-// The warp-service lists belong to the map windows; nothing keeps them yet.
-int AddItmeTovardaServiceMapList(lua_State* L) { CheckArgs(L, "ss"); return 0; }
-int AddItmeToExceptionMiniMapPosList(lua_State* L) { CheckArgs(L, "snn"); return 0; }
 
 // The entry-queue store belongs to the content managers; nothing keeps it yet.
 int AddEntryQueue(lua_State* L) { CheckArgs(L, "nssnnnnnnnnnsssss"); return 0; }

@@ -14,8 +14,8 @@ void RegisterMainStateFunctions(lua_State* L);
 using MainStateFunction = int (*)(lua_State* L);
 void SetMainStateFunction(const char* name, MainStateFunction function);
 
-// The warp-service module's two functions (AddItmeTovardaServiceMapList,
-// AddItmeToExceptionMiniMapPosList); its window subsystem takes them over.
+// The warp-service tables' two functions (AddItmeTovardaServiceMapList,
+// AddItmeToExceptionMiniMapPosList; VardaServiceTables.h).
 void RegisterVardaLuaFunctions(lua_State* L);
 
 }  // namespace tal::lua

@@ -9,6 +9,7 @@
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
+#include "SampleWorldViewScripts.h"
 
 namespace tal::tools {
 namespace {
@@ -89,6 +90,7 @@ SampleDataSet BuildSampleData() {
     AddSampleInterface(data);
     AddSampleMenuButtons(data);
     AddSampleNaviGuideAssets(data);
+    AddSampleWorldViewAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

@@ -79,6 +79,8 @@ public:
     // The navigation tables from the scripts just loaded
     // (GameModeHostsNavigation.cpp).
     void LoadNavigationData(CLuaMgr& lua) override;
+    // The world view's worlds and style (GameModeHostsNavigation.cpp).
+    void LoadWorldViewData(CLuaMgr& lua) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

@@ -3,9 +3,12 @@
 #include "mode/game/GameModeHosts.h"
 
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/worldmap/CWorldViewMgr.h"
 
 namespace tal {
 
 void GameModeStateHost::LoadNavigationData(CLuaMgr& lua) { CNaviMgr::GetInstance().LoadNaviTables(&lua); }
+
+void GameModeStateHost::LoadWorldViewData(CLuaMgr& lua) { CWorldViewMgr::GetInstance().LoadFromLua(lua); }
 
 }  // namespace tal

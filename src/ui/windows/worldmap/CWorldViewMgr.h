@@ -115,4 +115,20 @@ public:
     std::array<std::string, 16> SearchBitmap;
 
     // ---- h51-wvdata private helpers may follow ----
+private:
+    // Back to the state of a new object, keeping the screen class and the
+    // game state's one scaling: a second load starts from nothing.
+    void ResetLoadedData();
+    void ResetStyle();
+    void LoadWorldList(CLuaMgr& lua);
+    void LoadMapTable(CLuaMgr& lua, lcWorld& world, const std::string& table, int line);
+    void LoadFieldTable(CLuaMgr& lua, lcWorld& world, const std::string& table, int line);
+    void LoadStyle(CLuaMgr& lua);
+    void ScaleWorldsToScreen(int screenWidth, int screenHeight);
+    // The first map of that name in an area field, world by world; the mark
+    // gets its world, field, name and rectangle.
+    bool FindAreaMap(const char* name, lcMark& mark) const;
+
+    bool WorldsScaled_ = false;
+    bool MapPosTableScaled_ = false;
 };

@@ -2,6 +2,7 @@
 // What the world map shows when the mouse rests on a map: the warp
 // service's destinations as growing arrows, and the airship route through
 // the map with a plane flying along it.
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/windows/worldmap/CWorldViewMgr.h"
 
 #include <string>
@@ -17,6 +18,17 @@ struct RoutePoint {
 
 // ---- data and updating (h51-wvdata) ----
 void MakeRoutePoint(const std::string& name, const std::array<int, 4>& rect, RoutePoint& point);
+
+// Runs the data scripts' "ReadVardaMoveMapServiceInfo" and
+// "ReadVardaMiniMapPosInfo", which fill the warp-service and mini-map offset
+// tables (script/VardaServiceTables.h). Each run rebuilds the tables, so a
+// world map made again adds nothing twice; a reading function that fails
+// leaves its table as it was.
+void ReadWarpServiceTables();
+
+// The stops of an airship route of that kind in flight order from the
+// hovered stop back to it; empty when the map is no stop of it.
+const std::vector<std::string>& AirshipRouteStops(int routeKind, const std::string& hoveredStop);
 
 class CVardaMoveMapServiceInfo {
 public:
@@ -53,6 +65,6 @@ public:
     uint32_t LineColor = 0xAAFFFFFF;
     bool Active = false;
     bool Built = false;
-    std::string LineBitmap;
+    std::string LineBitmap = TAL_UI_FOLDER "worldview_interface\\wv_Airf3.bmp";
 };
 // ---- end h51-wvdata ----
