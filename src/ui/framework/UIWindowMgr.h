@@ -262,6 +262,11 @@ public:
     // small form when the check its family installs says so.
     using NaviMinimizeCheck = bool (*)(UIWindow* navigationWindow);
     static void SetNaviMinimizeCheck(NaviMinimizeCheck check);
+    // The world map's picture under its canvas: the draw pass runs it for
+    // window 140 after the window's backdrop and before its canvas. The
+    // world-map family installs it; null draws none.
+    using WorldViewOverlay = void (*)(UIWindow& worldMap);
+    static void SetWorldViewOverlay(WorldViewOverlay overlay);
     void AutoMinimizeNavigation();
     void OnChatWindowCreated() {}
     int ScaleX640(int x) const { return x * m_screenWidth / 640; }

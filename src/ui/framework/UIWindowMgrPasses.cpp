@@ -41,6 +41,9 @@ bool IsSelfOrDescendant(const UIWindow* candidate, const UIWindow* root) {
 
 void Trail(int step) { tal::SetLastPosition("uiwindowmgr", step); }
 
+constexpr int kWorldMapWnd = 140;
+UIWindowMgr::WorldViewOverlay g_worldViewOverlay = nullptr;
+
 }  // namespace
 
 // ---- Deletion ---------------------------------------------------------------------------------
@@ -251,6 +254,7 @@ void UIWindowMgr::Draw() {
             DrawScreenBox(box.x, box.y, box.width, box.height, box.colour);
         else if (window->HasBackdrop(box))
             window->DrawBackdrop();
+        if (window->windowId == kWorldMapWnd && g_worldViewOverlay) g_worldViewOverlay(*window);
         Trail(6);
         const uint32_t colour = window->GetColor();
         if (window->windowId == kBasicButtonsWnd) {
@@ -267,6 +271,8 @@ void UIWindowMgr::Draw() {
         window->PostDraw();
     }
 }
+
+void UIWindowMgr::SetWorldViewOverlay(WorldViewOverlay overlay) { g_worldViewOverlay = overlay; }
 
 void UIWindowMgr::DrawButtonCanvases(UIWindow& window) {
     // The strip has no face of its own: each shown button's canvas is a quad

@@ -59,6 +59,29 @@ public:
     void DrawPartyMarks();
     void DrawDungeons();
     void StepAirshipRoute(CFlyingShipRouteInfo& route, float seconds);
+    // A point of the overlay, in screen pixels.
+    struct OverlayPoint {
+        float x = 0, y = 0;
+        friend OverlayPoint operator+(OverlayPoint a, OverlayPoint b) { return {a.x + b.x, a.y + b.y}; }
+        friend OverlayPoint operator-(OverlayPoint a, OverlayPoint b) { return {a.x - b.x, a.y - b.y}; }
+        friend OverlayPoint operator*(OverlayPoint a, float k) { return {a.x * k, a.y * k}; }
+    };
+    // A band of width body from start to end, clipped to the edges of both
+    // rectangles, grown to phase (0..1) of its length; a head at its tip
+    // while phase is below 1. Nothing when start and end coincide.
+    void DrawWarpArrow(OverlayPoint start, OverlayPoint end, const RoutePoint& from, const RoutePoint& to,
+                       float body, CTexture* bodyTexture, float head, CTexture* headTexture, float phase,
+                       uint32_t colour);
+    // The dashed trail from p0 towards p1 up to fraction of the way, fading
+    // in over its last 100 pixels, and the airship at its end while fraction
+    // is below 1. Nothing when the two points coincide.
+    void DrawAirship(OverlayPoint p0, OverlayPoint p1, float step, float width, CTexture* trailTexture, float size,
+                     CTexture* airshipTexture, float fraction, uint32_t colour, float offset);
+    // The warp-service NPC standing on (x, y); its screen rectangle goes to
+    // OverlayRect.
+    void DrawWarpNpc(int x, int y);
+    // A framed, shaded box over the map with its display name.
+    void DrawMapLabel(const RoutePoint& point, bool skipHovered);
     // ---- end h51-wvdraw ----
 
     std::list<CWorldViewMgr::lcMark> PartyMarks;

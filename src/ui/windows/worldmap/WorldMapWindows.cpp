@@ -6,6 +6,10 @@
 
 namespace {
 
+void DrawWorldMapOverlay(UIWindow& window) {
+    if (auto* worldMap = dynamic_cast<UITaMapWnd*>(&window)) worldMap->DrawWorldView();
+}
+
 // The navigation's changes reach the world view's marks; the window's own
 // copies only while it is open.
 void WorldMapFollowNavigation(unsigned parts) {
@@ -30,4 +34,5 @@ void WorldMapFollowNavigation(unsigned parts) {
 void RegisterWorldMapWindows() {
     UIWindowMgr::RegisterWindowClass(UITaMapWnd::kWindowId, [] { return new UITaMapWnd; });
     CNaviMgr::SetWorldMapRefresh(WorldMapFollowNavigation);
+    UIWindowMgr::SetWorldViewOverlay(&DrawWorldMapOverlay);
 }
