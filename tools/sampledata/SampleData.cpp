@@ -10,6 +10,7 @@
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
 #include "SampleWorldViewScripts.h"
+#include "SampleWorldMapAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -91,6 +92,7 @@ SampleDataSet BuildSampleData() {
     AddSampleMenuButtons(data);
     AddSampleNaviGuideAssets(data);
     AddSampleWorldViewAssets(data);
+    AddSampleWorldMapAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

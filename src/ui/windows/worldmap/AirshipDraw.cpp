@@ -8,6 +8,7 @@
 #include "ui/windows/worldmap/UITaMapWnd.h"
 #include "ui/windows/worldmap/WarpServiceRoutes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -30,8 +31,7 @@ constexpr uint32_t kAirPlaneColour = 0xFFFFFFFF;
 constexpr float kAirTrailReach = 100.0f;
 constexpr uint32_t kAirTrailFirstColour = 0x33FFFFFF;
 constexpr uint32_t kAirTrailAlphaStep = 0x33000000;
-// Within the reach lie at most five segments; the cap only bounds a leg
-// whose numbers have lost their precision.
+// Within the reach lie at most five segments; the cap is a backstop.
 constexpr int kAirTrailMaxSegments = 64;
 
 float AirLength(AirPoint a) { return std::sqrt(a.x * a.x + a.y * a.y); }
@@ -77,30 +77,35 @@ void UITaMapWnd::StepAirshipRoute(CFlyingShipRouteInfo& route, float seconds) {
 void UITaMapWnd::DrawAirship(OverlayPoint p0, OverlayPoint p1, float step, float width, CTexture* trailTexture,
                              float size, CTexture* airshipTexture, float fraction, uint32_t colour, float offset) {
     const float length = AirLength(p1 - p0);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(step > 0.0f)) return;
+    if (!(length > 0.0f) || !std::isfinite(length) || !(step > 0.0f) || !std::isfinite(fraction)) return;
     const AirPoint d = (p1 - p0) * (1.0f / length);
     const AirPoint p{-d.y, d.x};
-    const float flown = length * fraction;
-    const AirPoint plane = p0 + d * flown;
+    // Distances along the leg in double: a plane long overdue lies far
+    // beyond the leg's end, where single precision no longer tells the
+    // segments apart.
+    const double flown = static_cast<double>(length) * fraction;
+    const double period = static_cast<double>(step) * 1.5;
+    auto along = [&](double distance) {
+        return AirPoint{static_cast<float>(p0.x - p.x * offset + d.x * distance),
+                        static_cast<float>(p0.y - p.y * offset + d.y * distance)};
+    };
+    // From the trail's start line: to a point a along it, and to the plane.
+    auto fromStart = [&](double a) { return std::sqrt(a * a + static_cast<double>(offset) * offset); };
+    auto toPlane = [&](double a) { return fromStart(flown - a); };
 
     // Segments wholly farther than the reach behind the plane draw nothing:
     // the walk starts at the first one that may be near it.
-    const float period = step * 1.5f;
-    const AirPoint first = p0 - p * offset;
-    int segment = 0;
-    if (const float skip = std::floor((flown - kAirTrailReach) / period); skip > 0.0f)
-        segment = skip < 1.0e9f ? static_cast<int>(skip) : 1000000000;
+    double segment = std::max(0.0, std::floor((flown - kAirTrailReach) / period));
     uint32_t trail = kAirTrailFirstColour;
-    AirPoint s = first + d * (static_cast<float>(segment) * period);
-    AirPoint e = s + d * step;
-    for (int n = 0; n < kAirTrailMaxSegments && flown > AirLength(e - p0); ++n) {
-        if (AirLength(plane - s) < kAirTrailReach) {
+    AirPoint s = along(segment * period), e = along(segment * period + step);
+    for (int n = 0; n < kAirTrailMaxSegments && flown > fromStart(segment * period + step); ++n) {
+        if (toPlane(segment * period) < kAirTrailReach) {
             AirQuad(s, s + p * width, e, e + p * width, trailTexture, trail);
             trail += kAirTrailAlphaStep;
         }
-        ++segment;
-        s = first + d * (static_cast<float>(segment) * period);
-        e = s + d * step;
+        segment += 1.0;
+        s = along(segment * period);
+        e = along(segment * period + step);
     }
     if (!(fraction < 1.0f)) return;
     const AirPoint b = e + p * (width * 0.5f) - d * width;
