@@ -41,8 +41,8 @@ UITaMapWnd::UITaMapWnd() {
         route->LineColor = kTaMapRouteLineColour;
         route->LineBitmap = kTaMapRouteLineBitmap;
     }
-    // TODO(h51-wvdata): run the warp-service reading functions here once
-    // WarpServiceRoutes.h declares them.
+    // Every world map reads the warp-service tables again.
+    ReadWarpServiceTables();
 }
 
 UITaMapWnd::~UITaMapWnd() = default;

@@ -79,7 +79,7 @@ void BuildDrawWorld() {
                   {"thornmere.rsw", {330, 200, 480, 320}, "Marsh Lurker", "Lv 12-18"},
                   {"sample.rsw", {180, 320, 330, 440}, "Reed Sprite", ""},
                   {"sample_vale.rsw", {330, 320, 480, 440}, "", ""}});
-    AddDrawField(*world, 7, "Valdris Cellar", "Lv 20-30", {{"valdris_in.rsw", {640, 260, 700, 300}, "Stairs", ""}});
+    AddDrawField(*world, 7, "Valdris Cellar", "Lv 20-30", {{"valdris_in.rsw", {700, 460, 760, 500}, "Stairs", ""}});
     view.Worlds.push_back(std::move(world));
     view.CurrentWorld = 0;
     view.DungeonTextColor = 0x0080E0FF;
@@ -98,7 +98,7 @@ void BuildDrawWorld() {
 // The game mode's word on where the player stands.
 class DrawStandingHost : public NaviHost {
 public:
-    std::string CurrentMapName() override { return "valdris"; }
+    std::string CurrentMapName() override { return "sample_vale"; }
     bool PlayerCell(int&, int&) override { return false; }
 };
 
@@ -132,7 +132,7 @@ protected:
         CGameState& state = GetGameState();
         state.ClearParty();
         state.SetCharName("Mirelda");
-        for (auto [account, name, map] : {std::tuple{11u, "Mirelda", "valdris.rsw"}, {12u, "Toren", "thornmere.rsw"},
+        for (auto [account, name, map] : {std::tuple{11u, "Mirelda", "sample_vale.rsw"}, {12u, "Toren", "thornmere.rsw"},
                                            {13u, "Brisa", "thornmere.rsw"}}) {
             PartyMemberInfo member;
             member.valid = 1;

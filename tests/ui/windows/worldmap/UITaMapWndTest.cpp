@@ -498,6 +498,19 @@ TEST_F(UITaMapWndTest, TheNavigationsTargetResultsAndRouteBecomeMarksWhileTheMap
     ASSERT_EQ(view.RouteMarks.size(), 2u);
     EXPECT_EQ(view.RouteMarks[0].Name, "valdris.rsw");
     EXPECT_EQ(view.RouteMarks[1].Name, "thornmere.rsw");
+
+    // A search shown in the open navigation window marks its results too.
+    ASSERT_NE(mgr().GetWindow(203), nullptr);
+    navi.SetSearch("thorn", 0, 0);
+    ASSERT_EQ(view.SearchMarks.size(), 1u);
+    EXPECT_EQ(view.SearchMarks.front().Name, "thornmere.rsw");
+
+    // Closing the navigation window (not guiding) takes every mark away.
+    navi.SetGuidanceState(1);
+    mgr().GetWindow(203)->SendMsg(nullptr, 6, 186);
+    EXPECT_TRUE(view.RouteMarks.empty());
+    EXPECT_TRUE(view.SearchMarks.empty());
+    EXPECT_TRUE(view.Selection.Name.empty());
     navi.SetRouteLinks({});
 }
 
