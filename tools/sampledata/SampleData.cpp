@@ -2,6 +2,7 @@
 
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleBookingScripts.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMenuButtons.h"
@@ -89,6 +90,7 @@ SampleDataSet BuildSampleData() {
     AddSampleInterface(data);
     AddSampleMenuButtons(data);
     AddSampleNaviGuideAssets(data);
+    AddSampleBookingAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

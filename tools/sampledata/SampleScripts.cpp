@@ -3,6 +3,7 @@
 #include "EffectToolLua.h"
 #include "SampleChatScripts.h"
 #include "SampleActors.h"
+#include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
 
@@ -43,6 +44,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     for (auto& [name, text] : BuildEffectToolScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleChatScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleNaviScripts()) files[kLua + name] = std::move(text);
+    for (auto& [name, text] : BuildSampleBookingScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },

@@ -79,6 +79,8 @@ public:
     // The navigation tables from the scripts just loaded
     // (GameModeHostsNavigation.cpp).
     void LoadNavigationData(CLuaMgr& lua) override;
+    // The party booking's regions and maps (GameModeHostsBooking.cpp).
+    void LoadPartyBookingMapList(CLuaMgr& lua) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the
