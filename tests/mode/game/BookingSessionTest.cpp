@@ -3,13 +3,18 @@
 // advertisement and advertises too, the list shows both, and the player's
 // withdrawal closes the recruiting window and reaches the other.
 #include "GameModeSessionFixture.h"
+#include "PracticeShortcuts.h"
 #include "SampleBookingScripts.h"
+#include "3dlib/C3dModelRes.h"
+#include "SampleMap.h"
 #include "contents/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/PracticeBot.h"
 #include "network/CConnection.h"
+#include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"
+#include "support/TempDir.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -57,6 +62,9 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     tal::test::PracticeBot bot(f.server);
     ASSERT_TRUE(bot.EnterMap("reedpipe", "marsh4reeds", "Tovan"));
     auto step = [&] { Frame(*game); };
+    std::vector<uint8_t> packet;
+    // The other player sees the map (and so hears of advertisements) once its map is loaded.
+    ASSERT_TRUE(bot.Take(packet, tal::practice::kSlotsReady, step));
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
 
     auto* form = dynamic_cast<UISeekPartyMBWnd*>(windows.MakeWindow(UISeekPartyMBWnd::kWindowId));
@@ -69,7 +77,6 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     EXPECT_EQ(RecruitingJobSet::GetInstance().jobs, (std::map<int16_t, uint8_t>{{11, 1}}));
 
     // The other player hears of it, and finds it.
-    std::vector<uint8_t> packet;
     ASSERT_TRUE(bot.Take(packet, tal::booking::kAdvertAdded, step));
     bot.Send(tal::booking::BuildSearchRequest(0, 0, 11, 0));
     ASSERT_TRUE(bot.Take(packet, tal::booking::kSearchAnswer, step));
@@ -105,6 +112,35 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     UIWindowMgr::ResetInstance();
     state.m_luaMgr.reset();
     board = CPartyBookingList();
+}
+
+// The recruiting window comes back on every map while the advertisement
+// stands, and not after it was closed.
+TEST(BookingMapEntry, AStandingAdvertisementReopensTheRecruitingWindow) {
+    tal::test::TempDir dir(true);
+    for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+    tal::Register3dResourceTypes();
+    RegisterBookingWindows();
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    {
+        CTalConnection connection;
+        CGameMode mode{connection};
+        GetGameState().SetStartPos(tal::tools::kSampleGroundCells, tal::tools::kSampleGroundCells, 0);
+        mode.mapName = "sample.rsw";
+        board.seekWindowOpen = 1;
+        mode.EnterWorld();
+        EXPECT_NE(windows.GetWindow(UISeekPartyWnd::kWindowId), nullptr);
+        EXPECT_TRUE(windows.DeleteWindow(UISeekPartyWnd::kWindowId));
+        windows.DeleteRemovedWindows();
+        EXPECT_EQ(board.seekWindowOpen, 0);
+        mode.EnterWorld();
+        EXPECT_EQ(windows.GetWindow(UISeekPartyWnd::kWindowId), nullptr);
+        mode.LeaveWorld();
+    }
+    UIWindowMgr::ResetInstance();
+    board = CPartyBookingList();
+    CResMgr::GetInstance().UnloadAll();
 }
 
 }  // namespace booking_session_test
