@@ -51,6 +51,7 @@ UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, in
     button->SetBitmapName(base + ".bmp", 0);
     button->SetBitmapName(base + "_a.bmp", 1);
     button->SetBitmapName(base + "_b.bmp", 2);
+    button->Create(button->largestWidth, button->largestHeight);
     button->Move(x, y);
     button->windowId = id;
     window.AddChild(button);

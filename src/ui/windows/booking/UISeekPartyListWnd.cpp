@@ -63,6 +63,7 @@ void UISeekPartyListWnd::OnCreate(int w, int h) {
     auto* whisper = new UIBitmapButton;
     const std::string chat = TAL_UI_FOLDER "basic_interface\\direct_chat.bmp";
     for (int look = 0; look < 3; ++look) whisper->SetBitmapName(chat, look);
+    whisper->Create(whisper->largestWidth, whisper->largestHeight);
     whisper->Move(70, h - 24);
     whisper->windowId = kWhisperId;
     AddChild(whisper);
