@@ -10,6 +10,7 @@
 #include "contents/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeHosts.h"
 #include "mode/login/PracticeBot.h"
 #include "network/CConnection.h"
 #include "resource/CResMgr.h"
@@ -111,6 +112,21 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     connection.Disconnect();
     UIWindowMgr::ResetInstance();
     state.m_luaMgr.reset();
+    board = CPartyBookingList();
+}
+
+// Start-up's data loading hands the booking scripts to the board.
+TEST(BookingMapList, TheGameModesHostFillsTheBoardFromTheScripts) {
+    CLuaMgr lua;
+    lua.Init();
+    for (const char* script : {tal::tools::kSampleBookingConfig, tal::tools::kSampleBookingFunctions})
+        ASSERT_EQ(luaL_dostring(lua.GetState(), script), 0);
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board = CPartyBookingList();
+    tal::GameModeStateHost host;
+    host.LoadPartyBookingMapList(lua);
+    EXPECT_EQ(board.regionNames, (std::vector<std::string>{"Valdris Reach", "Southern Wilds"}));
+    EXPECT_EQ(board.mapLists.size(), 2u);
     board = CPartyBookingList();
 }
 
