@@ -56,7 +56,7 @@ void AddSampleBookingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         int width;
         uint32_t face;
     } buttons[] = {
-        {"btn_ok", "OK", 42, 0x3C6A8C},        {"btn_cancel", "CANCEL", 42, 0x6A5A5A},
+        {"btn_ok", "OK", 42, 0x3C6A8C},        {"btn_cancel", "CLOSE", 42, 0x6A5A5A},
         {"btn_find", "FIND", 56, 0x3C7A5A},    {"btn_rewrite", "JOBS", 42, 0x7A6A3C},
         {"battle_field/btn_help", "HELP", 60, 0x5A5A8C},
     };
