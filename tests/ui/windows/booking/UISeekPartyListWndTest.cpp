@@ -152,6 +152,28 @@ TEST_F(UISeekPartyListWndTest, TheAlarmSoundsOnlyWhenTicked) {
     });
 }
 
+TEST_F(UISeekPartyListWndTest, AMatchingAdvertisementIsFiledSilentlyWithTheAlarmOff) {
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board.LoadMapList(*GetGameState().m_luaMgr);
+    InMode([&] {
+        UISeekPartyListWnd* list = OpenList();
+        list->alarmBox->state = 0;
+        board.morePending = 0;
+        mgr().TakePendingChatLines();
+        PartyBookingEntry entry = Advert(33, 0x0101, {11, -1, -1, -1, -1, -1});
+        entry.id = 12;
+        entry.leaderName = "Sefa";
+        board.OnEntryAdded(entry);
+        EXPECT_EQ(board.shownRows.count(12), 1u);
+        EXPECT_TRUE(mgr().TakePendingChatLines().empty());
+        list->alarmBox->state = 1;
+        entry.id = 13;
+        board.OnEntryAdded(entry);
+        EXPECT_EQ(board.shownRows.count(13), 1u);
+        EXPECT_EQ(mgr().TakePendingChatLines().size(), 1u);
+    });
+}
+
 TEST_F(UISeekPartyListWndTest, TheWheelPagesThreeRowsAndClamps) {
     FillRows(7, false);
     InMode([&] {
