@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -742,6 +743,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.keepsSession = true;  // back to the character list with the same ids
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
+        case PracticeBooking::kRegister:
+        case PracticeBooking::kSearch:
+        case PracticeBooking::kWithdraw:
+        case PracticeBooking::kJobUpdate:
+            if (!client.ready) return;
+            return DeliverBooking(client, booking_.Handle(client.accountId, client.character->name, packet,
+                                                          static_cast<int32_t>(std::time(nullptr))));
         case kQuitRequest:
             return Drop(client, "quit");
         // Nothing in a practice bag revives in place.
@@ -767,6 +775,18 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         default:
             return Drop(client, "sent a packet of another stage");
+    }
+}
+
+void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers) {
+    for (const PracticeBooking::Out& out : answers) {
+        if (out.to == PracticeBooking::To::kSelf) {
+            Queue(client, out.bytes);
+            continue;
+        }
+        for (auto& other : clients_)
+            if (other->onMap && other->ready && (out.to == PracticeBooking::To::kAll || other.get() != &client))
+                Queue(*other, out.bytes);
     }
 }
 

@@ -4,6 +4,7 @@
 // with wandering monsters and an NPC, chat to everyone on the map. Single
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
+#include "PracticeBooking.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
@@ -142,6 +143,8 @@ private:
     void UseSkill(Client& client, const std::vector<uint8_t>& packet);
     bool Walkable(int x, int y) const;
     bool SaveStore();
+    // The booking board's answers to their players.
+    void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);
 
     ServerOptions options_;
     AccountStore store_;
@@ -151,6 +154,7 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
     PracticeSkills skills_;
+    PracticeBooking booking_;
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

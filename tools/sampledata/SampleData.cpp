@@ -2,6 +2,7 @@
 
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleBookingScripts.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMenuButtons.h"
@@ -93,6 +94,7 @@ SampleDataSet BuildSampleData() {
     AddSampleNaviGuideAssets(data);
     AddSampleWorldViewAssets(data);
     AddSampleWorldMapAssets(data);
+    AddSampleBookingAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

@@ -55,6 +55,12 @@ void AddMenuButton(std::map<std::string, std::vector<uint8_t>>& files, const std
 
 }  // namespace
 
+void AddSampleLabelledButton(std::map<std::string, std::vector<uint8_t>>& files, const std::string& stem,
+                             const std::array<const char*, 3>& suffixes, int w, int h, const std::string& label,
+                             uint32_t face) {
+    AddMenuButton(files, stem, suffixes, w, h, label, face);
+}
+
 void AddSampleMenuButtons(std::map<std::string, std::vector<uint8_t>>& files) {
     const std::array<const char*, 3> abc{"a", "b", "c"};
     // The escape menu and the rebirth window share their stems.

@@ -3,6 +3,7 @@
 #include "EffectToolLua.h"
 #include "SampleChatScripts.h"
 #include "SampleActors.h"
+#include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
 #include "SampleWorldViewScripts.h"
@@ -45,6 +46,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     for (auto& [name, text] : BuildSampleChatScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleNaviScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleWorldViewScripts()) files[kLua + name] = std::move(text);
+    for (auto& [name, text] : BuildSampleBookingScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },

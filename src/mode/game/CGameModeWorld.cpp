@@ -16,6 +16,7 @@
 #include "app/CModeMgr.h"
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
+#include "contents/CPartyBookingList.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -98,6 +99,8 @@ void CGameMode::EnterWorld() {
     // So do the basic-interface buttons, placed by the scripts, from the start of play.
     if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId))
         UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
+    // A standing party advertisement keeps its recruiting window on every map.
+    if (CPartyBookingList::GetInstance().seekWindowOpen == 1) UIWindowMgr::GetInstance().MakeWindow(kRecruitingWindowId);
 }
 
 void CGameMode::LeaveWorld() {

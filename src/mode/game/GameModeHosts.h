@@ -81,6 +81,8 @@ public:
     void LoadNavigationData(CLuaMgr& lua) override;
     // The world view's worlds and style (GameModeHostsNavigation.cpp).
     void LoadWorldViewData(CLuaMgr& lua) override;
+    // The party booking's regions and maps (GameModeHostsBooking.cpp).
+    void LoadPartyBookingMapList(CLuaMgr& lua) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

@@ -1,5 +1,5 @@
-// Small operations of the mail list, shortcut guide, monster information and
-// party-seeking windows.
+// Small operations of the mail list, shortcut guide and monster information
+// windows.
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "ui/framework/CSkinMgr.h"
@@ -72,16 +72,6 @@ void UIMonsterInfoWnd::DrawValueBox(int bx, int by, const char* name, int value,
     FillBox(bx + 1, by + 1, 68, 14, fill);
     const int tw = GetTextWidth(text.c_str(), 0, 0, kTextSize, false, false);
     TextOut(bx + (70 - tw) / 2, by + 2, text.c_str(), 0, 0, kTextSize, GetColorChipGdi(22, 2), false, false);
-}
-
-void UISeekPartyWnd::SetWantedJobs(std::span<const int16_t> jobs) {
-    wantedJobs.clear();
-    int taken = 0;
-    for (int16_t job : jobs) {
-        if (job < 0 || taken == kMaxWantedJobs) break;
-        wantedJobs[job] = 1;
-        ++taken;
-    }
 }
 
 #undef TAL_MAIL_FOLDER

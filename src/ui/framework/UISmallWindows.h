@@ -1,13 +1,10 @@
 #pragma once
 // Small operations that single windows call from their drawing or message
 // code: the mail list's row icons, the shortcut guide's key caps and labels,
-// the monster information's value boxes and the party-seeking window's
-// wanted jobs.
+// and the monster information's value boxes.
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>
-#include <map>
-#include <span>
 #include <string>
 
 class UITadexInboxWnd : public UIFrameWnd {
@@ -41,14 +38,4 @@ class UIMonsterInfoWnd : public UIFrameWnd {
 public:
     // A 70 x 16 box with "name:value" centred in it.
     void DrawValueBox(int bx, int by, const char* name, int value, uint32_t border, uint32_t fill);
-};
-
-class UISeekPartyWnd : public UIFrameWnd {
-public:
-    static constexpr int kMaxWantedJobs = 6;
-
-    // The ids up to the first negative one, at most six of them.
-    void SetWantedJobs(std::span<const int16_t> jobs);
-
-    std::map<int32_t, int32_t> wantedJobs;
 };

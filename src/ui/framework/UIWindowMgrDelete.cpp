@@ -281,6 +281,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         if (IsOneOf(id, {60, 61, 62, 63, 64, 65, 66, 130, 131, 212, 237, 323, 324, 345})) storeInfo();
         // The windows of other kinds reset their own game-state records when
         // they go (the memorial dungeon, the booking flag, the storage check boxes).
+        RunCloseStep(id);
         CommonDelete(id, result);
         break;
     }

@@ -1,5 +1,5 @@
 // The mail row icons, the shortcut guide's key caps and labels, the value
-// boxes, the wanted jobs and the copy of a child list.
+// boxes and the copy of a child list.
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
@@ -152,19 +152,6 @@ TEST_F(UISmallWindowOpsTest, ValueBox) {
     const int tw = info.GetTextWidth("W:25", 0, 0, 12, false, false);
     EXPECT_GE(left, 120 + (70 - tw) / 2);
     EXPECT_LE(right, 120 + (70 - tw) / 2 + tw);
-}
-
-TEST_F(UISmallWindowOpsTest, WantedJobs) {
-    UISeekPartyWnd seek;
-    seek.wantedJobs = {{99, 1}};
-    const std::array<int16_t, 8> seven = {4, 7, 9, 11, 12, 15, 20, -1};
-    seek.SetWantedJobs(seven);
-    EXPECT_EQ(seek.wantedJobs, (std::map<int32_t, int32_t>{{4, 1}, {7, 1}, {9, 1}, {11, 1}, {12, 1}, {15, 1}}));
-    const std::array<int16_t, 4> ended = {3, -1, 5, 6};
-    seek.SetWantedJobs(ended);
-    EXPECT_EQ(seek.wantedJobs, (std::map<int32_t, int32_t>{{3, 1}}));
-    seek.SetWantedJobs(std::span<const int16_t>());
-    EXPECT_TRUE(seek.wantedJobs.empty());
 }
 
 TEST_F(UISmallWindowOpsTest, ChildListCopy) {

@@ -1,5 +1,6 @@
 #include "ui/windows/booking/BookingWindows.h"
 
+#include "contents/CPartyBookingList.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/booking/UIJobListWnd.h"
 #include "ui/windows/booking/UIPartyBookingHelpWnd.h"
@@ -15,6 +16,10 @@ void RegisterBookingWindows() {
     UIWindowMgr::RegisterWindowClass(UISeekPartyListWnd::kWindowId, [] { return new UISeekPartyListWnd; });
     UIWindowMgr::RegisterWindowClass(UIJobListWnd::kWindowId, [] { return new UIJobListWnd; });
     UIWindowMgr::RegisterWindowClass(UIPartyBookingHelpWnd::kWindowId, [] { return new UIPartyBookingHelpWnd; });
+    // Closing the recruiting window by its id ends the advertisement's
+    // return on map entry; closing the list hands the board back its own filter.
+    UIWindowMgr::RegisterCloseStep(UISeekPartyWnd::kWindowId, [] { CPartyBookingList::GetInstance().seekWindowOpen = 0; });
+    UIWindowMgr::RegisterCloseStep(UISeekPartyListWnd::kWindowId, [] { CPartyBookingList::GetInstance().SetListView(nullptr); });
     // ---- store search (h51-store) ----
     UIWindowMgr::RegisterWindowClass(UISerachStoreInfoWnd::kWindowId, [] { return new UISerachStoreInfoWnd; });
 }

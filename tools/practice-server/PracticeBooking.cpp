@@ -1,0 +1,108 @@
+#include "PracticeBooking.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+#include <algorithm>
+
+namespace tal::practice {
+namespace {
+
+constexpr size_t kBookingNameField = 24;
+constexpr int kBookingLevelSpan = 15;
+
+std::vector<uint8_t> BookingResult(uint16_t id, int16_t result) {
+    ByteWriter w;
+    w.U16(id);
+    w.I16(result);
+    return w.Bytes();
+}
+
+bool BookingMatches(const PracticeBooking::Advert& advert, int16_t level, int16_t map, int16_t job) {
+    if (level > 0 && (advert.level < level || advert.level > level + kBookingLevelSpan)) return false;
+    if (map > 0 && advert.mapCode != static_cast<uint16_t>(map)) return false;
+    return job <= 0 || std::find(advert.jobs.begin(), advert.jobs.end(), job) != advert.jobs.end();
+}
+
+}  // namespace
+
+std::vector<uint8_t> PracticeBooking::EntryBytes(const Advert& advert) {
+    ByteWriter w;
+    w.I32(advert.id);
+    const std::string name = advert.name.substr(0, kBookingNameField);
+    w.Raw(name);
+    w.Zeros(kBookingNameField - name.size());
+    w.I32(advert.time);
+    w.I16(advert.level);
+    w.U16(advert.mapCode);
+    for (int16_t job : advert.jobs) w.I16(job);
+    return w.Bytes();
+}
+
+std::vector<PracticeBooking::Out> PracticeBooking::Handle(uint32_t accountId, const std::string& name,
+                                                          const std::vector<uint8_t>& packet, int32_t now) {
+    ByteReader r(packet.data(), packet.size());
+    const uint16_t id = r.U16();
+    auto own = std::find_if(adverts_.begin(), adverts_.end(),
+                            [&](const auto& entry) { return entry.second.accountId == accountId; });
+    switch (id) {
+        case kRegister: {
+            Advert advert;
+            advert.level = r.I16();
+            advert.mapCode = r.U16();
+            for (int16_t& job : advert.jobs) job = r.I16();
+            if (!r.Ok() || packet.size() != 18) return {};
+            if (own != adverts_.end()) return {{To::kSelf, BookingResult(kRegistered, 1)}};
+            advert.id = nextId_++;
+            advert.accountId = accountId;
+            advert.name = name;
+            advert.time = now;
+            adverts_[advert.id] = advert;
+            ByteWriter added;
+            added.U16(kAdded);
+            added.Raw(EntryBytes(advert).data(), 48);
+            return {{To::kSelf, BookingResult(kRegistered, 0)}, {To::kOthers, added.Bytes()}};
+        }
+        case kSearch: {
+            const int16_t level = r.I16();
+            const int16_t map = r.I16();
+            const int16_t job = r.I16();
+            const int32_t start = r.I32();
+            r.I16();
+            if (!r.Ok() || packet.size() != 14) return {};
+            std::vector<const Advert*> found;
+            for (const auto& [key, advert] : adverts_)
+                if (key > start && BookingMatches(advert, level, map, job)) found.push_back(&advert);
+            const size_t shown = std::min(found.size(), kPageSize);
+            ByteWriter w;
+            w.U16(kSearchAnswer);
+            w.U16(static_cast<uint16_t>(5 + 48 * shown));
+            w.U8(found.size() > kPageSize ? 1 : 0);
+            for (size_t i = 0; i < shown; ++i) w.Raw(EntryBytes(*found[i]).data(), 48);
+            return {{To::kSelf, w.Bytes()}};
+        }
+        case kWithdraw: {
+            if (packet.size() != 2) return {};
+            if (own == adverts_.end()) return {{To::kSelf, BookingResult(kWithdrawn, 1)}};
+            ByteWriter removed;
+            removed.U16(kRemoved);
+            removed.I32(own->first);
+            adverts_.erase(own);
+            return {{To::kSelf, BookingResult(kWithdrawn, 0)}, {To::kAll, removed.Bytes()}};
+        }
+        case kJobUpdate: {
+            std::array<int16_t, 6> jobs{};
+            for (int16_t& job : jobs) job = r.I16();
+            if (!r.Ok() || packet.size() != 14 || own == adverts_.end()) return {};
+            own->second.jobs = jobs;
+            ByteWriter w;
+            w.U16(kJobsChanged);
+            w.I32(own->first);
+            for (int16_t job : jobs) w.I16(job);
+            return {{To::kAll, w.Bytes()}};
+        }
+        default: return {};
+    }
+}
+
+}  // namespace tal::practice
