@@ -178,6 +178,8 @@ public:
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr int kChatWindowId = 1;
     static constexpr int kBasicButtonsWindowId = 182;
+    static constexpr int kStoreSearchWindowId = 181;
+    static constexpr int kMemorialWindowId = 137;
     // No packet for this long: the server is taken for gone.
     static constexpr uint32_t kSilenceMs = 36000;
     // The map server hears nothing before this long after the connect.

@@ -98,6 +98,9 @@ void CGameMode::EnterWorld() {
     // So do the basic-interface buttons, placed by the scripts, from the start of play.
     if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId))
         UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
+    // The store search and a shown memorial dungeon come back on every map.
+    if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
+    if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
 }
 
 void CGameMode::LeaveWorld() {

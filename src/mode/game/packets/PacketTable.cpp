@@ -58,6 +58,8 @@ const PacketTable& GameModePacketTable() {
         AddSmallNoticeHandlers(t);
         AddSkillCastHandlers(t);
         AddShortcutListHandlers(t);
+        AddStoreSearchHandlers(t);
+        AddMemorialHandlers(t);
         return t;
     }();
     return table;
