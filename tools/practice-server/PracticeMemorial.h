@@ -11,7 +11,7 @@
 namespace tal::practice {
 
 inline constexpr uint16_t kMemorialCommandId = 0x02CF;
-inline constexpr const char* kPracticeDungeonName = "Hollow of the Glass Moths";
+inline constexpr const char* kPracticeDungeonName = "Glass Moth Hollow";
 inline constexpr uint32_t kPracticeEntryMinutes = 10;
 inline constexpr uint32_t kPracticeMissionMinutes = 60;
 
