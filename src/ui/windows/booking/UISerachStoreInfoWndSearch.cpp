@@ -11,6 +11,7 @@
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "world/WorldHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,11 @@ void UISerachStoreInfoWnd::SendPacket(const std::vector<uint8_t>& packet) {
     const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
     // The search is the one request of variable length: it carries its own.
     if (id != kSearchId && CConnection::GetPacketSize(id) != static_cast<int>(packet.size())) return;
-    CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
+    // In play the game mode's own connection carries it.
+    if (tal::WorldHost* host = tal::GetWorldHost())
+        host->SendToServer(packet.data(), static_cast<int>(packet.size()));
+    else
+        CTalConnection::GetInstance().Send(static_cast<int>(packet.size()), packet.data());
 }
 
 void UISerachStoreInfoWnd::SetFindEnabled(bool on) {
