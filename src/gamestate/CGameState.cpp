@@ -278,6 +278,8 @@ void CGameState::ResetStoreSearch() {
     m_storeSearch.counter1 = 0;
     m_storeSearch.counter2 = 0;
     m_storeSearch.ids = {-1, -1, -1};
+    m_storeSearch.confirmValue = 0;
+    m_storeSearch.pickedOwnerId = -1;
 }
 
 void CGameState::ResetFirstShortcutNames() {

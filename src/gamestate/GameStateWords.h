@@ -1,6 +1,8 @@
 #pragma once
 // Member groups of the game state that other subsystems read and write
 // directly; their meaning is their users'.
+#include "ui/controls/ItemInfo.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -45,8 +47,15 @@ struct LoginAccountWords {
     std::array<uint8_t, 28> tail{};
 };
 
-// A store-search result; the store search window gives it its fields.
-struct StoreSearchResult {};
+// One store the store search found, from a 141-byte record of 0x0836.
+struct StoreSearchResult {
+    int32_t storeId = 0;
+    int32_t vendorId = 0;
+    std::string storeName;  // at most 80 bytes; the part before a carriage return is shown
+    int32_t price = 0;
+    uint16_t quantity = 0;
+    ItemInfo item;  // id, kind, refine, cards and options; marked identified
+};
 
 struct StoreSearch {
     int32_t word = 0;
@@ -54,9 +63,12 @@ struct StoreSearch {
     // window comes back on map entry while set.
     uint8_t open = 0;
     std::vector<StoreSearchResult> results;
-    int32_t counter1 = 0;
-    int32_t counter2 = 0;
+    int32_t counter1 = 0;  // the searches left
+    int32_t counter2 = 0;  // 1 while the server holds further results
+    // The found store's cell (x, y; -1 = none); the third is not used.
     std::array<int32_t, 3> ids{};
+    // Not 0: opening a found store asks the player first.
+    uint16_t confirmValue = 0;
     // The owner of the store the search window picked; -1 for none.
     int64_t pickedOwnerId = -1;
 };
@@ -94,6 +106,9 @@ struct NoticeState {
 // What the memorial-dungeon window shows.
 struct MemorialDungeonState {
     int32_t state = 0;  // 1: the dungeon window is to be open
+    // The dungeon's state (0 waiting, 1 can be entered, 2 in progress,
+    // 3 vanished), the waiting rank, the entry deadline and the mission end
+    // time (time values, 0 = not set).
     std::array<int32_t, 4> values{};
     std::string name;
     std::array<int32_t, 3> shownValues{};

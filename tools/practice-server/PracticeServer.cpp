@@ -2,8 +2,10 @@
 
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
+#include "PracticeMemorial.h"
 #include "PracticeNotices.h"
 #include "PracticeShortcuts.h"
+#include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/CAES.h"
@@ -13,6 +15,7 @@
 #include "network/NoticePackets.h"
 #include "network/SkillPackets.h"
 #include "platform/Clock.h"
+#include "platform/LocalTime.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -119,6 +122,8 @@ struct PracticeServer::Client {
     PracticeItems items;  // the character's, for this connection
     uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
     bool dead = false;          // fallen: only a restart at the save point raises it
+    StoreSearchSession storeSearch;
+    MemorialSequence memorial;
 };
 
 
@@ -719,6 +724,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
+            if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
+            if (IsMemorialWord(line) && client.ready)
+                return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
@@ -768,6 +776,25 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kSkillOnActorRequest:
         case kSkillOnCellRequestId:
             return UseSkill(client, packet);
+        case kStoreSearchRequestId:
+        case kStoreNextPageId:
+        case kStoreOpenRequestId: {
+            if (!client.ready) return;
+            std::vector<uint8_t> answer;
+            if (id == kStoreSearchRequestId) answer = AnswerStoreSearch(client.storeSearch, p, static_cast<size_t>(n));
+            else if (id == kStoreNextPageId) answer = NextStorePage(client.storeSearch);
+            else answer = OpenFoundStore(client.storeSearch, p, static_cast<size_t>(n));
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
+        case kStoreSearchClosedId:
+            return;
+        case kMemorialCommandId: {
+            const std::vector<uint8_t> answer =
+                AnswerMemorialCommand(client.memorial, p, static_cast<size_t>(n), static_cast<uint32_t>(pf::TimeNow()));
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
         case kDirectionRequest:
         case kPickupRequest:
         case kStopAttackRequest:

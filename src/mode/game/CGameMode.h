@@ -179,6 +179,8 @@ public:
     static constexpr int kChatWindowId = 1;
     static constexpr int kBasicButtonsWindowId = 182;
     static constexpr int kRecruitingWindowId = 164;
+    static constexpr int kStoreSearchWindowId = 181;
+    static constexpr int kMemorialWindowId = 137;
     // No packet for this long: the server is taken for gone.
     static constexpr uint32_t kSilenceMs = 36000;
     // The map server hears nothing before this long after the connect.

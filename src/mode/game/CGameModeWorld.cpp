@@ -101,6 +101,9 @@ void CGameMode::EnterWorld() {
         UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
     // A standing party advertisement keeps its recruiting window on every map.
     if (CPartyBookingList::GetInstance().seekWindowOpen == 1) UIWindowMgr::GetInstance().MakeWindow(kRecruitingWindowId);
+    // The store search and a shown memorial dungeon come back on every map.
+    if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
+    if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
 }
 
 void CGameMode::LeaveWorld() {

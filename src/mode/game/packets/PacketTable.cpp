@@ -59,6 +59,8 @@ const PacketTable& GameModePacketTable() {
         AddSkillCastHandlers(t);
         AddShortcutListHandlers(t);
         AddBookingPacketHandlers(t);
+        AddStoreSearchHandlers(t);
+        AddMemorialHandlers(t);
         return t;
     }();
     return table;

@@ -65,6 +65,8 @@ inline int RecordCount(int length, int header, int recordSize) {
 void AddBasicPacketHandlers(PacketTable& table);
 void AddPartyPacketHandlers(PacketTable& table);
 void AddVendingPacketHandlers(PacketTable& table);
+void AddStoreSearchHandlers(PacketTable& table);
+void AddMemorialHandlers(PacketTable& table);
 void AddShopPacketHandlers(PacketTable& table);
 void AddActorAppearanceHandlers(PacketTable& table);
 void AddItemListHandlers(PacketTable& table);

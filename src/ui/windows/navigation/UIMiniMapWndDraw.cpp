@@ -5,6 +5,7 @@
 
 #include "3dlib/CDCBitmap.h"
 #include "gamestate/CGameState.h"
+#include "resource/CBitmapRes.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/windows/navigation/CNaviMgr.h"
@@ -53,5 +54,13 @@ void UIMiniMapWnd::OnDraw() {
     if (MemberCheck && MemberCheck->state != 0) {
         DrawMiniMapPoints(*this, MarkPoints[kGuildKind], TAL_UI_FOLDER "minimap\\guild.bmp", true);
         DrawMiniMapPoints(*this, MarkPoints[kPartyKind], TAL_UI_FOLDER "minimap\\Party.bmp", true);
+    }
+    // The store the store search asked to open.
+    const StoreSearch& found = GetGameState().m_storeSearch;
+    if (found.ids[0] >= 0 && found.ids[1] >= 0) {
+        if (CBitmapRes* mark = tal::ui::GetUiBitmap(TAL_UI_FOLDER "basic_interface\\search_store.bmp")) {
+            const auto [sx, sy] = CellToPixel(found.ids[0], found.ids[1], mark->width / 2);
+            DrawBitmap(sx, sy, mark, true);
+        }
     }
 }

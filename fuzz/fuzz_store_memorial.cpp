@@ -1,0 +1,56 @@
+// Feeds each input to the store search's and the memorial dungeon's readers
+// through the handler table: the first byte picks the packet (the results
+// page 0x0836 with a length field that says the input's own length, or one
+// of 0x083a, 0x0837, 0x083d, 0x02cb, 0x02cc, 0x02cd, 0x02ce, whatever their
+// length); the rest follows the id. The packet is handed over from a buffer
+// of exactly its length, so a read past its end is caught. The results are
+// emptied now and then so that they cannot only grow, and closed windows
+// are freed after each input as a frame would.
+#include "FuzzQuiet.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/game/packets/PacketTable.h"
+#include "network/CConnection.h"
+#include "support/FakeSockets.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kStoreMemorialIds[] = {0x0836, 0x083A, 0x0837, 0x083D, 0x02CB, 0x02CC, 0x02CD, 0x02CE};
+uint64_t g_storeRuns = 0;
+
+struct StoreFuzzMode {
+    tal::test::FakeSockets sockets;
+    CTalConnection connection{sockets};
+    CGameMode mode{connection};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static StoreFuzzMode* fixture = [] {
+        tal::fuzz::Quiet();
+        return new StoreFuzzMode;
+    }();
+    if (size < 1 || size > 0xFFFF - 4) return 0;
+    const uint16_t id = kStoreMemorialIds[data[0] % 8];
+    std::vector<uint8_t> packet;
+    packet.reserve(size + 3);
+    packet.push_back(static_cast<uint8_t>(id));
+    packet.push_back(static_cast<uint8_t>(id >> 8));
+    if (id == 0x0836) {
+        const size_t length = size + 3;
+        packet.push_back(static_cast<uint8_t>(length));
+        packet.push_back(static_cast<uint8_t>(length >> 8));
+    }
+    packet.insert(packet.end(), data + 1, data + size);
+    const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
+    if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    if (++g_storeRuns % 256 == 0) GetGameState().ResetStoreSearch();
+    return 0;
+}
