@@ -16,5 +16,7 @@ void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& files);
 // The mini map's map pictures, marks, memo buttons, facility icons and check boxes.
 void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
+// The character choice, rename and collection slot machine pictures.
+void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

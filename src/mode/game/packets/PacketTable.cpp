@@ -58,6 +58,7 @@ const PacketTable& GameModePacketTable() {
         AddSmallNoticeHandlers(t);
         AddSkillCastHandlers(t);
         AddShortcutListHandlers(t);
+        AddCollectionPacketHandlers(t);
         return t;
     }();
     return table;

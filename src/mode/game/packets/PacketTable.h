@@ -91,5 +91,6 @@ void AddCooldownHandlers(PacketTable& table);
 void AddSmallNoticeHandlers(PacketTable& table);
 void AddSkillCastHandlers(PacketTable& table);
 void AddShortcutListHandlers(PacketTable& table);
+void AddCollectionPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets
