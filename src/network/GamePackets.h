@@ -159,10 +159,10 @@ CharacterRecord ParseCharacterRecord(const uint8_t in[kCharacterRecordSize]);
 
 struct CharList {
     uint8_t maxSlots = 0;
+    std::vector<CharacterRecord> characters;
     // 1: the account's characters are being brought onto one server and the
     // player first chooses the ones to keep.
     uint8_t keepChoice = 0;
-    std::vector<CharacterRecord> characters;
 };
 std::vector<uint8_t> BuildCharList(const CharList& list);
 // Keeps the raw records as well: the selection window reads them by offset.
