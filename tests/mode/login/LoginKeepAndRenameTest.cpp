@@ -2,6 +2,7 @@
 // from several servers reaches the choice of the ones to keep (sub-state 19)
 // and keeps two; a character is renamed from the character list.
 #include "LoginTestSupport.h"
+#include "PracticeBot.h"
 
 #include "gamestate/CGameState.h"
 #include "network/GamePackets.h"
@@ -131,6 +132,27 @@ TEST(LoginKeepAndRename, TheStoreRefusesAChoiceThatIsNotTheAccountsOwn) {
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_FALSE(store.IsMerging(mine)) << "two fit on one server";
     EXPECT_EQ(store.CharactersOf(other).size(), 1u);
+}
+
+}  // namespace keep_rename_test
+
+namespace keep_rename_test {
+
+// "!slots" opens the slot machine with the value its click sends; the click's
+// request is answered with a win.
+TEST(LoginKeepAndRename, TheSlotMachineWordOpensItAndAPullIsAnswered) {
+    PracticeFixture f;
+    tal::test::PracticeBot bot(f.server);
+    ASSERT_TRUE(bot.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    bot.Send(tal::net::BuildChatRequest("Ressa Vale : !slots"));
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(bot.Take(p, tal::net::kCollectionStart));
+    ASSERT_EQ(p.size(), 6u);
+    const int32_t value = static_cast<int32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
+    bot.Send({0xB5, 0x08, p[2], p[3], p[4], p[5]});
+    ASSERT_TRUE(bot.Take(p, 0x08B6));
+    EXPECT_EQ(p, (std::vector<uint8_t>{0xB6, 0x08, 1}));
+    EXPECT_EQ(value, 1);
 }
 
 }  // namespace keep_rename_test
