@@ -5,6 +5,10 @@
 #include "PracticeBot.h"
 
 #include "gamestate/CGameState.h"
+#include "mode/login/LoginWindows.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/misc/MiscWindows.h"
 #include "network/GamePackets.h"
 #include "ui/windows/misc/UIChangeNameWnd.h"
 #include "ui/windows/misc/UISelCharForUServerWnd.h"
@@ -153,6 +157,56 @@ TEST(LoginKeepAndRename, TheSlotMachineWordOpensItAndAPullIsAnswered) {
     ASSERT_TRUE(bot.Take(p, 0x08B6));
     EXPECT_EQ(p, (std::vector<uint8_t>{0xB6, 0x08, 1}));
     EXPECT_EQ(value, 1);
+}
+
+}  // namespace keep_rename_test
+
+namespace keep_rename_test {
+
+// With its windows: the choice opens window 127 over the list it was sent,
+// and the character list's rename button opens 128 holding the picked name.
+TEST(LoginKeepAndRename, TheWindowsOfTheChoiceAndOfTheRename) {
+    RegisterLoginWindows();
+    RegisterMiscWindows();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.SetScreenSize(1024, 768);
+    PracticeFixture f;
+    auto& store = f.server.Store();
+    ASSERT_TRUE(store.AddAccount(tal::practice::AccountStore::kMergingAccount, "ember5gate", 0));
+    const uint32_t accountId = store.CheckAccountName(tal::practice::AccountStore::kMergingAccount)->accountId;
+    ASSERT_EQ(store.AddMergedCharacters(accountId, 10), 10);
+    {
+        CLoginMode mode(f.connection);
+        ASSERT_TRUE(LoginTo(f, mode, tal::practice::AccountStore::kMergingAccount, "ember5gate",
+                            CLoginMode::kUServerCharSelect));
+        windows.DeleteRemovedWindows();
+        auto* choice = dynamic_cast<UISelCharForUServerWnd*>(windows.GetWindow(UISelCharForUServerWnd::kWindowId));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->count, 10) << "the count of the list it was sent";
+        mode.Exit();
+    }
+    CLoginMode mode(f.connection);
+    ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
+    tal::net::CharMake make;
+    make.name = "Odrin Vale";
+    make.stats = {5, 5, 5, 5, 5, 5};
+    make.slot = 1;
+    ASSERT_TRUE(mode.MakeCharacter(make));
+    ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; }));
+    windows.DeleteRemovedWindows();
+    auto* select = dynamic_cast<UINewSelectCharWnd*>(windows.GetWindow(277));
+    ASSERT_NE(select, nullptr);
+    select->PickSlot(0);
+    EXPECT_EQ(select->SendMsg(nullptr, 6, UINewSelectCharWnd::kRenameId), 0) << "an empty slot has no name to change";
+    select->PickSlot(1);
+    EXPECT_EQ(select->SendMsg(nullptr, 6, UINewSelectCharWnd::kRenameId), 1);
+    auto* rename = dynamic_cast<UIChangeNameWnd*>(windows.GetWindow(UIChangeNameWnd::kWindowId));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->nameEdit->GetText(), "Odrin Vale");
+    mode.Exit();
+    windows.DeleteRemovedWindows();
+    UIWindowMgr::ResetInstance();
+    GetGameState().m_looks.characterCount = 0;
 }
 
 }  // namespace keep_rename_test
