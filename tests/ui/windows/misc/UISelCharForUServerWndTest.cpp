@@ -205,6 +205,41 @@ TEST_F(UISelCharForUServerWndTest, OkAsksThenKeepsTheTickedOrNamesTheEmptyChoice
     }
 }
 
+// The balloon follows the pointer over a figure and goes between the rows.
+TEST_F(UISelCharForUServerWndTest, TheBalloonShowsTheFigureUnderThePointer) {
+    WithRecords(8, [&] {
+        UISelCharForUServerWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->OnMouseMove(27 + 81 + 10, 250 + 20);  // second row, second column: slot 7
+        auto* balloon = dynamic_cast<UICharInfoBalloonText*>(w->balloon.Get());
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_GE(balloon->lines.size(), 4u);
+        EXPECT_EQ(balloon->lines[0], "Name");
+        EXPECT_EQ(balloon->lines[1], "Elswythe7");
+        EXPECT_EQ(balloon->lines[5], "17") << "the level";
+        w->OnMouseMove(27 + 81 + 10, 230);  // between the rows
+        EXPECT_FALSE(w->balloon) << "gone";
+        w->OnMouseMove(27 + 81 * 5 + 10, 250 + 20);  // slot 11: no record
+        EXPECT_FALSE(w->balloon);
+        Frame();
+    });
+}
+
+// A new job without a costume never wears the plain palette 0.
+TEST_F(UISelCharForUServerWndTest, NewJobsWithoutACostumeWearPaletteOne) {
+    WithRecords(2, [&] {
+        for (Record& r : records) {
+            r[64] = 0xA1;  // job 4001
+            r[65] = 0x0F;
+            r[86] = 0;     // clothes colour 0
+        }
+        UISelCharForUServerWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->views[0].job, 4001);
+        EXPECT_EQ(w->views[0].bodyPalette, 1);
+    });
+}
+
 TEST(SelCharKeepRequest, AccountCountAndNineIdsAtMost) {
     const std::vector<uint8_t> two = UISelCharForUServerWnd::BuildKeepRequest(2000001, {150101, 150104});
     std::vector<uint8_t> want = {0x8C, 0x02, 0x81, 0x84, 0x1E, 0x00, 2, 0, 0, 0,
