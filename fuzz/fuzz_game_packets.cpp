@@ -41,6 +41,7 @@ void ReadAll(const uint8_t* p, int n) {
         ReadByteCommand(p, n, byteId, code);
     ReadU32Command(p, n, kLoginKeepAlive, id);
     ReadU32Command(p, n, kServerTick, id);
+    ReadU32Command(p, n, kRenameAnswer, id);
     MapLogin mapLogin;
     ReadMapLogin(p, n, mapLogin);
     MapAccept mapAccept;

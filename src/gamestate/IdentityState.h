@@ -14,6 +14,12 @@ struct StatusRecordBlock {
     std::array<std::array<uint8_t, 48>, 5> records{};
 };
 
+// The name the rename window asked for, kept until the server answers.
+struct PendingRename {
+    uint32_t charId = 0;
+    std::array<char, 24> name{};  // zero-padded
+};
+
 struct IdentityState {
     uint8_t flag = 0;
     int32_t word = 0;
@@ -55,4 +61,5 @@ struct IdentityState {
     int32_t partnerId = 0;  // non-zero when the character has a partner
     // The inventory holds this many items more than 100.
     int32_t inventoryExpansion = 0;
+    PendingRename pendingRename;
 };

@@ -313,7 +313,8 @@ std::vector<uint8_t> BuildCharList(const CharList& list) {
     w.U16(kCharList);
     w.U16(0);
     w.U8(list.maxSlots);
-    w.Zeros(kCharListHeader - 5);
+    w.U8(list.keepChoice);
+    w.Zeros(kCharListHeader - 6);
     for (const CharacterRecord& c : list.characters) {
         uint8_t record[kCharacterRecordSize];
         WriteCharacterRecord(c, record);
@@ -329,6 +330,7 @@ bool ReadCharList(const uint8_t* packet, int length, CharList& list,
     if (!OpenVariable(packet, length, kCharList, r) || static_cast<size_t>(length) < kCharListHeader) return false;
     if ((static_cast<size_t>(length) - kCharListHeader) % kCharacterRecordSize != 0) return false;
     list.maxSlots = r.U8();
+    list.keepChoice = r.U8();
     r.Seek(kCharListHeader);
     list.characters.clear();
     if (raw) raw->clear();

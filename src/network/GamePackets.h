@@ -27,6 +27,10 @@ inline constexpr uint16_t kCharMakeRefuse = 0x006E;      // 3
 inline constexpr uint16_t kCharDeleted = 0x006F;         // 2
 inline constexpr uint16_t kCharDeleteRefuse = 0x0070;    // 3
 inline constexpr uint16_t kCharChosen = 0x0071;          // 28
+inline constexpr uint16_t kKeepCharacters = 0x028C;      // 46
+inline constexpr uint16_t kRenameRequest = 0x08FC;       // 30
+inline constexpr uint16_t kRenameAnswer = 0x08FD;        // 6
+inline constexpr uint16_t kCollectionStart = 0x08B5;     // 6
 inline constexpr uint16_t kMapAccept = 0x0073;           // 11
 inline constexpr uint16_t kServerTick = 0x007F;          // 6
 inline constexpr uint16_t kActorStand = 0x0078;          // 55
@@ -156,6 +160,9 @@ CharacterRecord ParseCharacterRecord(const uint8_t in[kCharacterRecordSize]);
 struct CharList {
     uint8_t maxSlots = 0;
     std::vector<CharacterRecord> characters;
+    // 1: the account's characters are being brought onto one server and the
+    // player first chooses the ones to keep.
+    uint8_t keepChoice = 0;
 };
 std::vector<uint8_t> BuildCharList(const CharList& list);
 // Keeps the raw records as well: the selection window reads them by offset.

@@ -157,7 +157,7 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             r.sp = r.maxSp = static_cast<int16_t>(n[8]);
             for (int i = 0; i < 6; ++i) r.stats[i] = static_cast<uint8_t>(n[9 + i]);
             r.sex = static_cast<uint8_t>(n[15] != 0);
-            if (r.slot >= kSlots) goto bad;
+            if (r.slot >= kHeldSlots) goto bad;
             characters_.push_back(c);
             nextCharId_ = std::max(nextCharId_, static_cast<uint32_t>(r.charId) + 1);
             continue;
@@ -279,12 +279,17 @@ StoredCharacter* AccountStore::FindCharacter(uint32_t charId) {
 }
 
 int AccountStore::MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made) {
+    return MakeCharacterIn(accountId, make, made, kSlots);
+}
+
+int AccountStore::MakeCharacterIn(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made,
+                                  int slotLimit) {
     if (!IsValidName(make.name)) return 2;
     for (const StoredCharacter& c : characters_) {
         if (c.record.name == make.name) return 1;
         if (c.accountId == accountId && c.record.slot == make.slot) return 3;
     }
-    if (make.slot >= kSlots) return 3;
+    if (make.slot >= slotLimit) return 3;
     int total = 0;
     for (uint8_t s : make.stats) {
         if (s < 1 || s > 9) return 2;
@@ -317,6 +322,65 @@ bool AccountStore::DeleteCharacter(uint32_t accountId, uint32_t charId) {
     if (it == characters_.end()) return false;
     characters_.erase(it);
     return true;
+}
+
+bool AccountStore::IsMerging(uint32_t accountId) const {
+    const Account* account = FindAccount(accountId);
+    return account && account->name == kMergingAccount && CharactersOf(accountId).size() > static_cast<size_t>(kSlots);
+}
+
+int AccountStore::AddMergedCharacters(uint32_t accountId, int count) {
+    // Invented names for the characters that came from the other servers.
+    static const char* const kMergedNames[kHeldSlots] = {
+        "Brannoc",  "Elswythe", "Ferrowin", "Gildrie", "Hask Morrow", "Ilvane",  "Joriel",  "Kestrin", "Lumaro",
+        "Mirefen",  "Nessaly",  "Orvanne",  "Pellick", "Quennet",     "Rowanthe", "Sablewin", "Torvick", "Ulmara"};
+    int made = 0;
+    for (int i = 0; i < count && i < kHeldSlots; ++i) {
+        tal::net::CharMake make;
+        make.name = kMergedNames[i];
+        make.slot = static_cast<uint8_t>(i);
+        make.stats = {5, 5, 5, 5, 5, 5};
+        make.hairStyle = static_cast<uint16_t>(1 + i % 4);
+        make.hairColour = static_cast<uint16_t>(i % 5);
+        tal::net::CharacterRecord record;
+        if (MakeCharacterIn(accountId, make, record, kHeldSlots) != 0) continue;
+        if (StoredCharacter* stored = FindCharacter(static_cast<uint32_t>(record.charId)))
+            stored->record.baseLevel = static_cast<int16_t>(10 + 7 * i);
+        ++made;
+    }
+    return made;
+}
+
+bool AccountStore::KeepCharacters(uint32_t accountId, const std::vector<uint32_t>& keep) {
+    if (keep.empty() || keep.size() > static_cast<size_t>(kSlots)) return false;
+    for (uint32_t id : keep) {
+        const StoredCharacter* c = FindCharacter(id);
+        if (!c || c->accountId != accountId || std::count(keep.begin(), keep.end(), id) != 1) return false;
+    }
+    characters_.erase(std::remove_if(characters_.begin(), characters_.end(),
+                                     [&](const StoredCharacter& c) {
+                                         return c.accountId == accountId &&
+                                                std::find(keep.begin(), keep.end(),
+                                                          static_cast<uint32_t>(c.record.charId)) == keep.end();
+                                     }),
+                      characters_.end());
+    // The kept ones fill the slots of one server from the first, in their old order.
+    std::vector<StoredCharacter*> mine;
+    for (StoredCharacter& c : characters_)
+        if (c.accountId == accountId) mine.push_back(&c);
+    std::sort(mine.begin(), mine.end(), [](auto* a, auto* b) { return a->record.slot < b->record.slot; });
+    for (size_t i = 0; i < mine.size(); ++i) mine[i]->record.slot = static_cast<uint8_t>(i);
+    return true;
+}
+
+int AccountStore::RenameCharacter(uint32_t accountId, uint32_t charId, const std::string& name) {
+    StoredCharacter* c = FindCharacter(charId);
+    if (!c || c->accountId != accountId) return 3;
+    if (!IsValidName(name)) return 2;
+    for (const StoredCharacter& other : characters_)
+        if (other.record.name == name) return 1;
+    c->record.name = name;
+    return 0;
 }
 
 }  // namespace tal::practice

@@ -64,10 +64,26 @@ public:
     AccountShortcuts& ShortcutsOf(uint32_t accountId, const AccountShortcuts& fresh);
 
     static constexpr int kSlots = 9;
+    // Characters an account can hold while they are brought onto one server.
+    static constexpr int kHeldSlots = 18;
+    // The invented account whose characters come from several servers: while
+    // it holds more than one server keeps, its player chooses the ones to keep.
+    static constexpr const char* kMergingAccount = "hearthmerge";
+    bool IsMerging(uint32_t accountId) const;
+    // Gives the account up to count characters in slots from 0; the number made.
+    int AddMergedCharacters(uint32_t accountId, int count);
+    // Keeps the listed characters (1 to 9, all the account's own) and deletes
+    // the account's others; the kept ones take slots from 0. False changes nothing.
+    bool KeepCharacters(uint32_t accountId, const std::vector<uint32_t>& keep);
+    // 0 renamed; 1 the name is taken, 2 not a valid name, 3 not the account's character.
+    int RenameCharacter(uint32_t accountId, uint32_t charId, const std::string& name);
     // Names: 4..23 bytes of letters, digits and single spaces.
     static bool IsValidName(const std::string& name);
 
 private:
+    int MakeCharacterIn(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made,
+                        int slotLimit);
+
     std::string path_;
     std::vector<Account> accounts_;
     std::vector<StoredCharacter> characters_;

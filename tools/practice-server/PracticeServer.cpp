@@ -1,5 +1,6 @@
 #include "PracticeServer.h"
 
+#include "PracticeCharacters.h"
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
@@ -503,6 +504,7 @@ std::string PracticeServer::IssueLaunchToken(const std::string& account) {
 void PracticeServer::SendCharList(Client& client) {
     CharList list;
     list.maxSlots = AccountStore::kSlots;
+    list.keepChoice = store_.IsMerging(client.accountId) ? 1 : 0;
     for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) list.characters.push_back(c->record);
     Queue(client, BuildCharList(list));
 }
@@ -552,6 +554,23 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             if (result == 0 && !SaveStore()) store_ = before, result = 3;
             if (result != 0) return Queue(client, BuildByteCommand(kCharMakeRefuse, static_cast<uint8_t>(result - 1)));
             return Queue(client, BuildCharMade(made));
+        }
+        case kKeepCharacters: {
+            uint32_t accountId = 0;
+            std::vector<uint32_t> keep;
+            const AccountStore before = store_;
+            if (ReadKeepRequest(p, n, accountId, keep) && accountId == client.accountId &&
+                store_.IsMerging(client.accountId) && store_.KeepCharacters(client.accountId, keep) && !SaveStore())
+                store_ = before;
+            return SendCharList(client);
+        }
+        case kRenameRequest: {
+            uint32_t charId = 0;
+            std::string name;
+            const AccountStore before = store_;
+            int result = ReadRenameRequest(p, n, charId, name) ? store_.RenameCharacter(client.accountId, charId, name) : 2;
+            if (result == 0 && !SaveStore()) store_ = before, result = 4;
+            return Queue(client, RenameAnswer(static_cast<uint32_t>(result)));
         }
         case kCharDelete: {
             uint32_t charId = 0;
@@ -727,6 +746,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
             if (IsMemorialWord(line) && client.ready)
                 return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
+            if (IsSlotMachineWord(line) && client.ready) return Queue(client, SlotMachineOpen(1));
             Queue(client, BuildChatOwn(prefix + line));
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
@@ -793,6 +813,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::vector<uint8_t> answer =
                 AnswerMemorialCommand(client.memorial, p, static_cast<size_t>(n), static_cast<uint32_t>(pf::TimeNow()));
             if (!answer.empty()) Queue(client, answer);
+            return;
+        }
+        case kCollectionStart: {
+            int32_t value = 0;
+            // Every practice pull wins: the machine stops on its last picture.
+            if (ReadSlotMachineStart(p, n, value) && client.ready) Queue(client, SlotMachineResult(true));
             return;
         }
         case kDirectionRequest:

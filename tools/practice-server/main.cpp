@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
             first.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first.name[0])));
             first.stats = {5, 5, 5, 5, 5, 5};
             tal::net::CharacterRecord made;
-            server.Store().MakeCharacter(server.Store().CheckAccountName(name)->accountId, first, made);
+            const uint32_t accountId = server.Store().CheckAccountName(name)->accountId;
+            // The account from several servers arrives with more characters than one keeps.
+            if (name == tal::practice::AccountStore::kMergingAccount)
+                server.Store().AddMergedCharacters(accountId, 13);
+            else
+                server.Store().MakeCharacter(accountId, first, made);
             if (!server.Store().Save(error)) {
                 std::fprintf(stderr, "practice-server: %s\n", error.c_str());
                 return 1;

@@ -18,5 +18,7 @@ void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& fil
 void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
 // The store search's find button and found-store mark, the memorial dungeon's OK button.
 void AddSampleStoreAndMemorial(std::map<std::string, std::vector<uint8_t>>& files);
+// The character choice, rename and collection slot machine pictures.
+void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

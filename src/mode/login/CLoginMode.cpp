@@ -43,7 +43,8 @@ bool ComposesLoginBackground(int serviceType) {
 namespace {
 CLoginMode* g_current = nullptr;
 constexpr uint8_t kPcClientTypeStep = 10;
-constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127};
+constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127, 128};
+constexpr size_t kRecordNameOffset = 88;
 }  // namespace
 
 CLoginMode* CLoginMode::Current() { return g_current; }
@@ -340,8 +341,14 @@ void CLoginMode::Dispatch(const uint8_t* packet, int length) {
             CharList list;
             if (!(ok = ReadCharList(packet, length, list, &characterRecords))) break;
             maxSlots = list.maxSlots;
-            OnChangeState(kCharSelect);
+            GetGameState().m_looks.characterCount = static_cast<int32_t>(characterRecords.size());
+            OnChangeState(list.keepChoice == 1 ? kUServerCharSelect : kCharSelect);
             return;
+        }
+        case kRenameAnswer: {
+            uint32_t result = 0;
+            if (!(ok = ReadU32Command(packet, length, kRenameAnswer, result))) break;
+            return OnRenameAnswer(result);
         }
         case kCharRefuse: {
             uint8_t code = 0;
@@ -403,6 +410,21 @@ void CLoginMode::Dispatch(const uint8_t* packet, int length) {
     tal::Logf("login: %s packet 0x%04X (%d bytes) ends the connection", ok ? "unexpected" : "bad", id, length);
     connection_.ClearBuffers();
     Fail("The server sent something this client does not understand.");
+}
+
+void CLoginMode::OnRenameAnswer(uint32_t result) {
+    PendingRename& pending = GetGameState().m_identity.pendingRename;
+    if (result == 0) {
+        for (auto& record : characterRecords) {
+            if (ParseCharacterRecord(record.data()).charId != static_cast<int32_t>(pending.charId)) continue;
+            std::copy(pending.name.begin(), pending.name.end(), record.begin() + kRecordNameOffset);
+        }
+        message = "The character was renamed.";
+    } else {
+        message = "The name was not changed.";
+    }
+    pending = PendingRename{};
+    if (m_subState == kCharSelect) OnChangeState(kCharSelect);
 }
 
 void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {

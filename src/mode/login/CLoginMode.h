@@ -93,6 +93,8 @@ private:
     bool Connect(const std::string& ip, int port, int sequenceRestart);
     void Dispatch(const uint8_t* packet, int length);
     void OnCharacterChosen(const tal::net::CharChosen& chosen);
+    // 0x08FD: 0 renames the pending character in the list, else it keeps its name.
+    void OnRenameAnswer(uint32_t result);
     void FillGameState(const tal::net::CharacterRecord& record);
     void Fail(const std::string& text);
     void Send(const std::vector<uint8_t>& packet);

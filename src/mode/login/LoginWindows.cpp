@@ -220,7 +220,20 @@ void UINewSelectCharWnd::OnCreate(int, int) {
         AddChild(button);
         slotButtons[slot] = button;
     }
+    MakeButton(*this, kRenameId, kColumns * kSlotWidth - 72, 6, 66, "Rename");
     RefreshSlots();
+}
+
+UIWindow* UINewSelectCharWnd::OpenRename() {
+    constexpr int kRenameWindow = 128, kRecordMsg = 34;
+    CLoginMode* mode = CLoginMode::Current();
+    const uint8_t* record = mode ? mode->CharacterRecordOfSlot(selected) : nullptr;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.DeleteWindow(kRenameWindow);
+    if (!record) return nullptr;
+    UIWindow* rename = windows.MakeWindow(kRenameWindow);
+    if (rename) rename->SendMsg(this, kRecordMsg, reinterpret_cast<intptr_t>(record));
+    return rename;
 }
 
 // The records change when a character is made or deleted.
@@ -301,11 +314,14 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             PickSlot(slotButton->slotIndex);
             return 0;
         case UIButton::kMsgClick:
+            if (!fromSlot && a == kRenameId) return OpenRename() ? 1 : 0;
             if (!fromSlot) break;
             if (a == UISlotBmpButton::kDoubleClick) PlaySlot(slotButton->slotIndex);
             return 0;
         case 2:
             return mode && mode->SelectCharacter(selected) ? 1 : 0;
+        case 4:
+            return OpenRename() ? 1 : 0;
         case 3: {
             const uint8_t* record = mode ? mode->CharacterRecordOfSlot(selected) : nullptr;
             if (!record) return 0;

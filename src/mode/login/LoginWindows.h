@@ -67,11 +67,12 @@ public:
 // Window 277: the character slots, three by three, each a slot button. A
 // click picks a slot; a double click plays the character in it, or opens the
 // creation window for an empty slot. SendMsg 2 plays, 3 deletes the picked
-// character.
+// character, 4 (or the rename button) renames it.
 class UINewSelectCharWnd : public UIFrameWnd {
 public:
     static constexpr int kColumns = 3, kSlots = 9, kSlotWidth = 210, kSlotHeight = 140, kTop = 30;
     static constexpr int kSlotButtonId = 140;
+    static constexpr int kRenameId = 124;
     UINewSelectCharWnd() = default;
     void OnCreate(int w, int h) override;
     void OnProcess() override;
@@ -84,6 +85,9 @@ public:
     void PickSlot(int slot);
     // Plays the character in the slot, or opens the creation window for it.
     void PlaySlot(int slot);
+    // Opens the rename window (128) afresh for the picked character; null
+    // for an empty slot.
+    UIWindow* OpenRename();
     int selected = 0;
     UISlotBmpButton* slotButtons[kSlots] = {};
 

@@ -158,6 +158,11 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     };
 
     switch (id) {
+    case 127: {
+        // Wider for more than twelve characters: nine figures to a row.
+        const int wide = GetGameState().m_looks.characterCount > 12 ? 783 : w;
+        return build(wide, h, true, placeOf(wide, h));
+    }
     case 0: {
         if (!IdPointer(0)) {
             UIWindow* basic = NewWindowOf(0, row.className);

@@ -61,6 +61,7 @@ const PacketTable& GameModePacketTable() {
         AddBookingPacketHandlers(t);
         AddStoreSearchHandlers(t);
         AddMemorialHandlers(t);
+        AddCollectionPacketHandlers(t);
         return t;
     }();
     return table;

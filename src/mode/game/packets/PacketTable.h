@@ -94,5 +94,6 @@ void AddSmallNoticeHandlers(PacketTable& table);
 void AddSkillCastHandlers(PacketTable& table);
 void AddShortcutListHandlers(PacketTable& table);
 void AddBookingPacketHandlers(PacketTable& table);
+void AddCollectionPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets

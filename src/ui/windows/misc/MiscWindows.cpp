@@ -5,12 +5,14 @@
 #include "ui/windows/misc/UIChangeNameWnd.h"
 #include "ui/windows/misc/UIMemorialDunWnd.h"
 #include "ui/windows/misc/UIRebirthWnd.h"
+#include "ui/windows/misc/UISelCharForUServerWnd.h"
 
 void RegisterMiscWindows() {
     UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, [] { return new UIRebirthWnd; });
     // ---- character choice, rename, collection (h51-misc) ----
     UIWindowMgr::RegisterWindowClass(UIChangeNameWnd::kWindowId, [] { return new UIChangeNameWnd; });
     UIWindowMgr::RegisterWindowClass(CUICollectionSystemWnd::kWindowId, [] { return new CUICollectionSystemWnd; });
+    UIWindowMgr::RegisterWindowClass(UISelCharForUServerWnd::kWindowId, [] { return new UISelCharForUServerWnd; });
     // ---- memorial dungeon (h51-store) ----
     UIWindowMgr::RegisterWindowClass(UIMemorialDunWnd::kWindowId, [] { return new UIMemorialDunWnd; });
 }

@@ -1,9 +1,9 @@
 // The robe layer of a listed character draws nothing without a robe or its files.
 #include "3dlib/CDCBitmap.h"
-#include "UITestSupport.h"
-#include "ui/framework/UISelCharForUServerWnd.h"
+#include "ui/framework/UITestSupport.h"
+#include "ui/windows/misc/UISelCharForUServerWnd.h"
 
-namespace {
+namespace selchar_robe_test {
 
 class UISelCharRobeTest : public UITest {};
 
@@ -28,4 +28,4 @@ TEST_F(UISelCharRobeTest, NothingWithoutARobeOrItsFiles) {
     }
 }
 
-}  // namespace
+}  // namespace selchar_robe_test

@@ -7,7 +7,7 @@
 #include "resource/CResMgr.h"
 #include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
-#include "ui/framework/UISelCharForUServerWnd.h"
+#include "ui/windows/misc/UISelCharForUServerWnd.h"
 
 void UISelCharForUServerWnd::DrawRobe(int job, int sex, int robe, int rx, int ry, bool asQuad, int action,
                                       int frame) {
