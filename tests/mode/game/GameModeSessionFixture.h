@@ -8,6 +8,7 @@
 #include "mode/login/LoginTestSupport.h"
 #include "mode/login/LoginSession.h"
 #include "resource/CResMgr.h"
+#include "3dlib/CTexMgr.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,10 @@ protected:
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
         tal::Register3dResourceTypes();
     }
-    void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
+    void TearDown() override {
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::GetInstance().UnloadAll();
+    }
 
     // Logs in, makes a character when there is none and chooses it.
     void LoginAndChoose(CLoginMode& login) {
