@@ -124,7 +124,9 @@ bool CEffectPrim::OnProcess() {
 void CEffectPrim::Render(const Matrix& view) {
     if (!visible || !PassesEffectFilter() || LifeIsIllegalKind(kind)) return;
     const PrimKindSteps* steps = PrimKindTable::Find(kind);
+    stripEdge_.valid = false;
     if (steps && steps->render) steps->render(*this, view);
+    stripEdge_.valid = false;
 }
 
 int64_t CEffectPrim::SendMsg(CGameObject*, int64_t msg, int64_t, int64_t, int64_t, int64_t) {

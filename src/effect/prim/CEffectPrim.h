@@ -241,6 +241,18 @@ public:
     }
     // The owner's position, or the own one without an owner.
     Vector3 OwnerPos() const;
+
+private:
+    // The far edge of the last strip quad, projected: the next quad of a
+    // ring starts on it, so each ring point is projected once a frame.
+    // Valid within one render step.
+    struct StripEdge {
+        bool valid = false;
+        const Matrix* view = nullptr;
+        Vector3 bottom, top;
+        TLVertex bottomVertex, topVertex;
+    };
+    StripEdge stripEdge_;
 };
 
 // The direction of (x, y) in whole degrees 0..359; 180 for a zero vector.

@@ -229,11 +229,23 @@ void CEffectPrim::AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha
     const float vb = preset.bottomV;
 
     const Vector3 at = Pos();
+    const Vector3 w1 = p1 + at, w2 = p2 + at, w3 = p3 + at, w4 = p4 + at;
     TLVertex v1, v2, v3, v4;
-    MakeScreenVertex(v1, view, p1 + at);
-    MakeScreenVertex(v2, view, p2 + at);
-    MakeScreenVertex(v3, view, p3 + at);
-    MakeScreenVertex(v4, view, p4 + at);
+    // A ring's quads share their edges: the near edge of this one is the
+    // far edge of the last one, already projected through the same view.
+    const auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const bool shared = stripEdge_.valid && stripEdge_.view == &view;
+    if (shared && same(w1, stripEdge_.bottom))
+        v1 = stripEdge_.bottomVertex;
+    else
+        MakeScreenVertex(v1, view, w1);
+    MakeScreenVertex(v2, view, w2);
+    MakeScreenVertex(v3, view, w3);
+    if (shared && same(w4, stripEdge_.top))
+        v4 = stripEdge_.topVertex;
+    else
+        MakeScreenVertex(v4, view, w4);
+    stripEdge_ = {true, &view, w2, w3, v2, v3};
     auto put = [&](TLVertex& out, const TLVertex& from, float u, float v) {
         out = from;
         out.diffuse = colour;
