@@ -18,7 +18,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
-#include "GlLoop.h"
+#include "ScreenQuadLoop.h"
 #include "app/CMouse.h"
 #include "platform/GpuDevice.h"
 #include "platform/Window.h"
@@ -153,34 +153,6 @@ void BM_UIDrawPassDirty(benchmark::State& state) {
 
 // ---- The minimal GL loop ----------------------------------------------------------
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform vec2 uTargetSize;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    gl_Position = vec4(aPosition / uTargetSize * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);
-    vColour = aColour;
-    vUv = aUv;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColour;
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D uTexture;
-void main() { fragColour = texture(uTexture, vUv) * vColour; }
-)";
-
-struct Vertex {
-    float x, y;
-    uint32_t colour;
-    float u, v;
-};
-
 // One tile of a window's canvas: its place, texture size and used size.
 struct Tile {
     int x, y, w, h, textureW, textureH;
@@ -208,89 +180,20 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
                 }
         }
     }
-    tal::platform::Window window;
-    std::string error;
-    if (!tal::bench::OpenBenchWindow(window, kWidth, kHeight, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::unique_ptr<tal::platform::gpu::Device> device = tal::platform::gpu::CreateDevice(window, kWidth, kHeight, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GLuint frame = 0, colour = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    GLuint program = tal::bench::LinkProgram(kVertexShader, kFragmentShader);
-    if (!program) {
-        state.SkipWithError("baseline program does not link");
-        return;
-    }
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uTargetSize"), kWidth, kHeight);
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    GLuint vao = 0, buffer = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    std::vector<GLuint> textures(tiles.size());
-    std::vector<Vertex> vertices;
-    glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const Tile& t = tiles[i];
-        std::vector<uint16_t> texels(static_cast<size_t>(t.textureW) * t.textureH, 0xFC1F);
-        glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, t.textureW, t.textureH, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                     texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    tal::bench::ScreenQuadLoop loop;
+    for (const Tile& t : tiles) {
         const float x0 = static_cast<float>(t.x), y0 = static_cast<float>(t.y);
         const float x1 = x0 + static_cast<float>(t.w), y1 = y0 + static_cast<float>(t.h);
         const float u1 = static_cast<float>(t.w) / static_cast<float>(t.textureW);
         const float v1 = static_cast<float>(t.h) / static_cast<float>(t.textureH);
-        for (const Vertex& v : {Vertex{x0, y0, 0xFFFFFFFF, 0, 0}, Vertex{x1, y0, 0xFFFFFFFF, u1, 0},
-                                Vertex{x0, y1, 0xFFFFFFFF, 0, v1}, Vertex{x0, y1, 0xFFFFFFFF, 0, v1},
-                                Vertex{x1, y0, 0xFFFFFFFF, u1, 0}, Vertex{x1, y1, 0xFFFFFFFF, u1, v1}})
-            vertices.push_back(v);
+        for (const tal::bench::ScreenVertex& v :
+             {tal::bench::ScreenVertex{x0, y0, 0xFFFFFFFF, 0, 0}, tal::bench::ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0},
+              tal::bench::ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1}, tal::bench::ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1},
+              tal::bench::ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0}, tal::bench::ScreenVertex{x1, y1, 0xFFFFFFFF, u1, v1}})
+            loop.vertices.push_back(v);
+        loop.textureSizes.emplace_back(t.textureW, t.textureH);
     }
-    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
-    for (auto _ : state) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        for (size_t i = 0; i < textures.size(); ++i) {
-            glBindTexture(GL_TEXTURE_2D, textures[i]);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
-        }
-        glFinish();
-    }
-    state.counters["quads"] = static_cast<double>(tiles.size());
-    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    glDeleteFramebuffers(1, &frame);
-    glDeleteTextures(1, &colour);
-    device.reset();
-    window.Destroy();
+    tal::bench::RunScreenQuadLoop(state, kWidth, kHeight, loop);
 }
 
 // ---- Input -------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
-#include "GlLoop.h"
+#include "ScreenQuadLoop.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "platform/GpuDevice.h"
@@ -175,43 +175,10 @@ void BM_WorldMapOverlayFrame(benchmark::State& state) {
 
 // ---- The minimal GL loop ----------------------------------------------------------
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform vec2 uTargetSize;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    gl_Position = vec4(aPosition / uTargetSize * vec2(2.0, -2.0) + vec2(-1.0, 1.0), 0.0, 1.0);
-    vColour = aColour;
-    vUv = aUv;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColour;
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D uTexture;
-void main() { fragColour = texture(uTexture, vUv) * vColour; }
-)";
-
-struct Vertex {
-    float x, y;
-    uint32_t colour;
-    float u, v;
-};
-
-// One queued quad: its corners in strip order and its texture's size.
-struct OverlayQuad {
-    Vertex corners[4];
-    int textureW, textureH;
-};
-
 void BM_GLQuadsBaseline(benchmark::State& state) {
     // The quads one overlay frame queues, from the same scene.
-    std::vector<OverlayQuad> quads;
+    tal::bench::ScreenQuadLoop loop;
+    loop.filter = GL_LINEAR;
     {
         Drawing drawing;
         if (!drawing.ok) {
@@ -228,93 +195,17 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
         scene.map->DrawWorldView();
         for (const KeyedRP& k : drawing.renderer->KeyedList(5)) {
             const auto* q = static_cast<const RPQuad*>(k.rp);
-            OverlayQuad out{};
-            for (int i = 0; i < 4; ++i) {
-                const TLVertex& v = q->quadVertices[i];
-                out.corners[i] = {v.x, v.y, v.diffuse, v.tu, v.tv};
+            // Strip order to two triangles.
+            for (int corner : {0, 1, 2, 2, 1, 3}) {
+                const TLVertex& v = q->quadVertices[corner];
+                loop.vertices.push_back({v.x, v.y, v.diffuse, v.tu, v.tv});
             }
-            out.textureW = q->texture ? std::max<int>(1, static_cast<int>(q->texture->width)) : 1;
-            out.textureH = q->texture ? std::max<int>(1, static_cast<int>(q->texture->height)) : 1;
-            quads.push_back(out);
+            loop.textureSizes.emplace_back(q->texture ? std::max<int>(1, static_cast<int>(q->texture->width)) : 1,
+                                           q->texture ? std::max<int>(1, static_cast<int>(q->texture->height)) : 1);
         }
         drawing.renderer->ClearRenderLists();
     }
-    tal::platform::Window window;
-    std::string error;
-    if (!tal::bench::OpenBenchWindow(window, kWidth, kHeight, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::unique_ptr<tal::platform::gpu::Device> device = tal::platform::gpu::CreateDevice(window, kWidth, kHeight, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GLuint frame = 0, colour = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    GLuint program = tal::bench::LinkProgram(kVertexShader, kFragmentShader);
-    if (!program) {
-        state.SkipWithError("baseline program does not link");
-        return;
-    }
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uTargetSize"), kWidth, kHeight);
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    GLuint vao = 0, buffer = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    std::vector<GLuint> textures(quads.size());
-    std::vector<Vertex> vertices;
-    glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    for (size_t i = 0; i < quads.size(); ++i) {
-        const OverlayQuad& q = quads[i];
-        std::vector<uint16_t> texels(static_cast<size_t>(q.textureW) * q.textureH, 0xFC1F);
-        glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, q.textureW, q.textureH, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                     texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        for (int corner : {0, 1, 2, 2, 1, 3}) vertices.push_back(q.corners[corner]);
-    }
-    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
-    for (auto _ : state) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        for (size_t i = 0; i < textures.size(); ++i) {
-            glBindTexture(GL_TEXTURE_2D, textures[i]);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * 6), 6);
-        }
-        glFinish();
-    }
-    state.counters["quads"] = static_cast<double>(quads.size());
-    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    glDeleteFramebuffers(1, &frame);
-    glDeleteTextures(1, &colour);
-    device.reset();
-    window.Destroy();
+    tal::bench::RunScreenQuadLoop(state, kWidth, kHeight, loop);
 }
 
 BENCHMARK(BM_WorldMapOverlayFrame)->Unit(benchmark::kMicrosecond);
