@@ -9,6 +9,8 @@
 #include "gamestate/GameStateHost.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -134,7 +136,9 @@ bool CTalEffect::StepStrAnimation(float dx, float dy, float dz) {
         StrKeyframe key;
         if (count <= 0 || k < 0 || k >= count || !layer.GetKeyframe(k, key)) continue;
         if (frameCounter < key.frame) continue;
-        const int sinceKey = frameCounter - key.frame;
+        // A file's key may sit at any frame: the distance is taken in 64 bits.
+        const int sinceKey =
+            static_cast<int>(std::min<int64_t>(int64_t{frameCounter} - key.frame, std::numeric_limits<int>::max()));
         // A missing next key (the layer sits on its last one) is never reached.
         StrKeyframe next;
         if (sinceKey > 0 && layer.GetKeyframe(k + 1, next) && next.frame == frameCounter) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,17 @@ TEST_F(StrStepTest, KeysChangeOnlyAtTheirExactFrame) {
     ASSERT_TRUE(Step(adding));
     EXPECT_FLOAT_EQ(adding->strLayerState[1][0], x + 4.0f);
     EXPECT_NE(adding->strKeyIndex[1], -1);
+}
+
+// A file's adding key at the lowest frame a file can name: every frame is
+// past it, and the distance to it does not wrap.
+TEST_F(StrStepTest, AKeyAtTheLowestFrameSteps) {
+    StrFile file = tal::tools::StrBaseThenDeltaCase(0);
+    file.layers[1].keys[0].frame = std::numeric_limits<int32_t>::min();
+    file.layers[1].keys[1].frame = std::numeric_limits<int32_t>::min();
+    CTalEffect* effect = WithStr(file);
+    for (int f = 0; f < 3; ++f) ASSERT_TRUE(Step(effect));
+    EXPECT_TRUE(std::isfinite(effect->strLayerState[1][0]));
 }
 
 TEST_F(StrStepTest, PlaysEndByTheirGoalAndRepeats) {
