@@ -4,6 +4,7 @@
 // whether the booking list is open to take the answer's records. The packet
 // is handed over from a buffer of exactly its length, so a read past its end
 // is caught; every row the board then holds must be whole.
+#include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
 #include "contents/CPartyBookingList.h"
 #include "mode/game/CGameMode.h"
@@ -21,23 +22,17 @@ namespace {
 
 uint64_t g_bookingRuns = 0;
 
-struct BookingFuzzMode {
-    tal::test::FakeSockets sockets;
-    CTalConnection connection{sockets};
-    CGameMode mode{connection};
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static BookingFuzzMode* fixture = [] {
+    static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();
         RegisterBookingWindows();
         CPartyBookingList& board = CPartyBookingList::GetInstance();
         board.regionNames = {"North", "South"};
         board.mapLists[2] = {"north_a", "north_b"};
         board.mapLists[3] = {"south_a"};
-        return new BookingFuzzMode;
+        return new tal::fuzz::FuzzGameMode;
     }();
     if (size < 1 || size > 0xFFFF - 4) return 0;
     const bool answer = (data[0] & 1) == 0;

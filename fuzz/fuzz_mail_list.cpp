@@ -5,6 +5,7 @@
 // handed over from a buffer of exactly its length, so a read past its end is
 // caught. The boxes are emptied now and then so that they cannot only grow,
 // and closed windows are freed after each input as a frame would.
+#include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
@@ -23,18 +24,12 @@ namespace {
 constexpr uint16_t kMailIds[] = {0x0AC2, 0x09F0, 0x0A7D, 0x09EB};
 uint64_t g_runs = 0;
 
-struct MailFuzzMode {
-    tal::test::FakeSockets sockets;
-    CTalConnection connection{sockets};
-    CGameMode mode{connection};
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MailFuzzMode* fixture = [] {
+    static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();
-        return new MailFuzzMode;
+        return new tal::fuzz::FuzzGameMode;
     }();
     if (size < 1 || size > 0xFFFF - 4) return 0;
     const uint16_t id = kMailIds[data[0] % 4];

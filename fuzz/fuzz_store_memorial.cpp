@@ -6,6 +6,7 @@
 // of exactly its length, so a read past its end is caught. The results are
 // emptied now and then so that they cannot only grow, and closed windows
 // are freed after each input as a frame would.
+#include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -23,18 +24,12 @@ namespace {
 constexpr uint16_t kStoreMemorialIds[] = {0x0836, 0x083A, 0x0837, 0x083D, 0x02CB, 0x02CC, 0x02CD, 0x02CE};
 uint64_t g_storeRuns = 0;
 
-struct StoreFuzzMode {
-    tal::test::FakeSockets sockets;
-    CTalConnection connection{sockets};
-    CGameMode mode{connection};
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static StoreFuzzMode* fixture = [] {
+    static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();
-        return new StoreFuzzMode;
+        return new tal::fuzz::FuzzGameMode;
     }();
     if (size < 1 || size > 0xFFFF - 4) return 0;
     const uint16_t id = kStoreMemorialIds[data[0] % 8];
