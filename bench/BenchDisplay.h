@@ -2,6 +2,7 @@
 // The real drawing device on an off-screen bench window, for the benchmarks
 // that draw through the game's renderer.
 #include "3dlib/CDisplayDevice.h"
+#include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "GlLoop.h"
 
@@ -23,5 +24,28 @@ inline std::unique_ptr<CRenderer> OpenBenchDisplay(tal::platform::Window& window
     if (!renderer) error = "the renderer was not made";
     return renderer;
 }
+
+// The display for a benchmark's lifetime, made the program's renderer; the
+// textures go with it.
+struct BenchDrawing {
+    tal::platform::Window window;
+    std::unique_ptr<CRenderer> renderer;
+    bool ok = false;
+    std::string error;
+
+    BenchDrawing(int width, int height) {
+        renderer = OpenBenchDisplay(window, CDisplayDevice::GetInstance(), width, height, error);
+        g_renderer = renderer.get();
+        ok = renderer != nullptr;
+    }
+    ~BenchDrawing() {
+        CDisplayDevice& display = CDisplayDevice::GetInstance();
+        g_renderer = nullptr;
+        if (renderer) display.DestroyRenderer(renderer.release());
+        CTexMgr::GetInstance().UnloadAll();
+        display.Release();
+        window.Destroy();
+    }
+};
 
 }  // namespace tal::bench

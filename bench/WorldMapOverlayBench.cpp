@@ -13,6 +13,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "ScreenQuadLoop.h"
 #include "SampleWorldMapAssets.h"
@@ -123,29 +124,9 @@ struct Scene {
     }
 };
 
-struct Drawing {
-    tal::platform::Window window;
-    std::unique_ptr<CRenderer> renderer;
-    bool ok = false;
-    std::string error;
-
-    Drawing() {
-        CDisplayDevice& display = CDisplayDevice::GetInstance();
-        if (!tal::bench::OpenBenchWindow(window, kWidth, kHeight, error) ||
-            display.Init(&window, nullptr, CDisplayDevice::kBackBuffer) != 0)
-            return;
-        renderer.reset(display.CheckPixelFormat(false));
-        g_renderer = renderer.get();
-        ok = renderer != nullptr;
-    }
-    ~Drawing() {
-        CDisplayDevice& display = CDisplayDevice::GetInstance();
-        g_renderer = nullptr;
-        if (renderer) display.DestroyRenderer(renderer.release());
-        CTexMgr::GetInstance().UnloadAll();
-        display.Release();
-        window.Destroy();
-    }
+// The game's display on the bench window.
+struct Drawing : tal::bench::BenchDrawing {
+    Drawing() : BenchDrawing(kWidth, kHeight) {}
 };
 
 void OverlayFrame(CRenderer& renderer, UITaMapWnd& map) {
