@@ -29,6 +29,7 @@
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/progress/ProgressWindows.h"
 #include "ui/windows/booking/BookingWindows.h"
+#include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/worldmap/WorldMapWindows.h"
 
 #include <cstring>
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     RegisterProgressWindows();
     RegisterWorldMapWindows();
     RegisterBookingWindows();
+    RegisterCommonWindows();
     tal::InstallGameModeServices();
     InstallCharacterPreviewDrawer();
     GetModeMgr().SetModeFactory([](int type) -> CMode* {

@@ -369,6 +369,13 @@ private:
     bool HandleShopRequest(int64_t message, int64_t& answer);
     // The recording and playback messages 274 to 281: true when answered here.
     bool HandleReplayRequest(int64_t message);
+    // NPC dialogs and warp choice (CGameModeNpcRequests.cpp), the exchange
+    // and the invitation answers (CGameModeTradeRequests.cpp), restart and
+    // quit (CGameModeStateRequests.cpp): true when the message is answered
+    // there, with answer as SendMsg's result.
+    bool HandleNpcRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleTradeRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleStateWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     std::unique_ptr<CGameModeCompanionHost> companionHost_;
 
     // Builds the requests that SendMsg names (CGameModeRequests.cpp); 0 when
@@ -645,5 +652,10 @@ public:
     void OnActionResult(int result);
     void OnItemPendingCleared(int index);
     void OnPartyMemberState(uint32_t accountId, uint8_t state);
+
+    // ---- NPC dialogs and warp choice (h52-npc) ----
+    // ---- exchange and accept boxes (h52-trade) ----
+    // ---- state windows (h52-boxes) ----
+    // ---- pop-ups and small input (h52-records) ----
 };
 

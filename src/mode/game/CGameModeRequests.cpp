@@ -92,6 +92,9 @@ int CGameMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t 
 int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d) {
     if (int64_t answer = 0; HandleShopRequest(message, answer)) return answer;
     if (HandleReplayRequest(message)) return 0;
+    if (int64_t answer = 0; HandleNpcRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleTradeRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleStateWindowRequest(message, a, b, c, d, answer)) return answer;
     tal::ByteWriter w;
     const uint32_t now = tal::platform::TimeGetTime();
     switch (message) {

@@ -62,6 +62,8 @@ const PacketTable& GameModePacketTable() {
         AddStoreSearchHandlers(t);
         AddMemorialHandlers(t);
         AddCollectionPacketHandlers(t);
+        AddNpcDialogHandlers(t);
+        AddTradeHandlers(t);
         return t;
     }();
     return table;

@@ -95,5 +95,7 @@ void AddSkillCastHandlers(PacketTable& table);
 void AddShortcutListHandlers(PacketTable& table);
 void AddBookingPacketHandlers(PacketTable& table);
 void AddCollectionPacketHandlers(PacketTable& table);
+void AddNpcDialogHandlers(PacketTable& table);
+void AddTradeHandlers(PacketTable& table);
 
 }  // namespace tal::packets

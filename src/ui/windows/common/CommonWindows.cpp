@@ -1,0 +1,9 @@
+#include "ui/windows/common/CommonWindows.h"
+
+void RegisterCommonWindows() {
+    RegisterStateWindows();
+    RegisterNpcWindows();
+    RegisterTradeWindows();
+    RegisterPopupWindows();
+    RegisterLoginSideWindows();
+}
