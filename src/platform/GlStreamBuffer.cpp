@@ -24,8 +24,12 @@ size_t GlStreamBuffer::Append(const void* data, size_t size, size_t align) {
         glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
         offset = 0;
     }
+    // The range was never written since the storage was last dropped, so
+    // there is nothing to invalidate; asking for it anyway makes Mesa's
+    // software driver stage every map in a copy of its own, which cost the
+    // world map four fifths of its frame.
     void* p = glMapBufferRange(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
-                               GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+                               GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (p) {
         std::memcpy(p, data, size);
         glUnmapBuffer(target_);
