@@ -18,6 +18,7 @@ constexpr int kBoxMsgNoBitmapLeft = 0;
 constexpr int kBoxMsgTop = 22;
 constexpr size_t kBoxMsgMaxFormatted = 511;
 // Fallback looks, only without a control kit.
+constexpr uint32_t kBoxMsgFallbackBody = 0x302820;
 constexpr uint32_t kBoxMsgFallbackFace = 0x705C48;
 constexpr uint32_t kBoxMsgFallbackFrame = 0xC8B4A0;
 constexpr uint32_t kBoxMsgFallbackText = 0xFFFFFF;
@@ -107,7 +108,7 @@ UIWindow* UIMessageBox::AddBoxButton(UIWindow& parent, const char* name, int bx,
     } else {
         const std::string label(name);
         button = new BoxMsgPlainButton(label.ends_with("cancel") ? "Cancel" : "OK");
-        button->Create(42, 20);
+        button->Create(42, 20);  // the size of the usual button pictures
     }
     button->Move(bx, by);
     button->windowId = id;
@@ -240,10 +241,21 @@ void UIMessageBox::OnProcess() {
 
 void UIMessageBox::OnDraw() {
     ClearDC(kColourKey);
-    const int top = DrawTitleBar(true, caption_.c_str(), 0);
-    DrawBody(top > 0 ? top : 17, 0, "");
-    // Without a text area the box draws its text itself.
-    if (!viewer_) DrawTextCentered(0, kBoxMsgTop + 8, shownText_.c_str(), width, 0, 12, kBoxMsgFallbackText, false);
+    if (viewer_) {
+        const int top = DrawTitleBar(true, caption_.c_str(), 0);
+        DrawBody(top > 0 ? top : 17, 0, "");
+        return;
+    }
+    // Without the controls (and so without the skin's pictures) a plain
+    // framed box that draws its text itself.
+    DrawRoundBox(0, 0, width, height, kBoxMsgFallbackBody);
+    DrawRoundBoxFrame(0, 0, width, height, kBoxMsgFallbackFrame);
+    int ty = 10;
+    if (!caption_.empty()) {
+        DrawTextCentered(0, ty, caption_.c_str(), width, 0, 12, kBoxMsgFallbackFrame, true);
+        ty += 18;
+    }
+    DrawTextCentered(0, ty, shownText_.c_str(), width, 0, 12, kBoxMsgFallbackText, false);
 }
 
 int UIMessageBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
