@@ -9,6 +9,7 @@
 #include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
+#include "foundation/ByteWriter.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
 #include "network/AppearancePackets.h"
@@ -53,6 +54,7 @@ constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value chang
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
 constexpr uint16_t kReviveInPlaceRequest = 0x0292;  // 2 bytes
+constexpr uint16_t kQuitAnswerId = 0x018B;          // u16 result (4 bytes)
 
 enum class Stage { New, Account, Char, Map, Closing };
 
@@ -778,8 +780,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready) return;
             return DeliverBooking(client, booking_.Handle(client.accountId, client.character->name, packet,
                                                           static_cast<int32_t>(std::time(nullptr))));
-        case kQuitRequest:
+        case kQuitRequest: {
+            // The answer (0: granted) goes out before the connection ends.
+            tal::ByteWriter answer;
+            answer.U16(kQuitAnswerId);
+            answer.U16(0);
+            Queue(client, answer.Bytes());
+            Flush(client);
             return Drop(client, "quit");
+        }
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
             return;

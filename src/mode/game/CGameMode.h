@@ -182,7 +182,7 @@ public:
     static constexpr int kStoreSearchWindowId = 181;
     static constexpr int kMemorialWindowId = 137;
     // No packet for this long: the server is taken for gone.
-    static constexpr uint32_t kSilenceMs = 36000;
+    static constexpr uint32_t kSilenceMs = 60000;
     // The map server hears nothing before this long after the connect.
     static constexpr uint32_t kMapLoginDelayMs = 1000;
     static constexpr uint32_t kTickMs = 1000 / 60;
@@ -656,6 +656,15 @@ public:
     // ---- NPC dialogs and warp choice (h52-npc) ----
     // ---- exchange and accept boxes (h52-trade) ----
     // ---- state windows (h52-boxes) ----
+    // The load window over a map load: opened with 0 percent before, closed after.
+    void ShowLoadingWindow();
+    void HideLoadingWindow();
+    // The server is gone (closed or silent). With the disconnect window the
+    // player reads why and goes back to the login screen with its OK; where
+    // no window class is registered (headless runs) it goes back at once.
+    void LoseServer(const std::string& notice);
+    bool IsServerLost() const { return serverLost_; }
+    bool serverLost_ = false;
     // ---- pop-ups and small input (h52-records) ----
 };
 

@@ -202,7 +202,8 @@ void CGameMode::ReceivePackets() {
     CReplayMgr& replay = CReplayMgr::GetInstance();
     const bool recording = replay.GetState() == CReplayMgr::kRecording;
     if (recording) replay.Flush(CReplayMgr::kFlushPeriodic);
-    if (!connection_.Poll()) return ReturnToLogin("The server closed the connection.");
+    if (serverLost_) return;
+    if (!connection_.Poll()) return LoseServer("The server closed the connection.");
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
@@ -242,7 +243,8 @@ void CGameMode::RunScheduledJobs(uint32_t now) {
     // (the companions' feeding among them) wait until play is real again.
     if (!m_isRunning || g_replayPlaying) return;
     if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) scheduler->RunDueSchedules();
-    if (now - lastReceive_ > kSilenceMs) return ReturnToLogin("The server does not answer.");
+    if (serverLost_) return;
+    if (now - lastReceive_ > kSilenceMs) return LoseServer("The server does not answer.");
     if (mapEntered_ && now - lastKeepAlive_ >= kKeepAliveMs) {
         lastKeepAlive_ = now;
         Send(tal::net::BuildBare(tal::net::kGameKeepAlive));

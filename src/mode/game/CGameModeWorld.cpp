@@ -81,7 +81,9 @@ void CGameMode::EnterWorld() {
     // The server tells this map's statuses afresh (a replay its start packets).
     GetActiveStatuses().clear();
     CCooltimerMgr::GetInstance().Clear();
+    ShowLoadingWindow();
     world->LoadWorld();
+    HideLoadingWindow();
     // Navigation searches and draws on the new map's grid and ground.
     CNaviMgr::GetInstance().BindCurrentGround();
     // Characters at the service's level limits carry the level aura.

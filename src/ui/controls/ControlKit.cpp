@@ -4,7 +4,11 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIColoringTextViewer.h"
+#include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIComboBoxWnd.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -43,6 +47,53 @@ public:
         button->Create(width, button->height);
         button->SetCaption(width, caption ? caption : "");
         return button;
+    }
+    UIWindow* NewTextViewer(int w, int h, uint32_t colour) override {
+        auto* viewer = new UITextViewer;
+        // Transparent: the box body shows behind the text.
+        viewer->Setup(0, 0, w, h, 1);
+        viewer->textColour = colour;
+        return viewer;
+    }
+    void SetViewerText(UIWindow* viewer, const std::string& text, int lineWidth) override {
+        auto* v = dynamic_cast<UITextViewer*>(viewer);
+        if (!v) return;
+        v->ClearStrings();
+        v->SendMsg(nullptr, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text.c_str()), lineWidth, 0, 0);
+    }
+    std::vector<std::string> GetViewerLines(UIWindow* viewer) override {
+        const auto* v = dynamic_cast<UITextViewer*>(viewer);
+        return v ? v->rows : std::vector<std::string>{};
+    }
+    UIWindow* NewLinkButton(const std::string& caption, int fontHeight, uint32_t colour, uint32_t hoverColour) override {
+        auto* button = new UITextButton;
+        button->Create(1, 1);
+        button->SetCaption(caption, colour, 0, fontHeight, false, false);
+        button->hoverColour = hoverColour;
+        return button;
+    }
+    UIWindow* NewStaticBitmap(const std::string& name) override {
+        auto* picture = new UIStaticBitmap;
+        picture->Create(1, 1);
+        picture->SetBitmap(name);
+        return picture;
+    }
+    UIWindow* NewBarGraph(int w, int h, uint32_t background, uint32_t fill) override {
+        auto* bar = new UIBarGraph2;
+        bar->Create(w, h);
+        bar->backRed = static_cast<int>(background & 0xFF), bar->backGreen = static_cast<int>(background >> 8 & 0xFF);
+        bar->backBlue = static_cast<int>(background >> 16 & 0xFF);
+        bar->fillRed = static_cast<int>(fill & 0xFF), bar->fillGreen = static_cast<int>(fill >> 8 & 0xFF);
+        bar->fillBlue = static_cast<int>(fill >> 16 & 0xFF);
+        bar->SetRatio(0);
+        return bar;
+    }
+    void SetBarRatio(UIWindow* bar, float percent) override {
+        if (auto* b = dynamic_cast<UIBarGraph2*>(bar)) b->SetRatio(percent);
+    }
+    float GetBarRatio(UIWindow* bar) override {
+        const auto* b = dynamic_cast<UIBarGraph2*>(bar);
+        return b ? b->percent : 0;
     }
 };
 

@@ -2,7 +2,9 @@
 // The controls the frame windows' builders make (bitmap buttons, check
 // boxes, caption buttons) live in the controls library above this one; it
 // installs a kit here at start-up. Without a kit the builders make nothing.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class UIWindow;
 
@@ -32,6 +34,24 @@ public:
     // null from a kit without labels.
     virtual UIWindow* NewStaticText(int /*w*/, int /*h*/, const std::string& /*text*/) { return nullptr; }
     virtual void SetTextColour(UIWindow* /*label*/, int /*red*/, int /*green*/, int /*blue*/) {}
+
+    // A read-only text area of w x h drawing its lines in the colour
+    // (0xAABBGGRR); null from a kit without one.
+    virtual UIWindow* NewTextViewer(int /*w*/, int /*h*/, uint32_t /*colour*/) { return nullptr; }
+    // Clears the area's lines, then adds the text cut at lineWidth characters a line.
+    virtual void SetViewerText(UIWindow* /*viewer*/, const std::string& /*text*/, int /*lineWidth*/) {}
+    virtual std::vector<std::string> GetViewerLines(UIWindow* /*viewer*/) { return {}; }
+    // A text link that reports a release with message 98 and its id.
+    virtual UIWindow* NewLinkButton(const std::string& /*caption*/, int /*fontHeight*/, uint32_t /*colour*/,
+                                    uint32_t /*hoverColour*/) {
+        return nullptr;
+    }
+    // A picture sized to itself.
+    virtual UIWindow* NewStaticBitmap(const std::string& /*name*/) { return nullptr; }
+    // A filled bar showing a percentage, in 0x00BBGGRR colours.
+    virtual UIWindow* NewBarGraph(int /*w*/, int /*h*/, uint32_t /*background*/, uint32_t /*fill*/) { return nullptr; }
+    virtual void SetBarRatio(UIWindow* /*bar*/, float /*percent*/) {}
+    virtual float GetBarRatio(UIWindow* /*bar*/) { return 0; }
 };
 
 void SetControlKit(UIControlKit* kit);

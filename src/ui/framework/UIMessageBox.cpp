@@ -1,25 +1,33 @@
 #include "ui/framework/UIMessageBox.h"
 
+#include "foundation/Log.h"
 #include "platform/Clock.h"
+#include "platform/OpenUrl.h"
+#include "script/MsgStr.h"
+#include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr uint32_t kBody = 0x302820;      // GDI colours
-constexpr uint32_t kFrame = 0xC8B4A0;
-constexpr uint32_t kText = 0xFFFFFF;
-constexpr uint32_t kButtonFace = 0x705C48;
-constexpr uint32_t kButtonPressed = 0x40362A;
-constexpr int kButtonWidth = 60;
-constexpr int kButtonHeight = 20;
+constexpr int kBoxMsgNoBitmapLeft = 0;
+constexpr int kBoxMsgTop = 22;
+constexpr size_t kBoxMsgMaxFormatted = 511;
+// Fallback looks, only without a control kit.
+constexpr uint32_t kBoxMsgFallbackBody = 0x302820;
+constexpr uint32_t kBoxMsgFallbackFace = 0x705C48;
+constexpr uint32_t kBoxMsgFallbackFrame = 0xC8B4A0;
+constexpr uint32_t kBoxMsgFallbackText = 0xFFFFFF;
 
-// A push button of the box: pressed with the left button, it notifies its
-// parent with message 6 and its id when released over itself.
-class BoxButton : public UIWindow {
+// A plain push button for runs without the control kit: notifies its parent
+// with message 6 and its id when released over itself.
+class BoxMsgPlainButton : public UIWindow {
 public:
-    BoxButton(int id, const char* label) : id_(id), label_(label) {}
+    explicit BoxMsgPlainButton(const char* label) : label_(label) {}
 
     void OnLBtnDown(int, int) override {
         UIWindowMgr::GetInstance().SetCapture(this);
@@ -32,84 +40,249 @@ public:
         const bool inside = px >= 0 && py >= 0 && px < width && py < height;
         state = 0;
         Invalidate();
-        if (inside && parent) parent->SendMsg(this, 6, id_, 0, 0, 0);
+        if (inside && parent) parent->SendMsg(this, 6, windowId, 0, 0, 0);
     }
     void OnDraw() override {
         ClearDC(kColourKey);
-        DrawRoundBox(0, 0, width, height, state == 2 ? kButtonPressed : kButtonFace);
-        DrawRoundBoxFrame(0, 0, width, height, kFrame);
-        DrawTextCentered(0, 3, label_, width, 0, 12, kText, false);
+        DrawRoundBox(0, 0, width, height, kBoxMsgFallbackFace);
+        DrawRoundBoxFrame(0, 0, width, height, kBoxMsgFallbackFrame);
+        DrawTextCentered(0, 2, label_.c_str(), width, 0, 12, kBoxMsgFallbackText, false);
     }
-    int Id() const { return id_; }
 
 private:
-    int id_;
-    const char* label_;
+    std::string label_;
 };
+
+// The countdown's whole seconds still to go, rounded up.
+int BoxMsgSecondsUntil(uint32_t now, uint32_t end) { return static_cast<int>((end - now + 999) / 1000); }
 
 }  // namespace
 
-void UIMessageBox::Init(const std::string& text, int kind, int, int timeoutMs, const std::string& text2, int w,
-                        int h, uint8_t modal, UIWindow*) {
-    text_ = text;
-    caption_ = text2;
+std::string UIMessageBox::FormatCountdown(const std::string& format, int number) {
+    std::string out;
+    bool used = false;
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            out += format[i++];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        // A conversion: flags, width, then the letter.
+        size_t j = i + 1;
+        while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos) ++j;
+        const size_t widthAt = j;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+        const bool integer = j < format.size() && (format[j] == 'd' || format[j] == 'i' || format[j] == 'u');
+        if (integer && !used && j - widthAt <= 3) {
+            // Flags and a width of up to three digits, as the text gives them.
+            const std::string spec = format.substr(i, j - i) + 'd';
+            char digits[1024];
+            std::snprintf(digits, sizeof digits, spec.c_str(), number);
+            out += digits;
+            used = true;
+            i = j + 1;
+            continue;
+        }
+        // Anything else is shown as written: the text is data, not a format to trust.
+        out += format[i++];
+    }
+    if (out.size() > kBoxMsgMaxFormatted) out.resize(kBoxMsgMaxFormatted);
+    return out;
+}
+
+UIWindow* UIMessageBox::AddBoxButton(UIWindow& parent, const char* name, int bx, int by, int id) {
+    UIControlKit* kit = GetControlKit();
+    UIWindow* button = nullptr;
+    if (kit && (button = kit->NewBitmapButton())) {
+        const std::string stem = std::string(TAL_UI_FOLDER) + name;
+        kit->SetBitmap(button, 0, stem + ".bmp");
+        kit->SetBitmap(button, 1, stem + "_a.bmp");
+        kit->SetBitmap(button, 2, stem + "_b.bmp");
+        int w = 0, h = 0;
+        kit->GetBitmapSize(button, w, h);
+        button->Create(std::max(w, 1), std::max(h, 1));
+    } else {
+        const std::string label(name);
+        button = new BoxMsgPlainButton(label.ends_with("cancel") ? "Cancel" : "OK");
+        button->Create(42, 20);  // the size of the usual button pictures
+    }
+    button->Move(bx, by);
+    button->windowId = id;
+    parent.AddChild(button);
+    return button;
+}
+
+UIWindow* UIMessageBox::AddBoxText(UIWindow& parent, int bx, int by, int w, int h) {
+    UIControlKit* kit = GetControlKit();
+    if (!kit) return nullptr;
+    UIWindow* area = kit->NewTextViewer(std::max(w, 1), std::max(h, 1), 0xFF000000 | GetColorChipGdi(2, 2));
+    if (!area) return nullptr;
+    area->Move(bx, by);
+    parent.AddChild(area);
+    return area;
+}
+
+void UIMessageBox::SetBoxText(UIWindow* area, const std::string& text, int lineWidth) {
+    if (UIControlKit* kit = GetControlKit(); kit && area) kit->SetViewerText(area, text, lineWidth);
+}
+
+void UIMessageBox::DrawBoxBackground(UIWindow& window) {
+    window.ClearDC(UIWindow::kColourKey);
+    if (CBitmapRes* back = tal::ui::GetUiBitmap(TAL_UI_FOLDER "win_msgbox.bmp")) window.DrawBitmap(0, 0, back, false);
+}
+
+UIWindow* UIMessageBox::AddButton(const char* name, int bx, int by, int id) {
+    return AddBoxButton(*this, name, bx, by, id);
+}
+
+void UIMessageBox::ShowText(const std::string& text, int lineWidth) {
+    shownText_ = text;
+    SetBoxText(viewer_, text, lineWidth);
+    Invalidate();
+}
+
+void UIMessageBox::Build(const std::string& text, int kind, int enterIsOk, int countdownMs, const std::string& caption,
+                         int w, int h, int modal, const char* bitmapName) {
+    caption_ = caption;
+    displayedText_ = text;
+    template_ = text;
     kind_ = kind;
-    timeoutMs_ = timeoutMs;
+    startTime_ = tal::platform::TimeGetTime();
+    endTime_ = tal::platform::TimeGetTime() + static_cast<uint32_t>(countdownMs);
+    secondsLeft_ = BoxMsgSecondsUntil(startTime_, endTime_);
+    if (countdownMs != 0) {
+        countdownOn_ = 1;
+        displayedText_ = FormatCountdown(template_, secondsLeft_);
+    } else {
+        countdownOn_ = 0;
+    }
     modal_ = modal;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
     Create(w, h);
     const UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    const int buttons = kind == 0 ? 1 : 2;
-    const int rowWidth = buttons * kButtonWidth + (buttons - 1) * 8;
-    int bx = (w - rowWidth) / 2;
-    const int by = h - kButtonHeight - 8;
-    auto add = [&](int id, const char* label) {
-        auto* button = new BoxButton(id, label);
-        button->Create(kButtonWidth, kButtonHeight);
-        button->Move(bx, by);
-        AddChild(button);
-        bx += kButtonWidth + 8;
-    };
-    add(kOkId, "OK");
-    if (buttons == 2) add(kCancelId, "Cancel");
-    defaultControlId = kOkId;
-    cancelControlId = buttons == 2 ? kCancelId : kOkId;
     Move((mgr.m_screenWidth - 640) / 2 + 185, (mgr.m_screenHeight - 480) / 2 + 180);
+
+    textLeft_ = kBoxMsgNoBitmapLeft;
+    if (bitmapName && *bitmapName) {
+        if (UIControlKit* kit = GetControlKit(); kit && (picture_ = kit->NewStaticBitmap(bitmapName))) {
+            picture_->Move(10, kBoxMsgTop);
+            AddChild(picture_);
+            textLeft_ = 10 + picture_->width;
+        }
+    }
+    viewer_ = AddBoxText(*this, textLeft_ + 10, kBoxMsgTop, w - textLeft_ - 20, h - 55);
+    // 7.5 pixels a character: 37 for the usual 280-pixel box.
+    ShowText(displayedText_, static_cast<int>(w / 7.5));
+
+    defaultControlId = kind == 2 ? kAnswerNo : kAnswerCancel;
+    cancelControlId = kNoId;
+    switch (kind) {
+    case 0:
+        AddButton("btn_ok", w - 46, h - 24, kAnswerOk);
+        defaultControlId = kAnswerOk;
+        break;
+    case 2:
+        AddButton("btn_ok", w - 91, h - 24, kAnswerYes);
+        AddButton("btn_cancel", w - 46, h - 24, kAnswerNo);
+        defaultControlId = enterIsOk ? kAnswerYes : kAnswerNo;
+        cancelControlId = kAnswerNo;
+        break;
+    case 4:
+        AddButton("btn_cancel", w - 46, h - 24, kAnswerCancel);
+        break;
+    case 5: {
+        AddButton("btn_ok", w - 46, h - 24, kAnswerOk);
+        defaultControlId = kAnswerOk;
+        if (UIControlKit* kit = GetControlKit()) {
+            if (UIWindow* link = kit->NewLinkButton(MsgStr(kLinkMessage), 12, 0xF4934A, 0xFF7864)) {
+                link->Move(14, 70);
+                link->windowId = kLinkId;
+                AddChild(link);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::vector<std::string> UIMessageBox::Lines() const {
+    UIControlKit* kit = GetControlKit();
+    if (kit && viewer_) return kit->GetViewerLines(viewer_);
+    return {shownText_};
 }
 
 UIWindow* UIMessageBox::Button(int id) const {
     for (UIWindow* child : children)
-        if (auto* button = dynamic_cast<BoxButton*>(child); button && button->Id() == id) return child;
+        if (child && child->windowId == id && child != viewer_ && child != picture_) return child;
     return nullptr;
+}
+
+void UIMessageBox::OnProcess() {
+    if (!countdownOn_) return;
+    const uint32_t now = tal::platform::TimeGetTime();
+    if (now > endTime_) {
+        UIWindowMgr::GetInstance().SetModalResult(kAnswerYes);
+        countdownOn_ = 0;
+        return;
+    }
+    const int seconds = BoxMsgSecondsUntil(now, endTime_);
+    if (seconds == secondsLeft_) return;
+    secondsLeft_ = seconds;
+    displayedText_ = FormatCountdown(template_, secondsLeft_);
+    ShowText(displayedText_, kRefillLineWidth);
 }
 
 void UIMessageBox::OnDraw() {
     ClearDC(kColourKey);
-    DrawRoundBox(0, 0, width, height, kBody);
-    DrawRoundBoxFrame(0, 0, width, height, kFrame);
-    int ty = 10;
-    if (!caption_.empty()) {
-        DrawTextCentered(0, ty, caption_.c_str(), width, 0, 12, kFrame, true);
-        ty += 18;
-    }
-    DrawTextCentered(0, ty, text_.c_str(), width, 0, 12, kText, false);
-}
-
-void UIMessageBox::OnButton(int id) {
-    if (modal_) {
-        UIWindowMgr::GetInstance().SetModalResult(id);
+    if (viewer_) {
+        const int top = DrawTitleBar(true, caption_.c_str(), 0);
+        DrawBody(top > 0 ? top : 17, 0, "");
         return;
     }
-    if (id == kCloseId || id == kOkId || id == kCancelId) UIWindowMgr::GetInstance().RemoveWindow(this);
+    // Without the controls (and so without the skin's pictures) a plain
+    // framed box that draws its text itself.
+    DrawRoundBox(0, 0, width, height, kBoxMsgFallbackBody);
+    DrawRoundBoxFrame(0, 0, width, height, kBoxMsgFallbackFrame);
+    int ty = 10;
+    if (!caption_.empty()) {
+        DrawTextCentered(0, ty, caption_.c_str(), width, 0, 12, kBoxMsgFallbackFrame, true);
+        ty += 18;
+    }
+    DrawTextCentered(0, ty, shownText_.c_str(), width, 0, 12, kBoxMsgFallbackText, false);
 }
 
 int UIMessageBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     switch (msg) {
     case 6:
-        OnButton(static_cast<int>(a));
+        RecordWindowEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
+                          static_cast<int32_t>(d));
+        if (modal_) {
+            mgr.SetModalResult(static_cast<int>(a));
+        } else if (a == kAnswerOk || a == kAnswerYes || a == kAnswerNo) {
+            mgr.RemoveWindow(this);
+        }
         return 0;
     case 57:
-        text_ = a ? reinterpret_cast<const char*>(a) : "";
-        Invalidate();
+        ShowText(a ? reinterpret_cast<const char*>(a) : "", kRefillLineWidth);
+        return 0;
+    case 67:
+        template_ = a ? reinterpret_cast<const char*>(a) : "";
+        return 0;
+    case 98:
+        // The service's web site, from the message table: only ever opened as a web page.
+        if (a == kLinkId && !tal::platform::OpenWebPage(MsgStr(kLinkMessage)))
+            tal::LogLine("message box: the site link is no web address; nothing was opened");
+        return 0;
+    case 156:
+        modal_ = static_cast<int>(a);
         return 0;
     case 157:
         keepText_ = a > 0;
@@ -121,38 +294,60 @@ int UIMessageBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, int
     }
 }
 
-void UIMessageBoxAutoreturn::Setup(const std::string& text, int timeMs) {
-    Init(text, 0, 0, timeMs, {}, 280, 120, 1, nullptr);
-    start_ = tal::platform::TimeGetTime();
+void UIMessageBoxAutoreturn::Build(const std::string& text, int countdownMs) {
+    displayedText_ = text;
+    template_ = text;
+    kind_ = 4;
+    startTime_ = tal::platform::TimeGetTime();
+    endTime_ = tal::platform::TimeGetTime() + static_cast<uint32_t>(countdownMs);
+    secondsLeft_ = BoxMsgSecondsUntil(startTime_, endTime_);
+    if (countdownMs != 0) {
+        countdownOn_ = 1;
+        displayedText_ = FormatCountdown(template_, secondsLeft_);
+    }
+    totalSeconds_ = secondsLeft_;
+    modal_ = 1;
+    Create(280, 120);
+    const UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    Move((mgr.m_screenWidth - 640) / 2 + 185, (mgr.m_screenHeight - 480) / 2 + 180);
+    viewer_ = AddBoxText(*this, 10, 22, 260, 48);
+    ShowText(displayedText_, kRefillLineWidth);
+    if (UIControlKit* kit = GetControlKit()) {
+        if ((bar_ = kit->NewBarGraph(240, 15, GetColorChipGdi(18, 2), GetColorChipGdi(22, 2)))) {
+            bar_->Move(20, height - 50);
+            AddChild(bar_);
+        }
+    }
+    AddButton("btn_cancel", 234, 96, kAnswerCancel);
+    defaultControlId = kAnswerCancel;
+}
+
+float UIMessageBoxAutoreturn::BarPercent() const {
+    UIControlKit* kit = GetControlKit();
+    return kit && bar_ ? kit->GetBarRatio(bar_) : fallbackPercent_;
 }
 
 void UIMessageBoxAutoreturn::OnProcess() {
-    if (timeoutMs_ <= 0) return;
-    const uint32_t elapsed = tal::platform::TimeGetTime() - start_;
-    if (elapsed >= static_cast<uint32_t>(timeoutMs_)) {
-        UIWindowMgr::GetInstance().SetModalResult(kOkId);
-        return;
-    }
-    const int seconds = static_cast<int>((static_cast<uint32_t>(timeoutMs_) - elapsed + 999) / 1000);
-    if (seconds != shownSeconds_) {
-        shownSeconds_ = seconds;
-        Invalidate();
-    }
+    if (!countdownOn_) return;
+    UIMessageBox::OnProcess();
+    if (!countdownOn_ || totalSeconds_ <= 0) return;
+    // The share of the time gone, as a whole percentage.
+    const uint32_t total = static_cast<uint32_t>(totalSeconds_) * 1000u;
+    const uint32_t now = tal::platform::TimeGetTime();
+    const uint32_t percent = (now + total - endTime_) * 100u / total;
+    fallbackPercent_ = static_cast<float>(std::min<uint32_t>(percent, 100));
+    if (UIControlKit* kit = GetControlKit(); kit && bar_) kit->SetBarRatio(bar_, fallbackPercent_);
 }
 
 void UIMessageBoxAutoreturn::OnDraw() {
-    if (timeoutMs_ <= 0) {
-        UIMessageBox::OnDraw();
-        return;
+    DrawBoxBackground(*this);
+    if (!viewer_) DrawTextCentered(0, 30, shownText_.c_str(), width, 0, 12, 0x000000, false);
+}
+
+int UIMessageBoxAutoreturn::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == 6) {
+        UIWindowMgr::GetInstance().SetModalResult(static_cast<int>(a));
+        return 0;
     }
-    // The text is the game's own format with one number: the seconds left.
-    const std::string format = text_;
-    char line[512];
-    std::snprintf(line, sizeof line, "%d", shownSeconds_ < 0 ? (timeoutMs_ + 999) / 1000 : shownSeconds_);
-    std::string shown;
-    const size_t at = format.find("%d");
-    shown = at == std::string::npos ? format : format.substr(0, at) + line + format.substr(at + 2);
-    std::swap(text_, shown);
-    UIMessageBox::OnDraw();
-    std::swap(text_, shown);
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }

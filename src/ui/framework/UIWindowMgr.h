@@ -66,6 +66,7 @@ public:
         int timeoutMs = 0;
         int width = 280;
         int height = 120;
+        std::string bitmap;  // a picture left of the text; empty for none
     };
     // Builds the window class of an id: the window pieces install theirs;
     // until then a placeholder frame window of the id's size and place.

@@ -88,7 +88,8 @@ int UIWindowMgr::SendMsg(int msg, const std::string& text, intptr_t arg, intptr_
         return 0;
     }
     case 4:
-        if (UIWindow* loading = GetWindow(7)) loading->SendMsg(nullptr, 17, textArg, arg, value, extra);
+        // The percentage arrives as the value; the load window takes it first.
+        if (UIWindow* loading = GetWindow(7)) loading->SendMsg(nullptr, 17, value);
         return 0;
     case 5:
         if (UIWindow* room = m_idWnd[28]) room->SendMsg(nullptr, 37, textArg, arg);

@@ -2,6 +2,7 @@
 // and the box stores its answer.
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "platform/MessageBox.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -41,8 +42,25 @@ int UIWindowMgr::RunMessageBox(UIWindow* box) {
 int UIWindowMgr::AutoReturnMessageBox(const std::string& text, int timeMs) {
     if (m_modalWnd) return kModalBusy;
     auto* box = new UIMessageBoxAutoreturn;
-    box->Setup(text, timeMs);
+    box->Build(text, timeMs);
     return RunMessageBox(box);
+}
+
+void UIWindowMgr::OpenMessageBox(const MessageBoxArgs& args) {
+    // Six at once at most; a closed box leaves the list when it is deleted,
+    // so a long session is not refused its boxes for good.
+    if (m_modelessBoxes.size() >= kMaxModelessBoxes) {
+        tal::platform::ShowMessageBox("ERROR", "Max MessageBox Count", tal::platform::MB_OK);
+        return;
+    }
+    auto* box = new UIMessageBox;
+    box->Build(args.text, args.kind, args.flags, args.timeoutMs, args.caption, args.width, args.height, 0,
+               args.bitmap.empty() ? nullptr : args.bitmap.c_str());
+    AddWindow(box);
+    m_modelessBoxes.push_back(box);
+    m_captureWnd = nullptr;
+    if (m_focusWnd) m_focusWnd->OnKillFocus();
+    m_focusWnd = nullptr;
 }
 
 int UIWindowMgr::EmailAddressBox() {

@@ -77,21 +77,6 @@ bool UIWindowMgr::ShowWindowById(int id, int flag) {
     }
 }
 
-void UIWindowMgr::OpenMessageBox(const MessageBoxArgs& args) {
-    if (m_modelessBoxes.size() >= kMaxModelessBoxes) {
-        tal::platform::ShowMessageBox("ERROR", "Max MessageBox Count", tal::platform::MB_OK);
-        return;
-    }
-    auto* box = new UIMessageBox;
-    box->Init(args.text, args.kind, args.flags, args.timeoutMs, args.caption, args.width, args.height, 0, nullptr);
-    AddWindow(box);
-    // A closed box leaves this list when it is deleted, so that later boxes are not refused.
-    m_modelessBoxes.push_back(box);
-    m_captureWnd = nullptr;
-    if (m_focusWnd) m_focusWnd->OnKillFocus();
-    m_focusWnd = nullptr;
-}
-
 void UIWindowMgr::SetScreenSize(int width, int height) {
     m_screenWidth = width;
     m_screenHeight = height;

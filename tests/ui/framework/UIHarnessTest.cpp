@@ -134,7 +134,7 @@ TEST_F(HarnessTest, AModalBoxAnswersEachWay) {
         for (int id : {UIMessageBox::kOkId, UIMessageBox::kCancelId}) {
             clickButton(id);
             const int framesBefore = framesRun;
-            EXPECT_EQ(Mgr().MessageBox("Leave the party?", 1), id);
+            EXPECT_EQ(Mgr().MessageBox("Leave the party?", 2), id);  // kind 2: the two-button box
             EXPECT_GE(framesRun - framesBefore, 2) << "the frames ran inside the call";
             beforeFrame = nullptr;
             Frame();

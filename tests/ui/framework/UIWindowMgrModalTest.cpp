@@ -32,7 +32,8 @@ protected:
 TEST_F(UIWindowMgrModalTest, TheBoxAnswersWithThePressedButton) {
     for (int button : {UIMessageBox::kOkId, UIMessageBox::kCancelId}) {
         int result = 0, step = 0;
-        RunInMode([&] { result = mgr().MessageBox("Leave the party?", 1); },
+        // Kind 2: the two-button box.
+        RunInMode([&] { result = mgr().MessageBox("Leave the party?", 2); },
                   [&] {
                       const auto [x, y] = ButtonCentre(button);
                       Frame(x, y, {++step % 2 ? WM_LBUTTONDOWN : WM_LBUTTONUP});
