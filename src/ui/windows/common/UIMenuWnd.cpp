@@ -46,6 +46,8 @@ void UIMenuWnd::OnMouseHover(int px, int py) {
 }
 
 void UIMenuWnd::OnLBtnUp(int px, int py) {
+    // The press began a frame drag: end it, or the menu would keep the mouse captured.
+    UIFrameWnd::OnLBtnUp(px, py);
     hovered_ = RowAt(px, py);
     const int item = ItemNumberOf(hovered_);
     if (item < 0) return;

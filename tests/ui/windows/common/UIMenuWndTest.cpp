@@ -187,6 +187,20 @@ TEST_F(UIMenuWndTest, HoverFollowsThePointerAndAPressOutsideCloses) {
     });
 }
 
+TEST_F(UIMenuWndTest, AClickOnTheSeparatorLeavesTheMenuOpenWithoutHoldingTheMouse) {
+    InGame([&] {
+        UIMenuWnd* menu = OpenMenu(UIMenuWnd::kNoTarget, 0, 200, 200);
+        ASSERT_NE(menu, nullptr);
+        Script({FrameInput::At(205, 216).Press(), FrameInput::At(205, 216).Release()});
+        RunScript();
+        EXPECT_EQ(Mgr().GetWindow(UIMenuWnd::kWindowId), menu);
+        EXPECT_EQ(Mgr().GetCapture(), nullptr);
+        Script({FrameInput::At(205, 203).Press(), FrameInput::At(205, 203).Release()});
+        RunScript();
+        EXPECT_EQ(sent, (std::vector<Sent>{{24, 0}})) << "the next click still reaches it";
+    });
+}
+
 TEST_F(UIMenuWndTest, AClickOnAnItemChoosesIt) {
     InGame([&] {
         ASSERT_NE(OpenMenu(UIMenuWnd::kNoTarget, 0, 200, 200), nullptr);
