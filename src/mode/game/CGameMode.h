@@ -657,5 +657,10 @@ public:
     // ---- exchange and accept boxes (h52-trade) ----
     // ---- state windows (h52-boxes) ----
     // ---- pop-ups and small input (h52-records) ----
+    // Message 101 (the character pop-up menu's target name and entry ids),
+    // 24 (a choice among them) and 131 (the trap text): CGameModePopupRequests.cpp.
+    bool HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    std::string popupTargetName;
+    std::vector<int> popupCommandIds;
 };
 
