@@ -79,6 +79,7 @@ TEST_F(GameModeSession, TheKeeperTalksThroughEveryStep) {
     EXPECT_EQ(warp->destinations[2], "Random");
     EXPECT_EQ(warp->destinations[3], "cancel");
     EXPECT_EQ(warp->skillId, 27);
+    game.reset();  // its actors' windows first
     UIWindowMgr::ResetInstance();
 }
 
