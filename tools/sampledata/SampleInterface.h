@@ -20,5 +20,7 @@ void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleStoreAndMemorial(std::map<std::string, std::vector<uint8_t>>& files);
 // The character choice, rename and collection slot machine pictures.
 void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
+// The NPC conversation's prompt buttons.
+void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

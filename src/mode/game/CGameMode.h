@@ -654,6 +654,10 @@ public:
     void OnPartyMemberState(uint32_t accountId, uint8_t state);
 
     // ---- NPC dialogs and warp choice (h52-npc) ----
+    // Asks the server to start the conversation of the NPC the player clicked.
+    void TalkToNpc(uint32_t npcId);
+    bool IsNpcInWorld(uint32_t npcId) const;
+    void SendNpcPacket(const std::vector<uint8_t>& packet);
     // ---- exchange and accept boxes (h52-trade) ----
     // ---- state windows (h52-boxes) ----
     // ---- pop-ups and small input (h52-records) ----
