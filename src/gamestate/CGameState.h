@@ -943,6 +943,9 @@ public:
     StatusNoticeValues m_statusNotices;
     // 0..100: the chance that a refine confirmation shows (0x0B18).
     int16_t m_chanceValue = 0;
+    // When "next" or the NPC menu's OK was last accepted (ms); the NPC windows
+    // drop a second click within 300 ms of it.
+    uint32_t m_lastNpcDialogClick = 0;
 
 private:
     // Icon 695 shown while an ammunition index is set (with a game mode).

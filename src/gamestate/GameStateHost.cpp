@@ -48,6 +48,7 @@ void GameStateHost::PlayWave(const std::string&) {}
 bool GameStateHost::IsMinEffectOn() { return false; }
 bool GameStateHost::IsEffectOn() { return true; }
 bool GameStateHost::IsSpriteMableOn() { return false; }
+std::vector<CmdOnOffView> GameStateHost::GetCmdOnOffList() { return {}; }
 int GameStateHost::AnnounceShortcutSlot(int, int) { return 0; }
 void GameStateHost::RemoveCooldownSlot(uint32_t, int, bool) {}
 uint32_t GameStateHost::GetPlayerActorId() { return 0; }

@@ -32,6 +32,14 @@ struct EntryQueueReplayState {
     std::string standByName;
 };
 
+// A chat-command toggle as the command-list window shows it; value points
+// at the toggle's variable, which outlives the game mode.
+struct CmdOnOffView {
+    std::string text;
+    int id = 0;
+    const int32_t* value = nullptr;
+};
+
 class GameStateHost {
 public:
     virtual ~GameStateHost() = default;
@@ -230,6 +238,8 @@ public:
     // message 109). Nothing without a player.
     virtual void LaunchPlayerEffect(int effectId);
     virtual void EndPlayerEffect(int effectId);
+    // The toggles the scripts have set, in the order they were set.
+    virtual std::vector<CmdOnOffView> GetCmdOnOffList();
 };
 
 // Null uninstalls.

@@ -5,6 +5,7 @@
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
 #include "PracticeNotices.h"
+#include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStores.h"
 #include "SampleActors.h"
@@ -127,6 +128,7 @@ struct PracticeServer::Client {
     bool dead = false;          // fallen: only a restart at the save point raises it
     StoreSearchSession storeSearch;
     MemorialSequence memorial;
+    tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
 };
 
 
@@ -828,6 +830,23 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             int32_t value = 0;
             // Every practice pull wins: the machine stops on its last picture.
             if (ReadSlotMachineStart(p, n, value) && client.ready) Queue(client, SlotMachineResult(true));
+            return;
+        }
+        case tal::practice::kNpcTalkRequest:
+        case tal::practice::kNpcMenuAnswer:
+        case tal::practice::kNpcNextRequest:
+        case tal::practice::kNpcNumberAnswer:
+        case tal::practice::kNpcTextAnswer:
+        case tal::practice::kNpcCloseRequest:
+        case tal::practice::kNpcWarpAnswer: {
+            if (!client.ready) return;
+            const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
+                client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
+            for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
+            if (!reply.warpTo.empty()) {
+                client.mapName = reply.warpTo;
+                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({reply.warpTo + ".gat", kArrivalX, kArrivalY}));
+            }
             return;
         }
         case kDirectionRequest:

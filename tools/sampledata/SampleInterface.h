@@ -22,5 +22,7 @@ void AddSampleStoreAndMemorial(std::map<std::string, std::vector<uint8_t>>& file
 void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
 // The message box backdrop and the restart and quit boxes' choices.
 void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files);
+// The NPC conversation's prompt buttons.
+void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

@@ -654,6 +654,10 @@ public:
     void OnPartyMemberState(uint32_t accountId, uint8_t state);
 
     // ---- NPC dialogs and warp choice (h52-npc) ----
+    // Asks the server to start the conversation of the NPC the player clicked.
+    void TalkToNpc(uint32_t npcId);
+    bool IsNpcInWorld(uint32_t npcId) const;
+    void SendNpcPacket(const std::vector<uint8_t>& packet);
     // ---- exchange and accept boxes (h52-trade) ----
     // ---- state windows (h52-boxes) ----
     // The load window over a map load: opened with 0 percent before, closed after.
@@ -666,5 +670,10 @@ public:
     bool IsServerLost() const { return serverLost_; }
     bool serverLost_ = false;
     // ---- pop-ups and small input (h52-records) ----
+    // Message 101 (the character pop-up menu's target name and entry ids),
+    // 24 (a choice among them) and 131 (the trap text): CGameModePopupRequests.cpp.
+    bool HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    std::string popupTargetName;
+    std::vector<int> popupCommandIds;
 };
 

@@ -114,7 +114,11 @@ bool CGameMode::OrderOnPicked(CPlayer& player, const PickEntry& picked) {
         case 0:
             // The player's own figure stands on the ground it covers.
             if (picked.gid == GetGameState().m_identity.accountId) return false;
-            if (!IsMonsterJob(picked.kind)) return true;
+            if (!IsMonsterJob(picked.kind)) {
+                // Townsfolk talk when clicked; other players only take the click.
+                if (CGameState::IsNpcClass(picked.kind)) TalkToNpc(picked.gid);
+                return true;
+            }
             player.SendMsg(nullptr, 10, picked.gid, kHold);
             worldPress = kObjectPress;
             return true;

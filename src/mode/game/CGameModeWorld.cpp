@@ -176,6 +176,10 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 135:
         case 289:
         case 305:
+        case 101:
+        case 131:
+        case 74:
+        case 164:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

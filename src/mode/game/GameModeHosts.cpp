@@ -23,6 +23,12 @@ bool GameModeStateHost::IsMinEffectOn() { return CGameMode::IsMinEffectOn(); }
 bool GameModeStateHost::IsEffectOn() { return CGameMode::IsEffectOn(); }
 
 bool GameModeStateHost::IsSpriteMableOn() { return CGameMode::IsSpriteMableOn(); }
+std::vector<CmdOnOffView> GameModeStateHost::GetCmdOnOffList() {
+    std::vector<CmdOnOffView> list;
+    for (const CGameMode::CmdOnOffEntry& entry : CGameMode::GetCmdOnOffList())
+        list.push_back({entry.text, entry.id, entry.value});
+    return list;
+}
 
 bool GameModeStateHost::IsMonsterSnapOnNoSkill() { return CGameMode::IsMonsterSnapOnNoSkill(); }
 

@@ -21,6 +21,7 @@ public:
     bool IsMinEffectOn() override;
     bool IsEffectOn() override;
     bool IsSpriteMableOn() override;
+    std::vector<CmdOnOffView> GetCmdOnOffList() override;
     bool IsMonsterSnapOnNoSkill() override;
     void RefreshStatusDisplay() override;
     void SetChatText(const std::string& text) override;

@@ -10,7 +10,9 @@
 
 class CLoginMode;
 class UIBasicButton;
+class UIBitmapButton;
 class UIEditCtrl;
+class UIScrollBar;
 class UISlotBmpButton;
 
 // A count of users as the server list shows it (message-table texts 825..829).
@@ -126,7 +128,24 @@ private:
 
 class UIMakeCharWnd : public UINewMakeCharWnd {
 public:
+    static constexpr int kOkId = 169, kCancelId = 170, kTurnRightId = 211, kTurnLeftId = 212;
+    static constexpr int kLastStylePosition = 22, kLastColourPosition = 8;
     UIMakeCharWnd() = default;
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+    // OK, Cancel, the two turn buttons and the hair style and colour bars
+    // (MakeCharStyleControls.cpp); their positions come from hairStyle and hairColour.
+    void CreateStyleControls();
+
+    UIBitmapButton* turnLeftButton = nullptr;
+    UIBitmapButton* turnRightButton = nullptr;
+    UIScrollBar* styleBar = nullptr;
+    UIScrollBar* colourBar = nullptr;
+    int stylePosition = 0;
+    int colourPosition = 0;
+    // The preview's facing, 0..7, turned by the two buttons.
+    int direction = 0;
 };
 
 // Registers the six window classes with the window factory.

@@ -30,10 +30,9 @@ void UIComboPopupWnd<List>::SetOwner(UIWindow* control) {
 
 template <class List>
 int UIComboPopupWnd<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == List::kMsgChosen) {
-        UIWindow* owner = owner_.Get();
-        return owner ? owner->SendMsg(this, msg, a, b, c, d) : 0;
-    }
+    // Without an owner the choice goes to the list like any other message.
+    if (msg == List::kMsgChosen)
+        if (UIWindow* owner = owner_.Get()) return owner->SendMsg(this, msg, a, b, c, d);
     return list ? list->SendMsg(sender, msg, a, b, c, d) : 0;
 }
 

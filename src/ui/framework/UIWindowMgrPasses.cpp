@@ -177,7 +177,7 @@ void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
             if (UIWindow* w = t.At(x, y)) w->OnLBtnUp(x, y);
     }
     if (left == CMouse::kPressed) {
-        for (int popup : {26, 260}) {
+        for (int popup : {18, 26, 260}) {
             UIWindow* open = GetWindow(popup);
             if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
         }

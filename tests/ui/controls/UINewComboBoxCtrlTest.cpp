@@ -114,7 +114,7 @@ TEST_F(NewComboTest, PopupForwardsTheChoiceToItsOwnerAndTheRestToItsList) {
     auto* popup = dynamic_cast<UIComboBoxWnd*>(mgr().MakeWindow(UIComboBoxWnd::kWindowId));
     ASSERT_NE(popup, nullptr);
     MsgRecorder owner;
-    popup->SendMsg(nullptr, 39, 4);  // no owner yet: nobody
+    popup->SendMsg(nullptr, 39, 4);  // no owner yet: the list takes it and ignores it
     popup->SetOwner(&owner);
     popup->SetOwner(nullptr);
     EXPECT_EQ(popup->GetOwner(), &owner) << "a null owner is ignored";

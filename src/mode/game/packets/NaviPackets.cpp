@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t kNaviRed = 0x0000FF;
 constexpr int kNaviMapBytes = 16;
 constexpr int kNaviNavigationWindow = 203;
-constexpr int kNaviSayWindow = 16;
 constexpr int kNaviToolWindow = 340;
 constexpr int kNaviWarpListWindow = 308;
 constexpr int kNaviGuildWindow = 60;
@@ -56,13 +55,6 @@ bool OnNaviEcho(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (!r.Ok()) return false;
     const std::vector<uint8_t> answer = net::BuildU32Command(net::kEchoAnswer, value);
     mode.SendToServer(answer.data(), static_cast<int>(answer.size()));
-    return true;
-}
-
-// 0x08D6: the NPC dialog's notice.
-bool OnNaviSayNotice(CGameMode&, const uint8_t*, int length, int) {
-    if (length < 6) return false;
-    NaviToWindow(kNaviSayWindow, 75);
     return true;
 }
 
@@ -314,7 +306,6 @@ void AddNaviPacketHandlers(PacketTable& table) {
     table.Add(0x0AC3, OnNaviNothing);
     table.Add(0x08CE, OnNaviFixedLine);
     table.Add(net::kEchoRequest, OnNaviEcho);
-    table.Add(0x08D6, OnNaviSayNotice);
     table.Add(0x0A4A, OnNaviAnswer);
     table.Add(0x08E2, OnNaviStart);
     table.Add(0x0A4B, OnNaviFlaggedMapChange);

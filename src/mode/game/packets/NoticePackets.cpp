@@ -216,15 +216,6 @@ bool OnNoticeCutIn(CGameMode& mode, const uint8_t* packet, int length, int form)
     return true;
 }
 
-// 0x0142: the NPC asks for a number.
-bool OnNoticeNpcNumberInput(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t npcId = r.U32();
-    if (!r.Ok()) return false;
-    if (mode.world && mode.world->GetActorByAID(npcId)) NoticeToWindow(56, 28, npcId);
-    return true;
-}
-
 // 0x018C: the monster information window reads the packet itself.
 bool OnNoticeMonsterInfo(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kMonsterInfoLength = 29;
@@ -303,36 +294,6 @@ bool OnNoticeUserCount(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x00B5: the NPC's dialog waits for "next".
-bool OnNoticeDialogNext(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t npcId = r.U32();
-    if (!r.Ok()) return false;
-    mode.interactionFlag = 1;
-    mode.interactionNpcId = npcId;
-    NoticeToWindow(16, 25);
-    return true;
-}
-
-// 0x011C: the destinations of a warp skill.
-bool OnNoticeWarpChoice(CGameMode&, const uint8_t* packet, int length, int) {
-    constexpr int kWarpChoiceWindow = 39;
-    ByteReader r = ReaderAt(packet, length, 2);
-    const int skillId = r.U16();
-    std::string maps[4];
-    for (std::string& map : maps) map = r.FixedString(16);
-    if (!r.Ok()) return false;
-    UIWindowMgr& windows = NoticeWindows();
-    windows.DeleteWindow(kWarpChoiceWindow);
-    UIWindow* window = windows.MakeWindow(kWarpChoiceWindow);
-    if (!window) return true;
-    window->SendMsg(nullptr, 59, skillId);
-    for (const std::string& map : maps)
-        if (!map.empty()) window->SendMsg(nullptr, 27, reinterpret_cast<intptr_t>(map.c_str()));
-    window->SendMsg(nullptr, 27, reinterpret_cast<intptr_t>("cancel"));
-    return true;
-}
-
 // 0x0097: a whisper. The sender's 24 bytes need no terminator.
 bool OnNoticeWhisper(CGameMode& mode, const uint8_t* packet, int length, int) {
     constexpr int kWhisperHeader = 32;
@@ -386,7 +347,6 @@ void AddNoticePacketHandlers(PacketTable& table) {
     table.Add(0x0144, OnNoticePartyMark);
     table.Add(0x01B3, OnNoticeCutIn, 0);
     table.Add(0x0145, OnNoticeCutIn, 1);
-    table.Add(0x0142, OnNoticeNpcNumberInput);
     table.Add(0x018C, OnNoticeMonsterInfo);
     table.Add(0x018B, OnNoticeQuitAnswer);
     table.Add(0x0B20, OnNoticePassed0B20);
@@ -394,8 +354,6 @@ void AddNoticePacketHandlers(PacketTable& table) {
     table.Add(0x0137, OnNoticePassed0137);
     table.Add(0x010D, OnNoticeFixed);
     table.Add(0x00C2, OnNoticeUserCount);
-    table.Add(0x00B5, OnNoticeDialogNext);
-    table.Add(0x011C, OnNoticeWarpChoice);
     table.Add(0x0097, OnNoticeWhisper);
     table.Add(0x00D4, OnNoticeNameList);
     table.Add(0x0B55, OnNoticeServerText);

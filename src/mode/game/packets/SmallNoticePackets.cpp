@@ -28,7 +28,6 @@ constexpr int kSmallNoticeNumberStyle = 114;
 constexpr int kSmallNoticeWarpWindow = 39;
 constexpr int kSmallNoticeWarpValueMsg = 59;
 constexpr int kSmallNoticeWarpEntryMsg = 27;
-constexpr int kSmallNoticeWarpEntryBytes = 16;
 constexpr int kSmallNoticeActionMsg = 137;
 constexpr int kSmallNoticeAttackAction = 3;
 
@@ -75,21 +74,6 @@ bool OnSmallNoticePartyMember(CGameMode& mode, const uint8_t* packet, int length
     return true;
 }
 
-// 0x0ABE: the destinations of a warp, 16 bytes each.
-bool OnSmallNoticeWarpChoice(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 4);
-    const int value = r.U16();
-    if (!r.Ok()) return false;
-    std::vector<std::string> destinations;
-    const int count = RecordCount(length, 6, kSmallNoticeWarpEntryBytes);
-    for (int i = 0; i < count; ++i) {
-        ByteReader entry = ReaderAt(packet, length, 6 + static_cast<size_t>(i) * kSmallNoticeWarpEntryBytes);
-        destinations.push_back(entry.FixedString(kSmallNoticeWarpEntryBytes - 1));
-    }
-    mode.ShowWarpChoice(value, destinations);
-    return true;
-}
-
 bool OnSmallNoticeActionResult(CGameMode& mode, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
     const int result = r.U16();
@@ -121,7 +105,6 @@ void AddSmallNoticeHandlers(PacketTable& table) {
     table.Add(0x013D, OnSmallNoticeRecovery);
     table.Add(0x0A27, OnSmallNoticeRecoveryWide);
     table.Add(0x0A43, OnSmallNoticePartyMember);
-    table.Add(0x0ABE, OnSmallNoticeWarpChoice);
     table.Add(0x0A9D, OnSmallNoticeActionResult);
     table.Add(0x0AA7, OnSmallNoticeItemPending);
     table.Add(0x0AB2, OnSmallNoticeMemberState);

@@ -20,7 +20,13 @@ uint64_t GetLittle(const uint8_t* at, size_t width) {
 }  // namespace
 
 std::vector<uint8_t>& BuildRecordBytes(std::vector<uint8_t>& out, uint16_t tag, const void* source, uint32_t length) {
-    out.assign(kStateHeader + length, 0);
+    try {
+        out.assign(kStateHeader + length, 0);
+    } catch (...) {
+        // The caller gets the allocation error and no half-kept old record.
+        std::vector<uint8_t>().swap(out);
+        throw;
+    }
     PutLittle(out.data(), tag, 2);
     PutLittle(out.data() + 2, length, 4);
     if (length > 0 && source) std::memcpy(out.data() + kStateHeader, source, length);

@@ -100,3 +100,37 @@ TEST(WindowStateRecordsTest, APayloadFromAMessageNeedsAPointerAndALength) {
 }
 
 }  // namespace state_records_test
+
+namespace state_records_test {
+
+TEST(WindowStateRecordsTest, TheEndMarkerStopsTheWalkAndUnknownTagsAreHandedOverInOrder) {
+    WindowStateWriter w(21700);
+    w.U8(21702, 3);
+    w.U32(29999, 7);  // a tag this window does not know: skipped by its reader, not by the walk
+    w.U8(21702, 4);
+    std::vector<uint8_t> bytes = w.Finish();
+    // Records after the end marker belong to nobody.
+    std::vector<uint8_t> after;
+    BuildRecordBytes(after, 21702, "\x09", 1);
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    const auto seen = Walk(bytes, 21700);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].tag, 29999);
+    uint8_t kind = 0;
+    EXPECT_TRUE(seen[2].U8(kind));
+    EXPECT_EQ(kind, 4);
+    uint16_t wide = 0;
+    EXPECT_FALSE(seen[0].U16(wide)) << "a one-byte record is no 16-bit number";
+}
+
+TEST(WindowStateRecordsTest, AnEmptyTextRecordReadsAsAnEmptyText) {
+    WindowStateWriter w(21750);
+    w.Text(21752, "");
+    const std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_EQ(bytes.size(), 18u) << "three records of six bytes";
+    const auto seen = Walk(bytes, 21750);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Text(), "");
+}
+
+}  // namespace state_records_test
