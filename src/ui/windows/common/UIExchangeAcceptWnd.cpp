@@ -133,8 +133,10 @@ void UIExchangeAcceptWnd::StoreInfo() {
 }
 
 std::string UIExchangeAcceptWnd::GroupNameRecord() const {
-    const size_t suffix = 2 + MsgStr(kAcceptTradeQuestionMsg).size();
-    // Boxes with other questions can show less than the suffix: nothing then.
+    // The ")" and the question follow the name; counting the "(" too would
+    // cut the name's last byte. Boxes with other questions can show less
+    // than the suffix: nothing then.
+    const size_t suffix = 1 + MsgStr(kAcceptTradeQuestionMsg).size();
     if (text.size() < 1 + suffix) return {};
     return text.substr(1, text.size() - 1 - suffix);
 }

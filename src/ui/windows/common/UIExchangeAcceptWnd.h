@@ -41,8 +41,8 @@ protected:
     virtual bool RecordsClick() const { return true; }
     // Message 123; this box's and the group's record by default.
     virtual void Restore(std::span<const uint8_t> payload);
-    // The name record of the group: the shown text less its first byte and
-    // less the bytes of "()" and the trade question, never negative.
+    // The name record of the group: the shown text less its "(" and less
+    // the bytes of ")" and the trade question, never negative.
     std::string GroupNameRecord() const;
     // The box's own id (the factory's, or this class's when made directly).
     int BoxId() const;
