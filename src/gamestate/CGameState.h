@@ -385,6 +385,9 @@ public:
     bool IsExchangeOfferFull() const;
     bool IsIndexInExchangeOffer(int32_t index) const;
     bool IsPartnerExchangeOfferFull() const;
+    // After a cancelled or failed trade: my offered items back into the
+    // inventory, my offered money back to my florin, the offer cleared.
+    void ReturnPendingItems2();
     void AddReservedItem(const ItemInfo& item);
     void AddReservedItemNoMerge(const ItemInfo& item);
     void GetReservedItem(ItemInfo& out, int slot) const;

@@ -659,6 +659,17 @@ public:
     bool IsNpcInWorld(uint32_t npcId) const;
     void SendNpcPacket(const std::vector<uint8_t>& packet);
     // ---- exchange and accept boxes (h52-trade) ----
+    // Asks the server for a trade with the player of that actor id
+    // (0x00E4); the name is kept as the trade partner's.
+    void AskForTrade(uint32_t actorId, const std::string& name);
+    // Game-mode messages of the exchange, the shop box and the invitation answers.
+    bool SendTradeMessage(int64_t message, int64_t a, int64_t b, int64_t c);
+    std::string tradePartnerName;
+    uint8_t tradeAddPending = 0;  // an add waits for 0x00EA
+    int32_t tradeAddIndex = 0;    // what that add offered
+    int32_t tradeAddCount = 0;
+    uint8_t trading = 0;
+    uint32_t proposalIds[2] = {};  // account and character of the last proposal or adoption
     // ---- state windows (h52-boxes) ----
     // The load window over a map load: opened with 0 percent before, closed after.
     void ShowLoadingWindow();

@@ -1,11 +1,11 @@
-// Drops on the equipment, exchange and cash windows.
+// Drops on the equipment and cash windows; while the exchange window is
+// open they offer nothing (its own drop is the window's).
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIEquipWnd.h"
-#include "ui/framework/UIExchangeWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UInCashWnd.h"
 
@@ -17,11 +17,11 @@ constexpr int kWearListedType = 87;
 constexpr int kSwitchSetItem = 305;
 constexpr int kItemCountWnd = 15;
 constexpr int kAskCount = 13;
-constexpr int kCountToOffer = 5;
+constexpr int kExchangeWindowId = 31;
 constexpr int kCountToSell = 19;
 constexpr int kCountToBuy = 20;
 
-bool ExchangeOpen() { return UIWindowMgr::GetInstance().GetWindow(UIExchangeWnd::kWindowId) != nullptr; }
+bool ExchangeOpen() { return UIWindowMgr::GetInstance().GetWindow(kExchangeWindowId) != nullptr; }
 
 // Types worn through the plain request without the usual checks.
 bool IsListedType(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
@@ -80,20 +80,6 @@ void UIEquipWnd::Drop(const UIDragRecord& drag) {
             tal::ui::GameModeMsg(kWearItem, drag.itemIndex, item.location);
     }
     tal::ui::GameModeMsg(kEndDrag);
-}
-
-void UIExchangeWnd::DragAndDrop(int px, int py, void* dragRecord) {
-    if (!dragRecord) {
-        tal::ui::GameModeMsg(kEndDrag);
-        return;
-    }
-    Drop(px, py, *static_cast<const UIDragRecord*>(dragRecord));
-}
-
-int UIExchangeWnd::Drop(int, int, const UIDragRecord& drag) {
-    if (ownSideLocked || drag.sourceKind != UIDragRecord::kInventory) return tal::ui::GameModeMsg(kEndDrag);
-    if (drag.amountFlag == 1) return SendMsg(this, kAddDraggedItem);
-    return tal::ui::AskItemCount(this, kCountToOffer);
 }
 
 void UInCashWnd::DragAndDrop(int px, int py, void* dragRecord) {

@@ -1,16 +1,19 @@
-// Drops on the equipment, exchange and cash windows: which request each
-// drop makes of the game mode, and when the count window is asked instead.
+// Drops on the equipment and cash windows: which request each drop makes of
+// the game mode, and when the count window is asked instead. The exchange
+// window's own drops are tested with the window.
 #include "UITestSupport.h"
 #include "gamestate/CGameState.h"
 #include "support/RecordingGameMode.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIEquipWnd.h"
-#include "ui/framework/UIExchangeWnd.h"
 #include "ui/framework/UInCashWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
+
+// Only its being open matters to the windows tested here.
+constexpr int kDropExchangeWindowId = 31;
 
 struct Sent {
     int msg;
@@ -67,7 +70,7 @@ protected:
     void TearDown() override {
         SetGameMode(nullptr);
         UIWindowMgr::RegisterWindowClass(15, nullptr);
-        UIWindowMgr::RegisterWindowClass(UIExchangeWnd::kWindowId, nullptr);
+        UIWindowMgr::RegisterWindowClass(kDropExchangeWindowId, nullptr);
         CGameState& state = GetGameState();
         state.m_itemLists = {};
         state.m_extraTenSlotSets = {};
@@ -83,8 +86,8 @@ protected:
         });
     }
     void OpenExchange() {
-        UIWindowMgr::RegisterWindowClass(UIExchangeWnd::kWindowId, [] { return new UIExchangeWnd; });
-        ASSERT_NE(mgr().MakeWindow(UIExchangeWnd::kWindowId), nullptr);
+        UIWindowMgr::RegisterWindowClass(kDropExchangeWindowId, [] { return new UIFrameWnd; });
+        ASSERT_NE(mgr().MakeWindow(kDropExchangeWindowId), nullptr);
     }
 };
 
@@ -142,22 +145,6 @@ TEST_F(UIItemDropTest, EquipWindowWhileViewingOrTrading) {
         equip.DragAndDrop(0, 0, &drag);
     });
     EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
-}
-
-TEST_F(UIItemDropTest, ExchangeWindowOffers) {
-    InMode([this] {
-        auto* exchange = Listed<SelfRecording<UIExchangeWnd>>(0, 0, 50, 50);
-        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 1)), 55);
-        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 3)), 77);
-        EXPECT_EQ(exchange->Drop(1, 1, Drag(6, 12, 1)), 1018);
-        exchange->ownSideLocked = 1;
-        EXPECT_EQ(exchange->Drop(1, 1, Drag(UIDragRecord::kInventory, 12, 1)), 1018);
-    });
-    EXPECT_EQ(g_selfMessages, std::vector<int>{38});
-    EXPECT_EQ(g_countMessages, (std::vector<Sent>{{13, 5, 0}}));
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
-    ASSERT_NE(mgr().GetWindow(15), nullptr);
-    EXPECT_TRUE(mgr().GetWindow(15)->shown);
 }
 
 TEST_F(UIItemDropTest, CashWindowPanes) {

@@ -1,0 +1,17 @@
+#pragma once
+// The adoption confirmation (window 110), opened by ok in window 105.
+#include "ui/windows/common/UIExchangeAcceptWnd.h"
+
+class UIBabyAcceptWnd2 : public UIExchangeAcceptWnd {
+public:
+    static constexpr int kWindowId = 110;
+    static constexpr int kOpenMessage = 91;
+
+    std::vector<uint8_t> GetStateData() override;
+
+protected:
+    int OpeningMessage() const override { return kOpenMessage; }
+    void Open(intptr_t a, intptr_t b, intptr_t c) override;
+    void Answer(bool ok) override;
+    void Restore(std::span<const uint8_t> payload) override;
+};
