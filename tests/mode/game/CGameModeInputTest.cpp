@@ -203,6 +203,38 @@ TEST_F(CGameModeInputTest, APressOrdersThePlayerByWhatLiesUnderThePointer) {
     }
 }
 
+// A press on a townsman asks to talk with it; on another player nothing is sent.
+TEST_F(CGameModeInputTest, APressOnATownsmanAsksToTalk) {
+    BuildWorld();
+    const auto [px, py] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    struct Case {
+        const char* what;
+        uint32_t id;
+        int32_t job;
+        std::vector<uint8_t> sent;
+    };
+    const Case cases[] = {
+        {"townsman", kTownsmanId, 120, {0x90, 0x00, 0x31, 0x75, 0x00, 0x00, 0x01}},
+        {"another player", 600, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queued.connection.ClearBuffers();
+        GetActorPickRoot().Reset();
+        PickEntry entry;
+        entry.x1 = static_cast<float>(px - 30), entry.x2 = static_cast<float>(px + 30);
+        entry.y1 = static_cast<float>(py - 60), entry.y2 = static_cast<float>(py + 10);
+        entry.nearDepth = entry.farDepth = 0.5f;
+        entry.gid = c.id;
+        entry.kind = c.job;
+        GetActorPickRoot().AddObject(entry);
+        clock.Advance(400);
+        Button(px, py, tal::platform::WM_LBUTTONDOWN);
+        EXPECT_EQ(queued.Sent(), c.sent);
+        Button(px, py, tal::platform::WM_LBUTTONUP);
+    }
+}
+
 // Holding the button on the ground walks on toward the pointer, but does
 // not ask again for the cell the player already walks to.
 TEST_F(CGameModeInputTest, HoldingTheButtonWalksOnTowardThePointer) {

@@ -2,6 +2,8 @@
 // request, two texts and "next", the menu, a number, a text, "close"; and the
 // warp list its second row offers.
 #include "GameModeSessionFixture.h"
+#include "PracticeNpc.h"
+#include "foundation/ByteWriter.h"
 #include "app/CMode.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -81,6 +83,45 @@ TEST_F(GameModeSession, TheKeeperTalksThroughEveryStep) {
     EXPECT_EQ(warp->skillId, 27);
     game.reset();  // its actors' windows first
     UIWindowMgr::ResetInstance();
+}
+
+// The keeper's side alone: a warp answer names where the player goes, and a
+// request out of turn or for another NPC gets nothing.
+TEST(PracticeKeeperTest, AnswersInTurnAndWarpsToTheNamedMap) {
+    using namespace tal::practice;
+    auto request = [](uint16_t id, uint32_t npc, int extra = -1) {
+        tal::ByteWriter w;
+        w.U16(id);
+        w.U32(npc);
+        if (extra >= 0) w.U8(static_cast<uint8_t>(extra));
+        return w.Bytes();
+    };
+    auto ask = [](NpcTalk& talk, const std::vector<uint8_t>& bytes) {
+        return AnswerNpc(talk, kKeeper, "lanternfield", "mistvale", bytes.data(), bytes.size());
+    };
+    NpcTalk talk;
+    EXPECT_TRUE(ask(talk, request(kNpcNextRequest, kKeeper)).packets.empty()) << "no greeting yet";
+    EXPECT_TRUE(ask(talk, request(kNpcTalkRequest, 999)).packets.empty()) << "another NPC";
+    EXPECT_EQ(ask(talk, request(kNpcTalkRequest, kKeeper)).packets.size(), 3u);
+    EXPECT_TRUE(ask(talk, request(kNpcMenuAnswer, kKeeper, 1)).packets.empty()) << "the menu is not shown yet";
+    EXPECT_EQ(ask(talk, request(kNpcNextRequest, kKeeper)).packets.size(), 1u);
+    EXPECT_EQ(ask(talk, request(kNpcMenuAnswer, kKeeper, 2)).packets.size(), 2u) << "close, then the list";
+
+    struct Case {
+        std::string name;
+        std::string warpTo;
+    };
+    const Case cases[] = {{"lanternfield.gat", "lanternfield"}, {"mistvale.gat", "mistvale"},
+                          {"Random", "mistvale"}, {"cancel", ""}, {"elsewhere.gat", ""}};
+    for (const Case& c : cases) {
+        tal::ByteWriter w;
+        w.U16(kNpcWarpAnswer);
+        w.U16(kNpcWarpSkill);
+        w.FixedString(c.name, 16);
+        EXPECT_EQ(ask(talk, w.Bytes()).warpTo, c.warpTo) << c.name;
+    }
+    const std::vector<uint8_t> cut = {0x1B, 0x01, 27};
+    EXPECT_EQ(ask(talk, cut).warpTo, "") << "a cut answer";
 }
 
 }  // namespace npc_session_test

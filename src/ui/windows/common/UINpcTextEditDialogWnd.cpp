@@ -16,13 +16,13 @@ namespace {
 
 using namespace tal::ui::npc;
 
-constexpr int kTextFilteredMsg = 14;
-constexpr int kTextLinkRefusedMsg = 3042;
-constexpr intptr_t kTextRefusalColour = 255;
+constexpr int kNpcTextFilteredMsg = 14;
+constexpr int kNpcTextLinkRefusedMsg = 3042;
+constexpr intptr_t kNpcTextRefusalColour = 255;
 // What a replayed OK puts into the edit: "temporary".
-constexpr char kTextReplayStandIn[] = "\xC0\xD3\xBD\xC3";
+constexpr char kNpcTextReplayStandIn[] = "\xC0\xD3\xBD\xC3";
 
-bool TextHasLinkTags(const std::string& text) {
+bool NpcTextHasLinkTags(const std::string& text) {
     for (const char* tag : {"<ITEML>", "</ITEML>", "<NAVIL>", "</NAVIL>"})
         if (text.find(tag) != std::string::npos) return true;
     return false;
@@ -74,14 +74,14 @@ int UINpcTextEditDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 
 void UINpcTextEditDialogWnd::RefuseLinks() {
     edit->SetText("");
-    UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kTextLinkRefusedMsg), kTextRefusalColour, 0, 0);
+    UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kNpcTextLinkRefusedMsg), kNpcTextRefusalColour, 0, 0);
 }
 
 void UINpcTextEditDialogWnd::OnButton(intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     RecordWindowEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                       static_cast<int32_t>(d));
     if (!edit) return;
-    if (CReplayMgr::GetInstance().GetState() == CReplayMgr::kPlaying) edit->SetText(kTextReplayStandIn);
+    if (CReplayMgr::GetInstance().GetState() == CReplayMgr::kPlaying) edit->SetText(kNpcTextReplayStandIn);
     if (a != kOkControl) return;
     std::string text = edit->GetText();
     if (text.empty()) return;
@@ -91,12 +91,12 @@ void UINpcTextEditDialogWnd::OnButton(intptr_t a, intptr_t b, intptr_t c, intptr
     }
     if (CMannerFilter::GetInstance().ContainsWord(text.c_str())) {
         edit->SetTextColor(255, 0, 0, -1);
-        UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kTextFilteredMsg), kTextRefusalColour, 0, 0);
+        UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kNpcTextFilteredMsg), kNpcTextRefusalColour, 0, 0);
         return;
     }
     const std::string composed = edit->GetComposedText();
     const std::string linked = tagCtrl ? tagCtrl->composed : std::string();
-    if (TextHasLinkTags(text) || (!composed.empty() && !linked.empty())) {
+    if (NpcTextHasLinkTags(text) || (!composed.empty() && !linked.empty())) {
         RefuseLinks();
         return;
     }

@@ -4,6 +4,7 @@
 #include "SampleInterface.h"
 #include "resource/CResMgr.h"
 #include "support/ChromeFixtures.h"
+#include "support/RecordingGameMode.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -212,6 +213,52 @@ TEST_F(NpcWindowsTest, SayAndMenuMatchTheirGoldens) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "npc_say_and_menu", 8, 600));
+}
+
+// The login mode's terms window: its own size, two buttons and request
+// number; both buttons answer at once, with their ids.
+TEST_F(NpcWindowsTest, TheTermsWindowAnswersWithItsRequestNumber) {
+    std::vector<std::pair<int, intptr_t>> told;
+    tal::test::RunInGameMode(
+        [&] {
+            auto* say = Make<UISayDialogWnd>(16);
+            ASSERT_NE(say, nullptr);
+            say->Resize(400, 300);
+            EXPECT_EQ(std::pair(say->viewer->width, say->viewer->height), std::pair(380, 260));
+            say->SendMsg(nullptr, 85, 186, reinterpret_cast<intptr_t>("btn_disagree"));
+            say->SendMsg(nullptr, 85, 203, reinterpret_cast<intptr_t>("btn_agree"));
+            Text(say, 26, "Terms of play.");
+            Send(say, 80, 10018);
+            Send(say, 6, 186);
+            Send(say, 6, 203);
+            Send(say, 6, 551);
+        },
+        [&](int msg, intptr_t a, intptr_t b) {
+            told.push_back({msg, b});
+            EXPECT_EQ(a, 0) << "no NPC";
+            return 0;
+        });
+    EXPECT_EQ(told, (std::vector<std::pair<int, intptr_t>>{{10018, 186}, {10018, 203}}));
+}
+
+// While a mail is being written the NPC windows take nothing, the server's
+// texts included.
+TEST_F(NpcWindowsTest, AnOpenMailComposerHoldsTheConversationBack) {
+    Play([&] {
+        auto* say = Make<UISayDialogWnd>(16);
+        auto* menu = Make<UIChooseWnd>(17);
+        ASSERT_NE(say, nullptr);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(Mgr().MakeWindow(264), nullptr);
+        Text(say, 26, "Refused.");
+        Text(menu, 27, "Refused");
+        EXPECT_TRUE(say->viewer->texts.empty());
+        EXPECT_TRUE(menu->list->rows.empty());
+        Mgr().DeleteWindow(264);
+        Frame();
+        Text(say, 26, "Taken.");
+        EXPECT_EQ(say->viewer->texts, std::vector<std::string>{"Taken."});
+    });
 }
 
 }  // namespace npc_windows_test
