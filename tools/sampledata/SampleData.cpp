@@ -95,10 +95,12 @@ SampleDataSet BuildSampleData() {
     AddSampleWorldViewAssets(data);
     AddSampleWorldMapAssets(data);
     AddSampleBookingAssets(data);
+    AddSampleKeypad(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
         (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);
+    set.disk["notice_patch.txt"] = Bytes(SampleNoticeText());
     // A waypoint list the navigation window's file button offers.
     set.disk["Navigationdata/sample_places.txt"] =
         Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale landing\r\nvaldris 150/150 Market square\r\n");

@@ -20,5 +20,9 @@ void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleStoreAndMemorial(std::map<std::string, std::vector<uint8_t>>& files);
 // The character choice, rename and collection slot machine pictures.
 void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
+// The second-password keypad's pictures and the notice window's paging buttons.
+void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files);
+// The notice beside the client ("notice_patch.txt"): invented news in two pages.
+std::string SampleNoticeText();
 
 }  // namespace tal::tools
