@@ -138,7 +138,7 @@ TEST_F(SecondPasswordKeypadTest, TheKeysStandWhereTheSeedPutsThemAndARebuildKeep
             UIBitmapButton* key = w->digitButtons[static_cast<size_t>(slot)];
             ASSERT_NE(key, nullptr);
             EXPECT_EQ(key->windowId, 278 + want[static_cast<size_t>(slot)]);
-            EXPECT_EQ(std::pair(key->x - w->x, key->y - w->y),
+            EXPECT_EQ(std::pair(key->x, key->y),
                       std::pair(UISecondPasswordInputWnd::kSlotX[slot], UISecondPasswordInputWnd::kSlotY[slot]));
             EXPECT_EQ(key->width, 50) << "sized to its picture";
         }
@@ -207,7 +207,7 @@ TEST_F(SecondPasswordKeypadTest, AResetMovesTheKeysButNotTheSlotCodes) {
         const int before = w->digitButtons[9]->x;
         w->ShuffleKeypad(1);
         const SecondPwdPermutation q = {4, 6, 7, 1, 5, 8, 0, 3, 9, 2};
-        EXPECT_EQ(w->digitButtons[9]->x - w->x, UISecondPasswordInputWnd::kSlotX[q[9]]);
+        EXPECT_EQ(w->digitButtons[9]->x, UISecondPasswordInputWnd::kSlotX[q[9]]);
         EXPECT_NE(w->digitButtons[9]->x, before);
         Type(w, "1234");
         EXPECT_STREQ(w->firstEntry.data(), "9284");
