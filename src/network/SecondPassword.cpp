@@ -2,8 +2,29 @@
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
+#include "platform/Registry.h"
 
 namespace tal::net {
+
+SecondPwdKey LoadSecondPwdKey() {
+    SecondPwdKey key;
+    platform::RegKey handle = 0;
+    if (!platform::OpenRegistryKey(platform::HKEY_LOCAL_MACHINE, kSecondPwdKeyPath, handle)) return key;
+    auto read = [handle](const char* name, uint32_t& out) {
+        uint32_t type = 0;
+        std::vector<uint8_t> data;
+        if (!platform::QueryRegistryValue(handle, name, type, data)) return;
+        if (type == platform::REG_DWORD && data.size() == 4)
+            out = static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
+        else
+            Logf("second password: setting %s is not a DWORD; the built-in value is used", name);
+    };
+    read("SlotCodeMultiplier", key.multiplier);
+    read("SlotCodeIncrement", key.increment);
+    platform::CloseRegistryKey(handle);
+    return key;
+}
 
 uint32_t CSecondPwdRandom::Draw(uint32_t bound) {
     state_ = state_ * key_.multiplier + key_.increment;

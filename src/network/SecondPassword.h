@@ -23,6 +23,12 @@ struct SecondPwdKey {
     uint32_t increment = kSecondPwdIncrement;
 };
 
+// The pair as the client uses it: the built-in one, or the DWORD values
+// "SlotCodeMultiplier" and "SlotCodeIncrement" under this registry key
+// (HKEY_LOCAL_MACHINE) for a server that uses another.
+constexpr const char* kSecondPwdKeyPath = "Software\\Vestmar Soft\\Talvenor\\SecondPassword";
+SecondPwdKey LoadSecondPwdKey();
+
 constexpr int kSecondPwdLength = 4;
 
 // Requests (from the keypad) and answers (to the login mode).

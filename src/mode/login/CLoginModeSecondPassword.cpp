@@ -144,8 +144,7 @@ void CLoginMode::EnterSecondPasswordState() {
 
 void CLoginMode::ResetSecondPassword() {
     SecondPwdValues& values = GetSecondPwdValues();
-    const SecondPwdKey key = values.key;
     values = SecondPwdValues();
-    values.key = key;
+    values.key = LoadSecondPwdKey();
     values.connection = &connection_;
 }

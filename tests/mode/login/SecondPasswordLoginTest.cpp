@@ -6,7 +6,9 @@
 #include "mode/login/LoginWindows.h"
 #include "network/GamePackets.h"
 #include "network/SecondPassword.h"
+#include "platform/Registry.h"
 #include "platform/Socket.h"
+#include "support/TempDir.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -140,6 +142,7 @@ TEST(SecondPasswordLogin, EverySecondPasswordPacketBringsItsSeedAndEcho) {
 // The practice server's keypad account: the keypad opens over the list, a
 // wrong password reopens it, the right one gives the characters back.
 TEST(SecondPasswordLogin, AKeypadLoginAgainstThePracticeServer) {
+    tal::test::TempDir folder(true);  // the notice window's files
     RegisterLoginWindows();
     RegisterLoginSideWindows();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -188,6 +191,33 @@ TEST(SecondPasswordLogin, AKeypadLoginAgainstThePracticeServer) {
     }
     UIWindowMgr::ResetInstance();
     GetSecondPwdValues() = {};
+}
+
+}  // namespace second_pwd_login_test
+
+namespace second_pwd_login_test {
+
+// The client's slot-code pair and the practice server's start from the same
+// constants; a registry setting changes the client's.
+TEST(SecondPasswordLogin, TheSlotCodePairIsOneSettingWithTheServersDefault) {
+    tal::test::TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    pf::ReloadRegistry();
+    const SecondPwdKey builtIn = LoadSecondPwdKey();
+    const tal::practice::ServerOptions server;
+    EXPECT_EQ(builtIn.multiplier, server.secondPwdKey.multiplier);
+    EXPECT_EQ(builtIn.increment, server.secondPwdKey.increment);
+    pf::RegKey key = 0;
+    ASSERT_TRUE(pf::CreateRegistryKey(pf::HKEY_LOCAL_MACHINE, kSecondPwdKeyPath, key));
+    const uint32_t multiplier = 69069;
+    ASSERT_TRUE(pf::SetRegistryValue(key, "SlotCodeMultiplier", pf::REG_DWORD, &multiplier, 4));
+    ASSERT_TRUE(pf::SetRegistryValue(key, "SlotCodeIncrement", pf::REG_BINARY, "ab", 2));
+    pf::CloseRegistryKey(key);
+    const SecondPwdKey set = LoadSecondPwdKey();
+    EXPECT_EQ(set.multiplier, 69069u);
+    EXPECT_EQ(set.increment, builtIn.increment) << "a value of the wrong kind is not taken";
+    ::unsetenv("XDG_CONFIG_HOME");
+    pf::ReloadRegistry();
 }
 
 }  // namespace second_pwd_login_test
