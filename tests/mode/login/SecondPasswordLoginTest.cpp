@@ -15,6 +15,8 @@
 #include "ui/windows/common/UISecondPasswordInputWnd.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace second_pwd_login_test {
 
@@ -218,6 +220,45 @@ TEST(SecondPasswordLogin, TheSlotCodePairIsOneSettingWithTheServersDefault) {
     EXPECT_EQ(set.increment, builtIn.increment) << "a value of the wrong kind is not taken";
     ::unsetenv("XDG_CONFIG_HOME");
     pf::ReloadRegistry();
+}
+
+}  // namespace second_pwd_login_test
+
+namespace second_pwd_login_test {
+
+// The store keeps second passwords as digests across a restart, and an
+// account that asks for one before it has one; a broken line is refused.
+TEST(SecondPasswordLogin, TheStoreKeepsSecondPasswordsAcrossARestart) {
+    tal::test::TempDir folder;
+    const std::string path = folder.Path() + "/accounts.txt";
+    std::string error;
+    using tal::practice::AccountStore;
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.Load(path, error)) << error;
+        ASSERT_TRUE(store.AddAccount("keyward", "lantern7", 1));
+        ASSERT_TRUE(store.AddAccount("wayfarer", "lantern7", 1));
+        const uint32_t keyward = store.CheckAccountName("keyward")->accountId;
+        EXPECT_FALSE(store.SetSecondPassword(keyward, "12a4")) << "digits only";
+        EXPECT_FALSE(store.SetSecondPassword(keyward, "123"));
+        ASSERT_TRUE(store.SetSecondPassword(keyward, "4071"));
+        store.AskSecondPassword(store.CheckAccountName("wayfarer")->accountId);
+        ASSERT_TRUE(store.Save(error)) << error;
+    }
+    AccountStore again;
+    ASSERT_TRUE(again.Load(path, error)) << error;
+    const uint32_t keyward = again.CheckAccountName("keyward")->accountId;
+    const uint32_t wayfarer = again.CheckAccountName("wayfarer")->accountId;
+    EXPECT_TRUE(again.CheckSecondPassword(keyward, "4071"));
+    EXPECT_FALSE(again.CheckSecondPassword(keyward, "4072"));
+    EXPECT_TRUE(again.AsksSecondPassword(wayfarer));
+    EXPECT_FALSE(again.HasSecondPassword(wayfarer)) << "to be made by the player";
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("\t4071\n"), std::string::npos) << "never in clear";
+    EXPECT_EQ(text.find("\t4071\t"), std::string::npos);
+    std::ofstream(path) << "secondpwd\t5\tsalt\tshort\n";
+    EXPECT_FALSE(again.Load(path, error));
 }
 
 }  // namespace second_pwd_login_test
