@@ -120,6 +120,7 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line);
         std::vector<long long> n;
+        long long owner = 0;  // a second password's account
         auto numbers = [&](size_t from) {
             n.clear();
             for (size_t i = from; i < f.size(); ++i) {
@@ -179,11 +180,12 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             slot = {static_cast<uint8_t>(n[3] != 0), static_cast<uint32_t>(n[4]), static_cast<int16_t>(n[5])};
             continue;
         }
-        if (f.size() == 4 && f[0] == "secondpwd" && numbers(1) && n[0] > 0 && n[0] <= 0xFFFFFFFFLL) {
+        if (f.size() == 4 && f[0] == "secondpwd" && ToInt(f[1], owner)) {
+            if (owner <= 0 || owner > 0xFFFFFFFFLL || (f[2] == "-") != (f[3] == "-")) goto bad;
             SecondPwdRecord record;
             if (f[2] != "-") record = {f[2], f[3]};
             if (!record.digest.empty() && record.digest.size() != kDigestSize * 2) goto bad;
-            secondPasswords_[static_cast<uint32_t>(n[0])] = record;
+            secondPasswords_[static_cast<uint32_t>(owner)] = record;
             continue;
         }
     bad:
