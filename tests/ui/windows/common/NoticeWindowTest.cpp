@@ -1,10 +1,16 @@
 // The notice window (93): pages and rows from "notice_patch.txt", the copy
 // that tells a changed notice, and the one byte of the reading position.
+#include "SampleInterface.h"
 #include "platform/Fs.h"
+#include "resource/CResMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/controls/ControlKit.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/NoticeText.h"
@@ -12,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -206,6 +213,29 @@ TEST_F(NoticeWindowTest, TheFileIsReadOncePerOpening) {
     dir.Write(UINoticeWnd::kNoticeFile, "gone\n");
     w->SendMsg(nullptr, 7, 12);
     EXPECT_EQ(Row(w, 0), "L12") << "scrolling does not go back to the disk";
+}
+
+TEST_F(NoticeWindowTest, TheSampleNoticeMatchesItsGolden) {
+    tal::ui::InstallControlKit();
+    std::map<std::string, std::vector<uint8_t>> files;
+    tal::tools::AddSampleInterface(files);
+    tal::tools::AddSampleKeypad(files);
+    for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+    tal::test::WriteChromeFixtures(dir);
+    CResMgr::GetInstance().UnloadAll();
+    tal::ui::PurgeUiBitmaps();
+    Files(tal::tools::SampleNoticeText(), "", -1);
+    Play([&] {
+        UINoticeWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 10);  // one line down
+        Frames(2);
+        Frame(true);
+    });
+    tal::ui::PurgeUiBitmaps();
+    CResMgr::GetInstance().UnloadAll();
+    tal::ui::UninstallControlKit();
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "notice_window", 8, 600));
 }
 
 }  // namespace notice_test
