@@ -149,12 +149,13 @@ TEST_F(SecondPasswordKeypadTest, TheKeysStandWhereTheSeedPutsThemAndARebuildKeep
         EXPECT_EQ(again, w);
         EXPECT_EQ(w->GetChildren().size(), controls) << "rebuilt in place, not doubled";
         EXPECT_EQ(w->digitButtons[0]->windowId, 278 + 4) << "seed 1 puts digit 4 in slot 0";
-        // The placement: the lower right quarter of the free area.
+        // The placement: the lower right quarter of the free area (the
+        // frame's snap may pull it onto the screen's edge).
         const int W = 800 - 540, H = 600 - 365;
         EXPECT_GT(w->x, W / 2);
-        EXPECT_LT(w->x, W);
+        EXPECT_LE(w->x, W);
         EXPECT_GT(w->y, H / 2);
-        EXPECT_LT(w->y, H);
+        EXPECT_LE(w->y, H);
     });
 }
 
