@@ -4,6 +4,7 @@
 #include "FuzzQuiet.h"
 #include "network/CPacketLengthTable.h"
 #include "network/GamePackets.h"
+#include "network/SecondPassword.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,12 @@ using namespace tal::net;
 namespace {
 
 void ReadAll(const uint8_t* p, int n) {
+    SecondPwdDemand demand;
+    ReadSecondPwdDemand(p, n, demand);
+    SecondPwdAnswer answer;
+    ReadSecondPwdAnswer(p, n, answer);
+    SecondPwdRequest request;
+    if (ReadSecondPwdRequest(p, n, request) && request.code.size() != 4) __builtin_trap();
     AccountLogin login;
     ReadAccountLogin(p, n, login);
     AccountAccept accept;

@@ -20,6 +20,8 @@ namespace {
 constexpr int kIterations = 200000;
 constexpr int kFirstIterations = 20000;
 constexpr size_t kDigestSize = 32;
+// Four digits are few to guess whatever the count; the server's try limit guards them.
+constexpr int kSecondPwdIterations = 20000;
 
 std::string Hex(const uint8_t* bytes, size_t size) {
     static const char* digits = "0123456789abcdef";
@@ -107,6 +109,7 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
     accounts_.clear();
     shortcuts_.clear();
     characters_.clear();
+    secondPasswords_.clear();
     if (!path.empty()) RemoveStaleTemps(path);
     std::ifstream in(path);
     if (!in) return true;  // a new store
@@ -117,6 +120,7 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line);
         std::vector<long long> n;
+        long long owner = 0;  // a second password's account
         auto numbers = [&](size_t from) {
             n.clear();
             for (size_t i = from; i < f.size(); ++i) {
@@ -176,8 +180,17 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             slot = {static_cast<uint8_t>(n[3] != 0), static_cast<uint32_t>(n[4]), static_cast<int16_t>(n[5])};
             continue;
         }
+        if (f.size() == 4 && f[0] == "secondpwd" && ToInt(f[1], owner)) {
+            if (owner <= 0 || owner > 0xFFFFFFFFLL || (f[2] == "-") != (f[3] == "-")) goto bad;
+            SecondPwdRecord record;
+            if (f[2] != "-") record = {f[2], f[3]};
+            if (!record.digest.empty() && record.digest.size() != kDigestSize * 2) goto bad;
+            secondPasswords_[static_cast<uint32_t>(owner)] = record;
+            continue;
+        }
     bad:
         error = path + ":" + std::to_string(lineNumber) + ": not an account or character line";
+        secondPasswords_.clear();
         accounts_.clear();
         characters_.clear();
         shortcuts_.clear();
@@ -213,6 +226,9 @@ bool AccountStore::Save(std::string& error) const {
         for (size_t i = 0; i < held.set0.size(); ++i) write(0, static_cast<int>(i), held.set0[i]);
         for (size_t i = 0; i < held.set1.size(); ++i) write(1, static_cast<int>(i), held.set1[i]);
     }
+    for (const auto& [accountId, record] : secondPasswords_)
+        out << "secondpwd\t" << accountId << '\t' << (record.salt.empty() ? "-" : record.salt) << '\t'
+            << (record.digest.empty() ? "-" : record.digest) << '\n';
     // Salted digests only, but still nobody else's to read.
     if (!tal::platform::WriteFileAtomically(path_, out.str(), 0600)) {
         error = "cannot write " + path_;
@@ -236,6 +252,33 @@ bool AccountStore::AddAccount(const std::string& name, const std::string& passwo
     if (a.digest.empty()) return false;
     accounts_.push_back(a);
     return true;
+}
+
+void AccountStore::AskSecondPassword(uint32_t accountId) { secondPasswords_.try_emplace(accountId); }
+
+bool AccountStore::SetSecondPassword(uint32_t accountId, const std::string& digits) {
+    if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    uint8_t saltBytes[16];
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
+    SecondPwdRecord record{std::to_string(kSecondPwdIterations) + "$" + Hex(saltBytes, sizeof saltBytes), {}};
+    record.digest = Digest(digits, record.salt);
+    if (record.digest.empty()) return false;
+    secondPasswords_[accountId] = record;
+    return true;
+}
+
+bool AccountStore::HasSecondPassword(uint32_t accountId) const {
+    const auto it = secondPasswords_.find(accountId);
+    return it != secondPasswords_.end() && !it->second.digest.empty();
+}
+
+bool AccountStore::CheckSecondPassword(uint32_t accountId, const std::string& digits) const {
+    const auto it = secondPasswords_.find(accountId);
+    if (it == secondPasswords_.end() || it->second.digest.empty()) return false;
+    const std::string digest = Digest(digits, it->second.salt);
+    return digest.size() == it->second.digest.size() &&
+           CRYPTO_memcmp(digest.data(), it->second.digest.data(), digest.size()) == 0;
 }
 
 const Account* AccountStore::CheckLogin(const std::string& name, const std::string& password) const {

@@ -80,7 +80,22 @@ public:
     // Names: 4..23 bytes of letters, digits and single spaces.
     static bool IsValidName(const std::string& name);
 
+    // Second passwords: an account listed here is asked for one after its
+    // character list; an empty digest asks the player to make one. Kept as
+    // salted digests like the account passwords.
+    static constexpr const char* kSecondPwdAccount = "keyward";
+    static constexpr const char* kSecondPwdDigits = "4071";
+    void AskSecondPassword(uint32_t accountId);
+    bool SetSecondPassword(uint32_t accountId, const std::string& digits);
+    bool AsksSecondPassword(uint32_t accountId) const { return secondPasswords_.count(accountId) != 0; }
+    bool HasSecondPassword(uint32_t accountId) const;
+    bool CheckSecondPassword(uint32_t accountId, const std::string& digits) const;
+    void DropSecondPassword(uint32_t accountId) { secondPasswords_.erase(accountId); }
+
 private:
+    struct SecondPwdRecord {
+        std::string salt, digest;  // empty: none made yet
+    };
     int MakeCharacterIn(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made,
                         int slotLimit);
 
@@ -88,6 +103,7 @@ private:
     std::vector<Account> accounts_;
     std::vector<StoredCharacter> characters_;
     std::map<uint32_t, AccountShortcuts> shortcuts_;
+    std::map<uint32_t, SecondPwdRecord> secondPasswords_;
     uint32_t nextAccountId_ = 2000001;
     uint32_t nextCharId_ = 150001;
 };

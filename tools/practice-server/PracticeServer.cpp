@@ -129,6 +129,7 @@ struct PracticeServer::Client {
     StoreSearchSession storeSearch;
     MemorialSequence memorial;
     tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
+    SecondPwdSession secondPwd;
 };
 
 
@@ -139,6 +140,7 @@ uint32_t PracticeServer::Now() const { return pf::TimeGetTime(); }
 
 bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     options_ = options;
+    secondPwd_.SetKey(options.secondPwdKey);
     random_.seed(options.seed);
     sessions_.clear();
     nameGates_.clear();
@@ -531,8 +533,21 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
         Queue(client, {static_cast<uint8_t>(login.accountId), static_cast<uint8_t>(login.accountId >> 8),
                        static_cast<uint8_t>(login.accountId >> 16), static_cast<uint8_t>(login.accountId >> 24)});
         SendCharList(client);
+        const std::vector<uint8_t> demand =
+            secondPwd_.Start(client.secondPwd, client.accountId, static_cast<uint32_t>(random_()), static_cast<uint32_t>(random_()));
+        if (!demand.empty()) Queue(client, demand);
         return;
     }
+    if (tal::net::IsSecondPwdRequest(id)) {
+        PracticeSecondPassword::Reply reply =
+            secondPwd_.Answer(client.secondPwd, client.accountId, p, n, static_cast<uint32_t>(random_()));
+        if (reply.changed) SaveStore();
+        if (!reply.packet.empty()) Queue(client, reply.packet);
+        if (reply.close) client.stage = Stage::Closing;
+        return;
+    }
+    // Nothing of the account is served until its second password is given.
+    if (client.secondPwd.pending && id != kLoginKeepAlive) return Queue(client, BuildByteCommand(kCharRefuse, 1));
     switch (id) {
         case kLoginKeepAlive: return;
         case kCharSelect: {

@@ -5,6 +5,7 @@
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
 #include "PracticeBooking.h"
+#include "PracticeSecondPassword.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
@@ -35,6 +36,8 @@ struct ServerOptions {
     uint32_t entryStatusMs = 60000;
     // A line of the server's (0x0B55) greets each arrival; it opens the chat window.
     bool welcome = false;
+    // The keypad's slot-code generator: the client's setting of the same default.
+    tal::net::SecondPwdKey secondPwdKey;
 };
 
 class PracticeServer {
@@ -155,6 +158,7 @@ private:
     std::vector<Actor> monsters_;
     PracticeSkills skills_;
     PracticeBooking booking_;
+    PracticeSecondPassword secondPwd_{store_};
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

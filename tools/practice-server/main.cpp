@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
                 server.Store().AddMergedCharacters(accountId, 13);
             else
                 server.Store().MakeCharacter(accountId, first, made);
+            // The invented keypad account is asked for its second password after the list.
+            if (name == tal::practice::AccountStore::kSecondPwdAccount)
+                server.Store().SetSecondPassword(accountId, tal::practice::AccountStore::kSecondPwdDigits);
             if (!server.Store().Save(error)) {
                 std::fprintf(stderr, "practice-server: %s\n", error.c_str());
                 return 1;

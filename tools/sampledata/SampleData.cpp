@@ -33,6 +33,12 @@ std::vector<uint8_t> MessageTable() {
         {825, "Quiet"}, {826, "Lively"}, {827, "Busy"}, {828, "Crowded"}, {829, "Full"},
         // The practice server's timed status at map entry (status 16).
         {467, "Your steps quicken."}, {468, "Your steps slow again."},
+        // The second-password keypad.
+        {1012, "Password"}, {1013, "New password"}, {1014, "Once more"}, {1016, "The two new passwords differ."},
+        {1887, "Type four digits."}, {1889, "Your second password is made."}, {1891, "Your second password is changed."},
+        {1892, "Wrong second password. Tries left:"}, {1899, "Second password"}, {1901, "The second password is off."},
+        {1905, "Click the keys; reset moves them."}, {1906, "The digits never travel as typed."},
+        {1907, "Too many wrong tries."}, {2566, "Type your second password to play."},
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {
@@ -95,10 +101,12 @@ SampleDataSet BuildSampleData() {
     AddSampleWorldViewAssets(data);
     AddSampleWorldMapAssets(data);
     AddSampleBookingAssets(data);
+    AddSampleKeypad(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
         (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);
+    set.disk["notice_patch.txt"] = Bytes(SampleNoticeText());
     // A waypoint list the navigation window's file button offers.
     set.disk["Navigationdata/sample_places.txt"] =
         Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale landing\r\nvaldris 150/150 Market square\r\n");

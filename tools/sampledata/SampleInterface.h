@@ -24,5 +24,9 @@ void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files);
 // The NPC conversation's prompt buttons.
 void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
+// The second-password keypad's pictures and the notice window's paging buttons.
+void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files);
+// The notice beside the client ("notice_patch.txt"): invented news in two pages.
+std::string SampleNoticeText();
 
 }  // namespace tal::tools

@@ -15,6 +15,7 @@
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
+#include "network/SecondPassword.h"
 #include "platform/Clock.h"
 #include "platform/Socket.h"
 #include "platform/Thread.h"
@@ -52,10 +53,12 @@ CLoginMode* CLoginMode::Current() { return g_current; }
 CLoginMode::CLoginMode(CConnection& connection)
     : connection_(connection), buffer_(CConnection::kMaxPacketLength) {
     g_current = this;
+    ResetSecondPassword();
 }
 
 CLoginMode::~CLoginMode() {
     if (g_current == this) g_current = nullptr;
+    if (tal::net::GetSecondPwdValues().connection == &connection_) tal::net::GetSecondPwdValues().connection = nullptr;
 }
 
 const uint8_t* CLoginMode::CharacterRecordOfSlot(int slot) const {
@@ -79,6 +82,7 @@ void CLoginMode::ShowWindowsOf(int state) {
         case kServerList:
         case kAwaitCharList: wanted = 2; break;
         case kCharSelect:
+        case kSecondPassword:
         case kAwaitChar: wanted = 277; break;
         case kMakeChar: wanted = 278; break;
         case kUServerCharSelect: wanted = 127; break;
@@ -87,6 +91,8 @@ void CLoginMode::ShowWindowsOf(int state) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (int id : kLoginWindowIds)
         if (id != wanted && windows.GetWindow(id)) windows.DeleteWindow(id);
+    if (state != kSecondPassword)
+        for (int keypad : {199, 200}) CloseKeypad(keypad);
     if (wanted < 0) return;
     if (UIWindow* open = windows.GetWindow(wanted))
         open->Invalidate();
@@ -159,6 +165,12 @@ void CLoginMode::OnChangeState(int state) {
     m_subState = state;
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
+    if (state == kSecondPassword) EnterSecondPasswordState();
+    // The news beside the program, once a session, over the first character list.
+    if (state == kCharSelect && showWindows && !noticeOpened_ && UIWindowMgr::HasWindowClass(93)) {
+        noticeOpened_ = true;
+        UIWindowMgr::GetInstance().MakeWindow(93);
+    }
     if (state == kAwaitAccount || state == kAwaitCharList || state == kAwaitChar) askedAt_ = tal::platform::TimeGetTime();
 }
 
@@ -211,6 +223,7 @@ bool CLoginMode::SelectServer(size_t index) {
     tal::LoginSession& session = tal::GetLoginSession();
     session.charServer = {tal::DottedIp(servers[index].ip), servers[index].port, ""};
     if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
+    ResetSecondPassword();
     Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
     awaitAccountId_ = true;
     OnChangeState(kAwaitCharList);
@@ -313,6 +326,9 @@ void CLoginMode::Dispatch(const uint8_t* packet, int length) {
     const uint16_t id = IdOf(packet);
     tal::LoginSession& session = tal::GetLoginSession();
     bool ok = false;
+    if (tal::net::IsSecondPwdPacket(id)) {
+        if ((ok = HandleSecondPassword(packet, length))) return;
+    }
     switch (id) {
         case kAccountAccept: {
             AccountAccept accept;

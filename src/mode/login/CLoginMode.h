@@ -29,6 +29,7 @@ public:
         kHandOver = 8,       // the map server is chosen: the game mode follows
         kUServerCharSelect = 19,  // window 127 over its background
         kReplayStart = 28,   // a replay is set up: the game mode plays it
+        kSecondPassword = 29,  // a keypad over the character list asks for the second password
     };
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr uint32_t kAnswerTimeoutMs = 30000;
@@ -100,6 +101,13 @@ private:
     void Send(const std::vector<uint8_t>& packet);
     // Opens the window of a sub-state and closes the other login windows.
     void ShowWindowsOf(int state);
+    // The second password's packets (false: one that does not read), the
+    // keypad its state opens, and the values' start for a new character server.
+    bool HandleSecondPassword(const uint8_t* packet, int length);
+    void EnterSecondPasswordState();
+    void ResetSecondPassword();
+    void ShowSecondPwdText(const std::string& text);
+    void CloseKeypad(int id);
 
     CConnection& connection_;
     std::vector<uint8_t> buffer_;
@@ -108,4 +116,5 @@ private:
     uint32_t lastKeepAlive_ = 0;
     uint32_t askedAt_ = 0;
     static inline bool launcherTokenUsed_ = false;  // once per program run
+    bool noticeOpened_ = false;
 };

@@ -252,6 +252,9 @@ void UINewSelectCharWnd::RefreshSlots() {
 void UINewSelectCharWnd::OnProcess() {
     CLoginMode* mode = CLoginMode::Current();
     if ((mode ? mode->characterRecords.size() : 0) != shownRecords_) RefreshSlots();
+    // The notice stays above the character list while it is open.
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (UIWindow* notice = windows.GetWindow(93)) windows.BringToTop(notice);
 }
 
 void UINewSelectCharWnd::OnDraw() {

@@ -42,6 +42,11 @@ UIWindow* NewWindowOf(int id, const char* className) {
     return new UIPlaceholderWnd(className);
 }
 
+std::array<UIWindowMgr::OpenStep, UIWindowMgr::kWindowIdCount>& OpenSteps() {
+    static std::array<UIWindowMgr::OpenStep, UIWindowMgr::kWindowIdCount> steps;
+    return steps;
+}
+
 constexpr uint32_t kNoticeColour = 255;
 constexpr const char* kMileageBackground = TAL_UI_FOLDER "basic_interface\\mileage_bg1.bmp";
 constexpr const char* kSelectBackground = TAL_UI_FOLDER "select_character_ver3\\bg_back1.tga";
@@ -50,6 +55,10 @@ constexpr const char* kSelectBackground = TAL_UI_FOLDER "select_character_ver3\\
 
 void UIWindowMgr::RegisterWindowClass(int id, WindowMaker maker) {
     if (id >= 0 && id < kWindowIdCount) Makers()[static_cast<size_t>(id)] = std::move(maker);
+}
+
+void UIWindowMgr::RegisterOpenStep(int id, OpenStep step) {
+    if (id >= 0 && id < kWindowIdCount) OpenSteps()[static_cast<size_t>(id)] = std::move(step);
 }
 
 bool UIWindowMgr::HasWindowClass(int id) {
@@ -309,6 +318,7 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
             keypad = build(540, 365, true, KeypadPlace(rx, ry));
         }
         keypad->SetShow(1);
+        if (const auto& step = OpenSteps()[static_cast<size_t>(id)]) step(*keypad);
         return keypad;
     }
     case 204: {

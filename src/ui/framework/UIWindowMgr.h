@@ -229,6 +229,10 @@ public:
     // that closing a window by its id runs (the roulette's, for id 269).
     using CloseStep = std::function<void()>;
     static void RegisterCloseStep(int id, CloseStep step);
+    // The step a window family runs each time the factory opens a window of
+    // the id, also one already open (the keypads build their keys there).
+    using OpenStep = std::function<void(UIWindow&)>;
+    static void RegisterOpenStep(int id, OpenStep step);
     // The class name the factory table gives an id ("" for an id without a case).
     static const char* WindowClassName(int id);
 

@@ -11,6 +11,7 @@
 #include "resource/C3dAttr.h"
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UITagTextViewer.h"
