@@ -10,6 +10,7 @@
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
+#include "SampleTradeAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 
@@ -95,6 +96,7 @@ SampleDataSet BuildSampleData() {
     AddSampleWorldViewAssets(data);
     AddSampleWorldMapAssets(data);
     AddSampleBookingAssets(data);
+    AddSampleTradeAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
