@@ -5,6 +5,7 @@
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
 #include "PracticeBooking.h"
+#include "PracticeTrade.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
@@ -155,6 +156,8 @@ private:
     std::vector<Actor> monsters_;
     PracticeSkills skills_;
     PracticeBooking booking_;
+    PracticeTrade trade_;
+    void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
     Actor npc_;
     Actor portal_;
     Actor wanderer_;
