@@ -804,6 +804,29 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             answer.U16(0);
             Queue(client, answer.Bytes());
             Flush(client);
+        case PracticeTrade::kAsk:
+        case PracticeTrade::kAnswer:
+        case PracticeTrade::kAdd:
+        case PracticeTrade::kLock:
+        case PracticeTrade::kCancel:
+        case PracticeTrade::kCommit: {
+            if (!client.ready) return;
+            PracticeTrade::Players players;
+            players.nameOf = [this](uint32_t accountId) -> std::string {
+                for (auto& other : clients_)
+                    if (other->onMap && other->ready && other->accountId == accountId) return other->character->name;
+                return {};
+            };
+            players.itemIdOf = [this](uint32_t accountId, uint16_t index) -> int32_t {
+                for (auto& other : clients_)
+                    if (other->accountId == accountId)
+                        for (const tal::net::ListItem& item : other->items.Items())
+                            if (static_cast<uint16_t>(item.index) == index) return static_cast<int32_t>(item.itemId);
+                return 0;
+            };
+            return DeliverTrade(trade_.Handle(client.accountId, packet, players));
+        }
+        case kQuitRequest:
             return Drop(client, "quit");
         }
         // Nothing in a practice bag revives in place.
@@ -884,6 +907,12 @@ void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBo
             if (other->onMap && other->ready && (out.to == PracticeBooking::To::kAll || other.get() != &client))
                 Queue(*other, out.bytes);
     }
+}
+
+void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
+    for (const PracticeTrade::Out& out : answers)
+        for (auto& other : clients_)
+            if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
 }
 
 void PracticeServer::Fall(Client& client) {
@@ -971,6 +1000,7 @@ void PracticeServer::Flush(Client& client) {
 void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
+    DeliverTrade(trade_.Leave(client.accountId));
     LeaveMap(client, 2);
     EndSession(client);
     pf::SystemSockets().Close(client.socket);

@@ -6,6 +6,7 @@
 #include "AccountStore.h"
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
+#include "PracticeTrade.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
@@ -159,6 +160,8 @@ private:
     PracticeSkills skills_;
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};
+    PracticeTrade trade_;
+    void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

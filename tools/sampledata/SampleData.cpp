@@ -10,6 +10,7 @@
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
+#include "SampleTradeAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 
@@ -102,6 +103,7 @@ SampleDataSet BuildSampleData() {
     AddSampleWorldMapAssets(data);
     AddSampleBookingAssets(data);
     AddSampleKeypad(data);
+    AddSampleTradeAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

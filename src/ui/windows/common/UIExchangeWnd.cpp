@@ -99,7 +99,6 @@ bool UIExchangeWnd::ParseMoneyText(const std::string& text, int64_t& amount) {
         if (c != ',') digits += c;
     // Digits past what 64 bits hold only make the number larger: the cap
     // below is all that matters of them.
-    errno = 0;
     const long long value = std::strtoll(digits.c_str(), nullptr, 10);
     if (value <= 0)
         amount = 0;

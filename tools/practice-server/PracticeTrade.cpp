@@ -1,0 +1,132 @@
+#include "PracticeTrade.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+namespace tal::practice {
+namespace {
+
+constexpr size_t kTradeNameField = 24;
+constexpr int kTradeNobody = 1;
+constexpr int kTradeAccepted = 3;
+constexpr int kTradeRefused = 4;
+
+std::vector<uint8_t> TradeByte(uint16_t id, int value) {
+    tal::ByteWriter w;
+    w.U16(id);
+    w.U8(static_cast<uint8_t>(value));
+    return w.Bytes();
+}
+
+std::vector<uint8_t> TradeBare(uint16_t id) {
+    tal::ByteWriter w;
+    w.U16(id);
+    return w.Bytes();
+}
+
+}  // namespace
+
+std::vector<PracticeTrade::Out> PracticeTrade::End(uint32_t accountId, uint16_t id, int result) {
+    std::vector<Out> out;
+    auto it = sides_.find(accountId);
+    if (it == sides_.end()) return out;
+    const uint32_t partner = it->second.partner;
+    for (uint32_t who : {accountId, partner}) {
+        out.push_back({who, id == kCancelled ? TradeBare(kCancelled) : TradeByte(id, result)});
+        sides_.erase(who);
+    }
+    return out;
+}
+
+std::vector<PracticeTrade::Out> PracticeTrade::Leave(uint32_t accountId) {
+    asking_.erase(accountId);
+    auto it = sides_.find(accountId);
+    if (it == sides_.end()) return {};
+    const uint32_t partner = it->second.partner;
+    sides_.erase(accountId);
+    sides_.erase(partner);
+    return {{partner, TradeBare(kCancelled)}};
+}
+
+std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::vector<uint8_t>& packet,
+                                                      const Players& players) {
+    tal::ByteReader r(packet.data(), packet.size());
+    const uint16_t id = r.U16();
+    switch (id) {
+    case kAsk: {
+        const uint32_t target = r.U32();
+        if (!r.Ok() || packet.size() != 6) return {};
+        const std::string name = players.nameOf ? players.nameOf(target) : std::string();
+        if (target == from || name.empty() || IsTrading(target) || IsTrading(from))
+            return {{from, TradeByte(kAnswered, name.empty() ? kTradeNobody : 2)}};
+        asking_[target] = from;
+        tal::ByteWriter w;
+        w.U16(kAsked);
+        w.FixedString(players.nameOf(from), kTradeNameField);
+        return {{target, w.Bytes()}};
+    }
+    case kAnswer: {
+        const uint8_t answer = r.U8();
+        auto it = asking_.find(from);
+        if (!r.Ok() || packet.size() != 3 || it == asking_.end()) return {};
+        const uint32_t asker = it->second;
+        asking_.erase(it);
+        if (answer != kTradeAccepted || IsTrading(asker)) return {{asker, TradeByte(kAnswered, kTradeRefused)}};
+        sides_[from] = Side{asker};
+        sides_[asker] = Side{from};
+        return {{asker, TradeByte(kAnswered, kTradeAccepted)}, {from, TradeByte(kAnswered, kTradeAccepted)}};
+    }
+    case kAdd: {
+        const uint16_t index = r.U16();
+        const auto count = static_cast<int32_t>(r.U32());
+        auto it = sides_.find(from);
+        if (!r.Ok() || packet.size() != 8 || it == sides_.end()) return {};
+        tal::ByteWriter result;
+        result.U16(kAddResult);
+        result.U16(index);
+        if (it->second.locked || count <= 0) {
+            result.U8(kTradeNobody);
+            return {{from, result.Bytes()}};
+        }
+        const int32_t itemId = index == 0 ? 0 : (players.itemIdOf ? players.itemIdOf(from, index) : 0);
+        if (index != 0 && itemId == 0) {
+            result.U8(kTradeNobody);
+            return {{from, result.Bytes()}};
+        }
+        result.U8(0);
+        tal::ByteWriter offer;
+        offer.U16(kPartnerItem);
+        offer.U32(static_cast<uint32_t>(itemId));
+        offer.U8(0);
+        offer.I32(count);
+        offer.U8(1);
+        offer.U8(0);
+        offer.U8(0);
+        for (int card = 0; card < 4; ++card) offer.U32(0);
+        return {{from, result.Bytes()}, {it->second.partner, offer.Bytes()}};
+    }
+    case kLock: {
+        auto it = sides_.find(from);
+        if (packet.size() != 2 || it == sides_.end() || it->second.locked) return {};
+        it->second.locked = true;
+        return {{from, TradeByte(kLocked, 0)}, {it->second.partner, TradeByte(kLocked, 1)}};
+    }
+    case kCancel:
+        if (packet.size() != 2) return {};
+        return End(from, kCancelled, 0);
+    case kCommit: {
+        auto it = sides_.find(from);
+        if (packet.size() != 2 || it == sides_.end()) return {};
+        Side& mine = it->second;
+        Side& theirs = sides_[mine.partner];
+        if (!mine.locked || !theirs.locked) return {};
+        mine.committed = true;
+        if (!theirs.committed) return {};
+        return End(from, kResult, 0);
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace tal::practice
