@@ -804,6 +804,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             answer.U16(0);
             Queue(client, answer.Bytes());
             Flush(client);
+            return Drop(client, "quit");
+        }
         case PracticeTrade::kAsk:
         case PracticeTrade::kAnswer:
         case PracticeTrade::kAdd:
@@ -825,9 +827,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return 0;
             };
             return DeliverTrade(trade_.Handle(client.accountId, packet, players));
-        }
-        case kQuitRequest:
-            return Drop(client, "quit");
         }
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
