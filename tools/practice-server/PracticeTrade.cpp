@@ -3,6 +3,8 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
+#include <algorithm>
+
 namespace tal::practice {
 namespace {
 
@@ -10,6 +12,9 @@ constexpr size_t kTradeNameField = 24;
 constexpr int kTradeNobody = 1;
 constexpr int kTradeAccepted = 3;
 constexpr int kTradeRefused = 4;
+constexpr int kTradeMoneyKind = 20;
+// The exchange holds ten items a side.
+constexpr size_t kTradeItemSlots = 10;
 
 std::vector<uint8_t> TradeByte(uint16_t id, int value) {
     tal::ByteWriter w;
@@ -25,6 +30,20 @@ std::vector<uint8_t> TradeBare(uint16_t id) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> PracticeTrade::MoneyPacket(int64_t money) {
+    tal::ByteWriter w;
+    w.U16(kMoneyValue);
+    w.U16(kTradeMoneyKind);
+    w.U64(static_cast<uint64_t>(std::max<int64_t>(money, 0)));
+    return w.Bytes();
+}
+
+std::vector<PracticeTrade::Settled> PracticeTrade::TakeSettled() {
+    std::vector<Settled> out;
+    out.swap(settled_);
+    return out;
+}
 
 std::vector<PracticeTrade::Out> PracticeTrade::End(uint32_t accountId, uint16_t id, int result) {
     std::vector<Out> out;
@@ -89,10 +108,17 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
             return {{from, result.Bytes()}};
         }
         const int32_t itemId = index == 0 ? 0 : (players.itemIdOf ? players.itemIdOf(from, index) : 0);
-        if (index != 0 && itemId == 0) {
+        Side& side = it->second;
+        const bool tooMuchMoney = index == 0 && players.moneyOf && side.money + count > players.moneyOf(from);
+        const bool full = index != 0 && side.items.size() >= kTradeItemSlots;
+        if ((index != 0 && itemId == 0) || tooMuchMoney || full) {
             result.U8(kTradeNobody);
             return {{from, result.Bytes()}};
         }
+        if (index == 0)
+            side.money += count;
+        else
+            side.items.push_back({index, itemId, count});
         result.U8(0);
         tal::ByteWriter offer;
         offer.U16(kPartnerItem);
@@ -122,6 +148,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         if (!mine.locked || !theirs.locked) return {};
         mine.committed = true;
         if (!theirs.committed) return {};
+        settled_.push_back({from, mine.partner, mine.items, mine.money});
+        settled_.push_back({mine.partner, from, theirs.items, theirs.money});
         return End(from, kResult, 0);
     }
     default:
