@@ -4,6 +4,7 @@
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tal::practice {
 namespace {
@@ -124,7 +125,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         offer.U16(kPartnerItem);
         offer.U32(static_cast<uint32_t>(itemId));
         offer.U8(0);
-        offer.I32(count);
+        // The partner's box shows the whole sum offered, not this step of it.
+        offer.I32(index == 0 ? static_cast<int32_t>(std::min<int64_t>(side.money, INT32_MAX)) : count);
         offer.U8(1);
         offer.U8(0);
         offer.U8(0);

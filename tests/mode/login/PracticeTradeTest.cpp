@@ -116,7 +116,11 @@ TEST_F(PracticeTradeTest, AFinishedTradeHandsOverWhatEachSideOffered) {
     From(kAsker, Req(0x00E8, {5, 0, 2, 0, 0, 0}));
     EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0xE9, 0x03, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 1}))
         << "1,001 florin of 1,000";
-    EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0x58, 0x02, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 0}));
+    EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0x2C, 0x01, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 0}));
+    const Outs more = From(kAsker, Req(0x00E8, {0, 0, 0x2C, 0x01, 0, 0}));
+    ASSERT_EQ(more.size(), 2u);
+    EXPECT_EQ(Bytes(more[1].bytes.begin() + 2, more[1].bytes.begin() + 11), (Bytes{0, 0, 0, 0, 0, 0x58, 0x02, 0, 0}))
+        << "the partner sees the whole 600";
     EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0x91, 0x01, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 1}))
         << "600 offered, 401 more is over";
     for (uint8_t index = 6; index < 16; ++index) From(kAsked, Req(0x00E8, {index, 0, 1, 0, 0, 0}));
