@@ -92,8 +92,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         const uint32_t asker = it->second;
         asking_.erase(it);
         if (answer != kTradeAccepted || IsTrading(asker)) return {{asker, TradeByte(kAnswered, kTradeRefused)}};
-        sides_[from] = Side{asker};
-        sides_[asker] = Side{from};
+        sides_[from] = Side{asker, false, false, {}, 0};
+        sides_[asker] = Side{from, false, false, {}, 0};
         return {{asker, TradeByte(kAnswered, kTradeAccepted)}, {from, TradeByte(kAnswered, kTradeAccepted)}};
     }
     case kAdd: {
