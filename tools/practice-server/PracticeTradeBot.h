@@ -15,7 +15,7 @@ namespace tal::practice {
 class PracticeTradeBot {
 public:
     static constexpr uint32_t kGid = 40002;
-    static constexpr int kX = 38, kY = 44;
+    static constexpr int kX = 35, kY = 48;
     static constexpr uint16_t kOfferedIndex = 2;  // the tonics of her bag
     static constexpr int32_t kOfferedCount = 3;
     static constexpr int32_t kOfferedMoney = 250;
