@@ -1,6 +1,7 @@
 #include "PracticeItems.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tal::practice {
 
@@ -61,6 +62,36 @@ tal::net::ItemUsed PracticeItems::Use(uint16_t index, uint32_t accountId) {
     used.success = 1;
     if (it->count == 0) items_.erase(it);
     return used;
+}
+
+bool PracticeItems::Take(uint16_t index, int32_t count, ListItem& taken) {
+    auto it = std::find_if(items_.begin(), items_.end(), [index](const ListItem& i) { return i.index == index; });
+    if (it == items_.end() || count <= 0) return false;
+    taken = *it;
+    taken.worn = 0;
+    if (IsEquipment(*it) || count >= it->count) {
+        items_.erase(it);
+        return true;
+    }
+    taken.count = static_cast<int16_t>(count);
+    it->count = static_cast<int16_t>(it->count - count);
+    return true;
+}
+
+void PracticeItems::Put(ListItem item) {
+    item.worn = 0;
+    if (!IsEquipment(item)) {
+        auto same = std::find_if(items_.begin(), items_.end(),
+                                 [&item](const ListItem& i) { return !IsEquipment(i) && i.itemId == item.itemId; });
+        if (same != items_.end()) {
+            same->count = static_cast<int16_t>(std::min<int32_t>(same->count + item.count, INT16_MAX));
+            return;
+        }
+    }
+    int16_t last = 1;
+    for (const ListItem& held : items_) last = std::max(last, held.index);
+    item.index = static_cast<int16_t>(last + 1);
+    items_.push_back(item);
 }
 
 }  // namespace tal::practice

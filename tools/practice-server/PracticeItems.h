@@ -24,6 +24,13 @@ public:
     // there or cannot be used.
     tal::net::ItemUsed Use(uint16_t index, uint32_t accountId);
     const std::vector<tal::net::ListItem>& Items() const { return items_; }
+    // A trade hands items over: Take removes up to count of the item at index
+    // (equipment whole, worn or not) into taken, false when nothing is there;
+    // Put stacks a usable item on one of its kind, else gives it a new index.
+    bool Take(uint16_t index, int32_t count, tal::net::ListItem& taken);
+    void Put(tal::net::ListItem item);
+    // The character's florin.
+    int32_t money = 5000;
 
 private:
     std::vector<tal::net::ListItem> items_;

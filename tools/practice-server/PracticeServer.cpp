@@ -25,11 +25,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace tal::practice {
@@ -202,6 +205,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     wanderer_.info.level = kAuraLevel;
     wanderer_.info.name = "Tamsin Greywillow";
     wanderer_.nextMoveAt = Now() + 1200;
+    tradeBot_ = {};
     return true;
 }
 
@@ -666,6 +670,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             ActorInfo wanderer = wanderer_.info;
             wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;
             Queue(client, BuildActorStand(wanderer));
+            Queue(client, BuildActorStand(tradeBot_.Appearance()));
+            Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             for (auto& other : clients_) {
                 if (other.get() == &client || !other->onMap || !other->ready) continue;
                 ActorInfo info;
@@ -811,23 +817,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case PracticeTrade::kAdd:
         case PracticeTrade::kLock:
         case PracticeTrade::kCancel:
-        case PracticeTrade::kCommit: {
+        case PracticeTrade::kCommit:
             if (!client.ready) return;
-            PracticeTrade::Players players;
-            players.nameOf = [this](uint32_t accountId) -> std::string {
-                for (auto& other : clients_)
-                    if (other->onMap && other->ready && other->accountId == accountId) return other->character->name;
-                return {};
-            };
-            players.itemIdOf = [this](uint32_t accountId, uint16_t index) -> int32_t {
-                for (auto& other : clients_)
-                    if (other->accountId == accountId)
-                        for (const tal::net::ListItem& item : other->items.Items())
-                            if (static_cast<uint16_t>(item.index) == index) return static_cast<int32_t>(item.itemId);
-                return 0;
-            };
-            return DeliverTrade(trade_.Handle(client.accountId, packet, players));
-        }
+            return DeliverTrade(trade_.Handle(client.accountId, packet, TradePlayers()));
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
             return;
@@ -908,10 +900,80 @@ void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBo
     }
 }
 
-void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
-    for (const PracticeTrade::Out& out : answers)
+PracticeTrade::Players PracticeServer::TradePlayers() {
+    PracticeTrade::Players players;
+    players.nameOf = [this](uint32_t accountId) -> std::string {
+        if (accountId == PracticeTradeBot::kGid) return PracticeTradeBot::Name();
         for (auto& other : clients_)
-            if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+            if (other->onMap && other->ready && other->accountId == accountId) return other->character->name;
+        return {};
+    };
+    players.itemIdOf = [this](uint32_t accountId, uint16_t index) -> int32_t {
+        if (const PracticeItems* bag = TradeBagOf(accountId))
+            for (const tal::net::ListItem& item : bag->Items())
+                if (static_cast<uint16_t>(item.index) == index) return static_cast<int32_t>(item.itemId);
+        return 0;
+    };
+    players.moneyOf = [this](uint32_t accountId) -> int64_t {
+        const PracticeItems* bag = TradeBagOf(accountId);
+        return bag ? bag->money : 0;
+    };
+    return players;
+}
+
+PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
+    if (accountId == PracticeTradeBot::kGid) return &tradeBot_.bag;
+    for (auto& other : clients_)
+        if (other->accountId == accountId && other->onMap) return &other->items;
+    return nullptr;
+}
+
+void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
+    // The bot's answers come back through the trade in the order she sends
+    // them; a bound keeps a fault in her rules from looping.
+    constexpr int kBotRequestBound = 32;
+    std::deque<std::vector<uint8_t>> botRequests;
+    const auto deliver = [&](const std::vector<PracticeTrade::Out>& outs) {
+        for (const PracticeTrade::Out& out : outs) {
+            if (out.to == PracticeTradeBot::kGid) {
+                for (std::vector<uint8_t>& request : tradeBot_.React(out.bytes))
+                    botRequests.push_back(std::move(request));
+                continue;
+            }
+            for (auto& other : clients_)
+                if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+        }
+    };
+    deliver(answers);
+    for (int handled = 0; !botRequests.empty() && handled < kBotRequestBound; ++handled) {
+        const std::vector<uint8_t> request = std::move(botRequests.front());
+        botRequests.pop_front();
+        deliver(trade_.Handle(PracticeTradeBot::kGid, request, TradePlayers()));
+    }
+    SettleTrades();
+}
+
+void PracticeServer::SettleTrades() {
+    std::set<uint32_t> changed;
+    for (const PracticeTrade::Settled& settled : trade_.TakeSettled()) {
+        PracticeItems* giver = TradeBagOf(settled.giver);
+        PracticeItems* taker = TradeBagOf(settled.taker);
+        if (!giver || !taker) continue;
+        for (const PracticeTrade::Offer& offer : settled.items) {
+            tal::net::ListItem item;
+            if (giver->Take(offer.index, offer.count, item)) taker->Put(item);
+        }
+        const int64_t money = std::clamp<int64_t>(settled.money, 0, giver->money);
+        giver->money = static_cast<int32_t>(giver->money - money);
+        taker->money = static_cast<int32_t>(std::min<int64_t>(taker->money + money, INT32_MAX));
+        changed.insert(settled.giver);
+        changed.insert(settled.taker);
+    }
+    for (auto& other : clients_) {
+        if (!other->onMap || !changed.count(other->accountId)) continue;
+        for (const std::vector<uint8_t>& list : other->items.InventoryLists()) Queue(*other, list);
+        Queue(*other, PracticeTrade::MoneyPacket(other->items.money));
+    }
 }
 
 void PracticeServer::Fall(Client& client) {

@@ -7,6 +7,7 @@
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeTrade.h"
+#include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
 #include "network/CPacketIdSequence.h"
@@ -161,7 +162,14 @@ private:
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
+    // Hands the answers to their players and to the trading bot, whose own
+    // requests are answered in turn; then moves the goods of finished trades.
     void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
+    PracticeTrade::Players TradePlayers();
+    // The bag of a player on the map or of the bot; null for anyone else.
+    PracticeItems* TradeBagOf(uint32_t accountId);
+    void SettleTrades();
+    tal::practice::PracticeTradeBot tradeBot_;
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

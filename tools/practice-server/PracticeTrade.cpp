@@ -3,6 +3,9 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tal::practice {
 namespace {
 
@@ -10,6 +13,9 @@ constexpr size_t kTradeNameField = 24;
 constexpr int kTradeNobody = 1;
 constexpr int kTradeAccepted = 3;
 constexpr int kTradeRefused = 4;
+constexpr int kTradeMoneyKind = 20;
+// The exchange holds ten items a side.
+constexpr size_t kTradeItemSlots = 10;
 
 std::vector<uint8_t> TradeByte(uint16_t id, int value) {
     tal::ByteWriter w;
@@ -25,6 +31,20 @@ std::vector<uint8_t> TradeBare(uint16_t id) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> PracticeTrade::MoneyPacket(int64_t money) {
+    tal::ByteWriter w;
+    w.U16(kMoneyValue);
+    w.U16(kTradeMoneyKind);
+    w.U64(static_cast<uint64_t>(std::max<int64_t>(money, 0)));
+    return w.Bytes();
+}
+
+std::vector<PracticeTrade::Settled> PracticeTrade::TakeSettled() {
+    std::vector<Settled> out;
+    out.swap(settled_);
+    return out;
+}
 
 std::vector<PracticeTrade::Out> PracticeTrade::End(uint32_t accountId, uint16_t id, int result) {
     std::vector<Out> out;
@@ -72,8 +92,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         const uint32_t asker = it->second;
         asking_.erase(it);
         if (answer != kTradeAccepted || IsTrading(asker)) return {{asker, TradeByte(kAnswered, kTradeRefused)}};
-        sides_[from] = Side{asker};
-        sides_[asker] = Side{from};
+        sides_[from] = Side{asker, false, false, {}, 0};
+        sides_[asker] = Side{from, false, false, {}, 0};
         return {{asker, TradeByte(kAnswered, kTradeAccepted)}, {from, TradeByte(kAnswered, kTradeAccepted)}};
     }
     case kAdd: {
@@ -89,16 +109,24 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
             return {{from, result.Bytes()}};
         }
         const int32_t itemId = index == 0 ? 0 : (players.itemIdOf ? players.itemIdOf(from, index) : 0);
-        if (index != 0 && itemId == 0) {
+        Side& side = it->second;
+        const bool tooMuchMoney = index == 0 && players.moneyOf && side.money + count > players.moneyOf(from);
+        const bool full = index != 0 && side.items.size() >= kTradeItemSlots;
+        if ((index != 0 && itemId == 0) || tooMuchMoney || full) {
             result.U8(kTradeNobody);
             return {{from, result.Bytes()}};
         }
+        if (index == 0)
+            side.money += count;
+        else
+            side.items.push_back({index, itemId, count});
         result.U8(0);
         tal::ByteWriter offer;
         offer.U16(kPartnerItem);
         offer.U32(static_cast<uint32_t>(itemId));
         offer.U8(0);
-        offer.I32(count);
+        // The partner's box shows the whole sum offered, not this step of it.
+        offer.I32(index == 0 ? static_cast<int32_t>(std::min<int64_t>(side.money, INT32_MAX)) : count);
         offer.U8(1);
         offer.U8(0);
         offer.U8(0);
@@ -122,6 +150,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         if (!mine.locked || !theirs.locked) return {};
         mine.committed = true;
         if (!theirs.committed) return {};
+        settled_.push_back({from, mine.partner, mine.items, mine.money});
+        settled_.push_back({mine.partner, from, theirs.items, theirs.money});
         return End(from, kResult, 0);
     }
     default:

@@ -1,8 +1,8 @@
 #pragma once
 // The practice server's trade between two players: the request, the answer,
 // offers of items and florin, the locks, the trade itself and its cancel.
-// The server keeps who trades with whom and what each side locked; it
-// trusts the offers (a practice bag changes nothing when the trade is done).
+// The server keeps who trades with whom, what each side offered and locked;
+// a trade that went through is handed to the server to move the goods.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,7 +26,23 @@ public:
     struct Players {
         std::function<std::string(uint32_t accountId)> nameOf;
         std::function<int32_t(uint32_t accountId, uint16_t index)> itemIdOf;
+        // The florin a player holds; absent: money offers are not checked.
+        std::function<int64_t(uint32_t accountId)> moneyOf;
     };
+    struct Offer {
+        uint16_t index = 0;
+        int32_t itemId = 0;
+        int32_t count = 0;
+    };
+    // What one side of a finished trade handed to the other.
+    struct Settled {
+        uint32_t giver = 0, taker = 0;
+        std::vector<Offer> items;
+        int64_t money = 0;
+    };
+    static constexpr uint16_t kMoneyValue = 0x0ACB;
+    // The florin a player holds, as the client's money value.
+    static std::vector<uint8_t> MoneyPacket(int64_t money);
 
     static bool IsTradePacket(uint16_t id) {
         return id == kAsk || id == kAnswer || id == kAdd || id == kLock || id == kCancel || id == kCommit;
@@ -36,17 +52,22 @@ public:
     // The player left: a trade of theirs ends for the partner.
     std::vector<Out> Leave(uint32_t accountId);
     bool IsTrading(uint32_t accountId) const { return sides_.count(accountId) != 0; }
+    // The trades finished since the last call, one record per side.
+    std::vector<Settled> TakeSettled();
 
 private:
     struct Side {
         uint32_t partner = 0;
         bool locked = false;
         bool committed = false;
+        std::vector<Offer> items;
+        int64_t money = 0;
     };
     std::vector<Out> End(uint32_t accountId, uint16_t id, int result);
 
     std::map<uint32_t, uint32_t> asking_;  // asked player -> asking player
     std::map<uint32_t, Side> sides_;
+    std::vector<Settled> settled_;
 };
 
 }  // namespace tal::practice

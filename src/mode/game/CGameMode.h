@@ -686,5 +686,13 @@ public:
     bool HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     std::string popupTargetName;
     std::vector<int> popupCommandIds;
+    // ---- the player pop-up menu (h52-trade2) ----
+    // A right press on another player's figure opens window 18 at the pointer
+    // with the player menu's rows; message 24 answers them. False when no
+    // other player stands under the pointer (CGameModePlayerMenu.cpp).
+    static constexpr int kPlayerMenuTradeCommand = 40;
+    bool OpenPlayerMenuAt(int screenX, int screenY);
+    void OpenPlayerMenu(uint32_t actorId, const std::string& name, int screenX, int screenY);
+    uint32_t popupTargetId = 0;
 };
 

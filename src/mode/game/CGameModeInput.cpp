@@ -48,9 +48,10 @@ void CGameMode::ProcessInput() {
     if (overWindow == 1) return;
     if (mouse.GetRBtn() == CMouse::kPressed) {
         // A right press lets an aimed skill go before anything else.
+        // Else another player's figure offers its menu.
         if (skillTargeting != 0)
             CancelSkillAim();
-        else
+        else if (!OpenPlayerMenuAt(mouse.GetXPos(), mouse.GetYPos()))
             UseShortcutByMouse();
     }
     ProcessZoomInput(mouse.GetWheel());

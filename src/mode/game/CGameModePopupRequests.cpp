@@ -31,6 +31,7 @@ bool CGameMode::HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_
         case 101: {
             const char* name = reinterpret_cast<const char*>(static_cast<intptr_t>(a));
             popupTargetName = name ? std::string(name, strnlen(name, kPopupNameField)) : std::string();
+            popupTargetId = 0;
             popupCommandIds = {kPopupSaveWhisperCommand, kPopupFriendCommand};
             return true;
         }
@@ -47,6 +48,8 @@ bool CGameMode::HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_
                 w.U16(kPopupFriendRequest);
                 w.FixedString(popupTargetName, kPopupNameField);
                 connection_.Send(static_cast<int>(w.Size()), w.Bytes().data());
+            } else if (command == kPlayerMenuTradeCommand && popupTargetId != 0) {
+                AskForTrade(popupTargetId, popupTargetName);
             }
             return true;
         }

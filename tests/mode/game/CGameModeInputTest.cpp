@@ -4,6 +4,7 @@
 #include "ActorAppear.h"
 #include "3dlib/TrigTables.h"
 #include "actor/CMousePointer.h"
+#include "app/CMouse.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -18,6 +19,8 @@
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIMenuWnd.h"
 #include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
@@ -484,4 +487,70 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
     EXPECT_EQ(modeMsg(113, reinterpret_cast<intptr_t>(&enemy), 2), 0);
     g_replayPlaying = 0;
     EXPECT_EQ(modeMsg(95, 0, 0), 0);
+}
+
+// A right press on another player's figure opens the pop-up menu at the
+// pointer with the game mode as its target; the trade row asks the server
+// for a trade with that player. Other figures open no menu.
+TEST_F(CGameModeInputTest, ARightPressOnAnotherPlayerOffersATrade) {
+    RegisterPopupWindows();
+    BuildWorld();
+    constexpr uint32_t kOtherPlayerId = 0x01020304;
+    mode->actorNames[kOtherPlayerId] = "Oswin Harl#Lantern Guild";
+    const auto [px, py] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const auto rightPress = [&, px = px, py = py](uint32_t id, int32_t job) {
+        GetActorPickRoot().Reset();
+        PickEntry entry;
+        entry.x1 = static_cast<float>(px - 30), entry.x2 = static_cast<float>(px + 30);
+        entry.y1 = static_cast<float>(py - 60), entry.y2 = static_cast<float>(py + 10);
+        entry.nearDepth = entry.farDepth = 0.5f;
+        entry.gid = id;
+        entry.kind = job;
+        GetActorPickRoot().AddObject(entry);
+        // Apart enough not to make a double click.
+        clock.Advance(CMouse::kDoubleClickMs + 100);
+        GetMouse().OnMessage(nullptr, tal::platform::WM_MOUSEMOVE, 0, tal::platform::PointLParam(px, py));
+        GetMouse().OnMessage(nullptr, tal::platform::WM_RBUTTONDOWN, 0, tal::platform::PointLParam(px, py));
+        GetMouse().Update();
+        mode->ProcessInput();
+        clock.Advance(20);
+        GetMouse().OnMessage(nullptr, tal::platform::WM_RBUTTONUP, 0, tal::platform::PointLParam(px, py));
+        GetMouse().Update();
+        return dynamic_cast<UIMenuWnd*>(windows.GetWindow(UIMenuWnd::kWindowId));
+    };
+    struct Case {
+        const char* what;
+        uint32_t id;
+        int32_t job;
+    };
+    const Case noMenu[] = {
+        {"townsman", kTownsmanId, 120},
+        {"monster", kClickedMonsterId, 1002},
+        {"the player's own figure", kOwnId, 4},
+    };
+    for (const Case& c : noMenu) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rightPress(c.id, c.job), nullptr);
+    }
+    EXPECT_TRUE(queued.Sent().empty());
+
+    UIMenuWnd* menu = rightPress(kOtherPlayerId, 4);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Rows(), (std::vector<std::string>{"Trade", "Trade"})) << "one text row, two half rows";
+    EXPECT_EQ(menu->Target(), UIMenuWnd::kNoTarget) << "the choice comes back to the game mode";
+    EXPECT_EQ(std::make_pair(menu->x, menu->y), std::make_pair(px, py));
+    EXPECT_TRUE(queued.Sent().empty()) << "opening the menu asks nothing";
+
+    mode->SendMsg(UIMenuWnd::kModeMsgChosen, intptr_t{1}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    EXPECT_TRUE(queued.Sent().empty()) << "no second row";
+    mode->SendMsg(UIMenuWnd::kModeMsgChosen, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    EXPECT_EQ(queued.Sent(), (std::vector<uint8_t>{0xE4, 0x00, 0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(mode->tradePartnerName, "Oswin Harl");
+
+    // A whisper's menu after it keeps its own rows: its first entry asks no trade.
+    queued.connection.ClearBuffers();
+    mode->SendMsg(101, reinterpret_cast<intptr_t>("Brannoc Tull"), intptr_t{0}, intptr_t{0}, intptr_t{0});
+    mode->SendMsg(UIMenuWnd::kModeMsgChosen, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    EXPECT_TRUE(queued.Sent().empty());
 }

@@ -1,13 +1,16 @@
 // The practice server's trade between two players: request, answer, offers,
 // locks, the trade once both committed, cancel and a player leaving, and
 // requests of the wrong length or out of turn left unanswered.
+#include "PracticeItems.h"
 #include "PracticeTrade.h"
+#include "PracticeTradeBot.h"
 
 #include "foundation/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace practice_trade_test {
@@ -102,6 +105,104 @@ TEST_F(PracticeTradeTest, CancelLeavingAndWrongLengths) {
     Open();
     const Bytes wrong[] = {Req(0x00E4, {1}), Req(0x00E6), Req(0x00E8, {5, 0}), Req(0x00EB, {0}), Req(0x00EF, {1})};
     for (const Bytes& packet : wrong) EXPECT_TRUE(From(kAsker, packet).empty()) << packet[0];
+}
+
+// A trade that goes through hands the server each side's offers, once; money
+// beyond what a player holds and an eleventh item are refused.
+TEST_F(PracticeTradeTest, AFinishedTradeHandsOverWhatEachSideOffered) {
+    players.moneyOf = [](uint32_t id) -> int64_t { return id == kAsker ? 1000 : 0; };
+    players.itemIdOf = [](uint32_t, uint16_t index) { return index >= 5 ? 500 + index : 0; };
+    Open();
+    From(kAsker, Req(0x00E8, {5, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0xE9, 0x03, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 1}))
+        << "1,001 florin of 1,000";
+    EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0x2C, 0x01, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 0}));
+    const Outs more = From(kAsker, Req(0x00E8, {0, 0, 0x2C, 0x01, 0, 0}));
+    ASSERT_EQ(more.size(), 2u);
+    EXPECT_EQ(Bytes(more[1].bytes.begin() + 2, more[1].bytes.begin() + 11), (Bytes{0, 0, 0, 0, 0, 0x58, 0x02, 0, 0}))
+        << "the partner sees the whole 600";
+    EXPECT_EQ(From(kAsker, Req(0x00E8, {0, 0, 0x91, 0x01, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 0, 0, 1}))
+        << "600 offered, 401 more is over";
+    for (uint8_t index = 6; index < 16; ++index) From(kAsked, Req(0x00E8, {index, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(From(kAsked, Req(0x00E8, {16, 0, 1, 0, 0, 0}))[0].bytes, (Bytes{0xEA, 0x00, 16, 0, 1}))
+        << "ten items a side";
+    From(kAsker, Req(0x00EB));
+    From(kAsked, Req(0x00EB));
+    From(kAsker, Req(0x00EF));
+    EXPECT_TRUE(trade.TakeSettled().empty()) << "nothing moves before both commit";
+    From(kAsked, Req(0x00EF));
+    const std::vector<PracticeTrade::Settled> settled = trade.TakeSettled();
+    ASSERT_EQ(settled.size(), 2u);
+    const PracticeTrade::Settled& askerGave = settled[0].giver == kAsker ? settled[0] : settled[1];
+    const PracticeTrade::Settled& askedGave = settled[0].giver == kAsker ? settled[1] : settled[0];
+    EXPECT_EQ(askerGave.taker, kAsked);
+    EXPECT_EQ(askerGave.money, 600);
+    ASSERT_EQ(askerGave.items.size(), 1u);
+    EXPECT_EQ(std::tuple(askerGave.items[0].index, askerGave.items[0].itemId, askerGave.items[0].count),
+              std::tuple(uint16_t{5}, 505, 2));
+    EXPECT_EQ(askedGave.taker, kAsker);
+    EXPECT_EQ(askedGave.items.size(), 10u);
+    EXPECT_EQ(askedGave.money, 0);
+    EXPECT_TRUE(trade.TakeSettled().empty()) << "handed over once";
+
+    Open();
+    From(kAsker, Req(0x00E8, {0, 0, 0x64, 0, 0, 0}));
+    From(kAsker, Req(0x00ED));
+    EXPECT_TRUE(trade.TakeSettled().empty()) << "a cancelled trade moves nothing";
+    EXPECT_EQ(PracticeTrade::MoneyPacket(5150), (Bytes{0xCB, 0x0A, 20, 0, 0x1E, 0x14, 0, 0, 0, 0, 0, 0}));
+}
+
+// The trading bot's answers: she takes every request, offers and locks once
+// accepted, and commits when her partner has locked.
+TEST(PracticeTradeBot, AnswersEachStepOfATrade) {
+    using tal::practice::PracticeTradeBot;
+    const PracticeTradeBot bot;
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::vector<Bytes> requests;
+    };
+    Bytes asked = Req(0x00E5);
+    asked.resize(26, 'q');
+    const Case cases[] = {
+        {"asked", asked, {Req(0x00E6, {3})}},
+        {"accepted", Req(0x00E7, {3}),
+         {Req(0x00E8, {2, 0, 3, 0, 0, 0}), Req(0x00E8, {0, 0, 0xFA, 0, 0, 0}), Req(0x00EB)}},
+        {"refused", Req(0x00E7, {4}), {}},
+        {"partner locked", Req(0x00EC, {1}), {Req(0x00EF)}},
+        {"her own lock", Req(0x00EC, {0}), {}},
+        {"a short lock", Req(0x00EC), {}},
+        {"an add result", Req(0x00EA, {2, 0, 0}), {}},
+        {"cancelled", Req(0x00EE), {}},
+        {"empty", Bytes{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bot.React(c.packet), c.requests) << c.what;
+    EXPECT_EQ(bot.Appearance().gid, PracticeTradeBot::kGid);
+    EXPECT_EQ(bot.Appearance().name, "Perrin Ashcombe");
+}
+
+// The bag a trade changes: a part of a stack or a whole piece of equipment
+// taken; a usable item stacks on its kind, anything else takes a new index.
+TEST(PracticeItems, TakeAndPutMoveTradedGoods) {
+    tal::practice::PracticeItems bag;  // tonics at 2 (12), a blade at 3, a worn cap at 4
+    tal::net::ListItem taken;
+    EXPECT_FALSE(bag.Take(9, 1, taken)) << "no item at 9";
+    EXPECT_FALSE(bag.Take(2, 0, taken)) << "nothing of a count of 0";
+    ASSERT_TRUE(bag.Take(2, 5, taken));
+    EXPECT_EQ(std::tuple(taken.itemId, taken.count), std::tuple(11701u, int16_t{5}));
+    ASSERT_TRUE(bag.Take(4, 1, taken));
+    EXPECT_EQ(std::tuple(taken.itemId, taken.worn), std::tuple(2205u, 0u)) << "a traded piece is not worn";
+    bag.Put(taken);
+    tal::net::ListItem tonics;
+    tonics.itemId = 11701;
+    tonics.count = 4;
+    bag.Put(tonics);
+    std::vector<std::tuple<int16_t, uint32_t, int16_t>> held;
+    for (const tal::net::ListItem& item : bag.Items()) held.emplace_back(item.index, item.itemId, item.count);
+    EXPECT_EQ(held, (std::vector<std::tuple<int16_t, uint32_t, int16_t>>{{2, 11701, 11}, {3, 1201, 1}, {4, 2205, 1}}));
+    ASSERT_TRUE(bag.Take(2, 40, taken));
+    EXPECT_EQ(taken.count, 11) << "no more than the stack";
+    EXPECT_EQ(bag.Items().size(), 2u);
 }
 
 }  // namespace practice_trade_test
