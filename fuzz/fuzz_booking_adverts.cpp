@@ -43,15 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         windows.DeleteWindow(169);
     }
-    std::vector<uint8_t> packet = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    if (answer) {
-        const size_t length = size + 3;
-        packet.push_back(static_cast<uint8_t>(length));
-        packet.push_back(static_cast<uint8_t>(length >> 8));
-    }
-    packet.insert(packet.end(), data + 1, data + size);
-    const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
-    if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    fixture->Feed(id, answer, data + 1, size - 1);
     CPartyBookingList& board = CPartyBookingList::GetInstance();
     for (const auto& [key, row] : board.shownRows)
         if (!row.isMoreRow && (row.placeText.empty() || row.levelText.empty())) __builtin_trap();

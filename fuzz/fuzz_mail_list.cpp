@@ -33,16 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (size < 1 || size > 0xFFFF - 4) return 0;
     const uint16_t id = kMailIds[data[0] % 4];
-    std::vector<uint8_t> packet;
-    packet.reserve(size + 3);
-    packet.push_back(static_cast<uint8_t>(id));
-    packet.push_back(static_cast<uint8_t>(id >> 8));
-    const size_t length = size + 3;
-    packet.push_back(static_cast<uint8_t>(length));
-    packet.push_back(static_cast<uint8_t>(length >> 8));
-    packet.insert(packet.end(), data + 1, data + size);
-    const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
-    if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    fixture->Feed(id, true, data + 1, size - 1);
     // Closed windows are freed by the next frame's input pass, as in the game.
     UIWindowMgr::GetInstance().DeleteRemovedWindows();
     if (++g_runs % 256 == 0) CTadexSystemMgr::GetInstance().Clear();

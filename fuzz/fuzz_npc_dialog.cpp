@@ -48,18 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<intptr_t>(payload.size()));
     } else {
         const uint16_t id = kNpcFuzzIds[pick];
-        std::vector<uint8_t> packet;
-        packet.reserve(size + 3);
-        packet.push_back(static_cast<uint8_t>(id));
-        packet.push_back(static_cast<uint8_t>(id >> 8));
-        if (pick < 3) {
-            const size_t length = size + 3;
-            packet.push_back(static_cast<uint8_t>(length));
-            packet.push_back(static_cast<uint8_t>(length >> 8));
-        }
-        packet.insert(packet.end(), data + 1, data + size);
-        const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
-        if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+        fixture->Feed(id, pick < 3, data + 1, size - 1);
     }
     // Texts only add up in the say window: start it afresh now and then.
     if (++g_npcRuns % 64 == 0) windows.DeleteWindow(16);

@@ -45,13 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<intptr_t>(payload.size()));
     } else {
         const uint16_t id = kTradeFuzzIds[data[0] % std::size(kTradeFuzzIds)];
-        std::vector<uint8_t> packet;
-        packet.reserve(size + 1);
-        packet.push_back(static_cast<uint8_t>(id));
-        packet.push_back(static_cast<uint8_t>(id >> 8));
-        packet.insert(packet.end(), data + 1, data + size);
-        const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id);
-        if (route) route->handler(fixture->mode, packet.data(), static_cast<int>(packet.size()), route->form);
+        fixture->Feed(id, false, data + 1, size - 1);
     }
     windows.DeleteRemovedWindows();
     if (++g_tradeRuns % 256 == 0) {
