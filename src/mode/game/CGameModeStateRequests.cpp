@@ -3,6 +3,7 @@
 #include "app/CModeMgr.h"
 #include "foundation/Log.h"
 #include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
