@@ -5,6 +5,9 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -40,9 +43,21 @@ GLuint MakeColorTexture(uint32_t width, uint32_t height) {
     return id;
 }
 
+// Mesa's software driver keeps each frame's draw states (33 KB a draw) in
+// heap blocks it frees when the frame is done. With the C library's default
+// trimming the top of the heap went back to the system every frame and came
+// back as page faults in the next: three quarters of a world-map frame.
+void KeepHeapTopBetweenFrames() {
+#if defined(__GLIBC__)
+    static const bool kept = [] { return mallopt(M_TOP_PAD, 16 << 20) == 1; }();
+    (void)kept;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Device> CreateDevice(Window& window, uint32_t width, uint32_t height, std::string& error) {
+    KeepHeapTopBetweenFrames();
     auto device = std::make_unique<GlDevice>(window, width, height);
     if (!device->Init(error)) return nullptr;
     return device;
