@@ -694,5 +694,10 @@ public:
     bool OpenPlayerMenuAt(int screenX, int screenY);
     void OpenPlayerMenu(uint32_t actorId, const std::string& name, int screenX, int screenY);
     uint32_t popupTargetId = 0;
+    // ---- basic information, status and level-up notices (h53-panel) ----
+    // ---- equipment (h53-equip) ----
+    // ---- item windows and lists (h53-items) ----
+    // ---- menu icon bar, guide, skill description (h53-menubar) ----
+    // ---- minimap buttons and the older cash shop (h53-minimap) ----
 };
 

@@ -6,4 +6,9 @@ void RegisterCommonWindows() {
     RegisterTradeWindows();
     RegisterPopupWindows();
     RegisterLoginSideWindows();
+    RegisterPanelWindows();
+    RegisterEquipWindows();
+    RegisterItemWindows();
+    RegisterMenuBarWindows();
+    RegisterMinimapWindows();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The common game windows: message boxes' neighbours, NPC dialogs, the
-// exchange and accept boxes, pop-ups, state windows, the keypad and notice.
+// exchange and accept boxes, pop-ups, state windows, the keypad and notice,
+// the player's panels, item windows, the menu bar and the minimap buttons.
 
 // Registers every common window class with the window factory.
 void RegisterCommonWindows();
@@ -11,3 +12,8 @@ void RegisterNpcWindows();
 void RegisterTradeWindows();
 void RegisterPopupWindows();
 void RegisterLoginSideWindows();
+void RegisterPanelWindows();
+void RegisterEquipWindows();
+void RegisterItemWindows();
+void RegisterMenuBarWindows();
+void RegisterMinimapWindows();

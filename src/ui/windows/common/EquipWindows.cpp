@@ -1,0 +1,4 @@
+// Registers the equipment windows.
+#include "ui/windows/common/CommonWindows.h"
+
+void RegisterEquipWindows() {}
