@@ -7,6 +7,7 @@
 #include "PracticeNotices.h"
 #include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
+#include "PracticeStatus.h"
 #include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -133,6 +134,7 @@ struct PracticeServer::Client {
     MemorialSequence memorial;
     tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
     SecondPwdSession secondPwd;
+    tal::practice::PracticeStatus status;  // parameters, points, experience
 };
 
 
@@ -630,6 +632,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
+        client.status.Begin(*client.character);
         EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
@@ -642,7 +645,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(6, r.maxHp));
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
-            Queue(client, BuildStatusValue(11, r.baseLevel));
+            Queue(client, BuildStatusValue(11, client.status.baseLevel));
+            for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
             // A party of one: the player leads it.
             PartyListMember self;
             self.accountId = client.accountId;
@@ -768,6 +772,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
+            if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
+                return;
+            }
             if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
             if (IsMemorialWord(line) && client.ready)
                 return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
@@ -878,6 +886,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
+        case tal::practice::PracticeStatus::kRaiseRequest:
+            if (!client.ready || client.dead) return;
+            for (const std::vector<uint8_t>& out : client.status.Raise(p, n)) Queue(client, out);
+            return;
         case kDirectionRequest:
         case kPickupRequest:
         case kStopAttackRequest:
