@@ -8,6 +8,7 @@
 #include "network/CPacketIdSequence.h"
 #include "resource/CResMgr.h"
 #include "script/ItemTablesState.h"
+#include "script/MsgStr.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
@@ -24,6 +25,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/UIWndInfo.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIEquipWnd.h"
 
@@ -90,6 +92,10 @@ protected:
         tal::tools::AddSampleInterface(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
+        std::string table;
+        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
+        dir.Write("data/msgStringTable.txt", table);
+        LoadMsgStringTable(0);
         std::vector<uint32_t> px(24 * 24, 0xFF000000 | kIconPixel);
         dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "item/lantern_charm.bmp",
                   tal::test::WriteBmp24(24, 24, px));
@@ -433,6 +439,65 @@ TEST_F(UIEquipWndTest, SetButtonGrowsTheWindowAndTheFlagReopensIt) {
         again->SendMsg(nullptr, 6, UIEquipWnd::kSetButtonId);
         EXPECT_EQ(again->height, 20 + UIEquipWnd::kBaseHeight);
     });
+}
+
+TEST_F(UIEquipWndTest, CartAndMountChooseTheButtonsTipsAndPlaces) {
+    struct Case {
+        const char* what;
+        uint32_t cart;
+        int32_t option;
+        int dismountTip, cartTip;  // message numbers, 0 for no text
+        bool dismountShown, cartShown;
+    };
+    const Case cases[] = {
+        {"neither", 0, 0, 0, 0, false, false},
+        {"a cart", 2, 0, 223, 237, true, true},
+        {"a falcon", 0, 1 << 4, 441, 0, true, false},
+        {"a cart and a falcon", 2, 1 << 4, 3636, 237, true, true},
+        {"a further mount", 0, 1 << 24, 1463, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetGameState().m_cartLimits.value = c.cart;
+        GetPlayerValues().optionWord = c.option;
+        UIEquipWnd window;
+        window.Create(280, 187);
+        EXPECT_EQ(window.dismountButton->toolTip, c.dismountTip ? MsgStr(c.dismountTip) : std::string());
+        EXPECT_EQ(window.cartItemsButton->toolTip, c.cartTip ? MsgStr(c.cartTip) : std::string());
+        EXPECT_EQ(window.dismountButton->y, c.dismountShown ? 127 : 127 + 230);
+        EXPECT_EQ(window.cartItemsButton->y, c.cartShown ? 107 : 107 + 230);
+        EXPECT_EQ(UIEquipWnd::HasNoCartOrMount(), !c.dismountShown);
+    }
+}
+
+TEST_F(UIEquipWndTest, TheSavedLayoutKeepsAMinimisedWindowMinimised) {
+    struct Case {
+        const char* what;
+        int recordHeight, fullHeight;
+        bool panelFlag;
+        int height, recordAfter;
+    };
+    const Case cases[] = {
+        {"left open", 187, 187, false, 187, 207},
+        {"left minimised", 17, 187, false, 17, 17},
+        {"minimised, but the set panel stays open", 17, 187, true, 20 + 325, 20 + 325 + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIEquipWnd::SetPanelFlag() = c.panelFlag;
+        UIWndInfo record;
+        record.x = 30, record.y = 40, record.width = 280, record.height = c.recordHeight;
+        record.extra[0] = c.fullHeight;
+        UIEquipWnd window;
+        window.Create(280, 167);
+        window.SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&record));
+        EXPECT_EQ(window.height, c.height);
+        EXPECT_EQ(record.height, c.recordAfter);
+        EXPECT_EQ(window.x, 30);
+        EXPECT_EQ(window.y, 40);
+        window.StoreInfo();
+        EXPECT_EQ(record.height, c.height) << "what the window stores is its own height";
+    }
 }
 
 }  // namespace equip_test
