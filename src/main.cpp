@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     RegisterShortcutWindows();
     RegisterMiscWindows();
     RegisterNavigationWindows();
-    RegisterItemWindows();
+    RegisterItemFamilyWindows();
     RegisterProgressWindows();
     RegisterWorldMapWindows();
     RegisterBookingWindows();

@@ -911,6 +911,11 @@ public:
     MailAttachments m_mailAttachments;
     AchievementState m_achievements;
     ExtraTenSlotSets m_extraTenSlotSets;
+    // The equipment window's check box and the player's own shop.
+    struct EquipmentFlags {
+        uint8_t published = 0;    // others may see the player's equipment
+        uint8_t vendingOpen = 0;  // the player's vending shop is open
+    } m_equipFlags;
     TransparentItems m_transparentItems;
     KeepAliveWords m_keepAlive;
     CInstantVar m_instantVar;

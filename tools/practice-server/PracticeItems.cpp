@@ -51,6 +51,11 @@ std::vector<std::vector<uint8_t>> PracticeItems::InventoryLists() const {
             tal::net::BuildItemListEquip(kInventoryList, equipment), tal::net::BuildItemListEnd(kInventoryList, 0)};
 }
 
+ListItem* PracticeItems::Find(uint16_t index) {
+    auto it = std::find_if(items_.begin(), items_.end(), [index](const ListItem& i) { return i.index == index; });
+    return it == items_.end() ? nullptr : &*it;
+}
+
 tal::net::ItemUsed PracticeItems::Use(uint16_t index, uint32_t accountId) {
     tal::net::ItemUsed used;
     used.index = index;

@@ -24,6 +24,8 @@ public:
     // there or cannot be used.
     tal::net::ItemUsed Use(uint16_t index, uint32_t accountId);
     const std::vector<tal::net::ListItem>& Items() const { return items_; }
+    // The item at index, null when the bag has none.
+    tal::net::ListItem* Find(uint16_t index);
     // A trade hands items over: Take removes up to count of the item at index
     // (equipment whole, worn or not) into taken, false when nothing is there;
     // Put stacks a usable item on one of its kind, else gives it a new index.

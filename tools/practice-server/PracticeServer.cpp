@@ -1,6 +1,7 @@
 #include "PracticeServer.h"
 
 #include "PracticeCharacters.h"
+#include "PracticeEquip.h"
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
@@ -716,6 +717,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
+        case tal::net::kEquipRequest:
+        case tal::net::kTakeOffRequest:
+        case tal::net::kTitleRequest: {
+            if (!client.ready) return;
+            const PracticePackets answers = id == tal::net::kEquipRequest    ? AnswerEquip(client.items, p, n)
+                                            : id == tal::net::kTakeOffRequest ? AnswerTakeOff(client.items, p, n)
+                                                                               : AnswerTitle(p, n);
+            for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
+            return;
+        }
         case kUseItemRequest: {
             uint16_t index = 0;
             uint32_t user = 0;

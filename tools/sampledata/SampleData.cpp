@@ -11,6 +11,7 @@
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
 #include "SampleTradeAssets.h"
+#include "SampleEquipAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 
@@ -111,6 +112,7 @@ SampleDataSet BuildSampleData() {
     AddSampleBookingAssets(data);
     AddSampleKeypad(data);
     AddSampleTradeAssets(data);
+    AddSampleEquipAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

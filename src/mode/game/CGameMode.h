@@ -708,6 +708,9 @@ public:
     // The effect on the player for a base (false) or job (true) level rise.
     static int LevelUpEffectId(bool jobLevel, int displayJob, int newLevel);
     // ---- equipment (h53-equip) ----
+    // Message 253 (equipment shown to others) and 80 (off the cart or the
+    // mount): CGameModeEquipRequests.cpp.
+    bool HandleEquipRequest(int64_t message, int64_t a, int64_t& answer);
     // ---- item windows and lists (h53-items) ----
     // ---- menu icon bar, guide, skill description (h53-menubar) ----
     // ---- minimap buttons and the older cash shop (h53-minimap) ----

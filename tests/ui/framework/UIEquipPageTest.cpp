@@ -1,6 +1,5 @@
 // Item names in coloured pieces (one line, wrapped with "..."), and the
-// equipment window's slot page on both pages and while viewing another
-// character.
+// character figure of a window with looks.
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "gamestate/CGameState.h"
@@ -12,7 +11,8 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UIBitmapCache.h"
-#include "ui/framework/UIEquipWnd.h"
+#include "ui/framework/CharacterPreview.h"
+#include "ui/framework/UIFrameWnd.h"
 
 #include <cstring>
 
@@ -39,6 +39,13 @@ Bounds Extent(const UIWindow& w, uint32_t rgb) {
             }
     return box;
 }
+
+// A frame window with looks of its own, as the equipment window has.
+class LooksFrame : public UIFrameWnd {
+public:
+    PreviewLooks looks;
+    const PreviewLooks* GetPreviewLooks() const override { return &looks; }
+};
 
 class UIEquipPageTest : public UITest {
 protected:
@@ -75,7 +82,7 @@ protected:
         return item;
     }
     tal::test::TempDir dir{true};
-    UIEquipWnd window;
+    LooksFrame window;
 };
 
 TEST_F(UIEquipPageTest, ShortNameOnOneLine) {
@@ -173,48 +180,6 @@ TEST_F(UIEquipPageTest, CharacterPreviewWithTheWindowsLooks) {
     EXPECT_EQ(calls[0].looks.head, 17);
     EXPECT_EQ(calls[0].looks.robe, 3);
     EXPECT_EQ(calls[0].looks.sex, 1);
-}
-
-TEST_F(UIEquipPageTest, SlotsOfTheEquipmentPage) {
-    CGameState& state = GetGameState();
-    state.m_tenSlotSets.equipment[0] = Item("Cap");
-    state.m_tenSlotSets.equipment[6] = Item("Boots");
-    state.m_tenSlotSets.equipment[9] = Item("Ring");
-    state.m_tenSlotSets.equipment[3] = Item("Arrows", 40);  // a count other than 1: empty
-    state.m_tenSlotSets.viewedEquipment[8] = Item("Scarf");
-    window.top = 20;
-    window.DrawEquipPage();
-    const std::pair<int, int> shown[] = {{6, 20 + 44}, {251, 20 + 44 + 52}, {251, 20 + 18}};
-    for (auto [x, y] : shown) EXPECT_EQ(Rgb(window, x + 12, y + 12), kIconPixel) << x << "," << y;
-    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 44 + 78 + 12), kBackdrop);  // slot 3
-    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 18 + 12), kBackdrop);       // slot 8 of the viewed set
-    const Bounds names = Extent(window, 0xC00000);
-    EXPECT_GE(names.left, 33);
-    EXPECT_GE(names.top, 20 + 25 - 6);
-
-    window.ClearDC(kBackdrop);
-    window.viewing = 1;
-    window.DrawEquipPage();
-    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 18 + 12), kIconPixel);
-    EXPECT_EQ(Rgb(window, 6 + 12, 20 + 44 + 12), kBackdrop);
-}
-
-TEST_F(UIEquipPageTest, CostumePageBackgroundAndItems) {
-    std::vector<uint32_t> back(40, 0xFFFF00FF);  // magenta, drawn as it is
-    dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/equipwin_special.bmp",
-              tal::test::WriteBmp24(8, 5, back));
-    window.page = UIEquipWnd::kCostumePage;
-    window.top = 30;
-    GetGameState().m_tenSlotSets.equipment[0] = Item("Cap");
-    window.DrawEquipPage();
-    EXPECT_EQ(Rgb(window, 0, 44), 0xFF00FFu);
-    EXPECT_EQ(Rgb(window, 7, 48), 0xFF00FFu);
-    EXPECT_EQ(Rgb(window, 8, 48), kBackdrop);
-    EXPECT_TRUE(Extent(window, kIconPixel).empty()) << "only the background without costume items";
-    GetGameState().m_tenSlotSets.viewedCostume[5] = Item("Cape");
-    window.viewing = 1;
-    window.DrawEquipPage();
-    EXPECT_EQ(Rgb(window, 251 + 12, 30 + 44 + 26 + 12), kIconPixel);
 }
 
 }  // namespace

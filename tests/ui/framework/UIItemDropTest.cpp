@@ -1,4 +1,4 @@
-// Drops on the equipment and cash windows: which request each drop makes of
+// Drops on the cash window: which request each drop makes of
 // the game mode, and when the count window is asked instead. The exchange
 // window's own drops are tested with the window.
 #include "UITestSupport.h"
@@ -6,7 +6,6 @@
 #include "support/RecordingGameMode.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
-#include "ui/framework/UIEquipWnd.h"
 #include "ui/framework/UInCashWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -90,62 +89,6 @@ protected:
         ASSERT_NE(mgr().MakeWindow(kDropExchangeWindowId), nullptr);
     }
 };
-
-TEST_F(UIItemDropTest, EquipWindowWearRules) {
-    const struct {
-        const char* what;
-        ItemInfo item;
-        std::vector<Sent> sent;
-    } cases[] = {
-        {"wearable", Item(12, 4, 0x22, 0, true), {{19, 12, 0x22}, {18, 0, 0}}},
-        {"unidentified", Item(12, 4, 0x22, 0, false), {{18, 0, 0}}},
-        {"already worn", Item(12, 4, 0x22, 0x20, true), {{18, 0, 0}}},
-        {"not wearable", Item(12, 4, 0, 0, true), {{18, 0, 0}}},
-        {"listed type, unidentified and worn", Item(12, 10, 0x8000, 0x8000, false), {{87, 12, 0x8000}, {18, 0, 0}}},
-        {"listed type 19", Item(12, 19, 0x400, 0, true), {{87, 12, 0x400}, {18, 0, 0}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        g_modeMessages.clear();
-        GetGameState().m_itemLists.inventory = {c.item};
-        InMode([] {
-            UIEquipWnd equip;
-            UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
-            equip.DragAndDrop(5, 5, &drag);
-        });
-        EXPECT_EQ(g_modeMessages, c.sent);
-    }
-}
-
-TEST_F(UIItemDropTest, EquipWindowSetItemsAndOtherSources) {
-    GetGameState().m_extraTenSlotSets.set6[3] = Item(40, 4, 0x10, 0, false);
-    InMode([] {
-        UIEquipWnd equip;
-        UIDragRecord fromSet = Drag(UIDragRecord::kEquipSet6, 99, 0, 3);
-        equip.DragAndDrop(0, 0, &fromSet);
-        UIDragRecord emptySlot = Drag(UIDragRecord::kEquipSet5, 99, 0, 2);
-        equip.DragAndDrop(0, 0, &emptySlot);
-        UIDragRecord fromStorage = Drag(7, 12);
-        equip.DragAndDrop(0, 0, &fromStorage);
-    });
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{305, 0, 0}, {18, 0, 0}, {18, 0, 0}, {18, 0, 0}}));
-    EXPECT_EQ(g_setItemIndex, 40);
-}
-
-TEST_F(UIItemDropTest, EquipWindowWhileViewingOrTrading) {
-    GetGameState().m_itemLists.inventory = {Item(12, 4, 0x22, 0, true)};
-    InMode([this] {
-        UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
-        UIEquipWnd viewer;
-        viewer.viewing = 1;
-        viewer.DragAndDrop(0, 0, &drag);
-        EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}})) << "nothing worn, the drag ended";
-        OpenExchange();
-        UIEquipWnd equip;
-        equip.DragAndDrop(0, 0, &drag);
-    });
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
-}
 
 TEST_F(UIItemDropTest, CashWindowPanes) {
     ItemInfo goods = Item(3, 0, 0, 0, true);

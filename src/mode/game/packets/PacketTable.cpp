@@ -65,6 +65,7 @@ const PacketTable& GameModePacketTable() {
         AddNpcDialogHandlers(t);
         AddTradeHandlers(t);
         AddPanelStatusHandlers(t);
+        AddEquipAnswerHandlers(t);
         return t;
     }();
     return table;

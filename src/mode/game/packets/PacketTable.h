@@ -98,5 +98,6 @@ void AddCollectionPacketHandlers(PacketTable& table);
 void AddNpcDialogHandlers(PacketTable& table);
 void AddTradeHandlers(PacketTable& table);
 void AddPanelStatusHandlers(PacketTable& table);
+void AddEquipAnswerHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -4,7 +4,7 @@
 #include "ui/windows/items/UILeporeBoxWnd.h"
 #include "ui/windows/items/UIRefiningWnd.h"
 
-void RegisterItemWindows() {
+void RegisterItemFamilyWindows() {
     UIWindowMgr::RegisterWindowClass(UILeporeBoxWnd::kWindowId, [] { return new UILeporeBoxWnd; });
     UIWindowMgr::RegisterWindowClass(UIRefiningWnd::kWindowId, [] { return new UIRefiningWnd; });
 }

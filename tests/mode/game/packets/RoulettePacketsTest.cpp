@@ -37,7 +37,7 @@ protected:
         Probe<269>();
         Probe<302>();
         Probe<8>();
-        RegisterItemWindows();
+        RegisterItemFamilyWindows();
         UIWindowMgr::GetInstance().SetScreenSize(800, 600);  // offsets 80, 60
     }
     void TearDown() override {

@@ -1,0 +1,44 @@
+#include "PracticeEquip.h"
+
+#include "network/EquipPackets.h"
+
+namespace tal::practice {
+
+using tal::net::ListItem;
+
+PracticePackets AnswerEquip(PracticeItems& items, const uint8_t* packet, int length) {
+    uint16_t index = 0;
+    uint32_t location = 0;
+    if (!tal::net::ReadEquipRequest(packet, length, index, location)) return {};
+    ListItem* item = items.Find(index);
+    const uint32_t worn = item ? item->locations & location : 0;
+    if (!item || item->type == PracticeItems::kUsableType || item->worn != 0 || worn == 0)
+        return {tal::net::BuildEquipAnswer(index, 0, 0, 1)};
+    PracticePackets out;
+    for (const ListItem& other : items.Items())
+        if (other.index != index && (other.worn & worn) != 0) {
+            out.push_back(tal::net::BuildTakeOffAnswer(static_cast<uint16_t>(other.index), other.worn, 0));
+            items.Find(static_cast<uint16_t>(other.index))->worn = 0;
+        }
+    item->worn = worn;
+    out.push_back(tal::net::BuildEquipAnswer(index, worn, item->look, 0));
+    return out;
+}
+
+PracticePackets AnswerTakeOff(PracticeItems& items, const uint8_t* packet, int length) {
+    uint16_t index = 0;
+    if (!tal::net::ReadTakeOffRequest(packet, length, index)) return {};
+    ListItem* item = items.Find(index);
+    if (!item || item->worn == 0) return {tal::net::BuildTakeOffAnswer(index, 0, 1)};
+    const uint32_t location = item->worn;
+    item->worn = 0;
+    return {tal::net::BuildTakeOffAnswer(index, location, 0)};
+}
+
+PracticePackets AnswerTitle(const uint8_t* packet, int length) {
+    int32_t title = 0;
+    if (!tal::net::ReadTitleRequest(packet, length, title)) return {};
+    return {tal::net::BuildTitleAnswer(0, title)};
+}
+
+}  // namespace tal::practice
