@@ -4,6 +4,11 @@
 #include "ui/windows/common/ItemNameComposer.h"
 #include "ui/windows/common/UICombinedCardItemCollectionWnd.h"
 #include "ui/windows/common/UIItemCollectionWnd.h"
+#include "ui/windows/common/UIItemCompositionWnd.h"
+#include "ui/windows/common/UIItemIdentifyWnd.h"
+#include "ui/windows/common/UIMakingArrowListWnd.h"
+#include "ui/windows/common/UIPetEggListWnd.h"
+#include "ui/windows/common/UISpellListWnd.h"
 
 void RegisterItemWindows() {
     tal::ui::InstallItemNameComposer();
@@ -13,4 +18,9 @@ void RegisterItemWindows() {
     UIWindowMgr::RegisterWindowClass(UIItemCollectionWnd::kCardId, [] { return new UICombinedCardItemCollectionWnd; });
     UIWindowMgr::RegisterWindowClass(UIItemCollectionWnd::kCardComparisonId,
                                      [] { return new UICombinedCardItemCollection_ComparisonWnd; });
+    UIWindowMgr::RegisterWindowClass(UIItemIdentifyWnd::kWindowId, [] { return new UIItemIdentifyWnd; });
+    UIWindowMgr::RegisterWindowClass(UIItemCompositionWnd::kWindowId, [] { return new UIItemCompositionWnd; });
+    UIWindowMgr::RegisterWindowClass(UIMakingArrowListWnd::kWindowId, [] { return new UIMakingArrowListWnd; });
+    UIWindowMgr::RegisterWindowClass(UIPetEggListWnd::kWindowId, [] { return new UIPetEggListWnd; });
+    UIWindowMgr::RegisterWindowClass(UISpellListWnd::kWindowId, [] { return new UISpellListWnd; });
 }
