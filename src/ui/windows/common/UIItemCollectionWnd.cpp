@@ -2,6 +2,7 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "resource/CFile.h"
 #include "script/ItemTables.h"
@@ -187,14 +188,11 @@ void UIItemCollectionWnd::FillOptionGroups() {
                              &format) ||
             format.empty())
             continue;
-        // The format is the data's: only the two numbers it is given may be read.
-        const std::string takes = MsgFormatSignature(format.c_str());
-        if (takes != "" && takes != "d" && takes != "dd") continue;
-        char text[512];
-        std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(option.value),
-                      static_cast<int>(option.param));
+        // The format is the script's data, never a printf format.
+        const std::string text =
+            tal::FormatMessageText(format, {static_cast<int>(option.value), static_cast<int>(option.param)});
         std::vector<std::string> lines;
-        WrapColorTextToLines(text, lines, kCollectionOptionWrap, 0, 12, 0);
+        WrapColorTextToLines(text.c_str(), lines, kCollectionOptionWrap, 0, 12, 0);
         if (lines.empty()) continue;
         optionsHeight += static_cast<int>(lines.size()) * kCollectionOptionLine + kCollectionOptionPad;
         optionGroups.push_back(std::move(lines));
@@ -230,10 +228,8 @@ void UIItemCollectionWnd::FillViewer() {
         char date[128] = {};
         const std::string format = MsgStr(kCollectionExpiryFormat);
         if (localtime_r(&when, &local) && std::strftime(date, sizeof date, format.c_str(), &local) == 0) date[0] = 0;
-        const std::string line = MsgStrChecked(kCollectionExpiryLine, "s");
-        char text[512];
-        std::snprintf(text, sizeof text, line.c_str(), date);
-        viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text), CollectionMargin(32), 0, 0);
+        const std::string text = tal::FormatMessageText(MsgStr(kCollectionExpiryLine), {std::string(date)});
+        viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text.c_str()), CollectionMargin(32));
     }
     for (const char* line : item.GetDescriptionLines())
         if (line) viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(line), CollectionMargin(26));
@@ -248,10 +244,8 @@ void UIItemCollectionWnd::FillViewer() {
             case 5: word = 675; break;
             default: break;
         }
-        const std::string format = MsgStrChecked(kCollectionIntimacyLine, "s");
-        char text[512];
-        std::snprintf(text, sizeof text, format.c_str(), MsgStr(word).c_str());
-        viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text), CollectionMargin(26));
+        const std::string text = tal::FormatMessageText(MsgStr(kCollectionIntimacyLine), {MsgStr(word)});
+        viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text.c_str()), CollectionMargin(26));
     }
 }
 
