@@ -15,7 +15,7 @@
 #include "ui/windows/common/UIPetEggListWnd.h"
 #include "ui/windows/common/UISpellListWnd.h"
 
-void RegisterItemWindows() {
+void RegisterCommonItemWindows() {
     tal::ui::InstallItemNameComposer();
     UIWindowMgr::RegisterWindowClass(UIItemCollectionWnd::kWindowId, [] { return new UIItemCollectionWnd; });
     UIWindowMgr::RegisterWindowClass(UIItemCollectionWnd::kComparisonId,

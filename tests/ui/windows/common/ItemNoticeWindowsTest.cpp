@@ -20,7 +20,7 @@ protected:
         UITest::SetUp();
         trade_test::LoadNumberedMessages(dir);
         items_test::WriteItemTables(dir);
-        RegisterItemWindows();
+        RegisterCommonItemWindows();
     }
     void TearDown() override {
         for (int id : {12, 234, 82, 250, 73, 74, 90, 94, 99, 58, 47, 50, 95, 91})

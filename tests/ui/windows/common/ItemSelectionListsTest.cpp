@@ -18,7 +18,7 @@ protected:
         UITest::SetUp();
         trade_test::LoadNumberedMessages(dir);
         items_test::WriteItemTables(dir);
-        RegisterItemWindows();
+        RegisterCommonItemWindows();
         GetGameState().ClearInventory();
         for (int index : {2, 3, 4, 5, 6}) {
             ItemInfo item = MakeItem(index == 2 ? 1201 : 501, index == 2 ? 5 : 0);

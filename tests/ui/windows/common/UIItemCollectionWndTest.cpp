@@ -26,7 +26,7 @@ protected:
     }
     void Load(int extraLines = 0) {
         items_test::WriteItemTables(dir, extraLines);
-        RegisterItemWindows();
+        RegisterCommonItemWindows();
     }
     static UIItemCollectionWnd* Show(const ItemInfo& item, intptr_t compare = 0) {
         auto* window = dynamic_cast<UIItemCollectionWnd*>(mgr().MakeWindow(12));
