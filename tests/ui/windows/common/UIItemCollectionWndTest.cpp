@@ -2,7 +2,9 @@
 // that follows the description rows, the card row of forged items, and the
 // item name in coloured pieces.
 #include "ItemWindowsTestSupport.h"
+#include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "ui/framework/ItemInfoPopup.h"
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/windows/common/ItemNameComposer.h"
@@ -125,6 +127,37 @@ TEST_F(ItemCollectionTest, ACardBeyondTheSlotsOpensTheCardWindowFlagged) {
     for (const auto& [msg, a] : cardWindowShown->messages)
         if (msg == 24) flagged = true;
     EXPECT_TRUE(flagged);
+}
+
+TEST_F(ItemCollectionTest, AnItemLinkShowsTheWornItemBesideUnlessAskedNot) {
+    Load();
+    CGameState& state = GetGameState();
+    state.m_options.equipCompare = 1;
+    ItemInfo worn = MakeItem(1201, 5);
+    worn.location = 2;
+    worn.index = 9;
+    state.SetEquipSlot(1, worn);
+    ItemInfo linked = MakeItem(1201, 5);
+    linked.location = 2;
+    linked.refine = 7;
+    for (intptr_t noCompare : {1, 0}) {
+        SCOPED_TRACE("noCompare " + std::to_string(noCompare));
+        mgr().DeleteWindow(12);
+        ShowItemInfoPopup(&linked, noCompare);
+        auto* info = dynamic_cast<UIItemCollectionWnd*>(mgr().GetWindow(12));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->item.refine, 7);
+        auto* beside = dynamic_cast<UIItemCollectionWnd*>(mgr().GetWindow(234));
+        ASSERT_EQ(beside != nullptr, noCompare == 0);
+        if (!beside) continue;
+        EXPECT_EQ(beside->item.refine, 0) << "the worn one";
+        EXPECT_EQ(beside->x, info->x - beside->width);
+        info->Move(info->x + 30, info->y + 5);
+        EXPECT_EQ(beside->x, info->x - beside->width) << "moves with 12";
+        EXPECT_EQ(beside->y, info->y);
+    }
+    state.ClearInventoryAndEquip();
+    state.m_options.equipCompare = 0;
 }
 
 std::string Pieces(const ItemNameParts& parts) {
