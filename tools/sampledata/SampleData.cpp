@@ -11,6 +11,7 @@
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
 #include "SampleTradeAssets.h"
+#include "SampleItemWindowAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 
@@ -104,6 +105,7 @@ SampleDataSet BuildSampleData() {
     AddSampleBookingAssets(data);
     AddSampleKeypad(data);
     AddSampleTradeAssets(data);
+    AddSampleItemWindowAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
