@@ -3,6 +3,7 @@
 #include "PracticeCharacters.h"
 #include "PracticeEquip.h"
 #include "PracticeGuild.h"
+#include "PracticeItemWindows.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
 #include "PracticeNotices.h"
@@ -136,6 +137,7 @@ struct PracticeServer::Client {
     tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
     SecondPwdSession secondPwd;
     tal::practice::PracticeStatus status;  // parameters, points, experience
+    tal::practice::ItemWindowSession itemWindows;
 };
 
 
@@ -727,6 +729,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
             return;
         }
+        case tal::practice::kAppraiseRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> answer = tal::practice::AnswerAppraisal(p, n, client.itemWindows);
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
         case kUseItemRequest: {
             uint16_t index = 0;
             uint32_t user = 0;
@@ -791,10 +799,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsMemorialWord(line) && client.ready)
                 return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
             if (IsSlotMachineWord(line) && client.ready) return Queue(client, SlotMachineOpen(1));
-            Queue(client, BuildChatOwn(prefix + line));
+            if (tal::practice::IsAppraiseWord(line) && client.ready) {
+                for (const auto& bytes : tal::practice::AppraiseOffer(client.items, client.itemWindows))
+                    Queue(client, bytes);
+                return;
+            }
+            if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
+            const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
+            Queue(client, BuildChatOwn(prefix + said));
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
-                    Queue(*other, BuildChatOther(client.accountId, prefix + line));
+                    Queue(*other, BuildChatOther(client.accountId, prefix + said));
             return;
         }
         case kWhisperRequest: {

@@ -12,6 +12,7 @@
 #include "SampleScripts.h"
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
+#include "SampleItemWindowAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 
@@ -113,6 +114,7 @@ SampleDataSet BuildSampleData() {
     AddSampleKeypad(data);
     AddSampleTradeAssets(data);
     AddSampleEquipAssets(data);
+    AddSampleItemWindowAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

@@ -712,6 +712,8 @@ public:
     // mount): CGameModeEquipRequests.cpp.
     bool HandleEquipRequest(int64_t message, int64_t a, int64_t& answer);
     // ---- item windows and lists (h53-items) ----
+    // Messages 121, 124, 146, 149, 153, 154, 163, 207 and 256 of the item windows.
+    int64_t SendItemWindowRequest(int64_t message, int64_t a, int64_t b);
     // ---- menu icon bar, guide, skill description (h53-menubar) ----
     // ---- minimap buttons and the older cash shop (h53-minimap) ----
 };

@@ -137,7 +137,7 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
             w.U16(kExpandedBarterClose);
             break;
         default:
-            // 41 (a shortcut key), 146 and 291 (closing windows) ask nothing of the server.
+            // 41 (a shortcut key) and 291 (closing windows) ask nothing of the server.
             return 0;
     }
     connection_.Send(static_cast<int>(w.Size()), w.Bytes().data());

@@ -215,7 +215,9 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             w.U32(owner);
             break;
         }
-        case 19: case 20: case 41: case 87: case 146: case 291: case 292:
+        case 121: case 124: case 146: case 149: case 153: case 154: case 163: case 207: case 256:
+            return SendItemWindowRequest(message, a, b);
+        case 19: case 20: case 41: case 87: case 291: case 292:
         case 304: case 305: case 309: case 313: case 322: case 323:
             return SendItemRequest(message, a, b);
         case 86:

@@ -86,16 +86,10 @@ void UIFrameWnd::OnLBtnUp(int, int) {
 
 void ShowItemInfoPopup(const ItemInfo* item, intptr_t noCompare) {
     if (!item) return;
-    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    UIWindow* info = mgr.MakeWindow(12);
-    if (!info) return;
-    info->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(item), 0, 0, 0);
-    const ItemInfo* worn = GetGameState().GetEquipItemByLocation(*item);
-    if (!worn || !GetGameState().m_options.equipCompare || noCompare != 0) return;
-    if (UIWindow* comparison = mgr.MakeWindow(234))
-        comparison->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(worn), 1, 0, 0);
-    else
-        mgr.DeleteWindow(234);
+    // The description window puts the worn item of the same place beside
+    // itself unless noCompare is set.
+    if (UIWindow* info = UIWindowMgr::GetInstance().MakeWindow(12))
+        info->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(item), 0, 0, noCompare);
 }
 
 int UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -66,6 +66,7 @@ const PacketTable& GameModePacketTable() {
         AddTradeHandlers(t);
         AddPanelStatusHandlers(t);
         AddEquipAnswerHandlers(t);
+        AddItemWindowHandlers(t);
         return t;
     }();
     return table;

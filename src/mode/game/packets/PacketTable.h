@@ -99,5 +99,6 @@ void AddNpcDialogHandlers(PacketTable& table);
 void AddTradeHandlers(PacketTable& table);
 void AddPanelStatusHandlers(PacketTable& table);
 void AddEquipAnswerHandlers(PacketTable& table);
+void AddItemWindowHandlers(PacketTable& table);
 
 }  // namespace tal::packets
