@@ -5,6 +5,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
+#include "SampleMenuBarAssets.h"
 #include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
@@ -104,6 +105,7 @@ SampleDataSet BuildSampleData() {
     AddSampleBookingAssets(data);
     AddSampleKeypad(data);
     AddSampleTradeAssets(data);
+    AddSampleMenuBarAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
