@@ -4,6 +4,7 @@
 #include "PracticeGuild.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
+#include "PracticeMenuBar.h"
 #include "PracticeNotices.h"
 #include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
@@ -796,6 +797,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.keepsSession = true;  // back to the character list with the same ids
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
+        case kBankOpenRequest:
+        case kOpenWindowRequest:
+            return;
         case PracticeBooking::kRegister:
         case PracticeBooking::kSearch:
         case PracticeBooking::kWithdraw:
