@@ -8,6 +8,7 @@
 #include "PracticeNotices.h"
 #include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
+#include "PracticeStatus.h"
 #include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -134,6 +135,7 @@ struct PracticeServer::Client {
     MemorialSequence memorial;
     tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
     SecondPwdSession secondPwd;
+    tal::practice::PracticeStatus status;  // parameters, points, experience
 };
 
 
@@ -631,6 +633,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
+        client.status.Begin(*client.character);
         EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
@@ -643,7 +646,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(6, r.maxHp));
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
-            Queue(client, BuildStatusValue(11, r.baseLevel));
+            Queue(client, BuildStatusValue(11, client.status.baseLevel));
+            for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
             // A party of one: the player leads it.
             PartyListMember self;
             self.accountId = client.accountId;
@@ -769,6 +773,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
+            if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
+                return;
+            }
             if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
             if (IsMemorialWord(line) && client.ready)
                 return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
@@ -882,6 +890,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
+        case tal::practice::PracticeStatus::kRaiseRequest:
+            if (!client.ready || client.dead) return;
+            for (const std::vector<uint8_t>& out : client.status.Raise(p, n)) Queue(client, out);
+            return;
         case kDirectionRequest:
         case kPickupRequest:
         case kStopAttackRequest:

@@ -41,6 +41,13 @@ std::vector<uint8_t> MessageTable() {
         {1892, "Wrong second password. Tries left:"}, {1899, "Second password"}, {1901, "The second password is off."},
         {1905, "Click the keys; reset moves them."}, {1906, "The digits never travel as typed."},
         {1907, "Too many wrong tries."}, {2566, "Type your second password to play."},
+        // The basic information and status windows.
+        {105, "Status"}, {238, "Basic Info"}, {587, "A shop and a chat room cannot be open at once."},
+        {3112, "Strength: attack and carrying"}, {3113, "Agility: attack speed and flee"},
+        {3114, "Vitality: health and defence"}, {3115, "Intelligence: magic"}, {3116, "Dexterity: hit"},
+        {3117, "Luck: critical hits"}, {3118, "Attack"}, {3119, "Defence"}, {3120, "Hit"}, {3121, "Critical"},
+        {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
+        {3126, "Flee"}, {3127, "Attack speed"},
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {

@@ -97,6 +97,7 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
     AddSampleMiscWindows(files);
     AddSampleStateWindows(files);
     AddSampleNpcDialogs(files);
+    AddSamplePanelWindows(files);
     files[kUi + "T_RatingLabel.tga"] = Label(96, 32, 0xA0403828);
     files[kUi + "T_GameGrade.tga"] = Label(64, 64, 0xE0309048);
     // The character selection's backdrop, whose size is the screen's: dusk

@@ -26,6 +26,8 @@ void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
 // The second-password keypad's pictures and the notice window's paging buttons.
 void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files);
+// The basic information and status windows and the level-up notices.
+void AddSamplePanelWindows(std::map<std::string, std::vector<uint8_t>>& files);
 // The notice beside the client ("notice_patch.txt"): invented news in two pages.
 std::string SampleNoticeText();
 

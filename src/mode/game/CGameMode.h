@@ -695,6 +695,18 @@ public:
     void OpenPlayerMenu(uint32_t actorId, const std::string& name, int screenX, int screenY);
     uint32_t popupTargetId = 0;
     // ---- basic information, status and level-up notices (h53-panel) ----
+    // (CGameModePanel.cpp) A status value by parameter number: stored, then
+    // the windows that show it told; a base or job level change plays the
+    // level-up sound and effect and opens its notice.
+    void OnStatusValue(int param, int32_t value);
+    // The 64-bit values (experience 1 and 2, their needs 22 and 23, money 20).
+    void OnLongStatusValue(int param, int64_t value);
+    // Window 0's two experience bars take the game state's values.
+    void ApplyExperienceBars();
+    // At every map entry: window 0 (with 307) stands, no raise is pending.
+    void EnterWorldPanels();
+    // The effect on the player for a base (false) or job (true) level rise.
+    static int LevelUpEffectId(bool jobLevel, int displayJob, int newLevel);
     // ---- equipment (h53-equip) ----
     // ---- item windows and lists (h53-items) ----
     // ---- menu icon bar, guide, skill description (h53-menubar) ----

@@ -155,13 +155,6 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             UIWindowMgr::GetInstance().SendMsg(1, chatText_, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
             return true;
         }
-        case kStatusValue: {
-            uint16_t param = 0;
-            int32_t value = 0;
-            if (!ReadStatusValue(packet, length, param, value)) return false;
-            if (param < kStatusParamCount) GetGameState().m_identity.statusParams[param] = value;
-            return true;
-        }
         case kRestartAnswer: {
             uint8_t result = 0;
             if (!ReadByteCommand(packet, length, kRestartAnswer, result)) return false;

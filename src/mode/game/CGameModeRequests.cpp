@@ -126,6 +126,9 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             break;
         case 30:
             if (a < 13 || a > 18) return 0;
+            // One raise at a time: the answer (0x00BC) or a map entry clears the mark.
+            if (statRaisePending || IsPlayerDead()) return 0;
+            statRaisePending = 1;
             w.U16(kStatRaiseRequest);
             w.U16(static_cast<uint16_t>(a));
             w.U8(static_cast<uint8_t>(b));

@@ -24,6 +24,7 @@ public:
     std::vector<CmdOnOffView> GetCmdOnOffList() override;
     bool IsMonsterSnapOnNoSkill() override;
     void RefreshStatusDisplay() override;
+    void ReapplyBasicInfoLayout() override;
     void SetChatText(const std::string& text) override;
     void WhisperGreeting(const std::string& name) override;
     void RequestStatUp(int statCode, int amount) override;

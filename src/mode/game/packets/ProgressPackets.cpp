@@ -44,6 +44,7 @@ bool OnProgressValue(CGameMode& mode, const uint8_t* packet, int length, int) {
         default: stored = false; break;
     }
     if (stored) state.RefreshEquipWindows();
+    if (stored) mode.ApplyExperienceBars();
     return true;
 }
 

@@ -1,0 +1,168 @@
+// The windows that stand through play, drawn on the real device (headless,
+// SDL's offscreen driver) at 1,024 x 768: the basic information window in
+// its full layout, the menu icon bar below it, the status window and the
+// equipment window, with the player's HP changing every frame so that the
+// basic information window repaints and uploads its canvas each time;
+// against a minimal GL loop that draws the same textured quads from one
+// buffer with one shader. Every drawing side waits for the frame to finish.
+// The classes registered for 307 and 10 are whatever the build holds.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "3dlib/CDCBitmap.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "BenchDisplay.h"
+#include "BenchRatio.h"
+#include "SampleInterface.h"
+#include "ScreenQuadLoop.h"
+#include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
+#include "support/TempDir.h"
+#include "ui/controls/ControlKit.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIBasicInfoWnd.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStandWidth = 1024;
+constexpr int kStandHeight = 768;
+constexpr int kStandIds[] = {0, 11, 10};
+
+// The sample pictures in a folder of their own, once per run.
+void StandFolder() {
+    static tal::test::TempDir dir{true};
+    static bool written = [] {
+        std::map<std::string, std::vector<uint8_t>> files;
+        tal::tools::AddSampleInterface(files);
+        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+        CResMgr::GetInstance().UnloadAll();
+        tal::ui::PurgeUiBitmaps();
+        return true;
+    }();
+    (void)written;
+}
+
+void StandCharacter() {
+    IdentityState& id = GetGameState().m_identity;
+    GetGameState().SetCharName("Orlen Vashti");
+    auto& p = id.statusParams;
+    p[5] = 180, p[6] = 240, p[7] = 30, p[8] = 60, p[11] = 24, p[55] = 7, p[24] = 900, p[25] = 2400, p[9] = 5;
+    id.baseExp = 1234, id.baseExpNext = 4000, id.jobExp = 50, id.jobExpNext = 200, id.money = 1234567;
+    id.statusBase = {9, 30, 12, 40, 50, 5};
+    id.statusSent = {2, 4, 3, 5, 6, 2};
+}
+
+// The standing windows made as at the start of play, the menu bar expanded.
+struct StandDesk {
+    StandDesk() {
+        StandFolder();
+        StandCharacter();
+        UIWindowMgr::ResetInstance();
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        mgr.SetScreenSize(kStandWidth, kStandHeight);
+        tal::ui::InstallControlKit();
+        RegisterCommonWindows();
+        for (int id : kStandIds) mgr.MakeWindow(id);
+        if (auto* basic = dynamic_cast<UIBasicInfoWnd*>(mgr.GetWindow(0))) basic->SetLayout(UIBasicInfoWnd::kFullHeight);
+        if (UIWindow* menu = mgr.GetWindow(307)) menu->SendMsg(nullptr, 60);
+    }
+    ~StandDesk() {
+        UIWindowMgr::ResetInstance();
+        tal::ui::UninstallControlKit();
+    }
+    std::vector<UIWindow*> Windows() const {
+        std::vector<UIWindow*> out;
+        for (int id : {0, 307, 11, 10})
+            if (UIWindow* w = UIWindowMgr::GetInstance().GetWindow(id)) out.push_back(w);
+        return out;
+    }
+};
+
+void StandFrame(CRenderer& renderer) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    renderer.ClearBackground(true);
+    mgr.ResetFrameState();
+    mgr.Draw();
+    renderer.DrawScene();
+    glFinish();
+}
+
+void BM_StandingWindows(benchmark::State& state) {
+    tal::bench::BenchDrawing drawing(kStandWidth, kStandHeight);
+    if (!drawing.ok) {
+        state.SkipWithError(("no drawing device: " + drawing.error).c_str());
+        return;
+    }
+    StandDesk desk;
+    StandFrame(*drawing.renderer);
+    int32_t& hp = GetGameState().m_identity.statusParams[5];
+    int frame = 0;
+    for (auto _ : state) {
+        hp = 100 + frame++ % 140;
+        UIWindowMgr::GetInstance().RefreshStateWindows();
+        StandFrame(*drawing.renderer);
+    }
+    state.counters["windows"] = static_cast<double>(desk.Windows().size());
+    state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
+}
+
+struct StandTile {
+    int x, y, w, h, textureW, textureH;
+};
+
+void BM_StandingQuadsBaseline(benchmark::State& state) {
+    std::vector<StandTile> tiles;
+    {
+        tal::bench::BenchDrawing drawing(kStandWidth, kStandHeight);
+        if (!drawing.ok) {
+            state.SkipWithError(("no drawing device: " + drawing.error).c_str());
+            return;
+        }
+        StandDesk desk;
+        StandFrame(*drawing.renderer);
+        for (UIWindow* w : desk.Windows()) {
+            if (!w->canvas) continue;
+            int sx = 0, sy = 0;
+            UIWindowMgr::GetAbsoluteWindowPos(w, sx, sy);
+            size_t i = 0;
+            for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
+                for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {
+                    if (i >= w->canvas->textures.size() || !w->canvas->textures[i]) continue;
+                    const CTexture* t = w->canvas->textures[i];
+                    tiles.push_back({sx + c, sy + r, std::min(w->width - c, CDCBitmap::kTileSide),
+                                     std::min(w->height - r, CDCBitmap::kTileSide), static_cast<int>(t->width),
+                                     static_cast<int>(t->height)});
+                }
+        }
+    }
+    tal::bench::ScreenQuadLoop loop;
+    for (const StandTile& t : tiles) {
+        const float x0 = static_cast<float>(t.x), y0 = static_cast<float>(t.y);
+        const float x1 = x0 + static_cast<float>(t.w), y1 = y0 + static_cast<float>(t.h);
+        const float u1 = static_cast<float>(t.w) / static_cast<float>(t.textureW);
+        const float v1 = static_cast<float>(t.h) / static_cast<float>(t.textureH);
+        using V = tal::bench::ScreenVertex;
+        for (const V& v : {V{x0, y0, 0xFFFFFFFF, 0, 0}, V{x1, y0, 0xFFFFFFFF, u1, 0}, V{x0, y1, 0xFFFFFFFF, 0, v1},
+                           V{x0, y1, 0xFFFFFFFF, 0, v1}, V{x1, y0, 0xFFFFFFFF, u1, 0}, V{x1, y1, 0xFFFFFFFF, u1, v1}})
+            loop.vertices.push_back(v);
+        loop.textureSizes.emplace_back(t.textureW, t.textureH);
+    }
+    tal::bench::RunScreenQuadLoop(state, kStandWidth, kStandHeight, loop);
+}
+
+BENCHMARK(BM_StandingWindows)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_StandingQuadsBaseline)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tal::bench::RunWithRatios(argc, argv, {{"BM_StandingWindows", "BM_StandingQuadsBaseline"}});
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The practice character's status: the six parameters, their raise costs,
+// the points to spend, the values derived from them, experience and weight.
+// The server tells them all at each map entry, raises a parameter when the
+// points cover its cost, and raises the base level on the "!levelup" word.
+#include "network/GamePackets.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+class PracticeStatus {
+public:
+    static constexpr uint16_t kRaiseRequest = 0x00BB;
+    static constexpr uint16_t kRaiseAnswer = 0x00BC;
+    static constexpr uint16_t kAllValues = 0x00BD;
+    static constexpr uint16_t kCostValue = 0x00BE;
+    static constexpr uint16_t kLongValue = 0x0ACB;
+    // Points a fresh character starts with and a level rise gives.
+    static constexpr int kStartPoints = 48;
+    static constexpr int kPointsPerLevel = 5;
+    static constexpr int kParameterCap = 99;
+    static constexpr int kMaxBaseLevel = 99;
+
+    using Packets = std::vector<std::vector<uint8_t>>;
+
+    // Takes the character's level, parameters and experience.
+    void Begin(const tal::net::CharacterRecord& record);
+    // Every value the player's windows show.
+    Packets EntryPackets() const;
+    // The answer to a raise request (0x00BB); nothing for a malformed one.
+    Packets Raise(const uint8_t* packet, int length);
+    // One base level more: the new level, the points it gives, experience
+    // starting over with a larger need; nothing at the highest level.
+    Packets LevelUp();
+    static bool IsLevelUpWord(const std::string& line);
+
+    // The cost of raising a parameter from its value by one.
+    static int RaiseCost(int value) { return value / 10 + 2; }
+
+    int baseLevel = 1;
+    int jobLevel = 1;
+    int points = kStartPoints;
+    std::array<int, 6> parameters{};
+    int64_t baseExp = 0;
+    int64_t jobExp = 0;
+
+private:
+    std::vector<uint8_t> AllValues() const;
+    int64_t BaseNeed() const { return static_cast<int64_t>(baseLevel) * 120; }
+    int64_t JobNeed() const { return static_cast<int64_t>(jobLevel) * 80; }
+    int Derived(int param) const;
+};
+
+}  // namespace tal::practice
