@@ -6,6 +6,8 @@
 #include "app/CMode.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "ui/controls/UIBarGraph.h"
+#include "ui/controls/UIButton.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIBasicInfoWnd.h"
@@ -66,10 +68,16 @@ TEST_F(PanelSession, ARaiseIsAnsweredWithTheNewValueAndItsCost) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->RaiseButton(0)->x, UIStatusWnd::kRaiseShownX);
     const int points = Id().statusParams[9], value = Id().statusBase[0], cost = Id().statusSent[0];
-    status->SendMsg(nullptr, 6, UIStatusWnd::kFirstRaiseId);
+    const int agility = Id().statusBase[1];
+    // What the raise button asks the current mode (the status window's own tests press it).
+    static_cast<CMode&>(*game).SendMsg(UIStatusWnd::kModeRaiseMsg, 13, 1, 0, 0);
     EXPECT_EQ(game->statRaisePending, 1);
+    static_cast<CMode&>(*game).SendMsg(UIStatusWnd::kModeRaiseMsg, 14, 1, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return Id().statusBase[0] == value + 1 && game->statRaisePending == 0; }));
     ASSERT_TRUE(RunUntil(*game, [&] { return Id().statusParams[9] == points - cost; }));
+    EXPECT_EQ(Id().statusBase[1], agility) << "the second press waited for the first answer and was dropped";
+    EXPECT_EQ(status->RaiseButton(0)->x, Id().statusParams[9] >= Id().statusSent[0] ? UIStatusWnd::kRaiseShownX
+                                                                                    : UIStatusWnd::kRaiseHiddenX);
 }
 
 }  // namespace panel_session_test
