@@ -6,6 +6,7 @@
 #include "PracticeItemWindows.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
+#include "PracticeMenuBar.h"
 #include "PracticeNotices.h"
 #include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
@@ -830,6 +831,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.keepsSession = true;  // back to the character list with the same ids
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
+        case kBankOpenRequest:
+        case kOpenWindowRequest:
+            return;
         case PracticeBooking::kRegister:
         case PracticeBooking::kSearch:
         case PracticeBooking::kWithdraw:

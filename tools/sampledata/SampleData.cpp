@@ -5,6 +5,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
+#include "SampleMenuBarAssets.h"
 #include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
@@ -115,6 +116,7 @@ SampleDataSet BuildSampleData() {
     AddSampleTradeAssets(data);
     AddSampleEquipAssets(data);
     AddSampleItemWindowAssets(data);
+    AddSampleMenuBarAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

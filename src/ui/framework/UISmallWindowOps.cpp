@@ -1,5 +1,4 @@
-// Small operations of the mail list, shortcut guide and monster information
-// windows.
+// Small operations of the mail list and monster information windows.
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "ui/framework/CSkinMgr.h"
@@ -12,11 +11,9 @@
 namespace {
 
 #define TAL_MAIL_FOLDER TAL_UI_FOLDER "basic_interface\\tadexsystem\\renewal\\"
-#define TAL_HOTKEY_FOLDER TAL_UI_FOLDER "hotkey_guide\\"
 
 constexpr int kRowStep = 44;
 constexpr int kTextSize = 12;
-constexpr uint32_t kKeyLabelColour = 0x2B2625;
 
 // These pictures are fetched by their exact names, not through the skin.
 CBitmapRes* ResPicture(const char* name) { return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name)); }
@@ -38,34 +35,6 @@ void UITadexInboxWnd::DrawRowIcons(int row, int attachments, bool read, bool ret
     DrawBitmap(219, 127 + offset, ResPicture(icon), true);
 }
 
-void UIHotkeyGuideWnd::DrawKeyCap(const HotkeyCell& cell) {
-    if (cell.width == HotkeyCell::kImageKeyWidth) {
-        const char* name = cell.last == 'K' ? TAL_HOTKEY_FOLDER "bt_enter2.bmp" : TAL_HOTKEY_FOLDER "bt_keyboard.bmp";
-        DrawBitmap(cell.x, cell.y, ResPicture(name), true);
-        return;
-    }
-    const int w = cell.width;
-    DrawBitmap(cell.x, cell.y, ResPicture(TAL_HOTKEY_FOLDER "bt_left.bmp"), true);
-    CBitmapRes* middle = ResPicture(TAL_HOTKEY_FOLDER "bt_mid.bmp");
-    for (int k = 1; k <= (w - 12) / 6; ++k) DrawBitmap(cell.x + 6 * k, cell.y, middle, true);
-    if ((w - 12) % 6 != 0) DrawBitmap(cell.x + w - 12, cell.y, middle, true);
-    DrawBitmap(cell.x + w - 6, cell.y, ResPicture(TAL_HOTKEY_FOLDER "bt_right.bmp"), true);
-}
-
-void UIHotkeyGuideWnd::DrawKeyLabel(const char* text, const HotkeyCell& cell) {
-    if (!text) return;
-    const int tw = GetTextWidth(text, 0, 0, kTextSize, false, false);
-    int tx = cell.x;
-    switch (cell.alignment) {
-    case HotkeyCell::kCentred: tx = cell.x + static_cast<int>((cell.width - tw) / 2.0); break;
-    case HotkeyCell::kLeft: tx = cell.x + cell.margin; break;
-    case HotkeyCell::kRight: tx = cell.x + cell.width - cell.margin - tw; break;
-    default: break;
-    }
-    const int ty = cell.y + static_cast<int>((cell.last - 12) / 2.0);
-    TextOut(tx, ty, text, 0, 0, kTextSize, kKeyLabelColour, false, false);
-}
-
 void UIMonsterInfoWnd::DrawValueBox(int bx, int by, const char* name, int value, uint32_t border, uint32_t fill) {
     const std::string text = std::string(name ? name : "") + ":" + std::to_string(value);
     FillBox(bx, by, 70, 16, border);
@@ -75,4 +44,3 @@ void UIMonsterInfoWnd::DrawValueBox(int bx, int by, const char* name, int value,
 }
 
 #undef TAL_MAIL_FOLDER
-#undef TAL_HOTKEY_FOLDER

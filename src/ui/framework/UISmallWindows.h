@@ -1,7 +1,6 @@
 #pragma once
 // Small operations that single windows call from their drawing or message
-// code: the mail list's row icons, the shortcut guide's key caps and labels,
-// and the monster information's value boxes.
+// code: the mail list's row icons and the monster information's value boxes.
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>
@@ -14,24 +13,6 @@ public:
 
     // Rows are 44 pixels apart.
     void DrawRowIcons(int row, int attachments, bool read, bool returned);
-};
-
-// One key of the shortcut guide.
-struct HotkeyCell {
-    static constexpr uint8_t kLeft = 0, kRight = 2, kCentred = 6;
-    static constexpr uint8_t kImageKeyWidth = 36;
-
-    int32_t x = 0, y = 0;
-    uint8_t alignment = kLeft;
-    uint8_t width = 0;
-    uint8_t margin = 0;
-    uint8_t last = 0;  // the height of a label; the key letter of an image key
-};
-
-class UIHotkeyGuideWnd : public UIFrameWnd {
-public:
-    void DrawKeyCap(const HotkeyCell& cell);
-    void DrawKeyLabel(const char* text, const HotkeyCell& cell);
 };
 
 class UIMonsterInfoWnd : public UIFrameWnd {

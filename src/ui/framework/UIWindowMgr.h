@@ -135,6 +135,8 @@ public:
     static void GetAbsoluteWindowPos(const UIWindow* window, int& x, int& y);
     // Packet 0x0202: the id and the 24 name bytes.
     static bool SendNameRequest(const char* name24);
+    // Packet 0x09AB: the id and the player's account id (the bank key and the menu bar's bank icon).
+    static void SendBankRequest();
 
     // ---- Closing by id --------------------------------------------------------------------
     // True when a window of the id was open and is queued for deletion; false

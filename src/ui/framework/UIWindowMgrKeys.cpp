@@ -98,6 +98,13 @@ bool InList(const UIWindow* window, const std::list<UIWindow*>& list) {
 
 // ---- Helpers ---------------------------------------------------------------------------------
 
+void UIWindowMgr::SendBankRequest() {
+    tal::ByteWriter w;
+    w.U16(kBankRequest);
+    w.U32(GetGameState().m_identity.accountId);
+    SendFixedRequest(w, kBankRequest);
+}
+
 bool UIWindowMgr::IsReservedKey(int key) {
     return key == 9 || key == 13 || key == 16 || key == 17 || key == 18 || key == 20 || key == 45 ||
            (key >= 112 && key <= 123);
@@ -614,12 +621,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         break;
     case 144: if (basicOpen) toggle(237); break;
     case 146:
-        if (!DeleteWindow(kBankWnd)) {
-            tal::ByteWriter w;
-            w.U16(kBankRequest);
-            w.U32(state.m_identity.accountId);
-            SendFixedRequest(w, kBankRequest);
-        }
+        if (!DeleteWindow(kBankWnd)) SendBankRequest();
         break;
     case 147: basicButton(177); break;
     case 148: {

@@ -1,5 +1,4 @@
-// The mail row icons, the shortcut guide's key caps and labels, the value
-// boxes and the copy of a child list.
+// The mail row icons, the value boxes and the copy of a child list.
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
@@ -68,65 +67,6 @@ TEST_F(UISmallWindowOpsTest, MailRowIcons) {
         EXPECT_EQ(Rgb(inbox, 37, 125 + dy), c.status);
         EXPECT_EQ(Rgb(inbox, 217, 140 + dy), c.shadow);
         EXPECT_EQ(Rgb(inbox, 220, 128 + dy), c.attachment);
-    }
-}
-
-TEST_F(UISmallWindowOpsTest, KeyCapTiles) {
-    // Each tile is 3 wide: a tile's first column tells where it was drawn.
-    Picture("hotkey_guide/bt_left.bmp", 0x0000A0);
-    Picture("hotkey_guide/bt_mid.bmp", 0x00A000);
-    Picture("hotkey_guide/bt_right.bmp", 0xA00000);
-    Picture("hotkey_guide/bt_enter2.bmp", 0xA0A000);
-    Picture("hotkey_guide/bt_keyboard.bmp", 0x00A0A0);
-    const struct {
-        uint8_t width, letter;
-        std::vector<std::pair<int, uint32_t>> tiles;  // x offset, colour
-    } cases[] = {
-        {24, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {18, 0xA00000}, {24, kWindowBackdrop}}},
-        {27, 0, {{0, 0x0000A0}, {6, 0x00A000}, {12, 0x00A000}, {15, 0x00A000}, {21, 0xA00000}}},
-        {36, 'K', {{0, 0xA0A000}, {6, kWindowBackdrop}}},
-        {36, 'Q', {{0, 0x00A0A0}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.width));
-        UIHotkeyGuideWnd guide;
-        guide.Create(80, 30);
-        guide.ClearDC(kWindowBackdrop);
-        HotkeyCell cell;
-        cell.x = 10, cell.y = 5, cell.width = c.width, cell.last = c.letter;
-        guide.DrawKeyCap(cell);
-        for (auto [dx, colour] : c.tiles) EXPECT_EQ(Rgb(guide, 10 + dx, 6), colour) << dx;
-        if (c.width == 24) EXPECT_EQ(Rgb(guide, 10 + 9, 6), kWindowBackdrop);  // no tile between 6 and 12 + 3
-    }
-}
-
-TEST_F(UISmallWindowOpsTest, KeyLabelPlaces) {
-    const char* text = "Alt";
-    UIHotkeyGuideWnd probe;
-    probe.Create(10, 10);
-    const int tw = probe.GetTextWidth(text, 0, 0, 12, false, false);
-    const struct {
-        uint8_t alignment;
-        int x;
-    } cases[] = {{HotkeyCell::kCentred, 20 + (60 - tw) / 2},
-                 {HotkeyCell::kLeft, 20 + 5},
-                 {HotkeyCell::kRight, 20 + 60 - 5 - tw},
-                 {3, 20}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.alignment));
-        UIHotkeyGuideWnd guide;
-        guide.Create(120, 60);
-        guide.ClearDC(kWindowBackdrop);
-        HotkeyCell cell;
-        cell.x = 20, cell.y = 10, cell.alignment = c.alignment, cell.width = 60, cell.margin = 5, cell.last = 24;
-        guide.DrawKeyLabel(text, cell);
-        int left = 1000, top = 1000;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (Rgb(guide, x, y) != kWindowBackdrop) left = std::min(left, x), top = std::min(top, y);
-        EXPECT_GE(left, c.x);
-        EXPECT_LE(left, c.x + 2);
-        EXPECT_GE(top, 10 + 6);
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// The menu bar's requests to the server: the bank's opening (the packet id
+// and the account id) and the open-window request (kind 5: the attendance
+// book). The practice world has neither a bank nor an attendance book, so
+// both are taken and left unanswered.
+#include <cstdint>
+
+namespace tal::practice {
+
+inline constexpr uint16_t kBankOpenRequest = 0x09AB;
+inline constexpr uint16_t kOpenWindowRequest = 0x0A68;
+
+}  // namespace tal::practice
