@@ -106,6 +106,7 @@ void CGameMode::EnterWorld() {
     // The store search and a shown memorial dungeon come back on every map.
     if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
+    OnMinimapMapEntered();
 }
 
 void CGameMode::LeaveWorld() {

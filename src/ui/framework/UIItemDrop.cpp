@@ -1,5 +1,5 @@
-// Drops on the equipment and cash windows; while the exchange window is
-// open they offer nothing (its own drop is the window's).
+// Drops on the equipment window; while the exchange window is open it
+// offers nothing (its own drop is the window's).
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
@@ -7,7 +7,6 @@
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIEquipWnd.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/framework/UInCashWnd.h"
 
 namespace {
 
@@ -18,8 +17,6 @@ constexpr int kSwitchSetItem = 305;
 constexpr int kItemCountWnd = 15;
 constexpr int kAskCount = 13;
 constexpr int kExchangeWindowId = 31;
-constexpr int kCountToSell = 19;
-constexpr int kCountToBuy = 20;
 
 bool ExchangeOpen() { return UIWindowMgr::GetInstance().GetWindow(kExchangeWindowId) != nullptr; }
 
@@ -80,27 +77,4 @@ void UIEquipWnd::Drop(const UIDragRecord& drag) {
             tal::ui::GameModeMsg(kWearItem, drag.itemIndex, item.location);
     }
     tal::ui::GameModeMsg(kEndDrag);
-}
-
-void UInCashWnd::DragAndDrop(int px, int py, void* dragRecord) {
-    if (!dragRecord) {
-        tal::ui::GameModeMsg(kEndDrag);
-        return;
-    }
-    Drop(px, py, *static_cast<const UIDragRecord*>(dragRecord));
-}
-
-int UInCashWnd::Drop(int px, int, const UIDragRecord& drag) {
-    if (ExchangeOpen()) {
-        UIWindow::DragAndDrop(px, 0, nullptr);
-        return 0;
-    }
-    if (drag.sourceKind == UIDragRecord::kCashGoods && px <= kLeftPaneRight) {
-        const int32_t most = GetGameState().GetPurchaseCountByName(drag.itemName);
-        if (most <= 1) return SendMsg(this, kAddDraggedItem);
-        return tal::ui::AskItemCount(this, kCountToBuy, most);
-    }
-    if (drag.sourceKind == UIDragRecord::kCashSelection && px > kLeftPaneRight)
-        return tal::ui::AskItemCount(this, kCountToSell);
-    return tal::ui::GameModeMsg(kEndDrag);
 }

@@ -1,4 +1,4 @@
-// Drops on the equipment and cash windows: which request each drop makes of
+// Drops on the equipment window: which request each drop makes of
 // the game mode, and when the count window is asked instead. The exchange
 // window's own drops are tested with the window.
 #include "UITestSupport.h"
@@ -7,7 +7,6 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIEquipWnd.h"
-#include "ui/framework/UInCashWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
@@ -145,37 +144,6 @@ TEST_F(UIItemDropTest, EquipWindowWhileViewingOrTrading) {
         equip.DragAndDrop(0, 0, &drag);
     });
     EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}}));
-}
-
-TEST_F(UIItemDropTest, CashWindowPanes) {
-    ItemInfo goods = Item(3, 0, 0, 0, true);
-    goods.itemId = "Dewcap";
-    goods.count = 4;
-    ItemInfo single = Item(4, 0, 0, 0, true);
-    single.itemId = "Emberleaf";
-    GetGameState().m_itemLists.purchase = {goods, single};
-    InMode([] {
-        SelfRecording<UInCashWnd> cash;
-        EXPECT_EQ(cash.Drop(444, 9, Drag(6)), 1018);
-        EXPECT_EQ(cash.Drop(445, 9, Drag(6)), 77);
-        EXPECT_EQ(cash.Drop(100, 9, Drag(4, 0, 0, 0, "Dewcap")), 77);
-        EXPECT_EQ(cash.Drop(444, 9, Drag(4, 0, 0, 0, "Emberleaf")), 55);
-        EXPECT_EQ(cash.Drop(445, 9, Drag(4, 0, 0, 0, "Dewcap")), 1018);
-        EXPECT_EQ(cash.Drop(10, 9, Drag(UIDragRecord::kInventory, 3)), 1018);
-    });
-    EXPECT_EQ(g_countMessages, (std::vector<Sent>{{13, 19, 0}, {13, 20, 4}}));
-    EXPECT_EQ(g_selfMessages, std::vector<int>{38});
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}, {18, 0, 0}}));
-}
-
-TEST_F(UIItemDropTest, CashWindowWhileTrading) {
-    InMode([this] {
-        OpenExchange();
-        SelfRecording<UInCashWnd> cash;
-        cash.Drop(445, 9, Drag(6));
-    });
-    EXPECT_TRUE(g_countMessages.empty());
-    EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}}));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ const PacketTable& GameModePacketTable() {
         AddCollectionPacketHandlers(t);
         AddNpcDialogHandlers(t);
         AddTradeHandlers(t);
+        AddCashShopListHandlers(t);
         return t;
     }();
     return table;

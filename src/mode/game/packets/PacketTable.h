@@ -97,5 +97,6 @@ void AddBookingPacketHandlers(PacketTable& table);
 void AddCollectionPacketHandlers(PacketTable& table);
 void AddNpcDialogHandlers(PacketTable& table);
 void AddTradeHandlers(PacketTable& table);
+void AddCashShopListHandlers(PacketTable& table);
 
 }  // namespace tal::packets
