@@ -8,7 +8,7 @@ void RegisterCommonWindows() {
     RegisterLoginSideWindows();
     RegisterPanelWindows();
     RegisterEquipWindows();
-    RegisterItemWindows();
+    RegisterCommonItemWindows();
     RegisterMenuBarWindows();
     RegisterMinimapWindows();
 }

@@ -14,6 +14,6 @@ void RegisterPopupWindows();
 void RegisterLoginSideWindows();
 void RegisterPanelWindows();
 void RegisterEquipWindows();
-void RegisterItemWindows();
+void RegisterCommonItemWindows();
 void RegisterMenuBarWindows();
 void RegisterMinimapWindows();

@@ -1,4 +1,4 @@
 // Registers the item description, notice, selection list, cart and taming windows.
 #include "ui/windows/common/CommonWindows.h"
 
-void RegisterItemWindows() {}
+void RegisterCommonItemWindows() {}
