@@ -26,6 +26,8 @@ void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
 // The second-password keypad's pictures and the notice window's paging buttons.
 void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files);
+// The older cash shop and its calling icon.
+void AddSampleCashShop(std::map<std::string, std::vector<uint8_t>>& files);
 // The notice beside the client ("notice_patch.txt"): invented news in two pages.
 std::string SampleNoticeText();
 

@@ -38,18 +38,19 @@ struct CashTabButton {
     int toolTipMsg;
 };
 
-// "신규", "인기", "한정", "임대장비", "영구장비", "버프", "회복", "기타", "특가", "검색".
+// "신규", "인기", "한정", "임대장비", "영구장비", "버프", "회복", "기타", "특가", "검색", in the
+// service's code page as the interface folder's name is.
 const CashTabButton kCashTabs[kCashTabCount] = {
-    {"\xEC\x8B\xA0\xEA\xB7\x9C", 1846},
-    {"\xEC\x9D\xB8\xEA\xB8\xB0", 1847},
-    {"\xED\x95\x9C\xEC\xA0\x95", 1848},
-    {"\xEC\x9E\x84\xEB\x8C\x80\xEC\x9E\xA5\xEB\xB9\x84", 1849},
-    {"\xEC\x98\x81\xEA\xB5\xAC\xEC\x9E\xA5\xEB\xB9\x84", 1850},
-    {"\xEB\xB2\x84\xED\x94\x84", 1851},
-    {"\xED\x9A\x8C\xEB\xB3\xB5", 1852},
-    {"\xEA\xB8\xB0\xED\x83\x80", 1853},
-    {"\xED\x8A\xB9\xEA\xB0\x80", 2520},
-    {"\xEA\xB2\x80\xEC\x83\x89", 1095},
+    {"\xBD\xC5\xB1\xD4", 1846},
+    {"\xC0\xCE\xB1\xE2", 1847},
+    {"\xC7\xD1\xC1\xA4", 1848},
+    {"\xC0\xD3\xB4\xEB\xC0\xE5\xBA\xF1", 1849},
+    {"\xBF\xB5\xB1\xB8\xC0\xE5\xBA\xF1", 1850},
+    {"\xB9\xF6\xC7\xC1", 1851},
+    {"\xC8\xB8\xBA\xB9", 1852},
+    {"\xB1\xE2\xC5\xB8", 1853},
+    {"\xC6\xAF\xB0\xA1", 2520},
+    {"\xB0\xCB\xBB\xF6", 1095},
 };
 
 UIBitmapButton* CashButton(UIWindow& parent, int id, int bx, int by, const std::string (&names)[4],

@@ -14,6 +14,7 @@
 #include "ui/windows/common/UIAutoMessageWnd.h"
 #include "ui/windows/common/UIGraffiStrboxWnd.h"
 #include "ui/windows/common/UIMinimapZoomWnd.h"
+#include "ui/windows/common/UIMonsterDisplayWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,31 @@ TEST_F(MinimapWindowsTest, ThePanelButtonsFollowTheGameStatesFlag) {
         Mgr().DeleteWindow(UIMinimapZoomWnd::kWindowId);
         Frame();
     }
+}
+
+TEST_F(MinimapWindowsTest, TheMapButtonsToggleTheMapAndTheWorldMap) {
+    UIMinimapZoomWnd* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    const std::pair<int, int> buttons[] = {{UIMinimapZoomWnd::kMapId, 273}, {UIMinimapZoomWnd::kWorldMapId, 140}};
+    for (const auto& [control, window] : buttons) {
+        panel->SendMsg(nullptr, 6, control);
+        EXPECT_NE(Mgr().GetWindow(window), nullptr) << control;
+        panel->SendMsg(nullptr, 6, control);
+        Frame();
+        EXPECT_EQ(Mgr().GetWindow(window), nullptr) << control;
+    }
+}
+
+TEST_F(MinimapWindowsTest, TheMonsterPictureTakesItsSpriteAndCloses) {
+    auto* picture = dynamic_cast<UIMonsterDisplayWnd*>(Mgr().MakeWindow(UIMonsterDisplayWnd::kWindowId));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(std::pair(picture->width, picture->height), std::pair(100, 150));
+    picture->SendMsg(nullptr, UIMonsterDisplayWnd::kMsgSpriteName, reinterpret_cast<intptr_t>("bog_toad"));
+    EXPECT_EQ(picture->spriteName, "bog_toad");
+    Frame();  // no such sprite: the picture stays empty
+    picture->SendMsg(nullptr, 6, UIFrameWnd::kCloseId);
+    Frame();
+    EXPECT_EQ(Mgr().GetWindow(UIMonsterDisplayWnd::kWindowId), nullptr);
 }
 
 TEST_F(MinimapWindowsTest, AMarkerClickStartsNavigationToItsFacility) {
