@@ -874,6 +874,10 @@ public:
     // The away switch of the auto-reply to whispers; Esc on its text box
     // switches it off.
     uint8_t m_autoReplyOn = 0;
+    // The away reply itself, set in the auto-reply box.
+    std::string m_autoReplyText;
+    // Whether the minimap panel's five buttons are usable (its chat command switches it).
+    int32_t m_minimapPanelButtons = 1;
     std::string m_serverName;
     IdPairs m_idPairs;
     ServerClock m_serverClock;

@@ -53,6 +53,7 @@ constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
 constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's trip (22 bytes)
+constexpr uint16_t kCashShopOpenRequest = 0x0B6D;   // the cash-shop icon's request (6 bytes)
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
@@ -924,6 +925,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kPickupRequest:
         case kStopAttackRequest:
         case kPrivateAirshipRequest:  // no airship sails from the practice maps
+        case kCashShopOpenRequest:    // nor is a cash shop kept there
             return;
         default:
             return Drop(client, "sent a packet of another stage");

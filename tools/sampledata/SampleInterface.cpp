@@ -93,6 +93,7 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
     AddSampleShortcutBar(files);
     AddSampleNavigationWindows(files);
     AddSampleMiniMap(files);
+    AddSampleCashShop(files);
     AddSampleStoreAndMemorial(files);
     AddSampleMiscWindows(files);
     AddSampleStateWindows(files);

@@ -28,6 +28,8 @@ void AddSampleNpcDialogs(std::map<std::string, std::vector<uint8_t>>& files);
 void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files);
 // The basic information and status windows and the level-up notices.
 void AddSamplePanelWindows(std::map<std::string, std::vector<uint8_t>>& files);
+// The older cash shop and its calling icon.
+void AddSampleCashShop(std::map<std::string, std::vector<uint8_t>>& files);
 // The notice beside the client ("notice_patch.txt"): invented news in two pages.
 std::string SampleNoticeText();
 

@@ -63,6 +63,24 @@ std::vector<uint8_t> MiniCheckBox(bool ticked) {
     });
 }
 
+// A 12 x 12 panel button: a framed face with a light glyph (plus, minus,
+// a dot, a square or a ring) so that the five read apart.
+std::vector<uint8_t> MiniPanelButton(char glyph, uint32_t face) {
+    return EncodeBmp24(12, 12, [=](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == 11 || y == 11) return 0x3C342C;
+        const int dx = 2 * x - 11, dy = 2 * y - 11;
+        bool lit = false;
+        switch (glyph) {
+        case '+': lit = (std::abs(dx) <= 1 && std::abs(dy) <= 7) || (std::abs(dy) <= 1 && std::abs(dx) <= 7); break;
+        case '-': lit = std::abs(dy) <= 1 && std::abs(dx) <= 7; break;
+        case 'o': lit = dx * dx + dy * dy <= 16; break;
+        case '#': lit = std::abs(dx) <= 5 && std::abs(dy) <= 5 && (std::abs(dx) >= 4 || std::abs(dy) >= 4); break;
+        default: lit = dx * dx + dy * dy <= 49 && dx * dx + dy * dy >= 25; break;
+        }
+        return lit ? 0xF8F4EC : face;
+    });
+}
+
 }  // namespace
 
 void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files) {
@@ -83,6 +101,11 @@ void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files) {
         files[mini + "memo_ready" + states[s] + ".bmp"] = MiniButton(40, 18, 0xD8D4CC - shade[s]);
         files[mini + "memo_ok" + states[s] + ".bmp"] = MiniButton(40, 18, 0xD8D4CC - shade[s]);
     }
+    const std::pair<const char*, char> panel[] = {
+        {"object", 'o'}, {"plus", '+'}, {"minus", '-'}, {"mini", '#'}, {"viewon", '@'}};
+    for (const auto& [name, glyph] : panel)
+        for (int s = 0; s < 3; ++s)
+            files[mini + "i_" + name + states[s] + ".bmp"] = MiniPanelButton(glyph, 0x6A5A48 - shade[s]);
     const std::pair<const char*, uint32_t> icons[] = {
         {"Store", 0x20B0B0}, {"Weaponshop", 0xC06030}, {"ArmorShops", 0x6070C0}, {"Smithy", 0x707070},
         {"Guide", 0x30A050}, {"Inn", 0xC0A040},        {"varda", 0xA04080},      {"style", 0xE070A0},

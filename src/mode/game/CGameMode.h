@@ -716,5 +716,12 @@ public:
     int64_t SendItemWindowRequest(int64_t message, int64_t a, int64_t b);
     // ---- menu icon bar, guide, skill description (h53-menubar) ----
     // ---- minimap buttons and the older cash shop (h53-minimap) ----
+public:
+    // At map entry: the minimap flags of the new map and the cash-shop icon.
+    void OnMinimapMapEntered();
+    // The auto-reply and minimap panel-buttons commands; false for any other.
+    bool ProcessMinimapCommand(int command);
+    // Whether the map set-up shows the cash-shop icon (window 190).
+    int32_t cashCallShown = 1;
 };
 

@@ -115,6 +115,7 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
             GetCameraOptions().shake = GetCameraOptions().shake ? 0 : 1;
             return 0;
         default:
+            if (ProcessMinimapCommand(command)) return 0;
             break;
     }
     // A toggle only switches its variable; its readers follow it.

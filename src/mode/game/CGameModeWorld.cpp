@@ -107,6 +107,7 @@ void CGameMode::EnterWorld() {
     if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
     EnterWorldPanels();
+    OnMinimapMapEntered();
 }
 
 void CGameMode::LeaveWorld() {

@@ -67,6 +67,7 @@ const PacketTable& GameModePacketTable() {
         AddPanelStatusHandlers(t);
         AddEquipAnswerHandlers(t);
         AddItemWindowHandlers(t);
+        AddCashShopListHandlers(t);
         return t;
     }();
     return table;

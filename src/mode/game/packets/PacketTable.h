@@ -100,5 +100,6 @@ void AddTradeHandlers(PacketTable& table);
 void AddPanelStatusHandlers(PacketTable& table);
 void AddEquipAnswerHandlers(PacketTable& table);
 void AddItemWindowHandlers(PacketTable& table);
+void AddCashShopListHandlers(PacketTable& table);
 
 }  // namespace tal::packets

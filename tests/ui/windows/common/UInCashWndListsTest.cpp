@@ -1,16 +1,16 @@
 // The cash window's lists: the goods page's two columns, the visible rows of
 // the selection, and entries whose picture is missing.
 #include "3dlib/CDCBitmap.h"
-#include "UITestSupport.h"
+#include "ui/framework/UITestSupport.h"
 #include "resource/CResMgr.h"
 #include "script/ItemTablesState.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
 #include "ui/framework/UIBitmapCache.h"
-#include "ui/framework/UInCashWnd.h"
+#include "ui/windows/common/UInCashWnd.h"
 
-namespace {
+namespace cash_lists_test {
 
 constexpr uint32_t kListBackdrop = 0x808080;
 constexpr uint32_t kPicture = 0x20A040;
@@ -92,4 +92,4 @@ TEST_F(UInCashListsTest, SelectionRowsThatExist) {
     EXPECT_EQ(BlackIn(cash, 440, 220, 640, 460), 0) << "only two rows from the first visible one";
 }
 
-}  // namespace
+}  // namespace cash_lists_test

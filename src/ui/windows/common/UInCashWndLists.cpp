@@ -1,15 +1,19 @@
-// The cash window's two item lists.
+// The older cash shop's drawing: the backdrop, balances and totals, the
+// goods page and the visible cart rows.
 #include "foundation/StringUtils.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIBitmapCache.h"
-#include "ui/framework/UInCashWnd.h"
+#include "ui/windows/common/UInCashWnd.h"
+
+#include "foundation/MessageFormat.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kPageSize = 8;
+constexpr int kCashPageSize = 8;
 constexpr int kColumnRows = 4;
+constexpr uint32_t kCashWhite = 0xFFFFFF;
 constexpr int kVisibleSelection = 4;
 constexpr int kCashTextSize = 12;
 constexpr uint32_t kBlack = 0x000000;
@@ -23,7 +27,29 @@ std::string PriceText(int32_t price) {
     return std::string(" ") + FormatThousands(price, digits) + " C";
 }
 
+// White with a one-pixel black shadow.
+void CashShadowText(UIWindow& w, int tx, int ty, const std::string& text) {
+    w.TextOut(tx + 1, ty + 1, text.c_str(), 0, 0, kCashTextSize, kBlack, false, false);
+    w.TextOut(tx, ty, text.c_str(), 0, 0, kCashTextSize, kCashWhite, false, false);
+}
+
 }  // namespace
+
+void UInCashWnd::OnDraw() {
+    ClearDC(0xFFFF00FF);
+    if (CBitmapRes* back = tal::ui::GetUiBitmap(TAL_UI_FOLDER "basic_interface\\NC_BackGround3.bmp"))
+        DrawBitmap(0, 0, back, false);
+    const std::string pages = std::to_string(page) + " / " + std::to_string(pageCount);
+    DrawTextRight(270, height - 55, pages.c_str(), 0, 0, kCashTextSize, kBlack, false);
+    char digits[32];
+    CashShadowText(*this, 74, height - 36, tal::FormatMessageText(MsgStr(1857), {FormatThousands(freeCash, digits)}));
+    CashShadowText(*this, 74, height - 17, tal::FormatMessageText(MsgStr(1858), {FormatThousands(cash, digits)}));
+    TextOut(260, height - 36, MsgStr(1306).c_str(), 0, 0, kCashTextSize, kBlack, false, false);
+    TextOut(427, height - 36, "C", 0, 0, kCashTextSize, kBlack, false, false);
+    CashShadowText(*this, 260, height - 17, std::string("Total              :      ") + FormatThousands(total, digits));
+    TextOut(427, height - 17, "C", 0, 0, kCashTextSize, kBlack, false, false);
+    DrawLists();
+}
 
 void UInCashWnd::DrawLists() {
     auto picture = [&](const ItemInfo& item, int px, int py) {
@@ -39,8 +65,8 @@ void UInCashWnd::DrawLists() {
     };
     const std::string priceLabel = MsgStr(kMsgPrice);
 
-    const int64_t skip = static_cast<int64_t>(page) * kPageSize - kPageSize;
-    for (int n = 0; n < kPageSize; ++n) {
+    const int64_t skip = static_cast<int64_t>(page) * kCashPageSize - kCashPageSize;
+    for (int n = 0; n < kCashPageSize; ++n) {
         const int64_t index = skip + n;
         if (index < 0) continue;
         if (index >= static_cast<int64_t>(goods.size())) break;

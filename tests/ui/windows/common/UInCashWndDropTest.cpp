@@ -1,15 +1,14 @@
-// Drops on the cash window: which request each drop makes of
-// the game mode, and when the count window is asked instead. The exchange
-// window's own drops are tested with the window.
-#include "UITestSupport.h"
+// Drops on the cash shop's two panes: which request each drop makes of the
+// game mode, and when the count window is asked instead.
+#include "ui/framework/UITestSupport.h"
 #include "gamestate/CGameState.h"
 #include "support/RecordingGameMode.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
-#include "ui/framework/UInCashWnd.h"
+#include "ui/windows/common/UInCashWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
-namespace {
+namespace cash_drop_test {
 
 // Only its being open matters to the windows tested here.
 constexpr int kDropExchangeWindowId = 31;
@@ -58,7 +57,7 @@ UIDragRecord Drag(int kind, int index = 0, int amount = 0, int slot = 0, std::st
     return drag;
 }
 
-class UIItemDropTest : public UITest {
+class UInCashWndDropTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -70,9 +69,7 @@ protected:
         SetGameMode(nullptr);
         UIWindowMgr::RegisterWindowClass(15, nullptr);
         UIWindowMgr::RegisterWindowClass(kDropExchangeWindowId, nullptr);
-        CGameState& state = GetGameState();
-        state.m_itemLists = {};
-        state.m_extraTenSlotSets = {};
+        GetGameState().m_itemLists = {};
         UITest::TearDown();
     }
     // The body runs while the recording mode is the current mode, which
@@ -90,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(UIItemDropTest, CashWindowPanes) {
+TEST_F(UInCashWndDropTest, CashWindowPanes) {
     ItemInfo goods = Item(3, 0, 0, 0, true);
     goods.itemId = "Dewcap";
     goods.count = 4;
@@ -111,7 +108,7 @@ TEST_F(UIItemDropTest, CashWindowPanes) {
     EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}, {18, 0, 0}, {18, 0, 0}}));
 }
 
-TEST_F(UIItemDropTest, CashWindowWhileTrading) {
+TEST_F(UInCashWndDropTest, CashWindowWhileTrading) {
     InMode([this] {
         OpenExchange();
         SelfRecording<UInCashWnd> cash;
@@ -121,4 +118,4 @@ TEST_F(UIItemDropTest, CashWindowWhileTrading) {
     EXPECT_EQ(g_modeMessages, (std::vector<Sent>{{18, 0, 0}}));
 }
 
-}  // namespace
+}  // namespace cash_drop_test
