@@ -21,6 +21,7 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIListBoxKeyed.h"
 #include "ui/controls/UITab.h"
+#include "ui/framework/CSnapMgr.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
@@ -254,6 +255,18 @@ TEST_F(UIEquipWndTest, DropsWearWhatFits) {
     }
 }
 
+TEST_F(UIEquipWndTest, WhileTradingADropOnlyEndsTheDrag) {
+    GetGameState().m_itemLists.inventory = {Item(12, 0x22, 0)};
+    UIWindowMgr::RegisterWindowClass(31, [] { return new UIFrameWnd; });
+    InMode([] {
+        ASSERT_NE(UIWindowMgr::GetInstance().MakeWindow(31), nullptr);
+        UIEquipWnd equip;
+        UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
+        equip.DragAndDrop(5, 5, &drag);
+    });
+    EXPECT_EQ(sent, (std::vector<Sent>{{18, 0, 0}}));
+}
+
 TEST_F(UIEquipWndTest, DropsFromTheSetsAndOtherSources) {
     auto setItem = Item(40, 0x10, 0);
     setItem.identified = 0;
@@ -303,6 +316,35 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
         EXPECT_EQ(sent, c.takeOff);
         EXPECT_EQ(drags.begun, c.drag);
     }
+}
+
+// Records the item of message 24.
+class DescriptionProbe : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 24 && a) shownIndexes().push_back(reinterpret_cast<const ItemInfo*>(a)->index);
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    static std::vector<int32_t>& shownIndexes() {
+        static std::vector<int32_t> shown;
+        return shown;
+    }
+};
+
+TEST_F(UIEquipWndTest, ARightClickDescribesTheItemOfTheRowInBothWindows) {
+    CGameState& state = GetGameState();
+    state.m_tenSlotSets.equipment[5] = Item(21, 0x20, 0x20);
+    state.m_tenSlotSets.viewedEquipment[0] = Item(22, 1, 1);
+    DescriptionProbe::shownIndexes().clear();
+    UIWindowMgr::RegisterWindowClass(12, [] { return new DescriptionProbe; });
+    UIEquipWnd* own = Make(UIEquipWnd::kWindowId);
+    UIEquipWnd* viewed = Make(UIEquipWnd::kViewedWindowId);
+    ASSERT_TRUE(own && viewed);
+    own->OnRBtnDown(200, kTop + 17 + 26 * 2 + 25);  // the name of position 5, its row's last pixel
+    viewed->OnRBtnDown(40, kTop + 17 + 26);         // the name of position 0
+    own->OnRBtnDown(40, kTop + 17 + 26);            // nothing worn there
+    UIWindowMgr::RegisterWindowClass(12, nullptr);
+    EXPECT_EQ(DescriptionProbe::shownIndexes(), (std::vector<int32_t>{21, 22}));
 }
 
 TEST_F(UIEquipWndTest, TheViewedWindowOnlyShows) {
@@ -498,6 +540,32 @@ TEST_F(UIEquipWndTest, TheSavedLayoutKeepsAMinimisedWindowMinimised) {
         window.StoreInfo();
         EXPECT_EQ(record.height, c.height) << "what the window stores is its own height";
     }
+}
+
+TEST_F(UIEquipWndTest, MinimisingPullsUpTheWindowSnappedBelow) {
+    CSnapMgr& snap = CSnapMgr::GetInstance();
+    auto* anchor = new UIFrameWnd;
+    anchor->Create(280, 50);
+    anchor->Move(100, 0);
+    UIWindowMgr::GetInstance().AddWindow(anchor);
+    UIEquipWnd* equip = Make(UIEquipWnd::kWindowId);
+    ASSERT_NE(equip, nullptr);
+    equip->Move(100, 50);
+    auto* below = new UIFrameWnd;
+    below->Create(280, 60);
+    below->Move(100, 50 + equip->height);
+    UIWindowMgr::GetInstance().AddWindow(below);
+    snap.Clear();  // linked where they stand now
+    snap.SetAnchor(anchor);
+    snap.AddMember(equip);
+    snap.AddMember(below);
+    equip->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(equip->height, UIEquipWnd::kTitleBarHeight);
+    EXPECT_EQ(below->y, 50 + UIEquipWnd::kTitleBarHeight);
+    equip->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(equip->height, UIEquipWnd::kBaseHeight + 20);
+    EXPECT_EQ(below->y, 50 + equip->height);
+    snap.Clear();
 }
 
 }  // namespace equip_test
