@@ -168,7 +168,7 @@ void UIEquipWnd::OnLBtnDblClk(int px, int py) {
     const ItemInfo item = HitTestIcon(px, py);
     if (item.index == 0 || item.count <= 0) return;
     const int slot = EquipFirstWornSlot(item);
-    if (slot < 0 || slot > 9) return;
+    if (slot < 0) return;
     tal::ui::GameModeMsg(kEquipTakeOff, slot, curTab == kCostumeTab ? 1 : 0);
 }
 

@@ -119,6 +119,7 @@ protected:
         state.m_achievements.titles.clear();
         state.m_equipFlags = {};
         state.m_cartLimits = {};
+        state.m_identity.ammunitionIndex = 0;
         GetPlayerValues().optionWord = 0;
         ItemTables().items.erase(7300);
         UIEquipWnd::SetPanelFlag() = false;
@@ -289,6 +290,8 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
     const ItemInfo hood = Item(5, 0x301, 0x301);
     state.m_tenSlotSets.equipment[8] = state.m_tenSlotSets.equipment[9] = state.m_tenSlotSets.equipment[0] = hood;
     state.m_tenSlotSets.costume[6] = Item(6, 0x80000, 0x80000, 0, 1);
+    state.m_itemLists.inventory = {Item(7, 0x8000, 0x8000, 0, 30)};
+    state.m_identity.ammunitionIndex = 7;
     struct Case {
         const char* what;
         int tab, x, y;
@@ -299,6 +302,7 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
         {"the lower row of a hood worn at 8, 9, 0", 0, 10, kTop + 50, {{20, 0, 0}}, {{2, 5, 1, 0}}},
         {"its top row", 0, 260, kTop + 20, {{20, 0, 0}}, {{2, 5, 1, 0}}},
         {"costume tab, position 6", 1, 260, kTop + 100, {{20, 6, 1}}, {{24, 6, 1, 6}}},
+        {"the ammunition in the middle", 0, 130, kTop + 60, {{20, 15, 0}}, {{2, 7, 30, 15}}},
         {"an empty position", 0, 10, kTop + 100, {}, {}},
         {"the name, not the icon", 0, 60, kTop + 50, {}, {}},
     };
