@@ -17,7 +17,11 @@
 #include "support/TestServer.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIChatEditCtrl.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIListBoxKeyed.h"
 #include "ui/controls/UITab.h"
@@ -349,6 +353,61 @@ TEST_F(UIEquipWndTest, ARightClickDescribesTheItemOfTheRowInBothWindows) {
     own->OnRBtnDown(40, kTop + 17 + 26);            // nothing worn there
     UIWindowMgr::RegisterWindowClass(12, nullptr);
     EXPECT_EQ(DescriptionProbe::shownIndexes(), (std::vector<int32_t>{21, 22}));
+}
+
+// The chat window holds its edit somewhere among its children.
+class ChatHolder : public UIFrameWnd {
+public:
+    void OnCreate(int, int) override {
+        auto* row = new UIWindow;
+        row->Create(200, 20);
+        AddChild(row);
+        edit = new UIChatEditCtrl;
+        edit->Create(180, 16);
+        row->AddChild(edit);
+    }
+    UIChatEditCtrl* edit = nullptr;
+};
+
+TEST_F(UIEquipWndTest, AShiftPressPutsTheWornItemIntoTheFocusedChatLine) {
+    ItemInfo cap = Item(5, 0x100, 0x100);
+    cap.SetItemId(7300);
+    GetGameState().m_tenSlotSets.equipment[8] = cap;
+    ItemTables().items[7300].identifiedName = "Lantern Charm";
+    UIWindowMgr::RegisterWindowClass(1, [] { return new ChatHolder; });
+    UIWindowMgr::GetInstance().m_chatMode = 1;  // the chat line takes item tags
+    struct Case {
+        const char* what;
+        bool shift, identified;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {"shift held", true, true, true},
+        {"no shift", false, true, false},
+        {"unidentified", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        mgr.DeleteWindow(1);
+        mgr.DeleteRemovedWindows();
+        auto* chat = dynamic_cast<ChatHolder*>(mgr.MakeWindow(1));
+        ASSERT_TRUE(chat && chat->edit);
+        auto* whisperLine = new UIEditCtrl;  // a focused input that names the chat line
+        whisperLine->Create(100, 20);
+        whisperLine->windowId = 478;
+        mgr.AddWindow(whisperLine);
+        mgr.SetFocus(whisperLine);
+        GetGameState().m_tenSlotSets.equipment[8].identified = c.identified ? 1 : 0;
+        tal::platform::SetKeyHeld(tal::platform::VK_SHIFT, c.shift);
+        UIEquipWnd* window = Make(UIEquipWnd::kWindowId);
+        ASSERT_NE(window, nullptr);
+        window->OnLBtnDown(10, kTop + 20);
+        tal::platform::SetKeyHeld(tal::platform::VK_SHIFT, false);
+        EXPECT_EQ(chat->edit->GetText().find("Lantern Charm") != std::string::npos, c.tagged) << chat->edit->GetText();
+        mgr.SetFocus(nullptr);
+    }
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
 
 TEST_F(UIEquipWndTest, TheViewedWindowOnlyShows) {
