@@ -11,6 +11,7 @@
 #include "script/MsgStr.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
+#include "support/FakeBalloonHost.h"
 #include "support/ImageWriters.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
@@ -488,6 +489,48 @@ TEST_F(UIEquipWndTest, ButtonsAskTheGameMode) {
         window->SendMsg(nullptr, 6, UIEquipWnd::kDismountId);
     });
     EXPECT_EQ(sent, (std::vector<Sent>{{253, 1, 0}, {80, 5, 0}, {80, 1, 0}, {80, 6, 0}}));
+}
+
+TEST_F(UIEquipWndTest, TheBalloonStandsOnTheRowUnderThePointer) {
+    CGameState& state = GetGameState();
+    state.m_tenSlotSets.equipment[0] = Item(5, 1, 1);
+    ItemInfo ring = Item(6, 0x200, 0x200);
+    ring.optionCount = 2;
+    state.m_tenSlotSets.equipment[9] = ring;
+    state.m_itemLists.inventory = {Item(7, 0x8000, 0x8000, 0, 30)};
+    state.m_identity.ammunitionIndex = 7;
+    ItemTables().items[7300].identifiedName = "Lantern Charm";
+    struct Case {
+        const char* what;
+        int px, py;
+        int bx, by;  // window coordinates of the balloon
+    };
+    const Case cases[] = {
+        {"the last pixel of position 0's row", 50, kTop + 17 + 26 + 25, 6, 26 + kTop - 3},
+        {"position 9's name", 200, kTop + 17, 175, kTop - 3},
+        {"the ammunition", 130, kTop + 50, 280 / 2 - 20, 26 + kTop - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tal::test::FakeBalloonHost balloons;
+        InMode([&] {
+            UIEquipWnd window;
+            window.Create(280, 187);
+            window.Move(100, 50);
+            window.OnMouseHover(c.px, c.py);
+            // Read while the mode lives: its end takes the balloon down.
+            ASSERT_NE(balloons.Only(), nullptr);
+            EXPECT_EQ(balloons.Only()->x, 100 + c.bx);
+            EXPECT_EQ(balloons.Only()->y, 50 + c.by);
+        });
+    }
+    tal::test::FakeBalloonHost balloons;
+    InMode([] {
+        UIEquipWnd window;
+        window.Create(280, 187);
+        window.OnMouseHover(50, kTop + 17 + 26 * 3);  // position 2: nothing worn
+    });
+    EXPECT_EQ(balloons.made, 0);
 }
 
 TEST_F(UIEquipWndTest, HoverOverAnInventoryDragHighlightsItsPositions) {
