@@ -12,6 +12,7 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIListBoxKeyed.h"
 #include "ui/controls/UITab.h"
+#include "ui/framework/CSnapMgr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWndInfo.h"
@@ -190,7 +191,9 @@ void UIEquipWnd::ToggleMinimise() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     mgr.UpdateSnapRect(this);
     mgr.BringToTop(this);
-    if (height != before) Invalidate();
+    if (height == before) return;
+    CSnapMgr::GetInstance().OnMemberResized(this, 0, height - before, 3);
+    Invalidate();
 }
 
 void UIEquipWnd::AttachLayout(intptr_t record) {

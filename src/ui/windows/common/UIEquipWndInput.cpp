@@ -26,6 +26,7 @@ constexpr int kEquipWearAmmunition = 87;
 constexpr int kEquipWearSetItem = 305;
 constexpr int kEquipExchangeWindow = 31;
 constexpr int kEquipDescriptionWindow = 12;
+constexpr int kEquipChatWindow = 1;
 constexpr int kEquipShowItem = 24;
 constexpr int kEquipDragNormal = 2;
 constexpr int kEquipDragCostume = 24;
@@ -47,6 +48,16 @@ int EquipFirstWornSlot(const ItemInfo& item) {
     std::array<int, 3> slots{};
     CGameState::GetSlotsOfLocation(item.wearState, slots);
     return slots[0];
+}
+
+// The first chat edit among the window's descendants.
+UIChatEditCtrl* EquipFindChatEdit(UIWindow* window) {
+    if (!window) return nullptr;
+    for (UIWindow* child : window->GetChildren()) {
+        if (auto* edit = dynamic_cast<UIChatEditCtrl*>(child)) return edit;
+        if (UIChatEditCtrl* inner = EquipFindChatEdit(child)) return inner;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -132,6 +143,10 @@ void UIEquipWnd::InsertItemTag(const ItemInfo& item) {
         case 479:
             if (auto* edit = dynamic_cast<UIChatEditCtrl*>(focus)) edit->AddItemTag(item);
             break;
+        case 478:
+            if (UIChatEditCtrl* edit = EquipFindChatEdit(UIWindowMgr::GetInstance().GetWindow(kEquipChatWindow)))
+                edit->AddItemTag(item);
+            break;
         case 477:
             for (UIWindow* w = focus; w; w = w->parent)
                 if (auto* megaphone = dynamic_cast<UINpcTextEditDialogWnd*>(w)) {
@@ -168,7 +183,7 @@ void UIEquipWnd::OnLBtnDblClk(int px, int py) {
     const ItemInfo item = HitTestIcon(px, py);
     if (item.index == 0 || item.count <= 0) return;
     const int slot = EquipFirstWornSlot(item);
-    if (slot < 0 || slot > 9) return;
+    if (slot < 0) return;
     tal::ui::GameModeMsg(kEquipTakeOff, slot, curTab == kCostumeTab ? 1 : 0);
 }
 

@@ -11,16 +11,22 @@
 #include "script/MsgStr.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
+#include "support/FakeBalloonHost.h"
 #include "support/ImageWriters.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIChatEditCtrl.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIListBoxKeyed.h"
 #include "ui/controls/UITab.h"
+#include "ui/framework/CSnapMgr.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
@@ -118,6 +124,7 @@ protected:
         state.m_achievements.titles.clear();
         state.m_equipFlags = {};
         state.m_cartLimits = {};
+        state.m_identity.ammunitionIndex = 0;
         GetPlayerValues().optionWord = 0;
         ItemTables().items.erase(7300);
         UIEquipWnd::SetPanelFlag() = false;
@@ -254,6 +261,18 @@ TEST_F(UIEquipWndTest, DropsWearWhatFits) {
     }
 }
 
+TEST_F(UIEquipWndTest, WhileTradingADropOnlyEndsTheDrag) {
+    GetGameState().m_itemLists.inventory = {Item(12, 0x22, 0)};
+    UIWindowMgr::RegisterWindowClass(31, [] { return new UIFrameWnd; });
+    InMode([] {
+        ASSERT_NE(UIWindowMgr::GetInstance().MakeWindow(31), nullptr);
+        UIEquipWnd equip;
+        UIDragRecord drag = Drag(UIDragRecord::kInventory, 12);
+        equip.DragAndDrop(5, 5, &drag);
+    });
+    EXPECT_EQ(sent, (std::vector<Sent>{{18, 0, 0}}));
+}
+
 TEST_F(UIEquipWndTest, DropsFromTheSetsAndOtherSources) {
     auto setItem = Item(40, 0x10, 0);
     setItem.identified = 0;
@@ -276,6 +295,8 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
     const ItemInfo hood = Item(5, 0x301, 0x301);
     state.m_tenSlotSets.equipment[8] = state.m_tenSlotSets.equipment[9] = state.m_tenSlotSets.equipment[0] = hood;
     state.m_tenSlotSets.costume[6] = Item(6, 0x80000, 0x80000, 0, 1);
+    state.m_itemLists.inventory = {Item(7, 0x8000, 0x8000, 0, 30)};
+    state.m_identity.ammunitionIndex = 7;
     struct Case {
         const char* what;
         int tab, x, y;
@@ -286,6 +307,7 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
         {"the lower row of a hood worn at 8, 9, 0", 0, 10, kTop + 50, {{20, 0, 0}}, {{2, 5, 1, 0}}},
         {"its top row", 0, 260, kTop + 20, {{20, 0, 0}}, {{2, 5, 1, 0}}},
         {"costume tab, position 6", 1, 260, kTop + 100, {{20, 6, 1}}, {{24, 6, 1, 6}}},
+        {"the ammunition in the middle", 0, 130, kTop + 60, {{20, 15, 0}}, {{2, 7, 30, 15}}},
         {"an empty position", 0, 10, kTop + 100, {}, {}},
         {"the name, not the icon", 0, 60, kTop + 50, {}, {}},
     };
@@ -303,6 +325,90 @@ TEST_F(UIEquipWndTest, DoubleClickTakesOffAndPressDragsTheWornItem) {
         EXPECT_EQ(sent, c.takeOff);
         EXPECT_EQ(drags.begun, c.drag);
     }
+}
+
+// Records the item of message 24.
+class DescriptionProbe : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 24 && a) shownIndexes().push_back(reinterpret_cast<const ItemInfo*>(a)->index);
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    static std::vector<int32_t>& shownIndexes() {
+        static std::vector<int32_t> shown;
+        return shown;
+    }
+};
+
+TEST_F(UIEquipWndTest, ARightClickDescribesTheItemOfTheRowInBothWindows) {
+    CGameState& state = GetGameState();
+    state.m_tenSlotSets.equipment[5] = Item(21, 0x20, 0x20);
+    state.m_tenSlotSets.viewedEquipment[0] = Item(22, 1, 1);
+    DescriptionProbe::shownIndexes().clear();
+    UIWindowMgr::RegisterWindowClass(12, [] { return new DescriptionProbe; });
+    UIEquipWnd* own = Make(UIEquipWnd::kWindowId);
+    UIEquipWnd* viewed = Make(UIEquipWnd::kViewedWindowId);
+    ASSERT_TRUE(own && viewed);
+    own->OnRBtnDown(200, kTop + 17 + 26 * 2 + 25);  // the name of position 5, its row's last pixel
+    viewed->OnRBtnDown(40, kTop + 17 + 26);         // the name of position 0
+    own->OnRBtnDown(40, kTop + 17 + 26);            // nothing worn there
+    UIWindowMgr::RegisterWindowClass(12, nullptr);
+    EXPECT_EQ(DescriptionProbe::shownIndexes(), (std::vector<int32_t>{21, 22}));
+}
+
+// The chat window holds its edit somewhere among its children.
+class ChatHolder : public UIFrameWnd {
+public:
+    void OnCreate(int, int) override {
+        auto* row = new UIWindow;
+        row->Create(200, 20);
+        AddChild(row);
+        edit = new UIChatEditCtrl;
+        edit->Create(180, 16);
+        row->AddChild(edit);
+    }
+    UIChatEditCtrl* edit = nullptr;
+};
+
+TEST_F(UIEquipWndTest, AShiftPressPutsTheWornItemIntoTheFocusedChatLine) {
+    ItemInfo cap = Item(5, 0x100, 0x100);
+    cap.SetItemId(7300);
+    GetGameState().m_tenSlotSets.equipment[8] = cap;
+    ItemTables().items[7300].identifiedName = "Lantern Charm";
+    UIWindowMgr::RegisterWindowClass(1, [] { return new ChatHolder; });
+    UIWindowMgr::GetInstance().m_chatMode = 1;  // the chat line takes item tags
+    struct Case {
+        const char* what;
+        bool shift, identified;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {"shift held", true, true, true},
+        {"no shift", false, true, false},
+        {"unidentified", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+        mgr.DeleteWindow(1);
+        mgr.DeleteRemovedWindows();
+        auto* chat = dynamic_cast<ChatHolder*>(mgr.MakeWindow(1));
+        ASSERT_TRUE(chat && chat->edit);
+        auto* whisperLine = new UIEditCtrl;  // a focused input that names the chat line
+        whisperLine->Create(100, 20);
+        whisperLine->windowId = 478;
+        mgr.AddWindow(whisperLine);
+        mgr.SetFocus(whisperLine);
+        GetGameState().m_tenSlotSets.equipment[8].identified = c.identified ? 1 : 0;
+        tal::platform::SetKeyHeld(tal::platform::VK_SHIFT, c.shift);
+        UIEquipWnd* window = Make(UIEquipWnd::kWindowId);
+        ASSERT_NE(window, nullptr);
+        window->OnLBtnDown(10, kTop + 20);
+        tal::platform::SetKeyHeld(tal::platform::VK_SHIFT, false);
+        EXPECT_EQ(chat->edit->GetText().find("Lantern Charm") != std::string::npos, c.tagged) << chat->edit->GetText();
+        mgr.SetFocus(nullptr);
+    }
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
 
 TEST_F(UIEquipWndTest, TheViewedWindowOnlyShows) {
@@ -383,6 +489,48 @@ TEST_F(UIEquipWndTest, ButtonsAskTheGameMode) {
         window->SendMsg(nullptr, 6, UIEquipWnd::kDismountId);
     });
     EXPECT_EQ(sent, (std::vector<Sent>{{253, 1, 0}, {80, 5, 0}, {80, 1, 0}, {80, 6, 0}}));
+}
+
+TEST_F(UIEquipWndTest, TheBalloonStandsOnTheRowUnderThePointer) {
+    CGameState& state = GetGameState();
+    state.m_tenSlotSets.equipment[0] = Item(5, 1, 1);
+    ItemInfo ring = Item(6, 0x200, 0x200);
+    ring.optionCount = 2;
+    state.m_tenSlotSets.equipment[9] = ring;
+    state.m_itemLists.inventory = {Item(7, 0x8000, 0x8000, 0, 30)};
+    state.m_identity.ammunitionIndex = 7;
+    ItemTables().items[7300].identifiedName = "Lantern Charm";
+    struct Case {
+        const char* what;
+        int px, py;
+        int bx, by;  // window coordinates of the balloon
+    };
+    const Case cases[] = {
+        {"the last pixel of position 0's row", 50, kTop + 17 + 26 + 25, 6, 26 + kTop - 3},
+        {"position 9's name", 200, kTop + 17, 175, kTop - 3},
+        {"the ammunition", 130, kTop + 50, 280 / 2 - 20, 26 + kTop - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tal::test::FakeBalloonHost balloons;
+        InMode([&] {
+            UIEquipWnd window;
+            window.Create(280, 187);
+            window.Move(100, 50);
+            window.OnMouseHover(c.px, c.py);
+            // Read while the mode lives: its end takes the balloon down.
+            ASSERT_NE(balloons.Only(), nullptr);
+            EXPECT_EQ(balloons.Only()->x, 100 + c.bx);
+            EXPECT_EQ(balloons.Only()->y, 50 + c.by);
+        });
+    }
+    tal::test::FakeBalloonHost balloons;
+    InMode([] {
+        UIEquipWnd window;
+        window.Create(280, 187);
+        window.OnMouseHover(50, kTop + 17 + 26 * 3);  // position 2: nothing worn
+    });
+    EXPECT_EQ(balloons.made, 0);
 }
 
 TEST_F(UIEquipWndTest, HoverOverAnInventoryDragHighlightsItsPositions) {
@@ -498,6 +646,32 @@ TEST_F(UIEquipWndTest, TheSavedLayoutKeepsAMinimisedWindowMinimised) {
         window.StoreInfo();
         EXPECT_EQ(record.height, c.height) << "what the window stores is its own height";
     }
+}
+
+TEST_F(UIEquipWndTest, MinimisingPullsUpTheWindowSnappedBelow) {
+    CSnapMgr& snap = CSnapMgr::GetInstance();
+    auto* anchor = new UIFrameWnd;
+    anchor->Create(280, 50);
+    anchor->Move(100, 0);
+    UIWindowMgr::GetInstance().AddWindow(anchor);
+    UIEquipWnd* equip = Make(UIEquipWnd::kWindowId);
+    ASSERT_NE(equip, nullptr);
+    equip->Move(100, 50);
+    auto* below = new UIFrameWnd;
+    below->Create(280, 60);
+    below->Move(100, 50 + equip->height);
+    UIWindowMgr::GetInstance().AddWindow(below);
+    snap.Clear();  // linked where they stand now
+    snap.SetAnchor(anchor);
+    snap.AddMember(equip);
+    snap.AddMember(below);
+    equip->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(equip->height, UIEquipWnd::kTitleBarHeight);
+    EXPECT_EQ(below->y, 50 + UIEquipWnd::kTitleBarHeight);
+    equip->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(equip->height, UIEquipWnd::kBaseHeight + 20);
+    EXPECT_EQ(below->y, 50 + equip->height);
+    snap.Clear();
 }
 
 }  // namespace equip_test
