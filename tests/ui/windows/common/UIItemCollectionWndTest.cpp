@@ -3,6 +3,7 @@
 // item name in coloured pieces.
 #include "ItemWindowsTestSupport.h"
 #include "gamestate/CGameState.h"
+#include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "ui/framework/ItemInfoPopup.h"
 #include "ui/controls/UIResizer.h"
@@ -158,6 +159,32 @@ TEST_F(ItemCollectionTest, AnItemLinkShowsTheWornItemBesideUnlessAskedNot) {
     }
     state.ClearInventoryAndEquip();
     state.m_options.equipCompare = 0;
+}
+
+TEST_F(ItemCollectionTest, RandomOptionsTakeTheScriptsTextsAsDataOnly) {
+    Load();
+    dir.Write("options.lua",
+              "function GetVarOptionName(id)\n"
+              "  if id == 1 then return 'Strength +%d' end\n"
+              "  if id == 2 then return '%s%s%n hostile %d' end\n"
+              "  if id == 3 then return '' end\n"
+              "  error('no such option')\n"
+              "end\n");
+    CGameState& state = GetGameState();
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(state.m_luaMgr->LoadFile("options", false, true));
+    ItemInfo item = MakeItem(1201, 5);
+    item.optionCount = 5;
+    const int16_t ids[] = {1, 2, 3, 4, 0};
+    for (int i = 0; i < 5; ++i) item.options[i] = {ids[i], static_cast<int16_t>(7 + i), 0};
+    UIItemCollectionWnd* window = Show(item);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->optionGroups.size(), 2u) << "an empty text and a failed call are left out";
+    EXPECT_EQ(window->optionGroups[0], (std::vector<std::string>{"Strength +7"}));
+    EXPECT_EQ(window->optionsHeight, 2 * (15 + 14));
+    EXPECT_EQ(window->height, 175 + window->optionsHeight) << "the card row and the options";
+    state.m_luaMgr.reset();
 }
 
 std::string Pieces(const ItemNameParts& parts) {
