@@ -6,6 +6,7 @@
 #include "ui/windows/common/UIMenuIconWnd.h"
 
 #include <array>
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -66,6 +67,26 @@ TEST_F(UIMenuIconWndTest, TwentyIconsInAGridAndTheFoldOutlivesTheBar) {
         EXPECT_EQ(Bar::expanded, 0);
         EXPECT_TRUE(Shown(again->menuButton));
     });
+}
+
+TEST_F(UIMenuIconWndTest, TheStatusIconOfTheFelynJobs) {
+    const struct {
+        int job;
+        const char* stem;
+    } cases[] = {{4216, "bt_status."}, {4217, "bt_status_felyn."}, {4221, "bt_status_felyn."}, {4222, "bt_status."}};
+    for (const auto& c : cases) {
+        GetGameState().m_identity.job = c.job;
+        InGame([&] {
+            Bar* bar = Open();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_NE(bar->icons[Bar::kStatus]->bitmapNames[0].find(c.stem), std::string::npos) << c.job;
+            EXPECT_NE(bar->newVariants[Bar::kStatus]->bitmapNames[0].find(std::string(c.stem, strlen(c.stem) - 1) + "_new"),
+                      std::string::npos)
+                << c.job;
+            EXPECT_EQ(bar->icons[Bar::kStatus]->width, 36) << "the sample picture was found";
+        });
+        UIWindowMgr::ResetInstance();
+    }
 }
 
 TEST_F(UIMenuIconWndTest, NewMarksSwapTheFacesUntilTheWindowOpens) {
@@ -191,6 +212,15 @@ TEST_F(UIMenuIconWndTest, RefusalsWhileRecordingOrRefining) {
         EXPECT_EQ(boxText, "REC End please");
         EXPECT_EQ(Mgr().GetWindow(198), nullptr);
         CReplayMgr::GetInstance().SetState(CReplayMgr::kIdle);
+
+        ASSERT_NE(Mgr().MakeWindow(295), nullptr);
+        Mgr().TakePendingChatLines();
+        bar->SendMsg(nullptr, 6, Bar::kMail);
+        EXPECT_EQ(Mgr().GetWindow(263), nullptr) << "no mail while refining";
+        const std::vector<UIWindowMgr::ChatLine> lines = Mgr().TakePendingChatLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, "M2992");
+        EXPECT_EQ(lines[0].colour, 0x0000FFu);
     });
 }
 
