@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
