@@ -4,6 +4,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "platform/Registry.h"
+#include "script/MsgStr.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -281,6 +282,12 @@ TEST_F(UInCashWndTest, DragsFillAndEmptyTheCart) {
 }
 
 TEST_F(UInCashWndTest, BuyingMoreThanTheBalancesAllowIsRefusedWithAChatLine) {
+    // "M<number>" for every message, so that every line has a text.
+    tal::test::TempDir work(true);
+    std::string table;
+    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
+    work.Write("data/msgStringTable.txt", table);
+    LoadMsgStringTable(0);
     UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
     Mgr().MakeWindow(1);
     GetGameState().AddCashTabItem(0, CashItem(16000, 1000, 1, 0));
@@ -306,7 +313,7 @@ TEST_F(UInCashWndTest, BuyingMoreThanTheBalancesAllowIsRefusedWithAChatLine) {
         host.sent.clear();
         shop->freeCashEdit->SetText(c.freeCash);
         shop->SendMsg(nullptr, 6, UInCashWnd::kBuyId);
-        EXPECT_EQ(g_cashChatLines.size(), c.lines) << c.freeCash;
+        EXPECT_EQ(g_cashChatLines, std::vector<std::string>(c.lines, "M1254")) << c.freeCash;
         EXPECT_TRUE(host.sent.empty()) << c.freeCash;
     }
     // Free cash beyond the total is refused as well.
@@ -315,7 +322,7 @@ TEST_F(UInCashWndTest, BuyingMoreThanTheBalancesAllowIsRefusedWithAChatLine) {
     g_cashChatLines.clear();
     shop->freeCashEdit->SetText("1500");
     shop->SendMsg(nullptr, 6, UInCashWnd::kBuyId);
-    EXPECT_EQ(g_cashChatLines.size(), 1u);
+    EXPECT_EQ(g_cashChatLines, std::vector<std::string>{"M1860"});
     EXPECT_TRUE(host.sent.empty());
     UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
