@@ -74,6 +74,8 @@ void CGameMode::EnterWorld() {
         current.fill('\0');
         stem.copy(current.data(), current.size() - 1);
     }
+    // Before any window reads the new map's minimap flags.
+    OnMinimapMapEntered();
     view->Reset();
     view->distance = view->destDistance = cameraDistance;
     view->world = world;
@@ -107,7 +109,6 @@ void CGameMode::EnterWorld() {
     if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
     EnterWorldPanels();
-    OnMinimapMapEntered();
 }
 
 void CGameMode::LeaveWorld() {

@@ -15,6 +15,7 @@
 #include "ui/windows/common/UIGraffiStrboxWnd.h"
 #include "ui/windows/common/UIMinimapZoomWnd.h"
 #include "ui/windows/common/UIMonsterDisplayWnd.h"
+#include "ui/windows/common/UInCash_CallWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,17 @@ TEST_F(MinimapWindowsTest, TheAutoReplyBoxKeepsTheTextAndCloses) {
         Frame();
         EXPECT_EQ(GetGameState().m_autoReplyText, "fishing at the pond");
         EXPECT_EQ(Mgr().GetWindow(UIAutoMessageWnd::kWindowId), nullptr);
+    });
+}
+
+TEST_F(MinimapWindowsTest, TheCashIconAsksTheGameModeForTheShop) {
+    InGame([&] {
+        UIWindow* icon = Mgr().MakeWindow(UInCash_CallWnd::kWindowId);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(std::pair(icon->width, icon->height), std::pair(43, 43));
+        icon->SendMsg(nullptr, 6, 203);  // other notifications ask nothing
+        icon->SendMsg(nullptr, 6, UInCash_CallWnd::kCallId);
+        EXPECT_EQ(sent, (std::vector<Sent>{{UInCash_CallWnd::kModeMsgOpenShop, 0}}));
     });
 }
 

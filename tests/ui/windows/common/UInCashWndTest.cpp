@@ -4,9 +4,11 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "platform/Registry.h"
+#include "script/MsgStr.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -46,6 +48,16 @@ public:
     };
     UIDragRecord record;
     std::vector<Begun> begun;
+};
+
+// The chat window: the lines it is given.
+std::vector<std::string> g_cashChatLines;
+class CashChatWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (msg == 37) g_cashChatLines.emplace_back(reinterpret_cast<const char*>(a));
+        return 0;
+    }
 };
 
 ItemInfo CashItem(int id, int price, int count = 1, uint16_t category = 0) {
@@ -267,6 +279,71 @@ TEST_F(UInCashWndTest, DragsFillAndEmptyTheCart) {
     shop->SendMsg(nullptr, 6, UInCashWnd::kEmptyCartId);
     EXPECT_EQ(shop->total, 0);
     EXPECT_EQ(state.GetPurchaseListCount(), 0);
+}
+
+TEST_F(UInCashWndTest, BuyingMoreThanTheBalancesAllowIsRefusedWithAChatLine) {
+    // "M<number>" for every message, so that every line has a text.
+    tal::test::TempDir work(true);
+    std::string table;
+    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
+    work.Write("data/msgStringTable.txt", table);
+    LoadMsgStringTable(0);
+    UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
+    Mgr().MakeWindow(1);
+    GetGameState().AddCashTabItem(0, CashItem(16000, 1000, 1, 0));
+    UInCashWnd* shop = Open(/*cash*/ 500, /*free cash*/ 300);
+    ASSERT_NE(shop, nullptr);
+    drags.record.sourceKind = UInCashWnd::kShopItemKind;
+    drags.record.itemName = "16000";
+    drags.record.count = 1;
+    shop->SendMsg(nullptr, UInCashWnd::kAddDraggedItem);
+    ASSERT_EQ(shop->total, 1000);
+    struct Case {
+        const char* freeCash;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"400", 1},   // more free cash than there is
+        {"100", 1},   // 100 + 500 cash fall short of 1,000
+        {"-50", 1},   // never a negative amount
+        {"", 1},      // 0 + 500 fall short
+    };
+    for (const Case& c : cases) {
+        g_cashChatLines.clear();
+        host.sent.clear();
+        shop->freeCashEdit->SetText(c.freeCash);
+        shop->SendMsg(nullptr, 6, UInCashWnd::kBuyId);
+        EXPECT_EQ(g_cashChatLines, std::vector<std::string>(c.lines, "M1254")) << c.freeCash;
+        EXPECT_TRUE(host.sent.empty()) << c.freeCash;
+    }
+    // Free cash beyond the total is refused as well.
+    shop->cash = 5000;
+    shop->freeCash = 5000;
+    g_cashChatLines.clear();
+    shop->freeCashEdit->SetText("1500");
+    shop->SendMsg(nullptr, 6, UInCashWnd::kBuyId);
+    EXPECT_EQ(g_cashChatLines, std::vector<std::string>{"M1860"});
+    EXPECT_TRUE(host.sent.empty());
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
+}
+
+TEST_F(UInCashWndTest, SearchFillsTheSearchTabFromTheFirstNineTabs) {
+    CGameState& state = GetGameState();
+    state.AddCashTabItem(0, CashItem(17001, 10));
+    state.AddCashTabItem(4, CashItem(17002, 20));
+    state.AddCashTabItem(8, CashItem(17003, 30));
+    state.AddCashTabItem(9, CashItem(17004, 40));  // the newer shop's list: not searched
+    state.AddCashTabItem(2, CashItem(18000, 50));
+    UInCashWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    shop->searchEdit->SetText("goods 170");
+    shop->SendMsg(nullptr, 6, UInCashWnd::kFindId);
+    EXPECT_EQ(shop->selectedTab, UInCashWnd::kSearchTab);
+    EXPECT_EQ(shop->searchEdit->GetText(), "");
+    std::vector<int> found;
+    for (const ItemInfo& item : shop->goods) found.push_back(item.GetItemId());
+    EXPECT_EQ(found, (std::vector<int>{17001, 17002, 17003}));
+    EXPECT_EQ(UInCashWnd::ReadSavedTab(), UInCashWnd::kSearchTab);
 }
 
 TEST_F(UInCashWndTest, CloseSendsItsRequestAndClosesTheShop) {
