@@ -4,6 +4,7 @@
 #include "GameModeSessionFixture.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIItemIdentifyWnd.h"
@@ -66,9 +67,13 @@ TEST_F(GameModeSession, AnAppraisalListIsAnswered) {
     ASSERT_TRUE(given) << tonic.count << " " << tonic.index;
 
     Say(*game, "!link");
+    // The line waits for the chat window, or is in it when the start of play made one.
     ASSERT_TRUE(RunUntil(*game, [&] {
         for (const auto& chat : windows.PendingChatLines())
             if (chat.text.find("<ITEML>") != std::string::npos) return true;
+        if (const auto* chat = dynamic_cast<const UIPlaceholderWnd*>(windows.GetWindow(1)))
+            for (const std::string& line : chat->Lines())
+                if (line.find("<ITEML>") != std::string::npos) return true;
         return false;
     }));
 }
