@@ -52,9 +52,7 @@ std::vector<uint8_t> EquipAssetButton(int w, uint32_t face) {
 }  // namespace
 
 void AddSampleEquipAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    files.emplace(kEquipBasic + "titlebar_fix.bmp", EncodeBmp24(kEquipAssetWidth, 17, [](int, int y) -> uint32_t {
-                      return y == 16 ? kEquipAssetFrame : 0x8C6A3C + static_cast<uint32_t>(y) * 0x020202;
-                  }));
+    // The title strip is the status window's too: the panel's pictures draw it.
     files.emplace(kEquipBasic + "equipwin_bg2.bmp", EquipAssetBody(kEquipAssetPanel));
     files.emplace(kEquipBasic + "equipwin_bg.bmp", EquipAssetBody(kEquipAssetPanel));
     files.emplace(kEquipBasic + "equipwin_special.bmp", EquipAssetBody(0xE4ECF8));
