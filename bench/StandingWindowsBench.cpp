@@ -73,16 +73,20 @@ struct StandDesk {
         for (int id : kStandIds) mgr.MakeWindow(id);
         if (auto* basic = dynamic_cast<UIBasicInfoWnd*>(mgr.GetWindow(0))) basic->SetLayout(UIBasicInfoWnd::kFullHeight);
         if (UIWindow* menu = mgr.GetWindow(307)) menu->SendMsg(nullptr, 60);
+        // Only the standing four: the start of play's chat window goes.
+        std::vector<UIWindow*> others;
+        for (UIWindow* w : mgr.Windows())
+            if (w->windowId != 0 && w->windowId != 307 && w->windowId != 11 && w->windowId != 10) others.push_back(w);
+        for (UIWindow* w : others) mgr.DeleteWindow(w->windowId);
+        mgr.DeleteRemovedWindows();
     }
     ~StandDesk() {
         UIWindowMgr::ResetInstance();
         tal::ui::UninstallControlKit();
     }
     std::vector<UIWindow*> Windows() const {
-        std::vector<UIWindow*> out;
-        for (int id : {0, 307, 11, 10})
-            if (UIWindow* w = UIWindowMgr::GetInstance().GetWindow(id)) out.push_back(w);
-        return out;
+        const auto& all = UIWindowMgr::GetInstance().Windows();
+        return {all.begin(), all.end()};
     }
 };
 
@@ -164,5 +168,6 @@ BENCHMARK(BM_StandingQuadsBaseline)->Unit(benchmark::kMicrosecond)->Iterations(1
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_StandingWindows", "BM_StandingQuadsBaseline"}});
+    return tal::bench::RunWithRatios(
+        argc, argv, {{"BM_StandingWindows/iterations:1000", "BM_StandingQuadsBaseline/iterations:1000"}});
 }

@@ -104,7 +104,11 @@ void CGameMode::OnLongStatusValue(int param, int64_t value) {
 
 void CGameMode::EnterWorldPanels() {
     statRaisePending = 0;
-    if (UIWindowMgr::HasWindowClass(kPanelBasicInfoWnd)) UIWindowMgr::GetInstance().MakeWindow(kPanelBasicInfoWnd);
+    // Made once, at the start of play: it reopens the windows saved as shown,
+    // which a map change must not do again.
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (UIWindowMgr::HasWindowClass(kPanelBasicInfoWnd) && !windows.GetWindow(kPanelBasicInfoWnd))
+        windows.MakeWindow(kPanelBasicInfoWnd);
 }
 
 namespace tal {

@@ -23,7 +23,7 @@ int StatusRowY(int row) { return kStatusRowTop + kStatusRowStep * row; }
 
 }  // namespace
 
-void UIStatusWnd::OnCreate(int w, int) {
+void UIStatusWnd::OnCreate(int, int) {
     MakeBaseButton();
     MakeCloseButton("Alt+A");
     MakeMiniButton("Ctrl+A");
@@ -37,7 +37,6 @@ void UIStatusWnd::OnCreate(int w, int) {
         AddChild(button);
         raise[static_cast<size_t>(k)] = button;
     }
-    (void)w;
     fullHeight = height;
 }
 

@@ -4,6 +4,7 @@
 #include "ActorNoticeFixture.h"
 #include "ShortPacketCheck.h"
 #include "actor/CPlayer.h"
+#include "mode/game/GameModeHosts.h"
 #include "network/CReplayMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -123,6 +124,20 @@ TEST_F(PanelStatusPacketsTest, ExperienceFillsTheBarsAndPointsRefreshTheStatusWi
     ASSERT_TRUE(Dispatch(Value(500, 1))) << "a parameter past the table is skipped";
     ASSERT_TRUE(Dispatch(LongValue(20, 4321)));
     EXPECT_EQ(GetGameState().m_identity.money, 4321);
+}
+
+TEST_F(PanelStatusPacketsTest, TheGameStatesLayoutHookReachesTheRealWindow) {
+    GetGameState().m_clientTables.external.baseLevel = 30;
+    auto* basic = dynamic_cast<UIBasicInfoWnd*>(UIWindowMgr::GetInstance().MakeWindow(0));
+    ASSERT_NE(basic, nullptr);
+    basic->SetLayout(UIBasicInfoWnd::kFullHeight);
+    ASSERT_EQ(basic->BaseExpBar()->y, 89);
+    GetGameState().m_identity.statusParams[11] = 30;
+    tal::GameModeStateHost host;
+    host.ReapplyBasicInfoLayout();
+    EXPECT_EQ(std::pair(basic->BaseExpBar()->x, basic->BaseExpBar()->y), std::pair(-200, 78))
+        << "at the job's highest level the bar leaves the window";
+    GetGameState().m_clientTables.external = ExternalSettings{};
 }
 
 TEST_F(PanelStatusPacketsTest, ShortStatusPacketsAreDropped) {

@@ -87,6 +87,32 @@ TEST_F(PanelTest, EachLayoutPlacesTheGaugesAndBars) {
     });
 }
 
+TEST_F(PanelTest, ATooWideLevelLineTakesTheShortFormCentred) {
+    struct Case {
+        int baseLevel, jobLevel;
+        bool shortForm;
+    } cases[] = {{24, 7, false}, {123456789, 987654321, true}};
+    InGame([&] {
+        UIWndInfo& info = Mgr().GetWndInfo("BASICINFOWNDINFO");
+        info = UIWndInfo{};
+        info.width = 220, info.height = 55;
+        B* basic = OpenBasic();
+        ASSERT_NE(basic, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.baseLevel);
+            GetGameState().m_identity.statusParams[11] = c.baseLevel;
+            GetGameState().m_identity.statusParams[55] = c.jobLevel;
+            basic->Invalidate();
+            Frame();
+            EXPECT_EQ(basic->lastLevelLine.rfind(c.shortForm ? "Lv1" : "Lv.24", 0), 0u) << basic->lastLevelLine;
+            if (c.shortForm)
+                EXPECT_NE(basic->lastLevelX, 9) << "centred, or 3 when wider than the window";
+            else
+                EXPECT_EQ(basic->lastLevelX, 9);
+        }
+    });
+}
+
 TEST_F(PanelTest, TheSavedRecordPlacesTheWindowAndAnInvalidOneIsReset) {
     InGame([&] {
         UIWndInfo& info = Mgr().GetWndInfo("BASICINFOWNDINFO");
