@@ -2,13 +2,24 @@
 // button strip below it, and the status window, drawn on the real device
 // from the sample pictures at 1024 x 768.
 #include "PanelTestSupport.h"
+#include "SampleMenuBarAssets.h"
 #include "support/GoldenImage.h"
+#include "ui/windows/common/CommonWindows.h"
 
 namespace panel_draw_test {
 
 class PanelDrawTest : public panel_test::PanelTest {
 protected:
+    // The real menu bar hangs below the panel.
     PanelDrawTest() : PanelTest(1024, 768) {}
+    void SetUp() override {
+        PanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterMenuBarWindows();
+        std::map<std::string, std::vector<uint8_t>> files;
+        tal::tools::AddSampleMenuBarAssets(files);
+        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+    }
 };
 
 TEST_F(PanelDrawTest, TheFullLayoutWithItsAttachedWindowsMatchesItsGolden) {
