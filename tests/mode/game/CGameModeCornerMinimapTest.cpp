@@ -205,6 +205,9 @@ TEST_F(CornerMinimapTest, MarkersAreToldOfEachChangeOnly) {
              ASSERT_NE(windows.MakeWindow(UIMinimapZoomWnd::kWindowId), nullptr);
          },
          {{kShow, 0, px + 68, py + 53}, {kShow, 1, px + 48, py + 79}}},
+        {"on a map without facilities the old markers hide", [&] { mode.mapName = "sample_vale.rsw"; },
+         {{kHide, 0, 0, 0}, {kHide, 1, 0, 0}}},
+        {"and stay hidden", [] {}, {}},
     };
     for (const Step& step : steps) {
         step.change();
