@@ -723,5 +723,21 @@ public:
     bool ProcessMinimapCommand(int command);
     // Whether the map set-up shows the cash-shop icon (window 190).
     int32_t cashCallShown = 1;
+    // The corner minimap under window 14 and the facility markers it tells
+    // the panel about (CGameModeCornerMinimap.cpp). Called each frame before
+    // the windows draw; true when the map's picture was drawn.
+    bool UpdateCornerMinimap();
+    // What window 14 was last told of each facility (a new panel's markers
+    // start hidden).
+    struct CornerMarkSent {
+        bool shown = false;
+        int x = 0;
+        int y = 0;
+    };
+    int32_t cornerPanelSerial = 0;
+    std::string cornerMarksMap;
+    std::vector<CornerMarkSent> cornerMarks;
+    std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
+    std::string cornerPictureMap;
 };
 

@@ -287,6 +287,8 @@ void CGameMode::Draw() {
     }
     // After the actors registered under the pointer, before the windows draw.
     UpdateHoverNamePlate();
+    // Under the windows: the panel over it is one of them.
+    UpdateCornerMinimap();
     UIWindowMgr::GetInstance().Draw();
     DrawDragIcon();
     ExpireBalloonText();

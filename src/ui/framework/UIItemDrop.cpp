@@ -3,6 +3,7 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
