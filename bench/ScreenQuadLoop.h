@@ -25,6 +25,20 @@ struct ScreenQuadLoop {
     // One texture size per quad.
     std::vector<std::pair<int, int>> textureSizes;
     GLint filter = GL_NEAREST;
+
+    // A w x h piece of the screen at (x, y) showing the top-left w x h of a
+    // texture of the given size: two triangles, untinted.
+    void AddTile(int x, int y, int w, int h, int textureW, int textureH) {
+        const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+        const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
+        const float u1 = static_cast<float>(w) / static_cast<float>(textureW);
+        const float v1 = static_cast<float>(h) / static_cast<float>(textureH);
+        for (const ScreenVertex& v : {ScreenVertex{x0, y0, 0xFFFFFFFF, 0, 0}, ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0},
+                                      ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1}, ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1},
+                                      ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0}, ScreenVertex{x1, y1, 0xFFFFFFFF, u1, v1}})
+            vertices.push_back(v);
+        textureSizes.emplace_back(textureW, textureH);
+    }
 };
 
 inline const char* kScreenQuadVertexShader = R"(#version 330 core

@@ -162,18 +162,7 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
         }
     }
     tal::bench::ScreenQuadLoop loop;
-    for (const Tile& t : tiles) {
-        const float x0 = static_cast<float>(t.x), y0 = static_cast<float>(t.y);
-        const float x1 = x0 + static_cast<float>(t.w), y1 = y0 + static_cast<float>(t.h);
-        const float u1 = static_cast<float>(t.w) / static_cast<float>(t.textureW);
-        const float v1 = static_cast<float>(t.h) / static_cast<float>(t.textureH);
-        for (const tal::bench::ScreenVertex& v :
-             {tal::bench::ScreenVertex{x0, y0, 0xFFFFFFFF, 0, 0}, tal::bench::ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0},
-              tal::bench::ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1}, tal::bench::ScreenVertex{x0, y1, 0xFFFFFFFF, 0, v1},
-              tal::bench::ScreenVertex{x1, y0, 0xFFFFFFFF, u1, 0}, tal::bench::ScreenVertex{x1, y1, 0xFFFFFFFF, u1, v1}})
-            loop.vertices.push_back(v);
-        loop.textureSizes.emplace_back(t.textureW, t.textureH);
-    }
+    for (const Tile& t : tiles) loop.AddTile(t.x, t.y, t.w, t.h, t.textureW, t.textureH);
     tal::bench::RunScreenQuadLoop(state, kWidth, kHeight, loop);
 }
 
