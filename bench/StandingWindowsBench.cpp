@@ -16,6 +16,7 @@
 #include "BenchRatio.h"
 #include "SampleInterface.h"
 #include "ScreenQuadLoop.h"
+#include "WindowFrame.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
@@ -90,15 +91,6 @@ struct StandDesk {
     }
 };
 
-void StandFrame(CRenderer& renderer) {
-    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    renderer.ClearBackground(true);
-    mgr.ResetFrameState();
-    mgr.Draw();
-    renderer.DrawScene();
-    glFinish();
-}
-
 void BM_StandingWindows(benchmark::State& state) {
     tal::bench::BenchDrawing drawing(kStandWidth, kStandHeight);
     if (!drawing.ok) {
@@ -106,13 +98,13 @@ void BM_StandingWindows(benchmark::State& state) {
         return;
     }
     StandDesk desk;
-    StandFrame(*drawing.renderer);
+    tal::bench::DrawWindowFrame(*drawing.renderer);
     int32_t& hp = GetGameState().m_identity.statusParams[5];
     int frame = 0;
     for (auto _ : state) {
         hp = 100 + frame++ % 140;
         UIWindowMgr::GetInstance().RefreshStateWindows();
-        StandFrame(*drawing.renderer);
+        tal::bench::DrawWindowFrame(*drawing.renderer);
     }
     state.counters["windows"] = static_cast<double>(desk.Windows().size());
     state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
@@ -131,7 +123,7 @@ void BM_StandingQuadsBaseline(benchmark::State& state) {
             return;
         }
         StandDesk desk;
-        StandFrame(*drawing.renderer);
+        tal::bench::DrawWindowFrame(*drawing.renderer);
         for (UIWindow* w : desk.Windows()) {
             if (!w->canvas) continue;
             int sx = 0, sy = 0;

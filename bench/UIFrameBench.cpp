@@ -20,6 +20,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "ScreenQuadLoop.h"
+#include "WindowFrame.h"
 #include "app/CMouse.h"
 #include "platform/GpuDevice.h"
 #include "platform/Window.h"
@@ -85,15 +86,6 @@ struct Drawing : tal::bench::BenchDrawing {
     Drawing() : BenchDrawing(kWidth, kHeight) {}
 };
 
-void DrawFrame(CRenderer& renderer) {
-    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    renderer.ClearBackground(true);
-    mgr.ResetFrameState();
-    mgr.Draw();
-    renderer.DrawScene();
-    glFinish();
-}
-
 int ChangedCanvases(const Desk& desk) {
     int n = 0;
     for (const BenchWnd* w : desk.windows) n += w->canvas->changed;
@@ -110,10 +102,10 @@ void DrawPass(benchmark::State& state, Each each) {
         return;
     }
     Desk desk;
-    DrawFrame(*drawing.renderer);
+    tal::bench::DrawWindowFrame(*drawing.renderer);
     for (auto _ : state) {
         each(desk);
-        DrawFrame(*drawing.renderer);
+        tal::bench::DrawWindowFrame(*drawing.renderer);
     }
     state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
 }
@@ -149,7 +141,7 @@ void BM_GLQuadsBaseline(benchmark::State& state) {
             return;
         }
         Desk desk;
-        DrawFrame(*drawing.renderer);
+        tal::bench::DrawWindowFrame(*drawing.renderer);
         for (const BenchWnd* w : desk.windows) {
             size_t i = 0;
             for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
