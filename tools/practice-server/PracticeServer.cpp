@@ -140,6 +140,13 @@ struct PracticeServer::Client {
     SecondPwdSession secondPwd;
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
+    // ---- chat rooms (h54-chatroom) ----
+    // ---- whispers (h54-whisper) ----
+    // ---- party settings and emotions (h54-party) ----
+    // ---- companions and monster information (h54-companion) ----
+    // ---- the bank and the book (h54-bankbook) ----
+    // ---- tips (h54-tips) ----
+    // ---- replays (h54-replay) ----
 };
 
 
@@ -708,6 +715,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildShortcutList(0, held));
             Queue(client, BuildShortcutList(1, held));
             Queue(client, BuildBare(kSlotsReady));
+            // ---- chat rooms at entry (h54-chatroom) ----
+            // ---- whispers at entry (h54-whisper) ----
+            // ---- party settings and emotions at entry (h54-party) ----
+            // ---- companions and monster information at entry (h54-companion) ----
+            // ---- the bank and the book at entry (h54-bankbook) ----
+            // ---- tips at entry (h54-tips) ----
+            // ---- replays at entry (h54-replay) ----
             return;
         }
         case kShortcutSlotRequest:
@@ -721,6 +735,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
+        // ---- chat rooms (h54-chatroom) ----
+        // ---- whispers (h54-whisper) ----
+        // ---- party settings and emotions (h54-party) ----
+        // ---- companions and monster information (h54-companion) ----
+        // ---- the bank and the book (h54-bankbook) ----
+        // ---- tips (h54-tips) ----
+        // ---- replays (h54-replay) ----
         case tal::net::kEquipRequest:
         case tal::net::kTakeOffRequest:
         case tal::net::kTitleRequest: {

@@ -50,6 +50,13 @@ std::vector<uint8_t> MessageTable() {
         {3117, "Luck: critical hits"}, {3118, "Attack"}, {3119, "Defence"}, {3120, "Hit"}, {3121, "Critical"},
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
+        // ---- h54-chatroom ----
+        // ---- h54-whisper ----
+        // ---- h54-party ----
+        // ---- h54-companion ----
+        // ---- h54-bankbook ----
+        // ---- h54-tips ----
+        // ---- h54-replay ----
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {
@@ -117,6 +124,13 @@ SampleDataSet BuildSampleData() {
     AddSampleEquipAssets(data);
     AddSampleItemWindowAssets(data);
     AddSampleMenuBarAssets(data);
+    // ---- h54-chatroom ----
+    // ---- h54-whisper ----
+    // ---- h54-party ----
+    // ---- h54-companion ----
+    // ---- h54-bankbook ----
+    // ---- h54-tips ----
+    // ---- h54-replay ----
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

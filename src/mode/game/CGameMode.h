@@ -739,5 +739,12 @@ public:
     std::vector<CornerMarkSent> cornerMarks;
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
+    // ---- chat rooms and their set-up boxes (h54-chatroom) ----
+    // ---- whisper windows and the prohibition list (h54-whisper) ----
+    // ---- party settings, invitation and emotions (h54-party) ----
+    // ---- companion and monster information windows (h54-companion) ----
+    // ---- the bank and the book (h54-bankbook) ----
+    // ---- the tip box and the tip of the day (h54-tips) ----
+    // ---- replay file list, playback and recording controls (h54-replay) ----
 };
 

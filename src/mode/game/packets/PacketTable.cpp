@@ -68,6 +68,10 @@ const PacketTable& GameModePacketTable() {
         AddEquipAnswerHandlers(t);
         AddItemWindowHandlers(t);
         AddCashShopListHandlers(t);
+        AddChatRoomHandlers(t);
+        AddPartySettingHandlers(t);
+        AddCompanionHandlers(t);
+        AddBankBookHandlers(t);
         return t;
     }();
     return table;

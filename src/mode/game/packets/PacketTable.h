@@ -101,5 +101,9 @@ void AddPanelStatusHandlers(PacketTable& table);
 void AddEquipAnswerHandlers(PacketTable& table);
 void AddItemWindowHandlers(PacketTable& table);
 void AddCashShopListHandlers(PacketTable& table);
+void AddChatRoomHandlers(PacketTable& table);
+void AddPartySettingHandlers(PacketTable& table);
+void AddCompanionHandlers(PacketTable& table);
+void AddBankBookHandlers(PacketTable& table);
 
 }  // namespace tal::packets

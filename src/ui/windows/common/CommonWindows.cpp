@@ -11,4 +11,11 @@ void RegisterCommonWindows() {
     RegisterCommonItemWindows();
     RegisterMenuBarWindows();
     RegisterMinimapWindows();
+    RegisterChatRoomWindows();
+    RegisterWhisperWindows();
+    RegisterPartyEmotionWindows();
+    RegisterCompanionWindows();
+    RegisterBankBookWindows();
+    RegisterTipWindows();
+    RegisterReplayWindows();
 }
