@@ -7,6 +7,7 @@
 #include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/windows/common/ChatRoomInfo.h"
 #include "ui/windows/shortcut/UIEscOptionWnd.h"
 #include "world/WorldHost.h"
 
@@ -740,6 +741,21 @@ public:
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
     // ---- chat rooms and their set-up boxes (h54-chatroom) ----
+    // The room the player is in (room id -1 and no window 28: none).
+    CurrentChatRoomSlot currentChatRoom;
+    // Requests 43, 44, 46, 47 and 48 (CGameModeChatRoom.cpp).
+    bool HandleChatRoomRequest(int64_t message, int64_t a, int64_t b, int64_t& answer);
+    // The room-opening command, talk in the room and the room's log save.
+    bool ProcessChatRoomCommand(int command, const std::array<std::string, 3>& args);
+    // Forgets the room after the player left it.
+    void ClearChatRoom();
+    // The room signs in sight by room id: the owner's id and the room, so
+    // that a join can show the room it entered.
+    struct ChatRoomSign {
+        uint32_t ownerId = 0;
+        ChatRoomInfo info;
+    };
+    std::map<int32_t, ChatRoomSign> chatRoomSigns;
     // ---- whisper windows and the prohibition list (h54-whisper) ----
     // ---- party settings, invitation and emotions (h54-party) ----
     // ---- companion and monster information windows (h54-companion) ----

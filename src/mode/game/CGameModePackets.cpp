@@ -152,7 +152,10 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
                 id == kChatOwn ? ReadChatOwn(packet, length, chatText_) : ReadChatOther(packet, length, gid, chatText_);
             if (!ok) return false;
             CMannerFilter::GetInstance().MaskIfForbidden(chatText_);
-            UIWindowMgr::GetInstance().SendMsg(1, chatText_, id == kChatOwn ? kOwnChatColour : kChatColour, 0, 0);
+            const uint32_t colour = id == kChatOwn ? kOwnChatColour : kChatColour;
+            UIWindowMgr::GetInstance().SendMsg(1, chatText_, colour, 0, 0);
+            // In a chat room the server sends only the room's talk: the room shows it too.
+            if (UIWindowMgr::GetInstance().GetWindow(28)) UIWindowMgr::GetInstance().SendMsg(5, chatText_, colour, 0, 0);
             return true;
         }
         case kRestartAnswer: {

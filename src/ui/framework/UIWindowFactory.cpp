@@ -131,7 +131,8 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         }
         UIWndInfo* info = record();
         if (!info) return;
-        window->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(info));
+        // The chat room takes its record as message 53: its 34 is the room.
+        window->SendMsg(nullptr, id == 28 ? 53 : 34, reinterpret_cast<intptr_t>(info));
         if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) PlaceFromRecord(placeholder, row.layout, *info);
     };
     auto bothPaths = [&](UIWindow* window) {

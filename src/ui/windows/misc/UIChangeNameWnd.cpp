@@ -113,6 +113,21 @@ UIChangeNameWnd::NameVerdict UIChangeNameWnd::CheckName(const std::string& name,
     return verdict;
 }
 
+bool UIChangeNameWnd::IsNameShortEnough(std::string text, int limit) {
+    constexpr int kWidthCodePage = 949;
+    int units = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (!tal::platform::IsLeadByte(kWidthCodePage, static_cast<unsigned char>(text[i]))) {
+            units += 1;
+            i += 1;
+        } else {
+            if (i + 1 < text.size()) units += 2;
+            i += 2;
+        }
+    }
+    return units < limit;
+}
+
 std::vector<uint8_t> UIChangeNameWnd::BuildRenameRequest(int32_t charId, const std::string& name) {
     if (name.size() >= kNameBytes) return {};
     tal::ByteWriter w;

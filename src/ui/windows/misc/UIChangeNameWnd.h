@@ -32,6 +32,10 @@ public:
     };
     // serviceType 1 takes only ASCII; the width is counted in codePage.
     static NameVerdict CheckName(const std::string& name, int serviceType, int codePage);
+    // True when the name's width, a two-byte character counting 2 and a lead
+    // byte without its second half 0, is below the limit. Code page 949,
+    // walked locally: the process's own code page is left alone.
+    static bool IsNameShortEnough(std::string text, int limit);
     // Names the service keeps for itself; refused without a message.
     static bool IsReservedName(const std::string& name);
     // The 30-byte request; empty for a name of 24 bytes or more.
