@@ -716,6 +716,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildShortcutList(1, held));
             Queue(client, BuildBare(kSlotsReady));
             // ---- chat rooms at entry (h54-chatroom) ----
+            for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
             // ---- whispers at entry (h54-whisper) ----
             // ---- party settings and emotions at entry (h54-party) ----
             // ---- companions and monster information at entry (h54-companion) ----
@@ -736,6 +737,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
         // ---- chat rooms (h54-chatroom) ----
+        case PracticeChatRooms::kCreate:
+        case PracticeChatRooms::kJoin:
+        case PracticeChatRooms::kChange:
+        case PracticeChatRooms::kRole:
+        case PracticeChatRooms::kKick:
+        case PracticeChatRooms::kLeave:
+            if (!client.ready) return;
+            return DeliverRooms(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
         // ---- whispers (h54-whisper) ----
         // ---- party settings and emotions (h54-party) ----
         // ---- companions and monster information (h54-companion) ----
@@ -830,6 +839,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
             const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
             Queue(client, BuildChatOwn(prefix + said));
+            // A room's talk stays in the room.
+            if (const std::vector<uint32_t> mates = chatRooms_.RoomMatesOf(client.accountId); !mates.empty()) {
+                for (auto& other : clients_)
+                    if (other.get() != &client && other->onMap &&
+                        std::find(mates.begin(), mates.end(), other->accountId) != mates.end())
+                        Queue(*other, BuildChatOther(client.accountId, prefix + said));
+                return;
+            }
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready)
                     Queue(*other, BuildChatOther(client.accountId, prefix + said));
@@ -993,6 +1010,19 @@ PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
     return nullptr;
 }
 
+std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
+    std::vector<uint32_t> accounts;
+    for (const auto& c : clients_)
+        if (c->onMap && c->ready) accounts.push_back(c->accountId);
+    return accounts;
+}
+
+void PracticeServer::DeliverRooms(const std::vector<PracticeChatRooms::Out>& outs) {
+    for (const PracticeChatRooms::Out& out : outs)
+        for (auto& other : clients_)
+            if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+}
+
 void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
     // The bot's answers come back through the trade in the order she sends
     // them; a bound keeps a fault in her rules from looping.
@@ -1127,6 +1157,7 @@ void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
     DeliverTrade(trade_.Leave(client.accountId));
+    if (client.onMap) DeliverRooms(chatRooms_.Leave(client.accountId, AccountsOnMap()));
     LeaveMap(client, 2);
     EndSession(client);
     pf::SystemSockets().Close(client.socket);

@@ -6,6 +6,7 @@
 #include "AccountStore.h"
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
+#include "PracticeChatRooms.h"
 #include "PracticeTrade.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
@@ -162,6 +163,10 @@ private:
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
+    tal::practice::PracticeChatRooms chatRooms_;
+    // The accounts that see the map (room signs, room news).
+    std::vector<uint32_t> AccountsOnMap() const;
+    void DeliverRooms(const std::vector<tal::practice::PracticeChatRooms::Out>& outs);
     // Hands the answers to their players and to the trading bot, whose own
     // requests are answered in turn; then moves the goods of finished trades.
     void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
