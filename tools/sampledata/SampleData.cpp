@@ -51,6 +51,20 @@ std::vector<uint8_t> MessageTable() {
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
         // ---- h54-chatroom ----
+        // Chat rooms: the form's checks, the room's title line, menu and notices. The entry
+        // and exit notices keep the service's wording: the room reads the speaker out of it.
+        {13, "Type a title for the room."}, {14, "The title holds a word that is not allowed."},
+        {15, "Type the password."}, {16, "A password needs at least 4 characters."},
+        {64, "Your chat room is open."}, {65, "No more chat rooms can be opened here."},
+        {66, "A room with that title is already open."}, {89, "Private : "}, {90, "Public : "},
+        {125, "Open a Room"}, {126, "Room Settings"}, {127, "Send Out"}, {128, "Make Owner"},
+        {129, "Information"}, {130, "Chat Room"}, {131, "people"},
+        {179, "(%s)\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
+        {180, "(%s)\xB4\xD4\xC0\xCC \xC5\xF0\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
+        {181, "(%s) was sent out of the room."}, {190, "Only English letters can be used here."},
+        {191, "No information can be shown for this member."}, {200, "Private"}, {201, "Public"},
+        {312, "Save the Talk to a File"}, {358, "Add as Friend"},
+        {661, "No chat room can be opened now."}, {3042, "Links cannot be sent in a chat room."},
         // ---- h54-whisper ----
         // ---- h54-party ----
         // ---- h54-companion ----
