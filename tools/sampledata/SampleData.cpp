@@ -3,6 +3,7 @@
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleBookingScripts.h"
+#include "SampleChatRoomAssets.h"
 #include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMenuBarAssets.h"
@@ -139,6 +140,7 @@ SampleDataSet BuildSampleData() {
     AddSampleItemWindowAssets(data);
     AddSampleMenuBarAssets(data);
     // ---- h54-chatroom ----
+    AddSampleChatRoomAssets(data);
     // ---- h54-whisper ----
     // ---- h54-party ----
     // ---- h54-companion ----
