@@ -170,7 +170,11 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 9:
         case 11:
         case 42:
+        case 43:
+        case 44:
         case 45:
+        case 46:
+        case 47:
         case 66:
         case 70:
         case 86:
