@@ -33,6 +33,15 @@ void AddSampleChatRoomAssets(std::map<std::string, std::vector<uint8_t>>& files)
                 const int dx = x - 6;
                 return y >= 4 && y <= 8 && (dx < 0 ? -dx : dx) <= 8 - y ? 0x303030u : face;
             });
+    // The radio buttons: a ring, filled when chosen.
+    for (const bool on : {false, true})
+        files[kRoomUi + (on ? "radiobtn_on.bmp" : "radiobtn_off.bmp")] = EncodeBmp24(12, 12, [on](int x, int y) -> uint32_t {
+            const int dx = 2 * x - 11, dy = 2 * y - 11;
+            const int d = dx * dx + dy * dy;
+            if (d > 121) return kRoomKey;
+            if (d > 81) return kRoomRim;
+            return on && d <= 25 ? 0x303030u : 0xFFFFFFu;
+        });
     // The grip: three diagonal ridges in the corner.
     files[kRoomUi + "btn_resize.bmp"] = EncodeBmp24(16, 16, [](int x, int y) -> uint32_t {
         const int d = x + y;

@@ -48,10 +48,6 @@ constexpr const char* kRoomJoinSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
 constexpr const char* kRoomEnteredMark = ")\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9.";
 constexpr const char* kRoomLeftMark = ")\xB4\xD4\xC0\xCC \xC5\xF0\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9.";
 
-struct RoomMenuLabel {
-    int message;
-    int action;
-};
 
 int MemberColumn(int w) { return w * 56 / 280; }
 

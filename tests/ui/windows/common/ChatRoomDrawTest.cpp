@@ -29,8 +29,8 @@ protected:
                                      : n == 125 ? "Open a Room"
                                      : n == 131 ? "people"
                                      : n == 130 ? "Chat Room"
-                                     : n == 201 ? "Public"
-                                     : n == 200 ? "Private"
+                                     : n == 201 ? "Open"
+                                     : n == 200 ? "Closed"
                                                 : "M" + std::to_string(n);
             table += text + "#\r\n";
         }

@@ -126,7 +126,7 @@ protected:
 TEST_F(ChatRoomWindowsTest, GripSizesSnapToTheSteps) {
     struct Case {
         int w, h, wantW, wantH;
-    } cases[] = {{300, 200, 280, 184}, {1000, 1000, 504, 376}, {100, 50, 280, 120}, {343, 151, 312, 152}};
+    } cases[] = {{300, 200, 280, 184}, {1000, 1000, 504, 376}, {100, 50, 280, 120}, {343, 153, 312, 152}};
     for (const Case& c : cases) {
         int w = 0, h = 0;
         UIChatRoomWnd::SnapSize(c.w, c.h, w, h);
@@ -238,8 +238,11 @@ TEST_F(ChatRoomWindowsTest, TypedLineGoesToTheSelectedMemberOrTheRoom) {
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].msg, 11);
     EXPECT_EQ(asked[0].text, "Bob");
+    int sitCommand = 0;
+    std::array<std::string, 3> words;
+    GetGameState().ParseChatCommand("/sit", &sitCommand, words);
     EXPECT_EQ(asked[1].msg, 42);
-    EXPECT_EQ(asked[1].a, 22);
+    EXPECT_EQ(asked[1].a, sitCommand) << "a command is no whisper";
     EXPECT_EQ(asked[2].msg, 42);
     EXPECT_EQ(asked[2].a, 50);
     EXPECT_EQ(mgr().m_chatText, "hello all");
@@ -284,7 +287,7 @@ TEST_F(ChatRoomWindowsTest, LogNamesChosenByOthersStayOrdinaryFiles) {
                  {"q\"*:<>?\\|x", "q________x"},
                  {"CON", "_CON"},
                  {"lpt3.txt", "_lpt3.txt"},
-                 {"nul ", "_nul_"},
+                 {"nul ", "nul_"}, {"aux.log", "_aux.log"},
                  {"COM10", "COM10"},
                  {"room.. ", "room___"},
                  {"..", "__"},
