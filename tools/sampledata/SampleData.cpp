@@ -6,6 +6,7 @@
 #include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMenuBarAssets.h"
+#include "SampleWhisperAssets.h"
 #include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
@@ -52,6 +53,11 @@ std::vector<uint8_t> MessageTable() {
         {3126, "Flee"}, {3127, "Attack speed"},
         // ---- h54-chatroom ----
         // ---- h54-whisper ----
+        {102, "Friend"}, {312, "Save the conversation"}, {358, "Add as a friend"},
+        {389, "Shorten the chat ban by how many minutes?"}, {390, "Forbid chat for how many minutes?"},
+        {714, "Chat Ban List"}, {719, "Forbid chat"}, {720, "Lift it and delete the log"},
+        {721, "Shorten it (the log stays)"}, {917, "A friend's name differs from this one in letter case."},
+        {919, "A guild member's name differs from this one in letter case."},
         // ---- h54-party ----
         // ---- h54-companion ----
         // ---- h54-bankbook ----
@@ -126,6 +132,7 @@ SampleDataSet BuildSampleData() {
     AddSampleMenuBarAssets(data);
     // ---- h54-chatroom ----
     // ---- h54-whisper ----
+    AddSampleWhisperAssets(data);
     // ---- h54-party ----
     // ---- h54-companion ----
     // ---- h54-bankbook ----

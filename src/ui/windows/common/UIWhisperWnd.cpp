@@ -5,6 +5,7 @@
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "platform/Clipboard.h"
+#include "foundation/MessageFormat.h"
 #include "platform/CodePage.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIChatEditCtrl.h"

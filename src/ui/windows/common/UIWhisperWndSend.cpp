@@ -16,6 +16,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/ChatLogFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
