@@ -3,6 +3,7 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -47,6 +47,11 @@ protected:
         UIWhisperWnd* window = WindowOf(name);
         return window && !window->history->sourceTexts.empty() && window->history->sourceTexts.back() == text;
     }
+    static void Whisper(CGameMode& game, const std::string& partner, const std::string& text) {
+        UIWindowMgr::GetInstance().SetChatText(text);
+        UIWindowMgr::GetInstance().m_pendingWhisperText = text;
+        static_cast<CMode&>(game).SendMsg(11, reinterpret_cast<intptr_t>(partner.c_str()), 0, 0, 0);
+    }
     std::pair<int32_t, int32_t> saved;
 };
 
@@ -71,9 +76,9 @@ TEST_F(WhisperSession, AWhisperOpensItsWindowAndTheAnswerTypedThereComesBack) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Caption(), "With  Corwin Ashby");
 
-    // Typed into the window, the answer reaches the other player...
-    window->edit->SetText("see you at the pier");
-    window->SendMsg(nullptr, 0);
+    // What the window asks the current mode for a typed line (the window's own tests type into it):
+    // the answer reaches the other player...
+    Whisper(*game, "Corwin Ashby", "see you at the pier");
     std::vector<uint8_t> whisper;
     ASSERT_TRUE(bot.Take(whisper, tal::net::kWhisperReceived, [&] { Frame(*game); }));
     ASSERT_GE(whisper.size(), 32u);
@@ -86,8 +91,7 @@ TEST_F(WhisperSession, AWhisperOpensItsWindowAndTheAnswerTypedThereComesBack) {
     // The hermit answers what he is told.
     UIWhisperWnd* hermit = WindowOf(tal::practice::kHermitName);
     ASSERT_NE(hermit, nullptr);
-    hermit->edit->SetText("who are you?");
-    hermit->SendMsg(nullptr, 0);
+    Whisper(*game, tal::practice::kHermitName, "who are you?");
     ASSERT_TRUE(RunUntil(*game, [&] {
         return LastRowIs(tal::practice::kHermitName,
                          std::string(tal::practice::kHermitName) + " : " + tal::practice::HermitAnswer("who are you?"));

@@ -44,7 +44,7 @@ int Snap(int value, int low, int high, int step) {
 
 }  // namespace
 
-UIWhisperWnd::UIWhisperWnd() : UIFrameWnd(1) {}
+UIWhisperWnd::UIWhisperWnd() = default;
 
 std::pair<int, int> UIWhisperWnd::SnapSize(int w, int h) {
     // 512 and 384 are the bounds the drag is clamped to; the steps stop below them.
@@ -64,7 +64,7 @@ void UIWhisperWnd::OnCreate(int w, int h) {
     edit->Create(w - 30, 16);
     edit->maxLength = kInputBytes;
     edit->SetBackColor(255, 0, 255);
-    edit->SetTextColor(255, 255, 255, 0);
+    edit->SetTextColor(255, 255, 255, -1);
     edit->windowId = kEditId;
     AddChild(edit);
     edit->Move(3, h - 18);

@@ -80,6 +80,7 @@ TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
             window->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>(line[0]),
                             line[1][0] == '1' ? UIWhisperWnd::kOwnLineKind : 0x222222);
         window->edit->SetText("Thank you");
+        windows.SetFocus(nullptr);  // the typed line as it stands, no selection over it
         Frames(2);
         Frame(true);
     });

@@ -303,7 +303,7 @@ TEST_F(WhisperWindowsTest, ScaleToScreenHeightAndTrimRightChars) {
     // The harness's screen is 600 lines high.
     EXPECT_EQ(tal::ScaleToScreenHeight(100), 125);
     EXPECT_EQ(tal::ScaleToScreenHeight(120), 150);
-    EXPECT_EQ(tal::ScaleToScreenHeight(-1), 0) << "toward zero";
+    EXPECT_EQ(tal::ScaleToScreenHeight(-1), -1) << "toward zero, not down";
     struct Trim {
         std::string text, set, trimmed;
     } trims[] = {{"abc \t \t", " \t", "abc"}, {"   ", " \t", ""}, {"", " \t", ""}, {"a b", " ", "a b"}, {"x\xB0\xA0", "\xA0", "x\xB0"}};
