@@ -718,7 +718,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildBare(kSlotsReady));
             // ---- chat rooms at entry (h54-chatroom) ----
             // ---- whispers at entry (h54-whisper) ----
-            if (options_.welcome) Queue(client, HermitWhisper(HermitGreeting()));
+            if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
             // ---- companions and monster information at entry (h54-companion) ----
             // ---- the bank and the book at entry (h54-bankbook) ----
@@ -845,7 +845,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     Queue(*other, WhisperFor(client.character->name, whisper));
                     return Queue(client, BuildWhisperResult(0));
                 }
-            if (whisper.name == kHermitName) {
+            if (options_.hermit && whisper.name == kHermitName) {
                 Queue(client, BuildWhisperResult(0));
                 return Queue(client, HermitWhisper(HermitAnswer(whisper.text)));
             }

@@ -24,6 +24,15 @@ void AddSampleWhisperAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         const int d = x + y;
         return (d == 14 || d == 18 || d == 22) && x > 2 && y > 2 ? kGripLine : kKey;
     });
+    // The frames' close button: a cross, lighter under the pointer.
+    const auto cross = [](uint32_t ink) {
+        return EncodeBmp24(11, 11, [ink](int x, int y) -> uint32_t {
+            if (x == 0 || y == 0 || x == 10 || y == 10) return kCornerEdge;
+            return (x == y || x + y == 10) && x > 1 && x < 9 ? ink : 0x30343C;
+        });
+    };
+    files[kWhisperUi + "basic_interface/sys_close_off.bmp"] = cross(0xC8C8D0);
+    files[kWhisperUi + "basic_interface/sys_close_on.bmp"] = cross(0xFFFFFF);
     // Rounded lower corners of the prohibition list's frame.
     const auto corner = [](bool right) {
         return EncodeBmp24(14, 14, [right](int x, int y) -> uint32_t {

@@ -1,6 +1,6 @@
 #pragma once
-// The whisper window's resize grip and the prohibition list's corners and
-// command button: small pictures drawn here.
+// The whisper window's resize grip, the frames' close button, and the
+// prohibition list's corners and command button: small pictures drawn here.
 #include <cstdint>
 #include <map>
 #include <string>

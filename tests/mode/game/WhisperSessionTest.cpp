@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(WhisperSession, AWhisperOpensItsWindowAndTheAnswerTypedThereComesBack) {
-    f.server.SetWelcome(true);
+    f.server.SetHermit(true);
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     const std::string own = GetGameState().GetCharName();
@@ -79,9 +79,12 @@ TEST_F(WhisperSession, AWhisperOpensItsWindowAndTheAnswerTypedThereComesBack) {
     // What the window asks the current mode for a typed line (the window's own tests type into it):
     // the answer reaches the other player...
     Whisper(*game, "Corwin Ashby", "see you at the pier");
+    // (The hermit greeted the other player too.)
     std::vector<uint8_t> whisper;
-    ASSERT_TRUE(bot.Take(whisper, tal::net::kWhisperReceived, [&] { Frame(*game); }));
-    ASSERT_GE(whisper.size(), 32u);
+    do {
+        ASSERT_TRUE(bot.Take(whisper, tal::net::kWhisperReceived, [&] { Frame(*game); }));
+        ASSERT_GE(whisper.size(), 32u);
+    } while (std::string(reinterpret_cast<const char*>(whisper.data() + 4)) == tal::practice::kHermitName);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data() + 4)), own);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data() + 32)), "see you at the pier");
     // ...and, confirmed by the server, joins the conversation in the player's colour.

@@ -54,7 +54,7 @@ std::pair<int, int> UIWhisperWnd::SnapSize(int w, int h) {
 void UIWhisperWnd::OnCreate(int w, int h) {
     grip = new UIResizer;
     grip->SetBitmap(std::string(kUiFolder) + "btn_resize.bmp");
-    if (grip->width == 0) grip->Create(16, 16);
+    grip->Create(16, 16);
     grip->SetKind(kGripKind);
     grip->SetColors(kGripColour, kGripColour);
     AddChild(grip);
