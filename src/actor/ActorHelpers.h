@@ -1,5 +1,6 @@
 #pragma once
 // Small tests the actor files share.
+#include "3dlib/renderer/ScreenScale.h"
 #include "world/WorldHost.h"
 
 #include <algorithm>
@@ -28,8 +29,5 @@ inline int64_t ToMode(int64_t msg, int64_t a = 0, int64_t b = 0, int64_t c = 0, 
     WorldHost* mode = GetWorldHost();
     return mode ? mode->SendMsg(msg, a, b, c, d) : 0;
 }
-
-// A vertical distance of the 480-line layout on this screen.
-int ScaleToScreenHeight(int v);
 
 }  // namespace tal

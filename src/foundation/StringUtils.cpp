@@ -202,3 +202,12 @@ bool ReadWords(std::vector<std::string>& words, std::istream& stream) {
     SplitWords(words, line);
     return true;
 }
+
+void TrimRightChars(std::string& text, const char* set) {
+    if (!set) return;
+    bool member[256] = {};
+    for (const char* p = set; *p; ++p) member[static_cast<unsigned char>(*p)] = true;
+    size_t end = text.size();
+    while (end > 0 && member[static_cast<unsigned char>(text[end - 1])]) --end;
+    text.resize(end);
+}

@@ -57,3 +57,8 @@ void SplitWords(std::vector<std::string>& words, const std::string& line);
 // Reads one line (its first 1,023 characters count; the rest of the line is
 // passed over) and splits it. False at the end of the stream.
 bool ReadWords(std::vector<std::string>& words, std::istream& stream);
+
+// Removes from the end every byte that occurs in the zero-terminated set,
+// stopping at the first that does not. Bytes, not characters: a trail byte
+// of a double-byte pair that is in the set goes too.
+void TrimRightChars(std::string& text, const char* set);

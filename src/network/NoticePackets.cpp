@@ -59,6 +59,21 @@ std::vector<uint8_t> BuildWhisperReceived(const WhisperReceived& whisper) {
     return NoticeFramed(w);
 }
 
+std::vector<uint8_t> BuildWhisperResult(uint8_t result) {
+    ByteWriter w;
+    w.U16(kWhisperResult);
+    w.U8(result);
+    return w.Bytes();
+}
+
+bool ReadWhisperResult(const uint8_t* packet, int length, uint8_t& result) {
+    if (!packet || length < 3) return false;
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Seek(2);
+    result = r.U8();
+    return r.Ok();
+}
+
 std::vector<uint8_t> BuildServerText(const std::string& text) {
     ByteWriter w;
     w.U16(kServerText);

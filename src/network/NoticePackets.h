@@ -10,6 +10,7 @@ namespace tal::net {
 
 inline constexpr uint16_t kWhisperRequest = 0x0096;   // 28+
 inline constexpr uint16_t kWhisperReceived = 0x0097;  // 32+
+inline constexpr uint16_t kWhisperResult = 0x0098;    // 3
 inline constexpr uint16_t kServerText = 0x0B55;       // 4+
 inline constexpr uint16_t kFlaggedMapChange = 0x0A4B; // 22
 inline constexpr uint16_t kEchoRequest = 0x0A29;      // 6
@@ -32,6 +33,11 @@ struct WhisperReceived {
     std::string text;
 };
 std::vector<uint8_t> BuildWhisperReceived(const WhisperReceived& whisper);
+
+// 0x0098: 2 uint8 result (0 delivered, 1 nobody of the name, 2 refused,
+// 3 the partner refuses every whisper), the answer to each 0x0096 in turn.
+std::vector<uint8_t> BuildWhisperResult(uint8_t result);
+bool ReadWhisperResult(const uint8_t* packet, int length, uint8_t& result);
 
 // 0x0B55: 2 length, 4 text.
 std::vector<uint8_t> BuildServerText(const std::string& text);

@@ -8,6 +8,7 @@
 #include "PracticeMemorial.h"
 #include "PracticeMenuBar.h"
 #include "PracticeNotices.h"
+#include "PracticeWhispers.h"
 #include "PracticeNpc.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
@@ -718,6 +719,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- chat rooms at entry (h54-chatroom) ----
             for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
             // ---- whispers at entry (h54-whisper) ----
+            if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
             // ---- companions and monster information at entry (h54-companion) ----
             // ---- the bank and the book at entry (h54-bankbook) ----
@@ -856,8 +858,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             WhisperRequest whisper;
             if (!ReadWhisperRequest(p, n, whisper) || !client.ready) return;
             for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->character->name == whisper.name)
-                    return Queue(*other, WhisperFor(client.character->name, whisper));
+                if (other.get() != &client && other->onMap && other->ready && other->character->name == whisper.name) {
+                    Queue(*other, WhisperFor(client.character->name, whisper));
+                    return Queue(client, BuildWhisperResult(0));
+                }
+            if (options_.hermit && whisper.name == kHermitName) {
+                Queue(client, BuildWhisperResult(0));
+                return Queue(client, HermitWhisper(HermitAnswer(whisper.text)));
+            }
+            Queue(client, BuildWhisperResult(1));
             return Queue(client, NobodyToWhisper(whisper.name));
         }
         case kRestartRequest: {

@@ -39,6 +39,8 @@ struct ServerOptions {
     uint32_t entryStatusMs = 60000;
     // A line of the server's (0x0B55) greets each arrival; it opens the chat window.
     bool welcome = false;
+    // The meadow's hermit whispers to each arrival and answers whispers to him.
+    bool hermit = false;
     // The keypad's slot-code generator: the client's setting of the same default.
     tal::net::SecondPwdKey secondPwdKey;
 };
@@ -68,6 +70,7 @@ public:
     }
     size_t PlayersOnMap() const;
     void SetWelcome(bool on) { options_.welcome = on; }
+    void SetHermit(bool on) { options_.hermit = on; }
 
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;

@@ -36,6 +36,7 @@ int Usage() {
 int main(int argc, char** argv) {
     tal::practice::ServerOptions options;
     options.welcome = true;
+    options.hermit = true;
     std::string portFile;
     std::vector<std::string> newAccounts;
     newAccounts.reserve(static_cast<size_t>(argc));

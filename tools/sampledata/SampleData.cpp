@@ -7,6 +7,7 @@
 #include "SampleEffects.h"
 #include "SampleInterface.h"
 #include "SampleMenuBarAssets.h"
+#include "SampleWhisperAssets.h"
 #include "SampleMenuButtons.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
@@ -67,6 +68,11 @@ std::vector<uint8_t> MessageTable() {
         {312, "Save the Talk to a File"}, {358, "Add as Friend"},
         {661, "No chat room can be opened now."}, {3042, "Links cannot be sent in a chat room."},
         // ---- h54-whisper ----
+        {102, "Friend"}, {312, "Save the conversation"}, {358, "Add as a friend"},
+        {389, "Shorten the chat ban by how many minutes?"}, {390, "Forbid chat for how many minutes?"},
+        {714, "Chat Ban List"}, {719, "Forbid chat"}, {720, "Lift it and delete the log"},
+        {721, "Shorten it (the log stays)"}, {917, "A friend's name differs from this one in letter case."},
+        {919, "A guild member's name differs from this one in letter case."},
         // ---- h54-party ----
         // ---- h54-companion ----
         // ---- h54-bankbook ----
@@ -142,6 +148,7 @@ SampleDataSet BuildSampleData() {
     // ---- h54-chatroom ----
     AddSampleChatRoomAssets(data);
     // ---- h54-whisper ----
+    AddSampleWhisperAssets(data);
     // ---- h54-party ----
     // ---- h54-companion ----
     // ---- h54-bankbook ----

@@ -757,6 +757,20 @@ public:
     };
     std::map<int32_t, ChatRoomSign> chatRoomSigns;
     // ---- whisper windows and the prohibition list (h54-whisper) ----
+    // Whispers sent and not yet answered (0x0098 answers them in turn), at most kMaxSentWhispers.
+    struct SentWhisper {
+        std::string partner;
+        std::string text;
+    };
+    static constexpr size_t kMaxSentWhispers = 40;
+    std::deque<SentWhisper> sentWhispers;
+    void RememberSentWhisper(const std::string& partner, const std::string& text);
+    // The server's answer to the oldest whisper sent: delivered, it joins the conversation.
+    void OnWhisperResult(int result);
+    // 151 (shorten; 30000 lifts) and 152 (impose): a chat prohibition for the pop-up menu's target.
+    bool HandleWhisperRequest(int64_t message, int64_t a, int64_t& answer);
+    void OpenProhibitList();
+    static constexpr int kPlayerMenuProhibitCommand = 35;
     // ---- party settings, invitation and emotions (h54-party) ----
     // ---- companion and monster information windows (h54-companion) ----
     // ---- the bank and the book (h54-bankbook) ----

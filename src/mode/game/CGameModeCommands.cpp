@@ -143,6 +143,7 @@ int CGameMode::SendWhisper(const char* name) {
     const std::vector<uint8_t> packet =
         tal::net::BuildWhisperRequest({name, text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText))});
     connection_.Send(static_cast<int>(packet.size()), packet.data());
+    RememberSentWhisper(name, text.substr(0, std::min(text.find('\0'), tal::net::kMaxChatText)));
     return 1;
 }
 

@@ -1,4 +1,5 @@
 // Whispers and the notices the packet handlers hand on to the game mode.
+#include "contents/CWhisperBlockMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "ui/controls/text/MannerFilter.h"
@@ -7,16 +8,19 @@
 namespace {
 
 constexpr uint32_t kWhisperLineColour = 0x00FFFF;
+constexpr int kPartnerLineKind = 0x222222;
 
 }  // namespace
 
-void CGameMode::ShowWhisper(const std::string& sender, const std::string& text, bool flag) {
+void CGameMode::ShowWhisper(const std::string& sender, const std::string& text, bool) {
+    if (CWhisperBlockMgr::Get().IsBlocked(sender)) return;
     std::string shown = text;
     CMannerFilter::GetInstance().MaskIfForbidden(shown);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const std::string line = sender + " : " + shown;
     // The options may keep the whisper window shut: the chat shows it then.
-    if (windows.OnWhisperReceived(sender, shown, flag ? 1 : 0, 0) == 1) return;
-    windows.SendMsg(1, sender + " : " + shown, kWhisperLineColour, 0, 0);
+    if (windows.ShowWhisperLine(sender, line, kPartnerLineKind, 0) == 1) return;
+    windows.SendMsg(1, line, kWhisperLineColour, 0, 0);
 }
 
 void CGameMode::ShowKindNotice(int kind, int value) {

@@ -2,8 +2,10 @@
 // with the game mode as its target, so that the choice comes back as message
 // 24 (CGameModePopupRequests.cpp).
 #include "actor/CGameActor.h"
+#include "app/ClientInfo.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
@@ -28,6 +30,7 @@ constexpr int kPlayerMenuAddRow = 31;
 constexpr int kPlayerMenuFit = 30;
 constexpr int kPlayerMenuSetTarget = 83;
 constexpr int kPlayerMenuModeTarget = 346;
+constexpr int kPlayerMenuProhibitListMsg = 714;
 
 }  // namespace
 
@@ -54,6 +57,12 @@ void CGameMode::OpenPlayerMenu(uint32_t actorId, const std::string& name, int sc
     for (const PlayerMenuRow& row : kPlayerMenuRows) {
         menu->SendMsg(nullptr, kPlayerMenuAddRow, reinterpret_cast<intptr_t>(row.text));
         popupCommandIds.push_back(row.command);
+    }
+    // Operators see the chat prohibitions they gave the character's account.
+    if (IsYellowAccount(GetGameState().m_identity.accountId)) {
+        const std::string text = MsgStr(kPlayerMenuProhibitListMsg);
+        menu->SendMsg(nullptr, kPlayerMenuAddRow, reinterpret_cast<intptr_t>(text.c_str()));
+        popupCommandIds.push_back(kPlayerMenuProhibitCommand);
     }
     menu->SendMsg(nullptr, kPlayerMenuFit);
     menu->SendMsg(nullptr, kPlayerMenuSetTarget, kPlayerMenuModeTarget);

@@ -41,8 +41,9 @@ bool CGameMode::HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_
             if (a < 0 || a >= static_cast<int64_t>(popupCommandIds.size())) return true;
             const int command = popupCommandIds[static_cast<size_t>(a)];
             if (command == kPopupSaveWhisperCommand) {
-                if (UIWindow* whisper = UIWindowMgr::GetInstance().GetWhisperWindow(popupTargetName))
-                    whisper->SendMsg(nullptr, 48, 0);
+                UIWindowMgr::GetInstance().SaveWhisperLog(popupTargetName);
+            } else if (command == kPlayerMenuProhibitCommand) {
+                OpenProhibitList();
             } else if (command == kPopupFriendCommand) {
                 tal::ByteWriter w;
                 w.U16(kPopupFriendRequest);

@@ -111,14 +111,7 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
     std::erase_if(m_windowMap, [&](const auto& entry) { return entry.second == window; });
     std::erase_if(m_subChatWndMap, [&](const auto& entry) { return entry.second == window; });
     std::erase_if(m_snapRectMap, [&](const auto& entry) { return entry.second.first == window; });
-    for (auto it = m_whisperWndMap.begin(); it != m_whisperWndMap.end();) {
-        if (it->second == window) {
-            std::erase(m_whisperOrder, it->first);
-            it = m_whisperWndMap.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_whisperWndMap, [&](const auto& entry) { return entry.second == window; });
     for (UIWindow*& slot : m_idWnd)
         if (slot == window) slot = nullptr;
     // A password typed into a window that goes away leaves no copy behind.

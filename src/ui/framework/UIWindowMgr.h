@@ -40,8 +40,8 @@ public:
     static constexpr int kFlagCount = 8;
     static constexpr size_t kMaxModelessBoxes = 6;
     // Lines from other players arrive without limit while no chat window
-    // exists, and every new whisper partner would open a window: both are
-    // bounded, the oldest giving way to the newest.
+    // exists (the oldest give way), and every new whisper partner would open
+    // a window: beyond the bound no more open, and their lines go to the chat.
     static constexpr size_t kMaxPendingChatLines = 300;
     static constexpr size_t kMaxWhisperWindows = 16;
 
@@ -203,11 +203,11 @@ public:
     // 1/19 chat line (text, colour, value, extra); 2 chat message 15; 3 show
     // the chat window; 4 loading window message 17; 5 chat room line; 6/7
     // logs; 8/9 input-method candidates; 10 close them; 14 whisper window
-    // (name, detail text, first text as const char*); 154 to every whisper
+    // (name, tag text, code text as const char*); 154 to every whisper
     // window. 1 only when message 14 opened a window.
     int SendMsg(int msg, const std::string& text = {}, intptr_t arg = 0, intptr_t value = 0, intptr_t extra = 0);
-    void AlertWhisperWindow(const std::string& name);
     void AddWhisperName(const std::string& name);
+    void AddWhisperTargetName(const std::string& name) { AddWhisperName(name); }
     std::vector<ChatLine> PendingChatLines() const;
     // The chat window takes the waiting lines over when it is made.
     std::vector<ChatLine> TakePendingChatLines();
@@ -288,8 +288,20 @@ public:
     // A whisper from another player: its window opened by the player's
     // options, the text handed to it. 1 when a whisper window took it.
     int OnWhisperReceived(const std::string& name, const std::string& text, intptr_t n, uint32_t charId);
+    // The same for a line the packet handlers built ("<name> : <text>"): 1
+    // when a whisper window took it, else the caller prints it in the chat.
+    int ShowWhisperLine(const std::string& name, const std::string& line, int colourKind, uint32_t partnerNumber) {
+        return OnWhisperReceived(name, line, colourKind, partnerNumber);
+    }
     void RegisterWhisperWindow(const std::string& name, UIWindow* window);
     void UnregisterWhisperWindow(const std::string& name);
+    void RemoveWhisperWindow(const std::string& name) { UnregisterWhisperWindow(name); }
+    // The partner's window saves its conversation (its message 48, entry 0).
+    void SaveWhisperLog(const std::string& name);
+    // The common windows install the whisper window class; without one a
+    // placeholder of the size stands in.
+    using WhisperMaker = std::function<UIWindow*()>;
+    static void RegisterWhisperWindowClass(WhisperMaker maker);
     struct SubChatPlace {
         int key = 0;
         int x = -1, y = -1, w = 0, h = 0;
@@ -495,7 +507,7 @@ private:
     static Point KeypadPlace(int rx, int ry);
     int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
     UIWindow* FinishMake(int id, UIWindow* window);
-    UIWindow* OpenWhisperWindow(const std::string& name, const char* detail, const char* first);
+    UIWindow* OpenWhisperWindow(const std::string& name, const char* tag, const char* code);
     void AddChatLine(int msg, const std::string& text, uint32_t colour, intptr_t value, intptr_t extra);
     void DispatchMouse(int mx, int my, int& result);
     void StoreAndDelete(UIWindow* window);
@@ -522,7 +534,6 @@ private:
     std::vector<std::unique_ptr<CDCBitmap>> m_frameCanvases;
     std::map<int, UIWindow*> m_subChatWndMap;
     std::map<std::string, UIWindow*> m_whisperWndMap;
-    std::deque<std::string> m_whisperOrder;  // oldest first
     std::list<UIWindow*> m_hiddenWindowList;
     std::map<std::string, UIWndInfo> m_layout;
     void InitLoginBackground();

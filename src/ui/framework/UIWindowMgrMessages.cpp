@@ -4,9 +4,10 @@
 #include "network/CReplayMgr.h"
 #include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/TextStep.h"
-#include "ui/framework/UIWhisperWnd.h"
+#include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/WhisperWindowAccess.h"
 
 #include <cstdio>
 #include <thread>
@@ -115,29 +116,36 @@ int UIWindowMgr::SendMsg(int msg, const std::string& text, intptr_t arg, intptr_
     }
 }
 
-UIWindow* UIWindowMgr::OpenWhisperWindow(const std::string& name, const char* detail, const char* first) {
-    if (m_whisperWndMap.count(name)) return nullptr;
-    // Every new sender would open one more window: the oldest gives way.
-    while (m_whisperWndMap.size() >= kMaxWhisperWindows && !m_whisperOrder.empty()) {
-        const std::string oldest = m_whisperOrder.front();
-        m_whisperOrder.pop_front();
-        auto it = m_whisperWndMap.find(oldest);
-        if (it == m_whisperWndMap.end()) continue;
-        UIWindow* window = it->second;
-        m_whisperWndMap.erase(it);
-        RemoveWindow(window);
-    }
-    auto* window = new UIWhisperWnd;
+namespace {
+
+UIWindowMgr::WhisperMaker& WhisperWindowMaker() {
+    static UIWindowMgr::WhisperMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void UIWindowMgr::RegisterWhisperWindowClass(WhisperMaker maker) { WhisperWindowMaker() = std::move(maker); }
+
+UIWindow* UIWindowMgr::OpenWhisperWindow(const std::string& name, const char* tag, const char* code) {
+    // Every new sender would open one more window: past the bound their
+    // lines go to the chat window instead.
+    if (m_whisperWndMap.count(name) || m_whisperWndMap.size() >= kMaxWhisperWindows) return nullptr;
+    const WhisperMaker& maker = WhisperWindowMaker();
+    UIWindow* window = maker ? maker() : nullptr;
+    if (!window) window = new UIPlaceholderWnd("UIWhisperWnd");
     window->Create(280, 120);
     AddWindow(window);
     UIWndInfo& record = GetWndInfo("WHISPERWNDINFO");
     window->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&record));
-    window->ApplyLayout(record);
+    if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(window)) {
+        record.Validate("WHISPERWNDINFO", m_screenWidth, m_screenHeight);
+        placeholder->ApplyLayout(record);
+    }
     window->SetShow(1);
-    window->partnerName = name;
     window->windowId = 67;
-    window->title = detail ? name + "  (" + detail + ")  *^_^*" : name;
-    if (first) window->firstMessage = first;
+    const std::string title = tag && *tag ? name + "  (" + tag + ")  *^_^*" : name;
+    if (auto* access = dynamic_cast<tal::ui::WhisperWindowAccess*>(window)) access->SetPartner(name, title, code ? code : "");
     const int n = static_cast<int>(m_whisperWndMap.size());
     const int step = kCascadeStep * n;
     const int w = record.width > 0 ? record.width : window->width;
@@ -152,14 +160,13 @@ UIWindow* UIWindowMgr::OpenWhisperWindow(const std::string& name, const char* de
             window->Move(step, step);
     }
     m_whisperWndMap[name] = window;
-    m_whisperOrder.push_back(name);
     AddWhisperName(name);
     return window;
 }
 
-void UIWindowMgr::AlertWhisperWindow(const std::string& name) {
+void UIWindowMgr::SaveWhisperLog(const std::string& name) {
     auto it = m_whisperWndMap.find(name);
-    if (it != m_whisperWndMap.end()) it->second->SendMsg(nullptr, 48);
+    if (it != m_whisperWndMap.end()) it->second->SendMsg(nullptr, 48, 0);
 }
 
 void UIWindowMgr::AddWhisperName(const std::string& name) {

@@ -2,13 +2,42 @@
 #include "UITestSupport.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIPlaceholderWnd.h"
-#include "ui/framework/UIWhisperWnd.h"
+#include "ui/framework/WhisperWindowAccess.h"
 
 #include <thread>
 
 namespace {
 
-using UIWindowMgrMessagesTest = UITest;
+// Stands in for the whisper window of the common windows: keeps what the
+// manager hands it.
+class PartnerWnd : public UIPlaceholderWnd, public tal::ui::WhisperWindowAccess {
+public:
+    PartnerWnd() : UIPlaceholderWnd("UIWhisperWnd") {}
+    void SetPartner(const std::string& name, const std::string& newTitle, const std::string& newCode) override {
+        partner = name;
+        title = newTitle;
+        code = newCode;
+    }
+    const std::string& PartnerName() const override { return partner; }
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override {
+        if (msg == 48) saved.push_back(static_cast<int>(a));
+        return UIPlaceholderWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::string partner, title, code;
+    std::vector<int> saved;
+};
+
+class UIWindowMgrMessagesTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        UIWindowMgr::RegisterWhisperWindowClass([] { return new PartnerWnd; });
+    }
+    void TearDown() override {
+        UIWindowMgr::RegisterWhisperWindowClass(nullptr);
+        UITest::TearDown();
+    }
+};
 
 TEST_F(UIWindowMgrMessagesTest, LinesWaitForTheChatWindowCutToLinesOfTheirColour) {
     const std::string longLine = std::string(60, 'a') + " " + std::string(60, 'b');
@@ -99,12 +128,12 @@ TEST_F(UIWindowMgrMessagesTest, WhisperWindowsOpenOncePerNameAndCascade) {
     EXPECT_EQ(mgr().SendMsg(14, "Tarnwick", reinterpret_cast<intptr_t>("Guild")), 1);
     mgr().SendMsg(14, "Osric");
     mgr().SendMsg(14, "Bellamy");
-    auto* first = dynamic_cast<UIWhisperWnd*>(mgr().GetWhisperWindow("Mirelda"));
-    auto* second = dynamic_cast<UIWhisperWnd*>(mgr().GetWhisperWindow("Tarnwick"));
+    auto* first = dynamic_cast<PartnerWnd*>(mgr().GetWhisperWindow("Mirelda"));
+    auto* second = dynamic_cast<PartnerWnd*>(mgr().GetWhisperWindow("Tarnwick"));
     auto* fourth = mgr().GetWhisperWindow("Bellamy");
     ASSERT_TRUE(first && second && fourth);
     EXPECT_EQ(first->windowId, 67);
-    EXPECT_EQ(first->firstMessage, "hello");
+    EXPECT_EQ(first->code, "hello");
     EXPECT_EQ(first->title, "Mirelda");
     EXPECT_EQ(second->title, "Tarnwick  (Guild)  *^_^*");
     EXPECT_EQ(std::make_pair(first->x, first->y), std::make_pair(100, 100)) << "the first at the saved place";
@@ -120,14 +149,19 @@ TEST_F(UIWindowMgrMessagesTest, WhisperWindowsOpenOncePerNameAndCascade) {
 }
 
 TEST_F(UIWindowMgrMessagesTest, WhisperWindowsFromManySendersAreBounded) {
-    for (size_t i = 0; i < UIWindowMgr::kMaxWhisperWindows + 5; ++i) mgr().SendMsg(14, "sender" + std::to_string(i));
-    EXPECT_EQ(mgr().WhisperWindowCount(), UIWindowMgr::kMaxWhisperWindows);
-    EXPECT_EQ(mgr().GetWhisperWindow("sender0"), nullptr) << "the oldest gave way";
-    EXPECT_NE(mgr().GetWhisperWindow("sender" + std::to_string(UIWindowMgr::kMaxWhisperWindows + 4)), nullptr);
+    const size_t cap = UIWindowMgr::kMaxWhisperWindows;
+    for (size_t i = 0; i < cap; ++i) EXPECT_EQ(mgr().SendMsg(14, "sender" + std::to_string(i)), 1);
+    EXPECT_EQ(mgr().SendMsg(14, "one too many"), 0) << "no window past the bound";
+    EXPECT_EQ(mgr().WhisperWindowCount(), cap);
+    EXPECT_NE(mgr().GetWhisperWindow("sender0"), nullptr) << "the open conversations stay";
     MouseFrame(790, 590);
-    EXPECT_EQ(mgr().WindowCount(), UIWindowMgr::kMaxWhisperWindows);
-    mgr().AlertWhisperWindow("sender10");
-    EXPECT_EQ(dynamic_cast<UIWhisperWnd*>(mgr().GetWhisperWindow("sender10"))->alerted, 1);
+    EXPECT_EQ(mgr().WindowCount(), cap);
+    // Closing one makes room again.
+    mgr().RemoveWindow(mgr().GetWhisperWindow("sender3"));
+    MouseFrame(790, 590);
+    EXPECT_EQ(mgr().SendMsg(14, "one too many"), 1);
+    mgr().SaveWhisperLog("sender10");
+    EXPECT_EQ(dynamic_cast<PartnerWnd*>(mgr().GetWhisperWindow("sender10"))->saved, std::vector<int>{0});
 }
 
 TEST_F(UIWindowMgrMessagesTest, EnteringAMapKeepsTheChatAndWhisperWindowsOnly) {

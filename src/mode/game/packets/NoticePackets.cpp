@@ -11,6 +11,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "mode/login/LoginWindows.h"
 #include "network/CConnection.h"
+#include "network/NoticePackets.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
@@ -306,6 +307,14 @@ bool OnNoticeWhisper(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
+// 0x0098: the answer to the oldest whisper sent.
+bool OnNoticeWhisperResult(CGameMode& mode, const uint8_t* packet, int length, int) {
+    uint8_t result = 0;
+    if (!tal::net::ReadWhisperResult(packet, length, result)) return false;
+    mode.OnWhisperResult(result);
+    return true;
+}
+
 // 0x00D4: a list of names.
 bool OnNoticeNameList(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kNameListHeader = 4;
@@ -355,6 +364,7 @@ void AddNoticePacketHandlers(PacketTable& table) {
     table.Add(0x010D, OnNoticeFixed);
     table.Add(0x00C2, OnNoticeUserCount);
     table.Add(0x0097, OnNoticeWhisper);
+    table.Add(0x0098, OnNoticeWhisperResult);
     table.Add(0x00D4, OnNoticeNameList);
     table.Add(0x0B55, OnNoticeServerText);
     table.Add(0x0253, OnNoticePlaceChoice);
