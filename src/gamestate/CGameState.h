@@ -889,6 +889,8 @@ public:
     LookNameTables m_lookNames;
     PingAndEmotionLists m_pingAndEmotions;
     PetRecord m_pet;
+    // The actor last probed with skill 93; the monster information window names it.
+    uint32_t m_monsterInfoTarget = 0;
     StateTable m_petStateTable{};
     std::array<std::string, 25> m_texts;
     MarkupTrees m_markupTrees;

@@ -3,6 +3,7 @@
 #include "PracticeCharacters.h"
 #include "PracticeEquip.h"
 #include "PracticeGuild.h"
+#include "PracticeCompanion.h"
 #include "PracticeItemWindows.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
@@ -145,6 +146,7 @@ struct PracticeServer::Client {
     // ---- whispers (h54-whisper) ----
     // ---- party settings and emotions (h54-party) ----
     // ---- companions and monster information (h54-companion) ----
+    tal::practice::PetSession pet;
     // ---- the bank and the book (h54-bankbook) ----
     // ---- tips (h54-tips) ----
     // ---- replays (h54-replay) ----
@@ -722,6 +724,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
             // ---- companions and monster information at entry (h54-companion) ----
+            for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
             // ---- the bank and the book at entry (h54-bankbook) ----
             // ---- tips at entry (h54-tips) ----
             // ---- replays at entry (h54-replay) ----
@@ -750,6 +753,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- whispers (h54-whisper) ----
         // ---- party settings and emotions (h54-party) ----
         // ---- companions and monster information (h54-companion) ----
+        case tal::practice::kPetCommandRequest:
+        case tal::practice::kPetNameRequest:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerPetRequest(client.pet, p, n))
+                Queue(client, bytes);
+            return;
         // ---- the bank and the book (h54-bankbook) ----
         // ---- tips (h54-tips) ----
         // ---- replays (h54-replay) ----
@@ -839,6 +848,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return;
             }
             if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
+            if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
             const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
             Queue(client, BuildChatOwn(prefix + said));
             // A room's talk stays in the room.
@@ -1219,6 +1229,19 @@ void PracticeServer::HitMonster(uint32_t gid) {
     }
 }
 
+void PracticeServer::Probe(Client& client, const Actor* monster) {
+    // The chat word probes the monster nearest to the player.
+    if (!monster) {
+        auto distance = [&](const Actor& m) { return std::abs(m.x - client.x) + std::abs(m.y - client.y); };
+        auto nearest = std::min_element(monsters_.begin(), monsters_.end(),
+                                        [&](const Actor& a, const Actor& b) { return distance(a) < distance(b); });
+        if (nearest == monsters_.end()) return;
+        monster = &*nearest;
+    }
+    Queue(client, tal::practice::BuildMonsterInformation(
+                      {monster->info.job, monster->info.level, static_cast<int32_t>(monster->hp)}));
+}
+
 void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet) {
     if (!client.ready) return;
     const int n = static_cast<int>(packet.size());
@@ -1232,6 +1255,7 @@ void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet
     if (!ReadSkillOnActorRequest(packet.data(), n, level, skill, target)) return;
     auto monster = std::find_if(monsters_.begin(), monsters_.end(), [&](const Actor& m) { return m.gid == target; });
     if (monster == monsters_.end()) return;
+    if (skill == tal::practice::kMonsterProbeSkill) return Probe(client, &*monster);
     const auto notices = skills_.Strike(client.accountId, skill, level, target, monster->x, monster->y, Now());
     if (notices.empty()) return;
     for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);

@@ -150,6 +150,8 @@ private:
     void HitMonster(uint32_t gid);
     // A skill request on a monster or a cell, answered to the map.
     void UseSkill(Client& client, const std::vector<uint8_t>& packet);
+    // The monster information of a probed monster; null: the one nearest to the player.
+    void Probe(Client& client, const Actor* monster);
     bool Walkable(int x, int y) const;
     bool SaveStore();
     // The booking board's answers to their players.

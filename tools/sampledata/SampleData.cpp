@@ -75,6 +75,20 @@ std::vector<uint8_t> MessageTable() {
         {919, "A guild member's name differs from this one in letter case."},
         // ---- h54-party ----
         // ---- h54-companion ----
+        {270, "Def"}, {406, "Monster Information"}, {407, "Name"}, {408, "Level"}, {409, "HP"},
+        {410, "Size"}, {411, "Race"}, {412, "M.Def"}, {413, "Elem"}, {414, "Neutral"}, {415, "Water"},
+        {416, "Earth"}, {417, "Fire"}, {418, "Wind"}, {419, "Poison"}, {420, "Holy"}, {421, "Shadow"},
+        {422, "Ghost"}, {423, "Undead"}, {443, "Small"}, {444, "Medium"}, {445, "Large"},
+        {584, "Pet Information"}, {585, "Hunger"}, {586, "Trust"}, {591, "You have no %s to feed your pet."},
+        {592, "Feed"}, {593, "Performance"}, {594, "Return to Egg"}, {595, "Take off Accessory"},
+        {597, "Accessory"}, {598, "Worn"}, {600, "None"}, {601, "Feed your pet?"},
+        {667, "Starving"}, {668, "Hungry"}, {669, "Content"}, {670, "Satisfied"}, {671, "Stuffed"},
+        {672, "Shy"}, {673, "Cordial"}, {674, "Loyal"}, {675, "Devoted"}, {676, "Unknown"},
+        {682, "That name is too long."}, {1021, "Wary"}, {1022, "Distant"}, {2568, "Evolve into %s"},
+        {2576, "Your pet is not close enough to you to evolve."}, {2577, "Automatic feeding"},
+        {2812, "Item links cannot be part of a name."}, {2931, "Name your pet %s? It cannot be changed again."},
+        {2948, "That name holds a forbidden word."}, {2985, "You cannot feed your pet while writing mail."},
+        {3550, "You cannot feed your pet while trading."},
         // ---- h54-bankbook ----
         // ---- h54-tips ----
         // ---- h54-replay ----

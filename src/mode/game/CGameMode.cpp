@@ -12,6 +12,7 @@ namespace {
 
 // The inventory's answer for an item id it does not hold.
 constexpr uint16_t kNotInInventory = 0xFFFF;
+constexpr int kFeedPet = 1;
 
 }  // namespace
 
@@ -26,8 +27,9 @@ int CGameMode::SendMsg(int message, int arg1, int arg2, int arg3, int arg4) {
             break;
         case 150: {
             CGameState& state = GetGameState();
+            // Only feeding needs the food; the pet's other commands do not.
             const int food = state.GetPetFood(state.m_pet.classId);
-            if (state.GetInventoryIndexByItemId(food) == kNotInInventory) {
+            if (arg1 == kFeedPet && state.GetInventoryIndexByItemId(food) == kNotInInventory) {
                 ItemInfo item;
                 item.Clear();
                 item.SetItemId(food);

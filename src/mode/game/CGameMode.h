@@ -773,6 +773,8 @@ public:
     static constexpr int kPlayerMenuProhibitCommand = 35;
     // ---- party settings, invitation and emotions (h54-party) ----
     // ---- companion and monster information windows (h54-companion) ----
+    // Requests 145 and 185 (a name text) and 186 (the mercenary's action).
+    int64_t SendCompanionRequest(int64_t message, int64_t a);
     // ---- the bank and the book (h54-bankbook) ----
     // ---- the tip box and the tip of the day (h54-tips) ----
     // ---- replay file list, playback and recording controls (h54-replay) ----

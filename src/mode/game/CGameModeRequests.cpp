@@ -28,6 +28,7 @@ constexpr uint16_t kEmotionRequest = 0x00BF;
 constexpr uint16_t kStatRaiseRequest = 0x00BB;
 constexpr uint16_t kSkillOnCellRequest = 0x0AF4;
 constexpr uint16_t kPetActRequest = 0x01A9;
+constexpr int64_t kMonsterProbeSkill = 93;
 constexpr uint16_t kFriendDeleteRequest = 0x0203;
 constexpr uint16_t kUseItemRequest = 0x0439;
 constexpr uint16_t kRequest0292 = 0x0292;
@@ -184,6 +185,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             break;
         }
         case 69:
+            // The monster information window names the actor probed last.
+            if (a == kMonsterProbeSkill) GetGameState().m_monsterInfoTarget = static_cast<uint32_t>(b);
             w.U16(kSkillOnActorRequest);
             w.U16(static_cast<uint16_t>(c));
             w.U16(static_cast<uint16_t>(a));
@@ -219,6 +222,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         }
         case 121: case 124: case 146: case 149: case 153: case 154: case 163: case 207: case 256:
             return SendItemWindowRequest(message, a, b);
+        case 145: case 185: case 186:
+            return SendCompanionRequest(message, a);
         case 19: case 20: case 41: case 87: case 291: case 292:
         case 304: case 305: case 309: case 313: case 322: case 323:
             return SendItemRequest(message, a, b);

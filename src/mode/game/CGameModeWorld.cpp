@@ -187,6 +187,8 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 131:
         case 74:
         case 164:
+        case 145:
+        case 185:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

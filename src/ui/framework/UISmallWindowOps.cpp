@@ -1,4 +1,4 @@
-// Small operations of the mail list and monster information windows.
+// Small operations of the mail list window.
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "ui/framework/CSkinMgr.h"
@@ -13,7 +13,6 @@ namespace {
 #define TAL_MAIL_FOLDER TAL_UI_FOLDER "basic_interface\\tadexsystem\\renewal\\"
 
 constexpr int kRowStep = 44;
-constexpr int kTextSize = 12;
 
 // These pictures are fetched by their exact names, not through the skin.
 CBitmapRes* ResPicture(const char* name) { return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name)); }
@@ -33,14 +32,6 @@ void UITadexInboxWnd::DrawRowIcons(int row, int attachments, bool read, bool ret
                        : money        ? TAL_MAIL_FOLDER "icon_florin.bmp"
                                       : TAL_MAIL_FOLDER "icon_item.bmp";
     DrawBitmap(219, 127 + offset, ResPicture(icon), true);
-}
-
-void UIMonsterInfoWnd::DrawValueBox(int bx, int by, const char* name, int value, uint32_t border, uint32_t fill) {
-    const std::string text = std::string(name ? name : "") + ":" + std::to_string(value);
-    FillBox(bx, by, 70, 16, border);
-    FillBox(bx + 1, by + 1, 68, 14, fill);
-    const int tw = GetTextWidth(text.c_str(), 0, 0, kTextSize, false, false);
-    TextOut(bx + (70 - tw) / 2, by + 2, text.c_str(), 0, 0, kTextSize, GetColorChipGdi(22, 2), false, false);
 }
 
 #undef TAL_MAIL_FOLDER

@@ -1,6 +1,6 @@
 #pragma once
 // Small operations that single windows call from their drawing or message
-// code: the mail list's row icons and the monster information's value boxes.
+// code: the mail list's row icons.
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>
@@ -13,10 +13,4 @@ public:
 
     // Rows are 44 pixels apart.
     void DrawRowIcons(int row, int attachments, bool read, bool returned);
-};
-
-class UIMonsterInfoWnd : public UIFrameWnd {
-public:
-    // A 70 x 16 box with "name:value" centred in it.
-    void DrawValueBox(int bx, int by, const char* name, int value, uint32_t border, uint32_t fill);
 };

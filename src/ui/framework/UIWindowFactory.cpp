@@ -253,9 +253,11 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         }
         return buildDefault();
     }
+    // Nothing is shown of a pet the player does not have.
     case 88:
-        if (GetGameState().m_pet.id == -1) return nullptr;
+        if (GetGameState().m_pet.classId == -1) return nullptr;
         break;
+
     case 137: {
         if (GetGameState().m_memorialDungeon.name.empty()) return nullptr;
         UIWindow* memorial = IdPointer(137);

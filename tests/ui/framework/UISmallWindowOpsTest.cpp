@@ -1,4 +1,4 @@
-// The mail row icons, the value boxes and the copy of a child list.
+// The mail row icons and the copy of a child list.
 #include "3dlib/CDCBitmap.h"
 #include "UITestSupport.h"
 #include "resource/CResMgr.h"
@@ -68,30 +68,6 @@ TEST_F(UISmallWindowOpsTest, MailRowIcons) {
         EXPECT_EQ(Rgb(inbox, 217, 140 + dy), c.shadow);
         EXPECT_EQ(Rgb(inbox, 220, 128 + dy), c.attachment);
     }
-}
-
-TEST_F(UISmallWindowOpsTest, ValueBox) {
-    tal::test::WriteChromeFixtures(dir);
-    UIMonsterInfoWnd info;
-    info.Create(200, 60);
-    info.ClearDC(kWindowBackdrop);
-    info.DrawValueBox(120, 20, "W", 25, 0x0000FF, 0xFFFFFF);
-    EXPECT_EQ(Rgb(info, 120, 20), 0xFF0000u);
-    EXPECT_EQ(Rgb(info, 189, 35), 0xFF0000u);
-    EXPECT_EQ(Rgb(info, 190, 35), kWindowBackdrop);
-    EXPECT_EQ(Rgb(info, 121, 21), 0xFFFFFFu);
-    // "W:25" in the chip colour, centred.
-    const uint32_t ink = tal::test::ChipGdi(22, 2);
-    ASSERT_EQ(GetColorChipGdi(22, 2), ink);
-    const uint32_t inkRgb = (ink & 0xFF) << 16 | (ink & 0xFF00) | ink >> 16;
-    int left = 1000, right = -1;
-    for (int y = 21; y < 35; ++y)
-        for (int x = 121; x < 189; ++x)
-            if (Rgb(info, x, y) == inkRgb) left = std::min(left, x), right = std::max(right, x);
-    ASSERT_GE(right, 0);
-    const int tw = info.GetTextWidth("W:25", 0, 0, 12, false, false);
-    EXPECT_GE(left, 120 + (70 - tw) / 2);
-    EXPECT_LE(right, 120 + (70 - tw) / 2 + tw);
 }
 
 TEST_F(UISmallWindowOpsTest, ChildListCopy) {

@@ -217,13 +217,14 @@ bool OnNoticeCutIn(CGameMode& mode, const uint8_t* packet, int length, int form)
     return true;
 }
 
-// 0x018C: the monster information window reads the packet itself.
+// 0x018C: a new monster information window, which copies the packet itself.
 bool OnNoticeMonsterInfo(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kMonsterInfoLength = 29;
     if (length < kMonsterInfoLength) return false;
-    const int monster = packet[2] | (packet[3] << 8);
+    const int monster = ReaderAt(packet, length, 2).I16();
     if (monster == 1285 || monster == 1286 || monster == 1287 || monster == 1829 || monster == 1830) return true;
-    NoticeToWindow(77, 79, reinterpret_cast<intptr_t>(packet));
+    if (UIWindow* window = NoticeWindows().MakeWindow(77))
+        window->SendMsg(nullptr, 79, reinterpret_cast<intptr_t>(packet));
     return true;
 }
 

@@ -1,5 +1,10 @@
 // Registers companion and monster information windows.
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIMonsterInfoWnd.h"
+#include "ui/windows/common/UIPetInfoWnd.h"
 
-void RegisterCompanionWindows() {}
+void RegisterCompanionWindows() {
+    UIWindowMgr::RegisterWindowClass(UIPetInfoWnd::kWindowId, [] { return new UIPetInfoWnd; });
+    UIWindowMgr::RegisterWindowClass(UIMonsterInfoWnd::kWindowId, [] { return new UIMonsterInfoWnd; });
+}
