@@ -2,7 +2,10 @@
 // opens the bank with the account's balance, deposits and withdrawals move
 // florin between purse and bank, and the carried book opens when it is used.
 #include "GameModeSessionFixture.h"
+#include "PracticeBank.h"
 #include "SampleBookAssets.h"
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
@@ -85,6 +88,55 @@ TEST_F(GameModeSession, TheBankMovesFlorinAndTheBookOpensWhenUsed) {
 
     game.reset();
     UIWindowMgr::ResetInstance();
+}
+
+// The practice bank refuses what the client would refuse too, and another
+// account's id; a refusal changes neither side.
+TEST(PracticeBank, MovesFlorinOnlyWithinTheLimits) {
+    using tal::practice::PracticeBank;
+    PracticeBank bank;
+    auto request = [](uint16_t id, uint32_t account, uint32_t amount) {
+        tal::ByteWriter w;
+        w.U16(id);
+        w.U32(account);
+        w.U32(amount);
+        return w.Bytes();
+    };
+    struct Case {
+        const char* name;
+        uint16_t id;
+        uint32_t account, amount;
+        uint16_t result;
+        int64_t balance;
+        int32_t money;
+    } cases[] = {
+        {"deposit", 0x09A7, 7, 400, 0, 12400, 600},
+        {"more than carried", 0x09A7, 7, 601, 2, 12400, 600},
+        {"withdraw", 0x09A9, 7, 12000, 0, 400, 12600},
+        {"more than banked", 0x09A9, 7, 401, 1, 400, 12600},
+        {"another account", 0x09A9, 8, 1, 5, 400, 12600},
+        {"nothing", 0x09A7, 7, 0, 5, 400, 12600},
+    };
+    int32_t money = 1000;
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> packet = request(c.id, c.account, c.amount);
+        const std::vector<uint8_t> reply = bank.Answer(c.id, packet.data(), static_cast<int>(packet.size()), 7, money);
+        tal::ByteReader r(reply.data(), reply.size());
+        EXPECT_EQ(r.U16(), c.id + 1) << c.name;
+        EXPECT_EQ(r.U16(), c.result) << c.name;
+        EXPECT_EQ(r.I64(), c.balance) << c.name;
+        EXPECT_EQ(r.I32(), c.money) << c.name;
+        EXPECT_TRUE(r.Ok() && reply.size() == 16u) << c.name;
+        EXPECT_EQ(money, c.money) << c.name;
+    }
+    // The purse's limit.
+    int32_t full = 2147483600;
+    const std::vector<uint8_t> packet = request(0x09A9, 7, 100);
+    const std::vector<uint8_t> reply = bank.Answer(0x09A9, packet.data(), static_cast<int>(packet.size()), 7, full);
+    EXPECT_EQ(reply[2], 3);
+    EXPECT_EQ(full, 2147483600);
+    EXPECT_TRUE(bank.Answer(0x09A9, packet.data(), 9, 7, full).empty()) << "a request cut short";
+    EXPECT_EQ(bank.Open(9), (std::vector<uint8_t>{0xA6, 0x09, 0xE0, 0x2E, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace bankbook_session_test
