@@ -109,7 +109,6 @@ void UIBookWnd::OnDraw() {
     std::snprintf(caption, sizeof caption, "%s ( %d / %d )", bookName.c_str(), page, pageCount);
     TextOut(width / 2 - 72, 2, caption, 0, 0, 12, 0x000000, false, false);
     FillBox(1, t, width - 2, height - 18, PageColourGdi());
-    if (viewer) viewer->background = PageColourGdi() | 0xFF000000;
 }
 
 void UIBookWnd::OnLBtnDown(int px, int py) {
@@ -179,6 +178,7 @@ void UIBookWnd::LoadText(const std::string& raw) {
         pageGreen = static_cast<int32_t>((chip >> 8) & 0xFF);
         pageBlue = static_cast<int32_t>((chip >> 16) & 0xFF);
     }
+    if (viewer) viewer->background = PageColourGdi() | 0xFF000000;
     lines.clear();
     const int wrap = std::max((viewer ? viewer->width : width - 60) - 10, 1);
     WrapColorTextToLines(text.c_str(), lines, wrap, 0, 12, 0);

@@ -5,6 +5,8 @@
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "resource/CResMgr.h"
+#include "script/CItemInfoMgr.h"
+#include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
@@ -51,12 +53,20 @@ protected:
         }
         dir.Write("data/msgStringTable.txt", table);
         LoadMsgStringTable(0);
+        dir.Write("System/iteminfo_true.lub",
+                  "AddItem(7110, 'Book', 'ra', 'Almanac of the Reed Marsh', 'ra', 0, 0) "
+                  "function main() return true, 'good' end");
+        CItemInfoMgr::DestroyInstance();
+        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
+        LoadItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().m_identity = IdentityState{};
+        CItemInfoMgr::DestroyInstance();
+        LoadItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
