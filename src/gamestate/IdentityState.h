@@ -39,6 +39,7 @@ struct IdentityState {
     std::array<int32_t, 6> statusSent{};  // sent beside each base value
     int32_t ammunitionIndex = 0;
     int32_t money = 0;
+    int64_t bankBalance = 0;  // the account's bank, as its last reply told
     int32_t shiftState = 0;
     uint32_t startClockStamp = 0;
 

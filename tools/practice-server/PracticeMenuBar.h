@@ -1,8 +1,8 @@
 #pragma once
 // The menu bar's requests to the server: the bank's opening (the packet id
-// and the account id) and the open-window request (kind 5: the attendance
-// book). The practice world has neither a bank nor an attendance book, so
-// both are taken and left unanswered.
+// and the account id; the practice bank answers it) and the open-window
+// request (kind 5: the attendance book), which the practice world takes and
+// leaves unanswered.
 #include <cstdint>
 
 namespace tal::practice {

@@ -148,6 +148,8 @@ struct PracticeServer::Client {
     // ---- companions and monster information (h54-companion) ----
     tal::practice::PetSession pet;
     // ---- the bank and the book (h54-bankbook) ----
+    // Made with the bag: the character carries a book to read.
+    bool bookGiven = tal::practice::GivePracticeBook(items);
     // ---- tips (h54-tips) ----
     // ---- replays (h54-replay) ----
 };
@@ -760,6 +762,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, bytes);
             return;
         // ---- the bank and the book (h54-bankbook) ----
+        case kBankOpenRequest:
+            if (!client.ready) return;
+            return Queue(client, bank_.Open(client.accountId));
+        case tal::practice::kBankDepositRequest:
+        case tal::practice::kBankWithdrawRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> answer = bank_.Answer(id, p, n, client.accountId, client.items.money);
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
         // ---- tips (h54-tips) ----
         // ---- replays (h54-replay) ----
         case tal::net::kEquipRequest:
@@ -782,6 +794,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             uint16_t index = 0;
             uint32_t user = 0;
             if (!ReadUseItemRequest(p, n, index, user) || !client.ready) return;
+            // A book is read, not used up: the use is answered as nothing used.
+            if (const tal::net::ListItem* held = client.items.Find(index);
+                held && held->itemId == tal::practice::kPracticeBookItem) {
+                tal::net::ItemUsed kept;
+                kept.index = index;
+                kept.itemId = held->itemId;
+                kept.actorId = client.accountId;
+                kept.remaining = held->count;
+                Queue(client, BuildItemUsed(kept));
+                return Queue(client, tal::practice::BuildBookPacket(held->itemId, 0));
+            }
             // The user is the connection's own character, whatever the request names.
             return Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));
         }
@@ -889,7 +912,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.keepsSession = true;  // back to the character list with the same ids
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
-        case kBankOpenRequest:
         case kOpenWindowRequest:
             return;
         case PracticeBooking::kRegister:

@@ -4,6 +4,7 @@
 // with wandering monsters and an NPC, chat to everyone on the map. Single
 // threaded: Step waits for the sockets and does all the work.
 #include "AccountStore.h"
+#include "PracticeBank.h"
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
@@ -180,6 +181,7 @@ private:
     PracticeItems* TradeBagOf(uint32_t accountId);
     void SettleTrades();
     tal::practice::PracticeTradeBot tradeBot_;
+    tal::practice::PracticeBank bank_;  // balances by account
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

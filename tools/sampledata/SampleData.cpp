@@ -2,6 +2,7 @@
 
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleBookAssets.h"
 #include "SampleBookingScripts.h"
 #include "SampleChatRoomAssets.h"
 #include "SampleEffects.h"
@@ -90,6 +91,20 @@ std::vector<uint8_t> MessageTable() {
         {2948, "That name holds a forbidden word."}, {2985, "You cannot feed your pet while writing mail."},
         {3550, "You cannot feed your pet while trading."},
         // ---- h54-bankbook ----
+        {2771, "Bank"}, {2772, "In the bank"}, {2773, "On hand"}, {2774, "Deposit"}, {2775, "Withdraw"},
+        {2776, "One more"}, {2777, "One less"}, {2778, "All"}, {2779, "Type an amount first."},
+        {2780, "Nothing to move."}, {2781, "No amount given."}, {2782, "Digits only, please."},
+        {2783, "That passes the limit."}, {2784, "Give at least 1 florin."}, {2785, "Not that much on hand."},
+        {2786, "Not that much in the bank."}, {2787, "The bank cannot hold that much."},
+        {2768, "No amount may pass 2,147,483,647 florin."}, {2769, "Give an amount of at least 1."},
+        {2770, "There is nothing to move."}, {2488, "The amount takes digits only."},
+        {2454, "The bank cannot do that now."}, {2455, "The bank does not hold that much."},
+        {2456, "You do not carry that much."}, {2459, "Your purse cannot hold that much."},
+        {2465, "The bank cannot hold that much."}, {2489, "The bank is busy; try again."},
+        {3031, "The bank is closed here."}, {3013, "The bank closes while you refine."},
+        {3014, "Finish refining before you open the bank."},
+        {1294, "Read"}, {1295, "Read aloud"}, {1296, "Bookmark this page"}, {1297, "Previous page"},
+        {1298, "Next page"}, {1299, "Close the book"},
         // ---- h54-tips ----
         // ---- h54-replay ----
     };
@@ -166,6 +181,7 @@ SampleDataSet BuildSampleData() {
     // ---- h54-party ----
     // ---- h54-companion ----
     // ---- h54-bankbook ----
+    AddSampleBankBookAssets(data);
     // ---- h54-tips ----
     // ---- h54-replay ----
 

@@ -67,6 +67,8 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 2205, "A woollen cap against the winter wind." },
   { AddItem, 11701, "Tonic", "_dewberry_tonic", "Dewberry Tonic", "_dewberry_tonic", 0, 0 },
   { AddItemIdentifiedDesc, 11701, "A sweet tonic pressed from dewberries." },
+  { AddItem, 7110, "Book", "_reed_almanac", "Almanac of the Reed Marsh", "_reed_almanac", 0, 0 },
+  { AddItemIdentifiedDesc, 7110, "A keeper's notes on the marsh. Use it to read." },
 )");
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");
