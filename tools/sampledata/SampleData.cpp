@@ -65,7 +65,7 @@ std::vector<uint8_t> MessageTable() {
         {179, "(%s)\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
         {180, "(%s)\xB4\xD4\xC0\xCC \xC5\xF0\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
         {181, "(%s) was sent out of the room."}, {190, "Only English letters can be used here."},
-        {191, "No information can be shown for this member."}, {200, "Closed"}, {201, "Open"},
+        {191, "No information can be shown for this member."}, {200, "Closed"}, {201, "All"},
         {312, "Save the Talk to a File"}, {358, "Add as Friend"},
         {661, "No chat room can be opened now."}, {3042, "Links cannot be sent in a chat room."},
         // ---- h54-whisper ----

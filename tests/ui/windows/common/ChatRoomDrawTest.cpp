@@ -29,7 +29,7 @@ protected:
                                      : n == 125 ? "Open a Room"
                                      : n == 131 ? "people"
                                      : n == 130 ? "Chat Room"
-                                     : n == 201 ? "Open"
+                                     : n == 201 ? "All"
                                      : n == 200 ? "Closed"
                                                 : "M" + std::to_string(n);
             table += text + "#\r\n";
