@@ -5,6 +5,7 @@
 // control plays it through the recorded map change (held in state 8) to its
 // end.
 #include "GameModeSessionFixture.h"
+#include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "app/CommandLine.h"
 #include "foundation/MessageFormat.h"
@@ -75,7 +76,11 @@ protected:
         }
         return done();
     }
-    static void Warp(CGameMode& game) { static_cast<CMode&>(game).SendMsg(6, reinterpret_cast<intptr_t>("!warp"), 0, 0, 0); }
+    // The portal cell: the server moves the player to the second map (0x0091, which a replay keeps).
+    static void WalkThroughThePortal(CGameMode& game) {
+        game.world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
+                                         tal::practice::PracticeServer::kPortalY);
+    }
 };
 
 TEST_F(ReplayWindowsSession, ARecordingFromTheRecordingWindowPlaysBackThroughThePlaybackControl) {
@@ -107,7 +112,7 @@ TEST_F(ReplayWindowsSession, ARecordingFromTheRecordingWindowPlaysBackThroughThe
 
     // A map change holds the recording; its window goes and comes back where it stood.
     rec->Move(300, 200);
-    Warp(*game);
+    WalkThroughThePortal(*game);
     ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
     EXPECT_EQ(replay.GetState(), CReplayMgr::kRecordingPaused);
     EXPECT_EQ(windows.GetWindow(Rec::kWindowId), nullptr);
@@ -115,7 +120,7 @@ TEST_F(ReplayWindowsSession, ARecordingFromTheRecordingWindowPlaysBackThroughThe
     game.reset();
     game = std::make_unique<CGameMode>(f.connection);
     Current(game.get(), 1);
-    game->Init("sample");
+    game->Init(tal::tools::kSampleSecondMap);
     ASSERT_TRUE(game->IsMapEntered());
     EXPECT_EQ(replay.GetState(), CReplayMgr::kRecording);
     rec = dynamic_cast<Rec*>(windows.GetWindow(Rec::kWindowId));
@@ -174,7 +179,7 @@ TEST_F(ReplayWindowsSession, ARecordingFromTheRecordingWindowPlaysBackThroughThe
     game.reset();
     game = std::make_unique<CGameMode>(f.connection);
     Current(game.get(), 1);
-    game->Init("sample");
+    game->Init(tal::tools::kSampleSecondMap);
     EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
     EXPECT_EQ(shown.GetWindow(UIReplayControlWnd::kWindowId), control) << "the control stays";
     EXPECT_EQ(control->playing, 1);
