@@ -184,6 +184,19 @@ TEST_F(ReplayWindowsSession, ARecordingFromTheRecordingWindowPlaysBackThroughThe
     EXPECT_EQ(shown.GetWindow(UIReplayControlWnd::kWindowId), control) << "the control stays";
     EXPECT_EQ(control->playing, 1);
 
+    // A server change in a replay is a map change like any other: no server is taken.
+    const std::string serverBefore = tal::GetLoginSession().mapServer.ip;
+    game->ChangeMapServer("sample_vale.gat", 20, 20, "192.0.2.7", 5121, "");
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kPlayingPaused);
+    EXPECT_TRUE(tal::GetLoginSession().mapChange);
+    EXPECT_EQ(tal::GetLoginSession().mapServer.ip, serverBefore);
+    game->Exit();
+    game.reset();
+    game = std::make_unique<CGameMode>(f.connection);
+    Current(game.get(), 1);
+    game->Init(tal::tools::kSampleSecondMap);
+    EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
+
     // At the end the play button shows again; the end button leaves the replay.
     ASSERT_TRUE(PlayUntil(*game, [&] { return replay.GetState() == CReplayMgr::kLoaded; }));
     EXPECT_EQ(control->playing, 0);
