@@ -25,6 +25,11 @@ public:
     bool IsRunning() const { return m_loopCond != 0; }
     // The stand-in modes serve until the login and game modes install theirs.
     void SetModeFactory(ModeFactory factory) { m_factory = std::move(factory); }
+    // Tests that run a mode's frames themselves make it the current one (null: none).
+    void SetCurMode(CMode* mode, int type) {
+        m_curMode = mode;
+        m_curModeType = type;
+    }
 
 private:
     int m_loopCond = 1;

@@ -79,8 +79,29 @@ bool CReplayFileList::Select(int32_t index) {
     return true;
 }
 
+bool CReplayFileList::IsPlainFileName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    for (char c : name)
+        if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+    // Device names answer with or without an extension, in any letter case.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices)
+        if (stem == device) return false;
+    const bool numbered = stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+                          stem[3] >= '0' && stem[3] <= '9';
+    return !numbered;
+}
+
 const char* CReplayFileList::SetName(const char* text) {
-    if (!useName || !text || !FitsNameField(text)) return nullptr;
+    if (!useName || !text) return nullptr;
+    if (!FitsNameField(text) || !IsPlainFileName(text)) {
+        requestedName_.clear();
+        return nullptr;
+    }
     requestedName_ = text;
     return requestedName_.c_str();
 }
@@ -114,6 +135,7 @@ int CReplayFileList::OpenReplay(int32_t mode) {
         if (number > kLastMadeNumber) return 0;
         path = MadePath(number);
     } else {
+        if (!IsPlainFileName(requestedName_)) return 0;
         path = std::string(kFolder) + "\\" + requestedName_ + ".trf";
         if (!FitsNameField(path)) return 0;
         if (refuseDuplicate) {

@@ -32,9 +32,13 @@ public:
     // Lists the folder's lower-case ".trf" files by name, letter case aside.
     bool Scan();
     bool Select(int32_t index);
-    // The requested name, or null when names are not used, no text is given
-    // or the text does not fit the name field.
+    // The requested name, or null when names are not used, no text is given,
+    // the text does not fit the name field or is no plain file name (see
+    // IsPlainFileName); a refused text also drops the name asked before.
     const char* SetName(const char* text);
+    // A name the player types stays a file of the folder: no separators, no
+    // "..", no ":", no device name, no control characters, not empty.
+    static bool IsPlainFileName(const std::string& name);
     const char* GetEntryName(int32_t index) const;
     // 32: opens the selected file for playback; any other mode makes the name
     // of a new recording and creates it. 1 done, 0 failed, -2 name taken.

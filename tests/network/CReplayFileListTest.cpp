@@ -2,6 +2,7 @@
 
 #include "support/ReplayRecording.h"
 #include "network/CReplayMgr.h"
+#include "platform/Fs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -197,3 +198,35 @@ TEST(CReplayFileList, KeptRecordCountAbove100ReadsAsZero) {
 }
 
 }  // namespace
+
+// A recording's name is typed by the player and may come from anywhere
+// (pasted, or suggested by someone sharing replays): it names one file of
+// the folder or nothing at all.
+TEST(CReplayFileList, TakesOnlyPlainFileNames) {
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {
+        {"hunt at dawn", true},  {"Mossgate-03", true},  {"v1.2 raid", true}, {"com10", true},
+        {"concert", true},       {"", false},            {"..", false},       {"a..b", false},
+        {"..\\save", false},     {"x/../../y", false},   {"sub\\name", false}, {"sub/name", false},
+        {"c:name", false},       {"name:stream", false}, {"CON", false},      {"con.trf", false},
+        {"Nul", false},          {"aux ", false},        {"prn.x.y", false},  {"COM1", false},
+        {"lpt9.log", false},     {"tab\there", false},
+    };
+    TempDir dir(true);
+    CReplayMgr mgr;
+    CReplayFileList list;
+    list.SetReplay(&mgr);
+    list.useName = true;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CReplayFileList::IsPlainFileName(c.name), c.taken) << c.name;
+        ASSERT_NE(list.SetName("kept"), nullptr);
+        EXPECT_EQ(list.SetName(c.name) != nullptr, c.taken) << c.name;
+        // A refused name leaves none behind to record under.
+        EXPECT_EQ(list.GetRequestedName(), c.taken ? std::string(c.name) : std::string()) << c.name;
+    }
+    ASSERT_EQ(list.SetName("../escape"), nullptr);
+    EXPECT_EQ(list.OpenReplay(31), 0) << "nothing is made without a name";
+    EXPECT_FALSE(tal::platform::PathExists("escape.trf"));
+}

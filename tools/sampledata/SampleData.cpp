@@ -13,6 +13,7 @@
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
+#include "SampleReplayAssets.h"
 #include "SampleScripts.h"
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
@@ -107,6 +108,17 @@ std::vector<uint8_t> MessageTable() {
         {1298, "Next page"}, {1299, "Close the book"},
         // ---- h54-tips ----
         // ---- h54-replay ----
+        {17, "Quit the game?"}, {1955, "Time %02d:%02d:%02d / %02d:%02d:%02d"},
+        {1956, "Speed x 1/4"}, {1957, "Speed x 1/2"}, {1958, "Speed x 1"}, {1959, "Speed x 2"}, {1960, "Speed x 4"},
+        {1961, "Speed x 8"}, {1962, "Speed x 16"}, {1963, "Speed unknown"}, {1964, "Server: %s"},
+        {1965, "Character: %s"}, {1966, "Map: %s"}, {1967, "Recorded: %04d-%02d-%02d %02d:%02d:%02d"},
+        {1968, "Length: %02d:%02d:%02d"}, {1969, "This replay cannot be read."},
+        {1970, "This replay was recorded on another kind of server."}, {1971, "Options"},
+        {1972, "Type a name for the replay file."}, {1973, "What to record"}, {1974, "File name"},
+        {1977, "Start recording"}, {1978, "Stop recording"}, {1979, "Start with this name"},
+        {1980, "Options"}, {1981, "Close the options"}, {1982, "Close"},
+        {1989, "A replay of that name exists already."}, {1990, "Recording started."},
+        {1991, "Recording saved: %s"}, {2084, "Replays"}, {2085, "Replay file"}, {2086, "Files"},
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {
@@ -184,6 +196,7 @@ SampleDataSet BuildSampleData() {
     AddSampleBankBookAssets(data);
     // ---- h54-tips ----
     // ---- h54-replay ----
+    AddSampleReplayAssets(data);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())

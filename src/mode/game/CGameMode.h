@@ -778,5 +778,14 @@ public:
     // ---- the bank and the book (h54-bankbook) ----
     // ---- the tip box and the tip of the day (h54-tips) ----
     // ---- replay file list, playback and recording controls (h54-replay) ----
+    // (CGameModeReplayWindows.cpp) At map entry: the playback control while a
+    // replay plays (a held playback plays on), the recording control of a
+    // recording held over the map change, back where it stood.
+    void EnterReplayMap();
+    // Each frame: the playback control's texts, the recording's running
+    // time, and the end of a playback (playbackEnded).
+    void StepReplayWindows(bool playbackEnded);
+    // A map change holds a recording (3) or a playback (8) until the next map.
+    void HoldReplayOverMapChange();
 };
 

@@ -70,6 +70,7 @@ void CGameMode::Init(const char* name) {
         PlacePlayer(header.cellX, header.cellY);
         mapEntered_ = true;
         SetUpReplay();
+        EnterReplayMap();
         // After the replay's navigation snapshot is restored.
         CNaviMgr::GetInstance().ResumeAfterMapChange();
         return;
@@ -80,6 +81,7 @@ void CGameMode::Init(const char* name) {
         EnterWorld();
         PlacePlayer(session.startX, session.startY);
         mapEntered_ = true;
+        EnterReplayMap();
         CNaviMgr::GetInstance().ResumeAfterMapChange();
         ReportMapLoaded();
         return;
@@ -104,6 +106,7 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
     EnterWorld();
     PlacePlayer(x, y);
     mapEntered_ = true;
+    EnterReplayMap();
     // The map set-up ends here: guidance picks up on the new map.
     CNaviMgr::GetInstance().ResumeAfterMapChange();
     connection_.SetHoldSend(false);
@@ -193,7 +196,7 @@ void CGameMode::ReceiveReplay() {
         if (!DispatchPacket(replayBuffer_.data(), static_cast<int>(replayBuffer_.size()))) LogUnhandledOnce(static_cast<uint16_t>(id));
         ++packetsHandled_;
     }
-    replay.AdvanceClock();
+    StepReplayWindows(replay.AdvanceClock() == 0);
     lastReceive_ = tal::platform::TimeGetTime();
 }
 
@@ -201,7 +204,10 @@ void CGameMode::ReceivePackets() {
     if (g_replayPlaying) return ReceiveReplay();
     CReplayMgr& replay = CReplayMgr::GetInstance();
     const bool recording = replay.GetState() == CReplayMgr::kRecording;
-    if (recording) replay.Flush(CReplayMgr::kFlushPeriodic);
+    if (recording) {
+        replay.Flush(CReplayMgr::kFlushPeriodic);
+        StepReplayWindows(false);
+    }
     if (serverLost_) return;
     if (!connection_.Poll()) return LoseServer("The server closed the connection.");
     if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");

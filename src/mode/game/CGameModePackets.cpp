@@ -16,6 +16,7 @@
 #include "network/CConnection.h"
 #include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
+#include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -58,6 +59,7 @@ void CGameMode::LogShortOnce(uint16_t id, int length) {
 }
 
 void CGameMode::ChangeMap(const std::string& map, int x, int y) {
+    HoldReplayOverMapChange();
     tal::LoginSession& session = tal::GetLoginSession();
     session.mapChange = true;
     session.startX = x;
@@ -70,6 +72,9 @@ void CGameMode::ChangeMap(const std::string& map, int x, int y) {
 void CGameMode::ChangeMapServer(const std::string& map, int x, int y, const std::string& address, int port,
                                 const std::string& text) {
     static_cast<void>(text);  // the server change of these packets carries none to show
+    // A replay has no server to change to: its next map follows as any other.
+    if (g_replayPlaying) return ChangeMap(map, x, y);
+    HoldReplayOverMapChange();
     tal::LoginSession& session = tal::GetLoginSession();
     // The new server takes the login as the first one did and places the player.
     connection_.Disconnect();

@@ -116,6 +116,11 @@ void CLoginMode::Init(const char*) {
             return;
         }
     }
+    // A client started for replays offers its replay files instead of a login.
+    if (GetLaunchArguments().replay) {
+        OnChangeState(kReplaySelect);
+        return;
+    }
     OnChangeState(kStart);
     // The launcher's token stands in for the password: the login starts at once.
     LaunchArguments& args = GetLaunchArguments();
@@ -166,6 +171,7 @@ void CLoginMode::OnChangeState(int state) {
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
+    if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // The news beside the program, once a session, over the first character list.
     if (state == kCharSelect && showWindows && !noticeOpened_ && UIWindowMgr::HasWindowClass(93)) {
         noticeOpened_ = true;

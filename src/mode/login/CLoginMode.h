@@ -28,6 +28,7 @@ public:
         kAwaitChar = 7,      // a creation, deletion or selection is under way
         kHandOver = 8,       // the map server is chosen: the game mode follows
         kUServerCharSelect = 19,  // window 127 over its background
+        kReplaySelect = 27,  // started for replays: the replay list (window 186)
         kReplayStart = 28,   // a replay is set up: the game mode plays it
         kSecondPassword = 29,  // a keypad over the character list asks for the second password
     };
@@ -76,6 +77,10 @@ public:
     // follows on the recorded map; sending stops for good. False, with a
     // message, when no replay is open or one already runs.
     bool StartReplay();
+    // The replay list of a client started for replays: what an earlier
+    // playback left is closed, the folder scanned, window 186 filled with
+    // its files and the first one chosen.
+    void EnterReplaySelect();
     // The language picked on the login screen: the first one or English
     // (service type 19 offers both); the tips of the day follow it.
     void PickLanguage(bool firstLanguage);

@@ -7,9 +7,37 @@
 #include "mode/login/LoginSession.h"
 #include "mode/login/ReplaySnapshot.h"
 #include "network/CConnection.h"
+#include "network/CReplayFileList.h"
 #include "network/CReplayMgr.h"
+#include "ui/controls/UIListBox.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <string>
+
+namespace {
+
+constexpr int kReplayListWindow = 186;
+constexpr int kReplayListSelectRow = 40;
+
+}  // namespace
+
+void CLoginMode::EnterReplaySelect() {
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    // A playback stopped or ended on the way back here is over.
+    replay.CloseFile();
+    replay.SetState(CReplayMgr::kIdle);
+    CReplayFileList& files = CReplayFileList::GetInstance();
+    files.SetReplay(&replay);
+    files.Scan();
+    UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kReplayListWindow);
+    if (!window) return;
+    for (UIWindow* child : window->GetChildren())
+        if (auto* list = dynamic_cast<UIListBox*>(child)) {
+            for (const CReplayFileList::Entry& entry : files.GetEntries()) list->AddString(entry.fileName.c_str());
+            break;
+        }
+    window->SendMsg(nullptr, kReplayListSelectRow, 0);
+}
 
 bool CLoginMode::StartReplay() {
     CReplayMgr& replay = CReplayMgr::GetInstance();
