@@ -1,6 +1,7 @@
 #pragma once
 // What the companion windows share: their command buttons, the placement
 // record handling and the texts their values are shown by.
+#include <cstdint>
 #include <string>
 
 class UIFrameWnd;

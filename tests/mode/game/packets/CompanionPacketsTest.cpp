@@ -7,6 +7,7 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIItemIdentifyWnd.h"
 #include "ui/windows/common/UIMonsterInfoWnd.h"
 #include "ui/windows/common/UIPetInfoWnd.h"
 
@@ -84,6 +85,32 @@ TEST_F(CompanionPacketsTest, PetInformationIsStoredAndShownByTheOpenWindow) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x08DA).Text("Bramble", 24)));
     EXPECT_EQ(stored.NameText(), "Bramble");
     EXPECT_EQ(pet->nameEdit->GetText(), "Bramble");
+}
+
+TEST_F(CompanionPacketsTest, AnAcceptedHatchingMarksTheChosenEggAndClosesTheList) {
+    RegisterCommonItemWindows();
+    CGameState& state = GetGameState();
+    ItemInfo egg;
+    egg.Clear();
+    egg.SetItemId(9012);
+    egg.index = 7;
+    egg.count = 1;
+    egg.identified = 1;
+    ASSERT_TRUE(state.AddInventoryItem(egg, false));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* list = dynamic_cast<UIItemIdentifyWnd*>(windows.MakeWindow(90));
+    ASSERT_NE(list, nullptr);
+    list->SendMsg(nullptr, 31, 0, 7);
+    list->selected = 0;
+    ASSERT_TRUE(Dispatch(PacketBytes(0x01A4).U8(0).U32(30001).U32(0)));
+    ItemInfo now;
+    state.GetInventoryItemByIndex(now, 7);
+    EXPECT_EQ(now.damaged, 1);
+    EXPECT_EQ(state.m_pet.itemIndex, 7);
+    EXPECT_EQ(state.m_pet.id, 30001);
+    EXPECT_EQ(windows.GetWindow(90), nullptr);
+    UIWindowMgr::RegisterWindowClass(90, nullptr);
+    state.ClearInventory();
 }
 
 TEST_F(CompanionPacketsTest, AnEggLevelDoesNotTouchThePlayersPet) {

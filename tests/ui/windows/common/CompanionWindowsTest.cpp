@@ -164,6 +164,13 @@ TEST_F(CompanionWindowsTest, EachProbeIsANewWindowAndANullRecordChangesNothing) 
     EXPECT_EQ(first->ReadValues().resist[8], 20);
     EXPECT_EQ(second->ReadValues().classId, 0);
     EXPECT_EQ(first->defaultControlId, UIMonsterInfoWnd::kOkId);
+    // OK closes only the window pressed.
+    first->SendMsg(nullptr, 6, UIMonsterInfoWnd::kOkId);
+    second->SendMsg(nullptr, 6, 170);
+    windows.DeleteRemovedWindows();
+    size_t left = 0;
+    for (UIWindow* w : windows.Windows()) left += dynamic_cast<UIMonsterInfoWnd*>(w) == second ? 1 : 0;
+    EXPECT_EQ(left, 1u);
 }
 
 TEST_F(CompanionWindowsTest, ValueBoxIsFramedInTheLabelColour) {
