@@ -70,7 +70,7 @@ std::vector<uint8_t> MessageTable() {
         {312, "Save the Talk to a File"}, {358, "Add as Friend"},
         {661, "No chat room can be opened now."}, {3042, "Links cannot be sent in a chat room."},
         // ---- h54-whisper ----
-        {102, "Friend"}, {312, "Save the conversation"}, {358, "Add as a friend"},
+        {102, "Friend"},
         {389, "Shorten the chat ban by how many minutes?"}, {390, "Forbid chat for how many minutes?"},
         {714, "Chat Ban List"}, {719, "Forbid chat"}, {720, "Lift it and delete the log"},
         {721, "Shorten it (the log stays)"}, {917, "A friend's name differs from this one in letter case."},
