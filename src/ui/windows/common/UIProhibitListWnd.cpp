@@ -70,8 +70,10 @@ std::vector<std::string> UIProhibitListWnd::ShownLines() const {
     std::vector<std::string> lines;
     char text[256];
     for (const ChatBanRecord& record : state.m_chatBanLog) {
-        const std::string server = tal::ChatBanName(record.giverName);
-        if (record.targetId != accountId || server != state.m_serverName) continue;
+        // The record keeps who gave the ban, not the server it was given on:
+        // the bans this character gave stand for this server's.
+        if (record.targetId != accountId || tal::ChatBanName(record.giverName) != state.GetCharName()) continue;
+        const std::string& server = state.m_serverName;
         if (lines.empty()) {
             std::snprintf(text, sizeof text, "AID : %d        CharacterName : %s", static_cast<int>(record.targetId),
                           tal::ChatBanName(record.targetName).c_str());

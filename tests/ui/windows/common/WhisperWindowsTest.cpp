@@ -248,22 +248,24 @@ TEST_F(WhisperWindowsTest, TheCaptionIsBounded) {
     EXPECT_EQ(window->Caption().size(), UIWhisperWnd::kMaxCaption);
 }
 
-ChatBanRecord Ban(uint32_t account, const char* name, const char* server, uint32_t minutes) {
+ChatBanRecord Ban(uint32_t account, const char* name, const char* giver, uint32_t minutes) {
     ChatBanRecord record;
     record.targetId = account;
     record.banTime = minutes;
     record.dateWord = 2026u << 16 | 3u << 8 | 14u;
     record.timeWord = 9u << 16 | 5u << 8 | 7u;
     tal::SetChatBanName(record.targetName, name);
-    tal::SetChatBanName(record.giverName, server);
+    tal::SetChatBanName(record.giverName, giver);
     return record;
 }
 
-TEST_F(WhisperWindowsTest, TheProhibitionListShowsOneAccountOnThisServer) {
+TEST_F(WhisperWindowsTest, TheProhibitionListShowsTheBansThisCharacterGaveOneAccount) {
     CGameState& state = GetGameState();
     state.m_serverName = "Fernvale";
-    state.m_chatBanLog = {Ban(2000001, "Mirelda", "Fernvale", 30), Ban(2000001, "Mirelda", "Stonereach", 60),
-                          Ban(2000002, "Tarnwick", "Fernvale", 10), Ban(2000001, "Mirelda", "Fernvale", 5)};
+    const std::string ownName = state.GetCharName();
+    state.SetCharName("Brannoc");
+    state.m_chatBanLog = {Ban(2000001, "Mirelda", "Brannoc", 30), Ban(2000001, "Mirelda", "Osrelle", 60),
+                          Ban(2000002, "Tarnwick", "Brannoc", 10), Ban(2000001, "Mirelda", "Brannoc", 5)};
     auto* list = dynamic_cast<UIProhibitListWnd*>(Mgr().MakeWindow(UIProhibitListWnd::kWindowId));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->ShownLines().empty()) << "no account chosen yet";
@@ -275,6 +277,7 @@ TEST_F(WhisperWindowsTest, TheProhibitionListShowsOneAccountOnThisServer) {
     EXPECT_EQ(lines[2], "ProhibitTime : 30\xBA\xD0   LogTime : 2026\xB3\xE2 3\xBF\xF9 14\xC0\xCF   9\xBD\xC3 5\xBA\xD0 7\xC3\xCA");
     EXPECT_EQ(lines[3].substr(0, 17), "ProhibitTime : 5\xBA");
     state.m_serverName.clear();
+    state.SetCharName(ownName.c_str());
 }
 
 TEST_F(WhisperWindowsTest, ProhibitionCommandsNeedTheirRights) {
