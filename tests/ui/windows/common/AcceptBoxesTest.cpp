@@ -228,7 +228,9 @@ TEST_F(AcceptBoxesTest, GroupBoxesWriteTheTradeRecordAndIgnorePlayback) {
 }
 
 TEST_F(AcceptBoxesTest, TradeBoxLayoutRecordIsCheckedAndKept) {
-    UIWndInfo record;
+    // Kept past the test: the box writes its place back into it when it closes.
+    static UIWndInfo record;
+    record = UIWndInfo{};
     record.x = 700, record.y = 10, record.width = 280, record.height = 120;  // off an 800-wide screen
     auto* box = Box(32) ? Box(32) : dynamic_cast<UIExchangeAcceptWnd*>(mgr().MakeWindow(32));
     box->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&record));

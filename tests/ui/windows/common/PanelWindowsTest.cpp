@@ -128,7 +128,9 @@ TEST_F(PanelTest, TheSavedRecordPlacesTheWindowAndAnInvalidOneIsReset) {
         EXPECT_EQ(std::pair(info.x, info.y), std::pair(60, 70));
         EXPECT_EQ(info.show, 1) << "the flag is written back as read";
 
-        UIWndInfo bad{};
+        // Kept past the test: the window writes its place back into it when it closes.
+        static UIWndInfo bad;
+        bad = UIWndInfo{};
         bad.x = 600, bad.y = 10, bad.width = 220, bad.height = 134, bad.show = 1;
         basic->SendMsg(nullptr, B::kMsgAttachRecord, reinterpret_cast<intptr_t>(&bad));
         EXPECT_EQ(std::tuple(bad.x, bad.y, bad.width, bad.height, bad.show), std::tuple(0, 0, 220, 134, 0));
