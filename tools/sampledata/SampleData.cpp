@@ -11,6 +11,7 @@
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
 #include "SampleScripts.h"
+#include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
@@ -56,6 +57,8 @@ std::vector<uint8_t> MessageTable() {
         // ---- h54-companion ----
         // ---- h54-bankbook ----
         // ---- h54-tips ----
+        {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show tips at start-up"},
+        {3238, "Tips"}, {3253, "Search the tips"},
         // ---- h54-replay ----
     };
     std::string out;
@@ -130,6 +133,9 @@ SampleDataSet BuildSampleData() {
     // ---- h54-companion ----
     // ---- h54-bankbook ----
     // ---- h54-tips ----
+    AddSampleTipAssets(data);
+    set.disk["System/tipbox.lua"] = Bytes(SampleTipScript());
+    set.disk["tipOfTheday.txt"] = Bytes(SampleTipsOfTheDay());
     // ---- h54-replay ----
 
     data["data/etcinfo.txt"] = SampleEtcInfo();

@@ -745,6 +745,12 @@ public:
     // ---- companion and monster information windows (h54-companion) ----
     // ---- the bank and the book (h54-bankbook) ----
     // ---- the tip box and the tip of the day (h54-tips) ----
+    // "/tip" opens the tip box or closes it; false for any other command.
+    bool ProcessTipCommand(int command);
+    // At map entry: the tip box, the first time in a run, when the option
+    // is on and no replay plays. ResetStartupTips starts a new run (tests).
+    void OpenStartupTips();
+    static void ResetStartupTips();
     // ---- replay file list, playback and recording controls (h54-replay) ----
 };
 

@@ -116,6 +116,7 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
             return 0;
         default:
             if (ProcessMinimapCommand(command)) return 0;
+            if (ProcessTipCommand(command)) return 0;
             break;
     }
     // A toggle only switches its variable; its readers follow it.
