@@ -57,7 +57,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h54-companion ----
         // ---- h54-bankbook ----
         // ---- h54-tips ----
-        {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show tips at start-up"},
+        {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show at start"},
         {3238, "Tips"}, {3253, "Search the tips"},
         // ---- h54-replay ----
     };

@@ -44,7 +44,7 @@ protected:
         dir.Write("tipOfTheday.txt", tal::tools::SampleTipsOfTheDay());
         std::string table;
         const std::map<int, std::string> texts = {{174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"},
-                                                  {176, "Show tips at start-up"}, {3238, "Tips"},
+                                                  {176, "Show at start"}, {3238, "Tips"},
                                                   {3253, "Search the tips"}};
         for (int n = 0; n < kMsgStringCount; ++n) table += (texts.count(n) ? texts.at(n) : std::string()) + "#\r\n";
         dir.Write("data/msgStringTable.txt", table);
@@ -78,8 +78,9 @@ TEST_F(TipWindowsDrawTest, TheTipBoxWithMarkersMatchesItsGolden) {
         auto* day = dynamic_cast<UITipOfTheDayWnd*>(windows.MakeWindow(UITipOfTheDayWnd::kWindowId));
         ASSERT_NE(day, nullptr);
         day->Move(20, 570);
-        day->tipIndex = 0;
-        day->SendMsg(nullptr, 6, UITipOfTheDayWnd::kNextId);
+        // The list loads once per program: the tip is given, whichever list came first.
+        const std::vector<std::string> tip = {"Press Alt+T for the tip box, or type /tip.", "Its pages have pictures."};
+        day->SendMsg(nullptr, UITipOfTheDayWnd::kMsgShowTip, reinterpret_cast<intptr_t>(&tip));
         // Past a few dot steps and part of the marker's glide.
         for (int i = 0; i < 4; ++i) {
             clock.Advance(330);

@@ -222,15 +222,19 @@ TEST_F(TipWindowsTest, TheStartUpOptionIsSharedAndKept) {
 TEST_F(TipWindowsTest, TipOfTheDayPagesWrapAround) {
     UITipOfTheDayWnd* day = dynamic_cast<UITipOfTheDayWnd*>(mgr().MakeWindow(UITipOfTheDayWnd::kWindowId));
     ASSERT_NE(day, nullptr);
-    ASSERT_EQ(UITipOfTheDayWnd::TipList().CountTipsOfTheDay(), 3);
-    day->tipIndex = 2;
+    // The list loads once per program, from the file of whichever test came first.
+    CTipStore& list = UITipOfTheDayWnd::TipList();
+    const int n = list.CountTipsOfTheDay();
+    ASSERT_GE(n, 2);
+    day->tipIndex = n - 1;
     day->SendMsg(nullptr, 6, UITipOfTheDayWnd::kNextId);
     EXPECT_EQ(day->tipIndex, 0);
-    ASSERT_EQ(day->viewer->rows.size(), 3u);  // the header and the tip's two lines
-    EXPECT_EQ(day->viewer->rows[1], "First tip");
+    const CTipStore::Tip first = list.GetTipOfTheDay(0);
+    ASSERT_GE(day->viewer->rows.size(), 2u);  // the header, then the tip's lines
+    EXPECT_EQ(day->viewer->rows[1], first[0]);
     day->SendMsg(nullptr, 6, UITipOfTheDayWnd::kPrevId);
-    EXPECT_EQ(day->tipIndex, 2);
-    EXPECT_EQ(day->viewer->rows.back(), "Third tip");
+    EXPECT_EQ(day->tipIndex, n - 1);
+    EXPECT_EQ(day->viewer->rows[1], list.GetTipOfTheDay(n - 1).front());
     day->SendMsg(nullptr, 6, UIFrameWnd::kCloseId);
     EXPECT_EQ(mgr().GetWindow(UITipOfTheDayWnd::kWindowId), nullptr);
 }
