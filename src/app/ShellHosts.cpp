@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "script/CCommonObject.h"
+#include "script/CTipBoxMgr.h"
 #include "script/MsgStr.h"
 #include "script/UiPath.h"
 
@@ -122,7 +123,12 @@ int ShellGameStateHost::GetServerType() { return GetClientInfo().serverType; }
 std::string ShellGameStateHost::GetServerKindWord() { return GetClientInfo().serverKindWord; }
 bool ShellGameStateHost::CreateUserHotkeyMgr() { return CUserHotkeyMgr::CreateInstance(); }
 void ShellGameStateHost::DestroyUserHotkeyMgr() { CUserHotkeyMgr::DestroyInstance(); }
-bool ShellGameStateHost::CreateTipBoxPages() { return true; }
+bool ShellGameStateHost::CreateTipBoxPages() {
+    CTipBoxMgr::CreateInstance();
+    CTipBoxMgr* tips = CTipBoxMgr::GetInstance();
+    return tips && tips->Load();
+}
+void ShellGameStateHost::DestroyTipBoxPages() { CTipBoxMgr::DestroyInstance(); }
 
 int ShellGameStateHost::AnnounceShortcutSlot(int slot, int bank) {
     // While the game mode runs it is the current mode.

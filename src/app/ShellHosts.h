@@ -57,6 +57,7 @@ public:
     // This client has no tip-box windows yet, so there are no pages to load
     // and start-up must not report a failure for them.
     bool CreateTipBoxPages() override;
+    void DestroyTipBoxPages() override;
     // Mode message 313 to the game mode, which sends the slot to the server.
     int AnnounceShortcutSlot(int slot, int bank) override;
     void RemoveCooldownSlot(uint32_t skillId, int slotNumber, bool onlyRunning) override;

@@ -87,3 +87,8 @@ const CTipStore::Tip& CTipStore::GetTipOfTheDay(int index) {
     if (index < 0 || size_t(index) >= tips_.size()) return tips_.front();
     return tips_[size_t(index)];
 }
+
+int CTipStore::CountTipsOfTheDay() {
+    if (!loaded_) LoadTipsOfTheDay();
+    return static_cast<int>(tips_.size());
+}

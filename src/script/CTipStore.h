@@ -29,6 +29,8 @@ public:
     // Loads the tips of the day on first use. An index outside the list
     // answers the first tip, an empty tip when there is none.
     const Tip& GetTipOfTheDay(int index);
+    // Loads the tips of the day on first use; their number.
+    int CountTipsOfTheDay();
 
     // False when the file cannot be read; a store already loaded stays as it
     // is and answers whether it holds tips.

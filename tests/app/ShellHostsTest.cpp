@@ -8,8 +8,10 @@
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
 #include "script/CLuaMgr.h"
+#include "script/CTipBoxMgr.h"
 #include "script/UiPath.h"
 #include "gamestate/GameStateHost.h"
+#include "support/NoticeCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -334,10 +336,21 @@ TEST_F(ShellHostsTest, SkinChoiceAndPictureFolder) {
 
 }  // namespace
 
-// The tip-box windows are not in this client: start-up must not show an
-// error box for their pages.
-TEST(ShellHostsStartUp, NoTipBoxPagesToFailAtStartUp) {
+// Start-up makes the tip-box manager and runs the tip script; without the
+// script the caller hears of it (and shows "TipBox file Init"), the manager
+// stays for the game state's destructor to delete.
+TEST(ShellHostsStartUp, TipBoxPagesAreMadeAndLoaded) {
+    tal::test::TempDir dir{true};
+    tal::test::NoticeCapture capture;
     tal::InstallShellHosts();
+    EXPECT_FALSE(tal::GetGameStateHost().CreateTipBoxPages());
+    EXPECT_NE(CTipBoxMgr::GetInstance(), nullptr);
+    tal::GetGameStateHost().DestroyTipBoxPages();
+    EXPECT_EQ(CTipBoxMgr::GetInstance(), nullptr);
+    dir.Write("System/tipbox.lua", "AddTip(3, 'Ferries', 1, '')\nfunction main() return true, 'good' end\n");
     EXPECT_TRUE(tal::GetGameStateHost().CreateTipBoxPages());
+    ASSERT_NE(CTipBoxMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CTipBoxMgr::GetInstance()->GetTip(3).title, "Ferries");
+    tal::GetGameStateHost().DestroyTipBoxPages();
     tal::UninstallShellHosts();
 }

@@ -15,6 +15,7 @@
 #include "SampleNaviGuideAssets.h"
 #include "SampleReplayAssets.h"
 #include "SampleScripts.h"
+#include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
@@ -107,6 +108,8 @@ std::vector<uint8_t> MessageTable() {
         {1294, "Read"}, {1295, "Read aloud"}, {1296, "Bookmark this page"}, {1297, "Previous page"},
         {1298, "Next page"}, {1299, "Close the book"},
         // ---- h54-tips ----
+        {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show at start"},
+        {3238, "Tips"}, {3253, "Search the tips"},
         // ---- h54-replay ----
         {17, "Quit the game?"}, {1955, "Time %02d:%02d:%02d / %02d:%02d:%02d"},
         {1956, "Speed x 1/4"}, {1957, "Speed x 1/2"}, {1958, "Speed x 1"}, {1959, "Speed x 2"}, {1960, "Speed x 4"},
@@ -195,6 +198,9 @@ SampleDataSet BuildSampleData() {
     // ---- h54-bankbook ----
     AddSampleBankBookAssets(data);
     // ---- h54-tips ----
+    AddSampleTipAssets(data);
+    set.disk["System/tipbox.lua"] = Bytes(SampleTipScript());
+    set.disk["tipOfTheday.txt"] = Bytes(SampleTipsOfTheDay());
     // ---- h54-replay ----
     AddSampleReplayAssets(data);
 

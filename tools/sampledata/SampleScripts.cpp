@@ -144,6 +144,7 @@ local function Interface()
     [8] = { 75, 18, "Mini map", 150 },
     [9] = { 66, 18, "Memorial dungeon", 122 },
     [20] = { 74, 18, "Pet information", 123 },
+    [21] = { 84, 18, "Tip box", 154 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

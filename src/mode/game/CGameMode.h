@@ -777,6 +777,12 @@ public:
     int64_t SendCompanionRequest(int64_t message, int64_t a);
     // ---- the bank and the book (h54-bankbook) ----
     // ---- the tip box and the tip of the day (h54-tips) ----
+    // "/tip" opens the tip box or closes it; false for any other command.
+    bool ProcessTipCommand(int command);
+    // At map entry: the tip box, the first time in a run, when the option
+    // is on and no replay plays. ResetStartupTips starts a new run (tests).
+    void OpenStartupTips();
+    static void ResetStartupTips();
     // ---- replay file list, playback and recording controls (h54-replay) ----
     // (CGameModeReplayWindows.cpp) At map entry: the playback control while a
     // replay plays (a held playback plays on), the recording control of a

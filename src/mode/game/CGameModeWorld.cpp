@@ -109,6 +109,7 @@ void CGameMode::EnterWorld() {
     if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
     EnterWorldPanels();
+    OpenStartupTips();
 }
 
 void CGameMode::LeaveWorld() {

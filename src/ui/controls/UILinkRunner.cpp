@@ -96,6 +96,7 @@ uint32_t ColourBeforeRow(const std::vector<std::string>& rows, int first) {
 }
 
 void SetLinkHandlers(LinkHandlers handlers) { Handlers() = std::move(handlers); }
+void SetTipLinkHandler(std::function<void(int tip)> handler) { Handlers().showTip = std::move(handler); }
 
 int NaviOptionBits(int v) {
     int bits = 0;

@@ -31,6 +31,8 @@ struct LinkHandlers {
 
 // Replaces the handlers; unset ones fall back to their defaults or do nothing.
 void SetLinkHandlers(LinkHandlers handlers);
+// Replaces the tip link's handler alone (the tip box registers apart from the others).
+void SetTipLinkHandler(std::function<void(int tip)> handler);
 
 // Runs a link of kind with its comma-separated fields; nothing for an empty
 // field list or an unknown kind.

@@ -11,7 +11,7 @@
 #include "script/CAchievementMgr.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIBalloonText.h"
-#include "ui/framework/UITipboxWnd.h"
+#include "ui/windows/common/UITipboxWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress/CRoulletteMgr.h"

@@ -6,7 +6,7 @@
 #include "foundation/MessageFormat.h"
 #include "support/FakeWorldHost.h"
 #include "ui/controls/UIBalloonText.h"
-#include "ui/framework/UITipboxWnd.h"
+#include "ui/windows/common/UITipboxWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 
 #include <gtest/gtest.h>

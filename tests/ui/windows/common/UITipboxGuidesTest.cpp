@@ -1,25 +1,26 @@
 // The tip box window's guide marks (paths of points, gliding and blinking
 // markers) and its tip list for a search text.
-#include "UITestSupport.h"
-#include "ui/framework/UITipboxWnd.h"
+#include "ui/framework/UITestSupport.h"
+#include "script/CTipBoxMgr.h"
+#include "ui/windows/common/UITipboxWnd.h"
 
 #include <limits>
 
 namespace {
 
-class FakeTips : public TipBoxSource {
+// The current tip's guide entries, as the tip script leaves them.
+class FakeTips {
 public:
-    std::vector<TipGuideEntry> CurrentGuides() override { return guides; }
-    std::vector<int32_t> FindListedTips(const std::string& text) override {
-        searched = text;
-        return found;
-    }
-    std::string TipTitle(int32_t id) override { return titles.at(id); }
-
-    std::vector<TipGuideEntry> guides;
-    std::vector<int32_t> found;
-    std::map<int32_t, std::string> titles;
-    std::string searched;
+    struct Guides {
+        CTipBoxMgr& mgr;
+        Guides& operator=(std::vector<CTipBoxMgr::lcMarker> entries) {
+            mgr.m_currentTip.markers = std::move(entries);
+            return *this;
+        }
+        void clear() { mgr.m_currentTip.markers.clear(); }
+    };
+    CTipBoxMgr mgr;
+    Guides guides{mgr};
 };
 
 class ListingTipbox : public UITipboxWnd {
@@ -37,7 +38,7 @@ class UITipboxGuidesTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        tipbox.tips = &tips;
+        tipbox.tips = &tips.mgr;
     }
     // One frame: the marks move, then the frame's time becomes the previous one.
     void Frame(uint32_t step) {
@@ -127,13 +128,14 @@ TEST_F(UITipboxGuidesTest, StillMarkerOnlyBlinks) {
 }
 
 TEST_F(UITipboxGuidesTest, TipListTitlesUpToTheMark) {
-    tips.found = {4, 9, 12, 15};
-    tips.titles = {{4, "Frost paths#mossgate"}, {9, "#hidden"}, {12, "Lantern care"}, {15, ""}};
-    tipbox.FillTipList("a");
-    EXPECT_EQ(tips.searched, "a");
-    EXPECT_EQ(tipbox.rows, (std::vector<std::pair<std::string, int32_t>>{{"Frost paths", 4}, {"Lantern care", 12}}));
+    tips.mgr.AddTip(4, "Frost paths#mossgate", 1, "");
+    tips.mgr.AddTip(9, "#hidden moss", 1, "");
+    tips.mgr.AddTip(12, "Lantern moss care", 1, "");
+    tips.mgr.AddTip(15, "Unlisted moss", 0, "");
+    tipbox.FillTipList("moss");
+    EXPECT_EQ(tipbox.rows,
+              (std::vector<std::pair<std::string, int32_t>>{{"Frost paths", 4}, {"Lantern moss care", 12}}));
     EXPECT_EQ(tipbox.invalidated, 1);
-    tips.found.clear();
     tipbox.FillTipList("zz");
     EXPECT_TRUE(tipbox.rows.empty());
 }
