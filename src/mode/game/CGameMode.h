@@ -742,6 +742,13 @@ public:
     // ---- chat rooms and their set-up boxes (h54-chatroom) ----
     // ---- whisper windows and the prohibition list (h54-whisper) ----
     // ---- party settings, invitation and emotions (h54-party) ----
+    // Party requests 58, 59, 168, 259 and 285 (CGameModeParty.cpp).
+    bool HandlePartyRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    // One emotion request at a time, at most one per kEmotionGapMs; the own
+    // emotion notice (message 33) clears the mark.
+    static constexpr uint32_t kEmotionGapMs = 2500;
+    uint8_t emotionPending = 0;
+    uint32_t lastEmotionRequest = 0;
     // ---- companion and monster information windows (h54-companion) ----
     // ---- the bank and the book (h54-bankbook) ----
     // ---- the tip box and the tip of the day (h54-tips) ----
