@@ -152,4 +152,19 @@ TEST_F(CGameModePartyRequestsTest, EmotionsGoOneAtATimeAndNotTooOften) {
     EXPECT_EQ(sentCount(), 3u);
 }
 
+// An emotion the server never showed (refused, or lost with the old map)
+// blocks the next only until the next map is entered.
+TEST_F(CGameModePartyRequestsTest, AMapEntryEndsAPendingEmotion) {
+    QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    Send(mode, 31, 5);
+    ASSERT_EQ(mode.emotionPending, 1);
+    g_now += 10000;
+    Send(mode, 31, 6);
+    EXPECT_EQ(queued.Sent().size(), 3u);
+    mode.EnterWorldPanels();
+    Send(mode, 31, 6);
+    EXPECT_EQ(queued.Sent(), (std::vector<uint8_t>{0xBF, 0x00, 5, 0xBF, 0x00, 6}));
+}
+
 }  // namespace party_requests_test

@@ -50,6 +50,13 @@ TEST_F(PartySettingPacketsTest, TheOptionsAreStoredShownAndPrinted) {
     EXPECT_EQ(texts, (std::vector<std::string>{"M292 : M287", "M293 : M290", "M738 : M739"}));
 }
 
+// The older experience-share notice lands where the setting window reads it.
+TEST_F(PartySettingPacketsTest, TheOlderShareNoticeReachesTheWindowsOptions) {
+    GetGameState().m_partyLists.settings = {0, 1, 1};
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0101).U32(2)));
+    EXPECT_EQ(GetGameState().m_partyLists.settings, (std::array<int32_t, 3>{2, 1, 1}));
+}
+
 TEST_F(PartySettingPacketsTest, AnEmotionShowsOverItsActor) {
     NoticeActor* other = AddActor(2000007);
     NoticeActor* player = AddPlayer();
