@@ -934,10 +934,8 @@ public:
     CartLimits m_cartLimits;
     ShortcutKeys m_shortcutKeys{};
     ShortcutKeyMode m_shortcutKeyMode;
-    // The window manager's key handling: the chat macros (the macro editor
-    // keeps each within 255 bytes), the enable bytes of tab 0's hot keys and
-    // the last key pressed.
-    std::array<std::string, 10> m_chatMacros;
+    // The window manager's key handling: the enable bytes of tab 0's hot keys
+    // and the last key pressed.
     std::vector<uint8_t> m_hotKeyEnabled;
     int m_lastKey = 0;
     MemorialDungeonState m_memorialDungeon;

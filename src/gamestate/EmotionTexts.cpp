@@ -3,6 +3,7 @@
 #include "foundation/CTokenizer.h"
 #include "foundation/StringUtils.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/EmotionMacros.h"
 #include "resource/RegistryKey.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
@@ -14,8 +15,8 @@
 namespace {
 
 constexpr std::array<int, 10> kEmotionMsgs = {544, 545, 546, 547, 549, 550, 551, 552, 553, 554};
-constexpr const char* kShortcutKey = "Software\\Vestmar Soft\\Talvenor\\ShortCutList\\";
-constexpr uint32_t kShortcutLimit = 50;
+constexpr const char* kShortcutKey = tal::kEmotionMacroKey;
+constexpr uint32_t kShortcutLimit = tal::kEmotionMacroBytes;
 
 const char* BuiltInText(int number) {
     for (size_t i = 0; i < kBuiltInMsgCount; ++i)

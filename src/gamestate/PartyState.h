@@ -47,5 +47,6 @@ struct PartyLists {
     std::array<int32_t, 3> settings{};  // shown by the party setting window
     uint8_t refuseInvitations = 0;
     int32_t setting = 0;  // tested for 0 by the party windows
+    int32_t partyForbidden = 0;  // the current map forbids forming parties
     std::array<std::string, 2> texts;
 };

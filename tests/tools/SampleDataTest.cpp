@@ -335,7 +335,7 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
     lua.Init();
     for (const char* file : {"Lua Files\\wndInfo", "Lua Files\\HotKey_v2"})
         ASSERT_TRUE(lua.LoadFile(file, true, false)) << file;
-    const int sizes[] = {36, 36, 60, 9};
+    const int sizes[] = {36, 36, 60, 10};
     for (int list = 1; list <= 4; ++list) {
         int size = 0;
         ASSERT_TRUE(CallLuaFunction(&lua, "GetOriginalHotKeyListSize", "d>d", list, &size));
@@ -357,7 +357,8 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
     };
     const Case cases[] = {
         {0, 112, 0, 0},   {1, 120, 0, 8},     {0, '9', 17, 17}, {0, 123, 0, 117}, {0, 123, 17, 148},
-        {1, 122, 17, 155}, {0, 121, 0, 119},  {0, 122, 0, 116}, {0, '3', 18, 212}, {0, 'Q', 0, -1},
+        {1, 122, 17, 155}, {0, 121, 0, 119},  {0, 122, 0, 116}, {0, '3', 18, 202}, {0, 'Q', 0, -1},
+        {0, '1', 18, 200}, {0, '0', 18, 209},
         {0, 0, 0, -1},
     };
     for (const Case& c : cases)

@@ -5,6 +5,7 @@
 #include "PracticeGuild.h"
 #include "PracticeCompanion.h"
 #include "PracticeItemWindows.h"
+#include "PracticePartySettings.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
 #include "PracticeMenuBar.h"
@@ -145,6 +146,7 @@ struct PracticeServer::Client {
     // ---- chat rooms (h54-chatroom) ----
     // ---- whispers (h54-whisper) ----
     // ---- party settings and emotions (h54-party) ----
+    tal::practice::PartyOptions partyOptions;  // of the player's party of one
     // ---- companions and monster information (h54-companion) ----
     tal::practice::PetSession pet;
     // ---- the bank and the book (h54-bankbook) ----
@@ -725,6 +727,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- whispers at entry (h54-whisper) ----
             if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
+            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
             // ---- companions and monster information at entry (h54-companion) ----
             for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
             // ---- the bank and the book at entry (h54-bankbook) ----
@@ -754,6 +757,27 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return DeliverRooms(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
         // ---- whispers (h54-whisper) ----
         // ---- party settings and emotions (h54-party) ----
+        case tal::practice::kPartyOptionRequest:
+        case tal::practice::kPartyFormRequest:
+            // The player already leads a party of one: forming again only sets its item options.
+            if (!client.ready || !tal::practice::ReadPartyOptionChange(p, n, client.partyOptions)) return;
+            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
+        case tal::practice::kEmotionRequest: {
+            uint8_t emotion = 0;
+            if (!client.ready || !tal::practice::ReadEmotionRequest(p, n, emotion)) return;
+            const std::vector<uint8_t> shown = tal::practice::BuildEmotionNotice(client.accountId, emotion);
+            for (auto& other : clients_)
+                if (other->onMap && other->ready && other->mapName == client.mapName) Queue(*other, shown);
+            return;
+        }
+        case tal::practice::kPartyInviteRequest: {
+            std::string name;
+            if (!client.ready || !tal::practice::ReadPartyInvite(p, n, name)) return;
+            for (auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
+                    return Queue(*other, tal::practice::BuildPartyInvitation(client.accountId, kPracticePartyName));
+            return;
+        }
         // ---- companions and monster information (h54-companion) ----
         case tal::practice::kPetCommandRequest:
         case tal::practice::kPetNameRequest:

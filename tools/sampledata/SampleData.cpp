@@ -14,6 +14,7 @@
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
 #include "SampleReplayAssets.h"
+#include "SampleEmotionAssets.h"
 #include "SampleScripts.h"
 #include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
@@ -77,6 +78,16 @@ std::vector<uint8_t> MessageTable() {
         {721, "Shorten it (the log stays)"}, {917, "A friend's name differs from this one in letter case."},
         {919, "A guild member's name differs from this one in letter case."},
         // ---- h54-party ----
+        {287, "Each takes own"}, {288, "Shared evenly"}, {289, "Each takes own"}, {290, "Party shares"},
+        {291, "Party Setup"}, {292, "Experience"}, {293, "Item pickup"}, {294, "Only the party leader changes this."},
+        {531, "That name is too long."}, {738, "Item sharing"}, {739, "Each keeps own"}, {740, "Spread evenly"},
+        {1387, "No party may be formed on this map."}, {2054, "Form a Party"}, {2056, "Invite"},
+        {2057, "Party name"}, {2058, "Character name"}, {2059, " was asked to join."},
+        {2072, "Type a character name."}, {2073, "Type a party name."},
+        {2839, "A party name cannot hold a number sign."},
+        {542, "Emotions"}, {574, "Chat Macros"}, {1053, "< Prev"}, {1054, "Next >"},
+        {544, "/!"}, {545, "/?"}, {546, "/cheer"}, {547, "/heart"}, {549, "/sweat"}, {550, "/idea"},
+        {551, "/grr"}, {552, "/sigh"}, {553, "/coin"}, {554, "/dots"},
         // ---- h54-companion ----
         {270, "Def"}, {406, "Monster Information"}, {407, "Name"}, {408, "Level"}, {409, "HP"},
         {410, "Size"}, {411, "Race"}, {412, "M.Def"}, {413, "Elem"}, {414, "Neutral"}, {415, "Water"},
@@ -194,6 +205,7 @@ SampleDataSet BuildSampleData() {
     // ---- h54-whisper ----
     AddSampleWhisperAssets(data);
     // ---- h54-party ----
+    AddSampleEmotionAssets(data);
     // ---- h54-companion ----
     // ---- h54-bankbook ----
     AddSampleBankBookAssets(data);

@@ -143,7 +143,11 @@ local function Interface()
     [7] = { 0, 0, "Screen shot", 121 },
     [8] = { 75, 18, "Mini map", 150 },
     [9] = { 66, 18, "Memorial dungeon", 122 },
-    [20] = { 74, 18, "Pet information", 123 },
+    [10] = { 76, 18, "Emotion list", 111 },
+    [11] = { 74, 18, "Chat macros", 114 },
+    [12] = { 80, 18, "Party setup", 129 },
+    [13] = { 67, 18, "Chat room", 106 },
+    [20] = { 69, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
@@ -162,9 +166,10 @@ local function Interface()
   return list
 end
 
+-- The ten chat macros: Alt+1 ... Alt+9 send macros 0-8, Alt+0 macro 9.
 local function Emotions()
   local list = {}
-  for i = 1, 9 do list[i] = { 48 + i, 18, "Emotion " .. i, 209 + i } end
+  for i = 0, 9 do list[i + 1] = { i == 9 and 48 or 49 + i, 18, "Chat macro " .. (i + 1), 200 + i } end
   return list
 end
 

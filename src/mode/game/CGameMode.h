@@ -772,6 +772,13 @@ public:
     void OpenProhibitList();
     static constexpr int kPlayerMenuProhibitCommand = 35;
     // ---- party settings, invitation and emotions (h54-party) ----
+    // Party requests 58, 59, 168, 259 and 285 (CGameModeParty.cpp).
+    bool HandlePartyRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    // One emotion request at a time, at most one per kEmotionGapMs; the own
+    // emotion notice (message 33) clears the mark.
+    static constexpr uint32_t kEmotionGapMs = 2500;
+    uint8_t emotionPending = 0;
+    uint32_t lastEmotionRequest = 0;
     // ---- companion and monster information windows (h54-companion) ----
     // Requests 145 and 185 (a name text) and 186 (the mercenary's action).
     int64_t SendCompanionRequest(int64_t message, int64_t a);

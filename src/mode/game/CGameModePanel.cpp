@@ -104,6 +104,8 @@ void CGameMode::OnLongStatusValue(int param, int64_t value) {
 
 void CGameMode::EnterWorldPanels() {
     statRaisePending = 0;
+    // An emotion the server never showed must not block the next for good.
+    emotionPending = 0;
     // Made once, at the start of play: it reopens the windows saved as shown,
     // which a map change must not do again.
     UIWindowMgr& windows = UIWindowMgr::GetInstance();

@@ -25,6 +25,7 @@ using tal::net::kPickupRequest;
 using tal::net::kSkillOnActorRequest;
 using tal::net::kStopAttackRequest;
 constexpr uint16_t kEmotionRequest = 0x00BF;
+constexpr int64_t kEmotionLimit = 93;
 constexpr uint16_t kStatRaiseRequest = 0x00BB;
 constexpr uint16_t kSkillOnCellRequest = 0x0AF4;
 constexpr uint16_t kPetActRequest = 0x01A9;
@@ -100,6 +101,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
     if (int64_t answer = 0; HandleEquipRequest(message, a, answer)) return answer;
     if (int64_t answer = 0; HandleChatRoomRequest(message, a, b, answer)) return answer;
     if (int64_t answer = 0; HandleWhisperRequest(message, a, answer)) return answer;
+    if (int64_t answer = 0; HandlePartyRequest(message, a, b, c, d, answer)) return answer;
     tal::ByteWriter w;
     const uint32_t now = tal::platform::TimeGetTime();
     switch (message) {
@@ -138,9 +140,16 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             w.U8(static_cast<uint8_t>(b));
             break;
         case 31:
+            if (a < 0 || a >= kEmotionLimit || emotionPending) return 0;
+            if (lastEmotionRequest && now - lastEmotionRequest <= kEmotionGapMs) return 0;
+            emotionPending = 1;
+            lastEmotionRequest = now;
             w.U16(kEmotionRequest);
             w.U8(static_cast<uint8_t>(a));
             break;
+        case 33:
+            emotionPending = 0;
+            return 0;
         case 6: {
             // Normal chat from the chat line or a macro: "Name : text".
             const char* text = reinterpret_cast<const char*>(static_cast<intptr_t>(a));

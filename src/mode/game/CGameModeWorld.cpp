@@ -190,6 +190,9 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 164:
         case 145:
         case 185:
+        case 58:
+        case 59:
+        case 285:
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

@@ -339,6 +339,10 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         // Made once, never returned and never entered in the id map.
         return nullptr;
     }
+    case 53:
+        // The experience group only exists in a party.
+        if (!openWindow() && GetGameState().GetPartyMemberCount() != 0) h = 245;
+        break;
     case 273: {
         if (IdPointer(273)) return nullptr;
         UIWndInfo& info = GetWndInfo("MINIMAPWNDINFO");

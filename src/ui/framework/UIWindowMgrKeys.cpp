@@ -680,7 +680,9 @@ void UIWindowMgr::SendChatMacroIfMode(int index) {
 void UIWindowMgr::SendChatMacro(int index) {
     if (index < 0 || index > 9) return;
     CGameState& state = GetGameState();
-    std::string text = state.m_chatMacros[static_cast<size_t>(index)].substr(0, 255);
+    const std::vector<std::string>& macros = state.m_pingAndEmotions.emotionKeys;
+    if (static_cast<size_t>(index) >= macros.size()) return;
+    std::string text = macros[static_cast<size_t>(index)].substr(0, 255);
     if (GetWindow(0) && UIWindow::HasLinkTags(text)) {
         MessageBox(MsgStr(3667), 0, 0, 0, 0, kMessageCaption, 280, 120);
         return;

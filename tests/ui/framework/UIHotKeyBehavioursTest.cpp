@@ -125,7 +125,7 @@ protected:
         state.m_luaMgr.reset();
         state.ClearParty();
         state.m_chatWindowMaps.sendMode = 0;
-        state.m_chatMacros = {};
+        state.m_pingAndEmotions.emotionKeys.clear();
         GetGuildRoster().guildId = 0;
         CClanInfoMgr::DestroyInstance();
         StopReplay();
@@ -184,9 +184,10 @@ TEST(MacroChatMessage, TheChosenChannelWhenItExists) {
 // The channel is the player's choice of chat mode, not whether the input line is open.
 TEST_F(HotKeyBehavioursTest, MacrosGoOutOnTheChosenChatMode) {
     CGameState& state = GetGameState();
-    state.m_chatMacros[0] = "hello all";
-    state.m_chatMacros[3] = "/bv 50";
-    state.m_chatMacros[4] = "/wave to all";
+    state.m_pingAndEmotions.emotionKeys.assign(10, std::string());
+    state.m_pingAndEmotions.emotionKeys[0] = "hello all";
+    state.m_pingAndEmotions.emotionKeys[3] = "/bv 50";
+    state.m_pingAndEmotions.emotionKeys[4] = "/wave to all";
     PartyMemberInfo member;
     member.name = "Mirelda";
     state.AddPartyMember(member);

@@ -178,6 +178,8 @@ bool OnNoticePartyExpShare(CGameMode&, const uint8_t* packet, int length, int) {
     const uint32_t option = r.U32();
     if (!r.Ok()) return false;
     GetNoticeSettings().partyExpShare = static_cast<int32_t>(option);
+    // The setting window reads the party's options from one place.
+    GetGameState().m_partyLists.settings[0] = static_cast<int32_t>(option);
     NoticeToWindow(53, 60);
     NoticeWindows().SendMsg(3);
     std::string text;
