@@ -1,5 +1,6 @@
 // The game mode's side of the tip box: "/tip" and the box at the first map
 // entry of a run.
+#include "app/CModeMgr.h"
 #include "app/SetupSettings.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
