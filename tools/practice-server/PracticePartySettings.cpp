@@ -7,7 +7,7 @@ namespace tal::practice {
 
 namespace {
 
-constexpr size_t kNameBytes = 24;
+constexpr size_t kPartyNameBytes = 24;
 constexpr int kOptionRequestSize = 8;
 constexpr int kFormRequestSize = 28;
 constexpr int kEmotionRequestSize = 3;
@@ -43,7 +43,7 @@ bool ReadPartyOptionChange(const uint8_t* packet, int length, PartyOptions& opti
     }
     if (id == kPartyFormRequest && length >= kFormRequestSize) {
         tal::ByteReader r(packet, static_cast<size_t>(length));
-        r.Skip(2 + kNameBytes);
+        r.Skip(2 + kPartyNameBytes);
         const uint8_t pickup = r.U8(), distribution = r.U8();
         if (!r.Ok()) return false;
         options.pickup = pickup != 0 ? 1 : 0;
@@ -71,7 +71,7 @@ bool ReadPartyInvite(const uint8_t* packet, int length, std::string& name) {
     if (IdOf(packet, length) != kPartyInviteRequest || length < kInviteRequestSize) return false;
     tal::ByteReader r(packet, static_cast<size_t>(length));
     r.Skip(2);
-    name = r.FixedString(kNameBytes);
+    name = r.FixedString(kPartyNameBytes);
     return r.Ok() && !name.empty();
 }
 
@@ -79,7 +79,7 @@ std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& p
     tal::ByteWriter w;
     w.U16(kPartyInvitation);
     w.U32(partyId);
-    w.FixedString(partyName.substr(0, kNameBytes - 1), kNameBytes);
+    w.FixedString(partyName.substr(0, kPartyNameBytes - 1), kPartyNameBytes);
     return w.Bytes();
 }
 
