@@ -21,6 +21,7 @@
 #include "effect/skill/TalEffectHost.h"
 #include "actor/CEffectMaker.h"
 #include "actor/CPc.h"
+#include "actor/CNpc.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CMouse.h"
@@ -205,8 +206,16 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     renderer.SetSize(640, 480);
     g_renderer = &renderer;
     // The monsters' gauges are theirs to remove: they keep them.
-    for (CGameObject* object : world.actors)
+    // So are the gauges over companions, such as the character's pet.
+    for (CGameObject* object : world.actors) {
         if (CGameActor* actor = object->AsActor()) actor->SendMsg(nullptr, 145, -1, -1);
+        if (auto* npc = dynamic_cast<CNpc*>(object)) {
+            UIWindowMgr::GetInstance().RemoveWindow(npc->companionGauge);
+            UIWindowMgr::GetInstance().RemoveWindow(npc->npcGauge);
+            npc->companionGauge = nullptr;
+            npc->npcGauge = nullptr;
+        }
+    }
     UIWindowMgr::GetInstance().RemoveAllWindows();
 
     // A drawn frame, and the centre of the figure's pick rectangle.
