@@ -135,9 +135,7 @@ TEST_F(EmailAddressBoxTest, TheControlThatEndsTheBoxIsTheAnswer) {
         EXPECT_EQ(boxX, 185);
         EXPECT_EQ(boxY, 180);
         EXPECT_EQ(Mgr().GetModal(), nullptr);
-        if (c.answer == 169) {
-            EXPECT_EQ(ActiveLanguage().GetInputLength(), 0) << "no copy in the input buffer";
-        }
+        EXPECT_EQ(ActiveLanguage().GetInputLength(), 0) << "no copy in the input buffer";
     }
 }
 
