@@ -620,7 +620,9 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             uint32_t charId = 0;
             std::string confirmation;
             const AccountStore before = store_;
-            if (ReadCharDelete(p, n, charId, confirmation) && store_.DeleteCharacter(client.accountId, charId)) {
+            // It keeps no addresses: any typed confirmation will do, none will not.
+            if (ReadCharDelete(p, n, charId, confirmation) && !confirmation.empty() &&
+                store_.DeleteCharacter(client.accountId, charId)) {
                 if (SaveStore()) return Queue(client, BuildBare(kCharDeleted));
                 store_ = before;
             }

@@ -133,6 +133,8 @@ std::vector<uint8_t> MessageTable() {
         {1980, "Options"}, {1981, "Close the options"}, {1982, "Close"},
         {1989, "A replay of that name exists already."}, {1990, "Recording started."},
         {1991, "Recording saved: %s"}, {2084, "Replays"}, {2085, "Replay file"}, {2086, "Files"},
+        // ---- h54-email ----
+        {299, "Type the account's e-mail address."}, {1815, "Type your birth date (six digits)."},
     };
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {

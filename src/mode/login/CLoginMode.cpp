@@ -57,6 +57,7 @@ CLoginMode::CLoginMode(CConnection& connection)
 }
 
 CLoginMode::~CLoginMode() {
+    ForgetDeleteConfirmation();
     if (g_current == this) g_current = nullptr;
     if (tal::net::GetSecondPwdValues().connection == &connection_) tal::net::GetSecondPwdValues().connection = nullptr;
 }
@@ -255,9 +256,17 @@ bool CLoginMode::MakeCharacter(const CharMake& make) {
     return true;
 }
 
+void CLoginMode::ForgetDeleteConfirmation() {
+    tal::SecureZero(deleteConfirmation_.data(), deleteConfirmation_.size());
+    deleteConfirmation_.clear();
+}
+
 bool CLoginMode::DeleteCharacter(uint32_t charId) {
     if (m_subState != kCharSelect) return false;
-    Send(BuildCharDelete(charId, ""));
+    std::vector<uint8_t> packet = BuildCharDelete(charId, deleteConfirmation_);
+    ForgetDeleteConfirmation();
+    Send(packet);
+    tal::SecureZero(packet.data(), packet.size());
     OnChangeState(kAwaitChar);
     return true;
 }
@@ -287,6 +296,13 @@ int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t
         }
         case 10011:
             BackToLogin(std::string());
+            return 0;
+        case 10013:
+            ForgetDeleteConfirmation();
+            return 0;
+        case 10012:
+            ForgetDeleteConfirmation();
+            if (a1) deleteConfirmation_ = reinterpret_cast<const char*>(a1);
             return 0;
         case 10027:
             return StartReplay() ? 1 : 0;

@@ -52,6 +52,8 @@ public:
     // small for the record's address, so a2 (const uint8_t**), when not 0,
     // receives the record (null for an empty slot).
     // 10011: leave the character selection for the login screen.
+    // 10013: the e-mail box is built (an earlier answer is forgotten);
+    // 10012 (const char*): its answer, which the next deletion carries.
     // 10027: play the replay that the replay list opened (StartReplay).
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
     void OnChangeState(int state) override;
@@ -70,6 +72,7 @@ public:
     bool SelectServer(size_t index);
     bool SelectCharacter(int slot);
     bool MakeCharacter(const tal::net::CharMake& make);
+    // Sends the deletion with the e-mail box's answer, then forgets the answer.
     bool DeleteCharacter(uint32_t charId);
     void BackToLogin(const std::string& message);
     // The replay open for reading: the game state is emptied of the lists
@@ -122,4 +125,7 @@ private:
     uint32_t askedAt_ = 0;
     static inline bool launcherTokenUsed_ = false;  // once per program run
     bool noticeOpened_ = false;
+    // The e-mail address or birth date that confirms the next deletion.
+    std::string deleteConfirmation_;
+    void ForgetDeleteConfirmation();
 };

@@ -221,6 +221,7 @@ void UINewSelectCharWnd::OnCreate(int, int) {
         slotButtons[slot] = button;
     }
     MakeButton(*this, kRenameId, kColumns * kSlotWidth - 72, 6, 66, "Rename");
+    MakeButton(*this, kDeleteId, kColumns * kSlotWidth - 144, 6, 66, "Delete");
     RefreshSlots();
 }
 
@@ -307,6 +308,19 @@ void UINewSelectCharWnd::OnLBtnDown(int px, int py) {
 
 void UINewSelectCharWnd::OnLBtnDblClk(int px, int py) { PlaySlot(SlotAt(px, py)); }
 
+int UINewSelectCharWnd::DeletePicked() {
+    constexpr int kOk = 169;
+    const int slot = selected;
+    if (!CLoginMode::Current() || !CLoginMode::Current()->CharacterRecordOfSlot(slot)) return 0;
+    if (UIWindowMgr::GetInstance().EmailAddressBox() != kOk) return 0;
+    // Frames ran while the box was open: the list may have changed under it.
+    CLoginMode* mode = CLoginMode::Current();
+    const uint8_t* record = mode ? mode->CharacterRecordOfSlot(slot) : nullptr;
+    if (!record) return 0;
+    mode->selectedSlot = slot;
+    return mode->DeleteCharacter(static_cast<uint32_t>(tal::net::ParseCharacterRecord(record).charId)) ? 1 : 0;
+}
+
 int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     CLoginMode* mode = CLoginMode::Current();
     const auto* slotButton = dynamic_cast<UISlotBmpButton*>(sender);
@@ -318,6 +332,7 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             return 0;
         case UIButton::kMsgClick:
             if (!fromSlot && a == kRenameId) return OpenRename() ? 1 : 0;
+            if (!fromSlot && a == kDeleteId) return DeletePicked();
             if (!fromSlot) break;
             if (a == UISlotBmpButton::kDoubleClick) PlaySlot(slotButton->slotIndex);
             return 0;
@@ -325,12 +340,8 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             return mode && mode->SelectCharacter(selected) ? 1 : 0;
         case 4:
             return OpenRename() ? 1 : 0;
-        case 3: {
-            const uint8_t* record = mode ? mode->CharacterRecordOfSlot(selected) : nullptr;
-            if (!record) return 0;
-            mode->selectedSlot = selected;
-            return mode->DeleteCharacter(static_cast<uint32_t>(tal::net::ParseCharacterRecord(record).charId)) ? 1 : 0;
-        }
+        case 3:
+            return DeletePicked();
         default:
             break;
     }

@@ -68,13 +68,14 @@ public:
 
 // Window 277: the character slots, three by three, each a slot button. A
 // click picks a slot; a double click plays the character in it, or opens the
-// creation window for an empty slot. SendMsg 2 plays, 3 deletes the picked
-// character, 4 (or the rename button) renames it.
+// creation window for an empty slot. SendMsg 2 plays, 3 (or the delete
+// button) deletes the picked character once the e-mail box is answered with
+// OK, 4 (or the rename button) renames it.
 class UINewSelectCharWnd : public UIFrameWnd {
 public:
     static constexpr int kColumns = 3, kSlots = 9, kSlotWidth = 210, kSlotHeight = 140, kTop = 30;
     static constexpr int kSlotButtonId = 140;
-    static constexpr int kRenameId = 124;
+    static constexpr int kRenameId = 124, kDeleteId = 125;
     UINewSelectCharWnd() = default;
     void OnCreate(int w, int h) override;
     void OnProcess() override;
@@ -90,6 +91,8 @@ public:
     // Opens the rename window (128) afresh for the picked character; null
     // for an empty slot.
     UIWindow* OpenRename();
+    // Asks for the e-mail address, then for the deletion; 1 when asked.
+    int DeletePicked();
     int selected = 0;
     UISlotBmpButton* slotButtons[kSlots] = {};
 

@@ -151,7 +151,13 @@ public:
     int MessageBox(const std::string& text, int kind = 0, int flags = 0, int forwardIfBusy = 0, int timeoutMs = 0,
                    const std::string& text2 = {}, int width = 280, int height = 120, uint8_t keepText = 0);
     int AutoReturnMessageBox(const std::string& text, int timeMs);
+    // The e-mail box before a character is deleted: the control id that ended
+    // it (169 OK, 173 Escape), 170 at once while another modal box runs.
     int EmailAddressBox();
+    // The common windows install the e-mail box's class; without one a
+    // placeholder of the size stands in.
+    using EmailBoxMaker = std::function<UIWindow*()>;
+    static void RegisterEmailBoxClass(EmailBoxMaker maker);
     int RunModal(UIWindow* box);
     int RunModalWindow(UIWindow* window);
     // The box's answer; a non-zero value ends the modal run.

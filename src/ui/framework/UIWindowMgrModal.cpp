@@ -63,9 +63,22 @@ void UIWindowMgr::OpenMessageBox(const MessageBoxArgs& args) {
     m_focusWnd = nullptr;
 }
 
+namespace {
+
+UIWindowMgr::EmailBoxMaker& EmailBoxClass() {
+    static UIWindowMgr::EmailBoxMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void UIWindowMgr::RegisterEmailBoxClass(EmailBoxMaker maker) { EmailBoxClass() = std::move(maker); }
+
 int UIWindowMgr::EmailAddressBox() {
     if (m_modalWnd) return kModalBusy;
-    auto* box = new UIPlaceholderWnd("UIEmailAddressWnd");
+    const EmailBoxMaker& maker = EmailBoxClass();
+    UIWindow* box = maker ? maker() : nullptr;
+    if (!box) box = new UIPlaceholderWnd("UIEmailAddressWnd");
     box->Create(280, 48);
     box->Move((m_screenWidth - 640) / 2 + 185, (m_screenHeight - 480) / 2 + 180);
     AddWindow(box);

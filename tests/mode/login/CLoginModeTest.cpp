@@ -98,6 +98,21 @@ TEST(CLoginMode, DeletesACharacterAndEscapeLeavesTheSelection) {
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; }));
     const auto record = tal::net::ParseCharacterRecord(mode.characterRecords[0].data());
     mode.selectedSlot = 0;
+    // The deletion carries the e-mail box's answer: none (or one that a new
+    // box made the mode forget) is refused by the server.
+    const auto refused = [&] {
+        mode.message.clear();
+        if (!mode.DeleteCharacter(static_cast<uint32_t>(record.charId))) return false;
+        return f.RunUntil(mode, [&] { return !mode.message.empty(); }) &&
+               mode.message == "The character was not deleted." && mode.characterRecords.size() == 1;
+    };
+    EXPECT_TRUE(refused());
+    mode.SendMsg(10012, reinterpret_cast<intptr_t>("ash@mossgate"), 0, 0, 0);
+    mode.SendMsg(10013, 0, 0, 0, 0);
+    EXPECT_TRUE(refused());
+    mode.message.clear();
+    mode.SendMsg(10013, 0, 0, 0, 0);
+    mode.SendMsg(10012, reinterpret_cast<intptr_t>("ash@mossgate"), 0, 0, 0);
     ASSERT_TRUE(mode.DeleteCharacter(static_cast<uint32_t>(record.charId)));
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.empty(); }));
     mode.SendMsg(10011, 0, 0, 0, 0);

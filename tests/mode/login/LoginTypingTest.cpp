@@ -5,6 +5,7 @@
 
 #include "3dlib/CTexMgr.h"
 #include "app/CLanguage.h"
+#include "app/CModeMgr.h"
 #include "mode/login/LoginWindows.h"
 #include "network/GamePackets.h"
 #include "platform/KeyState.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIEmailAddressWnd.h"
 
 namespace {
 
@@ -198,6 +200,94 @@ TEST_F(LoginTypingTest, DoubleClicksPickTheServerAndTheSlot) {
         EXPECT_EQ(mode.selectedSlot, 4);
         Close(mode);
     });
+}
+
+// The login mode as the current one while the test's frames run: what the
+// e-mail box tells the current mode reaches it.
+class LoginAsCurrentMode : public CMode {
+public:
+    LoginAsCurrentMode(CLoginMode& login, std::function<void()> frame) : login_(login), frame_(std::move(frame)) {}
+    int Run() override { return 0; }
+    void OnUpdate() override { frame_(); }
+    int SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        return login_.SendMsg(msg, a, b, c, d);
+    }
+
+private:
+    CLoginMode& login_;
+    std::function<void()> frame_;
+};
+
+// Deleting a character asks for the e-mail address first: Escape keeps the
+// character, an empty answer is refused by the server, a typed one deletes.
+TEST_F(LoginTypingTest, DeletingACharacterAsksForTheAddressFirst) {
+    UIWindowMgr::RegisterEmailBoxClass([] { return static_cast<UIWindow*>(new UIEmailAddressWnd); });
+    struct Case {
+        const char* name;
+        bool byButton;
+        std::string typed;
+        int key;
+        bool deleted;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Escape from the button's box", true, "210305", VK_ESCAPE, false, ""},
+        {"nothing typed", false, "", VK_RETURN, false, "The character was not deleted."},
+        {"a typed address", false, "ash@mossgate", VK_RETURN, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play([&] {
+            tal::test::PracticeFixture f;
+            CLoginMode mode(f.connection);
+            ASSERT_TRUE(f.LoginToCharSelect(mode)) << mode.message;
+            tal::net::CharMake make;
+            make.name = "Tamsin Vell";
+            make.stats = {5, 5, 5, 5, 5, 5};
+            make.slot = 2;
+            ASSERT_TRUE(mode.MakeCharacter(make));
+            ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.characterRecords.size() == 1; })) << mode.message;
+            Frame();
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
+            auto* select = dynamic_cast<UINewSelectCharWnd*>(windows.GetWindow(277));
+            ASSERT_NE(select, nullptr);
+            select->PickSlot(2);
+            CMode* harness = GetModeMgr().GetCurMode();
+            LoginAsCurrentMode current(mode, [&] { Frame(); });
+            GetModeMgr().SetCurMode(&current, 0);
+            bool scripted = false;
+            beforeFrame = [&] {
+                auto* box = dynamic_cast<UIEmailAddressWnd*>(windows.GetModal());
+                if (!box || scripted) return;
+                scripted = true;
+                Script({TypedChars(c.typed), KeyPresses({c.key})});
+            };
+            if (c.byButton) {
+                UIWindow* button = nullptr;
+                for (UIWindow* child : select->GetChildren())
+                    if (child->windowId == UINewSelectCharWnd::kDeleteId) button = child;
+                ASSERT_NE(button, nullptr);
+                int bx = button->width / 2, by = button->height / 2;
+                button->ToScreen(bx, by);
+                Script({FrameInput::At(bx, by), FrameInput::At(bx, by).Press(), FrameInput::At(bx, by).Release()});
+                RunScript();
+            } else {
+                select->SendMsg(nullptr, 3);
+            }
+            beforeFrame = nullptr;
+            GetModeMgr().SetCurMode(harness, 0);
+            EXPECT_TRUE(scripted) << "the box was opened";
+            const bool settled = f.RunUntil(mode, [&] {
+                return mode.m_subState == CLoginMode::kCharSelect &&
+                       (mode.characterRecords.empty() || !mode.message.empty() || !c.deleted);
+            });
+            EXPECT_TRUE(settled);
+            EXPECT_EQ(mode.characterRecords.empty(), c.deleted);
+            EXPECT_EQ(mode.message, c.message);
+            Close(mode);
+        });
+    }
+    UIWindowMgr::RegisterEmailBoxClass(nullptr);
 }
 
 // What the player sees: the login window over the composed background, the

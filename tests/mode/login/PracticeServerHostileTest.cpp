@@ -235,7 +235,7 @@ TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesTheChange) {
     const uint32_t charId = static_cast<uint32_t>(server.Store().CharactersOf(account)[0]->record.charId);
 
     std::filesystem::remove_all(folder);
-    bot.Send(n::BuildCharDelete(charId, ""));
+    bot.Send(n::BuildCharDelete(charId, "ash@mossgate"));
     ASSERT_TRUE(bot.TakeAny(p, {n::kCharDeleted, n::kCharDeleteRefuse}));
     EXPECT_EQ(p[0] | (p[1] << 8), n::kCharDeleteRefuse);
     EXPECT_EQ(server.Store().CharactersOf(account).size(), 1u);

@@ -1,8 +1,10 @@
 #include "ui/windows/common/ChatLogFile.h"
 
-#include "foundation/MessageFormat.h"
+#include "app/CMode.h"
+#include "platform/CodePage.h"
 #include "platform/Fs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -27,18 +29,26 @@ bool IsDeviceStem(const std::string& name) {
 }  // namespace
 
 std::string SafeLogName(std::string_view name) {
-    std::string safe(name.substr(0, std::min(name.find('\0'), name.size())));
-    CutText(safe, kMaxLogNameBytes);
+    name = name.substr(0, std::min(name.find('\0'), name.size()));
+    // Whole characters of the service's code page, so a cut never leaves half of one.
+    const int codePage = ServiceCodePage();
+    size_t end = 0;
+    while (end < name.size()) {
+        const int step = platform::CharBytes(codePage, name.data() + end, static_cast<int>(name.size() - end));
+        if (end + static_cast<size_t>(step) > kMaxLogNameBytes) break;
+        end += static_cast<size_t>(step);
+    }
+    std::string safe(name.substr(0, end));
     // Byte by byte: a separator hidden as the second byte of a double-byte
     // character would still split the path.
     for (char& c : safe) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || std::strchr("\"*/:<>?\\|", c)) c = '_';
     }
-    for (size_t i = 1; i < safe.size(); ++i)
-        if (safe[i] == '.' && safe[i - 1] == '.') safe[i] = '_';
     // Some file systems drop trailing dots and spaces, so "a." would be "a".
     for (size_t i = safe.size(); i > 0 && (safe[i - 1] == '.' || safe[i - 1] == ' '); --i) safe[i - 1] = '_';
+    for (size_t i = 1; i < safe.size(); ++i)
+        if (safe[i] == '.' && safe[i - 1] == '.') safe[i] = '_';
     if (safe.empty() || IsDeviceStem(safe)) safe.insert(safe.begin(), '_');
     return safe;
 }

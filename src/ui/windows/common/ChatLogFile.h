@@ -14,10 +14,10 @@ namespace tal::ui {
 inline constexpr size_t kMaxLogNameBytes = 64;
 
 // The name as a file name: cut at its first zero and to kMaxLogNameBytes
-// (never inside a double-byte pair); each of " * / : < > ? \ | and every
-// control byte replaced by '_'; trailing dots and spaces turned into '_';
-// no ".." left; a device name ("CON", "LPT1", ...) prefixed with '_'; "_"
-// for an empty name.
+// (whole characters of the service's code page); each of " * / : < > ? \ |
+// and every control byte replaced by '_'; trailing dots and spaces turned
+// into '_'; no ".." left; a device name ("CON", "COM0", "CLOCK$", ...)
+// prefixed with '_'; "_" for an empty name.
 std::string SafeLogName(std::string_view name);
 
 // "<startFolder>\<sub>", made when missing; "" when it can be neither found

@@ -1,7 +1,8 @@
-// Registers the second-password keypads and the notice window.
+// Registers the second-password keypads, the notice window and the e-mail box.
 #include "network/SecondPassword.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIEmailAddressWnd.h"
 #include "ui/windows/common/UINoticeWnd.h"
 #include "ui/windows/common/UISecondPasswordEditWnd.h"
 #include "ui/windows/common/UISecondPasswordInputWnd.h"
@@ -25,4 +26,6 @@ void RegisterLoginSideWindows() {
     UIWindowMgr::RegisterWindowClass(UISecondPasswordEditWnd::kWindowId, [] { return new UISecondPasswordEditWnd; });
     UIWindowMgr::RegisterOpenStep(UISecondPasswordInputWnd::kWindowId, [](UIWindow& w) { OpenKeypad(w, 0); });
     UIWindowMgr::RegisterOpenStep(UISecondPasswordEditWnd::kWindowId, [](UIWindow& w) { OpenKeypad(w, 1); });
+    // The e-mail box has no window id: the manager makes it for its modal run.
+    UIWindowMgr::RegisterEmailBoxClass([] { return static_cast<UIWindow*>(new UIEmailAddressWnd); });
 }

@@ -68,9 +68,8 @@ public:
     // else what stands before " :" at bytes 1 to 23; empty for none (and for
     // the player's own name). Never longer than 24 bytes.
     static std::string SpeakerName(const std::string& line, const std::string& ownName);
-    // The room title as a file name in the Chat folder (without ".txt").
-    static std::string LogFileStem(const std::string& title);
-    // Writes the history to the first free name; the path, or "" when nothing was written.
+    // Writes the history to the first free name made of the room title
+    // (tal::ui::WriteNumberedLog); the path, or "" when nothing was written.
     std::string SaveChatLog();
     // The folder the Chat folder is made in; tests point it elsewhere.
     static std::string& LogBaseFolder();

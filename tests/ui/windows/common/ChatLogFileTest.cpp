@@ -1,5 +1,6 @@
 // Log files named after other players' names: the name made harmless, the
 // first free numbered name, never an existing file.
+#include "app/CMode.h"
 #include "platform/Fs.h"
 #include "support/TempDir.h"
 #include "ui/windows/common/ChatLogFile.h"
@@ -26,6 +27,8 @@ TEST(ChatLogFile, NamesOthersChoseBecomeHarmless) {
         {"..\\..\\up", ".__.__up"},
         {"trail. .", "trail___"},
         {"CON", "_CON"},
+        {"CLOCK$", "_CLOCK$"},
+        {"com0.log", "_com0.log"},
         {"lpt1.txt", "_lpt1.txt"},
         {"console", "console"},
         {"", "_"},
@@ -36,6 +39,15 @@ TEST(ChatLogFile, NamesOthersChoseBecomeHarmless) {
     // A double-byte pair at the bound goes whole or not at all.
     const std::string pairs = std::string(63, 'x') + "\xB0\xA1";
     EXPECT_EQ(SafeLogName(pairs), std::string(63, 'x'));
+    // The cut follows the service's code page: in 932 a byte of 0xA1..0xDF is
+    // a character alone, so the pairs after it keep their places.
+    const std::string kana = "\xB1";
+    std::string mixed = kana, kept = kana;
+    for (int i = 0; i < 32; ++i) mixed += "\x82\xA0";
+    for (int i = 0; i < 31; ++i) kept += "\x82\xA0";
+    SetServiceCodePage(932);
+    EXPECT_EQ(SafeLogName(mixed), kept);
+    SetServiceCodePage(949);
 }
 
 TEST(ChatLogFile, EverySaveTakesANewFile) {

@@ -11,6 +11,7 @@
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/common/ChatLogFile.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIChatRoomChangeWnd.h"
 #include "ui/windows/common/UIChatRoomMakeWnd.h"
@@ -291,10 +292,11 @@ TEST_F(ChatRoomWindowsTest, LogNamesChosenByOthersStayOrdinaryFiles) {
                  {"COM10", "COM10"},
                  {"room.. ", "room___"},
                  {"..", "__"},
+                 {"a..b", "a._b"},
                  {"", "_"},
                  {std::string(100, 'w'), std::string(64, 'w')},
                  {"tab\there", "tab_here"}};
-    for (const Case& c : cases) EXPECT_EQ(UIChatRoomWnd::LogFileStem(c.title), c.want) << c.title;
+    for (const Case& c : cases) EXPECT_EQ(tal::ui::SafeLogName(c.title), c.want) << c.title;
 }
 
 TEST_F(ChatRoomWindowsTest, StateRecordsLeaveThePasswordOut) {
