@@ -22,6 +22,7 @@
 #include "actor/CEffectMaker.h"
 #include "actor/CPc.h"
 #include "actor/CNpc.h"
+#include "ui/controls/UIPcGage.h"
 #include "actor/CPlayer.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CMouse.h"
@@ -51,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <iterator>
 #include <list>
@@ -222,11 +224,19 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     auto centreOf = [&](uint32_t gid, float& x, float& y) {
         GetActorPickRoot().Reset();
         game->view->Draw();
-        for (const auto& entry : GetActorPickRoot().entries)
+        const auto& entries = GetActorPickRoot().entries;
+        for (const auto& entry : entries)
             if (entry->gid == gid) {
-                x = (entry->x1 + entry->x2) / 2, y = (entry->y1 + entry->y2) / 2;
+                // The press lands on whole pixels.
+                x = std::floor((entry->x1 + entry->x2) / 2), y = std::floor((entry->y1 + entry->y2) / 2);
                 const PickEntry* found = GetActorPickRoot().FindAt(x, y);
-                return found && found->gid == gid;
+                if (!found || found->gid != gid) return false;
+                // A wandering figure over the same point may take the press
+                // instead: wait until the figure stands alone there.
+                for (const auto& other : entries)
+                    if (other->gid != gid && x >= other->x1 && x <= other->x2 && y >= other->y1 && y <= other->y2)
+                        return false;
+                return true;
             }
         return false;
     };
@@ -248,7 +258,7 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     ASSERT_TRUE(RunUntil(*game, [&] { return centreOf(30001, x, y); })) << "the keeper is drawn and found where it stands";
     const int cellX = player->cellX, cellY = player->cellY;
     press(x, y);
-    EXPECT_EQ(player->targetKind, CPlayer::kNoTarget);
+    EXPECT_EQ(player->targetKind, CPlayer::kNoTarget) << "targeted " << player->targetId;
     for (int i = 0; i < 30; ++i) Frame(*game);
     EXPECT_EQ(std::make_pair(player->cellX, player->cellY), std::make_pair(cellX, cellY)) << "no walk onto the keeper";
 
