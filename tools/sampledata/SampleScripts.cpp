@@ -144,6 +144,8 @@ local function Interface()
     [8] = { 75, 18, "Mini map", 150 },
     [9] = { 66, 18, "Memorial dungeon", 122 },
     [20] = { 74, 18, "Pet information", 123 },
+    [21] = { 82, 18, "Homunculus information", 124 },
+    [22] = { 82, 17, "Mercenary information", 125 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

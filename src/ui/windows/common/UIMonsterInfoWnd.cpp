@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTextSize = 12;
+constexpr int kMonsterTextSize = 12;
 constexpr int kFirstElementMsg = 414;
 constexpr int kFirstResistMsg = 415;
 constexpr const char* kRaces[] = {"Unknown", "Undead", "Animal", "Plant", "Insect",
@@ -72,8 +72,8 @@ void UIMonsterInfoWnd::DrawValueBox(int bx, int by, const char* name, int value,
     const std::string text = std::string(name ? name : "") + ":" + std::to_string(value);
     FillBox(bx, by, 70, 16, border);
     FillBox(bx + 1, by + 1, 68, 14, fill);
-    const int tw = GetTextWidth(text.c_str(), 0, 0, kTextSize, false, false);
-    TextOut(bx + (70 - tw) / 2, by + 2, text.c_str(), 0, 0, kTextSize, border, false, false);
+    const int tw = GetTextWidth(text.c_str(), 0, 0, kMonsterTextSize, false, false);
+    TextOut(bx + (70 - tw) / 2, by + 2, text.c_str(), 0, 0, kMonsterTextSize, border, false, false);
 }
 
 void UIMonsterInfoWnd::OnDraw() {
@@ -83,19 +83,19 @@ void UIMonsterInfoWnd::OnDraw() {
     DrawBody(17, 0, nullptr);
     DrawButtonBar(2, 0, 1);
     const std::string title = MsgStr(406);
-    TextOut(17, 3, title.c_str(), 0, 0, kTextSize, 0xFFFFFF, false, false);
-    TextOut(16, 2, title.c_str(), 0, 0, kTextSize, 0x000000, false, false);
+    TextOut(17, 3, title.c_str(), 0, 0, kMonsterTextSize, 0xFFFFFF, false, false);
+    TextOut(16, 2, title.c_str(), 0, 0, kMonsterTextSize, 0x000000, false, false);
 
     const Values v = ReadValues();
     auto text = [&](int tx, int ty, const std::string& s) {
-        if (!s.empty()) TextOut(tx, ty, s.c_str(), 0, 0, kTextSize, 0x000000, false, false);
+        if (!s.empty()) TextOut(tx, ty, s.c_str(), 0, 0, kMonsterTextSize, 0x000000, false, false);
     };
     const std::string name = FullName();
     const struct {
         int msg, lx, ly;
         std::string value;
     } rows[] = {
-        {407, 120, 30, MakeDisplayText(name.c_str(), kNameWidth, 0, kTextSize, 0)},
+        {407, 120, 30, MakeDisplayText(name.c_str(), kNameWidth, 0, kMonsterTextSize, 0)},
         {408, 120, 50, std::to_string(v.level)},
         {409, 120, 70, std::to_string(v.hp)},
         {270, 120, 90, std::to_string(v.defence)},
@@ -126,7 +126,7 @@ void UIMonsterInfoWnd::OnDraw() {
 void UIMonsterInfoWnd::OnMouseHover(int px, int py) {
     if (px < 161 || px > 259 || py < 31 || py > 41) return;
     const std::string name = FullName();
-    if (GetTextWidth(name.c_str(), 0, 0, kTextSize, false, false) <= kNameWidth) return;
+    if (GetTextWidth(name.c_str(), 0, 0, kMonsterTextSize, false, false) <= kNameWidth) return;
     int sx = px, sy = py;
     ToScreen(sx, sy);
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->ShowBalloonText(name, sx, sy, 0xFFFFFFFFu, 0);
