@@ -9,7 +9,7 @@ namespace tal::practice {
 
 namespace {
 
-constexpr size_t kNameBytes = 24;
+constexpr size_t kPetNameBytes = 24;
 constexpr uint8_t kStatusIntimacy = 1, kStatusHunger = 2, kStatusAccessory = 3;
 
 }  // namespace
@@ -19,7 +19,7 @@ bool IsProbeWord(const std::string& line) { return line == "!probe"; }
 std::vector<uint8_t> BuildPetInformation(const PetSession& pet) {
     tal::ByteWriter w;
     w.U16(kPetInformation);
-    w.FixedString(pet.name, kNameBytes);
+    w.FixedString(pet.name, kPetNameBytes);
     w.U8(pet.renamed);
     w.U16(pet.level);
     w.U16(static_cast<uint16_t>(pet.hunger));
@@ -65,13 +65,13 @@ std::vector<std::vector<uint8_t>> AnswerPetRequest(PetSession& pet, const uint8_
         }
     }
     if (id == kPetNameRequest) {
-        std::string name = r.FixedString(kNameBytes);
+        std::string name = r.FixedString(kPetNameBytes);
         if (!r.Ok() || name.empty()) return {};
         pet.name = std::move(name);
         pet.renamed = 1;
         tal::ByteWriter w;
         w.U16(kPetName);
-        w.FixedString(pet.name, kNameBytes);
+        w.FixedString(pet.name, kPetNameBytes);
         return {w.Bytes(), BuildPetInformation(pet)};
     }
     return {};
