@@ -51,7 +51,7 @@ std::vector<uint8_t> BuildMercenaryStatus(const MercenarySession& m) {
     w.I32(m.sp);
     w.I32(m.maxSp);
     w.I32(m.contractEnd);
-    w.I32(m.loyalty);
+    w.I16(m.loyalty);
     w.I32(m.summons);
     w.I32(m.kills);
     return w.Bytes();

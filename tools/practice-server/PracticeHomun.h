@@ -43,7 +43,8 @@ struct MercenarySession {
     int32_t hp = 2400, maxHp = 2800;
     int32_t sp = 120, maxSp = 150;
     int32_t contractEnd = 0;  // set at entry: half an hour ahead
-    int32_t loyalty = 25, summons = 3, kills = 117;
+    int16_t loyalty = 25;
+    int32_t summons = 3, kills = 117;
 };
 
 std::vector<uint8_t> BuildHomunStatus(const HomunSession& homun);

@@ -102,7 +102,7 @@ bool OnMercenaryStatus(CGameMode&, const uint8_t* packet, int length, int) {
     const int32_t sp = r.I32();
     const int32_t maxSp = r.I32();
     const int32_t contractEnd = r.I32();
-    const int32_t loyalty = r.I32();
+    const int16_t loyalty = r.I16();
     const int32_t summons = r.I32();
     const int32_t kills = r.I32();
     if (!r.Ok()) return false;

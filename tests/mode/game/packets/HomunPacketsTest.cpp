@@ -44,7 +44,7 @@ protected:
         PacketBytes p(0x029B);
         p.U32(30003).Text("Brenna Holt", 24).U16(static_cast<uint32_t>(classId)).U16(40);
         for (uint32_t s = 0; s < 7; ++s) p.U16(50 + s);
-        return p.U16(620).U32(2400).U32(2800).U32(120).U32(150).U32(1700000000).U32(25).U32(3).U32(117);
+        return p.U16(620).U32(2400).U32(2800).U32(120).U32(150).U32(1700000000).U16(25).U32(3).U32(117);
     }
 };
 
@@ -124,6 +124,9 @@ TEST_F(HomunPacketsTest, TheMercenaryStatusFillsItsBlock) {
 }
 
 TEST_F(HomunPacketsTest, DamagedPacketsAreRefusedWhole) {
+    // The records are exactly as long as the length table says.
+    ASSERT_EQ(Homun(42).size(), 77u);
+    ASSERT_EQ(Mercenary(6027).size(), 80u);
     tal::test::ExpectShortPacketsDropped(mode, 0x09F7, 77, 13);
     tal::test::ExpectShortPacketsDropped(mode, 0x029B, 80, 17);
     // A name filling its whole field stays within the game state's buffer.
