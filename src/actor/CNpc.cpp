@@ -80,13 +80,13 @@ void CNpc::ShowGauge(int current, int maximum) {
     if (game.IsCompanionId(static_cast<int>(gid))) {
         if (!companionGauge) {
             auto* gauge = new UIPlayerGage;
-            // The gauge pairs start at the ninth status value of each block.
-            int32_t* homun = game.m_companions.homun.values.data() + 8;
-            int32_t* merc = game.m_companions.merc.values.data() + 8;
+            // Object type 8 is the homunculus: HP, SP and hunger; the mercenary's kinds show HP and SP.
+            auto& homun = game.m_companions.homun.values;
+            auto& merc = game.m_companions.merc.values;
             if (objectType == 8) {
-                gauge->SetSources(&merc[0], &merc[1]);
-                gauge->SetSources2(&merc[2], &merc[3]);
-                gauge->SetSources3(&merc[4], &merc[5]);
+                gauge->SetSources(&homun[HomunculusBlock::kHp], &homun[HomunculusBlock::kMaxHp]);
+                gauge->SetSources2(&homun[HomunculusBlock::kSp], &homun[HomunculusBlock::kMaxSp]);
+                gauge->SetSources3(&homun[HomunculusBlock::kHunger], &homun[HomunculusBlock::kMaxHunger]);
                 gauge->Create(60, 13);
                 gauge->SetMode(UIPlayerGage::kThreeBars);
             } else if (objectType == 7) {
@@ -94,8 +94,8 @@ void CNpc::ShowGauge(int current, int maximum) {
                 gauge->Create(60, 5);
                 gauge->SetMode(UIPlayerGage::kThirdOnly);
             } else {
-                gauge->SetSources(&homun[0], &homun[1]);
-                gauge->SetSources2(&homun[2], &homun[3]);
+                gauge->SetSources(&merc[MercenaryBlock::kHp], &merc[MercenaryBlock::kMaxHp]);
+                gauge->SetSources2(&merc[MercenaryBlock::kSp], &merc[MercenaryBlock::kMaxSp]);
                 gauge->Create(60, 9);
             }
             windows.AddWindow2(gauge);

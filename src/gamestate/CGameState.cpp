@@ -142,11 +142,11 @@ void CGameState::InitSession() {
 
     m_companions.homun = HomunculusBlock{};
     const int32_t homun[] = {-1, 1, 0, 999999, 0, 999999, 100, 0, 999999, 100, 100, 0};
-    std::copy(std::begin(homun), std::end(homun), m_companions.homun.values.begin() + 8);
+    std::copy(std::begin(homun), std::end(homun), m_companions.homun.values.begin() + HomunculusBlock::kClassId);
     m_companions.merc = MercenaryBlock{};
     m_companions.merc.id = -1;
     const int32_t merc[] = {0, 999999, -1, 1, 0, 999999};
-    std::copy(std::begin(merc), std::end(merc), m_companions.merc.values.begin() + 8);
+    std::copy(std::begin(merc), std::end(merc), m_companions.merc.values.begin() + MercenaryBlock::kHp);
 
     m_loginWords = LoginAccountWords{};
     m_loginWords.words = {0, -1, -1, 0};

@@ -506,7 +506,7 @@ public:
     // The mirrored screen mode.
     static bool IsGlobalMode2();
     void RefreshWindowC();
-    void RefreshWindowD();
+    void RefreshMerInfoWindow();
     void RefreshBasicInfo();
     // The value that packet 0x0983 carries.
     void SetNotifiedValue(int32_t value);

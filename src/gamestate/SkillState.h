@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <list>
+#include <string>
 #include <vector>
 
 struct SkillLists {
@@ -25,21 +27,50 @@ struct SkillValueTables {
 };
 
 // The companions' status values are kept in the order the status notices
-// store them; their users give them their meaning.
+// store them (the replay's companion chunk writes them in that order).
 struct HomunculusBlock {
+    static constexpr size_t kNameFlag = 0;     // bit 0: the player named it
+    static constexpr size_t kFirstStatus = 1;  // seven status values in a row
+    static constexpr size_t kAttackDelay = 8;
+    static constexpr size_t kClassId = 9;  // -1: no homunculus
+    static constexpr size_t kLevel = 10;
+    static constexpr size_t kHp = 11;  // HP, maximum HP, SP, maximum SP in a row
+    static constexpr size_t kMaxHp = 12;
+    static constexpr size_t kSp = 13;
+    static constexpr size_t kMaxSp = 14;
+    static constexpr size_t kIntimacy = 15;
+    static constexpr size_t kExp = 16;
+    static constexpr size_t kExpNext = 17;
     static constexpr size_t kHunger = 18;
-    static constexpr size_t kWarnedHunger = 30;  // the hunger value last warned about
+    static constexpr size_t kMaxHunger = 19;  // 100: the hunger gauge's maximum
     static constexpr size_t kClearedFirst = 21;  // six words that clearing the status zeroes
+    static constexpr size_t kWarnedHunger = 30;  // the hunger value last warned about
     int32_t id = -1;  // -1: no homunculus
     std::array<char, 32> name{};
     std::array<int32_t, 32> values{};
+
+    std::string NameText() const { return std::string(name.data(), strnlen(name.data(), name.size())); }
 };
 
 struct MercenaryBlock {
+    static constexpr size_t kFirstStatus = 0;  // seven status values in a row
+    static constexpr size_t kAttackDelay = 7;
+    static constexpr size_t kHp = 8;
+    static constexpr size_t kMaxHp = 9;
+    static constexpr size_t kClassId = 10;  // -1: no mercenary
+    static constexpr size_t kLevel = 11;
+    static constexpr size_t kSp = 12;
+    static constexpr size_t kMaxSp = 13;
+    static constexpr size_t kLoyalty = 14;
+    static constexpr size_t kSummonCount = 15;
+    static constexpr size_t kKillCount = 16;
+    static constexpr size_t kContractEnd = 17;  // 32-bit time value
     static constexpr size_t kClearedFirst = 19;
     int32_t id = 0;
     std::array<char, 32> name{};
     std::array<int32_t, 27> values{};
+
+    std::string NameText() const { return std::string(name.data(), strnlen(name.data(), name.size())); }
 };
 
 struct ThirdCompanionBlock {

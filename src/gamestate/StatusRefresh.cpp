@@ -36,7 +36,7 @@ void CGameState::RefreshStatusWindow() {
 
 void CGameState::RefreshWindowC() { InvalidateIfOpen(kHomunInfoWindow); }
 
-void CGameState::RefreshWindowD() { InvalidateIfOpen(kMercInfoWindow); }
+void CGameState::RefreshMerInfoWindow() { InvalidateIfOpen(kMercInfoWindow); }
 
 void CGameState::RefreshBasicInfo() {
     UpdateInheritJob();

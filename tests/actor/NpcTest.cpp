@@ -9,6 +9,7 @@
 #include "gamestate/ActiveStatusList.h"
 #include "resource/CSprRes.h"
 #include "support/FakeCompanionAIHost.h"
+#include "ui/controls/UIPcGage.h"
 #include "foundation/UserNotice.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,43 @@ TEST_F(NpcTest, TheHomunculusAIReportsABrokenScriptOnceAndBacksOff) {
     EXPECT_EQ(homun->companionAi.retryDelay[0], 0u);
     EXPECT_EQ(aiBoxes, 1);
     tal::SetNoticeBoxHandler(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The gauge over the player's own companions reads the game state's values
+// in place: the homunculus's HP, SP and hunger, the mercenary's HP and SP.
+TEST_F(NpcTest, CompanionGaugesReadTheirCompanionsValues) {
+    CGameState& state = GetGameState();
+    auto& homun = state.m_companions.homun;
+    auto& merc = state.m_companions.merc;
+    homun.id = 901;
+    merc.id = 902;
+    CNpc* h = Npc(901, 6003, 8);
+    CNpc* m = Npc(902, 6027, 9);
+    h->ShowGauge(0, 0);
+    m->ShowGauge(0, 0);
+    ASSERT_NE(h->companionGauge, nullptr);
+    ASSERT_NE(m->companionGauge, nullptr);
+    using H = HomunculusBlock;
+    using M = MercenaryBlock;
+    const UIPlayerGage& hg = *h->companionGauge;
+    EXPECT_EQ(hg.mode, UIPlayerGage::kThreeBars);
+    EXPECT_EQ(hg.cur1, &homun.values[H::kHp]);
+    EXPECT_EQ(hg.max1, &homun.values[H::kMaxHp]);
+    EXPECT_EQ(hg.cur2, &homun.values[H::kSp]);
+    EXPECT_EQ(hg.max2, &homun.values[H::kMaxSp]);
+    EXPECT_EQ(hg.cur3, &homun.values[H::kHunger]);
+    EXPECT_EQ(hg.max3, &homun.values[H::kMaxHunger]);
+    const UIPlayerGage& mg = *m->companionGauge;
+    EXPECT_EQ(mg.cur1, &merc.values[M::kHp]);
+    EXPECT_EQ(mg.max1, &merc.values[M::kMaxHp]);
+    EXPECT_EQ(mg.cur2, &merc.values[M::kSp]);
+    EXPECT_EQ(mg.max2, &merc.values[M::kMaxSp]);
+    homun.id = -1;
+    merc.id = -1;
 }
 
 }  // namespace

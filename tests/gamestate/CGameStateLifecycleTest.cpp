@@ -137,7 +137,19 @@ TEST_F(GameStateTest, InitSessionSetsTheStartValues) {
                 ElementsAre(0, 0, -1, 1, 100, 100, 100, -1, 100));
     EXPECT_EQ(state.m_shortcutMaps.optionWord, 1);
     EXPECT_EQ(state.m_companions.merc.id, -1);
-    EXPECT_EQ(state.m_companions.homun.values[11], 999999);
+    // Both companions start absent, with their start values at their named places.
+    const auto& homun = state.m_companions.homun.values;
+    using H = HomunculusBlock;
+    EXPECT_THAT((std::vector<int32_t>{homun[H::kNameFlag], homun[H::kAttackDelay], homun[H::kClassId], homun[H::kLevel],
+                                      homun[H::kHp], homun[H::kMaxHp], homun[H::kSp], homun[H::kMaxSp],
+                                      homun[H::kIntimacy], homun[H::kExp], homun[H::kExpNext], homun[H::kHunger],
+                                      homun[H::kMaxHunger], homun[H::kClearedFirst - 1]}),
+                ElementsAre(0, 0, -1, 1, 0, 999999, 0, 999999, 100, 0, 999999, 100, 100, 0));
+    const auto& merc = state.m_companions.merc.values;
+    using M = MercenaryBlock;
+    EXPECT_THAT((std::vector<int32_t>{merc[M::kAttackDelay], merc[M::kHp], merc[M::kMaxHp], merc[M::kClassId],
+                                      merc[M::kLevel], merc[M::kSp], merc[M::kMaxSp], merc[M::kLoyalty]}),
+                ElementsAre(0, 0, 999999, -1, 1, 0, 999999, 0));
     EXPECT_THAT(state.m_keepAlive.words, ElementsAre(0, -1, 50, 0, -1));
     EXPECT_THAT(state.m_storeSearch.ids, ElementsAre(-1, -1, -1));
     EXPECT_EQ(state.m_storeSearch.word, -1);

@@ -160,7 +160,7 @@ TEST_F(GameTopicTest, StatusRefreshesRunOnlyWithAGameMode) {
     topic.openWindows = {125};
     events.clear();
     State().RefreshWindowC();
-    State().RefreshWindowD();
+    State().RefreshMerInfoWindow();
     std::erase(events, "IsGameModeRunning");
     EXPECT_THAT(events, ElementsAre("InvalidateWindow 125"));
 }

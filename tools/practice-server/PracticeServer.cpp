@@ -4,6 +4,7 @@
 #include "PracticeEquip.h"
 #include "PracticeGuild.h"
 #include "PracticeCompanion.h"
+#include "PracticeHomun.h"
 #include "PracticeItemWindows.h"
 #include "PracticePartySettings.h"
 #include "PracticeItems.h"
@@ -149,6 +150,8 @@ struct PracticeServer::Client {
     tal::practice::PartyOptions partyOptions;  // of the player's party of one
     // ---- companions and monster information (h54-companion) ----
     tal::practice::PetSession pet;
+    tal::practice::HomunSession homun;
+    tal::practice::MercenarySession merc;
     // ---- the bank and the book (h54-bankbook) ----
     // Made with the bag: the character carries a book to read.
     bool bookGiven = tal::practice::GivePracticeBook(items);
@@ -732,6 +735,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
             // ---- companions and monster information at entry (h54-companion) ----
             for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
+            Queue(client, tal::practice::BuildHomunStatus(client.homun));
+            if (client.merc.contractEnd == 0) client.merc.contractEnd = static_cast<int32_t>(pf::TimeNow() + 1800);
+            Queue(client, tal::practice::BuildMercenaryStatus(client.merc));
             // ---- the bank and the book at entry (h54-bankbook) ----
             // ---- tips at entry (h54-tips) ----
             // ---- replays at entry (h54-replay) ----
@@ -785,6 +791,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kPetNameRequest:
             if (!client.ready) return;
             for (const std::vector<uint8_t>& bytes : tal::practice::AnswerPetRequest(client.pet, p, n))
+                Queue(client, bytes);
+            return;
+        case tal::practice::kHomunCommandRequest:
+        case tal::practice::kHomunNameRequest:
+        case tal::practice::kMercenaryCommandRequest:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerHomunRequest(client.homun, client.merc, p, n))
                 Queue(client, bytes);
             return;
         // ---- the bank and the book (h54-bankbook) ----

@@ -3,6 +3,7 @@
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleBookAssets.h"
+#include "SampleHomunAssets.h"
 #include "SampleBookingScripts.h"
 #include "SampleChatRoomAssets.h"
 #include "SampleEffects.h"
@@ -103,6 +104,14 @@ std::vector<uint8_t> MessageTable() {
         {2812, "Item links cannot be part of a name."}, {2931, "Name your pet %s? It cannot be changed again."},
         {2948, "That name holds a forbidden word."}, {2985, "You cannot feed your pet while writing mail."},
         {3550, "You cannot feed your pet while trading."},
+        {936, "Homunculus Information"}, {938, "That name is too long."},
+        {955, "Delete your homunculus? It cannot be undone."}, {1018, "Your homunculus is very hungry."},
+        {1019, "Exp"}, {1181, "Archer Mercenary"}, {1182, "Spear Mercenary"}, {1183, "Sword Mercenary"},
+        {1184, "Contract"}, {1185, "Loyalty"}, {1186, "Summons"}, {1187, "Kills"},
+        {1260, "%m/%d %H:%M"}, {1367, "Mercenary Information"},
+        {1370, "Dismiss your mercenary? It cannot be undone."}, {2977, "Name your homunculus %s?"},
+        {3279, "Auto"}, {3284, "Feed it before it starves."},
+        {3551, "You cannot feed your homunculus while trading."},
         // ---- h54-bankbook ----
         {2771, "Bank"}, {2772, "In the bank"}, {2773, "On hand"}, {2774, "Deposit"}, {2775, "Withdraw"},
         {2776, "One more"}, {2777, "One less"}, {2778, "All"}, {2779, "Type an amount first."},
@@ -209,6 +218,7 @@ SampleDataSet BuildSampleData() {
     // ---- h54-party ----
     AddSampleEmotionAssets(data);
     // ---- h54-companion ----
+    AddSampleHomunAssets(data);
     // ---- h54-bankbook ----
     AddSampleBankBookAssets(data);
     // ---- h54-tips ----

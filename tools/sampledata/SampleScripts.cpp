@@ -149,6 +149,8 @@ local function Interface()
     [13] = { 67, 18, "Chat room", 106 },
     [20] = { 69, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
+    [22] = { 82, 18, "Homunculus information", 124 },
+    [23] = { 82, 17, "Mercenary information", 125 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

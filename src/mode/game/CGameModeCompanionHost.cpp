@@ -24,12 +24,10 @@ bool CommandOn(const char* command) { return tal::GetLuaHost().GetCmdOnOffValue(
 constexpr int kHpParam = 5, kMaxHpParam = 6, kSpParam = 7, kMaxSpParam = 8;
 // Where a companion block keeps its vitals, as the companion gauges read
 // them: HP, maximum HP, SP, maximum SP.
-constexpr size_t kVitalsFirst = 8;
-
 template <typename Block>
 tal::AIVitals VitalsOf(const Block& block) {
-    const auto* v = block.values.data() + kVitalsFirst;
-    return {v[0], v[2], v[1], v[3]};
+    const auto& v = block.values;
+    return {v[Block::kHp], v[Block::kSp], v[Block::kMaxHp], v[Block::kMaxSp]};
 }
 
 }  // namespace

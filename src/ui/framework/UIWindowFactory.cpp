@@ -257,6 +257,12 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
     case 88:
         if (GetGameState().m_pet.classId == -1) return nullptr;
         break;
+    case 113:
+        if (GetGameState().m_companions.homun.values[HomunculusBlock::kClassId] == -1) return nullptr;
+        break;
+    case 125:
+        if (GetGameState().m_companions.merc.values[MercenaryBlock::kClassId] == -1) return nullptr;
+        break;
 
     case 137: {
         if (GetGameState().m_memorialDungeon.name.empty()) return nullptr;

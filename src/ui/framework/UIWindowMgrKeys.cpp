@@ -588,6 +588,12 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         else MakeWindow(137);
         break;
     case 123: if (basicOpen) toggle(88); break;
+    case 124:
+        if (basicOpen && state.m_companions.homun.values[HomunculusBlock::kClassId] != -1) toggle(113);
+        break;
+    case 125:
+        if (basicOpen && state.m_companions.merc.values[MercenaryBlock::kClassId] != -1) toggle(125);
+        break;
     case 128: if (basicOpen) toggle(68); break;
     case 129:
         if (basicOpen && !DeleteWindow(53) && state.GetPartyMemberCount() > 0) MakeWindow(53);

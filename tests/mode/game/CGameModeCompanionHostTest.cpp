@@ -89,7 +89,16 @@ TEST_F(CompanionHostTest, AnswersFromTheGameState) {
     EXPECT_EQ((std::vector<int32_t>{player.hp, player.sp, player.maxHp, player.maxSp}),
               (std::vector<int32_t>{410, 30, 500, 90}));
     auto& homunValues = game.m_companions.homun.values;
-    homunValues[8] = 77, homunValues[9] = 80, homunValues[10] = 12, homunValues[11] = 40;
+    homunValues[HomunculusBlock::kHp] = 77, homunValues[HomunculusBlock::kMaxHp] = 80;
+    homunValues[HomunculusBlock::kSp] = 12, homunValues[HomunculusBlock::kMaxSp] = 40;
+    homunValues[HomunculusBlock::kClassId] = 6003;  // never read as a vital
+    auto& mercValues = game.m_companions.merc.values;
+    mercValues[MercenaryBlock::kHp] = 300, mercValues[MercenaryBlock::kMaxHp] = 310;
+    mercValues[MercenaryBlock::kSp] = 20, mercValues[MercenaryBlock::kMaxSp] = 25;
+    mercValues[MercenaryBlock::kClassId] = 6027;
+    const tal::AIVitals merc = host.GetCompanionVitals(tal::kMercenaryAI);
+    EXPECT_EQ((std::vector<int32_t>{merc.hp, merc.sp, merc.maxHp, merc.maxSp}),
+              (std::vector<int32_t>{300, 20, 310, 25}));
     const tal::AIVitals homun = host.GetCompanionVitals(tal::kHomunculusAI);
     EXPECT_EQ((std::vector<int32_t>{homun.hp, homun.sp, homun.maxHp, homun.maxSp}),
               (std::vector<int32_t>{77, 12, 80, 40}));

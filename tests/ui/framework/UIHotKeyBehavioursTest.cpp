@@ -478,3 +478,29 @@ TEST_F(HotKeyBehavioursTest, InputMethodLettersPickShortcutSlots) {
 }
 
 }  // namespace
+
+// Behaviours 124 and 125 toggle the homunculus and mercenary windows, and only
+// while the companion exists.
+TEST_F(HotKeyBehavioursTest, CompanionWindowKeysNeedTheirCompanion) {
+    for (int id : {113, 125}) UIWindowMgr::RegisterWindowClass(id, [] { return new UIFrameWnd; });
+    CGameState& state = GetGameState();
+    ASSERT_NE(mgr().MakeWindow(0), nullptr);
+    const struct {
+        int behaviour, window;
+        int32_t* classId;
+    } cases[] = {{124, 113, &state.m_companions.homun.values[HomunculusBlock::kClassId]},
+                 {125, 125, &state.m_companions.merc.values[MercenaryBlock::kClassId]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        *c.classId = -1;
+        Press(c.behaviour);
+        EXPECT_EQ(mgr().GetWindow(c.window), nullptr);
+        *c.classId = c.window == 113 ? 6003 : 6027;
+        Press(c.behaviour);
+        EXPECT_NE(mgr().GetWindow(c.window), nullptr);
+        Press(c.behaviour);
+        EXPECT_EQ(mgr().GetWindow(c.window), nullptr) << "the second press closes it";
+        *c.classId = -1;
+    }
+    for (int id : {113, 125}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+}

@@ -134,6 +134,7 @@ void AddCompanionHandlers(PacketTable& table) {
     table.Add(0x01A2, OnPetInformation);
     table.Add(0x01A4, OnPetStatus);
     table.Add(0x08DA, OnPetName);
+    AddHomunHandlers(table);
 }
 
 }  // namespace tal::packets

@@ -104,6 +104,8 @@ void AddCashShopListHandlers(PacketTable& table);
 void AddChatRoomHandlers(PacketTable& table);
 void AddPartySettingHandlers(PacketTable& table);
 void AddCompanionHandlers(PacketTable& table);
+// The homunculus's and the mercenary's status (HomunPackets.cpp).
+void AddHomunHandlers(PacketTable& table);
 void AddBankBookHandlers(PacketTable& table);
 
 }  // namespace tal::packets
