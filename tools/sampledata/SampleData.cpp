@@ -219,6 +219,10 @@ SampleDataSet BuildSampleData() {
     AddSampleEmotionAssets(data);
     // ---- h54-companion ----
     AddSampleHomunAssets(data);
+    // The practice homunculus and mercenary wait beside their owner: their
+    // scripts have nothing to decide.
+    set.disk["AI/AI.lua"] = Bytes("-- The practice homunculus waits.\nfunction AI(id)\nend\n");
+    set.disk["AI/AI_M.lua"] = Bytes("-- The practice mercenary waits.\nfunction AI(id)\nend\n");
     // ---- h54-bankbook ----
     AddSampleBankBookAssets(data);
     // ---- h54-tips ----
