@@ -9,8 +9,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
-#include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
@@ -26,7 +24,6 @@
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIBasicInfoWnd.h"
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,12 +107,8 @@ void BM_StandingWindows(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
 }
 
-struct StandTile {
-    int x, y, w, h, textureW, textureH;
-};
-
 void BM_StandingQuadsBaseline(benchmark::State& state) {
-    std::vector<StandTile> tiles;
+    tal::bench::ScreenQuadLoop loop;
     {
         tal::bench::BenchDrawing drawing(kStandWidth, kStandHeight);
         if (!drawing.ok) {
@@ -124,23 +117,8 @@ void BM_StandingQuadsBaseline(benchmark::State& state) {
         }
         StandDesk desk;
         tal::bench::DrawWindowFrame(*drawing.renderer);
-        for (UIWindow* w : desk.Windows()) {
-            if (!w->canvas) continue;
-            int sx = 0, sy = 0;
-            UIWindowMgr::GetAbsoluteWindowPos(w, sx, sy);
-            size_t i = 0;
-            for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
-                for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {
-                    if (i >= w->canvas->textures.size() || !w->canvas->textures[i]) continue;
-                    const CTexture* t = w->canvas->textures[i];
-                    tiles.push_back({sx + c, sy + r, std::min(w->width - c, CDCBitmap::kTileSide),
-                                     std::min(w->height - r, CDCBitmap::kTileSide), static_cast<int>(t->width),
-                                     static_cast<int>(t->height)});
-                }
-        }
+        tal::bench::AddWindowTiles(loop, desk.Windows());
     }
-    tal::bench::ScreenQuadLoop loop;
-    for (const StandTile& t : tiles) loop.AddTile(t.x, t.y, t.w, t.h, t.textureW, t.textureH);
     tal::bench::RunScreenQuadLoop(state, kStandWidth, kStandHeight, loop);
 }
 

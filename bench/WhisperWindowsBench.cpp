@@ -6,8 +6,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
-#include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
@@ -23,7 +21,6 @@
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIWhisperWnd.h"
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,12 +100,8 @@ void BM_WhisperWindows(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
 }
 
-struct WhisperTile {
-    int x, y, w, h, textureW, textureH;
-};
-
 void BM_WhisperQuadsBaseline(benchmark::State& state) {
-    std::vector<WhisperTile> tiles;
+    tal::bench::ScreenQuadLoop loop;
     {
         tal::bench::BenchDrawing drawing(kWhisperWidth, kWhisperHeight);
         if (!drawing.ok) {
@@ -117,23 +110,8 @@ void BM_WhisperQuadsBaseline(benchmark::State& state) {
         }
         WhisperDesk desk;
         tal::bench::DrawWindowFrame(*drawing.renderer);
-        for (UIWindow* w : desk.windows) {
-            if (!w->canvas) continue;
-            int sx = 0, sy = 0;
-            UIWindowMgr::GetAbsoluteWindowPos(w, sx, sy);
-            size_t i = 0;
-            for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
-                for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {
-                    if (i >= w->canvas->textures.size() || !w->canvas->textures[i]) continue;
-                    const CTexture* t = w->canvas->textures[i];
-                    tiles.push_back({sx + c, sy + r, std::min(w->width - c, CDCBitmap::kTileSide),
-                                     std::min(w->height - r, CDCBitmap::kTileSide), static_cast<int>(t->width),
-                                     static_cast<int>(t->height)});
-                }
-        }
+        tal::bench::AddWindowTiles(loop, desk.windows);
     }
-    tal::bench::ScreenQuadLoop loop;
-    for (const WhisperTile& t : tiles) loop.AddTile(t.x, t.y, t.w, t.h, t.textureW, t.textureH);
     tal::bench::RunScreenQuadLoop(state, kWhisperWidth, kWhisperHeight, loop);
 }
 

@@ -4,8 +4,14 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include "3dlib/CDCBitmap.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "3dlib/CTexture.h"
+#include "ScreenQuadLoop.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
 
 namespace tal::bench {
 
@@ -16,6 +22,26 @@ inline void DrawWindowFrame(CRenderer& renderer) {
     mgr.Draw();
     renderer.DrawScene();
     glFinish();
+}
+
+// The canvas tiles of the windows as the baseline loop's quads: the same
+// places, sizes and texture sizes the window frame draws.
+template <typename Windows>
+void AddWindowTiles(ScreenQuadLoop& loop, const Windows& windows) {
+    for (const UIWindow* w : windows) {
+        if (!w->canvas) continue;
+        int sx = 0, sy = 0;
+        UIWindowMgr::GetAbsoluteWindowPos(w, sx, sy);
+        size_t i = 0;
+        for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
+            for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {
+                if (i >= w->canvas->textures.size() || !w->canvas->textures[i]) continue;
+                const CTexture* t = w->canvas->textures[i];
+                loop.AddTile(sx + c, sy + r, std::min(w->width - c, CDCBitmap::kTileSide),
+                             std::min(w->height - r, CDCBitmap::kTileSide), static_cast<int>(t->width),
+                             static_cast<int>(t->height));
+            }
+    }
 }
 
 }  // namespace tal::bench
