@@ -144,6 +144,11 @@ struct PracticeServer::Client {
     SecondPwdSession secondPwd;
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
+    // ---- h61-names ----
+    // ---- h61-entryq ----
+    // ---- h61-quest ----
+    // ---- h61-booking ----
+    // ---- h61-barter ----
     // ---- chat rooms (h54-chatroom) ----
     // ---- whispers (h54-whisper) ----
     // ---- party settings and emotions (h54-party) ----
@@ -727,6 +732,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildShortcutList(0, held));
             Queue(client, BuildShortcutList(1, held));
             Queue(client, BuildBare(kSlotsReady));
+            // ---- h61-names ----
+            // ---- h61-entryq ----
+            // ---- h61-quest ----
+            // ---- h61-booking ----
+            // ---- h61-barter ----
             // ---- chat rooms at entry (h54-chatroom) ----
             for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
             // ---- whispers at entry (h54-whisper) ----
@@ -754,6 +764,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
+        // ---- h61-names ----
+        // ---- h61-entryq ----
+        // ---- h61-quest ----
+        // ---- h61-booking ----
+        // ---- h61-barter ----
         // ---- chat rooms (h54-chatroom) ----
         case PracticeChatRooms::kCreate:
         case PracticeChatRooms::kJoin:

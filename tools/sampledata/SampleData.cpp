@@ -57,6 +57,11 @@ std::vector<uint8_t> MessageTable() {
         {3117, "Luck: critical hits"}, {3118, "Attack"}, {3119, "Defence"}, {3120, "Hit"}, {3121, "Critical"},
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
+        // ---- h61-names ----
+        // ---- h61-entryq ----
+        // ---- h61-quest ----
+        // ---- h61-booking ----
+        // ---- h61-barter ----
         // ---- h54-chatroom ----
         // Chat rooms: the form's checks, the room's title line, menu and notices. The entry
         // and exit notices keep the service's wording: the room reads the speaker out of it.
@@ -211,6 +216,11 @@ SampleDataSet BuildSampleData() {
     AddSampleEquipAssets(data);
     AddSampleItemWindowAssets(data);
     AddSampleMenuBarAssets(data);
+    // ---- h61-names ----
+    // ---- h61-entryq ----
+    // ---- h61-quest ----
+    // ---- h61-booking ----
+    // ---- h61-barter ----
     // ---- h54-chatroom ----
     AddSampleChatRoomAssets(data);
     // ---- h54-whisper ----

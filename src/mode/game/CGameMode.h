@@ -740,6 +740,11 @@ public:
     std::vector<CornerMarkSent> cornerMarks;
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
+    // ---- h61-names ----
+    // ---- h61-entryq ----
+    // ---- h61-quest ----
+    // ---- h61-booking ----
+    // ---- h61-barter ----
     // ---- chat rooms and their set-up boxes (h54-chatroom) ----
     // The room the player is in (room id -1 and no window 28: none).
     CurrentChatRoomSlot currentChatRoom;

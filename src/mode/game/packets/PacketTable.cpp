@@ -72,6 +72,9 @@ const PacketTable& GameModePacketTable() {
         AddPartySettingHandlers(t);
         AddCompanionHandlers(t);
         AddBankBookHandlers(t);
+        AddNameCardHandlers(t);
+        AddEntryQueueHandlers(t);
+        AddBarterListHandlers(t);
         return t;
     }();
     return table;

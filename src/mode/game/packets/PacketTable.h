@@ -107,5 +107,8 @@ void AddCompanionHandlers(PacketTable& table);
 // The homunculus's and the mercenary's status (HomunPackets.cpp).
 void AddHomunHandlers(PacketTable& table);
 void AddBankBookHandlers(PacketTable& table);
+void AddNameCardHandlers(PacketTable& table);
+void AddEntryQueueHandlers(PacketTable& table);
+void AddBarterListHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -1,0 +1,113 @@
+#include "spreadsheet/Workbook.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tal::sheet {
+
+int32_t Cell::GetInteger() const {
+    switch (kind_) {
+        case CellKind::Integer: return integer_;
+        case CellKind::Float: {
+            if (!std::isfinite(double_)) return 0;
+            double t = std::trunc(double_);
+            if (t >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+            if (t <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+            return static_cast<int32_t>(t);
+        }
+        case CellKind::NarrowText: {
+            size_t i = 0;
+            while (i < narrow_.size() && (narrow_[i] == ' ' || narrow_[i] == '\t')) ++i;
+            bool negative = false;
+            if (i < narrow_.size() && (narrow_[i] == '-' || narrow_[i] == '+')) negative = narrow_[i++] == '-';
+            int64_t value = 0;
+            for (; i < narrow_.size() && narrow_[i] >= '0' && narrow_[i] <= '9'; ++i) {
+                value = value * 10 + (narrow_[i] - '0');
+                if (value > (int64_t{1} << 31)) value = int64_t{1} << 31;
+            }
+            value = negative ? -value : value;
+            if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+            return static_cast<int32_t>(value);
+        }
+        default: return 0;
+    }
+}
+
+void Cell::SetInteger(int32_t value) {
+    Clear();
+    kind_ = CellKind::Integer;
+    integer_ = value;
+}
+
+void Cell::SetDouble(double value) {
+    Clear();
+    kind_ = CellKind::Float;
+    double_ = value;
+}
+
+void Cell::SetNarrowText(std::string text) {
+    Clear();
+    kind_ = CellKind::NarrowText;
+    narrow_ = std::move(text);
+}
+
+void Cell::SetWideText(std::u16string text) {
+    Clear();
+    kind_ = CellKind::WideText;
+    wide_ = std::move(text);
+}
+
+void Cell::Clear() {
+    kind_ = CellKind::Empty;
+    integer_ = 0;
+    double_ = 0.0;
+    narrow_.clear();
+    wide_.clear();
+}
+
+Cell* Sheet::GetCell(size_t row, size_t column) {
+    if (row >= kMaxRows || column >= kMaxColumns) return nullptr;
+    if (row + 1 > rows_) rows_ = row + 1;
+    if (column + 1 > columns_) columns_ = column + 1;
+    return &cells_[{static_cast<uint32_t>(row), static_cast<uint32_t>(column)}];
+}
+
+const Cell* Sheet::FindCell(size_t row, size_t column) const {
+    auto it = cells_.find({static_cast<uint32_t>(row), static_cast<uint32_t>(column)});
+    return it == cells_.end() ? nullptr : &it->second;
+}
+
+void Workbook::New(size_t sheetCount) {
+    Close();
+    for (size_t i = 0; i < sheetCount; ++i) sheets_.emplace_back("Sheet" + std::to_string(i + 1));
+}
+
+void Workbook::Close() {
+    sheets_.clear();
+    error_.clear();
+}
+
+// The file formats come with the reader and writer.
+bool Workbook::Open(const std::string&) {
+    Close();
+    error_ = "workbook files cannot be read yet";
+    return false;
+}
+
+bool Workbook::Load(std::span<const uint8_t>) {
+    Close();
+    error_ = "workbook files cannot be read yet";
+    return false;
+}
+
+bool Workbook::Save(const std::string&) {
+    error_ = "workbook files cannot be written yet";
+    return false;
+}
+
+bool Workbook::SaveToBytes(std::vector<uint8_t>&) {
+    error_ = "workbook files cannot be written yet";
+    return false;
+}
+
+}  // namespace tal::sheet
