@@ -13,6 +13,10 @@ bool IsSupportedCodePage(int codePage);
 std::string ToUtf8(int codePage, const std::string& bytes);
 std::string FromUtf8(int codePage, const std::string& utf8);
 std::u32string ToUtf32(int codePage, const std::string& bytes);
+// UTF-16 units (wide text of files and controls) and back; an unpaired
+// surrogate becomes U+FFFD.
+std::u16string ToUtf16(int codePage, const std::string& bytes);
+std::string FromUtf16(int codePage, const std::u16string& units);
 
 // True for a byte that starts a two-byte character of the code page (932,
 // 936, 949, 950); every single-byte code page answers false.

@@ -6,7 +6,7 @@
 
 namespace tal::platform {
 
-enum MessageBoxType { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4 };
+enum MessageBoxType { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNO = 4, MB_ICONWARNING = 0x30 };
 enum MessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // caption and text are UTF-8.

@@ -53,7 +53,7 @@ int ShowSdlMessageBox(const std::string& caption, const std::string& text, int t
         break;
     }
     SDL_MessageBoxData data = {};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.flags = (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     data.window = g_mainWindow.load();
     data.title = caption.c_str();
     data.message = text.c_str();

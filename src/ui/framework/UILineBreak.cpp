@@ -19,43 +19,9 @@ int Len(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 
 bool IsBreakSequence(const char* p, const char* end) { return p + 1 < end && p[0] == '\\' && p[1] == 'n'; }
 
 // Text in UTF-16 units and back, through the service's code page.
-std::u16string ToUtf16(const std::string& bytes) {
-    std::u16string out;
-    for (char32_t c : tal::platform::ToUtf32(ServiceCodePage(), bytes)) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
-}
+std::u16string ToUtf16(const std::string& bytes) { return tal::platform::ToUtf16(ServiceCodePage(), bytes); }
 
-std::string FromUtf16(const std::u16string& units) {
-    std::string utf8;
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return tal::platform::FromUtf8(ServiceCodePage(), utf8);
-}
+std::string FromUtf16(const std::u16string& units) { return tal::platform::FromUtf16(ServiceCodePage(), units); }
 
 }  // namespace
 
