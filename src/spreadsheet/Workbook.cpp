@@ -1,9 +1,22 @@
 #include "spreadsheet/Workbook.h"
 
+#include "platform/Fs.h"
+#include "spreadsheet/BiffReader.h"
+#include "spreadsheet/BiffWriter.h"
+#include "spreadsheet/CompoundFile.h"
+
 #include <cmath>
 #include <limits>
 
 namespace tal::sheet {
+
+namespace {
+
+// Far beyond any table the client keeps; larger files are refused before
+// they are read into memory.
+constexpr uint64_t kMaxFileSize = 256u << 20;
+
+}  // namespace
 
 int32_t Cell::GetInteger() const {
     switch (kind_) {
@@ -87,27 +100,57 @@ void Workbook::Close() {
     error_.clear();
 }
 
-// The file formats come with the reader and writer.
-bool Workbook::Open(const std::string&) {
+bool Workbook::Open(const std::string& path) {
     Close();
-    error_ = "workbook files cannot be read yet";
-    return false;
+    uint64_t size = 0;
+    if (!platform::FileSize(path, size)) {
+        error_ = "workbook file cannot be opened";
+        return false;
+    }
+    if (size > kMaxFileSize) {
+        error_ = "workbook file is too large";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
+        error_ = "workbook file cannot be read";
+        return false;
+    }
+    return Load(bytes);
 }
 
-bool Workbook::Load(std::span<const uint8_t>) {
+bool Workbook::Load(std::span<const uint8_t> bytes) {
     Close();
-    error_ = "workbook files cannot be read yet";
-    return false;
+    // Older writers name the stream "Book".
+    static const std::u16string kNames[] = {u"Workbook", u"Book"};
+    std::vector<uint8_t> stream;
+    if (!ReadCompoundStream(bytes, kNames, stream, error_)) return false;
+    if (!ReadBiffWorkbook(stream, sheets_, error_)) {
+        sheets_.clear();
+        return false;
+    }
+    return true;
 }
 
-bool Workbook::Save(const std::string&) {
-    error_ = "workbook files cannot be written yet";
-    return false;
+bool Workbook::Save(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!SaveToBytes(bytes)) return false;
+    // The old file stays until the new one is whole.
+    if (!platform::WriteFileAtomically(platform::ResolveGamePath(path), std::string(bytes.begin(), bytes.end()))) {
+        error_ = "workbook file cannot be written";
+        return false;
+    }
+    return true;
 }
 
-bool Workbook::SaveToBytes(std::vector<uint8_t>&) {
-    error_ = "workbook files cannot be written yet";
-    return false;
+bool Workbook::SaveToBytes(std::vector<uint8_t>& out) {
+    error_.clear();
+    if (sheets_.empty()) {
+        error_ = "a workbook needs a sheet";
+        return false;
+    }
+    out = WriteCompoundFile(u"Workbook", WriteBiffWorkbook(sheets_));
+    return true;
 }
 
 }  // namespace tal::sheet

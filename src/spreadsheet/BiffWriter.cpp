@@ -1,0 +1,259 @@
+#include "spreadsheet/BiffWriter.h"
+
+#include "foundation/ByteWriter.h"
+#include "spreadsheet/BiffRecords.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+
+namespace tal::sheet {
+
+namespace {
+
+// Cells take the one cell format after the fifteen style formats.
+constexpr uint16_t kCellXf = 15;
+constexpr size_t kStyleXfCount = 15;
+constexpr size_t kMaxStringUnits = 0xFFFF;
+constexpr size_t kMaxSheetNameUnits = 31;
+
+void PutRecord(ByteWriter& out, uint16_t id, const ByteWriter& body) {
+    out.U16(id);
+    out.U16(static_cast<uint16_t>(body.Size()));
+    out.Raw(body.Bytes().data(), body.Size());
+}
+
+void Bof(ByteWriter& out, uint16_t type) {
+    ByteWriter b;
+    b.U16(biff::kBiff8);
+    b.U16(type);
+    b.U16(0x0DBB);  // build
+    b.U16(0x07CC);  // year
+    b.U32(0);       // file history
+    b.U32(0x0006);  // lowest version that can read it
+    PutRecord(out, biff::kBof, b);
+}
+
+void Eof(ByteWriter& out) { PutRecord(out, biff::kEof, ByteWriter{}); }
+
+void Globals(ByteWriter& out) {
+    ByteWriter codePage;
+    codePage.U16(1200);  // texts are UTF-16 or compressed
+    PutRecord(out, biff::kCodePage, codePage);
+
+    ByteWriter window;
+    window.U16(0);
+    window.U16(0);
+    window.U16(0x4000);
+    window.U16(0x2000);
+    window.U16(0x0038);  // horizontal and vertical scroll bars, sheet tabs
+    window.U16(0);       // active sheet
+    window.U16(0);       // first visible tab
+    window.U16(1);       // selected tabs
+    window.U16(0x0258);  // tab bar width ratio
+    PutRecord(out, biff::kWindow1, window);
+
+    // Readers expect the fonts 0 to 3 (there is no font 4).
+    for (int i = 0; i < 4; ++i) {
+        ByteWriter font;
+        font.U16(200);     // 10 points in twips
+        font.U16(0);       // plain
+        font.U16(0x7FFF);  // window text colour
+        font.U16(400);     // normal weight
+        font.U16(0);
+        font.U8(0);
+        font.U8(0);
+        font.U8(0);
+        font.U8(0);
+        const char name[] = "Arial";
+        font.U8(sizeof name - 1);
+        font.U8(0);
+        font.Raw(name, sizeof name - 1);
+        PutRecord(out, biff::kFont, font);
+    }
+
+    auto xf = [&out](bool style) {
+        ByteWriter b;
+        b.U16(0);                         // font
+        b.U16(0);                         // General number format
+        b.U16(style ? 0xFFF5 : 0x0001);   // locked; styles have no parent
+        b.U8(0x20);                       // bottom aligned
+        b.U8(0);
+        b.U8(0);
+        b.U8(style ? 0xF4 : 0x00);        // attributes a style leaves to cells
+        b.U32(0);
+        b.U32(0);
+        b.U16(0x20C0);                    // default pattern colours
+        PutRecord(out, biff::kXf, b);
+    };
+    for (size_t i = 0; i < kStyleXfCount; ++i) xf(true);
+    xf(false);
+
+    ByteWriter style;
+    style.U16(0x8000);  // built-in style on format 0
+    style.U8(0);        // Normal
+    style.U8(0xFF);
+    PutRecord(out, biff::kStyle, style);
+}
+
+struct TextKey {
+    bool wide;
+    std::u16string units;
+    bool operator<(const TextKey& o) const { return wide != o.wide ? wide < o.wide : units < o.units; }
+};
+
+TextKey KeyOf(const Cell& cell) {
+    TextKey key{cell.Kind() == CellKind::WideText, {}};
+    if (key.wide) {
+        key.units = cell.GetWideText().substr(0, kMaxStringUnits);
+    } else {
+        const std::string& bytes = cell.GetNarrowText();
+        size_t n = std::min(bytes.size(), kMaxStringUnits);
+        key.units.resize(n);
+        for (size_t i = 0; i < n; ++i) key.units[i] = static_cast<uint8_t>(bytes[i]);
+    }
+    return key;
+}
+
+// The shared string table, split into CONTINUE records where it outgrows one.
+class StringTable {
+public:
+    uint32_t Add(const Cell& cell) {
+        ++total_;
+        auto [it, added] = index_.emplace(KeyOf(cell), static_cast<uint32_t>(order_.size()));
+        if (added) order_.push_back(&it->first);
+        return it->second;
+    }
+
+    void Write(ByteWriter& out) const {
+        std::vector<ByteWriter> records(1);
+        records[0].U32(total_);
+        records[0].U32(static_cast<uint32_t>(order_.size()));
+        auto room = [&records] { return biff::kMaxRecordBody - records.back().Size(); };
+        for (const TextKey* text : order_) {
+            size_t width = text->wide ? 2 : 1;
+            // A string's length and flags never straddle two records.
+            if (room() < 3 + width) records.emplace_back();
+            records.back().U16(static_cast<uint16_t>(text->units.size()));
+            records.back().U8(text->wide ? 1 : 0);
+            size_t done = 0;
+            while (done < text->units.size()) {
+                if (room() < width) {
+                    records.emplace_back();
+                    records.back().U8(text->wide ? 1 : 0);
+                }
+                size_t take = std::min(text->units.size() - done, room() / width);
+                for (size_t i = 0; i < take; ++i) {
+                    if (text->wide) records.back().U16(text->units[done + i]);
+                    else records.back().U8(static_cast<uint8_t>(text->units[done + i]));
+                }
+                done += take;
+            }
+        }
+        for (size_t i = 0; i < records.size(); ++i) PutRecord(out, i == 0 ? biff::kSst : biff::kContinue, records[i]);
+    }
+
+private:
+    std::map<TextKey, uint32_t> index_;
+    std::vector<const TextKey*> order_;
+    uint32_t total_ = 0;
+};
+
+void SheetStream(ByteWriter& out, const Sheet& sheet, bool first, StringTable& strings) {
+    Bof(out, biff::kWorksheetSubstream);
+
+    size_t firstRow = SIZE_MAX, firstColumn = SIZE_MAX, endRow = 0, endColumn = 0;
+    for (const auto& [at, cell] : sheet.Cells()) {
+        if (cell.Kind() == CellKind::Empty) continue;
+        firstRow = std::min<size_t>(firstRow, at.first);
+        firstColumn = std::min<size_t>(firstColumn, at.second);
+        endRow = std::max<size_t>(endRow, at.first + 1);
+        endColumn = std::max<size_t>(endColumn, at.second + 1);
+    }
+    if (endRow == 0) firstRow = firstColumn = 0;
+    ByteWriter dims;
+    dims.U32(static_cast<uint32_t>(firstRow));
+    dims.U32(static_cast<uint32_t>(endRow));
+    dims.U16(static_cast<uint16_t>(firstColumn));
+    dims.U16(static_cast<uint16_t>(endColumn));
+    dims.U16(0);
+    PutRecord(out, biff::kDimensions, dims);
+
+    for (const auto& [at, cell] : sheet.Cells()) {
+        ByteWriter b;
+        b.U16(static_cast<uint16_t>(at.first));
+        b.U16(static_cast<uint16_t>(at.second));
+        b.U16(kCellXf);
+        switch (cell.Kind()) {
+            case CellKind::Empty: continue;
+            case CellKind::Integer: {
+                int32_t v = cell.GetInteger();
+                if (v >= biff::kRkMin && v <= biff::kRkMax) {
+                    b.U32(static_cast<uint32_t>(v) << 2 | 2);
+                    PutRecord(out, biff::kRk, b);
+                } else {
+                    b.U64(std::bit_cast<uint64_t>(static_cast<double>(v)));
+                    PutRecord(out, biff::kNumber, b);
+                }
+                break;
+            }
+            case CellKind::Float:
+                b.U64(std::bit_cast<uint64_t>(cell.GetDouble()));
+                PutRecord(out, biff::kNumber, b);
+                break;
+            case CellKind::NarrowText:
+            case CellKind::WideText:
+                b.U32(strings.Add(cell));
+                PutRecord(out, biff::kLabelSst, b);
+                break;
+        }
+    }
+
+    ByteWriter window;
+    window.U16(first ? 0x06B6 : 0x00B6);  // grid, headers, zeros, outline; the first sheet selected
+    window.U16(0);
+    window.U16(0);
+    window.U16(0x40);  // default header colour
+    window.U16(0);
+    window.U16(0);
+    window.U16(0);
+    window.U32(0);
+    PutRecord(out, biff::kWindow2, window);
+    Eof(out);
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteBiffWorkbook(const std::vector<Sheet>& sheets) {
+    // The sheets first: their texts fill the shared string table that the
+    // globals carry.
+    StringTable strings;
+    std::vector<ByteWriter> bodies(sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) SheetStream(bodies[i], sheets[i], i == 0, strings);
+
+    ByteWriter out;
+    Bof(out, biff::kGlobalsSubstream);
+    Globals(out);
+    std::vector<size_t> offsetAt;
+    for (const Sheet& sheet : sheets) {
+        ByteWriter b;
+        offsetAt.push_back(out.Size() + 4);
+        b.U32(0);  // the sheet's position, filled in below
+        b.U8(0);   // visible
+        b.U8(0);   // worksheet
+        size_t n = std::min(sheet.Name().size(), kMaxSheetNameUnits);
+        b.U8(static_cast<uint8_t>(n));
+        b.U8(0);
+        b.Raw(sheet.Name().data(), n);
+        PutRecord(out, biff::kBoundSheet, b);
+    }
+    strings.Write(out);
+    Eof(out);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        out.PatchU32(offsetAt[i], static_cast<uint32_t>(out.Size()));
+        out.Raw(bodies[i].Bytes().data(), bodies[i].Size());
+    }
+    return std::move(out.Bytes());
+}
+
+}  // namespace tal::sheet
