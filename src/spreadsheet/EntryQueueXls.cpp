@@ -128,7 +128,7 @@ bool WriteEntryQueueSheet(sheet::Sheet& header, const EntryQueueMap& table, shee
 }  // namespace tal
 
 bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table) {
-    if (!book.Open(tal::platform::ResolveGamePath(tal::kEntryQueueXlsPath))) {
+    if (!book.Open(tal::kEntryQueueXlsPath)) {
         tal::Logf("%s: %s", tal::kEntryQueueXlsPath, book.LastError().c_str());
         tal::ShowLoadFail();
         return false;
@@ -140,7 +140,7 @@ bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table) {
 }
 
 bool SaveEntryQueueXls(const EntryQueueMap& table) {
-    const std::string path = tal::platform::ResolveGamePath(tal::kEntryQueueXlsPath);
+    const std::string path = tal::kEntryQueueXlsPath;
     tal::sheet::Workbook old;
     if (!old.Open(path)) return false;
     tal::sheet::Sheet* header = old.GetSheet(0);
