@@ -45,6 +45,7 @@ void Print(const EntryQueueMap& table) {
                     Text(r->drawReward).c_str(), Text(r->lossReward).c_str(), Text(r->objective).c_str(),
                     Text(r->imageFile).c_str());
     }
+    std::fflush(stdout);  // ahead of any complaint on standard error
 }
 
 bool EndsWith(const std::string& s, const char* tail) {

@@ -1,0 +1,64 @@
+// The table tool on the sample files: prints them, and writes a record file
+// back as the workbook, which then prints the same table.
+#include "support/TempDir.h"
+#include "tools/RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using tal::test::RunTool;
+
+TEST(TableTool, RoundTripsTheSampleFiles) {
+    tal::test::TempDir dir;
+    const std::string fixtures = dir.Path() + "/fixtures";
+    ASSERT_EQ(RunTool("tabletool make-fixtures " + fixtures).status, 0);
+
+    const auto two = RunTool("tabletool print " + fixtures + "/two.bex");
+    ASSERT_EQ(two.status, 0) << two.out;
+    EXPECT_EQ(two.out,
+              "101|GlacierRift|Glacier Rift|10|10|1|2|3|250|3|80|99|Rime Badge x3|Rime Badge x2|Rime Badge x1|"
+              "Hold two of the three beacons|bf_glacier.bmp\n"
+              "205|AshenCourt|잿빛 광장|5|7|0|0|0|0|2|60|0|Cinder Mark x5||Cinder Mark x1|"
+              "상대 깃발을 먼저 가져오기|bf_ashen.bmp\n");
+    EXPECT_EQ(RunTool("tabletool print " + std::string(TAL_SHEET_DATA_DIR) + "/EntryQueue-sample.xls").out, two.out);
+    EXPECT_EQ(RunTool("tabletool print " + fixtures + "/repeated.bex").out, two.out);
+    const auto count0 = RunTool("tabletool print " + fixtures + "/count0.bex");
+    EXPECT_EQ(count0.status, 0);
+    EXPECT_EQ(count0.out, "");
+    const auto cut = RunTool("tabletool print " + fixtures + "/short.bex");
+    EXPECT_NE(cut.status, 0);
+    EXPECT_EQ(cut.out.substr(0, cut.out.find('\n') + 1), two.out.substr(0, two.out.find('\n') + 1));
+
+    // The record file written back as the workbook, over the sample one's headers.
+    const std::string game = dir.Path() + "/game";
+    std::filesystem::create_directories(game + "/Data/Table");
+    std::filesystem::copy_file(fixtures + "/two.bex", game + "/Data/Table/EntryQueue.bex");
+    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/EntryQueue-cases.xls",
+                               game + "/Data/Table/EntryQueue.xls");
+    const auto saved = RunTool("tabletool save bex " + game);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    EXPECT_EQ(RunTool("tabletool print " + game + "/Data/Table/EntryQueue.xls").out, two.out);
+    const auto again = RunTool("tabletool save xls " + game);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(RunTool("tabletool print " + game + "/Data/Table/EntryQueue.xls").out, two.out);
+}
+
+TEST(TableTool, RefusesWhatItCannotRead) {
+    tal::test::TempDir dir;
+    EXPECT_EQ(RunTool("tabletool").status, 2);
+    EXPECT_EQ(RunTool("tabletool print " + dir.Path() + "/none.txt").status, 2);
+    EXPECT_NE(RunTool("tabletool print " + dir.Path() + "/none.xls").status, 0);
+    std::ofstream(dir.Path() + "/garbage.xls") << "not a workbook";
+    EXPECT_NE(RunTool("tabletool print " + dir.Path() + "/garbage.xls").status, 0);
+    // No workbook to keep the header rows of: nothing is written.
+    std::filesystem::create_directories(dir.Path() + "/Data/Table");
+    const auto saved = RunTool("tabletool save bex " + dir.Path());
+    EXPECT_NE(saved.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/Data/Table/EntryQueue.xls"));
+}
+
+}  // namespace
