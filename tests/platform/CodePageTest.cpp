@@ -46,6 +46,18 @@ TEST(CodePage, Utf32) {
     EXPECT_EQ(ToUtf32(949, "A\xB0\xA1"), std::u32string(U"A\uAC00"));
 }
 
+TEST(CodePage, Utf16BothWays) {
+    // A character outside the basic plane goes as a surrogate pair (UTF-8
+    // passes it through); one without its partner comes back as U+FFFD ('?'
+    // in a code page that lacks it).
+    EXPECT_EQ(ToUtf16(949, "A\xB0\xA1"), std::u16string(u"A\uAC00"));
+    EXPECT_EQ(ToUtf16(65001, "\xF0\x9F\x98\x80"), std::u16string(u"\xD83D\xDE00"));
+    EXPECT_EQ(FromUtf16(65001, u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(FromUtf16(949, u"\uAC00z"), "\xB0\xA1z");
+    EXPECT_EQ(FromUtf16(65001, std::u16string{u'a', 0xD83D, u'b', 0xDE00}), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(FromUtf16(949, std::u16string(1, u'\xD83D')), "?");
+}
+
 TEST(CharsetToCodePage, Table) {
     const int table[][2] = {{128, 932},  {129, 949},  {134, 936},  {136, 950}, {161, 1253}, {162, 1254},
                             {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
