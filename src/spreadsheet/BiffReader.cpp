@@ -103,8 +103,11 @@ public:
             size_t take = std::min(count, Available() / width);
             if (take == 0) return false;  // a wide character cut in half
             const uint8_t* p = pieces_[piece_].data() + pos_;
+            size_t at = out.size();
+            out.resize(at + take);
+            char16_t* dst = out.data() + at;
             for (size_t i = 0; i < take; ++i)
-                out.push_back(wide ? static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8) : static_cast<char16_t>(p[i]));
+                dst[i] = wide ? static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8) : static_cast<char16_t>(p[i]);
             anyWide = anyWide || wide;
             pos_ += take * width;
             count -= take;

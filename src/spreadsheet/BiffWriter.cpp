@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
+#include <unordered_map>
 
 namespace tal::sheet {
 
@@ -96,23 +96,17 @@ void Globals(ByteWriter& out) {
     PutRecord(out, biff::kStyle, style);
 }
 
-struct TextKey {
+struct Text {
     bool wide;
-    std::u16string units;
-    bool operator<(const TextKey& o) const { return wide != o.wide ? wide < o.wide : units < o.units; }
+    const std::u16string* units;
 };
 
-TextKey KeyOf(const Cell& cell) {
-    TextKey key{cell.Kind() == CellKind::WideText, {}};
-    if (key.wide) {
-        key.units = cell.GetWideText().substr(0, kMaxStringUnits);
-    } else {
-        const std::string& bytes = cell.GetNarrowText();
-        size_t n = std::min(bytes.size(), kMaxStringUnits);
-        key.units.resize(n);
-        for (size_t i = 0; i < n; ++i) key.units[i] = static_cast<uint8_t>(bytes[i]);
-    }
-    return key;
+std::u16string UnitsOf(const Cell& cell) {
+    if (cell.Kind() == CellKind::WideText) return cell.GetWideText().substr(0, kMaxStringUnits);
+    const std::string& bytes = cell.GetNarrowText();
+    std::u16string units(std::min(bytes.size(), kMaxStringUnits), u'\0');
+    for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<uint8_t>(bytes[i]);
+    return units;
 }
 
 // The shared string table, split into CONTINUE records where it outgrows one.
@@ -120,8 +114,9 @@ class StringTable {
 public:
     uint32_t Add(const Cell& cell) {
         ++total_;
-        auto [it, added] = index_.emplace(KeyOf(cell), static_cast<uint32_t>(order_.size()));
-        if (added) order_.push_back(&it->first);
+        bool wide = cell.Kind() == CellKind::WideText;
+        auto [it, added] = index_[wide].emplace(UnitsOf(cell), static_cast<uint32_t>(order_.size()));
+        if (added) order_.push_back({wide, &it->first});
         return it->second;
     }
 
@@ -130,22 +125,32 @@ public:
         records[0].U32(total_);
         records[0].U32(static_cast<uint32_t>(order_.size()));
         auto room = [&records] { return biff::kMaxRecordBody - records.back().Size(); };
-        for (const TextKey* text : order_) {
+        for (const Text& entry : order_) {
+            const Text* text = &entry;
+            const std::u16string& all = *text->units;
             size_t width = text->wide ? 2 : 1;
             // A string's length and flags never straddle two records.
             if (room() < 3 + width) records.emplace_back();
-            records.back().U16(static_cast<uint16_t>(text->units.size()));
+            records.back().U16(static_cast<uint16_t>(all.size()));
             records.back().U8(text->wide ? 1 : 0);
             size_t done = 0;
-            while (done < text->units.size()) {
+            while (done < all.size()) {
                 if (room() < width) {
                     records.emplace_back();
                     records.back().U8(text->wide ? 1 : 0);
                 }
-                size_t take = std::min(text->units.size() - done, room() / width);
+                size_t take = std::min(all.size() - done, room() / width);
+                std::vector<uint8_t>& bytes = records.back().Bytes();
+                size_t at = bytes.size();
+                bytes.resize(at + take * width);
+                const char16_t* units = all.data() + done;
                 for (size_t i = 0; i < take; ++i) {
-                    if (text->wide) records.back().U16(text->units[done + i]);
-                    else records.back().U8(static_cast<uint8_t>(text->units[done + i]));
+                    if (text->wide) {
+                        bytes[at + 2 * i] = static_cast<uint8_t>(units[i]);
+                        bytes[at + 2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+                    } else {
+                        bytes[at + i] = static_cast<uint8_t>(units[i]);
+                    }
                 }
                 done += take;
             }
@@ -154,8 +159,9 @@ public:
     }
 
 private:
-    std::map<TextKey, uint32_t> index_;
-    std::vector<const TextKey*> order_;
+    // Narrow and wide texts apart: the same units are different cells.
+    std::unordered_map<std::u16string, uint32_t> index_[2];
+    std::vector<Text> order_;
     uint32_t total_ = 0;
 };
 
