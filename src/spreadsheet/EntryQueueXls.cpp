@@ -142,7 +142,10 @@ bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table) {
 bool SaveEntryQueueXls(const EntryQueueMap& table) {
     const std::string path = tal::kEntryQueueXlsPath;
     tal::sheet::Workbook old;
-    if (!old.Open(path)) return false;
+    if (!old.Open(path)) {
+        tal::Logf("%s: %s; nothing written", tal::kEntryQueueXlsPath, old.LastError().c_str());
+        return false;
+    }
     tal::sheet::Sheet* header = old.GetSheet(0);
     if (!header) return false;
     tal::sheet::Workbook book;

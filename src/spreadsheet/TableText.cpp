@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "ui/framework/TextStep.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tal {

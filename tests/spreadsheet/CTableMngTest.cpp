@@ -98,18 +98,29 @@ TEST_F(TableMngTest, RecordFileFaultsShowThePathAndFailTheLoad) {
     }
 }
 
-TEST_F(TableMngTest, MissingWorkbookFailsLoadAndSave) {
+TEST_F(TableMngTest, UnreadableWorkbookFailsLoadAndSave) {
     useBinaryTable = false;
     dir_.Write("Data/Table/EntryQueue.bex", SampleFile("two.bex"));
-    ASSERT_TRUE(CTableMng::CreateInstance());
-    EXPECT_TRUE(CTableMng::GetInstance()->Table().empty());
-    EXPECT_EQ(BoxRecorder::Boxes(), std::vector{kXlsLoadFail});
-    EXPECT_FALSE(CTableMng::Reload());
+    const char* const workbooks[] = {nullptr, "not a workbook at all", ""};
+    for (const char* workbook : workbooks) {
+        SCOPED_TRACE(workbook ? workbook : "missing");
+        const std::string path = dir_.Path() + "/Data/Table/EntryQueue.xls";
+        std::filesystem::remove(path);
+        if (workbook) dir_.Write("Data/Table/EntryQueue.xls", std::string(workbook));
+        BoxRecorder::Boxes().clear();
+        ASSERT_TRUE(CTableMng::CreateInstance());
+        EXPECT_TRUE(CTableMng::GetInstance()->Table().empty());
+        EXPECT_EQ(BoxRecorder::Boxes(), std::vector{kXlsLoadFail});
+        EXPECT_FALSE(CTableMng::Reload());
 
-    // Saving needs the old workbook's header rows.
-    ASSERT_TRUE(CTableMng::GetInstance()->ReloadFromBex());
-    EXPECT_FALSE(CTableMng::SaveTable());
-    EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/Data/Table/EntryQueue.xls"));
+        // Saving needs the old workbook's header rows; what is there stays.
+        ASSERT_TRUE(CTableMng::GetInstance()->ReloadFromBex());
+        EXPECT_FALSE(CTableMng::SaveTable());
+        if (workbook)
+            EXPECT_EQ(dir_.Read("Data/Table/EntryQueue.xls"), workbook);
+        else
+            EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
 
 }  // namespace
