@@ -7,8 +7,9 @@
 #include "SampleBookingScripts.h"
 #include "3dlib/C3dModelRes.h"
 #include "SampleMap.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/login/PracticeBot.h"
@@ -157,6 +158,46 @@ TEST(BookingMapEntry, AStandingAdvertisementReopensTheRecruitingWindow) {
     UIWindowMgr::ResetInstance();
     board = CPartyBookingList();
     CResMgr::GetInstance().UnloadAll();
+}
+
+// Asking the character server (after the server choice, and on each return
+// to the character list) empties the rows and the paging; the alarm, the
+// last criteria and the place names stay for the whole run.
+TEST(BookingLogin, AskingTheCharacterServerEmptiesTheRows) {
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board = CPartyBookingList();
+    board.regionNames = {"Valdris Reach"};
+    board.shownRows[3] = PartyBookingRow{};
+    board.pendingRows[8] = PartyBookingRow{};
+    board.morePending = 0;
+    board.lastEntryId = 3;
+    board.seekWindowOpen = 1;
+    board.alarmOn = 1;
+    board.listReceived = 1;
+    board.SetSearch(30, 0x0101, 11);
+    tal::GameModeStateHost host;
+    tal::SetGameStateHost(&host);
+    {
+        CTalConnection connection;
+        CLoginMode login(connection);
+        login.OnChangeState(CLoginMode::kCharSelect);
+        EXPECT_EQ(board.shownRows.size(), 1u) << "only the character server's request empties them";
+        login.OnChangeState(CLoginMode::kAwaitCharList);
+    }
+    tal::SetGameStateHost(nullptr);
+    EXPECT_TRUE(board.shownRows.empty());
+    EXPECT_TRUE(board.pendingRows.empty());
+    EXPECT_EQ(board.morePending, 1);
+    EXPECT_EQ(board.lastEntryId, -1);
+    EXPECT_EQ(board.seekWindowOpen, 0);
+    EXPECT_EQ(board.alarmOn, 1);
+    EXPECT_EQ(board.listReceived, 1);
+    EXPECT_EQ(board.searchLevel, 30);
+    EXPECT_EQ(board.searchMap, 0x0101);
+    EXPECT_EQ(board.searchJob, 11);
+    EXPECT_EQ(board.regionNames.size(), 1u);
+    UIWindowMgr::ResetInstance();
+    board = CPartyBookingList();
 }
 
 }  // namespace booking_session_test
