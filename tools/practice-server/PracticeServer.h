@@ -42,6 +42,8 @@ struct ServerOptions {
     bool welcome = false;
     // The meadow's hermit whispers to each arrival and answers whispers to him.
     bool hermit = false;
+    // The meadow's neighbours keep party advertisements on the booking board.
+    bool bookingNeighbours = false;
     // The keypad's slot-code generator: the client's setting of the same default.
     tal::net::SecondPwdKey secondPwdKey;
 };
