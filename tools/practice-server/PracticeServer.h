@@ -66,6 +66,7 @@ public:
     // (what a launcher hands the client); empty when there is no such account.
     std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
+    void SetBookingNeighbours(bool on) { options_.bookingNeighbours = on; }
     // The status of each map entry and its time from now on (0: none).
     void SetEntryStatus(int16_t status, uint32_t ms) {
         options_.entryStatus = status;

@@ -116,6 +116,73 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     board = CPartyBookingList();
 }
 
+class RecordedWaves : public tal::GameStateHost {
+public:
+    void PlayWave(const std::string& name) override { waves.push_back(name); }
+    std::vector<std::string> waves;
+};
+
+// One player alone on the practice map: the neighbours' advertisements fill
+// a first page and a more row, the neighbour who advertises meanwhile waits
+// (and rings the ticked alarm), and the click on the more row brings the
+// last page with the waiting row.
+TEST_F(GameModeSession, ALonePlayerPagesThroughTheNeighboursAdvertisements) {
+    RegisterBookingWindows();
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board = CPartyBookingList();
+    CGameState& state = GetGameState();
+    state.m_clientTables.external.baseLevel = 99;
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    for (const char* script : {tal::tools::kSampleBookingConfig, tal::tools::kSampleBookingFunctions})
+        ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(), script), 0);
+    board.LoadMapList(*state.m_luaMgr);
+    f.server.SetBookingNeighbours(true);
+    RecordedWaves host;
+    tal::SetGameStateHost(&host);
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    CTalConnection& connection = CTalConnection::GetInstance();
+    auto game = std::make_unique<CGameMode>(connection);
+    game->Init(tal::GetLoginSession().mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+
+    auto* list = dynamic_cast<UISeekPartyListWnd*>(windows.MakeWindow(UISeekPartyListWnd::kWindowId));
+    ASSERT_NE(list, nullptr);
+    list->alarmBox->state = 1;
+    list->SendMsg(nullptr, 6, UISeekPartyListWnd::kFindId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.pendingRows.size() == 1; }));
+    ASSERT_EQ(board.shownRows.size(), 6u);
+    EXPECT_EQ(board.shownRows.begin()->second.leaderName, "Halvard Quen");
+    EXPECT_EQ(board.shownRows.begin()->second.placeText, "Valdris Reach valdris");
+    EXPECT_EQ(board.shownRows.rbegin()->first, 6);
+    EXPECT_EQ(board.shownRows.rbegin()->second.isMoreRow, 1);
+    EXPECT_EQ(board.pendingRows.begin()->second.leaderName, "Maelis Fenn");
+    EXPECT_EQ(host.waves, std::vector<std::string>{"party_alarm.wav"});
+
+    list->selected = 5;
+    list->Whisper();
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.pendingRows.empty(); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.shownRows.size() == 8; }));
+    for (int32_t id = 1; id <= 8; ++id) {
+        ASSERT_EQ(board.shownRows.count(id), 1u) << id;
+        EXPECT_EQ(board.shownRows[id].isMoreRow, 0) << id;
+    }
+    EXPECT_EQ(board.shownRows[8].leaderName, "Maelis Fenn");
+    EXPECT_EQ(board.morePending, 0);
+    EXPECT_EQ(host.waves.size(), 1u) << "the late neighbour rings once";
+
+    game->Exit();
+    connection.Disconnect();
+    tal::SetGameStateHost(nullptr);
+    UIWindowMgr::ResetInstance();
+    state.m_luaMgr.reset();
+    board = CPartyBookingList();
+}
+
 // Start-up's data loading hands the booking scripts to the board.
 TEST(BookingMapList, TheGameModesHostFillsTheBoardFromTheScripts) {
     CLuaMgr lua;
