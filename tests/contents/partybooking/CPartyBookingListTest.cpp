@@ -18,6 +18,8 @@
 
 #include <array>
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -381,6 +383,38 @@ TEST_F(CPartyBookingListTest, ALongJobTextKeepsWholeCharacters) {
     want += tag + word.substr(0, 2);
     EXPECT_EQ(text, want);
     EXPECT_EQ(text.size(), 253u);
+}
+
+// The registration time shows as the local hour and minute.
+TEST_F(CPartyBookingListTest, TheTimeTextIsTheLocalHourAndMinute) {
+    LoadSample();
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    setenv("TZ", "UTC0", 1);  // POSIX forms: no zone files needed
+    tzset();
+    const struct {
+        int32_t registeredAt;
+        const char* text;
+    } cases[] = {
+        {0, " 00 : 00 "},
+        {13 * 3600 + 7 * 60 + 59, " 13 : 07 "},
+        {86400 - 60, " 23 : 59 "},
+    };
+    for (const auto& c : cases) {
+        PartyBookingEntry entry = Entry(1, 30, 1, 0);
+        entry.registeredAt = c.registeredAt;
+        PartyBookingRow row;
+        ASSERT_TRUE(board.BuildRow(entry, row));
+        EXPECT_EQ(row.timeText, c.text) << c.registeredAt;
+    }
+    setenv("TZ", "XST-9", 1);  // nine hours east of UTC
+    tzset();
+    PartyBookingRow row;
+    ASSERT_TRUE(board.BuildRow(Entry(1, 30, 1, 0), row));
+    EXPECT_EQ(row.timeText, " 09 : 00 ");
+    if (saved) setenv("TZ", before.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace booking_list_test
