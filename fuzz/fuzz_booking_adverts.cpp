@@ -6,7 +6,7 @@
 // is caught; every row the board then holds must be whole.
 #include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
 #include "network/CConnection.h"

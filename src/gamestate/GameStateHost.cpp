@@ -32,6 +32,7 @@ void GameStateHost::SetMapProperty(int row, int column, int value) {
     if (CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance()) properties->SetProperty(row, column, value);
 }
 void GameStateHost::LoadPartyBookingMapList(CLuaMgr&) {}
+void GameStateHost::ResetPartyBookingList() {}
 void GameStateHost::LoadNavigationData(CLuaMgr&) {}
 void GameStateHost::LoadWorldViewData(CLuaMgr&) {}
 uint64_t GameStateHost::FindOtherProgramWindow(const std::string&) { return 0; }

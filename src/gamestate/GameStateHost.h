@@ -81,6 +81,8 @@ public:
     // Readers of tables the data scripts left in the main Lua state: the
     // party-recruitment maps, the navigation tables, the world-view data.
     virtual void LoadPartyBookingMapList(CLuaMgr& lua);
+    // Each login empties the party booking's rows and paging.
+    virtual void ResetPartyBookingList();
     virtual void LoadNavigationData(CLuaMgr& lua);
     virtual void LoadWorldViewData(CLuaMgr& lua);
     // Another program's top-level window by its exact title (0: none), and

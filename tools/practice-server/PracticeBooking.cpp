@@ -4,12 +4,47 @@
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace tal::practice {
 namespace {
 
 constexpr size_t kBookingNameField = 24;
 constexpr int kBookingLevelSpan = 15;
+// Player accounts start far above it.
+constexpr uint32_t kNeighbourAccount = 0;
+constexpr int32_t kNeighbourSpacingSeconds = 420;
+
+struct Neighbour {
+    const char* name;
+    int16_t level;
+    uint16_t mapCode;  // map index | region << 8, as the sample scripts name them
+    std::array<int16_t, 6> jobs;
+};
+
+constexpr Neighbour kNeighbours[] = {
+    {"Halvard Quen", 12, 0x0100, {1, 5, -1, -1, -1, -1}},
+    {"Ottiline", 25, 0x0101, {2, 3, -1, -1, -1, -1}},
+    {"Corwen Ash", 33, 0x0200, {11, 4, -1, -1, -1, -1}},
+    {"Sabeth", 40, 0x0201, {2, 24, -1, -1, -1, -1}},
+    {"Dunmore", 48, 0x0202, {1, -1, -1, -1, -1, -1}},
+    {"Vessa Lorn", 55, 0x0100, {3, 11, -1, -1, -1, -1}},
+    {"Ilkar", 70, 0x0201, {4, -1, -1, -1, -1, -1}},
+};
+constexpr Neighbour kLateNeighbour = {"Maelis Fenn", 30, 0x0200, {1, 2, -1, -1, -1, -1}};
+
+PracticeBooking::Advert NeighbourAdvert(const Neighbour& n, int32_t id, int32_t time) {
+    PracticeBooking::Advert advert;
+    advert.id = id;
+    advert.accountId = kNeighbourAccount;
+    advert.name = n.name;
+    advert.time = time;
+    advert.level = n.level;
+    advert.mapCode = n.mapCode;
+    advert.jobs = n.jobs;
+    return advert;
+}
 
 std::vector<uint8_t> BookingResult(uint16_t id, int16_t result) {
     ByteWriter w;
@@ -37,6 +72,16 @@ std::vector<uint8_t> PracticeBooking::EntryBytes(const Advert& advert) {
     w.U16(advert.mapCode);
     for (int16_t job : advert.jobs) w.I16(job);
     return w.Bytes();
+}
+
+void PracticeBooking::AddNeighbours(int32_t now) {
+    if (neighbours_) return;
+    neighbours_ = true;
+    int32_t age = static_cast<int32_t>(std::size(kNeighbours));
+    for (const Neighbour& n : kNeighbours) {
+        const int32_t id = nextId_++;
+        adverts_[id] = NeighbourAdvert(n, id, now - kNeighbourSpacingSeconds * age--);
+    }
 }
 
 std::vector<PracticeBooking::Out> PracticeBooking::Handle(uint32_t accountId, const std::string& name,
@@ -79,7 +124,17 @@ std::vector<PracticeBooking::Out> PracticeBooking::Handle(uint32_t accountId, co
             w.U16(static_cast<uint16_t>(5 + 48 * shown));
             w.U8(found.size() > kPageSize ? 1 : 0);
             for (size_t i = 0; i < shown; ++i) w.Raw(EntryBytes(*found[i]).data(), 48);
-            return {{To::kSelf, w.Bytes()}};
+            std::vector<Out> answers = {{To::kSelf, w.Bytes()}};
+            if (neighbours_ && !lateNeighbourPosted_) {
+                lateNeighbourPosted_ = true;
+                const int32_t id = nextId_++;
+                const Advert& late = adverts_[id] = NeighbourAdvert(kLateNeighbour, id, now);
+                ByteWriter added;
+                added.U16(kAdded);
+                added.Raw(EntryBytes(late).data(), 48);
+                answers.push_back({To::kAll, added.Bytes()});
+            }
+            return answers;
         }
         case kWithdraw: {
             if (packet.size() != 2) return {};

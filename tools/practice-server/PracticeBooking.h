@@ -40,10 +40,17 @@ public:
     // The 48 bytes an advertisement travels as.
     static std::vector<uint8_t> EntryBytes(const Advert& advert);
     size_t AdvertCount() const { return adverts_.size(); }
+    // The meadow's neighbours advertise too, so that one player alone finds
+    // more than a page: their advertisements stand from the first call on
+    // (later calls add nothing), and one more neighbour advertises right after
+    // the first search answer, while the list is still paging.
+    void AddNeighbours(int32_t now);
 
 private:
     std::map<int32_t, Advert> adverts_;
     int32_t nextId_ = 1;
+    bool neighbours_ = false;
+    bool lateNeighbourPosted_ = false;
 };
 
 }  // namespace tal::practice

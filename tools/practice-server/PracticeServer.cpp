@@ -736,6 +736,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h61-entryq ----
             // ---- h61-quest ----
             // ---- h61-booking ----
+            if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
             // ---- h61-barter ----
             // ---- chat rooms at entry (h54-chatroom) ----
             for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);

@@ -42,6 +42,8 @@ struct ServerOptions {
     bool welcome = false;
     // The meadow's hermit whispers to each arrival and answers whispers to him.
     bool hermit = false;
+    // The meadow's neighbours keep party advertisements on the booking board.
+    bool bookingNeighbours = false;
     // The keypad's slot-code generator: the client's setting of the same default.
     tal::net::SecondPwdKey secondPwdKey;
 };
@@ -64,6 +66,7 @@ public:
     // (what a launcher hands the client); empty when there is no such account.
     std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
+    void SetBookingNeighbours(bool on) { options_.bookingNeighbours = on; }
     // The status of each map entry and its time from now on (0: none).
     void SetEntryStatus(int16_t status, uint32_t ms) {
         options_.entryStatus = status;

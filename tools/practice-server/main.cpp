@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     tal::practice::ServerOptions options;
     options.welcome = true;
     options.hermit = true;
+    options.bookingNeighbours = true;
     std::string portFile;
     std::vector<std::string> newAccounts;
     newAccounts.reserve(static_cast<size_t>(argc));

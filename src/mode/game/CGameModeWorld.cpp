@@ -16,7 +16,7 @@
 #include "app/CModeMgr.h"
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"

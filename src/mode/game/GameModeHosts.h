@@ -85,6 +85,7 @@ public:
     void LoadWorldViewData(CLuaMgr& lua) override;
     // The party booking's regions and maps (GameModeHostsBooking.cpp).
     void LoadPartyBookingMapList(CLuaMgr& lua) override;
+    void ResetPartyBookingList() override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "foundation/SecureZero.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
@@ -179,6 +180,9 @@ void CLoginMode::OnChangeState(int state) {
         UIWindowMgr::GetInstance().MakeWindow(93);
     }
     if (state == kAwaitAccount || state == kAwaitCharList || state == kAwaitChar) askedAt_ = tal::platform::TimeGetTime();
+    // The character server is asked after the server choice and on each
+    // return to the character list: the last session's booking rows go.
+    if (state == kAwaitCharList) tal::GetGameStateHost().ResetPartyBookingList();
 }
 
 bool CLoginMode::Connect(const std::string& ip, int port, int sequenceRestart) {

@@ -9,6 +9,18 @@ namespace tal {
 
 int CharLength(const char* text, int remaining) { return platform::CharBytes(ServiceCodePage(), text, remaining); }
 
+std::string CutToBytes(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    const int codePage = ServiceCodePage();
+    size_t end = 0;
+    while (end < text.size()) {
+        const int step = platform::CharBytes(codePage, text.data() + end, static_cast<int>(text.size() - end));
+        if (step <= 0 || end + static_cast<size_t>(step) > limit) break;
+        end += static_cast<size_t>(step);
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::vector<std::string> SplitTextToLines(const std::string& text, int width) {
     std::vector<std::string> lines;
     if (width < 2) width = 2;

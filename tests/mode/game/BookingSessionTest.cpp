@@ -7,8 +7,9 @@
 #include "SampleBookingScripts.h"
 #include "3dlib/C3dModelRes.h"
 #include "SampleMap.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/login/PracticeBot.h"
@@ -115,6 +116,73 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     board = CPartyBookingList();
 }
 
+class RecordedWaves : public tal::GameStateHost {
+public:
+    void PlayWave(const std::string& name) override { waves.push_back(name); }
+    std::vector<std::string> waves;
+};
+
+// One player alone on the practice map: the neighbours' advertisements fill
+// a first page and a more row, the neighbour who advertises meanwhile waits
+// (and rings the ticked alarm), and the click on the more row brings the
+// last page with the waiting row.
+TEST_F(GameModeSession, ALonePlayerPagesThroughTheNeighboursAdvertisements) {
+    RegisterBookingWindows();
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board = CPartyBookingList();
+    CGameState& state = GetGameState();
+    state.m_clientTables.external.baseLevel = 99;
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    for (const char* script : {tal::tools::kSampleBookingConfig, tal::tools::kSampleBookingFunctions})
+        ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(), script), 0);
+    board.LoadMapList(*state.m_luaMgr);
+    f.server.SetBookingNeighbours(true);
+    RecordedWaves host;
+    tal::SetGameStateHost(&host);
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    CTalConnection& connection = CTalConnection::GetInstance();
+    auto game = std::make_unique<CGameMode>(connection);
+    game->Init(tal::GetLoginSession().mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+
+    auto* list = dynamic_cast<UISeekPartyListWnd*>(windows.MakeWindow(UISeekPartyListWnd::kWindowId));
+    ASSERT_NE(list, nullptr);
+    list->alarmBox->state = 1;
+    list->SendMsg(nullptr, 6, UISeekPartyListWnd::kFindId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.pendingRows.size() == 1; }));
+    ASSERT_EQ(board.shownRows.size(), 6u);
+    EXPECT_EQ(board.shownRows.begin()->second.leaderName, "Halvard Quen");
+    EXPECT_EQ(board.shownRows.begin()->second.placeText, "Valdris Reach valdris");
+    EXPECT_EQ(board.shownRows.rbegin()->first, 6);
+    EXPECT_EQ(board.shownRows.rbegin()->second.isMoreRow, 1);
+    EXPECT_EQ(board.pendingRows.begin()->second.leaderName, "Maelis Fenn");
+    EXPECT_EQ(host.waves, std::vector<std::string>{"party_alarm.wav"});
+
+    list->selected = 5;
+    list->Whisper();
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.pendingRows.empty(); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return board.shownRows.size() == 8; }));
+    for (int32_t id = 1; id <= 8; ++id) {
+        ASSERT_EQ(board.shownRows.count(id), 1u) << id;
+        EXPECT_EQ(board.shownRows[id].isMoreRow, 0) << id;
+    }
+    EXPECT_EQ(board.shownRows[8].leaderName, "Maelis Fenn");
+    EXPECT_EQ(board.morePending, 0);
+    EXPECT_EQ(host.waves.size(), 1u) << "the late neighbour rings once";
+
+    game->Exit();
+    connection.Disconnect();
+    tal::SetGameStateHost(nullptr);
+    UIWindowMgr::ResetInstance();
+    state.m_luaMgr.reset();
+    board = CPartyBookingList();
+}
+
 // Start-up's data loading hands the booking scripts to the board.
 TEST(BookingMapList, TheGameModesHostFillsTheBoardFromTheScripts) {
     CLuaMgr lua;
@@ -157,6 +225,46 @@ TEST(BookingMapEntry, AStandingAdvertisementReopensTheRecruitingWindow) {
     UIWindowMgr::ResetInstance();
     board = CPartyBookingList();
     CResMgr::GetInstance().UnloadAll();
+}
+
+// Asking the character server (after the server choice, and on each return
+// to the character list) empties the rows and the paging; the alarm, the
+// last criteria and the place names stay for the whole run.
+TEST(BookingLogin, AskingTheCharacterServerEmptiesTheRows) {
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    board = CPartyBookingList();
+    board.regionNames = {"Valdris Reach"};
+    board.shownRows[3] = PartyBookingRow{};
+    board.pendingRows[8] = PartyBookingRow{};
+    board.morePending = 0;
+    board.lastEntryId = 3;
+    board.seekWindowOpen = 1;
+    board.alarmOn = 1;
+    board.listReceived = 1;
+    board.SetSearch(30, 0x0101, 11);
+    tal::GameModeStateHost host;
+    tal::SetGameStateHost(&host);
+    {
+        CTalConnection connection;
+        CLoginMode login(connection);
+        login.OnChangeState(CLoginMode::kCharSelect);
+        EXPECT_EQ(board.shownRows.size(), 1u) << "only the character server's request empties them";
+        login.OnChangeState(CLoginMode::kAwaitCharList);
+    }
+    tal::SetGameStateHost(nullptr);
+    EXPECT_TRUE(board.shownRows.empty());
+    EXPECT_TRUE(board.pendingRows.empty());
+    EXPECT_EQ(board.morePending, 1);
+    EXPECT_EQ(board.lastEntryId, -1);
+    EXPECT_EQ(board.seekWindowOpen, 0);
+    EXPECT_EQ(board.alarmOn, 1);
+    EXPECT_EQ(board.listReceived, 1);
+    EXPECT_EQ(board.searchLevel, 30);
+    EXPECT_EQ(board.searchMap, 0x0101);
+    EXPECT_EQ(board.searchJob, 11);
+    EXPECT_EQ(board.regionNames.size(), 1u);
+    UIWindowMgr::ResetInstance();
+    board = CPartyBookingList();
 }
 
 }  // namespace booking_session_test

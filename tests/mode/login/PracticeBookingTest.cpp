@@ -93,4 +93,31 @@ TEST(PracticeBookingTest, RegisterSearchPageWithdrawAndChange) {
     EXPECT_TRUE(board.Handle(20, "short", Bytes{0x04, 0x08}, 0).empty());
 }
 
+// A lone player finds the neighbours' advertisements a page at a time, and
+// one more neighbour advertises after the first search, once.
+TEST(PracticeBookingTest, NeighboursAdvertiseForALonePlayer) {
+    PracticeBooking board;
+    board.AddNeighbours(100000);
+    board.AddNeighbours(100000);
+    EXPECT_EQ(board.AdvertCount(), 7u) << "a second call adds nothing";
+
+    const auto first = board.Handle(2000001, "seeker", PracticeSearch(0, 0, -1, 0), 100000);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(PracticeFound(first[0].bytes), (std::pair<std::vector<int32_t>, int>{{1, 2, 3, 4, 5}, 1}));
+    EXPECT_EQ(first[1].to, PracticeBooking::To::kAll);
+    ASSERT_EQ(first[1].bytes.size(), 50u);
+    EXPECT_EQ(first[1].bytes[0] | first[1].bytes[1] << 8, PracticeBooking::kAdded);
+    EXPECT_EQ(first[1].bytes[2], 8) << "the late neighbour's id";
+    EXPECT_EQ(board.AdvertCount(), 8u);
+
+    const auto second = board.Handle(2000001, "seeker", PracticeSearch(0, 0, -1, 5), 100000);
+    ASSERT_EQ(second.size(), 1u) << "the late neighbour comes once";
+    EXPECT_EQ(PracticeFound(second[0].bytes), (std::pair<std::vector<int32_t>, int>{{6, 7, 8}, 0}));
+
+    // Players advertise beside them; the neighbours own no advertisement of theirs.
+    const auto own = board.Handle(2000001, "seeker", PracticeRegister(20, 0x0100, {1}), 100000);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].bytes, (Bytes{0x03, 0x08, 0, 0}));
+}
+
 }  // namespace

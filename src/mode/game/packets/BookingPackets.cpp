@@ -1,7 +1,7 @@
 // The party booking answers and notices: the registration and withdrawal
 // answers, the search answer's pages of advertisements, and the new, changed
 // and withdrawn advertisements that keep the booking list current.
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "mode/game/packets/PacketTable.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"

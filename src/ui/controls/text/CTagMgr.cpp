@@ -3,6 +3,7 @@
 #include "script/MsgStr.h"
 #include "ui/controls/text/Base62.h"
 #include "ui/controls/text/MessageFormat.h"
+#include "ui/framework/TextStep.h"
 
 #include <cstdlib>
 #include <new>
@@ -119,7 +120,7 @@ std::string CTagMgr::FormatNaviLink(const std::string& link, bool bracketed) con
     if (!(x > kNoCoordinate && y > kNoCoordinate)) out += ' ' + std::to_string(x) + ',' + std::to_string(y);
     if (bracketed) out += '>';
     if (out.size() > kNaviTextMax) {
-        out = CutToBytes(out, kNaviTextMax - (bracketed ? 1 : 0));
+        out = tal::CutToBytes(out, kNaviTextMax - (bracketed ? 1 : 0));
         if (bracketed) out += '>';
     }
     return out;

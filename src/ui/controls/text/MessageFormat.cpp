@@ -85,25 +85,13 @@ std::string FormatDouble(const std::string& argument, const Directive& d, size_t
 
 std::string FormatText(const std::string& argument, const Directive& d) {
     std::string body = argument;
-    if (d.precision >= 0) body = CutToBytes(body, static_cast<size_t>(d.precision));
+    if (d.precision >= 0) body = tal::CutToBytes(body, static_cast<size_t>(d.precision));
     Directive padding = d;
     padding.zero = false;
     return Pad(body, padding, false);
 }
 
 }  // namespace
-
-std::string CutToBytes(const std::string& text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t at = 0;
-    const int n = static_cast<int>(text.size());
-    while (at < text.size()) {
-        const size_t step = static_cast<size_t>(tal::CharLength(text.data() + at, n - static_cast<int>(at)));
-        if (at + step > limit) break;
-        at += step;
-    }
-    return text.substr(0, at);
-}
 
 std::string FormatMessagePiece(std::string_view head, const std::string& argument, size_t limit) {
     if (head.empty()) return {};
@@ -130,9 +118,9 @@ std::string FormatMessagePiece(std::string_view head, const std::string& argumen
         if (letter == 'd') out += FormatInt(argument, d);
         else if (letter == 'f') out += FormatDouble(argument, d, limit);
         else out += FormatText(argument, d);
-        return CutToBytes(out, limit);
+        return tal::CutToBytes(out, limit);
     }
     // No directive before the letter: the "%" was escaped away.
     out += letter;
-    return CutToBytes(out, limit);
+    return tal::CutToBytes(out, limit);
 }

@@ -11,6 +11,3 @@
 // than s, d and f, and directives that are not "%%" before the last, give an
 // empty text. The result holds at most `limit` bytes.
 std::string FormatMessagePiece(std::string_view head, const std::string& argument, size_t limit);
-
-// The text cut to at most `limit` bytes, never inside a double-byte character.
-std::string CutToBytes(const std::string& text, size_t limit);

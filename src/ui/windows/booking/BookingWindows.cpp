@@ -1,6 +1,6 @@
 #include "ui/windows/booking/BookingWindows.h"
 
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/booking/UIJobListWnd.h"
 #include "ui/windows/booking/UIPartyBookingHelpWnd.h"

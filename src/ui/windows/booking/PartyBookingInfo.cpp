@@ -1,6 +1,6 @@
 #include "ui/windows/booking/PartyBookingInfo.h"
 
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "foundation/ByteWriter.h"
 #include "network/CConnection.h"
 #include "ui/framework/UIWindowMgr.h"

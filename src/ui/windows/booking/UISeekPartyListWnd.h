@@ -4,7 +4,7 @@
 // new-advertisement alarm, and the way to the registration and help windows.
 // The rows themselves belong to the booking board (CPartyBookingList); while
 // open the window lends it its filter and its alarm.
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/windows/booking/BookingControls.h"
 

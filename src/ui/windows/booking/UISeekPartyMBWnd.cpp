@@ -1,6 +1,6 @@
 #include "ui/windows/booking/UISeekPartyMBWnd.h"
 
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UICheckBox.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/booking/UISeekPartyWnd.h"
 
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "platform/Clock.h"
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"

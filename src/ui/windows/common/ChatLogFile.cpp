@@ -1,8 +1,7 @@
 #include "ui/windows/common/ChatLogFile.h"
 
-#include "app/CMode.h"
-#include "platform/CodePage.h"
 #include "platform/Fs.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,15 +29,7 @@ bool IsDeviceStem(const std::string& name) {
 
 std::string SafeLogName(std::string_view name) {
     name = name.substr(0, std::min(name.find('\0'), name.size()));
-    // Whole characters of the service's code page, so a cut never leaves half of one.
-    const int codePage = ServiceCodePage();
-    size_t end = 0;
-    while (end < name.size()) {
-        const int step = platform::CharBytes(codePage, name.data() + end, static_cast<int>(name.size() - end));
-        if (end + static_cast<size_t>(step) > kMaxLogNameBytes) break;
-        end += static_cast<size_t>(step);
-    }
-    std::string safe(name.substr(0, end));
+    std::string safe = tal::CutToBytes(name, kMaxLogNameBytes);
     // Byte by byte: a separator hidden as the second byte of a double-byte
     // character would still split the path.
     for (char& c : safe) {

@@ -39,21 +39,10 @@ int HexDigit(char c) {
     return 0;
 }
 
-// At most limit bytes, never splitting a double-byte character.
-std::string CutToBytes(const std::string& text, size_t limit) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const int n = tal::CharLength(text.data() + at, static_cast<int>(text.size() - at));
-        if (n <= 0 || at + static_cast<size_t>(n) > limit) break;
-        at += static_cast<size_t>(n);
-    }
-    return text.substr(0, at);
-}
-
 // "\" would open another key: it and the escape mark itself become %HH.
 std::string EscapeKeyName(const std::string& name) {
     std::string out;
-    for (const char c : CutToBytes(name, UIBookWnd::kKeyNameBytes)) {
+    for (const char c : tal::CutToBytes(name, UIBookWnd::kKeyNameBytes)) {
         if (c == '\\' || c == '%') {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
@@ -201,7 +190,7 @@ void UIBookWnd::Open(const char* idText, intptr_t mode, int requestedPage) {
     if (end == idText || id < 0 || id > INT32_MAX) return;
     const std::string idDigits = std::to_string(id);
     const char* itemName = GetItemTableEntry(static_cast<int32_t>(id))->identifiedName;
-    const std::string name = CutToBytes(itemName ? itemName : "", kBookNameBytes - 1);
+    const std::string name = tal::CutToBytes(itemName ? itemName : "", kBookNameBytes - 1);
     int p = requestedPage;
     if (name == bookName && !lines.empty()) {
         if (!readAloud && mode == kReadMode) return;

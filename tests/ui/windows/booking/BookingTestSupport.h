@@ -4,7 +4,7 @@
 // in the main Lua state and the program's connection going to a test server
 // that keeps what the windows send.
 #include "SampleBookingScripts.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"

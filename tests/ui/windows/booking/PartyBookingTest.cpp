@@ -1,6 +1,6 @@
 // The booking record and the requests the booking windows build, the
 // recruiting job set, and the level text checks.
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "network/CConnection.h"
 #include "ui/windows/booking/BookingControls.h"
 #include "ui/windows/booking/PartyBookingInfo.h"

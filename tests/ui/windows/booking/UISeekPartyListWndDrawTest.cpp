@@ -2,7 +2,7 @@
 // advertisements, one selected, and the "more" row.
 #include "SampleBookingScripts.h"
 #include "SampleInterface.h"
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"

@@ -1,4 +1,4 @@
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -6,11 +6,13 @@
 #include "gamestate/GameStateHost.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -102,8 +104,8 @@ std::string CPartyBookingList::JobText(const std::array<int16_t, PartyBookingEnt
         if (!word.empty()) text += word + ",";
     }
     if (text.size() > 2) text.pop_back();
-    if (text.size() > kJobTextLimit) text.resize(kJobTextLimit);
-    return text;
+    // The window's text area holds 254 bytes; a word cut there keeps no half character.
+    return tal::CutToBytes(text, kJobTextLimit);
 }
 
 bool CPartyBookingList::BuildRow(const PartyBookingEntry& entry, PartyBookingRow& row) const {
@@ -138,7 +140,9 @@ void CPartyBookingList::AddEntries(std::span<const PartyBookingEntry> entries, u
         lastEntryId = entry.id;
         if (!stillMore) stillMore = TransferPending();
     }
-    if (stillMore) {
+    // The highest id leaves no key above it for the more row; the next-page
+    // button still pages.
+    if (stillMore && lastEntryId != std::numeric_limits<int32_t>::max()) {
         PartyBookingRow moreRow;
         moreRow.isMoreRow = 1;
         shownRows.emplace(lastEntryId + 1, std::move(moreRow));
@@ -158,7 +162,8 @@ bool CPartyBookingList::TransferPending() {
 }
 
 bool CPartyBookingList::PassesStoredSearch(const PartyBookingEntry& entry) const {
-    if (searchLevel > 0 && (entry.level < searchLevel || entry.level > searchLevel + kBookingLevelSpan)) return false;
+    if (searchLevel > 0 && (entry.level < searchLevel || entry.level > int64_t{searchLevel} + kBookingLevelSpan))
+        return false;
     if (searchMap > 0 && entry.MapKey() != searchMap) return false;
     if (searchJob > 0 && std::find(entry.jobs.begin(), entry.jobs.end(), searchJob) == entry.jobs.end()) return false;
     return true;

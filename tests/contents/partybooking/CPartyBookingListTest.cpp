@@ -1,7 +1,7 @@
 // The party booking board: display rows from advertisements, the region and
 // map walks over the scripts (which must end), paging of the pending rows,
 // and a new advertisement's filter and alarm with the list window open or closed.
-#include "contents/CPartyBookingList.h"
+#include "contents/partybooking/CPartyBookingList.h"
 
 #include "SampleBookingScripts.h"
 #include "foundation/ByteReader.h"
@@ -11,10 +11,15 @@
 #include "script/MsgStr.h"
 #include "foundation/UserNotice.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "app/CMode.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -293,6 +298,123 @@ TEST_F(CPartyBookingListTest, AdvertisementRecordsReadWholeOrNotAtAll) {
     EXPECT_EQ(read.level, 77);
     EXPECT_EQ(read.MapKey(), 0x0201);
     EXPECT_EQ(read.jobs, entry.jobs);
+}
+
+// Records as a hostile server may send them: places no script named make no
+// row, extreme numbers make whole rows, and the highest id leaves no key for
+// the more row without wrapping to the lowest.
+TEST_F(CPartyBookingListTest, HostileAdvertisementsMakeWholeRowsOrNone) {
+    LoadSample();
+    struct Case {
+        const char* name;
+        int32_t id;
+        int16_t level;
+        int8_t region;
+        uint8_t map;
+        int32_t registeredAt;
+        std::string leader;
+        std::array<int16_t, 6> jobs;
+        bool shown;
+        std::string levelText;
+    };
+    const std::array<int16_t, 6> knight{11, -1, -1, -1, -1, -1};
+    const Case cases[] = {
+        {"the highest region", 1, 30, 127, 0, 0, "Mirelda", knight, false, ""},
+        {"the lowest region", 2, 30, -128, 0, 0, "Mirelda", knight, false, ""},
+        {"the highest map index", 3, 30, 1, 255, 0, "Mirelda", knight, false, ""},
+        {"the lowest level", 4, -32768, 1, 0, 0, "Mirelda", knight, true, "-32768~-32753"},
+        {"the highest level", 5, 32767, 1, 0, 0, "Mirelda", knight, true, "32767~99"},
+        {"the earliest time", 6, 30, 1, 0, INT32_MIN, "Mirelda", knight, true, "30~45"},
+        {"a name filling its field", 7, 30, 2, 2, INT32_MAX, std::string(24, '\xB0'), knight, true, "30~45"},
+        {"codes that name nothing", 8, 30, 2, 0, 0, "Mirelda", {0, 64, 32767, -32768, -1, 0}, true, "30~45"},
+        {"the lowest id", INT32_MIN, 30, 1, 1, 0, "Mirelda", knight, true, "30~45"},
+        {"the highest id", INT32_MAX, 30, 1, 1, 0, "Mirelda", knight, true, "30~45"},
+    };
+    std::vector<PartyBookingEntry> entries;
+    for (const Case& c : cases) {
+        PartyBookingEntry entry = Entry(c.id, c.level, c.region, c.map);
+        entry.registeredAt = c.registeredAt;
+        entry.leaderName = c.leader;
+        entry.jobs = c.jobs;
+        // Through the bytes, as the packets bring them.
+        const std::vector<uint8_t> bytes = entry.Bytes();
+        tal::ByteReader reader(bytes.data(), bytes.size());
+        ASSERT_TRUE(PartyBookingEntry::Read(reader, entries.emplace_back())) << c.name;
+    }
+    entries.push_back(Entry(4, 60, 2, 0));  // a repeated id keeps the first row
+    board.AddEntries(entries, 1);
+    for (const Case& c : cases) {
+        ASSERT_EQ(board.shownRows.count(c.id), c.shown ? 1u : 0u) << c.name;
+        if (!c.shown) continue;
+        const PartyBookingRow& row = board.shownRows[c.id];
+        EXPECT_EQ(row.levelText, c.levelText) << c.name;
+        EXPECT_EQ(row.leaderName, c.leader) << c.name;
+        EXPECT_EQ(row.timeText.size(), 9u) << c.name;
+        EXPECT_FALSE(row.placeText.empty()) << c.name;
+    }
+    EXPECT_EQ(board.shownRows[8].jobText, "");
+    EXPECT_EQ(board.shownRows[4].placeText, "Valdris Reach valdris");
+    EXPECT_EQ(board.lastEntryId, 4);
+    EXPECT_EQ(board.shownRows.size(), 7u) << "the more row's key, 5, is taken: no more row";
+    EXPECT_EQ(board.shownRows[5].isMoreRow, 0);
+
+    CPartyBookingList top;
+    top.regionNames = board.regionNames;
+    top.mapLists = board.mapLists;
+    top.AddEntries(std::vector<PartyBookingEntry>{Entry(INT32_MAX, 30, 1, 1)}, 1);
+    EXPECT_EQ(top.shownRows.size(), 1u) << "no key above the highest id";
+    EXPECT_EQ(top.shownRows.begin()->second.isMoreRow, 0);
+    EXPECT_EQ(top.lastEntryId, INT32_MAX);
+}
+
+// Job words too long for the window's 254 bytes are cut between characters.
+TEST_F(CPartyBookingListTest, ALongJobTextKeepsWholeCharacters) {
+    SetServiceCodePage(949);
+    const std::string word = GetMsgStringEntry(1629);
+    ASSERT_EQ(word.size(), 6u) << "three double-byte characters";
+    // Six tagged words of 42 bytes and five commas: 257 bytes, with byte 253
+    // the lead byte of the last word's first character.
+    const std::string tag(36, 't');
+    SetMsgCharsetTagSource([tag] { return tag; });
+    const std::string text = CPartyBookingList::JobText({5, 5, 5, 5, 5, 5});
+    SetMsgCharsetTagSource(nullptr);
+    std::string want;
+    for (int i = 0; i < 5; ++i) want += tag + word + ",";
+    want += tag + word.substr(0, 2);
+    EXPECT_EQ(text, want);
+    EXPECT_EQ(text.size(), 253u);
+}
+
+// The registration time shows as the local hour and minute.
+TEST_F(CPartyBookingListTest, TheTimeTextIsTheLocalHourAndMinute) {
+    LoadSample();
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    setenv("TZ", "UTC0", 1);  // POSIX forms: no zone files needed
+    tzset();
+    const struct {
+        int32_t registeredAt;
+        const char* text;
+    } cases[] = {
+        {0, " 00 : 00 "},
+        {13 * 3600 + 7 * 60 + 59, " 13 : 07 "},
+        {86400 - 60, " 23 : 59 "},
+    };
+    for (const auto& c : cases) {
+        PartyBookingEntry entry = Entry(1, 30, 1, 0);
+        entry.registeredAt = c.registeredAt;
+        PartyBookingRow row;
+        ASSERT_TRUE(board.BuildRow(entry, row));
+        EXPECT_EQ(row.timeText, c.text) << c.registeredAt;
+    }
+    setenv("TZ", "XST-9", 1);  // nine hours east of UTC
+    tzset();
+    PartyBookingRow row;
+    ASSERT_TRUE(board.BuildRow(Entry(1, 30, 1, 0), row));
+    EXPECT_EQ(row.timeText, " 09 : 00 ");
+    if (saved) setenv("TZ", before.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace booking_list_test
