@@ -185,21 +185,32 @@ TEST(WorkbookDamage, TheBuildingBlocksLoadUndamaged) {
     EXPECT_TRUE(book.Load(Written(600))) << book.LastError();
     EXPECT_TRUE(book.Load(Written(1))) << book.LastError();
     // Older writers call the stream "Book"; a wide string continues in a
-    // CONTINUE record after its own flags byte, narrow there.
+    // CONTINUE record after its own flags byte, narrow there; the record
+    // kinds xlwt does not write.
     auto stream = Stream([](ByteWriter& g) {
         Rec(g, 0x00FC, Sst(1, {3, 0, 1, 0x11, 0xD5}));
         Rec(g, 0x003C, {0, 'b', 'c'});
     }, [](ByteWriter& g) {
         Rec(g, 0x00FD, {1, 0, 2, 0, 15, 0, 0, 0, 0, 0});
         Rec(g, 0x00BE, {0, 0, 0, 0, 15, 0, 15, 0, 1, 0});
+        Rec(g, 0x0204, {2, 0, 0, 0, 15, 0, 3, 0, 0, 'a', 'b', 'c'});
+        Rec(g, 0x0204, {2, 0, 1, 0, 15, 0, 1, 0, 1, 0x11, 0xD5});
+        Rec(g, 0x027E, {2, 0, 2, 0, 15, 0, 0x00, 0x00, 0xE0, 0x3F});  // 0.5 as the top of a double
+        Rec(g, 0x0201, {3, 0, 0, 0, 15, 0});
     });
     ASSERT_TRUE(book.Load(WriteCompoundFile(u"Book", stream))) << book.LastError();
     const Cell* cell = book.GetSheet(0)->FindCell(1, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Kind(), CellKind::WideText);
     EXPECT_EQ(cell->GetWideText(), u"\ud511bc");
-    EXPECT_EQ(book.GetSheet(0)->RowCount(), 2u);
-    EXPECT_EQ(book.GetSheet(0)->FindCell(0, 1)->Kind(), CellKind::Empty);
+    Sheet& sheet = *book.GetSheet(0);
+    EXPECT_EQ(sheet.RowCount(), 4u);
+    EXPECT_EQ(sheet.FindCell(0, 1)->Kind(), CellKind::Empty);
+    EXPECT_EQ(sheet.FindCell(2, 0)->GetNarrowText(), "abc");
+    EXPECT_EQ(sheet.FindCell(2, 1)->GetWideText(), u"\ud511");
+    EXPECT_EQ(sheet.FindCell(2, 2)->Kind(), CellKind::Float);
+    EXPECT_EQ(sheet.FindCell(2, 2)->GetDouble(), 0.5);
+    EXPECT_EQ(sheet.FindCell(3, 0)->Kind(), CellKind::Empty);
 }
 
 }  // namespace
