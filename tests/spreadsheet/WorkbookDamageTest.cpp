@@ -106,6 +106,7 @@ TEST(WorkbookDamage, DamagedFilesFailWithAReason) {
         {"cut header", [] { auto b = Written(600); b.resize(300); return b; }, "shorter than a compound file header"},
         {"wrong signature", [] { auto b = Written(600); b[0] = 'X'; return b; }, "not a compound file"},
         {"wrong sector size", [] { auto b = Written(600); b[30] = 10; return b; }, "unsupported compound file version"},
+        {"version 4 header", [] { auto b = Written(600); b[26] = 4; b[30] = 12; return b; }, "unsupported compound file version"},
         {"FAT larger than the file", [] { auto b = Written(600); PutU32(b, 44, 0x10000); return b; }, "FAT is larger than the file"},
         {"FAT sector past the file", [] { auto b = Written(600); PutU32(b, 76, 0x9000); return b; }, "FAT sector lies past the end"},
         {"directory past the file", [] { auto b = Written(600); PutU32(b, 48, 0x9000); return b; }, "directory chain points past the end"},
