@@ -14,6 +14,7 @@ packages=(
   libopenal-dev
   libssl-dev
   libzip-dev
+  libfreexl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

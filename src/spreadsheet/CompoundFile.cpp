@@ -57,7 +57,7 @@ public:
         uint16_t sectorShift = r.U16();
         uint16_t miniShift = r.U16();
         r.Skip(6);
-        r.U32();  // directory sector count (version 4 only)
+        r.U32();  // directory sector count, unused in version 3
         uint32_t fatCount = r.U32();
         uint32_t firstDir = r.U32();
         r.U32();  // transaction signature
@@ -67,10 +67,8 @@ public:
         uint32_t firstDifat = r.U32();
         uint32_t difatCount = r.U32();
         if (byteOrder != 0xFFFE) return Fail("compound file has a wrong byte order mark");
-        if (!((major == 3 && sectorShift == 9) || (major == 4 && sectorShift == 12)))
-            return Fail("unsupported compound file version");
+        if (major != 3 || sectorShift != 9) return Fail("unsupported compound file version");
         if (miniShift != 6 || cutoff != kMiniStreamCutoff) return Fail("unsupported compound file mini sectors");
-        version_ = major;
         sectorSize_ = size_t{1} << sectorShift;
         if (file_.size() <= sectorSize_) return Fail("compound file holds no sectors");
         sectorCount_ = (file_.size() - sectorSize_ + sectorSize_ - 1) / sectorSize_;
@@ -167,7 +165,7 @@ private:
         e.start = r.U32();
         e.size = r.U64();
         // Version 3 writers may leave garbage in the high half.
-        if (version_ == 3) e.size &= 0xFFFFFFFFu;
+        e.size &= 0xFFFFFFFFu;
         return e;
     }
 
@@ -228,7 +226,6 @@ private:
 
     std::span<const uint8_t> file_;
     std::string& error_;
-    uint16_t version_ = 3;
     size_t sectorSize_ = 512;
     size_t sectorCount_ = 0;
     uint32_t firstMiniFat_ = kEndOfChain;

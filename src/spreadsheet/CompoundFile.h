@@ -1,7 +1,7 @@
 #pragma once
-// Compound files: the sector container a workbook stream travels in. The
-// reader takes 512- or 4,096-byte sectors; the writer makes version 3 files
-// of one stream, small streams inside the mini stream.
+// Compound files: the sector container a workbook stream travels in.
+// Version 3 (512-byte sectors) both ways; the writer makes files of one
+// stream, a small stream inside the mini stream.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -82,7 +82,11 @@ Cell* Sheet::GetCell(size_t row, size_t column) {
     if (row >= kMaxRows || column >= kMaxColumns) return nullptr;
     if (row + 1 > rows_) rows_ = row + 1;
     if (column + 1 > columns_) columns_ = column + 1;
-    return &cells_[{static_cast<uint32_t>(row), static_cast<uint32_t>(column)}];
+    const std::pair<uint32_t, uint32_t> at{static_cast<uint32_t>(row), static_cast<uint32_t>(column)};
+    // Files are read and filled row by row: a cell past the last one goes at
+    // the end without a search.
+    if (cells_.empty() || cells_.rbegin()->first < at) return &cells_.emplace_hint(cells_.end(), at, Cell{})->second;
+    return &cells_[at];
 }
 
 const Cell* Sheet::FindCell(size_t row, size_t column) const {

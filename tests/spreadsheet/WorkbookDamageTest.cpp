@@ -106,6 +106,7 @@ TEST(WorkbookDamage, DamagedFilesFailWithAReason) {
         {"cut header", [] { auto b = Written(600); b.resize(300); return b; }, "shorter than a compound file header"},
         {"wrong signature", [] { auto b = Written(600); b[0] = 'X'; return b; }, "not a compound file"},
         {"wrong sector size", [] { auto b = Written(600); b[30] = 10; return b; }, "unsupported compound file version"},
+        {"version 4 header", [] { auto b = Written(600); b[26] = 4; b[30] = 12; return b; }, "unsupported compound file version"},
         {"FAT larger than the file", [] { auto b = Written(600); PutU32(b, 44, 0x10000); return b; }, "FAT is larger than the file"},
         {"FAT sector past the file", [] { auto b = Written(600); PutU32(b, 76, 0x9000); return b; }, "FAT sector lies past the end"},
         {"directory past the file", [] { auto b = Written(600); PutU32(b, 48, 0x9000); return b; }, "directory chain points past the end"},
@@ -185,21 +186,32 @@ TEST(WorkbookDamage, TheBuildingBlocksLoadUndamaged) {
     EXPECT_TRUE(book.Load(Written(600))) << book.LastError();
     EXPECT_TRUE(book.Load(Written(1))) << book.LastError();
     // Older writers call the stream "Book"; a wide string continues in a
-    // CONTINUE record after its own flags byte, narrow there.
+    // CONTINUE record after its own flags byte, narrow there; the record
+    // kinds xlwt does not write.
     auto stream = Stream([](ByteWriter& g) {
         Rec(g, 0x00FC, Sst(1, {3, 0, 1, 0x11, 0xD5}));
         Rec(g, 0x003C, {0, 'b', 'c'});
     }, [](ByteWriter& g) {
         Rec(g, 0x00FD, {1, 0, 2, 0, 15, 0, 0, 0, 0, 0});
         Rec(g, 0x00BE, {0, 0, 0, 0, 15, 0, 15, 0, 1, 0});
+        Rec(g, 0x0204, {2, 0, 0, 0, 15, 0, 3, 0, 0, 'a', 'b', 'c'});
+        Rec(g, 0x0204, {2, 0, 1, 0, 15, 0, 1, 0, 1, 0x11, 0xD5});
+        Rec(g, 0x027E, {2, 0, 2, 0, 15, 0, 0x00, 0x00, 0xE0, 0x3F});  // 0.5 as the top of a double
+        Rec(g, 0x0201, {3, 0, 0, 0, 15, 0});
     });
     ASSERT_TRUE(book.Load(WriteCompoundFile(u"Book", stream))) << book.LastError();
     const Cell* cell = book.GetSheet(0)->FindCell(1, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Kind(), CellKind::WideText);
     EXPECT_EQ(cell->GetWideText(), u"\ud511bc");
-    EXPECT_EQ(book.GetSheet(0)->RowCount(), 2u);
-    EXPECT_EQ(book.GetSheet(0)->FindCell(0, 1)->Kind(), CellKind::Empty);
+    Sheet& sheet = *book.GetSheet(0);
+    EXPECT_EQ(sheet.RowCount(), 4u);
+    EXPECT_EQ(sheet.FindCell(0, 1)->Kind(), CellKind::Empty);
+    EXPECT_EQ(sheet.FindCell(2, 0)->GetNarrowText(), "abc");
+    EXPECT_EQ(sheet.FindCell(2, 1)->GetWideText(), u"\ud511");
+    EXPECT_EQ(sheet.FindCell(2, 2)->Kind(), CellKind::Float);
+    EXPECT_EQ(sheet.FindCell(2, 2)->GetDouble(), 0.5);
+    EXPECT_EQ(sheet.FindCell(3, 0)->Kind(), CellKind::Empty);
 }
 
 }  // namespace
