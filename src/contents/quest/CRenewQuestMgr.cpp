@@ -20,7 +20,6 @@ CRenewQuestMgr::~CRenewQuestMgr() = default;
 bool CRenewQuestMgr::CreateInstance() {
     if (g_instance) return false;
     std::unique_ptr<CRenewQuestMgr> made(new CRenewQuestMgr());
-    made->constructed_ = true;
     if (!made->constructed_) return false;
     g_instance = made.release();
     return true;

@@ -114,7 +114,7 @@ public:
     RecommendedQuestInfo* RecommendedForScript(uint32_t questId);
 
 private:
-    CRenewQuestMgr() = default;
+    CRenewQuestMgr() { constructed_ = true; }
 
     std::map<uint32_t, OngoingQuestInfo> ongoing_;
     std::map<uint32_t, RecommendedQuestInfo> recommended_;

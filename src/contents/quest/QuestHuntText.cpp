@@ -3,7 +3,6 @@
 
 #include "script/MsgStr.h"
 
-#include <iterator>
 
 namespace {
 
