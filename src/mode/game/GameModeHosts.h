@@ -85,6 +85,10 @@ public:
     void LoadWorldViewData(CLuaMgr& lua) override;
     // The party booking's regions and maps (GameModeHostsBooking.cpp).
     void LoadPartyBookingMapList(CLuaMgr& lua) override;
+    // The ongoing quests' replay record and reset (GameModeHostsQuest.cpp).
+    std::vector<uint8_t> SaveQuestState() override;
+    void ClearQuestList() override;
+    void RestoreQuestState(const std::vector<uint8_t>& bytes) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the
