@@ -13,6 +13,7 @@
 #include "PracticeNotices.h"
 #include "PracticeWhispers.h"
 #include "PracticeNpc.h"
+#include "PracticeQuests.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
 #include "PracticeStores.h"
@@ -735,6 +736,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
+            Queue(client, tal::practice::BuildQuestList());
+            Queue(client, tal::practice::BuildQuestProgress(1));
             // ---- h61-booking ----
             if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
             // ---- h61-barter ----

@@ -16,6 +16,7 @@
 #include "SampleNaviGuideAssets.h"
 #include "SampleReplayAssets.h"
 #include "SampleEmotionAssets.h"
+#include "SampleQuestScripts.h"
 #include "SampleScripts.h"
 #include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
@@ -60,6 +61,13 @@ std::vector<uint8_t> MessageTable() {
         // ---- h61-names ----
         // ---- h61-entryq ----
         // ---- h61-quest ----
+        // Hunting conditions (the element words end in a number the client drops) and the quest notices.
+        {2263, "Water%d"}, {2264, "Earth%d"}, {2265, "Fire%d"}, {2266, "Wind%d"}, {2267, "Poison%d"},
+        {2268, "Holy%d"}, {2269, "Shadow%d"}, {2270, "Ghost%d"}, {2271, "Undead%d"}, {2272, "Neutral%d"},
+        {2273, "Medium"}, {2274, "Large"}, {2275, "Small"}, {2276, "Undead"}, {2277, "Brute"}, {2278, "Plant"},
+        {2279, "Insect"}, {2280, "Fish"}, {2281, "Demon"}, {2282, "Demi-human"}, {2283, "Angel"},
+        {2284, "Dragon"}, {2285, "Formless"}, {2030, "Done"},
+        {1610, " [%s] quest: [%s] defeated. (%d/%d)"},
         // ---- h61-booking ----
         // ---- h61-barter ----
         // ---- h54-chatroom ----
@@ -219,6 +227,7 @@ SampleDataSet BuildSampleData() {
     // ---- h61-names ----
     // ---- h61-entryq ----
     // ---- h61-quest ----
+    AddSampleQuestScripts(data, set.disk);
     // ---- h61-booking ----
     // ---- h61-barter ----
     // ---- h54-chatroom ----

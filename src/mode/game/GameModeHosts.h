@@ -86,6 +86,10 @@ public:
     // The party booking's regions and maps (GameModeHostsBooking.cpp).
     void LoadPartyBookingMapList(CLuaMgr& lua) override;
     void ResetPartyBookingList() override;
+    // The ongoing quests' replay record and reset (GameModeHostsQuest.cpp).
+    std::vector<uint8_t> SaveQuestState() override;
+    void ClearQuestList() override;
+    void RestoreQuestState(const std::vector<uint8_t>& bytes) override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

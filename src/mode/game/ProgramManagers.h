@@ -5,5 +5,7 @@
 namespace tal {
 
 void InstallManagersAboveTheShell();
+// The quest manager's step (GameModeHostsQuest.cpp).
+void InstallQuestManagerStep();
 
 }  // namespace tal

@@ -174,6 +174,8 @@ void CLoginMode::OnChangeState(int state) {
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
+    // Back at the character list, the last character's quests are gone.
+    if (state == kCharSelect) tal::GetGameStateHost().ClearQuestList();
     // The news beside the program, once a session, over the first character list.
     if (state == kCharSelect && showWindows && !noticeOpened_ && UIWindowMgr::HasWindowClass(93)) {
         noticeOpened_ = true;

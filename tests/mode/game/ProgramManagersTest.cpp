@@ -9,6 +9,7 @@
 #include "app/SetupSettings.h"
 #include "app/WinMain.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/quest/CRenewQuestMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
@@ -34,6 +35,7 @@ struct Seen {
     bool tags = false, effects = false, signBoards = false, works = false, effectSeam = false, pools = false;
     // The skill effects answer from their lifetime table (id 164 lives practically forever).
     bool skillSeam = false;
+    bool quests = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -75,6 +77,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
                   CSignBoardMgr::GetInstance() != nullptr, InstanceCAsyncWorkMgr() != nullptr,
                   tal::GetEffectHost().IsRegistered(974), CEffectMemoryMgr::GetInstance() != nullptr,
                   tal::GetEffectHost().GetLifeTime(164) == 999999999};
+        g_seen.quests = CRenewQuestMgr::GetInstance() != nullptr;
         CLuaMgr* lua = GetMainLuaMgr();
         g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
@@ -91,6 +94,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.effectSeam) << "the world launches through the effect manager";
     EXPECT_TRUE(g_seen.pools);
     EXPECT_TRUE(g_seen.skillSeam) << "actors launch skill effects";
+    EXPECT_TRUE(g_seen.quests);
+    EXPECT_EQ(CRenewQuestMgr::GetInstance(), nullptr);
     EXPECT_EQ(tal::GetEffectHost().GetLifeTime(164), 100) << "the seam left with the manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);

@@ -2,7 +2,7 @@
 #include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
 #include "StatusTestSupport.h"
-#include "contents/CRenewQuestMgr.h"
+#include "contents/quest/CRenewQuestMgr.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -68,17 +68,18 @@ protected:
         UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatRecorder; });
         UIWindowMgr::GetInstance().MakeWindow(1);
         tal::test::ChatRecorder::Lines().clear();
+        CRenewQuestMgr::CreateInstance();
     }
     void TearDown() override {
         UIWindowMgr::RegisterWindowClass(1, nullptr);
-        CRenewQuestMgr::GetInstance().Clear();
+        CRenewQuestMgr::DestroyInstance();
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
-    RenewQuest Quest(uint32_t id) {
-        RenewQuest quest;
-        EXPECT_TRUE(CRenewQuestMgr::GetInstance().GetOngoingQuest(id, quest)) << id;
-        return quest;
+    OngoingQuestInfo Quest(uint32_t id) {
+        const OngoingQuestInfo* quest = CRenewQuestMgr::GetInstance()->FindOngoingQuest(id);
+        EXPECT_TRUE(quest) << id;
+        return quest ? *quest : OngoingQuestInfo{};
     }
 
     tal::test::QueuedConnection queued;
@@ -88,7 +89,7 @@ protected:
 TEST_F(ProgressQuestPacketsTest, BothListFormsFillTheRecords) {
     for (bool longForm : {false, true}) {
         SCOPED_TRACE(longForm);
-        CRenewQuestMgr::GetInstance().Clear();
+        CRenewQuestMgr::GetInstance()->ClearOngoingQuests();
         tal::ByteWriter w;
         w.U16(longForm ? 0x0AFF : 0x09F8);
         w.U16(0);
@@ -97,20 +98,24 @@ TEST_F(ProgressQuestPacketsTest, BothListFormsFillTheRecords) {
         ProgressQuestRecord(w, 7002, 0, -40, 1, {{0x100000002ll, 3999, "ignored"}}, longForm);
         ASSERT_TRUE(Dispatch(ProgressQuestFramed(w)));
 
-        const RenewQuest first = Quest(7001);
-        EXPECT_EQ(first.active, 1);
-        EXPECT_EQ(first.endYear, 0) << "no end";
-        ASSERT_EQ(first.objectiveCount, 2);
-        EXPECT_EQ(first.objectives[0].huntId, -5) << "widened with its sign";
-        EXPECT_EQ(first.objectives[0].targetName, std::string(24, 'k')) << "24 bytes without a terminator";
-        EXPECT_EQ(first.objectives[0].words, (std::array<int32_t, 4>{1, 2, 3, 4}));
-        EXPECT_EQ(first.objectives[1].targetName, MsgStr(3558));
-        EXPECT_EQ(first.objectives[2].targetId, 31999u) << "an unused slot keeps its defaults";
-        EXPECT_EQ(first.objectives[2].words[0], -1);
-        const RenewQuest second = Quest(7002);
-        EXPECT_EQ(second.endMonth, 0) << "a negative end counts as none";
-        EXPECT_EQ(second.objectives[0].huntId, longForm ? 0x100000002ll : 2);
-        EXPECT_EQ(second.objectives[0].targetName, GetGameState().GetJobName(3999, 99));
+        const OngoingQuestInfo first = Quest(7001);
+        EXPECT_EQ(first.state, 1);
+        EXPECT_EQ(first.deadlineYear, 0) << "no end";
+        ASSERT_EQ(first.huntCount, 2);
+        EXPECT_EQ(first.huntId[0], -5) << "widened with its sign";
+        EXPECT_EQ(first.huntName[0], std::string(24, 'k')) << "24 bytes without a terminator";
+        EXPECT_EQ(first.huntConditionFlags[0], 77u);
+        EXPECT_EQ(first.huntMinLevel[0], 1);
+        EXPECT_EQ(first.huntMaxLevel[0], 2);
+        EXPECT_EQ(first.huntCurrent[0], 3);
+        EXPECT_EQ(first.huntRequired[0], 4);
+        EXPECT_EQ(first.huntName[1], MsgStr(3558));
+        EXPECT_EQ(first.huntTargetId[2], 31999) << "an unused slot keeps its defaults";
+        EXPECT_EQ(first.huntMinLevel[2], -1);
+        const OngoingQuestInfo second = Quest(7002);
+        EXPECT_EQ(second.deadlineMonth, 0) << "a negative end counts as none";
+        EXPECT_EQ(second.huntId[0], longForm ? 0x100000002ll : 2);
+        EXPECT_EQ(second.huntName[0], GetGameState().GetJobName(3999, 99));
     }
 }
 
@@ -127,10 +132,10 @@ TEST_F(ProgressQuestPacketsTest, AKnownQuestOnlyChangesItsViewFlag) {
     again.I32(1);
     ProgressQuestRecord(again, 7003, 0, 0, 1, {{99, 2001, "Other"}}, true);
     ASSERT_TRUE(Dispatch(ProgressQuestFramed(again)));
-    const RenewQuest quest = Quest(7003);
-    EXPECT_EQ(quest.active, 0);
-    EXPECT_EQ(quest.objectives[0].huntId, 11);
-    EXPECT_EQ(quest.objectives[0].targetName, "Frostbite");
+    const OngoingQuestInfo quest = Quest(7003);
+    EXPECT_EQ(quest.state, 0);
+    EXPECT_EQ(quest.huntId[0], 11);
+    EXPECT_EQ(quest.huntName[0], "Frostbite");
 }
 
 TEST_F(ProgressQuestPacketsTest, ObjectiveCountsBeyondTheSlotsOrThePacketAreClamped) {
@@ -145,12 +150,12 @@ TEST_F(ProgressQuestPacketsTest, ObjectiveCountsBeyondTheSlotsOrThePacketAreClam
     // A count of 30000 with one objective in the packet.
     ProgressQuestRecord(w, 7006, 1, 0, 30000, {{7, 2000, "g"}}, false);
     ASSERT_TRUE(Dispatch(ProgressQuestFramed(w)));
-    EXPECT_EQ(Quest(7004).objectiveCount, 3);
-    EXPECT_EQ(Quest(7004).objectives[2].targetName, "c");
-    EXPECT_EQ(Quest(7005).objectives[0].huntId, 6);
-    const RenewQuest clamped = Quest(7006);
-    EXPECT_EQ(clamped.objectiveCount, 1);
-    EXPECT_EQ(clamped.objectives[0].targetName, "g");
+    EXPECT_EQ(Quest(7004).huntCount, 3);
+    EXPECT_EQ(Quest(7004).huntName[2], "c");
+    EXPECT_EQ(Quest(7005).huntId[0], 6);
+    const OngoingQuestInfo clamped = Quest(7006);
+    EXPECT_EQ(clamped.huntCount, 1);
+    EXPECT_EQ(clamped.huntName[0], "g");
 }
 
 TEST_F(ProgressQuestPacketsTest, ProgressUpdatesTheMatchingObjectiveAndPrintsItsLine) {
@@ -158,7 +163,7 @@ TEST_F(ProgressQuestPacketsTest, ProgressUpdatesTheMatchingObjectiveAndPrintsIts
     list.U16(0x0AFF);
     list.U16(0);
     list.I32(1);
-    ProgressQuestRecord(list, 7007, 1, 0, 2, {{0x200000011ll, 2000, "Frostbite"}, {12, 2000, ""}}, true);
+    ProgressQuestRecord(list, 7007, 1, 0, 2, {{0x200000011ll, 2000, "Frostbite"}, {12, 0, "ignored"}}, true);
     ASSERT_TRUE(Dispatch(ProgressQuestFramed(list)));
 
     tal::ByteWriter progress;
@@ -178,12 +183,14 @@ TEST_F(ProgressQuestPacketsTest, ProgressUpdatesTheMatchingObjectiveAndPrintsIts
     ASSERT_TRUE(Dispatch(ProgressQuestFramed(progress)));
     const auto lines = tal::test::ChatRecorder::Lines();
     ASSERT_EQ(lines.size(), before + 2) << "a quest the manager does not hold prints nothing";
-    const RenewQuest quest = Quest(7007);
-    EXPECT_EQ(quest.objectives[0].firstCount, 3);
-    EXPECT_EQ(quest.objectives[0].secondCount, 10);
+    const OngoingQuestInfo quest = Quest(7007);
+    EXPECT_EQ(quest.huntRequired[0], 3);
+    EXPECT_EQ(quest.huntCurrent[0], 10);
+    EXPECT_TRUE(quest.huntName[1].empty()) << "target 0 is any monster of the condition";
     EXPECT_EQ(lines[before].text, tal::FormatMessageText(MsgStr(1610), {"", "Frostbite", 10, 3}));
+    // Flags 77 hold the large-size bit; the levels 1 and 2 follow it.
     EXPECT_EQ(lines[before + 1].text,
-              tal::FormatMessageText(MsgStr(1610), {"", CRenewQuestMgr::MakeJobLevelText(quest.objectives[1]), 5, 1}));
+              tal::FormatMessageText(MsgStr(1610), {"", MsgStr(2274) + "  Lv.1~Lv.2", 5, 1}));
     EXPECT_EQ(mode.questLines.size(), 2u);
 }
 

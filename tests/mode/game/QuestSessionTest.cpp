@@ -1,0 +1,80 @@
+// The practice world's quests reach the client: the list sent at map entry is
+// completed from the sample quest scripts, its hunting count prints the
+// quest's line, the character list empties the quests and a replay's quest
+// record brings them back.
+#include "GameModeSessionFixture.h"
+#include "SampleQuestScripts.h"
+#include "contents/quest/CRenewQuestMgr.h"
+#include "foundation/MessageFormat.h"
+#include "gamestate/GameStateHost.h"
+#include "mode/game/GameModeHosts.h"
+#include "script/CLuaMgr.h"
+#include "script/MainLuaMgr.h"
+#include "script/MsgStr.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quest_session_test {
+
+using tal::test::GameModeSession;
+
+TEST_F(GameModeSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCount) {
+    std::map<std::string, std::vector<uint8_t>> archive, disk;
+    tal::tools::AddSampleQuestScripts(archive, disk);
+    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
+    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+    CLuaMgr lua;
+    lua.Init();
+    SetMainLuaMgr(&lua);
+    tal::GameModeStateHost host;
+    tal::SetGameStateHost(&host);
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
+    quests.RegisterLuaAndLoad();
+    ASSERT_NE(quests.FindRecommendedQuest(80101), nullptr);
+    EXPECT_EQ(quests.GetRecommendedQuest(80101).infoLists[2], (std::vector<std::string>{"A bag of bread"}));
+    // A quest of an earlier character: the character list lets it go.
+    quests.StoreOngoingQuest(12, OngoingQuestInfo{});
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return !game->questLines.empty(); }));
+    EXPECT_EQ(quests.FindOngoingQuest(12), nullptr);
+    ASSERT_EQ(quests.Ongoing().size(), 2u);
+    const OngoingQuestInfo& marsh = quests.GetOngoingQuest(tal::tools::kSampleQuestMarsh);
+    EXPECT_EQ(marsh.title, "Thaw the Marsh");
+    EXPECT_EQ(marsh.typeLabel, "LOCAL QUEST");
+    EXPECT_EQ(marsh.descriptions.size(), 2u);
+    EXPECT_EQ(marsh.rewardItems, (std::vector<OngoingRewardItem>{{501, 3}}));
+    ASSERT_EQ(marsh.huntCount, 2);
+    EXPECT_EQ(marsh.huntName[0], "Bramblehop");
+    EXPECT_EQ(marsh.huntCurrent[0], 1);
+    EXPECT_EQ(marsh.huntRequired[0], 5);
+    EXPECT_TRUE(marsh.huntName[1].empty()) << "a condition, not a monster";
+    ASSERT_EQ(game->questLines.size(), 2u);
+    EXPECT_EQ(game->questLines[0],
+              tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), std::string("Bramblehop"), 1, 5}));
+    const std::string water = CRenewQuestMgr::MakeHuntConditionText(0x00020010, 10, 0);
+    EXPECT_NE(water.find(" Lv.10\xA1\xE3"), std::string::npos);
+    EXPECT_EQ(game->questLines[1], tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), water, 0, 3}));
+    EXPECT_EQ(quests.GetOngoingQuest(tal::tools::kSampleQuestLanterns).typeLabel, "EVENT QUEST");
+
+    // The replay record: written, emptied as a playback starts, read back.
+    const std::vector<uint8_t> record = host.SaveQuestState();
+    EXPECT_EQ(record.size(), 4u + 2 * 24 + 2 * 44);
+    host.ClearQuestList();
+    EXPECT_TRUE(quests.Ongoing().empty());
+    host.RestoreQuestState(record);
+    EXPECT_EQ(quests.GetOngoingQuest(tal::tools::kSampleQuestMarsh).title, "Thaw the Marsh");
+    EXPECT_EQ(quests.GetOngoingQuest(tal::tools::kSampleQuestMarsh).huntName[0], "Bramblehop");
+    EXPECT_EQ(host.SaveQuestState(), record);
+
+    game.reset();
+    CRenewQuestMgr::DestroyInstance();
+    tal::SetGameStateHost(nullptr);
+    SetMainLuaMgr(nullptr);
+}
+
+}  // namespace quest_session_test

@@ -1,0 +1,83 @@
+#include "PracticeQuests.h"
+
+#include "SampleActors.h"
+#include "SampleQuestScripts.h"
+#include "foundation/ByteWriter.h"
+
+#include <string>
+
+namespace tal::practice {
+namespace {
+
+constexpr uint16_t kQuestList = 0x0AFF;
+constexpr uint16_t kQuestProgress = 0x09FA;
+constexpr int16_t kToadsToHunt = 5;
+constexpr int16_t kWaterToHunt = 3;
+// Any water monster of level 10 and above.
+constexpr uint32_t kWaterSmall = 0x00020010;
+
+struct Hunt {
+    uint64_t huntId;
+    uint32_t flags;
+    uint32_t target;
+    int16_t minLevel, maxLevel, current, required;
+    const char* name;
+};
+
+void Quest(ByteWriter& w, uint32_t id, const std::vector<Hunt>& hunts) {
+    w.U32(id);
+    w.U8(1);
+    w.U32(0);
+    w.I32(0);  // no deadline
+    w.I16(static_cast<int16_t>(hunts.size()));
+    for (const Hunt& h : hunts) {
+        w.U64(h.huntId);
+        w.U32(h.flags);
+        w.U32(h.target);
+        w.I16(h.minLevel);
+        w.I16(h.maxLevel);
+        w.I16(h.current);
+        w.I16(h.required);
+        w.FixedString(h.name, 24);
+    }
+}
+
+std::vector<uint8_t> Framed(ByteWriter& w) {
+    std::vector<uint8_t> bytes = std::move(w.Bytes());
+    bytes[2] = static_cast<uint8_t>(bytes.size());
+    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildQuestList() {
+    ByteWriter w;
+    w.U16(kQuestList);
+    w.U16(0);
+    w.I32(2);
+    const uint32_t hop = static_cast<uint32_t>(tal::tools::kSampleMonsters[0].job);
+    Quest(w, tal::tools::kSampleQuestMarsh,
+          {{1, 0, hop, -1, -1, 0, kToadsToHunt, "Bramblehop"}, {2, kWaterSmall, 0, 10, 0, 0, kWaterToHunt, ""}});
+    Quest(w, tal::tools::kSampleQuestLanterns, {});
+    return Framed(w);
+}
+
+std::vector<uint8_t> BuildQuestProgress(int16_t hunted) {
+    ByteWriter w;
+    w.U16(kQuestProgress);
+    w.U16(0);
+    w.U16(2);  // the records, which the client counts from the length
+    w.U32(tal::tools::kSampleQuestMarsh);
+    w.U32(1);
+    w.I16(kToadsToHunt);
+    w.I16(hunted);
+    // The condition entry: the client names it by its flags and levels.
+    w.U32(tal::tools::kSampleQuestMarsh);
+    w.U32(2);
+    w.I16(kWaterToHunt);
+    w.I16(0);
+    return Framed(w);
+}
+
+}  // namespace tal::practice
