@@ -85,6 +85,10 @@ public:
     void LoadWorldViewData(CLuaMgr& lua) override;
     // The party booking's regions and maps (GameModeHostsBooking.cpp).
     void LoadPartyBookingMapList(CLuaMgr& lua) override;
+    // The two barter-market managers (GameModeHostsBarter.cpp).
+    bool CreateBarterMarketItemMgr() override;
+    bool CreateExpandedBarterMarketItemMgr() override;
+    void DestroyBarterMarketItemMgrs() override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the
