@@ -154,6 +154,7 @@ TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryPaysLowerRefinesFirst) {
     const Case cases[] = {
         {"no need, no inventory", {}, {}, true, {}},
         {"a need and no inventory", {{kAmber, 0, 1, 0}}, {}, false, {}},
+        {"a need of nothing is paid without the item", {{kAmber, 0, 0, 0}}, {}, true, {}},
         {"the minimum refine picks the item", {{kAmber, 7, 1, 0}}, {{kAmber, 5, 1}, {kAmber, 7, 1}}, true, {{5, 1}}},
         {"one item short", {{kAmber, 0, 2, 0}}, {{kAmber, 0, 1}}, false, {}},
         {"part of a stack", {{kAmber, 0, 3, 0}}, {{kAmber, 0, 5}}, true, {{0, 2}}},
