@@ -14,6 +14,7 @@
 #include "PracticeWhispers.h"
 #include "PracticeNpc.h"
 #include "PracticeQuests.h"
+#include "PracticeBarter.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
 #include "PracticeStores.h"
@@ -773,6 +774,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h61-quest ----
         // ---- h61-booking ----
         // ---- h61-barter ----
+        case tal::practice::kBarterClose:
+        case tal::practice::kExpandedBarterClose:
+            return;
         // ---- chat rooms (h54-chatroom) ----
         case PracticeChatRooms::kCreate:
         case PracticeChatRooms::kJoin:
@@ -929,6 +933,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return;
             }
             if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
+            if (tal::practice::IsBarterWord(line) && client.ready) return Queue(client, tal::practice::BuildBarterOffer());
+            if (tal::practice::IsExpandedBarterWord(line) && client.ready)
+                return Queue(client, tal::practice::BuildExpandedBarterOffer());
             if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
             const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
             Queue(client, BuildChatOwn(prefix + said));

@@ -90,6 +90,10 @@ public:
     std::vector<uint8_t> SaveQuestState() override;
     void ClearQuestList() override;
     void RestoreQuestState(const std::vector<uint8_t>& bytes) override;
+    // The two barter-market managers (GameModeHostsBarter.cpp).
+    bool CreateBarterMarketItemMgr() override;
+    bool CreateExpandedBarterMarketItemMgr() override;
+    void DestroyBarterMarketItemMgrs() override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

@@ -1,0 +1,46 @@
+// Feeds each input to the two barter offers' handlers, then moves every
+// offered entry to the purchase list and back with the counts the offer
+// gave, and checks the expanded needs against the inventory, so that the
+// totals of hostile counts and prices run under the sanitizers. The first
+// byte picks the packet, the rest is the packet after its id and length.
+#include "FuzzGameMode.h"
+#include "FuzzQuiet.h"
+#include "contents/barter/CBarterMarketItemMgr.h"
+#include "contents/barter/CExpandedBarterMarketItemMgr.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static tal::fuzz::FuzzGameMode* fixture = [] {
+        tal::fuzz::Quiet();
+        CBarterMarketItemMgr::CreateInstance();
+        CExpandedBarterMarketItemMgr::CreateInstance();
+        return new tal::fuzz::FuzzGameMode;
+    }();
+    if (size < 1 || size > 0xFFFF - 4) return 0;
+    const bool expanded = data[0] & 1;
+    fixture->Feed(expanded ? 0x0B56 : 0x0B0E, true, data + 1, size - 1);
+
+    if (expanded) {
+        CExpandedBarterMarketItemMgr& market = *CExpandedBarterMarketItemMgr::GetInstance();
+        const std::vector<ItemListEntry> offer = market.GetMarketItems();
+        for (const ItemListEntry& entry : offer) market.MoveToChosen(entry);
+        market.CheckInventory();
+        for (const ItemListEntry& entry : offer) market.MoveBackToMarket(entry);
+        market.ClearAll();
+    } else {
+        CBarterMarketItemMgr& market = *CBarterMarketItemMgr::GetInstance();
+        const std::vector<ItemCombineEntry> offer = market.GetItemList();
+        for (const ItemCombineEntry& entry : offer) market.MoveToChosen(entry);
+        (void)market.GetChosenWeight();
+        for (const ItemCombineEntry& entry : offer) market.MoveBackToMarket(entry);
+        market.ClearAll();
+    }
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (int id : {334, 335, 341, 342}) windows.DeleteWindow(id);
+    windows.DeleteRemovedWindows();
+    return 0;
+}
