@@ -176,18 +176,18 @@ TEST_F(EntryQueueWorkbookTest, WriteBackKeepsHeadersAndSortsRecords) {
 TEST_F(EntryQueueWorkbookTest, FreeXlReadsTheWriteBack) {
     dir_.Write(kXls, Fixture("EntryQueue-cases.xls"));
     CTableMng table;
-    // FreeXL 1.0.6 refuses a shared-string table that holds an empty string,
-    // so every text here has one.
+    // The second sample has an empty draw reward: FreeXL refuses a workbook
+    // with a zero-length string anywhere.
     for (EntryQueueInfo& sample : tal::tools::SampleEntryQueues()) {
         auto record = std::make_unique<EntryQueueInfo>(sample);
-        SetEntryQueueText(record->drawReward, "Cinder Mark x2");
         ASSERT_TRUE(table.Add(static_cast<uint32_t>(sample.id), record));
     }
+    ASSERT_STREQ(table.Find(205)->drawReward, "");
     ASSERT_TRUE(table.Save());
 
     const void* handle = nullptr;
     ASSERT_EQ(freexl_open((dir_.Path() + "/" + kXls).c_str(), &handle), FREEXL_OK);
-    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(handle, nullptr) << "FreeXL refused the workbook";
     ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
     unsigned rows = 0;
     unsigned short columns = 0;
@@ -203,6 +203,8 @@ TEST_F(EntryQueueWorkbookTest, FreeXlReadsTheWriteBack) {
     EXPECT_EQ(FreeXlCell(handle, 3, 16), "bf_glacier.bmp");
     EXPECT_EQ(FreeXlCell(handle, 4, 0), "205");
     EXPECT_EQ(FreeXlCell(handle, 4, 2), "잿빛 광장");
+    EXPECT_EQ(FreeXlCell(handle, 4, 13), "") << "the empty draw reward reads as a blank";
+    EXPECT_EQ(FreeXlCell(handle, 4, 14), "Cinder Mark x1");
     EXPECT_EQ(FreeXlCell(handle, 4, 15), "상대 깃발을 먼저 가져오기");
     freexl_close(handle);
 }
