@@ -329,11 +329,14 @@ private:
                 *cell = strings_[index];
                 return true;
             }
-            case biff::kLabel: {
+            case biff::kLabel:
+            case biff::kRString: {
                 uint16_t row = r.U16(), column = r.U16();
                 r.U16();
                 Cell value;
-                if (!ReadUnicodeString(r, value)) return Fail("LABEL record is cut short");
+                // A rich string's formatting runs follow its text; the kit keeps no formatting.
+                if (!ReadUnicodeString(r, value))
+                    return Fail(rec.id == biff::kLabel ? "LABEL record is cut short" : "RSTRING record is cut short");
                 auto* cell = At(sheet, row, column);
                 if (!cell) return false;
                 *cell = std::move(value);

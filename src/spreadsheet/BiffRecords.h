@@ -20,6 +20,7 @@ constexpr uint16_t kDimensions = 0x0200;
 constexpr uint16_t kBlank = 0x0201;
 constexpr uint16_t kNumber = 0x0203;
 constexpr uint16_t kLabel = 0x0204;
+constexpr uint16_t kRString = 0x00D6;
 constexpr uint16_t kRk = 0x027E;
 constexpr uint16_t kMulRk = 0x00BD;
 constexpr uint16_t kMulBlank = 0x00BE;

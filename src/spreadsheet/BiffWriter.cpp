@@ -209,6 +209,17 @@ void SheetStream(ByteWriter& out, const Sheet& sheet, bool first, StringTable& s
                 break;
             case CellKind::NarrowText:
             case CellKind::WideText:
+                if (cell.GetNarrowText().empty() && cell.GetWideText().empty()) {
+                    // A zero-length string in the shared string table or a
+                    // LABEL makes some readers refuse the whole workbook. A
+                    // rich-string cell without runs keeps the empty text and
+                    // its width; readers that skip the record see a blank.
+                    b.U16(0);
+                    b.U8(cell.Kind() == CellKind::WideText ? 1 : 0);
+                    b.U16(0);  // formatting runs
+                    PutRecord(out, biff::kRString, b);
+                    break;
+                }
                 b.U32(strings.Add(cell));
                 PutRecord(out, biff::kLabelSst, b);
                 break;

@@ -1,5 +1,5 @@
 // The entry-queue table through workbook files: ones written by xlwt
-// (tools/tabletool/make_sample_workbooks.py), and the table's own write-back
+// (tools/workbooks/make_fixtures.py), and the table's own write-back
 // read again by our reader and by FreeXL.
 #include "spreadsheet/CTableMng.h"
 
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(EntryQueueWorkbookTest, WorkbookAndRecordFileLoadIntoEqualTables) {
-    dir_.Write(kXls, Fixture("EntryQueue-sample.xls"));
+    dir_.Write(kXls, Fixture("entryqueue_sample.xls"));
     ASSERT_TRUE(CTableMng::CreateInstance());
     ExpectTableHolds(CTableMng::GetInstance()->Table(), tal::tools::SampleEntryQueues());
 
@@ -70,9 +70,9 @@ TEST_F(EntryQueueWorkbookTest, RowRulesHoldForAnotherWritersWorkbook) {
         std::vector<tal::test::Box> boxes;
     };
     const Case cases[] = {
-        {"EntryQueue-headers.xls", {}, {}},
-        {"EntryQueue-cases.xls",
-         {5, 12},
+        {"entryqueue_headers.xls", {}, {}},
+        {"entryqueue_cases.xls",
+         {5, 12, 2000000000},
          {{"Row [5]", "EntryQueue Map Key is already Exist!!!", tal::platform::MB_OK}, kXlsLoadFail}},
     };
     for (const Case& c : cases) {
@@ -86,6 +86,7 @@ TEST_F(EntryQueueWorkbookTest, RowRulesHoldForAnotherWritersWorkbook) {
         EXPECT_EQ(ids, c.ids);
         EXPECT_EQ(BoxRecorder::Boxes(), c.boxes);
         if (const EntryQueueInfo* first = table.Find(5)) EXPECT_STREQ(first->name, "first");
+        if (const EntryQueueInfo* big = table.Find(2000000000)) EXPECT_STREQ(big->name, "big_id") << "an id past the RK range";
         if (const EntryQueueInfo* r = table.Find(12)) {
             EXPECT_STREQ(r->name, "") << "a number in a text column";
             EXPECT_STREQ(r->displayName, "Views");
@@ -118,7 +119,7 @@ std::string FreeXlCell(const void* handle, unsigned row, unsigned short column) 
 }
 
 TEST_F(EntryQueueWorkbookTest, WriteBackKeepsHeadersAndSortsRecords) {
-    dir_.Write(kXls, Fixture("EntryQueue-cases.xls"));
+    dir_.Write(kXls, Fixture("entryqueue_cases.xls"));
     dir_.Write("Data/Table/EntryQueue.bex", TwoBex());
     useBinaryTable = true;
     ASSERT_TRUE(CTableMng::CreateInstance());
@@ -139,8 +140,8 @@ TEST_F(EntryQueueWorkbookTest, WriteBackKeepsHeadersAndSortsRecords) {
 
     // Our reader: the header rows as they were, the records in id order, all texts wide.
     tal::sheet::Workbook old;
-    ASSERT_TRUE(old.Load(std::span(reinterpret_cast<const uint8_t*>(Fixture("EntryQueue-cases.xls").data()),
-                                   Fixture("EntryQueue-cases.xls").size())));
+    ASSERT_TRUE(old.Load(std::span(reinterpret_cast<const uint8_t*>(Fixture("entryqueue_cases.xls").data()),
+                                   Fixture("entryqueue_cases.xls").size())));
     tal::sheet::Workbook saved;
     ASSERT_TRUE(saved.Open(kXls)) << saved.LastError();
     tal::sheet::Sheet& before = *old.GetSheet(0);
@@ -174,20 +175,20 @@ TEST_F(EntryQueueWorkbookTest, WriteBackKeepsHeadersAndSortsRecords) {
 }
 
 TEST_F(EntryQueueWorkbookTest, FreeXlReadsTheWriteBack) {
-    dir_.Write(kXls, Fixture("EntryQueue-cases.xls"));
+    dir_.Write(kXls, Fixture("entryqueue_cases.xls"));
     CTableMng table;
-    // FreeXL 1.0.6 refuses a shared-string table that holds an empty string,
-    // so every text here has one.
+    // The second sample has an empty draw reward: FreeXL refuses a workbook
+    // with a zero-length string anywhere.
     for (EntryQueueInfo& sample : tal::tools::SampleEntryQueues()) {
         auto record = std::make_unique<EntryQueueInfo>(sample);
-        SetEntryQueueText(record->drawReward, "Cinder Mark x2");
         ASSERT_TRUE(table.Add(static_cast<uint32_t>(sample.id), record));
     }
+    ASSERT_STREQ(table.Find(205)->drawReward, "");
     ASSERT_TRUE(table.Save());
 
     const void* handle = nullptr;
     ASSERT_EQ(freexl_open((dir_.Path() + "/" + kXls).c_str(), &handle), FREEXL_OK);
-    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(handle, nullptr) << "FreeXL refused the workbook";
     ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
     unsigned rows = 0;
     unsigned short columns = 0;
@@ -203,6 +204,8 @@ TEST_F(EntryQueueWorkbookTest, FreeXlReadsTheWriteBack) {
     EXPECT_EQ(FreeXlCell(handle, 3, 16), "bf_glacier.bmp");
     EXPECT_EQ(FreeXlCell(handle, 4, 0), "205");
     EXPECT_EQ(FreeXlCell(handle, 4, 2), "잿빛 광장");
+    EXPECT_EQ(FreeXlCell(handle, 4, 13), "") << "the empty draw reward reads as a blank";
+    EXPECT_EQ(FreeXlCell(handle, 4, 14), "Cinder Mark x1");
     EXPECT_EQ(FreeXlCell(handle, 4, 15), "상대 깃발을 먼저 가져오기");
     freexl_close(handle);
 }

@@ -24,7 +24,7 @@ TEST(TableTool, RoundTripsTheSampleFiles) {
               "Hold two of the three beacons|bf_glacier.bmp\n"
               "205|AshenCourt|잿빛 광장|5|7|0|0|0|0|2|60|0|Cinder Mark x5||Cinder Mark x1|"
               "상대 깃발을 먼저 가져오기|bf_ashen.bmp\n");
-    EXPECT_EQ(RunTool("tabletool print " + std::string(TAL_SHEET_DATA_DIR) + "/EntryQueue-sample.xls").out, two.out);
+    EXPECT_EQ(RunTool("tabletool print " + std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_sample.xls").out, two.out);
     EXPECT_EQ(RunTool("tabletool print " + fixtures + "/repeated.bex").out, two.out);
     const auto count0 = RunTool("tabletool print " + fixtures + "/count0.bex");
     EXPECT_EQ(count0.status, 0);
@@ -37,7 +37,7 @@ TEST(TableTool, RoundTripsTheSampleFiles) {
     const std::string game = dir.Path() + "/game";
     std::filesystem::create_directories(game + "/Data/Table");
     std::filesystem::copy_file(fixtures + "/two.bex", game + "/Data/Table/EntryQueue.bex");
-    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/EntryQueue-cases.xls",
+    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_cases.xls",
                                game + "/Data/Table/EntryQueue.xls");
     const auto saved = RunTool("tabletool save bex " + game);
     ASSERT_EQ(saved.status, 0) << saved.out;

@@ -165,6 +165,9 @@ TEST(WorkbookDamage, DamagedFilesFailWithAReason) {
         {"label longer than its record", [] {
              return Wrapped(Stream({}, [](ByteWriter& g) { Rec(g, 0x0204, {0, 0, 0, 0, 15, 0, 50, 0, 0, 'a'}); }));
          }, "LABEL record is cut short"},
+        {"rich string longer than its record", [] {
+             return Wrapped(Stream({}, [](ByteWriter& g) { Rec(g, 0x00D6, {0, 0, 0, 0, 15, 0, 2, 0, 1, 'a'}); }));
+         }, "RSTRING record is cut short"},
         {"many sheets over one substream", [] {
              return Wrapped(Stream({}, [](ByteWriter& g) {
                  for (uint16_t r = 0; r < 200; ++r) Rec(g, 0x027E, Rk(r, 0, r));
@@ -187,7 +190,7 @@ TEST(WorkbookDamage, TheBuildingBlocksLoadUndamaged) {
     EXPECT_TRUE(book.Load(Written(1))) << book.LastError();
     // Older writers call the stream "Book"; a wide string continues in a
     // CONTINUE record after its own flags byte, narrow there; the record
-    // kinds xlwt does not write.
+    // kinds xlwt does not write, rich strings among them.
     auto stream = Stream([](ByteWriter& g) {
         Rec(g, 0x00FC, Sst(1, {3, 0, 1, 0x11, 0xD5}));
         Rec(g, 0x003C, {0, 'b', 'c'});
@@ -198,6 +201,8 @@ TEST(WorkbookDamage, TheBuildingBlocksLoadUndamaged) {
         Rec(g, 0x0204, {2, 0, 1, 0, 15, 0, 1, 0, 1, 0x11, 0xD5});
         Rec(g, 0x027E, {2, 0, 2, 0, 15, 0, 0x00, 0x00, 0xE0, 0x3F});  // 0.5 as the top of a double
         Rec(g, 0x0201, {3, 0, 0, 0, 15, 0});
+        Rec(g, 0x00D6, {3, 0, 1, 0, 15, 0, 2, 0, 0, 'd', 'e', 1, 0, 0, 0, 1, 0});  // rich text: one formatting run
+        Rec(g, 0x00D6, {3, 0, 2, 0, 15, 0, 0, 0, 1, 0, 0});
     });
     ASSERT_TRUE(book.Load(WriteCompoundFile(u"Book", stream))) << book.LastError();
     const Cell* cell = book.GetSheet(0)->FindCell(1, 2);
@@ -212,6 +217,9 @@ TEST(WorkbookDamage, TheBuildingBlocksLoadUndamaged) {
     EXPECT_EQ(sheet.FindCell(2, 2)->Kind(), CellKind::Float);
     EXPECT_EQ(sheet.FindCell(2, 2)->GetDouble(), 0.5);
     EXPECT_EQ(sheet.FindCell(3, 0)->Kind(), CellKind::Empty);
+    EXPECT_EQ(sheet.FindCell(3, 1)->GetNarrowText(), "de");
+    EXPECT_EQ(sheet.FindCell(3, 2)->Kind(), CellKind::WideText);
+    EXPECT_EQ(sheet.FindCell(3, 2)->GetWideText(), u"");
 }
 
 }  // namespace

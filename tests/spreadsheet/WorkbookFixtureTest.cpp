@@ -41,7 +41,7 @@ TEST(WorkbookFixture, EntryQueueCasesReadAsTheirWriterStoredThem) {
     Workbook book = OpenFixture("entryqueue_cases.xls");
     ASSERT_EQ(book.SheetCount(), 1u);
     Sheet& sheet = *book.GetSheet(0);
-    EXPECT_EQ(sheet.Name(), "Sheet1");
+    EXPECT_EQ(sheet.Name(), "Queues");
     EXPECT_EQ(sheet.RowCount(), 10u);
     EXPECT_EQ(sheet.ColumnCount(), 17u);
     const Expect cases[] = {
@@ -50,16 +50,19 @@ TEST(WorkbookFixture, EntryQueueCasesReadAsTheirWriterStoredThem) {
         {1, 0, CellKind::WideText, 0, 0, "", u"\uc2dd\ubcc4"},
         {1, 1, CellKind::Integer, 7, 7, "", u""},
         {1, 2, CellKind::Float, 2, 2.5, "", u""},
-        {3, 0, CellKind::Integer, 101, 101, "", u""},
+        {2, 10, CellKind::Float, 8, 8.5, "", u""},
+        {3, 0, CellKind::Integer, 5, 5, "", u""},
         {3, 2, CellKind::WideText, 0, 0, "", u"\uc11c\ub9ac \uacb0\ud22c\uc7a5"},
-        {3, 3, CellKind::Float, 3, 3.9, "", u""},          // cut toward zero
-        {3, 4, CellKind::NarrowText, 12, 0, "12abc", u""},  // the number it starts with
-        {3, 5, CellKind::Integer, 300, 300, "", u""},
-        {4, 0, CellKind::Integer, 101, 101, "", u""},
+        {4, 0, CellKind::Integer, 5, 5, "", u""},
         {6, 0, CellKind::Integer, 0, 0, "", u""},
-        {7, 0, CellKind::NarrowText, 0, 0, "abc", u""},
-        {8, 10, CellKind::WideText, 0, 0, "", u"\uc624\uc2ed"},
-        {8, 12, CellKind::Integer, 77, 77, "", u""},
+        {7, 0, CellKind::NarrowText, 0, 0, "none", u""},
+        {8, 0, CellKind::NarrowText, 12, 0, "12abc", u""},  // the number it starts with
+        {8, 1, CellKind::Integer, 42, 42, "", u""},
+        {8, 3, CellKind::Float, 3, 3.9, "", u""},          // cut toward zero
+        {8, 4, CellKind::NarrowText, 7, 0, "7 players", u""},
+        {8, 5, CellKind::Integer, 300, 300, "", u""},
+        {8, 10, CellKind::WideText, 0, 0, "", u"\uc2ed"},
+        {8, 12, CellKind::Float, 1, 1.5, "", u""},
         {9, 0, CellKind::Float, 2000000000, 2e9, "", u""},  // past the RK range
     };
     for (const auto& e : cases) Check(sheet, e);
@@ -68,7 +71,7 @@ TEST(WorkbookFixture, EntryQueueCasesReadAsTheirWriterStoredThem) {
 }
 
 TEST(WorkbookFixture, HeaderRowsOnly) {
-    Workbook book = OpenFixture("entryqueue_three_rows.xls");
+    Workbook book = OpenFixture("entryqueue_headers.xls");
     ASSERT_EQ(book.SheetCount(), 1u);
     EXPECT_EQ(book.GetSheet(0)->RowCount(), 3u);
     EXPECT_EQ(book.GetSheet(1), nullptr);

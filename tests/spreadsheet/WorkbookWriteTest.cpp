@@ -29,6 +29,8 @@ void FillKinds(Workbook& book) {
     s.GetCell(1, 2)->SetWideText(u"\uc11c\ub9ac \uacb0\ud22c\uc7a5");
     s.GetCell(1, 3)->SetNarrowText("frost_duel");  // shared with (1, 0)
     s.GetCell(1, 4)->SetWideText(u"latin");        // stays wide
+    s.GetCell(1, 5)->SetNarrowText("");            // empty texts stay texts of their width
+    s.GetCell(1, 6)->SetWideText(u"");
     s.GetCell(2, 255)->SetNarrowText(std::string(9000, 'n'));
     s.GetCell(3, 0)->SetWideText(std::u16string(6000, u'\ud558'));
     s.GetCell(4, 7);  // made but empty: not written
@@ -116,6 +118,9 @@ TEST(WorkbookWrite, FreeXlReadsWhatWeWrite) {
             book.GetSheet(0)->GetCell(0, 1)->SetNarrowText("pebble");
             book.GetSheet(0)->GetCell(1, 2)->SetDouble(3.9);
             book.GetSheet(0)->GetCell(1, 3)->SetWideText(u"\ub113\uc740");
+            // FreeXL drops a whole workbook over one zero-length string.
+            book.GetSheet(0)->GetCell(1, 4)->SetNarrowText("");
+            book.GetSheet(0)->GetCell(2, 0)->SetWideText(u"");
         } else {
             FillKinds(book);
         }
@@ -124,6 +129,7 @@ TEST(WorkbookWrite, FreeXlReadsWhatWeWrite) {
 
         const void* handle = nullptr;
         ASSERT_EQ(freexl_open(path.c_str(), &handle), FREEXL_OK);
+        ASSERT_NE(handle, nullptr) << "FreeXL refused the workbook";  // its refusals can come back as FREEXL_OK
         unsigned int sheets = 0;
         ASSERT_EQ(freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets), FREEXL_OK);
         EXPECT_EQ(sheets, book.SheetCount());
@@ -138,6 +144,11 @@ TEST(WorkbookWrite, FreeXlReadsWhatWeWrite) {
             SCOPED_TRACE(testing::Message() << "row " << at.first << " column " << at.second);
             FreeXL_CellValue value;
             ASSERT_EQ(freexl_get_cell_value(handle, at.first, static_cast<unsigned short>(at.second), &value), FREEXL_OK);
+            if (cell.GetNarrowText().empty() && cell.GetWideText().empty() && cell.Kind() != CellKind::Integer &&
+                cell.Kind() != CellKind::Float) {
+                EXPECT_EQ(value.type, FREEXL_CELL_NULL) << "an empty text reads as a blank";
+                continue;
+            }
             switch (cell.Kind()) {
                 case CellKind::Integer:
                     ASSERT_EQ(value.type, FREEXL_CELL_INT);

@@ -1,9 +1,17 @@
 #!/usr/bin/python3
 """Writes the workbook fixtures of tests/spreadsheet/data with xlwt, a writer
 independent of ours, and checks each through xlrd. Run once after a change;
-the .xls files are committed so the tests need no Python.
+the .xls files are committed so the tests need no Python, and the script
+writes them again byte for byte.
 
     /usr/bin/python3 tools/workbooks/make_fixtures.py tests/spreadsheet/data
+
+entryqueue_sample.xls   the two queues of the table tool's sample record file
+entryqueue_cases.xls    rows that the row rules, and the kit's cell kinds, treat
+                        each in their own way
+entryqueue_headers.xls  the three header rows alone
+mini_stream.xls         a workbook small enough for the mini stream
+large_sst.xls           shared strings across CONTINUE records, two sheets
 """
 import os
 import struct
@@ -12,44 +20,53 @@ import sys
 import xlrd
 import xlwt
 
-HEADER = ["id", "name", "displayName", "teamSize", "opponentSize", "extra1", "extra2", "extra3",
-          "extra4", "levelRule", "baseLevel", "baseLevelMax", "winReward", "drawReward",
-          "lossReward", "objective", "imageFile"]
+# Three header rows that the table skips and its write-back keeps: narrow and
+# wide texts, integers, floats and gaps.
+HEADERS = [
+    ["id", "name", "displayName", "teamSize", "opponentSize", "extra1", "extra2", "extra3",
+     "extra4", "levelRule", "baseLevel", "baseLevelMax", "winReward", "drawReward",
+     "lossReward", "objective", "imageFile"],
+    [u"\uc2dd\ubcc4", 7, 2.5],
+    [u"\ud050 \ubc88\ud638", u"\uc774\ub984", u"\ud45c\uc2dc \uc774\ub984", 1, 2, 3, 4, 5, 6, 7, 8.5, 9,
+     u"\ubcf4\uc0c1", None, None, u"\ubaa9\ud45c", u"\uadf8\ub9bc"],
+]
+
+# The same two queues as the table tool's sample record file.
+SAMPLES = [
+    [101, "GlacierRift", "Glacier Rift", 10, 10, 1, 2, 3, 250, 3, 80, 99,
+     "Rime Badge x3", "Rime Badge x2", "Rime Badge x1", "Hold two of the three beacons", "bf_glacier.bmp"],
+    [205, "AshenCourt", u"\uc7bf\ube5b \uad11\uc7a5", 5, 7, 0, 0, 0, 0, 2, 60, 0,
+     "Cinder Mark x5", None, "Cinder Mark x1", u"\uc0c1\ub300 \uae43\ubc1c\uc744 \uba3c\uc800 \uac00\uc838\uc624\uae30",
+     "bf_ashen.bmp"],
+]
+
+# Rows 3 on. None leaves the cell out (xlwt has no empty text).
+CASES = [
+    [5, "first", u"\uc11c\ub9ac \uacb0\ud22c\uc7a5", 1, 1, 0, 0, 0, 0, 0, 0, 0],
+    [5, "second", "Second", 2, 2],                      # the id again
+    [None, "no_id"],                                    # no id cell
+    [0, "zero", "Zero", 3, 3],                          # id 0
+    ["none", "text", "Text", 4, 4],                     # an id that is text
+    # The id and a count read from the number a text starts with, a number in
+    # a text column, a float cut toward zero, bytes that keep their low eight
+    # bits, wide text in a number column.
+    ["12abc", 42, "Views", 3.9, "7 players", 300, 0, 0, 0, 259, u"\uc2ed", 0, 1.5],
+    [2000000000, "big_id"],                             # past the 30 bits of an RK number
+]
 
 
-def headers(ws):
-    for c, text in enumerate(HEADER):
-        ws.write(0, c, text)
-    ws.write(1, 0, u"\uc2dd\ubcc4")  # wide header text
-    ws.write(1, 1, 7)
-    ws.write(1, 2, 2.5)
-    ws.write(2, 0, "-- rows below --")
+def rows(ws, first, values):
+    for r, row in enumerate(values):
+        for c, v in enumerate(row):
+            if v is not None:
+                ws.write(first + r, c, v)
 
 
-def row(ws, r, values):
-    for c, v in enumerate(values):
-        if v is not None:
-            ws.write(r, c, v)
-
-
-def entry_queue_cases():
+def entry_queue(records):
     wb = xlwt.Workbook()
-    ws = wb.add_sheet("Sheet1")
-    headers(ws)
-    row(ws, 3, [101, "frost_duel", u"\uc11c\ub9ac \uacb0\ud22c\uc7a5", 3.9, "12abc", 300, 1, 2, 3, 4,
-                10, 99, "gem_box", None, "pebble", "hold the flag", "duel_bg.bmp"])
-    row(ws, 4, [101, "frost_duel_copy"])
-    row(ws, 5, [None, "no_id_row"])
-    row(ws, 6, [0, "zero_id_row"])
-    row(ws, 7, ["abc", "text_id_row"])
-    row(ws, 8, [102, "ember_clash", "Ember Clash", 5, 5, 0, 0, 0, 0, 255, u"\uc624\uc2ed", 80, 77])
-    row(ws, 9, [2000000000, "big_id_row"])
-    return wb
-
-
-def three_rows():
-    wb = xlwt.Workbook()
-    headers(wb.add_sheet("Sheet1"))
+    ws = wb.add_sheet("Queues")
+    rows(ws, 0, HEADERS)
+    rows(ws, len(HEADERS), records)
     return wb
 
 
@@ -113,7 +130,9 @@ def compound_with_mini_stream(stream):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "tests/spreadsheet/data"
     os.makedirs(out, exist_ok=True)
-    for name, make in [("entryqueue_cases.xls", entry_queue_cases), ("entryqueue_three_rows.xls", three_rows),
+    for name, make in [("entryqueue_sample.xls", lambda: entry_queue(SAMPLES)),
+                       ("entryqueue_cases.xls", lambda: entry_queue(CASES)),
+                       ("entryqueue_headers.xls", lambda: entry_queue([])),
                        ("large_sst.xls", large_sst)]:
         path = os.path.join(out, name)
         make().save(path)
