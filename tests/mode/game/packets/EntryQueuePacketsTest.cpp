@@ -12,6 +12,10 @@
 #include "script/MsgStr.h"
 #include "support/FakeGameTopicHost.h"
 #include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIMenuIconWnd.h"
+#include "ui/windows/shortcut/ShortcutWindows.h"
+#include "ui/windows/shortcut/UIButtonsOfBasicWnd.h"
 #include "ui/windows/booking/BookingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +333,37 @@ TEST_F(EntryQueueTest, ShortRepliesAreRefusedAndLongGarbageIsReadSafely) {
     } replies[] = {{0x08D8, 27}, {0x08D9, 30}, {0x08DB, 3}, {0x08DC, 2},
                    {0x08DE, 3},  {0x08DF, 50}, {0x08E1, 3}, {0x090E, 2}};
     for (const auto& r : replies) tal::test::ExpectShortPacketsDropped(mode, r.id, r.minimum, 11);
+}
+
+TEST_F(EntryQueueTest, TheBattlegroundButtonsAskWhereTheWaitStandsWhileWaiting) {
+    RegisterShortcutWindows();
+    RegisterCommonWindows();
+    // The basic window takes its place from the data scripts.
+    ASSERT_EQ(luaL_dostring(GetGameState().m_luaMgr->GetState(), "function GetWindowInfo(id) return 100, 200, 0, 0 end"), 0);
+    InMode([&] {
+        UIWindow* basic = mgr().MakeWindow(UIButtonsOfBasicWnd::kWindowId);
+        UIWindow* menu = mgr().MakeWindow(UIMenuIconWnd::kWindowId);
+        ASSERT_NE(basic, nullptr);
+        ASSERT_NE(menu, nullptr);
+        queues->current = queues->Find(7);
+        queues->waiting = 1;
+        Sent();
+        basic->SendMsg(nullptr, 6, UIButtonsOfBasicWnd::kBattleFieldId);
+        menu->SendMsg(nullptr, 6, UIMenuIconWnd::kBattle);
+        EXPECT_EQ(mgr().GetWindow(kList), nullptr);
+        Bytes where = {0x0A, 0x09};
+        const std::string name = "cinder_vale01";
+        where.insert(where.end(), name.begin(), name.end());
+        where.resize(26);
+        EXPECT_EQ(Sent(), (std::vector<Bytes>{where, where}));
+
+        queues->waiting = 0;
+        basic->SendMsg(nullptr, 6, UIButtonsOfBasicWnd::kBattleFieldId);
+        EXPECT_NE(mgr().GetWindow(kList), nullptr);
+        menu->SendMsg(nullptr, 6, UIMenuIconWnd::kBattle);
+        EXPECT_EQ(mgr().GetWindow(kList), nullptr);
+        EXPECT_TRUE(Sent().empty());
+    });
 }
 
 TEST_F(EntryQueueTest, TheReplayChunkCarriesTheManagersStateBothWays) {
