@@ -2,6 +2,7 @@
 // through the main Lua state, a join that the server accepts and places the
 // player in line, and a cancel that ends the wait.
 #include "GameModeSessionFixture.h"
+#include "PracticeEntryQueue.h"
 #include "SampleEntryQueueAssets.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "gamestate/CGameState.h"
@@ -17,6 +18,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace entry_queue_session_test {
@@ -69,6 +72,50 @@ TEST_F(GameModeSession, AJoinAndACancelReachTheServerAndItsRepliesUpdateTheQueue
     tal::lua::SetMainStateFunction("AddEntryQueue", nullptr);
     game.reset();
     UIWindowMgr::ResetInstance();
+}
+
+// The practice queues' answers: unknown names, a second join, a cancel of
+// another queue and damaged requests.
+TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
+    using Bytes = std::vector<uint8_t>;
+    auto request = [](uint16_t id, std::initializer_list<uint8_t> head, const std::string& name) {
+        Bytes b{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+        b.insert(b.end(), head);
+        b.insert(b.end(), name.begin(), name.end());
+        b.resize(b.size() + 24 - name.size());
+        return b;
+    };
+    // The id and result of each answer, in order.
+    auto heads = [](const std::vector<Bytes>& answers) {
+        std::vector<std::pair<int, int>> out;
+        for (const Bytes& a : answers) out.emplace_back(a[0] | a[1] << 8, a.size() > 2 ? a[2] : -1);
+        return out;
+    };
+    using tal::practice::AnswerEntryQueue;
+    tal::practice::EntryQueueSession session;
+    const Bytes join = request(0x08D7, {1, 0}, "mirewood_ring");
+    const struct {
+        const char* what;
+        Bytes packet;
+        std::vector<std::pair<int, int>> answers;
+        const char* waitingIn;
+    } steps[] = {
+        {"unknown queue", request(0x08D7, {1, 0}, "nowhere"), {{0x08D8, 3}}, ""},
+        {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {}, ""},
+        {"join", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
+        {"join again", join, {{0x08D8, 7}}, "mirewood_ring"},
+        {"where", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}}, "mirewood_ring"},
+        {"cancel another", request(0x08DA, {}, "cinder_vale01"), {{0x08DB, 11}}, "mirewood_ring"},
+        {"short cancel", Bytes{0xDA, 0x08, 'm'}, {}, "mirewood_ring"},
+        {"cancel", request(0x08DA, {}, "mirewood_ring"), {{0x08DB, 1}}, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<Bytes> answers = AnswerEntryQueue(session, step.packet.data(), static_cast<int>(step.packet.size()));
+        EXPECT_EQ(heads(answers), step.answers);
+        for (const Bytes& a : answers) EXPECT_EQ(a.size(), a[0] == 0xD9 ? 30u : 27u);
+        EXPECT_EQ(session.waitingIn, step.waitingIn);
+    }
 }
 
 }  // namespace entry_queue_session_test
