@@ -152,7 +152,8 @@ int SetOtherEffectInfo(lua_State* L) { CheckArgs(L, "nnn"); return 0; }
 int SetAnimatedEmitterInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 int SetEZ2STRInfo(lua_State* L) { CheckArgs(L, "nn"); return 0; }
 
-// The entry-queue store belongs to the content managers; nothing keeps it yet.
+// The entry-queue manager puts its own in place (SetMainStateFunction);
+// without it a queue is only checked.
 int AddEntryQueue(lua_State* L) { CheckArgs(L, "nssnnnnnnnnnsssss"); return 0; }
 
 // These fill windows that are not open (no window exists yet).

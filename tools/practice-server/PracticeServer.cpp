@@ -1,6 +1,7 @@
 #include "PracticeServer.h"
 
 #include "PracticeCharacters.h"
+#include "PracticeEntryQueue.h"
 #include "PracticeEquip.h"
 #include "PracticeGuild.h"
 #include "PracticeCompanion.h"
@@ -148,6 +149,7 @@ struct PracticeServer::Client {
     tal::practice::ItemWindowSession itemWindows;
     // ---- h61-names ----
     // ---- h61-entryq ----
+    tal::practice::EntryQueueSession entryQueue;
     // ---- h61-quest ----
     // ---- h61-booking ----
     // ---- h61-barter ----
@@ -771,6 +773,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
         // ---- h61-names ----
         // ---- h61-entryq ----
+        case tal::practice::kEntryQueueJoin:
+        case tal::practice::kEntryQueueCancel:
+        case tal::practice::kEntryQueueWhere:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
+                Queue(client, reply);
+            return;
         // ---- h61-quest ----
         // ---- h61-booking ----
         // ---- h61-barter ----

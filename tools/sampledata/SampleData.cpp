@@ -17,6 +17,7 @@
 #include "SampleReplayAssets.h"
 #include "SampleEmotionAssets.h"
 #include "SampleQuestScripts.h"
+#include "SampleEntryQueueAssets.h"
 #include "SampleScripts.h"
 #include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
@@ -60,6 +61,20 @@ std::vector<uint8_t> MessageTable() {
         {3126, "Flee"}, {3127, "Attack speed"},
         // ---- h61-names ----
         // ---- h61-entryq ----
+        // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
+        {2099, "You wait to enter the battleground."}, {2100, "The queue is full."},
+        {2101, "No battleground of that name."}, {2102, "No application of that kind."},
+        {2103, "Too many participants."}, {2104, "Your level does not fit this battleground."},
+        {2105, "You have applied already."}, {2106, "Reconnect, then apply again."},
+        {2107, "Your job does not fit this battleground."}, {2108, "Only a party or guild leader may apply."},
+        {2109, "A team member is in a battleground already."}, {2110, "Your wait is cancelled."},
+        {2111, "Wrong battleground name."}, {2112, "You are not waiting in a queue."},
+        {2113, "The battleground is closed: your wait is cancelled."}, {2114, "You left the battleground queue."},
+        {2115, "Enter the battleground?"}, {2132, "Waiting for the others to answer."},
+        {2136, "Battleground: %s"}, {2137, "Players needed: %d"}, {2138, "Your place: %d"},
+        {2139, "Name :"}, {2140, "Goal :"}, {2141, "Sides :"}, {2142, "Entry :"}, {2143, "Win :"},
+        {2144, "Draw :"}, {2145, "Loss :"}, {2150, "%d VS %d"}, {2151, "Base LV %d or lower"},
+        {2152, "Base LV %d or higher"}, {2153, "Base LV %d ~ %d"}, {2154, "No limit"},
         // ---- h61-quest ----
         // Hunting conditions (the element words end in a number the client drops) and the quest notices.
         {2263, "Water%d"}, {2264, "Earth%d"}, {2265, "Fire%d"}, {2266, "Wind%d"}, {2267, "Poison%d"},
@@ -226,6 +241,7 @@ SampleDataSet BuildSampleData() {
     AddSampleMenuBarAssets(data);
     // ---- h61-names ----
     // ---- h61-entryq ----
+    AddSampleEntryQueueAssets(data);
     // ---- h61-quest ----
     AddSampleQuestScripts(data, set.disk);
     // ---- h61-booking ----

@@ -56,6 +56,13 @@ public:
     void MoveEffectToActor(CGameObject* effect, CGameActor* target) override;
     void SetEmblemVersion(int32_t guildId, int32_t version) override;
     int32_t GetEmblemVersion(int32_t guildId) override;
+    // The entry-queue manager and its stand-by window (GameModeHostsEntryQueue.cpp).
+    EntryQueueReplayState GetEntryQueueState() override;
+    void SelectEntryQueue(int32_t entryId) override;
+    void SetEntryQueueWaiting(uint8_t waiting) override;
+    void SetEntryQueueName(const std::string& name) override;
+    void SetEntryQueueSecondText(const std::string& text) override;
+    void SetStandByInfo(const std::string& name, int32_t first, int32_t second) override;
 
     // The window manager (GameModeHostsWindows.cpp).
     bool IsWindowOpen(int windowId) override;

@@ -3,6 +3,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/entryqueue/CEntryQueueMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
@@ -49,6 +50,7 @@ void InstallManagersAboveTheShell() {
             return works && works->Start();
         },
         ShutDownAsyncWork);
+    InstallEntryQueueMgr();
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
 }

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
+#include "contents/entryqueue/CEntryQueueMgr.h"
 #include "foundation/CAES.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"
@@ -103,6 +104,11 @@ void CLoginMode::ShowWindowsOf(int state) {
 }
 
 void CLoginMode::Init(const char*) {
+    // A wait in a battleground queue does not outlive the session.
+    if (CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance()) {
+        queues->waiting = 0;
+        queues->current = nullptr;
+    }
     tal::LoginSession& session = tal::GetLoginSession();
     message = session.notice;
     session.notice.clear();

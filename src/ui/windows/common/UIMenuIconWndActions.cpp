@@ -1,6 +1,7 @@
 // What each icon of the menu bar does when clicked.
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "contents/entryqueue/CEntryQueueMgr.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
@@ -69,9 +70,11 @@ void UIMenuIconWnd::OnIconClick(int iconId) {
     case kParty: ToggleWindow(kMenuActPartyWnd); break;
     case kGuild: ToggleWindow(GetGuildRoster().guildId < 1 ? kMenuActGuildHelperWnd : kMenuActGuildWnd); break;
     case kBattle:
-        // The entry-queue manager that would send the queue's name again is
-        // not built: while a queue is waited in, the icon does nothing.
-        if (tal::GetGameStateHost().GetEntryQueueState().waiting != 1) ToggleWindow(kMenuActEntryQueueWnd);
+        // While a queue is waited in, the icon asks the server where the wait stands.
+        if (CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance(); queues && queues->waiting != 0)
+            queues->SendCurrentQueueName();
+        else
+            ToggleWindow(kMenuActEntryQueueWnd);
         break;
     case kQuest: ToggleWindow(kMenuActQuestWnd); break;
     case kMap: ToggleWindow(kMenuActMapWnd); break;

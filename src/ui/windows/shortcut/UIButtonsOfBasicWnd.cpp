@@ -1,8 +1,8 @@
 #include "ui/windows/shortcut/UIButtonsOfBasicWnd.h"
 
+#include "contents/entryqueue/CEntryQueueMgr.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
-#include "gamestate/GameStateHost.h"
 #include "gamestate/GuildRoster.h"
 #include "network/CConnection.h"
 #include "network/CReplayMgr.h"
@@ -165,9 +165,11 @@ int UIButtonsOfBasicWnd::OnControl(int controlId) {
     case kQuestId: BasicToggle(kBasicQuestWnd); return 0;
     case kGuildId: BasicToggle(GetGuildRoster().guildId > 0 ? kBasicGuildWnd : kBasicGuildHelperWnd); return 0;
     case kBattleFieldId:
-        // The entry-queue manager that would send the queue's name again is
-        // not built: while a queue is waited in, the button does nothing.
-        if (tal::GetGameStateHost().GetEntryQueueState().waiting == 0) BasicToggle(kBasicEntryQueueWnd);
+        // While a queue is waited in, the button asks the server where the wait stands.
+        if (CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance(); queues && queues->waiting != 0)
+            queues->SendCurrentQueueName();
+        else
+            BasicToggle(kBasicEntryQueueWnd);
         return 0;
     case kBookingId: BasicToggle(kBasicBookingListWnd); return 0;
     case kRecId:

@@ -1,0 +1,121 @@
+// The battleground queues against the practice server: the sample list read
+// through the main Lua state, a join that the server accepts and places the
+// player in line, and a cancel that ends the wait.
+#include "GameModeSessionFixture.h"
+#include "PracticeEntryQueue.h"
+#include "SampleEntryQueueAssets.h"
+#include "contents/entryqueue/CEntryQueueMgr.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "mode/game/CGameMode.h"
+#include "network/CConnection.h"
+#include "script/CLuaMgr.h"
+#include "script/LuaCFunctions.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace entry_queue_session_test {
+
+using tal::test::GameModeSession;
+
+// The manager's requests go out on the session's connection.
+class SessionHost : public tal::GameStateHost {
+public:
+    explicit SessionHost(CTalConnection& connection) : connection_(connection) { tal::SetGameStateHost(this); }
+    ~SessionHost() override { tal::SetGameStateHost(nullptr); }
+    void SendPacket(const std::vector<uint8_t>& packet) override {
+        connection_.Send(static_cast<int>(packet.size()), packet.data());
+    }
+
+private:
+    CTalConnection& connection_;
+};
+
+TEST_F(GameModeSession, AJoinAndACancelReachTheServerAndItsRepliesUpdateTheQueues) {
+    UIWindowMgr::ResetInstance();
+    SessionHost host(f.connection);
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+
+    tal::lua::SetMainStateFunction("AddEntryQueue", AddEntryQueue);
+    CGameState& state = GetGameState();
+    auto ownLua = std::make_unique<CLuaMgr>();
+    ownLua->Init();
+    ASSERT_EQ(luaL_dostring(ownLua->GetState(), tal::tools::kSampleEntryQueueList), 0);
+    std::swap(state.m_luaMgr, ownLua);
+    ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
+    CEntryQueueMgr& queues = *CEntryQueueMgr::GetInstance();
+    ASSERT_EQ(CEntryQueueMgr::GetMap().size(), 2u);
+
+    queues.current = queues.First();
+    queues.SendJoinRequest(CEntryQueueMgr::kJoinAlone, queues.current->name);
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    EXPECT_TRUE(RunUntil(*game, [&] { return queues.waiting == 1 && mgr.GetWindow(CEntryQueueMgr::kStandByWnd); }));
+    EXPECT_STREQ(queues.lastQueueName, "cinder_vale01");
+
+    queues.SendCancelWaiting();
+    EXPECT_TRUE(RunUntil(*game, [&] { return queues.waiting == 0; }));
+    EXPECT_EQ(queues.current, nullptr);
+    EXPECT_EQ(mgr.GetWindow(CEntryQueueMgr::kStandByWnd), nullptr);
+    EXPECT_EQ(f.server.PlayersOnMap(), 1u);
+
+    CEntryQueueMgr::DestroyInstance();
+    std::swap(state.m_luaMgr, ownLua);
+    tal::lua::SetMainStateFunction("AddEntryQueue", nullptr);
+    game.reset();
+    UIWindowMgr::ResetInstance();
+}
+
+// The practice queues' answers: unknown names, a second join, a cancel of
+// another queue and damaged requests.
+TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
+    using Bytes = std::vector<uint8_t>;
+    auto request = [](uint16_t id, std::initializer_list<uint8_t> head, const std::string& name) {
+        Bytes b{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+        b.insert(b.end(), head);
+        b.insert(b.end(), name.begin(), name.end());
+        b.resize(b.size() + 24 - name.size());
+        return b;
+    };
+    // The id and result of each answer, in order.
+    auto heads = [](const std::vector<Bytes>& answers) {
+        std::vector<std::pair<int, int>> out;
+        for (const Bytes& a : answers) out.emplace_back(a[0] | a[1] << 8, a.size() > 2 ? a[2] : -1);
+        return out;
+    };
+    using tal::practice::AnswerEntryQueue;
+    tal::practice::EntryQueueSession session;
+    const Bytes join = request(0x08D7, {1, 0}, "mirewood_ring");
+    const struct {
+        const char* what;
+        Bytes packet;
+        std::vector<std::pair<int, int>> answers;
+        const char* waitingIn;
+    } steps[] = {
+        {"unknown queue", request(0x08D7, {1, 0}, "nowhere"), {{0x08D8, 3}}, ""},
+        {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {}, ""},
+        {"join", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
+        {"join again", join, {{0x08D8, 7}}, "mirewood_ring"},
+        {"where", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}}, "mirewood_ring"},
+        {"cancel another", request(0x08DA, {}, "cinder_vale01"), {{0x08DB, 11}}, "mirewood_ring"},
+        {"short cancel", Bytes{0xDA, 0x08, 'm'}, {}, "mirewood_ring"},
+        {"cancel", request(0x08DA, {}, "mirewood_ring"), {{0x08DB, 1}}, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<Bytes> answers = AnswerEntryQueue(session, step.packet.data(), static_cast<int>(step.packet.size()));
+        EXPECT_EQ(heads(answers), step.answers);
+        for (const Bytes& a : answers) EXPECT_EQ(a.size(), a[0] == 0xD9 ? 30u : 27u);
+        EXPECT_EQ(session.waitingIn, step.waitingIn);
+    }
+}
+
+}  // namespace entry_queue_session_test

@@ -1,0 +1,71 @@
+#include "PracticeEntryQueue.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+#include <iterator>
+
+namespace tal::practice {
+namespace {
+
+constexpr size_t kQueueNameBytes = 24;
+constexpr uint8_t kQueueAccepted = 1;
+constexpr uint8_t kQueueUnknown = 3;
+constexpr uint8_t kQueueDuplicate = 7;
+constexpr uint8_t kQueueCancelled = 1;
+constexpr uint8_t kQueueNotWaiting = 11;
+
+bool KnownQueue(const std::string& name) {
+    for (const char* known : kPracticeQueueNames)
+        if (name == known) return true;
+    return false;
+}
+
+std::vector<uint8_t> QueueResult(uint16_t id, uint8_t result, const std::string& name) {
+    tal::ByteWriter w;
+    w.U16(id);
+    w.U8(result);
+    w.FixedString(name.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+    return w.Bytes();
+}
+
+// Alone in the queue: always first in line.
+std::vector<uint8_t> QueueStatus(const std::string& name) {
+    tal::ByteWriter w;
+    w.U16(kEntryQueueStatus);
+    w.FixedString(name.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+    w.I32(1);
+    return w.Bytes();
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, const uint8_t* packet, int length) {
+    tal::ByteReader r(packet, length > 0 ? static_cast<size_t>(length) : 0);
+    const uint16_t id = r.U16();
+    if (id == kEntryQueueJoin) {
+        r.U16();  // alone, party or guild: the practice queues take any
+        const std::string name = r.FixedString(kQueueNameBytes);
+        if (!r.Ok()) return {};
+        if (!KnownQueue(name)) return {QueueResult(kEntryQueueJoinResult, kQueueUnknown, name)};
+        if (!session.waitingIn.empty()) return {QueueResult(kEntryQueueJoinResult, kQueueDuplicate, name)};
+        session.waitingIn = name;
+        return {QueueResult(kEntryQueueJoinResult, kQueueAccepted, name), QueueStatus(name)};
+    }
+    if (id == kEntryQueueCancel) {
+        const std::string name = r.FixedString(kQueueNameBytes);
+        if (!r.Ok()) return {};
+        if (session.waitingIn.empty() || session.waitingIn != name)
+            return {QueueResult(kEntryQueueCancelResult, kQueueNotWaiting, name)};
+        session.waitingIn.clear();
+        return {QueueResult(kEntryQueueCancelResult, kQueueCancelled, name)};
+    }
+    if (id == kEntryQueueWhere) {
+        const std::string name = r.FixedString(kQueueNameBytes);
+        if (!r.Ok() || session.waitingIn.empty()) return {};
+        return {QueueStatus(session.waitingIn)};
+    }
+    return {};
+}
+
+}  // namespace tal::practice

@@ -1,0 +1,29 @@
+#pragma once
+// The practice battleground queues: a player joins one of the sample
+// queues, asks where the wait stands, and cancels. Nobody else ever joins,
+// so the wait never ends in a battle; it is kept per connection.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+inline constexpr uint16_t kEntryQueueJoin = 0x08D7;
+inline constexpr uint16_t kEntryQueueCancel = 0x08DA;
+inline constexpr uint16_t kEntryQueueWhere = 0x090A;
+inline constexpr uint16_t kEntryQueueJoinResult = 0x08D8;
+inline constexpr uint16_t kEntryQueueStatus = 0x08D9;
+inline constexpr uint16_t kEntryQueueCancelResult = 0x08DB;
+
+// The queue names the sample data's list defines.
+inline constexpr const char* kPracticeQueueNames[] = {"cinder_vale01", "mirewood_ring"};
+
+struct EntryQueueSession {
+    std::string waitingIn;  // empty: in no queue
+};
+
+// The replies to one entry-queue request, in order; none for a request too
+// short or of another id.
+std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, const uint8_t* packet, int length);
+
+}  // namespace tal::practice
