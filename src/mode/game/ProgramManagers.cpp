@@ -3,6 +3,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
@@ -37,6 +38,8 @@ void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", ManagersCreateEffects, ManagersDestroyEffects);
     SetCreationStep("CEffectMemoryMgr", CEffectMemoryMgr::CreateInstance, CEffectMemoryMgr::DestroyInstance);
     SetCreationStep("CTagMgr", CTagMgr::CreateInstance, CTagMgr::DestroyInstance);
+    SetCreationStep("CPlayerNameDictionary", CPlayerNameDictionary::CreateInstance,
+                    CPlayerNameDictionary::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
     SetCreationStep(
         "CAsyncWorkMgr", [] { return ClientAsyncWorkMgr::CreateInstance(2); }, ClientAsyncWorkMgr::DestroyInstance);

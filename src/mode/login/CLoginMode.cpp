@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "foundation/SecureZero.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
@@ -172,6 +173,7 @@ void CLoginMode::OnChangeState(int state) {
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
+    if (state == kAwaitCharList) tal::GetGameStateHost().ClearPlayerNames();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // The news beside the program, once a session, over the first character list.
     if (state == kCharSelect && showWindows && !noticeOpened_ && UIWindowMgr::HasWindowClass(93)) {
