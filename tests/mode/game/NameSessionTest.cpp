@@ -4,10 +4,12 @@
 // for it.
 #include "GameModeSessionFixture.h"
 #include "PracticeNames.h"
+#include "app/ShellHosts.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeServices.h"
 #include "mode/login/PracticeBot.h"
 #include "script/MsgStr.h"
 #include "world/CWorld.h"
@@ -28,8 +30,13 @@ protected:
         LoadMsgStringTable(0);
         CPlayerNameDictionary::DestroyInstance();
         ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+        // Windows reach the dictionary through the game-state host.
+        tal::InstallGameModeServices();
+        tal::InstallShellHosts();
     }
     void TearDown() override {
+        tal::UninstallShellHosts();
+        tal::UninstallGameModeServices();
         CPlayerNameDictionary::DestroyInstance();
         GameModeSession::TearDown();
     }
