@@ -6,6 +6,8 @@
 #include "network/CConnection.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 namespace {
 
 const CActorNameCard& EmptyCard() {
@@ -33,7 +35,7 @@ CActorNameCard* CActorNameCardHolder::Slot(uint32_t actorId) {
 const CActorNameCard& CActorNameCardHolder::GetCard(uint32_t actorId) {
     auto it = cards.find(actorId);
     if (it != cards.end() && it->second.isComplete == 1) return it->second;
-    pendingIds.Push(actorId);
+    if (!pendingIds.Contains(actorId)) pendingIds.Push(actorId);
     return EmptyCard();
 }
 
@@ -43,9 +45,14 @@ std::string CActorNameCardHolder::GetName(uint32_t actorId) {
 }
 
 uint32_t CActorNameCardHolder::FindIdByName(const std::string& name) const {
+    bool found = false;
+    uint32_t smallest = 0;
     for (const auto& [id, card] : cards)
-        if (card.name == name) return id;
-    return 0;
+        if (card.name == name && (!found || id < smallest)) {
+            found = true;
+            smallest = id;
+        }
+    return smallest;
 }
 
 const CActorNameCard* CActorNameCardHolder::Find(uint32_t actorId) const {
@@ -111,7 +118,12 @@ int CActorNameCardHolder::Save(std::vector<uint8_t>& out) const {
     tal::ByteWriter w;
     w.Bytes().reserve(1024);
     w.I32(static_cast<int32_t>(cards.size()));
-    for (const auto& [id, card] : cards) {
+    std::vector<uint32_t> ids;
+    ids.reserve(cards.size());
+    for (const auto& entry : cards) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (uint32_t id : ids) {
+        const CActorNameCard& card = cards.at(id);
         w.U32(id);
         for (const std::string* text : {&card.name, &card.nameSuffix, &card.secondLine, &card.secondLineTag}) {
             w.I32(static_cast<int32_t>(text->size()));

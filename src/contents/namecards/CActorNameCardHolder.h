@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CConnection;
@@ -66,7 +66,9 @@ private:
     // The id's card, made when absent; null when the holder is full.
     CActorNameCard* Slot(uint32_t actorId);
 
-    std::map<uint32_t, CActorNameCard> cards;
+    // Looked up by every name plate each frame: hashed; the two readers that
+    // want ascending ids (Save, FindIdByName) order them themselves.
+    std::unordered_map<uint32_t, CActorNameCard> cards;
     tal::PendingIdQueue pendingIds;
     tal::SentRequestQueue sentRequests;
     CConnection* connection_ = nullptr;

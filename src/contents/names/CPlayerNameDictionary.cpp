@@ -70,7 +70,10 @@ void CPlayerNameDictionary::Forget(uint32_t characterId) {
     names.erase(characterId);
 }
 
-void CPlayerNameDictionary::RequestName(uint32_t characterId) { pendingIds.Push(characterId); }
+void CPlayerNameDictionary::RequestName(uint32_t characterId) {
+    // Most asks are for ids already waiting: a look-up, not an insertion.
+    if (!pendingIds.Contains(characterId)) pendingIds.Push(characterId);
+}
 
 bool CPlayerNameDictionary::HasName(uint32_t characterId) const { return names.count(characterId) != 0; }
 
