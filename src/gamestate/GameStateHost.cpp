@@ -80,6 +80,7 @@ void GameStateHost::LaunchPartyMark(uint32_t) {}
 void GameStateHost::RebuildMiniPartyWindows() {}
 void GameStateHost::RequestFriendDeletion(uint32_t, uint32_t) {}
 std::string GameStateHost::GetPlayerName(uint32_t) { return {}; }
+void GameStateHost::ClearPlayerNames() {}
 void GameStateHost::SetEmblemVersion(int32_t, int32_t) {}
 int32_t GameStateHost::GetEmblemVersion(int32_t) { return 0; }
 bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }

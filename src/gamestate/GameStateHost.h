@@ -169,6 +169,8 @@ public:
     virtual void RequestFriendDeletion(uint32_t accountId, uint32_t characterId);
     // The player-name dictionary's name of a character id.
     virtual std::string GetPlayerName(uint32_t characterId);
+    // Empties the player-name dictionary (the login mode's character-server step).
+    virtual void ClearPlayerNames();
     virtual void SetEmblemVersion(int32_t guildId, int32_t version);
     // The guild manager's emblem version of a guild (0 when none is known).
     virtual int32_t GetEmblemVersion(int32_t guildId);

@@ -1,7 +1,8 @@
 // The name-card holder and the player-name dictionary: what they keep and
 // how far they grow.
-#include "contents/CActorNameCardHolder.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/namecards/CActorNameCardHolder.h"
+#include "contents/names/CPlayerNameDictionary.h"
+#include "script/MsgStr.h"
 
 #include <gtest/gtest.h>
 
@@ -10,47 +11,45 @@ namespace {
 TEST(CActorNameCardHolderTest, SettersFillOneCardPerAccount) {
     CActorNameCardHolder holder;
     EXPECT_EQ(holder.Find(7), nullptr);
-    EXPECT_EQ(holder.Get(7).name, "");
-    holder.SetTitleText(7, "Warden");
-    CActorNameCard card{"Orla", "Lantern", "Ford", "Elder", "ignored", "", 3, 0};
-    holder.SetCard(8, card);
+    holder.SetTitle(7, "Warden");
+    holder.SetCard(8, "Orla", "Lantern", "Ford", "Elder", "", "", 3);
     holder.SetName(7, "Tamsin");
-    holder.SetText4(8, "Keeper");
-    EXPECT_EQ(holder.Get(7).name, "Tamsin");
-    EXPECT_EQ(holder.Get(7).fifth, "Warden") << "the title stays beside the name";
-    EXPECT_EQ(holder.Get(8).fourth, "Keeper");
-    EXPECT_EQ(holder.Get(8).value, 3);
-    holder.Remove(8);
+    holder.SetSecondLineTag(8, "Keeper");
+    ASSERT_NE(holder.Find(7), nullptr);
+    EXPECT_EQ(holder.Find(7)->name, "Tamsin");
+    EXPECT_EQ(holder.Find(7)->title, "Warden") << "the title stays beside the name";
+    EXPECT_EQ(holder.Find(7)->isComplete, 0);
+    EXPECT_EQ(holder.Find(8)->secondLineTag, "Keeper");
+    EXPECT_EQ(holder.Find(8)->groupIconId, 3);
+    EXPECT_EQ(holder.Find(8)->isComplete, 1);
+    holder.EraseCard(8);
     EXPECT_EQ(holder.Find(8), nullptr);
 
     for (uint32_t id = 100; id < 100 + CActorNameCardHolder::kMaxCards + 10; ++id) holder.SetName(id, "x");
     EXPECT_EQ(holder.Size(), CActorNameCardHolder::kMaxCards);
     holder.SetName(7, "Tamsin Vale");
-    EXPECT_EQ(holder.Get(7).name, "Tamsin Vale") << "a known id still changes when full";
-    holder.Clear();
+    EXPECT_EQ(holder.Find(7)->name, "Tamsin Vale") << "a known id still changes when full";
+    holder.ClearAll();
     EXPECT_EQ(holder.Size(), 0u);
 }
 
 TEST(CPlayerNameDictionaryTest, NamesAreCutAndTheOldestGiveWay) {
-    CPlayerNameDictionary& names = CPlayerNameDictionary::GetInstance();
-    names.Clear();
+    LoadMsgStringTable(0);
+    CPlayerNameDictionary names;
     names.AddName(150001, "Corvath");
     names.AddName(150002, std::string("Brindle\0tail", 12));
     names.AddName(150003, std::string(40, 'a'));
-    names.AddName(150004, "");
-    EXPECT_EQ(GetPlayerName(150001), "Corvath");
-    EXPECT_EQ(GetPlayerName(150002), "Brindle") << "cut at the terminator";
-    EXPECT_EQ(GetPlayerName(150003).size(), CPlayerNameDictionary::kNameBytes - 1);
-    EXPECT_EQ(GetPlayerName(150004), "") << "an empty name is not kept";
-    EXPECT_EQ(GetPlayerName(9), "");
+    EXPECT_EQ(names.GetName(150001), "Corvath");
+    EXPECT_EQ(names.GetName(150002), "Brindle") << "cut at the terminator";
+    EXPECT_EQ(names.GetName(150003).size(), CPlayerNameDictionary::kNameBytes) << "cut to the packets' field";
+    EXPECT_EQ(names.GetName(9), MsgStr(CPlayerNameDictionary::kPlaceholderMsg));
 
     names.AddName(150001, "Corvath");  // seen again: the newest now
     for (uint32_t id = 1; id < CPlayerNameDictionary::kMaxNames; ++id) names.AddName(200000 + id, "n");
     EXPECT_EQ(names.Size(), CPlayerNameDictionary::kMaxNames);
-    EXPECT_EQ(GetPlayerName(150002), "") << "the oldest went first";
-    EXPECT_EQ(GetPlayerName(150003), "");
-    EXPECT_EQ(GetPlayerName(150001), "Corvath");
-    names.Clear();
+    EXPECT_FALSE(names.HasName(150002)) << "the oldest went first";
+    EXPECT_FALSE(names.HasName(150003));
+    EXPECT_EQ(names.GetName(150001), "Corvath");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
 #include "PracticeMenuBar.h"
+#include "PracticeNames.h"
 #include "PracticeNotices.h"
 #include "PracticeWhispers.h"
 #include "PracticeNpc.h"
@@ -772,6 +773,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
         // ---- h61-names ----
+        case tal::practice::kNameRequest:
+        case tal::practice::kCardRequest: {
+            if (!client.ready) return;
+            std::vector<tal::practice::KnownPlayer> known;
+            for (const auto& other : clients_)
+                if (other->onMap && other->character)
+                    known.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
+                                     other->character->name});
+            const std::vector<uint8_t> answer = id == tal::practice::kNameRequest
+                                                    ? tal::practice::AnswerNameRequest(p, n, known)
+                                                    : tal::practice::AnswerCardRequest(p, n, known);
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
         // ---- h61-entryq ----
         case tal::practice::kEntryQueueJoin:
         case tal::practice::kEntryQueueCancel:

@@ -3,7 +3,7 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
-#include "contents/CActorNameCardHolder.h"
+#include "contents/namecards/CActorNameCardHolder.h"
 #include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
@@ -538,7 +538,10 @@ public:
     // is told with message 64; the player with role 0 leads.
     void UpdatePartyMember(const PartyMemberInfo& member, const std::string& partyName, bool optionA, bool optionB);
     // The whole name card of an account id; an empty card when it has none.
-    CActorNameCard GetNameCard(uint32_t accountId) const { return actorNameCards.Get(accountId); }
+    CActorNameCard GetNameCard(uint32_t accountId) const {
+        const CActorNameCard* card = actorNameCards.Find(accountId);
+        return card ? *card : CActorNameCard{};
+    }
     // The records replace the list the packet id names: 0x010F the
     // player's, 0x0235 the homunculus's, 0x029D the mercenary's; another id
     // changes nothing. UpdateOneSkill: one record of the player's (0x07E1).
@@ -741,6 +744,11 @@ public:
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
     // ---- h61-names ----
+    // The name and card requests of a frame, right after the scheduler's jobs
+    // (CGameModeNames.cpp).
+    void StepNameRequests();
+    // A new map: no cards of the last, and the player's own name known.
+    void EnterWorldNames();
     // ---- h61-entryq ----
     // ---- h61-quest ----
     // ---- h61-booking ----

@@ -249,6 +249,7 @@ void CGameMode::RunScheduledJobs(uint32_t now) {
     // (the companions' feeding among them) wait until play is real again.
     if (!m_isRunning || g_replayPlaying) return;
     if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) scheduler->RunDueSchedules();
+    StepNameRequests();
     if (serverLost_) return;
     if (now - lastReceive_ > kSilenceMs) return LoseServer("The server does not answer.");
     if (mapEntered_ && now - lastKeepAlive_ >= kKeepAliveMs) {

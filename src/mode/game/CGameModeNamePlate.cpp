@@ -26,8 +26,8 @@ constexpr int kNamePlateGap = 4;
 bool NamePlateUpright(int style) { return style == 2 || style == 3; }
 
 bool SameNameCard(const CActorNameCard& a, const CActorNameCard& b) {
-    return a.name == b.name && a.second == b.second && a.third == b.third && a.fourth == b.fourth &&
-           a.fifth == b.fifth && a.sixth == b.sixth && a.value == b.value;
+    return a.name == b.name && a.nameSuffix == b.nameSuffix && a.secondLine == b.secondLine && a.secondLineTag == b.secondLineTag &&
+           a.title == b.title && a.topLine == b.topLine && a.groupIconId == b.groupIconId;
 }
 
 }  // namespace
@@ -45,7 +45,13 @@ void CGameMode::UpdateHoverNamePlate() {
             actor = world->GetActorByAID(picked->gid);
     }
     std::string name;
-    const CActorNameCard* card = actor ? actorNameCards.Find(actor->gid) : nullptr;
+    // Asking for the card is what requests it; until it comes whole the
+    // plate shows the name the actor stood with.
+    const CActorNameCard* card = nullptr;
+    if (actor) {
+        const CActorNameCard& asked = actorNameCards.GetCard(actor->gid);
+        if (asked.isComplete == 1) card = &asked;
+    }
     if (actor && !card) {
         name = GetActorName(actor->gid);
         name = name.substr(0, name.find('#'));

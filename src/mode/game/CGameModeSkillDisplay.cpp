@@ -32,7 +32,7 @@ void CGameMode::ShowSkillOverActor(int skillId, CGameActor* actor, int64_t value
         const CGameState& state = GetGameState();
         text = target == state.m_identity.accountId ? std::string(state.GetCharName()) : GetActorName(target);
         text = text.substr(0, text.find('#'));
-        if (text.empty()) text = actorNameCards.Get(target).name;
+        if (text.empty()) text = actorNameCards.GetName(target);
         if (text.empty()) return;
     } else {
         text = GetSkillName(skillId);

@@ -63,6 +63,7 @@ CGameMode::~CGameMode() {
 
 void CGameMode::EnterWorld() {
     LeaveWorld();
+    EnterWorldNames();
     ownedWorld_ = std::make_unique<CWorld>();
     world = ownedWorld_.get();
     world->gameMode = this;
@@ -121,7 +122,7 @@ void CGameMode::LeaveWorld() {
     groundCursor = 0;
     actorCells.clear();
     actorNames.clear();
-    actorNameCards.Clear();
+    actorNameCards.ClearAll();
     emblemWindows.clear();
     CloseWordDisplayWindows();
     pickupRequests.clear();
@@ -247,7 +248,7 @@ void CGameMode::ResetFollowTimers(int first, int second) {
 
 void CGameMode::ForgetActor(uint32_t gid) {
     actorNames.erase(gid);
-    actorNameCards.Remove(gid);
+    actorNameCards.EraseCard(gid);
     actorCells.erase(gid);
 }
 

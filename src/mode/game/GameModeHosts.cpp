@@ -2,7 +2,7 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "mode/game/CGameMode.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -61,6 +61,10 @@ std::string GameModeStateHost::GetActorName(uint32_t actorId) {
 }
 
 std::string GameModeStateHost::GetPlayerName(uint32_t characterId) { return ::GetPlayerName(characterId); }
+
+void GameModeStateHost::ClearPlayerNames() {
+    if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstancePtr()) names->ClearAll();
+}
 
 const Matrix* GameModeGroundGrid::ViewMatrix() const {
     CGameMode* mode = GetGameMode();

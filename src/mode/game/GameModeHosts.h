@@ -32,6 +32,7 @@ public:
     std::string GetActorName(uint32_t actorId) override;
     // The player-name dictionary's name of a character id.
     std::string GetPlayerName(uint32_t characterId) override;
+    void ClearPlayerNames() override;
 
     // The current world and its actors (GameModeHostsWorld.cpp); without a
     // game mode or a world they find nothing and change nothing.

@@ -2,6 +2,7 @@
 
 #include "3dlib/CTexMgr.h"
 #include "app/CModeMgr.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -37,9 +38,12 @@ public:
         const PetRecord& pet = GetGameState().m_pet;
         return {pet.id, pet.id != -1, pet.hunger};
     }
+    // Empty until the name has come, so the ranking notice waits for it;
+    // asking is what requests it.
     std::string GetPlayerName(int32_t characterId) override {
-        const auto& names = GetItemTextSources().playerName;
-        return names ? names(characterId) : std::string();
+        CPlayerNameDictionary& names = CPlayerNameDictionary::GetInstance();
+        std::string name = names.GetName(static_cast<uint32_t>(characterId));
+        return names.HasName(static_cast<uint32_t>(characterId)) ? name : std::string();
     }
 };
 

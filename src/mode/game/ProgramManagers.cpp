@@ -4,6 +4,7 @@
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
@@ -38,6 +39,8 @@ void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", ManagersCreateEffects, ManagersDestroyEffects);
     SetCreationStep("CEffectMemoryMgr", CEffectMemoryMgr::CreateInstance, CEffectMemoryMgr::DestroyInstance);
     SetCreationStep("CTagMgr", CTagMgr::CreateInstance, CTagMgr::DestroyInstance);
+    SetCreationStep("CPlayerNameDictionary", CPlayerNameDictionary::CreateInstance,
+                    CPlayerNameDictionary::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
     InstallQuestManagerStep();
     SetCreationStep(

@@ -179,6 +179,7 @@ void CLoginMode::OnChangeState(int state) {
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
+    if (state == kAwaitCharList) tal::GetGameStateHost().ClearPlayerNames();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // Back at the character list, the last character's quests are gone.
     if (state == kCharSelect) tal::GetGameStateHost().ClearQuestList();

@@ -87,24 +87,24 @@ void UINameBalloonText::SetNameCard(const CActorNameCard& card, bool cutAtHash, 
     }
     const bool home = GetClientInfo().serviceType == 0;
     if (Style().shortStyle) {
-        if (!card.sixth.empty()) lines.push_back(card.sixth);
-        if (!card.fourth.empty()) lines.push_back(Masked(card.fourth));
+        if (!card.topLine.empty()) lines.push_back(card.topLine);
+        if (!card.secondLineTag.empty()) lines.push_back(Masked(card.secondLineTag));
         lines.push_back(name);
     } else {
-        if (!card.sixth.empty()) lines.push_back(card.sixth);
-        if (!card.fifth.empty()) name = tal::FormatMessageText("[%s] %s", {card.fifth, name});
-        if (!card.second.empty())
-            lines.push_back(tal::FormatMessageText(home ? kHomeBrackets : "%s (%s)", {name, Masked(card.second)}));
+        if (!card.topLine.empty()) lines.push_back(card.topLine);
+        if (!card.title.empty()) name = tal::FormatMessageText("[%s] %s", {card.title, name});
+        if (!card.nameSuffix.empty())
+            lines.push_back(tal::FormatMessageText(home ? kHomeBrackets : "%s (%s)", {name, Masked(card.nameSuffix)}));
         else
             lines.push_back(name);
-        if (!card.third.empty())
+        if (!card.secondLine.empty())
             lines.push_back(tal::FormatMessageText(home ? kHomeBrackets : "%s [%s]",
-                                                   {Masked(card.third), Masked(card.fourth)}));
+                                                   {Masked(card.secondLine), Masked(card.secondLineTag)}));
     }
     textWidth = std::max(32, WidestLine() + 8);
     monsterKind = static_cast<uint8_t>(monster);
     const int textHeight = (NameHeight() + 2) * static_cast<int>(lines.size()) + 6;
-    if ((monster == kBoss || monster == kMvp) && card.value == 0) {
+    if ((monster == kBoss || monster == kMvp) && card.groupIconId == 0) {
         if (CBitmapRes* mark = MonsterMark(monster))
             Resize(mark->width + textWidth, std::max(mark->height, textHeight));
     } else {

@@ -2,26 +2,13 @@
 // The name plate under a character: its name card in one to three lines with
 // an outline, beside its emblem or picture (optionally framed) or the mark of
 // a boss or an MVP monster. It never takes the pointer.
+#include "ui/controls/CActorNameCard.h"
 #include "ui/controls/UIBalloonText.h"
 
 #include <cstdint>
 #include <string>
 
 class CBitmapRes;
-
-// A character's name card as the server describes it: six texts, the first
-// the name, the fifth its title, and two values (value 0: a plain card).
-// Filled by the content managers.
-struct CActorNameCard {
-    std::string name;
-    std::string second;
-    std::string third;
-    std::string fourth;
-    std::string fifth;
-    std::string sixth;
-    int32_t value = 0;
-    int32_t secondValue = 0;
-};
 
 // The name font and plate style of a service: 13 pixels bold in the short
 // style for services 0 and 6, 12 pixels plain in the long style elsewhere.

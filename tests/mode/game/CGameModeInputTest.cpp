@@ -332,10 +332,7 @@ TEST_F(CGameModeInputTest, TheActorUnderThePointerShowsItsNamePlate) {
     ASSERT_TRUE(tal::test::AppearOnMap(*mode, kClickedMonsterId, tal::net::kKindMonster, 1002, 26, 26));
     ASSERT_TRUE(tal::test::AppearOnMap(*mode, kTownsmanId, tal::net::kKindNpc, 120, 22, 22));
     mode->actorNames[kClickedMonsterId] = "Fen Lurker#2";
-    CActorNameCard card;
-    card.name = "Orrin Vale";
-    card.sixth = "Lantern Hall";
-    mode->actorNameCards.SetCard(kTownsmanId, card);
+    mode->actorNameCards.SetCard(kTownsmanId, "Orrin Vale", "", "", "", "", "Lantern Hall", 0);
     CMannerFilter::GetInstance().AddWord("lurker");
 
     struct Case {

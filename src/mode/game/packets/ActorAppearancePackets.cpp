@@ -3,7 +3,7 @@
 #include "actor/ActorRecords.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"

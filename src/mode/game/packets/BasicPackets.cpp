@@ -28,6 +28,8 @@ bool OnChangeMapServer(CGameMode& mode, const uint8_t* packet, int length, int) 
     const uint32_t ip = reader.U32();
     const int port = reader.U16();
     if (!reader.Ok()) return false;
+    // The next server names its actors afresh.
+    mode.actorNameCards.ClearAll();
     if (!map.empty()) mode.ChangeMapServer(map, x, y, tal::DottedIp(ip), port, "");
     return true;
 }

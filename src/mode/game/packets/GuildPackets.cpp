@@ -3,7 +3,7 @@
 // results of guild requests, all on the game state's guild roster.
 #include "actor/CPlayer.h"
 #include "contents/CGuildMgr.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
@@ -38,8 +38,15 @@ void ReadGuildMemberCore(ByteReader& r, GuildMemberInfo& member) {
 std::string GuildMemberName(uint32_t characterId) {
     const CGameState& state = GetGameState();
     if (characterId == state.m_identity.characterId) return state.GetCharName();
-    std::string name = GetPlayerName(characterId);
-    return name.empty() ? GuildRoster::NamelessName() : name;
+    return GuildKnownName(characterId);
+}
+
+std::string GuildKnownName(uint32_t characterId) {
+    // Asking is what requests an unknown name; until it comes the roster
+    // keeps its own nameless text, which the arriving name replaces.
+    const std::string name = GetPlayerName(characterId);
+    return CPlayerNameDictionary::GetInstance().HasName(characterId) && !name.empty() ? name
+                                                                                    : GuildRoster::NamelessName();
 }
 
 std::string GuildFiltered(std::string text) {
@@ -217,8 +224,7 @@ bool OnGuildMemberAdded(CGameMode&, const uint8_t* packet, int length, int form)
     if (form == 0) {
         CPlayerNameDictionary::GetInstance().AddName(characterId, member.name);
     } else {
-        member.name = GetPlayerName(characterId);
-        if (member.name.empty()) member.name = GuildRoster::NamelessName();
+        member.name = GuildKnownName(characterId);
     }
     roster.AddMember(member);
     roster.ComputeShares();
@@ -229,7 +235,7 @@ bool OnGuildMemberAdded(CGameMode&, const uint8_t* packet, int length, int form)
 // Messages 140 (the name is known) and 171 (gone offline) after a member's change.
 void GuildTellMemberState(CGameMode& mode, uint32_t accountId, uint32_t characterId, uint32_t online) {
     const std::string name = GetPlayerName(characterId);
-    if (!name.empty()) GuildModeMsg(mode, kGuildModeMemberSeen, reinterpret_cast<intptr_t>(name.c_str()), online);
+    if (CPlayerNameDictionary::GetInstance().HasName(characterId) && !name.empty()) GuildModeMsg(mode, kGuildModeMemberSeen, reinterpret_cast<intptr_t>(name.c_str()), online);
     if (online == 0) GuildModeMsg(mode, kGuildModeMemberOffline, accountId);
 }
 

@@ -23,6 +23,8 @@ void ReadGuildMemberCore(ByteReader& reader, GuildMemberInfo& member);
 // The player's own name for the player's character id, else the name
 // dictionary's, else the nameless text.
 std::string GuildMemberName(uint32_t characterId);
+// The dictionary's name of a character, or the roster's nameless text while it is asked for.
+std::string GuildKnownName(uint32_t characterId);
 // The text with its forbidden words masked.
 std::string GuildFiltered(std::string text);
 // The player actor's guild id and emblem version; (0, 0) takes both away.

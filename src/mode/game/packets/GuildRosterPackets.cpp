@@ -1,6 +1,6 @@
 // The compact guild member records: the whole list and one member, without
 // memo and name, with a third value.
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
@@ -68,8 +68,7 @@ void CGameMode::OnGuildRosterMember(const uint8_t* packet, int length) {
     tal::ByteReader r = ReaderAt(packet, length, 2);
     GuildMemberInfo member;
     if (!ReadCompactMember(r, member)) return;
-    member.name = GetPlayerName(static_cast<uint32_t>(member.characterId));
-    if (member.name.empty()) member.name = GuildRoster::NamelessName();
+    member.name = GuildKnownName(static_cast<uint32_t>(member.characterId));
     roster.AddMember(member);
     roster.ComputeShares();
     UIWindowMgr::GetInstance().RefreshGuildWindows();

@@ -1,7 +1,7 @@
 // The party list, one member's update, the name cards of actors and the
 // player's title change.
 #include "actor/CGameActor.h"
-#include "contents/CActorNameCardHolder.h"
+#include "contents/namecards/CActorNameCardHolder.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
@@ -100,18 +100,16 @@ bool OnNameCard(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (length < kNameCardSize) return false;
     ByteReader r = ReaderAt(packet, length, 2);
     const uint32_t accountId = r.U32();
-    CActorNameCard card;
-    card.name = PartyFiltered(r.FixedString(kMemberNameBytes));
-    card.second = PartyFiltered(r.FixedString(kMemberNameBytes));
-    card.third = PartyFiltered(r.FixedString(kMemberNameBytes));
-    card.fourth = PartyFiltered(r.FixedString(kMemberNameBytes));
+    const std::string name = PartyFiltered(r.FixedString(kMemberNameBytes));
+    const std::string nameSuffix = PartyFiltered(r.FixedString(kMemberNameBytes));
+    const std::string secondLine = PartyFiltered(r.FixedString(kMemberNameBytes));
+    const std::string secondLineTag = PartyFiltered(r.FixedString(kMemberNameBytes));
     const int32_t titleId = r.I32();
     if (!r.Ok()) return false;
     CGameState& state = GetGameState();
     state.m_achievements.currentTitle = titleId;
-    card.fifth = state.GetTitleString(titleId);
-    card.value = 0;
-    mode.actorNameCards.SetCard(accountId, card);
+    mode.actorNameCards.SetCard(accountId, name, nameSuffix, secondLine, secondLineTag,
+                                state.GetTitleString(titleId), "", 0);
     return true;
 }
 
@@ -123,7 +121,7 @@ bool OnNameCardText(CGameMode& mode, const uint8_t* packet, int length, int) {
     const size_t textLength = static_cast<size_t>(length - kCardTextHeader);
     const std::string text = r.FixedString(textLength);
     if (!r.Ok()) return false;
-    mode.actorNameCards.SetText4(accountId, PartyFiltered(text));
+    mode.actorNameCards.SetSecondLineTag(accountId, PartyFiltered(text));
     return true;
 }
 
@@ -137,7 +135,7 @@ bool OnTitleChange(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (result != 0) return true;
     CGameState& state = GetGameState();
     state.m_achievements.currentTitle = titleId;
-    mode.actorNameCards.SetTitleText(state.m_identity.accountId, state.GetTitleString(titleId));
+    mode.actorNameCards.SetTitle(state.m_identity.accountId, state.GetTitleString(titleId));
     if (UIWindow* equipment = UIWindowMgr::GetInstance().GetWindow(kPartyEquipWindow))
         equipment->SendMsg(nullptr, kPartyTitleWindowMsg);
     return true;

@@ -3,7 +3,7 @@
 // option words' effects, and damaged packets.
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -259,7 +259,7 @@ TEST_F(ActorAppearanceTest, TheGaugeGoesToItsKindsAndCountsAsFirstOnlyOnce) {
 
 TEST_F(ActorAppearanceTest, NewerFormsOfCharactersEnterTheNameDictionary) {
     CGameMode::SetAppearActorMaker(MakeRecorder);
-    CPlayerNameDictionary::GetInstance().Clear();
+    CPlayerNameDictionary::GetInstance().ClearAll();
     struct Case {
         uint16_t id;
         uint8_t type;
@@ -271,9 +271,10 @@ TEST_F(ActorAppearanceTest, NewerFormsOfCharactersEnterTheNameDictionary) {
         Appearance a = Distinct(c.id, c.type, 7000 + c.charId);
         a.charId = c.charId;
         Dispatch(tal::net::BuildAppearance(a));
-        EXPECT_EQ(GetPlayerName(c.charId), c.kept ? "Fennick" : "") << std::hex << c.id << " type " << int(c.type);
+        EXPECT_EQ(CPlayerNameDictionary::GetInstance().HasName(c.charId), c.kept) << std::hex << c.id << " type " << int(c.type);
+        if (c.kept) EXPECT_EQ(GetPlayerName(c.charId), "Fennick");
     }
-    CPlayerNameDictionary::GetInstance().Clear();
+    CPlayerNameDictionary::GetInstance().ClearAll();
 }
 
 TEST_F(ActorAppearanceTest, DamagedPacketsAndTheOwnIdAddNoActor) {

@@ -449,7 +449,7 @@ TEST_F(ActorStatusPacketsTest, ClonesFillAStandRecordAndAreMadeWhenNew) {
     words[28] = 45;
     words[30] = 77;
     EXPECT_EQ(known->stands[0].words, words);
-    EXPECT_EQ(mode.actorNameCards.Get(170).name, "Vessa Quill");
+    EXPECT_EQ(mode.GetNameCard(170).name, "Vessa Quill");
 
     // A new one is a character; the older form has no version-3 word.
     ASSERT_TRUE(Dispatch(Clone(0x0A89, 171, 70000, 1, "")));

@@ -2,7 +2,7 @@
 // through the game mode's dispatch.
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
-#include "contents/CPlayerNameDictionary.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/GuildRoster.h"
 #include "ui/controls/text/MannerFilter.h"
@@ -101,7 +101,7 @@ protected:
         state.SetCharName(kGuildPlayerName);
         GetGuildRoster().Reset();
         GetGuildRoster().printNotice = true;
-        CPlayerNameDictionary::GetInstance().Clear();
+        CPlayerNameDictionary::GetInstance().ClearAll();
         CMannerFilter::GetInstance().AddWord("grub");
         Probe<59>();
     }
@@ -109,7 +109,7 @@ protected:
         GuildRoster& roster = GetGuildRoster();
         roster.Reset();
         roster.hideGuildChat = roster.logGuildChat = false;
-        CPlayerNameDictionary::GetInstance().Clear();
+        CPlayerNameDictionary::GetInstance().ClearAll();
         CMannerFilter::GetInstance().ClearWords();
         ItemPacketTest::TearDown();
     }

@@ -221,19 +221,19 @@ TEST_F(PartyPacketsTest, NameCardsAndTheirFourthText) {
     ASSERT_TRUE(Dispatch(PartyNameCard(kPartyOther, {"Orla#2", "Lantern", "grub keeper", "Elder"}, 41)));
     CActorNameCard card = mode.GetNameCard(kPartyOther);
     EXPECT_EQ(card.name, "Orla#2");
-    EXPECT_EQ(card.second, "Lantern");
-    EXPECT_EQ(card.third.find("grub"), std::string::npos) << "card texts are masked";
-    EXPECT_EQ(card.fourth, "Elder");
-    EXPECT_EQ(card.fifth, GetGameState().GetTitleString(41));
-    EXPECT_EQ(card.sixth, "");
-    EXPECT_EQ(card.value, 0);
+    EXPECT_EQ(card.nameSuffix, "Lantern");
+    EXPECT_EQ(card.secondLine.find("grub"), std::string::npos) << "card texts are masked";
+    EXPECT_EQ(card.secondLineTag, "Elder");
+    EXPECT_EQ(card.title, GetGameState().GetTitleString(41));
+    EXPECT_EQ(card.topLine, "");
+    EXPECT_EQ(card.groupIconId, 0);
     EXPECT_EQ(GetGameState().m_achievements.currentTitle, 41) << "for any account id";
     EXPECT_EQ(mode.GetActorNameCard(kPartyOther).name, "Orla#2") << "the world's view of the same card";
 
     ASSERT_TRUE(Dispatch(PartyCardText(kPartyOther, "Keeper of the ford")));
-    EXPECT_EQ(mode.GetNameCard(kPartyOther).fourth, "Keeper of the ford");
+    EXPECT_EQ(mode.GetNameCard(kPartyOther).secondLineTag, "Keeper of the ford");
     ASSERT_TRUE(Dispatch(PartyCardText(kPartyOther, "")));
-    EXPECT_EQ(mode.GetNameCard(kPartyOther).fourth, "") << "length 8: an empty text";
+    EXPECT_EQ(mode.GetNameCard(kPartyOther).secondLineTag, "") << "length 8: an empty text";
     EXPECT_EQ(mode.GetNameCard(kPartyOther).name, "Orla#2");
 }
 
@@ -241,17 +241,17 @@ TEST_F(PartyPacketsTest, OnlyASuccessfulTitleChangeChangesTheTitle) {
     UIWindowMgr::RegisterWindowClass(10, [] { return new PartyEquipWindow; });
     UIWindowMgr::GetInstance().MakeWindow(10);
     g_partyEquipMessages.clear();
-    mode.actorNameCards.SetTitleText(kPartyPlayer, "old");
+    mode.actorNameCards.SetTitle(kPartyPlayer, "old");
     GetGameState().m_achievements.currentTitle = 5;
 
     ASSERT_TRUE(Dispatch(PartyTitleResult(1, 77)));
     EXPECT_EQ(GetGameState().m_achievements.currentTitle, 5);
-    EXPECT_EQ(mode.GetNameCard(kPartyPlayer).fifth, "old");
+    EXPECT_EQ(mode.GetNameCard(kPartyPlayer).title, "old");
     EXPECT_TRUE(g_partyEquipMessages.empty());
 
     ASSERT_TRUE(Dispatch(PartyTitleResult(0, 77)));
     EXPECT_EQ(GetGameState().m_achievements.currentTitle, 77);
-    EXPECT_EQ(mode.GetNameCard(kPartyPlayer).fifth, GetGameState().GetTitleString(77));
+    EXPECT_EQ(mode.GetNameCard(kPartyPlayer).title, GetGameState().GetTitleString(77));
     EXPECT_EQ(g_partyEquipMessages, std::vector<int>{60});
 }
 

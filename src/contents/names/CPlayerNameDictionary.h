@@ -1,0 +1,80 @@
+#pragma once
+// The client's cache of character names by character id. A reader always
+// gets an answer at once: the stored name, or a placeholder while the
+// server is asked; missing and old names are requested in the background,
+// at most one request per game-mode frame. Main thread only.
+#include "contents/names/SentRequest.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class CConnection;
+
+struct PlayerNameEntry {
+    static constexpr uint32_t kRefreshAgeMs = 600000;
+
+    std::string name;
+    uint32_t arrivalTime = 0;
+
+    // Unsigned 32-bit, so the millisecond clock's wrap behaves as it always has.
+    bool IsStale(uint32_t now) const { return arrivalTime + kRefreshAgeMs < now; }
+};
+
+class CPlayerNameDictionary {
+public:
+    static constexpr uint32_t kRequestTimeoutMs = 10000;
+    static constexpr int kPlaceholderMsg = 581;
+    static constexpr uint16_t kNameRequest = 0x0369;
+    static constexpr int kNameRequestLength = 6;
+    // Names come from the server without end; the oldest arrival gives way
+    // past this many.
+    static constexpr size_t kMaxNames = 8192;
+    // The packets' name fields.
+    static constexpr size_t kNameBytes = 24;
+
+    CPlayerNameDictionary();
+    virtual ~CPlayerNameDictionary() = default;
+    CPlayerNameDictionary(const CPlayerNameDictionary&) = delete;
+    CPlayerNameDictionary& operator=(const CPlayerNameDictionary&) = delete;
+
+    static bool CreateInstance();
+    static void DestroyInstance();
+    // Null before CreateInstance and after DestroyInstance.
+    static CPlayerNameDictionary* GetInstancePtr();
+    // The instance, made on first use when start-up has not made it (tools
+    // and tests that never run start-up).
+    static CPlayerNameDictionary& GetInstance();
+
+    std::string GetName(uint32_t characterId);
+    // The name is cut at its terminator and at kNameBytes.
+    void AddName(uint32_t characterId, std::string name);
+    void RequestName(uint32_t characterId);
+    bool HasName(uint32_t characterId) const;
+    void ClearAll();
+    // Sends at most one 0x0369.
+    void ProcessRequests();
+
+    // Where requests go; null restores the program's connection.
+    void SetConnection(CConnection* connection) { connection_ = connection; }
+    size_t Size() const { return names.size(); }
+    size_t PendingCount() const { return pendingIds.Size(); }
+
+    bool initialised = false;
+
+private:
+    void Forget(uint32_t characterId);
+
+    std::unordered_map<uint32_t, PlayerNameEntry> names;
+    std::unordered_map<uint32_t, uint64_t> arrivalSerial_;
+    std::unordered_map<uint64_t, uint32_t> bySerial_;  // arrival serial -> id, for the eviction
+    uint64_t nextSerial_ = 0;
+    uint64_t oldestSerial_ = 0;
+    tal::PendingIdQueue pendingIds;
+    tal::SentRequestQueue sentRequests;
+    CConnection* connection_ = nullptr;
+};
+
+// The stored name of a character id, or the placeholder while it is asked for.
+std::string GetPlayerName(uint32_t characterId);

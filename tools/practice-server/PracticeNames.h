@@ -1,0 +1,32 @@
+#pragma once
+// The practice server's answers to the client's name requests: a character's
+// name by character id (0x0369, answered by 0x0AF7) and an actor's name card
+// by account id (0x0368, answered by 0x0195), from the players it knows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+inline constexpr uint16_t kCardRequest = 0x0368;
+inline constexpr uint16_t kNameRequest = 0x0369;
+inline constexpr uint16_t kNameCardAnswer = 0x0195;
+inline constexpr uint16_t kNameLookupAnswer = 0x0AF7;
+
+struct KnownPlayer {
+    uint32_t accountId = 0;
+    uint32_t characterId = 0;
+    std::string name;
+};
+
+// The second line every practice card carries.
+inline constexpr const char* kCardLine = "Meadow wayfarers";
+inline constexpr const char* kCardTag = "guest";
+
+// 0x0AF7: result 3 and the name when the id is known, result 4 otherwise;
+// empty for a request shorter than 6 bytes.
+std::vector<uint8_t> AnswerNameRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known);
+// 0x0195 for a known account; empty otherwise (an actor the server has no card for).
+std::vector<uint8_t> AnswerCardRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known);
+
+}  // namespace tal::practice
