@@ -11,6 +11,11 @@ namespace {
 
 constexpr uint16_t kQuestList = 0x0AFF;
 constexpr uint16_t kQuestProgress = 0x09FA;
+constexpr uint16_t kOneQuest = 0x0B0C;
+constexpr uint16_t kQuestState = 0x02B7;
+constexpr uint16_t kQuestRemoved = 0x02B4;
+constexpr uint16_t kTargetCounts = 0x08FE;
+constexpr int16_t kMossToHunt = 4;
 constexpr int16_t kToadsToHunt = 5;
 constexpr int16_t kWaterToHunt = 3;
 // Any water monster of level 10 and above.
@@ -49,7 +54,67 @@ std::vector<uint8_t> Framed(ByteWriter& w) {
     return bytes;
 }
 
+uint32_t Mossback() { return static_cast<uint32_t>(tal::tools::kSampleMonsters[1].job); }
+
+// The ferry quest with its one slot; the two slots after it stay empty.
+std::vector<uint8_t> FerryQuest() {
+    ByteWriter w;
+    w.U16(kOneQuest);
+    w.U32(tal::tools::kSampleQuestFerry);
+    w.U8(1);
+    w.U32(0);
+    w.I32(0);  // no deadline
+    w.I16(1);
+    for (int slot = 0; slot < 3; ++slot) {
+        const bool used = slot == 0;
+        w.U64(used ? 3 : 0);
+        w.U32(0);
+        w.U32(used ? Mossback() : 0);
+        w.I16(-1);
+        w.I16(-1);
+        w.I16(used ? kMossToHunt : 0);
+        w.FixedString(used ? "Mossback" : "", 24);
+    }
+    return std::move(w.Bytes());
+}
+
+std::vector<uint8_t> FerryMossCount(int16_t hunted) {
+    ByteWriter w;
+    w.U16(kTargetCounts);
+    w.U16(0);
+    w.U32(tal::tools::kSampleQuestFerry);
+    w.U32(Mossback());
+    w.I16(kMossToHunt);
+    w.I16(hunted);
+    return Framed(w);
+}
+
 }  // namespace
+
+bool IsQuestWord(const std::string& line) { return line == "!quest"; }
+
+std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step) {
+    std::vector<std::vector<uint8_t>> packets;
+    ByteWriter w;
+    switch (step) {
+        case 0:
+            packets = {FerryQuest(), FerryMossCount(1)};
+            break;
+        case 1:
+            w.U16(kQuestState);
+            w.U32(tal::tools::kSampleQuestFerry);
+            w.U8(0);
+            packets = {FerryMossCount(kMossToHunt), std::move(w.Bytes())};
+            break;
+        default:
+            w.U16(kQuestRemoved);
+            w.U32(tal::tools::kSampleQuestFerry);
+            packets = {std::move(w.Bytes())};
+            break;
+    }
+    step = static_cast<uint8_t>((step + 1) % 3);
+    return packets;
+}
 
 std::vector<uint8_t> BuildQuestList() {
     ByteWriter w;

@@ -2,6 +2,7 @@
 // The practice world's quests: every character holds the same two, and the
 // first of them has one monster already hunted when the character arrives.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tal::practice {
@@ -11,5 +12,11 @@ std::vector<uint8_t> BuildQuestList();
 // The hunting counts of the first quest's two entries (the named monster's
 // count given).
 std::vector<uint8_t> BuildQuestProgress(int16_t hunted);
+
+// The chat word "!quest" walks the ferry quest through its life, one step a
+// word: given (with one moss hunted), all moss hunted and its state switched
+// off, then taken back; the next word gives it again.
+bool IsQuestWord(const std::string& line);
+std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step);
 
 }  // namespace tal::practice

@@ -152,6 +152,7 @@ struct PracticeServer::Client {
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
     // ---- h61-quest ----
+    uint8_t questStep = 0;  // where the next "!quest" takes the ferry quest
     // ---- h61-booking ----
     // ---- h61-barter ----
     // ---- chat rooms (h54-chatroom) ----
@@ -961,6 +962,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsExpandedBarterWord(line) && client.ready)
                 return Queue(client, tal::practice::BuildExpandedBarterOffer());
             if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
+            if (tal::practice::IsQuestWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(client.questStep))
+                    Queue(client, bytes);
+                return;
+            }
             const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
             Queue(client, BuildChatOwn(prefix + said));
             // A room's talk stays in the room.

@@ -83,6 +83,7 @@ std::vector<uint8_t> MessageTable() {
         {2279, "Insect"}, {2280, "Fish"}, {2281, "Demon"}, {2282, "Demi-human"}, {2283, "Angel"},
         {2284, "Dragon"}, {2285, "Formless"}, {2030, "Done"},
         {1610, " [%s] quest: [%s] defeated. (%d/%d)"},
+        {1374, "You have received a new quest."}, {1611, "The quest %s was removed."},
         // ---- h61-booking ----
         // ---- h61-barter ----
         // ---- h54-chatroom ----

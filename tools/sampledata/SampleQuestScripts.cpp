@@ -66,6 +66,14 @@ OngoingQuestList = {
     RewardEXP = "Base 300",
     RewardJEXP = "Job 100",
   },
+  [70103] = {
+    Title = "Mend the Ferry Rope",
+    IconName = "ico_dq",
+    Summary = "Bring the ferryman fresh moss",
+    Description = { "The ferry rope frayed in the frost." },
+    RewardEXP = "Base 500",
+    RewardJEXP = "Job 250",
+  },
 }
 )";
 

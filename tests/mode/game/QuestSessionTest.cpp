@@ -1,7 +1,8 @@
 // The practice world's quests reach the client: the list sent at map entry is
 // completed from the sample quest scripts, its hunting count prints the
 // quest's line, the character list empties the quests and a replay's quest
-// record brings them back.
+// record brings them back. The chat word "!quest" gives a quest, counts its
+// hunting and takes it back.
 #include "GameModeSessionFixture.h"
 #include "SampleQuestScripts.h"
 #include "contents/quest/CRenewQuestMgr.h"
@@ -11,9 +12,13 @@
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIPlaceholderWnd.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/CommonWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace quest_session_test {
@@ -72,6 +77,75 @@ TEST_F(GameModeSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCou
     EXPECT_EQ(host.SaveQuestState(), record);
 
     game.reset();
+    CRenewQuestMgr::DestroyInstance();
+    tal::SetGameStateHost(nullptr);
+    SetMainLuaMgr(nullptr);
+}
+
+int Say(CGameMode& game, const std::string& text) {
+    std::array<std::string, 3> texts{text, "", ""};
+    CMode& asMode = game;  // as the windows reach it
+    return asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0);
+}
+
+// The line waits for the chat window, or is in it when the start of play made one.
+bool Heard(const std::string& text) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (const auto& chat : windows.PendingChatLines())
+        if (chat.text == text) return true;
+    if (const auto* chat = dynamic_cast<const UIPlaceholderWnd*>(windows.GetWindow(1)))
+        for (const std::string& line : chat->Lines())
+            if (line == text) return true;
+    return false;
+}
+
+TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
+    std::map<std::string, std::vector<uint8_t>> archive, disk;
+    tal::tools::AddSampleQuestScripts(archive, disk);
+    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
+    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+    CLuaMgr lua;
+    lua.Init();
+    SetMainLuaMgr(&lua);
+    tal::GameModeStateHost host;
+    tal::SetGameStateHost(&host);
+    UIWindowMgr::ResetInstance();
+    RegisterPanelWindows();
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
+    quests.RegisterLuaAndLoad();
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.Ongoing().size() == 2; }));
+    constexpr uint32_t kFerry = tal::tools::kSampleQuestFerry;
+
+    Say(*game, "!quest");
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const OngoingQuestInfo* ferry = quests.FindOngoingQuest(kFerry);
+        return ferry && ferry->huntCurrent[0] == 1;
+    }));
+    const OngoingQuestInfo given = quests.GetOngoingQuest(kFerry);
+    EXPECT_EQ(given.title, "Mend the Ferry Rope");
+    EXPECT_EQ(given.typeLabel, "DAILY QUEST");
+    EXPECT_EQ(given.huntName[0], "Mossback");
+    EXPECT_EQ(given.huntRequired[0], 4);
+    EXPECT_TRUE(Heard(MsgStr(1374)));
+    EXPECT_NE(UIWindowMgr::GetInstance().GetWindow(143), nullptr) << "the new-quest icon";
+
+    Say(*game, "!quest");
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.GetOngoingQuest(kFerry).state == 0; }));
+    EXPECT_EQ(quests.GetOngoingQuest(kFerry).huntCurrent[0], 4);
+
+    Say(*game, "!quest");
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.FindOngoingQuest(kFerry) == nullptr; }));
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return Heard(tal::FormatMessageText(MsgStr(1611), {std::string("Mend the Ferry Rope")}));
+    }));
+    EXPECT_EQ(quests.Ongoing().size(), 2u) << "the map-entry quests stay";
+
+    game.reset();
+    UIWindowMgr::ResetInstance();
     CRenewQuestMgr::DestroyInstance();
     tal::SetGameStateHost(nullptr);
     SetMainLuaMgr(nullptr);

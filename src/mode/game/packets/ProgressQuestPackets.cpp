@@ -1,5 +1,6 @@
-// The ongoing quests: the two forms of the quest list and the two forms of
-// the objective progress notice.
+// The ongoing quests: the two forms of the quest list, the two forms of one
+// new quest, a quest's state and removal, and the three forms of the
+// objective progress notice.
 #include "contents/quest/CRenewQuestMgr.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -24,6 +25,15 @@ constexpr size_t kProgressQuestPacketNameBytes = 24;
 constexpr int kQuestDisplayWindow = 204;
 constexpr int kQuestDetailWindow = 322;
 constexpr int kQuestRebuildMessage = 23;
+constexpr int kQuestNoticeWindow = 143;
+constexpr int kNewQuestMessage = 1374;
+constexpr int kQuestRemovedMessage = 1611;
+constexpr int kOneQuestSlots = 3;
+constexpr int kOneQuestPacketLength[2] = {143, 155};
+constexpr int kQuestStatePacketLength = 7;
+constexpr int kQuestRemovedPacketLength = 6;
+constexpr int kTargetCountHeader = 4;
+constexpr int kTargetCountRecord = 12;
 
 bool ProgressQuestTakesPacketName(uint32_t target) {
     return (target >= 1001 && target <= 3998) || (target >= 20021 && target <= 31999);
@@ -150,6 +160,115 @@ bool OnProgressQuestObjectives(CGameMode& mode, const uint8_t* packet, int lengt
     return true;
 }
 
+void ProgressQuestChatLine(const std::string& line) { UIWindowMgr::GetInstance().SendMsg(1, line, 0xFFFF, 18); }
+
+// 0x09F9 (form 0, 42-byte objectives) and 0x0B0C (form 1, 46-byte ones): one
+// quest with three objective slots, of which the count are in use. A new
+// quest starts with nothing hunted, so the slots carry no hunted count.
+bool OnOneQuest(CGameMode&, const uint8_t* packet, int length, int form) {
+    if (length != kOneQuestPacketLength[form]) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t questId = r.U32();
+    const uint8_t active = r.U8();
+    r.Skip(4);
+    const int32_t endTime = r.I32();
+    const int16_t count = r.I16();
+    if (!r.Ok() || count < 0 || count > kOneQuestSlots) return false;
+    CRenewQuestMgr* manager = CRenewQuestMgr::GetInstance();
+    if (!manager) return true;
+    CRenewQuestMgr& quests = *manager;
+    if (quests.SetOngoingViewFlag(questId, active)) {
+        quests.RefreshQuestWindows();
+        return true;
+    }
+    OngoingQuestInfo quest;
+    quest.state = active;
+    ProgressQuestEndDate(endTime, quest);
+    quest.huntCount = static_cast<int8_t>(count);
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        quest.huntId[i] = form == 0 ? static_cast<int64_t>(r.I32()) : static_cast<int64_t>(r.U64());
+        quest.huntConditionFlags[i] = r.U32();
+        const uint32_t target = r.U32();
+        quest.huntTargetId[i] = static_cast<int32_t>(target);
+        quest.huntMinLevel[i] = r.I16();
+        quest.huntMaxLevel[i] = r.I16();
+        quest.huntCurrent[i] = 0;
+        quest.huntRequired[i] = r.I16();
+        quest.huntName[i] = ProgressQuestTargetName(target, r.FixedString(kProgressQuestPacketNameBytes));
+    }
+    if (!r.Ok()) return false;
+    quests.QueryOngoingQuestInfo(questId, quest);
+    quests.RefreshQuestWindows();
+    UIWindowMgr::GetInstance().MakeWindow(kQuestNoticeWindow);
+    ProgressQuestChatLine(MsgStr(kNewQuestMessage));
+    return true;
+}
+
+// 0x02B7: a quest's state byte.
+bool OnQuestState(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length != kQuestStatePacketLength) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t questId = r.U32();
+    const uint8_t active = r.U8();
+    if (!r.Ok()) return false;
+    CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    if (!quests) return true;
+    quests->SetOngoingViewFlag(questId, active);
+    quests->RefreshQuestWindows();
+    return true;
+}
+
+// 0x02B4: a quest was taken away.
+bool OnQuestRemoved(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length != kQuestRemovedPacketLength) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t questId = r.U32();
+    if (!r.Ok()) return false;
+    CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    if (!quests) return true;
+    const bool held = quests->FindOngoingQuest(questId) != nullptr;
+    const std::string title = quests->GetOngoingQuest(questId).title;
+    quests->RemoveOngoingQuest(questId);
+    quests->RefreshQuestWindows();
+    // A quest the client never held has no title to name.
+    if (held) ProgressQuestChatLine(tal::FormatMessageText(MsgStr(kQuestRemovedMessage), {title}));
+    return true;
+}
+
+// 0x08FE: hunting counts of the oldest form, the slot named by its monster.
+bool OnTargetCounts(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kTargetCountHeader || (length - kTargetCountHeader) % kTargetCountRecord != 0) return false;
+    const int count = RecordCount(length, kTargetCountHeader, kTargetCountRecord);
+    CRenewQuestMgr* manager = CRenewQuestMgr::GetInstance();
+    if (!manager) return true;
+    CRenewQuestMgr& quests = *manager;
+    for (int i = 0; i < count; ++i) {
+        ByteReader r = ReaderAt(packet, length, kTargetCountHeader + static_cast<size_t>(i) * kTargetCountRecord);
+        const uint32_t questId = r.U32();
+        const int32_t target = r.I32();
+        const int16_t required = r.I16();
+        const int16_t hunted = r.I16();
+        if (!r.Ok()) return false;
+        const OngoingQuestInfo& held = quests.GetOngoingQuest(questId);
+        if (held.title.empty()) continue;
+        OngoingQuestInfo quest = held;
+        const size_t slots = std::min<size_t>(static_cast<size_t>(std::max<int>(0, quest.huntCount)),
+                                              OngoingQuestInfo::kHuntSlots);
+        bool changed = false;
+        for (size_t s = 0; s < slots; ++s) {
+            if (quest.huntTargetId[s] != target) continue;
+            quest.huntRequired[s] = required;
+            quest.huntCurrent[s] = hunted;
+            changed = true;
+        }
+        if (changed) quests.StoreOngoingQuest(questId, quest);
+    }
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (UIWindow* display = windows.GetWindow(kQuestDisplayWindow)) display->Invalidate();
+    if (UIWindow* detail = windows.GetWindow(kQuestDetailWindow)) detail->SendMsg(nullptr, kQuestRebuildMessage, 0);
+    return true;
+}
+
 }  // namespace
 
 void AddProgressQuestHandlers(PacketTable& table) {
@@ -157,6 +276,11 @@ void AddProgressQuestHandlers(PacketTable& table) {
     table.Add(0x0AFF, OnProgressQuestList, 1);
     table.Add(0x0AFE, OnProgressQuestObjectives, 0);
     table.Add(0x09FA, OnProgressQuestObjectives, 1);
+    table.Add(0x09F9, OnOneQuest, 0);
+    table.Add(0x0B0C, OnOneQuest, 1);
+    table.Add(0x02B7, OnQuestState);
+    table.Add(0x02B4, OnQuestRemoved);
+    table.Add(0x08FE, OnTargetCounts);
 }
 
 }  // namespace tal::packets
