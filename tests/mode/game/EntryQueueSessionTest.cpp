@@ -2,6 +2,7 @@
 // through the main Lua state, a join that the server accepts and places the
 // player in line, and a cancel that ends the wait.
 #include "GameModeSessionFixture.h"
+#include "SessionPacketHost.h"
 #include "PracticeEntryQueue.h"
 #include "SampleEntryQueueAssets.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
@@ -25,23 +26,11 @@
 namespace entry_queue_session_test {
 
 using tal::test::GameModeSession;
-
-// The manager's requests go out on the session's connection.
-class SessionHost : public tal::GameStateHost {
-public:
-    explicit SessionHost(CTalConnection& connection) : connection_(connection) { tal::SetGameStateHost(this); }
-    ~SessionHost() override { tal::SetGameStateHost(nullptr); }
-    void SendPacket(const std::vector<uint8_t>& packet) override {
-        connection_.Send(static_cast<int>(packet.size()), packet.data());
-    }
-
-private:
-    CTalConnection& connection_;
-};
+using tal::test::SessionPacketHost;
 
 TEST_F(GameModeSession, AJoinAndACancelReachTheServerAndItsRepliesUpdateTheQueues) {
     UIWindowMgr::ResetInstance();
-    SessionHost host(f.connection);
+    SessionPacketHost host(f.connection);
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
 

@@ -2,6 +2,7 @@
 // action, its bank and attendance icons send their requests without costing
 // the connection, and its keyboard icon opens the shortcut guide.
 #include "GameModeSessionFixture.h"
+#include "SessionPacketHost.h"
 #include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
@@ -18,25 +19,13 @@
 namespace menubar_session_test {
 
 using tal::test::GameModeSession;
-
-// The windows' own packets go out on the session's connection.
-class SessionHost : public tal::GameStateHost {
-public:
-    explicit SessionHost(CTalConnection& connection) : connection_(connection) { tal::SetGameStateHost(this); }
-    ~SessionHost() override { tal::SetGameStateHost(nullptr); }
-    void SendPacket(const std::vector<uint8_t>& packet) override {
-        connection_.Send(static_cast<int>(packet.size()), packet.data());
-    }
-
-private:
-    CTalConnection& connection_;
-};
+using tal::test::SessionPacketHost;
 
 TEST_F(GameModeSession, TheMenuBarsRequestsKeepThePlayerOnline) {
     UIWindowMgr::ResetInstance();
     UIMenuIconWnd::expanded = 0;
     RegisterCommonWindows();
-    SessionHost host(f.connection);
+    SessionPacketHost host(f.connection);
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
