@@ -67,6 +67,19 @@ void ProgressQuestEndDate(int32_t endTime, OngoingQuestInfo& quest) {
     quest.deadlineMinute = static_cast<int16_t>(local->tm_min);
 }
 
+// One objective slot; a new quest's slots carry no hunted count.
+void ReadObjective(ByteReader& r, int form, bool withHunted, size_t i, OngoingQuestInfo& quest) {
+    quest.huntId[i] = form == 0 ? static_cast<int64_t>(r.I32()) : static_cast<int64_t>(r.U64());
+    quest.huntConditionFlags[i] = r.U32();
+    const uint32_t target = r.U32();
+    quest.huntTargetId[i] = static_cast<int32_t>(target);
+    quest.huntMinLevel[i] = r.I16();
+    quest.huntMaxLevel[i] = r.I16();
+    quest.huntCurrent[i] = withHunted ? r.I16() : 0;
+    quest.huntRequired[i] = r.I16();
+    quest.huntName[i] = ProgressQuestTargetName(target, r.FixedString(kProgressQuestPacketNameBytes));
+}
+
 // 0x09F8 (form 0, 44-byte objectives) and 0x0AFF (form 1, 48-byte ones).
 bool OnProgressQuestList(CGameMode&, const uint8_t* packet, int length, int form) {
     if (length < kProgressQuestListHeader) return false;
@@ -97,17 +110,7 @@ bool OnProgressQuestList(CGameMode&, const uint8_t* packet, int length, int form
         quest.state = active;
         ProgressQuestEndDate(endTime, quest);
         quest.huntCount = static_cast<int8_t>(std::min<int>(held, static_cast<int>(OngoingQuestInfo::kHuntSlots)));
-        for (size_t i = 0; i < static_cast<size_t>(quest.huntCount); ++i) {
-            quest.huntId[i] = form == 0 ? static_cast<int64_t>(r.I32()) : static_cast<int64_t>(r.U64());
-            quest.huntConditionFlags[i] = r.U32();
-            const uint32_t target = r.U32();
-            quest.huntTargetId[i] = static_cast<int32_t>(target);
-            quest.huntMinLevel[i] = r.I16();
-            quest.huntMaxLevel[i] = r.I16();
-            quest.huntCurrent[i] = r.I16();
-            quest.huntRequired[i] = r.I16();
-            quest.huntName[i] = ProgressQuestTargetName(target, r.FixedString(kProgressQuestPacketNameBytes));
-        }
+        for (size_t i = 0; i < static_cast<size_t>(quest.huntCount); ++i) ReadObjective(r, form, true, i, quest);
         quests.QueryOngoingQuestInfo(questId, quest);
         if (last) break;
         r.Seek(next);
@@ -185,17 +188,7 @@ bool OnOneQuest(CGameMode&, const uint8_t* packet, int length, int form) {
     quest.state = active;
     ProgressQuestEndDate(endTime, quest);
     quest.huntCount = static_cast<int8_t>(count);
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        quest.huntId[i] = form == 0 ? static_cast<int64_t>(r.I32()) : static_cast<int64_t>(r.U64());
-        quest.huntConditionFlags[i] = r.U32();
-        const uint32_t target = r.U32();
-        quest.huntTargetId[i] = static_cast<int32_t>(target);
-        quest.huntMinLevel[i] = r.I16();
-        quest.huntMaxLevel[i] = r.I16();
-        quest.huntCurrent[i] = 0;
-        quest.huntRequired[i] = r.I16();
-        quest.huntName[i] = ProgressQuestTargetName(target, r.FixedString(kProgressQuestPacketNameBytes));
-    }
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) ReadObjective(r, form, false, i, quest);
     if (!r.Ok()) return false;
     quests.QueryOngoingQuestInfo(questId, quest);
     quests.RefreshQuestWindows();
