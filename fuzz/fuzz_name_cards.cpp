@@ -20,7 +20,8 @@ struct CardId {
     bool withLength;
 };
 constexpr CardId kNameFuzzIds[] = {{0x0194, false}, {0x0AF7, false}, {0x0195, false}, {0x0ADF, false},
-                                   {0x0095, false}, {0x0A30, false}, {0x0AFD, true},  {0x0A2F, false}};
+                                   {0x0095, false}, {0x0A30, false}, {0x0AFD, true},  {0x0A2F, false},
+                                   {0x0AC7, false}};
 
 bool SameCards(const CActorNameCardHolder& a, const CActorNameCardHolder& b) {
     std::vector<uint8_t> left, right;

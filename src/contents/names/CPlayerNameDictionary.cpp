@@ -18,7 +18,7 @@ std::unique_ptr<CPlayerNameDictionary>& Instance() {
 
 }  // namespace
 
-CPlayerNameDictionary::CPlayerNameDictionary() { initialised = true; }
+CPlayerNameDictionary::CPlayerNameDictionary() : frameTime_(tal::platform::TimeGetTime()) { initialised = true; }
 
 bool CPlayerNameDictionary::CreateInstance() {
     if (Instance()) return false;
@@ -43,7 +43,7 @@ std::string CPlayerNameDictionary::GetName(uint32_t characterId) {
         RequestName(characterId);
         return MsgStr(kPlaceholderMsg);
     }
-    if (it->second.IsStale(tal::platform::TimeGetTime())) RequestName(characterId);
+    if (it->second.IsStale(frameTime_)) RequestName(characterId);
     return it->second.name;
 }
 
@@ -88,6 +88,7 @@ void CPlayerNameDictionary::ClearAll() {
 
 void CPlayerNameDictionary::ProcessRequests() {
     const uint32_t now = tal::platform::TimeGetTime();
+    frameTime_ = now;
     sentRequests.Expire(now, kRequestTimeoutMs);
     while (!pendingIds.Empty()) {
         const uint32_t id = pendingIds.Front();

@@ -47,6 +47,9 @@ public:
     // and tests that never run start-up).
     static CPlayerNameDictionary& GetInstance();
 
+    // The age of a stored name is judged against the time of the last
+    // ProcessRequests (one per frame): names are old after ten minutes, and
+    // the frame's look-ups need not each read the clock.
     std::string GetName(uint32_t characterId);
     // The name is cut at its terminator and at kNameBytes.
     void AddName(uint32_t characterId, std::string name);
@@ -74,6 +77,7 @@ private:
     tal::PendingIdQueue pendingIds;
     tal::SentRequestQueue sentRequests;
     CConnection* connection_ = nullptr;
+    uint32_t frameTime_ = 0;
 };
 
 // The stored name of a character id, or the placeholder while it is asked for.

@@ -749,6 +749,11 @@ public:
     void StepNameRequests();
     // A new map: no cards of the last, and the player's own name known.
     void EnterWorldNames();
+    // The game mode's replay state chunk with the name cards
+    // (CGameModeNameCardReplay.cpp).
+    std::vector<uint8_t> MakeGameModeStateChunk() const;
+    void WriteGameModeStateChunk();
+    void RestoreGameModeStateChunk();
     // ---- h61-entryq ----
     // ---- h61-quest ----
     // ---- h61-booking ----

@@ -101,6 +101,7 @@ bool CGameMode::StartRecording() {
     tal::WriteReplaySnapshot(replay, state, UIWindowMgr::GetInstance());
     replay.WriteChunk(kStartPacketsChunk, MakeStartSnapshotChunk(), CReplayMgr::kChunkAppend);
     WriteNaviSnapshotChunk();
+    WriteGameModeStateChunk();
     replay.Flush(CReplayMgr::kFlushStart);
     replay.BeginRecords();
     const tal::GameStateStartSource source(state);
@@ -127,5 +128,6 @@ void CGameMode::SetUpReplay() {
     tal::ReadReplaySetUp(replay, GetGameState(), UIWindowMgr::GetInstance());
     PlayStartSnapshotChunk(replay.ReadChunk(kStartPacketsChunk));
     RestoreNaviSnapshotChunk();
+    RestoreGameModeStateChunk();
     replay.Rewind();
 }

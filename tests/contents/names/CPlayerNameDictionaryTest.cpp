@@ -73,6 +73,7 @@ TEST_F(CPlayerNameDictionaryFrames, AStoredNameIsAskedForAgainOnlyWhenOlderThanT
         names.ClearAll();
         names.AddName(150020, "Corvath");
         clock.Advance(c.age);
+        EXPECT_EQ(Frame(0), Asked({})) << "a look-up judges the age at the last frame's time";
         EXPECT_EQ(names.GetName(150020), "Corvath") << "stale or not, the stored name is the answer";
         EXPECT_EQ(names.HasName(150020), true);
         EXPECT_EQ(Frame(0), c.asked ? Asked({150020}) : Asked({}));
@@ -87,6 +88,7 @@ TEST_F(CPlayerNameDictionaryFrames, AnArrivingNameEndsTheHoldAndIsAnsweredWithou
     EXPECT_EQ(names.PendingCount(), 0u);
     // Old at once: without its sent record it may be asked again straight away.
     clock.Advance(600001);
+    EXPECT_EQ(Frame(0), Asked({}));
     names.GetName(150030);
     EXPECT_EQ(Frame(0), Asked({150030}));
 }
@@ -103,6 +105,7 @@ TEST_F(CPlayerNameDictionaryFrames, ClearAllForgetsNamesQueuesAndHolds) {
     names.AddName(150050, "Orrin");
     clock.Advance(700000);
     EXPECT_TRUE(names.HasName(150050)) << "a stale name is still held";
+    EXPECT_EQ(Frame(0), Asked({}));
     names.GetName(150050);
     EXPECT_EQ(Frame(), Asked({150050}));
     names.ClearAll();

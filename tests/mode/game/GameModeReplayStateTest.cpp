@@ -4,6 +4,7 @@
 // damaged or missing plays on with the state as it was.
 #include "GameModeSessionFixture.h"
 #include "SampleGameState.h"
+#include "foundation/ByteWriter.h"
 #include "foundation/Log.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
@@ -317,6 +318,80 @@ TEST_F(GameModeReplayState, RecordingAndPlaybackStartOnlyWhenTheyCan) {
     EXPECT_FALSE(login.message.empty());
     EXPECT_EQ(replay.GetState(), CReplayMgr::kIdle);
     EXPECT_FALSE(f.connection.IsSendSuppressed());
+}
+
+}  // namespace
+
+namespace {
+
+// The cards of the recorded map come back with a replay, waiting for their
+// full cards again; a card block that counts more than it holds is refused
+// and the map's cards stay as the set-up left them.
+TEST_F(GameModeReplayState, TheNameCardsOfARecordingComeBackOnPlayback) {
+    auto game = EnterMap();
+    ASSERT_TRUE(game->IsMapEntered());
+    game->actorNameCards.SetCard(40007, "Orrin Vale", "the Bold", "Ashgrove", "[rider]", "", "", 3);
+    game->actorNameCards.SetName(40002, "Mirel Tansy");
+    CReplayFileList::GetInstance().useName = false;
+    ASSERT_EQ(game->SendMsg(274, 0, 0, 0, 0), 0);
+    ASSERT_EQ(CReplayMgr::GetInstance().GetState(), CReplayMgr::kRecording);
+    game->SendMsg(275, 0, 0, 0, 0);
+    game->Exit();
+    game.reset();
+    f.connection.Disconnect();
+
+    UIWindowMgr::ResetInstance();
+    tal::GetLoginSession() = {};
+    OpenTheOnlyReplay();
+    game = StartPlayback();
+    ASSERT_TRUE(game->IsMapEntered());
+    const CActorNameCard* full = game->actorNameCards.Find(40007);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->name, "Orrin Vale");
+    EXPECT_EQ(full->nameSuffix, "the Bold");
+    EXPECT_EQ(full->secondLine, "Ashgrove");
+    EXPECT_EQ(full->secondLineTag, "[rider]");
+    EXPECT_EQ(full->isComplete, 0) << "a loaded card is asked for again";
+    ASSERT_NE(game->actorNameCards.Find(40002), nullptr);
+    EXPECT_EQ(game->actorNameCards.Find(40002)->name, "Mirel Tansy");
+    EXPECT_TRUE(ChunkLines().empty());
+    game->Exit();
+}
+
+TEST_F(GameModeReplayState, ADamagedNameCardBlockLoadsNothing) {
+    // Two cards counted, one held.
+    tal::ByteWriter cards;
+    cards.I32(2);
+    cards.U32(40007);
+    for (const char* text : {"Orrin Vale", "", "", ""}) {
+        cards.I32(static_cast<int32_t>(std::string(text).size()));
+        cards.Raw(text, std::string(text).size());
+    }
+    tal::ChunkRecordWriter chunk;
+    chunk.Empty(13000);
+    chunk.Bytes(13003, cards.Bytes());
+    chunk.Empty(13001);
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    replay.ResetHeader();
+    ASSERT_TRUE(replay.SetHeader(0, 0, "Tamsin Reed", "sample.rsw", 0, 0, 40, 44, 2, 0, 0, 1));
+    ASSERT_TRUE(tal::platform::MakeDirectory("Replay"));
+    ASSERT_TRUE(replay.OpenFile("Replay\\cards.trf", CReplayMgr::kModeWrite));
+    replay.SetState(CReplayMgr::kRecording);
+    ASSERT_TRUE(replay.WriteChunk(15, chunk.Take(), CReplayMgr::kChunkAppend));
+    replay.Flush(CReplayMgr::kFlushStart);
+    replay.BeginRecords();
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
+
+    OpenTheOnlyReplay();
+    auto game = StartPlayback();
+    ASSERT_TRUE(game->IsMapEntered());
+    EXPECT_EQ(game->actorNameCards.Find(40007), nullptr);
+    EXPECT_EQ(game->actorNameCards.Size(), 1u) << "only the player's own card of the set-up";
+    bool told = false;
+    for (const std::string& line : LogLines()) told = told || line.find("card block counts 2 cards") != std::string::npos;
+    EXPECT_TRUE(told);
+    game->Exit();
 }
 
 }  // namespace

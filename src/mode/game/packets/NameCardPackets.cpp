@@ -5,6 +5,7 @@
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
+#include "network/CConnection.h"
 #include "script/MsgStr.h"
 
 #include <string>
@@ -18,6 +19,8 @@ constexpr int kNameLookupLength = 32;
 constexpr int kNameCardLength = 102;
 constexpr int kGroupCardLength = 58;
 constexpr int kActorNameLength = 30;
+constexpr int kServerMoveLength = 156;
+constexpr size_t kMapNameBytes = 16;
 // 0x0AF7 results: the name is known, the id is not.
 constexpr uint16_t kLookupFound = 3;
 constexpr uint16_t kLookupUnknown = 4;
@@ -89,6 +92,23 @@ bool OnActorName(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
+// 0x0AC7: the next map on another map server. The fields the move needs
+// lead the packet as in 0x0092; the rest is not used here.
+bool OnMoveToMapServer(CGameMode& mode, const uint8_t* packet, int length, int) {
+    if (length < kServerMoveLength) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const std::string map = r.FixedString(kMapNameBytes);
+    const int x = r.U16();
+    const int y = r.U16();
+    const uint32_t ip = r.U32();
+    const int port = r.U16();
+    if (!r.Ok()) return false;
+    // The next server names its actors afresh.
+    mode.actorNameCards.ClearAll();
+    if (!map.empty()) mode.ChangeMapServer(map, x, y, tal::DottedIp(ip), port, "");
+    return true;
+}
+
 }  // namespace
 
 void AddNameCardHandlers(PacketTable& table) {
@@ -97,6 +117,7 @@ void AddNameCardHandlers(PacketTable& table) {
     table.Add(0x0195, OnActorNameCard);
     table.Add(0x0ADF, OnGroupNameCard);
     table.Add(0x0095, OnActorName);
+    table.Add(0x0AC7, OnMoveToMapServer);
 }
 
 }  // namespace tal::packets

@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
+#include "mode/login/LoginSession.h"
 #include "script/MsgStr.h"
 
 #include <gtest/gtest.h>
@@ -123,9 +124,45 @@ TEST_F(NameCardPacketsTest, ShortAndGarbagePacketsAreDropped) {
         uint16_t id;
         int minimum;
     };
-    for (const Case c : {Case{0x0194, 30}, Case{0x0AF7, 32}, Case{0x0195, 102}, Case{0x0ADF, 58}, Case{0x0095, 30}})
+    for (const Case c : {Case{0x0194, 30}, Case{0x0AF7, 32}, Case{0x0195, 102}, Case{0x0ADF, 58}, Case{0x0095, 30},
+                         Case{0x0AC7, 156}})
         tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 23);
     EXPECT_LE(mode.actorNameCards.Size(), 3u);
+}
+
+// A move to another map server empties the cards; with a map it hands the
+// new server's address to the login hand-over.
+TEST_F(NameCardPacketsTest, AMoveToAnotherMapServerEmptiesTheCards) {
+    struct Case {
+        std::string map;
+        bool moves;
+    };
+    tal::LoginSession& session = tal::GetLoginSession();
+    const tal::LoginSession kept = session;
+    for (const Case& c : {Case{"", false}, Case{"reedmoor_02.gat", true}}) {
+        session = kept;
+        mode.actorNameCards.SetCard(2100001, "Orla", "", "", "", "", "", 0);
+        mode.m_isRunning = 1;
+        tal::ByteWriter w;
+        w.U16(0x0AC7);
+        w.FixedString(c.map, 16);
+        w.U16(71);
+        w.U16(18);
+        w.U32(0x7F000001);
+        w.U16(5133);
+        w.Raw(std::string(128, 'z'));
+        ASSERT_EQ(w.Bytes().size(), 156u);
+        ASSERT_TRUE(Dispatch(w.Bytes()));
+        EXPECT_EQ(mode.actorNameCards.Size(), 0u) << c.map;
+        EXPECT_EQ(mode.m_isRunning, c.moves ? 0 : 1) << c.map;
+        if (!c.moves) continue;
+        EXPECT_EQ(session.mapServer.ip, "127.0.0.1");
+        EXPECT_EQ(session.mapServer.port, 5133);
+        EXPECT_EQ(session.mapName, "reedmoor_02");
+        EXPECT_EQ(session.startX, 71);
+        EXPECT_EQ(session.startY, 18);
+    }
+    session = kept;
 }
 
 // The frame sends the dictionary's request before the holder's, one of each.
