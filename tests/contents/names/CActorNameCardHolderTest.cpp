@@ -35,7 +35,12 @@ protected:
 };
 
 TEST_F(CActorNameCardHolderFrames, ACardIsAskedForOnceAndShownOnlyWhenWhole) {
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(&cards.GetCard(110001), &cards.GetCard(110002)) << "the shared empty card";
+    // Asked in two statements: the order of a call's arguments is the compiler's.
+    for (int i = 0; i < 3; ++i) {
+        const CActorNameCard* first = &cards.GetCard(110001);
+        const CActorNameCard* second = &cards.GetCard(110002);
+        EXPECT_EQ(first, second) << "the shared empty card";
+    }
     EXPECT_EQ(cards.PendingCount(), 2u);
     EXPECT_FALSE(cards.HasCard(110001)) << "asking makes no card";
     cards.SetName(110001, "Orla");
