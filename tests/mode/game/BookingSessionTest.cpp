@@ -39,7 +39,9 @@ using tal::test::GameModeSession;
 
 uint16_t BookingIdOf(const std::vector<uint8_t>& packet) { return static_cast<uint16_t>(packet[0] | packet[1] << 8); }
 
-TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
+// An empty board whose regions and maps come from the sample booking
+// scripts, for a player of level 99.
+void PrepareSampleBoard() {
     RegisterBookingWindows();
     CPartyBookingList& board = CPartyBookingList::GetInstance();
     board = CPartyBookingList();
@@ -50,6 +52,12 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     for (const char* script : {tal::tools::kSampleBookingConfig, tal::tools::kSampleBookingFunctions})
         ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(), script), 0);
     board.LoadMapList(*state.m_luaMgr);
+}
+
+TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
+    ASSERT_NO_FATAL_FAILURE(PrepareSampleBoard());
+    CPartyBookingList& board = CPartyBookingList::GetInstance();
+    CGameState& state = GetGameState();
     ASSERT_TRUE(f.server.Store().AddAccount("reedpipe", "marsh4reeds", 1));
 
     // The windows send on the program's connection: the game mode uses it too.
@@ -127,16 +135,9 @@ public:
 // (and rings the ticked alarm), and the click on the more row brings the
 // last page with the waiting row.
 TEST_F(GameModeSession, ALonePlayerPagesThroughTheNeighboursAdvertisements) {
-    RegisterBookingWindows();
+    ASSERT_NO_FATAL_FAILURE(PrepareSampleBoard());
     CPartyBookingList& board = CPartyBookingList::GetInstance();
-    board = CPartyBookingList();
     CGameState& state = GetGameState();
-    state.m_clientTables.external.baseLevel = 99;
-    state.m_luaMgr = std::make_unique<CLuaMgr>();
-    state.m_luaMgr->Init();
-    for (const char* script : {tal::tools::kSampleBookingConfig, tal::tools::kSampleBookingFunctions})
-        ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(), script), 0);
-    board.LoadMapList(*state.m_luaMgr);
     f.server.SetBookingNeighbours(true);
     RecordedWaves host;
     tal::SetGameStateHost(&host);
