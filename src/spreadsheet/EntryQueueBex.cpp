@@ -14,7 +14,7 @@ constexpr size_t kBexText = EntryQueueInfo::kTextBytes;
 
 void ReadBexText(ByteReader& in, char (&field)[kBexText]) {
     const uint8_t* bytes = in.Take(kBexText);
-    if (bytes) CopyTableText(field, std::string_view(reinterpret_cast<const char*>(bytes), kBexText));
+    if (bytes) SetEntryQueueText(field, std::string_view(reinterpret_cast<const char*>(bytes), kBexText));
 }
 
 void WriteBexText(ByteWriter& out, const char (&field)[kBexText]) { out.Raw(field, kBexText); }

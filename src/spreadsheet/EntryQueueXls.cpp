@@ -23,9 +23,9 @@ void ShowLoadFail() {
 
 void ReadCellText(const Cell& cell, char (&field)[kCellText]) {
     if (cell.Kind() == CellKind::NarrowText)
-        CopyTableText(field, cell.GetNarrowText());
+        SetEntryQueueText(field, cell.GetNarrowText());
     else if (cell.Kind() == CellKind::WideText)
-        CopyTableText(field, WideToTableText(cell.GetWideText()));
+        SetEntryQueueText(field, WideToTableText(cell.GetWideText()));
 }
 
 // Reads columns 1 to 16; false when the kit has no cell for one of them.

@@ -15,6 +15,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -89,18 +90,8 @@ uint8_t LuaByte(double value) { return static_cast<uint8_t>(LuaLow32(value) & 0x
 namespace tal {
 
 std::string EntryQueueCut(std::string_view text, size_t max) {
-    size_t n = text.find('\0');
-    if (n == std::string_view::npos) n = text.size();
     if (max == 0) return {};
-    const size_t limit = max - 1;
-    if (n <= limit) return std::string(text.substr(0, n));
-    size_t kept = 0;
-    while (kept < limit) {
-        const int step = tal::CharLength(text.data() + kept, static_cast<int>(n - kept));
-        if (kept + static_cast<size_t>(step) > limit) break;
-        kept += static_cast<size_t>(step);
-    }
-    return std::string(text.substr(0, kept));
+    return tal::CutToBytes(text.substr(0, std::min(text.find('\0'), text.size())), max - 1);
 }
 
 void InstallEntryQueueMgr() {
@@ -340,7 +331,7 @@ int AddEntryQueue(lua_State* L) {
     if (map.count(key)) return 0;
     auto record = std::make_unique<EntryQueueInfo>();
     auto text = [&](char (&field)[EntryQueueInfo::kTextBytes], int index) {
-        SetEntryQueueText(field, tal::EntryQueueCut({texts[index], lengths[index]}, EntryQueueInfo::kTextBytes));
+        SetEntryQueueText(field, {texts[index], lengths[index]});
     };
     record->id = LuaInt32(numbers[0]);
     text(record->name, 1);

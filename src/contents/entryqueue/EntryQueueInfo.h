@@ -3,7 +3,6 @@
 // and the map of them by id. Texts are the client's code page, at most
 // kTextBytes - 1 bytes and always terminated; records start zero-filled.
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -33,12 +32,6 @@ struct EntryQueueInfo {
 // Ascending by the id taken as unsigned; the map owns its records.
 using EntryQueueMap = std::map<uint32_t, std::unique_ptr<EntryQueueInfo>>;
 
-// Copies text up to its first zero, at most kTextBytes - 1 bytes, and
-// terminates; the rest of the field is zeroed.
-inline void SetEntryQueueText(char (&field)[EntryQueueInfo::kTextBytes], std::string_view text) {
-    size_t n = text.find('\0');
-    if (n == std::string_view::npos) n = text.size();
-    if (n > EntryQueueInfo::kTextBytes - 1) n = EntryQueueInfo::kTextBytes - 1;
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, text.data(), n);
-}
+// Copies text up to its first zero, at most kTextBytes - 1 bytes and never
+// half a double-byte character, and terminates; the rest of the field is zeroed.
+void SetEntryQueueText(char (&field)[EntryQueueInfo::kTextBytes], std::string_view text);
