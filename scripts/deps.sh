@@ -15,6 +15,7 @@ packages=(
   libssl-dev
   libzip-dev
   libfreexl-dev
+  libcurl4-openssl-dev libjsoncpp-dev libcpp-httplib-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -148,6 +148,11 @@ struct PracticeServer::Client {
     SecondPwdSession secondPwd;
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
+    // ---- h60-http ----
+    // ---- h60-account ----
+    // ---- h60-emblem ----
+    // ---- h60-party ----
+    // ---- h60-browser ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -738,6 +743,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildShortcutList(0, held));
             Queue(client, BuildShortcutList(1, held));
             Queue(client, BuildBare(kSlotsReady));
+            // ---- h60-http ----
+            // ---- h60-account ----
+            // ---- h60-emblem ----
+            // ---- h60-party ----
+            // ---- h60-browser ----
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -773,6 +783,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
+        // ---- h60-http ----
+        // ---- h60-account ----
+        // ---- h60-emblem ----
+        // ---- h60-party ----
+        // ---- h60-browser ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
@@ -788,6 +803,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!answer.empty()) Queue(client, answer);
             return;
         }
+        // ---- h60-http ----
+        // ---- h60-account ----
+        // ---- h60-emblem ----
+        // ---- h60-party ----
+        // ---- h60-browser ----
         // ---- h61-entryq ----
         case tal::practice::kEntryQueueJoin:
         case tal::practice::kEntryQueueCancel:

@@ -59,6 +59,11 @@ std::vector<uint8_t> MessageTable() {
         {3117, "Luck: critical hits"}, {3118, "Attack"}, {3119, "Defence"}, {3120, "Hit"}, {3121, "Critical"},
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
+        // ---- h60-http ----
+        // ---- h60-account ----
+        // ---- h60-emblem ----
+        // ---- h60-party ----
+        // ---- h60-browser ----
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -240,6 +245,11 @@ SampleDataSet BuildSampleData() {
     AddSampleEquipAssets(data);
     AddSampleItemWindowAssets(data);
     AddSampleMenuBarAssets(data);
+    // ---- h60-http ----
+    // ---- h60-account ----
+    // ---- h60-emblem ----
+    // ---- h60-party ----
+    // ---- h60-browser ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

@@ -743,6 +743,11 @@ public:
     std::vector<CornerMarkSent> cornerMarks;
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
+    // ---- h60-http ----
+    // ---- h60-account ----
+    // ---- h60-emblem ----
+    // ---- h60-party ----
+    // ---- h60-browser ----
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

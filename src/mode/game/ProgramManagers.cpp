@@ -54,6 +54,11 @@ void InstallManagersAboveTheShell() {
         },
         ShutDownAsyncWork);
     InstallEntryQueueMgr();
+    // ---- h60-http ----
+    // ---- h60-account ----
+    // ---- h60-emblem ----
+    // ---- h60-party ----
+    // ---- h60-browser ----
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
 }

@@ -1,0 +1,22 @@
+#include "contents/http/WebReply.h"
+
+#include <json/reader.h>
+
+#include <memory>
+
+namespace tal::web {
+
+bool ParseWebReply(const std::string& body, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["stackLimit"] = 64;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    std::string errors;
+    if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;
+    if (!parsed.isObject()) return false;
+    root = std::move(parsed);
+    return true;
+}
+
+}  // namespace tal::web

@@ -1,0 +1,7 @@
+#include "PracticeWeb.h"
+
+namespace tal::practiceweb {
+
+void AddAccountRoutes(PracticeWeb&) {}
+
+}  // namespace tal::practiceweb

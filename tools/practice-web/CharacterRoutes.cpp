@@ -1,0 +1,7 @@
+#include "PracticeWeb.h"
+
+namespace tal::practiceweb {
+
+void AddCharacterRoutes(PracticeWeb&) {}
+
+}  // namespace tal::practiceweb
