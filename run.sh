@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release configuration, starts the
-# practice server on a free port, points the client at it and starts the
-# client; the server stops when the client exits.
+# practice server and the practice web service on free ports, points the
+# client at both and starts the client; both stop when the client exits.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAL_BUILD_TESTS=OFF -DTAL_BUILD_BENCH=OFF > /dev/null
 # Only what a player runs: the client, the practice server and the sample-data tools.
-cmake --build build --target talvenor practice-server sampletool dvxtool
+cmake --build build --target talvenor practice-server practice-web sampletool dvxtool
 # Sample data made by our own tools: the client opens data.dvx in its folder
 # and reads the feature tables below System/. A rebuilt sampletool may write
 # other data, so the pack is made anew whenever the tool is newer than it.
@@ -32,21 +32,39 @@ fi
 # The account reaches the server through its environment, which other users
 # cannot read (unlike its arguments); the client does not inherit it.
 unset TAL_PRACTICE_ACCOUNT
+# The practice web service (127.0.0.1 only) keeps its files under
+# build/practice-web/data and checks each request's token against the one
+# the practice server wrote for the account at its last login.
+web=build/practice-web
+mkdir -p "$web/data" "$web/tokens"
+chmod 700 "$web/tokens"
+rm -f "$web/port"
 TAL_PRACTICE_SECRET="$account" build/tools/practice-server --store "$practice/accounts.txt" \
-  --port-file "$practice/port" --add-account-env TAL_PRACTICE_SECRET "${token_args[@]}" &
+  --port-file "$practice/port" --add-account-env TAL_PRACTICE_SECRET --web-tokens "$web/tokens" "${token_args[@]}" &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+build/tools/practice-web --data "$web/data" --tokens "$web/tokens" --port-file "$web/port" > /dev/null &
+webservice=$!
+trap 'kill "$server" "$webservice" 2>/dev/null; wait "$server" "$webservice" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
   [ -s "$practice/port" ] && break
   kill -0 "$server" 2>/dev/null || { echo "the practice server did not start" >&2; exit 1; }
   sleep 0.1
 done
 port="$(cat "$practice/port")"
+for _ in $(seq 100); do
+  [ -s "$web/port" ] && break
+  kill -0 "$webservice" 2>/dev/null || { echo "the practice web service did not start" >&2; exit 1; }
+  sleep 0.1
+done
+webport="$(cat "$web/port")"
 # The start-up configuration the client reads first, pointing at the server.
 mkdir -p build/sample/data
 cat > build/sample/data/clientinfo.xml <<XML
-<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
+<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype><webservice><first>http://127.0.0.1:$webport</first><second>http://127.0.0.1:$webport</second><local>http://127.0.0.1:$webport</local></webservice><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
 XML
+# The data scripts' web addresses (their paths come with the sample data).
+mkdir -p "build/sample/data/LuaFiles514/Lua Files/WebService"
+printf 'WebServiceBase = "http://127.0.0.1:%s"\n' "$webport" > "build/sample/data/LuaFiles514/Lua Files/WebService/WebServiceBase.lua"
 launch=()
 if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then
   for _ in $(seq 100); do

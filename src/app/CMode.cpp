@@ -286,5 +286,13 @@ void CMode::FadeOut(int /*withLogo: the logo comes with the game mode's bitmaps*
 
 int CharsetToCodePage(int charset) { return tal::platform::CharsetToCodePage(charset); }
 
+namespace {
+void (*g_codePageListener)(int) = nullptr;
+}
+
 int ServiceCodePage() { return g_serviceCodePage; }
-void SetServiceCodePage(int codePage) { g_serviceCodePage = codePage; }
+void SetServiceCodePage(int codePage) {
+    g_serviceCodePage = codePage;
+    if (g_codePageListener) g_codePageListener(codePage);
+}
+void SetServiceCodePageListener(void (*listener)(int codePage)) { g_codePageListener = listener; }

@@ -116,3 +116,6 @@ int CharsetToCodePage(int charset);
 // Code page of the service's texts (949 until the start-up configuration says otherwise).
 int ServiceCodePage();
 void SetServiceCodePage(int codePage);
+// Told each code page set from now on (one listener; null: none): the web
+// services convert their texts with it on their own threads.
+void SetServiceCodePageListener(void (*listener)(int codePage));

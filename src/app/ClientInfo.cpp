@@ -253,6 +253,27 @@ void ApplyServerDefaults() {
 
 }  // namespace
 
+namespace {
+
+// <webservice><first>..</first><second>..</second><local>..</local></webservice>
+// under <clientinfo>; each a host or an http(s) base, checked where it is used.
+void ReadWebServiceHosts(ClientInfo& info) {
+    info.webServiceFirst.clear();
+    info.webServiceSecond.clear();
+    info.webServiceLocal.clear();
+    const MarkupNode* root = g_document.FindChild("clientinfo");
+    const MarkupNode* web = root ? root->FindChild("webservice") : nullptr;
+    if (!web) return;
+    auto read = [&](const char* name, std::string& out) {
+        if (const MarkupNode* node = web->FindChild(name)) out = Bounded(node->GetText(), "web-service host");
+    };
+    read("first", info.webServiceFirst);
+    read("second", info.webServiceSecond);
+    read("local", info.webServiceLocal);
+}
+
+}  // namespace
+
 ClientInfo& GetClientInfo() {
     static ClientInfo info;
     return info;
@@ -275,6 +296,7 @@ bool LoadClientInfo(const std::string& fileName) {
     ReadEtcInfo();
     ApplyServerDefaults();
     ClientInfo& info = GetClientInfo();
+    ReadWebServiceHosts(info);
     const bool homeLike = info.serviceType == 0 || info.serviceType == 6;
     info.nameBalloonFormat = info.nameBalloonBold = homeLike ? 1 : 0;
     info.nameBalloonFontSize = homeLike ? 13 : 12;

@@ -57,6 +57,12 @@ struct ClientInfo {
     std::string builtInTestAddress;
     std::string builtInLocalAddress;
     std::string builtInDevAddress;
+    // The web services' three hosts (first, second, local network) from the
+    // <webservice> element; none is built in, so an absent one stays empty
+    // and every request that needs it fails at once.
+    std::string webServiceFirst;
+    std::string webServiceSecond;
+    std::string webServiceLocal;
 };
 
 inline constexpr const char* kProductName = "Talvenor";

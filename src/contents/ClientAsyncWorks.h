@@ -17,6 +17,9 @@
 #include "contents/CTwitterDataSendAsyncWork.h"
 #include "foundation/CAsyncWorkMgr.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace tal {
 
 struct ClientAsyncWorks {
@@ -39,10 +42,12 @@ struct ClientAsyncWorks {
 
 using ClientAsyncWorkMgr = CAsyncWorkMgr<ClientAsyncWorks>;
 
-// Shut-down's part: completes finished works while account-linked saves are
-// pending (30 rounds at most, 100 ms apart), stops the workers and destroys
-// the manager. The message registry goes after it.
+// Shut-down's part: completes finished works while any web-service save (or
+// the party board's stop) is pending, for 3 s in all at most, stops the
+// workers and destroys the manager. The message registry goes after it.
 void ShutDownAsyncWork();
+// The same with the pause between looks replaced (tests: no real waiting).
+void ShutDownAsyncWorkWith(const std::function<void(uint32_t)>& wait);
 
 }  // namespace tal
 

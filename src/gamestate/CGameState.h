@@ -895,6 +895,11 @@ public:
     std::array<std::string, 25> m_texts;
     MarkupTrees m_markupTrees;
     IdentityState m_identity;
+    // The account server's 16-byte web token of this login, passed on to the
+    // web services as it came; a secret, never logged.
+    const std::array<uint8_t, 16>& GetAuthToken() const { return authToken; }
+    void SetAuthToken(const std::array<uint8_t, 16>& token) { authToken = token; }
+    std::array<uint8_t, 16> authToken{};
     ItemLists m_itemLists;
     CashShopTabs m_cashShopTabs;
     PartyLists m_partyLists;

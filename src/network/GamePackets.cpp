@@ -10,7 +10,7 @@ namespace tal::net {
 namespace {
 
 constexpr size_t kServerEntrySize = 32;
-constexpr size_t kAcceptHeader = 47;
+constexpr size_t kAcceptHeader = 63;
 constexpr size_t kCharListHeader = 24;
 
 // A reader over a whole packet whose id has been checked and skipped.
@@ -156,6 +156,7 @@ std::vector<uint8_t> BuildAccountAccept(const AccountAccept& accept) {
     w.FixedString(accept.lastLogin, 24);
     w.U16(0);
     w.U8(accept.sex);
+    w.Raw(accept.webToken.data(), accept.webToken.size());
     for (const ServerEntry& server : accept.servers) {
         w.U32(server.ip);
         w.U16(server.port);
@@ -179,6 +180,7 @@ bool ReadAccountAccept(const uint8_t* packet, int length, AccountAccept& accept)
     accept.lastLogin = r.FixedString(24);
     r.U16();
     accept.sex = r.U8();
+    r.Bytes(accept.webToken.data(), accept.webToken.size());
     accept.servers.clear();
     while (r.Ok() && r.Remaining() >= kServerEntrySize) {
         ServerEntry server;

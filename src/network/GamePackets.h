@@ -18,7 +18,7 @@ inline constexpr uint16_t kCharServerLogin = 0x0065;     // 17
 inline constexpr uint16_t kCharSelect = 0x0066;          // 3
 inline constexpr uint16_t kCharMake = 0x0067;            // 37
 inline constexpr uint16_t kCharDelete = 0x0068;          // 46
-inline constexpr uint16_t kAccountAccept = 0x0069;       // 47 + 32 per server
+inline constexpr uint16_t kAccountAccept = 0x0069;       // 63 + 32 per server
 inline constexpr uint16_t kAccountRefuse = 0x006A;       // 23
 inline constexpr uint16_t kCharList = 0x006B;            // 24 + 155 per character
 inline constexpr uint16_t kCharRefuse = 0x006C;          // 3
@@ -104,6 +104,8 @@ struct AccountAccept {
     std::string lastLogin;  // up to 24 bytes
     uint8_t sex = 0;
     std::vector<ServerEntry> servers;
+    // The web services' token of this login, 16 raw bytes (a secret).
+    std::array<uint8_t, 16> webToken{};
 };
 std::vector<uint8_t> BuildAccountAccept(const AccountAccept& accept);
 bool ReadAccountAccept(const uint8_t* packet, int length, AccountAccept& accept);

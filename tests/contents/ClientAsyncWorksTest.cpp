@@ -204,7 +204,7 @@ TEST_F(ClientAsyncWorksTest, ASaveStillPendingAtShutDownIsDroppedAndLogged) {
     settings.RemovePendingSave();
     EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
     ASSERT_EQ(g_logged.size(), 1u);
-    EXPECT_EQ(g_logged[0], "1 account-linked setting save(s) still pending at shut-down are dropped");
+    EXPECT_EQ(g_logged[0], "1 web-service save(s) still pending at shut-down are dropped");
     NMessageMgr::DestroyInstance();
 
     // Nothing pending: nothing logged.

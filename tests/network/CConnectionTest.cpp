@@ -325,7 +325,7 @@ TEST(CConnection, PacketSizes) {
         int id, size;
         bool fixed;
     } cases[] = {
-        {0x0064, 55, true}, {0x0069, 47, false}, {0x0063, 4, false}, {0x02BF, 12, false},
+        {0x0064, 55, true}, {0x0069, 63, false}, {0x0063, 4, false}, {0x02BF, 12, false},
         {0x02C0, 4, false}, {0x0B1C, 2, true},   {0x0436, 19, true}, {0xFFFF, 4, false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 
 using namespace tal::net;
@@ -55,10 +57,15 @@ std::vector<Case> Cases() {
     return {
         {"account login", BuildAccountLogin({20, "pell", {}, 2}),
          [](const uint8_t* p, int n) { AccountLogin l; return ReadAccountLogin(p, n, l) && l.account == "pell"; }},
-        {"account accept", BuildAccountAccept({1, 2, 3, "", 0, {{0x7F000001, 6900, "Fernwick", 3, 0, 0}}}),
+        {"account accept",
+         BuildAccountAccept({1, 2, 3, "", 0, {{0x7F000001, 6900, "Fernwick", 3, 0, 0}},
+                             {0x9A, 0, 0, 0x11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFF}}),
          [](const uint8_t* p, int n) {
              AccountAccept a;
-             return ReadAccountAccept(p, n, a) && a.servers.size() == 1 && a.servers[0].port == 6900;
+             // The web token's 16 bytes come back whole, zero bytes and all.
+             const std::array<uint8_t, 16> token{0x9A, 0, 0, 0x11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFF};
+             return ReadAccountAccept(p, n, a) && a.servers.size() == 1 && a.servers[0].port == 6900 &&
+                    a.webToken == token;
          }},
         {"account refuse", BuildAccountRefuse(1, "x"),
          [](const uint8_t* p, int n) { uint8_t c; std::string t; return ReadAccountRefuse(p, n, c, t) && c == 1; }},

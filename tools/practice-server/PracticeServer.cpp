@@ -1,4 +1,5 @@
 #include "PracticeServer.h"
+#include "PracticeWebTokens.h"
 
 #include "PracticeCharacters.h"
 #include "PracticeEntryQueue.h"
@@ -527,8 +528,10 @@ void PracticeServer::Answer(Client& client) {
     accept.loginId1 = session.loginId1;
     accept.loginId2 = session.loginId2;
     accept.sex = account->sex;
+    IssueWebToken(options_.webTokenDir, account->accountId, accept.webToken);
     accept.servers.push_back({kLoopback, port_, "Practice Meadow", static_cast<uint16_t>(PlayersOnMap()), 0, 0});
     Queue(client, BuildAccountAccept(accept));
+    tal::SecureZero(accept.webToken.data(), accept.webToken.size());
     Flush(client);
 }
 

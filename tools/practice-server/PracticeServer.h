@@ -27,6 +27,8 @@ namespace tal::practice {
 
 struct ServerOptions {
     std::string storePath;  // empty: nothing is saved
+    // Each login's web token is written here for the practice web service (empty: not written).
+    std::string webTokenDir;
     std::string mapName = "sample";
     int monsterCount = 3;
     // A connection not heard from (or, before its login, not logged in) this long is dropped.

@@ -1,7 +1,7 @@
 // The practice server: serves the account, character and map stages on one
 // loopback port until SIGINT or SIGTERM, then closes cleanly.
 //   practice-server --store FILE [--port-file FILE] [--add-account-env VARIABLE]
-//                   [--add-account NAME:PASSWORD] [--launch-token NAME:FILE]
+//                   [--add-account NAME:PASSWORD] [--launch-token NAME:FILE] [--web-tokens DIR]
 // --add-account-env takes NAME:PASSWORD from the environment, which only the
 // owner can read; a password given as an argument is wiped from the process's
 // arguments at once, but others may read it in the short time before.
@@ -27,7 +27,7 @@ void OnSignal(int) { g_stop = 1; }
 int Usage() {
     std::fprintf(stderr,
                  "usage: practice-server --store FILE [--port-file FILE] [--add-account-env VARIABLE]\n"
-                 "                       [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE]\n");
+                 "                       [--add-account NAME:PASSWORD]... [--launch-token NAME:FILE] [--web-tokens DIR]\n");
     return 2;
 }
 
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         if (arg == "--store") options.storePath = value;
         else if (arg == "--port-file") portFile = value;
         else if (arg == "--launch-token") launchToken = value;
+        else if (arg == "--web-tokens") options.webTokenDir = value;
         else if (arg == "--add-account") {
             newAccounts.push_back(value);
             tal::SecureZero(argv[i], std::strlen(argv[i]));

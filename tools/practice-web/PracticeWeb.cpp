@@ -1,7 +1,10 @@
 #include "PracticeWeb.h"
 
 #include <httplib.h>
+#include <json/reader.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -9,6 +12,8 @@
 namespace tal::practiceweb {
 
 namespace {
+
+constexpr size_t kMaxBody = 8u << 20;
 
 // Relative names of letters, digits, '_', '-', '.' and '/' only, no "..".
 bool SafeName(const std::string& name) {
@@ -43,37 +48,123 @@ const FormPart* RecordedRequest::Find(const std::string& name) const {
     return nullptr;
 }
 
+
+bool ReadScriptFile(const std::string& text, std::map<std::string, ScriptedAnswer>& out, std::string& error) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
+    if (!root.isObject()) {
+        error = "a script file is one JSON object: path -> answer";
+        return false;
+    }
+    std::map<std::string, ScriptedAnswer> read;
+    for (const std::string& path : root.getMemberNames()) {
+        const Json::Value& entry = root[path];
+        if (path.empty() || path.front() != '/' || !entry.isObject()) {
+            error = "\"" + path + "\": a path starting with '/' and an object are needed";
+            return false;
+        }
+        ScriptedAnswer answer;
+        if (entry.isMember("status")) {
+            if (!entry["status"].isInt() || entry["status"].asInt() < 100 || entry["status"].asInt() > 599) {
+                error = "\"" + path + "\": status is no HTTP status";
+                return false;
+            }
+            answer.status = entry["status"].asInt();
+        }
+        if (entry.isMember("body")) {
+            if (!entry["body"].isString()) {
+                error = "\"" + path + "\": body is no text";
+                return false;
+            }
+            answer.body = entry["body"].asString();
+        }
+        if (entry.isMember("contentType")) {
+            if (!entry["contentType"].isString()) {
+                error = "\"" + path + "\": contentType is no text";
+                return false;
+            }
+            answer.contentType = entry["contentType"].asString();
+        }
+        if (entry.isMember("noAnswer")) {
+            if (!entry["noAnswer"].isBool()) {
+                error = "\"" + path + "\": noAnswer is no truth value";
+                return false;
+            }
+            answer.noAnswer = entry["noAnswer"].asBool();
+        }
+        read[path] = std::move(answer);
+    }
+    out = std::move(read);
+    return true;
+}
+
 PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
-    server_->set_payload_max_length(8u << 20);
+    server_->set_payload_max_length(kMaxBody);
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
-    // Every request is recorded, then answered by its script when a test set one.
-    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        RecordedRequest rec;
-        rec.path = req.path;
-        for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
-        // httplib keeps parts by name; their arrival order is the body's.
-        std::vector<std::pair<size_t, FormPart>> ordered;
-        for (const auto& [name, file] : req.files) {
-            const size_t at = req.body.find("name=\"" + name + "\"");
-            ordered.push_back({at, FormPart{name, file.content, file.filename}});
+    // One route for every path: the body is read raw and its parts taken in
+    // arrival order, then recorded and answered by a script or the path's handler.
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) {
+        httplib::Request copy = req;
+        std::vector<FormPart> parts;
+        size_t total = 0;
+        bool tooLong = false;
+        auto keep = [&](const char* data, size_t length, std::string& into) {
+            if (length > kMaxBody - total) {
+                tooLong = true;
+                return false;
+            }
+            total += length;
+            into.append(data, length);
+            return true;
+        };
+        if (req.is_multipart_form_data()) {
+            // httplib keeps parts by name; read as they come, they keep their order.
+            content(
+                [&](const httplib::MultipartFormData& header) {
+                    parts.push_back(FormPart{header.name, {}, header.filename});
+                    return true;
+                },
+                [&](const char* data, size_t length) { return keep(data, length, parts.back().value); });
+        } else {
+            copy.body.clear();
+            content([&](const char* data, size_t length) { return keep(data, length, copy.body); });
         }
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [at, part] : ordered) rec.parts.push_back(std::move(part));
-        std::optional<ScriptedAnswer> scripted;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(std::move(rec));
-            auto it = scripts_.find(req.path);
-            if (it != scripts_.end()) scripted = it->second;
+        if (tooLong) return Json(res, "{\"error\":\"too long\"}", 413);
+        copy.files.clear();
+        for (const FormPart& part : parts)
+            copy.files.emplace(part.name, httplib::MultipartFormData{part.name, part.value, part.fileName, ""});
+        Serve(copy, res, parts);
+    });
+}
+
+void PracticeWeb::Serve(const httplib::Request& req, httplib::Response& res, const std::vector<FormPart>& parts) {
+    RecordedRequest rec;
+    rec.path = req.path;
+    for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
+    rec.parts = parts;
+    std::optional<ScriptedAnswer> scripted;
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(std::move(rec));
+        if (auto it = scripts_.find(req.path); it != scripts_.end()) scripted = it->second;
+        if (auto it = handlers_.find(req.path); it != handlers_.end()) handler = it->second;
+    }
+    if (scripted) {
+        if (scripted->noAnswer) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            stopped_.wait_for(lock, std::chrono::seconds(4), [this] { return stopping_; });
         }
-        if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
-        if (scripted->noAnswer) std::this_thread::sleep_for(std::chrono::seconds(4));
         res.status = scripted->status;
         res.set_content(scripted->body, scripted->contentType.c_str());
-        return httplib::Server::HandlerResponse::Handled;
-    });
+        return;
+    }
+    if (!handler) return Json(res, "{\"error\":\"no such path\"}", 404);
+    handler(req, res, *this);
 }
 
 PracticeWeb::~PracticeWeb() { Stop(); }
@@ -87,6 +178,10 @@ int PracticeWeb::Start() {
         return 0;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be lost and leave it accepting for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!options_.portFile.empty() && !WriteWhole(options_.portFile, std::to_string(port_) + "\n")) {
         Stop();
         return 0;
@@ -96,6 +191,11 @@ int PracticeWeb::Start() {
 
 void PracticeWeb::Stop() {
     if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
     server_->stop();
     thread_.join();
 }
@@ -103,14 +203,28 @@ void PracticeWeb::Stop() {
 std::string PracticeWeb::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void PracticeWeb::Post(const std::string& path, Handler handler) {
-    server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
-        handler(req, res, *this);
-    });
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[path] = std::move(handler);
 }
 
 void PracticeWeb::Script(const std::string& path, ScriptedAnswer answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_[path] = std::move(answer);
+}
+
+bool PracticeWeb::LoadScripts(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::map<std::string, ScriptedAnswer> read;
+    if (!ReadScriptFile(text.str(), read, error)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [path, answer] : read) scripts_[path] = std::move(answer);
+    return true;
 }
 
 void PracticeWeb::ClearScripts() {

@@ -3,6 +3,7 @@
 // served on 127.0.0.1 only, its data kept under one folder (every write
 // whole or not at all). Used by tools/practice-web and, in-process, by the
 // tests.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,8 +42,12 @@ struct ScriptedAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    bool noAnswer = false;  // hold the connection past the client's time-out
+    bool noAnswer = false;  // hold the connection past the client's time-out (or until Stop)
 };
+
+// A script file: one JSON object, path -> {"status", "body", "contentType",
+// "noAnswer"} (each optional). False with a reason for anything else.
+bool ReadScriptFile(const std::string& text, std::map<std::string, ScriptedAnswer>& out, std::string& error);
 
 struct Options {
     std::filesystem::path dataDir;      // the service's files
@@ -66,11 +71,13 @@ public:
     int Port() const { return port_; }
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
 
-    // Registration, before Start.
+    // A path's handler (replaces an earlier one); also while serving.
     void Post(const std::string& path, Handler handler);
 
     // Tests.
     void Script(const std::string& path, ScriptedAnswer answer);
+    // A script file's answers, added to those set; false (none added) on a bad file.
+    bool LoadScripts(const std::filesystem::path& file, std::string& error);
     void ClearScripts();
     std::vector<RecordedRequest> Requests() const;
     void ClearRequests();
@@ -89,12 +96,17 @@ public:
     static void Json(httplib::Response& res, const std::string& json, int status = 200);
 
 private:
+    void Serve(const httplib::Request& req, httplib::Response& res, const std::vector<FormPart>& parts);
+
     Options options_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, ScriptedAnswer> scripts_;
+    std::map<std::string, Handler> handlers_;
+    std::condition_variable stopped_;  // ends the held answers of noAnswer scripts
+    bool stopping_ = false;
     std::vector<RecordedRequest> requests_;
     std::mutex dataMutex_;
 };

@@ -25,6 +25,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
+#include "SampleWebServiceAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -246,6 +247,7 @@ SampleDataSet BuildSampleData() {
     AddSampleItemWindowAssets(data);
     AddSampleMenuBarAssets(data);
     // ---- h60-http ----
+    AddSampleWebServiceAssets(data);
     // ---- h60-account ----
     // ---- h60-emblem ----
     // ---- h60-party ----

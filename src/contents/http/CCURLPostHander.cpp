@@ -50,7 +50,13 @@ int CCURLPostHander::Perform() {
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(handle_, CURLOPT_POST, 1L);
-    if (form_) curl_easy_setopt(handle_, CURLOPT_MIMEPOST, form_);
+    if (form_) {
+        curl_easy_setopt(handle_, CURLOPT_MIMEPOST, form_);
+    } else {
+        // Without a form the library would read the body from standard input.
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, "");
+    }
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CCURLPostHander::Write);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle_, CURLOPT_TIMEOUT, kTimeoutSeconds);

@@ -2,6 +2,7 @@
 // One web-service request as a work's run step makes it: the form fields in
 // order, posted through CCURLPostHander.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct PostOutcome {
     // included) is no answer of the service.
     bool Succeeded() const { return code == 0 && status >= 200 && status < 300; }
 };
+
+// The two number forms of the fields: identifiers (AID, GID, GDID, Version,
+// ...) as unsigned decimal ("%lu"), small numbers (levels, Type, page) as
+// signed decimal ("%d").
+std::string IdText(uint32_t id);
+std::string NumberText(int32_t number);
 
 PostOutcome PostForm(const std::string& url, const std::vector<FormField>& fields,
                      size_t maxResponseBytes = CCURLPostHander::kDefaultMaxResponseBytes);

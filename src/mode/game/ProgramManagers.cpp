@@ -1,4 +1,5 @@
 #include "mode/game/ProgramManagers.h"
+#include "mode/game/WebServiceStartup.h"
 
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
@@ -55,6 +56,7 @@ void InstallManagersAboveTheShell() {
         ShutDownAsyncWork);
     InstallEntryQueueMgr();
     // ---- h60-http ----
+    SetCreationStep("CCURLMgr", CreateWebServices, DestroyWebServices);
     // ---- h60-account ----
     // ---- h60-emblem ----
     // ---- h60-party ----

@@ -243,6 +243,8 @@ bool CLoginMode::SelectServer(size_t index) {
     tal::LoginSession& session = tal::GetLoginSession();
     session.charServer = {tal::DottedIp(servers[index].ip), servers[index].port, ""};
     if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
+    // The world the web services file this account's data under.
+    GetGameState().m_serverName = servers[index].name;
     ResetSecondPassword();
     Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
     awaitAccountId_ = true;
@@ -372,6 +374,10 @@ void CLoginMode::Dispatch(const uint8_t* packet, int length) {
             session.loginId1 = accept.loginId1;
             session.loginId2 = accept.loginId2;
             session.sex = accept.sex;
+            // Who the web services hear from from now on: the account and its token of this login.
+            GetGameState().m_identity.accountId = accept.accountId;
+            GetGameState().SetAuthToken(accept.webToken);
+            tal::SecureZero(accept.webToken.data(), accept.webToken.size());
             servers = accept.servers;
             connection_.Disconnect();
             connected_ = false;
