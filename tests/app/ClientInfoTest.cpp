@@ -107,6 +107,18 @@ TEST(ClientInfo, ConnectionFields) {
     EXPECT_EQ(GetClientInfo().address, "first");
 }
 
+// The web services' hosts: as written (checked where they are used), absent
+// ones empty, a reload forgetting the last file's.
+TEST(ClientInfo, WebServiceHosts) {
+    Loaded got = Load(Wrap(kBase + "<webservice><first>web.fenmoor.test</first>"
+                                   "<local>https://192.0.2.20:8443</local></webservice>"));
+    EXPECT_EQ(got.info.webServiceFirst, "web.fenmoor.test");
+    EXPECT_EQ(got.info.webServiceSecond, "");
+    EXPECT_EQ(got.info.webServiceLocal, "https://192.0.2.20:8443");
+    got = Load(Wrap(kBase), "", true, [](ClientInfo& info) { info.webServiceFirst = "stale.test"; });
+    EXPECT_EQ(got.info.webServiceFirst, "");
+}
+
 TEST(ClientInfo, SubConnections) {
     Load(Wrap(kBase + "<connection><address>main</address><domain>d</domain>"
                       "<subconnection><address>sub0</address><yellow><admin>9</admin></yellow></subconnection>"

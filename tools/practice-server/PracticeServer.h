@@ -69,6 +69,8 @@ public:
     std::string IssueLaunchToken(const std::string& account);
     size_t ClientCount() const { return clients_.size(); }
     void SetBookingNeighbours(bool on) { options_.bookingNeighbours = on; }
+    // Where each login's web token is written from now on (empty: not written).
+    void SetWebTokenDir(const std::string& dir) { options_.webTokenDir = dir; }
     // The status of each map entry and its time from now on (0: none).
     void SetEntryStatus(int16_t status, uint32_t ms) {
         options_.entryStatus = status;

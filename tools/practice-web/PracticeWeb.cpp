@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -53,7 +54,12 @@ bool ReadScriptFile(const std::string& text, std::map<std::string, ScriptedAnswe
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &error)) return false;
+    } catch (const std::exception& thrown) {
+        error = thrown.what();
+        return false;
+    }
     if (!root.isObject()) {
         error = "a script file is one JSON object: path -> answer";
         return false;

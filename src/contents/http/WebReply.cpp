@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <exception>
 #include <memory>
 
 namespace tal::web {
@@ -13,7 +14,12 @@ bool ParseWebReply(const std::string& body, Json::Value& root) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;
+    // The reader throws past its nesting limit: a deep reply is no reply, never the end of the program.
+    try {
+        if (!reader->parse(body.data(), body.data() + body.size(), &parsed, &errors)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
     if (!parsed.isObject()) return false;
     root = std::move(parsed);
     return true;

@@ -147,6 +147,16 @@ TEST_F(CCURLPostHanderTest, RepliesAndTheirReading) {
     }
 }
 
+// A reply nested past the reader's limit is no reply (the reader throws
+// there, which must never end the program).
+TEST_F(CCURLPostHanderTest, AReplyNestedTooDeeplyIsNoReply) {
+    const std::string deep = "{\"data\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    Json::Value root(42);
+    EXPECT_FALSE(tal::web::ParseWebReply(deep, root));
+    EXPECT_EQ(root, Json::Value(42));
+    EXPECT_TRUE(tal::web::ParseWebReply("{\"data\":[[[1]]]}", root));
+}
+
 // Failures that need no waiting: each ends at once with the library's code.
 TEST_F(CCURLPostHanderTest, RequestsThatCannotGoOutFailAtOnce) {
     const int refusedPort = web_->Port();

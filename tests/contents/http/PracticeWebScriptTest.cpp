@@ -30,6 +30,8 @@ TEST(PracticeWebScriptTest, ScriptFiles) {
     EXPECT_EQ(answers["/emblem/download"].status, 404);
     EXPECT_TRUE(answers["/account/load"].noAnswer);
 
+    const std::string deep = "{\"/a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    EXPECT_FALSE(ReadScriptFile(deep, answers, error));
     for (const char* bad : {"", "[]", "{\"party\": {}}", "{\"/a\": 1}", "{\"/a\": {\"status\": 42}}",
                             "{\"/a\": {\"body\": 1}}", "{\"/a\": {\"noAnswer\": \"yes\"}}", "{\"/a\": {}"}) {
         SCOPED_TRACE(bad);
