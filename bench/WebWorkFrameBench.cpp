@@ -75,13 +75,20 @@ void FrameLoop(benchmark::State& state, bool withWorks) {
         mgr.Start();
         if (withWorks)
             for (int i = 0; i < kInFlight; ++i) PostOne(mgr, pools);
-        int seen = g_done.load();
+        g_done = 0;
+        int seen = 0;
+        double worst = 0;
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             mgr.Poll(1000);
             const int done = g_done.load(std::memory_order_relaxed);
             for (; seen < done; ++seen) PostOne(mgr, pools);
+            const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (took > worst) worst = took;
         }
+        // The frames that complete works and post them again are the slow ones.
         state.counters["completed"] = static_cast<double>(g_done.load());
+        state.counters["worst_frame_us"] = worst;
         mgr.Stop();
         // What the workers still hold finishes before the pools go.
         while (mgr.GetRequestQueue() && mgr.GetRequestQueue()->InProgressCount() > 0)
@@ -93,10 +100,10 @@ void FrameLoop(benchmark::State& state, bool withWorks) {
 }
 
 void BM_FrameWithTwentyWebWorks(benchmark::State& state) { FrameLoop(state, true); }
-BENCHMARK(BM_FrameWithTwentyWebWorks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWithTwentyWebWorks)->Unit(benchmark::kNanosecond);
 
 void BM_FrameWithoutWorks(benchmark::State& state) { FrameLoop(state, false); }
-BENCHMARK(BM_FrameWithoutWorks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWithoutWorks)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
