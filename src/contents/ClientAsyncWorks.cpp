@@ -8,9 +8,12 @@
 namespace tal {
 
 void ShutDownAsyncWork() {
-    const auto& settings = CAccountLinkedUserDataMgr::GetInstance();
-    if (ClientAsyncWorkMgr::ShutDown([&] { return settings.GetPendingSaveCount() > 0; }))
-        LogLine(std::to_string(settings.GetPendingSaveCount()) +
+    auto pending = [] {
+        const CAccountLinkedUserDataMgr* settings = CAccountLinkedUserDataMgr::GetInstance();
+        return settings ? settings->GetPendingSaveCount() : 0;
+    };
+    if (ClientAsyncWorkMgr::ShutDown([&] { return pending() > 0; }))
+        LogLine(std::to_string(pending()) +
                 " account-linked setting save(s) still pending at shut-down are dropped");
 }
 

@@ -47,36 +47,61 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
     server_->set_payload_max_length(8u << 20);
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
-    // Every request is recorded, then answered by its script when a test set one.
-    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        RecordedRequest rec;
-        rec.path = req.path;
-        for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
-        // httplib keeps parts by name; their arrival order is the body's.
-        std::vector<std::pair<size_t, FormPart>> ordered;
-        for (const auto& [name, file] : req.files) {
-            const size_t at = req.body.find("name=\"" + name + "\"");
-            ordered.push_back({at, FormPart{name, file.content, file.filename}});
-        }
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [at, part] : ordered) rec.parts.push_back(std::move(part));
-        std::optional<ScriptedAnswer> scripted;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(std::move(rec));
-            auto it = scripts_.find(req.path);
-            if (it != scripts_.end()) scripted = it->second;
-        }
-        if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
-        if (scripted->noAnswer) std::this_thread::sleep_for(std::chrono::seconds(4));
-        res.status = scripted->status;
-        res.set_content(scripted->body, scripted->contentType.c_str());
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    // Requests are recorded (and scripted answers given) in the handlers: the
+    // body is read only once routing chose one, so a pre-routing handler
+    // would see no parts, and httplib's own list loses their order.
 }
 
 PracticeWeb::~PracticeWeb() { Stop(); }
+
+httplib::Request PracticeWeb::ReadWhole(const httplib::Request& req, const httplib::ContentReader& content,
+                                        std::vector<FormPart>& parts) {
+    // The parts as they arrive, in order: httplib keeps its own list by name.
+    httplib::Request whole = req;
+    std::vector<httplib::MultipartFormData> read;
+    if (req.is_multipart_form_data()) {
+        content(
+            [&](const httplib::MultipartFormData& file) {
+                read.push_back(file);
+                return true;
+            },
+            [&](const char* data, size_t size) {
+                if (read.empty()) return false;
+                read.back().content.append(data, size);
+                return true;
+            });
+    } else {
+        content([&](const char* data, size_t size) {
+            whole.body.append(data, size);
+            return true;
+        });
+    }
+    whole.files.clear();
+    for (const httplib::MultipartFormData& file : read) {
+        parts.push_back(FormPart{file.name, file.content, file.filename});
+        whole.files.emplace(file.name, file);
+    }
+    return whole;
+}
+
+bool PracticeWeb::RecordAndScript(const httplib::Request& req, std::vector<FormPart> parts, httplib::Response& res) {
+    RecordedRequest rec;
+    rec.path = req.path;
+    for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
+    rec.parts = std::move(parts);
+    std::optional<ScriptedAnswer> scripted;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(std::move(rec));
+        auto it = scripts_.find(req.path);
+        if (it != scripts_.end()) scripted = it->second;
+    }
+    if (!scripted) return false;
+    if (scripted->noAnswer) std::this_thread::sleep_for(std::chrono::seconds(4));
+    res.status = scripted->status;
+    res.set_content(scripted->body, scripted->contentType.c_str());
+    return true;
+}
 
 int PracticeWeb::Start() {
     if (thread_.joinable()) return port_;
@@ -86,6 +111,13 @@ int PracticeWeb::Start() {
         port_ = 0;
         return 0;
     }
+    // After every feature's path: scripted answers for paths without one.
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) {
+        std::vector<FormPart> parts;
+        const httplib::Request whole = ReadWhole(req, content, parts);
+        if (!RecordAndScript(whole, std::move(parts), res)) res.status = 404;
+    });
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     if (!options_.portFile.empty() && !WriteWhole(options_.portFile, std::to_string(port_) + "\n")) {
         Stop();
@@ -103,8 +135,11 @@ void PracticeWeb::Stop() {
 std::string PracticeWeb::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void PracticeWeb::Post(const std::string& path, Handler handler) {
-    server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
-        handler(req, res, *this);
+    server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& content) {
+        std::vector<FormPart> parts;
+        const httplib::Request whole = ReadWhole(req, content, parts);
+        if (!RecordAndScript(whole, std::move(parts), res)) handler(whole, res, *this);
     });
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -89,6 +90,12 @@ public:
     static void Json(httplib::Response& res, const std::string& json, int status = 200);
 
 private:
+    // The request with its body read (its parts, in arrival order, also in `parts`).
+    static httplib::Request ReadWhole(const httplib::Request& req, const httplib::ContentReader& content,
+                                      std::vector<FormPart>& parts);
+    // Records the request; true when a scripted answer was given.
+    bool RecordAndScript(const httplib::Request& req, std::vector<FormPart> parts, httplib::Response& res);
+
     Options options_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
