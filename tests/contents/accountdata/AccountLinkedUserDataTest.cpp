@@ -41,6 +41,7 @@ TEST_F(AccountLinkedTest, EachRequestCarriesItsFieldsInOrder) {
     ASSERT_TRUE(Account().IsLoaded());
     CWhisperBlockMgr::Get().Add("Orlen");
     Account().Save();
+    Drain();
     Character().Load(kAccountId, kCharacterId, kWorld);  // nothing stored: Type 4
     Drain();
     ASSERT_TRUE(Character().IsLoaded());
@@ -302,6 +303,13 @@ TEST(WhisperBlockList, ChangesAreCountedOnlyOnceLoaded) {
     list.Reset();
     EXPECT_FALSE(list.IsLoaded());
     EXPECT_EQ(list.GetChangeCount(), 0);
+
+    // A stored list of any length fills the set only up to its bound.
+    for (size_t i = 0; i <= CWhisperBlockMgr::kMaxNames; ++i) list.Add("Name" + std::to_string(i));
+    EXPECT_EQ(list.Names().size(), CWhisperBlockMgr::kMaxNames);
+    EXPECT_FALSE(list.IsBlocked("Name" + std::to_string(CWhisperBlockMgr::kMaxNames)));
+    list.Add("Name0");
+    EXPECT_EQ(list.Names().size(), CWhisperBlockMgr::kMaxNames);
     CWhisperBlockMgr::DestroyInstance();
 }
 

@@ -153,10 +153,23 @@ TEST_F(LinkedSettingsSession, ABlockedNameAndASkillLevelSurviveANewLogin) {
         ASSERT_TRUE(game && game->IsMapEntered());
         EXPECT_TRUE(CWhisperBlockMgr::Get().IsBlocked("Tarnwick"));
         EXPECT_EQ(state.GetSkillValue(28), 4);
+
+        // Back to character selection saves too, before the request leaves.
+        state.m_skillLists.playerSkills.SetSkillValue(28, 5);
+        game->SendMsg(25, 1, 0, 0, 0);
+        EXPECT_TRUE(RunUntil(*game, [&] {
+            Poll();
+            return tal::web::PendingSaveCount() == 0;
+        }));
     }
-    int saves = 0;
-    for (const auto& r : web_->Requests()) saves += r.path == "/account/save" || r.path == "/charconfig/save";
-    EXPECT_EQ(saves, 2);
+    std::vector<std::string> saves;
+    for (const auto& r : web_->Requests())
+        if (r.path == "/account/save" || r.path == "/charconfig/save") saves.push_back(r.Find("data")->value);
+    // The quit saved both; the return to character selection only the
+    // character's, the account's settings being as loaded.
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_NE(saves[0].find("Tarnwick"), std::string::npos) << saves[0];
+    EXPECT_NE(saves[2].find("\"SKLv\" : 5"), std::string::npos) << saves[2];
 }
 
 }  // namespace linked_settings_session_test
