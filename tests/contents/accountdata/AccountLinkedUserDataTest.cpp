@@ -85,7 +85,8 @@ TEST_F(AccountLinkedTest, ASaveSendsOnlyTheChangedSections) {
     Store(R"({"WhisperBlockList":["Orlen","Braska"],
               "EmotionHotkey":["/hmm","/wave","/cheer","/bow","/nod","/sigh","/gasp","/clap","/shrug","/grin"],
               "UserHotkey_V2":{"SkillBar_1Tab":[{"index":1,"key1":112,"key2":0,"desc":"Quick bar"}],
-                               "SkillBar_2Tab":[],"InterfaceTab":[{"index":2,"key1":73,"key2":1,"desc":"Bag"}],
+                               "SkillBar_2Tab":[{"index":-1,"key1":5,"desc":""},{"index":-1,"key1":6,"desc":"Skip"}],
+                               "InterfaceTab":[{"index":2,"key1":73,"key2":1,"desc":"Bag"}],
                                "EmotionTab":[]}})");
     CWhisperBlockMgr::Get().Add("Tamsin");  // before the document arrives: kept, not counted
     LoadNow();
@@ -96,6 +97,7 @@ TEST_F(AccountLinkedTest, ASaveSendsOnlyTheChangedSections) {
     EXPECT_EQ(GetGameState().m_pingAndEmotions.emotionKeys[9], "/grin");
     EXPECT_EQ(LuaKey(1, 1), "112:0:Quick bar");
     EXPECT_EQ(LuaKey(3, 2), "73:1:Bag");
+    EXPECT_EQ(LuaKey(2, -1), "5:-1:") << "no slot and no text is passed on; no slot with a text is not";
     EXPECT_EQ(CUserHotkeyMgr::GetInstance()->m_accountDataLoaded, 1);
 
     // Nothing changed: nothing sent, nothing pending.
