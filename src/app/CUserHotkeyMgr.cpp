@@ -61,7 +61,7 @@ void CUserHotkeyMgr::ForEachSlot(Visit&& visit) {
     }
 }
 
-void CUserHotkeyMgr::LoadBindings() {
+void CUserHotkeyMgr::CollectUserHotKeys() {
     m_bindings.clear();
     ForEachSlot([&](int tab, int slot) {
         Binding b;
@@ -75,7 +75,7 @@ void CUserHotkeyMgr::LoadBindings() {
     });
 }
 
-bool CUserHotkeyMgr::HasUserHotKeys() {
+bool CUserHotkeyMgr::HasChanges() {
     if (m_changeCount > 0) return true;
     if (m_appliedFromServer) return false;
     bool found = false;
@@ -111,4 +111,5 @@ void CUserHotkeyMgr::Reset() {
     m_bindings.clear();
     m_changeCount = 0;
     m_appliedFromServer = 0;
+    m_accountDataLoaded = 0;
 }

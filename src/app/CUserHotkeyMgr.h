@@ -32,8 +32,12 @@ public:
     void ClearUserHotKeys();
     void SaveUserHotKeys();
     bool ChangeUserHotKey(int tab, int slot, int firstKey, int secondKey, const std::string& description);
-    void LoadBindings();
-    bool HasUserHotKeys();
+    // Rebuilds the list of bindings that are set, tab by tab and slot by slot.
+    void CollectUserHotKeys();
+    // Something to save: a counted change, or (unless the bindings came from
+    // the account's stored settings) a slot whose user and original bindings
+    // both have a text.
+    bool HasChanges();
     // The default binding of each shown slot the player changed (a user
     // binding with a description over a default with one), tab by tab.
     std::list<Binding> ChangedDefaults();
@@ -46,7 +50,8 @@ public:
     uint8_t m_valid = 0;
     uint8_t m_unused = 0;
     int m_changeCount = 0;
-    uint8_t m_appliedFromServer = 0;
+    uint8_t m_appliedFromServer = 0;  // fromService
+    uint8_t m_accountDataLoaded = 0;
     std::list<Binding> m_bindings;
     int m_tabCount = 4;
 

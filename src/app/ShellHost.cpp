@@ -5,6 +5,7 @@ namespace {
 
 ShellHost g_defaultShellHost;
 ShellHost* g_shellHost = nullptr;
+std::function<void(bool)> g_linkedDataSaver;
 
 }  // namespace
 
@@ -15,7 +16,9 @@ bool ShellHost::FocusTakesKey(int) { return false; }
 bool ShellHost::PassKeyToText() { return false; }
 void ShellHost::ClearChatInput() {}
 void ShellHost::OfferImeShortcutKey(int, intptr_t) {}
-void ShellHost::SaveLinkedDataOnQuit(bool) {}
+void ShellHost::SaveLinkedDataOnQuit(bool gameMode) {
+    if (g_linkedDataSaver) g_linkedDataSaver(gameMode);
+}
 void ShellHost::ClearDragImage() {}
 void ShellHost::RemoveAllWindows() {}
 void ShellHost::SaveLayout() {}
@@ -26,6 +29,7 @@ void ShellHost::LoadSkinList() {}
 std::string ShellHost::SkinPictureFolder() { return {}; }
 void ShellHost::OnFrame() {}
 
+void SetLinkedDataSaver(std::function<void(bool)> saver) { g_linkedDataSaver = std::move(saver); }
 void SetShellHost(ShellHost* host) { g_shellHost = host; }
 ShellHost& GetShellHost() { return g_shellHost ? *g_shellHost : g_defaultShellHost; }
 

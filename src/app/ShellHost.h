@@ -4,6 +4,7 @@
 // The program installs the higher subsystems' side at start-up; this base
 // reaches nothing. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tal {
@@ -47,6 +48,10 @@ public:
     // Work the higher layers do once a frame (completing asynchronous work).
     virtual void OnFrame();
 };
+
+// What SaveLinkedDataOnQuit runs (installed by the content managers, which
+// sit above the shell); null uninstalls.
+void SetLinkedDataSaver(std::function<void(bool gameMode)> saver);
 
 // Null uninstalls.
 void SetShellHost(ShellHost* host);

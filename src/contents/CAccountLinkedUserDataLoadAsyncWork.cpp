@@ -1,17 +1,46 @@
 #include "contents/CAccountLinkedUserDataLoadAsyncWork.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "contents/AsyncWorkKeys.h"
+#include "contents/CAccountLinkedUserDataMgr.h"
+#include "contents/http/CCURLMgr.h"
+#include "contents/http/WebForm.h"
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+
+namespace {
+constexpr const char* kAccountLoadSource = "contents\\accountlinkeduserdata\\caccountlinkeduserdataloadasyncwork";
+}
 
 CAccountLinkedUserDataLoadAsyncWork::CAccountLinkedUserDataLoadAsyncWork() {
     name = tal::asyncwork::kAccountLinkedUserDataLoad;
 }
 
-void CAccountLinkedUserDataLoadAsyncWork::Init(int32_t a1, std::string a2, std::string a3) {
-    inputs = {a1, std::move(a2), std::move(a3)};
+void CAccountLinkedUserDataLoadAsyncWork::Init(int32_t accountId, std::string worldName, std::string url,
+                                               std::string token) {
+    inputs = {accountId, std::move(worldName), std::move(url), std::move(token)};
     key = tal::asyncwork::TickKey();
+    body.clear();
+    result = {__LINE__, kAccountLoadSource, "unknwon", false};
 }
 
-bool CAccountLinkedUserDataLoadAsyncWork::Run() { return false; }
+bool CAccountLinkedUserDataLoadAsyncWork::Run() {
+    const auto& [accountId, worldName, url, token] = inputs;
+    char aid[16];
+    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
+    const tal::web::PostOutcome out =
+        tal::web::PostForm(url, {{"AID", aid},
+                                 {"AuthToken", token, tal::web::FormField::kBytes},
+                                 {"WorldName", CCURLMgr::AnsiToUtf8(worldName)}});
+    if (out.Succeeded()) {
+        body = CCURLMgr::Utf8ToAnsi(out.body);
+        result = {__LINE__, kAccountLoadSource, "good", true};
+    }
+    return false;
+}
 
-void CAccountLinkedUserDataLoadAsyncWork::Complete() {}
+void CAccountLinkedUserDataLoadAsyncWork::Complete() {
+    if (CAccountLinkedUserDataMgr* mgr = CAccountLinkedUserDataMgr::GetInstance())
+        mgr->OnLoaded(result, static_cast<uint32_t>(std::get<0>(inputs)), std::get<1>(inputs), body);
+}

@@ -1,19 +1,47 @@
 #include "contents/CAccountLinkedUserDataSaveAsyncWork.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "contents/AsyncWorkKeys.h"
 #include "contents/CAccountLinkedUserDataMgr.h"
+#include "contents/http/CCURLMgr.h"
+#include "contents/http/PendingWebSaves.h"
+#include "contents/http/WebForm.h"
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+
+namespace {
+constexpr const char* kAccountSaveSource = "contents\\accountlinkeduserdata\\caccountlinkeduserdatasaveasyncwork";
+}
 
 CAccountLinkedUserDataSaveAsyncWork::CAccountLinkedUserDataSaveAsyncWork() {
     name = tal::asyncwork::kAccountLinkedUserDataSave;
 }
 
-void CAccountLinkedUserDataSaveAsyncWork::Init(int32_t a1, std::string a2, std::string a3, std::string a4,
-                                               std::string a5) {
-    inputs = {a1, std::move(a2), std::move(a3), std::move(a4), std::move(a5)};
+void CAccountLinkedUserDataSaveAsyncWork::Init(int32_t accountId, std::string worldName, std::string url,
+                                               std::string token, std::string document) {
+    inputs = {accountId, std::move(worldName), std::move(url), std::move(token), std::move(document)};
     key = tal::asyncwork::kAccountLinkedUserDataKey;
+    result = {__LINE__, kAccountSaveSource, "unknwon", false};
 }
 
-bool CAccountLinkedUserDataSaveAsyncWork::Run() { return false; }
+bool CAccountLinkedUserDataSaveAsyncWork::Run() {
+    const auto& [accountId, worldName, url, token, document] = inputs;
+    char aid[16];
+    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
+    const tal::web::PostOutcome out =
+        tal::web::PostForm(url, {{"AID", aid},
+                                 {"AuthToken", token, tal::web::FormField::kBytes},
+                                 {"WorldName", CCURLMgr::AnsiToUtf8(worldName)},
+                                 {"data", CCURLMgr::AnsiToUtf8(document)}});
+    if (out.Succeeded())
+        result = {__LINE__, kAccountSaveSource, "good", true};
+    else
+        result = {__LINE__, kAccountSaveSource, "fail", false};
+    return false;
+}
 
-void CAccountLinkedUserDataSaveAsyncWork::Complete() { CAccountLinkedUserDataMgr::GetInstance().RemovePendingSave(); }
+void CAccountLinkedUserDataSaveAsyncWork::Complete() {
+    if (CAccountLinkedUserDataMgr* mgr = CAccountLinkedUserDataMgr::GetInstance()) mgr->OnSaveFinished();
+    tal::web::RemovePendingSave();
+}

@@ -1,10 +1,11 @@
 #pragma once
-// Stand-in until the web services are built: keeps its inputs; its Run is
-// empty and its Complete only counts the save as no longer pending.
+// The save of the account's changed settings: account id, world name, URL, web
+// token and the JSON document in; its completion lowers the pending saves.
 #include <cstdint>
 #include <string>
 #include <tuple>
 
+#include "contents/http/AsyncWorkResult.h"
 #include "foundation/NAsyncWork.h"
 
 class CAccountLinkedUserDataSaveAsyncWork : public NAsyncWork {
@@ -16,4 +17,5 @@ public:
     void Complete() override;
 
     std::tuple<int32_t, std::string, std::string, std::string, std::string> inputs;
+    AsyncWorkResult result;
 };

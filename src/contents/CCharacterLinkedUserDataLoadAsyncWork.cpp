@@ -1,18 +1,49 @@
 #include "contents/CCharacterLinkedUserDataLoadAsyncWork.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "contents/AsyncWorkKeys.h"
+#include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
+#include "contents/http/CCURLMgr.h"
+#include "contents/http/WebForm.h"
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+
+namespace {
+constexpr const char* kCharacterLoadSource = "contents\\characterlinkeduserdata\\ccharacterlinkeduserdataloadasyncwork";
+}
 
 CCharacterLinkedUserDataLoadAsyncWork::CCharacterLinkedUserDataLoadAsyncWork() {
     name = tal::asyncwork::kCharacterLinkedUserDataLoad;
 }
 
-void CCharacterLinkedUserDataLoadAsyncWork::Init(int32_t a1, int32_t a2, std::string a3, std::string a4,
-                                                 std::string a5) {
-    inputs = {a1, a2, std::move(a3), std::move(a4), std::move(a5)};
+void CCharacterLinkedUserDataLoadAsyncWork::Init(int32_t accountId, int32_t characterId, std::string worldName,
+                                                 std::string url, std::string token) {
+    inputs = {accountId, characterId, std::move(worldName), std::move(url), std::move(token)};
     key = tal::asyncwork::TickKey();
+    body.clear();
+    result = {__LINE__, kCharacterLoadSource, "unknwon", false};
 }
 
-bool CCharacterLinkedUserDataLoadAsyncWork::Run() { return false; }
+bool CCharacterLinkedUserDataLoadAsyncWork::Run() {
+    const auto& [accountId, characterId, worldName, url, token] = inputs;
+    char aid[16], gid[16];
+    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
+    std::snprintf(gid, sizeof gid, "%" PRIu32, static_cast<uint32_t>(characterId));
+    const tal::web::PostOutcome out =
+        tal::web::PostForm(url, {{"AID", aid},
+                                 {"GID", gid},
+                                 {"AuthToken", token, tal::web::FormField::kBytes},
+                                 {"WorldName", CCURLMgr::AnsiToUtf8(worldName)}});
+    if (out.Succeeded()) {
+        body = CCURLMgr::Utf8ToAnsi(out.body);
+        result = {__LINE__, kCharacterLoadSource, "good", true};
+    }
+    return false;
+}
 
-void CCharacterLinkedUserDataLoadAsyncWork::Complete() {}
+void CCharacterLinkedUserDataLoadAsyncWork::Complete() {
+    if (CCharacterLinkedUserDataMgr* mgr = CCharacterLinkedUserDataMgr::GetInstance())
+        mgr->OnLoaded(result, static_cast<uint32_t>(std::get<0>(inputs)), static_cast<uint32_t>(std::get<1>(inputs)),
+                      std::get<2>(inputs), body);
+}

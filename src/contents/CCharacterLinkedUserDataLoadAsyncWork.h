@@ -1,10 +1,12 @@
 #pragma once
-// Stand-in until the web services are built: keeps its inputs; its Run and
-// Complete are empty.
+// The request for a character's stored skill use levels: account id, character
+// id, world name, URL and web token in; the reply goes to
+// CCharacterLinkedUserDataMgr::OnLoaded.
 #include <cstdint>
 #include <string>
 #include <tuple>
 
+#include "contents/http/AsyncWorkResult.h"
 #include "foundation/NAsyncWork.h"
 
 class CCharacterLinkedUserDataLoadAsyncWork : public NAsyncWork {
@@ -16,4 +18,6 @@ public:
     void Complete() override;
 
     std::tuple<int32_t, int32_t, std::string, std::string, std::string> inputs;
+    std::string body;
+    AsyncWorkResult result;
 };

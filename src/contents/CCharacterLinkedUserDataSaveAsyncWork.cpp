@@ -1,18 +1,46 @@
 #include "contents/CCharacterLinkedUserDataSaveAsyncWork.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "contents/AsyncWorkKeys.h"
+#include "contents/http/CCURLMgr.h"
+#include "contents/http/PendingWebSaves.h"
+#include "contents/http/WebForm.h"
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+
+namespace {
+constexpr const char* kCharacterSaveSource = "contents\\characterlinkeduserdata\\ccharacterlinkeduserdatasaveasyncwork";
+}
 
 CCharacterLinkedUserDataSaveAsyncWork::CCharacterLinkedUserDataSaveAsyncWork() {
     name = tal::asyncwork::kCharacterLinkedUserDataSave;
 }
 
-void CCharacterLinkedUserDataSaveAsyncWork::Init(int32_t a1, int32_t a2, std::string a3, std::string a4, std::string a5,
-                                                 std::string a6) {
-    inputs = {a1, a2, std::move(a3), std::move(a4), std::move(a5), std::move(a6)};
+void CCharacterLinkedUserDataSaveAsyncWork::Init(int32_t accountId, int32_t characterId, std::string worldName,
+                                                 std::string url, std::string token, std::string document) {
+    inputs = {accountId, characterId, std::move(worldName), std::move(url), std::move(token), std::move(document)};
     key = tal::asyncwork::kCharacterLinkedUserDataKey;
+    result = {__LINE__, kCharacterSaveSource, "unknwon", false};
 }
 
-bool CCharacterLinkedUserDataSaveAsyncWork::Run() { return false; }
+bool CCharacterLinkedUserDataSaveAsyncWork::Run() {
+    const auto& [accountId, characterId, worldName, url, token, document] = inputs;
+    char aid[16], gid[16];
+    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
+    std::snprintf(gid, sizeof gid, "%" PRIu32, static_cast<uint32_t>(characterId));
+    const tal::web::PostOutcome out =
+        tal::web::PostForm(url, {{"AID", aid},
+                                 {"GID", gid},
+                                 {"AuthToken", token, tal::web::FormField::kBytes},
+                                 {"WorldName", CCURLMgr::AnsiToUtf8(worldName)},
+                                 {"data", CCURLMgr::AnsiToUtf8(document)}});
+    if (out.Succeeded())
+        result = {__LINE__, kCharacterSaveSource, "good", true};
+    else
+        result = {__LINE__, kCharacterSaveSource, "fail", false};
+    return false;
+}
 
-void CCharacterLinkedUserDataSaveAsyncWork::Complete() {}
+// Shut-down waits for this save like for every other.
+void CCharacterLinkedUserDataSaveAsyncWork::Complete() { tal::web::RemovePendingSave(); }

@@ -1,10 +1,11 @@
 #pragma once
-// Stand-in until the web services are built: keeps its inputs; its Run and
-// Complete are empty.
+// The save of a character's skill use levels: account id, character id, world
+// name, URL, web token and the JSON document in; no reply is read.
 #include <cstdint>
 #include <string>
 #include <tuple>
 
+#include "contents/http/AsyncWorkResult.h"
 #include "foundation/NAsyncWork.h"
 
 class CCharacterLinkedUserDataSaveAsyncWork : public NAsyncWork {
@@ -16,4 +17,5 @@ public:
     void Complete() override;
 
     std::tuple<int32_t, int32_t, std::string, std::string, std::string, std::string> inputs;
+    AsyncWorkResult result;
 };

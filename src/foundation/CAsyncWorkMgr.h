@@ -135,9 +135,11 @@ public:
     }
     CAsyncWorkRecycleObjectPoolMgr<Works>* GetPoolMgr() const { return poolMgr_.get(); }
 
-    void PostAccountLinkedUserDataLoad(int32_t a1, std::string a2, std::string a3) {
-        PostWork<typename Works::AccountLinkedUserDataLoad>(tal::asyncwork::kAccountLinkedUserDataLoad,
-                                                            [&](auto& w) { w.Init(a1, std::move(a2), std::move(a3)); });
+    // The fourth argument is the web token: the load carries it too.
+    void PostAccountLinkedUserDataLoad(int32_t a1, std::string a2, std::string a3, std::string a4) {
+        PostWork<typename Works::AccountLinkedUserDataLoad>(tal::asyncwork::kAccountLinkedUserDataLoad, [&](auto& w) {
+            w.Init(a1, std::move(a2), std::move(a3), std::move(a4));
+        });
     }
     void PostAccountLinkedUserDataSave(int32_t a1, std::string a2, std::string a3, std::string a4, std::string a5) {
         PostWork<typename Works::AccountLinkedUserDataSave>(tal::asyncwork::kAccountLinkedUserDataSave, [&](auto& w) {

@@ -72,7 +72,7 @@ CAdvenPartyInfo g_party;
 INSTANTIATE_TEST_SUITE_P(
     All, WorkKeys,
     ::testing::Values(
-        KeyCase{"AccountLinkedUserData_Load", Initialiser<CAccountLinkedUserDataLoadAsyncWork>(1, S(), S()), 0},
+        KeyCase{"AccountLinkedUserData_Load", Initialiser<CAccountLinkedUserDataLoadAsyncWork>(1, S(), S(), S()), 0},
         KeyCase{"AccountLinkedUserData_Save", Initialiser<CAccountLinkedUserDataSaveAsyncWork>(1, S(), S(), S(), S()),
                 tal::asyncwork::kAccountLinkedUserDataKey},
         KeyCase{"CharacterLinkedUserData_Load", Initialiser<CCharacterLinkedUserDataLoadAsyncWork>(1, 2, S(), S(), S()),
@@ -130,10 +130,11 @@ TEST_F(ClientAsyncWorksTest, TheClientManagerRunsEveryWorkTypeAndTheSaveCountFal
     ASSERT_NE(mgr, nullptr);
     ASSERT_TRUE(mgr->Start());
 
-    CAccountLinkedUserDataMgr& data = CAccountLinkedUserDataMgr::GetInstance();
+    ASSERT_TRUE(CAccountLinkedUserDataMgr::CreateInstance());
+    CAccountLinkedUserDataMgr& data = *CAccountLinkedUserDataMgr::GetInstance();
     data.AddPendingSave();
     mgr->PostAccountLinkedUserDataSave(1, "", "", "", "");
-    mgr->PostAccountLinkedUserDataLoad(1, "", "");
+    mgr->PostAccountLinkedUserDataLoad(1, "", "", "");
     mgr->PostCharacterLinkedUserDataLoad(1, 2, "", "", "");
     mgr->PostCharacterLinkedUserDataSave(1, 2, "", "", "", "");
     mgr->PostTwitterDataSend(1, "", "", "", "");
@@ -185,6 +186,7 @@ TEST_F(ClientAsyncWorksTest, TheClientManagerRunsEveryWorkTypeAndTheSaveCountFal
     tal::ShutDownAsyncWork();
     EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
     NMessageMgr::DestroyInstance();
+    CAccountLinkedUserDataMgr::DestroyInstance();
 }
 
 std::vector<std::string> g_logged;
@@ -197,11 +199,12 @@ TEST_F(ClientAsyncWorksTest, ASaveStillPendingAtShutDownIsDroppedAndLogged) {
     tal::SetLogSink([](const std::string& line) { g_logged.push_back(line); });
     ASSERT_TRUE(NMessageMgr::CreateInstance());
     ASSERT_TRUE(tal::ClientAsyncWorkMgr::CreateInstance(2));
-    auto& settings = CAccountLinkedUserDataMgr::GetInstance();
+    ASSERT_TRUE(CAccountLinkedUserDataMgr::CreateInstance());
+    auto& settings = *CAccountLinkedUserDataMgr::GetInstance();
     settings.AddPendingSave();
     tal::ShutDownAsyncWork();
     tal::SetLogSink(nullptr);
-    settings.RemovePendingSave();
+    CAccountLinkedUserDataMgr::DestroyInstance();
     EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
     ASSERT_EQ(g_logged.size(), 1u);
     EXPECT_EQ(g_logged[0], "1 web-service save(s) still pending at shut-down are dropped");

@@ -113,7 +113,7 @@ TEST_F(CAsyncWorkMgrTest, RegistersFourteenPoolsUnderTheWorkNames) {
 
 TEST_F(CAsyncWorkMgrTest, PostingHandsTheArgumentsToInitInItsOrder) {
     FakePartyInfo party{77, "party"};
-    mgr->PostAccountLinkedUserDataLoad(1, "a", "b");
+    mgr->PostAccountLinkedUserDataLoad(1, "a", "b", "t");
     mgr->PostAccountLinkedUserDataSave(2, "a", "b", "c", "d");
     mgr->PostCharacterLinkedUserDataLoad(3, 4, "a", "b", "c");
     mgr->PostCharacterLinkedUserDataSave(5, 6, "a", "b", "c", "d");
@@ -128,7 +128,7 @@ TEST_F(CAsyncWorkMgrTest, PostingHandsTheArgumentsToInitInItsOrder) {
     mgr->PostStopRecruiting(17, "a", "b", "c", 18);
     mgr->PostChangePartyMaster(19, 20, "a", 21, 22, "b", "c", "d", "e");
 
-    EXPECT_EQ(W::AccountLinkedUserDataLoad::lastInputs, std::make_tuple(1, S("a"), S("b")));
+    EXPECT_EQ(W::AccountLinkedUserDataLoad::lastInputs, std::make_tuple(1, S("a"), S("b"), S("t")));
     EXPECT_EQ(W::AccountLinkedUserDataSave::lastInputs, std::make_tuple(2, S("a"), S("b"), S("c"), S("d")));
     EXPECT_EQ(W::CharacterLinkedUserDataLoad::lastInputs, std::make_tuple(3, 4, S("a"), S("b"), S("c")));
     EXPECT_EQ(W::CharacterLinkedUserDataSave::lastInputs, std::make_tuple(5, 6, S("a"), S("b"), S("c"), S("d")));
@@ -158,7 +158,7 @@ TEST_F(CAsyncWorkMgrTest, APoolWithNoObjectToGiveDropsTheRequest) {
 TEST_F(CAsyncWorkMgrTest, ACompletedWorkGoesBackToItsOwnPoolOnly) {
     ASSERT_TRUE(mgr->Start());
     FakePartyInfo party;
-    mgr->PostAccountLinkedUserDataLoad(1, "", "");
+    mgr->PostAccountLinkedUserDataLoad(1, "", "", "");
     mgr->PostAccountLinkedUserDataSave(1, "", "", "", "");
     mgr->PostCharacterLinkedUserDataLoad(1, 2, "", "", "");
     mgr->PostCharacterLinkedUserDataSave(1, 2, "", "", "", "");

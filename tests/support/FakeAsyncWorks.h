@@ -70,7 +70,7 @@ public:
 
 struct FakeAsyncWorks {
     using T = std::string;
-    using AccountLinkedUserDataLoad = FakeAsyncWork<asyncwork::kAccountLinkedUserDataLoad, int32_t, T, T>;
+    using AccountLinkedUserDataLoad = FakeAsyncWork<asyncwork::kAccountLinkedUserDataLoad, int32_t, T, T, T>;
     using AccountLinkedUserDataSave = FakeAsyncWork<asyncwork::kAccountLinkedUserDataSave, int32_t, T, T, T, T>;
     using CharacterLinkedUserDataLoad =
         FakeAsyncWork<asyncwork::kCharacterLinkedUserDataLoad, int32_t, int32_t, T, T, T>;

@@ -3,6 +3,7 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/ProgramManagers.h"
 #include "network/CConnection.h"
 #include "network/GamePackets.h"
 #include "platform/Clock.h"
@@ -117,6 +118,8 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 9:
             return reinterpret_cast<intptr_t>(mapName.c_str());
         case 25:
+            // Back to character selection: the settings go before the character does.
+            if (a == 1) tal::SaveLinkedSettings(true);
             w.U16(tal::net::kRestartRequest);
             w.U8(static_cast<uint8_t>(a));
             break;

@@ -3,7 +3,13 @@
 
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
+#include "contents/CAccountLinkedUserDataMgr.h"
+#include "contents/CWhisperBlockMgr.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
+#include "app/ShellHost.h"
+#include "mode/login/LoginSession.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "effect/object/CEffectMemoryMgr.h"
@@ -36,6 +42,12 @@ void ManagersDestroyEffects() {
 
 namespace tal {
 
+void SaveLinkedSettings(bool gameMode) {
+    if (CAccountLinkedUserDataMgr* account = CAccountLinkedUserDataMgr::GetInstance()) account->Save();
+    if (!gameMode) return;
+    if (CCharacterLinkedUserDataMgr* character = CCharacterLinkedUserDataMgr::GetInstance()) character->Save();
+}
+
 void InstallManagersAboveTheShell() {
     SetCreationStep("CEffectMgr", ManagersCreateEffects, ManagersDestroyEffects);
     SetCreationStep("CEffectMemoryMgr", CEffectMemoryMgr::CreateInstance, CEffectMemoryMgr::DestroyInstance);
@@ -58,6 +70,20 @@ void InstallManagersAboveTheShell() {
     // ---- h60-http ----
     SetCreationStep("CCURLMgr", CreateWebServices, DestroyWebServices);
     // ---- h60-account ----
+    SetCreationStep("CAccountLinkedUserDataMgr", CAccountLinkedUserDataMgr::CreateInstance,
+                    CAccountLinkedUserDataMgr::DestroyInstance);
+    SetCreationStep(
+        "CCharacterLinkedUserDataMgr",
+        [] {
+            if (!CCharacterLinkedUserDataMgr::CreateInstance()) return false;
+            // This computer's levels are kept per character slot.
+            CCharacterLinkedUserDataMgr::SetRegistryLoader(
+                [] { UIWindowMgr::GetInstance().LoadSkillUseLevels(GetLoginSession().charSlot); });
+            return true;
+        },
+        CCharacterLinkedUserDataMgr::DestroyInstance);
+    SetCreationStep("CWhisperBlockMgr", CWhisperBlockMgr::CreateInstance, CWhisperBlockMgr::DestroyInstance);
+    SetLinkedDataSaver(SaveLinkedSettings);
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----

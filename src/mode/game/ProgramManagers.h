@@ -7,5 +7,7 @@ namespace tal {
 void InstallManagersAboveTheShell();
 // The quest manager's step (GameModeHostsQuest.cpp).
 void InstallQuestManagerStep();
+// Leaving: the account's settings, then in the game mode the character's.
+void SaveLinkedSettings(bool gameMode);
 
 }  // namespace tal

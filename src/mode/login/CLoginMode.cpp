@@ -7,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
+#include "contents/CAccountLinkedUserDataMgr.h"
+#include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "foundation/CAES.h"
 #include "foundation/FrameTimer.h"
@@ -179,6 +181,9 @@ void CLoginMode::OnChangeState(int state) {
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
+    if (state == kAccountLogin) ResetLinkedSettings();
+    if (state == kAwaitCharList) LoadLinkedSettings(false);
+    if (state == kHandOver) LoadLinkedSettings(true);
     if (state == kAwaitCharList) tal::GetGameStateHost().ClearPlayerNames();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // Back at the character list, the last character's quests are gone.
@@ -192,6 +197,27 @@ void CLoginMode::OnChangeState(int state) {
     // The character server is asked after the server choice and on each
     // return to the character list: the last session's booking rows go.
     if (state == kAwaitCharList) tal::GetGameStateHost().ResetPartyBookingList();
+}
+
+// Each login starts from nothing stored: the settings of the last account go.
+void CLoginMode::ResetLinkedSettings() {
+    if (CAccountLinkedUserDataMgr* account = CAccountLinkedUserDataMgr::GetInstance()) account->Reset();
+    if (CCharacterLinkedUserDataMgr* character = CCharacterLinkedUserDataMgr::GetInstance()) character->Reset();
+}
+
+// The account's settings once the server is chosen (again on each return to
+// the character list, which posts nothing while they stay loaded); the
+// character's when it goes to the map server.
+void CLoginMode::LoadLinkedSettings(bool character) {
+    const tal::LoginSession& session = tal::GetLoginSession();
+    const std::string& world = GetGameState().m_serverName;
+    if (!character) {
+        if (CAccountLinkedUserDataMgr* account = CAccountLinkedUserDataMgr::GetInstance())
+            account->Load(session.accountId, world);
+        return;
+    }
+    if (CCharacterLinkedUserDataMgr* linked = CCharacterLinkedUserDataMgr::GetInstance())
+        linked->Load(session.accountId, session.charId, world);
 }
 
 bool CLoginMode::Connect(const std::string& ip, int port, int sequenceRestart) {
@@ -242,6 +268,8 @@ bool CLoginMode::SelectServer(size_t index) {
     if (m_subState != kServerList || index >= servers.size()) return false;
     tal::LoginSession& session = tal::GetLoginSession();
     session.charServer = {tal::DottedIp(servers[index].ip), servers[index].port, ""};
+    // The world the account's and characters' stored settings are filed under.
+    GetGameState().m_serverName = servers[index].name;
     if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
     // The world the web services file this account's data under.
     GetGameState().m_serverName = servers[index].name;

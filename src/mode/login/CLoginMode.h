@@ -99,6 +99,9 @@ public:
     bool showWindows = true;
 
 private:
+    // The account- and character-linked settings of the web services.
+    void ResetLinkedSettings();
+    void LoadLinkedSettings(bool character);
     bool Connect(const std::string& ip, int port, int sequenceRestart);
     void Dispatch(const uint8_t* packet, int length);
     void OnCharacterChosen(const tal::net::CharChosen& chosen);

@@ -83,6 +83,7 @@ void UINewChatWnd::SendTypedLine() {
         return Refuse(2812, kChatSendNameRefusal);
     if (command == 18) CWhisperBlockMgr::Get().Add(args[0]);
     if (command == 19) CWhisperBlockMgr::Get().Remove(args[0]);
+    if (command == 17) CWhisperBlockMgr::Get().Clear();
     if (offset != -1) windows.SetChatText(line.substr(std::min(line.size(), static_cast<size_t>(offset))));
     // Normal chat carries its text as the first argument.
     if (command == 0 && args[0].empty() && offset != -1) args[0] = windows.m_chatText;

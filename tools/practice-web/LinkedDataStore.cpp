@@ -1,0 +1,67 @@
+#include "LinkedDataStore.h"
+
+#include <cstdio>
+
+#include <httplib.h>
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "PracticeWeb.h"
+
+namespace tal::practiceweb {
+
+namespace {
+
+bool ParseObject(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
+}
+
+}  // namespace
+
+std::string WorldKey(const std::string& worldName) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : worldName) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+bool ReadId(const httplib::Request& req, const char* field, uint32_t& id) {
+    const std::string text = PracticeWeb::FieldText(req, field);
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull) return false;
+    id = static_cast<uint32_t>(value);
+    return true;
+}
+
+Json::Value ReadStored(const PracticeWeb& web, const std::string& name) {
+    Json::Value stored;
+    const std::optional<std::string> bytes = web.ReadData(name);
+    if (!bytes || !ParseObject(*bytes, stored)) return Json::Value();
+    return stored;
+}
+
+bool MergeSave(PracticeWeb& web, const httplib::Request& req, const std::string& name) {
+    Json::Value document;
+    if (!ParseObject(PracticeWeb::FieldText(req, "data"), document) || !document["data"].isObject()) return false;
+    Json::Value stored = ReadStored(web, name);
+    if (!stored.isObject()) stored = Json::Value(Json::objectValue);
+    for (const std::string& key : document["data"].getMemberNames()) stored[key] = document["data"][key];
+    return web.WriteData(name, Json::FastWriter().write(stored));
+}
+
+void Refuse(httplib::Response& res, int status, const char* why) {
+    Json::Value body(Json::objectValue);
+    body["Type"] = 0;
+    body["error"] = why;
+    PracticeWeb::Json(res, Json::FastWriter().write(body), status);
+}
+
+}  // namespace tal::practiceweb

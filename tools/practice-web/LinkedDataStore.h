@@ -1,0 +1,30 @@
+#pragma once
+// Where the practice web service files the linked settings: one JSON file per
+// world and account (and character), the world's name hashed so that no name
+// ever steers a path; sections of a save merged into what is stored.
+#include <cstdint>
+#include <string>
+
+#include <json/value.h>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tal::practiceweb {
+
+class PracticeWeb;
+
+// Hex of a 64-bit FNV-1a hash of the world's bytes.
+std::string WorldKey(const std::string& worldName);
+// A decimal id of at most 10 digits; false otherwise.
+bool ReadId(const httplib::Request& req, const char* field, uint32_t& id);
+// The stored object under the name; null when none (or unreadable).
+Json::Value ReadStored(const PracticeWeb& web, const std::string& name);
+// Each member of the request's "data" object replaces the stored one; false
+// when the field holds no such document.
+bool MergeSave(PracticeWeb& web, const httplib::Request& req, const std::string& name);
+void Refuse(httplib::Response& res, int status, const char* why);
+
+}  // namespace tal::practiceweb
