@@ -68,6 +68,8 @@ public:
 
     // Registration, before Start.
     void Post(const std::string& path, Handler handler);
+    // Pages a desktop browser opens.
+    void Get(const std::string& path, Handler handler);
 
     // Tests.
     void Script(const std::string& path, ScriptedAnswer answer);

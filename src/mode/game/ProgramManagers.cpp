@@ -3,6 +3,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/twitter/CTwitterDataMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "effect/object/CEffectMemoryMgr.h"
@@ -59,6 +60,8 @@ void InstallManagersAboveTheShell() {
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
+    SetCreationStep("CTwitterDataMgr", CTwitterDataMgr::CreateInstance, CTwitterDataMgr::DestroyInstance);
+    InstallBrowsers();
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
 }

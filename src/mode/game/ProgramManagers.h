@@ -7,5 +7,7 @@ namespace tal {
 void InstallManagersAboveTheShell();
 // The quest manager's step (GameModeHostsQuest.cpp).
 void InstallQuestManagerStep();
+// The browsers' host and the window manager's hold on them (GameModeBrowser.cpp).
+void InstallBrowsers();
 
 }  // namespace tal
