@@ -1,8 +1,6 @@
 // The embedded browsers in the running program: their host (the game's
 // mouse, the lock option, the chat, the SNS link flag) and the two chat
 // commands that drive them.
-#include <algorithm>
-
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CMouse.h"
 #include "app/MainWindow.h"
@@ -71,6 +69,12 @@ void InstallBrowsers() {
     static ProgramBrowserHost host;
     tal::browser::SetBrowserHost(&host);
     tal::ui::SetWebBrowserHooks(&tal::browser::GetBrowserRegistry());
+}
+
+void UninstallBrowsers() {
+    tal::browser::GetBrowserRegistry().RemoveAll();
+    tal::ui::SetWebBrowserHooks(nullptr);
+    tal::browser::SetBrowserHost(nullptr);
 }
 
 }  // namespace tal

@@ -60,8 +60,17 @@ void InstallManagersAboveTheShell() {
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
-    SetCreationStep("CTwitterDataMgr", CTwitterDataMgr::CreateInstance, CTwitterDataMgr::DestroyInstance);
-    InstallBrowsers();
+    // The browsers live as long as the posting manager: gone before the game state and the mouse.
+    SetCreationStep(
+        "CTwitterDataMgr",
+        [] {
+            InstallBrowsers();
+            return CTwitterDataMgr::CreateInstance();
+        },
+        [] {
+            UninstallBrowsers();
+            CTwitterDataMgr::DestroyInstance();
+        });
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
 }

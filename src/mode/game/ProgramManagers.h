@@ -9,5 +9,7 @@ void InstallManagersAboveTheShell();
 void InstallQuestManagerStep();
 // The browsers' host and the window manager's hold on them (GameModeBrowser.cpp).
 void InstallBrowsers();
+// Closes every browser and takes the hooks and the host away.
+void UninstallBrowsers();
 
 }  // namespace tal

@@ -5,6 +5,7 @@
 #include "GameModeSessionFixture.h"
 #include "contents/browser/BrowserHost.h"
 #include "contents/browser/BrowserRegistry.h"
+#include "contents/browser/CWebBrowser.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/ProgramManagers.h"
@@ -35,9 +36,7 @@ protected:
         });
     }
     void TearDown() override {
-        tal::browser::GetBrowserRegistry().RemoveAll();
-        tal::ui::SetWebBrowserHooks(nullptr);
-        tal::browser::SetBrowserHost(nullptr);
+        tal::UninstallBrowsers();
         tal::platform::SetWebPageStarter(nullptr);
         UIWindowMgr::ResetInstance();
         GameModeSession::TearDown();
@@ -46,7 +45,8 @@ protected:
     static void Type(CGameMode& game, const std::string& line) {
         int command = 0;
         std::array<std::string, 3> args;
-        GetGameState().ParseChatCommand(line.c_str(), &command, args);
+        const int offset = GetGameState().ParseChatCommand(line.c_str(), &command, args);
+        if (offset != -1) UIWindowMgr::GetInstance().SetChatText(line.substr(static_cast<size_t>(offset)));
         static_cast<CMode&>(game).SendMsg(42, command, reinterpret_cast<intptr_t>(&args), 0, 0);
     }
     std::vector<std::string> opened;
