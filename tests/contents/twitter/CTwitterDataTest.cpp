@@ -3,11 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "PracticeWeb.h"
+#include "contents/ClientAsyncWorks.h"
 #include "contents/browser/WebAddress.h"
+#include "foundation/NMessageMgr.h"
 #include "contents/http/CCURLMgr.h"
 #include "contents/twitter/CTwitterDataMgr.h"
 #include "contents/twitter/CTwitterDataSendAsyncWork.h"
@@ -146,6 +149,35 @@ TEST_F(TwitterPostTest, OnlyA2xxAnswerIsAPostAndAReusedWorkStartsOver) {
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_EQ(result.message, c.ok ? "success" : "fail");
     }
+}
+
+TEST_F(TwitterPostTest, APostThroughTheWorkersEndsInItsChatLine) {
+    // Not an account the service gave a token: refused, and the chat says so.
+    ASSERT_TRUE(CTwitterDataMgr::CreateInstance());
+    CTwitterDataMgr::GetInstance()->SetUrls(web->BaseUrl() + "/twitter/upload", web->BaseUrl() + "/twitter/auth");
+    ASSERT_TRUE(NMessageMgr::CreateInstance());
+    ASSERT_TRUE(tal::ClientAsyncWorkMgr::CreateInstance(2));
+    tal::ClientAsyncWorkMgr* works = InstanceCAsyncWorkMgr();
+    ASSERT_TRUE(works->Start());
+    UIWindowMgr::ResetInstance();
+    CTwitterDataMgr::GetInstance()->Send("\xC5\xD7", dir.Path() + "/shot.jpg");
+    auto posted = [] {
+        const auto lines = UIWindowMgr::GetInstance().PendingChatLines();
+        return !lines.empty();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!posted() && std::chrono::steady_clock::now() < deadline) {
+        works->Poll(1000);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(posted());
+    EXPECT_EQ(UIWindowMgr::GetInstance().PendingChatLines().back().text, MsgStr(3478));
+    ASSERT_EQ(web->Requests().size(), 1u);
+    EXPECT_EQ(web->Requests()[0].path, "/twitter/upload");
+    tal::ShutDownAsyncWork();
+    NMessageMgr::DestroyInstance();
+    CTwitterDataMgr::DestroyInstance();
+    UIWindowMgr::ResetInstance();
 }
 
 TEST(CTwitterDataMgr, MissingAddressesDisablePostingAndMessagesFollowTheOutcome) {
