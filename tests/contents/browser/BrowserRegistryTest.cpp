@@ -3,6 +3,9 @@
 #include "support/FakeBrowserEngine.h"
 #include "contents/browser/BrowserRegistry.h"
 #include "contents/browser/CWebBrowser.h"
+#include "contents/twitter/CTwitterDataMgr.h"
+#include "contents/twitter/SnsWindowActions.h"
+#include "contents/twitter/SnsWindowLink.h"
 #include "platform/OpenUrl.h"
 #include "script/MsgStr.h"
 
@@ -268,6 +271,49 @@ TEST_F(BrowserTest, MouseLockAndCursorHandOver) {
     EXPECT_TRUE(host.lock);
     EXPECT_EQ(host.activations, 1);
     EXPECT_FALSE(host.cursorShown);
+}
+
+TEST_F(BrowserTest, TheLinkBoxOpensTheLinkPageInTheSnsBrowser) {
+    ASSERT_TRUE(CTwitterDataMgr::CreateInstance());
+    CTwitterDataMgr::GetInstance()->SetUrls("http://link.example:3000/upload", "http://link.example:3000/auth");
+    const std::string address = CTwitterDataMgr::GetInstance()->MakeAuthAddress();
+    std::vector<bool> checks;
+    tal::twitter::SetLinkedSetter([&](bool linked) { checks.push_back(linked); });
+
+    // Windowed: a child of the main window, at most 620 x 850, centred; reused.
+    tal::twitter::OnConnectCheckClicked(true);
+    ASSERT_EQ(FakeBrowserEngine::made.size(), 1u);
+    const auto& child = *FakeBrowserEngine::made[0];
+    EXPECT_TRUE(child.child);
+    EXPECT_EQ(child.parent, host.MainWindow());
+    EXPECT_EQ(child.width, 620);
+    EXPECT_EQ(child.height, 767);
+    EXPECT_EQ(child.navigated, std::vector<std::string>{address});
+    EXPECT_EQ(checks, std::vector<bool>{false});
+    tal::twitter::OnConnectCheckClicked(true);
+    EXPECT_EQ(FakeBrowserEngine::made.size(), 1u);
+
+    // The service's success page links, checks the box and closes the browser.
+    FakeBrowserEngine::made[0]->address = "http://link.example:3000/success";
+    registry.ProcessFrame();
+    registry.ProcessCloseQueue();
+    EXPECT_EQ(host.snsConnected, 1);
+    EXPECT_EQ(registry.Count(), 0u);
+
+    // Unchecking visits the page and closes its browser at once.
+    tal::twitter::OnConnectCheckClicked(false);
+    ASSERT_EQ(FakeBrowserEngine::made.size(), 2u);
+    EXPECT_EQ(FakeBrowserEngine::made[1]->navigated, std::vector<std::string>{address});
+    EXPECT_TRUE(FakeBrowserEngine::made[1]->destroyed);
+    EXPECT_EQ(registry.Count(), 0u);
+
+    // Full screen: the popup.
+    host.fullScreen = true;
+    tal::twitter::OnConnectCheckClicked(true);
+    ASSERT_NE(registry.GetPopup(), nullptr);
+    EXPECT_FALSE(FakeBrowserEngine::made.back()->child);
+    tal::twitter::SetLinkedSetter(nullptr);
+    CTwitterDataMgr::DestroyInstance();
 }
 
 TEST(DesktopBrowserEngine, OpensWebPagesOnTheDesktopAndReportsNoAddress) {
