@@ -14,7 +14,7 @@
 #include "contents/CMCStoreInfoBackupSaveAsyncWork.h"
 #include "contents/CRegisterPartyAsyncWork.h"
 #include "contents/CStopRecruitingAsyncWork.h"
-#include "contents/CTwitterDataSendAsyncWork.h"
+#include "contents/twitter/CTwitterDataSendAsyncWork.h"
 #include "foundation/CAsyncWorkMgr.h"
 
 #include <cstdint>

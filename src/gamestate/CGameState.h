@@ -912,6 +912,8 @@ public:
     LoginAccountWords m_loginWords;
     std::unique_ptr<CLuaMgr> m_luaMgr;
     OptionBlock m_options;
+    // 1 once the browser saw the social-network link succeed; the SNS window's post needs it.
+    uint8_t m_snsConnected = 0;
     std::vector<ChatCommandEntry> m_chatCommandTable;  // sorted by key
     std::vector<ChatCommandEntry> m_chatCommandList;   // in display order
     std::vector<WindowShortcut> m_windowShortcutList;

@@ -117,6 +117,8 @@ constexpr Rule kRules[] = {
      kAny, 0, 235, ChatAct::None, 0, -1},
 };
 
+constexpr int kWebCommand = 206;
+
 std::string RuleWord(const char* word) {
     std::string text = word[0] == '#' ? GetMsgStringEntry(std::atoi(word + 1)) : word;
     StrLowerMbcs(text);
@@ -130,6 +132,22 @@ size_t MatchRule(const Rule& rule, const std::string& first) {
         if (RuleWord(word) == first) return first.size();
     }
     return 0;
+}
+
+// The second blank-separated word of a line as typed, "//" and all (the word
+// splitter takes "//" for the start of a comment, which would leave "http:"
+// of every web address).
+std::string SecondTypedWord(const char* line) {
+    size_t at = 0;
+    const size_t length = std::strlen(line);
+    auto skip = [&](bool blanks) {
+        while (at < length && (line[at] == ' ' || line[at] == '\t') == blanks) ++at;
+    };
+    skip(false);
+    skip(true);
+    const size_t start = at;
+    skip(false);
+    return std::string(line + start, at - start);
 }
 
 // atoi without its overflow: out-of-range amounts stop at the int limits.
@@ -164,6 +182,13 @@ int CGameState::ParseChatCommand(const char* line, int* command, std::array<std:
     }
 
     const size_t lineLength = std::strlen(line);
+    if (first == "/web") {
+        if (std::string address = SecondTypedWord(line); !address.empty()) {
+            out = kWebCommand;
+            args[0] = std::move(address);
+            return 0;
+        }
+    }
     tal::GameStateHost& host = tal::GetGameStateHost();
     for (const Rule& rule : kRules) {
         const size_t wordLength = MatchRule(rule, first);

@@ -72,6 +72,7 @@ TEST_F(ChatLineParserTest, ParsesLines) {
         {"account_limited_korean", "/\xB0\xE8\xC1\xA4\xC7\xD1\xC1\xA4", 250, -1, {}},
         {"showname", "/showname", 106, 0, {}},
         {"web", "/web page", 206, 0, {"page"}},
+        {"web_address_keeps_slashes", "/WEB  https://pages.example/a//b c", 206, 0, {"https://pages.example/a//b"}},
         {"web_alone_falls_through", "/web", 3, -1, {}},
         {"navi_four_words", "/navi a b c", 207, -1, {"a", "b"}},
         {"navi2_four_words", "/navi2 a b c", 208, -1, {"a", "b", "c"}},

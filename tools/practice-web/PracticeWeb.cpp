@@ -213,6 +213,12 @@ void PracticeWeb::Post(const std::string& path, Handler handler) {
     handlers_[path] = std::move(handler);
 }
 
+void PracticeWeb::Get(const std::string& path, Handler handler) {
+    server_->Get(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
+        handler(req, res, *this);
+    });
+}
+
 void PracticeWeb::Script(const std::string& path, ScriptedAnswer answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_[path] = std::move(answer);

@@ -73,6 +73,8 @@ public:
 
     // A path's handler (replaces an earlier one); also while serving.
     void Post(const std::string& path, Handler handler);
+    // Pages a desktop browser opens.
+    void Get(const std::string& path, Handler handler);
 
     // Tests.
     void Script(const std::string& path, ScriptedAnswer answer);

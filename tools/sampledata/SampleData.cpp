@@ -65,6 +65,11 @@ std::vector<uint8_t> MessageTable() {
         // ---- h60-emblem ----
         // ---- h60-party ----
         // ---- h60-browser ----
+        // The browsers and the screenshot posts.
+        {1578, "No more can be added."}, {2844, "No screenshot is attached."},
+        {3233, "The SNS service cannot be reached."}, {3234, "Sign in to the SNS first."},
+        {3235, "There is no address to connect to."}, {3240, "Your post went out."},
+        {3478, "Your post could not be sent."},
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.

@@ -748,6 +748,8 @@ public:
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
+    // "/web <address>" and "/show_addressbar" (GameModeBrowser.cpp); true when it was one.
+    bool ProcessBrowserCommand(int command, const std::array<std::string, 3>& args);
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

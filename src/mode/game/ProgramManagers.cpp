@@ -1,23 +1,24 @@
 #include "mode/game/ProgramManagers.h"
-#include "mode/game/WebServiceStartup.h"
 
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
+#include "app/ShellHost.h"
 #include "contents/CAccountLinkedUserDataMgr.h"
 #include "contents/CWhisperBlockMgr.h"
 #include "contents/ClientAsyncWorks.h"
 #include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
-#include "app/ShellHost.h"
-#include "mode/login/LoginSession.h"
-#include "ui/framework/UIWindowMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
+#include "contents/twitter/CTwitterDataMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/skill/TalEffectHost.h"
-#include "world/EffectHost.h"
+#include "mode/game/WebServiceStartup.h"
+#include "mode/login/LoginSession.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/EffectHost.h"
 
 namespace {
 
@@ -87,6 +88,17 @@ void InstallManagersAboveTheShell() {
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
+    // The browsers live as long as the posting manager: gone before the game state and the mouse.
+    SetCreationStep(
+        "CTwitterDataMgr",
+        [] {
+            InstallBrowsers();
+            return CTwitterDataMgr::CreateInstance();
+        },
+        [] {
+            UninstallBrowsers();
+            CTwitterDataMgr::DestroyInstance();
+        });
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
 }

@@ -9,5 +9,9 @@ void InstallManagersAboveTheShell();
 void InstallQuestManagerStep();
 // Leaving: the account's settings, then in the game mode the character's.
 void SaveLinkedSettings(bool gameMode);
+// The browsers' host and the window manager's hold on them (GameModeBrowser.cpp).
+void InstallBrowsers();
+// Closes every browser and takes the hooks and the host away.
+void UninstallBrowsers();
 
 }  // namespace tal

@@ -14,6 +14,7 @@
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/WebBrowserHooks.h"
 
 #include <algorithm>
 
@@ -199,6 +200,7 @@ int UIWindowMgr::ProcessInput() {
     const int mx = mouse.GetXPos(), my = mouse.GetYPos();
     int result = 0;
     DeliverOffThreadLines();
+    if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->ProcessCloseQueue();
     if (!m_modalWnd) DeleteRemovedWindows();
     FreeRemovedIconWindows();
     DispatchMouse(mx, my, result);
@@ -225,6 +227,7 @@ void UIWindowMgr::SendMouseOutToAll(int x, int y) {
 void UIWindowMgr::ProcessWindows() {
     for (const UIWindowHandle& handle : Snapshot(m_windowList))
         if (UIWindow* window = handle.Get()) window->OnProcess();
+    if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->ProcessFrame();
 }
 
 void UIWindowMgr::ResetFrameState() {

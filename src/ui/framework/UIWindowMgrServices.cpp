@@ -7,6 +7,7 @@
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/WebBrowserHooks.h"
 
 #include <algorithm>
 
@@ -165,6 +166,7 @@ void UIWindowMgr::RemoveAllWindows() {
     m_modelessBoxes.clear();
     ResetWindowPointers();
     m_miniPartyWndList.clear();
+    if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->RemoveAll();
 }
 
 void UIWindowMgr::RemoveWindowsKeepChat() {
