@@ -271,8 +271,6 @@ bool CLoginMode::SelectServer(size_t index) {
     // The world the account's and characters' stored settings are filed under.
     GetGameState().m_serverName = servers[index].name;
     if (!Connect(session.charServer.ip, session.charServer.port, 2)) return false;
-    // The world the web services file this account's data under.
-    GetGameState().m_serverName = servers[index].name;
     ResetSecondPassword();
     Send(BuildCharServerLogin({session.accountId, session.loginId1, session.loginId2, session.sex}));
     awaitAccountId_ = true;
