@@ -47,46 +47,84 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
     server_->set_payload_max_length(8u << 20);
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
-    // Every request is recorded, then answered by its script when a test set one.
-    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        RecordedRequest rec;
-        rec.path = req.path;
-        for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
-        // httplib keeps parts by name; their arrival order is the body's.
-        std::vector<std::pair<size_t, FormPart>> ordered;
-        for (const auto& [name, file] : req.files) {
-            const size_t at = req.body.find("name=\"" + name + "\"");
-            ordered.push_back({at, FormPart{name, file.content, file.filename}});
-        }
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [at, part] : ordered) rec.parts.push_back(std::move(part));
-        std::optional<ScriptedAnswer> scripted;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(std::move(rec));
-            auto it = scripts_.find(req.path);
-            if (it != scripts_.end()) scripted = it->second;
-        }
-        if (!scripted) return httplib::Server::HandlerResponse::Unhandled;
+}
+
+// Every request is recorded, then answered by its script when a test set one,
+// else by its route. The parts are read here, as they arrive: httplib's own
+// form map keeps no order, and a pre-routing handler sees no parts at all.
+void PracticeWeb::Serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+                        const Handler* handler) {
+    constexpr size_t kMaxBody = 8u << 20;
+    httplib::Request full = req;
+    RecordedRequest rec;
+    rec.path = req.path;
+    for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
+    size_t total = 0;
+    bool complete = true;
+    if (req.is_multipart_form_data()) {
+        complete = reader(
+            [&](const httplib::MultipartFormData& header) {
+                rec.parts.push_back(FormPart{header.name, {}, header.filename});
+                return true;
+            },
+            [&](const char* data, size_t length) {
+                total += length;
+                if (total > kMaxBody || rec.parts.empty()) return false;
+                rec.parts.back().value.append(data, length);
+                return true;
+            });
+    } else {
+        complete = reader([&](const char* data, size_t length) {
+            total += length;
+            if (total > kMaxBody) return false;
+            full.body.append(data, length);
+            return true;
+        });
+    }
+    if (!complete) {
+        res.status = 413;
+        return;
+    }
+    for (const FormPart& p : rec.parts) full.files.emplace(p.name, httplib::MultipartFormData{p.name, p.value, p.fileName, {}});
+    std::optional<ScriptedAnswer> scripted;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(std::move(rec));
+        auto it = scripts_.find(req.path);
+        if (it != scripts_.end()) scripted = it->second;
+    }
+    if (scripted) {
         if (scripted->noAnswer) std::this_thread::sleep_for(std::chrono::seconds(4));
         res.status = scripted->status;
         res.set_content(scripted->body, scripted->contentType.c_str());
-        return httplib::Server::HandlerResponse::Handled;
-    });
+        return;
+    }
+    if (!handler) {
+        res.status = 404;
+        return;
+    }
+    (*handler)(full, res, *this);
 }
 
 PracticeWeb::~PracticeWeb() { Stop(); }
 
 int PracticeWeb::Start() {
     if (thread_.joinable()) return port_;
+    // Last, so it serves only the paths no feature registered: recorded and
+    // scripted like the others.
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader) { Serve(req, res, reader, nullptr); });
     port_ = options_.port > 0 ? (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1)
                               : server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
         port_ = 0;
         return 0;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
     if (!options_.portFile.empty() && !WriteWhole(options_.portFile, std::to_string(port_) + "\n")) {
         Stop();
         return 0;
@@ -96,6 +134,8 @@ int PracticeWeb::Start() {
 
 void PracticeWeb::Stop() {
     if (!thread_.joinable()) return;
+    // A stop before the thread listens would be lost, and the join would wait for ever.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::yield();
     server_->stop();
     thread_.join();
 }
@@ -103,8 +143,9 @@ void PracticeWeb::Stop() {
 std::string PracticeWeb::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void PracticeWeb::Post(const std::string& path, Handler handler) {
-    server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
-        handler(req, res, *this);
+    server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& reader) {
+        Serve(req, res, reader, &handler);
     });
 }
 

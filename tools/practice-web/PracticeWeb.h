@@ -3,6 +3,7 @@
 // served on 127.0.0.1 only, its data kept under one folder (every write
 // whole or not at all). Used by tools/practice-web and, in-process, by the
 // tests.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
+class ContentReader;
 }  // namespace httplib
 
 namespace tal::practiceweb {
@@ -89,9 +91,13 @@ public:
     static void Json(httplib::Response& res, const std::string& json, int status = 200);
 
 private:
+    void Serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+               const Handler* handler);
+
     Options options_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, ScriptedAnswer> scripts_;
