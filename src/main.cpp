@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/WinMain.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/partyboard/CAdventurerAgencyMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "foundation/SecureZero.h"
 #include "foundation/UserNotice.h"
@@ -45,6 +46,11 @@ class ProgramShellHost : public UIShellHost {
 public:
     void OnFrame() override {
         if (auto* works = InstanceCAsyncWorkMgr()) works->Poll(kCompletionsPerFrame);
+    }
+    // The account's and the character's saves go first; the board's stop last.
+    void SaveLinkedDataOnQuit(bool gameMode) override {
+        if (CAdventurerAgencyMgr* board = CAdventurerAgencyMgr::GetInstance(); board && gameMode)
+            board->RequestStopRecruiting();
     }
     void SetScreenSize(int width, int height) override {
         UIShellHost::SetScreenSize(width, height);

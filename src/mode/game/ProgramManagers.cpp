@@ -5,6 +5,7 @@
 #include "contents/ClientAsyncWorks.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
+#include "contents/partyboard/CAdventurerAgencyMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
@@ -58,6 +59,7 @@ void InstallManagersAboveTheShell() {
     // ---- h60-account ----
     // ---- h60-emblem ----
     // ---- h60-party ----
+    SetCreationStep("CAdventurerAgencyMgr", CAdventurerAgencyMgr::CreateInstance, CAdventurerAgencyMgr::DestroyInstance);
     // ---- h60-browser ----
     // The effect-tool data files call these on the main Lua state.
     efftool::InstallEffectToolHooks();
