@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "contents/http/CCURLMgr.h"
+
 namespace tal::partyboard {
 
 namespace {
@@ -56,7 +58,7 @@ bool ReadText(const Json::Value& object, const char* key, std::string& out) {
         return true;
     }
     if (!v->isString()) return false;
-    out = v->asString();
+    out = CCURLMgr::Utf8ToAnsi(v->asString());
     return true;
 }
 

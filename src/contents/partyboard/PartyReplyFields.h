@@ -15,7 +15,8 @@ namespace tal::partyboard {
 bool ReadInt(const Json::Value& object, const char* key, int32_t fallback, int32_t& out);
 // A number converted to an unsigned 32-bit id.
 bool ReadId(const Json::Value& object, const char* key, uint32_t& out);
-// Text; empty for an absent or null key.
+// Text, from UTF-8 into the service's code page; empty for an absent or
+// null key.
 bool ReadText(const Json::Value& object, const char* key, std::string& out);
 // A record object with the reply defaults for absent keys (roles set, purpose 1).
 bool ReadPartyRecord(const Json::Value& object, CAdvenPartyInfo& out);

@@ -35,7 +35,9 @@ void PostAndKeep(const std::string& url, const std::vector<tal::web::FormField>&
         if (failed) result = AsyncWorkResult{line, file, failed, false};
         return;
     }
-    reply = CCURLMgr::Utf8ToAnsi(out.body);
+    // Kept as it came: escaped and raw texts decode alike only before the
+    // conversion, which the reply readers make per text.
+    reply = out.body;
     result = AsyncWorkResult{line, file, done, true};
 }
 

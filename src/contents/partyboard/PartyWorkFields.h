@@ -16,8 +16,8 @@ tal::web::FormField Text(const char* name, const std::string& ansi);  // convert
 tal::web::FormField Plain(const char* name, std::string value);
 tal::web::FormField Token(const std::string& token);                   // 16 bytes whole
 
-// Posts the fields; on a 2xx answer keeps the body (converted back to the
-// service's code page) and marks the result done with `line` and `done`;
+// Posts the fields; on a 2xx answer keeps the body (UTF-8; its readers
+// convert each text to the service's code page) and marks the result done with `line` and `done`;
 // otherwise sets `failed` as the message, or leaves the result as Init set it
 // when null.
 void PostAndKeep(const std::string& url, const std::vector<tal::web::FormField>& fields, const char* file,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "contents/ClientAsyncWorks.h"
+#include "contents/http/CCURLMgr.h"
 #include "contents/http/WebIdentity.h"
 #include "contents/http/WebReply.h"
 #include "contents/http/WebServiceUrl.h"
@@ -182,7 +183,9 @@ void CMCStoreInfoBackup::MatchToSetupSource(int kind, int priceFieldCount) {
 }
 
 void CMCStoreInfoBackup::WriteStore(Json::Value& object) const {
-    object["Title"] = title;
+    // In UTF-8: the styled writer escapes it, where code-page bytes would be
+    // read as broken UTF-8 and lost.
+    object["Title"] = CCURLMgr::AnsiToUtf8(title);
     const CGameState& state = GetGameState();
     Json::Value list(Json::nullValue);
     for (int pos = 0, n = state.GetMyVendingCount(); pos < n; ++pos) {

@@ -1,7 +1,6 @@
 #include "contents/storebackup/CMCStoreInfoBackupSaveAsyncWork.h"
 
 #include "contents/AsyncWorkKeys.h"
-#include "contents/http/CCURLMgr.h"
 #include "contents/http/PendingWebSaves.h"
 #include "contents/http/WebForm.h"
 #include "contents/partyboard/PartyWorkFields.h"
@@ -33,7 +32,7 @@ bool CMCStoreInfoBackupSaveAsyncWork::Run() {
         url, {Plain("AID", Unsigned(aid)), Plain("GID", Unsigned(gid)), Token(token), Text("WorldName", world),
               Plain("Type", Signed(kind)), Text("data", document)});
     // What arrived is kept also after a failure; only a success is read.
-    reply = CCURLMgr::Utf8ToAnsi(out.body);
+    reply = out.body;
     result = out.Succeeded() ? AsyncWorkResult{__LINE__, kMCStoreInfoBackupSaveFile, "good", true}
                              : AsyncWorkResult{__LINE__, kMCStoreInfoBackupSaveFile, "fail", false};
     return false;

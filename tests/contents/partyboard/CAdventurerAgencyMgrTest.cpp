@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contents/partyboard/AdvenPartyBoard.h"
+#include "contents/http/CCURLMgr.h"
 #include "contents/partyboard/CAdventurerAgencyMgr.h"
 #include "foundation/UserNotice.h"
 #include "script/MsgStr.h"
@@ -164,6 +165,14 @@ TEST_F(AgencyTest, RecordsTakeTheReplyDefaultsForAbsentKeys) {
     mgr->OnPartyList(Ok(), R"({"data":{"b":{"CharName":"Ysolde"},"a":{"CharName":"Olwen"}}})");
     ASSERT_EQ(mgr->partyList.size(), 2u);
     EXPECT_EQ(mgr->partyList[0].CharName, "Olwen");
+}
+
+TEST_F(AgencyTest, EscapedAndRawTextsBothArriveInTheCodePage) {
+    CCURLMgr::SetCodePage(1252);
+    mgr->OnPartyList(Ok(), "{\"data\":[{\"CharName\":\"Caf\\u00e9\",\"Memo\":\"caf\xC3\xA9\"}]}");
+    ASSERT_EQ(mgr->partyList.size(), 1u);
+    EXPECT_EQ(mgr->partyList[0].CharName, "Caf\xE9");
+    EXPECT_EQ(mgr->partyList[0].Memo, "caf\xE9");
 }
 
 TEST_F(AgencyTest, AListBeyondItsBoundKeepsTheFirstRecords) {

@@ -164,7 +164,7 @@ TEST_F(PartyWebWorksTest, EachWorkSendsItsFieldsInItsOwnOrder) {
     }
 }
 
-TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyComesBackInTheCodePage) {
+TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyIsKeptWhole) {
     struct Case {
         const char* name;
         tal::practiceweb::ScriptedAnswer answer;
@@ -173,7 +173,7 @@ TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyComesBackInTheCod
         std::string reply;
     };
     const Case cases[] = {
-        {"accepted", {200, "{\"Memo\":\"\xC3\xA9\"}"}, true, "success", "{\"Memo\":\"\xE9\"}"},
+        {"accepted", {200, "{\"Memo\":\"\xC3\xA9\"}"}, true, "success", "{\"Memo\":\"\xC3\xA9\"}"},
         {"server error", {500, "{\"Result\":1}"}, false, "fail", ""},
         {"refused token", {403, "{\"Result\":3}"}, false, "fail", ""},
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "contents/http/CCURLMgr.h"
 #include "contents/http/WebReply.h"
 #include "contents/storebackup/CMCStoreInfoBackup.h"
 #include "contents/storebackup/StoreSetupWindow.h"
@@ -162,6 +163,18 @@ TEST_F(StoreBackupTest, TheSavedDocumentIsTheStyledStoreRecord) {
     EXPECT_EQ(backup.items[0].options[0].id, -3);
     EXPECT_EQ(backup.items[0].cards[1], 4001);
     EXPECT_EQ(backup.items[1].count, 25);
+}
+
+TEST_F(StoreBackupTest, ACodePageTitleSurvivesTheSaveAndTheLoad) {
+    CCURLMgr::SetCodePage(1252);
+    backup.title = "Caf\xE9";
+    const std::string document = backup.WriteSaveDocument();
+    EXPECT_NE(document.find("Caf\\u00e9"), std::string::npos) << document;
+    Json::Value root;
+    ASSERT_TRUE(tal::web::ParseWebReply(document, root));
+    backup.title.clear();
+    ASSERT_TRUE(backup.ParseStore(root["data"]));
+    EXPECT_EQ(backup.title, "Caf\xE9");
 }
 
 TEST_F(StoreBackupTest, LoadRepliesLeaveTheBackupAsTheyShould) {
