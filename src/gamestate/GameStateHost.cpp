@@ -33,6 +33,7 @@ void GameStateHost::SetMapProperty(int row, int column, int value) {
 }
 void GameStateHost::LoadPartyBookingMapList(CLuaMgr&) {}
 void GameStateHost::ResetPartyBookingList() {}
+void GameStateHost::ResetMerchantStoreBackup() {}
 void GameStateHost::LoadNavigationData(CLuaMgr&) {}
 void GameStateHost::LoadWorldViewData(CLuaMgr&) {}
 uint64_t GameStateHost::FindOtherProgramWindow(const std::string&) { return 0; }

@@ -83,6 +83,8 @@ public:
     virtual void LoadPartyBookingMapList(CLuaMgr& lua);
     // Each login empties the party booking's rows and paging.
     virtual void ResetPartyBookingList();
+    // The login window forgets the merchant-store backup's title and items.
+    virtual void ResetMerchantStoreBackup();
     virtual void LoadNavigationData(CLuaMgr& lua);
     virtual void LoadWorldViewData(CLuaMgr& lua);
     // Another program's top-level window by its exact title (0: none), and

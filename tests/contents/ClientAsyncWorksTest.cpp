@@ -103,19 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClientAsyncWorksTest, InitKeepsItsInputsAndCopiesThePartyRecordWhole) {
     CAdvenPartyInfo party;
-    party.roleFlags[2] = 1;
-    party.number3 = 33;
-    party.text1 = "recruiting";
-    party.text2 = "note";
+    party.Dealer = 1;
+    party.Type = 3;
+    party.Memo = "recruiting";
+    party.CharName = "note";
     CRegisterPartyAsyncWork work;
     EXPECT_EQ(work.inputs, decltype(work.inputs){});
     work.Init(1, 2, "a", "b", "c", party);
-    party.text1 = "changed";
+    party.Memo = "changed";
     const CAdvenPartyInfo& kept = std::get<5>(work.inputs);
-    EXPECT_EQ(kept.text1, "recruiting");
-    EXPECT_EQ(kept.text2, "note");
-    EXPECT_EQ(kept.roleFlags[2], 1);
-    EXPECT_EQ(kept.number3, 33);
+    EXPECT_EQ(kept.Memo, "recruiting");
+    EXPECT_EQ(kept.CharName, "note");
+    EXPECT_EQ(kept.Dealer, 1);
+    EXPECT_EQ(kept.Type, 3);
     EXPECT_EQ(std::get<2>(work.inputs), "a");
 
     CMCStoreInfoBackupLoadAsyncWork store;

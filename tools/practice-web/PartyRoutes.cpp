@@ -1,7 +1,194 @@
+// The party board: one board per world, kept in memory and written whole to
+// the data folder after each change; pages of ten; one recruitment per
+// account.
+#include <httplib.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "PracticeWeb.h"
+#include "WorldKey.h"
 
 namespace tal::practiceweb {
 
-void AddPartyRoutes(PracticeWeb&) {}
+namespace {
+
+constexpr int kPageSize = 10;
+
+struct Board {
+    std::mutex mutex;
+    std::map<std::string, Json::Value> worlds;  // by world key: an array of records
+};
+
+std::string BoardFile(const std::string& world) { return "party/" + WorldKey(world) + ".json"; }
+
+uint32_t Number(const httplib::Request& req, const char* name) {
+    const std::string text = PracticeWeb::FieldText(req, name);
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const unsigned long long n = std::stoull(text);
+    return n > UINT32_MAX ? 0 : static_cast<uint32_t>(n);
+}
+
+int32_t Level(const httplib::Request& req, const char* name, int32_t fallback) {
+    const std::string text = PracticeWeb::FieldText(req, name);
+    if (text.empty() || text.size() > 6) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    return (end && *end == 0) ? static_cast<int32_t>(n) : fallback;
+}
+
+bool Set(const httplib::Request& req, const char* name) { return PracticeWeb::FieldText(req, name) == "1"; }
+
+// The world's records, read from its file the first time.
+Json::Value& Records(Board& board, PracticeWeb& web, const std::string& world) {
+    auto [it, inserted] = board.worlds.try_emplace(WorldKey(world), Json::Value(Json::arrayValue));
+    if (inserted)
+        if (auto stored = web.ReadData(BoardFile(world))) {
+            Json::Value parsed;
+            Json::Reader reader;
+            if (reader.parse(*stored, parsed) && parsed.isArray()) it->second = parsed;
+        }
+    return it->second;
+}
+
+void Store(PracticeWeb& web, const std::string& world, const Json::Value& records) {
+    web.WriteData(BoardFile(world), Json::FastWriter().write(records));
+}
+
+int FindByAid(const Json::Value& records, uint32_t aid) {
+    for (Json::ArrayIndex i = 0; i < records.size(); ++i)
+        if (records[i]["AID"].asUInt() == aid) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Reply(const Json::Value& root) { return Json::FastWriter().write(root); }
+
+void Refuse(httplib::Response& res, const char* key) {
+    Json::Value root;
+    root[key] = 3;
+    PracticeWeb::Json(res, Reply(root), 403);
+}
+
+bool Matches(const Json::Value& r, const httplib::Request& req) {
+    const int32_t minLv = Level(req, "MinLV", 0), maxLv = Level(req, "MaxLV", 999);
+    if (r["MaxLV"].asInt() < minLv || r["MinLV"].asInt() > maxLv) return false;
+    for (const char* role : {"Tanker", "Healer", "Dealer", "Assist"})
+        if (Set(req, role) && r[role].asInt() == 0) return false;
+    const int32_t type = Level(req, "Type", 0);
+    if (type != 0 && r["Type"].asInt() != type) return false;
+    const std::string memo = PracticeWeb::FieldText(req, "Memo");
+    return memo.empty() || r["Memo"].asString().find(memo) != std::string::npos;
+}
+
+void Page(httplib::Response& res, const std::vector<Json::Value>& found, int32_t page) {
+    const int total = std::max<int>(1, (static_cast<int>(found.size()) + kPageSize - 1) / kPageSize);
+    page = std::clamp(page, 1, total);
+    Json::Value root;
+    root["Type"] = 1;
+    root["totalPage"] = total;
+    root["data"] = Json::Value(Json::arrayValue);
+    for (size_t i = static_cast<size_t>(page - 1) * kPageSize; i < found.size() && i < static_cast<size_t>(page) * kPageSize; ++i)
+        root["data"].append(found[i]);
+    PracticeWeb::Json(res, Reply(root));
+}
+
+}  // namespace
+
+void AddPartyRoutes(PracticeWeb& web) {
+    auto board = std::make_shared<Board>();
+
+    web.Post("/party/add", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return Refuse(res, "Result");
+        const std::string world = PracticeWeb::FieldText(req, "WorldName");
+        Json::Value r;
+        r["AID"] = Number(req, "AID");
+        r["GID"] = Number(req, "GID");
+        r["CharName"] = PracticeWeb::FieldText(req, "CharName");
+        for (const char* role : {"Tanker", "Healer", "Dealer", "Assist"}) r[role] = Set(req, role) ? 1 : 0;
+        r["MinLV"] = Level(req, "MinLV", 0);
+        r["MaxLV"] = Level(req, "MaxLV", 999);
+        r["Type"] = Level(req, "Type", 0);
+        r["Memo"] = PracticeWeb::FieldText(req, "Memo");
+        std::lock_guard<std::mutex> lock(board->mutex);
+        Json::Value& records = Records(*board, w, world);
+        const int at = FindByAid(records, r["AID"].asUInt());
+        if (at >= 0)
+            records[at] = r;  // one recruitment per account: a new one replaces it
+        else
+            records.append(r);
+        Store(w, world, records);
+        PracticeWeb::Json(res, R"({"Result":1})");
+    });
+
+    auto list = [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w, bool search) {
+        if (!w.TokenValid(req)) return Refuse(res, "Type");
+        std::lock_guard<std::mutex> lock(board->mutex);
+        const Json::Value& records = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        std::vector<Json::Value> found;
+        for (const Json::Value& r : records)
+            if (!search || Matches(r, req)) found.push_back(r);
+        Page(res, found, Level(req, "page", 1));
+    };
+    web.Post("/party/list", [list](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        list(req, res, w, false);
+    });
+    web.Post("/party/search", [list](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        list(req, res, w, true);
+    });
+
+    web.Post("/party/get", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return Refuse(res, "Type");
+        std::lock_guard<std::mutex> lock(board->mutex);
+        const Json::Value& records = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const int at = FindByAid(records, Number(req, "AID"));
+        Json::Value root;
+        root["Type"] = 1;
+        root["data"] = at >= 0 ? records[at] : Json::Value();
+        PracticeWeb::Json(res, Reply(root));
+    });
+
+    // A player removes only his own recruitment.
+    web.Post("/party/del", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return Refuse(res, "Result");
+        const uint32_t aid = Number(req, "AID");
+        if (Number(req, "MasterAID") != aid) return PracticeWeb::Json(res, R"({"Result":2})");
+        const std::string world = PracticeWeb::FieldText(req, "WorldName");
+        std::lock_guard<std::mutex> lock(board->mutex);
+        Json::Value& records = Records(*board, w, world);
+        const int at = FindByAid(records, aid);
+        if (at < 0) return PracticeWeb::Json(res, R"({"Result":2})");
+        Json::Value removed;
+        records.removeIndex(static_cast<Json::ArrayIndex>(at), &removed);
+        Store(w, world, records);
+        PracticeWeb::Json(res, R"({"Result":1})");
+    });
+
+    web.Post("/party/change", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return Refuse(res, "Result");
+        const std::string world = PracticeWeb::FieldText(req, "WorldName");
+        const uint32_t toAid = Number(req, "To_AID");
+        std::lock_guard<std::mutex> lock(board->mutex);
+        Json::Value& records = Records(*board, w, world);
+        const int at = FindByAid(records, Number(req, "AID"));
+        if (at < 0 || toAid == 0) return PracticeWeb::Json(res, R"({"Result":2})");
+        // The new leader's own recruitment, if any, gives way to the party's.
+        if (const int other = FindByAid(records, toAid); other >= 0 && other != at) {
+            Json::Value removed;
+            records.removeIndex(static_cast<Json::ArrayIndex>(other), &removed);
+        }
+        Json::Value& r = records[static_cast<Json::ArrayIndex>(FindByAid(records, Number(req, "AID")))];
+        r["AID"] = toAid;
+        r["GID"] = Number(req, "To_GID");
+        r["CharName"] = PracticeWeb::FieldText(req, "To_CharName");
+        Store(w, world, records);
+        PracticeWeb::Json(res, R"({"Result":1})");
+    });
+}
 
 }  // namespace tal::practiceweb

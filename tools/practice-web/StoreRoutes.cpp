@@ -1,7 +1,59 @@
+// Merchant-store set-ups: one per world, account, character and store kind,
+// each in a file of its own.
+#include <httplib.h>
+#include <json/json.h>
+
+#include <string>
+
 #include "PracticeWeb.h"
+#include "WorldKey.h"
 
 namespace tal::practiceweb {
 
-void AddStoreRoutes(PracticeWeb&) {}
+namespace {
+
+bool Digits(const std::string& text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Empty for fields that name no set-up.
+std::string StoreFile(const httplib::Request& req) {
+    const std::string aid = PracticeWeb::FieldText(req, "AID");
+    const std::string gid = PracticeWeb::FieldText(req, "GID");
+    const std::string type = PracticeWeb::FieldText(req, "Type");
+    if (!Digits(aid) || !Digits(gid) || (type != "0" && type != "1")) return {};
+    return "store/" + WorldKey(PracticeWeb::FieldText(req, "WorldName")) + "_" + aid + "_" + gid + "_" + type + ".json";
+}
+
+}  // namespace
+
+void AddStoreRoutes(PracticeWeb& web) {
+    web.Post("/MerchantStore/save", [](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return PracticeWeb::Json(res, R"({"Type":3})", 403);
+        const std::string file = StoreFile(req);
+        Json::Value document;
+        Json::Reader reader;
+        if (file.empty() || !reader.parse(PracticeWeb::FieldText(req, "data"), document) || !document.isObject() ||
+            !document["data"].isObject())
+            return PracticeWeb::Json(res, R"({"Type":2})");
+        if (!w.WriteData(file, Json::FastWriter().write(document["data"])))
+            return PracticeWeb::Json(res, R"({"Type":2})", 500);
+        PracticeWeb::Json(res, R"({"Type":1})");
+    });
+
+    web.Post("/MerchantStore/load", [](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
+        if (!w.TokenValid(req)) return PracticeWeb::Json(res, R"({"Type":3})", 403);
+        const std::string file = StoreFile(req);
+        Json::Value record;
+        Json::Reader reader;
+        const auto stored = file.empty() ? std::nullopt : w.ReadData(file);
+        if (!stored || !reader.parse(*stored, record) || !record.isObject())
+            return PracticeWeb::Json(res, R"({"Type":4})");
+        Json::Value root;
+        root["Type"] = 1;
+        root["data"] = record;
+        PracticeWeb::Json(res, Json::FastWriter().write(root));
+    });
+}
 
 }  // namespace tal::practiceweb

@@ -64,6 +64,10 @@ std::vector<uint8_t> MessageTable() {
         // ---- h60-account ----
         // ---- h60-emblem ----
         // ---- h60-party ----
+        // The party board's and the store backup's chat lines.
+        {3417, "The party board did not take your recruitment."}, {3418, "Your party is on the party board."},
+        {3459, "Your recruitment is off the party board."}, {3507, "Your recruitment cannot be taken off."},
+        {3685, "The sale store's item list is saved."}, {3686, "The buying store's item list is saved."},
         // ---- h60-browser ----
         // The browsers and the screenshot posts.
         {1578, "No more can be added."}, {2844, "No screenshot is attached."},

@@ -9,13 +9,13 @@ namespace {
 
 using tal::barter::FindSlot;
 
-constexpr int kRebuildMessage = 23;
+constexpr int kBarterRebuildMessage = 23;
 
 CBarterMarketItemMgr* g_barterMarket = nullptr;
 
 void RebuildIfOpen(int windowId) {
     tal::GameStateHost& host = tal::GetGameStateHost();
-    if (host.IsWindowOpen(windowId)) host.SendWindowMsg(windowId, kRebuildMessage);
+    if (host.IsWindowOpen(windowId)) host.SendWindowMsg(windowId, kBarterRebuildMessage);
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ public:
     // The party booking's regions and maps (GameModeHostsBooking.cpp).
     void LoadPartyBookingMapList(CLuaMgr& lua) override;
     void ResetPartyBookingList() override;
+    // GameModeHostsStoreBackup.cpp.
+    void ResetMerchantStoreBackup() override;
     // The ongoing quests' replay record and reset (GameModeHostsQuest.cpp).
     std::vector<uint8_t> SaveQuestState() override;
     void ClearQuestList() override;

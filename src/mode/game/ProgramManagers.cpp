@@ -9,6 +9,7 @@
 #include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
+#include "contents/partyboard/CAdventurerAgencyMgr.h"
 #include "contents/twitter/CTwitterDataMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
@@ -47,6 +48,7 @@ void SaveLinkedSettings(bool gameMode) {
     if (CAccountLinkedUserDataMgr* account = CAccountLinkedUserDataMgr::GetInstance()) account->Save();
     if (!gameMode) return;
     if (CCharacterLinkedUserDataMgr* character = CCharacterLinkedUserDataMgr::GetInstance()) character->Save();
+    if (CAdventurerAgencyMgr* board = CAdventurerAgencyMgr::GetInstance()) board->RequestStopRecruiting();
 }
 
 void InstallManagersAboveTheShell() {
@@ -87,6 +89,7 @@ void InstallManagersAboveTheShell() {
     SetLinkedDataSaver(SaveLinkedSettings);
     // ---- h60-emblem ----
     // ---- h60-party ----
+    SetCreationStep("CAdventurerAgencyMgr", CAdventurerAgencyMgr::CreateInstance, CAdventurerAgencyMgr::DestroyInstance);
     // ---- h60-browser ----
     // The browsers live as long as the posting manager: gone before the game state and the mouse.
     SetCreationStep(

@@ -7,7 +7,8 @@ namespace tal {
 void InstallManagersAboveTheShell();
 // The quest manager's step (GameModeHostsQuest.cpp).
 void InstallQuestManagerStep();
-// Leaving: the account's settings, then in the game mode the character's.
+// Leaving: the account's settings, then in the game mode the character's and
+// the party board's stop of the player's recruitment.
 void SaveLinkedSettings(bool gameMode);
 // The browsers' host and the window manager's hold on them (GameModeBrowser.cpp).
 void InstallBrowsers();

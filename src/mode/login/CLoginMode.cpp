@@ -197,6 +197,7 @@ void CLoginMode::OnChangeState(int state) {
     // The character server is asked after the server choice and on each
     // return to the character list: the last session's booking rows go.
     if (state == kAwaitCharList) tal::GetGameStateHost().ResetPartyBookingList();
+    if (state == kAccountLogin) tal::GetGameStateHost().ResetMerchantStoreBackup();
 }
 
 // Each login starts from nothing stored: the settings of the last account go.
