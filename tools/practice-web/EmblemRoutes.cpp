@@ -1,7 +1,73 @@
+// Guild emblems: an upload keeps the image of a world's guild with the next
+// version; a download answers the image of exactly that version, or 404.
 #include "PracticeWeb.h"
 
-namespace tal::practiceweb {
+#include <httplib.h>
 
-void AddEmblemRoutes(PracticeWeb&) {}
+#include <cstdio>
+#include <string>
+
+namespace tal::practiceweb {
+namespace {
+
+constexpr size_t kMaxEmblemBytes = 51200;
+
+// World names are the players' text: the folder is a hash of it, never the name.
+std::string WorldFolder(const std::string& world) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : world) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("emblem/") + text;
+}
+
+bool Digits(const std::string& text) {
+    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string EmblemBase(const httplib::Request& req) {
+    return WorldFolder(PracticeWeb::FieldText(req, "WorldName")) + "/" + PracticeWeb::FieldText(req, "GDID");
+}
+
+void Upload(const httplib::Request& req, httplib::Response& res, PracticeWeb& web) {
+    if (!web.TokenValid(req)) return PracticeWeb::Json(res, "{\"Type\":4,\"error\":\"token\"}", 403);
+    const std::string type = PracticeWeb::FieldText(req, "ImgType");
+    const std::string image = PracticeWeb::FieldText(req, "Img");
+    if (!Digits(PracticeWeb::FieldText(req, "GDID")) || (type != "BMP" && type != "GIF") || image.empty() ||
+        image.size() > kMaxEmblemBytes)
+        return PracticeWeb::Json(res, "{\"Type\":2}");
+    const std::string base = EmblemBase(req);
+    long version = 0;
+    if (auto stored = web.ReadData(base + ".version")) version = std::atol(stored->c_str());
+    ++version;
+    if (!web.WriteData(base + ".img", image) || !web.WriteData(base + ".version", std::to_string(version)))
+        return PracticeWeb::Json(res, "{\"Type\":3}");
+    PracticeWeb::Json(res, "{\"Type\":1,\"version\":" + std::to_string(version) + "}");
+}
+
+void Download(const httplib::Request& req, httplib::Response& res, PracticeWeb& web) {
+    if (!web.TokenValid(req)) return PracticeWeb::Json(res, "{\"error\":\"token\"}", 403);
+    const std::string version = PracticeWeb::FieldText(req, "Version");
+    if (!Digits(PracticeWeb::FieldText(req, "GDID")) || !Digits(version)) {
+        res.status = 404;
+        return;
+    }
+    const std::string base = EmblemBase(req);
+    auto stored = web.ReadData(base + ".version");
+    auto image = web.ReadData(base + ".img");
+    if (!stored || !image || std::atol(stored->c_str()) != std::atol(version.c_str())) {
+        res.status = 404;
+        return;
+    }
+    res.status = 200;
+    res.set_content(*image, "application/octet-stream");
+}
+
+}  // namespace
+
+void AddEmblemRoutes(PracticeWeb& web) {
+    web.Post("/emblem/upload", Upload);
+    web.Post("/emblem/download", Download);
+}
 
 }  // namespace tal::practiceweb

@@ -746,6 +746,9 @@ public:
     // ---- h60-http ----
     // ---- h60-account ----
     // ---- h60-emblem ----
+    // Message 60 to each emblem window over an actor (CGameModeEmblems.cpp).
+    void RefreshEmblemWindows(int32_t guildId);
+    std::string GetEmblemFileName(int emblemId) override;
     // ---- h60-party ----
     // ---- h60-browser ----
     // ---- h61-names ----

@@ -2,7 +2,11 @@
 
 #include "actor/CSignBoardMgr.h"
 #include "app/CreateInstances.h"
+#include "contents/CGuildMgr.h"
 #include "contents/ClientAsyncWorks.h"
+#include "contents/emblem/CEmblemDataMgr.h"
+#include "app/CModeMgr.h"
+#include "mode/game/CGameMode.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "effect/object/CEffectMemoryMgr.h"
@@ -31,6 +35,25 @@ void ManagersDestroyEffects() {
     CEffectMgr::DestroyInstance();
 }
 
+// The guild layer reaches the game mode's emblem windows and connection
+// through these; without a game mode nothing is refreshed, injected or sent.
+bool InstallGuildMgr() {
+    if (!CGuildMgr::CreateInstance()) return false;
+    CGuildMgr::GetInstance().SetEmblemViewRefresher([](int32_t guildId) {
+        if (CGameMode* mode = GetGameMode()) mode->RefreshEmblemWindows(guildId);
+    });
+    return true;
+}
+
+bool InstallEmblemDataMgr() {
+    if (!CEmblemDataMgr::CreateInstance()) return false;
+    CEmblemDataMgr::GetInstance().SetConnectionSource([]() -> CConnection* {
+        CGameMode* mode = GetGameMode();
+        return mode ? &mode->GetConnection() : nullptr;
+    });
+    return true;
+}
+
 }  // namespace
 
 namespace tal {
@@ -57,6 +80,8 @@ void InstallManagersAboveTheShell() {
     // ---- h60-http ----
     // ---- h60-account ----
     // ---- h60-emblem ----
+    SetCreationStep("CGuildMgr", InstallGuildMgr, CGuildMgr::DestroyInstance);
+    SetCreationStep("CEmblemDataMgr", InstallEmblemDataMgr, CEmblemDataMgr::DestroyInstance);
     // ---- h60-party ----
     // ---- h60-browser ----
     // The effect-tool data files call these on the main Lua state.
