@@ -62,6 +62,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h60-http ----
         // ---- h60-account ----
         // ---- h60-emblem ----
+        {3586, "Please try again later."}, {3587, "This file cannot be registered."},
         // ---- h60-party ----
         // ---- h60-browser ----
         // ---- h61-names ----

@@ -17,7 +17,8 @@ std::unique_ptr<CEmblemDataMgr>& EmblemDataMgrInstance() {
     return instance;
 }
 
-const char* const kEmblemBoxCaption = "메시지";
+// "Message" in the service's code page.
+const char* const kEmblemBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 std::vector<uint8_t> TransferPacket(uint16_t kind, int32_t guildId, int32_t version, const char* data, size_t size) {
     tal::ByteWriter w;

@@ -15,17 +15,17 @@ void CGuildEmblemReqBundle::Push(int32_t guildId, int32_t version) {
     pending.push_back({guildId, version});
 }
 
-bool CGuildEmblemReqBundle::IsSent(uint64_t key) const {
-    for (const Sent& s : sent)
-        if (Key(s.guildId, s.version) == key) return true;
-    return false;
+void CGuildEmblemReqBundle::DropOldestSent() {
+    auto it = sentKeys_.find(Key(sent.front().guildId, sent.front().version));
+    if (it != sentKeys_.end() && --it->second == 0) sentKeys_.erase(it);
+    sent.pop_front();
 }
 
 void CGuildEmblemReqBundle::Process() { Process(tal::platform::TimeGetTime()); }
 
 void CGuildEmblemReqBundle::Process(uint32_t now) {
     // Unsigned, so a tick that wrapped still expires its records.
-    while (!sent.empty() && now - sent.front().time >= kResendMs) sent.pop_front();
+    while (!sent.empty() && now - sent.front().time >= kResendMs) DropOldestSent();
     while (!pending.empty()) {
         const Pair pair = pending.front();
         pending.pop_front();
@@ -34,8 +34,9 @@ void CGuildEmblemReqBundle::Process(uint32_t now) {
         if (IsSent(key)) continue;
         if (pair.guildId == 0) return;
         if (poster_) poster_(pair.guildId, pair.version);
-        if (sent.size() >= kMaxSent) sent.pop_front();
+        if (sent.size() >= kMaxSent) DropOldestSent();
         sent.push_back({pair.guildId, pair.version, now});
+        ++sentKeys_[key];
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 class CGuildEmblemReqBundle {
@@ -38,7 +39,8 @@ private:
     static uint64_t Key(int32_t guildId, int32_t version) {
         return (uint64_t{static_cast<uint32_t>(guildId)} << 32) | static_cast<uint32_t>(version);
     }
-    bool IsSent(uint64_t key) const;
+    bool IsSent(uint64_t key) const { return sentKeys_.count(key) != 0; }
+    void DropOldestSent();
 
     struct Pair {
         int32_t guildId;
@@ -47,5 +49,8 @@ private:
     std::deque<Pair> pending;
     std::unordered_set<uint64_t> pendingKeys_;
     std::deque<Sent> sent;
+    // How many records of each pair `sent` holds: the check runs for every
+    // pair that comes up, every frame.
+    std::unordered_map<uint64_t, uint32_t> sentKeys_;
     std::function<void(int32_t, int32_t)> poster_;
 };
