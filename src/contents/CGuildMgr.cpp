@@ -3,7 +3,6 @@
 #include "foundation/FolderUtils.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
-#include "platform/Clock.h"
 #include "platform/Fs.h"
 #include "resource/CResMgr.h"
 #include "resource/EmblemRecords.h"
@@ -59,7 +58,10 @@ CGuildMgr& CGuildMgr::GetInstance() {
     return *GuildMgrInstance();
 }
 
-void CGuildMgr::SetWorldNameOverride(const std::string* worldName) { g_worldNameOverride = worldName; }
+void CGuildMgr::SetWorldNameOverride(const std::string* worldName) {
+    g_worldNameOverride = worldName;
+    if (CGuildMgr* guilds = GetInstancePtr()) guilds->CheckWorldName();
+}
 
 std::string CGuildMgr::WorldName() { return g_worldNameOverride ? *g_worldNameOverride : GetGameState().m_serverName; }
 
@@ -100,10 +102,6 @@ int32_t CGuildMgr::GetEmblemVersion(int32_t guildId) const {
 const std::string& CGuildMgr::GetEmblemFileName(int32_t guildId) {
     CGuild* guild = Find(guildId);
     if (!guild || guild->version <= 0) return EmptyEmblemName();
-    if (g_worldNameOverride ? *g_worldNameOverride != nameWorld_ : GetGameState().m_serverName != nameWorld_) {
-        nameWorld_ = WorldName();
-        ++cacheStamp_;
-    }
     if (guild->nameStamp != cacheStamp_) {
         guild->fileName = MakeEmblemFileName(guildId, guild->version);
         guild->nameStamp = cacheStamp_;
@@ -111,10 +109,9 @@ const std::string& CGuildMgr::GetEmblemFileName(int32_t guildId) {
         guild->foundStamp = 0;
     }
     if (guild->found) return guild->fileName;
-    const uint32_t now = tal::platform::TimeGetTime();
-    if (guild->foundStamp != cacheStamp_ || now - guild->checkedAt >= kMissingRecheckMs) {
+    if (guild->foundStamp != cacheStamp_ || frame_ - guild->checkedFrame >= kMissingRecheckFrames) {
         guild->foundStamp = cacheStamp_;
-        guild->checkedAt = now;
+        guild->checkedFrame = frame_;
         guild->found = CResMgr::GetInstance().GetByName(guild->fileName) != nullptr;
         if (guild->found) return guild->fileName;
     }
@@ -122,9 +119,24 @@ const std::string& CGuildMgr::GetEmblemFileName(int32_t guildId) {
     return guild->fileName;
 }
 
-void CGuildMgr::ProcessEmblemRequests() { reqBundle->Process(); }
+void CGuildMgr::CheckWorldName() {
+    if (g_worldNameOverride ? *g_worldNameOverride != nameWorld_ : GetGameState().m_serverName != nameWorld_) {
+        nameWorld_ = WorldName();
+        ++cacheStamp_;
+    }
+}
 
-void CGuildMgr::ClearGuilds() { guilds.clear(); }
+void CGuildMgr::ProcessEmblemRequests() {
+    // Once a frame, before anything is drawn: the world changes only between maps.
+    CheckWorldName();
+    ++frame_;
+    reqBundle->Process();
+}
+
+void CGuildMgr::ClearGuilds() {
+    guilds.clear();
+    CheckWorldName();
+}
 
 void CGuildMgr::AddBrokenEmblem(const std::string& path) { tal::EmblemRecords::Get().MarkBad(path); }
 

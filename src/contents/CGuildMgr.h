@@ -25,7 +25,7 @@ public:
     uint64_t nameStamp = 0;
     bool found = false;
     uint64_t foundStamp = 0;
-    uint32_t checkedAt = 0;
+    uint64_t checkedFrame = 0;
 };
 
 class CGuildMgr {
@@ -34,9 +34,10 @@ public:
     // is a fifth larger.
     static constexpr uint32_t kMaxEmblemSize = 51200;
     static constexpr size_t kEmblemBufferBytes = kMaxEmblemSize * 6 / 5;  // 61,440
-    // A missing emblem's file is looked for again at most this often; a file
-    // this client writes is seen at once.
-    static constexpr uint32_t kMissingRecheckMs = 1000;
+    // A missing emblem's file is looked for again every this many frames (a
+    // file another part of the client wrote); one this manager writes is
+    // seen at once.
+    static constexpr uint64_t kMissingRecheckFrames = 30;
 
     CGuildMgr();
     virtual ~CGuildMgr();
@@ -93,6 +94,8 @@ public:
 
 private:
     static std::string WorldName();
+    // A new world name renames every guild's kept file name.
+    void CheckWorldName();
     CGuild* Find(int32_t guildId);
 
     std::unordered_map<uint32_t, CGuild> guilds;
@@ -106,6 +109,7 @@ private:
     // Bumped when the world name or the cache folder changes, so every
     // guild's kept answer is made again.
     uint64_t cacheStamp_ = 1;
+    uint64_t frame_ = 0;
     std::string nameWorld_;
     std::function<void(int32_t)> refresher_;
 };

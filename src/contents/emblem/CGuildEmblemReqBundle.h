@@ -40,7 +40,8 @@ private:
         return (uint64_t{static_cast<uint32_t>(guildId)} << 32) | static_cast<uint32_t>(version);
     }
     bool IsSent(uint64_t key) const { return sentKeys_.count(key) != 0; }
-    void DropOldestSent();
+    // Drops the front record; true when its pair was asked for in `round`.
+    bool DropOldestSent(uint64_t round);
 
     struct Pair {
         int32_t guildId;
@@ -49,8 +50,16 @@ private:
     std::deque<Pair> pending;
     std::unordered_set<uint64_t> pendingKeys_;
     std::deque<Sent> sent;
-    // How many records of each pair `sent` holds: the check runs for every
-    // pair that comes up, every frame.
-    std::unordered_map<uint64_t, uint32_t> sentKeys_;
+    // Per pair in `sent`: its records, and the round in which a display last
+    // asked for it. A pair asked for while its download is out is only
+    // marked, not queued (no queue churn every frame for every missing
+    // emblem); when its record expires and it was asked for since the last
+    // round it is queued then, as if it had waited in `pending`.
+    struct SentKey {
+        uint32_t records = 0;
+        uint64_t askedRound = 0;
+    };
+    std::unordered_map<uint64_t, SentKey> sentKeys_;
+    uint64_t round_ = 1;
     std::function<void(int32_t, int32_t)> poster_;
 };

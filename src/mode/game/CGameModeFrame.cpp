@@ -153,8 +153,8 @@ void CGameMode::OnUpdate() {
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
     // One emblem download a frame, posted right before the works are polled.
-    if (m_isRunning && !g_replayPlaying) {
-        StepPracticeEmblemUpload();
+    if (m_isRunning) {
+        if (!g_replayPlaying) StepPracticeEmblemUpload();
         if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ProcessEmblemRequests();
     }
     tal::GetShellHost().OnFrame();

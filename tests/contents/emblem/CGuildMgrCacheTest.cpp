@@ -143,6 +143,15 @@ TEST_F(GuildCacheTest, MissingEmblemsArePostedOncePerFrameAndOncePerMinute) {
         EXPECT_EQ(posted.size(), s.posted ? 1u : 0u) << clock.Now();
     }
 
+    // A pair no longer drawn when its minute is up is not posted again.
+    clock.Advance(60000);
+    posted.clear();
+    guilds->ProcessEmblemRequests();
+    EXPECT_TRUE(posted.empty());
+    guilds->GetEmblemFileName(11);
+    guilds->ProcessEmblemRequests();
+    EXPECT_EQ(posted, (Posted{{11, 1}})) << "until it is drawn again";
+
     // Two versions of one guild are two pairs; guild 0 is never posted.
     posted.clear();
     guilds->GetReqBundle().Push(0, 1);
