@@ -123,9 +123,9 @@ bool OnFxActorGuild(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t version = r.I32();
     const uint32_t id = r.U32();
     if (!r.Ok()) return false;
-    CGameActor* actor = mode.world ? mode.world->GetActorByAID(id) : nullptr;
-    if (!actor) return true;
-    actor->SetEmblemId(guildId);
+    // The player is one of the actors; the guild's version is kept also when
+    // the actor is not (or no longer) in sight.
+    if (CGameActor* actor = mode.world ? mode.world->GetGameActorByAID(id) : nullptr) actor->SetEmblemId(guildId);
     if (guildId != 0) CGuildMgr::GetInstance().SetEmblemVersion(guildId, version);
     return true;
 }

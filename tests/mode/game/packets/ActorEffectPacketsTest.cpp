@@ -185,6 +185,8 @@ TEST_F(ActorEffectPacketsTest, AnActorsGuildAndEmblemVersion) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x0B47).U32(0).U32(6).U32(80)));
     EXPECT_EQ(member->emblemId, 0);
     EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(0), 0);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0B47).U32(911).U32(2).U32(12345)));
+    EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(911), 2) << "an actor out of sight: the guild's version still counts";
 }
 
 TEST_F(ActorEffectPacketsTest, ShortPacketsAreDropped) {
