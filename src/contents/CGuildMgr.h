@@ -1,63 +1,115 @@
 #pragma once
-// The guild manager. Least seam for the emblem reader, the actors and the
-// emblem notices: the emblem size and the names of emblem files that failed
-// to read, kept by the resource layer where the reader finds them, the
-// emblem versions known per guild and the emblem received in chunks; the
-// guild subsystem fills this file in place.
+// The guild table (emblem version per guild), the names of the emblem cache
+// files, the download queue behind it, the emblem transfer of 0x0B36 and the
+// emblem files that failed to read. Main thread only.
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "resource/EmblemRecords.h"
+#include "contents/emblem/CGuildEmblemReqBundle.h"
+
+class CGuild {
+public:
+    virtual ~CGuild() = default;
+    int32_t version = 0;
+
+    // What the emblem displays ask every frame, kept so the answer costs a
+    // lookup: the file name, the world it was made for, and whether the
+    // resource was found (then the disk is not asked again until the
+    // version or the cache changes).
+    std::string fileName;
+    uint64_t nameStamp = 0;
+    bool found = false;
+    uint64_t foundStamp = 0;
+    uint64_t checkedFrame = 0;
+};
 
 class CGuildMgr {
 public:
-    static CGuildMgr& GetInstance() {
-        static CGuildMgr instance;
-        return instance;
-    }
+    // The largest emblem image the guild window uploads; every emblem buffer
+    // is a fifth larger.
+    static constexpr uint32_t kMaxEmblemSize = 51200;
+    static constexpr size_t kEmblemBufferBytes = kMaxEmblemSize * 6 / 5;  // 61,440
+    // A missing emblem's file is looked for again every this many frames (a
+    // file another part of the client wrote); one this manager writes is
+    // seen at once.
+    static constexpr uint64_t kMissingRecheckFrames = 30;
+
+    CGuildMgr();
+    virtual ~CGuildMgr();
     CGuildMgr(const CGuildMgr&) = delete;
     CGuildMgr& operator=(const CGuildMgr&) = delete;
 
-    // Whether the file-name part of name (after its last '\') is marked bad.
-    bool IsBadEmblem(const std::string& name) const { return tal::EmblemRecords::Get().IsBad(name); }
-    void MarkBadEmblem(const std::string& name) { tal::EmblemRecords::Get().MarkBad(name); }
+    static bool CreateInstance();
+    static void DestroyInstance();
+    // Null before CreateInstance and after DestroyInstance.
+    static CGuildMgr* GetInstancePtr();
+    // Made on first use where start-up has not run (tools, tests).
+    static CGuildMgr& GetInstance();
 
-    // Bytes of one emblem as the server sends it.
-    int32_t& emblemSize = tal::EmblemRecords::Get().emblemSize;
+    void SetEmblemVersion(int32_t guildId, int32_t version);
+    int32_t GetEmblemVersion(int32_t guildId) const;
+    // The cache file of the guild's emblem, or empty; a missing file is
+    // queued for download (never while a replay plays).
+    const std::string& GetEmblemFileName(int32_t guildId);
+    // "<world>_<guild>_<version + 2^31 - 1>.ebm", lower-case as the resource
+    // manager opens it, the world name made one safe name part.
+    static std::string MakeEmblemFileName(int32_t guildId, int32_t version);
+    void ProcessEmblemRequests();
+    void ClearGuilds();
 
-    // The emblem version known for a guild (inserted or overwritten); 0 when
-    // none is known.
-    void SetEmblemVersion(int32_t guildId, int32_t version) { emblemVersions_[guildId] = version; }
-    int32_t GetEmblemVersion(int32_t guildId) const {
-        auto it = emblemVersions_.find(guildId);
-        return it == emblemVersions_.end() ? 0 : it->second;
-    }
+    // Compresses the image into the cache under its name, after removing
+    // the guild's older files of this world.
+    void WriteEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    void RefreshEmblemViews(int32_t guildId);
+    // The game mode tells its emblem windows; the guild layer cannot see it.
+    void SetEmblemViewRefresher(std::function<void(int32_t)> refresher) { refresher_ = std::move(refresher); }
 
-    // The emblem cache keeps no larger file; an emblem that outgrows it is
-    // dropped whole.
-    static constexpr size_t kMaxEmblemChunkBytes = 0xFFFF;
-    // The emblem arriving in chunks: a start forgets any earlier one; a data
-    // chunk of the same guild and version is appended; false for a chunk of
-    // another emblem, or one past the cap (the emblem is then dropped).
-    void StartEmblemChunks(int32_t guildId, int32_t version);
-    bool AppendEmblemChunk(int32_t guildId, int32_t version, const uint8_t* data, size_t size);
-    // The assembled bytes when the end names the emblem being assembled.
-    bool IsAssemblingEmblem(int32_t guildId, int32_t version) const {
-        return assembling_ && emblemGuildId_ == guildId && emblemVersion_ == version;
-    }
-    const std::vector<uint8_t>& AssembledEmblem() const { return emblemBytes_; }
-    void ClearEmblemChunks();
-    // Writes an emblem into the cache of the game state.
-    void WriteEmblemFile(const uint8_t* data, size_t size, int32_t guildId, int32_t version);
+    // By the file-name part of the path; one set with the emblem reader's.
+    void AddBrokenEmblem(const std::string& path);
+    bool IsBrokenEmblem(const std::string& path) const;
+
+    // The 0x0B36 transfer: 0 starts, 1 appends when guild and version match
+    // the start, 2 writes and refreshes. A transfer that outgrows the emblem
+    // buffer is dropped whole.
+    void OnEmblemTransfer(int kind, int32_t guildId, int32_t version, const uint8_t* data, size_t length);
+
+    uint32_t GetMaxEmblemSize() const { return maxEmblemSize; }
+    CGuildEmblemReqBundle& GetReqBundle() { return *reqBundle; }
+    size_t GuildCount() const { return guilds.size(); }
+    const std::vector<uint8_t>& GetTransferData() const { return transferData; }
+
+    // Unsafe bytes of a world name (separators, wildcards, controls) become
+    // '_', and it is cut to a file-name part's length.
+    static std::string SafeWorldName(const std::string& worldName);
+    // Test seam: the world name the cache names use (the game state's when
+    // unset).
+    static void SetWorldNameOverride(const std::string* worldName);
+
+    bool created = false;
 
 private:
-    CGuildMgr() = default;
-    std::map<int32_t, int32_t> emblemVersions_;
-    bool assembling_ = false;
-    int32_t emblemGuildId_ = 0;
-    int32_t emblemVersion_ = 0;
-    std::vector<uint8_t> emblemBytes_;
+    static std::string WorldName();
+    // A new world name renames every guild's kept file name.
+    void CheckWorldName();
+    CGuild* Find(int32_t guildId);
+
+    std::unordered_map<uint32_t, CGuild> guilds;
+    std::unique_ptr<CGuildEmblemReqBundle> reqBundle;
+    int32_t transferGuildId = 0;
+    int32_t transferVersion = 0;
+    std::vector<uint8_t> transferData;
+    bool transferDropped = false;
+    uint32_t maxEmblemSize = kMaxEmblemSize;
+
+    // Bumped when the world name or the cache folder changes, so every
+    // guild's kept answer is made again.
+    uint64_t cacheStamp_ = 1;
+    uint64_t frame_ = 0;
+    std::string nameWorld_;
+    std::function<void(int32_t)> refresher_;
 };

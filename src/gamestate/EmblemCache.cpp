@@ -5,6 +5,7 @@
 #include "gamestate/GuildRoster.h"
 #include "platform/Fs.h"
 #include "foundation/FolderUtils.h"
+#include "resource/EmblemRecords.h"
 
 #include <string>
 
@@ -24,21 +25,6 @@ bool IsPlainNamePart(const std::string& text) {
     return true;
 }
 
-// "<prefix><version>.ebm" with a decimal version: another server's name that
-// merely starts like ours does not match.
-bool IsVersionOf(const std::string& file, const std::string& prefix) {
-    const std::string ext = ".ebm";
-    if (file.size() <= prefix.size() + ext.size() || file.compare(0, prefix.size(), prefix) != 0) return false;
-    if (file.compare(file.size() - ext.size(), ext.size(), ext) != 0) return false;
-    size_t i = prefix.size();
-    if (file[i] == '-') ++i;
-    const size_t end = file.size() - ext.size();
-    if (i == end) return false;
-    for (; i < end; ++i)
-        if (file[i] < '0' || file[i] > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 void CGameState::SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version) {
@@ -49,7 +35,7 @@ void CGameState::SaveEmblemFile(const uint8_t* data, size_t length, int32_t guil
 
     const std::string prefix = m_serverName + "_" + std::to_string(guildId) + "_";
     for (const std::string& file : tal::platform::ListFolder(kEmblemFolder, prefix + "*.ebm")) {
-        if (!IsVersionOf(file, prefix)) continue;
+        if (!tal::IsEmblemFileOf(file, prefix)) continue;
         const std::string path = kEmblemFolder + file;
         tal::platform::MakeWritable(path);
         tal::platform::RemoveFile(path);

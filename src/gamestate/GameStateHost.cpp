@@ -83,6 +83,7 @@ void GameStateHost::RequestFriendDeletion(uint32_t, uint32_t) {}
 std::string GameStateHost::GetPlayerName(uint32_t) { return {}; }
 void GameStateHost::ClearPlayerNames() {}
 void GameStateHost::SetEmblemVersion(int32_t, int32_t) {}
+void GameStateHost::ClearGuildsAtLogin() {}
 int32_t GameStateHost::GetEmblemVersion(int32_t) { return 0; }
 bool GameStateHost::FindActorSecondId(uint32_t, uint32_t&) { return false; }
 std::string GameStateHost::GetActorName(uint32_t) { return {}; }

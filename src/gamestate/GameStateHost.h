@@ -174,6 +174,9 @@ public:
     // Empties the player-name dictionary (the login mode's character-server step).
     virtual void ClearPlayerNames();
     virtual void SetEmblemVersion(int32_t guildId, int32_t version);
+    // The login screen again: the guild table empties and the emblem
+    // service's addresses are read anew.
+    virtual void ClearGuildsAtLogin();
     // The guild manager's emblem version of a guild (0 when none is known).
     virtual int32_t GetEmblemVersion(int32_t guildId);
     // Chat-ban log: the second id of the world's actor of an id (false when

@@ -272,12 +272,22 @@ const uint8_t* CConnection::TakePacket(int32_t& length) {
     return head;
 }
 
-void CConnection::InjectReceived(int length, const uint8_t* data) {
-    if (length <= 0 || !data) return;
+bool CConnection::InjectReceived(int length, const uint8_t* data) {
+    // Only one whole packet that frames as the table says: the unread bytes
+    // always start at a packet boundary (a half-received packet among them
+    // stays whole behind it), and a bad frame here would shift every packet
+    // after it.
+    if (length < 2 || !data || length > kMaxPacketLength) return false;
+    if (receiveQueue_.Size() + length > kMaxReceiveQueue) return false;
+    const auto [kind, size] = PacketLengthTable().Find(GetPacketType(data));
+    if (kind == -1) return false;
+    if (kind == 1 && length != size) return false;
+    if (kind != 1 && (length < kLengthFieldEnd || (data[2] | (data[3] << 8)) != length)) return false;
     CByteBuffer joined(std::max(kQueueCapacity, receiveQueue_.GetCapacity()));
     joined.Append(length, data);
     joined.Append(receiveQueue_.Size(), receiveQueue_.GetData());
     receiveQueue_ = std::move(joined);
+    return true;
 }
 
 void CConnection::SetHoldSend(bool on) {

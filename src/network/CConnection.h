@@ -70,8 +70,10 @@ public:
     // queue, or null. Valid until the queue next changes (Poll, UpdateError,
     // the next take, ClearBuffers, Connect, InjectReceived).
     const uint8_t* TakePacket(int32_t& length);
-    // Puts bytes in front of everything received, to be taken first.
-    void InjectReceived(int length, const uint8_t* data);
+    // Puts one whole packet in front of everything received, to be taken
+    // first; false (nothing put) for bytes that do not frame as one packet
+    // of a known id, or past the receive queue's bound.
+    bool InjectReceived(int length, const uint8_t* data);
 
     // While set, sent packets wait in the held queue; clearing sends them.
     void SetHoldSend(bool on);

@@ -320,6 +320,50 @@ TEST(CConnection, InjectedBytesComeOutFirst) {
     EXPECT_EQ(packets[2], (Bytes{0x1C, 0x0B}));
 }
 
+// The unread bytes always start at a packet boundary: an injection lands in
+// front of a variable-length packet of which only its head has arrived, and
+// that packet is taken whole once its rest comes.
+TEST(CConnection, InjectionGoesBeforeAHalfReceivedPacket) {
+    FakeConnected fake;
+    fake.sockets.incoming.push_back({0x36, 0x0B, 17, 0, 1, 0});  // 6 of a 17-byte packet
+    ASSERT_TRUE(fake.connection.Poll());
+    const Bytes start = {0x36, 0x0B, 14, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0};
+    ASSERT_TRUE(fake.connection.InjectReceived(static_cast<int>(start.size()), start.data()));
+    auto early = TakePackets(fake.connection);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0], start);
+    fake.sockets.incoming.push_back({7, 0, 0, 0, 1, 0, 0, 0, 'a', 'b', 'c'});
+    ASSERT_TRUE(fake.connection.Poll());
+    auto rest = TakePackets(fake.connection);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0], (Bytes{0x36, 0x0B, 17, 0, 1, 0, 7, 0, 0, 0, 1, 0, 0, 0, 'a', 'b', 'c'}));
+}
+
+// Bytes that do not frame as one packet would shift every packet after them.
+TEST(CConnection, InjectionTakesOnlyOneWholePacket) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {0x36}},
+        {"unknown id", {0xFF, 0xFF, 4, 0}},
+        {"length field short of the bytes", {0x36, 0x0B, 14, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 9}},
+        {"length field past the bytes", {0x36, 0x0B, 20, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0}},
+        {"cut inside the length field", {0x36, 0x0B, 14}},
+        {"fixed id of the wrong size", {0x46, 0x0B, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        FakeConnected fake;
+        fake.sockets.incoming.push_back({0x6F, 0x00});
+        ASSERT_TRUE(fake.connection.Poll());
+        EXPECT_FALSE(fake.connection.InjectReceived(static_cast<int>(c.bytes.size()), c.bytes.data())) << c.what;
+        auto packets = TakePackets(fake.connection);
+        ASSERT_EQ(packets.size(), 1u) << c.what;
+        EXPECT_EQ(packets[0], (Bytes{0x6F, 0x00})) << c.what;
+    }
+}
+
 TEST(CConnection, PacketSizes) {
     struct Case {
         int id, size;

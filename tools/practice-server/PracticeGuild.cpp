@@ -5,7 +5,6 @@
 namespace tal::practice {
 namespace {
 
-constexpr uint32_t kPracticeGuildId = 7001;
 constexpr uint32_t kPracticeEmblem = 0;  // no emblem file is sent
 constexpr uint32_t kMayInviteAndExpel = 0x11;
 

@@ -8,6 +8,7 @@
 
 namespace tal::practice {
 
+inline constexpr uint32_t kPracticeGuildId = 7001;
 inline constexpr const char* kPracticeGuildName = "Lanternwrights";
 inline constexpr const char* kPracticeGuildSubject = "Welcome to the Lanternwrights";
 inline constexpr const char* kPracticeGuildNotice = "Keep the lamps of frost lit; the hall opens at dusk.";

@@ -4,6 +4,7 @@
 #include "PracticeCharacters.h"
 #include "PracticeEntryQueue.h"
 #include "PracticeEquip.h"
+#include "PracticeEmblems.h"
 #include "PracticeGuild.h"
 #include "PracticeCompanion.h"
 #include "PracticeHomun.h"
@@ -749,6 +750,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h60-http ----
             // ---- h60-account ----
             // ---- h60-emblem ----
+            // The guild's uploaded emblem, for this player and those on the map.
+            if (tal::practice::PracticeEmblemVersion() > 0)
+                for (const auto& other : clients_)
+                    if (other->onMap) Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
             // ---- h60-party ----
             // ---- h60-browser ----
             // ---- h61-names ----
@@ -789,6 +794,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h60-http ----
         // ---- h60-account ----
         // ---- h60-emblem ----
+        case tal::practice::kEmblemUploaded: {
+            // Every practice player is in the one guild: each hears of every actor's new emblem.
+            if (!client.ready || !tal::practice::TakeEmblemUpload(p, n)) return;
+            for (const auto& listener : clients_) {
+                if (!listener->onMap || !listener->ready) continue;
+                for (const auto& actor : clients_)
+                    if (actor->onMap) Queue(*listener, tal::practice::BuildActorGuildEmblem(actor->accountId));
+            }
+            return;
+        }
         // ---- h60-party ----
         // ---- h60-browser ----
         // ---- h61-names ----

@@ -21,26 +21,6 @@ bool ParseObject(const std::string& text, Json::Value& out) {
 
 }  // namespace
 
-std::string WorldKey(const std::string& worldName) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : worldName) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return hex;
-}
-
-bool ReadId(const httplib::Request& req, const char* field, uint32_t& id) {
-    const std::string text = PracticeWeb::FieldText(req, field);
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long long value = std::stoull(text);
-    if (value > 0xFFFFFFFFull) return false;
-    id = static_cast<uint32_t>(value);
-    return true;
-}
-
 Json::Value ReadStored(const PracticeWeb& web, const std::string& name) {
     Json::Value stored;
     const std::optional<std::string> bytes = web.ReadData(name);

@@ -7,6 +7,8 @@
 
 #include <json/value.h>
 
+#include "RouteFields.h"
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -16,10 +18,6 @@ namespace tal::practiceweb {
 
 class PracticeWeb;
 
-// Hex of a 64-bit FNV-1a hash of the world's bytes.
-std::string WorldKey(const std::string& worldName);
-// A decimal id of at most 10 digits; false otherwise.
-bool ReadId(const httplib::Request& req, const char* field, uint32_t& id);
 // The stored object under the name; null when none (or unreadable).
 Json::Value ReadStored(const PracticeWeb& web, const std::string& name);
 // Each member of the request's "data" object replaces the stored one; false

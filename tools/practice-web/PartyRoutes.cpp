@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "PracticeWeb.h"
-#include "WorldKey.h"
+#include "RouteFields.h"
 
 namespace tal::practiceweb {
 
@@ -29,10 +29,8 @@ struct Board {
 std::string BoardFile(const std::string& world) { return "party/" + WorldKey(world) + ".json"; }
 
 uint32_t Number(const httplib::Request& req, const char* name) {
-    const std::string text = PracticeWeb::FieldText(req, name);
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
-    const unsigned long long n = std::stoull(text);
-    return n > UINT32_MAX ? 0 : static_cast<uint32_t>(n);
+    uint32_t id = 0;
+    return ReadId(req, name, id) ? id : 0;
 }
 
 int32_t Level(const httplib::Request& req, const char* name, int32_t fallback) {

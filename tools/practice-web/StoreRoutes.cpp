@@ -6,22 +6,18 @@
 #include <string>
 
 #include "PracticeWeb.h"
-#include "WorldKey.h"
+#include "RouteFields.h"
 
 namespace tal::practiceweb {
 
 namespace {
-
-bool Digits(const std::string& text) {
-    return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // Empty for fields that name no set-up.
 std::string StoreFile(const httplib::Request& req) {
     const std::string aid = PracticeWeb::FieldText(req, "AID");
     const std::string gid = PracticeWeb::FieldText(req, "GID");
     const std::string type = PracticeWeb::FieldText(req, "Type");
-    if (!Digits(aid) || !Digits(gid) || (type != "0" && type != "1")) return {};
+    if (!IsDecimalId(aid) || !IsDecimalId(gid) || (type != "0" && type != "1")) return {};
     return "store/" + WorldKey(PracticeWeb::FieldText(req, "WorldName")) + "_" + aid + "_" + gid + "_" + type + ".json";
 }
 

@@ -63,6 +63,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h60-http ----
         // ---- h60-account ----
         // ---- h60-emblem ----
+        {3586, "Please try again later."}, {3587, "This file cannot be registered."},
         // ---- h60-party ----
         // The party board's and the store backup's chat lines.
         {3417, "The party board did not take your recruitment."}, {3418, "Your party is on the party board."},

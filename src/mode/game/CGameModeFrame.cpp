@@ -8,6 +8,7 @@
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
+#include "contents/CGuildMgr.h"
 #include "foundation/CTimeScheduler.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"
@@ -151,6 +152,11 @@ void CGameMode::OnUpdate() {
     ReceivePackets();
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
+    // One emblem download a frame, posted right before the works are polled.
+    if (m_isRunning) {
+        if (!g_replayPlaying) StepPracticeEmblemUpload();
+        if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ProcessEmblemRequests();
+    }
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
     ExpireBroadcastBalloon(now);

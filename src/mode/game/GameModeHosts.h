@@ -33,6 +33,7 @@ public:
     // The player-name dictionary's name of a character id.
     std::string GetPlayerName(uint32_t characterId) override;
     void ClearPlayerNames() override;
+    void ClearGuildsAtLogin() override;
 
     // The current world and its actors (GameModeHostsWorld.cpp); without a
     // game mode or a world they find nothing and change nothing.

@@ -8,6 +8,7 @@
 #include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "contents/CGuildMgr.h"
+#include "contents/emblem/CEmblemDataMgr.h"
 #include "mode/game/CGameMode.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
@@ -137,5 +138,10 @@ void GameModeStateHost::SetEmblemVersion(int32_t guildId, int32_t version) {
 }
 
 int32_t GameModeStateHost::GetEmblemVersion(int32_t guildId) { return CGuildMgr::GetInstance().GetEmblemVersion(guildId); }
+
+void GameModeStateHost::ClearGuildsAtLogin() {
+    if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ClearGuilds();
+    if (CEmblemDataMgr* service = CEmblemDataMgr::GetInstancePtr()) service->GetUrl();
+}
 
 }  // namespace tal

@@ -1,12 +1,15 @@
 #include "mode/game/ProgramManagers.h"
 
 #include "actor/CSignBoardMgr.h"
+#include "app/CModeMgr.h"
 #include "app/CreateInstances.h"
 #include "app/ShellHost.h"
 #include "contents/CAccountLinkedUserDataMgr.h"
+#include "contents/CGuildMgr.h"
 #include "contents/CWhisperBlockMgr.h"
 #include "contents/ClientAsyncWorks.h"
 #include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
+#include "contents/emblem/CEmblemDataMgr.h"
 #include "contents/entryqueue/CEntryQueueMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "contents/partyboard/CAdventurerAgencyMgr.h"
@@ -15,6 +18,7 @@
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/skill/TalEffectHost.h"
+#include "mode/game/CGameMode.h"
 #include "mode/game/WebServiceStartup.h"
 #include "mode/login/LoginSession.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -38,6 +42,25 @@ void ManagersDestroyEffects() {
     delete g_managersTalHost;
     g_managersTalHost = nullptr;
     CEffectMgr::DestroyInstance();
+}
+
+// The guild layer reaches the game mode's emblem windows and connection
+// through these; without a game mode nothing is refreshed, injected or sent.
+bool InstallGuildMgr() {
+    if (!CGuildMgr::CreateInstance()) return false;
+    CGuildMgr::GetInstance().SetEmblemViewRefresher([](int32_t guildId) {
+        if (CGameMode* mode = GetGameMode()) mode->RefreshEmblemWindows(guildId);
+    });
+    return true;
+}
+
+bool InstallEmblemDataMgr() {
+    if (!CEmblemDataMgr::CreateInstance()) return false;
+    CEmblemDataMgr::GetInstance().SetConnectionSource([]() -> CConnection* {
+        CGameMode* mode = GetGameMode();
+        return mode ? &mode->GetConnection() : nullptr;
+    });
+    return true;
 }
 
 }  // namespace
@@ -88,6 +111,8 @@ void InstallManagersAboveTheShell() {
     SetCreationStep("CWhisperBlockMgr", CWhisperBlockMgr::CreateInstance, CWhisperBlockMgr::DestroyInstance);
     SetLinkedDataSaver(SaveLinkedSettings);
     // ---- h60-emblem ----
+    SetCreationStep("CGuildMgr", InstallGuildMgr, CGuildMgr::DestroyInstance);
+    SetCreationStep("CEmblemDataMgr", InstallEmblemDataMgr, CEmblemDataMgr::DestroyInstance);
     // ---- h60-party ----
     SetCreationStep("CAdventurerAgencyMgr", CAdventurerAgencyMgr::CreateInstance, CAdventurerAgencyMgr::DestroyInstance);
     // ---- h60-browser ----

@@ -185,6 +185,7 @@ void CLoginMode::OnChangeState(int state) {
     if (state == kAwaitCharList) LoadLinkedSettings(false);
     if (state == kHandOver) LoadLinkedSettings(true);
     if (state == kAwaitCharList) tal::GetGameStateHost().ClearPlayerNames();
+    if (state == kAccountLogin) tal::GetGameStateHost().ClearGuildsAtLogin();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // Back at the character list, the last character's quests are gone.
     if (state == kCharSelect) tal::GetGameStateHost().ClearQuestList();

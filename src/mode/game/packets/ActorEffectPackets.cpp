@@ -28,8 +28,6 @@ constexpr int kFxNumberMsg = 88;
 constexpr int kFxNumberKind = 114;
 constexpr int kFxGaugeMsg = 145;
 constexpr int kFxGridEffect = 1114;
-constexpr int kFxGuildInfoWindow = 60;
-constexpr int kFxEmblemRefreshMsg = 60;
 constexpr uint32_t kFxNoticeColour = 0x0064FFFF;
 constexpr size_t kFxNoticeBytes = 1023;
 
@@ -107,32 +105,15 @@ bool OnFxDynamicNpcResult(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-bool OnFxEmblemChunk(CGameMode& mode, const uint8_t* packet, int length, int) {
+// 0x0B36: one piece of an emblem transfer (the web service's downloads
+// arrive this way); the guild manager assembles, writes and refreshes.
+bool OnFxEmblemChunk(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 4);
-    const int phase = r.I16();
+    const int kind = r.I16();
     const int32_t guildId = r.I32();
     const int32_t version = r.I32();
     if (!r.Ok()) return false;
-    CGuildMgr& guilds = CGuildMgr::GetInstance();
-    switch (phase) {
-        case 0:
-            guilds.StartEmblemChunks(guildId, version);
-            break;
-        case 1:
-            guilds.AppendEmblemChunk(guildId, version, packet + r.Position(), r.Remaining());
-            break;
-        case 2: {
-            if (!guilds.IsAssemblingEmblem(guildId, version)) break;
-            const std::vector<uint8_t> bytes = guilds.AssembledEmblem();
-            guilds.ClearEmblemChunks();
-            guilds.WriteEmblemFile(bytes.data(), bytes.size(), guildId, version);
-            for (const auto& [actor, emblem] : mode.emblemWindows)
-                if (actor->emblemWnd) actor->emblemWnd->SendMsg(nullptr, kFxEmblemRefreshMsg, guildId);
-            if (UIWindow* info = UIWindowMgr::GetInstance().GetWindow(kFxGuildInfoWindow)) info->Invalidate();
-            break;
-        }
-        default: break;
-    }
+    CGuildMgr::GetInstance().OnEmblemTransfer(kind, guildId, version, packet + r.Position(), r.Remaining());
     return true;
 }
 
@@ -142,9 +123,9 @@ bool OnFxActorGuild(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t version = r.I32();
     const uint32_t id = r.U32();
     if (!r.Ok()) return false;
-    CGameActor* actor = mode.world ? mode.world->GetActorByAID(id) : nullptr;
-    if (!actor) return true;
-    actor->SetEmblemId(guildId);
+    // The player is one of the actors; the guild's version is kept also when
+    // the actor is not (or no longer) in sight.
+    if (CGameActor* actor = mode.world ? mode.world->GetGameActorByAID(id) : nullptr) actor->SetEmblemId(guildId);
     if (guildId != 0) CGuildMgr::GetInstance().SetEmblemVersion(guildId, version);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <lua.hpp>
+#include <zlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -139,10 +140,18 @@ TEST_F(ActorEffectPacketsTest, DynamicNpcResults) {
 
 TEST_F(ActorEffectPacketsTest, EmblemChunksMakeOneFileOfTheirEmblem) {
     GetGameState().m_serverName = "Mossgate";
-    const std::string file = "_tmpEmblem\\Mossgate_900_3.ebm";
+    // Version 3 is filed under 3 + 2^31 - 1, packed, lower-case.
+    const std::string file = "_tmpEmblem\\mossgate_900_2147483650.ebm";
     auto read = [&] {
         std::ifstream in(tal::platform::ResolveGamePath(file), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        const std::string packed(std::istreambuf_iterator<char>(in), {});
+        std::string plain(256, '\0');
+        uLongf length = plain.size();
+        if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &length, reinterpret_cast<const Bytef*>(packed.data()),
+                       packed.size()) != Z_OK)
+            return std::string("<not packed>");
+        plain.resize(length);
+        return plain;
     };
     for (const auto& packet : {Emblem(1, 900, 3, "early"), Emblem(0, 900, 3), Emblem(1, 900, 3, "AB"),
                                Emblem(1, 901, 3, "xx"), Emblem(1, 900, 2, "yy"), Emblem(7, 900, 3, "zz"),
@@ -150,21 +159,22 @@ TEST_F(ActorEffectPacketsTest, EmblemChunksMakeOneFileOfTheirEmblem) {
         ASSERT_TRUE(Dispatch(packet));
     EXPECT_EQ(read(), "ABCD");
 
-    ASSERT_TRUE(Dispatch(Emblem(2, 900, 3)));
     ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, "EF")));
-    EXPECT_EQ(read(), "ABCD") << "an end without a start, data after the end";
-
-    // The cache keeps no emblem larger than 0xFFFF bytes: one past it drops the emblem.
-    ASSERT_TRUE(Dispatch(Emblem(0, 900, 3)));
-    const std::string chunk(0x7FFF, 'e');
-    ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, chunk)));
-    ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, chunk)));
-    EXPECT_TRUE(CGuildMgr::GetInstance().IsAssemblingEmblem(900, 3));
-    EXPECT_EQ(CGuildMgr::GetInstance().AssembledEmblem().size(), 0xFFFEu);
-    ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, "ab")));
-    EXPECT_FALSE(CGuildMgr::GetInstance().IsAssemblingEmblem(900, 3));
+    ASSERT_TRUE(Dispatch(Emblem(2, 901, 3)));
+    EXPECT_EQ(read(), "ABCD") << "the end of another emblem";
     ASSERT_TRUE(Dispatch(Emblem(2, 900, 3)));
-    EXPECT_EQ(read(), "ABCD");
+    EXPECT_EQ(read(), "ABCDEF") << "data of the same emblem after its end still joins it";
+
+    // No emblem outgrows the emblem buffer: one byte past it drops the transfer whole.
+    ASSERT_TRUE(Dispatch(Emblem(0, 900, 3)));
+    const std::string chunk(1010, 'e');
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, chunk)));
+    ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, std::string(CGuildMgr::kEmblemBufferBytes - 60600, 'e'))));
+    EXPECT_EQ(CGuildMgr::GetInstance().GetTransferData().size(), CGuildMgr::kEmblemBufferBytes);
+    ASSERT_TRUE(Dispatch(Emblem(1, 900, 3, "a")));
+    EXPECT_TRUE(CGuildMgr::GetInstance().GetTransferData().empty());
+    ASSERT_TRUE(Dispatch(Emblem(2, 900, 3)));
+    EXPECT_EQ(read(), "ABCDEF");
 }
 
 TEST_F(ActorEffectPacketsTest, AnActorsGuildAndEmblemVersion) {
@@ -175,6 +185,8 @@ TEST_F(ActorEffectPacketsTest, AnActorsGuildAndEmblemVersion) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x0B47).U32(0).U32(6).U32(80)));
     EXPECT_EQ(member->emblemId, 0);
     EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(0), 0);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0B47).U32(911).U32(2).U32(12345)));
+    EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(911), 2) << "an actor out of sight: the guild's version still counts";
 }
 
 TEST_F(ActorEffectPacketsTest, ShortPacketsAreDropped) {
