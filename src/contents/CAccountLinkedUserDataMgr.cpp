@@ -250,9 +250,16 @@ void CAccountLinkedUserDataMgr::Save() {
     works->PostAccountLinkedUserDataSave(static_cast<int32_t>(accountId_), worldName_, saveUrl_,
                                          AccountIdentity().TokenBytes(), document);
     AddPendingSave();
+}
+
+void CAccountLinkedUserDataMgr::AddPendingSave() {
+    ++pendingSaves_;
     tal::web::AddPendingSave();
 }
 
 void CAccountLinkedUserDataMgr::OnSaveFinished() {
-    if (pendingSaves_ > 0) --pendingSaves_;
+    if (pendingSaves_ > 0) {
+        --pendingSaves_;
+        tal::web::RemovePendingSave();
+    }
 }

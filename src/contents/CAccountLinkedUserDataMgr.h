@@ -29,8 +29,9 @@ public:
                   const std::string& body);
     void Save();
     void OnSaveFinished();
-    // Each posted save counts until its work completes.
-    void AddPendingSave() { ++pendingSaves_; }
+    // Each posted save counts until its work completes, here and among every
+    // feature's saves that shut-down waits for.
+    void AddPendingSave();
 
     // What OnLoaded does with a body once the transfer succeeded and nothing
     // is loaded yet: true when the document was taken (Type 1 or 2).

@@ -42,6 +42,8 @@ bool CAccountLinkedUserDataSaveAsyncWork::Run() {
 }
 
 void CAccountLinkedUserDataSaveAsyncWork::Complete() {
-    if (CAccountLinkedUserDataMgr* mgr = CAccountLinkedUserDataMgr::GetInstance()) mgr->OnSaveFinished();
-    tal::web::RemovePendingSave();
+    if (CAccountLinkedUserDataMgr* mgr = CAccountLinkedUserDataMgr::GetInstance())
+        mgr->OnSaveFinished();
+    else
+        tal::web::RemovePendingSave();
 }

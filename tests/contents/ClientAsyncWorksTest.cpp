@@ -204,6 +204,7 @@ TEST_F(ClientAsyncWorksTest, ASaveStillPendingAtShutDownIsDroppedAndLogged) {
     settings.AddPendingSave();
     tal::ShutDownAsyncWork();
     tal::SetLogSink(nullptr);
+    settings.OnSaveFinished();
     CAccountLinkedUserDataMgr::DestroyInstance();
     EXPECT_EQ(InstanceCAsyncWorkMgr(), nullptr);
     ASSERT_EQ(g_logged.size(), 1u);

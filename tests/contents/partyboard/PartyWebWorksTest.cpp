@@ -20,7 +20,7 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 using tal::practiceweb::PracticeWeb;
 
 // 16 bytes with a zero inside: sent whole.
-const std::string kToken("\x01\x02\x00\x7f\xff\x10" "abcdefghij", 16);
+const std::string kPartyToken("\x01\x02\x00\x7f\xff\x10" "abcdefghij", 16);
 // Code page 1252 text: "é" becomes two UTF-8 bytes.
 const std::string kWorld = "Caf\xE9";
 const std::string kWorldUtf8 = "Caf\xC3\xA9";
@@ -84,76 +84,76 @@ TEST_F(PartyWebWorksTest, EachWorkSendsItsFieldsInItsOwnOrder) {
         {"add sends every field, roles Tanker Healer Dealer Assist",
          [](PartyWebWorksTest& t) {
              CRegisterPartyAsyncWork w;
-             w.Init(kBigAid, 7, kWorld, t.Url("/party/add"), kToken, Record());
+             w.Init(kBigAid, 7, kWorld, t.Url("/party/add"), kPartyToken, Record());
              w.Run();
          },
-         {{"AID", "4000000000"}, {"GID", "7"}, {"AuthToken", kToken}, {"WorldName", kWorldUtf8},
+         {{"AID", "4000000000"}, {"GID", "7"}, {"AuthToken", kPartyToken}, {"WorldName", kWorldUtf8},
           {"CharName", "Mirelda"}, {"MinLV", "-5"}, {"MaxLV", "120"}, {"Tanker", "1"}, {"Healer", "0"},
           {"Dealer", "0"}, {"Assist", "1"}, {"Type", "3"}, {"Memo", "na \xC3\xA9t\xC3\xA9"}}},
         {"list sends the identity and the page",
          [](PartyWebWorksTest& t) {
              CLoadPartyListAsyncWork w;
-             w.Init(kBigAid, 7, kWorld, t.Url("/party/list"), kToken, Record(), 0, 2);
+             w.Init(kBigAid, 7, kWorld, t.Url("/party/list"), kPartyToken, Record(), 0, 2);
              w.Run();
          },
-         {{"GID", "7"}, {"AID", "4000000000"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}, {"page", "2"}}},
+         {{"GID", "7"}, {"AID", "4000000000"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}, {"page", "2"}}},
         {"search sends set roles only, Tanker Dealer Healer Assist",
          [](PartyWebWorksTest& t) {
              CAdvenPartyInfo f = Record();
              f.Dealer = 1;
              CLoadPartyListAsyncWork w;
-             w.Init(1, 7, kWorld, t.Url("/party/search"), kToken, f, 1, 1);
+             w.Init(1, 7, kWorld, t.Url("/party/search"), kPartyToken, f, 1, 1);
              w.Run();
          },
-         {{"GID", "7"}, {"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}, {"MinLV", "-5"},
+         {{"GID", "7"}, {"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}, {"MinLV", "-5"},
           {"MaxLV", "120"}, {"Tanker", "1"}, {"Dealer", "1"}, {"Assist", "1"}, {"Type", "3"},
           {"Memo", "na \xC3\xA9t\xC3\xA9"}, {"page", "1"}}},
         {"search without roles, purpose or memo",
          [sparse](PartyWebWorksTest& t) {
              CLoadPartyListAsyncWork w;
-             w.Init(1, 7, kWorld, t.Url("/party/search"), kToken, sparse, 1, 3);
+             w.Init(1, 7, kWorld, t.Url("/party/search"), kPartyToken, sparse, 1, 3);
              w.Run();
          },
-         {{"GID", "7"}, {"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}, {"MinLV", "10"},
+         {{"GID", "7"}, {"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}, {"MinLV", "10"},
           {"MaxLV", "999"}, {"page", "3"}}},
         {"get",
          [](PartyWebWorksTest& t) {
              CLoadMyPartyAsyncWork w;
-             w.Init(1, 7, kWorld, t.Url("/party/get"), kToken);
+             w.Init(1, 7, kWorld, t.Url("/party/get"), kPartyToken);
              w.Run();
          },
-         {{"AID", "1"}, {"GID", "7"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}}},
+         {{"AID", "1"}, {"GID", "7"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}}},
         {"del",
          [](PartyWebWorksTest& t) {
              CStopRecruitingAsyncWork w;
-             w.Init(1, kWorld, t.Url("/party/del"), kToken, kBigAid);
+             w.Init(1, kWorld, t.Url("/party/del"), kPartyToken, kBigAid);
              w.Run();
              w.Complete();
          },
-         {{"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}, {"MasterAID", "4000000000"}}},
+         {{"AID", "1"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}, {"MasterAID", "4000000000"}}},
         {"change",
          [](PartyWebWorksTest& t) {
              CChangePartyMasterAsyncWork w;
-             w.Init(1, 7, "Mirelda", kBigAid, 9, "Osric\xE9", kWorld, t.Url("/party/change"), kToken);
+             w.Init(1, 7, "Mirelda", kBigAid, 9, "Osric\xE9", kWorld, t.Url("/party/change"), kPartyToken);
              w.Run();
          },
          {{"AID", "1"}, {"GID", "7"}, {"CharName", "Mirelda"}, {"To_AID", "4000000000"}, {"To_GID", "9"},
-          {"To_CharName", "Osric\xC3\xA9"}, {"WorldName", kWorldUtf8}, {"AuthToken", kToken}}},
+          {"To_CharName", "Osric\xC3\xA9"}, {"WorldName", kWorldUtf8}, {"AuthToken", kPartyToken}}},
         {"store load",
          [](PartyWebWorksTest& t) {
              CMCStoreInfoBackupLoadAsyncWork w;
-             w.Init(t.Url("/MerchantStore/load"), kBigAid, 7, kWorld, kToken, 1);
+             w.Init(t.Url("/MerchantStore/load"), kBigAid, 7, kWorld, kPartyToken, 1);
              w.Run();
          },
-         {{"AID", "4000000000"}, {"GID", "7"}, {"AuthToken", kToken}, {"Type", "1"}, {"WorldName", kWorldUtf8}}},
+         {{"AID", "4000000000"}, {"GID", "7"}, {"AuthToken", kPartyToken}, {"Type", "1"}, {"WorldName", kWorldUtf8}}},
         {"store save",
          [](PartyWebWorksTest& t) {
              CMCStoreInfoBackupSaveAsyncWork w;
-             w.Init(t.Url("/MerchantStore/save"), 1, 7, kWorld, kToken, "{\"t\": \"\xE9\"}", 0);
+             w.Init(t.Url("/MerchantStore/save"), 1, 7, kWorld, kPartyToken, "{\"t\": \"\xE9\"}", 0);
              w.Run();
              w.Complete();
          },
-         {{"AID", "1"}, {"GID", "7"}, {"AuthToken", kToken}, {"WorldName", kWorldUtf8}, {"Type", "0"},
+         {{"AID", "1"}, {"GID", "7"}, {"AuthToken", kPartyToken}, {"WorldName", kWorldUtf8}, {"Type", "0"},
           {"data", "{\"t\": \"\xC3\xA9\"}"}}},
     };
     for (const Case& c : cases) {
@@ -182,7 +182,7 @@ TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyIsKeptWhole) {
         web_->Script("/party/get", c.answer);
         web_->Script("/party/list", c.answer);
         CLoadMyPartyAsyncWork get;
-        get.Init(1, 7, kWorld, Url("/party/get"), kToken);
+        get.Init(1, 7, kWorld, Url("/party/get"), kPartyToken);
         EXPECT_FALSE(get.Run());
         EXPECT_EQ(get.result.ok, c.ok);
         EXPECT_EQ(get.result.message, c.message);
@@ -190,7 +190,7 @@ TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyIsKeptWhole) {
         EXPECT_EQ(get.reply, c.reply);
         // The list keeps its first record's message when the transfer fails.
         CLoadPartyListAsyncWork list;
-        list.Init(1, 7, kWorld, Url("/party/list"), kToken, CAdvenPartyInfo(), 0, 1);
+        list.Init(1, 7, kWorld, Url("/party/list"), kPartyToken, CAdvenPartyInfo(), 0, 1);
         list.Run();
         EXPECT_EQ(list.result.ok, c.ok);
         EXPECT_EQ(list.result.message, c.ok ? "success" : "unknwon");
@@ -200,11 +200,11 @@ TEST_F(PartyWebWorksTest, OnlyATwoHundredAnswerCountsAndItsBodyIsKeptWhole) {
 TEST_F(PartyWebWorksTest, AReusedWorkCarriesNothingOfItsLastRequest) {
     web_->Script("/party/get", {200, "{\"Type\":1}"});
     CLoadMyPartyAsyncWork w;
-    w.Init(1, 7, kWorld, Url("/party/get"), kToken);
+    w.Init(1, 7, kWorld, Url("/party/get"), kPartyToken);
     w.Run();
     ASSERT_TRUE(w.result.ok);
     // Second use: nothing listens on this address.
-    w.Init(2, 8, kWorld, "http://127.0.0.1:1/party/get", kToken);
+    w.Init(2, 8, kWorld, "http://127.0.0.1:1/party/get", kPartyToken);
     EXPECT_FALSE(w.result.ok);
     EXPECT_EQ(w.result.message, "unknwon");
     EXPECT_TRUE(w.reply.empty());
@@ -216,10 +216,10 @@ TEST_F(PartyWebWorksTest, AReusedWorkCarriesNothingOfItsLastRequest) {
 TEST_F(PartyWebWorksTest, TheStopAndTheStoreSaveCountAsPendingUntilComplete) {
     const int32_t before = tal::web::PendingSaveCount();
     CStopRecruitingAsyncWork stop;
-    stop.Init(1, kWorld, "", kToken, 1);
-    stop.Init(1, kWorld, "", kToken, 1);  // initialised again before completing: still one
+    stop.Init(1, kWorld, "", kPartyToken, 1);
+    stop.Init(1, kWorld, "", kPartyToken, 1);  // initialised again before completing: still one
     CMCStoreInfoBackupSaveAsyncWork save;
-    save.Init("", 1, 7, kWorld, kToken, "{}", 0);
+    save.Init("", 1, 7, kWorld, kPartyToken, "{}", 0);
     EXPECT_EQ(tal::web::PendingSaveCount(), before + 2);
     stop.Run();
     save.Run();
