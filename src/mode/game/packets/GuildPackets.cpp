@@ -179,8 +179,10 @@ bool OnGuildEmblem(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t emblemId = r.I32();
     if (!r.Ok()) return false;
     GetGameState().SaveEmblemFile(packet + kHeader, static_cast<size_t>(length - kHeader), guildId, emblemId);
-    CGuildMgr::GetInstance().SetEmblemVersion(guildId, emblemId);
+    // Only the player's own guild's version is taken from this packet; the
+    // others' come with their actors.
     if (guildId == GetGuildRoster().guildId) {
+        CGuildMgr::GetInstance().SetEmblemVersion(guildId, emblemId);
         SetPlayerGuildInfo(mode, guildId, emblemId);
         if (UIWindow* info = UIWindowMgr::GetInstance().GetWindow(kGuildInfoWindow)) info->SendMsg(nullptr, 60);
     }

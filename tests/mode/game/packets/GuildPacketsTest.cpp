@@ -2,6 +2,7 @@
 // through the game mode's dispatch.
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
+#include "contents/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/GuildRoster.h"
@@ -377,6 +378,25 @@ TEST_F(GuildPacketsTest, ResultNoticesPrintTheirLine) {
         EXPECT_EQ(ChatNotes()[0].text, MsgStr(c.message));
         EXPECT_EQ(ChatNotes()[0].colour, c.colour);
     }
+}
+
+// The emblem image packet carries a version only the player's own guild
+// takes; another guild's version comes with its actors.
+TEST_F(GuildPacketsTest, TheEmblemImageSetsOnlyTheOwnGuildsVersion) {
+    CGuildMgr::GetInstance().ClearGuilds();
+    Dispatch(GuildBasic(77, 5, 0, 0));
+    auto image = [](uint32_t guildId, uint32_t version) {
+        PacketBuilder p(0x0152);
+        p.w.U32(guildId);
+        p.w.U32(version);
+        p.w.Raw(std::string(8, 'e'));
+        return p.Done();
+    };
+    Dispatch(image(88, 9));
+    EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(88), 0);
+    Dispatch(image(77, 6));
+    EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(77), 6);
+    CGuildMgr::GetInstance().ClearGuilds();
 }
 
 TEST_F(GuildPacketsTest, ShortPacketsAreDroppedAndGarbageIsRead) {
