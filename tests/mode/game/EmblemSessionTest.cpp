@@ -1,18 +1,24 @@
 // Guild emblems end to end: the practice guild's master uploads an emblem
 // through the practice web service (the upload button's practice stand-in),
 // the game server tells the map its new version, and the emblem drawn for
-// the guild is downloaded once, through 0x0B36 packets, into the cache.
+// the guild is downloaded once, through 0x0B36 packets, into the cache:
+// by the master itself, and by another player who logs in after it.
 #include "GameModeSessionFixture.h"
+#include "PracticeEmblems.h"
+#include "PracticeShortcuts.h"
 #include "PracticeWeb.h"
+#include "actor/CGameActor.h"
 #include "contents/CGuildMgr.h"
 #include "contents/ClientAsyncWorks.h"
 #include "contents/emblem/CEmblemDataMgr.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
+#include "mode/login/PracticeBot.h"
 #include "resource/CEmblemRes.h"
 #include "resource/CResMgr.h"
 #include "support/ImageWriters.h"
+#include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,7 @@ using tal::test::GameModeSession;
 
 constexpr int32_t kPracticeGuild = 7001;
 constexpr uint32_t kWebAccount = 2000420;
+constexpr uint32_t kSecondWebAccount = 2000421;
 
 class EmblemSession : public GameModeSession {
 protected:
@@ -35,6 +42,7 @@ protected:
         RegisterResourceTypes(CResMgr::GetInstance());
         std::filesystem::create_directories(dir.Path() + "/web-tokens");
         std::ofstream(dir.Path() + "/web-tokens/" + std::to_string(kWebAccount), std::ios::binary) << token;
+        std::ofstream(dir.Path() + "/web-tokens/" + std::to_string(kSecondWebAccount), std::ios::binary) << secondToken;
         web = std::make_unique<tal::practiceweb::PracticeWeb>(
             tal::practiceweb::Options{dir.Path() + "/web-data", dir.Path() + "/web-tokens", {}, 0});
         tal::practiceweb::AddEmblemRoutes(*web);
@@ -61,7 +69,28 @@ protected:
         InstanceCAsyncWorkMgr()->Poll(16);
     }
 
+    // The web service's identity of the player now on line.
+    void UseWebIdentity(CGameMode& game, uint32_t account, const std::string& key) {
+        CEmblemDataMgr::GetInstance().SetConnectionSource([&game]() -> CConnection* { return &game.GetConnection(); });
+        tal::web::WebIdentity identity;
+        identity.accountId = account;
+        identity.worldName = GetGameState().m_serverName;
+        std::copy(key.begin(), key.end(), identity.token.begin());
+        CEmblemDataMgr::GetInstance().SetIdentityOverride(identity);
+    }
+    static int CountRequests(const tal::practiceweb::PracticeWeb& service, const std::string& path) {
+        int count = 0;
+        for (const auto& request : service.Requests()) count += request.path == path;
+        return count;
+    }
+    static std::vector<uint32_t> CrestPattern() {
+        std::vector<uint32_t> pattern;
+        for (uint32_t i = 0; i < 576; ++i) pattern.push_back(0xFF000000u | (i * 2246822519u >> 8));
+        return pattern;
+    }
+
     std::string token = std::string("emblem-key-\0-16b", 16);
+    std::string secondToken = std::string("second-key\0\x7f-16b", 16);
     std::unique_ptr<tal::practiceweb::PracticeWeb> web;
 };
 
@@ -99,6 +128,69 @@ TEST_F(EmblemSession, AMastersUploadedEmblemIsDownloadedIntoTheCacheAndDecoded) 
     int downloads = 0;
     for (const auto& request : web->Requests()) downloads += request.path == "/emblem/download";
     EXPECT_EQ(downloads, 1);
+}
+
+// Two players in turn on one server and one web service: the master uploads
+// and leaves; another account, with an empty cache of its own, meets the
+// master back on the map, learns the guild's version at entry and downloads
+// the image for the master's actor.
+TEST_F(EmblemSession, AnotherPlayerDownloadsTheEmblemTheMasterUploaded) {
+    const std::vector<uint32_t> pattern = CrestPattern();
+    dir.Write("emblem/crest.bmp", tal::test::WriteBmp24(24, 24, pattern));
+    ASSERT_TRUE(f.server.Store().AddAccount("quillmoor", "frost9pine", 0));
+
+    {
+        std::unique_ptr<CGameMode> master = EnterMap();
+        ASSERT_TRUE(master && master->IsMapEntered());
+        UseWebIdentity(*master, kWebAccount, token);
+        ASSERT_TRUE(RunUntil(*master, [&] {
+            EmblemFrame(*master);
+            return CountRequests(*web, "/emblem/upload") == 1 && !CEmblemDataMgr::GetInstance().IsUploadPending() &&
+                   tal::practice::PracticeEmblemVersion() > 0;
+        })) << "the master's upload and its 0x0B46";
+        master->Exit();
+        f.connection.Disconnect();
+    }
+    EXPECT_EQ(CountRequests(*web, "/emblem/download"), 0) << "the master drew nothing";
+
+    // The second client's own state: no guild table, no cache files, no
+    // emblem resources, and no upload of its own.
+    ::unsetenv("TAL_PRACTICE_EMBLEM");
+    CGuildMgr::DestroyInstance();
+    std::filesystem::remove_all(dir.Path() + "/_tmpEmblem");
+    CResMgr::GetInstance().PurgeExt("ebm");
+
+    // The master comes back through a peer of its own and stays on the map.
+    tal::test::PracticeBot masterPeer(f.server);
+    ASSERT_TRUE(masterPeer.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    std::vector<uint8_t> packet;
+    ASSERT_TRUE(masterPeer.Take(packet, tal::practice::kSlotsReady, [&] { f.server.Step(1); }));
+
+    std::unique_ptr<CGameMode> game = EnterMap("quillmoor", "frost9pine", "Idrel Vossan");
+    ASSERT_TRUE(game && game->IsMapEntered());
+    EXPECT_STREQ(GetGameState().GetCharName(), "Idrel Vossan");
+    UseWebIdentity(*game, kSecondWebAccount, secondToken);
+    CGameActor* masterActor = nullptr;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        EmblemFrame(*game);
+        masterActor = game->world ? game->world->GetGameActorByAID(masterPeer.accountId) : nullptr;
+        return masterActor && masterActor->GetEmblemId() == kPracticeGuild &&
+               CGuildMgr::GetInstance().GetEmblemVersion(kPracticeGuild) > 0;
+    })) << "the master's actor and the guild's 0x0B47 at entry";
+    EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(kPracticeGuild),
+              static_cast<int32_t>(tal::practice::PracticeEmblemVersion()));
+
+    const CEmblemRes* emblem = nullptr;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        EmblemFrame(*game);
+        const std::string name = game->GetEmblemFileName(masterActor->GetEmblemId());
+        emblem = dynamic_cast<const CEmblemRes*>(CResMgr::GetInstance().GetByName(name));
+        return emblem != nullptr;
+    })) << "the download, its 0x0B36 packets and the second client's cache file";
+    EXPECT_EQ(emblem->image.pixels, pattern);
+    EXPECT_EQ(CountRequests(*web, "/emblem/download"), 1);
+    EXPECT_EQ(CountRequests(*web, "/emblem/upload"), 1) << "the second player uploads nothing";
+    game->Exit();
 }
 
 }  // namespace emblem_session_test

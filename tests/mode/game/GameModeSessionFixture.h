@@ -33,15 +33,15 @@ protected:
     }
 
     // Logs in, makes a character when there is none and chooses it.
-    void LoginAndChoose(CLoginMode& login) {
+    void LoginAndChoose(CLoginMode& login, const std::string& account = "wayfarer", std::string password = "lantern7",
+                        const std::string& character = "Ressa Vale") {
         login.Init("");
-        std::string password = "lantern7";
-        ASSERT_TRUE(login.RequestLogin("wayfarer", password));
+        ASSERT_TRUE(login.RequestLogin(account, password));
         ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kServerList; }));
         login.SelectServer(0);
         ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kCharSelect; }));
         if (login.characterRecords.empty()) {
-            tal::net::CharMake make{"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 2, 3};
+            tal::net::CharMake make{character, {5, 5, 5, 5, 5, 5}, 0, 2, 3};
             login.MakeCharacter(make);
             ASSERT_TRUE(f.RunUntil(login, [&] { return login.characterRecords.size() == 1; }));
         }
@@ -50,10 +50,11 @@ protected:
     }
 
     // Logs in, chooses the character and runs a game mode until it is on the map.
-    std::unique_ptr<CGameMode> EnterMap() {
+    std::unique_ptr<CGameMode> EnterMap(const std::string& account = "wayfarer", const std::string& password = "lantern7",
+                                        const std::string& character = "Ressa Vale") {
         {
             CLoginMode login(f.connection);
-            LoginAndChoose(login);
+            LoginAndChoose(login, account, password, character);
         }
         auto game = std::make_unique<CGameMode>(f.connection);
         game->Init(tal::GetLoginSession().mapName.c_str());
