@@ -1,8 +1,5 @@
 #include "contents/CAccountLinkedUserDataSaveAsyncWork.h"
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "contents/AsyncWorkKeys.h"
 #include "contents/CAccountLinkedUserDataMgr.h"
 #include "contents/http/CCURLMgr.h"
@@ -27,10 +24,8 @@ void CAccountLinkedUserDataSaveAsyncWork::Init(int32_t accountId, std::string wo
 
 bool CAccountLinkedUserDataSaveAsyncWork::Run() {
     const auto& [accountId, worldName, url, token, document] = inputs;
-    char aid[16];
-    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
     const tal::web::PostOutcome out =
-        tal::web::PostForm(url, {{"AID", aid},
+        tal::web::PostForm(url, {{"AID", tal::web::IdText(static_cast<uint32_t>(accountId))},
                                  {"AuthToken", token, tal::web::FormField::kBytes},
                                  {"WorldName", CCURLMgr::AnsiToUtf8(worldName)},
                                  {"data", CCURLMgr::AnsiToUtf8(document)}});

@@ -1,8 +1,5 @@
 #include "contents/CCharacterLinkedUserDataSaveAsyncWork.h"
 
-#include <cinttypes>
-#include <cstdio>
-
 #include "contents/AsyncWorkKeys.h"
 #include "contents/http/CCURLMgr.h"
 #include "contents/http/PendingWebSaves.h"
@@ -26,12 +23,9 @@ void CCharacterLinkedUserDataSaveAsyncWork::Init(int32_t accountId, int32_t char
 
 bool CCharacterLinkedUserDataSaveAsyncWork::Run() {
     const auto& [accountId, characterId, worldName, url, token, document] = inputs;
-    char aid[16], gid[16];
-    std::snprintf(aid, sizeof aid, "%" PRIu32, static_cast<uint32_t>(accountId));
-    std::snprintf(gid, sizeof gid, "%" PRIu32, static_cast<uint32_t>(characterId));
     const tal::web::PostOutcome out =
-        tal::web::PostForm(url, {{"AID", aid},
-                                 {"GID", gid},
+        tal::web::PostForm(url, {{"AID", tal::web::IdText(static_cast<uint32_t>(accountId))},
+                                 {"GID", tal::web::IdText(static_cast<uint32_t>(characterId))},
                                  {"AuthToken", token, tal::web::FormField::kBytes},
                                  {"WorldName", CCURLMgr::AnsiToUtf8(worldName)},
                                  {"data", CCURLMgr::AnsiToUtf8(document)}});

@@ -21,11 +21,11 @@ void CEmblemDataDownloadAsyncWork::Init(std::string a1, int32_t a2, std::string 
 bool CEmblemDataDownloadAsyncWork::Run() {
     const auto& [url, aid, token, world, guildId, version] = inputs;
     const std::vector<tal::web::FormField> fields = {
-        {"AID", std::to_string(static_cast<uint32_t>(aid)), tal::web::FormField::kText},
+        {"AID", tal::web::IdText(static_cast<uint32_t>(aid)), tal::web::FormField::kText},
         {"AuthToken", token, tal::web::FormField::kBytes},
         {"WorldName", CCURLMgr::AnsiToUtf8(world), tal::web::FormField::kText},
-        {"GDID", std::to_string(static_cast<uint32_t>(guildId)), tal::web::FormField::kText},
-        {"Version", std::to_string(static_cast<uint32_t>(version)), tal::web::FormField::kText},
+        {"GDID", tal::web::IdText(static_cast<uint32_t>(guildId)), tal::web::FormField::kText},
+        {"Version", tal::web::IdText(static_cast<uint32_t>(version)), tal::web::FormField::kText},
     };
     tal::web::PostOutcome outcome = tal::web::PostForm(url, fields, CEmblemDataMgr::kMaxDownloadBytes);
     result.code = __LINE__;

@@ -28,10 +28,10 @@ std::string CEmblemDataUploadAsyncWork::ImageType(const std::string& imagePath) 
 bool CEmblemDataUploadAsyncWork::Run() {
     const auto& [url, aid, token, world, guildId, imagePath] = inputs;
     const std::vector<tal::web::FormField> fields = {
-        {"AID", std::to_string(static_cast<uint32_t>(aid)), tal::web::FormField::kText},
+        {"AID", tal::web::IdText(static_cast<uint32_t>(aid)), tal::web::FormField::kText},
         {"AuthToken", token, tal::web::FormField::kBytes},
         {"WorldName", CCURLMgr::AnsiToUtf8(world), tal::web::FormField::kText},
-        {"GDID", std::to_string(static_cast<uint32_t>(guildId)), tal::web::FormField::kText},
+        {"GDID", tal::web::IdText(static_cast<uint32_t>(guildId)), tal::web::FormField::kText},
         {"ImgType", CCURLMgr::AnsiToUtf8(ImageType(imagePath)), tal::web::FormField::kText},
         // The game path becomes the file on this disk (separators, case, UTF-8).
         {"Img", tal::platform::ResolveGamePath(imagePath), tal::web::FormField::kFile},

@@ -1,22 +1,12 @@
 #include "contents/partyboard/PartyWorkFields.h"
 
-#include <cstdio>
-
 #include "contents/http/CCURLMgr.h"
 
 namespace tal::partyboard {
 
-std::string Unsigned(int32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(static_cast<uint32_t>(id)));
-    return text;
-}
+std::string Unsigned(int32_t id) { return tal::web::IdText(static_cast<uint32_t>(id)); }
 
-std::string Signed(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
+std::string Signed(int32_t value) { return tal::web::NumberText(value); }
 
 tal::web::FormField Text(const char* name, const std::string& ansi) {
     return {name, CCURLMgr::AnsiToUtf8(ansi), tal::web::FormField::kText};

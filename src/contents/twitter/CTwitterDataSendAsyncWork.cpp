@@ -1,7 +1,5 @@
 #include "contents/twitter/CTwitterDataSendAsyncWork.h"
 
-#include <cstdio>
-
 #include "contents/AsyncWorkKeys.h"
 #include "contents/http/CCURLMgr.h"
 #include "contents/http/WebForm.h"
@@ -26,12 +24,10 @@ void CTwitterDataSendAsyncWork::Init(int32_t accountId, std::string token, std::
 }
 
 bool CTwitterDataSendAsyncWork::Run() {
-    char aid[64] = {};
-    std::snprintf(aid, sizeof aid, "%lu", static_cast<unsigned long>(accountId_));
     const std::vector<tal::web::FormField> fields = {
         {"image", CCURLMgr::AnsiToUtf8(imagePath_), tal::web::FormField::kFile},
         {"tweet", CCURLMgr::AnsiToUtf8(text_), tal::web::FormField::kText},
-        {"AID", aid, tal::web::FormField::kText},
+        {"AID", tal::web::IdText(accountId_), tal::web::FormField::kText},
         {"AuthToken", token_, tal::web::FormField::kBytes},
         {"submit", "submit", tal::web::FormField::kText},
     };
