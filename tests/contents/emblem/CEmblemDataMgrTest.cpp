@@ -16,12 +16,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -155,39 +152,24 @@ protected:
 
 // The raw form as it travels: names in order, each value's exact bytes.
 TEST_F(EmblemServiceTest, RequestsCarryTheirFieldsInOrder) {
-    httplib::Server raw;
-    std::mutex rawMutex;
-    using Parts = std::vector<std::pair<std::string, std::string>>;
-    std::vector<Parts> forms;
-    // Each part as it streams in: its name, then its bytes.
-    raw.Post("/raw", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-        Parts parts;
-        reader(
-            [&](const httplib::MultipartFormData& part) {
-                parts.emplace_back(part.name, std::string());
-                return true;
-            },
-            [&](const char* data, size_t size) {
-                if (!parts.empty()) parts.back().second.append(data, size);
-                return true;
-            });
-        std::lock_guard<std::mutex> lock(rawMutex);
-        forms.push_back(std::move(parts));
-        res.status = 404;
-    });
-    const int port = raw.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { raw.listen_after_bind(); });
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/raw";
+    // A service without paths: each request is recorded, then refused.
+    PracticeWeb raw(tal::practiceweb::Options{dir.Path() + "/raw-data", dir.Path() + "/raw-tokens", {}, 0});
+    ASSERT_NE(raw.Start(), 0);
+    const std::string url = raw.BaseUrl() + "/raw";
 
     dir.Write("emblem/crest.Gif", "GIF89a-bytes");
     world = "Kestrel \xB0\xA1";  // a double-byte name in the service's code page
     service().SetUrls(url, url);
     Upload(4100, "emblem\\crest.Gif");
     Download(4100, 1000000001);
-    raw.stop();
-    serving.join();
+    raw.Stop();
 
+    using Parts = std::vector<std::pair<std::string, std::string>>;
+    std::vector<Parts> forms;
+    for (const tal::practiceweb::RecordedRequest& request : raw.Requests()) {
+        Parts& parts = forms.emplace_back();
+        for (const tal::practiceweb::FormPart& part : request.parts) parts.emplace_back(part.name, part.value);
+    }
     ASSERT_EQ(forms.size(), 2u);
     const std::string utf8World = CCURLMgr::AnsiToUtf8(world);
     EXPECT_EQ(forms[0], (Parts{{"AID", "2000001"}, {"AuthToken", kToken}, {"WorldName", utf8World},

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "PracticeWeb.h"
@@ -26,48 +24,6 @@ using tal::practiceweb::PracticeWeb;
 
 const std::string kToken("\x11\x00\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\x01", 16);
 constexpr uint32_t kAccountId = 4000000000u;  // above the signed range
-
-// Reads a multipart body as it streams in, so that the parts keep their
-// order (the service's recorded parts come from a name-sorted map).
-class OrderedFormServer {
-public:
-    OrderedFormServer() {
-        server_.Post("/twitter/upload", [this](const httplib::Request&, httplib::Response& res,
-                                               const httplib::ContentReader& reader) {
-            std::vector<tal::practiceweb::FormPart> got;
-            reader(
-                [&](const httplib::MultipartFormData& file) {
-                    got.push_back({file.name, "", file.filename});
-                    return true;
-                },
-                [&](const char* data, size_t size) {
-                    if (!got.empty()) got.back().value.append(data, size);
-                    return true;
-                });
-            std::lock_guard<std::mutex> lock(mutex_);
-            parts_ = std::move(got);
-            res.set_content("{}", "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~OrderedFormServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/twitter/upload"; }
-    std::vector<tal::practiceweb::FormPart> Parts() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return parts_;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<tal::practiceweb::FormPart> parts_;
-};
 
 class TwitterPostTest : public ::testing::Test {
 protected:
@@ -110,10 +66,9 @@ TEST_F(TwitterPostTest, FieldsInOrderWithTheImageFileAndTheWholeToken) {
     EXPECT_EQ(web->ReadData("twitter/4000000000/image.jpg").value_or(""), image);
     EXPECT_EQ(web->ReadData("twitter/4000000000/tweet.txt").value_or(""), "\xED\x85\x8C\xEC\x8A\xA4\xED\x8A\xB8");
 
-    OrderedFormServer ordered;
-    result = Post(work, kToken, ordered.Url());
-    EXPECT_TRUE(result.ok);
-    const auto parts = ordered.Parts();
+    const auto requests = web->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& parts = requests[0].parts;
     const std::vector<std::string> order = {"image", "tweet", "AID", "AuthToken", "submit"};
     ASSERT_EQ(parts.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(parts[i].name, order[i]);
