@@ -155,6 +155,13 @@ struct PracticeServer::Client {
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
+    // ---- h55-base ----
+    // ---- h55-inv ----
+    // ---- h55-store ----
+    // ---- h55-npc ----
+    // ---- h55-vsetup ----
+    // ---- h55-vshop ----
+    // ---- h55-barter ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -756,6 +763,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     if (other->onMap) Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
             // ---- h60-party ----
             // ---- h60-browser ----
+            // ---- h55-base ----
+            // ---- h55-inv ----
+            // ---- h55-store ----
+            // ---- h55-npc ----
+            // ---- h55-vsetup ----
+            // ---- h55-vshop ----
+            // ---- h55-barter ----
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -806,6 +820,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // ---- h60-party ----
         // ---- h60-browser ----
+        // ---- h55-base ----
+        // ---- h55-inv ----
+        // ---- h55-store ----
+        // ---- h55-npc ----
+        // ---- h55-vsetup ----
+        // ---- h55-vshop ----
+        // ---- h55-barter ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

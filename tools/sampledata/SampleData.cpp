@@ -75,6 +75,13 @@ std::vector<uint8_t> MessageTable() {
         {3233, "The SNS service cannot be reached."}, {3234, "Sign in to the SNS first."},
         {3235, "There is no address to connect to."}, {3240, "Your post went out."},
         {3478, "Your post could not be sent."},
+        // ---- h55-base ----
+        // ---- h55-inv ----
+        // ---- h55-store ----
+        // ---- h55-npc ----
+        // ---- h55-vsetup ----
+        // ---- h55-vshop ----
+        // ---- h55-barter ----
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -262,6 +269,13 @@ SampleDataSet BuildSampleData() {
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
+    // ---- h55-base ----
+    // ---- h55-inv ----
+    // ---- h55-store ----
+    // ---- h55-npc ----
+    // ---- h55-vsetup ----
+    // ---- h55-vshop ----
+    // ---- h55-barter ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

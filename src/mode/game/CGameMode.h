@@ -368,6 +368,13 @@ private:
     // A refused shop or chat-room request (message 45, 84 or 272), or the
     // shop windows closed (245): true when the message is answered here.
     bool HandleShopRequest(int64_t message, int64_t& answer);
+    // The item windows' requests, one family each; false: not the family's message.
+    bool HandleInventoryWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleStorageWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleVendingSetupWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleVendingShopWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleBarterMarketWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     // The recording and playback messages 274 to 281: true when answered here.
     bool HandleReplayRequest(int64_t message);
     // NPC dialogs and warp choice (CGameModeNpcRequests.cpp), the exchange
@@ -758,6 +765,13 @@ public:
     // ---- h60-browser ----
     // "/web <address>" and "/show_addressbar" (GameModeBrowser.cpp); true when it was one.
     bool ProcessBrowserCommand(int command, const std::array<std::string, 3>& args);
+    // ---- h55-base ----
+    // ---- h55-inv ----
+    // ---- h55-store ----
+    // ---- h55-npc ----
+    // ---- h55-vsetup ----
+    // ---- h55-vshop ----
+    // ---- h55-barter ----
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

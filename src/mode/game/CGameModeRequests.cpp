@@ -93,6 +93,12 @@ int CGameMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t 
 }
 
 int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d) {
+    if (int64_t answer = 0; HandleInventoryWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleStorageWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleNpcDealWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleVendingSetupWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleVendingShopWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleBarterMarketWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleShopRequest(message, answer)) return answer;
     if (HandleReplayRequest(message)) return 0;
     if (int64_t answer = 0; HandleNpcRequest(message, a, b, c, d, answer)) return answer;

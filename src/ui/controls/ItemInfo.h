@@ -49,7 +49,7 @@ struct ItemInfo {
     int32_t expireTime = 0;
     int16_t barterWord = 0;   // an NPC shop entry's point value per unit
     int32_t lookId = 0;
-    uint8_t thirdFlag = 0;
+    uint8_t thirdFlag = 0;    // kept in the inventory's personal tab
     uint8_t newMark = 0;      // arrived through an item-added notice
     int32_t words[3] = {};
     uint8_t markByte = 0;

@@ -75,6 +75,12 @@ const PacketTable& GameModePacketTable() {
         AddNameCardHandlers(t);
         AddEntryQueueHandlers(t);
         AddBarterListHandlers(t);
+        AddInventoryWindowHandlers(t);
+        AddStorageWindowHandlers(t);
+        AddNpcDealWindowHandlers(t);
+        AddVendingSetupWindowHandlers(t);
+        AddVendingShopWindowHandlers(t);
+        AddBarterMarketWindowHandlers(t);
         return t;
     }();
     return table;

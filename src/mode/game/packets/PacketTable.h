@@ -110,5 +110,11 @@ void AddBankBookHandlers(PacketTable& table);
 void AddNameCardHandlers(PacketTable& table);
 void AddEntryQueueHandlers(PacketTable& table);
 void AddBarterListHandlers(PacketTable& table);
+void AddInventoryWindowHandlers(PacketTable& table);
+void AddStorageWindowHandlers(PacketTable& table);
+void AddNpcDealWindowHandlers(PacketTable& table);
+void AddVendingSetupWindowHandlers(PacketTable& table);
+void AddVendingShopWindowHandlers(PacketTable& table);
+void AddBarterMarketWindowHandlers(PacketTable& table);
 
 }  // namespace tal::packets

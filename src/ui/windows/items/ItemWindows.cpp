@@ -7,4 +7,10 @@
 void RegisterItemFamilyWindows() {
     UIWindowMgr::RegisterWindowClass(UILeporeBoxWnd::kWindowId, [] { return new UILeporeBoxWnd; });
     UIWindowMgr::RegisterWindowClass(UIRefiningWnd::kWindowId, [] { return new UIRefiningWnd; });
+    RegisterInventoryWindows();
+    RegisterStorageWindows();
+    RegisterNpcShopWindows();
+    RegisterVendingSetupWindows();
+    RegisterVendingShopWindows();
+    RegisterBarterWindows();
 }
