@@ -26,17 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (expanded) {
         CExpandedBarterMarketItemMgr& market = *CExpandedBarterMarketItemMgr::GetInstance();
-        const std::vector<ItemListEntry> offer = market.GetMarketItems();
-        for (const ItemListEntry& entry : offer) market.MoveToChosen(entry);
-        market.CheckInventory();
-        for (const ItemListEntry& entry : offer) market.MoveBackToMarket(entry);
+        const std::vector<ItemListEntry> offer = market.GetItems();
+        for (const ItemListEntry& entry : offer) market.SelectItem(entry);
+        market.HasMaterials();
+        for (const ItemListEntry& entry : offer) market.UnselectItem(entry);
         market.ClearAll();
     } else {
         CBarterMarketItemMgr& market = *CBarterMarketItemMgr::GetInstance();
         const std::vector<ItemCombineEntry> offer = market.GetItemList();
-        for (const ItemCombineEntry& entry : offer) market.MoveToChosen(entry);
-        (void)market.GetChosenWeight();
-        for (const ItemCombineEntry& entry : offer) market.MoveBackToMarket(entry);
+        for (const ItemCombineEntry& entry : offer) market.SelectItem(entry);
+        (void)market.GetSelectedWeight();
+        for (const ItemCombineEntry& entry : offer) market.UnselectItem(entry);
         market.ClearAll();
     }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();

@@ -41,9 +41,9 @@ void CBarterMarketItemMgr::ClearAll() {
     needMap.clear();
 }
 
-void CBarterMarketItemMgr::AddMarketItem(const ItemCombineEntry& entry) { marketList.push_back(entry); }
+void CBarterMarketItemMgr::AddItem(const ItemCombineEntry& entry) { marketList.push_back(entry); }
 
-void CBarterMarketItemMgr::MoveToChosen(const ItemCombineEntry& entry) {
+void CBarterMarketItemMgr::SelectItem(const ItemCombineEntry& entry) {
     const int32_t slot = entry.entryIndex;
     if (auto chosen = FindSlot(chosenList, slot); chosen != chosenList.end())
         chosen->count = tal::barter::AddCount(chosen->count, entry.count);
@@ -60,7 +60,7 @@ void CBarterMarketItemMgr::MoveToChosen(const ItemCombineEntry& entry) {
     ComputeNeedItems();
 }
 
-void CBarterMarketItemMgr::MoveBackToMarket(const ItemCombineEntry& entry) {
+void CBarterMarketItemMgr::UnselectItem(const ItemCombineEntry& entry) {
     const int32_t slot = entry.entryIndex;
     if (auto chosen = FindSlot(chosenList, slot); chosen != chosenList.end()) {
         chosen->count = tal::barter::AddCount(chosen->count, -static_cast<int64_t>(entry.count));
@@ -86,46 +86,46 @@ void CBarterMarketItemMgr::ComputeNeedItems() {
     }
 }
 
-bool CBarterMarketItemMgr::FindMarketItem(int32_t slotIndex, ItemCombineEntry& out) const {
+bool CBarterMarketItemMgr::FindItem(int32_t slotIndex, ItemCombineEntry& out) const {
     auto it = FindSlot(marketList, slotIndex);
     out = it != marketList.end() ? *it : ItemCombineEntry{};
     return it != marketList.end();
 }
 
-bool CBarterMarketItemMgr::FindChosenItem(int32_t slotIndex, ItemCombineEntry& out) const {
+bool CBarterMarketItemMgr::FindSelectedItem(int32_t slotIndex, ItemCombineEntry& out) const {
     auto it = FindSlot(chosenList, slotIndex);
     out = it != chosenList.end() ? *it : ItemCombineEntry{};
     return it != chosenList.end();
 }
 
-int32_t CBarterMarketItemMgr::GetMarketCount(int32_t slotIndex) const {
+int32_t CBarterMarketItemMgr::GetItemCount(int32_t slotIndex) const {
     auto it = FindSlot(marketList, slotIndex);
     return it != marketList.end() ? it->count : 0;
 }
 
-int32_t CBarterMarketItemMgr::GetChosenCount(int32_t slotIndex) const {
+int32_t CBarterMarketItemMgr::GetSelectedCount(int32_t slotIndex) const {
     auto it = FindSlot(chosenList, slotIndex);
     return it != chosenList.end() ? it->count : 0;
 }
 
-int32_t CBarterMarketItemMgr::GetMarketWeight(int32_t slotIndex) const {
+int32_t CBarterMarketItemMgr::GetItemWeight(int32_t slotIndex) const {
     auto it = FindSlot(marketList, slotIndex);
     return it != marketList.end() ? it->weight : -1;
 }
 
-float CBarterMarketItemMgr::GetChosenWeight() const {
+float CBarterMarketItemMgr::GetSelectedWeight() const {
     int64_t sum = 0;
     for (const ItemCombineEntry& e : chosenList)
         sum = tal::barter::AddTotal(sum, static_cast<int64_t>(e.weight) * e.count);
     return static_cast<float>(sum);
 }
 
-bool CBarterMarketItemMgr::IsChosenByName(const std::string& itemId) const {
+bool CBarterMarketItemMgr::IsSelectedItemId(const std::string& itemId) const {
     return std::any_of(chosenList.begin(), chosenList.end(),
                        [&itemId](const ItemCombineEntry& e) { return e.itemId == itemId; });
 }
 
-int64_t CBarterMarketItemMgr::SumChosenCountByName(const std::string& itemId) const {
+int64_t CBarterMarketItemMgr::GetSelectedCountByItemId(const std::string& itemId) const {
     int64_t sum = 0;
     for (const ItemCombineEntry& e : chosenList)
         if (e.itemId == itemId) sum += e.count;

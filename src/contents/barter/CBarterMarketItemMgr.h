@@ -25,29 +25,29 @@ public:
 
     void ClearAll();
     // Appended as it is: two offers of one slot stay two entries.
-    void AddMarketItem(const ItemCombineEntry& entry);
+    void AddItem(const ItemCombineEntry& entry);
     // The entry's count moves from the market to the chosen list (the
     // entry's slot index is the key).
-    void MoveToChosen(const ItemCombineEntry& entry);
-    void MoveBackToMarket(const ItemCombineEntry& entry);
+    void SelectItem(const ItemCombineEntry& entry);
+    void UnselectItem(const ItemCombineEntry& entry);
     void ComputeNeedItems();
 
     const std::vector<ItemCombineEntry>& GetItemList() const { return marketList; }
     const std::vector<ItemCombineEntry>& GetSelectedItemList() const { return chosenList; }
-    int GetChosenListSize() const { return static_cast<int>(chosenList.size()); }
+    int GetSelectedItemCount() const { return static_cast<int>(chosenList.size()); }
     // Currency item id -> units the chosen list costs of it. 64-bit: a
     // price times a count passes 32 bits easily.
     const std::map<int32_t, int64_t>& GetNeedItemMap() const { return needMap; }
 
     // A default entry and false when the slot index is not listed.
-    bool FindMarketItem(int32_t slotIndex, ItemCombineEntry& out) const;
-    bool FindChosenItem(int32_t slotIndex, ItemCombineEntry& out) const;
-    int32_t GetMarketCount(int32_t slotIndex) const;  // 0 when none
-    int32_t GetChosenCount(int32_t slotIndex) const;  // 0 when none
-    int32_t GetMarketWeight(int32_t slotIndex) const;  // -1 when none
-    float GetChosenWeight() const;
-    bool IsChosenByName(const std::string& itemId) const;
-    int64_t SumChosenCountByName(const std::string& itemId) const;
+    bool FindItem(int32_t slotIndex, ItemCombineEntry& out) const;
+    bool FindSelectedItem(int32_t slotIndex, ItemCombineEntry& out) const;
+    int32_t GetItemCount(int32_t slotIndex) const;  // 0 when none
+    int32_t GetSelectedCount(int32_t slotIndex) const;  // 0 when none
+    int32_t GetItemWeight(int32_t slotIndex) const;  // -1 when none
+    float GetSelectedWeight() const;
+    bool IsSelectedItemId(const std::string& itemId) const;
+    int64_t GetSelectedCountByItemId(const std::string& itemId) const;
 
     bool IsInitialised() const { return initialised; }
 

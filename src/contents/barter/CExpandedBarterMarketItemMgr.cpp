@@ -35,7 +35,7 @@ void CExpandedBarterMarketItemMgr::ClearAll() {
     needItems.clear();
 }
 
-void CExpandedBarterMarketItemMgr::AddMarketItem(const ExpandedBarterOfferItem& received) {
+void CExpandedBarterMarketItemMgr::AddItem(const ExpandedBarterOfferItem& received) {
     ItemListEntry entry;
     entry.type = received.type;
     entry.count = received.count;
@@ -49,7 +49,7 @@ void CExpandedBarterMarketItemMgr::AddMarketItem(const ExpandedBarterOfferItem& 
     marketItems.push_back(std::move(entry));
 }
 
-void CExpandedBarterMarketItemMgr::MoveToChosen(const ItemListEntry& entry) {
+void CExpandedBarterMarketItemMgr::SelectItem(const ItemListEntry& entry) {
     const int32_t slot = entry.entryIndex;
     const int64_t count = entry.count;
     if (auto chosen = FindSlot(chosenItems, slot); chosen != chosenItems.end())
@@ -74,7 +74,7 @@ void CExpandedBarterMarketItemMgr::MoveToChosen(const ItemListEntry& entry) {
     ComputePriceTotal();
 }
 
-void CExpandedBarterMarketItemMgr::MoveBackToMarket(const ItemListEntry& entry) {
+void CExpandedBarterMarketItemMgr::UnselectItem(const ItemListEntry& entry) {
     const int32_t slot = entry.entryIndex;
     const int64_t count = entry.count;
     if (auto chosen = FindSlot(chosenItems, slot); chosen != chosenItems.end()) {
@@ -104,45 +104,45 @@ void CExpandedBarterMarketItemMgr::ComputePriceTotal() {
         priceTotal = tal::barter::AddTotal(priceTotal, static_cast<int64_t>(e.price) * e.count);
 }
 
-bool CExpandedBarterMarketItemMgr::FindMarketItem(int32_t slotIndex, ItemListEntry& out) const {
+bool CExpandedBarterMarketItemMgr::FindItem(int32_t slotIndex, ItemListEntry& out) const {
     auto it = FindSlot(marketItems, slotIndex);
     out = it != marketItems.end() ? *it : ItemListEntry{};
     return it != marketItems.end();
 }
 
-bool CExpandedBarterMarketItemMgr::FindChosenItem(int32_t slotIndex, ItemListEntry& out) const {
+bool CExpandedBarterMarketItemMgr::FindSelectedItem(int32_t slotIndex, ItemListEntry& out) const {
     auto it = FindSlot(chosenItems, slotIndex);
     out = it != chosenItems.end() ? *it : ItemListEntry{};
     return it != chosenItems.end();
 }
 
-int32_t CExpandedBarterMarketItemMgr::GetMarketCount(int32_t slotIndex) const {
+int32_t CExpandedBarterMarketItemMgr::GetItemCount(int32_t slotIndex) const {
     auto it = FindSlot(marketItems, slotIndex);
     return it != marketItems.end() ? it->count : 0;
 }
 
-int32_t CExpandedBarterMarketItemMgr::GetChosenCount(int32_t slotIndex) const {
+int32_t CExpandedBarterMarketItemMgr::GetSelectedCount(int32_t slotIndex) const {
     auto it = FindSlot(chosenItems, slotIndex);
     return it != chosenItems.end() ? it->count : 0;
 }
 
-float CExpandedBarterMarketItemMgr::GetMarketWeight(int32_t slotIndex) const {
+float CExpandedBarterMarketItemMgr::GetItemWeight(int32_t slotIndex) const {
     auto it = FindSlot(marketItems, slotIndex);
     return it != marketItems.end() ? it->weight : -1.0f;
 }
 
-float CExpandedBarterMarketItemMgr::GetChosenWeight() const {
+float CExpandedBarterMarketItemMgr::GetSelectedWeight() const {
     float sum = 0.0f;
     for (const ItemListEntry& e : chosenItems) sum += static_cast<float>(e.count) * e.weight;
     return sum;
 }
 
-bool CExpandedBarterMarketItemMgr::IsChosenByName(const std::string& itemId) const {
+bool CExpandedBarterMarketItemMgr::IsSelectedItemId(const std::string& itemId) const {
     return std::any_of(chosenItems.begin(), chosenItems.end(),
                        [&itemId](const ItemListEntry& e) { return e.itemId == itemId; });
 }
 
-bool CExpandedBarterMarketItemMgr::CheckInventory() {
+bool CExpandedBarterMarketItemMgr::HasMaterials() {
     inventoryCandidates.clear();
     const CGameState& state = GetGameState();
     const int inventoryCount = state.GetInventoryCount();

@@ -47,28 +47,28 @@ public:
     virtual ~CExpandedBarterMarketItemMgr() = default;
 
     void ClearAll();
-    void AddMarketItem(const ExpandedBarterOfferItem& received);
-    void MoveToChosen(const ItemListEntry& entry);
-    void MoveBackToMarket(const ItemListEntry& entry);
+    void AddItem(const ExpandedBarterOfferItem& received);
+    void SelectItem(const ItemListEntry& entry);
+    void UnselectItem(const ItemListEntry& entry);
 
-    const std::vector<ItemListEntry>& GetMarketItems() const { return marketItems; }
+    const std::vector<ItemListEntry>& GetItems() const { return marketItems; }
     const std::vector<ItemListEntry>& GetSelectedItems() const { return chosenItems; }
-    int GetChosenCountOfEntries() const { return static_cast<int>(chosenItems.size()); }
-    const std::vector<BarterNeed>& GetNeedItems() const { return needItems; }
+    int GetSelectedItemCount() const { return static_cast<int>(chosenItems.size()); }
+    const std::vector<BarterNeed>& GetMaterialTotals() const { return needItems; }
     int64_t GetPriceTotal() const { return priceTotal; }
 
-    bool FindMarketItem(int32_t slotIndex, ItemListEntry& out) const;
-    bool FindChosenItem(int32_t slotIndex, ItemListEntry& out) const;
-    int32_t GetMarketCount(int32_t slotIndex) const;   // 0 when none
-    int32_t GetChosenCount(int32_t slotIndex) const;   // 0 when none
-    float GetMarketWeight(int32_t slotIndex) const;    // -1 when none
-    float GetChosenWeight() const;
-    bool IsChosenByName(const std::string& itemId) const;
+    bool FindItem(int32_t slotIndex, ItemListEntry& out) const;
+    bool FindSelectedItem(int32_t slotIndex, ItemListEntry& out) const;
+    int32_t GetItemCount(int32_t slotIndex) const;   // 0 when none
+    int32_t GetSelectedCount(int32_t slotIndex) const;   // 0 when none
+    float GetItemWeight(int32_t slotIndex) const;    // -1 when none
+    float GetSelectedWeight() const;
+    bool IsSelectedItemId(const std::string& itemId) const;
 
     // Whether the inventory pays every need, lower refine levels first; each
     // need takes what the needs before it left. The candidates are rebuilt
     // from the inventory first and consumed by the check.
-    bool CheckInventory();
+    bool HasMaterials();
     // The candidates the last check left, by refine level.
     const std::multimap<int32_t, ItemInfo>& GetInventoryCandidates() const { return inventoryCandidates; }
 

@@ -772,6 +772,14 @@ public:
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
     // ---- h55-barter ----
+    // A barter offer or cart entry under the pointer (CGameModeDrag.cpp).
+    void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey);
+    // Requests 308 and 321: the barter carts as purchase requests
+    // (CGameModeBarterMarketRequests.cpp).
+    void SendBarterPurchase();
+    void SendExpandedBarterPurchase();
+    // A companion skill's level-up went out (request 67).
+    bool skillLevelUpPending_ = false;
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

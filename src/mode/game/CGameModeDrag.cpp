@@ -34,6 +34,9 @@ public:
     void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) override {
         mode_.BeginDragSkill(kind, skillId, name, level, slot);
     }
+    void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) override {
+        mode_.BeginDragBarterItem(kind, item, count, entryKey);
+    }
 
 private:
     CGameMode& mode_;
@@ -81,6 +84,22 @@ void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& name, i
     d.skillLevel = level;
     d.setSlot = slot;
     d.isSkill = 1;
+}
+
+void CGameMode::BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) {
+    HideItemCountWindow();
+    UIDragRecord& d = dragRecord;
+    d.Clear();
+    d.sourceKind = kind;
+    d.count = count;
+    d.amountFlag = count == 1 ? 1 : 0;
+    d.itemName = item.itemId;
+    const char* resource = item.GetResourceName();
+    d.resourceName = resource ? resource : "";
+    d.itemType = item.type;
+    d.identified = item.identified;
+    d.refineLevel = item.refine;
+    d.entryKey = entryKey;
 }
 
 void CGameMode::EndDrag() {

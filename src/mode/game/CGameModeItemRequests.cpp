@@ -1,6 +1,6 @@
 // The item requests of the game mode: wearing and taking off, the equipment
-// set exchange, a shortcut slot sent to the server, and the notices that go
-// out when the shop and barter windows close.
+// set exchange, a shortcut slot sent to the server, and the notice that goes
+// out when the para shop closes.
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -21,8 +21,6 @@ constexpr uint16_t kSetExchangeRequest = 0x0A9C;
 constexpr uint16_t kSetItemRequest = 0x0ACE;
 constexpr uint16_t kShortcutSlotRequest = 0x0B21;
 constexpr uint16_t kParaShopClose = 0x09D8;
-constexpr uint16_t kBarterClose = 0x0B12;
-constexpr uint16_t kExpandedBarterClose = 0x0B58;
 constexpr uint16_t kCashShopTabRequest = 0x0B6D;
 
 constexpr int kExchangeWindowId = 31;
@@ -129,12 +127,6 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
             break;
         case 292:
             w.U16(kParaShopClose);
-            break;
-        case 309:
-            w.U16(kBarterClose);
-            break;
-        case 322:
-            w.U16(kExpandedBarterClose);
             break;
         default:
             // 41 (a shortcut key) and 291 (closing windows) ask nothing of the server.

@@ -75,6 +75,11 @@ public:
     // (drag kind, item, count, source slot or location); nothing for an item of index 0.
     virtual void BeginDragItem(int kind, const ItemInfo& item, int count, int slot) = 0;
     virtual void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) = 0;
+    // A barter offer or cart entry: the item's id text, type, refine level
+    // and count, and the offer's key. Hosts without barters ignore it.
+    virtual void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) {
+        (void)kind, (void)item, (void)count, (void)entryKey;
+    }
 };
 
 void SetDragHost(DragHost* host);

@@ -56,67 +56,67 @@ TEST_F(CBarterMarketItemMgrTest, OneInstanceAtATime) {
 
 TEST_F(CBarterMarketItemMgrTest, MovingAllOfALimitedOfferRemovesItAndRebuildsTheOpenMarketWindow) {
     host.open = {334};
-    mgr->AddMarketItem(Offer(0, 3));
-    mgr->AddMarketItem(Offer(1, 5));
+    mgr->AddItem(Offer(0, 3));
+    mgr->AddItem(Offer(1, 5));
 
-    mgr->MoveToChosen(Moving(Offer(1, 5), 2));
-    EXPECT_EQ(mgr->GetMarketCount(1), 3);
-    EXPECT_EQ(mgr->GetChosenCount(1), 2);
+    mgr->SelectItem(Moving(Offer(1, 5), 2));
+    EXPECT_EQ(mgr->GetItemCount(1), 3);
+    EXPECT_EQ(mgr->GetSelectedCount(1), 2);
     EXPECT_TRUE(host.sent.empty()) << "nothing left the market";
 
-    mgr->MoveToChosen(Moving(Offer(0, 3), 3));
+    mgr->SelectItem(Moving(Offer(0, 3), 3));
     ItemCombineEntry found;
-    EXPECT_FALSE(mgr->FindMarketItem(0, found));
+    EXPECT_FALSE(mgr->FindItem(0, found));
     EXPECT_EQ(found.entryIndex, -1) << "a default entry when none";
     EXPECT_EQ(host.sent, (Sent{{334, 23}}));
 
-    mgr->MoveToChosen(Moving(Offer(1, 5), 1));
+    mgr->SelectItem(Moving(Offer(1, 5), 1));
     ASSERT_EQ(mgr->GetSelectedItemList().size(), 2u) << "a slot chosen again adds to its entry";
     EXPECT_EQ(mgr->GetSelectedItemList()[0].entryIndex, 1) << "kept in the order first chosen";
-    EXPECT_EQ(mgr->GetChosenCount(1), 3);
-    EXPECT_EQ(mgr->GetChosenListSize(), 2);
+    EXPECT_EQ(mgr->GetSelectedCount(1), 3);
+    EXPECT_EQ(mgr->GetSelectedItemCount(), 2);
 
     host.open.clear();
-    mgr->MoveToChosen(Moving(Offer(1, 5), 2));
+    mgr->SelectItem(Moving(Offer(1, 5), 2));
     EXPECT_TRUE(mgr->GetItemList().empty());
     EXPECT_EQ(host.sent.size(), 1u) << "a closed window is not told";
 }
 
 TEST_F(CBarterMarketItemMgrTest, AnUnlimitedOfferNeverRunsOut) {
-    mgr->AddMarketItem(Offer(4, -1));
-    mgr->MoveToChosen(Moving(Offer(4, -1), 250));
-    mgr->MoveBackToMarket(Moving(Offer(4, -1), 50));
-    EXPECT_EQ(mgr->GetMarketCount(4), -1);
-    EXPECT_EQ(mgr->GetChosenCount(4), 200);
+    mgr->AddItem(Offer(4, -1));
+    mgr->SelectItem(Moving(Offer(4, -1), 250));
+    mgr->UnselectItem(Moving(Offer(4, -1), 50));
+    EXPECT_EQ(mgr->GetItemCount(4), -1);
+    EXPECT_EQ(mgr->GetSelectedCount(4), 200);
 }
 
 TEST_F(CBarterMarketItemMgrTest, MovingBackReturnsTheCountAndDropsAnEmptiedChoice) {
     host.open = {334, 335};
-    mgr->AddMarketItem(Offer(0, 4));
-    mgr->MoveToChosen(Moving(Offer(0, 4), 3));
-    mgr->MoveBackToMarket(Moving(Offer(0, 4), 1));
-    EXPECT_EQ(mgr->GetMarketCount(0), 2);
-    EXPECT_EQ(mgr->GetChosenCount(0), 2);
+    mgr->AddItem(Offer(0, 4));
+    mgr->SelectItem(Moving(Offer(0, 4), 3));
+    mgr->UnselectItem(Moving(Offer(0, 4), 1));
+    EXPECT_EQ(mgr->GetItemCount(0), 2);
+    EXPECT_EQ(mgr->GetSelectedCount(0), 2);
     EXPECT_TRUE(host.sent.empty());
 
-    mgr->MoveBackToMarket(Moving(Offer(0, 4), 2));
-    EXPECT_EQ(mgr->GetMarketCount(0), 4);
-    EXPECT_EQ(mgr->GetChosenListSize(), 0);
+    mgr->UnselectItem(Moving(Offer(0, 4), 2));
+    EXPECT_EQ(mgr->GetItemCount(0), 4);
+    EXPECT_EQ(mgr->GetSelectedItemCount(), 0);
     EXPECT_EQ(host.sent, (Sent{{335, 23}}));
 
     // A market entry taken whole comes back as a new entry at the end, and a
     // slot that was never chosen still reaches the market.
-    mgr->AddMarketItem(Offer(1, 2));
-    mgr->MoveToChosen(Moving(Offer(0, 4), 4));
-    mgr->MoveBackToMarket(Moving(Offer(0, 4), 1));
-    mgr->MoveBackToMarket(Moving(Offer(9, 6), 6));
+    mgr->AddItem(Offer(1, 2));
+    mgr->SelectItem(Moving(Offer(0, 4), 4));
+    mgr->UnselectItem(Moving(Offer(0, 4), 1));
+    mgr->UnselectItem(Moving(Offer(9, 6), 6));
     ASSERT_EQ(mgr->GetItemList().size(), 3u);
     EXPECT_EQ(mgr->GetItemList()[0].entryIndex, 1);
     EXPECT_EQ(mgr->GetItemList()[1].entryIndex, 0);
     EXPECT_EQ(mgr->GetItemList()[1].count, 1);
     EXPECT_EQ(mgr->GetItemList()[2].entryIndex, 9);
-    EXPECT_EQ(mgr->GetChosenCount(0), 3);
-    EXPECT_EQ(mgr->GetChosenListSize(), 1) << "the unknown slot left the chosen list alone";
+    EXPECT_EQ(mgr->GetSelectedCount(0), 3);
+    EXPECT_EQ(mgr->GetSelectedItemCount(), 1) << "the unknown slot left the chosen list alone";
 }
 
 TEST_F(CBarterMarketItemMgrTest, NeedTotalsAreKeptPerCurrencyItem) {
@@ -141,19 +141,19 @@ TEST_F(CBarterMarketItemMgrTest, NeedTotalsAreKeptPerCurrencyItem) {
     for (const Case& c : cases) {
         mgr->ClearAll();
         for (const ItemCombineEntry& e : c.chosen) {
-            mgr->AddMarketItem(Offer(e.entryIndex, -1, e.exchangeItemId, e.price));
-            mgr->MoveToChosen(e);
+            mgr->AddItem(Offer(e.entryIndex, -1, e.exchangeItemId, e.price));
+            mgr->SelectItem(e);
         }
         EXPECT_EQ(mgr->GetNeedItemMap(), c.need) << c.what;
     }
 
     // Moving back recomputes: a currency no longer paid has no key.
     mgr->ClearAll();
-    mgr->AddMarketItem(Offer(0, -1, kShells, 5));
-    mgr->AddMarketItem(Offer(1, -1, kPearls, 2));
-    mgr->MoveToChosen(Moving(Offer(0, -1, kShells, 5), 2));
-    mgr->MoveToChosen(Moving(Offer(1, -1, kPearls, 2), 1));
-    mgr->MoveBackToMarket(Moving(Offer(1, -1, kPearls, 2), 1));
+    mgr->AddItem(Offer(0, -1, kShells, 5));
+    mgr->AddItem(Offer(1, -1, kPearls, 2));
+    mgr->SelectItem(Moving(Offer(0, -1, kShells, 5), 2));
+    mgr->SelectItem(Moving(Offer(1, -1, kPearls, 2), 1));
+    mgr->UnselectItem(Moving(Offer(1, -1, kPearls, 2), 1));
     EXPECT_EQ(mgr->GetNeedItemMap(), (std::map<int32_t, int64_t>{{kShells, 10}}));
     mgr->ClearAll();
     EXPECT_TRUE(mgr->GetNeedItemMap().empty());
@@ -161,25 +161,25 @@ TEST_F(CBarterMarketItemMgrTest, NeedTotalsAreKeptPerCurrencyItem) {
 }
 
 TEST_F(CBarterMarketItemMgrTest, LookupsByIndexAndName) {
-    mgr->AddMarketItem(Offer(0, 9, 7001, 1, "5101"));
-    mgr->AddMarketItem(Offer(1, 9, 7001, 1, "5102"));
-    mgr->AddMarketItem(Offer(2, 9, 7001, 1, "5101"));
-    mgr->MoveToChosen(Moving(Offer(0, 9, 7001, 1, "5101"), 2));
-    mgr->MoveToChosen(Moving(Offer(2, 9, 7001, 1, "5101"), 5));
+    mgr->AddItem(Offer(0, 9, 7001, 1, "5101"));
+    mgr->AddItem(Offer(1, 9, 7001, 1, "5102"));
+    mgr->AddItem(Offer(2, 9, 7001, 1, "5101"));
+    mgr->SelectItem(Moving(Offer(0, 9, 7001, 1, "5101"), 2));
+    mgr->SelectItem(Moving(Offer(2, 9, 7001, 1, "5101"), 5));
 
-    EXPECT_EQ(mgr->GetMarketWeight(1), 3);
-    EXPECT_EQ(mgr->GetMarketWeight(42), -1);
-    EXPECT_EQ(mgr->GetMarketCount(42), 0);
-    EXPECT_EQ(mgr->GetChosenCount(1), 0);
-    EXPECT_FLOAT_EQ(mgr->GetChosenWeight(), 21.0f);
-    EXPECT_TRUE(mgr->IsChosenByName("5101"));
-    EXPECT_FALSE(mgr->IsChosenByName("5102"));
-    EXPECT_FALSE(mgr->IsChosenByName("510")) << "the whole text must match";
-    EXPECT_EQ(mgr->SumChosenCountByName("5101"), 7);
+    EXPECT_EQ(mgr->GetItemWeight(1), 3);
+    EXPECT_EQ(mgr->GetItemWeight(42), -1);
+    EXPECT_EQ(mgr->GetItemCount(42), 0);
+    EXPECT_EQ(mgr->GetSelectedCount(1), 0);
+    EXPECT_FLOAT_EQ(mgr->GetSelectedWeight(), 21.0f);
+    EXPECT_TRUE(mgr->IsSelectedItemId("5101"));
+    EXPECT_FALSE(mgr->IsSelectedItemId("5102"));
+    EXPECT_FALSE(mgr->IsSelectedItemId("510")) << "the whole text must match";
+    EXPECT_EQ(mgr->GetSelectedCountByItemId("5101"), 7);
     ItemCombineEntry found;
-    ASSERT_TRUE(mgr->FindChosenItem(2, found));
+    ASSERT_TRUE(mgr->FindSelectedItem(2, found));
     EXPECT_EQ(found.count, 5);
-    EXPECT_FALSE(mgr->FindChosenItem(1, found));
+    EXPECT_FALSE(mgr->FindSelectedItem(1, found));
 }
 
 }  // namespace barter_test

@@ -42,14 +42,14 @@ protected:
     // The market entry of a slot with the count the player moves.
     ItemListEntry Moving(int32_t slot, int32_t count) const {
         ItemListEntry e;
-        EXPECT_TRUE(mgr->FindMarketItem(slot, e)) << slot;
+        EXPECT_TRUE(mgr->FindItem(slot, e)) << slot;
         e.count = count;
         return e;
     }
     using Needs = std::vector<std::tuple<uint32_t, int32_t, int64_t, int32_t>>;
     Needs NeedsNow() const {
         Needs needs;
-        for (const BarterNeed& n : mgr->GetNeedItems()) needs.emplace_back(n.currencyId, n.minRefine, n.total, n.extra);
+        for (const BarterNeed& n : mgr->GetMaterialTotals()) needs.emplace_back(n.currencyId, n.minRefine, n.total, n.extra);
         return needs;
     }
 
@@ -61,10 +61,10 @@ TEST_F(CExpandedBarterMarketItemMgrTest, AReceivedItemBecomesAMarketEntry) {
     EXPECT_FALSE(CExpandedBarterMarketItemMgr::CreateInstance());
     ExpandedBarterOfferItem light = Received(5, -1, 300, {{kAmber, 4, 2, 9}});
     light.weight = -15;
-    mgr->AddMarketItem(Received(2, 8, 100));
-    mgr->AddMarketItem(light);
-    ASSERT_EQ(mgr->GetMarketItems().size(), 2u);
-    const ItemListEntry& e = mgr->GetMarketItems()[1];
+    mgr->AddItem(Received(2, 8, 100));
+    mgr->AddItem(light);
+    ASSERT_EQ(mgr->GetItems().size(), 2u);
+    const ItemListEntry& e = mgr->GetItems()[1];
     EXPECT_EQ(e.itemId, "6201");
     EXPECT_EQ(e.type, 3);
     EXPECT_EQ(e.count, -1);
@@ -77,63 +77,63 @@ TEST_F(CExpandedBarterMarketItemMgrTest, AReceivedItemBecomesAMarketEntry) {
     ASSERT_EQ(e.exchangeItems.size(), 1u);
     EXPECT_EQ(e.exchangeItems[0].minRefine, 4);
     EXPECT_EQ(e.exchangeItems[0].extra, 9);
-    EXPECT_FLOAT_EQ(mgr->GetMarketWeight(2), 4.0f);
-    EXPECT_FLOAT_EQ(mgr->GetMarketWeight(77), -1.0f);
-    EXPECT_FALSE(mgr->GetMarketItems()[0].unlimited);
+    EXPECT_FLOAT_EQ(mgr->GetItemWeight(2), 4.0f);
+    EXPECT_FLOAT_EQ(mgr->GetItemWeight(77), -1.0f);
+    EXPECT_FALSE(mgr->GetItems()[0].unlimited);
 }
 
 TEST_F(CExpandedBarterMarketItemMgrTest, ASoldOutEntryStaysWithCountZero) {
     host.open = {341, 342};
-    mgr->AddMarketItem(Received(0, 2, 10));
-    mgr->AddMarketItem(Received(1, -1, 10));
-    mgr->MoveToChosen(Moving(0, 3));
-    mgr->MoveToChosen(Moving(1, 40));
-    EXPECT_EQ(mgr->GetMarketCount(0), 0);
-    EXPECT_EQ(mgr->GetMarketItems().size(), 2u);
-    EXPECT_EQ(mgr->GetMarketCount(1), -1);
-    EXPECT_EQ(mgr->GetChosenCount(0), 3);
-    EXPECT_EQ(mgr->GetChosenCountOfEntries(), 2);
-    EXPECT_FLOAT_EQ(mgr->GetChosenWeight(), 4.0f * 43);
+    mgr->AddItem(Received(0, 2, 10));
+    mgr->AddItem(Received(1, -1, 10));
+    mgr->SelectItem(Moving(0, 3));
+    mgr->SelectItem(Moving(1, 40));
+    EXPECT_EQ(mgr->GetItemCount(0), 0);
+    EXPECT_EQ(mgr->GetItems().size(), 2u);
+    EXPECT_EQ(mgr->GetItemCount(1), -1);
+    EXPECT_EQ(mgr->GetSelectedCount(0), 3);
+    EXPECT_EQ(mgr->GetSelectedItemCount(), 2);
+    EXPECT_FLOAT_EQ(mgr->GetSelectedWeight(), 4.0f * 43);
     EXPECT_TRUE(host.sent.empty()) << "the expanded windows rebuild themselves";
 
-    mgr->MoveBackToMarket(Moving(0, 3));
-    EXPECT_EQ(mgr->GetMarketCount(0), 3);
-    EXPECT_EQ(mgr->GetChosenCountOfEntries(), 1);
+    mgr->UnselectItem(Moving(0, 3));
+    EXPECT_EQ(mgr->GetItemCount(0), 3);
+    EXPECT_EQ(mgr->GetSelectedItemCount(), 1);
     EXPECT_EQ(mgr->GetSelectedItems()[0].entryIndex, 1) << "later entries move up";
-    EXPECT_TRUE(mgr->IsChosenByName("6201"));
+    EXPECT_TRUE(mgr->IsSelectedItemId("6201"));
     mgr->ClearAll();
-    EXPECT_TRUE(mgr->GetMarketItems().empty());
+    EXPECT_TRUE(mgr->GetItems().empty());
     EXPECT_EQ(mgr->GetPriceTotal(), 0);
 }
 
 TEST_F(CExpandedBarterMarketItemMgrTest, NeedsAreKeptPerCurrencyAndMinimumRefine) {
-    mgr->AddMarketItem(Received(0, -1, 0, {{kAmber, 0, 2, 0}, {kAmber, 7, 1, 3}}));
-    mgr->AddMarketItem(Received(1, -1, 0, {{kJade, 0, 5, 0}, {kAmber, 7, 2, 0}}));
-    mgr->MoveToChosen(Moving(0, 4));
+    mgr->AddItem(Received(0, -1, 0, {{kAmber, 0, 2, 0}, {kAmber, 7, 1, 3}}));
+    mgr->AddItem(Received(1, -1, 0, {{kJade, 0, 5, 0}, {kAmber, 7, 2, 0}}));
+    mgr->SelectItem(Moving(0, 4));
     EXPECT_EQ(NeedsNow(), (Needs{{kAmber, 0, 8, 0}, {kAmber, 7, 4, 3}}));
 
-    mgr->MoveToChosen(Moving(1, 1));
+    mgr->SelectItem(Moving(1, 1));
     EXPECT_EQ(NeedsNow(), (Needs{{kAmber, 0, 8, 0}, {kAmber, 7, 6, 3}, {kJade, 0, 5, 0}}));
 
-    mgr->MoveBackToMarket(Moving(0, 4));
+    mgr->UnselectItem(Moving(0, 4));
     EXPECT_EQ(NeedsNow(), (Needs{{kAmber, 7, 2, 3}, {kJade, 0, 5, 0}})) << "a need paid down to 0 goes";
 
     // An amount times a count past 32 bits.
-    mgr->AddMarketItem(Received(2, -1, 0, {{kJade, 1, 1'500'000'000, 0}}));
-    mgr->MoveToChosen(Moving(2, 4));
+    mgr->AddItem(Received(2, -1, 0, {{kJade, 1, 1'500'000'000, 0}}));
+    mgr->SelectItem(Moving(2, 4));
     EXPECT_EQ(std::get<2>(NeedsNow().back()), 6'000'000'000);
 }
 
 TEST_F(CExpandedBarterMarketItemMgrTest, ThePriceTotalIsSixtyFourBitsThroughout) {
-    for (int32_t slot = 0; slot < 3; ++slot) mgr->AddMarketItem(Received(slot, -1, 1'000'000'000));
-    for (int32_t slot = 0; slot < 3; ++slot) mgr->MoveToChosen(Moving(slot, 2));
+    for (int32_t slot = 0; slot < 3; ++slot) mgr->AddItem(Received(slot, -1, 1'000'000'000));
+    for (int32_t slot = 0; slot < 3; ++slot) mgr->SelectItem(Moving(slot, 2));
     EXPECT_EQ(mgr->GetPriceTotal(), 6'000'000'000);
 
     mgr->ClearAll();
-    mgr->AddMarketItem(Received(0, -1, 2'000'000'000));
-    mgr->MoveToChosen(Moving(0, 3));
+    mgr->AddItem(Received(0, -1, 2'000'000'000));
+    mgr->SelectItem(Moving(0, 3));
     EXPECT_EQ(mgr->GetPriceTotal(), 6'000'000'000) << "one entry's product does not wrap";
-    mgr->MoveBackToMarket(Moving(0, 1));
+    mgr->UnselectItem(Moving(0, 1));
     EXPECT_EQ(mgr->GetPriceTotal(), 4'000'000'000);
 }
 
@@ -191,10 +191,10 @@ TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryPaysLowerRefinesFirst) {
             GetGameState().AddInventoryItem(item, false);
         }
         for (size_t i = 0; i < c.needs.size(); ++i) {
-            mgr->AddMarketItem(Received(static_cast<int32_t>(i), -1, 0, {c.needs[i]}));
-            mgr->MoveToChosen(Moving(static_cast<int32_t>(i), 1));
+            mgr->AddItem(Received(static_cast<int32_t>(i), -1, 0, {c.needs[i]}));
+            mgr->SelectItem(Moving(static_cast<int32_t>(i), 1));
         }
-        EXPECT_EQ(mgr->CheckInventory(), c.paid) << c.what;
+        EXPECT_EQ(mgr->HasMaterials(), c.paid) << c.what;
         if (!c.paid) continue;
         std::vector<std::pair<int32_t, int32_t>> left;
         for (const auto& [refine, item] : mgr->GetInventoryCandidates())
@@ -210,11 +210,11 @@ TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryRebuildsItsCandidatesEach
     item.count = 1;
     item.identified = 1;
     GetGameState().AddInventoryItem(item, false);
-    mgr->AddMarketItem(Received(0, -1, 0, {{kAmber, 0, 1, 0}}));
-    mgr->MoveToChosen(Moving(0, 1));
-    EXPECT_TRUE(mgr->CheckInventory());
+    mgr->AddItem(Received(0, -1, 0, {{kAmber, 0, 1, 0}}));
+    mgr->SelectItem(Moving(0, 1));
+    EXPECT_TRUE(mgr->HasMaterials());
     EXPECT_TRUE(mgr->GetInventoryCandidates().empty()) << "the one item was used";
-    EXPECT_TRUE(mgr->CheckInventory()) << "a second check starts from the inventory again";
+    EXPECT_TRUE(mgr->HasMaterials()) << "a second check starts from the inventory again";
 }
 
 }  // namespace barter_test

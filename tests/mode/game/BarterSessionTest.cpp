@@ -47,15 +47,15 @@ TEST_F(GameModeSession, TheTradersOffersFillTheBarterMarkets) {
     EXPECT_NE(windows.GetWindow(334), nullptr);
     EXPECT_NE(windows.GetWindow(335), nullptr);
     ItemCombineEntry blade;
-    ASSERT_TRUE(barter->FindMarketItem(0, blade));
+    ASSERT_TRUE(barter->FindItem(0, blade));
     EXPECT_EQ(blade.itemId, "1201");
     EXPECT_EQ(blade.count, 2);
-    barter->MoveToChosen(blade);
+    barter->SelectItem(blade);
     EXPECT_EQ(barter->GetNeedItemMap().at(11701), 6);
-    EXPECT_EQ(barter->GetMarketCount(0), 0) << "sold out: gone from the market";
+    EXPECT_EQ(barter->GetItemCount(0), 0) << "sold out: gone from the market";
 
     Say(*game, "!barter2");
-    ASSERT_TRUE(RunUntil(*game, [&] { return expanded->GetMarketItems().size() == 2; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return expanded->GetItems().size() == 2; }));
     EXPECT_NE(windows.GetWindow(341), nullptr);
     EXPECT_NE(windows.GetWindow(342), nullptr);
     EXPECT_EQ(barter->GetItemList().size(), 1u) << "the other market keeps its offer";
@@ -64,14 +64,14 @@ TEST_F(GameModeSession, TheTradersOffersFillTheBarterMarkets) {
     state.GetInventoryItemByItemId(tonics, 11701, false);
     ASSERT_GT(tonics.count, 2);
     ItemListEntry offer;
-    ASSERT_TRUE(expanded->FindMarketItem(0, offer));
+    ASSERT_TRUE(expanded->FindItem(0, offer));
     offer.count = 1;
-    expanded->MoveToChosen(offer);
+    expanded->SelectItem(offer);
     EXPECT_EQ(expanded->GetPriceTotal(), 1500);
-    EXPECT_TRUE(expanded->CheckInventory()) << "two tonics for one blade";
+    EXPECT_TRUE(expanded->HasMaterials()) << "two tonics for one blade";
     offer.count = tonics.count;
-    expanded->MoveToChosen(offer);
-    EXPECT_FALSE(expanded->CheckInventory()) << "more tonics than the character carries";
+    expanded->SelectItem(offer);
+    EXPECT_FALSE(expanded->HasMaterials()) << "more tonics than the character carries";
 
     game.reset();
     tal::UninstallShellHosts();

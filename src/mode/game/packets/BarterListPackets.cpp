@@ -24,7 +24,7 @@ bool OnBarterOffer(CGameMode&, const uint8_t* packet, int length, int) {
     if (!barter::ReadBarterOffer(packet, length, entries)) return false;
     if (CBarterMarketItemMgr* market = CBarterMarketItemMgr::GetInstance()) {
         market->ClearAll();
-        for (const ItemCombineEntry& entry : entries) market->AddMarketItem(entry);
+        for (const ItemCombineEntry& entry : entries) market->AddItem(entry);
     }
     MakeAndRebuild(CBarterMarketItemMgr::kMarketWindowId);
     MakeAndRebuild(CBarterMarketItemMgr::kPurchaseWindowId);
@@ -36,7 +36,7 @@ bool OnExpandedBarterOffer(CGameMode&, const uint8_t* packet, int length, int) {
     if (!barter::ReadExpandedBarterOffer(packet, length, items)) return false;
     if (CExpandedBarterMarketItemMgr* market = CExpandedBarterMarketItemMgr::GetInstance()) {
         market->ClearAll();
-        for (const ExpandedBarterOfferItem& item : items) market->AddMarketItem(item);
+        for (const ExpandedBarterOfferItem& item : items) market->AddItem(item);
     }
     MakeAndRebuild(CExpandedBarterMarketItemMgr::kMarketWindowId);
     MakeAndRebuild(CExpandedBarterMarketItemMgr::kPurchaseWindowId);

@@ -1,7 +1,6 @@
 // The newer vending and buying-store packets with their closing times, the
 // shop-making requests of both window families, the shops of another
-// currency, the cash shop's ninth tab, the cart's values and item merging.
-#include "foundation/ByteWriter.h"
+// currency, the cash shop's ninth tab and the cart's values.
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -33,23 +32,18 @@ constexpr int kShopParaShopWindow = 254;
 constexpr int kShopParaPurchaseWindow = 255;
 constexpr int kShopParaResultWindow = 256;
 constexpr int kShopCashWindow = 318;
-constexpr int kShopMergeWindow = 227;
 constexpr int kShopChatRoomMakeWindow = 27;
 constexpr int kShopChatRoomWindow = 28;
 
 constexpr int kShopRebuildMsg = 23;
 constexpr int kShopOwnerMsg = 28;
-constexpr int kShopIndexListMsg = 34;
 constexpr int kShopHeightMsg = 36;
-constexpr int kShopMergeDoneMsg = 60;
 constexpr int kShopValueMsg = 119;
 constexpr int kShopRefused1Msg = 297;
 constexpr int kShopRefused2Msg = 299;
 constexpr int kShopCashTab = 9;
 
 constexpr uint32_t kShopRed = 0x000000FF;
-constexpr uint32_t kShopNoticeColour = 0x0064FFFF;
-constexpr uint16_t kShopMergeCancel = 0x0974;
 
 void ShopChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0, 0); }
 
@@ -327,46 +321,6 @@ bool OnCartValues(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x096D: the items that may be merged; with none the merge is called off
-// at once.
-bool OnMergeList(CGameMode& mode, const uint8_t* packet, int length, int) {
-    constexpr int kHeader = 4;
-    if (length < kHeader) return false;
-    const int count = RecordCount(length, kHeader, 2);
-    if (count == 0) {
-        ByteWriter w;
-        w.U16(kShopMergeCancel);
-        mode.GetConnection().Send(static_cast<int>(w.Size()), w.Bytes().data());
-        return true;
-    }
-    std::vector<uint16_t> indexes(static_cast<size_t>(count));
-    ByteReader r = ReaderAt(packet, length, kHeader);
-    for (uint16_t& index : indexes) index = r.U16();
-    if (!r.Ok()) return false;
-    ShopTell(ShopOpen(kShopMergeWindow), kShopIndexListMsg, reinterpret_cast<intptr_t>(indexes.data()), count);
-    return true;
-}
-
-// 0x096F: the merge's result; the merge window closes either way.
-bool OnMergeResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint16_t value1 = r.U16();
-    const uint16_t value2 = r.U16();
-    const uint8_t result = r.U8();
-    if (!r.Ok()) return false;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (result == 0) {
-        ShopChatLine(2171, kShopNoticeColour);
-        ShopTell(windows.GetWindow(kShopMergeWindow), kShopMergeDoneMsg, value1, value2);
-    } else if (result == 1) {
-        ShopChatLine(2172, kShopRed);
-    } else if (result == 2) {
-        ShopChatLine(2173, kShopRed);
-    }
-    windows.DeleteWindow(kShopMergeWindow);
-    return true;
-}
-
 }  // namespace
 
 void AddShopPacketHandlers(PacketTable& table) {
@@ -379,8 +333,6 @@ void AddShopPacketHandlers(PacketTable& table) {
     table.Add(0x0AAB, OnParaTradeResult);
     table.Add(0x0B4D, OnCashTabList);
     table.Add(0x0ABD, OnCartValues);
-    table.Add(0x096D, OnMergeList);
-    table.Add(0x096F, OnMergeResult);
 }
 
 }  // namespace tal::packets

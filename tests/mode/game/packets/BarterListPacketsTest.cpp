@@ -76,16 +76,16 @@ protected:
 TEST_F(BarterListPacketsTest, AnOfferRefillsTheMarketAndRebuildsBothWindows) {
     ASSERT_TRUE(Handle(Offer({{0, 3}, {1, -1}})));
     ASSERT_EQ(barter->GetItemList().size(), 2u);
-    EXPECT_EQ(barter->GetMarketCount(0), 3);
-    EXPECT_EQ(barter->GetMarketWeight(0), 8);
+    EXPECT_EQ(barter->GetItemCount(0), 3);
+    EXPECT_EQ(barter->GetItemWeight(0), 8);
     EXPECT_TRUE(barter->GetItemList()[1].unlimited);
     EXPECT_EQ(ProbeNotes()[334], Rebuilt());
     EXPECT_EQ(ProbeNotes()[335], Rebuilt());
 
     // With the market window open, an offer taken whole rebuilds it.
     ItemCombineEntry all;
-    ASSERT_TRUE(barter->FindMarketItem(0, all));
-    barter->MoveToChosen(all);
+    ASSERT_TRUE(barter->FindItem(0, all));
+    barter->SelectItem(all);
     EXPECT_EQ(ProbeNotes()[334].size(), 2u);
     EXPECT_EQ(barter->GetNeedItemMap().at(7001), 75);
 
@@ -95,7 +95,7 @@ TEST_F(BarterListPacketsTest, AnOfferRefillsTheMarketAndRebuildsBothWindows) {
     UIWindowMgr::GetInstance().DeleteWindow(335);
     ASSERT_TRUE(Handle(Offer({})));
     EXPECT_TRUE(barter->GetItemList().empty());
-    EXPECT_EQ(barter->GetChosenListSize(), 0);
+    EXPECT_EQ(barter->GetSelectedItemCount(), 0);
     EXPECT_TRUE(barter->GetNeedItemMap().empty());
     EXPECT_EQ(ProbeNotes()[334], Rebuilt());
     EXPECT_EQ(ProbeNotes()[335], Rebuilt());
@@ -107,12 +107,12 @@ TEST_F(BarterListPacketsTest, AnExpandedOfferRefillsItsMarketAndRebuildsBothWind
     stale.entryIndex = 9;
     stale.count = 1;
     stale.price = 5;
-    expanded->MoveToChosen(stale);
+    expanded->SelectItem(stale);
     ASSERT_TRUE(Handle(ExpandedOffer(2, 1)));
-    EXPECT_EQ(expanded->GetMarketItems().size(), 2u);
-    EXPECT_EQ(expanded->GetChosenCountOfEntries(), 0);
+    EXPECT_EQ(expanded->GetItems().size(), 2u);
+    EXPECT_EQ(expanded->GetSelectedItemCount(), 0);
     EXPECT_EQ(expanded->GetPriceTotal(), 0);
-    EXPECT_FLOAT_EQ(expanded->GetMarketWeight(1), 6.0f);
+    EXPECT_FLOAT_EQ(expanded->GetItemWeight(1), 6.0f);
     EXPECT_EQ(ProbeNotes()[341], Rebuilt());
     EXPECT_EQ(ProbeNotes()[342], Rebuilt());
     EXPECT_TRUE(ProbeNotes()[334].empty());
@@ -137,7 +137,7 @@ TEST_F(BarterListPacketsTest, DamagedOffersChangeNothingAndMakeNoWindow) {
         Dispatch(packet);
     }
     EXPECT_EQ(barter->GetItemList().size(), 1u);
-    EXPECT_EQ(expanded->GetMarketItems().size(), 1u);
+    EXPECT_EQ(expanded->GetItems().size(), 1u);
     for (int id : {334, 335, 341, 342}) {
         EXPECT_TRUE(ProbeNotes()[id].empty()) << id;
         EXPECT_EQ(UIWindowMgr::GetInstance().GetWindow(id), nullptr) << id;

@@ -1,0 +1,32 @@
+#pragma once
+// The barter market's offers (window 334): one row per offer with its stock,
+// the exchange item and its price per unit. Offers are dragged to the cart
+// (335) and cart entries dragged back; the lists live in the barter manager.
+#include "ui/windows/items/base/UIItemBaseWnd.h"
+
+struct UIWndInfo;
+
+class UIBartermarketWnd : public UIItemBaseWnd {
+public:
+    static constexpr int kBottomSpace = 46;  // title, button bar and balance strip
+
+    void StoreInfo() override;
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    void DragAndDrop(int x, int y, void* dragRecord) override;
+    void OnLBtnDown(int x, int y) override;
+    void OnLBtnDblClk(int, int) override {}
+    void OnMouseHover(int x, int y) override;
+    void OnRBtnDown(int x, int y) override;
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    // List position of the offer in the row under the point, -1 for none.
+    int RowEntryAt(int x, int y) const;
+
+    int32_t selectedPosition = 0;
+    UIWndInfo* layout = nullptr;
+
+private:
+    void Rebuild();
+    void ReturnFromCart();
+};
