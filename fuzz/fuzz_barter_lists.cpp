@@ -1,13 +1,16 @@
 // Feeds each input to the two barter offers' handlers, then moves every
 // offered entry to the purchase list and back with the counts the offer
 // gave, and checks the expanded needs against the inventory, so that the
-// totals of hostile counts and prices run under the sanitizers. The first
-// byte picks the packet, the rest is the packet after its id and length.
+// totals of hostile counts and prices run under the sanitizers. The market
+// windows and the merge window are the real ones, so they rebuild from what
+// the lists left. The first byte picks the packet (the offers, the merge
+// list or the merge result), the rest is the packet after its id and length.
 #include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
 #include "contents/barter/CBarterMarketItemMgr.h"
 #include "contents/barter/CExpandedBarterMarketItemMgr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/ItemWindows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tal::fuzz::Quiet();
         CBarterMarketItemMgr::CreateInstance();
         CExpandedBarterMarketItemMgr::CreateInstance();
+        RegisterBarterWindows();
         return new tal::fuzz::FuzzGameMode;
     }();
     if (size < 1 || size > 0xFFFF - 4) return 0;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (data[0] & 2) {
+        // The merge list carries its length; the result is 7 bytes.
+        const bool list = data[0] & 1;
+        fixture->Feed(list ? 0x096D : 0x096F, list, data + 1, size - 1);
+        windows.DeleteWindow(227);
+        windows.DeleteRemovedWindows();
+        return 0;
+    }
     const bool expanded = data[0] & 1;
     fixture->Feed(expanded ? 0x0B56 : 0x0B0E, true, data + 1, size - 1);
 
@@ -39,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const ItemCombineEntry& entry : offer) market.UnselectItem(entry);
         market.ClearAll();
     }
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (int id : {334, 335, 341, 342}) windows.DeleteWindow(id);
     windows.DeleteRemovedWindows();
     return 0;

@@ -770,6 +770,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
             // ---- h55-barter ----
+            for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -827,6 +828,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
         // ---- h55-barter ----
+        case tal::practice::kBarterPurchase:
+        case tal::practice::kExpandedBarterPurchase: {
+            if (!client.ready) return;
+            const bool paid = id == tal::practice::kBarterPurchase
+                                  ? tal::practice::TakeBarterPurchase(client.items, p, static_cast<size_t>(n))
+                                  : tal::practice::TakeExpandedBarterPurchase(client.items, p, static_cast<size_t>(n));
+            if (!paid) return;
+            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+            return;
+        }
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
@@ -1141,6 +1153,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kNpcCloseRequest:
         case tal::practice::kNpcWarpAnswer: {
             if (!client.ready) return;
+            if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
+                return Queue(client, offer);
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
                 client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
             for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);

@@ -82,6 +82,18 @@ std::vector<uint8_t> MessageTable() {
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
         // ---- h55-barter ----
+        // Barter markets, item merge and the companion skill lists.
+        {55, "You do not carry enough florin."}, {56, "You cannot carry that much."},
+        {119, "Only one of that equipment at a time."}, {186, "Barter market"}, {3689, "Barter cart"},
+        {3553, "%s x %d"}, {3554, "The exchange failed."}, {3556, "You lack the goods to exchange."},
+        {3557, "Sold out."}, {3567, "You may hold at most %d of one item."}, {3568, "Your bag has no room."},
+        {3569, "Only one of that item at a time."}, {3665, "Worn goods cannot be exchanged."},
+        {3691, "You may hold at most %d of one item."}, {3692, "At most %d of one offer."},
+        {1704, "At most %d of one item."}, {3699, "Florin: %d"},
+        {2169, "Merge items (Ctrl+click: every stack)"}, {2170, "Choose two or more stacks of one item."},
+        {2171, "The stacks are merged."}, {2172, "Only one kind of item merges at a time."},
+        {2173, "A merged stack may not pass 30,000."}, {937, "Companion skills"}, {1262, "Hireling skills"},
+        {284, "Skill points : %d"}, {286, "Passive"}, {322, "Skill information"},
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.

@@ -105,6 +105,9 @@ public:
     bool CreateBarterMarketItemMgr() override;
     bool CreateExpandedBarterMarketItemMgr() override;
     void DestroyBarterMarketItemMgrs() override;
+    // The companion skill lists rebuild (GameModeHostsBarter.cpp).
+    void RedrawHomunSkillWindows() override;
+    void RedrawMercSkillWindows() override;
 };
 
 // The ground grid's camera and ground: the game mode's view and the

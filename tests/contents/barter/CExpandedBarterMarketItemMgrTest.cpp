@@ -137,7 +137,7 @@ TEST_F(CExpandedBarterMarketItemMgrTest, ThePriceTotalIsSixtyFourBitsThroughout)
     EXPECT_EQ(mgr->GetPriceTotal(), 4'000'000'000);
 }
 
-TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryPaysLowerRefinesFirst) {
+TEST_F(CExpandedBarterMarketItemMgrTest, HasMaterialsPaysLowerRefinesFirst) {
     struct Held {
         uint32_t id;
         int32_t refine;
@@ -203,7 +203,7 @@ TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryPaysLowerRefinesFirst) {
     }
 }
 
-TEST_F(CExpandedBarterMarketItemMgrTest, CheckInventoryRebuildsItsCandidatesEachTime) {
+TEST_F(CExpandedBarterMarketItemMgrTest, HasMaterialsRebuildsItsCandidatesEachTime) {
     ItemInfo item;
     item.index = 2;
     item.SetItemId(static_cast<int32_t>(kAmber));

@@ -1,7 +1,8 @@
 // The barter markets against the practice server, end to end: the game state
 // made both managers through the game mode's host, the trader's offers fill
 // them and make their windows, and the expanded needs are checked against
-// the tonics the practice character carries.
+// the tonics the practice character carries; at the trader a barter is
+// finished through the windows and the server's new inventory.
 #include "GameModeSessionFixture.h"
 #include "app/ShellHosts.h"
 #include "contents/barter/CBarterMarketItemMgr.h"
@@ -9,7 +10,10 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeServices.h"
+#include "PracticeBarter.h"
+#include "app/CModeMgr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/ItemWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,59 @@ TEST_F(GameModeSession, TheTradersOffersFillTheBarterMarkets) {
     expanded->SelectItem(offer);
     EXPECT_FALSE(expanded->HasMaterials()) << "more tonics than the character carries";
 
+    game.reset();
+    tal::UninstallShellHosts();
+    tal::UninstallGameModeServices();
+}
+
+int HeldCount(int32_t itemId) {
+    int32_t held = 0;
+    const CGameState& state = GetGameState();
+    for (int i = 0; i < state.GetInventoryCount(); ++i) {
+        ItemInfo item;
+        state.GetInventoryItemAt(item, i);
+        if (item.GetItemId() == itemId) held += item.count;
+    }
+    return held;
+}
+
+TEST_F(GameModeSession, AtTheBarterTraderTheTonicsLeaveAndTheBladeArrives) {
+    tal::InstallGameModeServices();
+    tal::InstallShellHosts();
+    RegisterItemFamilyWindows();
+    CBarterMarketItemMgr* barter = CBarterMarketItemMgr::GetInstance();
+    ASSERT_NE(barter, nullptr);
+    UIWindowMgr::ResetInstance();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    GetModeMgr().SetCurMode(game.get(), 1);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(11701) == 12; }));
+    const int bladesBefore = HeldCount(1201);
+
+    // Clicking the trader opens both market windows.
+    game->TalkToNpc(tal::practice::kBarterTraderGid);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(335) != nullptr; }));
+    ASSERT_NE(windows.GetWindow(334), nullptr);
+    ASSERT_EQ(barter->GetItemList().size(), 2u);
+
+    // The blade dragged from the market into the cart: equipment, one unit.
+    ItemCombineEntry blade;
+    ASSERT_TRUE(barter->FindItem(0, blade));
+    game->BeginDragBarterItem(31, blade.ToItemInfo(), 1, blade.entryIndex);
+    windows.GetWindow(335)->DragAndDrop(60, 30, &game->dragRecord);
+    ASSERT_EQ(barter->GetSelectedCount(0), 1);
+    EXPECT_FALSE(game->dragRecord.IsActive()) << "the drop ended the drag";
+
+    windows.GetWindow(335)->SendMsg(nullptr, 6, 169);
+    EXPECT_TRUE(barter->GetSelectedItemList().empty()) << "the barter ended";
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(1201) == bladesBefore + 1; }));
+    EXPECT_EQ(HeldCount(11701), 9) << "three tonics paid";
+    windows.DeleteRemovedWindows();
+    EXPECT_EQ(windows.GetWindow(334), nullptr);
+    EXPECT_EQ(windows.GetWindow(335), nullptr);
+
+    GetModeMgr().SetCurMode(nullptr, 0);
     game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();

@@ -105,6 +105,8 @@ void ToGameMode(int message) { tal::ui::GameModeMsg(message); }
 
 bool InTrade() { return UIWindowMgr::GetInstance().GetWindow(kExchangeWindow) != nullptr; }
 
+bool OneAtATime(int type) { return CGameState::IsKind4To15(type) || CGameState::IsKind18(type); }
+
 int FreeWeight(float cartWeight) {
     const auto& params = GetGameState().m_identity.statusParams;
     const float left = static_cast<float>(params[kMaxWeightParam] - params[kWeightParam]) - cartWeight;

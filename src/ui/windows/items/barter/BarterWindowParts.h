@@ -66,6 +66,8 @@ void RefuseWith(int message, int64_t value, bool chatFirst);
 void ToGameMode(int message);
 
 bool InTrade();
+// Equipment-like items and type 18 move one unit at a time.
+bool OneAtATime(int type);
 // The carry weight left, less what the cart weighs, truncated.
 int FreeWeight(float cartWeight);
 int32_t HeldFlorin();

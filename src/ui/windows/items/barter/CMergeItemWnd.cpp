@@ -22,16 +22,15 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace tal::barter_ui;
 
-namespace {
+namespace merge_wnd {
 
-constexpr int kTitleMsg = 2169;
+constexpr int kMergeTitleMsg = 2169;
 constexpr int kTooFewMsg = 2170;
 constexpr int kCountTipMsg = 183;
-constexpr int kOkControl = 169;
-constexpr int kCancelControl = 170;
-constexpr int kCloseControl = 186;
+constexpr int kMergeOkControl = 169;
+constexpr int kMergeCancelControl = 170;
+constexpr int kMergeCloseControl = 186;
 constexpr int kBoxReport = 2;
 constexpr int kScrollRows = 7;
 constexpr int kGripBoth = 7;
@@ -47,16 +46,18 @@ ItemInfo InventoryItem(int index) {
     return item;
 }
 
-}  // namespace
+}  // namespace merge_wnd
+
+using namespace merge_wnd;
 
 void CMergeItemWnd::OnCreate(int w, int h) {
     okButton = new UIBitmapButton;
-    SetUpButton(*okButton, *this, "btn_ok", kOkControl);
+    tal::barter_ui::SetUpButton(*okButton, *this, "btn_ok", kMergeOkControl);
     cancelButton = new UIBitmapButton;
-    SetUpButton(*cancelButton, *this, "btn_cancel", kCancelControl);
+    tal::barter_ui::SetUpButton(*cancelButton, *this, "btn_cancel", kMergeCancelControl);
     closeButton = MakeCloseButton("");
-    resizer = MakeGrip(*this, kGripBoth);
-    scrollBar = MakeBar(*this, std::max(h - 38, 1));
+    resizer = tal::barter_ui::MakeGrip(*this, kGripBoth);
+    scrollBar = tal::barter_ui::MakeBar(*this, std::max(h - 38, 1));
     ResizeTo(w, h);
 }
 
@@ -100,7 +101,7 @@ void CMergeItemWnd::UpdateScroll() {
     scrollBar->Invalidate();
 }
 
-int CMergeItemWnd::HitTest(int px, int py) const {
+int CMergeItemWnd::HitTestIcon(int px, int py) const {
     const int x = px - 10, y = py - 20;
     if (x < 0 || y < 0 || columnCount <= 0) return -1;
     const int j = x / kCell + (firstRow + y / kCell) * columnCount;
@@ -111,7 +112,7 @@ int CMergeItemWnd::HitTest(int px, int py) const {
 }
 
 void CMergeItemWnd::OnDraw() {
-    DrawTitleBar(true, MsgStr(kTitleMsg).c_str());
+    DrawTitleBar(true, MsgStr(kMergeTitleMsg).c_str());
     FillBox(0, 17, width, height - 17, GetColorChipGdi(2, 2));
     for (int k = 0; k < visibleCells; ++k) DrawItemWinMid(10 + kCell * (k % columnCount), 20 + kCell * (k / columnCount));
     for (UICheckBox* box : boxes) box->SetHidden(true);
@@ -131,7 +132,7 @@ void CMergeItemWnd::OnDraw() {
 
 void CMergeItemWnd::OnLBtnDown(int px, int py) {
     if (py <= 16) return UIFrameWnd::OnLBtnDown(px, py);
-    const int index = HitTest(px, py);
+    const int index = HitTestIcon(px, py);
     if (index < 0) return;
     for (UICheckBox* box : boxes)
         if (box->extraArg == index) box->SetCheck(box->state ? 0 : 1);
@@ -139,12 +140,12 @@ void CMergeItemWnd::OnLBtnDown(int px, int py) {
 }
 
 void CMergeItemWnd::OnMouseHover(int px, int py) {
-    const int index = HitTest(px, py);
+    const int index = HitTestIcon(px, py);
     if (index < 0) return;
     const ItemInfo item = InventoryItem(index);
     if (item.index == 0) return;
     const std::string text = tal::FormatMessageText(MsgStr(kCountTipMsg), {item.GetDisplayName(), item.count});
-    ShowBalloon(*this, text, px, py, CGameState::GetItemNameColor(item));
+    tal::barter_ui::ShowBalloon(*this, text, px, py, CGameState::GetItemNameColor(item));
 }
 
 void CMergeItemWnd::OnWheel(int delta) {
@@ -154,7 +155,7 @@ void CMergeItemWnd::OnWheel(int delta) {
 }
 
 void CMergeItemWnd::CtrlSelect(int index) {
-    if (!tal::platform::IsKeyHeld(VK_CONTROL)) return;
+    if (!tal::platform::IsKeyHeld(tal::platform::VK_CONTROL)) return;
     const int32_t id = InventoryItem(index).GetItemId();
     int state = 0;
     for (UICheckBox* box : boxes) {
@@ -183,7 +184,7 @@ std::vector<uint8_t> CMergeItemWnd::BuildMergeRequest() const {
 void CMergeItemWnd::RequestMerge() {
     const std::vector<uint8_t> request = BuildMergeRequest();
     if (request.empty()) {
-        UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kTooFewMsg), kRed);
+        UIWindowMgr::GetInstance().SendMsg(1, MsgStr(kTooFewMsg), tal::barter_ui::kRed);
         return;
     }
     Send(request);
@@ -212,8 +213,8 @@ int CMergeItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, in
             CtrlSelect(static_cast<int>(a));
             return 0;
         case 6:
-            if (a == kOkControl) RequestMerge();
-            if (a == kCancelControl || a == kCloseControl) CallOff();
+            if (a == kMergeOkControl) RequestMerge();
+            if (a == kMergeCancelControl || a == kMergeCloseControl) CallOff();
             return 0;
         case kScrollRows:
             if (a == 0) return 0;

@@ -29,7 +29,7 @@ public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     // The inventory index of the icon under the point, -1 for none.
-    int HitTest(int x, int y) const;
+    int HitTestIcon(int x, int y) const;
     // The request for the checked boxes, in box order; empty with fewer
     // than two.
     std::vector<uint8_t> BuildMergeRequest() const;

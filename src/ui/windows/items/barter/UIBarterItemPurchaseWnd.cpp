@@ -18,9 +18,9 @@
 
 using namespace tal::barter_ui;
 
-namespace {
+namespace barter_cart_wnd {
 
-constexpr int kTitleMsg = 3689;
+constexpr int kCartTitleMsg = 3689;
 constexpr int kCartGrip = 3;
 constexpr int kCountToCart = 24;
 
@@ -29,9 +29,9 @@ const std::vector<ItemCombineEntry>* Cart() {
     return market ? &market->GetSelectedItemList() : nullptr;
 }
 
-bool OneAtATime(int type) { return CGameState::IsKind4To15(type) || CGameState::IsKind18(type); }
+}  // namespace barter_cart_wnd
 
-}  // namespace
+using namespace barter_cart_wnd;
 
 void UIBarterItemPurchaseWnd::StoreInfo() {
     if (!layout) return;
@@ -73,7 +73,7 @@ void UIBarterItemPurchaseWnd::Rebuild() {
 }
 
 void UIBarterItemPurchaseWnd::OnDraw() {
-    DrawTitleBar(false, MsgStr(kTitleMsg).c_str());
+    DrawTitleBar(false, MsgStr(kCartTitleMsg).c_str());
     if (height == kGridTop) return;
     DrawListFrame(*this, height - kBottomSpace, rowCount, kCell);
     const auto* cart = Cart();

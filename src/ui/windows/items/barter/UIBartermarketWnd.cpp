@@ -16,9 +16,9 @@
 
 using namespace tal::barter_ui;
 
-namespace {
+namespace barter_market_wnd {
 
-constexpr int kTitleMsg = 186;
+constexpr int kMarketTitleMsg = 186;
 constexpr int kMarketGrip = 7;
 constexpr int kCountFromCart = 23;
 
@@ -27,7 +27,9 @@ const std::vector<ItemCombineEntry>* MarketList() {
     return market ? &market->GetItemList() : nullptr;
 }
 
-}  // namespace
+}  // namespace barter_market_wnd
+
+using namespace barter_market_wnd;
 
 void UIBartermarketWnd::StoreInfo() {
     if (!layout) return;
@@ -57,7 +59,7 @@ void UIBartermarketWnd::Rebuild() {
 }
 
 void UIBartermarketWnd::OnDraw() {
-    DrawTitleBar(false, MsgStr(kTitleMsg).c_str());
+    DrawTitleBar(false, MsgStr(kMarketTitleMsg).c_str());
     if (height == kGridTop) return;
     DrawListFrame(*this, height - kBottomSpace, rowCount, kCell);
     const auto* list = MarketList();

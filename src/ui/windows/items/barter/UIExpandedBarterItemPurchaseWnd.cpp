@@ -12,11 +12,9 @@
 
 using namespace tal::barter_ui;
 
-namespace {
+namespace expanded_cart_wnd {
 
-constexpr int kCountToCart = 26;
-
-bool OneAtATime(int type) { return CGameState::IsKind4To15(type) || CGameState::IsKind18(type); }
+constexpr int kExpandedCountToCart = 26;
 
 // A material the player wears may only be paid with another copy from the
 // inventory. Material ids are item ids, never inventory indexes: only this
@@ -33,7 +31,9 @@ bool MaterialOnlyWorn(const BarterCurrency& material) {
     return true;
 }
 
-}  // namespace
+}  // namespace expanded_cart_wnd
+
+using namespace expanded_cart_wnd;
 
 void UIExpandedBarterItemPurchaseWnd::OnCreate(int w, int h) {
     auto* buy = new UIExpandedBarterPurchaseButton;
@@ -58,7 +58,7 @@ void UIExpandedBarterItemPurchaseWnd::DragAndDrop(int, int, void* dragRecord) {
         SendMsg(this, kMsgDrop);
         return;
     }
-    tal::ui::AskItemCount(this, kCountToCart);
+    tal::ui::AskItemCount(this, kExpandedCountToCart);
 }
 
 void UIExpandedBarterItemPurchaseWnd::OnLBtnDown(int px, int py) {

@@ -5,11 +5,13 @@
 #include "script/MsgStr.h"
 #include "ui/windows/items/barter/BarterWindowParts.h"
 
-namespace {
+namespace expanded_buy_button {
 
 constexpr int kFlorinTotalMsg = 3699;
 
-}  // namespace
+}  // namespace expanded_buy_button
+
+using namespace expanded_buy_button;
 
 std::string UIExpandedBarterPurchaseButton::FormatMaterialLine(const BarterNeed& total) {
     std::string line;

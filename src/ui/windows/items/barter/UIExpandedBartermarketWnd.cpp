@@ -7,12 +7,14 @@
 
 using namespace tal::barter_ui;
 
-namespace {
+namespace expanded_market_wnd {
 
-constexpr int kCountFromCart = 25;
+constexpr int kExpandedCountFromCart = 25;
 constexpr int kSoldOutMsg = 3557;
 
-}  // namespace
+}  // namespace expanded_market_wnd
+
+using namespace expanded_market_wnd;
 
 void UIExpandedBartermarketWnd::DragAndDrop(int, int, void* dragRecord) {
     auto* drag = static_cast<UIDragRecord*>(dragRecord);
@@ -21,7 +23,7 @@ void UIExpandedBartermarketWnd::DragAndDrop(int, int, void* dragRecord) {
         SendMsg(this, kMsgDrop);
         return;
     }
-    tal::ui::AskItemCount(this, kCountFromCart);
+    tal::ui::AskItemCount(this, kExpandedCountFromCart);
 }
 
 void UIExpandedBartermarketWnd::OnLBtnDown(int px, int py) {

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace skill_list_wnd {
 
 constexpr int kUseControl = 169;
 constexpr int kCloseControl = 186;
@@ -69,7 +69,9 @@ const char* LevelWord(bool levelUse) {
     return twelve ? "Nv : %d" : "Lv : %d";
 }
 
-}  // namespace
+}  // namespace skill_list_wnd
+
+using namespace skill_list_wnd;
 
 UISkillListWnd::~UISkillListWnd() {
     skills.clear();
