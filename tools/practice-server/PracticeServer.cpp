@@ -839,6 +839,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             return;
         }
+        // Every NPC deal's end closes the para shop windows too, open or not.
+        case tal::practice::kParaShopClose:
+            return;
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

@@ -97,6 +97,7 @@ TEST_F(GameModeSession, AtTheBarterTraderTheTonicsLeaveAndTheBladeArrives) {
     tal::InstallGameModeServices();
     tal::InstallShellHosts();
     RegisterItemFamilyWindows();
+    GetGameState();  // made now, with the managers, as at start-up
     CBarterMarketItemMgr* barter = CBarterMarketItemMgr::GetInstance();
     ASSERT_NE(barter, nullptr);
     UIWindowMgr::ResetInstance();
