@@ -107,9 +107,11 @@ TEST_F(BarterDrawTest, BothMarketsTheMergeWindowAndASkillListMatchTheirGolden) {
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
         for (int id : {334, 335, 341, 342, 114}) ASSERT_NE(windows.MakeWindow(id), nullptr) << id;
+        windows.GetWindow(334)->Move(0, 0);
+        windows.GetWindow(335)->Move(290, 0);
+        windows.GetWindow(114)->Move(660, 0);
         windows.GetWindow(341)->Move(0, 330);
         windows.GetWindow(342)->Move(380, 330);
-        windows.GetWindow(114)->Move(600, 0);
         UIWindow* merge = windows.MakeWindow(227);
         ASSERT_NE(merge, nullptr);
         const std::vector<uint16_t> indexes = {2, 3, 4};

@@ -60,7 +60,9 @@ void SetUpButton(UIBitmapButton& button, UIWindow& parent, const char* stem, int
     parent.AddChild(&button);
 }
 
-void DrawListFrame(UIFrameWnd& w, int body, int rowCount, int rowHeight) {
+void DrawListFrame(UIFrameWnd& w, int rowCount, int rowHeight) {
+    // The frame runs down to the button bar, which is drawn over its end.
+    const int body = w.height - 17;
     CBitmapRes* left = tal::ui::GetUiBitmap(TAL_UI_FOLDER "basic_interface\\itemwin_left.bmp");
     CBitmapRes* right = tal::ui::GetUiBitmap(TAL_UI_FOLDER "basic_interface\\itemwin_right.bmp");
     const int tiles = (body + 7) / 8;

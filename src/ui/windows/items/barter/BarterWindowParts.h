@@ -51,10 +51,10 @@ UIScrollBar* MakeBar(UIWindow& parent, int length);
 // A bitmap button from "<stem>.bmp", "<stem>_a.bmp", "<stem>_b.bmp" of the UI folder.
 void SetUpButton(UIBitmapButton& button, UIWindow& parent, const char* stem, int controlId);
 
-// The item-list frame of a barter list: side tiles and margins over the
-// body's height, the button bar, the list's background and an empty cell
-// at the start of every row of rowHeight pixels.
-void DrawListFrame(UIFrameWnd& window, int body, int rowCount, int rowHeight);
+// The item-list frame of a barter list: side tiles and the list's
+// background down to the button bar, the bar, and an empty cell at the
+// start of every row of rowHeight pixels.
+void DrawListFrame(UIFrameWnd& window, int rowCount, int rowHeight);
 // The plain lists' resize to an already snapped size; the grip, bar and
 // row count follow.
 void ResizeBarterList(UIItemBaseWnd& window, int w, int h, int bottomSpace);

@@ -132,7 +132,7 @@ std::string ExpandedBarterList::MaterialLines(const ItemListEntry& entry, int64_
 void ExpandedBarterList::OnDraw() {
     DrawTitleBar(false, MsgStr(isCart ? kCartTitle : kMarketTitle).c_str());
     if (height == 17) return;
-    DrawListFrame(*this, height - kBottomSpace, 0, kRow);
+    DrawListFrame(*this, 0, kRow);
     const uint32_t selection = GetColorChipGdi(6, 2);
     int r = 0;
     for (; r < rowCount; ++r) {

@@ -75,7 +75,7 @@ void UIBarterItemPurchaseWnd::Rebuild() {
 void UIBarterItemPurchaseWnd::OnDraw() {
     DrawTitleBar(false, MsgStr(kCartTitleMsg).c_str());
     if (height == kGridTop) return;
-    DrawListFrame(*this, height - kBottomSpace, rowCount, kCell);
+    DrawListFrame(*this, rowCount, kCell);
     const auto* cart = Cart();
     if (!cart) return;
     for (int r = 0; r < rowCount && firstRow + r < static_cast<int>(cart->size()); ++r) {

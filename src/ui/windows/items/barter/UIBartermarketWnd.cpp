@@ -61,7 +61,7 @@ void UIBartermarketWnd::Rebuild() {
 void UIBartermarketWnd::OnDraw() {
     DrawTitleBar(false, MsgStr(kMarketTitleMsg).c_str());
     if (height == kGridTop) return;
-    DrawListFrame(*this, height - kBottomSpace, rowCount, kCell);
+    DrawListFrame(*this, rowCount, kCell);
     const auto* list = MarketList();
     if (!list) return;
     for (int r = 0; r < rowCount && firstRow + r < static_cast<int>(list->size()); ++r) {
