@@ -2,6 +2,7 @@
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "network/SkillPackets.h"
 
 #include <algorithm>
 
@@ -90,6 +91,23 @@ std::vector<std::vector<uint8_t>> AnswerHomunRequest(HomunSession& homun, Mercen
         return {BuildMercenaryStatus(merc)};
     }
     return {};
+}
+
+// The lists share the player's record layout; only the packet id differs.
+static std::vector<uint8_t> CompanionSkillList(uint16_t id, const std::vector<tal::net::ListedSkill>& skills) {
+    std::vector<uint8_t> packet = tal::net::BuildSkillList(skills);
+    packet[0] = static_cast<uint8_t>(id);
+    packet[1] = static_cast<uint8_t>(id >> 8);
+    return packet;
+}
+
+std::vector<uint8_t> BuildHomunSkillList() {
+    // A target skill, a self skill and one not learned yet.
+    return CompanionSkillList(0x0235, {{8001, 1, 3, 12, 1, "", 1}, {8002, 4, 2, 20, 1, "", 1}, {8003, 1, 0, 0, 1, "", 1}});
+}
+
+std::vector<uint8_t> BuildMercenarySkillList() {
+    return CompanionSkillList(0x029D, {{8201, 1, 2, 15, 2, "", 0}, {8202, 0, 1, 0, 0, "", 0}});
 }
 
 }  // namespace tal::practice

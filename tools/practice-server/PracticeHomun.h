@@ -49,6 +49,9 @@ struct MercenarySession {
 
 std::vector<uint8_t> BuildHomunStatus(const HomunSession& homun);
 std::vector<uint8_t> BuildMercenaryStatus(const MercenarySession& merc);
+// Their skill lists (0x0235, 0x029D), which the skill list windows show.
+std::vector<uint8_t> BuildHomunSkillList();
+std::vector<uint8_t> BuildMercenarySkillList();
 // The answers to a homunculus or mercenary request; nothing for a damaged one.
 std::vector<std::vector<uint8_t>> AnswerHomunRequest(HomunSession& homun, MercenarySession& merc,
                                                      const uint8_t* packet, int length);

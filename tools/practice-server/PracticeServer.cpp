@@ -771,6 +771,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-vshop ----
             // ---- h55-barter ----
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
+            Queue(client, tal::practice::BuildHomunSkillList());
+            Queue(client, tal::practice::BuildMercenarySkillList());
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----

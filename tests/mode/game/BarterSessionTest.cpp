@@ -14,6 +14,7 @@
 #include "app/CModeMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/npcshop/UISkillListWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,27 @@ TEST_F(GameModeSession, AtTheBarterTraderTheTonicsLeaveAndTheBladeArrives) {
     EXPECT_EQ(windows.GetWindow(335), nullptr);
 
     GetModeMgr().SetCurMode(nullptr, 0);
+    game.reset();
+    tal::UninstallShellHosts();
+    tal::UninstallGameModeServices();
+}
+
+TEST_F(GameModeSession, TheCompanionsSkillListsReachTheirWindows) {
+    tal::InstallGameModeServices();
+    tal::InstallShellHosts();
+    RegisterItemFamilyWindows();
+    UIWindowMgr::ResetInstance();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* homun = dynamic_cast<UISkillListWnd*>(windows.MakeWindow(114));
+    auto* merc = dynamic_cast<UISkillListWnd*>(windows.MakeWindow(126));
+    ASSERT_TRUE(homun && merc);
+    // The lists arrive after the map: the open windows rebuild as they do.
+    ASSERT_TRUE(RunUntil(*game, [&] { return homun->skills.size() == 3 && merc->skills.size() == 2; }));
+    EXPECT_EQ(homun->skills[0].m_id, 8001);
+    EXPECT_EQ(merc->skills[1].m_level, 1);
+
     game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();
