@@ -12,6 +12,7 @@
 #include "PracticePartySettings.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
+#include "PracticeMerchant.h"
 #include "PracticeMenuBar.h"
 #include "PracticeNames.h"
 #include "PracticeNotices.h"
@@ -767,6 +768,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-inv ----
             // ---- h55-store ----
             // ---- h55-npc ----
+            {
+                ActorInfo merchant = npc_.info;
+                merchant.gid = tal::practice::kMerchantGid;
+                merchant.name = tal::practice::kMerchantName;
+                merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
+                Queue(client, BuildActorStand(merchant));
+            }
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
             // ---- h55-barter ----
@@ -824,6 +832,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-inv ----
         // ---- h55-store ----
         // ---- h55-npc ----
+        case tal::practice::kMerchantChoice:
+        case tal::practice::kMerchantBuy:
+        case tal::practice::kMerchantSell:
+            if (!client.ready) return;
+            for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
+                Queue(client, out);
+            return;
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
         // ---- h55-barter ----
@@ -1141,6 +1156,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kNpcCloseRequest:
         case tal::practice::kNpcWarpAnswer: {
             if (!client.ready) return;
+            if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
+                for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
+                    Queue(client, out);
+                return;
+            }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
                 client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
             for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
