@@ -181,7 +181,7 @@ bool OnSaleResult(CGameMode&, const uint8_t* packet, int length, int) {
     return OnDealResult(packet, length, kNpcSellResultMsgs, kNpcSellWnd);
 }
 
-// 0x0AA9: a para shop; entries without stock are not listed.
+// 0x0AA9: a para shop; entries out of stock are not listed.
 bool OnParaShopList(CGameMode&, const uint8_t* packet, int length, int) {
     const int count = NpcWholeRecords(length, kNpcHeader, kNpcParaRecord, "para shop");
     if (count < 0) return count == -1;
@@ -203,7 +203,8 @@ bool OnParaShopList(CGameMode&, const uint8_t* packet, int length, int) {
         item.identified = 1;
         item.markByte = 1;
         item.indexMatch = 1;
-        if (item.count > 0) state.AddParaShopItem(item);
+        // Unlimited stock (-1) is listed too: only an empty entry stays out.
+        if (item.count > 0 || item.count == -1) state.AddParaShopItem(item);
     }
     for (int id : {kNpcParaShopWnd, kNpcParaCartWnd}) {
         NpcTell(id, kNpcModeMsg, 0);
