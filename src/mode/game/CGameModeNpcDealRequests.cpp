@@ -12,9 +12,9 @@ namespace {
 
 // The NPC, shop and barter windows that the end of a deal closes (the barter
 // windows send their close notices as they go).
-constexpr int kDealWindows[] = {16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335, 341, 342};
-constexpr int kChooseWindow = 25, kShopListWindow = 22, kPurchaseWindow = 23, kSellWindow = 24;
-constexpr int kItemInfoWindow = 12, kParaShopWindow = 254, kParaCartWindow = 255;
+constexpr int kDealEndWindows[] = {16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335, 341, 342};
+constexpr int kDealChooseWindow = 25, kDealListWindow = 22, kDealPurchaseWindow = 23, kDealSellWindow = 24;
+constexpr int kDealItemInfoWindow = 12, kDealParaShopWindow = 254, kDealParaCartWindow = 255;
 
 }  // namespace
 
@@ -31,16 +31,16 @@ bool CGameMode::HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t, 
         case 34:
             if (!playerDown) send(tal::npcdeal::BuildNpcPurchase(purchase));
             state.ClearShopLists();
-            for (int id : {kChooseWindow, kShopListWindow, kPurchaseWindow}) windows.DeleteWindow(id);
+            for (int id : {kDealChooseWindow, kDealListWindow, kDealPurchaseWindow}) windows.DeleteWindow(id);
             return true;
         case 35:
             if (!playerDown) send(tal::npcdeal::BuildNpcSale(sell));
             state.ClearShopLists();
-            for (int id : {kChooseWindow, kShopListWindow, kSellWindow}) windows.DeleteWindow(id);
+            for (int id : {kDealChooseWindow, kDealListWindow, kDealSellWindow}) windows.DeleteWindow(id);
             return true;
         case 40:
             interactionFlag = 0;
-            for (int id : kDealWindows) windows.DeleteWindow(id);
+            for (int id : kDealEndWindows) windows.DeleteWindow(id);
             return true;
         case 249:
             if (purchase.empty() || playerDown) return true;
@@ -50,13 +50,13 @@ bool CGameMode::HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t, 
         case 262:
         case 263:
             if (purchase.empty()) {
-                windows.DeleteWindow(kParaCartWindow);
+                windows.DeleteWindow(kDealParaCartWindow);
                 return true;
             }
             send(tal::npcdeal::BuildParaPurchase(purchase, message == 263));
-            if (UIWindow* cart = windows.GetWindow(kParaCartWindow)) cart->SetShow(false);
-            windows.DeleteWindow(kItemInfoWindow);
-            windows.DeleteWindow(kParaShopWindow);
+            if (UIWindow* cart = windows.GetWindow(kDealParaCartWindow)) cart->SetShow(false);
+            windows.DeleteWindow(kDealItemInfoWindow);
+            windows.DeleteWindow(kDealParaShopWindow);
             state.ClearShopLists();
             return true;
         case 266:

@@ -19,8 +19,7 @@
 namespace tal::npcshop {
 namespace {
 
-constexpr int kCashWordMsg = 1307;
-constexpr int kServiceKoin = 6;
+constexpr int kNpcShopServiceKoin = 6;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ std::string Thousands(int64_t value) {
 const char* PriceLetter(bool cash) {
     if (!cash) return "Z";
     const int service = GetClientInfo().serviceType;
-    if (service == kServiceKoin) return "K";
+    if (service == kNpcShopServiceKoin) return "K";
     if (service != 0) return "P";
     return GetGameState().m_identity.partnerPortalFlag == 1 ? "H" : "C";
 }
@@ -47,7 +46,7 @@ const char* PriceLetter(bool cash) {
 std::string CurrencyWord(bool cash) {
     if (!cash) return "Florin";
     const int service = GetClientInfo().serviceType;
-    if (service == kServiceKoin) return "Koin";
+    if (service == kNpcShopServiceKoin) return "Koin";
     if (service != 0) return "Point";
     return GetGameState().m_identity.partnerPortalFlag == 1 ? kPortalCoin : MsgStr(kCashWordMsg);
 }
@@ -61,7 +60,7 @@ std::string TotalText(int64_t total, bool cash) {
     std::string word = "Florin";
     if (cash) {
         const int service = GetClientInfo().serviceType;
-        if (service == kServiceKoin) word = "Koin";
+        if (service == kNpcShopServiceKoin) word = "Koin";
         else if (service != 0) word = "Point";
         else word = GetGameState().m_identity.partnerPortalFlag == 1 ? kPortalCoin : "\xC4\xB3\xBD\xC3";
     }

@@ -60,6 +60,8 @@ inline constexpr int kDragSell = 5;
 
 // No list entry or purchase holds more of one item.
 inline constexpr int32_t kMaxStack = 30000;
+inline constexpr int kUnitWordMsg = 588;  // the unit word after a count
+inline constexpr int kCashWordMsg = 1307;
 inline constexpr uint32_t kRefusalColour = 0x0000FF;
 inline constexpr const char* kPortalCoin = "Pona";
 

@@ -25,8 +25,7 @@ using namespace tal::npcshop;
 
 namespace {
 
-constexpr int kUnitWordMsg = 588;
-constexpr int kFreeLabelMsg = 1306, kCashWordMsg = 1307;
+constexpr int kPurchaseFreeLabelMsg = 1306;
 // "No more than 10 at once."
 constexpr const char* kTenEntriesLine =
     "\xc7\xd1\x20\xb9\xf8\xbf\xa1\x20\x31\x30\xb0\xb3\x20\xc0\xcc\xbb\xf3\x20\xb1\xb8\xb8\xc5\x20\xc7\xd2\x20\xbc\xf6"
@@ -349,7 +348,7 @@ void UIItemPurchaseWnd::OnDraw() {
         ++row;
     }
     if (!cashMode) return;
-    TextOut(12, height - 48, MsgStr(kFreeLabelMsg).c_str(), 0, 0, 12, 0, false, false);
+    TextOut(12, height - 48, MsgStr(kPurchaseFreeLabelMsg).c_str(), 0, 0, 12, 0, false, false);
     TextOut(179, height - 48, MsgStr(kCashWordMsg).c_str(), 0, 0, 12, 0, false, false);
     FillBox(109, height - 51, 66, 18, 0x8E8E8E);
 }

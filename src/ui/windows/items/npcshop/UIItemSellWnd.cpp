@@ -18,8 +18,7 @@
 using namespace tal::npcshop;
 
 namespace {
-constexpr int kUnitWordMsg = 588;
-constexpr int kOptionsSame = 2759, kOptionsDiffer = 2758;
+constexpr int kSellOptionsSame = 2759, kSellOptionsDiffer = 2758;
 }  // namespace
 
 UIItemSellWnd::UIItemSellWnd() { buttonBarVariant = 1; }
@@ -218,8 +217,8 @@ std::string UIItemSellWnd::BalloonText(const ItemInfo& item) const {
     const std::string name = item.GetDisplayName(), unit = MsgStr(kUnitWordMsg), deal = Thousands(item.secondPrice);
     const bool same = item.price == item.secondPrice;
     if (item.identified && item.optionCount > 0)
-        return same ? tal::FormatMessageText(MsgStr(kOptionsSame), {name, item.optionCount, item.count, unit, deal, "Florin"})
-                    : tal::FormatMessageText(MsgStr(kOptionsDiffer),
+        return same ? tal::FormatMessageText(MsgStr(kSellOptionsSame), {name, item.optionCount, item.count, unit, deal, "Florin"})
+                    : tal::FormatMessageText(MsgStr(kSellOptionsDiffer),
                                              {name, item.optionCount, item.count, unit, item.price, deal, "Florin"});
     const std::string head = name + " " + std::to_string(item.count) + " " + unit;
     if (same) return head + " " + deal + " Florin";

@@ -10,10 +10,6 @@
 
 using namespace tal::npcshop;
 
-namespace {
-constexpr int kUnitWordMsg = 588;
-}
-
 void UIItemSellWnd2::Rebuild(intptr_t kind) {
     if (kind != 0) listKind = static_cast<uint32_t>(kind);
     UIItemSellWnd::Rebuild(kind);

@@ -20,9 +20,8 @@ using namespace tal::npcshop;
 
 namespace {
 
-constexpr const char* kLeftEdge = TAL_UI_FOLDER "basic_interface\\itemwin_left.bmp";
-constexpr const char* kRightEdge = TAL_UI_FOLDER "basic_interface\\itemwin_right.bmp";
-constexpr int kUnitWordMsg = 588;
+constexpr const char* kShopLeftEdge = TAL_UI_FOLDER "basic_interface\\itemwin_left.bmp";
+constexpr const char* kShopRightEdge = TAL_UI_FOLDER "basic_interface\\itemwin_right.bmp";
 constexpr int kOptionsSellSame = 2759, kOptionsSellDiffer = 2758;
 constexpr int kOptionsBuySame = 2761, kOptionsBuyDiffer = 2760;
 constexpr int kPortalBalanceMsg = 1290, kCashBalanceMsg = 1210, kFreeBalanceMsg = 1305;
@@ -269,8 +268,8 @@ void UIItemShopWnd::OnMouseHover(int x, int y) {
 void UIItemShopWnd::DrawListFrame() {
     DrawTitleBar(false, "");
     if (height == kGridTop) return;
-    CBitmapRes* left = tal::ui::GetUiBitmap(kLeftEdge);
-    CBitmapRes* right = tal::ui::GetUiBitmap(kRightEdge);
+    CBitmapRes* left = tal::ui::GetUiBitmap(kShopLeftEdge);
+    CBitmapRes* right = tal::ui::GetUiBitmap(kShopRightEdge);
     const int body = height - bottomSpace - kGridTop;
     const uint32_t margin = GetColorChipGdi(2, 2);
     FillBox(0, kGridTop, width, body, margin);

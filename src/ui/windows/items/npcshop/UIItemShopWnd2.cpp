@@ -7,10 +7,6 @@
 
 using namespace tal::npcshop;
 
-namespace {
-constexpr int kUnitWordMsg = 588;
-}
-
 int UIItemShopWnd2::SellCartId() const { return kConvertCartWnd; }
 
 void UIItemShopWnd2::SetMode(intptr_t, intptr_t) {

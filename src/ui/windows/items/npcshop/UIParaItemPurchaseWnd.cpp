@@ -15,7 +15,7 @@ using namespace tal::npcshop;
 namespace {
 
 constexpr int kParaCartCountMode = 21;
-constexpr int kWeightParam = 24, kMaxWeightParam = 25;
+constexpr int kParaWeightParam = 24, kParaMaxWeightParam = 25;
 
 // Wearable kinds go one piece at a time.
 bool OnePiece(int type) { return type >= 4 && type <= 15 && type != 6 && type != 7 && type != 10; }
@@ -65,10 +65,10 @@ void UIParaItemPurchaseWnd::AddDragged(const UIDragRecord& drag) {
     if (item.count > 0) {
         const auto& params = state.m_identity.statusParams;
         const int64_t weight =
-            int64_t{params[kWeightParam]} + ParaPurchaseWeight() + int64_t{item.count} * item.barterWord;
+            int64_t{params[kParaWeightParam]} + ParaPurchaseWeight() + int64_t{item.count} * item.barterWord;
         if (!enoughMoney) {
             ChatLine(MsgStr(kNoMoneyMsg));
-        } else if (weight > params[kMaxWeightParam]) {
+        } else if (weight > params[kParaMaxWeightParam]) {
             ChatLine(MsgStr(kTooHeavyMsg));
         } else {
             TakeParaPick(item);
