@@ -11,6 +11,7 @@
 #include "SampleMenuBarAssets.h"
 #include "SampleWhisperAssets.h"
 #include "SampleMenuButtons.h"
+#include "SampleNpcShopAssets.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
@@ -288,6 +289,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-inv ----
     // ---- h55-store ----
     // ---- h55-npc ----
+    AddSampleNpcShopAssets(data);
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
     // ---- h55-barter ----
