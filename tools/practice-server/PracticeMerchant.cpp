@@ -16,6 +16,9 @@ constexpr uint16_t kGoodsList = 0x00C6;
 constexpr uint16_t kBuysList = 0x00C7;
 constexpr uint16_t kBuyResult = 0x00CA;
 constexpr uint16_t kSellResult = 0x00CB;
+constexpr uint16_t kParaList = 0x0AA9;
+constexpr uint16_t kParaResult = 0x0AAB;
+constexpr int32_t kCarryTenths = 20000;  // what the practice character carries, in tenths
 constexpr int32_t kMaxStack = 30000;
 constexpr size_t kBagRoom = 100;
 constexpr uint8_t kDone = 0, kNoMoney = 1, kNoRoom = 2, kRefused = 3;
@@ -138,6 +141,96 @@ uint8_t Sell(PracticeItems& bag, ByteReader& r, size_t entries) {
     return kDone;
 }
 
+struct ParaGood {
+    uint32_t itemId;
+    uint8_t type;
+    int32_t price;
+    int32_t stock;
+    uint16_t weightTenths;
+    uint16_t index;
+};
+
+// The keeper's stock runs down as it sells, for as long as the server runs.
+std::vector<ParaGood>& ParaStock() {
+    static std::vector<ParaGood> stock = {{11701, 0, 60, 40, 10, 1}, {1201, 4, 1500, 2, 500, 2}};
+    return stock;
+}
+
+std::vector<uint8_t> ParaList() {
+    ByteWriter w;
+    w.U16(kParaList);
+    w.U16(0);
+    for (const ParaGood& g : ParaStock()) {
+        w.U32(g.itemId);
+        w.U8(g.type);
+        w.U32(static_cast<uint32_t>(g.price));
+        w.U32(static_cast<uint32_t>(g.stock));
+        w.U16(g.weightTenths);
+        w.U8(0);
+        for (int i = 0; i < 4; ++i) w.U32(0);
+        w.U16(g.index);
+    }
+    return Framed(w);
+}
+
+int32_t BagTenths(const PracticeItems& bag) {
+    int32_t tenths = 0;
+    for (const tal::net::ListItem& item : bag.Items()) tenths += item.count * 10;
+    return tenths;
+}
+
+// A para purchase, checked whole: known entries, stock, florin and weight.
+std::vector<uint8_t> ParaBuy(PracticeItems& bag, ByteReader& r, size_t entries, bool byIndex, bool& changed) {
+    struct Pick {
+        ParaGood* good;
+        int32_t amount;
+    };
+    std::vector<Pick> picks;
+    int64_t total = 0, tenths = BagTenths(bag);
+    bool ok = true;
+    for (size_t i = 0; i < entries && ok; ++i) {
+        const uint32_t itemId = r.U32();
+        const int32_t amount = static_cast<int32_t>(r.U32());
+        const uint16_t index = byIndex ? r.U16() : 0;
+        ParaGood* good = nullptr;
+        for (ParaGood& g : ParaStock())
+            if (g.itemId == itemId && (!byIndex || g.index == index)) good = &g;
+        ok = r.Ok() && good && amount >= 1 && amount <= kMaxStack && amount <= good->stock;
+        if (!ok) break;
+        total += int64_t{amount} * good->price;
+        tenths += int64_t{amount} * good->weightTenths;
+        picks.push_back({good, amount});
+    }
+    ok = ok && total <= bag.money && tenths <= kCarryTenths;
+    ByteWriter w;
+    w.U16(kParaResult);
+    w.U16(0);
+    w.U8(ok ? 1 : 0);
+    if (ok) {
+        for (const Pick& p : picks) {
+            p.good->stock -= p.amount;
+            const bool stacks = p.good->type == PracticeItems::kUsableType;
+            for (int32_t n = 0; n < (stacks ? 1 : p.amount); ++n) {
+                tal::net::ListItem item;
+                item.itemId = p.good->itemId;
+                item.type = p.good->type;
+                item.count = static_cast<int16_t>(stacks ? p.amount : 1);
+                item.locations = stacks ? 0 : 2;
+                bag.Put(item);
+            }
+            w.U32(p.good->itemId);
+            w.U16(static_cast<uint16_t>(p.amount));
+            w.U32(static_cast<uint32_t>(p.good->price));
+            w.U8(0);
+            for (int i = 0; i < 4; ++i) w.U32(0);
+            w.U16(p.good->index);
+        }
+        bag.money -= static_cast<int32_t>(total);
+    }
+    changed = ok;
+    return Framed(w);
+}
+
 }  // namespace
 
 const std::vector<MerchantGood>& MerchantGoods() {
@@ -147,10 +240,12 @@ const std::vector<MerchantGood>& MerchantGoods() {
 
 bool IsMerchantRequest(uint16_t id, const uint8_t* packet, size_t length) {
     if (id == kMerchantChoice || id == kMerchantBuy || id == kMerchantSell) return true;
+    if (id == kParaBuy || id == kParaBuyByIndex || id == kParaClose) return true;
     if (id != kMerchantTalk) return false;
     ByteReader r(packet, length);
     r.Skip(2);
-    return r.U32() == kMerchantGid && r.Ok();
+    const uint32_t npc = r.U32();
+    return r.Ok() && (npc == kMerchantGid || npc == kParaKeeperGid);
 }
 
 MerchantReply AnswerMerchant(PracticeItems& bag, const uint8_t* packet, size_t length) {
@@ -158,6 +253,10 @@ MerchantReply AnswerMerchant(PracticeItems& bag, const uint8_t* packet, size_t l
     ByteReader r(packet, length);
     const uint16_t id = r.U16();
     if (id == kMerchantTalk) {
+        if (r.U32() == kParaKeeperGid) {
+            reply.packets.push_back(ParaList());
+            return reply;
+        }
         ByteWriter w;
         w.U16(kChoiceWindow);
         w.U32(kMerchantGid);
@@ -167,6 +266,15 @@ MerchantReply AnswerMerchant(PracticeItems& bag, const uint8_t* packet, size_t l
         const uint8_t sell = r.U8();
         if (!r.Ok() || npc != kMerchantGid) return reply;
         reply.packets.push_back(sell ? BuysList(bag) : GoodsList());
+    } else if (id == kParaBuy || id == kParaBuyByIndex) {
+        const uint16_t total = r.U16();
+        const size_t record = id == kParaBuyByIndex ? 10 : 8;
+        if (!r.Ok() || total < 4 || total != length || (total - 4) % record != 0) return reply;
+        reply.packets.push_back(ParaBuy(bag, r, (total - 4) / record, id == kParaBuyByIndex, reply.bagChanged));
+        if (reply.bagChanged) {
+            for (std::vector<uint8_t>& list : bag.InventoryLists()) reply.packets.push_back(std::move(list));
+            reply.packets.push_back(PracticeTrade::MoneyPacket(bag.money));
+        }
     } else if (id == kMerchantBuy || id == kMerchantSell) {
         const uint16_t total = r.U16();
         const size_t record = id == kMerchantBuy ? 6 : 4;

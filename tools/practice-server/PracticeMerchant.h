@@ -20,6 +20,14 @@ inline constexpr uint16_t kMerchantTalk = 0x0090;
 inline constexpr uint16_t kMerchantChoice = 0x00C5;
 inline constexpr uint16_t kMerchantBuy = 0x00C8;
 inline constexpr uint16_t kMerchantSell = 0x00C9;
+// The para-shop keeper beside her sells from a small stock, by index.
+inline constexpr uint32_t kParaKeeperGid = 30006;
+inline constexpr int kParaKeeperX = 38;
+inline constexpr int kParaKeeperY = 46;
+inline constexpr const char* kParaKeeperName = "Brannoc the Stockkeeper";
+inline constexpr uint16_t kParaBuy = 0x09D6;
+inline constexpr uint16_t kParaBuyByIndex = 0x0AAA;
+inline constexpr uint16_t kParaClose = 0x09D8;
 
 struct MerchantGood {
     uint32_t itemId;
@@ -35,8 +43,8 @@ struct MerchantReply {
     bool bagChanged = false;
 };
 
-// True when the request is the merchant's: a talk to her gid, a choice, a
-// purchase or a sale.
+// True when the request is the merchant's or the keeper's: a talk to one of
+// them, a choice, a purchase, a sale or the para shop's requests.
 bool IsMerchantRequest(uint16_t id, const uint8_t* packet, size_t length);
 MerchantReply AnswerMerchant(PracticeItems& bag, const uint8_t* packet, size_t length);
 

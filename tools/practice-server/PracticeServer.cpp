@@ -774,6 +774,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 merchant.name = tal::practice::kMerchantName;
                 merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
                 Queue(client, BuildActorStand(merchant));
+                merchant.gid = tal::practice::kParaKeeperGid;
+                merchant.name = tal::practice::kParaKeeperName;
+                merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
+                Queue(client, BuildActorStand(merchant));
             }
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
@@ -835,6 +839,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kMerchantChoice:
         case tal::practice::kMerchantBuy:
         case tal::practice::kMerchantSell:
+        case tal::practice::kParaBuy:
+        case tal::practice::kParaBuyByIndex:
+        case tal::practice::kParaClose:
             if (!client.ready) return;
             for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
                 Queue(client, out);
