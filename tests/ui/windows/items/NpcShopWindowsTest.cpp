@@ -72,6 +72,16 @@ public:
     }
 };
 
+// The chat window: the lines it is given.
+std::vector<std::string> g_lines;
+class ChatRecorder : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (msg == 37) g_lines.emplace_back(reinterpret_cast<const char*>(a));
+        return 0;
+    }
+};
+
 // Carts that answer their questions from a script.
 std::vector<std::string> g_asked;
 int g_answer = 173;
@@ -111,6 +121,8 @@ protected:
         UIWindowMgr::RegisterWindowClass(23, [] { return new ScriptedPurchase; });
         UIWindowMgr::RegisterWindowClass(161, [] { return new ScriptedConvert; });
         UIWindowMgr::RegisterWindowClass(15, [] { return new CountWnd; });
+        UIWindowMgr::RegisterWindowClass(1, [] { return new ChatRecorder; });
+        g_lines.clear();
         GetModeMgr().SetCurMode(&mode, 1);
         static int standIn = 0;
         SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
@@ -126,6 +138,7 @@ protected:
         SetGameMode(nullptr);
         GetModeMgr().SetCurMode(nullptr, 0);
         UIWindowMgr::RegisterWindowClass(15, nullptr);
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         RegisterItemFamilyWindows();
         UITest::TearDown();
     }
@@ -144,11 +157,7 @@ protected:
         return dynamic_cast<W*>(mgr().MakeWindow(id));
     }
     void Drag(int kind, const ItemInfo& item, int count) { drags.BeginDragItem(kind, item, count, -1); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> out;
-        for (const auto& line : mgr().PendingChatLines()) out.push_back(line.text);
-        return out;
-    }
+    static std::vector<std::string> Lines() { return g_lines.empty() ? std::vector<std::string>{""} : g_lines; }
     bool Asked(int msg) const {
         for (const Told& t : mode.told)
             if (t[0] == msg) return true;
@@ -410,7 +419,7 @@ TEST_F(NpcShopWindowsTest, ThePurchaseCartRestoresFromItsRecords) {
 TEST_F(NpcShopWindowsTest, TheParaCartChecksCountStockMoneyAndWeight) {
     CGameState& state = GetGameState();
     state.m_identity.money = 100000000;
-    state.m_identity.statusParams[25] = 1000000;
+    state.m_identity.statusParams[25] = 100000;
     ItemInfo potion = Item(701, 0, -1, 8, 1, 1);
     potion.indexMatch = 1;
     potion.barterWord = 1;

@@ -49,8 +49,8 @@ inline constexpr int kMsgMode = 36;
 inline constexpr int kMsgDrop = 38;
 inline constexpr int kMsgRestore = 123;
 
-inline constexpr int kOkId = 169;
-inline constexpr int kCancelId = 170;
+inline constexpr int kButtonOk = 169;
+inline constexpr int kButtonCancel = 170;
 inline constexpr int kDragAllBoxId = 198;
 inline constexpr int kYes = 172;
 

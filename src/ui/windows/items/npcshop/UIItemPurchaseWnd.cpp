@@ -69,8 +69,8 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kChromeHeight);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kOkId, "btn_buy", w - 106, h - 24);
-    controls[1] = MakeShopButton(*this, kCancelId, "btn_cancel", w - 61, h - 24);
+    controls[0] = MakeShopButton(*this, kButtonOk, "btn_buy", w - 106, h - 24);
+    controls[1] = MakeShopButton(*this, kButtonCancel, "btn_cancel", w - 61, h - 24);
 
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;
@@ -209,7 +209,7 @@ void UIItemPurchaseWnd::BuyWithCash() {
 void UIItemPurchaseWnd::OnButton(int id) {
     CGameState& state = GetGameState();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (id == kOkId) {
+    if (id == kButtonOk) {
         if (cashMode) {
             BuyWithCash();
             return;
@@ -217,7 +217,7 @@ void UIItemPurchaseWnd::OnButton(int id) {
         ModeMsg(kModeBuy);
         ModeMsg(kModeEndDeal);
         state.ClearShopLists();
-    } else if (id == kCancelId) {
+    } else if (id == kButtonCancel) {
         windows.DeleteWindow(kShopListWnd);
         windows.DeleteWindow(kPurchaseWnd);
         ModeMsg(kModeEndDeal);

@@ -40,8 +40,8 @@ void UIItemSellWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kChromeHeight);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kOkId, ConfirmButton(), w - 106, h - 24);
-    controls[1] = MakeShopButton(*this, kCancelId, "btn_cancel", w - 61, h - 24);
+    controls[0] = MakeShopButton(*this, kButtonOk, ConfirmButton(), w - 106, h - 24);
+    controls[1] = MakeShopButton(*this, kButtonCancel, "btn_cancel", w - 61, h - 24);
 
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;
@@ -105,9 +105,9 @@ int UIItemSellWnd::Ask(const std::string& text, int kind) {
 }
 
 void UIItemSellWnd::OnButton(int id) {
-    if (id != kOkId && id != kCancelId) return;
+    if (id != kButtonOk && id != kButtonCancel) return;
     CGameState& state = GetGameState();
-    if (id == kOkId && state.CanSellAll()) ModeMsg(kModeSell);
+    if (id == kButtonOk && state.CanSellAll()) ModeMsg(kModeSell);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.DeleteWindow(kShopListWnd);
     windows.DeleteWindow(kSellWnd);

@@ -17,11 +17,11 @@ void UIItemSellWnd2::Rebuild(intptr_t kind) {
 
 void UIItemSellWnd2::OnButton(int id) {
     CGameState& state = GetGameState();
-    if (id == kOkId) {
+    if (id == kButtonOk) {
         if (state.GetSellListCount() == 0) return;
         const bool yes = Ask(MsgStr(kConfirmMsg), 2) == kYes;
         ModeMsg(yes ? kModeConvert : kModeConvertCancel, static_cast<intptr_t>(listKind));
-    } else if (id == kCancelId) {
+    } else if (id == kButtonCancel) {
         ModeMsg(kModeConvertCancel, static_cast<intptr_t>(listKind));
     } else {
         return;

@@ -222,7 +222,9 @@ void UIItemShopWnd::OnLBtnDown(int x, int y) {
     if (item.index == 0) return;
     ItemInfo held;
     GetGameState().GetInventoryItemByIndex(held, item.index);
-    BeginDrag(kDragShopList, item, held.index == item.index && held.index != 0 ? item.count : 1);
+    // An unlimited count (-1) is no amount to carry.
+    const bool whole = held.index != 0 && held.index == item.index && item.count > 0;
+    BeginDrag(kDragShopList, item, whole ? item.count : 1);
 }
 
 void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
@@ -272,7 +274,8 @@ void UIItemShopWnd::DrawListFrame() {
     CBitmapRes* right = tal::ui::GetUiBitmap(kShopRightEdge);
     const int body = height - bottomSpace - kGridTop;
     const uint32_t margin = GetColorChipGdi(2, 2);
-    FillBox(0, kGridTop, width, body, margin);
+    // The check-box row below the list takes the margin colour too.
+    FillBox(0, kGridTop, width, height - kGridTop, margin);
     for (int k = 0; k * 8 < body; ++k) {
         DrawBitmap(0, kGridTop + 8 * k, left, false);
         if (right) DrawBitmap(width - right->width, kGridTop + 8 * k, right, false);

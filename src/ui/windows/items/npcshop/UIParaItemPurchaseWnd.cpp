@@ -86,11 +86,11 @@ void UIParaItemPurchaseWnd::Rebuild() {
 
 void UIParaItemPurchaseWnd::OnButton(int id) {
     CGameState& state = GetGameState();
-    if (id == kOkId) {
+    if (id == kButtonOk) {
         const bool byIndex = !state.m_itemLists.purchase.empty() && state.m_itemLists.purchase.front().indexMatch;
         ModeMsg(byIndex ? kModeParaBuyByIndex : kModeParaBuy);
         state.ClearShopLists();
-    } else if (id == kCancelId) {
+    } else if (id == kButtonCancel) {
         ModeMsg(kModeParaClose);
         ModeMsg(kModeEndDeal);
         state.ClearShopLists();

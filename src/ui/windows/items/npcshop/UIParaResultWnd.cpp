@@ -38,7 +38,7 @@ void UIParaResultWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kResultChrome);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kOkId, "btn_ok", w - 61, h - 24);
+    controls[0] = MakeShopButton(*this, kButtonOk, "btn_ok", w - 61, h - 24);
     columnCount = 1;
     rowCount = (h - kResultChrome) / kCell;
     SendMsg(this, kMsgRebuild);
@@ -72,7 +72,7 @@ void UIParaResultWnd::ApplySize(int wantedWidth, int wantedHeight) {
 int UIParaResultWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
         case kMsgControl:
-            if (a == kOkId) {
+            if (a == kButtonOk) {
                 ModeMsg(kModeParaClose);
                 ModeMsg(kModeEndDeal);
                 GetGameState().ClearShopLists();
