@@ -168,6 +168,18 @@ protected:
     Drags drags;
 };
 
+TEST_F(NpcShopWindowsTest, EveryDealWindowIdOpensItsOwnClass) {
+    RegisterItemFamilyWindows();
+    EXPECT_TRUE(dynamic_cast<UIItemShopWnd*>(mgr().MakeWindow(22)));
+    EXPECT_TRUE(dynamic_cast<UIItemShopWnd2*>(mgr().MakeWindow(160)));
+    EXPECT_TRUE(dynamic_cast<UIItemPurchaseWnd*>(mgr().MakeWindow(23)));
+    EXPECT_TRUE(dynamic_cast<UIItemSellWnd*>(mgr().MakeWindow(24)));
+    EXPECT_TRUE(dynamic_cast<UIItemSellWnd2*>(mgr().MakeWindow(161)));
+    EXPECT_TRUE(dynamic_cast<UIParaItemShopWnd*>(mgr().MakeWindow(254)));
+    EXPECT_TRUE(dynamic_cast<UIParaItemPurchaseWnd*>(mgr().MakeWindow(255)));
+    EXPECT_TRUE(dynamic_cast<UIParaResultWnd*>(mgr().MakeWindow(256)));
+}
+
 TEST_F(NpcShopWindowsTest, ListsAndCartsSnapToWholeRows) {
     struct Case {
         int wantW, wantH, w, h;
