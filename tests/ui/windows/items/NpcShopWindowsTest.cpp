@@ -82,6 +82,16 @@ public:
     }
 };
 
+// The item information window: the flags it is shown with.
+std::vector<intptr_t> g_infoFlags;
+class InfoWnd : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t, intptr_t b = 0, intptr_t = 0, intptr_t = 0) override {
+        if (msg == 24) g_infoFlags.push_back(b);
+        return 0;
+    }
+};
+
 // Carts that answer their questions from a script.
 std::vector<std::string> g_asked;
 int g_answer = 173;
@@ -122,7 +132,9 @@ protected:
         UIWindowMgr::RegisterWindowClass(161, [] { return new ScriptedConvert; });
         UIWindowMgr::RegisterWindowClass(15, [] { return new CountWnd; });
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatRecorder; });
+        UIWindowMgr::RegisterWindowClass(12, [] { return new InfoWnd; });
         g_lines.clear();
+        g_infoFlags.clear();
         GetModeMgr().SetCurMode(&mode, 1);
         static int standIn = 0;
         SetGameMode(reinterpret_cast<CGameMode*>(&standIn));
@@ -139,6 +151,7 @@ protected:
         GetModeMgr().SetCurMode(nullptr, 0);
         UIWindowMgr::RegisterWindowClass(15, nullptr);
         UIWindowMgr::RegisterWindowClass(1, nullptr);
+        UIWindowMgr::RegisterWindowClass(12, nullptr);
         RegisterItemFamilyWindows();
         UITest::TearDown();
     }
@@ -343,6 +356,23 @@ TEST_F(NpcShopWindowsTest, StacksMoveBetweenTheSellListAndItsCart) {
     Drag(4, Item(501, 0, 5, 3), 5);
     list->DragAndDrop(50, 30, &drags.record);
     EXPECT_EQ(g_countModes, (std::vector<intptr_t>{3})) << "a purchase entry asks even with drag-all";
+}
+
+TEST_F(NpcShopWindowsTest, TheConvertibleListShowsInformationForANameClick) {
+    GetGameState().AppendShopItem(Item(1201, 4, 1, 2));
+    auto* list = Open<UIItemShopWnd2>(160);
+    ASSERT_TRUE(list);
+    list->SendMsg(nullptr, 36, 0);
+    list->SendMsg(nullptr, 23);
+    list->OnLBtnDown(50, 30);
+    EXPECT_TRUE(g_infoFlags.empty()) << "the icon only starts the drag";
+    EXPECT_EQ(drags.record.sourceKind, 3);
+    drags.record.Clear();
+    list->OnLBtnDown(150, 30);
+    EXPECT_EQ(g_infoFlags, (std::vector<intptr_t>{1})) << "the name shows the item, not toggled";
+    EXPECT_EQ(drags.record.sourceKind, 3) << "and starts the drag";
+    list->OnRBtnDown(150, 30);
+    EXPECT_EQ(g_infoFlags.size(), 1u) << "a right click on the name does nothing";
 }
 
 TEST_F(NpcShopWindowsTest, SellingWhatLeftTheBagClosesWithoutARequest) {
