@@ -8,6 +8,9 @@
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/base/UIItemBaseWnd.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,38 @@ TEST_F(GameModeSession, BuyingThreeStacksAndSellingOneAtTheMerchant) {
     windows.DeleteRemovedWindows();
     EXPECT_EQ(windows.GetWindow(24), nullptr);
     EXPECT_EQ(windows.GetWindow(22), nullptr);
+}
+
+TEST_F(GameModeSession, APurchaseAtTheParaShopKeeperListsWhatItGave) {
+    RegisterItemFamilyWindows();
+    CGameState& state = GetGameState();
+    state.ClearInventoryAndEquip();
+    state.ClearShopLists();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 3 && state.m_identity.money == 5000; }));
+    CMode& mode = *game;
+    GetModeMgr().SetCurMode(&mode, 1);
+    struct Uninstall {
+        ~Uninstall() { GetModeMgr().SetCurMode(nullptr, 0); }
+    } uninstall;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    state.m_identity.statusParams[25] = std::max(state.m_identity.statusParams[25], 20000);
+
+    game->TalkToNpc(30006);
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetShopItemCount() == 2; }));
+    UIWindow* cart = windows.GetWindow(255);
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(windows.GetWindow(254), nullptr);
+    game->BeginDragItem(3, ShopEntry(1201), 1, -1);
+    cart->SendMsg(nullptr, 38);
+    ASSERT_EQ(state.GetPurchaseListCount(), 1);
+    cart->SendMsg(nullptr, 6, 169);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(256) != nullptr; })) << "the result window";
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == 5000 - 1500 && Held(1201) == 2; }));
+    auto* result = dynamic_cast<UIItemBaseWnd*>(windows.GetWindow(256));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->items.size(), 1u);
 }
 
 }  // namespace npc_shop_session_test
