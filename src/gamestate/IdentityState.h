@@ -40,6 +40,10 @@ struct IdentityState {
     int32_t ammunitionIndex = 0;
     int32_t money = 0;
     int64_t bankBalance = 0;  // the account's bank, as its last reply told
+    // The cash-point shop's balances, as its goods list told them.
+    int32_t cashPoints = 0;
+    int32_t freeCashPoints = 0;
+    int32_t partnerPortalFlag = 0;  // 1: the account logs in through a partner portal
     int32_t shiftState = 0;
     uint32_t startClockStamp = 0;
 

@@ -22,7 +22,6 @@ inline constexpr uint16_t kExpandedBarterClose = 0x0B58;
 inline constexpr uint16_t kBarterPurchase = 0x0B0F;
 inline constexpr uint16_t kExpandedBarterPurchase = 0x0B57;
 // Sent with the end of every NPC deal, the barters' too.
-inline constexpr uint16_t kParaShopClose = 0x09D8;
 inline constexpr uint32_t kBarterTraderGid = 30011;
 inline constexpr uint32_t kExpandedTraderGid = 30012;
 

@@ -12,6 +12,7 @@
 #include "PracticePartySettings.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
+#include "PracticeMerchant.h"
 #include "PracticeMenuBar.h"
 #include "PracticeNames.h"
 #include "PracticeNotices.h"
@@ -767,6 +768,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-inv ----
             // ---- h55-store ----
             // ---- h55-npc ----
+            {
+                ActorInfo merchant = npc_.info;
+                merchant.gid = tal::practice::kMerchantGid;
+                merchant.name = tal::practice::kMerchantName;
+                merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
+                Queue(client, BuildActorStand(merchant));
+                merchant.gid = tal::practice::kParaKeeperGid;
+                merchant.name = tal::practice::kParaKeeperName;
+                merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
+                Queue(client, BuildActorStand(merchant));
+            }
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
             // ---- h55-barter ----
@@ -827,6 +839,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-inv ----
         // ---- h55-store ----
         // ---- h55-npc ----
+        case tal::practice::kMerchantChoice:
+        case tal::practice::kMerchantBuy:
+        case tal::practice::kMerchantSell:
+        case tal::practice::kParaBuy:
+        case tal::practice::kParaBuyByIndex:
+        case tal::practice::kParaClose:
+            if (!client.ready) return;
+            for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
+                Queue(client, out);
+            return;
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
         // ---- h55-barter ----
@@ -841,9 +863,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             return;
         }
-        // Every NPC deal's end closes the para shop windows too, open or not.
-        case tal::practice::kParaShopClose:
-            return;
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
@@ -1160,6 +1179,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready) return;
             if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
                 return Queue(client, offer);
+            if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
+                for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
+                    Queue(client, out);
+                return;
+            }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
                 client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
             for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);

@@ -11,6 +11,7 @@
 #include "SampleMenuBarAssets.h"
 #include "SampleWhisperAssets.h"
 #include "SampleMenuButtons.h"
+#include "SampleNpcShopAssets.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
 #include "SampleNaviGuideAssets.h"
@@ -79,6 +80,21 @@ std::vector<uint8_t> MessageTable() {
         // ---- h55-inv ----
         // ---- h55-store ----
         // ---- h55-npc ----
+        // The NPC deal windows: titles, refusals, questions and the deal results.
+        {52, "The merchant bought your items."}, {53, "The merchant would not buy that."},
+        {54, "You bought the goods."}, {55, "You do not have enough florin."},
+        {56, "You cannot carry that much."}, {57, "The purchase did not go through."},
+        {119, "One piece of the same equipment per purchase."}, {166, "To buy"}, {167, "Shop"},
+        {168, "To sell"}, {185, "The merchant buys"}, {186, "Goods"}, {295, "Move whole stacks"},
+        {588, "pcs."}, {1210, "%s holds %d cash"}, {1254, "You do not have enough cash."},
+        {1290, "%s holds %d portal coins"}, {1291, "Portal accounts shop on the portal."},
+        {1305, "%s holds %d free cash"}, {1306, "Free cash"}, {1307, "cash"},
+        {1329, "Not enough cash: spend free cash as well."}, {1568, "Convertible items"}, {1569, "To convert"},
+        {1584, "The items used are consumed. Go on?"}, {1704, "At most %d of one item at once."},
+        {2530, "Bought"}, {2531, "The shop has fewer in stock."}, {2536, "That would be too heavy to carry."},
+        {2758, "%s [%d] %d %s %d -> %s %s"}, {2759, "%s [%d] %d %s %s %s"}, {2760, "%s [%d] %d -> %s %s"},
+        {2761, "%s [%d] %s %s"}, {3043, "The purchase failed."},
+        {3771, "Buy for %d cash?"}, {3772, "Buy for %d cash and %d free cash?"},
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
         // ---- h55-barter ----
@@ -285,6 +301,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-inv ----
     // ---- h55-store ----
     // ---- h55-npc ----
+    AddSampleNpcShopAssets(data);
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
     // ---- h55-barter ----

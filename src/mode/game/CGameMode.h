@@ -769,6 +769,8 @@ public:
     // ---- h55-inv ----
     // ---- h55-store ----
     // ---- h55-npc ----
+    // Set when the player's own character vanished as dead: no deal request goes out.
+    uint8_t playerDown = 0;
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
     // ---- h55-barter ----

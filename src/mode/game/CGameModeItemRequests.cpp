@@ -1,6 +1,5 @@
 // The item requests of the game mode: wearing and taking off, the equipment
-// set exchange, a shortcut slot sent to the server, and the notice that goes
-// out when the para shop closes.
+// set exchange and a shortcut slot sent to the server.
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -20,7 +19,6 @@ constexpr uint16_t kTakeOffRequest = 0x00AB;
 constexpr uint16_t kSetExchangeRequest = 0x0A9C;
 constexpr uint16_t kSetItemRequest = 0x0ACE;
 constexpr uint16_t kShortcutSlotRequest = 0x0B21;
-constexpr uint16_t kParaShopClose = 0x09D8;
 constexpr uint16_t kCashShopTabRequest = 0x0B6D;
 
 constexpr int kExchangeWindowId = 31;
@@ -124,9 +122,6 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
         case 323:
             w.U16(kCashShopTabRequest);
             w.I32(a >= 0 && a <= kCashShopLastTab ? static_cast<int32_t>(a) : 0);
-            break;
-        case 292:
-            w.U16(kParaShopClose);
             break;
         default:
             // 41 (a shortcut key) and 291 (closing windows) ask nothing of the server.

@@ -21,9 +21,6 @@ constexpr uint16_t kNpcReqWarpRequest = 0x011B;
 constexpr uint8_t kNpcReqTalkKind = 1;
 constexpr size_t kNpcReqMaxTextBytes = 361;
 constexpr size_t kNpcReqWarpNameBytes = 16;
-// The NPC and shop windows that message 40 closes.
-constexpr int kNpcReqAndShopWindows[] = {16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 255, 256, 334, 335,
-                                      341, 342};
 
 const char* NpcRequestText(int64_t pointer) { return reinterpret_cast<const char*>(static_cast<intptr_t>(pointer)); }
 
@@ -58,10 +55,6 @@ bool CGameMode::HandleNpcRequest(int64_t message, int64_t a, int64_t b, int64_t 
             w.U32(static_cast<uint32_t>(b));
             w.U8(static_cast<uint8_t>(a));
             break;
-        case 40:
-            for (int id : kNpcReqAndShopWindows) windows.DeleteWindow(id);
-            interactionFlag = 0;
-            return true;
         case 89:
             windows.DeleteWindow(16);
             windows.DeleteWindow(17);

@@ -242,7 +242,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             return SendItemWindowRequest(message, a, b);
         case 145: case 185: case 186:
             return SendCompanionRequest(message, a);
-        case 19: case 20: case 41: case 87: case 291: case 292:
+        case 19: case 20: case 41: case 87: case 291:
         case 304: case 305: case 313: case 323:
             return SendItemRequest(message, a, b);
         case 86:

@@ -1,6 +1,6 @@
 // The newer vending and buying-store packets with their closing times, the
-// shop-making requests of both window families, the shops of another
-// currency, the cash shop's ninth tab and the cart's values.
+// shop-making requests of both window families, the cash shop's ninth
+// tab and the cart's values.
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -28,16 +28,12 @@ constexpr int kShopMyShopWindow2 = 176;
 constexpr int kShopBrowseWindow2 = 177;
 constexpr int kShopPurchaseWindow2 = 178;
 constexpr int kShopMirrorWindow3 = 179;
-constexpr int kShopParaShopWindow = 254;
-constexpr int kShopParaPurchaseWindow = 255;
-constexpr int kShopParaResultWindow = 256;
 constexpr int kShopCashWindow = 318;
 constexpr int kShopChatRoomMakeWindow = 27;
 constexpr int kShopChatRoomWindow = 28;
 
 constexpr int kShopRebuildMsg = 23;
 constexpr int kShopOwnerMsg = 28;
-constexpr int kShopHeightMsg = 36;
 constexpr int kShopValueMsg = 119;
 constexpr int kShopRefused1Msg = 297;
 constexpr int kShopRefused2Msg = 299;
@@ -225,56 +221,6 @@ bool OnShopMaking1(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0AA9: a shop of another currency; entries without a count are not listed.
-bool OnParaShopList(CGameMode&, const uint8_t* packet, int length, int) {
-    constexpr int kHeader = 4;
-    constexpr int kRecord = 34;
-    if (length < kHeader) return false;
-    CGameState& state = GetGameState();
-    state.ClearShopLists();
-    ByteReader r = ReaderAt(packet, length, kHeader);
-    const int count = RecordCount(length, kHeader, kRecord);
-    for (int i = 0; i < count; ++i) {
-        ItemInfo item;
-        item.Clear();
-        item.SetItemId(static_cast<int32_t>(r.U32()));
-        item.type = r.U8();
-        item.price = static_cast<int32_t>(r.U32());
-        item.secondPrice = item.price;
-        item.count = static_cast<int32_t>(r.U32());
-        item.barterWord = static_cast<int16_t>(r.U16() / 10);
-        item.refine = r.U8();
-        for (int32_t& card : item.cards) card = static_cast<int32_t>(r.U32());
-        item.index = r.U16();
-        if (!r.Ok()) break;
-        item.identified = 1;
-        item.markByte = 1;
-        if (item.count > 0) state.AddParaShopItem(item);
-    }
-    for (int id : {kShopParaShopWindow, kShopParaPurchaseWindow}) {
-        UIWindow* window = ShopOpen(id);
-        ShopTell(window, kShopHeightMsg, 0);
-        ShopTell(window, kShopRebuildMsg);
-    }
-    return true;
-}
-
-// 0x0AAB: what a trade of another currency gave; the result window lists it.
-bool OnParaTradeResult(CGameMode&, const uint8_t* packet, int length, int) {
-    constexpr int kHeader = 5;
-    constexpr int kRecord = 29;
-    ByteReader r = ReaderAt(packet, length, 4);
-    const uint8_t result = r.U8();
-    if (!r.Ok()) return false;
-    UIWindow* window = ShopOpen(kShopParaResultWindow);
-    if (!window) return true;
-    const int count = RecordCount(length, kHeader, kRecord);
-    ShopTell(window, kShopHeightMsg, count < 3 ? 120 : count * 32 + 120);
-    ShopTell(window, kShopRebuildMsg);
-    if (result == 0) ShopChatLine(3043, kShopRed);
-    return true;
-}
-
 // 0x0B4D: the cash shop's ninth tab; a status other than 0 leaves it as it was.
 bool OnCashTabList(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kHeader = 6;
@@ -329,8 +275,6 @@ void AddShopPacketHandlers(PacketTable& table) {
     table.Add(0x0A91, OnBuyingStoreList);
     table.Add(0x0A93, OnShopMaking2);
     table.Add(0x0A7E, OnShopMaking1);
-    table.Add(0x0AA9, OnParaShopList);
-    table.Add(0x0AAB, OnParaTradeResult);
     table.Add(0x0B4D, OnCashTabList);
     table.Add(0x0ABD, OnCartValues);
 }
