@@ -30,7 +30,8 @@ protected:
         UIWindowMgr::ResetInstance();
         GameModeSession::TearDown();
     }
-    static int32_t ListedCount(const UIItemWnd& window, int32_t index) {
+    static int32_t ListedCount(UIItemWnd& window, int32_t index) {
+        window.BuildIfPending();
         for (const ItemInfo& item : window.items)
             if (item.index == index) return item.count;
         return 0;

@@ -100,6 +100,8 @@ TEST_F(UIItemWndTest, ThePersonalTabKeepsItsSortedOrderAndSortingElsewhereDoesNo
     window->SendMsg(nullptr, UIItemWnd::kMsgControl, UIItemWnd::kSortId);
     EXPECT_EQ(Listed(*window), (std::vector<int>{3, 2})) << "consumables before cards";
     window->SendMsg(nullptr, UIItemWnd::kMsgRebuild);
+    EXPECT_TRUE(window->rebuildPending);
+    window->OnProcess();
     EXPECT_EQ(Listed(*window), (std::vector<int>{3, 2})) << "kept on every rebuild";
     window->SendMsg(nullptr, UIItemWnd::kMsgTab, UIItemWnd::kConsumableTab);
     EXPECT_EQ(Listed(*window), (std::vector<int>{4}));

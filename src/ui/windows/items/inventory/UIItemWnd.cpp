@@ -177,6 +177,7 @@ void UIItemWnd::ShowTabControls() {
 }
 
 void UIItemWnd::Rebuild() {
+    rebuildPending = false;
     CGameState& state = GetGameState();
     if (curTab == kPersonalTab && state.m_inventoryFlags.personalTabSorted == 1) {
         SortPersonalItems();
@@ -287,6 +288,7 @@ void UIItemWnd::ToggleSellLock() {
 }
 
 void UIItemWnd::OnProcess() {
+    BuildIfPending();
     if (lockNotice) lockNotice->OnProcess();
 }
 
@@ -336,7 +338,8 @@ int UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
             Rebuild();
             return 0;
         case kMsgRebuild:
-            Rebuild();
+            rebuildPending = true;
+            Invalidate();
             return 0;
         case kMsgLayout:
             AttachLayout(reinterpret_cast<UIWndInfo*>(a));

@@ -63,6 +63,11 @@ public:
     static std::vector<uint8_t> BuildIdentifyRequest(int32_t itemIndex);
 
     void Rebuild();
+    // Item changes only mark the list; it is rebuilt once, when the frame
+    // next needs it, however many changes arrived.
+    void BuildIfPending() {
+        if (rebuildPending) Rebuild();
+    }
     void Collapse();
     void ResizeInventory(int wantedWidth, int wantedHeight);
     // Switches the sale lock and its notice.
@@ -70,6 +75,7 @@ public:
     void CompleteDrop(const UIDragRecord& drag);
     int TabStripHeight() const;
 
+    bool rebuildPending = false;
     UIWndInfo* savedInfo = nullptr;
     UIWindow* baseButton = nullptr;
     UIWindow* miniButton = nullptr;

@@ -29,6 +29,7 @@ constexpr const char* kDrawSetMark = TAL_UI_FOLDER "swap_equipment\\ico_change.b
 }  // namespace
 
 void UIItemWnd::OnDraw() {
+    BuildIfPending();
     DrawTitleBar(true, MsgStr(kDrawMsgTitle).c_str());
     if (height <= kCollapsedHeight) return;
     const CGameState& state = GetGameState();

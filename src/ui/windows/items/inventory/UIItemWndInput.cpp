@@ -86,6 +86,7 @@ ItemInfo UIItemWnd::GetItemAt(int x, int y) const {
 }
 
 void UIItemWnd::OnLBtnDown(int x, int y) {
+    BuildIfPending();
     if (y < kGridTop) UIFrameWnd::OnLBtnDown(x, y);
     if (g_replayPlaying) return;
     const ItemInfo shown = GetItemAt(x, y);
@@ -98,6 +99,7 @@ void UIItemWnd::OnLBtnDown(int x, int y) {
 }
 
 void UIItemWnd::OnLBtnDblClk(int x, int y) {
+    BuildIfPending();
     if (y < kGridTop) {
         SendMsg(this, kMsgControl, kMinimiseId);
         return;
@@ -151,6 +153,7 @@ void UIItemWnd::UseOrEquip(const ItemInfo& item) {
 }
 
 void UIItemWnd::OnRBtnDown(int x, int y) {
+    BuildIfPending();
     const ItemInfo shown = GetItemAt(x, y);
     if (shown.index == 0) return;
     if (IsKeyHeld(tal::platform::VK_MENU)) {
@@ -193,6 +196,7 @@ void UIItemWnd::AskIdentify(const ItemInfo& item) {
 }
 
 void UIItemWnd::OnMouseHover(int x, int y) {
+    BuildIfPending();
     const int position = GetIndexAt(x, y);
     const ItemInfo item = GetItemAt(x, y);
     if (position < 0 || item.index == 0 || columnCount <= 0) return;
@@ -210,6 +214,7 @@ void UIItemWnd::OnMouseHover(int x, int y) {
 }
 
 void UIItemWnd::DragAndDrop(int x, int y, void* dragRecord) {
+    BuildIfPending();
     auto* drag = static_cast<UIDragRecord*>(dragRecord);
     if (!drag || InputWindowOpen(kInputTradeWindow)) {
         tal::ui::GameModeMsg(kInputEndDrag);
