@@ -79,7 +79,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h55-base ----
         // ---- h55-inv ----
         // The inventory and the item-count window.
-        {106, "Items"}, {1465, "Use"}, {2050, "Equip"}, {1471, "Etc"}, {2051, "Mine"},
+        {106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"}, {2051, "My"},
         {2843, "Item drop lock"}, {2842, "Item compare"}, {3560, "Inventory expansion"}, {2952, "Item sale lock"},
         {3007, "Sort"}, {2951, "Items here are not sold to NPCs."}, {2735, "You need a magnifier."},
         {2551, "%s (%d options) : %d"}, {2373, "The box's items will be bound to you. Open it?"},

@@ -28,8 +28,8 @@
 namespace inventory_test {
 
 std::string InventoryDrawMessages() {
-    const std::map<int, const char*> texts = {{106, "Items"}, {1465, "Use"}, {2050, "Equip"}, {1471, "Etc"},
-                                              {2051, "Mine"}};
+    const std::map<int, const char*> texts = {{106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"},
+                                              {2051, "My"}};
     std::string table;
     for (int n = 0; n < kMsgStringCount; ++n) {
         const auto it = texts.find(n);
@@ -52,6 +52,7 @@ std::vector<uint8_t> InventoryDrawIcon(uint32_t face) {
 
 constexpr int kDrawItemIds[] = {7501, 7502, 7503};
 constexpr uint32_t kDrawFaces[] = {0xC04040, 0x40A040, 0x4060C0};
+constexpr const char* kDrawIcons[] = {"reedflask_0", "reedflask_1", "reedflask_2"};
 
 class InventoryDrawTest : public tal::test::UIHarnessTest {
 protected:
@@ -70,9 +71,8 @@ protected:
         LoadMsgStringTable(0);
         const std::string icons = std::string("data/texture/") + tal::test::kUiDiskFolder + "item/";
         for (int i = 0; i < 3; ++i) {
-            const std::string name = "reedflask_" + std::to_string(i);
-            dir.Write(icons + name + ".bmp", InventoryDrawIcon(kDrawFaces[i]));
-            ItemTables().items[kDrawItemIds[i]].identifiedResName = name;
+            dir.Write(icons + kDrawIcons[i] + ".bmp", InventoryDrawIcon(kDrawFaces[i]));
+            ItemTables().items[kDrawItemIds[i]].identifiedResName = kDrawIcons[i];
             ItemTables().items[kDrawItemIds[i]].identifiedName = "Reed Flask";
         }
         CResMgr::GetInstance().UnloadAll();

@@ -26,7 +26,8 @@ constexpr int kInvMsgSellLockTip = 2952;
 constexpr int kInvMsgSortTip = 3007;
 constexpr int kInvExpansionRequest = 310;
 constexpr int kInvMenuIconWindow = 307;
-constexpr uint32_t kInvTabCaption = 0xFFDECE;
+constexpr uint32_t kInvTabFill = 0xFFDECE;
+constexpr int kInvTabFontSize = 10;
 constexpr uint32_t kInvColourKeyed = 0xFFFF00FF;
 constexpr int kInvMinHeight = 102, kInvMaxHeight = 240;
 constexpr const char* kInvLayoutKind = "ITEMWNDINFO";
@@ -127,8 +128,11 @@ void UIItemWnd::OnCreate(int w, int h) {
     UITabControl::Look look;
     look.orientation = UITabControl::kOpenRight;
     look.thickness = 17;
-    look.curText = look.otherText = kInvTabCaption;
+    look.curFill = 0xFFFFFF;
+    look.otherFill = kInvTabFill;
     tabStrip->Setup(look);
+    // The captions stand letter under letter in the narrow column left of the grid.
+    tabStrip->fontSize = kInvTabFontSize;
     for (int msg : kInvMsgNumberTabs) tabStrip->AddTab(MsgStr(msg));
     tabStrip->ResizeToTabs();
     tabStrip->SetCurTab(curTab);
