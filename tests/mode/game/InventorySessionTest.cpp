@@ -2,8 +2,10 @@
 // (what Alt+I presses) opens it with the character's items; a double click on
 // the tonic uses one and the window shows what the server left.
 #include "GameModeSessionFixture.h"
+#include "app/ShellHosts.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeServices.h"
 #include "support/RecordingGameMode.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -22,12 +24,17 @@ class InventorySession : public tal::test::GameModeSession {
 protected:
     void SetUp() override {
         GameModeSession::SetUp();
+        // As the program starts: the game mode's hosts tell the item windows of item changes.
+        tal::InstallGameModeServices();
+        tal::InstallShellHosts();
         UIWindowMgr::ResetInstance();
         RegisterCommonWindows();
         RegisterItemFamilyWindows();
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
+        tal::UninstallShellHosts();
+        tal::UninstallGameModeServices();
         GameModeSession::TearDown();
     }
     static int32_t ListedCount(UIItemWnd& window, int32_t index) {
