@@ -279,6 +279,16 @@ TEST_F(UIItemWndTest, TheSaleLockShowsItsNoticeForTwoSeconds) {
     EXPECT_EQ(GetGameState().m_inventoryFlags.sellLock, 1) << "the lock stays on";
     window->SendMsg(nullptr, UIItemWnd::kMsgControl, UIItemWnd::kSellLockId);
     EXPECT_EQ(GetGameState().m_inventoryFlags.sellLock, 0);
+
+    // Its close button: the notice hides at once and goes at the next frame.
+    window->SendMsg(nullptr, UIItemWnd::kMsgControl, UIItemWnd::kSellLockId);
+    ASSERT_NE(window->lockNotice, nullptr);
+    window->lockNotice->SendMsg(window->lockNotice, UIItemWnd::kMsgControl, UIFrameWnd::kCloseId);
+    ASSERT_NE(window->lockNotice, nullptr);
+    EXPECT_FALSE(window->lockNotice->shown);
+    window->OnProcess();
+    EXPECT_EQ(window->lockNotice, nullptr);
+    EXPECT_NE(mgr().GetWindow(UIItemWnd::kWindowId), nullptr) << "only the notice closed";
 }
 
 TEST_F(UIItemWndTest, ItsOwnRequestsAreExactAndNoMagnifierSendsNothing) {

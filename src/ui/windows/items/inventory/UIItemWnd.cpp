@@ -177,7 +177,7 @@ void UIItemWnd::ShowTabControls() {
         button->shown = personal ? 1 : 0;
         button->disabled = !personal;
     }
-    if (lockNotice) lockNotice->shown = personal && GetGameState().m_inventoryFlags.sellLock ? 1 : 0;
+    if (lockNotice) lockNotice->shown = personal && !noticeClosing && GetGameState().m_inventoryFlags.sellLock ? 1 : 0;
 }
 
 void UIItemWnd::Rebuild() {
@@ -278,6 +278,11 @@ void UIItemWnd::ToggleSellLock() {
         flags.sellLock = 0;
         SetSellLockBitmaps(false);
     } else {
+        if (lockNotice && noticeClosing) {
+            RemoveChild(lockNotice, true);
+            lockNotice = nullptr;
+            noticeClosing = false;
+        }
         if (!lockNotice) {
             lockNotice = new UINoticeMessageBox_LockSellItem;
             lockNotice->Create(UINoticeMessageBox_LockSellItem::kWidth, UINoticeMessageBox_LockSellItem::kHeight);
@@ -293,7 +298,14 @@ void UIItemWnd::ToggleSellLock() {
 
 void UIItemWnd::OnProcess() {
     BuildIfPending();
-    if (lockNotice) lockNotice->OnProcess();
+    if (lockNotice && !noticeClosing) lockNotice->OnProcess();
+    // The notice goes here, never inside its own close: its button is still running then.
+    if (lockNotice && noticeClosing) {
+        RemoveChild(lockNotice, true);
+        lockNotice = nullptr;
+        noticeClosing = false;
+        Invalidate();
+    }
 }
 
 int UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -303,8 +315,8 @@ int UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
             switch (a) {
                 case kCloseId:
                     if (sender && sender == lockNotice) {
-                        lockNotice = nullptr;
-                        RemoveChild(sender, true);
+                        noticeClosing = true;
+                        lockNotice->shown = 0;
                         Invalidate();
                     } else {
                         UIWindowMgr::GetInstance().DeleteWindow(kWindowId);

@@ -89,6 +89,7 @@ public:
     UIBitmapButton* expansionButton = nullptr;
     UIBitmapButton* sellLockButton = nullptr;
     UINoticeMessageBox_LockSellItem* lockNotice = nullptr;
+    bool noticeClosing = false;  // taken away at the next OnProcess
     UIBitmapButton* sortButton = nullptr;
 
 private:
