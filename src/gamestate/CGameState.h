@@ -15,6 +15,7 @@
 #include "gamestate/HotkeyState.h"
 #include "gamestate/IdentityState.h"
 #include "gamestate/InventoryState.h"
+#include "gamestate/InventoryWindowFlags.h"
 #include "gamestate/LookState.h"
 #include "gamestate/MCStoreBackupSlot.h"
 #include "gamestate/WorldStateWords.h"
@@ -929,6 +930,7 @@ public:
         uint8_t published = 0;    // others may see the player's equipment
         uint8_t vendingOpen = 0;  // the player's vending shop is open
     } m_equipFlags;
+    InventoryWindowFlags m_inventoryFlags;
     TransparentItems m_transparentItems;
     KeepAliveWords m_keepAlive;
     CInstantVar m_instantVar;

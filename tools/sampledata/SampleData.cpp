@@ -24,6 +24,7 @@
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
+#include "SampleInventoryAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -78,6 +79,13 @@ std::vector<uint8_t> MessageTable() {
         {3478, "Your post could not be sent."},
         // ---- h55-base ----
         // ---- h55-inv ----
+        // The inventory and the item-count window.
+        {106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"}, {2051, "My"},
+        {2843, "Item drop lock"}, {2842, "Item compare"}, {3560, "Inventory expansion"}, {2952, "Item sale lock"},
+        {3007, "Sort"}, {2951, "Items here are not sold to NPCs."}, {2735, "You need a magnifier."},
+        {2551, "%s (%d options) : %d"}, {2373, "The box's items will be bound to you. Open it?"},
+        {1226, "Use '%s'?"}, {1704, "No more than %d of one item at a time."},
+        {807, "No more than 30,000 at a time."},
         // ---- h55-store ----
         // ---- h55-npc ----
         // The NPC deal windows: titles, refusals, questions and the deal results.
@@ -299,6 +307,7 @@ SampleDataSet BuildSampleData() {
     // ---- h60-browser ----
     // ---- h55-base ----
     // ---- h55-inv ----
+    AddSampleInventoryAssets(data);
     // ---- h55-store ----
     // ---- h55-npc ----
     AddSampleNpcShopAssets(data);

@@ -147,6 +147,7 @@ local function Interface()
     [11] = { 74, 18, "Chat macros", 114 },
     [12] = { 80, 18, "Party setup", 129 },
     [13] = { 67, 18, "Chat room", 106 },
+    [14] = { 73, 18, "Inventory", 109 },
     [20] = { 69, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },

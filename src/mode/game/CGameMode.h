@@ -767,6 +767,14 @@ public:
     bool ProcessBrowserCommand(int command, const std::array<std::string, 3>& args);
     // ---- h55-base ----
     // ---- h55-inv ----
+    // The inventory's requests (CGameModeInventoryRequests.cpp): dropping on
+    // the ground, a drag that no window took, using a card.
+    int64_t DropOnGround(int64_t index, int64_t count);
+    int64_t ReleaseDragOnWorld();
+    static constexpr uint32_t kGroundDropGapMs = 2000;
+    uint32_t lastGroundDrop_ = 0;
+    bool groundDropStamped_ = false;
+    int32_t cardItemIndex_ = 0;  // the card being used, until the server answers
     // ---- h55-store ----
     // ---- h55-npc ----
     // Set when the player's own character vanished as dead: no deal request goes out.

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kItemCountWnd = 15;
-constexpr int kEndDrag = 18;
+constexpr int kReleasedOnWorld = 17;
 constexpr int kDragIconHalf = 12;
 constexpr uint32_t kDragIconColour = 0xC0FFFFFF;  // the held icon shows a little of what lies under it
 constexpr float kDragIconDepth = 0.0999f;
@@ -109,7 +109,7 @@ void CGameMode::EndDrag() {
 
 void CGameMode::ReleaseDrag(int x, int y) {
     if (!dragRecord.IsActive()) return;
-    if (!UIWindowMgr::GetInstance().DropOnWindow(x, y, &dragRecord)) SendMsg(kEndDrag, 0, 0, 0, 0);
+    if (!UIWindowMgr::GetInstance().DropOnWindow(x, y, &dragRecord)) SendMsg(kReleasedOnWorld, 0, 0, 0, 0);
 }
 
 std::string CGameMode::DragIconPath() const {

@@ -520,6 +520,8 @@ void CLoginMode::OnCharacterChosen(const CharChosen& chosen) {
     if (!picked) return Fail("The server chose a character that is not in the list.");
     const CharacterRecord record = ParseCharacterRecord(picked->data());
     FillGameState(record);
+    // A character chosen again starts with the inventory's personal tab in its own order.
+    GetGameState().m_inventoryFlags.personalTabSorted = 0;
     session.charId = chosen.charId;
     session.charSlot = record.slot;
     // The character's shortcut bar as this computer last kept it.

@@ -174,7 +174,15 @@ TEST_F(CGameModeDragTest, TheReleaseDropsTheDragOnTheWindowUnderThePointer) {
     EXPECT_EQ(mode->dragRecord.dropTarget, shop);
     EXPECT_TRUE(mode->dragRecord.IsActive()) << "the window ends the drag when it is done";
 
-    // Over no window the drag simply ends.
+    // Over no window an inventory stack is for the ground: the count window asks how many.
+    countWnd->SetShow(0);
+    ReleaseAt(700, 550);
+    EXPECT_EQ(shop->drops.size(), 1u);
+    EXPECT_TRUE(mode->dragRecord.IsActive());
+    EXPECT_EQ(countWnd->shown, 1);
+
+    // Anything else released over no window simply ends.
+    mode->BeginDragItem(UIDragRecord::kEquipSet5, Stack(), 40, -1);
     countWnd->SetShow(1);
     ReleaseAt(700, 550);
     EXPECT_EQ(shop->drops.size(), 1u);

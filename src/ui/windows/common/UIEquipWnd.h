@@ -92,6 +92,9 @@ public:
     int32_t setPanelKind = 1;
     bool setPanelOpen = false;
 
+    // Links the item into the focused chat or megaphone edit; other focus links nothing.
+    static void InsertItemTag(const ItemInfo& item);
+
 private:
     void ToggleMinimise();
     void PlaceCartButtons();
@@ -101,7 +104,6 @@ private:
     void OnCartItemsButton();
     void AttachLayout(intptr_t record);
     void SendTitleChoice(int32_t titleId);
-    void InsertItemTag(const ItemInfo& item);
     void ShowRowBalloon(int px, int py);
     void UpdateHighlights(int px, int py);
 };

@@ -1,0 +1,32 @@
+#include "InventoryTestSupport.h"
+
+#include "script/MsgStr.h"
+#include "ui/controls/ItemInfo.h"
+
+#include <string>
+
+namespace inventory_test {
+
+void Host::BeginDragItem(int kind, const ItemInfo& item, int count, int slot) {
+    if (item.index == 0) return;
+    ++begun;
+    record.Clear();
+    record.sourceKind = kind;
+    record.itemIndex = item.index;
+    record.count = count;
+    record.setSlot = slot;
+    record.itemName = item.itemId;
+    record.identified = item.identified;
+}
+
+void WriteMessageTable(tal::test::TempDir& dir) {
+    std::string table;
+    for (int n = 0; n < kMsgStringCount; ++n)
+        table += n == 1704  ? "No more than %d of one item at a time.#\r\n"
+                 : n == 807 ? "No more than 30,000 at a time.#\r\n"
+                            : "M" + std::to_string(n) + "#\r\n";
+    dir.Write("data/msgStringTable.txt", table);
+    LoadMsgStringTable(0);
+}
+
+}  // namespace inventory_test
