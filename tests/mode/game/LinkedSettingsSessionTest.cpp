@@ -162,14 +162,18 @@ TEST_F(LinkedSettingsSession, ABlockedNameAndASkillLevelSurviveANewLogin) {
             return tal::web::PendingSaveCount() == 0;
         }));
     }
-    std::vector<std::string> saves;
-    for (const auto& r : web_->Requests())
-        if (r.path == "/account/save" || r.path == "/charconfig/save") saves.push_back(r.Find("data")->value);
-    // The quit saved both; the return to character selection only the
-    // character's, the account's settings being as loaded.
-    ASSERT_EQ(saves.size(), 3u);
-    EXPECT_NE(saves[0].find("Tarnwick"), std::string::npos) << saves[0];
-    EXPECT_NE(saves[2].find("\"SKLv\" : 5"), std::string::npos) << saves[2];
+    std::vector<std::string> accountSaves, characterSaves;
+    for (const auto& r : web_->Requests()) {
+        if (r.path == "/account/save") accountSaves.push_back(r.Find("data")->value);
+        if (r.path == "/charconfig/save") characterSaves.push_back(r.Find("data")->value);
+    }
+    // The quit saved both (two works at once: either may arrive first); the
+    // return to character selection only the character's, the account's
+    // settings being as loaded.
+    ASSERT_EQ(accountSaves.size(), 1u);
+    ASSERT_EQ(characterSaves.size(), 2u);
+    EXPECT_NE(accountSaves[0].find("Tarnwick"), std::string::npos) << accountSaves[0];
+    EXPECT_NE(characterSaves[1].find("\"SKLv\" : 5"), std::string::npos) << characterSaves[1];
 }
 
 }  // namespace linked_settings_session_test
