@@ -17,6 +17,7 @@
 #include "gamestate/InventoryState.h"
 #include "gamestate/LookState.h"
 #include "gamestate/MCStoreBackupSlot.h"
+#include "gamestate/StorageFlags.h"
 #include "gamestate/WorldStateWords.h"
 #include "gamestate/OptionState.h"
 #include "gamestate/PartyState.h"
@@ -901,6 +902,7 @@ public:
     void SetAuthToken(const std::array<uint8_t, 16>& token) { authToken = token; }
     std::array<uint8_t, 16> authToken{};
     ItemLists m_itemLists;
+    StorageFlags m_storageFlags;
     CashShopTabs m_cashShopTabs;
     PartyLists m_partyLists;
     TenSlotSets m_tenSlotSets;
