@@ -1,5 +1,5 @@
 // The older cash shop's goods lists (0x08CA): one tab of the game state's
-// cash lists refilled, with its records counted from the packet's length.
+// cash lists refilled; a count that disagrees with the length is refused.
 #include "ShortPacketCheck.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -40,6 +40,11 @@ protected:
         for (int tab = 0; tab <= 10; ++tab) GetGameState().ClearCashTab(tab);
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
+    // The handler's own answer: false for a refused list.
+    bool Handle(const Bytes& packet) {
+        const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(0x08CA);
+        return route && route->handler(mode, packet.data(), static_cast<int>(packet.size()), route->form);
+    }
     static std::vector<int> IdsOf(int tab) {
         std::vector<int> ids;
         for (int i = 0; i < GetGameState().GetCashTabCount(tab); ++i) {
@@ -74,29 +79,33 @@ TEST_F(CashShopListPacketsTest, AListFillsItsTabWithShopRecords) {
     EXPECT_EQ(IdsOf(3), (std::vector<int>{12030})) << "a new list replaces the tab's";
 }
 
-TEST_F(CashShopListPacketsTest, RecordsAreCountedFromTheLengthAndBadTabsIgnored) {
+TEST_F(CashShopListPacketsTest, CountsThatDisagreeWithTheLengthAreRefusedAndBadTabsIgnored) {
     struct Case {
         Bytes packet;
+        bool taken;
         int tab;
         std::vector<int> ids;
     };
     const std::vector<std::pair<uint32_t, uint32_t>> three = {{13001, 10}, {13002, 20}, {13003, 30}};
+    const std::vector<int> kept = {14001};
     const Case cases[] = {
-        {CashList(3, 5, three), 5, {13001, 13002, 13003}},
-        {CashList(900, 5, three), 5, {13001, 13002, 13003}},     // a count past the packet
-        {CashList(-4, 5, three), 5, {13001, 13002, 13003}},      // a negative count
-        {CashList(1, 5, three), 5, {13001, 13002, 13003}},       // a count short of the records
-        {CashList(3, 5, three, 3), 5, {13001, 13002}},           // the last record cut short
-        {CashList(3, 5, {}), 5, {}},
-        {CashList(3, 11, three), 11, {}},                        // no such tab: nothing kept
-        {CashList(3, 0xFFFF, three), 10, {}},
+        {CashList(3, 5, three), true, 5, {13001, 13002, 13003}},
+        {CashList(0, 5, {}), true, 5, {}},
+        {CashList(900, 5, three), false, 5, kept},   // a count past the packet
+        {CashList(-4, 5, three), false, 5, kept},    // a negative count
+        {CashList(1, 5, three), false, 5, kept},     // more records than counted
+        {CashList(3, 5, three, 3), false, 5, kept},  // the last record cut short
+        {CashList(3, 5, {}), false, 5, kept},        // counted records that never came
+        {CashList(3, 11, three), true, 11, {}},      // no such tab: nothing kept
+        {CashList(3, 0xFFFF, three), true, 10, {}},
     };
     for (const Case& c : cases) {
         for (int tab = 0; tab <= 10; ++tab) GetGameState().ClearCashTab(tab);
-        EXPECT_TRUE(Dispatch(c.packet));
+        ASSERT_TRUE(Dispatch(CashList(1, 5, {{14001, 1}})));
+        EXPECT_EQ(Handle(c.packet), c.taken) << c.packet.size();
         EXPECT_EQ(IdsOf(c.tab), c.ids) << c.packet.size();
     }
-    tal::test::ExpectShortPacketsDropped(mode, 0x08CA, 8, 11);
+    for (size_t cut = 1; cut <= 4; ++cut) EXPECT_FALSE(Handle(CashList(0, 5, {}, cut))) << cut;
 }
 
 }  // namespace cash_list_packets_test
