@@ -21,16 +21,17 @@
 #include "PracticeBarter.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
+#include "PracticeStorage.h"
 #include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
-#include "network/AppearancePackets.h"
-#include "network/CPacketLengthTable.h"
-#include "network/NoticePackets.h"
-#include "network/SkillPackets.h"
+NoticePackets.h"$/AppearancePackets.h"
+NoticePackets.h"$/CPacketLengthTable.h"
+NoticePackets.h"$/NoticePackets.h"
+NoticePackets.h"$/SkillPackets.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
@@ -158,6 +159,7 @@ struct PracticeServer::Client {
     // ---- h55-base ----
     // ---- h55-inv ----
     // ---- h55-store ----
+    tal::practice::PracticeStorage storage;
     // ---- h55-npc ----
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
@@ -766,6 +768,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-base ----
             // ---- h55-inv ----
             // ---- h55-store ----
+            {
+                ActorInfo keeper = npc_.info;
+                keeper.gid = tal::practice::kStorageKeeperGid;
+                keeper.name = tal::practice::kStorageKeeperName;
+                keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
+                Queue(client, BuildActorStand(keeper));
+            }
             // ---- h55-npc ----
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
@@ -823,6 +832,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-base ----
         // ---- h55-inv ----
         // ---- h55-store ----
+        case tal::net::kStorageFromInventory:
+        case tal::net::kStorageToInventory:
+        case tal::net::kStorageClose:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& out : client.storage.Answer(client.items, p, static_cast<size_t>(n)))
+                Queue(client, out);
+            return;
         // ---- h55-npc ----
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
@@ -1141,6 +1157,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kNpcCloseRequest:
         case tal::practice::kNpcWarpAnswer: {
             if (!client.ready) return;
+            if (tal::practice::IsStorageKeeperTalk(p, static_cast<size_t>(n))) {
+                for (const std::vector<uint8_t>& out : client.storage.Open()) Queue(client, out);
+                return;
+            }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
                 client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
             for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
