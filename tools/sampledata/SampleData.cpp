@@ -78,6 +78,17 @@ std::vector<uint8_t> MessageTable() {
         // ---- h55-base ----
         // ---- h55-inv ----
         // ---- h55-store ----
+        // Storage, its category and search windows, and the cash shop's results.
+        {169, "Storage"}, {2500, "Guild Storage"}, {1095, "Search"}, {3276, "Order kept"},
+        {3274, "Name A-Z"}, {3275, "Name Z-A"}, {1465, "Consumables"}, {1466, "Cash Items"},
+        {1467, "Armour"}, {1468, "Weapons"}, {3151, "Costumes"}, {1469, "Projectiles"}, {1470, "Cards"},
+        {1471, "Other"}, {2498, "Another guild member is using the guild storage."},
+        {2501, "You have no right to use the guild storage."}, {2600, "%s [%d options]"},
+        {3540, "The storage is being loaded."}, {3191, "NOW LOADING.."},
+        {3603, "The window cannot be closed while it loads."}, {57, "That did not work."},
+        {1814, "Your cash purchase limit is reached."}, {1944, "The goods are sold out."},
+        {1945, "The sale of these goods has ended."}, {1946, "Your inventory cannot take the goods."},
+        {1947, "The goods cannot be bought now."},
         // ---- h55-npc ----
         // ---- h55-vsetup ----
         // ---- h55-vshop ----

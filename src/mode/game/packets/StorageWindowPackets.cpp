@@ -63,7 +63,9 @@ bool OnStorageRemoved(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
+// The next opening sends the whole content again, so nothing of it is kept.
 bool OnStorageClosed(CGameMode&, const uint8_t*, int, int) {
+    GetGameState().ClearStorageList();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     for (int id : kStorageCountWindows) windows.DeleteWindow(id);
     StorageMoveAnswered();

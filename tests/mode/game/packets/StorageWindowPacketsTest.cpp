@@ -29,7 +29,7 @@ protected:
     }
     Bytes Request(int message, intptr_t a = 0, intptr_t b = 0) {
         const size_t before = queued.Sent().size();
-        mode.SendMsg(message, a, b, 0, 0);
+        static_cast<CMode&>(mode).SendMsg(message, a, b, 0, 0);
         const Bytes sent = queued.Sent();
         return Bytes(sent.begin() + static_cast<long>(before), sent.end());
     }
