@@ -5,10 +5,15 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
+#include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace cash_list_packets_test {
@@ -106,6 +111,73 @@ TEST_F(CashShopListPacketsTest, CountsThatDisagreeWithTheLengthAreRefusedAndBadT
         EXPECT_EQ(IdsOf(c.tab), c.ids) << c.packet.size();
     }
     for (size_t cut = 1; cut <= 4; ++cut) EXPECT_FALSE(Handle(CashList(0, 5, {}, cut))) << cut;
+}
+
+// The cash shop and the chat window: what they are sent.
+std::vector<std::array<intptr_t, 3>> g_cashShopLog;
+std::vector<std::string> g_cashChat;
+class CashShopLogWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        g_cashShopLog.push_back({msg, a, b});
+        return 0;
+    }
+};
+class CashChatWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (msg == 37) g_cashChat.emplace_back(reinterpret_cast<const char*>(a));
+        return 0;
+    }
+};
+
+Bytes Words(uint16_t id, std::initializer_list<uint32_t> values, int16_t result = -1) {
+    tal::ByteWriter w;
+    w.U16(id);
+    if (result >= 0) {
+        w.U32(0);
+        w.I16(result);
+    }
+    for (uint32_t v : values) w.U32(v);
+    return w.Bytes();
+}
+
+TEST_F(CashShopListPacketsTest, TheShopOpensAtItsTabClosesOnTheNextOpeningAndShowsResults) {
+    using Log = std::vector<std::array<intptr_t, 3>>;
+    UIWindowMgr::RegisterWindowClass(318, [] { return new CashShopLogWindow; });
+    UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    g_cashShopLog.clear();
+    ASSERT_TRUE(Dispatch(Words(0x0B6E, {900, 40, 6})));
+    EXPECT_EQ(g_cashShopLog, (Log{{164, 6, 0}, {120, 900, 40}})) << "opened at the packet's tab";
+    ASSERT_TRUE(Dispatch(Words(0x08D3, {800, 30})));
+    EXPECT_EQ(g_cashShopLog.back(), (std::array<intptr_t, 3>{122, 800, 30}));
+    ASSERT_TRUE(Dispatch(Words(0x0845, {1, 2})));
+    windows.DeleteRemovedWindows();
+    EXPECT_EQ(windows.GetWindow(318), nullptr) << "a second opening closes it";
+    g_cashShopLog.clear();
+    ASSERT_TRUE(Dispatch(Words(0x0A2B, {700, 20})));
+    EXPECT_EQ(g_cashShopLog, (Log{{120, 700, 20}}));
+
+    struct Result {
+        int16_t result;
+        int message;  // 0: no line
+        bool update;
+    };
+    for (const Result& r : {Result{0, 0, true}, Result{8, 1814, true}, Result{9, 1944, false},
+                            Result{12, 1947, false}, Result{3, 57, false}}) {
+        g_cashShopLog.clear();
+        g_cashChat.clear();
+        ASSERT_TRUE(Dispatch(Words(0x0849, {650, 10}, r.result)));
+        EXPECT_EQ(g_cashShopLog.size(), r.update ? 1u : 0u) << r.result;
+        if (r.message)
+            EXPECT_EQ(g_cashChat, (std::vector<std::string>{MsgStr(r.message)})) << r.result;
+        else
+            EXPECT_TRUE(g_cashChat.empty()) << r.result;
+    }
+    UIWindowMgr::ResetInstance();
+    UIWindowMgr::RegisterWindowClass(318, nullptr);
+    UIWindowMgr::RegisterWindowClass(1, nullptr);
 }
 
 }  // namespace cash_list_packets_test
