@@ -6,6 +6,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "script/MsgStr.h"
+#include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -119,7 +120,7 @@ std::vector<std::string> g_cashChat;
 class CashShopLogWindow : public UIWindow {
 public:
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        g_cashShopLog.push_back({msg, a, b});
+        if (msg != 34) g_cashShopLog.push_back({msg, a, b});  // not the layout record
         return 0;
     }
 };
@@ -146,7 +147,13 @@ TEST_F(CashShopListPacketsTest, TheShopOpensAtItsTabClosesOnTheNextOpeningAndSho
     using Log = std::vector<std::array<intptr_t, 3>>;
     UIWindowMgr::RegisterWindowClass(318, [] { return new CashShopLogWindow; });
     UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
+    tal::test::TempDir dir{true};
+    std::string table;
+    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
+    dir.Write("data/msgStringTable.txt", table);
+    LoadMsgStringTable(0);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.MakeWindow(1);
     g_cashShopLog.clear();
     ASSERT_TRUE(Dispatch(Words(0x0B6E, {900, 40, 6})));
     EXPECT_EQ(g_cashShopLog, (Log{{164, 6, 0}, {120, 900, 40}})) << "opened at the packet's tab";

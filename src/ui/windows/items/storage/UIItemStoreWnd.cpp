@@ -50,6 +50,7 @@ constexpr int kMsgNoClose = 3603;
 constexpr int kSearchLength = 20;
 constexpr int kGrip = 16;
 constexpr int kRowsChrome = 74;
+constexpr int kButtonBarHeight = 21;
 
 std::string Interface(const char* name) { return std::string(kUiFolder) + name; }
 
@@ -440,6 +441,9 @@ void UIItemStoreWnd::OnDraw() {
     }
     if (scrollBar) scrollBar->SetShow(1);
     const uint32_t back = GetColorChipGdi(2, 2);
+    // The band under the rows holds the category boxes and the sort combo.
+    const int rowsEnd = kGridTop + kCell * rowCount;
+    FillBox(0, rowsEnd, width, height - kButtonBarHeight - rowsEnd, back);
     for (int r = 0; r < rowCount; ++r) DrawItemWinMid(kNameColumnLeft, kGridTop + kCell * r);
     FillBox(72, kGridTop, kCell * columnCount - kCell, kCell * rowCount, back);
     FillBox(72, kGridTop, width - 72 - 15, kCell * rowCount, back);
