@@ -60,10 +60,8 @@ int32_t ItemFlagOf(const ItemInfo& item) {
 
 void CollectStorageItems(std::list<ItemInfo>& out, int category) {
     out.clear();
-    const CGameState& state = GetGameState();
-    for (int i = 0, n = state.GetStorageCount(); i < n; ++i) {
-        ItemInfo item;
-        state.GetStorageItemAt(item, i);
+    // Walked in place: a position look-up per item would make a large storage quadratic.
+    for (const ItemInfo& item : GetGameState().m_itemLists.storage) {
         if (item.index == 0) continue;
         if (category == kAllCategories || CategoryOf(item.type, ItemFlagOf(item)) == category) out.push_back(item);
     }
