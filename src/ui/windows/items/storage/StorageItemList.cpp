@@ -15,12 +15,9 @@ namespace {
 
 constexpr int kWindowIds[kCategoryCount] = {146, 147, 148, 149, 150, 151, 152, 309};
 
-bool NameLess(const ItemInfo& a, const ItemInfo& b) {
-    return std::lexicographical_compare(a.extraText.begin(), a.extraText.end(), b.extraText.begin(),
-                                        b.extraText.end(), [](char x, char y) {
-                                            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                        });
-}
+// char_traits<char> compares as unsigned characters, the shorter first
+// when one name starts the other.
+bool NameLess(const ItemInfo& a, const ItemInfo& b) { return a.extraText.compare(b.extraText) < 0; }
 
 }  // namespace
 
@@ -49,13 +46,13 @@ int CategoryOf(int kind, int32_t itemFlag) {
 }
 
 int32_t ItemFlagOf(const ItemInfo& item) {
-    if (item.itemId.empty()) return 0;
+    CItemInfoMgr* table = CItemInfoMgr::GetInstance();
+    if (!table || item.itemId.empty()) return 0;
     errno = 0;
     char* end = nullptr;
     const long id = std::strtol(item.itemId.c_str(), &end, 10);
     if (errno != 0 || end == item.itemId.c_str() || *end != '\0' || id < INT32_MIN || id > INT32_MAX) return 0;
-    CItemInfoMgr* table = CItemInfoMgr::GetInstance();
-    return table ? table->GetItemFlag(static_cast<int32_t>(id)) : 0;
+    return table->GetItemFlag(static_cast<int32_t>(id));
 }
 
 void CollectStorageItems(std::list<ItemInfo>& out, int category) {
