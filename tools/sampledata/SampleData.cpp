@@ -23,6 +23,7 @@
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
+#include "SampleStorageAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -283,6 +284,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-base ----
     // ---- h55-inv ----
     // ---- h55-store ----
+    AddSampleStorageAssets(data);
     // ---- h55-npc ----
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
