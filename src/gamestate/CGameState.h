@@ -18,6 +18,7 @@
 #include "gamestate/InventoryWindowFlags.h"
 #include "gamestate/LookState.h"
 #include "gamestate/MCStoreBackupSlot.h"
+#include "gamestate/StorageFlags.h"
 #include "gamestate/WorldStateWords.h"
 #include "gamestate/OptionState.h"
 #include "gamestate/PartyState.h"
@@ -902,6 +903,7 @@ public:
     void SetAuthToken(const std::array<uint8_t, 16>& token) { authToken = token; }
     std::array<uint8_t, 16> authToken{};
     ItemLists m_itemLists;
+    StorageFlags m_storageFlags;
     CashShopTabs m_cashShopTabs;
     PartyLists m_partyLists;
     TenSlotSets m_tenSlotSets;

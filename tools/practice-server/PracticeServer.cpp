@@ -22,6 +22,7 @@
 #include "PracticeBarter.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
+#include "PracticeStorage.h"
 #include "PracticeStores.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -32,6 +33,7 @@
 #include "network/CPacketLengthTable.h"
 #include "network/NoticePackets.h"
 #include "network/SkillPackets.h"
+#include "network/StoragePackets.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
@@ -159,6 +161,7 @@ struct PracticeServer::Client {
     // ---- h55-base ----
     // ---- h55-inv ----
     // ---- h55-store ----
+    tal::practice::PracticeStorage storage;
     // ---- h55-npc ----
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
@@ -767,6 +770,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-base ----
             // ---- h55-inv ----
             // ---- h55-store ----
+            {
+                ActorInfo keeper = npc_.info;
+                keeper.gid = tal::practice::kStorageKeeperGid;
+                keeper.name = tal::practice::kStorageKeeperName;
+                keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
+                Queue(client, BuildActorStand(keeper));
+            }
             // ---- h55-npc ----
             {
                 ActorInfo merchant = npc_.info;
@@ -838,6 +848,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-base ----
         // ---- h55-inv ----
         // ---- h55-store ----
+        case tal::net::kStorageFromInventory:
+        case tal::net::kStorageToInventory:
+        case tal::net::kStorageClose:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& out : client.storage.Answer(client.items, p, static_cast<size_t>(n)))
+                Queue(client, out);
+            return;
         // ---- h55-npc ----
         case tal::practice::kMerchantChoice:
         case tal::practice::kMerchantBuy:
@@ -1182,6 +1199,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
                 for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
                     Queue(client, out);
+                return;
+            }
+            if (tal::practice::IsStorageKeeperTalk(p, static_cast<size_t>(n))) {
+                for (const std::vector<uint8_t>& out : client.storage.Open()) Queue(client, out);
                 return;
             }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(

@@ -25,6 +25,7 @@
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
+#include "SampleStorageAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -80,13 +81,24 @@ std::vector<uint8_t> MessageTable() {
         // ---- h55-base ----
         // ---- h55-inv ----
         // The inventory and the item-count window.
-        {106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"}, {2051, "My"},
+        {106, "Items"}, {2050, "Eq"}, {2051, "My"},
         {2843, "Item drop lock"}, {2842, "Item compare"}, {3560, "Inventory expansion"}, {2952, "Item sale lock"},
         {3007, "Sort"}, {2951, "Items here are not sold to NPCs."}, {2735, "You need a magnifier."},
         {2551, "%s (%d options) : %d"}, {2373, "The box's items will be bound to you. Open it?"},
         {1226, "Use '%s'?"}, {1704, "No more than %d of one item at a time."},
         {807, "No more than 30,000 at a time."},
         // ---- h55-store ----
+        // Storage, its category and search windows, and the cash shop's results.
+        {169, "Storage"}, {2500, "Guild Storage"}, {1095, "Search"}, {3276, "Order kept"},
+        {3274, "Name A-Z"}, {3275, "Name Z-A"}, {1465, "Use"}, {1466, "Cash Items"},
+        {1467, "Armour"}, {1468, "Weapons"}, {3151, "Costumes"}, {1469, "Projectiles"}, {1470, "Cards"},
+        {1471, "Etc"}, {2498, "Another guild member is using the guild storage."},
+        {2501, "You have no right to use the guild storage."}, {2600, "%s [%d options]"},
+        {3540, "The storage is being loaded."}, {3191, "NOW LOADING.."},
+        {3603, "The window cannot be closed while it loads."}, {57, "That did not work."},
+        {1814, "Your cash purchase limit is reached."}, {1944, "The goods are sold out."},
+        {1945, "The sale of these goods has ended."}, {1946, "Your inventory cannot take the goods."},
+        {1947, "The goods cannot be bought now."},
         // ---- h55-npc ----
         // The NPC deal windows: titles, refusals, questions and the deal results.
         {52, "The merchant bought your items."}, {53, "The merchant would not buy that."},
@@ -309,6 +321,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-inv ----
     AddSampleInventoryAssets(data);
     // ---- h55-store ----
+    AddSampleStorageAssets(data);
     // ---- h55-npc ----
     AddSampleNpcShopAssets(data);
     // ---- h55-vsetup ----

@@ -5,8 +5,10 @@
 #include "mode/game/packets/ItemRecords.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/CPetEvolutionMgr.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/storage/UIItemStoreWnd.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,6 +38,14 @@ void RebuildItemWindow(int windowId) {
     if (UIWindow* window = UIWindowMgr::GetInstance().GetWindow(windowId)) window->SendMsg(nullptr, kItemRebuildMsg);
 }
 
+// The content has arrived: the storage window stops showing its loading notice.
+void MarkStorageReady() {
+    if (auto* storage = dynamic_cast<UIItemStoreWnd*>(UIWindowMgr::GetInstance().GetWindow(kItemStorageWindow))) {
+        storage->ready = true;
+        storage->Invalidate();
+    }
+}
+
 // The storage window's title and list-complete flag are the window's own:
 // a newly made window starts without either.
 void OpenItemStorageWindow(CGameMode& mode, const std::string& title) {
@@ -44,8 +54,10 @@ void OpenItemStorageWindow(CGameMode& mode, const std::string& title) {
         mode.storageListComplete = false;
         mode.storageWindowTitle.clear();
     }
-    windows.MakeWindow(kItemStorageWindow);
+    UIWindow* window = windows.MakeWindow(kItemStorageWindow);
     if (!title.empty()) mode.storageWindowTitle = title;
+    if (auto* storage = dynamic_cast<UIItemStoreWnd*>(window); storage && storage->title && !title.empty())
+        storage->title->SetTextClipped(title);
 }
 
 // 0x0B08: a list starts; the inventory and the cart are emptied first.
@@ -145,6 +157,7 @@ bool OnItemListEnd(CGameMode& mode, const uint8_t* packet, int length, int) {
     } else if (UIWindowMgr::GetInstance().GetWindow(kItemStorageWindow)) {
         RebuildItemWindow(kItemStorageWindow);
         mode.storageListComplete = true;
+        MarkStorageReady();
     }
     return true;
 }
@@ -264,6 +277,7 @@ bool OnOldStorageList(CGameMode& mode, const uint8_t* packet, int length, const 
         state.AddStorageItem(item, false);
     }
     RebuildItemWindow(kItemStorageWindow);
+    MarkStorageReady();
     return true;
 }
 

@@ -28,7 +28,6 @@ constexpr int kNaviNavigationWindow = 203;
 constexpr int kNaviToolWindow = 340;
 constexpr int kNaviWarpListWindow = 308;
 constexpr int kNaviGuildWindow = 60;
-constexpr int kNaviCashShopWindow = 318;
 constexpr int32_t kNaviStatus184 = 184;
 
 UIWindowMgr& NaviWindows() { return UIWindowMgr::GetInstance(); }
@@ -281,25 +280,6 @@ bool OnNaviToolValue(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0B6E: the cash shop opens, or closes when it was open.
-bool OnNaviCashShop(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t value1 = r.U32();
-    const uint32_t value2 = r.U32();
-    r.U32();
-    if (!r.Ok()) return false;
-    UIWindowMgr& windows = NaviWindows();
-    if (windows.DeleteWindow(kNaviCashShopWindow)) return true;
-    if (UIWindow* shop = windows.MakeWindow(kNaviCashShopWindow)) {
-        shop->SendMsg(nullptr, 164, 3);
-        shop->SendMsg(nullptr, 120, static_cast<intptr_t>(value1), static_cast<intptr_t>(value2));
-    } else {
-        CMode& entry = mode;
-        entry.SendMsg(323, 3, 0, 0, 0);
-    }
-    return true;
-}
-
 }  // namespace
 
 void AddNaviPacketHandlers(PacketTable& table) {
@@ -329,7 +309,6 @@ void AddNaviPacketHandlers(PacketTable& table) {
     table.Add(0x0B50, OnNaviToolOpen);
     table.Add(0x0B52, OnNaviToolDelete);
     table.Add(0x0B54, OnNaviToolValue);
-    table.Add(0x0B6E, OnNaviCashShop);
 }
 
 }  // namespace tal::packets

@@ -226,6 +226,12 @@ bool RouletteOnBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
+// 0x0AA0: the refining window opens.
+bool RouletteOnRefiningOpen(CGameMode&, const uint8_t*, int, int) {
+    UIWindowMgr::GetInstance().MakeWindow(UIRefiningWnd::kWindowId);
+    return true;
+}
+
 // 0x0AA2: the materials the refining window offers.
 bool RouletteOnRefiningMaterials(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kHeader = 7;
@@ -300,6 +306,7 @@ void AddRoulettePacketHandlers(PacketTable& table) {
     table.Add(0x0AB4, RouletteOnUpgradeBoxOpened);
     table.Add(0x0AB7, RouletteOnUpgradeBoxResult);
     table.Add(0x0A50, RouletteOnBoxResult);
+    table.Add(0x0AA0, RouletteOnRefiningOpen);
     table.Add(0x0AA2, RouletteOnRefiningMaterials);
     table.Add(0x0B15, RouletteOnChanceConfirm);
     table.Add(0x0B17, RouletteOnChanceResult);

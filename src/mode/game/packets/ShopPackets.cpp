@@ -229,6 +229,8 @@ bool OnCashTabList(CGameMode&, const uint8_t* packet, int length, int) {
     const uint16_t status = r.U16();
     if (!r.Ok()) return false;
     if (status != 0) return true;
+    // A cut or over-long list is refused whole; the tab keeps what it had.
+    if (length < kHeader || (length - kHeader) % kRecord != 0) return false;
     CGameState& state = GetGameState();
     state.ClearCashTab(kShopCashTab);
     const int count = RecordCount(length, kHeader, kRecord);

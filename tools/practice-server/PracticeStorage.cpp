@@ -1,0 +1,123 @@
+#include "PracticeStorage.h"
+
+#include "PracticeNpc.h"
+#include "foundation/ByteReader.h"
+#include "network/StoragePackets.h"
+
+#include <algorithm>
+
+namespace tal::practice {
+namespace {
+
+constexpr uint8_t kStorageList = 2;
+constexpr uint32_t kStoredDraught = 11742;  // a few bottles kept from the start
+
+bool IsEquipment(const tal::net::ListItem& item) { return item.type == 4 || item.type == 5; }
+
+tal::net::StoredStack AsStored(const tal::net::ListItem& item, uint32_t count) {
+    tal::net::StoredStack s;
+    s.index = static_cast<uint16_t>(item.index);
+    s.count = count;
+    s.itemId = item.itemId;
+    s.type = item.type;
+    s.identified = item.flags & 1;
+    s.refine = item.refine;
+    s.cards = item.cards;
+    return s;
+}
+
+}  // namespace
+
+bool IsStorageKeeperTalk(const uint8_t* packet, size_t length) {
+    tal::ByteReader r(packet, length);
+    const uint16_t id = r.U16();
+    const uint32_t gid = r.U32();
+    return r.Ok() && id == kNpcTalkRequest && gid == kStorageKeeperGid;
+}
+
+bool IsStorageRequest(uint16_t id) {
+    return id == tal::net::kStorageFromInventory || id == tal::net::kStorageToInventory ||
+           id == tal::net::kStorageClose;
+}
+
+PracticeStorage::PracticeStorage() {
+    tal::net::ListItem draught;
+    draught.index = nextIndex_++;
+    draught.itemId = kStoredDraught;
+    draught.type = PracticeItems::kUsableType;
+    draught.count = 4;
+    stacks.push_back(draught);
+}
+
+std::vector<uint8_t> PracticeStorage::Counts() const {
+    return tal::net::BuildStorageCounts(static_cast<uint16_t>(stacks.size()), kCapacity);
+}
+
+std::vector<std::vector<uint8_t>> PracticeStorage::Open() {
+    open = true;
+    std::vector<tal::net::ListItem> normal, equipment;
+    for (const tal::net::ListItem& s : stacks) (IsEquipment(s) ? equipment : normal).push_back(s);
+    return {tal::net::BuildItemListStart(kStorageList), tal::net::BuildItemListNormal(kStorageList, normal),
+            tal::net::BuildItemListEquip(kStorageList, equipment), tal::net::BuildItemListEnd(kStorageList, 0),
+            Counts()};
+}
+
+std::vector<std::vector<uint8_t>> PracticeStorage::Store(PracticeItems& items, uint16_t index, uint32_t count) {
+    const tal::net::ListItem* held = items.Find(index);
+    if (!held || held->worn != 0 || count == 0 || count > static_cast<uint32_t>(std::max<int16_t>(held->count, 1)))
+        return {};
+    const bool equipment = IsEquipment(*held);
+    auto same = std::find_if(stacks.begin(), stacks.end(), [&](const tal::net::ListItem& s) {
+        return !equipment && !IsEquipment(s) && s.itemId == held->itemId;
+    });
+    if (same == stacks.end() && stacks.size() >= kCapacity) return {};
+    tal::net::ListItem taken;
+    if (!items.Take(index, static_cast<int32_t>(count), taken)) return {};
+    const uint32_t moved = equipment ? 1 : count;
+    tal::net::ListItem* stored = nullptr;
+    if (same != stacks.end()) {
+        same->count = static_cast<int16_t>(std::min<int32_t>(same->count + static_cast<int32_t>(moved), INT16_MAX));
+        stored = &*same;
+    } else {
+        taken.index = nextIndex_++;
+        taken.count = static_cast<int16_t>(moved);
+        stacks.push_back(taken);
+        stored = &stacks.back();
+    }
+    std::vector<std::vector<uint8_t>> out = items.InventoryLists();
+    out.push_back(tal::net::BuildStorageAdded(AsStored(*stored, moved)));
+    out.push_back(Counts());
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> PracticeStorage::TakeOut(PracticeItems& items, uint16_t index, uint32_t count) {
+    auto it = std::find_if(stacks.begin(), stacks.end(), [&](const tal::net::ListItem& s) { return s.index == index; });
+    if (it == stacks.end() || count == 0 || count > static_cast<uint32_t>(std::max<int16_t>(it->count, 1))) return {};
+    tal::net::ListItem given = *it;
+    const uint32_t moved = IsEquipment(*it) ? 1 : count;
+    given.count = static_cast<int16_t>(moved);
+    it->count = static_cast<int16_t>(it->count - static_cast<int32_t>(moved));
+    if (it->count <= 0 || IsEquipment(*it)) stacks.erase(it);
+    items.Put(given);
+    std::vector<std::vector<uint8_t>> out = {tal::net::BuildStorageRemoved(index, moved)};
+    for (std::vector<uint8_t>& list : items.InventoryLists()) out.push_back(std::move(list));
+    out.push_back(Counts());
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> PracticeStorage::Answer(PracticeItems& items, const uint8_t* packet, size_t length) {
+    if (!open || !packet || length < 2) return {};
+    const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
+    if (id == tal::net::kStorageClose) {
+        open = false;
+        return {tal::net::BuildStorageClosed()};
+    }
+    uint16_t requestId = 0, index = 0;
+    uint32_t count = 0;
+    if (!tal::net::ReadStorageMove(packet, static_cast<int>(length), requestId, index, count)) return {};
+    if (id == tal::net::kStorageFromInventory) return Store(items, index, count);
+    if (id == tal::net::kStorageToInventory) return TakeOut(items, index, count);
+    return {};
+}
+
+}  // namespace tal::practice
