@@ -16,7 +16,7 @@ namespace tal::practice {
 inline constexpr uint32_t kStorageKeeperGid = 30031;
 inline constexpr int kStorageKeeperX = 39;
 inline constexpr int kStorageKeeperY = 44;
-inline constexpr const char* kStorageKeeperName = "Brannoc the Vaultwarden";
+inline constexpr const char* kStorageKeeperName = "Sefra the Vaultwarden";
 
 // True for a talk request (0x0090) addressed to the storage keeper.
 bool IsStorageKeeperTalk(const uint8_t* packet, size_t length);
