@@ -22,6 +22,7 @@
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
 #include "PracticeStores.h"
+#include "PracticeStall.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -160,6 +161,7 @@ struct PracticeServer::Client {
     // ---- h55-store ----
     // ---- h55-npc ----
     // ---- h55-vsetup ----
+    tal::practice::StallSession stall;  // the cart and the vending stall
     // ---- h55-vshop ----
     // ---- h55-barter ----
     // ---- h61-names ----
@@ -768,6 +770,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-store ----
             // ---- h55-npc ----
             // ---- h55-vsetup ----
+            // The stall keeper, and the stalls already open on the map.
+            Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
+            for (const auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->stall.open)
+                    Queue(client, tal::practice::StallSign(other->accountId, other->stall.title));
             // ---- h55-vshop ----
             // ---- h55-barter ----
             // ---- h61-names ----
@@ -825,6 +832,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-store ----
         // ---- h55-npc ----
         // ---- h55-vsetup ----
+        case tal::practice::kStallOpenRequest: {
+            if (!client.ready) return;
+            const std::optional<tal::practice::StallOpened> opened =
+                tal::practice::TakeStallRequest(client.stall, client.accountId, p, static_cast<size_t>(n));
+            if (!opened) return Queue(client, tal::practice::StallRefused());
+            for (const std::vector<uint8_t>& own : opened->own) Queue(client, own);
+            ToMap(opened->sign, nullptr);
+            return;
+        }
         // ---- h55-vshop ----
         // ---- h55-barter ----
         // ---- h61-names ----
@@ -1141,6 +1157,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kNpcCloseRequest:
         case tal::practice::kNpcWarpAnswer: {
             if (!client.ready) return;
+            if (tal::practice::IsStallKeeperTalk(p, static_cast<size_t>(n))) {
+                for (const std::vector<uint8_t>& out : tal::practice::OpenStallSetup(client.stall)) Queue(client, out);
+                return;
+            }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
                 client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
             for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
