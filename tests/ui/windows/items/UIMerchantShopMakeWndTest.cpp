@@ -463,4 +463,25 @@ TEST_F(ShopMakeTest, ABackupFillsTheRowsFromWhatTheStockStillHolds) {
     EXPECT_TRUE(backup.items.empty());
 }
 
+TEST_F(ShopMakeTest, AReplayedStateOpensTheStockBesideIt) {
+    struct Case {
+        std::vector<uint8_t> payload;
+        bool opens;
+    };
+    UIMerchantShopMakeWnd* w = Open(174);
+    ASSERT_NE(w, nullptr);
+    const std::vector<uint8_t> own = w->GetStateData();
+    const std::vector<uint8_t> vending = {0x34, 0x53, 0, 0, 0, 0, 0x35, 0x53, 0, 0, 0, 0};
+    std::vector<uint8_t> cut(own.begin(), own.end() - 3);
+    const std::vector<uint8_t> longFirst = {0x66, 0x53, 9, 0, 0, 0, 0x67, 0x53};
+    const Case cases[] = {{own, true}, {vending, false}, {cut, false}, {longFirst, false}, {{}, false}};
+    ASSERT_EQ(own, (std::vector<uint8_t>{0x66, 0x53, 0, 0, 0, 0, 0x67, 0x53, 0, 0, 0, 0}));
+    for (const Case& c : cases) {
+        mgr().DeleteWindow(UIMerchantShopMakeWnd::kBuyingStockWindow);
+        mgr().DeleteRemovedWindows();
+        w->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(c.payload.data()), static_cast<intptr_t>(c.payload.size()));
+        EXPECT_EQ(mgr().GetWindow(UIMerchantShopMakeWnd::kBuyingStockWindow) != nullptr, c.opens) << c.payload.size();
+    }
+}
+
 }  // namespace shop_make_test

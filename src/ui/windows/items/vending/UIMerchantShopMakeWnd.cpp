@@ -210,10 +210,7 @@ void UIMerchantShopMakeWnd::OnProcess() {
         florinLimitFits = total.has_value();
         // A total beyond the field is never cut to fit: the field shows it is too much.
         const std::string text = total ? std::to_string(*total) : std::string(11, '9');
-        if (florinLimitEdit && text != florinLimitText) {
-            florinLimitText = text;
-            florinLimitEdit->SetText(text.c_str());
-        }
+        if (florinLimitEdit && florinLimitEdit->GetText() != text) florinLimitEdit->SetText(text.c_str());
         return;
     }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -748,6 +745,8 @@ int UIMerchantShopMakeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
             const uint32_t firstLength = r.U32();
             r.Skip(firstLength);
             const uint16_t second = r.U16();
+            r.Skip(r.U32());
+            // Both records whole, or the block is not this window's.
             if (r.Ok() && first == begin && second == begin + 1)
                 if (UIWindow* stock = windows.MakeWindow(StockWindowOfKind())) stock->SendMsg(this, kMsgRebuild);
             return 0;

@@ -129,5 +129,4 @@ private:
     void CheckTypedPrice();
 
     bool florinLimitFits = true;
-    std::string florinLimitText;
 };
