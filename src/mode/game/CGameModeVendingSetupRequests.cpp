@@ -90,7 +90,8 @@ bool CGameMode::HandleVendingSetupWindowRequest(int64_t message, int64_t a, int6
             WriteVendingEntries(w, state);
             PatchLength(w);
             KeepTitle(state, title);
-            state.ClearShopMakeList();
+            // A replay keeps the set-up it shows.
+            if (g_replayPlaying == 0) state.ClearShopMakeList();
             break;
         }
         case 271: {
