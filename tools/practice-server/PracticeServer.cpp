@@ -24,6 +24,7 @@
 #include "PracticeStatus.h"
 #include "PracticeStorage.h"
 #include "PracticeStores.h"
+#include "PracticeStall.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -164,6 +165,7 @@ struct PracticeServer::Client {
     tal::practice::PracticeStorage storage;
     // ---- h55-npc ----
     // ---- h55-vsetup ----
+    tal::practice::StallSession stall;  // the cart and the vending stall
     // ---- h55-vshop ----
     // ---- h55-barter ----
     // ---- h61-names ----
@@ -790,6 +792,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, BuildActorStand(merchant));
             }
             // ---- h55-vsetup ----
+            // The stall keeper, and the stalls already open on the map.
+            Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
+            for (const auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->stall.open)
+                    Queue(client, tal::practice::StallSign(other->accountId, other->stall.title));
             // ---- h55-vshop ----
             // ---- h55-barter ----
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
@@ -867,6 +874,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, out);
             return;
         // ---- h55-vsetup ----
+        case tal::practice::kStallOpenRequest: {
+            if (!client.ready) return;
+            const std::optional<tal::practice::StallOpened> opened =
+                tal::practice::TakeStallRequest(client.stall, client.accountId, p, static_cast<size_t>(n));
+            if (!opened) return Queue(client, tal::practice::StallRefused());
+            for (const std::vector<uint8_t>& own : opened->own) Queue(client, own);
+            ToMap(opened->sign, nullptr);
+            return;
+        }
         // ---- h55-vshop ----
         // ---- h55-barter ----
         case tal::practice::kBarterPurchase:
@@ -1203,6 +1219,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             if (tal::practice::IsStorageKeeperTalk(p, static_cast<size_t>(n))) {
                 for (const std::vector<uint8_t>& out : client.storage.Open()) Queue(client, out);
+                return;
+            }
+            if (tal::practice::IsStallKeeperTalk(p, static_cast<size_t>(n))) {
+                for (const std::vector<uint8_t>& out : tal::practice::OpenStallSetup(client.stall)) Queue(client, out);
                 return;
             }
             const tal::practice::NpcReply reply = tal::practice::AnswerNpc(

@@ -26,6 +26,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleStorageAssets.h"
+#include "SampleVendingSetupAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -116,6 +117,24 @@ std::vector<uint8_t> MessageTable() {
         {2761, "%s [%d] %s %s"}, {3043, "The purchase failed."},
         {3771, "Buy for %d cash?"}, {3772, "Buy for %d cash and %d free cash?"},
         // ---- h55-vsetup ----
+        // The shop set-up windows: captions, labels, refusals, questions and results.
+        {224, "Open a Stall"}, {225, "Give your stall a title."}, {282, "Title"}, {369, "Price"},
+        {602, "Type digits only."}, {603, "Unappraised items cannot be sold."},
+        {604, "An item is priced at 0 Florin. Open anyway?"}, {1705, "At most %d of one item per row."},
+        {1720, "Open a Buying Store"}, {1721, "Price"}, {1722, "Held:"}, {1723, "Limit"},
+        {1724, "Put at least one item in the list."}, {1725, "Name a price for %s."},
+        {1726, "%s may cost at most 99,990,000 Florin."}, {1727, "Name a count for %s."},
+        {1728, "You could not carry that many of %s."}, {1729, "That item is listed already."},
+        {1732, "%s : %s Florin x %s"}, {1954, "No stall may stand on that cell."},
+        {2467, "A price above 1,000,000,000 Florin becomes 1,000,000,000. Go on?"},
+        {2473, "%s will sell for "}, {2474, "1000000"}, {2475, "%d million "}, {2476, "1000"},
+        {2477, "%d thousand "}, {2478, "Florin. Is that right?"}, {2479, "Ask about large prices"},
+        {2494, "Put at least one item on sale."}, {2639, "The stall cannot open now."},
+        {2915, "Open the shop on this cell?"}, {2930, "Click the cell where the shop shall stand."},
+        {2983, "Another shop stands too close."}, {3222, "After tax: "},
+        {3223, "Sales above 10,000,000 Florin pay 5% tax."}, {3224, "Purchases above 10,000,000 Florin pay 5% tax."},
+        {3229, "The stall closed."}, {3637, "Load"}, {3638, "Load the last stall you kept"},
+        {3683, "The limit is more than the Florin you hold."},
         // ---- h55-vshop ----
         // ---- h55-barter ----
         // Barter markets, item merge and the companion skill lists.
@@ -325,6 +344,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-npc ----
     AddSampleNpcShopAssets(data);
     // ---- h55-vsetup ----
+    AddSampleVendingSetupAssets(data);
     // ---- h55-vshop ----
     // ---- h55-barter ----
     // ---- h61-names ----

@@ -258,7 +258,7 @@ void ApplyStoreBackup(StoreSetupWindow& window, CMCStoreInfoBackup& backup, CGam
     const int kind = window.StoreKind();
     const int fields = window.PriceFieldCount();
     window.SetTitleText(backup.title);
-    for (int j = 0; j < fields; ++j) window.SetPriceText(j, "0");
+    window.ClearPriceFields();
     // What is placed already goes back to the source first.
     for (int pos = 0, n = state.GetShopMakeCount(); pos < n; ++pos) {
         ItemInfo placed;
@@ -272,6 +272,7 @@ void ApplyStoreBackup(StoreSetupWindow& window, CMCStoreInfoBackup& backup, CGam
         if (kind == 1 && j < kBuyingAmountFields) window.SetAmountText(j, std::to_string(backup.items[j].count));
     }
     state.NotifyShopMakeWindow(kind == 1, 0);
+    state.NotifyMirrorWindow(kind);
     window.EnableLoadControl();
     backup.ClearItems();
 }

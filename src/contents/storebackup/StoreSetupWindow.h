@@ -1,8 +1,8 @@
 #pragma once
 // What the merchant-store backup asks of a store set-up window (41 for a
-// sale store, 174 for a buying store). Those windows are not built yet (the
-// ids open placeholders), so the backup reaches only a window that
-// implements this; ApplyStoreBackup is the window's step, kept here whole.
+// sale store, 174 for a buying store): the set-up window implements it, so
+// the backup below the window folders reaches it; ApplyStoreBackup is the
+// window's step, kept here whole.
 #include <string>
 
 class CGameState;
@@ -21,6 +21,9 @@ public:
     virtual int StoreKind() const = 0;  // 0 sale, 1 buying
     virtual int PriceFieldCount() const = 0;
     virtual void SetTitleText(const std::string& title) = 0;
+    // Every price field back to "0" (a sale store's disabled until an item lands).
+    virtual void ClearPriceFields() = 0;
+    // A price the backup fills in: the field enabled with it.
     virtual void SetPriceText(int field, const std::string& text) = 0;
     virtual void SetAmountText(int field, const std::string& text) = 0;
     // The load control (545) usable again, and redrawn.

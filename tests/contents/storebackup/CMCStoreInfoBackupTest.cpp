@@ -40,6 +40,7 @@ public:
     int StoreKind() const override { return kind_; }
     int PriceFieldCount() const override { return 3; }
     void SetTitleText(const std::string& t) override { g_window.push_back("title " + t); }
+    void ClearPriceFields() override {}
     void SetPriceText(int f, const std::string& t) override {
         if (t != "0") g_window.push_back("price " + std::to_string(f) + " " + t);
     }

@@ -1,6 +1,5 @@
 // The newer vending and buying-store packets with their closing times, the
-// shop-making requests of both window families, the cash shop's ninth
-// tab and the cart's values.
+// cash shop's ninth tab and the cart's values.
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -18,25 +17,18 @@
 namespace tal::packets {
 namespace {
 
-constexpr int kShopMakeWindow1 = 41;
 constexpr int kShopBrowseWindow1 = 43;
 constexpr int kShopPurchaseWindow1 = 44;
 constexpr int kShopMyShopWindow1 = 45;
-constexpr int kShopMakeWindow2 = 174;
-constexpr int kShopMirrorWindow2 = 175;
 constexpr int kShopMyShopWindow2 = 176;
 constexpr int kShopBrowseWindow2 = 177;
 constexpr int kShopPurchaseWindow2 = 178;
 constexpr int kShopMirrorWindow3 = 179;
 constexpr int kShopCashWindow = 318;
-constexpr int kShopChatRoomMakeWindow = 27;
-constexpr int kShopChatRoomWindow = 28;
 
 constexpr int kShopRebuildMsg = 23;
 constexpr int kShopOwnerMsg = 28;
 constexpr int kShopValueMsg = 119;
-constexpr int kShopRefused1Msg = 297;
-constexpr int kShopRefused2Msg = 299;
 constexpr int kShopCashTab = 9;
 
 constexpr uint32_t kShopRed = 0x000000FF;
@@ -44,41 +36,6 @@ constexpr uint32_t kShopRed = 0x000000FF;
 void ShopChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0, 0); }
 
 UIWindow* ShopOpen(int id) { return UIWindowMgr::GetInstance().MakeWindow(id); }
-
-bool ShopIsOpen(int id) { return UIWindowMgr::GetInstance().GetWindow(id) != nullptr; }
-
-// 0x0A81: the answer to opening a shop (kind 100) or a buying store (101).
-// Turning placement off again is the making window's own step.
-bool OnShopOpenResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint8_t kind = r.U8();
-    const uint8_t result = r.U8();
-    if (!r.Ok()) return false;
-    CGameState& state = GetGameState();
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (kind == 100) {
-        if (result == 0) {
-            windows.DeleteWindow(kShopMakeWindow1);
-            state.ClearShopMakeList();
-        } else if (result == 4 || result == 6 || result == 7) {
-            state.ClearShopMakeList();
-            windows.DeleteWindow(kShopMakeWindow1);
-        }
-    } else if (kind == 101) {
-        if (result == 0) {
-            windows.DeleteWindow(kShopMakeWindow2);
-            state.ClearShopMakeList();
-        } else if (result == 4 || result == 6 || result == 7) {
-            state.ClearShopMakeList();
-            windows.DeleteWindow(kShopMakeWindow2);
-            windows.DeleteWindow(kShopMirrorWindow2);
-        }
-    }
-    if (result == 2) ShopChatLine(2983, kShopRed);
-    if (result == 3) ShopChatLine(1954, kShopRed);
-    if (result == 8) ShopChatLine(56, kShopRed);
-    return true;
-}
 
 struct ShopListHeader {
     uint32_t owner = 0;
@@ -182,45 +139,6 @@ bool OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, int length, int) 
     return true;
 }
 
-// Both families of the shop-making request: the slot count clamped, the
-// set-up list emptied and the making window opened, unless a trade or a
-// chat room is under way (family 2 also refuses beside an open family-1 window).
-void OpenShopMaking(CGameMode& mode, bool family2, int slots) {
-    CGameState& state = GetGameState();
-    if (!mode.tradeBusy) {
-        if (family2) state.m_shopFlags.setupValues[1] = std::clamp(slots, 2, 5);
-        else state.m_shopFlags.setupValues[0] = std::clamp(slots, 3, 13);
-        state.ClearShopMakeList();
-        const bool refused = ShopIsOpen(kShopChatRoomMakeWindow) || ShopIsOpen(kShopChatRoomWindow) ||
-                             (family2 && ShopIsOpen(kShopMakeWindow1));
-        if (!refused) {
-            ShopOpen(family2 ? kShopMakeWindow2 : kShopMakeWindow1);
-            return;
-        }
-        ShowChatRoomRefusal();
-    }
-    SendModeMsg(mode, family2 ? kShopRefused2Msg : kShopRefused1Msg);
-}
-
-// 0x0A93: family 2 (buying store).
-bool OnShopMaking2(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint8_t slots = r.U8();
-    if (!r.Ok()) return false;
-    OpenShopMaking(mode, true, slots);
-    return true;
-}
-
-// 0x0A7E: family 1; the inventory positions that follow are the making
-// window's to place.
-bool OnShopMaking1(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 4);
-    const uint8_t slots = r.U8();
-    if (!r.Ok() || length < 5) return false;
-    OpenShopMaking(mode, false, slots);
-    return true;
-}
-
 // 0x0B4D: the cash shop's ninth tab; a status other than 0 leaves it as it was.
 bool OnCashTabList(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kHeader = 6;
@@ -272,11 +190,8 @@ bool OnCartValues(CGameMode&, const uint8_t* packet, int length, int) {
 }  // namespace
 
 void AddShopPacketHandlers(PacketTable& table) {
-    table.Add(0x0A81, OnShopOpenResult);
     table.Add(0x0A8D, OnTimedShopList);
     table.Add(0x0A91, OnBuyingStoreList);
-    table.Add(0x0A93, OnShopMaking2);
-    table.Add(0x0A7E, OnShopMaking1);
     table.Add(0x0B4D, OnCashTabList);
     table.Add(0x0ABD, OnCartValues);
 }

@@ -1,5 +1,5 @@
-// Vending: the shop-making window, another player's shop, the player's own
-// open shop and a refused purchase.
+// Vending: another player's shop, the player's own open shop and a
+// refused purchase.
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -16,16 +16,12 @@
 namespace tal::packets {
 namespace {
 
-constexpr int kVendChatRoomMakeWindow = 27;
-constexpr int kVendChatRoomWindow = 28;
-constexpr int kVendShopMakeWindow = 41;
 constexpr int kVendShopWindow = 43;
 constexpr int kVendPurchaseWindow = 44;
 constexpr int kVendRebuildMsg = 23;
 constexpr int kVendOwnerMsg = 28;
 constexpr int kVendShopHeader = 12;
 constexpr int kVendOwnShopHeader = 8;
-constexpr int kVendRefusedMsg = 81;
 constexpr int kVendReplayOwnShopMsg = 82;
 constexpr int kVendOwnShopClosedMsg = 40;
 constexpr uint32_t kVendFailColour = 0x6464FF;
@@ -33,25 +29,6 @@ constexpr uint32_t kVendRedColour = 0x0000FF;
 
 void VendChatLine(const std::string& text, uint32_t colour) {
     UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0, 0);
-}
-
-// 0x012D: the shop-making window for a number of slots.
-bool OnShopMakeOpen(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint16_t slots = r.U16();
-    if (!r.Ok()) return false;
-    if (mode.dragRecord.IsActive()) return true;
-    CGameState& state = GetGameState();
-    state.m_shopFlags.setupValues[0] = std::clamp<int32_t>(slots, 3, 13);
-    state.ClearShopMakeList();
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(kVendChatRoomMakeWindow) || windows.GetWindow(kVendChatRoomWindow)) {
-        ShowChatRoomRefusal();
-        SendModeMsg(mode, kVendRefusedMsg);
-        return true;
-    }
-    windows.MakeWindow(kVendShopMakeWindow);
-    return true;
 }
 
 // 0x0800 (and the older 0x0133): another player's shop.
@@ -190,7 +167,6 @@ void ShowChatRoomRefusal() {
 }
 
 void AddVendingPacketHandlers(PacketTable& table) {
-    table.Add(0x012D, OnShopMakeOpen);
     table.Add(0x0800, OnVendingShop);
     table.Add(0x0133, OnOldVendingShop);
     table.Add(0x0136, OnOwnShop);
