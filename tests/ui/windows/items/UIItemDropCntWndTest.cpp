@@ -93,7 +93,7 @@ TEST_F(UIItemDropCntWndTest, EveryModeLimitsTheCountAndCompletesAtItsDestination
          [&] {
              BarterItem offer;
              offer.itemId = "7100", offer.count = -1, offer.entryIndex = 7;
-             CBarterMarketItemMgr::GetInstance()->AddMarketItem(offer);
+             CBarterMarketItemMgr::GetInstance()->AddItem(offer);
          },
          true, 335, {{40, 40}}, endedOnce, nullptr, nullptr},
         {"barter purchase window closed", 24, 31, 0, 1, "40", {}, false, 0, {}, ended, nullptr, nullptr},

@@ -89,19 +89,19 @@ int32_t CntViewedCountByIndex(int32_t index) {
 
 int32_t CntBarterChosen(int32_t key) {
     const CBarterMarketItemMgr* mgr = CBarterMarketItemMgr::GetInstance();
-    return mgr ? mgr->GetChosenCount(key) : 0;
+    return mgr ? mgr->GetSelectedCount(key) : 0;
 }
 int32_t CntBarterStock(int32_t key) {
     const CBarterMarketItemMgr* mgr = CBarterMarketItemMgr::GetInstance();
-    return mgr ? mgr->GetMarketCount(key) : 0;
+    return mgr ? mgr->GetItemCount(key) : 0;
 }
 int32_t CntExpandedChosen(int32_t key) {
     const CExpandedBarterMarketItemMgr* mgr = CExpandedBarterMarketItemMgr::GetInstance();
-    return mgr ? mgr->GetChosenCount(key) : 0;
+    return mgr ? mgr->GetSelectedCount(key) : 0;
 }
 int32_t CntExpandedStock(int32_t key) {
     const CExpandedBarterMarketItemMgr* mgr = CExpandedBarterMarketItemMgr::GetInstance();
-    return mgr ? mgr->GetMarketCount(key) : 0;
+    return mgr ? mgr->GetItemCount(key) : 0;
 }
 
 }  // namespace
