@@ -22,6 +22,7 @@
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
 #include "PracticeStores.h"
+#include "PracticeVending.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -161,6 +162,7 @@ struct PracticeServer::Client {
     // ---- h55-npc ----
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
+    tal::practice::PracticeStall stall;  // the cart and the stall opened from it
     // ---- h55-barter ----
     // ---- h61-names ----
     // ---- h61-entryq ----
@@ -769,6 +771,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h55-npc ----
             // ---- h55-vsetup ----
             // ---- h55-vshop ----
+            for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
+                Queue(client, bytes);
+            for (const auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->stall.open)
+                    Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
             // ---- h55-barter ----
             // ---- h61-names ----
             // ---- h61-entryq ----
@@ -826,6 +833,70 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h55-npc ----
         // ---- h55-vsetup ----
         // ---- h55-vshop ----
+        case tal::practice::vending::kToCart:
+        case tal::practice::vending::kFromCart:
+        case tal::practice::vending::kOpen:
+        case tal::practice::vending::kClose:
+        case tal::practice::vending::kView:
+        case tal::practice::vending::kBuy:
+        {
+            namespace vend = tal::practice::vending;
+            if (!client.ready) return;
+            auto seller = [&](uint32_t accountId) -> Client* {
+                for (auto& other : clients_)
+                    if (other->onMap && other->accountId == accountId && other.get() != &client) return other.get();
+                return nullptr;
+            };
+            auto cartChanged = [&](Client& holder) {
+                for (const std::vector<uint8_t>& bytes : vend::CartPackets(holder.stall.cart)) Queue(holder, bytes);
+            };
+            if (id == vend::kToCart || id == vend::kFromCart) {
+                if (!vend::MoveStack(client.stall, client.items, p, n)) return;
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                cartChanged(client);
+            } else if (id == vend::kOpen) {
+                const bool wasOpen = client.stall.open;
+                if (!vend::OpenStall(client.stall, p, n, client.accountId)) return;
+                if (client.stall.open) {
+                    Queue(client, vend::OwnShopList(client.stall));
+                    Queue(client, {0x28, 0x0A, 0});  // opened: the own shop window shows it
+                    ToMap(vend::ShopSign(client.accountId, client.stall), nullptr);
+                } else if (wasOpen) {
+                    ToMap(vend::ShopSignGone(client.accountId), nullptr);
+                }
+            } else if (id == vend::kClose) {
+                if (!client.stall.open) return;
+                client.stall.open = false;
+                client.stall.wares.clear();
+                ToMap(vend::ShopSignGone(client.accountId), nullptr);
+            } else if (id == vend::kView) {
+                if (n < 6) return;
+                Client* owner = seller(Word(p + 2));
+                if (owner && owner->stall.open) Queue(client, vend::ShopList(owner->accountId, owner->stall));
+            } else {
+                if (n < 12) return;
+                Client* owner = seller(Word(p + 4));
+                if (!owner || !client.character) return;
+                const vend::Purchase bought = vend::Buy(owner->stall, owner->accountId, client.items, client.items.money,
+                                                        owner->items.money,
+                                                        static_cast<uint32_t>(client.character->charId),
+                                                        static_cast<uint32_t>(std::time(nullptr)), p, n);
+                if (!bought.done) {
+                    if (!bought.refusal.empty()) Queue(client, bought.refusal);
+                    return;
+                }
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+                for (const std::vector<uint8_t>& sold : bought.sold) Queue(*owner, sold);
+                cartChanged(*owner);
+                Queue(*owner, PracticeTrade::MoneyPacket(owner->items.money));
+                if (owner->stall.open)
+                    Queue(*owner, vend::OwnShopList(owner->stall));
+                else
+                    ToMap(vend::ShopSignGone(owner->accountId), nullptr);
+            }
+            return;
+        }
         // ---- h55-barter ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:

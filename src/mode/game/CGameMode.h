@@ -771,6 +771,10 @@ public:
     // ---- h55-npc ----
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
+    // The other shop's purchase (0x0801) and the sale to a buying store
+    // (0x0819) from the purchase list; empty when nothing or too much is listed.
+    static std::vector<uint8_t> BuildVendingPurchase(uint32_t owner, uint32_t shop);
+    static std::vector<uint8_t> BuildBuyingStoreSale(uint32_t owner, uint32_t shop);
     // ---- h55-barter ----
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
