@@ -13,6 +13,7 @@ using tal::net::ListItem;
 namespace {
 
 constexpr uint16_t kCartCounts = 0x0121;
+constexpr uint16_t kCartValues = 0x0ABD;
 constexpr uint16_t kOwnList = 0x0136;
 constexpr uint16_t kSign = 0x0131;
 constexpr uint16_t kSignGone = 0x0132;
@@ -82,7 +83,13 @@ std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart) {
     w.U16(kCartMaxCount);
     w.U32(static_cast<uint32_t>(WeightOf(cart)));
     w.U32(kCartMaxWeight);
-    std::vector<std::vector<uint8_t>> out = {w.Bytes()};
+    // A cart value above 0: the character pulls one, and the cart window may open.
+    ByteWriter pulled;
+    pulled.U16(kCartValues);
+    pulled.U32(1);
+    pulled.U16(0);
+    pulled.U16(0);
+    std::vector<std::vector<uint8_t>> out = {pulled.Bytes(), w.Bytes()};
     for (std::vector<uint8_t>& list : cart.Lists(kCartType)) out.push_back(std::move(list));
     return out;
 }

@@ -35,7 +35,7 @@ inline bool IsVendingPacket(uint16_t id) {
     return id == kToCart || id == kFromCart || id == kView || id == kClose || id == kOpen || id == kBuy;
 }
 
-// The cart's counts (0x0121) and its lists.
+// The cart pulled (0x0ABD), its counts (0x0121) and its lists.
 std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart);
 // 0x0126 / 0x0127: a stack between bag and cart; false when nothing moved
 // (or the stall is open: its wares stay where they are).
