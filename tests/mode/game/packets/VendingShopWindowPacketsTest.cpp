@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace vending_shop_packets_test {
@@ -151,6 +152,18 @@ TEST_F(VendingShopPacketsTest, TradesOfTheOwnShopReachTheListAndTheLogs) {
 
     ASSERT_TRUE(Dispatch({0x37, 0x01, 99, 0, 1, 0})) << "an index the shop never had";
     EXPECT_EQ(g_logged.size(), 4u);
+}
+
+TEST_F(VendingShopPacketsTest, TheCartsCountsReachTheGameState) {
+    tal::ByteWriter counts;
+    counts.U16(0x0121), counts.U16(7), counts.U16(100), counts.U32(0xFFFFFFF0), counts.U32(8000);
+    ASSERT_TRUE(Dispatch(counts.Bytes()));
+    const CartLimits& cart = GetGameState().m_cartLimits;
+    EXPECT_EQ(cart.count, 7);
+    EXPECT_EQ(cart.maxCount, 100);
+    EXPECT_EQ(cart.weight, INT32_MAX) << "a weight past the field is held at its top";
+    EXPECT_EQ(cart.maxWeight, 8000);
+    GetGameState().m_cartLimits = CartLimits();
 }
 
 TEST_F(VendingShopPacketsTest, ShortAndArbitraryPacketsAreSafe) {
