@@ -23,4 +23,6 @@ struct ShopFlags {
     std::vector<ShopLogRecord> logs1;
     std::vector<ShopLogRecord> logs2;
     std::vector<ShopLogRecord> logs3;
+    // While set, a sale of the player's shop rings; the own shop's check box.
+    int32_t vendingSaleSoundFlag = 1;
 };

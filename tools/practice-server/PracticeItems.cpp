@@ -9,7 +9,6 @@ using tal::net::ListItem;
 
 namespace {
 
-constexpr uint8_t kInventoryList = 0;
 constexpr uint32_t kTonic = 11701;     // a usable tonic
 constexpr uint32_t kBlade = 1201;      // a one-handed blade
 constexpr uint32_t kCap = 2205;        // a cap, worn
@@ -44,11 +43,11 @@ PracticeItems::PracticeItems() {
               Equipment(4, kCap, kArmourType, kHeadTopSlot, kHeadTopSlot)};
 }
 
-std::vector<std::vector<uint8_t>> PracticeItems::InventoryLists() const {
+std::vector<std::vector<uint8_t>> PracticeItems::Lists(uint8_t type) const {
     std::vector<ListItem> usable, equipment;
     for (const ListItem& item : items_) (IsEquipment(item) ? equipment : usable).push_back(item);
-    return {tal::net::BuildItemListStart(kInventoryList), tal::net::BuildItemListNormal(kInventoryList, usable),
-            tal::net::BuildItemListEquip(kInventoryList, equipment), tal::net::BuildItemListEnd(kInventoryList, 0)};
+    return {tal::net::BuildItemListStart(type), tal::net::BuildItemListNormal(type, usable),
+            tal::net::BuildItemListEquip(type, equipment), tal::net::BuildItemListEnd(type, 0)};
 }
 
 ListItem* PracticeItems::Find(uint16_t index) {

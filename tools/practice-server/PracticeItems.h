@@ -5,6 +5,7 @@
 #include "network/ItemPackets.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tal::practice {
@@ -17,8 +18,12 @@ public:
     static constexpr uint8_t kWeaponType = 4;
 
     PracticeItems();
+    // Another holder of items (a cart) with its own goods.
+    explicit PracticeItems(std::vector<tal::net::ListItem> items) : items_(std::move(items)) {}
     // The start, normal items, equipment and end of the inventory list.
-    std::vector<std::vector<uint8_t>> InventoryLists() const;
+    std::vector<std::vector<uint8_t>> InventoryLists() const { return Lists(0); }
+    // The same four for a list type (1: the cart).
+    std::vector<std::vector<uint8_t>> Lists(uint8_t type) const;
     // The answer to a use of the item at index by the account: its count one
     // lower (and the item gone at 0); a failed use for an item that is not
     // there or cannot be used.

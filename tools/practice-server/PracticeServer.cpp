@@ -24,7 +24,8 @@
 #include "PracticeStatus.h"
 #include "PracticeStorage.h"
 #include "PracticeStores.h"
-#include "PracticeStall.h"
+#include "PracticeStallKeeper.h"
+#include "PracticeVending.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -165,8 +166,8 @@ struct PracticeServer::Client {
     tal::practice::PracticeStorage storage;
     // ---- h55-npc ----
     // ---- h55-vsetup ----
-    tal::practice::StallSession stall;  // the cart and the vending stall
     // ---- h55-vshop ----
+    tal::practice::PracticeStall stall;  // the cart and the stall opened from it
     // ---- h55-barter ----
     // ---- h61-names ----
     // ---- h61-entryq ----
@@ -792,12 +793,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, BuildActorStand(merchant));
             }
             // ---- h55-vsetup ----
-            // The stall keeper, and the stalls already open on the map.
             Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
+            // ---- h55-vshop ----
+            for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
+                Queue(client, bytes);
             for (const auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->stall.open)
-                    Queue(client, tal::practice::StallSign(other->accountId, other->stall.title));
-            // ---- h55-vshop ----
+                    Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
             // ---- h55-barter ----
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
             Queue(client, tal::practice::BuildHomunSkillList());
@@ -874,16 +876,73 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, out);
             return;
         // ---- h55-vsetup ----
-        case tal::practice::kStallOpenRequest: {
+        // ---- h55-vshop ----
+        case tal::practice::vending::kToCart:
+        case tal::practice::vending::kFromCart:
+        case tal::practice::vending::kOpen:
+        case tal::practice::vending::kClose:
+        case tal::practice::vending::kView:
+        case tal::practice::vending::kBuy:
+        {
+            namespace vend = tal::practice::vending;
             if (!client.ready) return;
-            const std::optional<tal::practice::StallOpened> opened =
-                tal::practice::TakeStallRequest(client.stall, client.accountId, p, static_cast<size_t>(n));
-            if (!opened) return Queue(client, tal::practice::StallRefused());
-            for (const std::vector<uint8_t>& own : opened->own) Queue(client, own);
-            ToMap(opened->sign, nullptr);
+            auto seller = [&](uint32_t accountId) -> Client* {
+                for (auto& other : clients_)
+                    if (other->onMap && other->accountId == accountId && other.get() != &client) return other.get();
+                return nullptr;
+            };
+            auto cartChanged = [&](Client& holder) {
+                for (const std::vector<uint8_t>& bytes : vend::CartPackets(holder.stall.cart)) Queue(holder, bytes);
+            };
+            if (id == vend::kToCart || id == vend::kFromCart) {
+                if (!vend::MoveStack(client.stall, client.items, p, n)) return;
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                cartChanged(client);
+            } else if (id == vend::kOpen) {
+                tal::practice::NoteStallRequest(p, static_cast<size_t>(n));
+                const bool wasOpen = client.stall.open;
+                if (!vend::OpenStall(client.stall, p, n, client.accountId)) return Queue(client, tal::practice::StallRefused());
+                if (client.stall.open) {
+                    // The result first: the sale list is printed from the set-up, which the own list replaces.
+                    Queue(client, {0x28, 0x0A, 0});
+                    Queue(client, vend::OwnShopList(client.stall));
+                    ToMap(vend::ShopSign(client.accountId, client.stall), nullptr);
+                } else if (wasOpen) {
+                    ToMap(vend::ShopSignGone(client.accountId), nullptr);
+                }
+            } else if (id == vend::kClose) {
+                if (!client.stall.open) return;
+                client.stall.open = false;
+                client.stall.wares.clear();
+                ToMap(vend::ShopSignGone(client.accountId), nullptr);
+            } else if (id == vend::kView) {
+                if (n < 6) return;
+                Client* owner = seller(Word(p + 2));
+                if (owner && owner->stall.open) Queue(client, vend::ShopList(owner->accountId, owner->stall));
+            } else {
+                if (n < 12) return;
+                Client* owner = seller(Word(p + 4));
+                if (!owner || !client.character) return;
+                const vend::Purchase bought = vend::Buy(owner->stall, owner->accountId, client.items, client.items.money,
+                                                        owner->items.money,
+                                                        static_cast<uint32_t>(client.character->charId),
+                                                        static_cast<uint32_t>(std::time(nullptr)), p, n);
+                if (!bought.done) {
+                    if (!bought.refusal.empty()) Queue(client, bought.refusal);
+                    return;
+                }
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+                for (const std::vector<uint8_t>& sold : bought.sold) Queue(*owner, sold);
+                cartChanged(*owner);
+                Queue(*owner, PracticeTrade::MoneyPacket(owner->items.money));
+                if (owner->stall.open)
+                    Queue(*owner, vend::OwnShopList(owner->stall));
+                else
+                    ToMap(vend::ShopSignGone(owner->accountId), nullptr);
+            }
             return;
         }
-        // ---- h55-vshop ----
         // ---- h55-barter ----
         case tal::practice::kBarterPurchase:
         case tal::practice::kExpandedBarterPurchase: {

@@ -136,6 +136,20 @@ std::vector<uint8_t> MessageTable() {
         {3229, "The stall closed."}, {3637, "Load"}, {3638, "Load the last stall you kept"},
         {3683, "The limit is more than the Florin you hold."},
         // ---- h55-vshop ----
+        // The cart, the shops of players, the purchase question and the sale log.
+        {55, "You do not have enough florin."}, {119, "You can buy only one of this item."},
+        {168, "Sell to the store"}, {182, "%d wanted"}, {186, "Shop"}, {222, "Cart"}, {226, "My shop"},
+        {227, "Shop"}, {228, "Buying"}, {232, "Cart goods"}, {588, "ea"},
+        {694, "That would take you past the florin you can hold."},
+        {1704, "You cannot buy more than %d of one item."}, {1705, "You cannot sell more than %d of one item."},
+        {1706, "The shop has only %d of this item."}, {1733, "Wanted goods"}, {1734, "Buying store"},
+        {1735, "Limit: %s Florin"}, {1736, "%s %s Florin x %d"}, {1737, "Buying store"},
+        {1738, "Goods it takes"}, {1739, "The store wants only %d of this item."},
+        {1740, "The store cannot pay that much."}, {2326, "Purchase"}, {2327, "Buy these goods for"},
+        {2328, " Florin?"}, {2329, "The florin is paid at once."}, {2559, "Sales while away"},
+        {2560, "Purchases while away"}, {2642, "Ring on each sale"}, {2698, "Ring on each purchase"},
+        {2756, "%s (%d options) %d ea"}, {2757, "%s (%d options) %s Florin"}, {2925, "Close"},
+        {2926, "Close this shop now?"}, {2927, "Open %d d %02d:%02d:%02d"}, {3237, "My shop"},
         // ---- h55-barter ----
         // Barter markets, item merge and the companion skill lists.
         {55, "You do not carry enough florin."}, {56, "You cannot carry that much."},

@@ -781,6 +781,10 @@ public:
     uint8_t playerDown = 0;
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
+    // The other shop's purchase (0x0801) and the sale to a buying store
+    // (0x0819) from the purchase list; empty when nothing or too much is listed.
+    static std::vector<uint8_t> BuildVendingPurchase(uint32_t owner, uint32_t shop);
+    static std::vector<uint8_t> BuildBuyingStoreSale(uint32_t owner, uint32_t shop);
     // ---- h55-barter ----
     // A barter offer or cart entry under the pointer (CGameModeDrag.cpp).
     void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey);

@@ -37,8 +37,6 @@ constexpr uint16_t kRequest0292 = 0x0292;
 constexpr uint16_t kRequest08B5 = 0x08B5;
 constexpr uint16_t kRequest02CF = 0x02CF;
 constexpr uint16_t kJoinChatRoomRequest = 0x00D9;
-constexpr uint16_t kVendingShopRequest = 0x0130;
-constexpr uint16_t kBuyingStoreRequest = 0x0817;
 constexpr uint32_t kShopGapMs = 1000;
 constexpr int kCommandListWindow = 112;
 
@@ -228,16 +226,6 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 73:
             w.U16(kStopAttackRequest);
             break;
-        case 84:
-        case 272: {
-            const uint32_t owner = static_cast<uint32_t>(a);
-            if (owner == GetGameState().m_identity.accountId || (lastShopRequest_ && now - lastShopRequest_ < kShopGapMs))
-                return 0;
-            lastShopRequest_ = now;
-            w.U16(message == 84 ? kVendingShopRequest : kBuyingStoreRequest);
-            w.U32(owner);
-            break;
-        }
         case 121: case 124: case 146: case 149: case 153: case 154: case 163: case 207: case 256:
             return SendItemWindowRequest(message, a, b);
         case 145: case 185: case 186:

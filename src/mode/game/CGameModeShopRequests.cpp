@@ -5,8 +5,6 @@
 namespace {
 
 constexpr int kChatRoomWindow = 28;
-constexpr int kVendingShopWindow = 43;
-constexpr int kBuyingStoreShopWindow = 177;
 // The vending windows, the item collection window and the buying-store windows.
 constexpr int kShopWindows[] = {43, 44, 12, 177, 178, 179};
 
@@ -19,10 +17,6 @@ bool CGameMode::HandleShopRequest(int64_t message, int64_t& answer) {
         case 45:
             // A room is joined from outside it only.
             return windows.GetWindow(kChatRoomWindow) != nullptr;
-        case 84:
-        case 272:
-            // One shop at a time: a shop already open keeps the others away.
-            return windows.GetWindow(kVendingShopWindow) || windows.GetWindow(kBuyingStoreShopWindow);
         case 245:
             for (int id : kShopWindows) windows.DeleteWindow(id);
             return true;

@@ -205,11 +205,12 @@ bool UIWindowMgr::DeleteWindow(int id) {
         result = DeleteWindow(53);
         break;
     case 255:
-        ModeMessage(292);
+        // Only an open para shop is closed on the server.
+        if (IsOpen(255)) ModeMessage(292);
         CommonDelete(id, result);
         break;
     case 256:
-        if (GetGameMode()) ModeMessage(292);
+        if (GetGameMode() && IsOpen(256)) ModeMessage(292);
         CommonDelete(id, result);
         break;
     case 263:

@@ -3,7 +3,7 @@
 // from the cart and priced, OK sends the set-up request, the server gets
 // exactly those bytes, and the character's stall sign goes up.
 #include "GameModeSessionFixture.h"
-#include "PracticeStall.h"
+#include "PracticeStallKeeper.h"
 #include "app/CModeMgr.h"
 #include "app/ShellHosts.h"
 #include "actor/CGameActor.h"
@@ -55,11 +55,11 @@ TEST_F(GameModeSession, AStallIsSetUpAtTheKeeperAndOpens) {
     auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(windows.GetWindow(41));
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->rowCount, tal::practice::kStallCartSlots);
-    ASSERT_EQ(state.GetCartCount(), 3);
+    ASSERT_EQ(state.GetCartCount(), 2);
 
     // Two stacks from the cart, as the stock window hands them over.
     state.FillMirrorFromCart();
-    for (const auto& [index, count] : {std::pair{2, 10}, std::pair{3, 12}}) {
+    for (const auto& [index, count] : {std::pair{2, 10}, std::pair{3, 8}}) {
         ItemInfo item;
         state.GetMirrorItemByIndex(item, index);
         game->dragRecord.Clear();
@@ -81,7 +81,7 @@ TEST_F(GameModeSession, AStallIsSetUpAtTheKeeperAndOpens) {
     want.U16(10);
     want.I32(1500);
     want.U16(3);
-    want.U16(12);
+    want.U16(8);
     want.I32(25000000);
     ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(41) == nullptr; })) << "the stall opened";
     EXPECT_EQ(tal::practice::LastStallRequest(), want.Bytes());

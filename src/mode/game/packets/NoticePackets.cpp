@@ -245,7 +245,7 @@ bool OnNoticeQuitAnswer(CGameMode& mode, const uint8_t* packet, int length, int)
     return true;
 }
 
-// 0x0B20, 0x081B, 0x0137: handed on whole.
+// 0x0B20: handed on whole.
 bool OnNoticePassed0B20(CGameMode& mode, const uint8_t* packet, int length, int) {
     constexpr int kNotice0B20Length = 271;
     if (length < kNotice0B20Length) return false;
@@ -253,26 +253,6 @@ bool OnNoticePassed0B20(CGameMode& mode, const uint8_t* packet, int length, int)
     const int value1 = r.I8();
     const int value2 = r.U16();
     mode.OnNotice0B20(value1, NoticeTail(packet, kNotice0B20Length, 5), value2);
-    return true;
-}
-
-bool OnNoticePassed081B(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t value1 = r.U32();
-    const int value2 = r.I16();
-    const uint32_t value3 = r.U32();
-    if (!r.Ok()) return false;
-    mode.OnNotice081B(static_cast<int64_t>(std::time(nullptr)), static_cast<int>(value1), value2,
-                      static_cast<int>(value3), 0, 0);
-    return true;
-}
-
-bool OnNoticePassed0137(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const int value1 = r.U16();
-    const int value2 = r.U16();
-    if (!r.Ok()) return false;
-    mode.OnNotice0137(static_cast<int64_t>(std::time(nullptr)), value1, value2, 0, 0);
     return true;
 }
 
@@ -362,8 +342,6 @@ void AddNoticePacketHandlers(PacketTable& table) {
     table.Add(0x018C, OnNoticeMonsterInfo);
     table.Add(0x018B, OnNoticeQuitAnswer);
     table.Add(0x0B20, OnNoticePassed0B20);
-    table.Add(0x081B, OnNoticePassed081B);
-    table.Add(0x0137, OnNoticePassed0137);
     table.Add(0x010D, OnNoticeFixed);
     table.Add(0x00C2, OnNoticeUserCount);
     table.Add(0x0097, OnNoticeWhisper);

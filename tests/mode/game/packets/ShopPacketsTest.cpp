@@ -340,7 +340,7 @@ TEST_F(ShopPacketsTest, TimedAndShortShopListsReachTheirFamilies) {
     ShopRecord(own, 55, 1, 2, 501, {}, true);
     ASSERT_TRUE(Dispatch(ShopFramed(own)));
     EXPECT_EQ(GetGameState().GetMyVendingCount(), 1);
-    EXPECT_EQ(SentTo(45), (std::vector<M>{{45, 23, 0, 0}, {45, 28, kShopOwner, 0}}));
+    EXPECT_EQ(SentTo(45), (std::vector<M>{{45, 23, 0, 0}, {45, 28, 12, 0}})) << "the own shop keeps its shop id";
 
     tal::ByteWriter other;
     other.U16(0x0A91);

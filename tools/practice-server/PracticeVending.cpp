@@ -1,0 +1,253 @@
+#include "PracticeVending.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tal::practice {
+
+using tal::net::ListItem;
+
+namespace {
+
+constexpr uint16_t kCartCounts = 0x0121;
+constexpr uint16_t kCartValues = 0x0ABD;
+constexpr uint16_t kOwnList = 0x0136;
+constexpr uint16_t kSign = 0x0131;
+constexpr uint16_t kSignGone = 0x0132;
+constexpr uint16_t kList = 0x0800;
+constexpr uint16_t kRefused = 0x0135;
+constexpr uint16_t kSold = 0x09E5;
+constexpr size_t kTitleBytes = 80;
+constexpr uint8_t kCartType = 1;
+constexpr uint8_t kRefusedFlorin = 1;
+constexpr uint8_t kRefusedCount = 4;
+
+// Wares of an invented kind, a few of each.
+std::vector<ListItem> CartStart() {
+    auto ware = [](int16_t index, uint32_t id, int16_t count) {
+        ListItem item;
+        item.index = index;
+        item.itemId = id;
+        item.type = PracticeItems::kUsableType;
+        item.count = count;
+        return item;
+    };
+    return {ware(2, 11701, 20), ware(3, 11702, 8)};
+}
+
+int32_t WeightOf(const PracticeItems& cart) {
+    int32_t weight = 0;
+    for (const ListItem& item : cart.Items()) weight += item.count * 10;
+    return weight;
+}
+
+void Record(ByteWriter& w, const ListItem& item, int32_t price, int32_t count, bool withLook) {
+    w.I32(price);
+    w.I16(static_cast<int16_t>(count));
+    w.I16(item.index);
+    w.U8(item.type);
+    w.U32(item.itemId);
+    w.U8(1);
+    w.U8(0);
+    w.U8(item.refine);
+    for (uint32_t card : item.cards) w.U32(card);
+    for (int i = 0; i < 5; ++i) w.U16(0), w.U16(0), w.U8(0);
+    if (withLook) w.U32(item.locations), w.U16(item.look);
+}
+
+std::vector<uint8_t> Framed(ByteWriter& w) {
+    std::vector<uint8_t> bytes = w.Bytes();
+    bytes[2] = static_cast<uint8_t>(bytes.size());
+    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+    return bytes;
+}
+
+PracticeStall::Ware* WareAt(PracticeStall& stall, int16_t index) {
+    auto it = std::find_if(stall.wares.begin(), stall.wares.end(), [index](const auto& w) { return w.index == index; });
+    return it == stall.wares.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+PracticeStall::PracticeStall() : cart(CartStart()) {}
+
+namespace vending {
+
+// The set-up window asks before anything above this, the server refuses it.
+constexpr int32_t kMostPrice = 1000000000;
+
+std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart) {
+    ByteWriter w;
+    w.U16(kCartCounts);
+    w.U16(static_cast<uint16_t>(cart.Items().size()));
+    w.U16(kCartMaxCount);
+    w.U32(static_cast<uint32_t>(WeightOf(cart)));
+    w.U32(kCartMaxWeight);
+    // A cart value above 0: the character pulls one, and the cart window may open.
+    ByteWriter pulled;
+    pulled.U16(kCartValues);
+    pulled.U32(1);
+    pulled.U16(0);
+    pulled.U16(0);
+    std::vector<std::vector<uint8_t>> out = {pulled.Bytes(), w.Bytes()};
+    for (std::vector<uint8_t>& list : cart.Lists(kCartType)) out.push_back(std::move(list));
+    return out;
+}
+
+bool MoveStack(PracticeStall& stall, PracticeItems& bag, const uint8_t* packet, int length) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    const uint16_t id = r.U16();
+    const uint16_t index = r.U16();
+    const int32_t count = r.I32();
+    if (!r.Ok() || length != 8 || stall.open || count <= 0) return false;
+    PracticeItems& from = id == kToCart ? bag : stall.cart;
+    PracticeItems& to = id == kToCart ? stall.cart : bag;
+    if (id == kToCart && static_cast<int>(stall.cart.Items().size()) >= kCartMaxCount) return false;
+    ListItem moved;
+    if (!from.Take(index, count, moved)) return false;
+    to.Put(moved);
+    return true;
+}
+
+bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t shopId) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    const uint16_t declared = r.U16();
+    const std::string title = r.FixedString(kTitleBytes);
+    const uint8_t flag = r.U8();
+    if (!r.Ok() || declared != length || (length - 85) % 8 != 0) return false;
+    if (flag == 0) {
+        stall.open = false;
+        stall.wares.clear();
+        return true;
+    }
+    std::vector<PracticeStall::Ware> wares;
+    std::map<int16_t, int32_t> asked;
+    while (r.Remaining() >= 8) {
+        PracticeStall::Ware ware;
+        ware.index = r.I16();
+        ware.count = r.U16();
+        ware.price = r.I32();
+        asked[ware.index] += ware.count;
+        const auto& held = stall.cart.Items();
+        auto it = std::find_if(held.begin(), held.end(), [&](const ListItem& i) { return i.index == ware.index; });
+        if (it == held.end() || ware.count <= 0 || asked[ware.index] > it->count || ware.price <= 0 ||
+            ware.price > kMostPrice)
+            return false;
+        wares.push_back(ware);
+    }
+    if (wares.empty()) return false;
+    stall.open = true;
+    stall.title = title;
+    stall.shopId = shopId;
+    stall.wares = std::move(wares);
+    return true;
+}
+
+std::vector<uint8_t> OwnShopList(const PracticeStall& stall) {
+    ByteWriter w;
+    w.U16(kOwnList);
+    w.U16(0);
+    w.U32(stall.shopId);
+    for (const PracticeStall::Ware& ware : stall.wares)
+        for (const ListItem& item : stall.cart.Items())
+            if (item.index == ware.index) Record(w, item, ware.price, ware.count, false);
+    return Framed(w);
+}
+
+std::vector<uint8_t> ShopSign(uint32_t seller, const PracticeStall& stall) {
+    ByteWriter w;
+    w.U16(kSign);
+    w.U32(seller);
+    w.FixedString(stall.title, kTitleBytes);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> ShopSignGone(uint32_t seller) {
+    ByteWriter w;
+    w.U16(kSignGone);
+    w.U32(seller);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> ShopList(uint32_t seller, const PracticeStall& stall) {
+    ByteWriter w;
+    w.U16(kList);
+    w.U16(0);
+    w.U32(seller);
+    w.U32(stall.shopId);
+    for (const PracticeStall::Ware& ware : stall.wares)
+        for (const ListItem& item : stall.cart.Items())
+            if (item.index == ware.index) Record(w, item, ware.price, ware.count, true);
+    return Framed(w);
+}
+
+Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerBag, int32_t& buyerMoney,
+             int32_t& sellerMoney, uint32_t buyerCharId, uint32_t now, const uint8_t* packet, int length) {
+    Purchase out;
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    const uint16_t declared = r.U16();
+    const uint32_t owner = r.U32();
+    const uint32_t shopId = r.U32();
+    if (!r.Ok() || declared != length || (length - 12) % 4 != 0 || !stall.open || owner != sellerAccount ||
+        shopId != stall.shopId)
+        return out;
+    struct Want {
+        int16_t index;
+        int32_t count;
+    };
+    std::vector<Want> wants;
+    std::map<int16_t, int32_t> asked;
+    int64_t total = 0;
+    auto refuse = [&](int16_t index, int32_t count, uint8_t why) {
+        ByteWriter w;
+        w.U16(kRefused);
+        w.U16(static_cast<uint16_t>(index));
+        w.I16(static_cast<int16_t>(count));
+        w.U8(why);
+        out.refusal = w.Bytes();
+        return out;
+    };
+    while (r.Remaining() >= 4) {
+        Want want;
+        want.count = r.U16();
+        want.index = r.I16();
+        PracticeStall::Ware* ware = WareAt(stall, want.index);
+        asked[want.index] += want.count;
+        if (!ware || want.count <= 0 || asked[want.index] > ware->count)
+            return refuse(want.index, ware ? ware->count : 0, kRefusedCount);
+        total += int64_t{ware->price} * want.count;
+        wants.push_back(want);
+    }
+    if (wants.empty()) return out;
+    if (total > buyerMoney) return refuse(wants.front().index, wants.front().count, kRefusedFlorin);
+    for (const Want& want : wants) {
+        PracticeStall::Ware* ware = WareAt(stall, want.index);
+        ListItem moved;
+        if (!stall.cart.Take(static_cast<uint16_t>(want.index), want.count, moved)) continue;
+        buyerBag.Put(moved);
+        ware->count -= want.count;
+        ByteWriter w;
+        w.U16(kSold);
+        w.U16(static_cast<uint16_t>(want.index));
+        w.U16(static_cast<uint16_t>(want.count));
+        w.U32(buyerCharId);
+        w.U32(now);
+        w.U32(static_cast<uint32_t>(ware->price));
+        out.sold.push_back(w.Bytes());
+    }
+    stall.wares.erase(std::remove_if(stall.wares.begin(), stall.wares.end(), [](const auto& w) { return w.count <= 0; }),
+                      stall.wares.end());
+    buyerMoney = static_cast<int32_t>(buyerMoney - total);
+    sellerMoney = static_cast<int32_t>(std::min<int64_t>(int64_t{sellerMoney} + total, INT32_MAX));
+    if (stall.wares.empty()) stall.open = false;
+    out.done = true;
+    return out;
+}
+
+}  // namespace vending
+}  // namespace tal::practice
