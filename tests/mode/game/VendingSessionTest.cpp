@@ -143,8 +143,7 @@ TEST_F(VendingSession, ThePlayersStallSellsAndTheSaleLogNamesTheBuyer) {
     state.SetShopMakePriceAt(0, kUnitPrice);
     CMode& mode = *game;
     mode.SendMsg(82, reinterpret_cast<intptr_t>("Lanternfish Stall"), 1, 0, 0);
-    if (!RunUntil(*game, [&] { return state.GetMyVendingCount() == 1; }, 3000))
-        GTEST_SKIP() << "the stall request is the set-up family's and is not built here";
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetMyVendingCount() == 1; }, 3000)) << "the stall opened";
 
     Bytes p;
     tal::ByteWriter view;
