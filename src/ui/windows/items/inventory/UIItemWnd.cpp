@@ -9,6 +9,8 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITab.h"
 #include "ui/framework/CSnapMgr.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/items/inventory/UINoticeMessageBox_LockSellItem.h"
