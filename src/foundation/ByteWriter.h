@@ -48,6 +48,14 @@ public:
     void PatchU32(size_t pos, uint32_t v) {
         for (size_t i = 0; i < 4; ++i) bytes_[pos + i] = static_cast<uint8_t>(v >> (8 * i));
     }
+    // A packet of variable length: its whole length into the 16 bits after the id.
+    std::vector<uint8_t> Framed() {
+        if (bytes_.size() >= 4) {
+            bytes_[2] = static_cast<uint8_t>(bytes_.size());
+            bytes_[3] = static_cast<uint8_t>(bytes_.size() >> 8);
+        }
+        return bytes_;
+    }
 
 private:
     void Unsigned(uint64_t v, size_t n) {

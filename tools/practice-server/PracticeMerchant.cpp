@@ -23,13 +23,6 @@ constexpr int32_t kMaxStack = 30000;
 constexpr size_t kBagRoom = 100;
 constexpr uint8_t kDone = 0, kNoMoney = 1, kNoRoom = 2, kRefused = 3;
 
-std::vector<uint8_t> Framed(ByteWriter& w) {
-    std::vector<uint8_t> bytes = w.Bytes();
-    bytes[2] = static_cast<uint8_t>(bytes.size());
-    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 std::vector<uint8_t> Result(uint16_t id, uint8_t result) {
     ByteWriter w;
     w.U16(id);
@@ -58,7 +51,7 @@ std::vector<uint8_t> GoodsList() {
         w.U8(good.type);
         w.U32(good.itemId);
     }
-    return Framed(w);
+    return w.Framed();
 }
 
 std::vector<uint8_t> BuysList(const PracticeItems& bag) {
@@ -72,7 +65,7 @@ std::vector<uint8_t> BuysList(const PracticeItems& bag) {
         w.U32(static_cast<uint32_t>(price));
         w.U32(static_cast<uint32_t>(price));
     }
-    return Framed(w);
+    return w.Framed();
 }
 
 // The purchase checked whole before anything changes.
@@ -170,7 +163,7 @@ std::vector<uint8_t> ParaList() {
         for (int i = 0; i < 4; ++i) w.U32(0);
         w.U16(g.index);
     }
-    return Framed(w);
+    return w.Framed();
 }
 
 int32_t BagTenths(const PracticeItems& bag) {
@@ -228,7 +221,7 @@ std::vector<uint8_t> ParaBuy(PracticeItems& bag, ByteReader& r, size_t entries, 
         bag.money -= static_cast<int32_t>(total);
     }
     changed = ok;
-    return Framed(w);
+    return w.Framed();
 }
 
 }  // namespace

@@ -47,13 +47,6 @@ void Quest(ByteWriter& w, uint32_t id, const std::vector<Hunt>& hunts) {
     }
 }
 
-std::vector<uint8_t> Framed(ByteWriter& w) {
-    std::vector<uint8_t> bytes = std::move(w.Bytes());
-    bytes[2] = static_cast<uint8_t>(bytes.size());
-    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 uint32_t Mossback() { return static_cast<uint32_t>(tal::tools::kSampleMonsters[1].job); }
 
 // The ferry quest with its one slot; the two slots after it stay empty.
@@ -86,7 +79,7 @@ std::vector<uint8_t> FerryMossCount(int16_t hunted) {
     w.U32(Mossback());
     w.I16(kMossToHunt);
     w.I16(hunted);
-    return Framed(w);
+    return w.Framed();
 }
 
 }  // namespace
@@ -125,7 +118,7 @@ std::vector<uint8_t> BuildQuestList() {
     Quest(w, tal::tools::kSampleQuestMarsh,
           {{1, 0, hop, -1, -1, 0, kToadsToHunt, "Bramblehop"}, {2, kWaterSmall, 0, 10, 0, 0, kWaterToHunt, ""}});
     Quest(w, tal::tools::kSampleQuestLanterns, {});
-    return Framed(w);
+    return w.Framed();
 }
 
 std::vector<uint8_t> BuildQuestProgress(int16_t hunted) {
@@ -142,7 +135,7 @@ std::vector<uint8_t> BuildQuestProgress(int16_t hunted) {
     w.U32(2);
     w.I16(kWaterToHunt);
     w.I16(0);
-    return Framed(w);
+    return w.Framed();
 }
 
 }  // namespace tal::practice

@@ -20,7 +20,7 @@ constexpr uint16_t kSignGone = 0x0132;
 constexpr uint16_t kList = 0x0800;
 constexpr uint16_t kRefused = 0x0135;
 constexpr uint16_t kSold = 0x09E5;
-constexpr size_t kTitleBytes = 80;
+constexpr size_t kStallTitleBytes = 80;
 constexpr uint8_t kCartType = 1;
 constexpr uint8_t kRefusedFlorin = 1;
 constexpr uint8_t kRefusedCount = 4;
@@ -56,13 +56,6 @@ void Record(ByteWriter& w, const ListItem& item, int32_t price, int32_t count, b
     for (uint32_t card : item.cards) w.U32(card);
     for (int i = 0; i < 5; ++i) w.U16(0), w.U16(0), w.U8(0);
     if (withLook) w.U32(item.locations), w.U16(item.look);
-}
-
-std::vector<uint8_t> Framed(ByteWriter& w) {
-    std::vector<uint8_t> bytes = w.Bytes();
-    bytes[2] = static_cast<uint8_t>(bytes.size());
-    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
-    return bytes;
 }
 
 PracticeStall::Ware* WareAt(PracticeStall& stall, int16_t index) {
@@ -116,7 +109,7 @@ bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t
     ByteReader r(packet, static_cast<size_t>(length));
     r.Skip(2);
     const uint16_t declared = r.U16();
-    const std::string title = r.FixedString(kTitleBytes);
+    const std::string title = r.FixedString(kStallTitleBytes);
     const uint8_t flag = r.U8();
     if (!r.Ok() || declared != length || (length - 85) % 8 != 0) return false;
     if (flag == 0) {
@@ -155,14 +148,14 @@ std::vector<uint8_t> OwnShopList(const PracticeStall& stall) {
     for (const PracticeStall::Ware& ware : stall.wares)
         for (const ListItem& item : stall.cart.Items())
             if (item.index == ware.index) Record(w, item, ware.price, ware.count, false);
-    return Framed(w);
+    return w.Framed();
 }
 
 std::vector<uint8_t> ShopSign(uint32_t seller, const PracticeStall& stall) {
     ByteWriter w;
     w.U16(kSign);
     w.U32(seller);
-    w.FixedString(stall.title, kTitleBytes);
+    w.FixedString(stall.title, kStallTitleBytes);
     return w.Bytes();
 }
 
@@ -182,7 +175,7 @@ std::vector<uint8_t> ShopList(uint32_t seller, const PracticeStall& stall) {
     for (const PracticeStall::Ware& ware : stall.wares)
         for (const ListItem& item : stall.cart.Items())
             if (item.index == ware.index) Record(w, item, ware.price, ware.count, true);
-    return Framed(w);
+    return w.Framed();
 }
 
 Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerBag, int32_t& buyerMoney,
