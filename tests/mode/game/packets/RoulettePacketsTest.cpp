@@ -34,10 +34,11 @@ protected:
     void SetUp() override {
         ItemPacketTest::SetUp();
         Roulette() = CRoulletteMgr{};
+        // The item family first: the probes stand in for some of its windows.
+        RegisterItemFamilyWindows();
         Probe<269>();
         Probe<302>();
         Probe<8>();
-        RegisterItemFamilyWindows();
         UIWindowMgr::GetInstance().SetScreenSize(800, 600);  // offsets 80, 60
     }
     void TearDown() override {
