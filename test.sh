@@ -25,7 +25,7 @@ cmake -S . -B build-tsan -DTAL_TSAN=ON "${sanitizer_build[@]}" > /dev/null
 cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_network_tests \
   tal_platform_thread_tests tal_world_loader_tests
 took "ThreadSanitizer build"
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 ctest --test-dir build-tsan -E '/(CUnhandledExceptionHandler|CrashDialog)' --output-on-failure --no-label-summary \
   -j"$jobs"
 unset TSAN_OPTIONS

@@ -9,6 +9,7 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIPaths.h"
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"

@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CTime32.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/vending/MerchantWindowParts.h"

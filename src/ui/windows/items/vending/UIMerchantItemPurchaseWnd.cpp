@@ -6,6 +6,7 @@
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
