@@ -107,6 +107,8 @@ bool OnNpcBuys(CGameMode& mode, const uint8_t* packet, int length, int) {
         ItemInfo item;
         state.GetInventoryItemByIndex(item, index);
         if (item.index == 0 || item.count < 1 || item.wearState != 0) continue;
+        // The sale lock keeps the personal tab's items out of every sale.
+        if (state.m_inventoryFlags.sellLock && item.thirdFlag == 1) continue;
         item.price = price;
         item.secondPrice = deal;
         state.AppendShopItem(item);

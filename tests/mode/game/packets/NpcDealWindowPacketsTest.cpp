@@ -88,6 +88,7 @@ protected:
         state.ClearShopLists();
         state.m_itemLists.inventory.clear();
         state.m_identity.cashPoints = state.m_identity.freeCashPoints = state.m_identity.partnerPortalFlag = 0;
+        state.m_inventoryFlags.sellLock = 0;
         UIWindowMgr::ResetInstance();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
@@ -166,6 +167,27 @@ TEST_F(NpcDealPacketsTest, TheNpcBuysWhatTheBagHoldsAndLeavesWornItems) {
     ASSERT_TRUE(Dispatch(Bytes{0xE3, 0x07, 4, 0, 0, 0}));
     EXPECT_EQ(state.GetShopItemCount(), 1) << "kind 4: the blade only";
     EXPECT_EQ(Told(161), (std::vector<M>{{161, 23, 4, 0}}));
+}
+
+TEST_F(NpcDealPacketsTest, TheSaleLockKeepsPersonalItemsOutOfTheSellList) {
+    Hold(2, 11701, 0, 12);
+    Hold(3, 11702, 0, 4);
+    GetGameState().m_itemLists.inventory.back().thirdFlag = 1;
+    tal::ByteWriter w;
+    w.U16(0x00C7);
+    w.U16(0);
+    for (uint16_t index : {2, 3}) {
+        w.U16(index);
+        w.U32(25);
+        w.U32(20);
+    }
+    const Bytes packet = Framed(w);
+    CGameState& state = GetGameState();
+    for (const auto& [lock, listed] : {std::pair{0, 2}, std::pair{1, 1}}) {
+        state.m_inventoryFlags.sellLock = static_cast<uint8_t>(lock);
+        ASSERT_TRUE(Dispatch(packet));
+        EXPECT_EQ(state.GetShopItemCount(), listed) << "lock " << lock;
+    }
 }
 
 TEST_F(NpcDealPacketsTest, ResultsPrintALineAndCloseTheDeal) {
