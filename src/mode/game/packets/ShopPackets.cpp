@@ -5,7 +5,6 @@
 #include "mode/game/packets/PacketTable.h"
 #include "mode/game/packets/ShopItemRecords.h"
 #include "network/CConnection.h"
-#include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -20,16 +19,6 @@ constexpr int kShopCashWindow = 318;
 
 constexpr int kShopRebuildMsg = 23;
 constexpr int kShopCashTab = 9;
-
-constexpr uint32_t kShopRed = 0x000000FF;
-
-void ShopChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0, 0); }
-
-UIWindow* ShopOpen(int id) { return UIWindowMgr::GetInstance().MakeWindow(id); }
-
-void ShopTell(UIWindow* window, int message, intptr_t a = 0, intptr_t b = 0) {
-    if (window) window->SendMsg(nullptr, message, a, b);
-}
 
 // 0x0B4D: the cash shop's ninth tab; a status other than 0 leaves it as it was.
 bool OnCashTabList(CGameMode&, const uint8_t* packet, int length, int) {
