@@ -169,6 +169,13 @@ struct PracticeServer::Client {
     // ---- h55-vshop ----
     tal::practice::PracticeStall stall;  // the cart and the stall opened from it
     // ---- h55-barter ----
+    // ---- h56-base ----
+    // ---- h56-refine ----
+    // ---- h56-cash ----
+    // ---- h56-equip ----
+    // ---- h56-style ----
+    // ---- h56-styletabs ----
+    // ---- h56-itembox ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -804,6 +811,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
             Queue(client, tal::practice::BuildHomunSkillList());
             Queue(client, tal::practice::BuildMercenarySkillList());
+            // ---- h56-base ----
+            // ---- h56-refine ----
+            // ---- h56-cash ----
+            // ---- h56-equip ----
+            // ---- h56-style ----
+            // ---- h56-styletabs ----
+            // ---- h56-itembox ----
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -955,6 +969,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             return;
         }
+        // ---- h56-base ----
+        // ---- h56-refine ----
+        // ---- h56-cash ----
+        // ---- h56-equip ----
+        // ---- h56-style ----
+        // ---- h56-styletabs ----
+        // ---- h56-itembox ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

@@ -160,6 +160,13 @@ std::vector<uint8_t> MessageTable() {
         {2171, "The stacks are merged."}, {2172, "Only one kind of item merges at a time."},
         {2173, "A merged stack may not pass 30,000."}, {937, "Companion skills"}, {1262, "Hireling skills"},
         {284, "Skill points : %d"}, {286, "Passive"}, {322, "Skill information"},
+        // ---- h56-base ----
+        // ---- h56-refine ----
+        // ---- h56-cash ----
+        // ---- h56-equip ----
+        // ---- h56-style ----
+        // ---- h56-styletabs ----
+        // ---- h56-itembox ----
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -358,6 +365,13 @@ SampleDataSet BuildSampleData() {
     AddSampleVendingSetupAssets(data);
     // ---- h55-vshop ----
     // ---- h55-barter ----
+    // ---- h56-base ----
+    // ---- h56-refine ----
+    // ---- h56-cash ----
+    // ---- h56-equip ----
+    // ---- h56-style ----
+    // ---- h56-styletabs ----
+    // ---- h56-itembox ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

@@ -375,6 +375,11 @@ private:
     bool HandleVendingSetupWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     bool HandleVendingShopWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     bool HandleBarterMarketWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleRefineWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleCashShopWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleEquipmentWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleStylingWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleItemBoxWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     // The recording and playback messages 274 to 281: true when answered here.
     bool HandleReplayRequest(int64_t message);
     // NPC dialogs and warp choice (CGameModeNpcRequests.cpp), the exchange
@@ -794,6 +799,13 @@ public:
     void SendExpandedBarterPurchase();
     // A companion skill's level-up went out (request 67).
     bool skillLevelUpPending_ = false;
+    // ---- h56-base ----
+    // ---- h56-refine ----
+    // ---- h56-cash ----
+    // ---- h56-equip ----
+    // ---- h56-style ----
+    // ---- h56-styletabs ----
+    // ---- h56-itembox ----
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

@@ -97,6 +97,11 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
     if (int64_t answer = 0; HandleVendingSetupWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleVendingShopWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleBarterMarketWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleRefineWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleCashShopWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleEquipmentWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleStylingWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleItemBoxWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleShopRequest(message, answer)) return answer;
     if (HandleReplayRequest(message)) return 0;
     if (int64_t answer = 0; HandleNpcRequest(message, a, b, c, d, answer)) return answer;

@@ -81,6 +81,11 @@ const PacketTable& GameModePacketTable() {
         AddVendingSetupWindowHandlers(t);
         AddVendingShopWindowHandlers(t);
         AddBarterMarketWindowHandlers(t);
+        AddRefineWindowHandlers(t);
+        AddCashShopWindowHandlers(t);
+        AddEquipmentWindowHandlers(t);
+        AddStylingWindowHandlers(t);
+        AddItemBoxWindowHandlers(t);
         return t;
     }();
     return table;

@@ -116,5 +116,10 @@ void AddNpcDealWindowHandlers(PacketTable& table);
 void AddVendingSetupWindowHandlers(PacketTable& table);
 void AddVendingShopWindowHandlers(PacketTable& table);
 void AddBarterMarketWindowHandlers(PacketTable& table);
+void AddRefineWindowHandlers(PacketTable& table);
+void AddCashShopWindowHandlers(PacketTable& table);
+void AddEquipmentWindowHandlers(PacketTable& table);
+void AddStylingWindowHandlers(PacketTable& table);
+void AddItemBoxWindowHandlers(PacketTable& table);
 
 }  // namespace tal::packets

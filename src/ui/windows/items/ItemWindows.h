@@ -10,3 +10,8 @@ void RegisterNpcShopWindows();
 void RegisterVendingSetupWindows();
 void RegisterVendingShopWindows();
 void RegisterBarterWindows();
+void RegisterRefineWindows();
+void RegisterCashShopWindows();
+void RegisterEquipmentWindows();
+void RegisterStylingWindows();
+void RegisterItemBoxWindows();
