@@ -1,11 +1,7 @@
 #include "ui/framework/FavouriteLooks.h"
 
 #include "platform/Fs.h"
-#include "script/ItemDesc.h"
-#include "script/ItemTables.h"
-#include "script/LuaCall.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace tal::ui {
@@ -17,12 +13,9 @@ constexpr const char* kNameKey = "characterName";
 // The numeric keys, in the order the record writes them.
 constexpr const char* kNumberKeys[] = {"slotNum",        "headPaletteNum", "headStyle", "bodyStyle", "bodyPaletteNum",
                                        "topAccNum",      "midAccNum",      "bottomAccNum", "Robe"};
-constexpr const char* kAccessoryWords[3] = {"TopAccessory", "MidAccessory", "BottomAccessory"};
 // Three looks per character and some dozens of characters make a few
 // kilobytes; anything near this is not a file of ours.
 constexpr uint64_t kMaxFileBytes = 1u << 20;
-// The shop's tables hold some dozens of goods per position.
-constexpr int kMaxGoods = 10000;
 constexpr int kNoSlot = -1;
 
 int* NumberField(FavouriteLook& look, size_t key) {
@@ -158,26 +151,14 @@ FavouriteFile ReadFavouriteFile(std::string& text) {
     return FavouriteFile::Read;
 }
 
-std::vector<FavouriteLook> LoadFavouriteLooks(const std::string& charName, CLuaMgr* lua) {
+std::vector<FavouriteLook> LoadFavouriteLooks(const std::string& charName, const FavouriteGoodsLookup& goodsOf) {
     std::string text;
     if (ReadFavouriteFile(text) != FavouriteFile::Read) return {};
     std::vector<FavouriteLook> looks = ParseFavouriteLooks(text, charName);
+    if (!goodsOf) return looks;
     for (FavouriteLook& look : looks)
-        for (int a = 0; a < 3; ++a) {
-            if (look.accessoryView[a] == 0) continue;
-            int count = 0;
-            if (!CallLuaFunction(lua, "StylingShop_GetSizeInTable", "s>d", kAccessoryWords[a], &count)) continue;
-            count = std::min(count, kMaxGoods);
-            for (int j = 1; j <= count; ++j) {
-                int id = 0;
-                if (!CallLuaFunction(lua, "StylingShop_GetGoods", "sd>d", kAccessoryWords[a], j, &id)) break;
-                const ITEM_DESC* desc = GetItemTableEntry(id);
-                if (desc && desc->classNum == look.accessoryView[a]) {
-                    look.accessoryItem[a] = id;
-                    break;
-                }
-            }
-        }
+        for (int a = 0; a < 3; ++a)
+            if (look.accessoryView[a] != 0) look.accessoryItem[a] = goodsOf(a, look.accessoryView[a]);
     return looks;
 }
 

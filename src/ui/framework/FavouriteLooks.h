@@ -4,11 +4,10 @@
 // record, CR LF line ends). The favourites tab makes one slot window per look
 // of the current character and writes the file back when it closes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CLuaMgr;
 
 struct FavouriteLook {
     int slot = 0;  // 0..2
@@ -59,9 +58,13 @@ enum class FavouriteFile { Read, Missing, Failed };
 // but cannot be read (or is too large to be ours).
 FavouriteFile ReadFavouriteFile(std::string& text);
 
-// The file read and parsed, the accessories' goods looked up through the
-// styling shop's Lua tables; empty without a file.
-std::vector<FavouriteLook> LoadFavouriteLooks(const std::string& charName, CLuaMgr* lua);
+// The styling shop's goods of a headgear view id at a position (0 top,
+// 1 middle, 2 bottom); 0 when its table holds none.
+using FavouriteGoodsLookup = std::function<int32_t(int position, int32_t view)>;
+
+// The file read and parsed for the character, the accessories' goods filled
+// by the lookup; empty without a file or one that cannot be read.
+std::vector<FavouriteLook> LoadFavouriteLooks(const std::string& charName, const FavouriteGoodsLookup& goodsOf = {});
 // Replaces the character's records in the file with the looks, through a
 // temporary file and a rename. Only after a read that succeeded or found no
 // file: a file that cannot be read is left alone (false), so the other

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace favourite_test {
@@ -163,16 +164,24 @@ TEST_F(FavouriteFileTest, TwoCharactersRoundTripWithCrLf) {
                            tal::ui::FormatFavouriteRecord("Corvath", Look(1, 9)));
     EXPECT_EQ(written.find("\n"), written.find("\r\n") + 1) << "lines end with CR LF";
 
-    auto mirelda = tal::ui::LoadFavouriteLooks("Mirelda", nullptr);
+    // The goods of the worn headgear are asked by position and view; none for a bare head.
+    std::vector<std::pair<int, int>> asked;
+    auto mirelda = tal::ui::LoadFavouriteLooks("Mirelda", [&](int position, int32_t view) {
+        asked.emplace_back(position, view);
+        return position == 0 ? 9000 + view : 0;
+    });
     ASSERT_EQ(Slots(mirelda), (std::vector<int>{0, 2}));
     EXPECT_EQ(mirelda[0].headStyle, 5);
     EXPECT_EQ(mirelda[0].accessoryView[0], 12);
     EXPECT_EQ(mirelda[0].accessoryView[2], 17);
     EXPECT_EQ(mirelda[0].robe, 3);
-    EXPECT_EQ(Slots(tal::ui::LoadFavouriteLooks("Corvath", nullptr)), (std::vector<int>{1}));
+    EXPECT_EQ(mirelda[0].accessoryItem[0], 9012);
+    EXPECT_EQ(mirelda[0].accessoryItem[1], 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 12}, {2, 17}, {2, 17}}));
+    EXPECT_EQ(Slots(tal::ui::LoadFavouriteLooks("Corvath")), (std::vector<int>{1}));
 
     // Saving what was read gives the same bytes back.
-    ASSERT_TRUE(tal::ui::SaveFavouriteLooks("Corvath", tal::ui::LoadFavouriteLooks("Corvath", nullptr)));
+    ASSERT_TRUE(tal::ui::SaveFavouriteLooks("Corvath", tal::ui::LoadFavouriteLooks("Corvath")));
     EXPECT_EQ(File(), written);
 
     // Mirelda drops a look: Corvath's record stays, before hers.
@@ -193,7 +202,7 @@ TEST_F(FavouriteFileTest, AFileThatCannotBeReadIsLeftAlone) {
     dir_.Write("savedata/LikeListInfoFile.lua", large);
     EXPECT_EQ(tal::ui::SaveFavouriteLooks("Mirelda", {Look(0, 5)}), false);
     EXPECT_EQ(File(), large);
-    EXPECT_TRUE(tal::ui::LoadFavouriteLooks("Corvath", nullptr).empty());
+    EXPECT_TRUE(tal::ui::LoadFavouriteLooks("Corvath").empty());
 
     // No file at all is a first save.
     std::filesystem::remove(dir_.Path() + "/savedata/LikeListInfoFile.lua");
