@@ -166,6 +166,8 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-equip ----
         // ---- h56-style ----
         // ---- h56-styletabs ----
+        // The styling shop's favourites page.
+        {2816, "Delete this favourite look?"},
         // ---- h56-itembox ----
         // ---- h61-names ----
         // ---- h61-entryq ----
