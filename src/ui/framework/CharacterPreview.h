@@ -22,5 +22,7 @@ namespace tal::ui {
 using CharacterPreviewDrawer =
     std::function<void(UIWindow* target, int x, int y, const PreviewLooks& looks, int asQuads)>;
 void SetCharacterPreviewDrawer(CharacterPreviewDrawer drawer);
+// The figure on any window through the installed drawer; nothing without one.
+void DrawPreviewFigure(UIWindow* target, int x, int y, const PreviewLooks& looks, int asQuads);
 
 }  // namespace tal::ui

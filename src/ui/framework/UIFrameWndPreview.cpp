@@ -15,6 +15,10 @@ tal::ui::CharacterPreviewDrawer& Drawer() {
 
 void tal::ui::SetCharacterPreviewDrawer(CharacterPreviewDrawer drawer) { Drawer() = std::move(drawer); }
 
+void tal::ui::DrawPreviewFigure(UIWindow* target, int x, int y, const PreviewLooks& looks, int asQuads) {
+    if (Drawer()) Drawer()(target, x, y, looks, asQuads);
+}
+
 void UIFrameWnd::DrawCharacterPreview() {
     const PreviewLooks* looks = GetPreviewLooks();
     if (!looks || !Drawer()) return;

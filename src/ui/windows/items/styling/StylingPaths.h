@@ -1,0 +1,12 @@
+#pragma once
+// The styling shop's pictures lie in the interface folder's "styleshop" subfolder.
+#include "ui/framework/UIBitmapCache.h"
+
+#include <string>
+
+#define TAL_STYLESHOP_FOLDER TAL_UI_FOLDER "styleshop\\"
+
+inline std::string StyleshopPath(const std::string& name) { return TAL_STYLESHOP_FOLDER + name; }
+
+// "메시지" in the service's code page: the caption of the shop's message boxes.
+inline constexpr const char kStylingCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
