@@ -14,6 +14,7 @@
 #include "ui/framework/FavouriteLooks.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/windows/common/TradeTestSupport.h"
+#include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/items/styling/StylingCatalogue.h"
 #include "ui/windows/items/styling/UIAccBitmapButton.h"
 #include "ui/windows/items/styling/UIAccessoryCusWnd.h"
@@ -23,6 +24,7 @@
 #include "ui/windows/items/styling/UIShowInfoWnd.h"
 #include "ui/windows/items/styling/UISlotForSelectWnd.h"
 #include "ui/windows/items/styling/UISlotOfMyStyleWnd.h"
+#include "ui/windows/items/styling/UIStylingShopWnd.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -51,6 +53,7 @@ local tables = {
   TopAccessory = {5101, 5102, 5103, 5104},
   MidAccessory = {5201, 5202},
   BottomAccessory = {5301, -7, 5302},
+  HeadStyle = {1, 2, 3},
 }
 local forbidden = { [5104] = true }
 function StylingShop_GetSizeInTable(t) return tables[t] and #tables[t] or 0 end
@@ -354,6 +357,59 @@ TEST_F(StylingTabsTest, AFileThatCannotBeReadSurvivesThePage) {
     delete page;
     page = nullptr;
     EXPECT_EQ(File(), large);
+}
+
+TEST_F(StylingTabsTest, InTheShopALookIsStoredAppliedAndBought) {
+    dir.Write("savedata/LikeListInfoFile.lua", Record("Corvath", 2, 9));
+    RegisterStylingWindows();
+    auto* shop = dynamic_cast<UIStylingShopWnd*>(mgr().MakeWindow(UIStylingShopWnd::kWindowId));
+    ASSERT_NE(shop, nullptr);
+    auto* mine = dynamic_cast<UIMyStyleWnd*>(shop->GetMyStylePage());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(dynamic_cast<UIAccessoryCusWnd*>(shop->GetAccessoryPage()), nullptr);
+    EXPECT_EQ(mine->FavouriteCount(), 0);
+
+    // Two looks of the hair page stored through the shop.
+    UIStylingshopTabParentWnd* hair = shop->GetPage(UIStylingShopWnd::kBasicTab);
+    ASSERT_TRUE(hair && hair->preview);
+    hair->preview->look.headStyle = 3;
+    ASSERT_TRUE(shop->AddLookToFavourites());
+    hair->preview->look.headStyle = 2;
+    ASSERT_TRUE(shop->AddLookToFavourites());
+    EXPECT_EQ(mine->slots[0]->preview->look.headStyle, 3);
+    EXPECT_EQ(mine->slots[1]->preview->look.headStyle, 2);
+
+    // A double click on the first slot takes its look to the hair page.
+    hair->preview->look.headStyle = 1;
+    shop->ShowTab(UIMyStyleWnd::kTabId);
+    mine->selectionArea->OnLBtnDown(10, 50);
+    mine->selectionArea->OnLBtnDblClk(10, 50);
+    EXPECT_EQ(shop->GetShownPage(), hair);
+    EXPECT_EQ(hair->preview->look.headStyle, 3);
+    // On a free slot a double click does nothing.
+    shop->ShowTab(UIMyStyleWnd::kTabId);
+    mine->selectionArea->OnLBtnDown(300, 50);
+    mine->selectionArea->OnLBtnDblClk(300, 50);
+    EXPECT_TRUE(shop->IsMyStyleShown());
+
+    // Buying the first slot sends its hair style's position and empties the slot.
+    mine->selectionArea->OnLBtnDown(10, 50);
+    UIShowInfoWnd* panel = mine->slots[0]->panel;
+    panel->UpdateList();
+    EXPECT_EQ(panel->BuildPurchase(), (std::vector<uint8_t>{0xFC, 0x0A, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    shop->GetMyStylePage()->BuySelectedFavourite();
+    EXPECT_EQ(mine->slots[0], nullptr);
+    EXPECT_EQ(mine->deleteButtons[0]->shown, 0);
+    EXPECT_NE(mine->slots[1], nullptr);
+
+    // Closing the shop writes Corvath's record and the look left in slot 1.
+    UIWindowMgr::ResetInstance();
+    const auto records = tal::ui::ParseFavouriteRecords(File());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "Corvath");
+    EXPECT_EQ(records[1].name, "Mirelda");
+    EXPECT_EQ(records[1].look.slot, 1);
+    EXPECT_EQ(records[1].look.headStyle, 2);
 }
 
 }  // namespace styletabs_test
