@@ -27,6 +27,7 @@
 #include "SampleInventoryAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleVendingSetupAssets.h"
+#include "SampleStylingAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -165,6 +166,14 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-cash ----
         // ---- h56-equip ----
         // ---- h56-style ----
+        // The styling shop: its title, tabs, purchase panel and answers.
+        {2813, "Styling Shop"}, {2814, "You do not hold the coupon."},
+        {2815, "The coupon box in your bag pays for it."}, {2817, "All three favourite slots are taken."},
+        {2818, "Buy the new look?"}, {2819, "The look was added to your favourites."},
+        {2820, "Your bank holds enough: take the florin out first."}, {2831, "Accessories"},
+        {2832, "Second costume"}, {2833, "My style"}, {2834, "That hair style cannot be coloured."},
+        {2835, "Try a new look: every change and its price is listed here."},
+        {2836, "Your new look suits you."}, {2837, "Hair and colours"}, {1575, "The styling failed."},
         // ---- h56-styletabs ----
         // The styling shop's favourites page.
         {2816, "Delete this favourite look?"},
@@ -372,6 +381,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-cash ----
     // ---- h56-equip ----
     // ---- h56-style ----
+    AddSampleStylingAssets(data);
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
     // ---- h61-names ----
