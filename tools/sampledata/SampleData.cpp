@@ -28,6 +28,7 @@
 #include "SampleStorageAssets.h"
 #include "SampleVendingSetupAssets.h"
 #include "SampleStylingAssets.h"
+#include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
@@ -383,6 +384,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-style ----
     AddSampleStylingAssets(data);
     // ---- h56-styletabs ----
+    AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
     // ---- h61-names ----
     // ---- h61-entryq ----

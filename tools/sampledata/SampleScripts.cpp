@@ -6,6 +6,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
+#include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
 
 #include <string>
@@ -69,7 +70,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 11701, "A sweet tonic pressed from dewberries." },
   { AddItem, 7110, "Book", "_reed_almanac", "Almanac of the Reed Marsh", "_reed_almanac", 0, 0 },
   { AddItemIdentifiedDesc, 7110, "A keeper's notes on the marsh. Use it to read." },
-)");
+)" + SampleStylingAccessoryItemRows());
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");
 

@@ -1,0 +1,19 @@
+#pragma once
+// The styling shop's accessory goods of the sample data (three per table,
+// real items of the sample item table with view ids and icons) and the
+// pictures of the accessory showcase and the favourites page.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tal::tools {
+
+// The item table rows of the accessory goods ("{ AddItem, ... }," lines).
+std::string SampleStylingAccessoryItemRows();
+
+// Puts the accessory goods into the styling tables' script (written by the
+// shop's own sample generator before this one) and adds the pictures, named
+// below the archive's root.
+void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files);
+
+}  // namespace tal::tools
