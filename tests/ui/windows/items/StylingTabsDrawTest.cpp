@@ -1,0 +1,121 @@
+// The styling shop's favourites page with two looks read from the favourites
+// file, the right-hand one selected, drawn on the real device from the
+// sample pictures and the sample catalogue.
+#include "SampleInterface.h"
+#include "SampleStylingAssets.h"
+#include "SampleStylingTabAssets.h"
+#include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
+#include "script/CItemInfoMgr.h"
+#include "script/CLuaMgr.h"
+#include "script/ItemTables.h"
+#include "support/ChromeFixtures.h"
+#include "support/GoldenImage.h"
+#include "support/TempDir.h"
+#include "support/UIHarness.h"
+#include "ui/controls/ControlKit.h"
+#include "ui/framework/FavouriteLooks.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/TradeTestSupport.h"
+#include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/styling/StylingCatalogue.h"
+#include "ui/windows/items/styling/UIMyStyleWnd.h"
+#include "ui/windows/items/styling/UISlotForSelectWnd.h"
+#include "ui/windows/items/styling/UIStylingShopWnd.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace styletabs_draw_test {
+
+const std::string kScripts = "data/LuaFiles514/Lua Files/StylingShop/";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+FavouriteLook Look(int slot, int headStyle, int headPalette, int bodyPalette, int top) {
+    FavouriteLook look;
+    look.slot = slot;
+    look.headStyle = headStyle;
+    look.headPalette = headPalette;
+    look.bodyPalette = bodyPalette;
+    look.accessoryView[0] = top;
+    return look;
+}
+
+class StylingTabsDrawTest : public tal::test::UIHarnessTest {
+protected:
+    StylingTabsDrawTest() : UIHarnessTest(640, 480) {}
+    void SetUp() override {
+        UIHarnessTest::SetUp();
+        if (HasFatalFailure()) return;
+        tal::ui::InstallControlKit();
+        RegisterItemFamilyWindows();
+        std::map<std::string, std::vector<uint8_t>> files;
+        tal::tools::AddSampleInterface(files);
+        tal::tools::AddSampleStylingAssets(files);
+        tal::tools::AddSampleStylingTabAssets(files);
+        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+        tal::test::WriteChromeFixtures(dir);
+        trade_test::LoadNumberedMessages(dir);
+        dir.Write("System/iteminfo_true.lub",
+                  "AddItem(19501, 'Plume', '_heron_plume', 'Heron Plume', '_heron_plume', 0, 41) "
+                  "function main() return true, 'good' end");
+        CItemInfoMgr::DestroyInstance();
+        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
+        LoadItemTables();
+        lua.Init();
+        for (const char* script : {"StylingShopInfo_F.lub", "StylingShopInfo.lub"})
+            ASSERT_EQ(luaL_dostring(lua.GetState(), Text(files[kScripts + script]).c_str()), 0);
+        GetStylingCatalogue().Clear();
+        GetStylingCatalogue().SetLua(&lua);
+        CGameState& state = GetGameState();
+        state.SetCharName("Mirelda");
+        state.m_identity.job = 4060;
+        state.m_identity.money = 123456;
+        dir.Write("savedata/LikeListInfoFile.lua",
+                  tal::ui::FormatFavouriteRecord("Corvath", Look(1, 1, 1, 1, 0)) +
+                      tal::ui::FormatFavouriteRecord("Mirelda", Look(0, 2, 3, 1, 41)) +
+                      tal::ui::FormatFavouriteRecord("Mirelda", Look(2, 3, 1, 2, 0)));
+        CResMgr::GetInstance().UnloadAll();
+        tal::ui::PurgeUiBitmaps();
+    }
+    void TearDown() override {
+        UIWindowMgr::ResetInstance();
+        GetStylingCatalogue().SetLua(nullptr);
+        GetStylingCatalogue().Clear();
+        CGameState& state = GetGameState();
+        state.SetCharName("");
+        state.m_identity = IdentityState();
+        CItemInfoMgr::DestroyInstance();
+        LoadItemTables();
+        tal::ui::PurgeUiBitmaps();
+        CResMgr::GetInstance().UnloadAll();
+        tal::ui::UninstallControlKit();
+        UIHarnessTest::TearDown();
+    }
+    tal::test::TempDir dir{true};
+    CLuaMgr lua;
+};
+
+TEST_F(StylingTabsDrawTest, TheFavouritesPageWithTwoLooksMatchesItsGolden) {
+    Play([&] {
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        shop->ShowTab(UIMyStyleWnd::kTabId);
+        auto* mine = dynamic_cast<UIMyStyleWnd*>(shop->GetMyStylePage());
+        ASSERT_NE(mine, nullptr);
+        ASSERT_EQ(mine->FavouriteCount(), 2);
+        mine->selectionArea->OnLBtnDown(300, 60);
+        ASSERT_EQ(mine->selectedSlot, 2);
+        Frames(2);
+        Frame(true);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "items_styling_mystyle", 8, 600));
+}
+
+}  // namespace styletabs_draw_test
