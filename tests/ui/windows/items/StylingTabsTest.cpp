@@ -202,6 +202,26 @@ TEST_F(StylingTabsTest, AFelynCharacterSeesOnlyItsGoodsWithoutGaps) {
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
+TEST_F(StylingTabsTest, TablesWhoseAnswersAreRefusedAddNoCells) {
+    // The middle table's size call fails, the bottom one claims more goods
+    // than any table holds: neither borrows the size of the table before it.
+    ASSERT_EQ(luaL_dostring(lua.GetState(), R"(
+local size = StylingShop_GetSizeInTable
+function StylingShop_GetSizeInTable(t)
+  if t == "MidAccessory" then error("no such table") end
+  if t == "BottomAccessory" then return 100000 end
+  return size(t)
+end)"),
+              0);
+    GetStylingCatalogue().Clear();
+    MakePage<UIAccessoryCusWnd>();
+    UIAccessoryShowCase* showcase = Showcase();
+    ASSERT_NE(showcase, nullptr);
+    std::vector<int> goods;
+    for (const UIAccBitmapButton* button : showcase->goodsButtons) goods.push_back(button->goodsId);
+    EXPECT_EQ(goods, (std::vector<int>{5101, 5102, 5103, 5104}));
+}
+
 TEST_F(StylingTabsTest, AClickTriesTheAccessoryOnAndASecondTakesItOff) {
     auto* accessory = MakePage<UIAccessoryCusWnd>();
     UIAccessoryShowCase* showcase = Showcase();
@@ -273,6 +293,8 @@ TEST_F(StylingTabsTest, SlotsAreStoredDeletedOnlyOnYesAndWrittenBackBesideOtherC
     look.headStyle = 12;
     ASSERT_TRUE(mine->AddSlot(look));  // the first free slot: 0
     ASSERT_NE(mine->slots[0], nullptr);
+    // The new slot lies below the selection area, as the slots from the file do.
+    EXPECT_EQ(mine->HitTest(60, 150), mine->selectionArea);
     EXPECT_TRUE(mine->HasLook(look));
     EXPECT_EQ(mine->deleteButtons[0]->shown, 1);
     look.headStyle = 13;
