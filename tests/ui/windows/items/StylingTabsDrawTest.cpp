@@ -20,6 +20,9 @@
 #include "ui/windows/common/TradeTestSupport.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/items/styling/StylingCatalogue.h"
+#include "ui/windows/items/styling/UIAccBitmapButton.h"
+#include "ui/windows/items/styling/UIAccessoryShowCase.h"
+#include "ui/windows/items/styling/UIDisplayCharacter.h"
 #include "ui/windows/items/styling/UIMyStyleWnd.h"
 #include "ui/windows/items/styling/UISlotForSelectWnd.h"
 #include "ui/windows/items/styling/UIStylingShopWnd.h"
@@ -29,6 +32,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace styletabs_draw_test {
@@ -62,9 +66,14 @@ protected:
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
         trade_test::LoadNumberedMessages(dir);
-        dir.Write("System/iteminfo_true.lub",
-                  "AddItem(19501, 'Plume', '_heron_plume', 'Heron Plume', '_heron_plume', 0, 41) "
-                  "function main() return true, 'good' end");
+        // The sample accessory goods as plain calls, and the sample cap.
+        std::string items = tal::tools::SampleStylingAccessoryItemRows();
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"{ AddItem, ", "AddItem("}, {" },", ")"}})
+            for (size_t at = items.find(from); at != std::string::npos; at = items.find(from, at + to.size()))
+                items.replace(at, from.size(), to);
+        dir.Write("System/iteminfo_true.lub", items +
+                                                  "AddItem(2205, 'Cap', '_frost_cap', 'Frost Cap', '_frost_cap', 0, 5)\n"
+                                                  "function main() return true, 'good' end");
         CItemInfoMgr::DestroyInstance();
         if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
         LoadItemTables();
@@ -116,6 +125,27 @@ TEST_F(StylingTabsDrawTest, TheFavouritesPageWithTwoLooksMatchesItsGolden) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "items_styling_mystyle", 8, 600));
+}
+
+TEST_F(StylingTabsDrawTest, TheAccessoryPageWithAChosenMaskMatchesItsGolden) {
+    Play([&] {
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        shop->ShowTab(UIStylingShopWnd::kAccessoryTab);
+        UIStylingshopTabParentWnd* page = shop->GetAccessoryPage();
+        ASSERT_TRUE(page && page->preview);
+        UIAccessoryShowCase* showcase = nullptr;
+        for (UIWindow* child : page->children)
+            if (auto* found = dynamic_cast<UIAccessoryShowCase*>(child)) showcase = found;
+        ASSERT_NE(showcase, nullptr);
+        ASSERT_EQ(showcase->goodsButtons.size(), 9u);
+        UIAccBitmapButton* mask = showcase->goodsButtons[4];
+        showcase->SendMsg(mask, 6, mask->windowId, mask->value);
+        ASSERT_EQ(page->preview->look.midAccNum, 52);
+        Frames(2);
+        Frame(true);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "items_styling_accessory", 8, 600));
 }
 
 }  // namespace styletabs_draw_test

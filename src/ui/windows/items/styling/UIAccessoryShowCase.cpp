@@ -43,7 +43,11 @@ const char* UIAccessoryShowCase::TableOfKind(int kind) {
     return kind >= 0 && kind < kAccessoryKinds ? kTables[kind] : "";
 }
 
-UIAccessoryShowCase::UIAccessoryShowCase(int w, int h) : UIScrollWnd(w, h) { LoadGoods(); }
+UIAccessoryShowCase::UIAccessoryShowCase(int w, int h) : UIScrollWnd(w, h) {
+    // The content is copied into the showcase's own canvas, cut to it.
+    Create(w, h);
+    LoadGoods();
+}
 
 void UIAccessoryShowCase::LoadGoods() {
     StylingCatalogue& catalogue = GetStylingCatalogue();
