@@ -278,6 +278,12 @@ TEST_F(StylingTabsTest, FavouritesOfTheCharacterFillTheirOwnSlots) {
     EXPECT_EQ(mine->slots[1]->preview->look.topAccGoods, 5103);
     EXPECT_EQ(mine->slots[2]->preview->look.topAccNum, 77);
     EXPECT_EQ(mine->slots[2]->preview->look.topAccGoods, 0);
+    // So only the found one is a purchasable change in its slot's panel.
+    mine->slots[1]->panel->UpdateList();
+    mine->slots[2]->panel->UpdateList();
+    EXPECT_EQ(mine->slots[1]->panel->Changes(),
+              (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle, kStylingTopAccessory}));
+    EXPECT_EQ(mine->slots[2]->panel->Changes(), (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle}));
     // Free slots have no buttons to press.
     EXPECT_EQ(mine->deleteButtons[0]->shown, 0);
     EXPECT_EQ(mine->deleteButtons[1]->shown, 1);
