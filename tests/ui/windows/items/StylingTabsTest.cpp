@@ -351,6 +351,17 @@ TEST_F(StylingTabsTest, SlotsAreStoredDeletedOnlyOnYesAndWrittenBackBesideOtherC
     EXPECT_EQ(tal::ui::ParseFavouriteRecords(File()).size(), 3u);
 }
 
+TEST_F(StylingTabsTest, ALaterRecordOfTheSameSlotReplacesTheEarlier) {
+    dir.Write("savedata/LikeListInfoFile.lua", Record("Mirelda", 1, 5) + Record("Mirelda", 1, 8));
+    auto* mine = MakePage<ScriptedMyStyle>();
+    EXPECT_EQ(mine->FavouriteCount(), 1);
+    ASSERT_NE(mine->slots[1], nullptr);
+    EXPECT_EQ(mine->slots[1]->preview->look.headStyle, 8);
+    int slotWindows = 0;
+    for (UIWindow* child : mine->children) slotWindows += dynamic_cast<UISlotOfMyStyleWnd*>(child) != nullptr;
+    EXPECT_EQ(slotWindows, 1);
+}
+
 TEST_F(StylingTabsTest, AClickSelectsTheSlotUnderIt) {
     dir.Write("savedata/LikeListInfoFile.lua", Record("Mirelda", 0, 5) + Record("Mirelda", 1, 6));
     auto* mine = MakePage<ScriptedMyStyle>();
