@@ -825,21 +825,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             }
-        case tal::practice::kItemBoxMake:
-        case tal::practice::kUpgradeBoxRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            const std::vector<uint8_t> answer =
-                id == tal::practice::kItemBoxMake
-                    ? tal::practice::MakeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed)
-                    : tal::practice::UpgradeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed);
-            if (changed)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            return Queue(client, answer);
-        }
-        case tal::practice::kItemBoxClosed:
-        case tal::practice::kUpgradeBoxClosed:
-            return tal::practice::BoxClosed(client.itemBoxes, id);
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -998,6 +983,21 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h56-style ----
         // ---- h56-styletabs ----
         // ---- h56-itembox ----
+        case tal::practice::kItemBoxMake:
+        case tal::practice::kUpgradeBoxRequest: {
+            if (!client.ready) return;
+            bool changed = false;
+            const std::vector<uint8_t> answer =
+                id == tal::practice::kItemBoxMake
+                    ? tal::practice::MakeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed)
+                    : tal::practice::UpgradeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed);
+            if (changed)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return Queue(client, answer);
+        }
+        case tal::practice::kItemBoxClosed:
+        case tal::practice::kUpgradeBoxClosed:
+            return tal::practice::BoxClosed(client.itemBoxes, id);
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

@@ -168,7 +168,6 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-style ----
         // ---- h56-styletabs ----
         // ---- h56-itembox ----
-    AddSampleItemBoxAssets(data);
         // The synthesis and upgrade boxes.
         {2896, "Put the ingredients in the box"}, {2897, "Not enough ingredients to combine."},
         {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
@@ -379,6 +378,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-style ----
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
+    AddSampleItemBoxAssets(data);
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

@@ -20,12 +20,14 @@ std::vector<uint8_t> Plain(int w, int h, uint32_t face, uint32_t edge) {
     });
 }
 
-// The box's backdrop: a parchment body, the slot tray on the left and a
-// frame where the list sits.
+// The box's backdrop: a parchment body with the caption panel and the count
+// plate, the slot tray on the left and a frame where the list sits.
 std::vector<uint8_t> Backdrop(uint32_t tray) {
     return EncodeBmp24(400, 250, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 399 || y == 249) return 0x6A4A32;
         if (x >= 238 && x <= 393 && y >= 14 && y <= 223) return 0xB89C7C;
+        // The plate under the white stack counts.
+        if (x >= 94 && x <= 132 && y >= 74 && y <= 90) return 0x7A5A3A;
         if (x >= 14 && x <= 226 && y >= 40 && y <= 92) return 0xF0E4CC;
         if (x >= 14 && x <= 226 && y >= 140 && y <= 214) return tray;
         if (y >= 222) return 0xD8C8A8;

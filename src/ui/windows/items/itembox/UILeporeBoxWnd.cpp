@@ -28,8 +28,6 @@ constexpr int kSlotSize = 24;
 
 }  // namespace lepore_box
 
-using namespace lepore_box;
-
 UILeporeBoxWnd::~UILeporeBoxWnd() {
     contents.clear();
     SendCloseNoticeWhileConnected(kBoxClosed);
@@ -108,7 +106,7 @@ ItemInfo UILeporeBoxWnd::GetItemAt(int px, int py) const {
     for (size_t i = 0; i < contents.size(); ++i) {
         int sx = 0, sy = 0;
         GetSlotPos(static_cast<int>(i), sx, sy);
-        if (px >= sx && px <= sx + kSlotSize && py >= sy && py <= sy + kSlotSize) return contents[i];
+        if (px >= sx && px <= sx + lepore_box::kSlotSize && py >= sy && py <= sy + lepore_box::kSlotSize) return contents[i];
     }
     return ItemInfo();
 }
@@ -144,11 +142,11 @@ void UILeporeBoxWnd::OnProcess() {
 void UILeporeBoxWnd::OnDraw() {
     DrawBitmap(0, 0, tal::ui::GetUiBitmap(BoxBitmap("bg_lepore.bmp")), false);
     if (!title.empty()) DrawTitleBar(true, title.c_str());
-    DrawTextCentered(33, 47, MsgStr(kCaptionMsg).c_str(), 160, 0, 11, kCaptionColour, false);
-    DrawTextCentered(33, 63, description.c_str(), 160, 0, 11, kDescriptionColour, false);
+    DrawTextCentered(33, 47, MsgStr(lepore_box::kCaptionMsg).c_str(), 160, 0, 11, lepore_box::kCaptionColour, false);
+    DrawTextCentered(33, 63, description.c_str(), 160, 0, 11, lepore_box::kDescriptionColour, false);
     const std::string held = std::to_string(contents.size()), needed = std::to_string(requiredCount);
-    DrawTextCentered(98, 76, held.c_str(), 14, 0, 11, kCountColour, false);
-    DrawTextCentered(115, 76, needed.c_str(), 14, 0, 11, kCountColour, false);
+    DrawTextCentered(98, 76, held.c_str(), 14, 0, 11, lepore_box::kCountColour, false);
+    DrawTextCentered(115, 76, needed.c_str(), 14, 0, 11, lepore_box::kCountColour, false);
     CBitmapRes* shadow = tal::ui::GetUiBitmap(BoxBitmap("shadow_item_off.bmp"));
     for (size_t i = 0; i < contents.size(); ++i) {
         int sx = 0, sy = 0;

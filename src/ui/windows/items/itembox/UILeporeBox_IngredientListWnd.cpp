@@ -27,8 +27,6 @@ ItemInfo InventoryItem(int32_t index) {
 
 }  // namespace lepore_list
 
-using namespace lepore_list;
-
 UILeporeBox_IngredientListWnd::UILeporeBox_IngredientListWnd(UILeporeBoxWnd* owner)
     : UIScrollWnd(kListWidth, kListHeight, 0), box(owner) {}
 
@@ -79,7 +77,7 @@ UIIngredientInfoWnd* UILeporeBox_IngredientListWnd::GetSelectedRow() const {
 
 bool UILeporeBox_IngredientListWnd::AddRow(int32_t inventoryIndex) {
     const CGameState& state = GetGameState();
-    const ItemInfo item = InventoryItem(inventoryIndex);
+    const ItemInfo item = lepore_list::InventoryItem(inventoryIndex);
     if (item.index == 0) return false;
     if (CGameState::IsId9001To9499(item.GetItemId()) && item.damaged) return false;
     if (state.IsEquippedInSet5Or6(inventoryIndex)) return false;
@@ -109,7 +107,7 @@ void UILeporeBox_IngredientListWnd::Rebuild() {
     for (const ItemInfo& ingredient : std::vector<ItemInfo>(ingredients))
         for (int32_t index : state.GetInventoryIndexesByItemId(ingredient.GetItemId(), true)) AddRow(index);
     for (UIIngredientInfoWnd* row : rows)
-        if (InventoryItem(row->item.index).index == 0) row->SetShow(false);
+        if (lepore_list::InventoryItem(row->item.index).index == 0) row->SetShow(false);
     Layout();
 }
 
@@ -134,11 +132,11 @@ int UILeporeBox_IngredientListWnd::TakePut(int32_t inventoryIndex) {
     const ItemInfo* ingredient = FindIngredient(row->item.GetItemId());
     if (!ingredient) return 0;
     if (row->item.count < ingredient->count) {
-        SendNotice(box, tal::FormatMessageText(MsgStr(kNeedAmountMsg), {static_cast<int64_t>(ingredient->count)}));
+        SendNotice(box, tal::FormatMessageText(MsgStr(lepore_list::kNeedAmountMsg), {static_cast<int64_t>(ingredient->count)}));
         return -1;
     }
     if (row->item.refine < ingredient->refine) {
-        SendNotice(box, MsgStr(kRefineLowMsg));
+        SendNotice(box, MsgStr(lepore_list::kRefineLowMsg));
         return -1;
     }
     row->item.count -= ingredient->count;
@@ -159,20 +157,20 @@ bool UILeporeBox_IngredientListWnd::CheckIngredient(int32_t inventoryIndex) {
     const ItemInfo* ingredient = FindIngredient(row->item.GetItemId());
     if (!ingredient) return false;
     if (row->item.count < ingredient->count) {
-        SendNotice(box, tal::FormatMessageText(MsgStr(kNeedAmountMsg), {static_cast<int64_t>(ingredient->count)}));
+        SendNotice(box, tal::FormatMessageText(MsgStr(lepore_list::kNeedAmountMsg), {static_cast<int64_t>(ingredient->count)}));
         return false;
     }
     const int refine = row->item.refine;
     if (refine < minRefine) {
-        SendNotice(box, MsgStr(kRefineLowMsg));
+        SendNotice(box, MsgStr(lepore_list::kRefineLowMsg));
         return false;
     }
     if (refine > maxRefine) {
-        SendNotice(box, MsgStr(kRefineHighMsg));
+        SendNotice(box, MsgStr(lepore_list::kRefineHighMsg));
         return false;
     }
-    if (minRefine != 0 && refine > minRefine) SendNotice(box, MsgStr(kRefineAboveMsg));
-    if (HasInsertedCard(row->item)) SendNotice(box, MsgStr(kCardMsg));
+    if (minRefine != 0 && refine > minRefine) SendNotice(box, MsgStr(lepore_list::kRefineAboveMsg));
+    if (HasInsertedCard(row->item)) SendNotice(box, MsgStr(lepore_list::kCardMsg));
     return true;
 }
 

@@ -23,8 +23,6 @@ constexpr uint32_t kDescriptionColour = 0x844A42;
 
 }  // namespace lepore_upgrade_box
 
-using namespace lepore_upgrade_box;
-
 UILeporeUpgradeBoxWnd::~UILeporeUpgradeBoxWnd() {
     target = ItemInfo();
     SendCloseNoticeWhileConnected(kUpgradeBoxClosed);
@@ -119,8 +117,8 @@ void UILeporeUpgradeBoxWnd::OnProcess() {
 void UILeporeUpgradeBoxWnd::OnDraw() {
     DrawBitmap(0, 0, tal::ui::GetUiBitmap(BoxBitmap("bg_leporeUpgrade.bmp")), false);
     if (!title.empty()) DrawTitleBar(true, title.c_str());
-    DrawTextCentered(35, 47, MsgStr(kCaptionMsg).c_str(), 156, 0, 11, kCaptionColour, false);
-    DrawTextCentered(35, 63, description.c_str(), 156, 0, 11, kDescriptionColour, false);
+    DrawTextCentered(35, 47, MsgStr(lepore_upgrade_box::kCaptionMsg).c_str(), 156, 0, 11, lepore_upgrade_box::kCaptionColour, false);
+    DrawTextCentered(35, 63, description.c_str(), 156, 0, 11, lepore_upgrade_box::kDescriptionColour, false);
     if (HasTarget()) DrawItemIconByName(kSlotLeft, kSlotTop, target, false);
     notice.Draw(*this, tal::platform::TimeGetTime());
 }

@@ -23,8 +23,6 @@ ItemInfo InventoryItem(int32_t index) {
 
 }  // namespace lepore_upgrade_list
 
-using namespace lepore_upgrade_list;
-
 UILeporeUpgradeBox_IngredientListWnd::UILeporeUpgradeBox_IngredientListWnd(UILeporeUpgradeBoxWnd* owner)
     : UIScrollWnd(kListWidth, kListHeight, 0), box(owner) {}
 
@@ -73,7 +71,7 @@ UILeporeUpgradeBox_IngredientInfoWnd* UILeporeUpgradeBox_IngredientListWnd::GetS
 }
 
 bool UILeporeUpgradeBox_IngredientListWnd::AddRow(int32_t inventoryIndex) {
-    const ItemInfo item = InventoryItem(inventoryIndex);
+    const ItemInfo item = lepore_upgrade_list::InventoryItem(inventoryIndex);
     if (item.index == 0) return false;
     if (item.refine < minRefine || item.refine > maxRefine || item.optionCount < minOptions) return false;
     if (CGameState::IsId9001To9499(item.GetItemId()) && item.damaged) return false;
@@ -95,8 +93,8 @@ bool UILeporeUpgradeBox_IngredientListWnd::TakeRow(int32_t inventoryIndex) {
     if (!row || !HasIngredient(row->item.GetItemId())) return false;
     const int refine = row->item.refine;
     if (refine < minRefine || refine > maxRefine) return false;
-    if (minRefine != 0 && refine > minRefine) SendNotice(box, MsgStr(kRefineAboveMsg));
-    if (HasInsertedCard(row->item)) SendNotice(box, MsgStr(kCardMsg));
+    if (minRefine != 0 && refine > minRefine) SendNotice(box, MsgStr(lepore_upgrade_list::kRefineAboveMsg));
+    if (HasInsertedCard(row->item)) SendNotice(box, MsgStr(lepore_upgrade_list::kCardMsg));
     if (row->item.optionCount < minOptions) return false;
     row->SetShow(false);
     Layout();
@@ -108,7 +106,7 @@ void UILeporeUpgradeBox_IngredientListWnd::Rebuild() {
     for (const ItemInfo& ingredient : std::vector<ItemInfo>(ingredients))
         for (int32_t index : state.GetInventoryIndexesByItemId(ingredient.GetItemId(), true)) AddRow(index);
     for (UILeporeUpgradeBox_IngredientInfoWnd* row : rows)
-        if (InventoryItem(row->item.index).index == 0) row->SetShow(false);
+        if (lepore_upgrade_list::InventoryItem(row->item.index).index == 0) row->SetShow(false);
     Layout();
 }
 
