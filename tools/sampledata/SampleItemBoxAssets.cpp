@@ -49,9 +49,9 @@ void AddStateButton(std::map<std::string, std::vector<uint8_t>>& files, const st
 }  // namespace
 
 void AddSampleItemBoxAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    files["data/LuaFiles514/Lua Files/datainfo/LeporeDdukDDakBox.lub"] =
+    files["data/LuaFiles514/Lua Files/DataInfo/LeporeDdukDDakBox.lub"] =
         std::vector<uint8_t>(kSampleSynthesisBoxTable, kSampleSynthesisBoxTable + std::strlen(kSampleSynthesisBoxTable));
-    files["data/LuaFiles514/Lua Files/datainfo/LeporeUpgradeBox.lub"] =
+    files["data/LuaFiles514/Lua Files/DataInfo/LeporeUpgradeBox.lub"] =
         std::vector<uint8_t>(kSampleUpgradeBoxTable, kSampleUpgradeBoxTable + std::strlen(kSampleUpgradeBoxTable));
 
     files[kBoxUi + "bg_lepore.bmp"] = Backdrop(0xC8B090);

@@ -1,6 +1,7 @@
 // The synthesis and upgrade boxes: their tables, the put and take rules,
 // the requests they build and when they tell the server they closed.
 #include "BarterWindowTestSupport.h"
+#include "SampleItemBoxAssets.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
 #include "script/CLuaMgr.h"
@@ -260,6 +261,43 @@ TEST_F(ItemBoxWindowsTest, TheUpgradeTargetTakesOneEligibleItem) {
     EXPECT_EQ(RowIndexes(list.rows), (std::vector<int32_t>{10, 7}));
     box->OnProcess();
     EXPECT_TRUE(box->makeButton->disabled);
+}
+
+// The sample data's tables answer as the practice server expects them to.
+TEST_F(ItemBoxWindowsTest, TheSampleTablesDescribeTheirBoxes) {
+    ASSERT_EQ(luaL_dostring(lua.GetState(), tal::tools::kSampleSynthesisBoxTable), 0);
+    ASSERT_EQ(luaL_dostring(lua.GetState(), tal::tools::kSampleUpgradeBoxTable), 0);
+    Hold({Held(tal::tools::kSamplePebble, 7, 3), Gear(1201, 3, 5, 1), Gear(2205, 4, 4, 0)});
+    const struct {
+        int32_t box;
+        std::vector<int32_t> ingredients;
+        int32_t required;
+        std::vector<int32_t> rows;
+    } synthesis[] = {{tal::tools::kSampleSynthesisBox, {tal::tools::kSampleTonic, tal::tools::kSamplePebble}, 2, {7}},
+                     {tal::tools::kSampleSynthesisBox2, {tal::tools::kSamplePebble}, 1, {7}}};
+    for (const auto& c : synthesis) {
+        UILeporeBoxWnd* box = OpenBox(c.box);
+        ASSERT_NE(box, nullptr);
+        std::vector<int32_t> ids;
+        for (const ItemInfo& ingredient : box->list->ingredients) ids.push_back(ingredient.GetItemId());
+        EXPECT_EQ(ids, c.ingredients) << c.box;
+        EXPECT_EQ(box->requiredCount, c.required) << c.box;
+        EXPECT_EQ(RowIndexes(box->list->rows), c.rows) << c.box;
+        EXPECT_FALSE(box->description.empty()) << c.box;
+        mgr().DeleteWindow(UILeporeBoxWnd::kWindowId);
+        MouseFrame(5, 5);
+    }
+    const struct {
+        int32_t box;
+        std::vector<int32_t> rows;
+    } upgrade[] = {{tal::tools::kSampleUpgradeBox, {3}}, {tal::tools::kSampleUpgradeBox2, {3}}};
+    for (const auto& c : upgrade) {
+        UILeporeUpgradeBoxWnd* box = OpenUpgradeBox(c.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(RowIndexes(box->list->rows), c.rows) << c.box << ": the helm lacks the refine level or an option";
+        mgr().DeleteWindow(UILeporeUpgradeBoxWnd::kWindowId);
+        MouseFrame(5, 5);
+    }
 }
 
 // The close notices go out while connected and never once the connection is gone.
