@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,26 @@ TEST_F(ItemBoxWindowsTest, TheSampleTablesDescribeTheirBoxes) {
         mgr().DeleteWindow(UILeporeUpgradeBoxWnd::kWindowId);
         MouseFrame(5, 5);
     }
+}
+
+// Start-up's loader finds both tables where the sample data puts them.
+TEST_F(ItemBoxWindowsTest, TheSampleTablesLoadByTheirDataNames) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    tal::tools::AddSampleItemBoxAssets(files);
+    for (const auto& [name, bytes] : files) work.Write(name, bytes);
+    CLuaMgr loaded;
+    loaded.Init();
+    ASSERT_TRUE(loaded.LoadFile("Lua Files\\datainfo\\LeporeDdukDDakBox", true, false));
+    ASSERT_TRUE(loaded.LoadFile("Lua Files\\datainfo\\LeporeUpgradeBox", true, false));
+    const tal::itembox::SynthesisBoxTable synthesis =
+        tal::itembox::ReadSynthesisBoxTable(&loaded, static_cast<uint32_t>(tal::tools::kSampleSynthesisBox));
+    EXPECT_EQ(synthesis.needCount, 2);
+    EXPECT_EQ(synthesis.maxRefine, 10);
+    const tal::itembox::UpgradeBoxTable upgrade =
+        tal::itembox::ReadUpgradeBoxBounds(&loaded, static_cast<uint32_t>(tal::tools::kSampleUpgradeBox2));
+    EXPECT_EQ(upgrade.minRefine, 4);
+    EXPECT_EQ(upgrade.maxRefine, 12);
+    EXPECT_EQ(upgrade.minOptions, 1);
 }
 
 // The close notices go out while connected and never once the connection is gone.
