@@ -182,6 +182,17 @@ TEST_F(ItemBoxWindowsTest, PuttingAndTakingBackMovesCountsBetweenListAndBox) {
     EXPECT_EQ(RowIndexes(list.rows), (std::vector<int32_t>{3, 12}));
     box->OnProcess();
     EXPECT_TRUE(box->makeButton->disabled);
+
+    // The same by dragging: a row onto the box, the entry back onto the list.
+    drags.record.Clear();
+    drags.record.sourceKind = tal::itembox::kDragCandidate, drags.record.itemIndex = 12, drags.record.count = 1;
+    box->DragAndDrop(60, 170, &drags.record);
+    ASSERT_EQ(box->contents.size(), 1u);
+    EXPECT_EQ(box->contents[0].index, 12);
+    drags.record.sourceKind = tal::itembox::kDragContents;
+    list.DragAndDrop(10, 10, &drags.record);
+    EXPECT_TRUE(box->contents.empty());
+    EXPECT_EQ(RowIndexes(list.rows), (std::vector<int32_t>{3, 12}));
 }
 
 TEST_F(ItemBoxWindowsTest, SlotsFollowTheNumberOfStacks) {

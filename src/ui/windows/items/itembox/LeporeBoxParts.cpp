@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageFormat.h"
 #include "network/CConnection.h"
+#include "network/CReplayMgr.h"
 #include "platform/Socket.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
@@ -165,6 +166,11 @@ void ShowBalloonAt(UIWindow& window, const std::string& text, int x, int y) {
     int sx = x, sy = y;
     window.ToScreen(sx, sy);
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->ShowBalloonText(text, sx, sy, 0xFFFFFFFF, 0);
+}
+
+void BeginBoxDrag(int kind, const ItemInfo& item, int count) {
+    if (g_replayPlaying) return;
+    if (tal::ui::DragHost* host = tal::ui::GetDragHost()) host->BeginDragItem(kind, item, count, -1);
 }
 
 void EndDrag() { tal::ui::GameModeMsg(kEndDragMsg); }

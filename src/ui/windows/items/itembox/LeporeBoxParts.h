@@ -98,6 +98,9 @@ void DrawCandidateRow(UIFrameWnd& row, const ItemInfo& item, bool selected, bool
 void ShowBalloonAt(UIWindow& window, const std::string& text, int x, int y);
 inline void ShowRowBalloon(UIWindow& row, const std::string& text) { ShowBalloonAt(row, text, 0, -20); }
 
+// Starts an item drag through the game mode; none while a replay plays.
+void BeginBoxDrag(int kind, const ItemInfo& item, int count);
+
 // The game mode ends every drag a box or its list received.
 void EndDrag();
 

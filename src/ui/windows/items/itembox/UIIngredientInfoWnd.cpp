@@ -27,8 +27,7 @@ void UIIngredientInfoWnd::OnDraw() {
 
 void UIIngredientInfoWnd::OnLBtnDown(int, int) {
     if (unusable || item.index == 0) return;
-    if (tal::ui::DragHost* host = tal::ui::GetDragHost())
-        host->BeginDragItem(kDragCandidate, item, ingredientAmount, -1);
+    BeginBoxDrag(kDragCandidate, item, ingredientAmount);
 }
 
 void UIIngredientInfoWnd::OnLBtnUp(int, int) {

@@ -161,7 +161,7 @@ void UILeporeBoxWnd::OnLBtnDown(int px, int py) {
     if (py <= 16) return UIFrameWnd::OnLBtnDown(px, py);
     const ItemInfo entry = GetItemAt(px, py);
     if (entry.index == 0) return;
-    if (tal::ui::DragHost* host = tal::ui::GetDragHost()) host->BeginDragItem(kDragContents, entry, entry.count, -1);
+    BeginBoxDrag(kDragContents, entry, entry.count);
 }
 
 void UILeporeBoxWnd::TakeBack(int32_t inventoryIndex) {

@@ -126,7 +126,7 @@ void UILeporeUpgradeBoxWnd::OnDraw() {
 void UILeporeUpgradeBoxWnd::OnLBtnDown(int px, int py) {
     if (py <= 16) return UIFrameWnd::OnLBtnDown(px, py);
     if (!InSlot(px, py) || !HasTarget()) return;
-    if (tal::ui::DragHost* host = tal::ui::GetDragHost()) host->BeginDragItem(kDragContents, target, 1, -1);
+    BeginBoxDrag(kDragContents, target, 1);
 }
 
 void UILeporeUpgradeBoxWnd::OnLBtnDblClk(int px, int py) {

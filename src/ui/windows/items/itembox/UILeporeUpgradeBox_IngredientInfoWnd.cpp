@@ -23,7 +23,7 @@ void UILeporeUpgradeBox_IngredientInfoWnd::OnDraw() { DrawCandidateRow(*this, it
 
 void UILeporeUpgradeBox_IngredientInfoWnd::OnLBtnDown(int, int) {
     if (item.index == 0) return;
-    if (tal::ui::DragHost* host = tal::ui::GetDragHost()) host->BeginDragItem(kDragCandidate, item, 1, -1);
+    BeginBoxDrag(kDragCandidate, item, 1);
 }
 
 void UILeporeUpgradeBox_IngredientInfoWnd::OnLBtnUp(int, int) {
