@@ -1,6 +1,7 @@
-// The synthesis box against the practice server, end to end: the crate in
-// the practice bag opens its box when used, the tonics and a pebble go in
-// through the list, and the make leaves the draught in their place.
+// The item boxes against the practice server, end to end: the crate in the
+// practice bag opens its box when used, the tonics and a pebble go in
+// through the list, and the make leaves the draught in their place; the
+// case then raises the blade's refine level.
 #include "GameModeSessionFixture.h"
 #include "SampleItemBoxAssets.h"
 #include "app/CModeMgr.h"
@@ -16,6 +17,9 @@
 #include "ui/windows/items/itembox/UIIngredientInfoWnd.h"
 #include "ui/windows/items/itembox/UILeporeBoxWnd.h"
 #include "ui/windows/items/itembox/UILeporeBox_IngredientListWnd.h"
+#include "ui/windows/items/itembox/UILeporeUpgradeBoxWnd.h"
+#include "ui/windows/items/itembox/UILeporeUpgradeBox_IngredientInfoWnd.h"
+#include "ui/windows/items/itembox/UILeporeUpgradeBox_IngredientListWnd.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -29,6 +33,7 @@ using tal::tools::kSamplePebble;
 using tal::tools::kSampleSynthesisBox;
 using tal::tools::kSampleSynthesisProduct;
 using tal::tools::kSampleTonic;
+using tal::tools::kSampleUpgradeBox;
 
 int32_t HeldCount(int32_t itemId) {
     int32_t held = 0;
@@ -47,13 +52,14 @@ int32_t IndexOf(int32_t itemId) {
     return item.index;
 }
 
-TEST_F(GameModeSession, ACrateUsedOpensItsBoxAndTheMakeTradesTheIngredientsForTheDraught) {
+TEST_F(GameModeSession, UsedBoxItemsOpenTheirBoxesAndTheServerMakesAndUpgrades) {
     RegisterItemFamilyWindows();
     CLuaMgr lua;
     lua.Init();
     SetMainLuaMgr(&lua);
     tal::itembox::InstallBoxLuaFunctions();
     ASSERT_EQ(luaL_dostring(lua.GetState(), tal::tools::kSampleSynthesisBoxTable), 0);
+    ASSERT_EQ(luaL_dostring(lua.GetState(), tal::tools::kSampleUpgradeBoxTable), 0);
     CGameState& state = GetGameState();
     state.ClearInventoryAndEquip();
     {
@@ -94,6 +100,29 @@ TEST_F(GameModeSession, ACrateUsedOpensItsBoxAndTheMakeTradesTheIngredientsForTh
     EXPECT_EQ(HeldCount(kSampleTonic), 7);
     EXPECT_EQ(HeldCount(kSamplePebble), 2);
     EXPECT_EQ(HeldCount(kSampleSynthesisBox), 0) << "the crate is spent";
+
+    // The case takes the blade and gives it back a level higher.
+    constexpr int32_t kBlade = 1201;
+    const int32_t bladeAt = IndexOf(kBlade);
+    static_cast<CMode&>(*game).SendMsg(27, IndexOf(kSampleUpgradeBox), 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UILeporeUpgradeBoxWnd::kWindowId) != nullptr; }));
+    auto* kiln = dynamic_cast<UILeporeUpgradeBoxWnd*>(windows.GetWindow(UILeporeUpgradeBoxWnd::kWindowId));
+    ASSERT_NE(kiln, nullptr);
+    UILeporeUpgradeBox_IngredientInfoWnd* row = kiln->list->FindRow(bladeAt);
+    ASSERT_NE(row, nullptr);
+    row->OnLBtnDblClk(5, 5);
+    ASSERT_EQ(kiln->target.index, bladeAt);
+    kiln->SendMsg(nullptr, 6, tal::itembox::kUpgradeControl);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        windows.DeleteRemovedWindows();
+        return windows.GetWindow(UILeporeUpgradeBoxWnd::kWindowId) == nullptr;
+    }));
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        ItemInfo blade;
+        state.GetInventoryItemByIndex(blade, bladeAt);
+        return blade.refine == 1;
+    }));
+    EXPECT_EQ(HeldCount(kSampleUpgradeBox), 0) << "the case is spent";
 
     game->Exit();
     connection.Disconnect();
