@@ -35,6 +35,19 @@ std::vector<uint8_t> Backdrop(uint32_t tray) {
     });
 }
 
+// A 24 x 24 item icon: a box, a stone or a flask in its colour.
+std::vector<uint8_t> ItemIcon(uint32_t face, int shape) {
+    return EncodeBmp24(24, 24, [=](int x, int y) -> uint32_t {
+        const int dx = x - 12, dy = y - 14;
+        bool inside = false;
+        if (shape == 0) inside = x >= 3 && x <= 20 && y >= 6 && y <= 20;
+        if (shape == 1) inside = dx * dx + dy * dy * 2 <= 60;
+        if (shape == 2) inside = (x >= 9 && x <= 14 && y >= 2 && y <= 8) || dx * dx + dy * dy <= 49;
+        if (!inside) return kBoxKey;
+        return shape == 0 && (x == 3 || x == 20 || y == 6 || y == 20 || y == 11) ? 0x3A2A1A : face;
+    });
+}
+
 void AddStateButton(std::map<std::string, std::vector<uint8_t>>& files, const std::string& stem, int w, int h,
                     const std::string& label, uint32_t face) {
     std::map<std::string, std::vector<uint8_t>> made;
@@ -53,6 +66,12 @@ void AddSampleItemBoxAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         std::vector<uint8_t>(kSampleSynthesisBoxTable, kSampleSynthesisBoxTable + std::strlen(kSampleSynthesisBoxTable));
     files["data/LuaFiles514/Lua Files/DataInfo/LeporeUpgradeBox.lub"] =
         std::vector<uint8_t>(kSampleUpgradeBoxTable, kSampleUpgradeBoxTable + std::strlen(kSampleUpgradeBoxTable));
+
+    const std::string items = kBoxUi.substr(0, kBoxUi.size() - 7) + "item/";
+    files[items + "_fernlight_crate.bmp"] = ItemIcon(0xB07A40, 0);
+    files[items + "_emberglass_case.bmp"] = ItemIcon(0xA04A3A, 0);
+    files[items + "_duskmote_pebble.bmp"] = ItemIcon(0x6A5A8A, 1);
+    files[items + "_glimmerroot_draught.bmp"] = ItemIcon(0xD0B040, 2);
 
     files[kBoxUi + "bg_lepore.bmp"] = Backdrop(0xC8B090);
     files[kBoxUi + "bg_leporeUpgrade.bmp"] = EncodeBmp24(400, 250, [](int x, int y) -> uint32_t {
