@@ -8,6 +8,7 @@
 #include "PracticeGuild.h"
 #include "PracticeCompanion.h"
 #include "PracticeHomun.h"
+#include "PracticeItemBoxes.h"
 #include "PracticeItemWindows.h"
 #include "PracticePartySettings.h"
 #include "PracticeItems.h"
@@ -176,6 +177,8 @@ struct PracticeServer::Client {
     // ---- h56-style ----
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
+    tal::practice::ItemBoxSession itemBoxes;
+    bool boxItemsGiven = false;  // after the book, at the first map entry
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -818,6 +821,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h56-style ----
             // ---- h56-styletabs ----
             // ---- h56-itembox ----
+            if (!client.boxItemsGiven) {
+                client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            }
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -976,6 +983,21 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h56-style ----
         // ---- h56-styletabs ----
         // ---- h56-itembox ----
+        case tal::practice::kItemBoxMake:
+        case tal::practice::kUpgradeBoxRequest: {
+            if (!client.ready) return;
+            bool changed = false;
+            const std::vector<uint8_t> answer =
+                id == tal::practice::kItemBoxMake
+                    ? tal::practice::MakeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed)
+                    : tal::practice::UpgradeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed);
+            if (changed)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return Queue(client, answer);
+        }
+        case tal::practice::kItemBoxClosed:
+        case tal::practice::kUpgradeBoxClosed:
+            return tal::practice::BoxClosed(client.itemBoxes, id);
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
@@ -1099,6 +1121,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 kept.remaining = held->count;
                 Queue(client, BuildItemUsed(kept));
                 return Queue(client, tal::practice::BuildBookPacket(held->itemId, 0));
+            }
+            // A box item opens its box instead of being used up.
+            if (const auto box = tal::practice::UseBoxItem(client.items, index, client.accountId, client.itemBoxes);
+                !box.empty()) {
+                for (const std::vector<uint8_t>& answer : box) Queue(client, answer);
+                return;
             }
             // The user is the connection's own character, whatever the request names.
             return Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));

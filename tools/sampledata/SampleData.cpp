@@ -25,6 +25,7 @@
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
+#include "SampleItemBoxAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleVendingSetupAssets.h"
 #include "SampleStylingAssets.h"
@@ -179,6 +180,11 @@ std::vector<uint8_t> MessageTable() {
         // The styling shop's favourites page.
         {2816, "Delete this favourite look?"},
         // ---- h56-itembox ----
+        // The synthesis and upgrade boxes.
+        {2896, "Put the ingredients in the box"}, {2897, "Not enough ingredients to combine."},
+        {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
+        {3644, "Its refine level is too high."}, {3645, "Refined above what the box asks."},
+        {3646, "A card is set in it or it is enchanted."},
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -386,6 +392,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-styletabs ----
     AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
+    AddSampleItemBoxAssets(data);
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

@@ -70,6 +70,12 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 11701, "A sweet tonic pressed from dewberries." },
   { AddItem, 7110, "Book", "_reed_almanac", "Almanac of the Reed Marsh", "_reed_almanac", 0, 0 },
   { AddItemIdentifiedDesc, 7110, "A keeper's notes on the marsh. Use it to read." },
+  { AddItem, 23101, "Crate", "_fernlight_crate", "Fernlight Mixing Crate", "_fernlight_crate", 0, 0 },
+  { AddItemIdentifiedDesc, 23101, "Use it, then put five tonics and a pebble inside." },
+  { AddItem, 23201, "Case", "_emberglass_case", "Emberglass Tempering Case", "_emberglass_case", 0, 0 },
+  { AddItemIdentifiedDesc, 23201, "Use it to temper a blade one level higher." },
+  { AddItem, 7411, "Pebble", "_duskmote_pebble", "Duskmote Pebble", "_duskmote_pebble", 0, 0 },
+  { AddItem, 7420, "Draught", "_glimmerroot_draught", "Glimmerroot Draught", "_glimmerroot_draught", 0, 0 },
 )" + SampleStylingAccessoryItemRows());
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");

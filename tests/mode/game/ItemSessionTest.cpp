@@ -15,8 +15,8 @@ TEST_F(GameModeSession, TheInventoryFillsAtEntryAndAnItemUseLowersItsCount) {
     state.ClearInventoryAndEquip();
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game);
-    // The tonics, the blade and the book; the cap is worn.
-    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 3; }));
+    // The tonics, the blade, the book, two box items and the pebbles; the cap is worn.
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 6; }));
     ItemInfo tonic;
     state.GetInventoryItemByIndex(tonic, 2);
     EXPECT_EQ(tonic.itemId, "11701");
@@ -38,7 +38,7 @@ TEST_F(GameModeSession, TheInventoryFillsAtEntryAndAnItemUseLowersItsCount) {
     // Equipment cannot be used: the server refuses, nothing changes.
     static_cast<CMode&>(*game).SendMsg(27, 3, 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return !game->itemUsePending; }));
-    EXPECT_EQ(state.GetInventoryCount(), 3);
+    EXPECT_EQ(state.GetInventoryCount(), 6);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(GameModeSession, BuyingThreeStacksAndSellingOneAtTheMerchant) {
     state.ClearShopLists();
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game);
-    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 3 && state.m_identity.money == 5000; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 6 && state.m_identity.money == 5000; }));
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     CMode& mode = *game;
     // The windows ask the current mode, as in the running client.
@@ -102,7 +102,7 @@ TEST_F(GameModeSession, APurchaseAtTheParaShopKeeperListsWhatItGave) {
     state.ClearShopLists();
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game);
-    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 3 && state.m_identity.money == 5000; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetInventoryCount() == 6 && state.m_identity.money == 5000; }));
     CMode& mode = *game;
     GetModeMgr().SetCurMode(&mode, 1);
     struct Uninstall {

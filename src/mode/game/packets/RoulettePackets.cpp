@@ -1,5 +1,5 @@
-// The roulette game, the reward boxes, the refining materials and the
-// chance confirmation that three packets share.
+// The roulette game, the refining materials and the chance confirmation
+// that three packets share.
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -11,7 +11,6 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/items/UILeporeBoxWnd.h"
 #include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 
@@ -25,7 +24,6 @@ namespace {
 
 constexpr uint16_t kRoulettePrizeRequest = 0x0A1B;
 constexpr int kRouletteWnd = 269;
-constexpr int kRouletteUpgradeBoxWnd = 302;
 constexpr int kRouletteItemWnd = 8;
 constexpr int kRouletteNoResult = 255;
 constexpr int kRoulettePrizeSize = 12;
@@ -170,62 +168,6 @@ bool RouletteOnValue(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-UILeporeBoxWnd* RouletteOpenBoxWindow() {
-    return dynamic_cast<UILeporeBoxWnd*>(UIWindowMgr::GetInstance().GetWindow(UILeporeBoxWnd::kWindowId));
-}
-
-// 0x0A4E: the reward box window opens on a box item.
-bool RouletteOnBoxOpened(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t itemId = r.U32();
-    if (!r.Ok()) return false;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(UILeporeBoxWnd::kWindowId)) return true;
-    if (auto* box = dynamic_cast<UILeporeBoxWnd*>(windows.MakeWindow(UILeporeBoxWnd::kWindowId)))
-        box->SetBoxItem(itemId);
-    return true;
-}
-
-// 0x0AB4: the upgrade box window opens on a box item.
-bool RouletteOnUpgradeBoxOpened(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint32_t itemId = r.U32();
-    if (!r.Ok()) return false;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(kRouletteUpgradeBoxWnd)) return true;
-    if (UIWindow* box = windows.MakeWindow(kRouletteUpgradeBoxWnd)) box->SendMsg(nullptr, 23, itemId);
-    return true;
-}
-
-// 0x0AB7: the upgrade box's answer.
-bool RouletteOnUpgradeBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const int result = r.U16();
-    if (!r.Ok()) return false;
-    if (result != 0) {
-        if (UILeporeBoxWnd* box = RouletteOpenBoxWindow()) box->SetBusy(0);
-    } else {
-        UIWindowMgr::GetInstance().DeleteWindow(kRouletteUpgradeBoxWnd);
-    }
-    return true;
-}
-
-// 0x0A50: the reward box's answer.
-bool RouletteOnBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const int result = r.U16();
-    if (!r.Ok()) return false;
-    UILeporeBoxWnd* box = RouletteOpenBoxWindow();
-    if (result != 0 && box) box->SetBusy(0);
-    if (result == 0) {
-        UIWindowMgr::GetInstance().DeleteWindow(UILeporeBoxWnd::kWindowId);
-    } else if ((result == 5 || result == 7) && box) {
-        const std::string text = MsgStr(2897);
-        box->SendMsg(nullptr, 111, reinterpret_cast<intptr_t>(text.c_str()));
-    }
-    return true;
-}
-
 // 0x0AA0: the refining window opens.
 bool RouletteOnRefiningOpen(CGameMode&, const uint8_t*, int, int) {
     UIWindowMgr::GetInstance().MakeWindow(UIRefiningWnd::kWindowId);
@@ -302,10 +244,6 @@ void AddRoulettePacketHandlers(PacketTable& table) {
     table.Add(0x0A20, RouletteOnSpin);
     table.Add(0x0A22, RouletteOnPrizeTaken);
     table.Add(0x0A33, RouletteOnValue);
-    table.Add(0x0A4E, RouletteOnBoxOpened);
-    table.Add(0x0AB4, RouletteOnUpgradeBoxOpened);
-    table.Add(0x0AB7, RouletteOnUpgradeBoxResult);
-    table.Add(0x0A50, RouletteOnBoxResult);
     table.Add(0x0AA0, RouletteOnRefiningOpen);
     table.Add(0x0AA2, RouletteOnRefiningMaterials);
     table.Add(0x0B15, RouletteOnChanceConfirm);

@@ -1,10 +1,8 @@
 // The roulette's sequences (state, prize table, spin, prize taken), the
-// prize request it sends, the reward box and refining windows, and the
-// chance confirmation.
+// prize request it sends, the refining window, and the chance confirmation.
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/items/UILeporeBoxWnd.h"
 #include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 #include "ui/windows/progress/ProgressWindows.h"
@@ -37,12 +35,10 @@ protected:
         // The item family first: the probes stand in for some of its windows.
         RegisterItemFamilyWindows();
         Probe<269>();
-        Probe<302>();
         Probe<8>();
         UIWindowMgr::GetInstance().SetScreenSize(800, 600);  // offsets 80, 60
     }
     void TearDown() override {
-        UIWindowMgr::RegisterWindowClass(UILeporeBoxWnd::kWindowId, nullptr);
         UIWindowMgr::RegisterWindowClass(UIRefiningWnd::kWindowId, nullptr);
         Roulette() = CRoulletteMgr{};
         GetGameState().m_chanceValue = 0;
@@ -224,39 +220,6 @@ TEST_F(RoulettePacketsTest, TakingThePrizeResetsAndValuesRefresh) {
     EXPECT_EQ(ProbeNotes()[269].size(), 4u);
 }
 
-TEST_F(RoulettePacketsTest, RewardBoxesOpenAndTheirAnswersClearTheBusyState) {
-    PacketBuilder open(0x0A4E, false);
-    open.w.U32(12001);
-    ASSERT_TRUE(Handle(open.Done()));
-    auto* box = dynamic_cast<UILeporeBoxWnd*>(Windows().GetWindow(UILeporeBoxWnd::kWindowId));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->boxItemId, 12001u);
-
-    struct Case {
-        uint16_t result;
-        int busyAfter;
-        bool open;
-    };
-    const Case cases[] = {{7, 0, true}, {3, 0, true}, {0, 1, false}};
-    for (const Case& c : cases) {
-        box->SetBusy(1);
-        PacketBuilder p(0x0A50, false);
-        p.w.U16(c.result);
-        ASSERT_TRUE(Handle(p.Done()));
-        EXPECT_EQ(box->busy, c.busyAfter) << c.result;
-        EXPECT_EQ(Windows().GetWindow(UILeporeBoxWnd::kWindowId) != nullptr, c.open) << c.result;
-    }
-
-    PacketBuilder upgrade(0x0AB4, false);
-    upgrade.w.U32(12002);
-    ASSERT_TRUE(Handle(upgrade.Done()));
-    EXPECT_EQ(ProbeNotes()[302], (std::vector<WindowNote>{{23, 12002, 0}}));
-    PacketBuilder done(0x0AB7, false);
-    done.w.U16(0);
-    ASSERT_TRUE(Handle(done.Done()));
-    EXPECT_EQ(Windows().GetWindow(302), nullptr);
-}
-
 TEST_F(RoulettePacketsTest, RefiningMaterialsReachAnOpenWindow) {
     auto* refining = dynamic_cast<UIRefiningWnd*>(Windows().MakeWindow(UIRefiningWnd::kWindowId));
     ASSERT_NE(refining, nullptr);
@@ -313,8 +276,7 @@ TEST_F(RoulettePacketsTest, AConfirmationWithoutAnAnswerTellsTheModeNo) {
 
 TEST_F(RoulettePacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {
     const std::pair<uint16_t, int> cases[] = {{0x0A1A, 25}, {0x0A1C, 8}, {0x0A20, 23}, {0x0A22, 7}, {0x0A33, 7},
-                                              {0x0A4E, 6},  {0x0AB4, 6}, {0x0AB7, 4},  {0x0A50, 4}, {0x0AA2, 7},
-                                              {0x0B15, 7},  {0x0B17, 3}, {0x0B18, 4}};
+                                              {0x0AA2, 7},  {0x0B15, 7}, {0x0B17, 3},  {0x0B18, 4}};
     for (const auto& [id, minimum] : cases) tal::test::ExpectShortPacketsDropped(mode, id, minimum, 5);
 }
 
