@@ -21,8 +21,6 @@ constexpr uint16_t kSwapExchangeOneRequest = 0x0ACE;
 constexpr int kSwapMsgSecondsToWait = 3230;
 constexpr uint32_t kSwapRed = 0xFF;
 
-bool SwapAmmunitionKind(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
-
 // True when a refusal was printed.
 bool SwapRefused() {
     const int refusal = tal::ui::SwapRefusalMessage();
@@ -59,7 +57,7 @@ bool CGameMode::HandleEquipmentWindowRequest(int64_t message, int64_t a, int64_t
             ItemInfo item;
             state.GetInventoryItemByIndex(item, index);
             if (item.index == 0 || !item.identified || item.damaged) return true;
-            if (SwapAmmunitionKind(item.type)) {
+            if (tal::ui::IsSwapAmmunitionKind(item.type)) {
                 if (state.m_extraTenSlotSets.set5AmmoIndex == item.index) return true;
             } else if (AlreadyInSet(state, index, location)) {
                 return true;

@@ -1,7 +1,9 @@
 // The NPC picture window: its size from the sprite's first drawn image,
 // its blank default, and the navigation a click starts.
 #include "ActWriter.h"
+#include "CharacterSprites.h"
 #include "EquipmentWindowsTestSupport.h"
+#include "NpcPictureTestSupport.h"
 #include "SprWriter.h"
 #include "resource/CResMgr.h"
 #include "ui/windows/items/equipment/UINpcSprWnd.h"
@@ -87,6 +89,23 @@ TEST_F(UINpcSprWndTest, AClickStartsTheNavigationOnlyWithATarget) {
     EXPECT_EQ(navi.GetGuidedTarget().kind, 0) << "a map position";
     EXPECT_EQ(navi.GetSearchText(), "reedmere") << "the map the target lies on";
     EXPECT_EQ(window.SendMsg(nullptr, 6, 1), 0);
+}
+
+TEST_F(UINpcSprWndTest, TheSampleNpcStandsInAQuestWindowsCorner) {
+    const tal::tools::CharacterPart body = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Body, 7);
+    const std::string base = std::string("data/sprite/npc/") + tal::tools::kSampleNpc.sprite;
+    work.Write(base + ".spr", body.spr);
+    work.Write(base + ".act", body.act);
+    UIFrameWnd quest;
+    quest.Create(280, 200);
+    UINpcSprWnd* picture = equipment_window_test::AddSampleNpcPicture(quest, 10, 30, "reedmere", 12, 14);
+    EXPECT_EQ(picture->parent, &quest);
+    EXPECT_EQ(picture->width, tal::tools::kBodyWidth) << "sized from the body's first image";
+    EXPECT_EQ(picture->height, tal::tools::kBodyHeight);
+    EXPECT_EQ(picture->naviMap, "reedmere");
+    EXPECT_EQ(picture->naviX, 12);
+    picture->OnDraw();
+    EXPECT_EQ(picture->width, tal::tools::kBodyWidth);
 }
 
 }  // namespace npc_spr_test

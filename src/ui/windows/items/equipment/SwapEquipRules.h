@@ -6,6 +6,9 @@
 
 namespace tal::ui {
 
+// Item kinds that go into a set as its ammunition.
+inline bool IsSwapAmmunitionKind(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
+
 // The chat message that refuses a change to the swap sets now; 0 when none.
 int SwapRefusalMessage();
 

@@ -54,8 +54,6 @@ constexpr int kFromCostume = 24;
 constexpr int kLeftColumn[] = {8, 0, 1, 2, 3};
 constexpr int kRightColumn[] = {9, 4, 5, 6, 7};
 
-bool AmmunitionKind(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
-
 bool Real(const ItemInfo& item) { return item.index != 0 && !item.itemId.empty(); }
 
 int FirstWornSlot(const ItemInfo& item) {
@@ -283,7 +281,7 @@ void UISwapEquipmentWnd::DragAndDrop(int px, int py, void* dragRecord) {
             default: break;
         }
         if (Real(item)) {
-            if (AmmunitionKind(item.type))
+            if (tal::ui::IsSwapAmmunitionKind(item.type))
                 tal::ui::GameModeMsg(kSwapGameAdd, drag->itemIndex, item.location);
             else if (fromWorn)
                 tal::ui::GameModeMsg(kSwapGameExchangeOne, reinterpret_cast<intptr_t>(&item));
