@@ -5,6 +5,8 @@
 #include "actor/CCharacterRender.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIItemCollectionWnd.h"
 #include "ui/windows/items/equipment/UIPreviewEquipWnd.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,21 @@ TEST_F(UIPreviewEquipWndTest, APreviewedHeadgearTakesOffWhatItCovers) {
     EXPECT_EQ(w->Robe(), 14);
     w->SendMsg(nullptr, 23, 0);
     EXPECT_EQ(w->Robe(), 14) << "a null item changes nothing";
+}
+
+TEST_F(UIPreviewEquipWndTest, TheDescriptionsTryOnButtonDressesTheFigure) {
+    RegisterCommonItemWindows();
+    EnterMap();
+    auto* description = dynamic_cast<UIItemCollectionWnd*>(mgr().MakeWindow(UIItemCollectionWnd::kWindowId));
+    ASSERT_NE(description, nullptr);
+    const ItemInfo plume = Gear(9, 1024, 11);
+    description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&plume), 0);
+    ASSERT_NE(description->lookButton, nullptr) << "a costume top has the button";
+    description->SendMsg(nullptr, 6, UIItemCollectionWnd::kLookControl);
+    auto* w = dynamic_cast<UIPreviewEquipWnd*>(mgr().GetWindow(UIPreviewEquipWnd::kWindowId));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->top == (Headgear{11, 256}));
+    EXPECT_EQ(w->renderer->top, 11);
 }
 
 TEST_F(UIPreviewEquipWndTest, AnOffScreenPlaceComesBackToTheCentre) {

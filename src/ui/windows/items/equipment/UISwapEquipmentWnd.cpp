@@ -20,6 +20,7 @@
 #include "ui/windows/items/equipment/SwapEquipRules.h"
 #include "ui/windows/items/equipment/UISwapBitmapButton.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
