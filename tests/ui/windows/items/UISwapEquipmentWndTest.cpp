@@ -2,7 +2,10 @@
 // the worn items, the refusals of its exchange button, its drops, and the
 // equipment window that makes, shows and hides it.
 #include "EquipmentWindowsTestSupport.h"
+#include "foundation/StringUtils.h"
 #include "platform/KeyState.h"
+#include "script/ItemTablesState.h"
+#include "support/FakeBalloonHost.h"
 #include "resource/CResMgr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "platform/WindowMessages.h"
@@ -235,6 +238,54 @@ TEST_F(UISwapEquipmentWndTest, ASetItemIsDraggedOrTakenOut) {
         sent = InGameMode([&] { p.OnLBtnDblClk(row, 100); });
         EXPECT_TRUE(sent.empty()) << "an empty slot does nothing";
     }
+}
+
+TEST_F(UISwapEquipmentWndTest, ABalloonNamesTheItemBesideItsRow) {
+    ItemTables().items[2301].identifiedName = "Heron Plume";
+    CGameState& state = GetGameState();
+    ItemInfo charmed = Gear(42, 512, 3);
+    charmed.optionCount = 2;
+    ItemInfo arrows = Gear(43, 0x8000, 0);
+    arrows.type = 10;
+    arrows.count = 250;
+    state.m_itemLists.inventory = {Gear(41, 256, 5), charmed, arrows};
+    state.SetEquipSet5Item(Gear(41, 256, 5));
+    state.SetEquipSet5Item(charmed);
+    state.m_extraTenSlotSets.set5AmmoIndex = 43;
+    tal::test::FakeBalloonHost balloons;
+    UISwapEquipmentWnd& p = Panel();
+    p.Move(100, 200);
+    const struct {
+        int x, y;
+        std::string text;
+        int bx, by;
+    } cases[] = {
+        {10, 30, "Heron Plume", 106, 203},
+        {200, 35, FormatString(MsgStrChecked(2600, "sd").c_str(), "Heron Plume", 2), 275, 203},
+        {120, 40, FormatString(MsgStrChecked(183, "sd").c_str(), "Heron Plume", 250), 220, 203},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        // The balloon belongs to the mode: it is read while the mode runs.
+        tal::test::FakeBalloonHost::Balloon seen;
+        size_t up = 0;
+        tal::test::RunInGameMode(
+            [&] {
+                p.OnMouseHover(c.x, c.y);
+                up = balloons.shown.size();
+                if (balloons.Only()) seen = *balloons.Only();
+            },
+            [](int, intptr_t, intptr_t) { return 0; });
+        ASSERT_EQ(up, 1u);
+        EXPECT_EQ(seen.look.text, c.text);
+        EXPECT_EQ(seen.x, c.bx);
+        EXPECT_EQ(seen.y, c.by);
+        balloons.shown.clear();
+    }
+    const int before = balloons.made;
+    tal::test::RunInGameMode([&] { p.OnMouseHover(10, 100); }, [](int, intptr_t, intptr_t) { return 0; });
+    EXPECT_EQ(balloons.made, before) << "an empty slot shows nothing";
+    ItemTables().items.erase(2301);
 }
 
 TEST_F(UISwapEquipmentWndTest, TheEquipmentWindowMakesTheOrdinaryPanelAndItsCloseHidesIt) {
