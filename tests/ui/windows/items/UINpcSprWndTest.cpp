@@ -5,7 +5,9 @@
 #include "EquipmentWindowsTestSupport.h"
 #include "NpcPictureTestSupport.h"
 #include "SprWriter.h"
+#include "3dlib/CDCBitmap.h"
 #include "resource/CResMgr.h"
+#include "support/CanvasPixels.h"
 #include "ui/windows/items/equipment/UINpcSprWnd.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviTables.h"
@@ -106,6 +108,11 @@ TEST_F(UINpcSprWndTest, TheSampleNpcStandsInAQuestWindowsCorner) {
     EXPECT_EQ(picture->naviX, 12);
     picture->OnDraw();
     EXPECT_EQ(picture->width, tal::tools::kBodyWidth);
+    int drawn = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            if (tal::test::Rgb(*picture, x, y) != (UIWindow::kColourKey & 0xFFFFFF)) ++drawn;
+    EXPECT_GT(drawn, tal::tools::kBodyWidth * tal::tools::kBodyHeight / 4) << "the body's picture is in the canvas";
 }
 
 }  // namespace npc_spr_test
