@@ -25,6 +25,7 @@
 #include "PracticeStatus.h"
 #include "PracticeStorage.h"
 #include "PracticeStores.h"
+#include "PracticeSwapSets.h"
 #include "PracticeStallKeeper.h"
 #include "PracticeVending.h"
 #include "SampleActors.h"
@@ -174,6 +175,7 @@ struct PracticeServer::Client {
     // ---- h56-refine ----
     // ---- h56-cash ----
     // ---- h56-equip ----
+    tal::practice::PracticeSwapSets swapSets;  // the prepared set the exchange wears
     // ---- h56-style ----
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
@@ -818,6 +820,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h56-refine ----
             // ---- h56-cash ----
             // ---- h56-equip ----
+            Queue(client, client.swapSets.List());
             // ---- h56-style ----
             // ---- h56-styletabs ----
             // ---- h56-itembox ----
@@ -980,6 +983,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h56-refine ----
         // ---- h56-cash ----
         // ---- h56-equip ----
+        case tal::practice::kSwapSetAdd:
+        case tal::practice::kSwapSetRemove:
+        case tal::practice::kSwapSetExchange: {
+            if (!client.ready) return;
+            const auto answers = id == tal::practice::kSwapSetAdd      ? client.swapSets.Add(client.items, p, n)
+                                 : id == tal::practice::kSwapSetRemove ? client.swapSets.Remove(p, n)
+                                                                       : client.swapSets.Exchange(client.items);
+            for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
+            return;
+        }
         // ---- h56-style ----
         // ---- h56-styletabs ----
         // ---- h56-itembox ----

@@ -23,6 +23,7 @@
 #include "SampleTipAssets.h"
 #include "SampleTradeAssets.h"
 #include "SampleEquipAssets.h"
+#include "SampleEquipmentWindowAssets.h"
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
@@ -167,6 +168,13 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-refine ----
         // ---- h56-cash ----
         // ---- h56-equip ----
+        // The equipment preview, the swap panel and their refusals.
+        {2922, "Try on"}, {2960, "Trying it on"}, {2975, "Reset"}, {2986, "Swap set"}, {3110, "Swap set"},
+        {3111, "Swap"}, {218, "Close"}, {183, "%s: %d pcs."},
+        {2999, "Wait until your last request is done."}, {3000, "You cannot change your gear right now."},
+        {3001, "Not while trading."}, {3002, "Not while a stall is open."}, {3003, "Not while talking to someone."},
+        {3230, " s until the sets can be swapped again."}, {3009, "That item cannot go into the set."},
+        {3033, "The set could not take that item."}, {3143, " joins the swap set."}, {3144, " leaves the swap set."},
         // ---- h56-style ----
         // The styling shop: its title, tabs, purchase panel and answers.
         {2813, "Styling Shop"}, {2814, "You do not hold the coupon."},
@@ -387,6 +395,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-refine ----
     // ---- h56-cash ----
     // ---- h56-equip ----
+    AddSampleEquipmentWindowAssets(data);
     // ---- h56-style ----
     AddSampleStylingAssets(data);
     // ---- h56-styletabs ----

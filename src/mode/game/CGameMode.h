@@ -465,14 +465,15 @@ public:
 private:
     // 19 and 87 wear (one turn per kEquipGapMs for both; 19 refused in a
     // trade or barter, for a damaged item, and asking first for a binding
-    // one), 20 take-off, 304 and 305 set exchange (one per kSetSwitchGapMs),
-    // 313 a shortcut slot, 323 a cash-shop tab, 292, 309 and 322 the close
+    // one), 20 take-off, 313 a shortcut slot, 323 a cash-shop tab, 292, 309 and 322 the close
     // notices; 41, 146 and 291 accepted without a request.
     int64_t SendItemRequest(int64_t message, int64_t a, int64_t b);
     bool equipRequestStamped_ = false;
     uint32_t lastEquipRequest_ = 0;
     bool takeOffRequestStamped_ = false;
     uint32_t lastTakeOffRequest_ = 0;
+    // The swap sets' exchange, 304 and 305: one per kSetSwitchGapMs
+    // (CGameModeEquipmentRequests.cpp).
     bool setSwitchStamped_ = false;
     uint32_t lastSetSwitchRequest_ = 0;
 

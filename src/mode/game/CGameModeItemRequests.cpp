@@ -1,5 +1,5 @@
-// The item requests of the game mode: wearing and taking off, the equipment
-// set exchange and a shortcut slot sent to the server.
+// The item requests of the game mode: wearing and taking off and a shortcut
+// slot sent to the server.
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint16_t kEquipRequest = 0x0998;
 constexpr uint16_t kTakeOffRequest = 0x00AB;
-constexpr uint16_t kSetExchangeRequest = 0x0A9C;
-constexpr uint16_t kSetItemRequest = 0x0ACE;
 constexpr uint16_t kShortcutSlotRequest = 0x0B21;
 constexpr uint16_t kCashShopTabRequest = 0x0B6D;
 
@@ -28,7 +26,6 @@ constexpr int kBarterWindowIds[] = {334, 335, 341, 342};
 constexpr int kMsgInTrade = 1699;
 constexpr int kMsgInBarter = 3688;
 constexpr int kMsgDamaged = 699;
-constexpr int kMsgSecondsToWait = 3230;
 constexpr int kCashShopLastTab = 10;
 constexpr uint32_t kRed = 0xFF;
 
@@ -92,21 +89,6 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
             if (!TakeTurn(takeOffRequestStamped_, lastTakeOffRequest_, now, kEquipGapMs)) return 0;
             w.U16(kTakeOffRequest);
             w.U16(static_cast<uint16_t>(item.index));
-            break;
-        }
-        case 304:
-        case 305: {
-            const auto* item = reinterpret_cast<const ItemInfo*>(static_cast<intptr_t>(a));
-            if (message == 305 && !item) return 0;
-            if (Waiting(setSwitchStamped_, lastSetSwitchRequest_, now, kSetSwitchGapMs)) {
-                const int left = static_cast<int>(kSetSwitchGapMs / 1000 - (now - lastSetSwitchRequest_) / 1000);
-                UIWindowMgr::GetInstance().SendMsg(1, std::to_string(left) + MsgStr(kMsgSecondsToWait));
-                return 0;
-            }
-            setSwitchStamped_ = true;
-            lastSetSwitchRequest_ = now;
-            w.U16(message == 304 ? kSetExchangeRequest : kSetItemRequest);
-            if (message == 305) w.U16(static_cast<uint16_t>(item->index));
             break;
         }
         case 313: {

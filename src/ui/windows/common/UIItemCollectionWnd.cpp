@@ -369,7 +369,7 @@ void UIItemCollectionWnd::OnButton(intptr_t control) {
             return;
         case kLookControl:
             if (UIWindow* preview = windows.MakeWindow(kPreviewWindow))
-                preview->SendMsg(this, 23, reinterpret_cast<intptr_t>(this), reinterpret_cast<intptr_t>(&item));
+                preview->SendMsg(this, 23, reinterpret_cast<intptr_t>(&item));
             return;
         default:
             return;
