@@ -198,7 +198,8 @@ TEST_F(UIStylingShopWndTest, TheLookTravelsBetweenPagesAndTheCostumeBoxesFollowI
     costume->secondBox->OnLBtnDown(1, 1);
     EXPECT_EQ(costume->secondBox->state, 1);
     costume->panel->OnDraw();
-    EXPECT_EQ(costume->panel->Changes(), (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle, kStylingBodyStyle}));
+    EXPECT_EQ(costume->panel->Changes(),
+              (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle, kStylingBodyStyle}));
     shop->SendMsg(nullptr, 6, UIStylingShopWnd::kMyStyleTab);
     shop->SendMsg(nullptr, 6, UIStylingShopWnd::kBasicTab);
     EXPECT_EQ(hair->preview->look.bodyStyle, 1) << "the favourites page neither gives nor takes a look";
