@@ -211,7 +211,7 @@ void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     const std::array<const char*, 3> tabs{"_off", "_off_over", "_on"};
     AddSampleLabelledButton(files, "styleshop/tab_hair", tabs, 34, 48, "HAIR", 0x8C5A46);
     AddSampleLabelledButton(files, "styleshop/tab_accessories", tabs, 34, 48, "ACC", 0x5A6A8C);
-    AddSampleLabelledButton(files, "styleshop/tab_2ndcostume", {"_off", "_on_over", "_on"}, 34, 48, "DRESS", 0x6A8C5A);
+    AddSampleLabelledButton(files, "styleshop/tab_2ndcostume", {"_off", "_on_over", "_on"}, 34, 48, "COS", 0x6A8C5A);
     AddSampleLabelledButton(files, "styleshop/tab_favorite", tabs, 34, 48, "MINE", 0x8C7A3C);
     AddSampleLabelledButton(files, "styleshop/btn_buy", {"_out", "_over", "_down"}, 74, 20, "BUY", 0x3C7A5A);
     Put(files, "btn_buy_disable.bmp", Solid(74, 20, 0xB4B0AC, 0x8C8884));

@@ -256,6 +256,9 @@ void UIShowInfoWnd::DrawLine(int line, int category, int64_t& total) {
         DrawPaymentIcon(category, pay.price, pay.item, payable, line);
         char text[32];
         std::snprintf(text, sizeof text, "%d\tFlorin", pay.price);
+        // The fonts have no tab glyph: the tab shows as a blank.
+        for (char& c : text)
+            if (c == '\t') c = ' ';
         if (!payable) FillBox(textX - 2, ty + 5, GetTextWidth(text, 0, 0, fontHeight, false, false) + 2, 1, colour);
         TextOut(textX, ty, text, 0, 0, fontHeight, colour, false, false);
     } else if (pay.item != 0) {
