@@ -17,6 +17,8 @@
 #include "ui/windows/items/styling/StylingCatalogue.h"
 #include "ui/windows/items/styling/UIBasicStylingWnd.h"
 #include "ui/windows/items/styling/UIDisplayCharacter.h"
+#include "ui/windows/items/styling/UIShowInfoWnd.h"
+#include "ui/windows/items/styling/UIStylingShopButton.h"
 #include "ui/windows/items/styling/UIStylingShopWnd.h"
 
 #include <gtest/gtest.h>
