@@ -27,6 +27,7 @@
 #include "PracticeStores.h"
 #include "PracticeSwapSets.h"
 #include "PracticeStallKeeper.h"
+#include "PracticeStylist.h"
 #include "PracticeVending.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -822,6 +823,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h56-equip ----
             Queue(client, client.swapSets.List());
             // ---- h56-style ----
+            Queue(client, BuildActorStand(tal::practice::Stylist()));
             // ---- h56-styletabs ----
             // ---- h56-itembox ----
             if (!client.boxItemsGiven) {
@@ -994,6 +996,22 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         // ---- h56-style ----
+        case tal::practice::kStylingPurchase: {
+            if (!client.ready || !client.character) return;
+            const tal::practice::StylingSale sale = tal::practice::TakeStylingPurchase(
+                *client.character, client.accountId, client.items, p, static_cast<size_t>(n));
+            for (const std::vector<uint8_t>& change : sale.lookChanges) {
+                Queue(client, change);
+                ToMap(change, &client);
+            }
+            if (sale.result == 0) {
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+            }
+            return Queue(client, tal::practice::BuildStylingResult(sale.result));
+        }
+        case tal::practice::kStylingClose:
+            return;
         // ---- h56-styletabs ----
         // ---- h56-itembox ----
         case tal::practice::kItemBoxMake:
@@ -1333,6 +1351,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready) return;
             if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
                 return Queue(client, offer);
+            if (tal::practice::IsStylistTalk(p, static_cast<size_t>(n))) return Queue(client, tal::practice::BuildStylingOpen());
             if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
                 for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
                     Queue(client, out);

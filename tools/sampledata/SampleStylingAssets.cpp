@@ -21,18 +21,6 @@ constexpr int kCouponBoxItem = 7110;
 // the others are ids of their own table's range.
 constexpr int kSampleCap = 2205;
 
-struct TableRow {
-    const char* name;
-    int basePrice;
-    bool felyn;
-};
-constexpr TableRow kTables[] = {
-    {"HeadPalette", 600, false},    {"HeadStyle", 800, false},       {"BodyPalette", 400, false},
-    {"TopAccessory", 1500, false},  {"MidAccessory", 1200, false},   {"BottomAccessory", 900, false},
-    {"BodyStyle", 5000, false},     {"FelynHeadStyle", 800, true},   {"FelynBodyPalette", 400, true},
-    {"FelynBodyStyle", 5000, true},
-};
-
 bool IsCostume(const std::string& table) { return table.find("BodyStyle") != std::string::npos; }
 bool IsAccessory(const std::string& table) { return table.find("Accessory") != std::string::npos; }
 
@@ -78,7 +66,8 @@ std::vector<uint8_t> RoundButton(char mark, int state) {
         if (r2 > 64) return kKey;
         if (r2 > 49) return 0x5A4A44;
         bool lit = false;
-        if (mark == '*') lit = (dx == 0 && dy >= -4 && dy <= 4) || (dy == 0 && dx >= -4 && dx <= 4) || (dx == dy && dx * dx <= 9);
+        if (mark == '*')
+            lit = (dx == 0 && dy >= -4 && dy <= 4) || (dy == 0 && dx >= -4 && dx <= 4) || (dx == dy && dx * dx <= 9);
         if (mark == 'o') lit = r2 >= 9 && r2 <= 16 && !(dx > 0 && dy < 0);
         if (mark == '<') lit = (dy == 0 && dx >= -4 && dx <= 4) || (dx + 4 == (dy < 0 ? -dy : dy) * 1 && dx <= -1);
         if (mark == '>') lit = (dy == 0 && dx >= -4 && dx <= 4) || (4 - dx == (dy < 0 ? -dy : dy) * 1 && dx >= 1);
@@ -160,22 +149,10 @@ function StylingShop_GetPayment_by_goods(name, goods)
 end
 )";
 
-int32_t SampleStylingPrice(const std::string& table, int position) {
-    for (const TableRow& row : kTables) {
-        if (table != row.name) continue;
-        if (!IsAccessory(table) && !IsCostume(table) && table.find("HeadStyle") != std::string::npos &&
-            position == 3)
-            return 0;  // the coupon's
-        if (IsCostume(table) && position == 1) return 0;  // back to the basic costume
-        return row.basePrice + 100 * (position - 1);
-    }
-    return 0;
-}
-
 std::string BuildSampleStylingTables(int goodsPerTable) {
     std::string s = "StylingShopGoods = {\n";
     int tableIndex = 0;
-    for (const TableRow& row : kTables) {
+    for (const SampleStylingTable& row : kSampleStylingTables) {
         const std::string table = row.name;
         ++tableIndex;
         s += "  " + table + " = {\n";
@@ -184,11 +161,12 @@ std::string BuildSampleStylingTables(int goodsPerTable) {
             int goods = IsCostume(table) ? i - 1 : i;
             if (IsAccessory(table)) goods = i == 1 ? kSampleCap : 20000 + 1000 * tableIndex + i;
             const bool coupon = table.find("HeadStyle") != std::string::npos && i == 3;
+            const bool uncoloured = table == "FelynHeadStyle" && i == 1;
             char line[200];
             std::snprintf(line, sizeof line,
                           "    { goods = %d, price = %d, coupon = %d, couponBox = %d, felyn = %s%s },\n", goods,
                           SampleStylingPrice(table, i), coupon ? kCouponItem : 0, coupon ? kCouponBoxItem : 0,
-                          row.felyn ? "true" : "false", row.felyn && i == 1 && table == "FelynHeadStyle" ? ", coloring = false" : "");
+                          row.felyn ? "true" : "false", uncoloured ? ", coloring = false" : "");
             s += line;
         }
         s += "  },\n";
@@ -205,7 +183,8 @@ void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
 
     Put(files, "bg_styling.bmp", Backdrop());
     Put(files, "bg_styling_color.bmp", Solid(110, 64, 0xECE2DA, 0xB8A89C));
-    Put(files, "line_dotted_2px.bmp", EncodeBmp24(2, 200, [](int, int y) -> uint32_t { return y % 4 < 2 ? 0xB8A89C : kKey; }));
+    Put(files, "line_dotted_2px.bmp",
+        EncodeBmp24(2, 200, [](int, int y) -> uint32_t { return y % 4 < 2 ? 0xB8A89C : kKey; }));
     Put(files, "line_dotted_1px_light.bmp",
         EncodeBmp24(190, 1, [](int x, int) -> uint32_t { return x % 3 == 0 ? 0xD8CCC4 : kKey; }));
     Put(files, "shadow_chr_off.bmp", EncodeBmp24(56, 16, [](int x, int y) -> uint32_t {
@@ -232,7 +211,7 @@ void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     const std::array<const char*, 3> tabs{"_off", "_off_over", "_on"};
     AddSampleLabelledButton(files, "styleshop/tab_hair", tabs, 34, 48, "HAIR", 0x8C5A46);
     AddSampleLabelledButton(files, "styleshop/tab_accessories", tabs, 34, 48, "ACC", 0x5A6A8C);
-    AddSampleLabelledButton(files, "styleshop/tab_2ndcostume", {"_off", "_on_over", "_on"}, 34, 48, "DRESS", 0x6A8C5A);
+    AddSampleLabelledButton(files, "styleshop/tab_2ndcostume", {"_off", "_on_over", "_on"}, 34, 48, "COS", 0x6A8C5A);
     AddSampleLabelledButton(files, "styleshop/tab_favorite", tabs, 34, 48, "MINE", 0x8C7A3C);
     AddSampleLabelledButton(files, "styleshop/btn_buy", {"_out", "_over", "_down"}, 74, 20, "BUY", 0x3C7A5A);
     Put(files, "btn_buy_disable.bmp", Solid(74, 20, 0xB4B0AC, 0x8C8884));

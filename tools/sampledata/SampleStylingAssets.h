@@ -16,8 +16,31 @@ extern const char kSampleStylingFunctions[];
 // style of the Felyn tables cannot be coloured; the third hair style is
 // paid with a coupon (item 11701), whose box is item 7110.
 std::string BuildSampleStylingTables(int goodsPerTable);
-// The prices the sample tables ask, for the practice server's own check.
-int32_t SampleStylingPrice(const std::string& table, int position);
+struct SampleStylingTable {
+    const char* name;
+    int32_t basePrice;
+    bool felyn;
+};
+inline constexpr SampleStylingTable kSampleStylingTables[] = {
+    {"HeadPalette", 600, false},   {"HeadStyle", 800, false},     {"BodyPalette", 400, false},
+    {"TopAccessory", 1500, false}, {"MidAccessory", 1200, false}, {"BottomAccessory", 900, false},
+    {"BodyStyle", 5000, false},    {"FelynHeadStyle", 800, true}, {"FelynBodyPalette", 400, true},
+    {"FelynBodyStyle", 5000, true},
+};
+
+// The florin price of the goods at a position of a sample table (the
+// practice server checks purchases with it): 0 for the coupon's hair style
+// (position 3) and for going back to the basic costume.
+inline int32_t SampleStylingPrice(const std::string& table, int position) {
+    for (const SampleStylingTable& row : kSampleStylingTables) {
+        if (table != row.name) continue;
+        const bool costume = table.find("BodyStyle") != std::string::npos;
+        if (table.find("HeadStyle") != std::string::npos && position == 3) return 0;
+        if (costume && position == 1) return 0;
+        return row.basePrice + 100 * (position - 1);
+    }
+    return 0;
+}
 
 // Adds the scripts and pictures, named below the archive's root.
 void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files);

@@ -4,7 +4,6 @@
 // "M<number>", and a character whose look, job and florin the test sets.
 #include "SampleStylingAssets.h"
 #include "gamestate/CGameState.h"
-#include "gamestate/PlayerValues.h"
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
@@ -52,7 +51,6 @@ protected:
         own.hairStyle = 1;
         own.hairPalette = 1;
         own.bodyPalette = 1;
-        GetPlayerValues().costumeId = 0;
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
@@ -60,7 +58,6 @@ protected:
         GetGameState().ClearInventoryAndEquip();
         GetGameState().m_identity = IdentityState();
         GetGameState().m_looks.own = OwnLooks();
-        GetPlayerValues().costumeId = 0;
         UITest::TearDown();
     }
     void Run(const std::string& source) {

@@ -198,7 +198,8 @@ TEST_F(UIStylingShopWndTest, TheLookTravelsBetweenPagesAndTheCostumeBoxesFollowI
     costume->secondBox->OnLBtnDown(1, 1);
     EXPECT_EQ(costume->secondBox->state, 1);
     costume->panel->OnDraw();
-    EXPECT_EQ(costume->panel->Changes(), (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle, kStylingBodyStyle}));
+    EXPECT_EQ(costume->panel->Changes(),
+              (std::vector<int32_t>{kStylingHeadPalette, kStylingHeadStyle, kStylingBodyStyle}));
     shop->SendMsg(nullptr, 6, UIStylingShopWnd::kMyStyleTab);
     shop->SendMsg(nullptr, 6, UIStylingShopWnd::kBasicTab);
     EXPECT_EQ(hair->preview->look.bodyStyle, 1) << "the favourites page neither gives nor takes a look";
@@ -216,7 +217,7 @@ TEST_F(UIStylingShopWndTest, TheMoneyLineShowsTheFlorinWithSeparators) {
     GetGameState().m_identity.money = 1234567;
     UIStylingShopWnd* shop = Open();
     ASSERT_NE(shop->moneyLine, nullptr);
-    EXPECT_EQ(shop->moneyLine->shownText, "M2773 1,234,567\tz");
+    EXPECT_EQ(shop->moneyLine->shownText, "M2773 1,234,567 z");
 }
 
 // The buy button behind its question, and the close button, as the server reads them.

@@ -1,7 +1,6 @@
 #include "ui/windows/items/styling/StylingLook.h"
 
 #include "gamestate/CGameState.h"
-#include "gamestate/PlayerValues.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ StylingLook CurrentPlayerLook() {
     StylingLook look;
     look.robe = own.robe;
     look.headStyle = own.hairStyle;
-    look.bodyStyle = GetPlayerValues().costumeId;
+    look.bodyStyle = own.bodyViewId2;
     look.headPaletteNum = own.hairPalette;
     look.bodyPaletteNum = own.bodyPalette;
     look.topAccNum = own.headgear[kTop];

@@ -76,7 +76,8 @@ void UIDisplayCharacter::AddControls() {
 
 void UIDisplayCharacter::OnDraw() {
     ClearDC(0xFFFFFFFF);
-    if (CBitmapRes* shadow = tal::ui::GetUiBitmap(StyleshopPath(shadowBitmap))) DrawBitmap(shadowX, shadowY, shadow, true);
+    if (CBitmapRes* shadow = tal::ui::GetUiBitmap(StyleshopPath(shadowBitmap)))
+        DrawBitmap(shadowX, shadowY, shadow, true);
     DrawFigure();
 }
 
@@ -172,8 +173,14 @@ void UIDisplayCharacter::SetFavouriteMark(int flag) {
     UIStylingShopWnd* shop = UIStylingShopWnd::Find();
     if (!shop || !favouriteButton) return;
     if (!shop->IsFavouritesFull()) favouriteButton->toolTip.clear();
-    favouriteButton->value = flag == 1 ? 1 : 0;
-    SetFaces(*favouriteButton, flag == 1 ? "btn_favorite_on.bmp" : "btn_favorite_off.bmp");
+    const char* face = flag == 1 ? "btn_favorite_on.bmp" : "btn_favorite_off.bmp";
+    const int32_t value = flag == 1 ? 1 : 0;
+    // The shop asks on every draw: an unchanged mark is not drawn again.
+    if (favouriteButton->value == value && favouriteButton->bitmapNames[0] == StyleshopPath(face) &&
+        favouriteButton->bitmapNames[2] == StyleshopPath(face))
+        return;
+    favouriteButton->value = value;
+    SetFaces(*favouriteButton, face);
     favouriteButton->Invalidate();
 }
 
@@ -191,8 +198,14 @@ void Toggle(int32_t& view, int32_t& goods, int newView, int newGoods) {
 
 }  // namespace
 
-void UIDisplayCharacter::ToggleTopAccessory(int view, int goods) { Toggle(look.topAccNum, look.topAccGoods, view, goods); }
-void UIDisplayCharacter::ToggleMidAccessory(int view, int goods) { Toggle(look.midAccNum, look.midAccGoods, view, goods); }
+void UIDisplayCharacter::ToggleTopAccessory(int view, int goods) {
+    Toggle(look.topAccNum, look.topAccGoods, view, goods);
+}
+
+void UIDisplayCharacter::ToggleMidAccessory(int view, int goods) {
+    Toggle(look.midAccNum, look.midAccGoods, view, goods);
+}
+
 void UIDisplayCharacter::ToggleBottomAccessory(int view, int goods) {
     Toggle(look.bottomAccNum, look.bottomAccGoods, view, goods);
 }

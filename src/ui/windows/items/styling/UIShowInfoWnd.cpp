@@ -246,16 +246,19 @@ void UIShowInfoWnd::DrawLine(int line, int category, int64_t& total) {
     if (box) DrawBitmap(box->x, box->y, Picture(boxFrameBitmap), true);
     uint32_t colour = kGrey;
     const StylingPayment pay = GetPayment(category);
+    // The running total is kept in 64 bits; past the florin's range it cannot be paid anyway.
     const int64_t wanted = total + pay.price;
-    const bool payable = pay.price != 0
-                             ? CheckPayable(line, wanted > INT32_MAX ? INT32_MAX : static_cast<int32_t>(wanted), pay.item, 0)
-                             : CheckPayable(line, 0, pay.item, 0);
+    const int32_t asked = wanted > INT32_MAX ? INT32_MAX : static_cast<int32_t>(wanted);
+    const bool payable = pay.price != 0 ? CheckPayable(line, asked, pay.item, 0) : CheckPayable(line, 0, pay.item, 0);
     MarkLine(payable, line, colour, pay.price, total);
     const int ty = textTop + line * LineHeight();
     if (pay.price != 0) {
         DrawPaymentIcon(category, pay.price, pay.item, payable, line);
         char text[32];
         std::snprintf(text, sizeof text, "%d\tFlorin", pay.price);
+        // The fonts have no tab glyph: the tab shows as a blank.
+        for (char& c : text)
+            if (c == '\t') c = ' ';
         if (!payable) FillBox(textX - 2, ty + 5, GetTextWidth(text, 0, 0, fontHeight, false, false) + 2, 1, colour);
         TextOut(textX, ty, text, 0, 0, fontHeight, colour, false, false);
     } else if (pay.item != 0) {

@@ -80,7 +80,8 @@ void UIStylingShopWnd::OnCreate(int, int) {
     moneyLine->SetTextColor(132, 90, 90);
     char amount[32];
     FormatThousands(GetGameState().m_identity.money, amount);
-    moneyLine->SetText(MsgStr(kMoneyMsg) + " " + amount + "\tz", 0);
+    // The tab before the unit shows as a blank: the fonts have no tab glyph.
+    moneyLine->SetText(MsgStr(kMoneyMsg) + " " + amount + " z", 0);
     AddChild(moneyLine);
 }
 
