@@ -3,7 +3,8 @@
 #include "SampleMap.h"
 
 namespace tal::tools {
-namespace {
+// Named, not anonymous: the sample tools build in unity units.
+namespace equipment_window_assets {
 
 // "data/texture/유저인터페이스/"
 const std::string kEquipUi =
@@ -64,9 +65,10 @@ std::vector<uint8_t> SwapButton(uint32_t fill) {
     });
 }
 
-}  // namespace
+}  // namespace equipment_window_assets
 
 void AddSampleEquipmentWindowAssets(std::map<std::string, std::vector<uint8_t>>& files) {
+    using namespace equipment_window_assets;
     const std::string preview = kEquipUi + "equip_preview/";
     files.emplace(preview + "bg_mounting2.bmp", PreviewBackdrop());
     const char* looks[] = {"out", "over", "press"};

@@ -8,7 +8,8 @@
 #include <cstring>
 
 namespace tal::tools {
-namespace {
+// Named, not anonymous: the sample tools build in unity units.
+namespace styling_assets {
 
 // "data/texture/유저인터페이스/styleshop/"
 const std::string kStyleUi =
@@ -99,7 +100,7 @@ std::vector<uint8_t> Swatch(int k, int state) {
     });
 }
 
-}  // namespace
+}  // namespace styling_assets
 
 const char kSampleStylingFunctions[] = R"(
 local function goodsOf(name)
@@ -150,6 +151,7 @@ end
 )";
 
 std::string BuildSampleStylingTables(int goodsPerTable) {
+    using namespace styling_assets;
     std::string s = "StylingShopGoods = {\n";
     int tableIndex = 0;
     for (const SampleStylingTable& row : kSampleStylingTables) {
@@ -175,6 +177,7 @@ std::string BuildSampleStylingTables(int goodsPerTable) {
 }
 
 void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files) {
+    using namespace styling_assets;
     const std::string lua = "data/LuaFiles514/Lua Files/StylingShop/";
     files[lua + "StylingShopInfo_F.lub"] =
         std::vector<uint8_t>(kSampleStylingFunctions, kSampleStylingFunctions + std::strlen(kSampleStylingFunctions));
