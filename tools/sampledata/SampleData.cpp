@@ -25,6 +25,7 @@
 #include "SampleEquipAssets.h"
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
+#include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleVendingSetupAssets.h"
 #include "SampleWorldViewScripts.h"
@@ -163,6 +164,16 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-base ----
         // ---- h56-refine ----
         // ---- h56-cash ----
+        // The cash shop window: captions, tabs, balances, the cart, the goods cells and refusals.
+        {3288, "Cash Shop"}, {3289, "Cart"}, {3290, "New"}, {3291, "Popular"}, {3292, "Limited"},
+        {3293, "Rentals"}, {3294, "Gear"}, {3295, "Boosts"}, {3296, "Remedies"}, {3297, "Sundries"},
+        {3298, "Specials"}, {3656, "Sale"}, {3790, "Found"}, {3299, "Charge"}, {3300, "Buy"},
+        {3301, "https://example.org/talvenor/charge"}, {3302, "Search goods"}, {3303, "Free cash"},
+        {3304, "Use free cash"}, {3305, "Cash"}, {3306, "Restock"}, {1069, "No goods match."},
+        {1860, "Use no more free cash than the cart costs."}, {3664, "Those goods are sold out."},
+        {1779, "Add"}, {3661, "Sold out"}, {3659, "Stock %d"}, {3658, "Left"},
+        {3657, "From %d/%d %02d:%02d"}, {3663, "Until %d/%d %02d:%02d"}, {2524, "Only %d are left."},
+        {3312, "The cart holds at most %d goods."}, {3230, " s until you may ask again."},
         // ---- h56-equip ----
         // ---- h56-style ----
         // ---- h56-styletabs ----
@@ -368,6 +379,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-base ----
     // ---- h56-refine ----
     // ---- h56-cash ----
+    AddSampleCashShopWindowAssets(data);
     // ---- h56-equip ----
     // ---- h56-style ----
     // ---- h56-styletabs ----
