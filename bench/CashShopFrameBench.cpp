@@ -28,6 +28,7 @@
 #include "ui/windows/items/cashshop/CashShopRules.h"
 #include "ui/windows/items/cashshop/UICashShopWnd.h"
 #include "ui/windows/items/cashshop/UICashShopWnd_Banner.h"
+#include "ui/windows/items/cashshop/UICashShopWnd_Item.h"
 
 #include <initializer_list>
 #include <map>

@@ -57,15 +57,13 @@ std::vector<ItemInfo> SearchOrdinaryTabs(const CGameState& state, const std::str
     std::vector<ItemInfo> found;
     if (text.empty()) return found;
     std::unordered_set<int32_t> ids;
-    ItemInfo entry;
-    for (int tab = 0; tab <= kLastOrdinaryTab; ++tab) {
-        const int count = state.GetCashTabCount(tab);
-        for (int i = 0; i < count; ++i) {
-            state.GetCashTabItemAt(entry, tab, i);
+    // The lists are walked where they lie: reading them by position would be
+    // quadratic on these linked lists.
+    for (int tab = 0; tab <= kLastOrdinaryTab; ++tab)
+        for (const ItemInfo& entry : state.m_cashShopTabs[static_cast<size_t>(tab)]) {
             if (entry.extraText.find(text) == std::string::npos) continue;
             if (ids.insert(entry.GetItemId()).second) found.push_back(entry);
         }
-    }
     return found;
 }
 

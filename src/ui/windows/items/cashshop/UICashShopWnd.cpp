@@ -243,13 +243,9 @@ void UICashShopWnd::ShowTab(int tab) {
 
 void UICashShopWnd::Rebuild() {
     goods.clear();
-    CGameState& state = GetGameState();
-    const int count = state.GetCashTabCount(currentTab);
-    ItemInfo entry;
-    for (int i = 0; i < count; ++i) {
-        state.GetCashTabItemAt(entry, currentTab, i);
-        if (entry.index != 0) goods.push_back(entry);
-    }
+    if (currentTab >= 0 && currentTab < tal::cashshop::kTabCount)
+        for (const ItemInfo& entry : GetGameState().m_cashShopTabs[static_cast<size_t>(currentTab)])
+            if (entry.index != 0) goods.push_back(entry);
     perPage = currentTab == tal::cashshop::kLimitedTab ? kLimitedPerPage : kPerPage;
     currentPage = 0;
     pageCount = (static_cast<int>(goods.size()) + perPage - 1) / perPage;
