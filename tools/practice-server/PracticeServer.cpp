@@ -1,6 +1,7 @@
 #include "PracticeServer.h"
 #include "PracticeWebTokens.h"
 
+#include "PracticeCashShop.h"
 #include "PracticeCharacters.h"
 #include "PracticeEntryQueue.h"
 #include "PracticeEquip.h"
@@ -71,7 +72,6 @@ constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
 constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's trip (22 bytes)
-constexpr uint16_t kCashShopOpenRequest = 0x0B6D;   // the cash-shop icon's request (6 bytes)
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
@@ -175,6 +175,7 @@ struct PracticeServer::Client {
     // ---- h56-base ----
     // ---- h56-refine ----
     // ---- h56-cash ----
+    tal::practice::PracticeCashShop cashShop;  // the account's balances and the limited stock
     // ---- h56-equip ----
     tal::practice::PracticeSwapSets swapSets;  // the prepared set the exchange wears
     // ---- h56-style ----
@@ -984,6 +985,24 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h56-base ----
         // ---- h56-refine ----
         // ---- h56-cash ----
+        case tal::practice::kCashShopTabOpen: {
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& bytes : client.cashShop.Open(p, static_cast<size_t>(n))) Queue(client, bytes);
+            return;
+        }
+        case tal::practice::kCashShopSaleList:
+            if (client.ready) Queue(client, client.cashShop.SaleList());
+            return;
+        case tal::practice::kCashShopPurchase: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> answer = client.cashShop.Buy(p, static_cast<size_t>(n), client.items);
+            Queue(client, answer);
+            if (tal::practice::CashPurchasePaid(answer))
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return;
+        }
+        case tal::practice::kCashShopClose:
+            return;
         // ---- h56-equip ----
         case tal::practice::kSwapSetAdd:
         case tal::practice::kSwapSetRemove:
@@ -1382,7 +1401,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kPickupRequest:
         case kStopAttackRequest:
         case kPrivateAirshipRequest:  // no airship sails from the practice maps
-        case kCashShopOpenRequest:    // nor is a cash shop kept there
             return;
         default:
             return Drop(client, "sent a packet of another stage");

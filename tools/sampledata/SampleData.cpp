@@ -27,6 +27,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
+#include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleVendingSetupAssets.h"
 #include "SampleStylingAssets.h"
@@ -167,13 +168,23 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-base ----
         // ---- h56-refine ----
         // ---- h56-cash ----
+        // The cash shop window: captions, tabs, balances, the cart, the goods cells and refusals.
+        {3288, "Cash Shop"}, {3289, "Cart"}, {3290, "New"}, {3291, "Popular"}, {3292, "Limited"},
+        {3293, "Rentals"}, {3294, "Gear"}, {3295, "Boosts"}, {3296, "Remedies"}, {3297, "Sundries"},
+        {3298, "Specials"}, {3656, "Sale"}, {3790, "Found"}, {3299, "Charge"}, {3300, "Buy"},
+        {3301, "https://example.org/talvenor/charge"}, {3302, "Search goods"}, {3303, "Free cash"},
+        {3304, "Use free cash"}, {3305, "Cash"}, {3306, "Restock"}, {1069, "No goods match."},
+        {1860, "Use no more free cash than the cart costs."}, {3664, "Those goods are sold out."},
+        {1779, "Add"}, {3661, "Sold out"}, {3659, "Stock %d"}, {3658, "Left"},
+        {3657, "From %d/%d %02d:%02d"}, {3663, "Until %d/%d %02d:%02d"}, {2524, "Only %d are left."},
+        {3312, "The cart holds at most %d goods."}, {3230, " s until you may ask again."},
         // ---- h56-equip ----
         // The equipment preview, the swap panel and their refusals.
         {2922, "Try on"}, {2960, "Trying it on"}, {2975, "Reset"}, {2986, "Swap set"}, {3110, "Swap set"},
         {3111, "Swap"}, {218, "Close"}, {183, "%s: %d pcs."},
         {2999, "Wait until your last request is done."}, {3000, "You cannot change your gear right now."},
         {3001, "Not while trading."}, {3002, "Not while a stall is open."}, {3003, "Not while talking to someone."},
-        {3230, " s until the sets can be swapped again."}, {3009, "That item cannot go into the set."},
+        {3009, "That item cannot go into the set."},
         {3033, "The set could not take that item."}, {3143, " joins the swap set."}, {3144, " leaves the swap set."},
         // ---- h56-style ----
         // The styling shop: its title, tabs, purchase panel and answers.
@@ -394,6 +405,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-base ----
     // ---- h56-refine ----
     // ---- h56-cash ----
+    AddSampleCashShopWindowAssets(data);
     // ---- h56-equip ----
     AddSampleEquipmentWindowAssets(data);
     // ---- h56-style ----

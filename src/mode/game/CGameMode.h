@@ -803,6 +803,9 @@ public:
     // ---- h56-base ----
     // ---- h56-refine ----
     // ---- h56-cash ----
+    // The last limited-sale list request (CGameModeCashShopRequests.cpp).
+    uint32_t lastLimitedSaleRequest_ = 0;
+    bool limitedSaleRequested_ = false;
     // ---- h56-equip ----
     // ---- h56-style ----
     // ---- h56-styletabs ----

@@ -17,7 +17,6 @@ namespace {
 constexpr uint16_t kEquipRequest = 0x0998;
 constexpr uint16_t kTakeOffRequest = 0x00AB;
 constexpr uint16_t kShortcutSlotRequest = 0x0B21;
-constexpr uint16_t kCashShopTabRequest = 0x0B6D;
 
 constexpr int kExchangeWindowId = 31;
 constexpr int kBindConfirmWindowId = 138;
@@ -26,7 +25,6 @@ constexpr int kBarterWindowIds[] = {334, 335, 341, 342};
 constexpr int kMsgInTrade = 1699;
 constexpr int kMsgInBarter = 3688;
 constexpr int kMsgDamaged = 699;
-constexpr int kCashShopLastTab = 10;
 constexpr uint32_t kRed = 0xFF;
 
 bool InTrade() { return UIWindowMgr::GetInstance().GetWindow(kExchangeWindowId) != nullptr; }
@@ -101,10 +99,6 @@ int64_t CGameMode::SendItemRequest(int64_t message, int64_t a, int64_t b) {
             WriteShortcutSlot(w, GetGameState().GetShortcutSlot(bank, slot));
             break;
         }
-        case 323:
-            w.U16(kCashShopTabRequest);
-            w.I32(a >= 0 && a <= kCashShopLastTab ? static_cast<int32_t>(a) : 0);
-            break;
         default:
             // 41 (a shortcut key) and 291 (closing windows) ask nothing of the server.
             return 0;

@@ -236,7 +236,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
         case 145: case 185: case 186:
             return SendCompanionRequest(message, a);
         case 19: case 20: case 41: case 87: case 291:
-        case 313: case 323:
+        case 313:
             return SendItemRequest(message, a, b);
         case 86:
             ShowSkillOverActor(static_cast<int>(a), reinterpret_cast<CGameActor*>(static_cast<intptr_t>(b)), c);

@@ -253,7 +253,9 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case 318:
         CommonDelete(id, result);
-        SendTwoByteRequest(0x084A);
+        // The close notice only for a shop that was open: the opening packets
+        // try a close first.
+        if (result) SendTwoByteRequest(0x084A);
         break;
     case 321:
         GenericDelete(id, result);

@@ -67,7 +67,6 @@ const PacketTable& GameModePacketTable() {
         AddPanelStatusHandlers(t);
         AddEquipAnswerHandlers(t);
         AddItemWindowHandlers(t);
-        AddCashShopListHandlers(t);
         AddChatRoomHandlers(t);
         AddPartySettingHandlers(t);
         AddCompanionHandlers(t);

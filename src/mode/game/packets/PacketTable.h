@@ -100,7 +100,6 @@ void AddTradeHandlers(PacketTable& table);
 void AddPanelStatusHandlers(PacketTable& table);
 void AddEquipAnswerHandlers(PacketTable& table);
 void AddItemWindowHandlers(PacketTable& table);
-void AddCashShopListHandlers(PacketTable& table);
 void AddChatRoomHandlers(PacketTable& table);
 void AddPartySettingHandlers(PacketTable& table);
 void AddCompanionHandlers(PacketTable& table);

@@ -1,0 +1,68 @@
+#include "ui/windows/items/cashshop/CashShopParts.h"
+
+#include "ui/controls/ItemInfo.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
+
+namespace tal::cashshop {
+namespace {
+
+constexpr const char* kBoxTitle = "\xB8\xDE\xBD\xC3\xC1\xF6";  // "메시지"
+constexpr int kBoxWidth = 280, kBoxHeight = 120;
+constexpr int kBoxOk = 0, kBoxYesNo = 2, kAnswerYes = 172;
+
+template <class Button>
+Button* PlaceButton(Button* button, UIWindow& parent, int id, int bx, int by, const char* normal, const char* hover,
+                    const char* pressed) {
+    button->SetBitmapName(ShopPicture(normal), 0);
+    button->SetBitmapName(ShopPicture(hover), 1);
+    button->SetBitmapName(ShopPicture(pressed), 2);
+    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
+    button->windowId = id;
+    button->Move(bx, by);
+    parent.AddChild(button);
+    return button;
+}
+
+}  // namespace
+
+std::string ShopPicture(const std::string& name) { return TAL_UI_FOLDER "cashshop\\" + name; }
+
+std::string GoodsPicture(const ItemInfo& item) {
+    // Goods missing from the item table have no picture.
+    const char* resource = item.GetResourceName();
+    if (!resource || !*resource) return {};
+    return std::string(TAL_UI_FOLDER "collection\\") + resource + ".bmp";
+}
+
+UIBitmapButton* MakeButton(UIWindow& parent, int id, int bx, int by, const char* normal, const char* hover,
+                           const char* pressed) {
+    return PlaceButton(new UIBitmapButton, parent, id, bx, by, normal, hover, pressed);
+}
+
+UIBmpTextButton* MakeTextButton(UIWindow& parent, int id, int bx, int by, const char* normal, const char* pressed,
+                                const std::string& caption) {
+    UIBmpTextButton* button = PlaceButton(new UIBmpTextButton, parent, id, bx, by, normal, pressed, pressed);
+    button->SetCaption(caption);
+    return button;
+}
+
+void OkBox(const std::string& text) {
+    UIWindowMgr::GetInstance().MessageBox(text, kBoxOk, 0, 0, 0, kBoxTitle, kBoxWidth, kBoxHeight);
+}
+
+bool YesNoBox(const std::string& text) {
+    return UIWindowMgr::GetInstance().MessageBox(text, kBoxYesNo, 0, 0, 0, kBoxTitle, kBoxWidth, kBoxHeight) ==
+           kAnswerYes;
+}
+
+void ShowGoodsInfo(const ItemInfo& item) {
+    if (UIWindow* info = UIWindowMgr::GetInstance().MakeWindow(kItemInfoWindowId))
+        info->SendMsg(nullptr, kMsgItemInfo, reinterpret_cast<intptr_t>(&item));
+}
+
+}  // namespace tal::cashshop
