@@ -1,5 +1,5 @@
-// The roulette game, the reward boxes, the refining materials and the
-// chance confirmation that three packets share.
+// The roulette game, the reward boxes and the chance confirmation that
+// three packets share.
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -12,7 +12,6 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/UILeporeBoxWnd.h"
-#include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 
 #include <algorithm>
@@ -226,26 +225,6 @@ bool RouletteOnBoxResult(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0AA0: the refining window opens.
-bool RouletteOnRefiningOpen(CGameMode&, const uint8_t*, int, int) {
-    UIWindowMgr::GetInstance().MakeWindow(UIRefiningWnd::kWindowId);
-    return true;
-}
-
-// 0x0AA2: the materials the refining window offers.
-bool RouletteOnRefiningMaterials(CGameMode&, const uint8_t* packet, int length, int) {
-    constexpr int kHeader = 7;
-    ByteReader r = ReaderAt(packet, length, 4);
-    const int index = r.U16();
-    const int value = r.U8();
-    if (!r.Ok()) return false;
-    const int count = RecordCount(length, kHeader, UIRefiningWnd::kMaterialSize);
-    if (auto* refining =
-            dynamic_cast<UIRefiningWnd*>(UIWindowMgr::GetInstance().GetWindow(UIRefiningWnd::kWindowId)))
-        refining->SetMaterials(index, count, packet + kHeader, value);
-    return true;
-}
-
 // The failures 1-4 that 0x0B15 and 0x0B17 share.
 void RouletteChanceFailure(int result) {
     if (result >= 1 && result <= 4) RouletteChatLine(3561 + result, kRouletteChanceRed);
@@ -306,8 +285,6 @@ void AddRoulettePacketHandlers(PacketTable& table) {
     table.Add(0x0AB4, RouletteOnUpgradeBoxOpened);
     table.Add(0x0AB7, RouletteOnUpgradeBoxResult);
     table.Add(0x0A50, RouletteOnBoxResult);
-    table.Add(0x0AA0, RouletteOnRefiningOpen);
-    table.Add(0x0AA2, RouletteOnRefiningMaterials);
     table.Add(0x0B15, RouletteOnChanceConfirm);
     table.Add(0x0B17, RouletteOnChanceResult);
     table.Add(0x0B18, RouletteOnChanceValue);
