@@ -220,9 +220,10 @@ TEST_F(RefineChoiceWindowsTest, ExtraSlotsTakeOneStoneAndAnyNumberOfHammers) {
         EXPECT_EQ(process->SlotIds(), (std::array<int32_t, 3>{995, 1000, 0}));
         process->SendMsg(nullptr, 6, 170);
     });
-    EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].msg, 130);
-    EXPECT_EQ(asked[0].a, 0) << "Cancel refuses";
+    ASSERT_FALSE(asked.empty());
+    for (size_t i = 0; i + 1 < asked.size(); ++i) EXPECT_EQ(asked[i].msg, 18) << "each drop ends its drag";
+    EXPECT_EQ(asked.back().msg, 130);
+    EXPECT_EQ(asked.back().a, 0) << "Cancel refuses";
     EXPECT_EQ(Amount(10), 2) << "the slots went back to the bag";
     EXPECT_EQ(Amount(12), 5);
     Gone(UIMakeTargetProcessWnd::kWindowId);

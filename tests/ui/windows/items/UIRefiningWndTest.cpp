@@ -4,6 +4,8 @@
 // "return"; and the checks that keep a request from going out.
 #include "BarterWindowTestSupport.h"
 #include "network/CConnection.h"
+#include "network/CPacketIdSequence.h"
+#include "support/TestServer.h"
 #include "platform/Clock.h"
 #include "ui/windows/items/refine/UIRefining_BtnAgain.h"
 #include "ui/windows/items/refine/UIRefining_BtnRefining.h"
@@ -33,14 +35,20 @@ protected:
         state.AddInventoryItem(Held(1201, kBlade, 1, 4, 4), false);
         state.AddInventoryItem(Held(984, kStone, 3), false);
         state.AddInventoryItem(Held(UIRefiningWnd::kExtraItemId, kExtra, 2), false);
+        // Sends wait in the held queue of a connection that has a socket.
+        ASSERT_TRUE(server.Start());
+        CPacketIdSequence::DestroyInstance();
         CTalConnection& connection = CTalConnection::GetInstance();
-        connection.ClearBuffers();
+        ASSERT_TRUE(connection.Connect({"127.0.0.1", server.Port(), ""}));
         connection.SetHoldSend(true);
     }
     void TearDown() override {
-        CTalConnection::GetInstance().ClearHeldSend();
-        CTalConnection::GetInstance().SetHoldSend(false);
-        CTalConnection::GetInstance().ClearBuffers();
+        CTalConnection& connection = CTalConnection::GetInstance();
+        connection.ClearHeldSend();
+        connection.SetHoldSend(false);
+        connection.Disconnect();
+        connection.ClearBuffers();
+        server.Stop();
         tal::platform::SetClockSource(nullptr);
         BarterWindowFixture::TearDown();
     }
@@ -53,6 +61,7 @@ protected:
         connection.ClearHeldSend();
         return bytes;
     }
+    tal::test::TestServer server;
     UIRefiningWnd* Open() { return dynamic_cast<UIRefiningWnd*>(mgr().MakeWindow(UIRefiningWnd::kWindowId)); }
     // The blade placed with two materials (one held, one not) and the extra
     // material offered in extra pieces.
