@@ -10,6 +10,7 @@
 namespace refine_packets_test {
 
 using tal::test::Bytes;
+using tal::test::ChatNotes;
 using tal::test::PacketBuilder;
 
 class RefineWindowPacketsTest : public tal::test::ItemPacketTest {
