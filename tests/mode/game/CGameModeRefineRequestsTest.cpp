@@ -49,7 +49,7 @@ TEST_F(CGameModeRefineRequestsTest, EveryRequestHasItsTableLengthAndItsFields) {
     for (const Case& c : cases) {
         const Bytes sent = Send(c.message, c.a, c.b);
         EXPECT_EQ(sent, c.want) << c.message << " " << c.a;
-        EXPECT_EQ(static_cast<int>(sent.size()), PacketLengthTable().Find(static_cast<uint16_t>(sent[0] | sent[1] << 8)).first);
+        EXPECT_EQ(static_cast<int>(sent.size()), PacketLengthTable().Find(static_cast<uint16_t>(sent[0] | sent[1] << 8)).second);
     }
 }
 

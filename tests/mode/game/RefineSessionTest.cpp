@@ -9,6 +9,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeServices.h"
+#include "network/CConnection.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/items/refine/UIRefiningWnd.h"
@@ -40,8 +41,15 @@ TEST_F(GameModeSession, OneRefineTakesAndTheNextFailsAtTheRefiner) {
     tal::InstallShellHosts();
     RegisterItemFamilyWindows();
     UIWindowMgr::ResetInstance();
-    std::unique_ptr<CGameMode> game = EnterMap();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    // The refine window sends on the program's connection: the game mode uses it too.
+    {
+        CLoginMode login(f.connection);
+        LoginAndChoose(login);
+    }
+    CTalConnection& connection = CTalConnection::GetInstance();
+    auto game = std::make_unique<CGameMode>(connection);
+    game->Init(tal::GetLoginSession().mapName.c_str());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
     GetModeMgr().SetCurMode(game.get(), 1);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     ASSERT_TRUE(RunUntil(*game, [&] { return Held(kBlade).index == kBlade && Tonics() == 12; }));
@@ -85,6 +93,7 @@ TEST_F(GameModeSession, OneRefineTakesAndTheNextFailsAtTheRefiner) {
     EXPECT_EQ(windows.GetWindow(UIRefiningWnd::kWindowId), nullptr);
     GetModeMgr().SetCurMode(nullptr, 0);
     game.reset();
+    connection.Disconnect();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();
 }
