@@ -26,12 +26,9 @@
 
 namespace refine_draw_test {
 
-uint32_t g_clock = 5000;
-uint32_t Clock() { return g_clock; }
-
 class RefineDrawTest : public tal::test::UIHarnessTest {
 protected:
-    RefineDrawTest() : UIHarnessTest(640, 480) {}
+    RefineDrawTest() : UIHarnessTest(1024, 768) {}
     void SetUp() override {
         UIHarnessTest::SetUp();
         if (HasFatalFailure()) return;
@@ -55,6 +52,7 @@ protected:
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
         CGameState& state = GetGameState();
+        savedIdentity = state.m_identity;
         state.ClearInventoryAndEquip();
         state.m_identity.money = 50000;
         for (const auto& [index, id, count] : {std::tuple{5, 1201, 1}, std::tuple{6, 984, 4}}) {
@@ -67,11 +65,10 @@ protected:
             item.refine = index == 5 ? 7 : 0;
             state.AddInventoryItem(item, false);
         }
-        tal::platform::SetClockSource(&Clock);
     }
     void TearDown() override {
-        tal::platform::SetClockSource(nullptr);
         GetGameState().ClearInventoryAndEquip();
+        GetGameState().m_identity = savedIdentity;
         UIWindowMgr::ResetInstance();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
@@ -80,6 +77,7 @@ protected:
     }
 
     tal::test::TempDir dir{true};
+    IdentityState savedIdentity;
 };
 
 TEST_F(RefineDrawTest, TheResultStateMatchesItsGolden) {
@@ -92,8 +90,9 @@ TEST_F(RefineDrawTest, TheResultStateMatchesItsGolden) {
         window->SendMsg(nullptr, 6, UIRefiningWnd::kRefineControl);
         window->SetState(UIRefiningWnd::kProcess, UIRefiningWnd::kSuccess);
         window->SetMaterialList(5, {{984, 60, 12000}, {985, 100, 30000}}, 0);
+        // Each step as if its frame delay had passed, on the real clock.
         for (int i = 0; i < 16; ++i) {
-            g_clock += 101;
+            window->lastStep = tal::platform::TimeGetTime() - 101;
             window->OnProcess();
         }
         ASSERT_EQ(window->state, UIRefiningWnd::kSuccess);

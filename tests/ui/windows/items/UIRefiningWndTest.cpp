@@ -30,6 +30,8 @@ class UIRefiningWndTest : public barter_window_test::BarterWindowFixture {
 protected:
     void SetUp() override {
         BarterWindowFixture::SetUp();
+        // From the real time on, so that nothing stamped meanwhile lies ahead of it afterwards.
+        g_now = tal::platform::TimeGetTime();
         tal::platform::SetClockSource(&Now);
         CGameState& state = GetGameState();
         state.AddInventoryItem(Held(1201, kBlade, 1, 4, 4), false);
