@@ -55,8 +55,8 @@ TEST(PracticeRefineTest, RefusedRefinesChangeNothing) {
     }
     PracticeItems items;
     RefineBench bench;
-    const std::vector<uint8_t> cut(RefineAsk(kBlade, tal::practice::kRefineMaterial, 0).begin(),
-                                   RefineAsk(kBlade, tal::practice::kRefineMaterial, 0).begin() + 8);
+    std::vector<uint8_t> cut = RefineAsk(kBlade, tal::practice::kRefineMaterial, 0);
+    cut.resize(8);
     EXPECT_TRUE(tal::practice::AnswerRefineRequest(bench, items, cut.data(), cut.size()).empty()) << "cut short";
 }
 
