@@ -12,6 +12,11 @@
 #include "network/CConnection.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/controls/UIListBox.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIChooseWnd.h"
+#include "ui/windows/items/refine/UIMakeTargetListWnd.h"
+#include "ui/windows/items/refine/UIMakeTargetProcessWnd.h"
 #include "ui/windows/items/refine/UIRefiningWnd.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +99,56 @@ TEST_F(GameModeSession, OneRefineTakesAndTheNextFailsAtTheRefiner) {
     GetModeMgr().SetCurMode(nullptr, 0);
     game.reset();
     connection.Disconnect();
+    tal::UninstallShellHosts();
+    tal::UninstallGameModeServices();
+}
+
+int Blades() {
+    int n = 0;
+    const CGameState& state = GetGameState();
+    for (int i = 0; i < state.GetInventoryCount(); ++i) {
+        ItemInfo item;
+        state.GetInventoryItemAt(item, i);
+        if (item.GetItemId() == 1201) ++n;
+    }
+    return n;
+}
+
+TEST_F(GameModeSession, TheSmithsMenuLeadsToAMadeBlade) {
+    tal::InstallGameModeServices();
+    tal::InstallShellHosts();
+    RegisterCommonWindows();  // the NPC's menu
+    RegisterItemFamilyWindows();
+    UIWindowMgr::ResetInstance();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    GetModeMgr().SetCurMode(game.get(), 1);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    ASSERT_TRUE(RunUntil(*game, [&] { return Tonics() == 12; }));
+    const int blades = Blades();
+
+    game->TalkToNpc(tal::practice::kSmithGid);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UIChooseWnd::kWindowId) != nullptr; }));
+    auto* menu = dynamic_cast<UIChooseWnd*>(windows.GetWindow(UIChooseWnd::kWindowId));
+    ASSERT_TRUE(menu && menu->list);
+    ASSERT_EQ(menu->list->GetRowCount(), 4);
+    menu->list->selectedRow = 2;  // "Make something"
+    menu->SendMsg(nullptr, 6, 169);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UIMakeTargetListWnd::kWindowId) != nullptr; }));
+    auto* list = dynamic_cast<UIMakeTargetListWnd*>(windows.GetWindow(UIMakeTargetListWnd::kWindowId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RowCount(), 1);
+    list->list->selectedRow = 0;
+    list->SendMsg(nullptr, 6, 169);
+    auto* process = dynamic_cast<UIMakeTargetProcessWnd*>(windows.GetWindow(UIMakeTargetProcessWnd::kWindowId));
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(process->targetId, 1201);
+    process->SendMsg(nullptr, 6, 169);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Blades() == blades + 1; }));
+    EXPECT_EQ(Tonics(), 12 - tal::practice::kMakeTonics);
+
+    GetModeMgr().SetCurMode(nullptr, 0);
+    game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();
 }
