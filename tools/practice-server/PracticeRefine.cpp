@@ -7,7 +7,8 @@
 #include <algorithm>
 
 namespace tal::practice {
-namespace {
+// Named, not anonymous: in a unity build the other practice files' helpers share the unit.
+namespace refine_practice {
 
 constexpr uint16_t kTalk = 0x0090;
 constexpr uint16_t kMenuAnswer = 0x00B8;
@@ -27,18 +28,18 @@ constexpr int kChoiceRecord = 23;
 // What the smith can make: a blade like the one in the bag.
 constexpr uint32_t kMakeTargets[] = {1201};
 
-bool IsGear(const tal::net::ListItem& item) { return item.type != PracticeItems::kUsableType; }
+bool BenchIsGear(const tal::net::ListItem& item) { return item.type != PracticeItems::kUsableType; }
 
-int32_t Held(PracticeItems& items, uint32_t itemId) {
+int32_t BenchHeld(PracticeItems& items, uint32_t itemId) {
     int32_t n = 0;
     for (const tal::net::ListItem& item : items.Items())
-        if (item.itemId == itemId) n += IsGear(item) ? 1 : item.count;
+        if (item.itemId == itemId) n += BenchIsGear(item) ? 1 : item.count;
     return n;
 }
 
 // Takes count of a usable item, from whichever stacks hold it.
-bool TakeUsable(PracticeItems& items, uint32_t itemId, int32_t count) {
-    if (Held(items, itemId) < count) return false;
+bool BenchTakeUsable(PracticeItems& items, uint32_t itemId, int32_t count) {
+    if (BenchHeld(items, itemId) < count) return false;
     while (count > 0) {
         const auto& list = items.Items();
         auto it = std::find_if(list.begin(), list.end(), [&](const tal::net::ListItem& i) { return i.itemId == itemId; });
@@ -51,12 +52,12 @@ bool TakeUsable(PracticeItems& items, uint32_t itemId, int32_t count) {
     return true;
 }
 
-void Changed(PracticeItems& items, PacketList& out) {
+void BenchChanged(PracticeItems& items, PacketList& out) {
     for (const std::vector<uint8_t>& list : items.InventoryLists()) out.push_back(list);
     out.push_back(PracticeTrade::MoneyPacket(items.money));
 }
 
-std::vector<uint8_t> Materials(int16_t index, const tal::net::ListItem* item) {
+std::vector<uint8_t> BenchMaterials(int16_t index, const tal::net::ListItem* item) {
     ByteWriter w;
     w.U16(kRefineMaterials);
     w.U16(0);
@@ -74,7 +75,7 @@ std::vector<uint8_t> Materials(int16_t index, const tal::net::ListItem* item) {
 }
 
 // The variable lists of 23-byte records (repair, weapon refine).
-std::vector<uint8_t> ChoiceList(uint16_t id, const std::vector<const tal::net::ListItem*>& offered) {
+std::vector<uint8_t> BenchChoiceList(uint16_t id, const std::vector<const tal::net::ListItem*>& offered) {
     ByteWriter w;
     w.U16(id);
     w.U16(static_cast<uint16_t>(4 + kChoiceRecord * offered.size()));
@@ -86,7 +87,7 @@ std::vector<uint8_t> ChoiceList(uint16_t id, const std::vector<const tal::net::L
     return w.Bytes();
 }
 
-std::vector<uint8_t> MakeList() {
+std::vector<uint8_t> BenchMakeList() {
     ByteWriter w;
     w.U16(kMakeList);
     w.U16(static_cast<uint16_t>(4 + 16 * std::size(kMakeTargets)));
@@ -97,43 +98,45 @@ std::vector<uint8_t> MakeList() {
     return w.Bytes();
 }
 
-std::vector<uint8_t> Fixed(uint16_t id, std::initializer_list<int32_t> words, bool wide = false) {
+std::vector<uint8_t> BenchFixed(uint16_t id, std::initializer_list<int32_t> words, bool wide = false) {
     ByteWriter w;
     w.U16(id);
     for (int32_t v : words) wide ? w.I32(v) : w.I16(static_cast<int16_t>(v));
     return w.Bytes();
 }
 
-void Refine(RefineBench& bench, PracticeItems& items, ByteReader& r, PacketList& out) {
+void BenchRefine(RefineBench& bench, PracticeItems& items, ByteReader& r, PacketList& out) {
     const int16_t index = r.I16();
     const uint32_t material = r.U32();
     const uint8_t extra = r.U8();
     if (!r.Ok()) return;
     tal::net::ListItem* item = items.Find(static_cast<uint16_t>(index));
-    if (!item || !IsGear(*item) || item->refine >= kMaxRefine || material != kRefineMaterial || extra != 0) return;
-    if (items.money < kRefineCost || !TakeUsable(items, material, 1)) return;
+    if (!item || !BenchIsGear(*item) || item->refine >= kMaxRefine || material != kRefineMaterial || extra != 0) return;
+    if (items.money < kRefineCost || !BenchTakeUsable(items, material, 1)) return;
     items.money -= kRefineCost;
     // By turns: the first of a session takes, the next fails and keeps the item.
     const bool success = bench.refines++ % 2 == 0;
     item = items.Find(static_cast<uint16_t>(index));
     if (success) ++item->refine;
     const int16_t level = item->refine;
-    Changed(items, out);
-    out.push_back(Fixed(kRefineResult, {success ? 0 : 2, index, level}));
-    out.push_back(Materials(index, item));
+    BenchChanged(items, out);
+    out.push_back(BenchFixed(kRefineResult, {success ? 0 : 2, index, level}));
+    out.push_back(BenchMaterials(index, item));
 }
 
-bool AnswerSmithChoice(PracticeItems& items, uint8_t choice, PacketList& out) {
+bool BenchSmithChoice(PracticeItems& items, uint8_t choice, PacketList& out) {
     std::vector<const tal::net::ListItem*> offered;
     for (const tal::net::ListItem& item : items.Items())
-        if (IsGear(item) && (choice == 1 || item.type == PracticeItems::kWeaponType)) offered.push_back(&item);
-    if (choice == 1) out.push_back(ChoiceList(kRepairList, offered));
-    if (choice == 2) out.push_back(ChoiceList(kWeaponRefineList, offered));
-    if (choice == 3) out.push_back(MakeList());
+        if (BenchIsGear(item) && (choice == 1 || item.type == PracticeItems::kWeaponType)) offered.push_back(&item);
+    if (choice == 1) out.push_back(BenchChoiceList(kRepairList, offered));
+    if (choice == 2) out.push_back(BenchChoiceList(kWeaponRefineList, offered));
+    if (choice == 3) out.push_back(BenchMakeList());
     return choice >= 1 && choice <= 3;
 }
 
-}  // namespace
+}  // namespace refine_practice
+
+using namespace refine_practice;
 
 std::vector<tal::net::ActorInfo> RefineNpcs() {
     std::vector<tal::net::ActorInfo> npcs(2);
@@ -157,7 +160,7 @@ bool AnswerRefineTalk(RefineBench& bench, PracticeItems& items, const uint8_t* p
     const uint32_t gid = r.U32();
     if (!r.Ok()) return false;
     if (id == kTalk && gid == kRefinerGid) {
-        out.push_back(Fixed(kRefineOpen, {}));
+        out.push_back(BenchFixed(kRefineOpen, {}));
         return true;
     }
     if (id == kTalk && gid == kSmithGid) {
@@ -179,7 +182,7 @@ bool AnswerRefineTalk(RefineBench& bench, PracticeItems& items, const uint8_t* p
     close.U16(kClose);
     close.U32(kSmithGid);
     out.push_back(close.Bytes());
-    AnswerSmithChoice(items, choice, out);
+    BenchSmithChoice(items, choice, out);
     return true;
 }
 
@@ -193,20 +196,20 @@ PacketList AnswerRefineRequest(RefineBench& bench, PracticeItems& items, const u
             if (!r.Ok()) break;
             const tal::net::ListItem* item = items.Find(static_cast<uint16_t>(index));
             // Only gear is refined: anything else gets the "none" answer.
-            out.push_back(item && IsGear(*item) ? Materials(index, item) : Materials(-1, nullptr));
+            out.push_back(item && BenchIsGear(*item) ? BenchMaterials(index, item) : BenchMaterials(-1, nullptr));
             break;
         }
-        case kRefineAsk: Refine(bench, items, r, out); break;
+        case kRefineAsk: BenchRefine(bench, items, r, out); break;
         case kRepairAsk: {
             const int16_t index = r.I16();
             if (!r.Ok() || length != 2 + kChoiceRecord) break;
             if (index == -1) break;  // refused by the player
             tal::net::ListItem* item = items.Find(static_cast<uint16_t>(index));
-            const bool done = item && IsGear(*item) && items.money >= kRepairCost;
+            const bool done = item && BenchIsGear(*item) && items.money >= kRepairCost;
             if (done) {
                 items.money -= kRepairCost;
                 item->flags &= static_cast<uint8_t>(~2u);
-                Changed(items, out);
+                BenchChanged(items, out);
             }
             ByteWriter w;
             w.U16(kRepairResult);
@@ -221,22 +224,22 @@ PacketList AnswerRefineRequest(RefineBench& bench, PracticeItems& items, const u
             tal::net::ListItem* item = items.Find(static_cast<uint16_t>(index));
             if (!item || item->type != PracticeItems::kWeaponType || item->refine >= kMaxRefine) break;
             ++item->refine;
-            Changed(items, out);
-            out.push_back(Fixed(kWeaponRefineResult, {0, static_cast<int32_t>(item->itemId)}, true));
+            BenchChanged(items, out);
+            out.push_back(BenchFixed(kWeaponRefineResult, {0, static_cast<int32_t>(item->itemId)}, true));
             break;
         }
         case kMakeAsk: {
             const uint32_t target = r.U32();
             if (!r.Ok() || target == 0) break;
             if (std::find(std::begin(kMakeTargets), std::end(kMakeTargets), target) == std::end(kMakeTargets)) break;
-            if (items.money < kMakeCost || !TakeUsable(items, kRefineMaterial, kMakeTonics)) break;
+            if (items.money < kMakeCost || !BenchTakeUsable(items, kRefineMaterial, kMakeTonics)) break;
             items.money -= kMakeCost;
             tal::net::ListItem made;
             made.itemId = target;
             made.type = PracticeItems::kWeaponType;
             made.locations = 0x0002;
             items.Put(made);
-            Changed(items, out);
+            BenchChanged(items, out);
             ByteWriter w;
             w.U16(kMakeResult);
             w.U16(0);
