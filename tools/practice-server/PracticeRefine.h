@@ -20,8 +20,8 @@ inline constexpr uint16_t kRefineClose = 0x0AA4;
 inline constexpr uint16_t kRepairAsk = 0x01FD;
 inline constexpr uint16_t kWeaponRefineAsk = 0x0222;
 inline constexpr uint16_t kMakeAsk = 0x018E;
-inline constexpr uint32_t kRefinerGid = 30031;
-inline constexpr uint32_t kSmithGid = 30032;
+inline constexpr uint32_t kRefinerGid = 30071;
+inline constexpr uint32_t kSmithGid = 30072;
 // What the refiner asks: one tonic and this much florin a try.
 inline constexpr uint32_t kRefineMaterial = 11701;
 inline constexpr int32_t kRefineCost = 400;
