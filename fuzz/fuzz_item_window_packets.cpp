@@ -30,8 +30,9 @@ constexpr uint16_t kItemWindowIds[] = {
     0x081B, 0x0B0E, 0x0B56, 0x096D, 0x096F, 0x0AA0, 0x0AA2, 0x0188, 0x01FC, 0x01FE, 0x0221, 0x0223, 0x018D,
     0x018F, 0x0AA9, 0x0AAB, 0x0845, 0x0A2B, 0x0B6E, 0x08D3, 0x0849, 0x08CA, 0x0B4D, 0x0A4E, 0x0A50, 0x0AB4,
     0x0AB7, 0x0121};
-// The deal carts, the shop set-up and the player shops' windows.
-constexpr int kReplayWindows[] = {23, 24, 161, 255, 41, 174, 42, 45, 176, 177, 179};
+// The deal carts, the shop set-up, the player shops' windows, the repair,
+// weapon-refine and make windows.
+constexpr int kReplayWindows[] = {23, 24, 161, 255, 41, 174, 42, 45, 176, 177, 179, 107, 111, 79, 80};
 constexpr uint8_t kReplayPick = 0xC0;
 uint64_t g_itemWindowRuns = 0;
 

@@ -214,6 +214,33 @@ TEST_F(ItemTablesTest, BooksAndMetalProcessLists) {
     EXPECT_TRUE(GetMetalProcessItems(99).empty());
 }
 
+// The crafting table is a data file beside the client: damaged forms keep
+// every line inside its buffer and under the id before it, never another's.
+TEST_F(ItemTablesTest, HostileMetalProcessListsStayInTheirGroups) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t id;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"empty", "", 1201, ""},
+        {"id only", "1201\r\n", 1201, ""},
+        {"no line end", "1201\r\nIron", 1201, ""},
+        {"id past 32 bits", "99999999999999999999\r\nIron\r\n", 2147483647, "Iron"},
+        {"signed id is a line", "1201\r\n-5\r\n+7\r\n", 1201, "-5/+7"},
+        {"next id ends the group", "1201\r\nIron\r\n1202\r\nSteel\r\n", 1201, "Iron"},
+        {"blank lines skipped", "1201\r\n\r\n\r\nIron\r\n", 1201, "Iron"},
+        {"bytes after a zero", std::string("1201\r\nIr\0on\r\n", 13), 1201, "Ir"},
+        {"a long line whole", "1201\r\n" + std::string(5000, 'x') + "\r\n", 1201, std::string(5000, 'x')},
+    };
+    for (const Case& c : cases) {
+        Load({{"MetalProcessItemList.txt", c.text}});
+        EXPECT_EQ(Source(GetMetalProcessItems(c.id)), c.lines) << c.name;
+        EXPECT_TRUE(GetMetalProcessItems(31337).empty()) << c.name;
+    }
+}
+
 TEST_F(ItemTablesTest, MoveRestrictions) {
     Load({{"ItemMoveInfoV5.txt", "// id flags\r\n501\t1\t0\t1\t0\t0\t0\t1\t5\t\r\n502 0 0 0 0 0 0 0 1 \r\n"}});
     const ItemMoveInfo& potion = GetItemMoveInfo(501);

@@ -22,6 +22,7 @@
 #include "PracticeNpc.h"
 #include "PracticeQuests.h"
 #include "PracticeBarter.h"
+#include "PracticeRefine.h"
 #include "PracticeShortcuts.h"
 #include "PracticeStatus.h"
 #include "PracticeStorage.h"
@@ -174,6 +175,7 @@ struct PracticeServer::Client {
     // ---- h55-barter ----
     // ---- h56-base ----
     // ---- h56-refine ----
+    tal::practice::RefineBench refineBench;  // the refiner's turns, the smith's open menu
     // ---- h56-cash ----
     tal::practice::PracticeCashShop cashShop;  // the account's balances and the limited stock
     // ---- h56-equip ----
@@ -820,6 +822,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, tal::practice::BuildMercenarySkillList());
             // ---- h56-base ----
             // ---- h56-refine ----
+            for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));
             // ---- h56-cash ----
             // ---- h56-equip ----
             Queue(client, client.swapSets.List());
@@ -984,6 +987,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // ---- h56-base ----
         // ---- h56-refine ----
+        case tal::practice::kRefinePlace:
+        case tal::practice::kRefineAsk:
+        case tal::practice::kRefineClose:
+        case tal::practice::kRepairAsk:
+        case tal::practice::kWeaponRefineAsk:
+        case tal::practice::kMakeAsk:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& out :
+                 tal::practice::AnswerRefineRequest(client.refineBench, client.items, p, static_cast<size_t>(n)))
+                Queue(client, out);
+            return;
         // ---- h56-cash ----
         case tal::practice::kCashShopTabOpen: {
             if (!client.ready) return;
@@ -1371,6 +1385,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
                 return Queue(client, offer);
             if (tal::practice::IsStylistTalk(p, static_cast<size_t>(n))) return Queue(client, tal::practice::BuildStylingOpen());
+            if (tal::practice::PacketList refined;
+                tal::practice::AnswerRefineTalk(client.refineBench, client.items, p, static_cast<size_t>(n), refined)) {
+                for (const std::vector<uint8_t>& out : refined) Queue(client, out);
+                return;
+            }
             if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
                 for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
                     Queue(client, out);

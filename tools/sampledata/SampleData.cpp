@@ -29,6 +29,7 @@
 #include "SampleItemBoxAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
+#include "SampleRefineAssets.h"
 #include "SampleVendingSetupAssets.h"
 #include "SampleStylingAssets.h"
 #include "SampleStylingTabAssets.h"
@@ -167,6 +168,23 @@ std::vector<uint8_t> MessageTable() {
         {284, "Skill points : %d"}, {286, "Passive"}, {322, "Skill information"},
         // ---- h56-base ----
         // ---- h56-refine ----
+        // The refine window, the repair and weapon-refine lists and the make windows.
+        {218, "Close"}, {424, "There is nothing to choose."}, {425, "Make"}, {426, " needs:"},
+        {427, " may also take:"}, {428, " was not made"}, {429, " was made"}, {430, "Better luck next time."},
+        {431, "Well made."}, {498, "The refine took."}, {499, "The refine failed."},
+        {1537, "The refine failed; the item is unharmed."}, {812, "Repair"}, {813, "The item is mended."},
+        {814, "The item could not be mended."}, {910, "Temper a weapon"}, {911, "%s was tempered."},
+        {912, "%s could not be tempered."}, {913, "%s: the materials are missing."},
+        {914, "%s: nothing more can be done."}, {2966, "Refine"},
+        {2967, "The quenching salt goes with this refine."}, {2968, "You do not have enough florin."},
+        {2969, "You do not have enough quenching salt."}, {2970, "This item cannot be refined."},
+        {2971, "Refined!"}, {2972, "The refine failed"}, {2973, "Return"}, {2974, "Chance"},
+        {2988, "A failure may lower the item's level."}, {2989, "A failure may break the item."},
+        {2990, "A failure keeps the item as it is."}, {2991, "The mail window closes while you refine."},
+        {3241, "Again"}, {3242, "The materials have changed: choose again."},
+        {3243, "You have none of that material left."}, {3244, "You cannot pay for another try."},
+        {3245, "You have too little quenching salt for another try."}, {3246, "The item was lost."},
+        {3285, "%d%%"},
         // ---- h56-cash ----
         // The cash shop window: captions, tabs, balances, the cart, the goods cells and refusals.
         {3288, "Cash Shop"}, {3289, "Cart"}, {3290, "New"}, {3291, "Popular"}, {3292, "Limited"},
@@ -404,6 +422,7 @@ SampleDataSet BuildSampleData() {
     // ---- h55-barter ----
     // ---- h56-base ----
     // ---- h56-refine ----
+    AddSampleRefineAssets(data);
     // ---- h56-cash ----
     AddSampleCashShopWindowAssets(data);
     // ---- h56-equip ----

@@ -802,6 +802,14 @@ public:
     bool skillLevelUpPending_ = false;
     // ---- h56-base ----
     // ---- h56-refine ----
+    // Requests 130, 174 and 182 as the server reads them (CGameModeRefineRequests.cpp):
+    // the make (slotIds: three item ids, null for none), the repair (record: the
+    // 23 bytes the server listed, null for the refusal), the weapon refine.
+    static std::vector<uint8_t> BuildMakeRequest(int32_t itemId, const int32_t* slotIds);
+    static std::vector<uint8_t> BuildRepairRequest(const uint8_t* record);
+    static std::vector<uint8_t> BuildWeaponRefineRequest(int32_t itemIndex);
+    // Request 134: an extra item of the make-target window on the cursor.
+    void DragExtraItem(const char* idText);
     // ---- h56-cash ----
     // The last limited-sale list request (CGameModeCashShopRequests.cpp).
     uint32_t lastLimitedSaleRequest_ = 0;

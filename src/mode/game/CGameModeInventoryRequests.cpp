@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/refine/UIRefiningWnd.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kCountWindow = 15;
 constexpr int kAskCount = 13;
 constexpr int kCountToGround = 0;
 constexpr int kFromInventory = 1;
+constexpr int kFromRefineWindow = 28;
 // While one of these is open an inventory item is meant for it, not for the ground.
 constexpr int kItemTakingWindows[] = {295, 290, 296, 302, 334};
 
@@ -66,7 +68,10 @@ int64_t CGameMode::DropOnGround(int64_t index, int64_t count) {
 
 int64_t CGameMode::ReleaseDragOnWorld() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    // Only inventory items go to the ground; the refining window keeps its own item.
+    // The item taken out of the refine window, let go anywhere: the window gives it up.
+    if (dragRecord.sourceKind == kFromRefineWindow)
+        if (auto* refine = dynamic_cast<UIRefiningWnd*>(windows.GetWindow(UIRefiningWnd::kWindowId))) refine->Reset();
+    // Only inventory items go to the ground.
     if (dragRecord.sourceKind != kFromInventory) {
         SendMsg(kEndDrag, 0, 0, 0, 0);
         return 0;

@@ -1,6 +1,5 @@
 // The server's answers to the player's item operations: item use, card
-// insertion, identification, refining, repair, production, ammunition, and
-// the lists that open the item-choice windows.
+// insertion, identification, ammunition, and the identify and card lists.
 #include "actor/CPlayer.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -25,27 +24,13 @@ namespace {
 constexpr uint32_t kItemResultGood = 0xFFFF00;
 constexpr uint32_t kItemResultBad = 0x0000FF;
 constexpr uint32_t kAmmoNoticeColour = 0xFFFF64;
-constexpr uint32_t kUpgradeColours[] = {0xFFFF00, 0xCDCD00, 0xC8C8FF, 0xC8C8FF};
 constexpr uint32_t kAmmoNoticeBackMs = 2000;
-constexpr int kRefiningWindow = 295;
 constexpr int kIdentifyWindow = 73;
 constexpr int kCompositionWindow = 74;
-constexpr int kMakeTargetWindow = 79;
-constexpr int kRepairWindow = 107;
-constexpr int kWeaponRefineWindow = 111;
-constexpr int kChoiceListRecordSize = 23;
-constexpr int kProductionRecordSize = 16;
-// The caption of the empty-list box: "메시지" in the service's code page.
-constexpr const char kEmptyListCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
-constexpr int kEmptyListMessage = 424;
 
 void ItemChatLine(const std::string& text, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0); }
 
 CPlayer* ItemPlayer(CGameMode& mode) { return mode.world ? mode.world->GetPlayer() : nullptr; }
-
-void LaunchItemEffectOnPlayer(CGameMode& mode, int effectId) {
-    if (CPlayer* player = ItemPlayer(mode)) player->LaunchEffect(effectId);
-}
 
 // 0x01C8: an item was used, by the player or by another actor.
 bool OnItemUsed(CGameMode& mode, const uint8_t* packet, int length, int) {
@@ -132,80 +117,6 @@ bool OnItemIdentified(CGameMode&, const uint8_t* packet, int length, int) {
     item.identified = 1;
     // An index the inventory lacks gives an empty record, which the update ignores.
     if (item.index != 0) state.UpdateInventoryItem(item, true);
-    return true;
-}
-
-void SetItemRefine(int32_t index, int32_t refine) {
-    CGameState& state = GetGameState();
-    ItemInfo item;
-    state.GetInventoryItemByIndex(item, index);
-    if (item.index == 0) return;
-    item.refine = refine;
-    state.UpdateInventoryItem(item, true);
-}
-
-// 0x0188: a refine result; the refining window shows it when it is open.
-bool OnRefineResult(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader reader = ReaderAt(packet, length, 2);
-    const int result = reader.U16();
-    const int32_t index = reader.U16();
-    const int32_t refine = reader.U16();
-    if (!reader.Ok()) return false;
-    SetItemRefine(index, refine);
-    if (UIWindow* refining = UIWindowMgr::GetInstance().GetWindow(kRefiningWindow)) {
-        if (result <= 3) refining->SendMsg(nullptr, 2, result + 3);
-        return true;
-    }
-    struct Shown {
-        int effect, message;
-    };
-    constexpr Shown kShown[] = {{154, 498}, {155, 499}, {155, 1537}};
-    if (result > 2) return true;
-    LaunchItemEffectOnPlayer(mode, kShown[result].effect);
-    ItemChatLine(MsgStr(kShown[result].message), kItemResultGood);
-    SetItemRefine(index, refine);
-    return true;
-}
-
-// 0x01FE: a repair result.
-bool OnRepairResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader reader = ReaderAt(packet, length, 4);
-    const uint8_t result = reader.U8();
-    if (!reader.Ok()) return false;
-    if (result == 0) ItemChatLine(MsgStr(813), kItemResultGood);
-    if (result == 1) ItemChatLine(MsgStr(814), kItemResultBad);
-    return true;
-}
-
-// 0x018F: a production result: an effect on the player by the result.
-bool OnProductionResult(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader reader = ReaderAt(packet, length, 2);
-    const int result = reader.U16();
-    reader.U32();
-    if (!reader.Ok()) return false;
-    constexpr int kEffects[] = {154, 155, 305, 306, 1015, 1016, 1017, 1018};
-    if (result >= static_cast<int>(std::size(kEffects))) return true;
-    const int effect = kEffects[result];
-    CPlayer* player = ItemPlayer(mode);
-    if (!player) return true;
-    // The effect of these results starts again.
-    if (result >= 2 && player->HasEffect(effect)) player->SendMsg(nullptr, 109, effect);
-    player->LaunchEffect(effect);
-    return true;
-}
-
-// 0x0223: an item upgrade result, told with the item's name.
-bool OnItemUpgradeResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader reader = ReaderAt(packet, length, 2);
-    const uint32_t result = reader.U32();
-    const int32_t itemId = static_cast<int32_t>(reader.U32());
-    if (!reader.Ok()) return false;
-    if (result > 3) return true;
-    ItemInfo item;
-    item.SetItemId(itemId);
-    item.identified = 1;
-    ItemChatLine(tal::FormatMessageText(MsgStr(911 + static_cast<int>(result)), {item.GetDisplayName()}),
-                 kUpgradeColours[result]);
     return true;
 }
 
@@ -308,73 +219,6 @@ bool OnCardTargetList(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-void ShowEmptyChoiceList() {
-    // Modeless: a modal box would run frames, and their packets, inside this
-    // handler. A server repeating the list opens no more than the manager holds.
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.ModelessBoxCount() >= UIWindowMgr::kMaxModelessBoxes) return;
-    UIWindowMgr::MessageBoxArgs box;
-    box.text = MsgStr(kEmptyListMessage);
-    box.caption = kEmptyListCaption;
-    box.width = 280;
-    box.height = 120;
-    windows.OpenMessageBox(box);
-}
-
-UIWindow* ReopenItemWindow(int windowId) {
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    windows.DeleteWindow(windowId);
-    return windows.MakeWindow(windowId);
-}
-
-// 0x018D: the items the player can produce.
-bool OnProductionList(CGameMode&, const uint8_t* packet, int length, int) {
-    if (length < 4) return false;
-    const int count = RecordCount(length, 4, kProductionRecordSize);
-    if (count == 0) {
-        ShowEmptyChoiceList();
-        return true;
-    }
-    UIWindow* window = ReopenItemWindow(kMakeTargetWindow);
-    for (int i = 0; window && i < count; ++i) {
-        ByteReader reader = ReaderAt(packet, length, static_cast<size_t>(4 + i * kProductionRecordSize));
-        window->SendMsg(nullptr, 31, static_cast<int32_t>(reader.U32()));
-    }
-    return true;
-}
-
-// 0x0221: the weapons that can be refined.
-bool OnRefineList(CGameMode&, const uint8_t* packet, int length, int) {
-    if (length < 4) return false;
-    const int count = RecordCount(length, 4, kChoiceListRecordSize);
-    if (count == 0) {
-        ShowEmptyChoiceList();
-        return true;
-    }
-    UIWindow* window = UIWindowMgr::GetInstance().MakeWindow(kWeaponRefineWindow);
-    for (int i = 0; window && i < count; ++i) {
-        ByteReader reader = ReaderAt(packet, length, static_cast<size_t>(4 + i * kChoiceListRecordSize));
-        const int32_t index = reader.I16();
-        const int32_t itemId = static_cast<int32_t>(reader.U32());
-        window->SendMsg(nullptr, 31, itemId, index);
-    }
-    return true;
-}
-
-// 0x01FC: the items that can be repaired; the window reads each 23-byte record.
-bool OnRepairList(CGameMode&, const uint8_t* packet, int length, int) {
-    if (length < 4) return false;
-    const int count = RecordCount(length, 4, kChoiceListRecordSize);
-    if (count == 0) {
-        ShowEmptyChoiceList();
-        return true;
-    }
-    UIWindow* window = ReopenItemWindow(kRepairWindow);
-    for (int i = 0; window && i < count; ++i)
-        window->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(packet + 4 + i * kChoiceListRecordSize));
-    return true;
-}
-
 }  // namespace
 
 void AddItemResultHandlers(PacketTable& table) {
@@ -382,18 +226,11 @@ void AddItemResultHandlers(PacketTable& table) {
     table.Add(0x00A8, OnOwnItemUsed);
     table.Add(0x017D, OnCardInserted);
     table.Add(0x0179, OnItemIdentified);
-    table.Add(0x0188, OnRefineResult);
-    table.Add(0x01FE, OnRepairResult);
-    table.Add(0x018F, OnProductionResult);
-    table.Add(0x0223, OnItemUpgradeResult);
     table.Add(0x013C, OnAmmunitionEquipped);
     table.Add(0x013B, OnAmmunitionNotice);
     table.Add(0x0189, OnItemSkillNotice);
     table.Add(0x0177, OnIdentifyList);
     table.Add(0x017B, OnCardTargetList);
-    table.Add(0x018D, OnProductionList);
-    table.Add(0x0221, OnRefineList);
-    table.Add(0x01FC, OnRepairList);
 }
 
 }  // namespace tal::packets

@@ -1,5 +1,4 @@
-// The roulette game, the refining materials and the chance confirmation
-// that three packets share.
+// The roulette game and the chance confirmation that three packets share.
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
@@ -11,7 +10,6 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 
 #include <algorithm>
@@ -168,23 +166,6 @@ bool RouletteOnValue(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0AA0: the refining window opens.
-bool RouletteOnRefiningOpen(CGameMode&, const uint8_t*, int, int) {
-    UIWindowMgr::GetInstance().MakeWindow(UIRefiningWnd::kWindowId);
-    return true;
-}
-
-// 0x0AA2: the materials the refining window offers.
-bool RouletteOnRefiningMaterials(CGameMode&, const uint8_t* packet, int length, int) {
-    constexpr int kHeader = 7;
-    ByteReader r = ReaderAt(packet, length, 4);
-    const int index = r.U16();
-    const int value = r.U8();
-    if (!r.Ok()) return false;
-    const int count = RecordCount(length, kHeader, UIRefiningWnd::kMaterialSize);
-    if (auto* refining =
-            dynamic_cast<UIRefiningWnd*>(UIWindowMgr::GetInstance().GetWindow(UIRefiningWnd::kWindowId)))
-        refining->SetMaterials(index, count, packet + kHeader, value);
     return true;
 }
 
@@ -244,8 +225,6 @@ void AddRoulettePacketHandlers(PacketTable& table) {
     table.Add(0x0A20, RouletteOnSpin);
     table.Add(0x0A22, RouletteOnPrizeTaken);
     table.Add(0x0A33, RouletteOnValue);
-    table.Add(0x0AA0, RouletteOnRefiningOpen);
-    table.Add(0x0AA2, RouletteOnRefiningMaterials);
     table.Add(0x0B15, RouletteOnChanceConfirm);
     table.Add(0x0B17, RouletteOnChanceResult);
     table.Add(0x0B18, RouletteOnChanceValue);

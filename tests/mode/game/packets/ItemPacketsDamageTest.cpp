@@ -17,6 +17,7 @@ std::vector<uint16_t> ItemPacketIds() {
     tal::packets::AddItemNoticeHandlers(table);
     tal::packets::AddItemChangeHandlers(table);
     tal::packets::AddEquipSetHandlers(table);
+    tal::packets::AddRefineWindowHandlers(table);
     return table.Ids();
 }
 

@@ -166,16 +166,6 @@ TEST_F(ItemResultPacketsTest, ACardGoesIntoTheFirstFreeWordOfItsTarget) {
     EXPECT_EQ(LastChat(), "M491");
 }
 
-TEST_F(ItemResultPacketsTest, TheRefiningWindowTakesTheResultInsteadOfTheChat) {
-    Probe<295>();
-    UIWindowMgr::GetInstance().MakeWindow(295);
-    ChatNotes().clear();
-    Dispatch(Words(0x0188, {2, 2, 7}));
-    EXPECT_TRUE(ChatNotes().empty());
-    EXPECT_EQ(ProbeNotes()[295], (std::vector<WindowNote>{{2, 5, 0}}));
-    EXPECT_EQ(Inventory(2).refine, 7);
-}
-
 TEST_F(ItemResultPacketsTest, AmmunitionEquippedIsRegisteredWithItsNoticeTime) {
     Dispatch(Words(0x013C, {2}));
     EXPECT_EQ(GetGameState().m_identity.ammunitionIndex, 2);

@@ -3,7 +3,6 @@
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/items/UIRefiningWnd.h"
 #include "ui/windows/progress/CRoulletteMgr.h"
 #include "ui/windows/progress/ProgressWindows.h"
 
@@ -39,7 +38,6 @@ protected:
         UIWindowMgr::GetInstance().SetScreenSize(800, 600);  // offsets 80, 60
     }
     void TearDown() override {
-        UIWindowMgr::RegisterWindowClass(UIRefiningWnd::kWindowId, nullptr);
         Roulette() = CRoulletteMgr{};
         GetGameState().m_chanceValue = 0;
         ItemPacketTest::TearDown();
@@ -220,21 +218,6 @@ TEST_F(RoulettePacketsTest, TakingThePrizeResetsAndValuesRefresh) {
     EXPECT_EQ(ProbeNotes()[269].size(), 4u);
 }
 
-TEST_F(RoulettePacketsTest, RefiningMaterialsReachAnOpenWindow) {
-    auto* refining = dynamic_cast<UIRefiningWnd*>(Windows().MakeWindow(UIRefiningWnd::kWindowId));
-    ASSERT_NE(refining, nullptr);
-    PacketBuilder p(0x0AA2);
-    p.w.U16(14);
-    p.w.U8(2);
-    for (int i = 0; i < 2 * 9; ++i) p.w.U8(static_cast<uint8_t>(i));
-    p.w.U8(0xEE);  // a record cut short is not one
-    ASSERT_TRUE(Handle(p.Done()));
-    EXPECT_EQ(refining->itemIndex, 14);
-    EXPECT_EQ(refining->value, 2);
-    ASSERT_EQ(refining->materials.size(), 2u);
-    EXPECT_EQ(refining->materials[1][8], 17);
-}
-
 TEST_F(RoulettePacketsTest, TheChanceValueIsBoundedAndTheOutcomesPrinted) {
     Windows().MakeWindow(8);
     const std::pair<int16_t, int16_t> cases[] = {{40, 40}, {101, 40}, {100, 100}, {-3, 100}};
@@ -276,7 +259,6 @@ TEST_F(RoulettePacketsTest, AConfirmationWithoutAnAnswerTellsTheModeNo) {
 
 TEST_F(RoulettePacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {
     const std::pair<uint16_t, int> cases[] = {{0x0A1A, 25}, {0x0A1C, 8}, {0x0A20, 23}, {0x0A22, 7}, {0x0A33, 7},
-                                              {0x0AA2, 7},  {0x0B15, 7}, {0x0B17, 3},  {0x0B18, 4}};
     for (const auto& [id, minimum] : cases) tal::test::ExpectShortPacketsDropped(mode, id, minimum, 5);
 }
 

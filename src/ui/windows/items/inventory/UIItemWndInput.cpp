@@ -16,6 +16,7 @@
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/UIEquipWnd.h"
+#include "ui/windows/items/refine/UIRefiningWnd.h"
 
 #include <string>
 
@@ -250,7 +251,8 @@ void UIItemWnd::DragAndDrop(int x, int y, void* dragRecord) {
                 craft->SendMsg(this, kInputCraftExtraItem, reinterpret_cast<intptr_t>(drag->itemName.c_str()));
             break;
         case kInputFromRefine:
-            // The refining window keeps its item until it can take it back itself.
+            // Back in the bag: the refine window gives the item up.
+            if (auto* refine = dynamic_cast<UIRefiningWnd*>(mgr.GetWindow(kInputRefineWindow))) refine->Reset();
             break;
         default:
             break;
