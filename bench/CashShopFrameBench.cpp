@@ -1,6 +1,7 @@
 // The cash shop open on the real device (headless, SDL's offscreen driver) at
 // 1,024 x 768 with its banner turning every frame, so that the banner's canvas
-// is painted and uploaded each time; against a minimal GL loop that uploads
+// is painted and uploaded each time, and the styling shop open beside it with
+// 100 goods in every table; against a minimal GL loop that uploads
 // the same banner pixels and draws the same textured quads from one buffer
 // with one shader. Every drawing side waits for the frame to finish. A second
 // pair times the search over 1,000 and 8,000 goods: it grows with the goods,
@@ -15,7 +16,9 @@
 #include "BenchRatio.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleInterface.h"
+#include "SampleStylingAssets.h"
 #include "ScreenQuadLoop.h"
+#include "StylingShopFrame.h"
 #include "WindowFrame.h"
 #include "gamestate/CGameState.h"
 #include "platform/Clock.h"
@@ -30,8 +33,10 @@
 #include "ui/windows/items/cashshop/UICashShopWnd_Banner.h"
 #include "ui/windows/items/cashshop/UICashShopWnd_Item.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,7 @@ namespace {
 
 constexpr int kShopWidth = 1024;
 constexpr int kShopHeight = 768;
+constexpr int kStylingGoods = 100;
 
 uint32_t g_shopNow = 100000;
 // Each reading is a turn later: the banner changes every frame.
@@ -50,6 +56,7 @@ void ShopFolder() {
         std::map<std::string, std::vector<uint8_t>> files;
         tal::tools::AddSampleInterface(files);
         tal::tools::AddSampleCashShopWindowAssets(files);
+        tal::tools::AddSampleStylingAssets(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
@@ -99,13 +106,17 @@ struct ShopDesk {
         for (int i = 0; i < 20; ++i)
             state.AddCashTabItem(0, ShopGoods(11701 + i, "Dewberry Tonic " + std::to_string(i), 100 + i, 0));
         windows = OpenShopWindows({UICashShopWnd::kWindowId});
+        styling = std::make_unique<tal::bench::StylingShopDesk>(kStylingGoods, 560, 60, false);
+        if (styling->shop) windows.push_back(styling->shop);
     }
     ~ShopDesk() {
+        styling.reset();
         UIWindowMgr::ResetInstance();
         GetGameState().ClearAllCashTabs();
         tal::ui::UninstallControlKit();
     }
     std::vector<UIWindow*> windows;
+    std::unique_ptr<tal::bench::StylingShopDesk> styling;
 };
 
 void BM_CashShopFrame(benchmark::State& state) {
@@ -118,11 +129,18 @@ void BM_CashShopFrame(benchmark::State& state) {
     {
         ShopDesk desk;
         tal::bench::DrawWindowFrame(*drawing.renderer);
+        const uint64_t luaBefore = GetStylingCatalogue().LuaCalls();
+        int64_t frames = 0;
         for (auto _ : state) {
             UIWindowMgr::GetInstance().ProcessWindows();
             tal::bench::DrawWindowFrame(*drawing.renderer);
+            ++frames;
         }
         state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
+        const double luaPerFrame =
+            frames ? static_cast<double>(GetStylingCatalogue().LuaCalls() - luaBefore) / static_cast<double>(frames) : 0;
+        state.counters["lua_calls_per_frame"] = luaPerFrame;
+        std::printf("cash and styling shops: %.3f Lua calls per steady frame\n", luaPerFrame);
     }
     tal::platform::SetClockSource(nullptr);
 }

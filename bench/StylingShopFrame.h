@@ -29,18 +29,10 @@
 namespace tal::bench {
 
 struct StylingShopDesk {
-    explicit StylingShopDesk(int goodsPerTable, int x = 20, int y = 20) {
-        static tal::test::TempDir dir{true};
-        static bool written = [] {
-            std::map<std::string, std::vector<uint8_t>> files;
-            tal::tools::AddSampleInterface(files);
-            tal::tools::AddSampleStylingAssets(files);
-            for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-            CResMgr::GetInstance().UnloadAll();
-            tal::ui::PurgeUiBitmaps();
-            return true;
-        }();
-        (void)written;
+    // ownFolder false: the caller's working folder already holds the styling
+    // assets (a frame of several shops shares one folder).
+    explicit StylingShopDesk(int goodsPerTable, int x = 20, int y = 20, bool ownFolder = true) {
+        if (ownFolder) WriteFolder();
         lua.Init();
         for (const std::string& source : {std::string(tal::tools::kSampleStylingFunctions),
                                           tal::tools::BuildSampleStylingTables(goodsPerTable)}) {
@@ -64,6 +56,19 @@ struct StylingShopDesk {
                           UIDisplayCharacter::kColourChosen);
             hair->preview->SendMsg(nullptr, 6, UIDisplayCharacter::kNextHairStyle);
         }
+    }
+    static void WriteFolder() {
+        static tal::test::TempDir dir{true};
+        static bool written = [] {
+            std::map<std::string, std::vector<uint8_t>> files;
+            tal::tools::AddSampleInterface(files);
+            tal::tools::AddSampleStylingAssets(files);
+            for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+            CResMgr::GetInstance().UnloadAll();
+            tal::ui::PurgeUiBitmaps();
+            return true;
+        }();
+        (void)written;
     }
     ~StylingShopDesk() {
         UIWindowMgr::GetInstance().DeleteWindow(UIStylingShopWnd::kWindowId);

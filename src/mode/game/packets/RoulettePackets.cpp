@@ -166,9 +166,6 @@ bool RouletteOnValue(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-    return true;
-}
-
 // The failures 1-4 that 0x0B15 and 0x0B17 share.
 void RouletteChanceFailure(int result) {
     if (result >= 1 && result <= 4) RouletteChatLine(3561 + result, kRouletteChanceRed);
