@@ -29,7 +29,7 @@ std::vector<uint8_t> Box(int w, int h, uint32_t face, uint32_t edge) {
 
 // The backdrop: title strip, banner place, tab row, goods pane, the cart's
 // column with its balances, and the search and page row.
-std::vector<uint8_t> Backdrop(bool limited) {
+std::vector<uint8_t> ShopBackdrop(bool limited) {
     return EncodeBmp24(723, 540, [limited](int x, int y) -> uint32_t {
         if (y < 17) return 0x4A5A7C;
         if (x == 0 || x == 722 || y == 539) return 0x3C3430;
@@ -91,8 +91,8 @@ std::vector<uint8_t> Sign(bool plus, int step) {
 void AddSampleCashShopWindowAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files["data/LuaFiles514/Lua Files/DataInfo/tb_cashshop_banner.lua"] =
         std::vector<uint8_t>(kBannerScript, kBannerScript + std::char_traits<char>::length(kBannerScript));
-    files[kShopUi + "img_shop_bg.bmp"] = Backdrop(false);
-    files[kShopUi + "img_shop_bg2.bmp"] = Backdrop(true);
+    files[kShopUi + "img_shop_bg.bmp"] = ShopBackdrop(false);
+    files[kShopUi + "img_shop_bg2.bmp"] = ShopBackdrop(true);
     for (int tab : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
         const std::string stem = kShopUi + "img_shop_tap" + std::to_string(tab);
         files[stem + "_off.bmp"] = Tab(tab == 9 ? 0xD8B890 : 0xC8C8D8);

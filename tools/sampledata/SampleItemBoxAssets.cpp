@@ -22,7 +22,7 @@ std::vector<uint8_t> Plain(int w, int h, uint32_t face, uint32_t edge) {
 
 // The box's backdrop: a parchment body with the caption panel and the count
 // plate, the slot tray on the left and a frame where the list sits.
-std::vector<uint8_t> Backdrop(uint32_t tray) {
+std::vector<uint8_t> BoxBackdrop(uint32_t tray) {
     return EncodeBmp24(400, 250, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 399 || y == 249) return 0x6A4A32;
         if (x >= 238 && x <= 393 && y >= 14 && y <= 223) return 0xB89C7C;
@@ -73,7 +73,7 @@ void AddSampleItemBoxAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     files[items + "_duskmote_pebble.bmp"] = ItemIcon(0x6A5A8A, 1);
     files[items + "_glimmerroot_draught.bmp"] = ItemIcon(0xD0B040, 2);
 
-    files[kBoxUi + "bg_lepore.bmp"] = Backdrop(0xC8B090);
+    files[kBoxUi + "bg_lepore.bmp"] = BoxBackdrop(0xC8B090);
     files[kBoxUi + "bg_leporeUpgrade.bmp"] = EncodeBmp24(400, 250, [](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 399 || y == 249) return 0x4A3A5A;
         if (x >= 238 && x <= 393 && y >= 14 && y <= 223) return 0x9C8CB0;

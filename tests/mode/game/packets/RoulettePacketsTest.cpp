@@ -259,6 +259,7 @@ TEST_F(RoulettePacketsTest, AConfirmationWithoutAnAnswerTellsTheModeNo) {
 
 TEST_F(RoulettePacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {
     const std::pair<uint16_t, int> cases[] = {{0x0A1A, 25}, {0x0A1C, 8}, {0x0A20, 23}, {0x0A22, 7}, {0x0A33, 7},
+                                              {0x0B15, 7},  {0x0B17, 3}, {0x0B18, 4}};
     for (const auto& [id, minimum] : cases) tal::test::ExpectShortPacketsDropped(mode, id, minimum, 5);
 }
 
