@@ -8,6 +8,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "platform/Registry.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -37,9 +38,7 @@ protected:
         // The shop keeps its tab in the registry: a store of the test's own.
         ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         tal::platform::ReloadRegistry();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         UIWindowMgr::ResetInstance();
         UIWindowMgr::GetInstance().SetScreenSize(1024, 768);

@@ -9,6 +9,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -45,12 +46,7 @@ protected:
             {3293, "Rentals"},   {3294, "Gear"},   {3295, "Boosts"},  {3296, "Remedies"}, {3297, "Sundries"},
             {3656, "Sale"},      {3299, "Charge"}, {3300, "Buy"},     {3302, "Search goods"},
             {3303, "Free cash"}, {3304, "Use"},    {3305, "Cash"},    {3306, "Restock"}, {1779, "Add"}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(11701, 'Tonic', '_dewberry_tonic', 'Dewberry Tonic', '_dewberry_tonic', 0, 0) "

@@ -16,6 +16,7 @@
 #include "support/FakeWorldHost.h"
 #include "support/GoldenImage.h"
 #include "support/ImageWriters.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -41,16 +42,9 @@
 namespace equipment_draw_test {
 
 std::string EquipmentDrawMessages() {
-    const std::map<int, const char*> texts = {{104, "Equipment"}, {1805, "Gear"},   {2419, "Costume"},
-                                              {2685, "Titles"},   {1362, "Show others"}, {2986, "Sets"},
-                                              {2960, "Trying it on"}, {2975, "Reset"}, {3110, "Swap set"},
-                                              {3111, "Swap"},     {218, "Close"}};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) {
-        const auto it = texts.find(n);
-        table += (it != texts.end() ? std::string(it->second) : "M" + std::to_string(n)) + "#\r\n";
-    }
-    return table;
+    return tal::test::MessageTableText({{104, "Equipment"}, {1805, "Gear"}, {2419, "Costume"}, {2685, "Titles"},
+                                        {1362, "Show others"}, {2986, "Sets"}, {2960, "Trying it on"},
+                                        {2975, "Reset"}, {3110, "Swap set"}, {3111, "Swap"}, {218, "Close"}});
 }
 
 // A 24 x 24 icon: a dark frame around a plain face.

@@ -5,10 +5,11 @@
 // items made by the test.
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
+#include "resource/CResMgr.h"
 #include "script/MsgStr.h"
 #include "support/FakeWorldHost.h"
+#include "support/MessageTableText.h"
 #include "support/RecordingGameMode.h"
-#include "resource/CResMgr.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
@@ -78,9 +79,7 @@ class EquipmentWindowFixture : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        work.Write("data/msgStringTable.txt", table);
+        work.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         RegisterItemFamilyWindows();
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatLog; });

@@ -11,6 +11,7 @@
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageWriters.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -80,12 +81,7 @@ protected:
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
         const std::map<int, std::string> texts = {{2896, "Put the ingredients in the box"}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         const std::string icons = std::string("data/texture/") + tal::test::kUiDiskFolder + "item/";
         for (const DrawItem& item : kDrawItems) {

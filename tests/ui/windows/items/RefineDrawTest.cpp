@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -42,12 +43,7 @@ protected:
         const std::map<int, std::string> texts = {{2966, "Refine"}, {2971, "Refined!"}, {2973, "Return"},
                                                   {3241, "Again"}, {3285, "%d%%"}, {218, "Close"},
                                                   {498, "The refine took."}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();

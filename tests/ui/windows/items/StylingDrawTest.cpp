@@ -8,6 +8,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -46,12 +47,7 @@ protected:
         const std::map<int, std::string> texts = {
             {2813, "Styling Shop"}, {2773, "On hand"}, {2837, "Hair"},
             {2835, "Try a new look: every change and its price is listed here."}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();

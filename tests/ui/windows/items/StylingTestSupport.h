@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/windows/items/ItemWindows.h"
@@ -29,9 +30,7 @@ class StylingFixture : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        work.Write("data/msgStringTable.txt", table);
+        work.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         std::map<std::string, std::vector<uint8_t>> files;
         tal::tools::AddSampleStylingAssets(files);
