@@ -307,7 +307,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h54-bankbook ----
         {2771, "Bank"}, {2772, "In the bank"}, {2773, "On hand"}, {2774, "Deposit"}, {2775, "Withdraw"},
         {2776, "One more"}, {2777, "One less"}, {2778, "All"}, {2779, "Type an amount first."},
-        {2780, "Nothing to move."}, {2781, "No amount given."}, {2782, "Digits only, please."},
+        {2780, "Not enough florin."}, {2781, "No amount given."}, {2782, "Digits only, please."},
         {2783, "That passes the limit."}, {2784, "Give at least 1 florin."}, {2785, "Not that much on hand."},
         {2786, "Not that much in the bank."}, {2787, "The bank cannot hold that much."},
         {2768, "No amount may pass 2,147,483,647 florin."}, {2769, "Give an amount of at least 1."},
