@@ -37,11 +37,11 @@ bool CCommonObject::ReadLines(std::vector<const char*>& out, const std::string& 
             out.push_back(field);
             if (mode == 2) out.push_back(nullptr);
             field = &c + 1;
-        } else if (c == '\r') {
+        } else if (c == '\r' || c == '\n') {
+            // A table saved with LF alone keeps the last text of each line
+            // like a CR LF one.
             c = '\0';
             if ((mode == 1 || mode == 2) && *field != '\0' && !IsComment(field)) out.push_back(field);
-            field = &c + 1;
-        } else if (c == '\n') {
             field = &c + 1;
         }
     }

@@ -15,8 +15,9 @@ public:
 
     // Mode 0: the '#'-ended fields. Mode 1: also the text after a line's last
     // '#'. Mode 2: as 1, with a null entry after each '#'-ended field. Lines
-    // end with CR LF; a field that begins with "//" comments out the rest of
-    // its line. False when the file cannot be read (the list is then empty).
+    // end with CR LF or LF; text after the last line end is dropped. A field
+    // that begins with "//" comments out the rest of its line. False when the
+    // file cannot be read (the list is then empty).
     bool ReadLines(std::vector<const char*>& out, const std::string& fileName, int mode);
     // Frees every file kept so far: the field pointers handed out before
     // become invalid.
