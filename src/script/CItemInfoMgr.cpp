@@ -141,7 +141,10 @@ void CItemInfoMgr::SetItemInfo(std::map<int32_t, ITEM_DESC>& table) const {
     }
 }
 
-int32_t CItemInfoMgr::GetItemFlag(int32_t itemId) { return records_[itemId].costume; }
+int32_t CItemInfoMgr::GetItemFlag(int32_t itemId) const {
+    auto it = records_.find(itemId);
+    return it == records_.end() ? 0 : it->second.costume;
+}
 
 int32_t CItemInfoMgr::GetEffectId(int32_t itemId) const {
     auto it = records_.find(itemId);

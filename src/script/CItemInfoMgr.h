@@ -40,8 +40,9 @@ public:
     bool Load();
     // Points the item table's entries at the records, entries made as needed.
     void SetItemInfo(std::map<int32_t, ITEM_DESC>& table) const;
-    // 0 for an id without a record (an empty record is made for it).
-    int32_t GetItemFlag(int32_t itemId);
+    // 0 for an id without a record; asking never adds one, so the item
+    // table is not given empty entries for ids the data never named.
+    int32_t GetItemFlag(int32_t itemId) const;
     // -1 for an id without a record.
     int32_t GetEffectId(int32_t itemId) const;
 

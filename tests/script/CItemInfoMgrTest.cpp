@@ -100,7 +100,10 @@ TEST_F(CItemInfoMgrTest, RecordsAndTheirCopyIntoTheItemTable) {
     EXPECT_EQ(Mgr().GetItemFlag(501), 1);
     EXPECT_EQ(Mgr().GetEffectId(9999), -1);
     EXPECT_EQ(Mgr().GetItemFlag(9999), 0);
-    EXPECT_EQ(Mgr().GetEffectId(9999), 0);  // the flag query made an empty record
+    EXPECT_EQ(Mgr().GetEffectId(9999), -1) << "the flag query made no record";
+    std::map<int32_t, ITEM_DESC> after;
+    Mgr().SetItemInfo(after);
+    EXPECT_EQ(after.count(9999), 0u) << "nor an item table entry";
 }
 
 TEST_F(CItemInfoMgrTest, BrokenFilesFailTheLoadAndKeepWhatWasStored) {

@@ -1,5 +1,8 @@
-// The synthesis box with its candidate list and two stacks put in, drawn on
-// the real device with the sample data's pictures and tables.
+// The synthesis box with its candidate list and two stacks put in, and the
+// NPC who hands it out beside it, drawn on the real device with the sample
+// data's pictures and tables.
+#include "CharacterSprites.h"
+#include "SampleActors.h"
 #include "SampleInterface.h"
 #include "SampleItemBoxAssets.h"
 #include "gamestate/CGameState.h"
@@ -18,6 +21,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/equipment/UINpcSprWnd.h"
 #include "ui/windows/items/itembox/LeporeBoxTables.h"
 #include "ui/windows/items/itembox/UILeporeBoxWnd.h"
 #include "ui/windows/items/itembox/UILeporeBox_IngredientListWnd.h"
@@ -84,6 +88,10 @@ protected:
         dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         const std::string icons = std::string("data/texture/") + tal::test::kUiDiskFolder + "item/";
+        const tal::tools::CharacterPart npc = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Body, 7);
+        const std::string npcBase = std::string("data/sprite/npc/") + tal::tools::kSampleNpc.sprite;
+        dir.Write(npcBase + ".spr", npc.spr);
+        dir.Write(npcBase + ".act", npc.act);
         for (const DrawItem& item : kDrawItems) {
             dir.Write(icons + item.icon + ".bmp", BoxDrawIcon(item.face, item.vial));
             ItemTables().items[item.id].identifiedResName = item.icon;
@@ -133,7 +141,12 @@ UILeporeBoxWnd* OpenDrawnSynthesisBox() {
 
 TEST_F(ItemBoxDrawTest, TheSynthesisBoxMatchesItsGolden) {
     Play([&] {
-        ASSERT_NE(OpenDrawnSynthesisBox(), nullptr);
+        UILeporeBoxWnd* box = OpenDrawnSynthesisBox();
+        ASSERT_NE(box, nullptr);
+        auto* npc = new UINpcSprWnd;
+        npc->SetSprite(UINpcSprWnd::kDefaultWidth, UINpcSprWnd::kDefaultHeight, tal::tools::kSampleNpc.sprite);
+        npc->Move(box->x + box->width + 16, box->y);
+        UIWindowMgr::GetInstance().AddWindow(npc);
         Frames(2);
         Frame(true);
     });
