@@ -783,8 +783,6 @@ public:
     int32_t cardItemIndex_ = 0;  // the card being used, until the server answers
     // ---- h55-store ----
     // ---- h55-npc ----
-    // Set when the player's own character vanished as dead: no deal request goes out.
-    uint8_t playerDown = 0;
     // ---- h55-vsetup ----
     // ---- h55-vshop ----
     // The other shop's purchase (0x0801) and the sale to a buying store

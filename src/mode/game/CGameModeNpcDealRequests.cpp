@@ -29,12 +29,12 @@ bool CGameMode::HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t, 
     };
     switch (message) {
         case 34:
-            if (!playerDown) send(tal::npcdeal::BuildNpcPurchase(purchase));
+            if (!IsPlayerDead()) send(tal::npcdeal::BuildNpcPurchase(purchase));
             state.ClearShopLists();
             for (int id : {kDealChooseWindow, kDealListWindow, kDealPurchaseWindow}) windows.DeleteWindow(id);
             return true;
         case 35:
-            if (!playerDown) send(tal::npcdeal::BuildNpcSale(sell));
+            if (!IsPlayerDead()) send(tal::npcdeal::BuildNpcSale(sell));
             state.ClearShopLists();
             for (int id : {kDealChooseWindow, kDealListWindow, kDealSellWindow}) windows.DeleteWindow(id);
             return true;
@@ -43,7 +43,7 @@ bool CGameMode::HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t, 
             for (int id : kDealEndWindows) windows.DeleteWindow(id);
             return true;
         case 249:
-            if (purchase.empty() || playerDown) return true;
+            if (purchase.empty() || IsPlayerDead()) return true;
             send(tal::npcdeal::BuildCashPurchase(purchase, static_cast<int32_t>(a)));
             state.ClearShopLists();
             return true;

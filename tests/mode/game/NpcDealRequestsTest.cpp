@@ -1,12 +1,15 @@
 // The NPC deal requests byte for byte, the 2,048-byte limit, and what the
 // game mode does around them: lists cleared, windows closed, nothing sent
-// for an empty list or while the player is down.
+// for an empty list or while the player lies dead.
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/NpcDealRequests.h"
 #include "mode/game/QueuedConnection.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "actor/CPlayer.h"
+#include "resource/C3dAttr.h"
+#include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +104,22 @@ TEST_F(NpcDealModeTest, BuyingAndSellingClearTheListsAndCloseTheirWindows) {
     EXPECT_EQ(GetGameState().GetSellListCount(), 0);
 
     Fill();
-    mode.playerDown = 1;
-    EXPECT_TRUE(Request(34).empty()) << "nothing while the player is down";
+    C3dAttr grid;
+    grid.SetSize(4, 4);
+    CWorld world;
+    world.attr = &grid;
+    world.CreatePlayer();
+    mode.world = &world;
+    world.GetPlayer()->state = CGameActor::kDead;
+    EXPECT_TRUE(Request(34).empty()) << "nothing while the player lies dead";
     EXPECT_EQ(GetGameState().GetPurchaseListCount(), 0) << "the deal still ends";
-    mode.playerDown = 0;
+    world.GetPlayer()->state = CGameActor::kStand;
+    Fill();
+    EXPECT_FALSE(Request(34).empty()) << "standing again, the player deals";
+    world.ClearObjects();
+    world.player = nullptr;
+    world.attr = nullptr;
+    mode.world = nullptr;
     EXPECT_TRUE(Request(249, 10).empty()) << "an empty cash cart sends nothing";
 
     Fill();
