@@ -6,6 +6,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
@@ -148,9 +149,7 @@ TEST_F(CashShopListPacketsTest, TheShopOpensAtItsTabClosesOnTheNextOpeningAndSho
     UIWindowMgr::RegisterWindowClass(318, [] { return new CashShopLogWindow; });
     UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
     tal::test::TempDir dir{true};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-    dir.Write("data/msgStringTable.txt", table);
+    dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
     LoadMsgStringTable(0);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.MakeWindow(1);

@@ -7,6 +7,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -71,9 +72,7 @@ Bytes Goods(uint16_t id, std::initializer_list<std::array<uint32_t, 4>> goods, s
 class NpcDealPacketsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         for (int id : kLogged) UIWindowMgr::RegisterWindowClass(id, [id] { return new LogWindow(id); });
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatWindow; });

@@ -9,6 +9,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
@@ -103,9 +104,7 @@ class ShopPacketsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // "M<number>" for every number without a text of its own.
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         for (int id : kShopLoggedWindows)
             UIWindowMgr::RegisterWindowClass(id, [id] { return new ShopLogWindow(id); });

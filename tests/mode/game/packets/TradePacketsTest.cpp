@@ -7,6 +7,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/text/MannerFilter.h"
@@ -57,9 +58,7 @@ Bytes U32(uint32_t v) {
 class TradePacketsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         RegisterTradeWindows();
         UIWindowMgr::RegisterWindowClass(1, [] { return new TradeChatWindow; });

@@ -8,6 +8,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIWindow.h"
@@ -56,9 +57,7 @@ ItemInfo Placed(int32_t index, int32_t itemId, int32_t count) {
 class VendingSetupPacketsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         UIWindowMgr::ResetInstance();
         RegisterVendingSetupWindows();

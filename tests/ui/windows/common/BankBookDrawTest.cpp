@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -46,12 +47,7 @@ protected:
         tal::test::WriteChromeFixtures(dir);
         const std::map<int, std::string> texts = {
             {2771, "Bank"}, {2772, "In the bank"}, {2773, "On hand"}, {2785, "Not that much on hand."}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(7110, 'Book', 'ra', 'Almanac of the Reed Marsh', 'ra', 0, 0) "

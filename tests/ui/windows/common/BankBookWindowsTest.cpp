@@ -6,6 +6,7 @@
 #include "script/CItemInfoMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIBalloonText.h"
@@ -65,9 +66,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         ReloadRegistry();
         // "M<number>" for every message, so that every line has a text.
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        work.Write("data/msgStringTable.txt", table);
+        work.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         work.Write("System/iteminfo_true.lub",
                    "AddItem(7001, 'Odd Book', 'ob', 'Fen Almanac', 'fen', 0, 0) "

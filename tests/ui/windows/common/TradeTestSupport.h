@@ -1,6 +1,7 @@
 #pragma once
 // What the trade window tests share: a game mode that keeps every message it
 // is asked with three arguments, and the trade windows registered.
+#include "support/MessageTableText.h"
 #include "ui/framework/UITestSupport.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
@@ -52,9 +53,7 @@ private:
 // Every message number gets a text of its own, "M<number>", so that texts
 // of different messages differ.
 inline void LoadNumberedMessages(const tal::test::TempDir& dir) {
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-    dir.Write("data/msgStringTable.txt", table);
+    dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
     LoadMsgStringTable(0);
 }
 

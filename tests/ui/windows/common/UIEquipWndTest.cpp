@@ -13,6 +13,7 @@
 #include "support/ChromeFixtures.h"
 #include "support/FakeBalloonHost.h"
 #include "support/ImageWriters.h"
+#include "support/MessageTableText.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
@@ -98,9 +99,7 @@ protected:
         tal::tools::AddSampleInterface(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         std::vector<uint32_t> px(24 * 24, 0xFF000000 | kIconPixel);
         dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "item/lantern_charm.bmp",

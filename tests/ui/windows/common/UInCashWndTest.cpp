@@ -5,6 +5,7 @@
 #include "gamestate/GameStateHost.h"
 #include "platform/Registry.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -284,9 +285,7 @@ TEST_F(UInCashWndTest, DragsFillAndEmptyTheCart) {
 TEST_F(UInCashWndTest, BuyingMoreThanTheBalancesAllowIsRefusedWithAChatLine) {
     // "M<number>" for every message, so that every line has a text.
     tal::test::TempDir work(true);
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-    work.Write("data/msgStringTable.txt", table);
+    work.Write("data/msgStringTable.txt", tal::test::MessageTableText());
     LoadMsgStringTable(0);
     UIWindowMgr::RegisterWindowClass(1, [] { return new CashChatWindow; });
     Mgr().MakeWindow(1);

@@ -9,6 +9,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -41,12 +42,7 @@ protected:
         const std::map<int, std::string> texts = {{186, "Barter market"}, {3689, "Barter cart"},
                                                   {2169, "Merge items"}, {937, "Companion skills"},
                                                   {284, "Skill points : %d"}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();

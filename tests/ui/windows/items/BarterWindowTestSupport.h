@@ -6,6 +6,7 @@
 #include "contents/barter/CExpandedBarterMarketItemMgr.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/RecordingGameMode.h"
 #include "ui/framework/UIDragRecord.h"
@@ -79,9 +80,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         // "M<number>" for every message, so that every line has a text.
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\r\n";
-        work.Write("data/msgStringTable.txt", table);
+        work.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(0);
         CBarterMarketItemMgr::CreateInstance();
         CExpandedBarterMarketItemMgr::CreateInstance();

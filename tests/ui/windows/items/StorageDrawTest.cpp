@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -47,12 +48,7 @@ protected:
         tal::test::WriteChromeFixtures(dir);
         const std::map<int, std::string> texts = {{169, "Storage"}, {1095, "Search"}, {1465, "Consumables"},
                                                   {3276, "Order kept"}, {3274, "Name A-Z"}, {3275, "Name Z-A"}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(11742, 'Draught', 'ra', 'Mossward Draught', 'ra', 0, 0) "

@@ -9,6 +9,7 @@
 #include "script/CItemInfoMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIMessageBox.h"
@@ -111,12 +112,7 @@ protected:
             {1705, "At most %d of one item."}, {1725, "No price for %s."},  {1726, "%s costs too much."},
             {1727, "No count for %s."},        {1728, "Too many %s."},      {1729, "Already listed."},
             {1732, "%s  :  %s Florin x %s"},   {3683, "Not enough Florin."}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(5120, 'Blade', 'b', 'Reedcutter', 'b', 2, 0) "

@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -62,12 +63,7 @@ protected:
         const std::map<int, std::string> texts = {{3237, "Lanternfish Stall"}, {2642, "Ring on each sale"},
                                                   {2927, "Open %d d %02d:%02d:%02d"}, {2559, "Sales while away"},
                                                   {581, "..."}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(11701, 'Tonic', 'ra', 'Quillmoss Draught', 'ra', 0, 0) "

@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -48,12 +49,7 @@ protected:
             {224, "Open a stall"}, {282, "Title"},        {369, "Price"},
             {2479, "Ask about dear prices"}, {3222, "After tax: "}, {3223, "Prices above 10,000,000 pay 5% tax."},
             {3637, "Load"},        {3638, "Load the last stall"}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         dir.Write("System/iteminfo_true.lub",
                   "AddItem(5120, 'Blade', 'reedcutter', 'Reedcutter', 'reedcutter', 2, 0) "
