@@ -185,6 +185,13 @@ struct PracticeServer::Client {
     // ---- h56-itembox ----
     tal::practice::ItemBoxSession itemBoxes;
     bool boxItemsGiven = false;  // after the book, at the first map entry
+    // ---- h57-base ----
+    // ---- h57-guild ----
+    // ---- h57-guildinfo ----
+    // ---- h57-party ----
+    // ---- h57-recruit ----
+    // ---- h57-mail ----
+    // ---- h57-compose ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -834,6 +841,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             }
+            // ---- h57-base ----
+            // ---- h57-guild ----
+            // ---- h57-guildinfo ----
+            // ---- h57-party ----
+            // ---- h57-recruit ----
+            // ---- h57-mail ----
+            // ---- h57-compose ----
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -1062,6 +1076,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kItemBoxClosed:
         case tal::practice::kUpgradeBoxClosed:
             return tal::practice::BoxClosed(client.itemBoxes, id);
+        // ---- h57-base ----
+        // ---- h57-guild ----
+        // ---- h57-guildinfo ----
+        // ---- h57-party ----
+        // ---- h57-recruit ----
+        // ---- h57-mail ----
+        // ---- h57-compose ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

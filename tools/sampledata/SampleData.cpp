@@ -222,6 +222,13 @@ std::vector<uint8_t> MessageTable() {
         {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
         {3644, "Its refine level is too high."}, {3645, "Refined above what the box asks."},
         {3646, "A card is set in it or it is enchanted."},
+        // ---- h57-base ----
+        // ---- h57-guild ----
+        // ---- h57-guildinfo ----
+        // ---- h57-party ----
+        // ---- h57-recruit ----
+        // ---- h57-mail ----
+        // ---- h57-compose ----
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -433,6 +440,13 @@ SampleDataSet BuildSampleData() {
     AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
     AddSampleItemBoxAssets(data);
+    // ---- h57-base ----
+    // ---- h57-guild ----
+    // ---- h57-guildinfo ----
+    // ---- h57-party ----
+    // ---- h57-recruit ----
+    // ---- h57-mail ----
+    // ---- h57-compose ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);
