@@ -436,10 +436,9 @@ void UIGuildMemberManageWnd::RunMenuAction(int index) {
         if (m.accountId == static_cast<int32_t>(GetGameState().m_identity.accountId)) windows.MakeWindow(kLeaveReasonWindow);
         break;
     case kActWhisper: {
-        std::string suffix = windows.IsNameListed(m.name) ? MsgStr(102) : "GuildMember";
-        const std::string target = m.name + "|" + suffix + "|" +
-                                   CGameState::NumberToDigitCode(static_cast<uint32_t>(m.characterId));
-        windows.SendMsg(14, target, 0);
+        const std::string suffix = windows.IsNameListed(m.name) ? MsgStr(102) : "GuildMember";
+        const std::string code = CGameState::NumberToDigitCode(static_cast<uint32_t>(m.characterId));
+        windows.SendMsg(14, m.name, reinterpret_cast<intptr_t>(suffix.c_str()), reinterpret_cast<intptr_t>(code.c_str()));
         break;
     }
     case kActMail: tal::ui::GameModeMsg(kMemberMailMode, reinterpret_cast<intptr_t>(m.name.c_str())); break;
