@@ -128,6 +128,7 @@ protected:
         UIWindowMgr::ResetInstance();
         GetGuildRoster().Reset();
         GetGameState().m_identity = IdentityState{};
+        GetGameState().SetCharName("");
         CPlayerNameDictionary::GetInstance().ClearAll();
         tal::ui::UninstallControlKit();
         UIHarnessTest::TearDown();
@@ -216,6 +217,40 @@ TEST_F(GuildWindowsTest, ThePositionDropDownAndTheRemovalNeverGiveTheMastersPosi
         roster.positions.resize(1);
         list->selected = find(2);
         EXPECT_FALSE(list->DemoteSelected()) << "a guild of one position has nowhere to put them";
+        UIWindowMgr::GetInstance().DeleteWindow(59);
+        Frame();
+    });
+}
+
+TEST_F(GuildWindowsTest, TheMenuOffersWhatThePlayersPlaceAllows) {
+    Play([&] {
+        auto* list = dynamic_cast<UIGuildMemberManageWnd*>(UIWindowMgr::GetInstance().MakeWindow(61));
+        ASSERT_NE(list, nullptr);
+        GuildRoster& roster = GetGuildRoster();
+        auto actionsFor = [&](int id) {
+            list->selected = -1;
+            for (int i = 0; i < static_cast<int>(list->members.size()); ++i)
+                if (list->members[static_cast<size_t>(i)].characterId == 150000 + id) list->selected = i;
+            list->SendMsg(nullptr, UIGuildMemberManageWnd::kMsgOpenMenu);
+            std::vector<int> actions;
+            for (const auto& item : list->menuItems) actions.push_back(item.second);
+            return actions;
+        };
+        // The master (Oriel, 150001), known by name: expel and removal, whisper to those on line, mail to all.
+        GetGameState().SetCharName("Oriel");
+        EXPECT_EQ(actionsFor(2), (std::vector<int>{16, 59, 20, 58}));
+        EXPECT_EQ(actionsFor(3), (std::vector<int>{16, 59, 58})) << "off line: no whisper";
+        EXPECT_TRUE(actionsFor(1).empty()) << "the master does not leave";
+        // A member with the expel right (Brannoc), the master's name known only.
+        GetGameState().m_identity.characterId = 150002;
+        GetGameState().m_identity.accountId = 2000002;
+        GetGameState().SetCharName("Brannoc");
+        roster.isMaster = 0;
+        roster.mayBanish = 1;
+        EXPECT_EQ(actionsFor(3), (std::vector<int>{16, 58}));
+        EXPECT_EQ(actionsFor(1), (std::vector<int>{20, 58})) << "the master is never expelled";
+        EXPECT_EQ(actionsFor(2), (std::vector<int>{17})) << "the player may leave";
+        UIWindowMgr::GetInstance().DeleteWindow(18);
         UIWindowMgr::GetInstance().DeleteWindow(59);
         Frame();
     });
