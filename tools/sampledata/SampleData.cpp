@@ -235,7 +235,7 @@ std::vector<uint8_t> MessageTable() {
         {1330, "Invite to party"}, {2043, "Whisper"}, {2808, "Send mail"},
         {3486, "The tax runs from 0 to %s percent."}, {2427, "A guild name cannot hold a blank."},
         {3335, "That guild name holds a word that is not allowed."}, {366, "That is not your guild's name."},
-        {1124, "A guild name cannot hold '#'."},
+        {1124, "A guild name cannot hold a number sign."},
         // ---- h57-guildinfo ----
         // ---- h57-party ----
         // ---- h57-recruit ----
