@@ -106,8 +106,6 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     // The quest detail window is noted as the quest window it belongs to.
     if (GetWindowIdRow(id).notes & tal::ui::kReplayNote) RecordWindowMade(id == 322 ? 321 : id);
     UIWindow* window = BuildWindow(id);
-    // The guild window as a whole hands back the tab window it opened, made under its own id.
-    if (id == 59) return window;
     return window ? FinishMake(id, window) : nullptr;
 }
 

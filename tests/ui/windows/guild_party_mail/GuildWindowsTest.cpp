@@ -146,7 +146,7 @@ TEST_F(GuildWindowsTest, TabsSwitchInPlaceAndTheGuildWindowReopensTheLastTab) {
         layout.extra[0] = 1;
         UIWindow* first = windows.MakeWindow(59);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->windowId, 60);
+        EXPECT_EQ(windows.GetWindow(60), first);
         EXPECT_EQ(first->x, 0);
         EXPECT_EQ(first->y, 34);
         windows.DeleteWindow(59);
@@ -155,7 +155,7 @@ TEST_F(GuildWindowsTest, TabsSwitchInPlaceAndTheGuildWindowReopensTheLastTab) {
         GetGuildRoster().windowTabs = 0x81;
         UIWindow* members = windows.MakeWindow(59);
         ASSERT_NE(members, nullptr);
-        EXPECT_EQ(members->windowId, 61) << "the tab of the record";
+        EXPECT_EQ(windows.GetWindow(61), members) << "the tab of the record";
         members->Move(120, 90);
 
         members->SendMsg(nullptr, UIGuildWnd::kMsgSwitchTab, 2);
@@ -180,7 +180,7 @@ TEST_F(GuildWindowsTest, TabsSwitchInPlaceAndTheGuildWindowReopensTheLastTab) {
         EXPECT_EQ(layout.extra[0], 5);
         UIWindow* again = windows.MakeWindow(59);
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->windowId, 65);
+        EXPECT_EQ(windows.GetWindow(65), again);
         windows.DeleteWindow(59);
         Frame();
     });
