@@ -4,6 +4,9 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "platform/Clock.h"
+#include "resource/CActRes.h"
+#include "resource/CResMgr.h"
+#include "resource/CSprRes.h"
 #include "script/MsgStr.h"
 #include "ui/controls/GdiColour.h"
 #include "ui/controls/UIButton.h"
@@ -244,6 +247,7 @@ void UIGuildMemberManageWnd::OnDraw() {
         const int ry = 83 + kRowHeight * r;
         if (m.online) FillBox(6, 67 + kRowHeight * r, 375, 43, GdiColour(226, 255, 228));
         if (index == selected) FillBox(6, 67 + kRowHeight * r, 375, 43, MemberChip(6, 2));
+        if (m.online) DrawMemberHead(m, 67 + kRowHeight * r);
         nameTexts[k]->SetTextClipped(MemberDisplayName(m));
         nameTexts[k]->Move(43, ry - 4);
         positionTexts[k]->SetTextClipped(m.positionName);
@@ -268,6 +272,16 @@ void UIGuildMemberManageWnd::OnDraw() {
             TextOut(8, ry + 17, lastLogin.c_str(), 0, 0, 11, GdiColour(64, 64, 64), false, false);
         }
     }
+}
+
+void UIGuildMemberManageWnd::DrawMemberHead(const GuildMemberInfo& m, int top) {
+    CGameState& state = GetGameState();
+    int hair = m.headStyle;
+    CResMgr& resources = CResMgr::GetInstance();
+    const auto* act = dynamic_cast<CActRes*>(resources.GetByName(state.GetHeadActName(m.job, m.sex, &hair)));
+    const auto* sprite = dynamic_cast<CSprRes*>(resources.GetByName(state.GetHeadSprName(m.job, m.sex, &hair)));
+    // A head without pictures leaves the cell empty; the row is drawn all the same.
+    if (act && sprite) DrawSpriteFrame(sprite, act, 6, top + 3, 36, 38, 0, true, nullptr);
 }
 
 void UIGuildMemberManageWnd::OnProcess() {

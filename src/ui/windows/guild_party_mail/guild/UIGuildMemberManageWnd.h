@@ -93,4 +93,5 @@ private:
     void RunMenuAction(int index);
     void PositionsConfirmed();
     bool IsPlayerMaster() const;
+    void DrawMemberHead(const GuildMemberInfo& member, int top);
 };
