@@ -12,7 +12,7 @@
 #include "network/CConnection.h"
 #include "support/FakeSockets.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 #include <cstddef>
 #include <cstdint>

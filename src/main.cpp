@@ -27,6 +27,7 @@
 #include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/progress/ProgressWindows.h"
 #include "ui/windows/booking/BookingWindows.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     RegisterMiscWindows();
     RegisterNavigationWindows();
     RegisterItemFamilyWindows();
+    RegisterGuildPartyMailWindows();
     RegisterProgressWindows();
     RegisterWorldMapWindows();
     RegisterBookingWindows();

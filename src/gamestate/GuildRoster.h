@@ -68,7 +68,8 @@ struct GuildPendingMemberPosition {
 
 struct GuildPendingPosition {
     int32_t positionId = 0;
-    int32_t rights = 0;
+    int32_t order = 0;   // the rank number shown in the first column
+    int32_t rights = 0;  // mode bits 0x01, 0x10, 0x100
     int32_t tributePercent = 0;
     std::string name;
 };
@@ -129,8 +130,8 @@ public:
     int32_t mayBanish = 0;
     int32_t isMaster = 0;
     int32_t spareFlag = 0;
-    // Per kind of guild information 0..4: asked of the server by a window.
-    std::array<int32_t, 5> requested{};
+    // Per guild page 0..5: asked of the server by a window.
+    std::array<int32_t, 6> requested{};
     int32_t masterId = 0;  // Reset leaves it
     int32_t emblemId = 0;
     int32_t secondCount = 0;  // the count word of the newer information form

@@ -198,7 +198,7 @@ TEST_F(GuildRosterTest, ResetKeepsOnlineCountAndMasterId) {
     roster.onlineCount = 2;
     roster.masterId = 44;
     roster.windowTabs = 7;
-    roster.requested = {1, 1, 1, 1, 1};
+    roster.requested = {1, 1, 1, 1, 1, 1};
     roster.guildName = "g";
     roster.AddMember(Member(1, 100, "a"));
     roster.AddAgit(3);
@@ -217,7 +217,7 @@ TEST_F(GuildRosterTest, ResetKeepsOnlineCountAndMasterId) {
     EXPECT_EQ(roster.onlineCount, 2);
     EXPECT_EQ(roster.masterId, 44);
     EXPECT_EQ(roster.windowTabs, -1);
-    EXPECT_THAT(roster.requested, ElementsAre(0, 0, 0, 0, 0));
+    EXPECT_THAT(roster.requested, ElementsAre(0, 0, 0, 0, 0, 0));
     EXPECT_EQ(roster.guildName, "");
     EXPECT_THAT(roster.members, IsEmpty());
     EXPECT_THAT(roster.castles, IsEmpty());

@@ -1,40 +1,454 @@
 #include "PracticeGuild.h"
 
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
 #include "network/GuildPackets.h"
+
+#include <algorithm>
 
 namespace tal::practice {
 namespace {
 
-constexpr uint32_t kPracticeEmblem = 0;  // no emblem file is sent
-constexpr uint32_t kMayInviteAndExpel = 0x11;
+enum : uint16_t {
+    kRightsAsk = 0x014D, kRights = 0x014E, kPageAsk = 0x014F, kRelationList = 0x014C, kMemberList = 0x0154,
+    kMemberPositionsAsk = 0x0155, kMemberPositions = 0x0156, kLeaveAsk = 0x0159, kLeft = 0x015A,
+    kExpelAsk = 0x015B, kDisbandAsk = 0x015D, kDisbanded = 0x015E, kPositionList = 0x0160,
+    kPositionsAsk = 0x0161, kBanishedList = 0x0163, kCreateAsk = 0x0165, kPositionNameList = 0x0166,
+    kCreated = 0x0167, kInviteAsk = 0x0168, kInviteResult = 0x0169, kInvitation = 0x016A, kInviteAnswer = 0x016B,
+    kNoticeAsk = 0x016E, kAllyAsked = 0x0171, kAllyAnswer = 0x0172, kAllyResult = 0x0173,
+    kPositionChanges = 0x0174, kAllyAsk = 0x0183, kRelationAdded = 0x0185, kExpelled = 0x0839,
+};
+
+constexpr size_t kNameField = 24;
+constexpr size_t kReasonField = 40;
+constexpr int32_t kMaxTax = 50;
+constexpr size_t kMaxMembers = 16;
+constexpr uint32_t kRightInvite = 0x01, kRightExpel = 0x10;
+constexpr uint32_t kAllTabs = 0x93;
+constexpr uint32_t kMemberTabs = 0x01;
+
+std::vector<uint8_t> Result8(uint16_t id, uint8_t value) {
+    ByteWriter w;
+    w.U16(id);
+    w.U8(value);
+    return w.Bytes();
+}
+
+std::string Cut(const std::string& text, size_t bytes) { return text.substr(0, std::min(text.size(), bytes)); }
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> PracticeGuildEntryPackets(uint32_t accountId, uint32_t characterId,
-                                                            const std::string& name, int job, int level) {
-    using namespace tal::net;
-    GuildInformation info;
-    info.guildId = kPracticeGuildId;
-    info.values[0] = 3;   // level
-    info.values[1] = 1;   // members
-    info.values[2] = 16;  // member limit
-    info.values[3] = static_cast<uint32_t>(level);
-    info.emblemId = kPracticeEmblem;
-    info.guildName = kPracticeGuildName;
-    info.masterName = name;
+bool PracticeGuildNameAllowed(const std::string& name) {
+    if (name.empty() || name.size() >= kNameField) return false;
+    if (name.find(' ') != std::string::npos || name.find('#') != std::string::npos) return false;
+    // The practice world's texts are code page 949: A1 A1 is the ideographic blank.
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<uint8_t>(name[i]);
+        if (b < 0x81) continue;
+        if (i + 1 < name.size() && b == 0xA1 && static_cast<uint8_t>(name[i + 1]) == 0xA1) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool PracticeGuilds::IsGuildRequest(uint16_t id) {
+    switch (id) {
+    case kRightsAsk: case kPageAsk: case kMemberPositionsAsk: case kLeaveAsk: case kExpelAsk: case kDisbandAsk:
+    case kPositionsAsk: case kCreateAsk: case kInviteAsk: case kInviteAnswer: case kNoticeAsk: case kAllyAsk:
+    case kAllyAnswer:
+        return true;
+    default: return false;
+    }
+}
+
+uint32_t PracticeGuilds::GuildOf(uint32_t charId) const {
+    for (const auto& [id, guild] : guilds_)
+        for (const Member& m : guild.members)
+            if (m.player.charId == charId) return id;
+    return 0;
+}
+
+PracticeGuilds::Guild* PracticeGuilds::GuildOfChar(uint32_t charId) {
+    const uint32_t id = GuildOf(charId);
+    auto it = guilds_.find(id);
+    return it == guilds_.end() ? nullptr : &it->second;
+}
+
+PracticeGuilds::Member* PracticeGuilds::MemberOf(Guild& guild, uint32_t charId) {
+    for (Member& m : guild.members)
+        if (m.player.charId == charId) return &m;
+    return nullptr;
+}
+
+uint32_t PracticeGuilds::RightsOf(const Guild& guild, uint32_t charId) const {
+    if (charId == guild.masterChar) return 0x111;
+    for (const Member& m : guild.members)
+        if (m.player.charId == charId) {
+            auto it = guild.positions.find(m.position);
+            return it == guild.positions.end() ? 0 : it->second.rights;
+        }
+    return 0;
+}
+
+PracticeGuilds::Guild& PracticeGuilds::Found(const GuildPlayer& master, const std::string& name, uint32_t id) {
+    Guild& guild = guilds_[id];
+    guild.id = id;
+    guild.name = name;
+    guild.masterChar = master.charId;
+    guild.positions = {{0, {"Guildmaster", 0x111, 1, 0}},
+                       {1, {"Warden", 0x11, 2, 5}},
+                       {2, {"Lamplighter", 0x01, 3, 10}},
+                       {3, {"Novice", 0, 4, 10}}};
+    guild.members.push_back({master, 0});
+    return guild;
+}
+
+void PracticeGuilds::ToMembers(std::vector<Out>& outs, const Guild& guild, const std::vector<uint8_t>& bytes) const {
+    for (const Member& m : guild.members) outs.push_back({m.player.accountId, bytes});
+}
+
+std::vector<uint8_t> PracticeGuilds::Basic(const Guild& guild, uint32_t charId) const {
+    const uint32_t rights = RightsOf(guild, charId);
+    return net::BuildGuildBasic({guild.id, 0, rights & (kRightInvite | kRightExpel),
+                                 static_cast<uint8_t>(charId == guild.masterChar ? 1 : 0)});
+}
+
+std::vector<uint8_t> PracticeGuilds::Information(const Guild& guild) const {
+    net::GuildInformation info;
+    info.guildId = guild.id;
+    info.values[0] = 3;
+    info.values[1] = static_cast<uint32_t>(guild.members.size());
+    info.values[2] = kMaxMembers;
+    uint32_t levels = 0;
+    for (const Member& m : guild.members) levels += static_cast<uint32_t>(m.player.level);
+    info.values[3] = guild.members.empty() ? 0 : levels / static_cast<uint32_t>(guild.members.size());
+    info.guildName = guild.name;
+    for (const Member& m : guild.members)
+        if (m.player.charId == guild.masterChar) info.masterName = m.player.name;
     info.territory = "frost";
+    return net::BuildGuildInformation(info);
+}
 
-    GuildRosterMember self;
-    self.accountId = accountId;
-    self.characterId = characterId;
-    self.words[3] = static_cast<int16_t>(job);
-    self.words[4] = static_cast<int16_t>(level);
-    self.value1 = 120;
-    self.online = 1;
-    self.positionId = 0;
+std::vector<uint8_t> PracticeGuilds::MemberList(const Guild& guild) const {
+    ByteWriter w;
+    w.U16(kMemberList);
+    w.U16(static_cast<uint16_t>(4 + 104 * guild.members.size()));
+    for (const Member& m : guild.members) {
+        w.U32(m.player.accountId);
+        w.U32(m.player.charId);
+        w.U16(0);  // head style
+        w.U16(0);  // head colour
+        w.U16(0);  // sex
+        w.U16(static_cast<uint16_t>(m.player.job));
+        w.U16(static_cast<uint16_t>(m.player.level));
+        w.U32(120);  // contribution
+        w.U32(1);    // on line: the members the world knows are on the map
+        w.I32(m.position);
+        w.FixedString("", 50);
+        w.FixedString(m.player.name, kNameField);
+    }
+    return w.Bytes();
+}
 
-    return {BuildGuildBasic({kPracticeGuildId, kPracticeEmblem, kMayInviteAndExpel, 1}), BuildGuildInformation(info),
-            BuildGuildRosterList({self}), BuildGuildNotice(kPracticeGuildSubject, kPracticeGuildNotice)};
+std::vector<uint8_t> PracticeGuilds::PositionNames(const Guild& guild) const {
+    ByteWriter w;
+    w.U16(kPositionNameList);
+    w.U16(static_cast<uint16_t>(4 + 28 * guild.positions.size()));
+    for (const auto& [id, p] : guild.positions) {
+        w.I32(id);
+        w.FixedString(Cut(p.name, kNameField - 1), kNameField);
+    }
+    return w.Bytes();
+}
+
+std::vector<uint8_t> PracticeGuilds::PositionList(const Guild& guild) const {
+    ByteWriter w;
+    w.U16(kPositionList);
+    w.U16(static_cast<uint16_t>(4 + 16 * guild.positions.size()));
+    for (const auto& [id, p] : guild.positions) {
+        w.I32(id);
+        w.U32(p.rights);
+        w.I32(p.order);
+        w.I32(p.tax);
+    }
+    return w.Bytes();
+}
+
+std::vector<uint8_t> PracticeGuilds::Relations(const Guild& guild) const {
+    ByteWriter w;
+    w.U16(kRelationList);
+    w.U16(static_cast<uint16_t>(4 + 32 * guild.relations.size()));
+    for (const auto& [id, kind] : guild.relations) {
+        auto it = guilds_.find(id);
+        w.U32(kind);
+        w.U32(id);
+        w.FixedString(it == guilds_.end() ? std::string() : it->second.name, kNameField);
+    }
+    return w.Bytes();
+}
+
+std::vector<uint8_t> PracticeGuilds::Banished(const Guild& guild) const {
+    ByteWriter w;
+    w.U16(kBanishedList);
+    w.U16(static_cast<uint16_t>(4 + 64 * guild.banished.size()));
+    for (const auto& [name, reason] : guild.banished) {
+        w.FixedString(name, kNameField);
+        w.FixedString(reason, kReasonField);
+    }
+    return w.Bytes();
+}
+
+void PracticeGuilds::SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const {
+    uint32_t charId = 0;
+    for (const Member& m : guild.members)
+        if (m.player.accountId == to) charId = m.player.charId;
+    outs.push_back({to, Basic(guild, charId)});
+    outs.push_back({to, Information(guild)});
+    outs.push_back({to, PositionNames(guild)});
+    outs.push_back({to, MemberList(guild)});
+    outs.push_back({to, net::BuildGuildNotice(guild.subject, guild.notice)});
+}
+
+std::vector<PracticeGuilds::Out> PracticeGuilds::Enter(const GuildPlayer& player) {
+    std::vector<Out> outs;
+    Guild* guild = GuildOfChar(player.charId);
+    if (!guild && !sampleFounded_) {
+        sampleFounded_ = true;
+        guild = &Found(player, kPracticeGuildName, kPracticeGuildId);
+        guild->subject = kPracticeGuildSubject;
+        guild->notice = kPracticeGuildNotice;
+    }
+    if (!guild) return outs;
+    if (Member* m = MemberOf(*guild, player.charId)) m->player = player;
+    SendWhole(outs, *guild, player.accountId);
+    return outs;
+}
+
+std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from, const uint8_t* p, size_t n,
+                                                        const FindPlayer& find) {
+    std::vector<Out> outs;
+    if (n < 2) return outs;
+    ByteReader r(p, n);
+    const uint16_t id = r.U16();
+    Guild* guild = GuildOfChar(from.charId);
+    const bool master = guild && guild->masterChar == from.charId;
+    switch (id) {
+    case kRightsAsk: {
+        ByteWriter w;
+        w.U16(kRights);
+        w.U32(!guild ? 0 : master ? kAllTabs : kMemberTabs | (RightsOf(*guild, from.charId) & 0x02));
+        outs.push_back({from.accountId, w.Bytes()});
+        break;
+    }
+    case kPageAsk: {
+        const uint32_t page = r.U32();
+        if (!r.Ok() || !guild) break;
+        if (page == 0) {
+            outs.push_back({from.accountId, Information(*guild)});
+            outs.push_back({from.accountId, Relations(*guild)});
+        } else if (page == 1) {
+            outs.push_back({from.accountId, PositionNames(*guild)});
+            outs.push_back({from.accountId, MemberList(*guild)});
+        } else if (page == 2) {
+            outs.push_back({from.accountId, PositionNames(*guild)});
+            outs.push_back({from.accountId, PositionList(*guild)});
+        } else if (page == 4) {
+            outs.push_back({from.accountId, Banished(*guild)});
+        }
+        break;
+    }
+    case kCreateAsk: {
+        r.U32();
+        const std::string name = r.FixedString(kNameField);
+        if (!r.Ok()) break;
+        uint8_t result = 0;
+        if (guild) result = 1;
+        else if (!PracticeGuildNameAllowed(name)) result = 3;
+        else
+            for (const auto& [gid, g] : guilds_)
+                if (g.name == name) result = 2;
+        outs.push_back({from.accountId, Result8(kCreated, result)});
+        if (result == 0) SendWhole(outs, Found(from, name, nextId_++), from.accountId);
+        break;
+    }
+    case kDisbandAsk: {
+        const std::string name = r.FixedString(kReasonField);
+        if (!r.Ok() || !master || name != guild->name) break;
+        ByteWriter w;
+        w.U16(kDisbanded);
+        w.U32(0);
+        ToMembers(outs, *guild, w.Bytes());
+        for (auto& [gid, g] : guilds_)
+            g.relations.erase(std::remove_if(g.relations.begin(), g.relations.end(),
+                                             [&](const auto& rel) { return rel.first == guild->id; }),
+                              g.relations.end());
+        guilds_.erase(guild->id);
+        break;
+    }
+    case kInviteAsk: {
+        const uint32_t target = r.U32();
+        if (!r.Ok() || !guild || (RightsOf(*guild, from.charId) & kRightInvite) == 0) break;
+        const GuildPlayer* invited = find(target);
+        if (!invited || GuildOf(invited->charId) != 0 || guild->members.size() >= kMaxMembers) {
+            outs.push_back({from.accountId, Result8(kInviteResult, 0)});
+            break;
+        }
+        invitations_[target] = guild->id;
+        ByteWriter w;
+        w.U16(kInvitation);
+        w.U32(guild->id);
+        w.FixedString(guild->name, kNameField);
+        outs.push_back({target, w.Bytes()});
+        break;
+    }
+    case kInviteAnswer: {
+        const uint32_t guildId = r.U32();
+        const uint32_t answer = r.U32();
+        auto invitation = invitations_.find(from.accountId);
+        if (!r.Ok() || invitation == invitations_.end() || invitation->second != guildId) break;
+        invitations_.erase(invitation);
+        auto it = guilds_.find(guildId);
+        if (it == guilds_.end() || guild) break;
+        Guild& joined = it->second;
+        const uint8_t result = answer == 1 && joined.members.size() < kMaxMembers ? 2 : 1;
+        for (const Member& m : joined.members)
+            if (m.player.charId == joined.masterChar) outs.push_back({m.player.accountId, Result8(kInviteResult, result)});
+        if (result != 2) break;
+        joined.members.push_back({from, static_cast<int32_t>(joined.positions.rbegin()->first)});
+        for (const Member& m : joined.members)
+            if (m.player.accountId != from.accountId) {
+                outs.push_back({m.player.accountId, Information(joined)});
+                outs.push_back({m.player.accountId, MemberList(joined)});
+            }
+        SendWhole(outs, joined, from.accountId);
+        break;
+    }
+    case kMemberPositionsAsk: {
+        const uint16_t length = r.U16();
+        if (!r.Ok() || !master || length < 4 || length > n || (length - 4) % 12 != 0) break;
+        ByteWriter w;
+        w.U16(kMemberPositions);
+        w.U16(0);
+        size_t applied = 0;
+        for (size_t i = 0; i < static_cast<size_t>(length - 4) / 12; ++i) {
+            const uint32_t account = r.U32(), charId = r.U32();
+            const int32_t position = r.I32();
+            Member* m = MemberOf(*guild, charId);
+            // No hand-over here: position 0 stays the master's alone.
+            if (!r.Ok() || !m || charId == guild->masterChar || position == 0 || !guild->positions.count(position)) continue;
+            m->position = position;
+            w.U32(account);
+            w.U32(charId);
+            w.I32(position);
+            ++applied;
+        }
+        std::vector<uint8_t> bytes = w.Bytes();
+        bytes[2] = static_cast<uint8_t>(bytes.size());
+        bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+        if (applied) ToMembers(outs, *guild, bytes);
+        break;
+    }
+    case kPositionsAsk: {
+        const uint16_t length = r.U16();
+        if (!r.Ok() || !master || length < 4 || length > n || (length - 4) % 40 != 0) break;
+        ByteWriter w;
+        w.U16(kPositionChanges);
+        w.U16(0);
+        for (size_t i = 0; i < static_cast<size_t>(length - 4) / 40; ++i) {
+            const int32_t position = r.I32();
+            const uint32_t rights = r.U32() & 0x111u;
+            const int32_t order = r.I32();
+            const int32_t tax = std::clamp(r.I32(), 0, kMaxTax);
+            const std::string title = r.FixedString(kNameField).substr(0, kNameField - 1);
+            auto it = guild->positions.find(position);
+            if (!r.Ok() || it == guild->positions.end()) continue;
+            it->second = {title, position == 0 ? 0x111u : rights, order, tax};
+            w.I32(position);
+            w.U32(it->second.rights);
+            w.I32(order);
+            w.I32(tax);
+            w.FixedString(title, kNameField);
+        }
+        std::vector<uint8_t> bytes = w.Bytes();
+        bytes[2] = static_cast<uint8_t>(bytes.size());
+        bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+        if (bytes.size() > 4) ToMembers(outs, *guild, bytes);
+        break;
+    }
+    case kNoticeAsk: {
+        const uint32_t guildId = r.U32();
+        const std::string subject = r.FixedString(60).substr(0, 59);
+        const std::string notice = r.FixedString(120).substr(0, 119);
+        if (!r.Ok() || !master || guildId != guild->id) break;
+        guild->subject = subject;
+        guild->notice = notice;
+        ToMembers(outs, *guild, net::BuildGuildNotice(subject, notice));
+        break;
+    }
+    case kLeaveAsk:
+    case kExpelAsk: {
+        const uint32_t guildId = r.U32(), account = r.U32(), charId = r.U32();
+        const std::string reason = r.FixedString(kReasonField).substr(0, kReasonField - 1);
+        if (!r.Ok() || !guild || guildId != guild->id) break;
+        const bool leaving = id == kLeaveAsk;
+        if (leaving ? (charId != from.charId || master) : ((RightsOf(*guild, from.charId) & kRightExpel) == 0 ||
+                                                             charId == guild->masterChar))
+            break;
+        Member* m = MemberOf(*guild, charId);
+        if (!m || m->player.accountId != account) break;
+        ByteWriter w;
+        w.U16(leaving ? kLeft : kExpelled);
+        w.FixedString(m->player.name, kNameField);
+        w.FixedString(reason, kReasonField);
+        ToMembers(outs, *guild, w.Bytes());
+        if (!leaving) guild->banished.emplace_back(m->player.name, reason);
+        guild->members.erase(guild->members.begin() + (m - guild->members.data()));
+        break;
+    }
+    case kAllyAsk: {
+        const uint32_t other = r.U32();
+        const uint32_t kind = r.U32();
+        auto it = guilds_.find(other);
+        if (!r.Ok() || !master || kind != 0 || it == guilds_.end() || other == guild->id) {
+            if (r.Ok() && master) outs.push_back({from.accountId, Result8(kAllyResult, 1)});
+            break;
+        }
+        allyAsks_[other] = guild->id;
+        ByteWriter w;
+        w.U16(kAllyAsked);
+        w.U32(guild->id);
+        w.FixedString(guild->name, kNameField);
+        for (const Member& m : it->second.members)
+            if (m.player.charId == it->second.masterChar) outs.push_back({m.player.accountId, w.Bytes()});
+        break;
+    }
+    case kAllyAnswer: {
+        const uint32_t asking = r.U32();
+        const uint32_t answer = r.U32();
+        if (!r.Ok() || !master) break;
+        auto ask = allyAsks_.find(guild->id);
+        if (ask == allyAsks_.end() || ask->second != asking) break;
+        allyAsks_.erase(ask);
+        auto it = guilds_.find(asking);
+        if (it == guilds_.end()) break;
+        const uint8_t result = answer == 1 ? 2 : 1;
+        for (const Member& m : it->second.members)
+            if (m.player.charId == it->second.masterChar) outs.push_back({m.player.accountId, Result8(kAllyResult, result)});
+        if (result != 2) break;
+        for (auto [a, b] : {std::pair{guild, &it->second}, std::pair{&it->second, guild}}) {
+            a->relations.emplace_back(b->id, 0);
+            ByteWriter w;
+            w.U16(kRelationAdded);
+            w.U32(0);
+            w.U32(b->id);
+            w.FixedString(b->name, kNameField);
+            ToMembers(outs, *a, w.Bytes());
+        }
+        break;
+    }
+    default: break;
+    }
+    return outs;
 }
 
 }  // namespace tal::practice

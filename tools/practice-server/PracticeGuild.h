@@ -1,8 +1,12 @@
 #pragma once
-// The practice guild "Lanternwrights": the player is its master and its
-// one member on line; sent at entry as the basic data, the information, the
-// compact member list and the notice.
+// The practice world's guilds, one set for every connected player: the first
+// character to arrive founds "Lanternwrights" as its master, others create
+// their own, invite, leave, expel, change positions, post the notice and ask
+// for alliances. Every request is checked again here (the master, the rights,
+// the names), and every member on the map hears what changed.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,76 @@ inline constexpr const char* kPracticeGuildName = "Lanternwrights";
 inline constexpr const char* kPracticeGuildSubject = "Welcome to the Lanternwrights";
 inline constexpr const char* kPracticeGuildNotice = "Keep the lamps of frost lit; the hall opens at dusk.";
 
-std::vector<std::vector<uint8_t>> PracticeGuildEntryPackets(uint32_t accountId, uint32_t characterId,
-                                                            const std::string& name, int job, int level);
+struct GuildPlayer {
+    uint32_t accountId = 0;
+    uint32_t charId = 0;
+    std::string name;
+    int job = 0;
+    int level = 1;
+};
+
+class PracticeGuilds {
+public:
+    struct Out {
+        uint32_t to;  // account id
+        std::vector<uint8_t> bytes;
+    };
+    using FindPlayer = std::function<const GuildPlayer*(uint32_t accountId)>;
+
+    static bool IsGuildRequest(uint16_t id);
+    // The guild packets of a player arriving on the map (none outside a guild).
+    std::vector<Out> Enter(const GuildPlayer& player);
+    // A guild request of the player; find answers the players on the map.
+    std::vector<Out> Handle(const GuildPlayer& from, const uint8_t* p, size_t n, const FindPlayer& find);
+    // The guild id of a character; 0 outside a guild.
+    uint32_t GuildOf(uint32_t charId) const;
+
+private:
+    struct Member {
+        GuildPlayer player;
+        int32_t position = 0;
+    };
+    struct Position {
+        std::string name;
+        uint32_t rights = 0;
+        int32_t order = 0;
+        int32_t tax = 0;
+    };
+    struct Guild {
+        uint32_t id = 0;
+        std::string name;
+        uint32_t masterChar = 0;
+        std::string subject, notice;
+        std::map<int32_t, Position> positions;
+        std::vector<Member> members;
+        std::vector<std::pair<std::string, std::string>> banished;  // name, reason
+        std::vector<std::pair<uint32_t, uint32_t>> relations;       // guild id, kind
+    };
+
+    Guild& Found(const GuildPlayer& master, const std::string& name, uint32_t id);
+    Guild* GuildOfChar(uint32_t charId);
+    Member* MemberOf(Guild& guild, uint32_t charId);
+    uint32_t RightsOf(const Guild& guild, uint32_t charId) const;
+    void ToMembers(std::vector<Out>& outs, const Guild& guild, const std::vector<uint8_t>& bytes) const;
+    // Everything a member's client needs to show the guild.
+    void SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const;
+    std::vector<uint8_t> Basic(const Guild& guild, uint32_t charId) const;
+    std::vector<uint8_t> Information(const Guild& guild) const;
+    std::vector<uint8_t> MemberList(const Guild& guild) const;
+    std::vector<uint8_t> PositionNames(const Guild& guild) const;
+    std::vector<uint8_t> PositionList(const Guild& guild) const;
+    std::vector<uint8_t> Relations(const Guild& guild) const;
+    std::vector<uint8_t> Banished(const Guild& guild) const;
+
+    std::map<uint32_t, Guild> guilds_;
+    std::map<uint32_t, uint32_t> invitations_;  // invited account -> guild id
+    std::map<uint32_t, uint32_t> allyAsks_;     // asked guild id -> asking guild id
+    uint32_t nextId_ = kPracticeGuildId + 1;
+    bool sampleFounded_ = false;
+};
+
+// The checks a guild name passes here: 1..23 bytes, no blank (ASCII or the
+// two-byte ideographic one), no '#'.
+bool PracticeGuildNameAllowed(const std::string& name);
 
 }  // namespace tal::practice

@@ -185,6 +185,13 @@ struct PracticeServer::Client {
     // ---- h56-itembox ----
     tal::practice::ItemBoxSession itemBoxes;
     bool boxItemsGiven = false;  // after the book, at the first map entry
+    // ---- h57-base ----
+    // ---- h57-guild ----
+    // ---- h57-guildinfo ----
+    // ---- h57-party ----
+    // ---- h57-recruit ----
+    // ---- h57-mail ----
+    // ---- h57-compose ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
@@ -732,9 +739,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            for (const std::vector<uint8_t>& guild :
-                 PracticeGuildEntryPackets(client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job, r.baseLevel))
-                Queue(client, guild);
+            for (const auto& out : guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
+                                                  client.status.baseLevel}))
+                Queue(client, out.bytes);
             Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
@@ -834,6 +841,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             }
+            // ---- h57-base ----
+            // ---- h57-guild ----
+            // ---- h57-guildinfo ----
+            // ---- h57-party ----
+            // ---- h57-recruit ----
+            // ---- h57-mail ----
+            // ---- h57-compose ----
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -1062,6 +1076,34 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kItemBoxClosed:
         case tal::practice::kUpgradeBoxClosed:
             return tal::practice::BoxClosed(client.itemBoxes, id);
+        // ---- h57-base ----
+        // ---- h57-guild ----
+        case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:
+        case 0x0168: case 0x016B: case 0x016E: case 0x0172: case 0x0183: {
+            if (!client.ready) return;
+            std::vector<tal::practice::GuildPlayer> onMap;
+            for (const auto& other : clients_)
+                if (other->onMap && other->ready && other->character)
+                    onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
+                                     other->character->name, other->character->job, other->status.baseLevel});
+            const auto self = std::find_if(onMap.begin(), onMap.end(),
+                                           [&](const auto& g) { return g.accountId == client.accountId; });
+            if (self == onMap.end()) return;
+            auto find = [&](uint32_t account) -> const tal::practice::GuildPlayer* {
+                for (const auto& g : onMap)
+                    if (g.accountId == account) return &g;
+                return nullptr;
+            };
+            for (const auto& out : guilds_.Handle(*self, p, static_cast<size_t>(n), find))
+                for (auto& other : clients_)
+                    if (other->onMap && other->accountId == out.to) Queue(*other, out.bytes);
+            return;
+        }
+        // ---- h57-guildinfo ----
+        // ---- h57-party ----
+        // ---- h57-recruit ----
+        // ---- h57-mail ----
+        // ---- h57-compose ----
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {

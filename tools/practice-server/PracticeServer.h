@@ -8,6 +8,7 @@
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
+#include "PracticeGuild.h"
 #include "PracticeTrade.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
@@ -177,6 +178,7 @@ private:
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
     tal::practice::PracticeChatRooms chatRooms_;
+    tal::practice::PracticeGuilds guilds_;  // every player's guilds, shared
     // The accounts that see the map (room signs, room news).
     std::vector<uint32_t> AccountsOnMap() const;
     void DeliverRooms(const std::vector<tal::practice::PracticeChatRooms::Out>& outs);

@@ -222,6 +222,25 @@ std::vector<uint8_t> MessageTable() {
         {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
         {3644, "Its refine level is too high."}, {3645, "Refined above what the box asks."},
         {3646, "A card is set in it or it is enchanted."},
+        // ---- h57-base ----
+        // ---- h57-guild ----
+        // The guild window: tabs, member and position tables, notice, refusals.
+        {340, "Info"}, {341, "Members"}, {342, "Positions"}, {343, "Skills"}, {344, "Expelled"},
+        {345, "Notice"}, {462, "Reason"}, {503, "Position"}, {504, "Job"}, {506, "Share"}, {507, "Tribute"},
+        {510, "Rank"}, {511, "Title"}, {512, "Invite"}, {513, "Expel"}, {2499, "Storage"}, {514, "Tax"},
+        {515, "Subject"}, {516, "Notice text"}, {517, "Name"}, {518, "Count"}, {519, "Done"}, {520, "Points"},
+        {2864, "Members on line first"}, {3011, "%Y-%m-%d %H:%M"}, {3012, "Last seen"}, {581, "(unknown)"},
+        {3041, "That member's name is not known yet."}, {508, "Leave the guild"}, {509, "Expel"},
+        {2923, "Remove from position"}, {2924, "Move this member to the lowest position?"},
+        {1330, "Invite to party"}, {2043, "Whisper"}, {2808, "Send mail"},
+        {3486, "The tax runs from 0 to %s percent."}, {2427, "A guild name cannot hold a blank."},
+        {3335, "That guild name holds a word that is not allowed."}, {366, "That is not your guild's name."},
+        {1124, "A guild name cannot hold a number sign."},
+        // ---- h57-guildinfo ----
+        // ---- h57-party ----
+        // ---- h57-recruit ----
+        // ---- h57-mail ----
+        // ---- h57-compose ----
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -433,6 +452,13 @@ SampleDataSet BuildSampleData() {
     AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
     AddSampleItemBoxAssets(data);
+    // ---- h57-base ----
+    // ---- h57-guild ----
+    // ---- h57-guildinfo ----
+    // ---- h57-party ----
+    // ---- h57-recruit ----
+    // ---- h57-mail ----
+    // ---- h57-compose ----
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

@@ -380,6 +380,12 @@ private:
     bool HandleEquipmentWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     bool HandleStylingWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     bool HandleItemBoxWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleGuildWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleGuildInfoWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandlePartyWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleRecruitmentWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleMailWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
+    bool HandleMailComposeWindowRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     // The recording and playback messages 274 to 281: true when answered here.
     bool HandleReplayRequest(int64_t message);
     // NPC dialogs and warp choice (CGameModeNpcRequests.cpp), the exchange
@@ -816,6 +822,13 @@ public:
     // ---- h56-style ----
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
+    // ---- h57-base ----
+    // ---- h57-guild ----
+    // ---- h57-guildinfo ----
+    // ---- h57-party ----
+    // ---- h57-recruit ----
+    // ---- h57-mail ----
+    // ---- h57-compose ----
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

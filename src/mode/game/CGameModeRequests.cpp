@@ -102,6 +102,12 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
     if (int64_t answer = 0; HandleEquipmentWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleStylingWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleItemBoxWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleGuildWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleGuildInfoWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandlePartyWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleRecruitmentWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleMailWindowRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleMailComposeWindowRequest(message, a, b, c, d, answer)) return answer;
     if (int64_t answer = 0; HandleShopRequest(message, answer)) return answer;
     if (HandleReplayRequest(message)) return 0;
     if (int64_t answer = 0; HandleNpcRequest(message, a, b, c, d, answer)) return answer;

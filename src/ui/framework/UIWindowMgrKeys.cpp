@@ -548,6 +548,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 107: basicButton(232); break;
     case 108: if (basicOpen) toggle(140); break;
     case 109: basicButton(179); break;
+    case 110: if (basicOpen) toggle(GetGuildRoster().guildId > 0 ? 59 : 212); break;
     case 111: if (basicOpen) toggle(87); break;
     case 112: ModeMsg(42, 22); break;
     case 113:

@@ -303,12 +303,12 @@ TEST_F(HotKeyBehavioursTest, ABehaviourWithoutAnActionIsToldOnce) {
         if (line.rfind("hot-key", 0) == 0) g_log.push_back(line);
     });
     RunWithMode([&] {
-        EXPECT_FALSE(Press(110));
-        EXPECT_FALSE(Press(110));
+        EXPECT_FALSE(Press(130));
+        EXPECT_FALSE(Press(130));
         EXPECT_FALSE(Press(153));
     });
     tal::SetLogSink(nullptr);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"hot-key behaviour 110 has no action here",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"hot-key behaviour 130 has no action here",
                                                "hot-key behaviour 153 has no action here"}));
     EXPECT_TRUE(modeLog.empty());
     EXPECT_TRUE(host.packets.empty());
@@ -481,6 +481,26 @@ TEST_F(HotKeyBehavioursTest, InputMethodLettersPickShortcutSlots) {
 
 // Behaviours 124 and 125 toggle the homunculus and mercenary windows, and only
 // while the companion exists.
+// The guild key: the guild window for a member, the guide for anyone else.
+TEST_F(HotKeyBehavioursTest, TheGuildKeyOpensTheGuildOrItsGuide) {
+    for (int id : {61, 212}) UIWindowMgr::RegisterWindowClass(id, [] { return new UIFrameWnd; });
+    ASSERT_NE(mgr().MakeWindow(0), nullptr);
+    GuildRoster& roster = GetGuildRoster();
+    roster.Reset();
+    Press(110);
+    EXPECT_NE(mgr().GetWindow(212), nullptr) << "not in a guild";
+    Press(110);
+    EXPECT_EQ(mgr().GetWindow(212), nullptr);
+    roster.guildId = 7001;
+    mgr().GetWndInfo("GUILDWNDINFO") = {0, 34, 400, 317, 0, {1}};
+    Press(110);
+    EXPECT_NE(mgr().GetWindow(61), nullptr) << "the saved tab";
+    Press(110);
+    EXPECT_EQ(mgr().GetWindow(61), nullptr);
+    roster.Reset();
+    for (int id : {61, 212}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+}
+
 TEST_F(HotKeyBehavioursTest, CompanionWindowKeysNeedTheirCompanion) {
     for (int id : {113, 125}) UIWindowMgr::RegisterWindowClass(id, [] { return new UIFrameWnd; });
     CGameState& state = GetGameState();

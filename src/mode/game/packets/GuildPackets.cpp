@@ -557,7 +557,10 @@ bool OnGuildRosterWord(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
     const int32_t value = r.I32();
     if (!r.Ok()) return false;
-    GetGuildRoster().rosterWord = value;
+    GuildRoster& roster = GetGuildRoster();
+    roster.rosterWord = value;
+    roster.windowTabs = value;  // the tabs the player may open
+    GuildRefresh();
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/LocalTime.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 #include <string>
 

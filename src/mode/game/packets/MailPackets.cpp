@@ -9,7 +9,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 #include <algorithm>
 

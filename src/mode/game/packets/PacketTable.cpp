@@ -85,6 +85,12 @@ const PacketTable& GameModePacketTable() {
         AddEquipmentWindowHandlers(t);
         AddStylingWindowHandlers(t);
         AddItemBoxWindowHandlers(t);
+        AddGuildWindowHandlers(t);
+        AddGuildInfoWindowHandlers(t);
+        AddPartyWindowHandlers(t);
+        AddRecruitmentWindowHandlers(t);
+        AddMailWindowHandlers(t);
+        AddMailComposeWindowHandlers(t);
         return t;
     }();
     return table;

@@ -120,5 +120,11 @@ void AddCashShopWindowHandlers(PacketTable& table);
 void AddEquipmentWindowHandlers(PacketTable& table);
 void AddStylingWindowHandlers(PacketTable& table);
 void AddItemBoxWindowHandlers(PacketTable& table);
+void AddGuildWindowHandlers(PacketTable& table);
+void AddGuildInfoWindowHandlers(PacketTable& table);
+void AddPartyWindowHandlers(PacketTable& table);
+void AddRecruitmentWindowHandlers(PacketTable& table);
+void AddMailWindowHandlers(PacketTable& table);
+void AddMailComposeWindowHandlers(PacketTable& table);
 
 }  // namespace tal::packets

@@ -17,7 +17,7 @@
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"

@@ -4,7 +4,7 @@
 #include "ShortPacketCheck.h"
 #include "script/CClanInfoMgr.h"
 #include "ui/controls/text/MannerFilter.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // few statuses that act on the player, and damaged packets.
 #include "StatusTestSupport.h"
 #include "mode/game/packets/StatusChangeTable.h"
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 #include <gmock/gmock.h>
 

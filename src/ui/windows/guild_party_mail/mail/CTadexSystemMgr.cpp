@@ -1,4 +1,4 @@
-#include "ui/windows/guild/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 CTadexSystemMgr& CTadexSystemMgr::GetInstance() {
     static CTadexSystemMgr manager;

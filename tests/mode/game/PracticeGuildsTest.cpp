@@ -1,0 +1,140 @@
+// The practice server's guilds check every request again: only the master
+// changes positions, the notice and the guild, position 0 stays the master's,
+// names with blanks are refused and nobody joins uninvited.
+#include "PracticeGuild.h"
+#include "foundation/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace practice_guilds_test {
+
+using tal::practice::GuildPlayer;
+using tal::practice::PracticeGuilds;
+
+const GuildPlayer kMaster{3001, 150001, "Oriel", 7, 60};
+const GuildPlayer kOther{3002, 150002, "Brannoc", 4, 40};
+const GuildPlayer kThird{3003, 150003, "Tamsin", 4, 30};
+
+std::vector<PracticeGuilds::Out> Ask(PracticeGuilds& guilds, const GuildPlayer& from, const tal::ByteWriter& w) {
+    auto find = [&](uint32_t account) -> const GuildPlayer* {
+        for (const GuildPlayer* p : {&kMaster, &kOther, &kThird})
+            if (p->accountId == account) return p;
+        return nullptr;
+    };
+    return guilds.Handle(from, w.Bytes().data(), w.Size(), find);
+}
+
+bool Has(const std::vector<PracticeGuilds::Out>& outs, uint32_t to, uint16_t id) {
+    for (const auto& out : outs)
+        if (out.to == to && out.bytes.size() >= 2 && (out.bytes[0] | out.bytes[1] << 8) == id) return true;
+    return false;
+}
+
+tal::ByteWriter Packet(uint16_t id) {
+    tal::ByteWriter w;
+    w.U16(id);
+    return w;
+}
+
+TEST(PracticeGuildsTest, EveryChangeIsCheckedAgain) {
+    PracticeGuilds guilds;
+    EXPECT_FALSE(guilds.Enter(kMaster).empty()) << "the first arrival founds the sample guild";
+    EXPECT_TRUE(guilds.Enter(kOther).empty());
+    const uint32_t guildId = guilds.GuildOf(kMaster.charId);
+    ASSERT_EQ(guildId, tal::practice::kPracticeGuildId);
+
+    // Joining takes an invitation.
+    tal::ByteWriter answer = Packet(0x016B);
+    answer.U32(guildId);
+    answer.U32(1);
+    EXPECT_TRUE(Ask(guilds, kOther, answer).empty());
+    EXPECT_EQ(guilds.GuildOf(kOther.charId), 0u);
+    tal::ByteWriter invite = Packet(0x0168);
+    invite.U32(kOther.accountId);
+    invite.U32(kMaster.accountId);
+    invite.U32(kMaster.charId);
+    EXPECT_TRUE(Has(Ask(guilds, kMaster, invite), kOther.accountId, 0x016A));
+    EXPECT_TRUE(Has(Ask(guilds, kOther, answer), kMaster.accountId, 0x0169));
+    EXPECT_EQ(guilds.GuildOf(kOther.charId), guildId);
+
+    // A member may not move positions or post the notice; position 0 is never given.
+    auto positions = [&](uint32_t charId, int32_t position) {
+        tal::ByteWriter w = Packet(0x0155);
+        w.U16(16);
+        w.U32(charId == kMaster.charId ? kMaster.accountId : kOther.accountId);
+        w.U32(charId);
+        w.I32(position);
+        return w;
+    };
+    EXPECT_TRUE(Ask(guilds, kOther, positions(kOther.charId, 1)).empty());
+    EXPECT_TRUE(Ask(guilds, kMaster, positions(kOther.charId, 0)).empty());
+    EXPECT_TRUE(Ask(guilds, kMaster, positions(kMaster.charId, 2)).empty()) << "the master keeps position 0";
+    const auto moved = Ask(guilds, kMaster, positions(kOther.charId, 1));
+    EXPECT_TRUE(Has(moved, kOther.accountId, 0x0156) && Has(moved, kMaster.accountId, 0x0156));
+    tal::ByteWriter notice = Packet(0x016E);
+    notice.U32(guildId);
+    notice.FixedString("Muster", 60);
+    notice.FixedString("At dusk.", 120);
+    EXPECT_TRUE(Ask(guilds, kOther, notice).empty());
+    EXPECT_TRUE(Has(Ask(guilds, kMaster, notice), kOther.accountId, 0x016F));
+
+    // The master neither leaves nor is expelled; a member may leave.
+    auto leave = [&](uint16_t id, const GuildPlayer& who) {
+        tal::ByteWriter w = Packet(id);
+        w.U32(guildId);
+        w.U32(who.accountId);
+        w.U32(who.charId);
+        w.FixedString("off to the wastes", 40);
+        return w;
+    };
+    EXPECT_TRUE(Ask(guilds, kMaster, leave(0x0159, kMaster)).empty());
+    EXPECT_TRUE(Ask(guilds, kOther, leave(0x015B, kMaster)).empty());
+    EXPECT_TRUE(Has(Ask(guilds, kOther, leave(0x0159, kOther)), kMaster.accountId, 0x015A));
+    EXPECT_EQ(guilds.GuildOf(kOther.charId), 0u);
+
+    // Names: a blank, the ideographic blank, '#' and 24 bytes are refused; a taken name too.
+    for (const std::string& name : {std::string("Ash grove"), std::string("\xA1\xA1" "Ash"), std::string("Ash#"),
+                                    std::string(24, 'a'), std::string(tal::practice::kPracticeGuildName)}) {
+        tal::ByteWriter create = Packet(0x0165);
+        create.U32(kThird.charId);
+        create.FixedString(name, 24);
+        const auto outs = Ask(guilds, kThird, create);
+        ASSERT_EQ(outs.size(), 1u) << name;
+        EXPECT_NE(outs[0].bytes[2], 0) << name;
+    }
+    tal::ByteWriter create = Packet(0x0165);
+    create.U32(kThird.charId);
+    create.FixedString("Ashgrove", 24);
+    EXPECT_TRUE(Has(Ask(guilds, kThird, create), kThird.accountId, 0x016C));
+    EXPECT_NE(guilds.GuildOf(kThird.charId), 0u);
+
+    // Disbanding takes the master and the guild's own name.
+    tal::ByteWriter disband = Packet(0x015D);
+    disband.FixedString("Lanternwright", 40);
+    EXPECT_TRUE(Ask(guilds, kMaster, disband).empty());
+    tal::ByteWriter right = Packet(0x015D);
+    right.FixedString(tal::practice::kPracticeGuildName, 40);
+    EXPECT_TRUE(Has(Ask(guilds, kMaster, right), kMaster.accountId, 0x015E));
+    EXPECT_EQ(guilds.GuildOf(kMaster.charId), 0u);
+    EXPECT_TRUE(guilds.Enter(kMaster).empty()) << "the sample guild is founded once";
+}
+
+TEST(PracticeGuildsTest, CutAndGarbageRequestsChangeNothing) {
+    PracticeGuilds guilds;
+    guilds.Enter(kMaster);
+    const std::vector<std::vector<uint8_t>> hostile = {
+        {}, {0x55}, {0x55, 0x01}, {0x55, 0x01, 0xFF, 0xFF}, {0x61, 0x01, 0x2C, 0x00, 1, 0, 0, 0},
+        {0x6E, 0x01, 0x59, 0x1B}, {0x65, 0x01}, {0x68, 0x01, 1}, {0x5B, 0x01, 0, 0, 0, 0},
+    };
+    for (const auto& bytes : hostile) {
+        const auto outs = guilds.Handle(kMaster, bytes.data(), bytes.size(),
+                                        [](uint32_t) -> const GuildPlayer* { return nullptr; });
+        EXPECT_TRUE(outs.empty()) << bytes.size();
+    }
+    EXPECT_EQ(guilds.GuildOf(kMaster.charId), tal::practice::kPracticeGuildId);
+}
+
+}  // namespace practice_guilds_test
