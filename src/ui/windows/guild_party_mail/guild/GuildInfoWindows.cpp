@@ -5,10 +5,14 @@
 #include "ui/windows/guild_party_mail/guild/UICreateGuildWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildBanReasonDescWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildHelperWnd.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildInfoManageWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildLeaveReasonDescWnd.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildSkillWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildTipWnd.h"
 
 void RegisterGuildInfoWindows() {
+    UIWindowMgr::RegisterWindowClass(UIGuildInfoManageWnd::kWindowId, [] { return new UIGuildInfoManageWnd; });
+    UIWindowMgr::RegisterWindowClass(UIGuildSkillWnd::kWindowId, [] { return new UIGuildSkillWnd; });
     UIWindowMgr::RegisterWindowClass(UIGuildLeaveReasonDescWnd::kWindowId, [] { return new UIGuildLeaveReasonDescWnd; });
     UIWindowMgr::RegisterWindowClass(UIGuildBanReasonDescWnd::kBanWindowId, [] { return new UIGuildBanReasonDescWnd; });
     UIWindowMgr::RegisterWindowClass(UIGuildHelperWnd::kWindowId, [] { return new UIGuildHelperWnd; });
