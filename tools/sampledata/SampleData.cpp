@@ -27,6 +27,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
+#include "SampleGuildInfoAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -225,6 +226,17 @@ std::vector<uint8_t> MessageTable() {
         // ---- h57-base ----
         // ---- h57-guild ----
         // ---- h57-guildinfo ----
+        // The guild information and skill tabs, castles, guide, creation, disband, tips and reasons.
+        {328, "Guild"}, {329, "Level"}, {330, "Master"}, {331, "Members"}, {332, "Average level"},
+        {333, "Castles"}, {335, "Experience"}, {336, "Emblem"}, {338, "Allied guilds"}, {339, "Enemy guilds"},
+        {351, "End the relation"}, {523, "Why do you leave the guild?"}, {524, "Why is this member expelled?"},
+        {2074, "Guild guide"}, {2075, "You belong to no guild yet."}, {2076, "Create a guild"},
+        {2077, "Name of the new guild"}, {2078, "Guild tips"}, {2080, "Type the guild's name."},
+        {2088, "Disband the guild"}, {2089, "Type the guild's name again"},
+        {2564, "Disbanding cannot be undone."}, {3037, "The emblem folder holds no picture."},
+        {3629, "Keep the castle"}, {3630, "Leave the castle"},
+        {3631, "%s costs %d florin to keep and %d florin to repair."},
+        {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
         // ---- h57-recruit ----
         // ---- h57-mail ----
@@ -443,6 +455,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
+    AddSampleGuildInfoAssets(data, set.disk);
     // ---- h57-party ----
     // ---- h57-recruit ----
     // ---- h57-mail ----

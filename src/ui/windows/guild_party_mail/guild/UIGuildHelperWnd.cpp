@@ -33,7 +33,9 @@ void UIGuildHelperWnd::OnDraw() {
 }
 
 void UIGuildHelperWnd::PlaceCreateWindow() {
-    if (UIWindow* create = UIWindowMgr::GetInstance().GetWindow(kCreateWindowId)) create->Move(x + width + 2, y);
+    // Placed as it is, never pulled onto the guide's edge by snapping.
+    if (UIWindow* create = UIWindowMgr::GetInstance().GetWindow(kCreateWindowId))
+        create->UIWindow::Move(x + width + 2, y);
 }
 
 void UIGuildHelperWnd::OnLBtnDown(int px, int py) {

@@ -71,7 +71,7 @@ int32_t UIGuildInfoManageWnd::RelationGuildId(int32_t relation, int index) {
     return 0;
 }
 
-void UIGuildInfoManageWnd::OnCreate(int w, int h) {
+void UIGuildInfoManageWnd::OnCreate(int, int) {
     CreateFrame();
     selectedAlly = selectedEnemy = -1;
     GuildRoster& roster = GetGuildRoster();

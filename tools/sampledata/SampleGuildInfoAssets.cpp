@@ -1,0 +1,105 @@
+#include "SampleGuildInfoAssets.h"
+
+#include "foundation/ByteWriter.h"
+
+#include <cstring>
+
+namespace tal::tools {
+
+namespace {
+
+constexpr const char* kSampleCastleScript = R"(-- The practice world's castles: names and the two costs of keeping one.
+local castles = {
+  [1] = { name = "Thornwick Keep", upkeep = 1200, repair = 3400 },
+  [2] = { name = "Saltmere Hold", upkeep = 900, repair = 2100 },
+}
+function get_agit_name(id)
+  local c = castles[id]
+  if c == nil then return "" end
+  return c.name
+end
+function get_agit_costflorin(id, second)
+  local c = castles[id]
+  if c == nil then return 0 end
+  if second then return c.repair end
+  return c.upkeep
+end
+)";
+
+constexpr const char* kSampleGuildTips =
+    "A guild keeps its members' tribute together.\nThe master sets the positions and their rights.#\n"
+    "Allies share their castle battles; enemies may be fought anywhere.#\n"
+    "An emblem is a 24 x 24 picture in the emblem folder.\nIt may not be larger than 50 KB.#\n";
+
+std::vector<uint8_t> TextBytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+}  // namespace
+
+std::vector<uint8_t> MakeEmblemBmp(int side, int bitsPerPixel, size_t padTo) {
+    const bool paletted = bitsPerPixel == 8;
+    const uint32_t rowBytes = (static_cast<uint32_t>(side) * (paletted ? 1 : 3) + 3) & ~3u;
+    const uint32_t paletteBytes = paletted ? 256 * 4 : 0;
+    const uint32_t pixelOffset = 14 + 40 + paletteBytes;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(side);
+    tal::ByteWriter w;
+    w.U8('B');
+    w.U8('M');
+    w.U32(pixelOffset + imageBytes);
+    w.U32(0);
+    w.U32(pixelOffset);
+    w.U32(40);
+    w.I32(side);
+    w.I32(side);
+    w.U16(1);
+    w.U16(static_cast<uint16_t>(paletted ? 8 : 24));
+    w.U32(0);
+    w.U32(imageBytes);
+    w.I32(2835);
+    w.I32(2835);
+    w.U32(paletted ? 256 : 0);
+    w.U32(0);
+    for (uint32_t i = 0; i < paletteBytes / 4; ++i) {
+        w.U8(static_cast<uint8_t>(i));          // blue
+        w.U8(static_cast<uint8_t>(255 - i));    // green
+        w.U8(static_cast<uint8_t>(i / 2 + 64)); // red
+        w.U8(0);
+    }
+    // A ring on a plain ground, so the emblem reads at a glance.
+    for (int y = 0; y < side; ++y) {
+        uint32_t written = 0;
+        for (int x = 0; x < side; ++x) {
+            const int dx = 2 * x - side + 1, dy = 2 * y - side + 1;
+            const int r2 = dx * dx + dy * dy;
+            const bool ring = r2 > (side - 8) * (side - 8) && r2 < side * side;
+            if (paletted) {
+                w.U8(static_cast<uint8_t>(ring ? 40 : 200));
+                written += 1;
+            } else {
+                w.U8(ring ? 40 : 230);
+                w.U8(ring ? 90 : 200);
+                w.U8(ring ? 200 : 120);
+                written += 3;
+            }
+        }
+        for (; written < rowBytes; ++written) w.U8(0);
+    }
+    std::vector<uint8_t> bytes = w.Bytes();
+    if (bytes.size() < padTo) bytes.resize(padTo, 0);
+    return bytes;
+}
+
+const char* SampleCastleScript() { return kSampleCastleScript; }
+const char* SampleGuildTips() { return kSampleGuildTips; }
+
+void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archive,
+                              std::map<std::string, std::vector<uint8_t>>& disk) {
+    archive["data/LuaFiles514/Lua Files/Agit/AgitConfig.lub"] = TextBytes(kSampleCastleScript);
+    archive["data/LuaFiles514/Lua Files/Agit/AgitConfig_F.lub"] =
+        TextBytes("-- The castle functions live beside their table.\n");
+    disk["GuildTip.txt"] = TextBytes(kSampleGuildTips);
+    disk["emblem/ring_green.bmp"] = MakeEmblemBmp(24, 8);
+    disk["emblem/ring_amber.bmp"] = MakeEmblemBmp(24, 24);
+    disk["emblem/too_wide.bmp"] = MakeEmblemBmp(32, 24);
+}
+
+}  // namespace tal::tools
