@@ -7,6 +7,7 @@
 #include "PracticeEquip.h"
 #include "PracticeEmblems.h"
 #include "PracticeGuild.h"
+#include "PracticeGuildInfo.h"
 #include "PracticeCompanion.h"
 #include "PracticeHomun.h"
 #include "PracticeItemBoxes.h"
@@ -844,6 +845,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h57-base ----
             // ---- h57-guild ----
             // ---- h57-guildinfo ----
+            Queue(client, tal::practice::BuildGuildSkillList());
+            Queue(client, tal::practice::BuildGuildCastleList());
             // ---- h57-party ----
             // ---- h57-recruit ----
             // ---- h57-mail ----
@@ -1079,6 +1082,24 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h57-base ----
         // ---- h57-guild ----
         // ---- h57-guildinfo ----
+        case tal::practice::kSkillUpRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
+            if (list.empty()) return;
+            for (auto& other : clients_)
+                if (other->onMap) Queue(*other, list);
+            return;
+        }
+        case tal::practice::kCastleLeaveRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> change =
+                tal::practice::LeaveGuildCastle(p, static_cast<size_t>(n), client.accountId);
+            if (!change.empty()) Queue(client, change);
+            return;
+        }
+        case tal::practice::kCastleKeepRequest:
+            // Keeping a castle the guild holds costs nothing in the practice world.
+            return;
         // ---- h57-party ----
         // ---- h57-recruit ----
         // ---- h57-mail ----

@@ -31,6 +31,28 @@ constexpr const char* kSampleGuildTips =
     "Allies share their castle battles; enemies may be fought anywhere.#\n"
     "An emblem is a 24 x 24 picture in the emblem folder.\nIt may not be larger than 50 KB.#\n";
 
+// Names of the practice guild's skills; other skills keep the client's
+// own answers for a name the tables lack.
+constexpr const char* kSampleGuildSkillNames = R"(-- The practice guild's skills.
+local guildSkillNames = {
+  [10000] = { "GS_LANTERN_HALL", "Lantern Hall" },
+  [10001] = { "GS_WARDEN_CALL", "Warden's Call" },
+  [10002] = { "GS_STEADY_HEARTH", "Steady Hearth" },
+  [10003] = { "GS_RALLY_LAMPS", "Rally the Lamps" },
+  [10004] = { "GS_FROST_WICK", "Frost Wick" },
+}
+function GetSkillName(id)
+  local s = guildSkillNames[id]
+  if s == nil then return "Unknown-Skill" end
+  return s[2]
+end
+function GetSkillIdName(id)
+  local s = guildSkillNames[id]
+  if s == nil then return "Zero Skill" end
+  return s[1]
+end
+)";
+
 std::vector<uint8_t> TextBytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
 
 }  // namespace
@@ -96,6 +118,7 @@ void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archi
     archive["data/LuaFiles514/Lua Files/Agit/AgitConfig.lub"] = TextBytes(kSampleCastleScript);
     archive["data/LuaFiles514/Lua Files/Agit/AgitConfig_F.lub"] =
         TextBytes("-- The castle functions live beside their table.\n");
+    archive["data/LuaFiles514/Lua Files/SkillInfoz/SkillInfo_F.lub"] = TextBytes(kSampleGuildSkillNames);
     disk["GuildTip.txt"] = TextBytes(kSampleGuildTips);
     disk["emblem/ring_green.bmp"] = MakeEmblemBmp(24, 8);
     disk["emblem/ring_amber.bmp"] = MakeEmblemBmp(24, 24);
