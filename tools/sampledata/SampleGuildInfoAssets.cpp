@@ -1,6 +1,10 @@
 #include "SampleGuildInfoAssets.h"
 
+#include "SampleMap.h"
+#include "SampleMenuButtons.h"
 #include "foundation/ByteWriter.h"
+
+#include <array>
 
 #include <cstring>
 
@@ -119,6 +123,34 @@ void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archi
     archive["data/LuaFiles514/Lua Files/Agit/AgitConfig_F.lub"] =
         TextBytes("-- The castle functions live beside their table.\n");
     archive["data/LuaFiles514/Lua Files/SkillInfoz/SkillInfo_F.lub"] = TextBytes(kSampleGuildSkillNames);
+    const std::array<const char*, 3> plain{"", "_a", "_b"};
+    const struct {
+        const char* stem;
+        const char* label;
+        int width;
+        uint32_t face;
+    } buttons[] = {
+        {"btn_edit", "EDIT", 42, 0x3C7A5A},          {"btn_disBand", "DISBAND", 60, 0x8C3C3C},
+        {"btn_use", "USE", 42, 0x3C6A8C},            {"guild_helper/btn_help", "TIPS", 56, 0x5A5A8C},
+        {"guild_helper/create_guild", "CREATE", 56, 0x3C7A5A}, {"guild_helper/btn_ok", "OK", 42, 0x3C6A8C},
+    };
+    for (const auto& b : buttons) AddSampleLabelledButton(archive, b.stem, plain, b.width, 20, b.label, b.face);
+    // The skill-up arrow in its three states.
+    const std::string basic =
+        "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
+        "basic_interface/";
+    const uint32_t arrowFaces[3] = {0x3C8C4A, 0x5CB46A, 0x2A6A36};
+    const char* arrowNames[3] = {"skill_up_a.bmp", "skill_up_b.bmp", "skill_up_c.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t face = arrowFaces[i];
+        archive[basic + arrowNames[i]] = EncodeBmp24(16, 16, [face](int x, int y) -> uint32_t {
+            if (x == 0 || y == 0 || x == 15 || y == 15) return 0x202020;
+            const bool head = y >= 3 && y <= 8 && x >= 8 - (y - 3) && x <= 7 + (y - 3);
+            const bool stem = y > 8 && y <= 12 && x >= 6 && x <= 9;
+            const bool arrow = head || stem;
+            return arrow ? 0xF8F8F8 : face;
+        });
+    }
     disk["GuildTip.txt"] = TextBytes(kSampleGuildTips);
     disk["emblem/ring_green.bmp"] = MakeEmblemBmp(24, 8);
     disk["emblem/ring_amber.bmp"] = MakeEmblemBmp(24, 24);

@@ -163,7 +163,10 @@ void UIGuildInfoManageWnd::OnDraw() {
     }
     std::snprintf(text, sizeof text, "%s : %d", MsgStr(332).c_str(), InfoValue(4));
     line(8, 113);
-    std::snprintf(text, sizeof text, "%s : %s", MsgStr(333).c_str(), roster.territory.c_str());
+    // The castle list starts right after the label: the guild's own text
+    // would run under it.
+    const bool castles = castleList && castleList->GetRowCount() > 0;
+    std::snprintf(text, sizeof text, "%s : %s", MsgStr(333).c_str(), castles ? "" : roster.territory.c_str());
     line(8, 129);
     std::snprintf(text, sizeof text, "%s : %d", MsgStr(335).c_str(), InfoValue(5));
     line(200, 49, InfoValue(1) >= 50 ? kInfoRed : 0);
