@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 0xFFFF - 4) return 0;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     const GuildInfoFuzzId& pick = kGuildInfoFuzzIds[data[0] % std::size(kGuildInfoFuzzIds)];
+    auto& skills = GetGameState().m_skillLists.guildSkills;
+    skills.clear();
     for (int tab : {60, 63}) {
         windows.MakeWindow(tab);
         fixture->Feed(pick.id, pick.withLength, data + 1, size - 1);
@@ -49,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         windows.DeleteWindow(59);
         windows.DeleteRemovedWindows();
     }
-    const auto& skills = GetGameState().m_skillLists.guildSkills;
-    if (pick.id == 0x0162 && skills.size() > (size - 1) / 37) std::abort();
+    // The body holds the skill points, then whole records.
+    const size_t records = size >= 3 ? (size - 3) / 37 : 0;
+    if (pick.id == 0x0162 && skills.size() > records) std::abort();
     for (const CSkillInfo& skill : skills)
         if (skill.m_id < 10000 || skill.m_id > 10019) std::abort();
     return 0;
