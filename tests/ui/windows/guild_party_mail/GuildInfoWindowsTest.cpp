@@ -8,6 +8,8 @@
 #include "script/CSkillInfo.h"
 #include "script/MainLuaMgr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/windows/guild_party_mail/guild/GuildCastles.h"
@@ -26,6 +28,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,7 +241,21 @@ TEST_F(GuildSkillTest, SkillUpButtonsNeedTheMasterPointsAndAnUpgradableSkill) {
     EXPECT_EQ(Sent(67), (std::vector<int>{10004, 10006}));
 }
 
+// Keeps the skill drags the window starts.
+class SkillDragHost : public tal::ui::DragHost {
+public:
+    UIDragRecord& GetDragRecord() override { return record; }
+    void BeginDragItem(int, const ItemInfo&, int, int) override {}
+    void BeginDragSkill(int kind, int skillId, const std::string&, int level, int) override {
+        drags.push_back({kind, skillId, level});
+    }
+    UIDragRecord record;
+    std::vector<std::array<int, 3>> drags;  // kind, skill, level
+};
+
 TEST_F(GuildSkillTest, AClickSelectsTheRowDrawnThereAndUsesOnlyLearnedSkills) {
+    SkillDragHost dragHost;
+    tal::ui::SetDragHost(&dragHost);
     AsGameMode([&] {
         auto* window = static_cast<UIGuildSkillWnd*>(mgr().MakeWindow(UIGuildSkillWnd::kWindowId));
         ASSERT_NE(window, nullptr);
@@ -254,7 +271,12 @@ TEST_F(GuildSkillTest, AClickSelectsTheRowDrawnThereAndUsesOnlyLearnedSkills) {
             window->SendMsg(nullptr, 6, UIGuildSkillWnd::kUseId);
             EXPECT_EQ(Sent(113).size(), c.used ? 1u : 0u) << c.row;
         }
+        // Only a learned skill that is not passive leaves the window by drag.
+        for (int row : {0, 1, 2, 4}) window->OnLBtnDown(120, tal::guildinfo::GuildSkillRows::RowTop(row) + 10);
     });
+    tal::ui::SetDragHost(nullptr);
+    using Drag = std::array<int, 3>;
+    EXPECT_EQ(dragHost.drags, (std::vector<Drag>{{8, 10000, 1}, {8, 10004, 1}}));
 }
 
 // ---- Castles ---------------------------------------------------------------------------------
