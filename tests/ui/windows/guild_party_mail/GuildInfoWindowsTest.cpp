@@ -12,6 +12,8 @@
 #include "ui/framework/UIDragRecord.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIBasicInfoWnd.h"
 #include "ui/windows/guild_party_mail/guild/GuildCastles.h"
 #include "ui/windows/guild_party_mail/guild/GuildEmblemChoice.h"
 #include "ui/windows/guild_party_mail/guild/GuildSkillRows.h"
@@ -455,6 +457,21 @@ TEST_F(GuildInfoTest, TheTipsShowEveryLineWrappedAndScroll) {
     EXPECT_GT(window->viewer->firstRow, 0);
     EXPECT_EQ(window->SendMsg(nullptr, 6, UIFrameWnd::kCloseId), 0);
     EXPECT_TRUE(mgr().IsRemovalQueued(window));
+}
+
+TEST_F(GuildInfoTest, TheGuildButtonOpensTheGuideForAPlayerWithoutAGuild) {
+    RegisterPanelWindows();
+    UIWindow* basic = mgr().MakeWindow(0);
+    ASSERT_NE(basic, nullptr);
+    basic->SendMsg(nullptr, UIBasicInfoWnd::kMsgControl, 358);
+    EXPECT_NE(mgr().GetWindow(UIGuildHelperWnd::kWindowId), nullptr);
+    EXPECT_EQ(mgr().GetWindow(UIGuildInfoManageWnd::kWindowId), nullptr);
+    mgr().DeleteWindow(UIGuildHelperWnd::kWindowId);
+    mgr().DeleteRemovedWindows();
+    GetGuildRoster().guildId = 7001;
+    basic->SendMsg(nullptr, UIBasicInfoWnd::kMsgControl, 358);
+    EXPECT_EQ(mgr().GetWindow(UIGuildHelperWnd::kWindowId), nullptr);
+    EXPECT_NE(mgr().GetWindow(UIGuildInfoManageWnd::kWindowId), nullptr);
 }
 
 }  // namespace guildinfo_test
