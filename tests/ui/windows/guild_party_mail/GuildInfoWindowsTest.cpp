@@ -184,6 +184,22 @@ TEST_F(GuildInfoTest, OnlyTheFirstThreeAlliesCanBeChosenAndEnded) {
     });
 }
 
+TEST_F(GuildInfoTest, OnlyTheMasterIsAskedToDisbandAndGetsTheNameWindow) {
+    GetGuildRoster().guildId = 10;
+    AsGameMode([&] {
+        auto* window = static_cast<UIGuildInfoManageWnd*>(mgr().MakeWindow(UIGuildInfoManageWnd::kWindowId));
+        ASSERT_NE(window, nullptr);
+        window->SendMsg(nullptr, 6, UIGuildInfoManageWnd::kDisbandId);
+        EXPECT_EQ(mgr().GetWindow(UICreateGuildWnd::kDisbandWindowId), nullptr);
+        GetGuildRoster().isMaster = 1;
+        window->SendMsg(nullptr, 6, UIGuildInfoManageWnd::kDisbandId);
+        auto* disband = dynamic_cast<UICreateGuildWnd*>(mgr().GetWindow(UICreateGuildWnd::kDisbandWindowId));
+        ASSERT_NE(disband, nullptr);
+        EXPECT_EQ(disband->mode, UICreateGuildWnd::kDisbandMode);
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{MsgStr(UIGuildInfoManageWnd::kDisbandAskMsg)});
+}
+
 // ---- Skills ------------------------------------------------------------------------------------
 
 TEST(GuildSkillRowsTest, TheRowDrawnUnderThePointerIsTheRowHit) {
