@@ -96,23 +96,7 @@ std::vector<uint8_t> RaiseGuildSkill(const uint8_t* packet, size_t size) {
     return {};
 }
 
-std::vector<uint8_t> LeaveGuildCastle(const uint8_t* packet, size_t size, uint32_t actorId) {
-    if (size != 3) return {};
-    const uint8_t castle = packet[2];
-    GuildInfoWorld& world = World();
-    std::lock_guard<std::mutex> hold(world.lock);
-    const auto at = std::find(world.castles.begin(), world.castles.end(), castle);
-    if (castle == 0 || at == world.castles.end()) return {};
-    world.castles.erase(at);
-    tal::ByteWriter w;
-    w.U16(kCastleChange);
-    w.U8(castle);
-    w.U32(actorId);  // the leaver: the client drops the castle
-    w.U32(0);
-    return w.Bytes();
-}
-
-bool KeepGuildCastle(const uint8_t* packet, size_t size) {
+bool TakeCastleRequest(const uint8_t* packet, size_t size) {
     if (size != 3 || packet[2] == 0) return false;
     GuildInfoWorld& world = World();
     std::lock_guard<std::mutex> hold(world.lock);

@@ -1090,15 +1090,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (other->onMap) Queue(*other, list);
             return;
         }
-        case tal::practice::kCastleLeaveRequest: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> change =
-                tal::practice::LeaveGuildCastle(p, static_cast<size_t>(n), client.accountId);
-            if (!change.empty()) Queue(client, change);
-            return;
-        }
-        case tal::practice::kCastleKeepRequest:
-            // Keeping a castle the guild holds costs nothing in the practice world.
+        case tal::practice::kCastleEnterRequest:
+        case tal::practice::kCastleTeleportRequest:
+            // Both lead to the castle's gate: the practice map's warp cell.
+            if (client.ready && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
+                client.mapName = options_.mapName;
+                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            }
             return;
         // ---- h57-party ----
         // ---- h57-recruit ----

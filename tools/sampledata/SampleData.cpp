@@ -234,8 +234,8 @@ std::vector<uint8_t> MessageTable() {
         {2077, "Name of the new guild"}, {2078, "Guild tips"}, {2080, "Type the guild's name."},
         {2088, "Disband the guild"}, {2089, "Type the guild's name again"},
         {2564, "Disbanding cannot be undone."}, {3037, "The emblem folder holds no picture."},
-        {3629, "Keep the castle"}, {3630, "Leave the castle"},
-        {3631, "%s costs %d florin to keep and %d florin to repair."},
+        {3629, "Enter the castle"}, {3630, "Go to the castle gate"},
+        {3631, "Entering %s costs %d florin, or %d florin with the whole guild."},
         {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
         // ---- h57-recruit ----

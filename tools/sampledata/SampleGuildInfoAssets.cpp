@@ -12,10 +12,10 @@ namespace tal::tools {
 
 namespace {
 
-constexpr const char* kSampleCastleScript = R"(-- The practice world's castles: names and the two costs of keeping one.
+constexpr const char* kSampleCastleScript = R"(-- The practice world's castles: names and the two costs of entering one.
 local castles = {
-  [1] = { name = "Thornwick Keep", upkeep = 1200, repair = 3400 },
-  [2] = { name = "Saltmere Hold", upkeep = 900, repair = 2100 },
+  [1] = { name = "Thornwick Keep", alone = 1200, guild = 3400 },
+  [2] = { name = "Saltmere Hold", alone = 900, guild = 2100 },
 }
 function get_agit_name(id)
   local c = castles[id]
@@ -25,8 +25,8 @@ end
 function get_agit_costflorin(id, second)
   local c = castles[id]
   if c == nil then return 0 end
-  if second then return c.repair end
-  return c.upkeep
+  if second then return c.guild end
+  return c.alone
 end
 )";
 

@@ -15,7 +15,7 @@ namespace tal::tools {
 std::vector<uint8_t> MakeEmblemBmp(int side, int bitsPerPixel, size_t padTo = 0);
 
 // The castle script: get_agit_name (castle id -> name) and
-// get_agit_costflorin (castle id, second cost -> cost) for castles 1 and 2.
+// get_agit_costflorin (castle id, the second cost -> cost) for castles 1 and 2.
 const char* SampleCastleScript();
 // Three tips, each ended by '#'.
 const char* SampleGuildTips();

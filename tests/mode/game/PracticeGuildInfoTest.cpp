@@ -63,20 +63,17 @@ TEST_F(PracticeGuildInfoTest, SkillsRiseWhilePointsAndLevelsLast) {
     }
 }
 
-TEST_F(PracticeGuildInfoTest, ACastleHeldIsGivenUpOnce) {
-    using tal::practice::LeaveGuildCastle;
-    const Bytes list = tal::practice::BuildGuildCastleList();
-    EXPECT_EQ(list, (Bytes{0x27, 0x0B, 6, 0, 1, 2}));
-    const Bytes leave = Castle(0x0B2C, 2);
-    const Bytes answer = LeaveGuildCastle(leave.data(), leave.size(), 2000001);
-    EXPECT_EQ(answer, (Bytes{0x2B, 0x0B, 2, 0x81, 0x84, 0x1E, 0x00, 0, 0, 0, 0}));
-    EXPECT_TRUE(LeaveGuildCastle(leave.data(), leave.size(), 2000001).empty());
-    for (const Bytes& other : {Castle(0x0B2C, 0), Castle(0x0B2C, 9), Bytes{0x2C, 0x0B}})
-        EXPECT_TRUE(LeaveGuildCastle(other.data(), other.size(), 2000001).empty());
-    EXPECT_EQ(tal::practice::BuildGuildCastleList(), (Bytes{0x27, 0x0B, 5, 0, 1}));
-    const Bytes keep = Castle(0x0B28, 1), gone = Castle(0x0B28, 2);
-    EXPECT_TRUE(tal::practice::KeepGuildCastle(keep.data(), keep.size()));
-    EXPECT_FALSE(tal::practice::KeepGuildCastle(gone.data(), gone.size()));
+TEST_F(PracticeGuildInfoTest, OnlyAHeldCastleIsEnteredOrReached) {
+    EXPECT_EQ(tal::practice::BuildGuildCastleList(), (Bytes{0x27, 0x0B, 6, 0, 1, 2}));
+    const struct {
+        Bytes packet;
+        bool taken;
+    } cases[] = {
+        {Castle(0x0B28, 1), true},  {Castle(0x0B2C, 2), true},  {Castle(0x0B28, 0), false},
+        {Castle(0x0B2C, 9), false}, {Bytes{0x2C, 0x0B}, false}, {Bytes{0x28, 0x0B, 1, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tal::practice::TakeCastleRequest(c.packet.data(), c.packet.size()), c.taken) << int(c.packet.size());
 }
 
 }  // namespace practice_guildinfo_test
