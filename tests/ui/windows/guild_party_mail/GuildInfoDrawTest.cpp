@@ -19,6 +19,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildInfoManageWnd.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildSkillWnd.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -52,6 +53,10 @@ protected:
         LoadMsgStringTable(0);
         lua.Init();
         ASSERT_EQ(luaL_dostring(lua.GetState(), tal::tools::SampleCastleScript()), 0);
+        const auto names = files.find("data/LuaFiles514/Lua Files/SkillInfoz/SkillInfo_F.lub");
+        ASSERT_NE(names, files.end());
+        const std::string skillNames(names->second.begin(), names->second.end());
+        ASSERT_EQ(luaL_dostring(lua.GetState(), skillNames.c_str()), 0);
         SetMainLuaMgr(&lua);
         GuildRoster& roster = GetGuildRoster();
         roster.Reset();
@@ -73,6 +78,8 @@ protected:
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
+        GetGameState().m_skillLists.guildSkills.clear();
+        GetGameState().m_identity.guildSkillPoints = 0;
         SetMainLuaMgr(nullptr);
         GetGuildRoster().Reset();
         LoadMsgStringTable(0);
@@ -95,6 +102,36 @@ TEST_F(GuildInfoDrawTest, TheInformationTabMatchesItsGolden) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "guild_info", 8, 600));
+}
+
+TEST_F(GuildInfoDrawTest, TheSkillTabMatchesItsGolden) {
+    CGameState& state = GetGameState();
+    state.m_identity.guildSkillPoints = 2;
+    const struct {
+        int id, type, level, sp, upgradable;
+        const char* idName;
+    } rows[] = {{10000, 0, 1, 0, 0, "GS_LANTERN_HALL"}, {10001, 4, 2, 20, 1, "GS_WARDEN_CALL"},
+                {10002, 0, 0, 0, 1, "GS_STEADY_HEARTH"}, {10003, 4, 1, 35, 1, "GS_RALLY_LAMPS"}};
+    for (const auto& r : rows) {
+        CSkillInfo skill;
+        skill.InitLevelOne();
+        skill.m_id = r.id;
+        skill.m_type = r.type;
+        skill.m_level = r.level;
+        skill.m_spCost = r.sp;
+        skill.m_upgradable = r.upgradable;
+        skill.m_name = r.idName;
+        state.m_skillLists.guildSkills.push_back(skill);
+    }
+    Play([&] {
+        auto* window = dynamic_cast<UIGuildSkillWnd*>(UIWindowMgr::GetInstance().MakeWindow(63));
+        ASSERT_NE(window, nullptr);
+        window->Move(20, 20);
+        window->selected = 1;
+        Frames(2);
+        Frame(true);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "guild_skills", 8, 600));
 }
 
 }  // namespace guildinfo_draw_test
