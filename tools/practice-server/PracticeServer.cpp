@@ -7,6 +7,7 @@
 #include "PracticeEquip.h"
 #include "PracticeEmblems.h"
 #include "PracticeGuild.h"
+#include "PracticeGuildInfo.h"
 #include "PracticeCompanion.h"
 #include "PracticeHomun.h"
 #include "PracticeItemBoxes.h"
@@ -844,6 +845,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h57-base ----
             // ---- h57-guild ----
             // ---- h57-guildinfo ----
+            Queue(client, tal::practice::BuildGuildSkillList());
+            Queue(client, tal::practice::BuildGuildCastleList());
             // ---- h57-party ----
             // ---- h57-recruit ----
             // ---- h57-mail ----
@@ -1100,6 +1103,22 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         // ---- h57-guildinfo ----
+        case tal::practice::kSkillUpRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
+            if (list.empty()) return;
+            for (auto& other : clients_)
+                if (other->onMap) Queue(*other, list);
+            return;
+        }
+        case tal::practice::kCastleEnterRequest:
+        case tal::practice::kCastleTeleportRequest:
+            // Both lead to the castle's gate: the practice map's warp cell.
+            if (client.ready && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
+                client.mapName = options_.mapName;
+                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            }
+            return;
         // ---- h57-party ----
         // ---- h57-recruit ----
         // ---- h57-mail ----

@@ -27,6 +27,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
+#include "SampleGuildInfoAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -237,6 +238,17 @@ std::vector<uint8_t> MessageTable() {
         {3335, "That guild name holds a word that is not allowed."}, {366, "That is not your guild's name."},
         {1124, "A guild name cannot hold a number sign."},
         // ---- h57-guildinfo ----
+        // The guild information and skill tabs, castles, guide, creation, disband, tips and reasons.
+        {328, "Guild"}, {329, "Level"}, {330, "Master"}, {331, "Members"}, {332, "Average level"},
+        {333, "Castles"}, {335, "Experience"}, {336, "Emblem"}, {338, "Allied guilds"}, {339, "Enemy guilds"},
+        {351, "End the relation"}, {523, "Why do you leave the guild?"}, {524, "Why is this member expelled?"},
+        {2074, "Guild guide"}, {2075, "You belong to no guild yet."}, {2076, "Create a guild"},
+        {2077, "Name of the new guild"}, {2078, "Guild tips"}, {2080, "Type the guild's name."},
+        {2088, "Disband the guild"}, {2089, "Type the guild's name again"},
+        {2564, "Disbanding cannot be undone."}, {3037, "The emblem folder holds no picture."},
+        {3629, "Enter the castle"}, {3630, "Go to the castle gate"},
+        {3631, "Entering %s costs %d florin, or %d florin with the whole guild."},
+        {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
         // ---- h57-recruit ----
         // ---- h57-mail ----
@@ -455,6 +467,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
+    AddSampleGuildInfoAssets(data, set.disk);
     // ---- h57-party ----
     // ---- h57-recruit ----
     // ---- h57-mail ----

@@ -209,6 +209,7 @@ bool OnNaviGuildList(CGameMode&, const uint8_t* packet, int length, int) {
     GuildRoster& roster = GetGuildRoster();
     roster.ClearAgits();
     for (int at = kGuildListHeader; at < length; ++at) roster.AddAgit(packet[at]);
+    NaviToWindow(kNaviGuildWindow, 60);
     return true;
 }
 

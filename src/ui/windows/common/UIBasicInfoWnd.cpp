@@ -4,6 +4,7 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GuildRoster.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIStaticText.h"
@@ -25,6 +26,8 @@ constexpr int kBasicMessengerWnd = 69;
 constexpr int kBasicMapWnd = 140;
 constexpr int kBasicQuestWnd = 321;
 constexpr int kBasicGuildWnd = 59;
+// A player without a guild gets the guide instead.
+constexpr int kBasicGuildGuideWnd = 212;
 constexpr int kBasicRoomMakeWnd = 27;
 constexpr int kBasicRoomWnd = 28;
 constexpr int kBasicMergeWnd = 227;
@@ -234,7 +237,7 @@ void UIBasicInfoWnd::HandleControl(int controlId) {
     case kCloseAllId: CloseEverything(); break;
     case 232: OpenCart(); break;
     case 346: Toggle(kBasicQuestWnd); break;
-    case 358: Toggle(kBasicGuildWnd); break;
+    case 358: Toggle(GetGuildRoster().guildId > 0 ? kBasicGuildWnd : kBasicGuildGuideWnd); break;
     default: break;
     }
 }

@@ -1,0 +1,52 @@
+#include "ui/windows/guild_party_mail/guild/UIGuildLeaveReasonDescWnd.h"
+
+#include "script/MsgStr.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/guild/GuildInfoControls.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kReasonEditGrey = 232;
+
+}  // namespace
+
+void UIGuildLeaveReasonDescWnd::OnCreate(int w, int h) {
+    using tal::guildinfo::MakeStemButton;
+    reasonEdit = tal::guildinfo::MakeGreyEdit(*this, 15, 22, w - 32, 16, kReasonChars, kReasonEditGrey);
+    UIWindowMgr::GetInstance().SetFocus(reasonEdit);
+    prompt = new UIStaticText;
+    prompt->Create(w - 30, 15);
+    prompt->Move(15, 6);
+    prompt->SetText(MsgStr(kPromptMsg), 0);
+    AddChild(prompt);
+    const std::string folder = TAL_UI_FOLDER;
+    MakeStemButton(*this, kOkButtonId, w - 101, h - 32, folder + "btn_ok");
+    MakeStemButton(*this, kCancelButtonId, w - 55, h - 32, folder + "btn_cancel");
+    defaultControlId = kOkButtonId;
+}
+
+void UIGuildLeaveReasonDescWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
+
+void UIGuildLeaveReasonDescWnd::Confirm() {
+    const std::string reason = reasonEdit ? reasonEdit->GetText() : std::string();
+    tal::ui::GameModeMsg(kLeaveRequest, reinterpret_cast<intptr_t>(reason.c_str()));
+    UIWindowMgr::GetInstance().DeleteWindow(kWindowId);
+}
+
+int UIGuildLeaveReasonDescWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == 6 && a == kOkButtonId) {
+        Confirm();
+        return 0;
+    }
+    if (msg == 6 && a == kCancelButtonId) {
+        UIWindowMgr::GetInstance().DeleteWindow(OwnId());
+        return 0;
+    }
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+}

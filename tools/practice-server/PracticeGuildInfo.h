@@ -1,0 +1,33 @@
+#pragma once
+// The practice guild's skills and castles, one set for every player of the
+// world: five guild skills with skill points to raise them, and two castles
+// whose gate the castle menu leads to.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tal::practice {
+
+inline constexpr uint16_t kGuildSkillList = 0x0162;
+inline constexpr uint16_t kSkillUpRequest = 0x0112;
+inline constexpr uint16_t kGuildCastleList = 0x0B27;
+inline constexpr uint16_t kCastleEnterRequest = 0x0B28;
+inline constexpr uint16_t kCastleTeleportRequest = 0x0B2C;
+
+// 0x0162: the skill points, then the skills.
+std::vector<uint8_t> BuildGuildSkillList();
+// 0x0B27: the castles the guild holds, one byte each.
+std::vector<uint8_t> BuildGuildCastleList();
+
+// Takes 0x0112 for a guild skill: one level more while points last. The new
+// list for every guild member, or nothing (another skill, no points, the
+// last level, a short packet).
+std::vector<uint8_t> RaiseGuildSkill(const uint8_t* packet, size_t size);
+// Whether 0x0B28 (enter, its costs agreed) or 0x0B2C (go there) names a
+// castle the guild holds; the server then takes the player to its gate.
+bool TakeCastleRequest(const uint8_t* packet, size_t size);
+
+// Back to the start of the world (tests).
+void ResetPracticeGuildInfo();
+
+}  // namespace tal::practice
