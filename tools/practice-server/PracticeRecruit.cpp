@@ -47,6 +47,34 @@ std::vector<uint8_t> BuildJoinRequest(const Applicant& applicant) {
     return w.Bytes();
 }
 
+std::vector<uint8_t> BuildPracticeClan(const std::string& mapName) {
+    const std::vector<std::string> allies{"Ashveil Order"};
+    const std::vector<std::string> rivals{"Gloomfen Pact", "Cinder Wake", "Hollow Lantern", "Brine Court"};
+    ByteWriter w;
+    w.U16(0x098A);
+    w.U16(0);
+    w.I32(kPracticeClanId);
+    w.FixedString("Tidewardens", 24);
+    w.FixedString("Saltmere Keep", 24);
+    w.FixedString(mapName, 16);
+    w.U8(static_cast<uint8_t>(allies.size()));
+    w.U8(static_cast<uint8_t>(rivals.size()));
+    for (const auto* list : {&allies, &rivals})
+        for (const std::string& name : *list) w.FixedString(name, 24);
+    std::vector<uint8_t> bytes = w.Bytes();
+    bytes[2] = static_cast<uint8_t>(bytes.size());
+    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+    return bytes;
+}
+
+std::vector<uint8_t> BuildPracticeClanCounts(uint16_t online) {
+    ByteWriter w;
+    w.U16(0x0988);
+    w.U16(online);
+    w.U16(0);
+    return w.Bytes();
+}
+
 bool RecruitDesk::Add(const Applicant& applicant) {
     if (waiting_.size() >= kMaxWaiting) return false;
     if (std::any_of(waiting_.begin(), waiting_.end(),

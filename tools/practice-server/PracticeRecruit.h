@@ -28,6 +28,12 @@ bool ReadPartyApplication(const uint8_t* packet, int length, uint32_t& leaderCha
 bool ReadJoinAnswer(const uint8_t* packet, int length, uint32_t& charId, uint32_t& accountId, bool& accepted);
 std::vector<uint8_t> BuildJoinRequest(const Applicant& applicant);
 
+// The clan every practice character belongs to (0x098A, then its counts
+// 0x0988), so the clan page has something to show.
+inline constexpr int32_t kPracticeClanId = 7;
+std::vector<uint8_t> BuildPracticeClan(const std::string& mapName);
+std::vector<uint8_t> BuildPracticeClanCounts(uint16_t online);
+
 // The applications a leader has not answered yet.
 class RecruitDesk {
 public:

@@ -848,6 +848,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h57-guildinfo ----
             // ---- h57-party ----
             // ---- h57-recruit ----
+            Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
+            Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
             // ---- h57-mail ----
             // ---- h57-compose ----
             // ---- h61-names ----
