@@ -229,12 +229,12 @@ std::vector<uint8_t> MessageTable() {
         // ---- h57-party ----
         // ---- h57-recruit ----
         // The party recruitment board, its form and apply window, join requests, the clan page.
-        {3356, "Recruit members"}, {3357, "Register your party"}, {3359, "Memo"}, {3360, "Hunting"},
-        {3361, "Questing"}, {3362, "Dungeon run"}, {3363, "Gathering"}, {3364, "Escort"}, {3365, "Chatting"},
+        {3356, "Recruit members"}, {3357, "Register your party"}, {3359, "Memo"}, {3360, "Hunt"},
+        {3361, "Quest"}, {3362, "Delve"}, {3363, "Gather"}, {3364, "Escort"}, {3365, "Chat"},
         {3366, "Search"}, {3367, "Reset"}, {3368, "Join a party"}, {3369, "Purpose"},
         {3370, "The leader sees your name, level and job when you apply."}, {3371, "Register"},
         {3372, "The memo holds a word that is not allowed."}, {3373, "Apply"}, {3374, "Whisper"},
-        {3375, "Stop recruiting"}, {3376, "Change"}, {3377, "Any purpose"}, {3378, "%s asks to join your party."},
+        {3375, "Stop"}, {3376, "Change"}, {3377, "Any"}, {3378, "%s asks to join your party."},
         {3415, "Leader"}, {3416, "Your level is outside the range this party asks for."}, {3419, "Search the memos"},
         {3420, "Tank"}, {3444, "Damage"}, {3489, "Accept"}, {3490, "Reject"}, {3491, "Healer"},
         {3504, "Party Board"}, {3505, "Join request"}, {3506, "Only the party leader may do that."},

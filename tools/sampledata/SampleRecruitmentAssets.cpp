@@ -112,7 +112,9 @@ void AddSampleRecruitmentAssets(std::map<std::string, std::vector<uint8_t>>& fil
     files[kAgency + "btn_list_left_disable.bmp"] = Arrow(true, 0xB0B0B0);
     files[kAgency + "btn_list_right.bmp"] = Arrow(false, 0x4A5A7A);
     files[kAgency + "btn_list_right_disable.bmp"] = Arrow(false, 0xB0B0B0);
-    const std::string block = kRecruitUi + "uiadventureragency/";
+    // The join window asks for its block box in lower case: one folder on a
+    // case-sensitive disk serves both spellings.
+    const std::string block = kAgency;
     files[block + "btn_block_on.bmp"] = EncodeBmp24(16, 16, [](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 15 || y == 15) return 0x5A2A2A;
         return x == y || x == 15 - y ? 0xD03A3A : 0xFFFFFF;
