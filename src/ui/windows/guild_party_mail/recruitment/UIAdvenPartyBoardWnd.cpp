@@ -17,7 +17,9 @@
 #include "ui/windows/guild_party_mail/recruitment/UIPartyInfoWnd.h"
 #include "ui/windows/guild_party_mail/recruitment/UIRegisterPartyWnd.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace tal::recruit;
