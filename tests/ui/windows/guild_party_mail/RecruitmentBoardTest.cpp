@@ -9,6 +9,7 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/WhisperWindowAccess.h"
 #include "ui/windows/guild_party_mail/recruitment/UIAdvenPartyBoardWnd.h"
 #include "ui/windows/guild_party_mail/recruitment/UIApplyForPartyWnd.h"
 #include "ui/windows/guild_party_mail/recruitment/UIJobSlotButton.h"
@@ -284,6 +285,43 @@ TEST_F(RecruitmentBoardTest, RoleTipsShowOnlyOverTheIcons) {
         EXPECT_EQ(iconX, c.iconX) << c.x << "," << c.y;
         EXPECT_EQ(message, c.message) << c.x << "," << c.y;
     }
+}
+
+// A whisper window as the window manager makes it: it keeps its partner.
+class WhisperRecorder : public UIFrameWnd, public tal::ui::WhisperWindowAccess {
+public:
+    void SetPartner(const std::string& name, const std::string& shownTitle, const std::string& shownCode) override {
+        partner = name;
+        title = shownTitle;
+        code = shownCode;
+    }
+    const std::string& PartnerName() const override { return partner; }
+    std::string partner, title, code;
+};
+
+TEST_F(RecruitmentBoardTest, ARightClickWhispersToAnotherLeaderMarkedAsAFriend) {
+    std::vector<WhisperRecorder*> opened;
+    UIWindowMgr::RegisterWhisperWindowClass([&opened] {
+        opened.push_back(new WhisperRecorder);
+        return opened.back();
+    });
+    PartyMemberInfo friendEntry;
+    friendEntry.name = "Ysolde";
+    GetGameState().m_partyLists.friends.push_back(friendEntry);
+    agency.list = {Recruitment(2000001, 150001, "Brannoc", 20, 60, 1), Recruitment(3100, 8100, "Ysolde", 30, 50, 3)};
+    UIAdvenPartyBoardWnd* board = OpenBoard();
+    Arrive(*board, 1);
+    board->rows[0]->OnRBtnUp(5, 5);
+    EXPECT_TRUE(opened.empty()) << "never to the player himself";
+    board->rows[2]->OnRBtnUp(5, 5);
+    EXPECT_TRUE(opened.empty()) << "an empty row";
+    board->rows[1]->OnRBtnUp(5, 5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->partner, "Ysolde");
+    EXPECT_NE(opened[0]->title.find(MsgStr(102)), std::string::npos) << opened[0]->title;
+    EXPECT_EQ(opened[0]->code, CGameState::NumberToDigitCode(8100));
+    GetGameState().m_partyLists.friends.clear();
+    UIWindowMgr::RegisterWhisperWindowClass(nullptr);
 }
 
 TEST_F(RecruitmentBoardTest, PurposeTextsAndDigitChecks) {
