@@ -13,6 +13,7 @@
 #include "contents/http/CCURLMgr.h"
 #include "contents/http/WebForm.h"
 #include "contents/partyboard/CAdventurerAgencyMgr.h"
+#include "script/CClanInfoMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/login/PracticeBot.h"
 #include "network/CConnection.h"
@@ -56,6 +57,7 @@ protected:
         CAdventurerAgencyMgr::GetInstance()->SetUrlBaseOverride(web->BaseUrl());
         RegisterGuildPartyMailWindows();
         UIRequestJoinPartyMgr::CreateInstance();
+        CClanInfoMgr::CreateInstance();
     }
     void TearDown() override {
         GetModeMgr().SetCurMode(nullptr, 0);
@@ -65,6 +67,7 @@ protected:
         web->Stop();
         UIRequestJoinPartyMgr::DestroyInstance();
         UIWindowMgr::ResetInstance();
+        CClanInfoMgr::DestroyInstance();
         GetGameState().m_partyLists.party.clear();
         GetGameState().m_effectWindowWords.partyWord = 0;
         GameModeSession::TearDown();
@@ -109,6 +112,10 @@ TEST_F(RecruitmentSession, ARecruitmentIsFoundByTheOtherPlayerAndAnApplicationIs
     GetModeMgr().SetCurMode(game.get(), 1);
     CGameState& state = GetGameState();
     ASSERT_TRUE(Until(*game, [&] { return state.m_effectWindowWords.partyWord == 1; })) << "he leads his party of one";
+    // Every practice character is in the practice clan: its page has something to show.
+    ASSERT_TRUE(Until(*game, [&] { return CClanInfoMgr::Get().m_inClan && CClanInfoMgr::Get().m_memberCount > 0; }));
+    EXPECT_EQ(CClanInfoMgr::Get().m_clanId, tal::practice::kPracticeClanId);
+    EXPECT_EQ(CClanInfoMgr::Get().m_relations.size(), 5u);
 
     tal::test::PracticeBot bot(f.server);
     ASSERT_TRUE(bot.EnterMap("reedpipe", "marsh4reeds", "Tovan"));
