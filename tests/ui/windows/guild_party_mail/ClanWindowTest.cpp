@@ -2,6 +2,8 @@
 // its layout record rule, and the refresh a clan packet sends it.
 #include "RecruitmentTestSupport.h"
 #include "script/CClanInfoMgr.h"
+#include "support/ChromeFixtures.h"
+#include "support/ImageWriters.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/guild_party_mail/recruitment/UIClanInfoManageWnd.h"
 
@@ -56,6 +58,14 @@ TEST_F(ClanWindowTest, OpeningInAClanSetsTheNumberAndALayoutOffScreenIsReset) {
         EXPECT_EQ(c.record.x, 12);
         clan->layoutInfo = nullptr;
     }
+    EXPECT_TRUE(clan->emblem.ends_with("clan_emblem01.bmp")) << "no picture of clan 7: the first clan's";
+    dir.Write(std::string("data/texture/") + tal::test::kUiDiskFolder + "clan_system/clan_emblem07.bmp",
+              tal::test::WriteBmp24(24, 24, std::vector<uint32_t>(24 * 24, 0xFF2A5A9A)));
+    clan->SendMsg(nullptr, UIClanWnd::kMsgRefresh);
+    EXPECT_TRUE(clan->emblem.ends_with("clan_emblem07.bmp")) << clan->emblem;
+    CClanInfoMgr::GetInstance()->Clear();
+    clan->SendMsg(nullptr, UIClanWnd::kMsgRefresh);
+    EXPECT_EQ(clan->emblem, "") << "outside a clan no emblem";
     clan->SendMsg(nullptr, 6, UIClanInfoManageWnd::kCloseId);
     EXPECT_EQ(mgr().GetWindow(UIClanInfoManageWnd::kWindowId), nullptr);
 }

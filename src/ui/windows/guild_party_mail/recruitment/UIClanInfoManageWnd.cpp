@@ -50,12 +50,12 @@ void UIClanInfoManageWnd::OnCreate(int, int) {
 }
 
 void UIClanInfoManageWnd::LoadEmblem() {
-    emblem = nullptr;
+    emblem.clear();
     const CClanInfoMgr& clan = CClanInfoMgr::Get();
     if (!clan.m_inClan) return;
     std::string name = EmblemName(clan.m_clanId);
     if (!ResourceExists(name)) name = EmblemName(1);
-    emblem = tal::ui::GetUiBitmap(name);
+    emblem = name;
 }
 
 void UIClanInfoManageWnd::OnDraw() {
@@ -82,7 +82,8 @@ void UIClanInfoManageWnd::OnDraw() {
     if (CBitmapRes* picture = tal::ui::GetUiBitmap(illustration)) DrawBitmap(illustrationX, 145, picture, true);
 
     FillBox(279, 64, 26, 26, GetColorChipGdi(6, 2));
-    if (clan.m_clanId != 0 && emblem) DrawBitmap(280, 65, emblem, true);
+    if (clan.m_clanId != 0 && !emblem.empty())
+        if (CBitmapRes* picture = tal::ui::GetUiBitmap(emblem)) DrawBitmap(280, 65, picture, true);
 
     FillBox(200, 155, 168, 48, GetColorChipGdi(14, 6));
     FillBox(200, 229, 168, 48, GetColorChipGdi(14, 6));

@@ -5,8 +5,6 @@
 
 #include <string>
 
-class CBitmapRes;
-
 class UIClanInfoManageWnd : public UIClanWnd {
 public:
     static constexpr int kWindowId = 237;
@@ -31,5 +29,7 @@ public:
     // ".rsw" when the name is longer than 4 characters.
     static std::string MapLookupName(const std::string& mapName);
 
-    CBitmapRes* emblem = nullptr;
+    // The emblem's resource name, looked up at each draw: a cached picture
+    // may be dropped by the resource manager while the page is open.
+    std::string emblem;
 };
