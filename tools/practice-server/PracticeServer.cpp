@@ -22,6 +22,7 @@
 #include "PracticeWhispers.h"
 #include "PracticeNpc.h"
 #include "PracticeQuests.h"
+#include "PracticeRecruit.h"
 #include "PracticeBarter.h"
 #include "PracticeRefine.h"
 #include "PracticeShortcuts.h"
@@ -191,6 +192,7 @@ struct PracticeServer::Client {
     // ---- h57-guildinfo ----
     // ---- h57-party ----
     // ---- h57-recruit ----
+    tal::practice::RecruitDesk recruitDesk;  // applications to this player's party, unanswered
     // ---- h57-mail ----
     // ---- h57-compose ----
     // ---- h61-names ----
@@ -849,6 +851,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, tal::practice::BuildGuildCastleList());
             // ---- h57-party ----
             // ---- h57-recruit ----
+            Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
+            Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
             // ---- h57-mail ----
             // ---- h57-compose ----
             // ---- h61-names ----
@@ -1121,6 +1125,48 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         // ---- h57-party ----
         // ---- h57-recruit ----
+        case tal::practice::kPartyApply: {
+            uint32_t leaderChar = 0, leaderAccount = 0;
+            if (!client.ready || !tal::practice::ReadPartyApplication(p, n, leaderChar, leaderAccount)) return;
+            if (leaderAccount == client.accountId) return;
+            const CharacterRecord& me = *client.character;
+            const tal::practice::Applicant applicant{client.accountId, static_cast<uint32_t>(me.charId), me.name,
+                                                     static_cast<uint16_t>(client.status.baseLevel),
+                                                     static_cast<uint16_t>(me.job)};
+            for (auto& other : clients_)
+                if (other->onMap && other->ready && other->accountId == leaderAccount &&
+                    static_cast<uint32_t>(other->character->charId) == leaderChar &&
+                    other->recruitDesk.Add(applicant))
+                    return Queue(*other, tal::practice::BuildJoinRequest(applicant));
+            return;
+        }
+        case tal::practice::kPartyJoinAnswer: {
+            uint32_t charId = 0, accountId = 0;
+            bool accepted = false;
+            tal::practice::Applicant applicant;
+            if (!client.ready || !tal::practice::ReadJoinAnswer(p, n, charId, accountId, accepted)) return;
+            // Only an application this leader holds can be answered.
+            if (!client.recruitDesk.Take(accountId, charId, applicant) || !accepted) return;
+            for (auto& other : clients_) {
+                if (!other->onMap || !other->ready || other->accountId != applicant.accountId) continue;
+                std::vector<PartyListMember> members(2);
+                for (int i = 0; i < 2; ++i) {
+                    const Client& who = i == 0 ? client : *other;
+                    PartyListMember& m = members[static_cast<size_t>(i)];
+                    m.accountId = who.accountId;
+                    m.charId = static_cast<uint32_t>(who.character->charId);
+                    m.name = who.character->name;
+                    m.mapName = options_.mapName + ".gat";
+                    m.role = i == 0 ? 0 : 1;
+                    m.job = static_cast<uint16_t>(who.character->job);
+                    m.baseLevel = static_cast<uint16_t>(who.status.baseLevel);
+                }
+                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
+                Queue(client, list);
+                return Queue(*other, list);
+            }
+            return;
+        }
         // ---- h57-mail ----
         // ---- h57-compose ----
         // ---- h61-names ----

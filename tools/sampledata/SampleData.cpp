@@ -28,6 +28,7 @@
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
 #include "SampleGuildInfoAssets.h"
+#include "SampleRecruitmentAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -251,6 +252,21 @@ std::vector<uint8_t> MessageTable() {
         {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
         // ---- h57-recruit ----
+        // The party recruitment board, its form and apply window, join requests, the clan page.
+        {3356, "Recruit members"}, {3357, "Register your party"}, {3359, "Memo"}, {3360, "Hunt"},
+        {3361, "Quest"}, {3362, "Delve"}, {3363, "Gather"}, {3364, "Escort"}, {3365, "Chat"},
+        {3366, "Search"}, {3367, "Reset"}, {3368, "Join a party"}, {3369, "Purpose"},
+        {3370, "The leader sees your name, level and job when you apply."}, {3371, "Register"},
+        {3372, "The memo holds a word that is not allowed."}, {3373, "Apply"}, {3374, "Whisper"},
+        {3375, "Stop"}, {3376, "Change"}, {3377, "Any"}, {3378, "%s asks to join your party."},
+        {3415, "Leader"}, {3416, "Your level is outside the range this party asks for."}, {3419, "Search the memos"},
+        {3420, "Tank"}, {3444, "Damage"}, {3489, "Accept"}, {3490, "Reject"}, {3491, "Healer"},
+        {3504, "Party Board"}, {3505, "Join request"}, {3506, "Only the party leader may do that."},
+        {3508, "Support"}, {3514, "Party Board"}, {3516, "The highest level is below the lowest."},
+        {3518, "Check to refuse every request from this player until you log out."}, {504, "Wanted"},
+        {79, "You are in a party already."}, {3045, "Close"}, {2355, "Clan"}, {2356, "Clan level"},
+        {2357, "Clan name"}, {2358, "Emblem"}, {2359, "Allied clans"}, {2360, "Rival clans"}, {2362, "Patron"},
+        {2363, "On line"}, {2364, "Home"},
         // ---- h57-mail ----
         // ---- h57-compose ----
         // ---- h61-names ----
@@ -470,6 +486,7 @@ SampleDataSet BuildSampleData() {
     AddSampleGuildInfoAssets(data, set.disk);
     // ---- h57-party ----
     // ---- h57-recruit ----
+    AddSampleRecruitmentAssets(data);
     // ---- h57-mail ----
     // ---- h57-compose ----
     // ---- h61-names ----

@@ -161,6 +161,7 @@ local function Interface()
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },
     [23] = { 82, 17, "Mercenary information", 125 },
+    [29] = { 71, 17, "Clan information", 144 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

@@ -56,6 +56,7 @@ bool OnClanCounts(CGameMode&, const uint8_t* packet, int length, int) {
         clan->m_memberCount = first;
         clan->m_secondCount = second;
     }
+    UIWindowMgr::GetInstance().RefreshWindow237();
     return true;
 }
 
