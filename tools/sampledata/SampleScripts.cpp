@@ -161,6 +161,7 @@ local function Interface()
     [22] = { 82, 18, "Homunculus information", 124 },
     [23] = { 82, 17, "Mercenary information", 125 },
     [31] = { 0, 0, "Chat line on and off", 131 },
+    [48] = { 79, 18, "Mailbox", 151 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,
                    [53] = true, [56] = true, [58] = true }
