@@ -39,10 +39,7 @@ std::string Expand(const std::string& text) {
 
 std::pair<int, std::string> StripNr(const std::string& text) {
     const CTagMgr* tags = CTagMgr::GetInstance();
-    if (tags) return tags->StripNrTag(text);
-    const size_t at = text.find("<NR>");
-    if (at == std::string::npos) return {0, text};
-    return {1, text.substr(0, at) + text.substr(at + 4)};
+    return tags ? tags->StripNrTag(text) : std::pair<int, std::string>{0, text};
 }
 
 std::string FormatNumber(int message, int64_t value) {
