@@ -321,7 +321,7 @@ TEST_F(MailWindowPacketsTest, ClearAllKeepsTheCountAndAnUnknownMailsReplyStillSp
     Dispatch(Page(1, {{1, 4, 0, 4, "Tamsin Reed", "Nails"}}));
     Mail().shownMailCount = 3;
     Mail().currentMailId = 4;
-    Mail().ClearAll();
+    host.ClearMailLists();  // the way back to the character list
     EXPECT_TRUE(Mail().List(1)->empty());
     EXPECT_EQ(Mail().currentMailId, 0);
     EXPECT_EQ(Mail().shownMailCount, 3);

@@ -445,7 +445,7 @@ void UITadexInboxWnd::OnDraw() {
 void UITadexInboxWnd::OnLBtnDown(int x, int y) { UIFrameWnd::OnLBtnDown(x, y); }
 
 void UITadexInboxWnd::OnLBtnDblClk(int, int y) {
-    if (y < 16) SendMsg(this, 187);
+    if (y < 16) SendMsg(this, 6, 187);
 }
 
 void UITadexInboxWnd::SelectTab(UIWindow* clicked) {
