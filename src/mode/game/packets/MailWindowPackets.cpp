@@ -78,7 +78,7 @@ bool ReadEntry(ByteReader& r, bool pageForm, int64_t now, ListEntry& out) {
 // entries before it are kept.
 bool OnMailPage(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 4);
-    const uint8_t final = r.U8();
+    const uint8_t lastPage = r.U8();
     if (!r.Ok()) return false;
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
     if (!mail) return true;
@@ -88,7 +88,7 @@ bool OnMailPage(CGameMode&, const uint8_t* packet, int length, int) {
         if (!ReadEntry(r, true, now, entry)) break;
         mail->Insert(entry.openType, entry.mailId, entry.mail);
     }
-    if (final == 1) {
+    if (lastPage == 1) {
         mail->listReceived = 1;
         InboxMsg(23);
     }

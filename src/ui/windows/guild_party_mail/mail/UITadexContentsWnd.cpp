@@ -73,7 +73,11 @@ void UITadexContentsWnd::SetMail(const std::string& newSender, const std::string
     bodyEdit->windowId = kBodyId;
     bodyEdit->disabled = 1;
     AddChild(bodyEdit);
-    bodyEdit->SetText(ExpandTags(body).c_str());
+    const std::string shownBody = ExpandTags(body);
+    if (shownBody.find("<NAVIL>") != std::string::npos || shownBody.find("</NAVIL>") != std::string::npos)
+        bodyEdit->SendMsg(this, UIEditCtrl::kMsgNaviText, reinterpret_cast<intptr_t>(shownBody.c_str()));
+    else
+        bodyEdit->SetText(shownBody.c_str());
     bodyEdit->SetLinkButtonColor(0xD630A9);
 
     if (attachmentCount != 0) itemsButton = MakeButton(*this, kItemsId, 252, 312, "btn_receive");
