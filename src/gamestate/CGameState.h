@@ -398,10 +398,6 @@ public:
     // The reserved slot of that inventory index gives up to count back to the
     // inventory; the item windows and the compose window are told.
     void ReturnReservedItem(int32_t index, int32_t count);
-    // The items of the mail being read: emptied when another mail is read,
-    // appended to up to five.
-    void ClearMailItems() { m_mailAttachments.readItems.clear(); }
-    void AddMailItem(const ItemInfo& item);
 
     // Party list.
     void AddPartyMember(PartyMemberInfo member);

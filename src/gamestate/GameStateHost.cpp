@@ -115,6 +115,7 @@ void GameStateHost::WhisperGreeting(const std::string&) {}
 void GameStateHost::RequestStatUp(int, int) {}
 std::vector<uint8_t> GameStateHost::SaveQuestState() { return {}; }
 void GameStateHost::ClearQuestList() {}
+void GameStateHost::ClearMailLists() {}
 void GameStateHost::RestoreQuestState(const std::vector<uint8_t>&) {}
 EntryQueueReplayState GameStateHost::GetEntryQueueState() { return {}; }
 void GameStateHost::SelectEntryQueue(int32_t) {}

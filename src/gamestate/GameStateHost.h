@@ -228,6 +228,8 @@ public:
     // its state restored from saved bytes.
     virtual std::vector<uint8_t> SaveQuestState();
     virtual void ClearQuestList();
+    // Back at the character list: the last character's mail lists are gone.
+    virtual void ClearMailLists();
     virtual void RestoreQuestState(const std::vector<uint8_t>& bytes);
     // The entry-queue manager: an entry selected by id (no match leaves the
     // selection), the waiting flag, the queue name and the second text; the

@@ -49,7 +49,6 @@ struct ExchangeMoney {
 struct MailAttachments {
     std::array<ItemInfo, 5> items;
     int16_t word = 0;  // set by the attachment notices, shown by the compose window
-    std::vector<ItemInfo> readItems;  // the items of the mail being read, at most 5
 };
 
 // The fifth and sixth equipment sets and the ten-slot set after them.

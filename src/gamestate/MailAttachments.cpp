@@ -70,8 +70,3 @@ void CGameState::ReturnReservedItem(int32_t index, int32_t count) {
     tal::GetGameStateHost().RefreshItemWindows();
     tal::GetGameStateHost().SendWindowMsg(kMailComposeWindow, kMsgRebuild);
 }
-
-void CGameState::AddMailItem(const ItemInfo& item) {
-    auto& items = m_mailAttachments.readItems;
-    if (items.size() < m_mailAttachments.items.size()) items.push_back(item);
-}

@@ -29,6 +29,7 @@
 #include "SampleItemBoxAssets.h"
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
+#include "SampleMailAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -268,6 +269,22 @@ std::vector<uint8_t> MessageTable() {
         {2357, "Clan name"}, {2358, "Emblem"}, {2359, "Allied clans"}, {2360, "Rival clans"}, {2362, "Patron"},
         {2363, "On line"}, {2364, "Home"},
         // ---- h57-mail ----
+        // The mailbox and a mail's contents.
+        {356, "Delete this mail?"}, {1026, "Write a mail"}, {2587, "Your mail is on its way."},
+        {2588, "The items are in your inventory."}, {2589, "The items could not be taken."},
+        {2590, "Your inventory has no room for the items."}, {2591, "The florin is yours."},
+        {2592, "The florin could not be taken."}, {2593, "You cannot carry that much florin."},
+        {2597, "The mail could not be sent."}, {2598, "That character cannot receive mail."},
+        {2599, "The recipient's mailbox is full."}, {2603, "You do not have that much florin."},
+        {2612, "Mails with items or florin left are kept."}, {2701, "Answer the sender"},
+        {2702, "Read this mail"}, {2727, "Mail"}, {2849, "Refresh"}, {2850, "%d min"},
+        {2851, "%d h"}, {2852, "%d days"}, {2853, "Returned"}, {2854, "Delete the ticked mails?"},
+        {2907, "(deleted)"}, {3034, " mails"}, {3190, "Fetching your mailbox from the post house."},
+        {3192, "Title"}, {3193, "Sender"}, {3542, "Delete"}, {3543, "Reply"}, {3546, "Sent"},
+        {3547, "Received"}, {3548, "Returned"}, {3549, "Found"}, {3588, "Delete"}, {3589, "Delete all"},
+        {3590, "Delete every mail of %s?"}, {3591, "Take"}, {3592, "Take all"},
+        {3593, "Take the items and florin of the ticked mails?"},
+        {3594, "Take every item and all florin of %s?"},
         // ---- h57-compose ----
         // ---- h61-names ----
         // ---- h61-entryq ----
@@ -488,6 +505,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-recruit ----
     AddSampleRecruitmentAssets(data);
     // ---- h57-mail ----
+    AddSampleMailAssets(data);
     // ---- h57-compose ----
     // ---- h61-names ----
     // ---- h61-entryq ----

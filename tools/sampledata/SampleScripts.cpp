@@ -163,6 +163,7 @@ local function Interface()
     [23] = { 82, 17, "Mercenary information", 125 },
     [29] = { 71, 17, "Clan information", 144 },
     [31] = { 0, 0, "Chat line on and off", 131 },
+    [48] = { 79, 18, "Mailbox", 151 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,
                    [53] = true, [56] = true, [58] = true }

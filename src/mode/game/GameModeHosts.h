@@ -100,6 +100,7 @@ public:
     // The ongoing quests' replay record and reset (GameModeHostsQuest.cpp).
     std::vector<uint8_t> SaveQuestState() override;
     void ClearQuestList() override;
+    void ClearMailLists() override;
     void RestoreQuestState(const std::vector<uint8_t>& bytes) override;
     // The two barter-market managers (GameModeHostsBarter.cpp).
     bool CreateBarterMarketItemMgr() override;

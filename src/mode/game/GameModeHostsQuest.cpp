@@ -1,10 +1,12 @@
 // The quest manager in the program: its creation step, the ongoing quests in
-// the game state's replay records and their reset at the character list.
+// the game state's replay records and their reset at the character list, with
+// the mail lists' reset there too.
 #include "app/CreateInstances.h"
 #include "contents/quest/CRenewQuestMgr.h"
 #include "foundation/Log.h"
 #include "mode/game/GameModeHosts.h"
 #include "mode/game/ProgramManagers.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
 namespace tal {
 
@@ -15,6 +17,10 @@ std::vector<uint8_t> GameModeStateHost::SaveQuestState() {
 
 void GameModeStateHost::ClearQuestList() {
     if (CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance()) quests->ClearOngoingQuests();
+}
+
+void GameModeStateHost::ClearMailLists() {
+    if (CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance()) mail->ClearAll();
 }
 
 void GameModeStateHost::RestoreQuestState(const std::vector<uint8_t>& bytes) {

@@ -23,6 +23,7 @@
 #include "mode/login/LoginSession.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 #include "world/EffectHost.h"
 
 namespace {
@@ -81,6 +82,7 @@ void InstallManagersAboveTheShell() {
     SetCreationStep("CPlayerNameDictionary", CPlayerNameDictionary::CreateInstance,
                     CPlayerNameDictionary::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
+    SetCreationStep("CTadexSystemMgr", CTadexSystemMgr::CreateInstance, CTadexSystemMgr::DestroyInstance);
     InstallQuestManagerStep();
     SetCreationStep(
         "CAsyncWorkMgr", [] { return ClientAsyncWorkMgr::CreateInstance(2); }, ClientAsyncWorkMgr::DestroyInstance);

@@ -189,6 +189,7 @@ void CLoginMode::OnChangeState(int state) {
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // Back at the character list, the last character's quests are gone.
     if (state == kCharSelect) tal::GetGameStateHost().ClearQuestList();
+    if (state == kCharSelect) tal::GetGameStateHost().ClearMailLists();
     // The news beside the program, once a session, over the first character list.
     if (state == kCharSelect && showWindows && !noticeOpened_ && UIWindowMgr::HasWindowClass(93)) {
         noticeOpened_ = true;

@@ -20,6 +20,7 @@
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 #include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ struct Seen {
     // The skill effects answer from their lifetime table (id 164 lives practically forever).
     bool skillSeam = false;
     bool quests = false;
+    bool mail = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -78,6 +80,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
                   tal::GetEffectHost().IsRegistered(974), CEffectMemoryMgr::GetInstance() != nullptr,
                   tal::GetEffectHost().GetLifeTime(164) == 999999999};
         g_seen.quests = CRenewQuestMgr::GetInstance() != nullptr;
+        g_seen.mail = CTadexSystemMgr::GetInstance() != nullptr;
         CLuaMgr* lua = GetMainLuaMgr();
         g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
@@ -96,6 +99,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_TRUE(g_seen.skillSeam) << "actors launch skill effects";
     EXPECT_TRUE(g_seen.quests);
     EXPECT_EQ(CRenewQuestMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(g_seen.mail);
+    EXPECT_EQ(CTadexSystemMgr::GetInstance(), nullptr);
     EXPECT_EQ(tal::GetEffectHost().GetLifeTime(164), 100) << "the seam left with the manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);

@@ -8,7 +8,6 @@ class PacketTable;
 void AddGuildPacketHandlers(PacketTable& table);
 void AddGuildRosterHandlers(PacketTable& table);
 void AddClanPacketHandlers(PacketTable& table);
-void AddMailListHandlers(PacketTable& table);
 void AddMailPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets

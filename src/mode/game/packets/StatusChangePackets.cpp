@@ -241,7 +241,7 @@ void CGameMode::ApplyStatusChange(uint32_t actorId, uint8_t state, int32_t statu
                     for (int32_t id = 10000; id <= 10019; ++id) SetStatusCooldown(id, now, remaining, total, true);
                     break;
                 case 824:
-                    CTadexSystemMgr::GetInstance().noticeValue = value2;
+                    if (CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance()) mail->shownMailCount = value2;
                     keepsRecord = false;
                     break;
                 default:

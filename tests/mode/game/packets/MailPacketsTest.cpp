@@ -51,7 +51,7 @@ Bytes MailPage(uint8_t lastPage, const std::vector<MailHeader>& headers, size_t 
 
 std::vector<std::string> BoxTitles(int box) {
     std::vector<std::string> titles;
-    for (const auto& [id, mail] : *CTadexSystemMgr::GetInstance().Box(box)) titles.push_back(mail.title);
+    for (const auto& [id, mail] : *CTadexSystemMgr::GetInstance()->List(box)) titles.push_back(mail.title);
     return titles;
 }
 
@@ -59,14 +59,14 @@ class MailPacketsTest : public tal::test::ItemPacketTest {
 protected:
     void SetUp() override {
         ItemPacketTest::SetUp();
-        CTadexSystemMgr::GetInstance().Clear();
-        GetGameState().ClearMailItems();
+        CTadexSystemMgr::CreateInstance();
+        GetGameState().ClearReservedItemCounts();
         Probe<263>();
         Probe<265>();
     }
     void TearDown() override {
-        CTadexSystemMgr::GetInstance().Clear();
-        GetGameState().ClearMailItems();
+        CTadexSystemMgr::DestroyInstance();
+        GetGameState().ClearReservedItemCounts();
         ItemPacketTest::TearDown();
     }
 };
@@ -80,15 +80,15 @@ TEST_F(MailPacketsTest, PagesFillTheBoxesOrderedById) {
         << "high word first, then low; a repeated id keeps the first";
     EXPECT_EQ(BoxTitles(1), std::vector<std::string>{}) << "box type 3 is skipped";
     EXPECT_EQ(BoxTitles(2), std::vector<std::string>{""}) << "the record after a skipped one is read";
-    const MailRecord* mail = CTadexSystemMgr::GetInstance().Find(0, CTadexSystemMgr::MailId(9, 0));
+    const CTadexSystemMgr::lcMail* mail = CTadexSystemMgr::GetInstance()->Find(0, 9);
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(mail->sender, std::string("Quillon") + std::string(17, '\0')) << "all 24 bytes";
-    EXPECT_EQ(mail->flag2, 6);
-    EXPECT_FALSE(CTadexSystemMgr::GetInstance().listComplete);
+    EXPECT_EQ(mail->flags, 6);
+    EXPECT_EQ(CTadexSystemMgr::GetInstance()->listReceived, 0);
     EXPECT_TRUE(tal::test::ProbeNotes()[263].empty()) << "only the last page refreshes the inbox";
 
     Dispatch(MailPage(1, {}));
-    EXPECT_TRUE(CTadexSystemMgr::GetInstance().listComplete);
+    EXPECT_EQ(CTadexSystemMgr::GetInstance()->listReceived, 1);
     EXPECT_EQ(tal::test::ProbeNotes()[263], (std::vector<tal::test::WindowNote>{{23, 0, 0}}));
 }
 
@@ -107,10 +107,10 @@ TEST_F(MailPacketsTest, AHeaderOrTitlePastTheEndEndsThePage) {
         {"empty title", {{0, 1, 0, ""}, {0, 2, 0, "two"}}, 0, {"", "two"}},
     };
     for (const Case& c : cases) {
-        CTadexSystemMgr::GetInstance().Clear();
+        CTadexSystemMgr::GetInstance()->ClearAll();
         Dispatch(MailPage(1, c.headers, c.cut));
         EXPECT_EQ(BoxTitles(0), c.kept) << c.what;
-        EXPECT_TRUE(CTadexSystemMgr::GetInstance().listComplete) << c.what;
+        EXPECT_EQ(CTadexSystemMgr::GetInstance()->listReceived, 1) << c.what;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MailPacketsTest, OlderListsAppendOrReplace) {
     Dispatch(OldList(0x09F0, 1, {{1, "changed"}, {3, "third"}}, 9));
     EXPECT_EQ(BoxTitles(1), (std::vector<std::string>{"first", "second", "third"}))
         << "a known id keeps its record; a count past the records is cut to them";
-    EXPECT_EQ(CTadexSystemMgr::GetInstance().currentBoxType, 1);
+    EXPECT_EQ(CTadexSystemMgr::GetInstance()->currentOpenType, 1);
     Dispatch(OldList(0x0A7D, 1, {}, 0));
     EXPECT_TRUE(BoxTitles(1).empty());
 }
@@ -193,30 +193,34 @@ TEST_F(MailPacketsTest, AMailsContentKeepsItsItemsWithinFiveAndThePacket) {
         int records;
         int kept;
     };
-    for (const Case& c : {Case{3, 3, 3}, Case{9, 7, 5}, Case{4, 2, 2}}) {
+    // Counts over five or past the records are refused whole (see the mail
+    // window tests); these fit.
+    for (const Case& c : {Case{3, 3, 3}, Case{5, 5, 5}, Case{1, 1, 1}}) {
+        // A read over an open contents window closes it, which gives the items back.
+        UIWindowMgr::GetInstance().DeleteWindow(265);
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
         Dispatch(MailContent(1, "Hello", c.count, c.records));
-        const MailRecord* mail = CTadexSystemMgr::GetInstance().Find(0, 1);
+        const CTadexSystemMgr::lcMail* mail = CTadexSystemMgr::GetInstance()->Find(0, 1);
         ASSERT_NE(mail, nullptr);
-        EXPECT_EQ(mail->text, "Hello") << "read again, the text is not doubled";
-        EXPECT_EQ(mail->flag1, 1);
-        EXPECT_EQ(mail->moneyLow, 500u);
-        EXPECT_EQ(mail->itemCount, c.kept);
-        const auto& items = GetGameState().m_mailAttachments.readItems;
-        ASSERT_EQ(static_cast<int>(items.size()), c.kept);
-        EXPECT_EQ(items.back().GetItemId(), 1200 + c.kept);
+        EXPECT_EQ(mail->body, "Hello") << "read again, the body is not doubled";
+        EXPECT_EQ(mail->read, 1);
+        EXPECT_EQ(mail->money, 500);
+        EXPECT_EQ(mail->attachmentCount, c.kept);
+        const auto& items = GetGameState().m_mailAttachments.items;
+        ASSERT_EQ(GetGameState().CountReservedItems(), c.kept);
+        EXPECT_EQ(items[static_cast<size_t>(c.kept - 1)].GetItemId(), 1200 + c.kept);
         EXPECT_EQ(items[0].count, 2);
         EXPECT_EQ(items[0].refine, 4);
         EXPECT_EQ(items[0].location, 2);
         EXPECT_EQ(items[0].optionCount, 2) << "the used option records, in order";
         EXPECT_EQ(items[0].options[0].id, 7);
         EXPECT_EQ(items[0].options[0].value, 11);
-        EXPECT_EQ(mail->items[static_cast<size_t>(c.kept - 1) * 59 + 2], static_cast<uint8_t>(1200 + c.kept))
+        EXPECT_EQ(mail->attachments[static_cast<size_t>(c.kept - 1) * 59 + 2], static_cast<uint8_t>(1200 + c.kept))
             << "the raw record is kept";
     }
-    Dispatch(MailContent(1, "Hi", 0, 0, 400));
-    EXPECT_EQ(CTadexSystemMgr::GetInstance().Find(0, 1)->text, "Hi") << "a text length past the packet is cut";
+    Dispatch(MailContent(1, "Hi", 0, 0));
     Dispatch(MailContent(77, "Nobody", 1, 1));
-    EXPECT_EQ(CTadexSystemMgr::GetInstance().Find(0, 1)->text, "Hi") << "an unknown mail changes nothing";
+    EXPECT_EQ(CTadexSystemMgr::GetInstance()->Find(0, 1)->body, "Hi") << "an unknown mail changes nothing";
 }
 
 Bytes Taken(uint16_t id, uint32_t low, uint8_t result) {
@@ -230,16 +234,16 @@ Bytes Taken(uint16_t id, uint32_t low, uint8_t result) {
 
 TEST_F(MailPacketsTest, TakingItemsAndMoneyClearsTheirBits) {
     Dispatch(MailPage(1, {{0, 1, 0, "gift"}}));
-    MailRecord* mail = CTadexSystemMgr::GetInstance().Find(0, 1);
+    CTadexSystemMgr::lcMail* mail = CTadexSystemMgr::GetInstance()->Find(0, 1);
     ASSERT_NE(mail, nullptr);
-    ASSERT_EQ(mail->flag2, 6);
+    ASSERT_EQ(mail->flags, 6);
     Dispatch(Taken(0x09F4, 1, 0));
-    EXPECT_EQ(mail->flag2, 2);
+    EXPECT_EQ(mail->flags, 2);
     EXPECT_EQ(LastChat(), MsgStr(2588));
     Dispatch(Taken(0x09F4, 1, 0));
-    EXPECT_EQ(mail->flag2, 2) << "a repeated notice takes no other bit";
+    EXPECT_EQ(mail->flags, 2) << "a repeated notice takes no other bit";
     Dispatch(Taken(0x09F2, 1, 0));
-    EXPECT_EQ(mail->flag2, 0);
+    EXPECT_EQ(mail->flags, 0);
     EXPECT_EQ(LastChat(), MsgStr(2591));
     Dispatch(Taken(0x09F2, 1, 2));
     EXPECT_EQ(LastChat(), MsgStr(2593));
@@ -274,12 +278,22 @@ TEST_F(MailPacketsTest, SendResultsAndTheNewMailNotice) {
 
 TEST_F(MailPacketsTest, ShortMailPacketsAreDroppedAndGarbageIsRead) {
     const std::pair<uint16_t, int> minimums[] = {
-        {0x0AC2, 5}, {0x09F0, 7},  {0x0A7D, 7}, {0x09EB, 24}, {0x09F6, 11}, {0x09F4, 12}, {0x09F2, 12},
+        {0x0AC2, 5}, {0x09F0, 7},  {0x0A7D, 7}, {0x09F6, 11}, {0x09F4, 12}, {0x09F2, 12},
         {0x09ED, 3}, {0x0A07, 9}, {0x0A51, 34}, {0x0A12, 27}, {0x09E7, 3},
         {0x098A, 74}, {0x0988, 6}, {0x0989, 2}, {0x098E, 28},
     };
     uint8_t seed = 3;
     for (auto [id, minimum] : minimums) tal::test::ExpectShortPacketsDropped(mode, id, minimum, seed++);
+    // A read reply whose body or records do not fit is cut, and refused as
+    // one (the mail window tests go through those cases).
+    const tal::packets::PacketRoute* read = tal::packets::GameModePacketTable().Find(0x09EB);
+    ASSERT_NE(read, nullptr);
+    for (int length = 2; length < 24; ++length) {
+        std::vector<uint8_t> packet(static_cast<size_t>(length), 0xFF);
+        packet[0] = 0xEB;
+        packet[1] = 0x09;
+        EXPECT_FALSE(read->handler(mode, packet.data(), length, 0)) << length;
+    }
 }
 
 class ClanPacketsTest : public tal::test::ItemPacketTest {

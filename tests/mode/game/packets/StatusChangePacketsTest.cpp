@@ -195,8 +195,10 @@ TEST_F(StatusChangeTest, StatusesThatCountDownSkillsOrSetValues) {
     EXPECT_EQ(cooldowns()[1], (Cooldown{10000, kNow + 100 + 2000, 3000}));
 
     GetActiveStatuses().clear();
+    CTadexSystemMgr::CreateInstance();
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 824, 1, 9999, 9999, 0, 31)));
-    EXPECT_EQ(CTadexSystemMgr::GetInstance().noticeValue, 31);
+    EXPECT_EQ(CTadexSystemMgr::GetInstance()->shownMailCount, 31);
+    CTadexSystemMgr::DestroyInstance();
     EXPECT_THAT(Records(), IsEmpty()) << "824 keeps no record";
 
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 253, 1, 9999, 9999)));

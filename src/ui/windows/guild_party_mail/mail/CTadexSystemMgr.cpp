@@ -1,31 +1,51 @@
 #include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 
-CTadexSystemMgr& CTadexSystemMgr::GetInstance() {
-    static CTadexSystemMgr manager;
-    return manager;
+CTadexSystemMgr* CTadexSystemMgr::instance_ = nullptr;
+
+CTadexSystemMgr::CTadexSystemMgr() { ready = 1; }
+
+bool CTadexSystemMgr::CreateInstance() {
+    if (instance_) return false;
+    instance_ = new CTadexSystemMgr;
+    if (instance_->ready) return true;
+    delete instance_;
+    instance_ = nullptr;
+    return false;
 }
 
-MailRecord* CTadexSystemMgr::Find(int type, uint64_t mailId) {
-    MailBox* box = Box(type);
-    if (!box) return nullptr;
-    auto it = box->find(mailId);
-    return it == box->end() ? nullptr : &it->second;
+void CTadexSystemMgr::DestroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
 }
 
-bool CTadexSystemMgr::Insert(int type, const MailRecord& mail) {
-    MailBox* box = Box(type);
-    return box && box->emplace(mail.mailId, mail).second;
+CTadexSystemMgr::lcMail* CTadexSystemMgr::Find(int type, int64_t mailId) {
+    MailList* list = List(type);
+    if (!list) return nullptr;
+    auto it = list->find(mailId);
+    return it == list->end() ? nullptr : &it->second;
 }
 
-void CTadexSystemMgr::ClearBox(int type) {
-    if (MailBox* box = Box(type)) box->clear();
+bool CTadexSystemMgr::Insert(int type, int64_t mailId, const lcMail& mail) {
+    MailList* list = List(type);
+    return list && list->emplace(mailId, mail).second;
 }
 
-void CTadexSystemMgr::Clear() {
-    for (MailBox& box : boxes_) box.clear();
-    listComplete = false;
-    currentBoxType = 0;
+void CTadexSystemMgr::ClearList(int type) {
+    if (MailList* list = List(type)) list->clear();
+}
+
+int64_t CTadexSystemMgr::HighestId(int type) {
+    MailList* list = List(type);
+    return list && !list->empty() ? list->rbegin()->first : 0;
+}
+
+void CTadexSystemMgr::ClearAll() {
+    for (MailList& list : lists_) list.clear();
     currentMailId = 0;
-    noticeValue = 0;
-    receiver = Receiver();
+    currentOpenType = 0;
+}
+
+void CTadexSystemMgr::PurgeDeleted() {
+    for (MailList& list : lists_)
+        std::erase_if(list, [](const auto& entry) { return entry.second.deleted == 1; });
 }

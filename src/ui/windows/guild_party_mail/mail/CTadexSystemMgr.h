@@ -1,62 +1,71 @@
 #pragma once
-// The mail manager: three mail boxes of mail records by 64-bit mail id, the
-// list-complete flag, the box and mail being read, and the notice value that
-// status 824 sets. The mail packets fill it; the mail windows read it.
-// Main thread only.
+// The mail manager: what the client knows of the mailbox. Three lists, one
+// per open type, of mails by 64-bit mail id; the mail being read; the shown
+// mail count (status 824) and whether the server's list has arrived. The
+// mail packets fill it; the mail windows read it. Main thread only.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
-// One mail as the boxes keep it.
-struct MailRecord {
-    static constexpr int kMaxItems = 5;
-    static constexpr int kItemRecordSize = 59;
-
-    uint64_t mailId = 0;
-    uint8_t flag1 = 0;  // 1 once the mail was read in full
-    uint8_t flag2 = 0;  // the server's bits: 4 items attached, 2 money attached
-    std::string sender;  // always the 24 received bytes, zeros included
-    int32_t value = 0;
-    int32_t expiryTime = 0;  // local calendar seconds
-    std::string title;
-    std::string text;
-    uint8_t itemCount = 0;
-    std::array<uint8_t, kMaxItems * kItemRecordSize> items{};  // the raw item records
-    uint16_t itemSpare = 0;
-    uint8_t spare = 0;
-    uint32_t moneyLow = 0;
-    uint32_t moneyHigh = 0;
-    int32_t readMark = 0;
-    int32_t lastWord = 0;
-};
-
 class CTadexSystemMgr {
 public:
-    static constexpr int kBoxCount = 3;
-    using MailBox = std::map<uint64_t, MailRecord>;
+    static constexpr int kOpenTypes = 3;
+    static constexpr int kMaxAttachments = 5;
+    static constexpr int kAttachmentSize = 59;
+    static constexpr uint8_t kMoneyLeft = 2;
+    static constexpr uint8_t kItemsLeft = 4;
+    static constexpr uint8_t kNoReply = 8;
+    static constexpr size_t kSenderBytes = 24;
 
-    static CTadexSystemMgr& GetInstance();
+    // One mail.
+    struct lcMail {
+        uint8_t read = 0;
+        uint8_t flags = 0;   // kMoneyLeft, kItemsLeft, kNoReply
+        std::string sender;  // the 24 received bytes, zeros included
+        int64_t expiryTime = 0;  // calendar seconds
+        std::string title;
+        std::string body;  // empty until read
+        uint8_t attachmentCount = 0;
+        std::array<uint8_t, kMaxAttachments * kAttachmentSize> attachments{};
+        int64_t money = 0;
+        uint8_t deleted = 0;
 
-    // The id of the low and high words; boxes order by the high word first.
-    static uint64_t MailId(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(high) << 32) | low; }
-    static bool IsBoxType(int type) { return type >= 0 && type < kBoxCount; }
+        // The sender up to its first zero byte.
+        std::string SenderName() const { return sender.substr(0, sender.find('\0')); }
+    };
+    using MailList = std::map<int64_t, lcMail>;
 
-    // Null for a box type outside 0..2.
-    MailBox* Box(int type) { return IsBoxType(type) ? &boxes_[static_cast<size_t>(type)] : nullptr; }
-    // Null when the box does not hold the id.
-    MailRecord* Find(int type, uint64_t mailId);
-    // An id already in the box keeps the stored mail; false then, and for a
-    // box type outside 0..2.
-    bool Insert(int type, const MailRecord& mail);
-    void ClearBox(int type);
-    // Every box emptied, the flags and the current mail forgotten.
-    void Clear();
+    // False when the manager exists already or could not be made.
+    static bool CreateInstance();
+    static void DestroyInstance();
+    // Null before CreateInstance and after DestroyInstance.
+    static CTadexSystemMgr* GetInstance() { return instance_; }
 
-    bool listComplete = false;
-    uint8_t currentBoxType = 0;
-    uint64_t currentMailId = 0;
-    int32_t noticeValue = 0;
+    static bool IsOpenType(int type) { return type >= 0 && type < kOpenTypes; }
+
+    // Null for an open type outside 0..2.
+    MailList* List(int type) { return IsOpenType(type) ? &lists_[static_cast<size_t>(type)] : nullptr; }
+    // Null when the list of that type does not hold the id.
+    lcMail* Find(int type, int64_t mailId);
+    // A mail already held keeps what it has (read flag, flags, body); false
+    // then, and for an open type outside 0..2.
+    bool Insert(int type, int64_t mailId, const lcMail& mail);
+    void ClearList(int type);
+    // The highest id held for a type; 0 for an empty list.
+    int64_t HighestId(int type);
+    // The three lists emptied, the current mail and open type zeroed; the
+    // shown count and the list-received flag stay.
+    void ClearAll();
+    // Mails the server confirmed deleted leave their lists.
+    void PurgeDeleted();
+
+    uint8_t ready = 0;
+    int64_t currentMailId = 0;
+    uint8_t currentOpenType = 0;
+    int32_t shownMailCount = 0;
+    uint8_t listReceived = 0;
+
     // The receiver the compose window shows: the checked character, or the
     // name it was opened for (character id 0).
     struct Receiver {
@@ -68,5 +77,7 @@ public:
     Receiver receiver;
 
 private:
-    std::array<MailBox, kBoxCount> boxes_;
+    CTadexSystemMgr();
+    std::array<MailList, kOpenTypes> lists_;
+    static CTadexSystemMgr* instance_;
 };
