@@ -8,6 +8,7 @@
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
+#include "PracticeMail.h"
 #include "PracticeTrade.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
@@ -176,6 +177,8 @@ private:
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
+    tal::practice::PracticeMail mail_;
+    tal::practice::PracticeMail::Players MailPlayers();
     tal::practice::PracticeChatRooms chatRooms_;
     // The accounts that see the map (room signs, room news).
     std::vector<uint32_t> AccountsOnMap() const;

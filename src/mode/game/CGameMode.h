@@ -831,6 +831,10 @@ public:
     // ---- h57-recruit ----
     // ---- h57-mail ----
     // ---- h57-compose ----
+    // The mail send request (0x0A6E) of a compose window's record.
+    static std::vector<uint8_t> BuildMailSendRequest(int32_t recipientId, const std::string& recipient,
+                                                     const std::string& ownName, int64_t money,
+                                                     const std::string& title, const std::string& body);
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

@@ -1,6 +1,5 @@
 // One mail's content and read mark, taking items and money out of a mail,
-// sending one, attaching an item, the receiver check, the compose window
-// and the new-mail notice.
+// the send result and the new-mail notice.
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/ItemRecords.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int kMailNoticeWindow = 262;
 constexpr int kMailInboxWnd = 263;
-constexpr int kMailComposeWnd = 264;
 constexpr int kMailContentsWnd = 265;
 constexpr int kMailMenuIconWnd = 307;
 constexpr int kMailContentHeader = 24;
@@ -155,66 +153,6 @@ bool OnMailSent(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0A07.
-bool OnMailItemAttached(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint8_t result = r.U8();
-    const int16_t index = r.I16();
-    const uint16_t count = r.U16();
-    const int16_t value = r.I16();
-    if (!r.Ok()) return false;
-    if (result != 1) {
-        MailChat(2602);
-        return true;
-    }
-    CGameState& state = GetGameState();
-    state.ReturnReservedItem(index, count);
-    state.m_mailAttachments.word = value;
-    return true;
-}
-
-// 0x0A51.
-bool OnMailReceiverCheck(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    CTadexSystemMgr::Receiver receiver;
-    receiver.characterId = r.U32();
-    receiver.job = r.U16();
-    receiver.level = r.U16();
-    receiver.name = r.FixedString(24);
-    if (!r.Ok()) return false;
-    if (receiver.characterId == 0) {
-        MailChat(2615);
-        return true;
-    }
-    if (UIWindow* compose = UIWindowMgr::GetInstance().GetWindow(kMailComposeWnd)) {
-        CTadexSystemMgr::GetInstance().receiver = receiver;
-        compose->SendMsg(nullptr, 23);
-    }
-    return true;
-}
-
-// 0x0A12.
-bool OnMailCompose(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const std::string name = r.FixedString(24);
-    const uint8_t result = r.U8();
-    if (!r.Ok()) return false;
-    if (result != 1) {
-        MailChat(2604);
-        return true;
-    }
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(kMailComposeWnd)) return true;
-    CGameState& state = GetGameState();
-    state.ReturnReservedItems();
-    state.ClearReservedItemCounts();
-    CTadexSystemMgr::Receiver receiver;
-    receiver.name = name;
-    CTadexSystemMgr::GetInstance().receiver = receiver;
-    if (UIWindow* compose = windows.MakeWindow(kMailComposeWnd)) compose->SendMsg(nullptr, 23);
-    return true;
-}
-
 // 0x09E7.
 bool OnMailNotice(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
@@ -238,9 +176,6 @@ void AddMailPacketHandlers(PacketTable& table) {
     table.Add(0x09F4, OnMailTaken, 0);
     table.Add(0x09F2, OnMailTaken, 1);
     table.Add(0x09ED, OnMailSent);
-    table.Add(0x0A07, OnMailItemAttached);
-    table.Add(0x0A51, OnMailReceiverCheck);
-    table.Add(0x0A12, OnMailCompose);
     table.Add(0x09E7, OnMailNotice);
 }
 
