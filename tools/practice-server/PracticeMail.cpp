@@ -1,8 +1,8 @@
-#include "practice-server/PracticeMail.h"
+#include "PracticeMail.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
-#include "practice-server/PracticeItems.h"
+#include "PracticeItems.h"
 
 #include <algorithm>
 #include <ctime>
@@ -12,22 +12,22 @@ namespace {
 
 using tal::net::ListItem;
 
-constexpr size_t kNameField = 24;
-constexpr size_t kSendHeader = 68;
-constexpr size_t kMaxListBytes = 60000;
-constexpr uint8_t kMoneyFlag = 2, kItemsFlag = 4;
+constexpr size_t kMailNameField = 24;
+constexpr size_t kMailSendHeader = 68;
+constexpr size_t kMailMaxListBytes = 60000;
+constexpr uint8_t kMailMoneyFlag = 2, kMailItemsFlag = 4;
 constexpr int16_t kMailWeightPerItem = 10;
 constexpr const char* kPostmaster = "Postmaster Brindle";
 
 // Send results the client words as failures.
 constexpr uint8_t kSentOk = 0, kSentNoRecipient = 1, kSentNoMoney = 2, kSentNoItems = 3;
 
-int64_t NowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t MailNowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
-bool Identified(const ListItem& item) { return (item.flags & 1) != 0; }
-bool Damaged(const ListItem& item) { return item.type != PracticeItems::kUsableType && (item.flags & 2) != 0; }
+bool MailIdentified(const ListItem& item) { return (item.flags & 1) != 0; }
+bool MailDamaged(const ListItem& item) { return item.type != PracticeItems::kUsableType && (item.flags & 2) != 0; }
 
-void Options(ByteWriter& w, const ListItem& item) {
+void MailOptions(ByteWriter& w, const ListItem& item) {
     for (const tal::net::ListItemOption& option : item.options) {
         w.I16(option.id);
         w.I16(option.value);
@@ -35,15 +35,15 @@ void Options(ByteWriter& w, const ListItem& item) {
     }
 }
 
-int16_t Weight(const std::vector<ListItem>& items) {
+int16_t MailWeight(const std::vector<ListItem>& items) {
     return static_cast<int16_t>(kMailWeightPerItem * static_cast<int>(items.size()));
 }
 
-uint8_t FlagsOf(const std::vector<ListItem>& items, int64_t money) {
-    return static_cast<uint8_t>((money > 0 ? kMoneyFlag : 0) | (items.empty() ? 0 : kItemsFlag));
+uint8_t MailFlagsOf(const std::vector<ListItem>& items, int64_t money) {
+    return static_cast<uint8_t>((money > 0 ? kMailMoneyFlag : 0) | (items.empty() ? 0 : kMailItemsFlag));
 }
 
-std::vector<uint8_t> TakeReply(uint16_t id, uint64_t mailId, uint8_t type, uint8_t result) {
+std::vector<uint8_t> MailTakeReply(uint16_t id, uint64_t mailId, uint8_t type, uint8_t result) {
     ByteWriter w;
     w.U16(id);
     w.U64(mailId);
@@ -85,7 +85,7 @@ bool PracticeMail::Welcome(const std::string& name) {
         gift.type = PracticeItems::kUsableType;
         mail.items.push_back(gift);
         mail.money = kWelcomeMoney;
-        mail.expires = NowSeconds() + kLifetimeSeconds;
+        mail.expires = MailNowSeconds() + kLifetimeSeconds;
         BoxOf(name)[mail.id] = mail;
     }
     const Box& box = boxes_[name];
@@ -108,12 +108,12 @@ std::vector<uint8_t> PracticeMail::List(const Box& box, uint64_t above, int64_t 
     w.U8(1);
     for (const auto& [id, mail] : box) {
         if (id <= above) continue;
-        if (w.Size() + 41 + mail.title.size() > kMaxListBytes) break;
+        if (w.Size() + 41 + mail.title.size() > kMailMaxListBytes) break;
         w.U8(0);
         w.U64(id);
         w.U8(mail.read);
-        w.U8(FlagsOf(mail.items, mail.money));
-        w.FixedString(mail.sender, kNameField);
+        w.U8(MailFlagsOf(mail.items, mail.money));
+        w.FixedString(mail.sender, kMailNameField);
         w.I32(static_cast<int32_t>(std::clamp<int64_t>(mail.expires - now, 0, INT32_MAX)));
         w.I16(static_cast<int16_t>(mail.title.size()));
         w.Raw(mail.title);
@@ -134,15 +134,15 @@ std::vector<uint8_t> PracticeMail::ReadReply(const Mail& mail) {
     for (const ListItem& item : mail.items) {
         w.U16(static_cast<uint16_t>(item.count));
         w.U32(item.itemId);
-        w.U8(Identified(item) ? 1 : 0);
-        w.U8(Damaged(item) ? 1 : 0);
+        w.U8(MailIdentified(item) ? 1 : 0);
+        w.U8(MailDamaged(item) ? 1 : 0);
         w.U8(item.refine);
         for (uint32_t card : item.cards) w.U32(card);
         w.U32(item.locations);
         w.U8(item.type);
         w.U16(item.look);
         w.I16(static_cast<int16_t>(item.bindType));
-        Options(w, item);
+        MailOptions(w, item);
     }
     return w.Framed();
 }
@@ -174,13 +174,13 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     ByteReader r(p, n);
     r.Skip(2);
     const uint16_t length = r.U16();
-    const std::string recipient = r.FixedString(kNameField);
-    r.Skip(kNameField);  // the sender's own name: the server knows who sends
+    const std::string recipient = r.FixedString(kMailNameField);
+    r.Skip(kMailNameField);  // the sender's own name: the server knows who sends
     const int64_t money = r.I64();
     const uint16_t titleSize = r.U16();
     const uint16_t bodySize = r.U16();
     const uint32_t recipientId = r.U32();
-    if (!r.Ok() || length != n || titleSize == 0 || bodySize == 0 || kSendHeader + titleSize + bodySize != n)
+    if (!r.Ok() || length != n || titleSize == 0 || bodySize == 0 || kMailSendHeader + titleSize + bodySize != n)
         return;
     const std::string title = r.FixedString(titleSize);
     const std::string body = r.FixedString(bodySize);
@@ -203,7 +203,7 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     mail.body = body;
     mail.items = std::move(draft->second.items);
     mail.money = money;
-    mail.expires = NowSeconds() + kLifetimeSeconds;
+    mail.expires = MailNowSeconds() + kLifetimeSeconds;
     drafts_.erase(draft);
     bag.money = static_cast<int32_t>(bag.money - money - fee);
     result.moneyChanged = true;
@@ -226,7 +226,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         // The highest ids the client holds: types 0, 2, 1.
         const uint64_t above = r.U64();
         if (!r.Ok() || n != 26) break;
-        reply(List(BoxOf(name), above, NowSeconds()));
+        reply(List(BoxOf(name), above, MailNowSeconds()));
         break;
     }
     case kRead: {
@@ -247,7 +247,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         const bool items = id == kTakeItems;
         Mail* mail = Find(name, type, mailId);
         if (!mail || (items ? mail->items.empty() : mail->money <= 0)) {
-            reply(TakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 1));
+            reply(MailTakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 1));
             break;
         }
         if (items) {
@@ -256,14 +256,14 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
             result.bagChanged = true;
         } else {
             if (bag.money + mail->money > INT32_MAX) {
-                reply(TakeReply(kMoneyTaken, mailId, type, 2));
+                reply(MailTakeReply(kMoneyTaken, mailId, type, 2));
                 break;
             }
             bag.money = static_cast<int32_t>(bag.money + mail->money);
             mail->money = 0;
             result.moneyChanged = true;
         }
-        reply(TakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 0));
+        reply(MailTakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 0));
         break;
     }
     case kDelete: {
@@ -280,7 +280,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         break;
     }
     case kWrite: {
-        const std::string recipient = r.FixedString(kNameField);
+        const std::string recipient = r.FixedString(kMailNameField);
         if (!r.Ok() || n != 26) break;
         // A draft left open (a lost close) gives its items back first.
         Leave(accountId, bag);
@@ -288,7 +288,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         result.bagChanged = true;
         ByteWriter w;
         w.U16(kWriteOpened);
-        w.FixedString(recipient, kNameField);
+        w.FixedString(recipient, kMailNameField);
         w.U8(1);
         reply(w.Bytes());
         break;
@@ -300,7 +300,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         result.bagChanged = true;
         break;
     case kCheck: {
-        const std::string recipient = r.FixedString(kNameField);
+        const std::string recipient = r.FixedString(kMailNameField);
         if (!r.Ok() || n != 26) break;
         std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
         if (target && target->name == name) target.reset();
@@ -309,7 +309,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         w.U32(target ? target->charId : 0);
         w.U16(target ? target->job : 0);
         w.U16(target ? target->level : 0);
-        w.FixedString(target ? target->name : recipient, kNameField);
+        w.FixedString(target ? target->name : recipient, kMailNameField);
         reply(w.Bytes());
         break;
     }
@@ -338,12 +338,12 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         w.U16(static_cast<uint16_t>(taken.count));
         w.U32(taken.itemId);
         w.U8(taken.type);
-        w.U8(Identified(taken) ? 1 : 0);
-        w.U8(Damaged(taken) ? 1 : 0);
+        w.U8(MailIdentified(taken) ? 1 : 0);
+        w.U8(MailDamaged(taken) ? 1 : 0);
         w.U8(taken.refine);
         for (uint32_t card : taken.cards) w.U32(card);
-        Options(w, taken);
-        w.I16(Weight(draft->second.items));
+        MailOptions(w, taken);
+        w.I16(MailWeight(draft->second.items));
         w.U8(0);
         w.U32(taken.locations);
         reply(w.Bytes());
@@ -378,7 +378,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         w.U8(1);
         w.I16(static_cast<int16_t>(index));
         w.U16(static_cast<uint16_t>(moved));
-        w.I16(Weight(*items));
+        w.I16(MailWeight(*items));
         reply(w.Bytes());
         break;
     }
