@@ -196,6 +196,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 285:
         case 82: case 271: case 296: case 298:  // a shop set-up's title
         case 130: case 134: case 174:  // the make's slots, an extra item's id, a repair record
+        case 192: case 268:  // a mail to send, the recipient of a new mail
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

@@ -15,6 +15,7 @@
 namespace mail_compose_packets_test {
 
 using tal::test::Bytes;
+using tal::test::ChatNotes;
 using tal::test::PacketBuilder;
 
 constexpr int32_t kTonicIndex = 6;
