@@ -10,7 +10,7 @@
 #include <vector>
 
 class UIItemTagButton;
-class UIScrollBar3;
+class UIScrollBar;
 
 class UIEditCtrl3 : public UIEditCtrl2 {
 public:
@@ -37,7 +37,7 @@ public:
 
     std::vector<std::vector<UIItemTagButton*>> linkButtonGroups;
     std::vector<std::string> shownLines;
-    UIScrollBar3* scrollBar = nullptr;
+    UIScrollBar* scrollBar = nullptr;  // the mail body puts its slim bar here
     int32_t scrollBarShown = 0;
     int32_t lineHeight = 14;
     int32_t lineCount = 0;
