@@ -194,8 +194,10 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     const std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
     if (draft == drafts_.end() || !target || target->charId != recipientId || recipient == name)
         return answer(kSentNoRecipient);
+    // Bounded by the purse first: the fee of an absurd amount would overflow.
+    if (money < 0 || money > bag.money) return answer(kSentNoMoney);
     const int64_t fee = Fee(money, static_cast<int>(draft->second.items.size()));
-    if (money < 0 || money + fee > bag.money) return answer(kSentNoMoney);
+    if (money + fee > bag.money) return answer(kSentNoMoney);
     if (draft->second.items.size() > static_cast<size_t>(kMaxAttachments)) return answer(kSentNoItems);
     Mail mail;
     mail.sender = name;

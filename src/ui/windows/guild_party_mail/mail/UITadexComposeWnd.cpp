@@ -18,6 +18,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/mail/UITadexEditCtrl3.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -138,7 +139,7 @@ void UITadexComposeWnd::OnCreate(int, int) {
     titleEdit = ComposeEdit(*this, 155, 14, 6, 50, 50);
     titleEdit->SetText("TITLE");
 
-    bodyEdit = new UIEditCtrl3;
+    bodyEdit = new UITadexEditCtrl3;
     bodyEdit->Create(267, 192);
     bodyEdit->Move(15, 81);
     bodyEdit->maxLength = kBodyMaxLength;
