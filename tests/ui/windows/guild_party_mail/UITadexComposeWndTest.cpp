@@ -2,7 +2,9 @@
 // the send button in their order, the recipient check and the messages
 // that hand attachments to the game mode.
 #include "gamestate/CGameState.h"
+#include "script/ItemTablesState.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIItemTagCtrl.h"
 #include "support/MessageTableText.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
@@ -238,6 +240,32 @@ TEST_F(ComposeWindowTest, ClosingTheWindowGivesTheReservedItemsBack) {
     GetGameState().GetInventoryItemByIndex(back, 4);
     EXPECT_EQ(back.count, 8);
     GetGameState().ClearInventoryAndEquip();
+}
+
+TEST_F(ComposeWindowTest, ShiftClickedItemsBecomeTagsThatGoOutAsLinks) {
+    ItemTables().items[11701].identifiedName = "Fernleaf Tonic";
+    ItemInfo tonic;
+    tonic.SetItemId(11701);
+    tonic.index = 2;
+    tonic.count = 1;
+    tonic.identified = 1;
+    WithWindow([&](UITadexComposeWnd& w) {
+        Confirm(w);
+        w.titleEdit->SetText("Look at this");
+        w.bodyEdit->SetText("Take ");
+        UIWindowMgr::GetInstance().AddMailItemTag(tonic);
+        EXPECT_EQ(w.bodyEdit->GetText(), "Take <Fernleaf Tonic>");
+        ASSERT_NE(w.itemTags, nullptr);
+        for (int more = 0; more < 3; ++more) w.AddItemTag(tonic);
+        EXPECT_EQ(w.itemTags->tags.size(), 3u) << "three tags at most";
+        w.OnDraw();
+        w.SendMsg(nullptr, 6, UITadexComposeWnd::kSendId);
+    });
+    ItemTables().items.erase(11701);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().msg, 192);
+    EXPECT_NE(sentRecord.body.find("<ITEML>"), std::string::npos) << sentRecord.body;
+    EXPECT_EQ(sentRecord.body.find("<Fernleaf Tonic>"), std::string::npos);
 }
 
 }  // namespace compose_window_test
