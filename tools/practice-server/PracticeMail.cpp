@@ -54,16 +54,6 @@ std::vector<uint8_t> MailTakeReply(uint16_t id, uint64_t mailId, uint8_t type, u
 
 }  // namespace
 
-bool PracticeMail::IsMailPacket(uint16_t id) {
-    switch (id) {
-    case kRead: case kTakeMoney: case kTakeItems: case kDelete: case kWriteEnd: case kAttach: case kDetach:
-    case kWrite: case kCheck: case kSend: case kOpen: case kRefresh:
-        return true;
-    default:
-        return false;
-    }
-}
-
 PracticeMail::Box& PracticeMail::BoxOf(const std::string& name) { return boxes_[name]; }
 
 size_t PracticeMail::MailCount(const std::string& name) const {

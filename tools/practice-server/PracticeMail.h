@@ -60,7 +60,6 @@ public:
         bool moneyChanged = false;
     };
 
-    static bool IsMailPacket(uint16_t id);
     // Tells a player that unread mail waits.
     static std::vector<uint8_t> NewMailNotice() { return {kNotice & 0xFF, kNotice >> 8, 1}; }
     static int64_t Fee(int64_t money, int items) { return kItemFee * items + money * 2 / 100; }
