@@ -321,6 +321,12 @@ StoredCharacter* AccountStore::FindCharacter(uint32_t charId) {
     return nullptr;
 }
 
+const StoredCharacter* AccountStore::FindCharacterByName(const std::string& name) const {
+    for (const StoredCharacter& c : characters_)
+        if (c.record.name == name) return &c;
+    return nullptr;
+}
+
 int AccountStore::MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made) {
     return MakeCharacterIn(accountId, make, made, kSlots);
 }

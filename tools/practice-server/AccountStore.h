@@ -56,6 +56,7 @@ public:
 
     std::vector<const StoredCharacter*> CharactersOf(uint32_t accountId) const;
     StoredCharacter* FindCharacter(uint32_t charId);
+    const StoredCharacter* FindCharacterByName(const std::string& name) const;
     // 0 on success; else the refusal code (0 name taken... see protocol.md) + 1.
     int MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made);
     bool DeleteCharacter(uint32_t accountId, uint32_t charId);

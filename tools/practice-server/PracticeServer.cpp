@@ -855,6 +855,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
             // ---- h57-mail ----
             // ---- h57-compose ----
+            if (mail_.Welcome(client.character->name)) Queue(client, tal::practice::PracticeMail::NewMailNotice());
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -1169,6 +1170,29 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // ---- h57-mail ----
         // ---- h57-compose ----
+        case tal::practice::PracticeMail::kOpen:
+        case tal::practice::PracticeMail::kRefresh:
+        case tal::practice::PracticeMail::kRead:
+        case tal::practice::PracticeMail::kTakeMoney:
+        case tal::practice::PracticeMail::kTakeItems:
+        case tal::practice::PracticeMail::kDelete:
+        case tal::practice::PracticeMail::kWrite:
+        case tal::practice::PracticeMail::kWriteEnd:
+        case tal::practice::PracticeMail::kCheck:
+        case tal::practice::PracticeMail::kAttach:
+        case tal::practice::PracticeMail::kDetach:
+        case tal::practice::PracticeMail::kSend: {
+            if (!client.ready) return;
+            const tal::practice::PracticeMail::Result done =
+                mail_.Handle(client.accountId, client.character->name, client.items, packet, MailPlayers());
+            if (done.bagChanged)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+            for (const tal::practice::PracticeMail::Out& out : done.outs)
+                for (auto& other : clients_)
+                    if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+            return;
+        }
         // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
@@ -1545,6 +1569,24 @@ void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBo
     }
 }
 
+tal::practice::PracticeMail::Players PracticeServer::MailPlayers() {
+    tal::practice::PracticeMail::Players players;
+    players.findByName = [this](const std::string& name) -> std::optional<tal::practice::PracticeMail::Character> {
+        const StoredCharacter* stored = store_.FindCharacterByName(name);
+        if (!stored) return std::nullopt;
+        const tal::net::CharacterRecord& c = stored->record;
+        return tal::practice::PracticeMail::Character{static_cast<uint32_t>(c.charId), static_cast<uint16_t>(c.job),
+                                                      static_cast<uint16_t>(c.baseLevel), c.name};
+    };
+    players.onlineAccountOf = [this](const std::string& name) -> uint32_t {
+        for (const auto& other : clients_)
+            if (other->onMap && other->ready && other->character && other->character->name == name)
+                return other->accountId;
+        return 0;
+    };
+    return players;
+}
+
 PracticeTrade::Players PracticeServer::TradePlayers() {
     PracticeTrade::Players players;
     players.nameOf = [this](uint32_t accountId) -> std::string {
@@ -1720,6 +1762,7 @@ void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
     DeliverTrade(trade_.Leave(client.accountId));
+    mail_.Leave(client.accountId, client.items);
     if (client.onMap) DeliverRooms(chatRooms_.Leave(client.accountId, AccountsOnMap()));
     LeaveMap(client, 2);
     EndSession(client);

@@ -9,6 +9,7 @@
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
 #include "PracticeGuild.h"
+#include "PracticeMail.h"
 #include "PracticeTrade.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
@@ -177,6 +178,8 @@ private:
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
+    tal::practice::PracticeMail mail_;
+    tal::practice::PracticeMail::Players MailPlayers();
     tal::practice::PracticeChatRooms chatRooms_;
     tal::practice::PracticeGuilds guilds_;  // every player's guilds, shared
     // The accounts that see the map (room signs, room news).

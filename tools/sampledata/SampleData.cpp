@@ -30,6 +30,7 @@
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
+#include "SampleMailComposeAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -286,6 +287,19 @@ std::vector<uint8_t> MessageTable() {
         {3593, "Take the items and florin of the ticked mails?"},
         {3594, "Take every item and all florin of %s?"},
         // ---- h57-compose ----
+        // The mail compose window: its captions, refusals and the server's answers.
+        {3544, "Send"}, {3545, "Check"}, {3035, "Weight"}, {3388, "Wanderer"},
+        {2594, "The item is attached to the mail."}, {2595, "Enter the name of the recipient."},
+        {2596, "A title takes 4 to 51 characters."}, {2599, "That name is too long."},
+        {2602, "The item could not be taken back."}, {2604, "You cannot write a mail now."},
+        {2611, "Check the recipient before sending."}, {2613, "You do not carry that many florin."},
+        {2615, "No character of that name."}, {2628, "The text is too long."},
+        {2629, "No more items fit in the mail."}, {2630, "That item cannot be sent."},
+        {2643, "You cannot pay the postage."}, {2697, "That item is too heavy to send."},
+        {2699, "That item is bound to you."}, {2812, "A name cannot hold a link."},
+        {3028, "The mail holds a word that may not be sent."}, {3042, "Links cannot be sent in a mail."},
+        {2587, "The mail was sent."}, {2597, "The recipient cannot be found."},
+        {2603, "The mail could not be paid for."}, {2598, "The attached items could not be sent."},
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
@@ -507,6 +521,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-mail ----
     AddSampleMailAssets(data);
     // ---- h57-compose ----
+    AddSampleMailComposeAssets(data);
     // ---- h61-names ----
     // ---- h61-entryq ----
     AddSampleEntryQueueAssets(data);

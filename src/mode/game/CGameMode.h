@@ -641,8 +641,8 @@ public:
     // data for a skill without a row.
     void HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t sourceId, uint32_t targetField,
                               uint8_t result);
-    // Guild, clan and mail (packets/GuildPackets.cpp, packets/GuildRosterPackets.cpp,
-    // packets/ClanPackets.cpp, packets/MailListPackets.cpp, packets/MailPackets.cpp).
+    // Guild and clan (packets/GuildPackets.cpp, packets/GuildRosterPackets.cpp,
+    // packets/ClanPackets.cpp).
     // The compact member list (0x0AA5) replaces the roster's members; one
     // compact member (0x0AA6) is added once the roster is loaded.
     void OnGuildRosterList(const uint8_t* packet, int length);
@@ -829,6 +829,10 @@ public:
     // ---- h57-recruit ----
     // ---- h57-mail ----
     // ---- h57-compose ----
+    // The mail send request (0x0A6E) of a compose window's record.
+    static std::vector<uint8_t> BuildMailSendRequest(int32_t recipientId, const std::string& recipient,
+                                                     const std::string& ownName, int64_t money,
+                                                     const std::string& title, const std::string& body);
     // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).

@@ -199,6 +199,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 106: case 110: case 111: case 112: case 118:  // guild names, reasons and the notice
         case 264: case 265:  // a join answer's account, an application's leader
         case 194: case 196:  // a mail's whole 64-bit id
+        case 192: case 268:  // a mail to send, the recipient of a new mail
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

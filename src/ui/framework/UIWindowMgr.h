@@ -27,6 +27,7 @@ class CDCBitmap;
 class UIPlaceholderWnd;
 struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
+struct ItemInfo;
 namespace tal::ui {
 class ChatWindowAccess;
 }
@@ -308,6 +309,11 @@ public:
     // placeholder of the size stands in.
     using WhisperMaker = std::function<UIWindow*()>;
     static void RegisterWhisperWindowClass(WhisperMaker maker);
+    // A shift-clicked item goes into the open mail's body; the mail family
+    // installs the step, so the item windows never include the mail window.
+    using MailItemTagStep = void (*)(UITadexComposeWnd* compose, const ItemInfo& item);
+    static void RegisterMailItemTagStep(MailItemTagStep step);
+    void AddMailItemTag(const ItemInfo& item);
     struct SubChatPlace {
         int key = 0;
         int x = -1, y = -1, w = 0, h = 0;

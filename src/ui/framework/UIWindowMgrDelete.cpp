@@ -221,6 +221,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
         }
         break;
     case 264:
+        // Removal waits for the frame's end; the mail is closed from now on.
+        mailComposeWnd = nullptr;
         SendTwoByteRequest(0x0A03);
         GetGameState().ReturnReservedItems();
         GetGameState().ClearReservedItemCounts();

@@ -127,6 +127,18 @@ UIWindowMgr::WhisperMaker& WhisperWindowMaker() {
 
 void UIWindowMgr::RegisterWhisperWindowClass(WhisperMaker maker) { WhisperWindowMaker() = std::move(maker); }
 
+namespace {
+
+UIWindowMgr::MailItemTagStep g_mailItemTagStep = nullptr;
+
+}  // namespace
+
+void UIWindowMgr::RegisterMailItemTagStep(MailItemTagStep step) { g_mailItemTagStep = step; }
+
+void UIWindowMgr::AddMailItemTag(const ItemInfo& item) {
+    if (mailComposeWnd && g_mailItemTagStep) g_mailItemTagStep(mailComposeWnd, item);
+}
+
 UIWindow* UIWindowMgr::OpenWhisperWindow(const std::string& name, const char* tag, const char* code) {
     // Every new sender would open one more window: past the bound their
     // lines go to the chat window instead.

@@ -683,7 +683,6 @@ void AddSocialPacketHandlers(PacketTable& table) {
     AddGuildPacketHandlers(table);
     AddGuildRosterHandlers(table);
     AddClanPacketHandlers(table);
-    AddMailPacketHandlers(table);
 }
 
 }  // namespace tal::packets

@@ -1,5 +1,5 @@
 #pragma once
-// The guild, clan and mail handler files, added together by
+// The guild and clan handler files, added together by
 // AddSocialPacketHandlers (GuildPackets.cpp).
 namespace tal::packets {
 
@@ -8,6 +8,5 @@ class PacketTable;
 void AddGuildPacketHandlers(PacketTable& table);
 void AddGuildRosterHandlers(PacketTable& table);
 void AddClanPacketHandlers(PacketTable& table);
-void AddMailPacketHandlers(PacketTable& table);
 
 }  // namespace tal::packets

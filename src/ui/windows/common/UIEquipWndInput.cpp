@@ -147,6 +147,9 @@ void UIEquipWnd::InsertItemTag(const ItemInfo& item) {
             if (UIChatEditCtrl* edit = EquipFindChatEdit(UIWindowMgr::GetInstance().GetWindow(kEquipChatWindow)))
                 edit->AddItemTag(item);
             break;
+        case 476:
+            UIWindowMgr::GetInstance().AddMailItemTag(item);
+            break;
         case 477:
             for (UIWindow* w = focus; w; w = w->parent)
                 if (auto* megaphone = dynamic_cast<UINpcTextEditDialogWnd*>(w)) {

@@ -1,0 +1,386 @@
+#include "PracticeMail.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+#include "PracticeItems.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace tal::practice {
+namespace {
+
+using tal::net::ListItem;
+
+constexpr size_t kMailNameField = 24;
+constexpr size_t kMailSendHeader = 68;
+constexpr size_t kMailMaxListBytes = 60000;
+constexpr uint8_t kMailMoneyFlag = 2, kMailItemsFlag = 4;
+constexpr int16_t kMailWeightPerItem = 10;
+constexpr const char* kPostmaster = "Postmaster Brindle";
+
+// Send results the client words as failures.
+constexpr uint8_t kSentOk = 0, kSentNoRecipient = 1, kSentNoMoney = 2, kSentNoItems = 3;
+
+int64_t MailNowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool MailIdentified(const ListItem& item) { return (item.flags & 1) != 0; }
+bool MailDamaged(const ListItem& item) { return item.type != PracticeItems::kUsableType && (item.flags & 2) != 0; }
+
+void MailOptions(ByteWriter& w, const ListItem& item) {
+    for (const tal::net::ListItemOption& option : item.options) {
+        w.I16(option.id);
+        w.I16(option.value);
+        w.U8(option.param);
+    }
+}
+
+int16_t MailWeight(const std::vector<ListItem>& items) {
+    return static_cast<int16_t>(kMailWeightPerItem * static_cast<int>(items.size()));
+}
+
+uint8_t MailFlagsOf(const std::vector<ListItem>& items, int64_t money) {
+    return static_cast<uint8_t>((money > 0 ? kMailMoneyFlag : 0) | (items.empty() ? 0 : kMailItemsFlag));
+}
+
+std::vector<uint8_t> MailTakeReply(uint16_t id, uint64_t mailId, uint8_t type, uint8_t result) {
+    ByteWriter w;
+    w.U16(id);
+    w.U64(mailId);
+    w.U8(type);
+    w.U8(result);
+    return w.Bytes();
+}
+
+}  // namespace
+
+PracticeMail::Box& PracticeMail::BoxOf(const std::string& name) { return boxes_[name]; }
+
+size_t PracticeMail::MailCount(const std::string& name) const {
+    auto it = boxes_.find(name);
+    return it == boxes_.end() ? 0 : it->second.size();
+}
+
+bool PracticeMail::Welcome(const std::string& name) {
+    if (boxes_.find(name) == boxes_.end()) {
+        Mail mail;
+        mail.id = nextId_++;
+        mail.sender = kPostmaster;
+        mail.title = "Welcome to the post";
+        mail.body = "Your mailbox is ready. A small gift to begin with: take it out with the buttons below.";
+        ListItem gift;
+        gift.index = 0;
+        gift.itemId = kWelcomeItem;
+        gift.count = kWelcomeCount;
+        gift.type = PracticeItems::kUsableType;
+        mail.items.push_back(gift);
+        mail.money = kWelcomeMoney;
+        mail.expires = MailNowSeconds() + kLifetimeSeconds;
+        BoxOf(name)[mail.id] = mail;
+    }
+    const Box& box = boxes_[name];
+    return std::any_of(box.begin(), box.end(), [](const auto& entry) { return entry.second.read == 0; });
+}
+
+PracticeMail::Mail* PracticeMail::Find(const std::string& name, uint8_t type, uint64_t mailId) {
+    // Only the received box (type 0) holds mails here.
+    if (type != 0) return nullptr;
+    auto box = boxes_.find(name);
+    if (box == boxes_.end()) return nullptr;
+    auto it = box->second.find(mailId);
+    return it == box->second.end() ? nullptr : &it->second;
+}
+
+std::vector<uint8_t> PracticeMail::List(const Box& box, uint64_t above, int64_t now) {
+    ByteWriter w;
+    w.U16(kList);
+    w.U16(0);
+    w.U8(1);
+    for (const auto& [id, mail] : box) {
+        if (id <= above) continue;
+        if (w.Size() + 41 + mail.title.size() > kMailMaxListBytes) break;
+        w.U8(0);
+        w.U64(id);
+        w.U8(mail.read);
+        w.U8(MailFlagsOf(mail.items, mail.money));
+        w.FixedString(mail.sender, kMailNameField);
+        w.I32(static_cast<int32_t>(std::clamp<int64_t>(mail.expires - now, 0, INT32_MAX)));
+        w.I16(static_cast<int16_t>(mail.title.size()));
+        w.Raw(mail.title);
+    }
+    return w.Framed();
+}
+
+std::vector<uint8_t> PracticeMail::ReadReply(const Mail& mail) {
+    ByteWriter w;
+    w.U16(kReadReply);
+    w.U16(0);
+    w.U8(0);
+    w.U64(mail.id);
+    w.I16(static_cast<int16_t>(mail.body.size()));
+    w.I64(mail.money);
+    w.U8(static_cast<uint8_t>(mail.items.size()));
+    w.Raw(mail.body);
+    for (const ListItem& item : mail.items) {
+        w.U16(static_cast<uint16_t>(item.count));
+        w.U32(item.itemId);
+        w.U8(MailIdentified(item) ? 1 : 0);
+        w.U8(MailDamaged(item) ? 1 : 0);
+        w.U8(item.refine);
+        for (uint32_t card : item.cards) w.U32(card);
+        w.U32(item.locations);
+        w.U8(item.type);
+        w.U16(item.look);
+        w.I16(static_cast<int16_t>(item.bindType));
+        MailOptions(w, item);
+    }
+    return w.Framed();
+}
+
+void PracticeMail::GiveBack(Draft& draft, PracticeItems& bag) {
+    for (const ListItem& item : draft.items) bag.Put(item);
+    draft.items.clear();
+}
+
+void PracticeMail::Leave(uint32_t accountId, PracticeItems& bag) {
+    auto it = drafts_.find(accountId);
+    if (it == drafts_.end()) return;
+    GiveBack(it->second, bag);
+    drafts_.erase(it);
+}
+
+void PracticeMail::Deliver(const std::string& to, Mail mail, const Players& players, Result& result) {
+    Box& box = BoxOf(to);
+    // A full box drops its oldest mail rather than refuse a new one.
+    while (box.size() >= kMaxMailsPerBox) box.erase(box.begin());
+    mail.id = nextId_++;
+    box[mail.id] = std::move(mail);
+    if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(to) : 0)
+        result.outs.push_back({account, NewMailNotice()});
+}
+
+void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeItems& bag, const uint8_t* p, size_t n,
+                        const Players& players, Result& result) {
+    ByteReader r(p, n);
+    r.Skip(2);
+    const uint16_t length = r.U16();
+    const std::string recipient = r.FixedString(kMailNameField);
+    r.Skip(kMailNameField);  // the sender's own name: the server knows who sends
+    const int64_t money = r.I64();
+    const uint16_t titleSize = r.U16();
+    const uint16_t bodySize = r.U16();
+    const uint32_t recipientId = r.U32();
+    if (!r.Ok() || length != n || titleSize == 0 || bodySize == 0 || kMailSendHeader + titleSize + bodySize != n)
+        return;
+    const std::string title = r.FixedString(titleSize);
+    const std::string body = r.FixedString(bodySize);
+    auto answer = [&](uint8_t code) {
+        ByteWriter w;
+        w.U16(kSent);
+        w.U8(code);
+        result.outs.push_back({accountId, w.Bytes()});
+    };
+    auto draft = drafts_.find(accountId);
+    const std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
+    if (draft == drafts_.end() || !target || target->charId != recipientId || recipient == name)
+        return answer(kSentNoRecipient);
+    // Bounded by the purse first: the fee of an absurd amount would overflow.
+    if (money < 0 || money > bag.money) return answer(kSentNoMoney);
+    const int64_t fee = Fee(money, static_cast<int>(draft->second.items.size()));
+    if (money + fee > bag.money) return answer(kSentNoMoney);
+    if (draft->second.items.size() > static_cast<size_t>(kMaxAttachments)) return answer(kSentNoItems);
+    Mail mail;
+    mail.sender = name;
+    mail.title = title;
+    mail.body = body;
+    mail.items = std::move(draft->second.items);
+    mail.money = money;
+    mail.expires = MailNowSeconds() + kLifetimeSeconds;
+    drafts_.erase(draft);
+    bag.money = static_cast<int32_t>(bag.money - money - fee);
+    result.moneyChanged = true;
+    result.bagChanged = true;
+    answer(kSentOk);
+    Deliver(recipient, std::move(mail), players, result);
+}
+
+PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string& name, PracticeItems& bag,
+                                          const std::vector<uint8_t>& packet, const Players& players) {
+    Result result;
+    const uint8_t* p = packet.data();
+    const size_t n = packet.size();
+    ByteReader r(p, n);
+    const uint16_t id = r.U16();
+    auto reply = [&](std::vector<uint8_t> bytes) { result.outs.push_back({accountId, std::move(bytes)}); };
+    switch (id) {
+    case kOpen:
+    case kRefresh: {
+        // The highest ids the client holds: types 0, 2, 1.
+        const uint64_t above = r.U64();
+        if (!r.Ok() || n != 26) break;
+        reply(List(BoxOf(name), above, MailNowSeconds()));
+        break;
+    }
+    case kRead: {
+        const uint8_t type = r.U8();
+        const uint64_t mailId = r.U64();
+        if (!r.Ok() || n != 11) break;
+        Mail* mail = Find(name, type, mailId);
+        if (!mail) break;
+        mail->read = 1;
+        reply(ReadReply(*mail));
+        break;
+    }
+    case kTakeItems:
+    case kTakeMoney: {
+        const uint64_t mailId = r.U64();
+        const uint8_t type = r.U8();
+        if (!r.Ok() || n != 11) break;
+        const bool items = id == kTakeItems;
+        Mail* mail = Find(name, type, mailId);
+        if (!mail || (items ? mail->items.empty() : mail->money <= 0)) {
+            reply(MailTakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 1));
+            break;
+        }
+        if (items) {
+            for (const ListItem& item : mail->items) bag.Put(item);
+            mail->items.clear();
+            result.bagChanged = true;
+        } else {
+            if (bag.money + mail->money > INT32_MAX) {
+                reply(MailTakeReply(kMoneyTaken, mailId, type, 2));
+                break;
+            }
+            bag.money = static_cast<int32_t>(bag.money + mail->money);
+            mail->money = 0;
+            result.moneyChanged = true;
+        }
+        reply(MailTakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 0));
+        break;
+    }
+    case kDelete: {
+        const uint8_t type = r.U8();
+        const uint64_t mailId = r.U64();
+        if (!r.Ok() || n != 11) break;
+        if (!Find(name, type, mailId)) break;
+        BoxOf(name).erase(mailId);
+        ByteWriter w;
+        w.U16(kDeleted);
+        w.U8(type);
+        w.U64(mailId);
+        reply(w.Bytes());
+        break;
+    }
+    case kWrite: {
+        const std::string recipient = r.FixedString(kMailNameField);
+        if (!r.Ok() || n != 26) break;
+        // A draft left open (a lost close) gives its items back first.
+        Leave(accountId, bag);
+        drafts_[accountId];
+        result.bagChanged = true;
+        ByteWriter w;
+        w.U16(kWriteOpened);
+        w.FixedString(recipient, kMailNameField);
+        w.U8(1);
+        reply(w.Bytes());
+        break;
+    }
+    case kWriteEnd:
+        if (n != 2) break;
+        Leave(accountId, bag);
+        // The client put the attachments back on its own: the bag says where they are.
+        result.bagChanged = true;
+        break;
+    case kCheck: {
+        const std::string recipient = r.FixedString(kMailNameField);
+        if (!r.Ok() || n != 26) break;
+        std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
+        if (target && target->name == name) target.reset();
+        ByteWriter w;
+        w.U16(kChecked);
+        w.U32(target ? target->charId : 0);
+        w.U16(target ? target->job : 0);
+        w.U16(target ? target->level : 0);
+        w.FixedString(target ? target->name : recipient, kMailNameField);
+        reply(w.Bytes());
+        break;
+    }
+    case kAttach: {
+        const uint16_t index = r.U16();
+        const uint16_t count = r.U16();
+        if (!r.Ok() || n != 6) break;
+        auto draft = drafts_.find(accountId);
+        const ListItem* held = bag.Find(index);
+        ListItem taken;
+        const bool fits = draft != drafts_.end() &&
+                          draft->second.items.size() < static_cast<size_t>(kMaxAttachments) && held && count > 0 &&
+                          count <= held->count && held->worn == 0;
+        ByteWriter w;
+        w.U16(kAttached);
+        if (!fits || !bag.Take(index, count, taken)) {
+            w.U8(1);
+            w.Zeros(60);
+            reply(w.Bytes());
+            break;
+        }
+        taken.index = static_cast<int16_t>(index);
+        draft->second.items.push_back(taken);
+        w.U8(0);
+        w.I16(static_cast<int16_t>(index));
+        w.U16(static_cast<uint16_t>(taken.count));
+        w.U32(taken.itemId);
+        w.U8(taken.type);
+        w.U8(MailIdentified(taken) ? 1 : 0);
+        w.U8(MailDamaged(taken) ? 1 : 0);
+        w.U8(taken.refine);
+        for (uint32_t card : taken.cards) w.U32(card);
+        MailOptions(w, taken);
+        w.I16(MailWeight(draft->second.items));
+        w.U8(0);
+        w.U32(taken.locations);
+        reply(w.Bytes());
+        break;
+    }
+    case kDetach: {
+        const uint16_t index = r.U16();
+        const uint16_t count = r.U16();
+        if (!r.Ok() || n != 6) break;
+        auto draft = drafts_.find(accountId);
+        ByteWriter w;
+        w.U16(kDetached);
+        std::vector<ListItem>* items = draft == drafts_.end() ? nullptr : &draft->second.items;
+        auto it = items ? std::find_if(items->begin(), items->end(),
+                                       [index](const ListItem& i) { return static_cast<uint16_t>(i.index) == index; })
+                        : std::vector<ListItem>::iterator();
+        if (!items || it == items->end() || count == 0) {
+            w.U8(0);
+            w.I16(static_cast<int16_t>(index));
+            w.U16(count);
+            w.I16(0);
+            reply(w.Bytes());
+            break;
+        }
+        ListItem back = *it;
+        const int16_t moved = static_cast<int16_t>(std::min<int32_t>(count, it->count));
+        back.count = moved;
+        it->count = static_cast<int16_t>(it->count - moved);
+        if (it->count <= 0) items->erase(it);
+        bag.Put(back);
+        result.bagChanged = true;
+        w.U8(1);
+        w.I16(static_cast<int16_t>(index));
+        w.U16(static_cast<uint16_t>(moved));
+        w.I16(MailWeight(*items));
+        reply(w.Bytes());
+        break;
+    }
+    case kSend:
+        Send(accountId, name, bag, p, n, players, result);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+}  // namespace tal::practice
