@@ -203,7 +203,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h56-equip ----
         // The equipment preview, the swap panel and their refusals.
         {2922, "Try on"}, {2960, "Trying it on"}, {2975, "Reset"}, {2986, "Swap set"}, {3110, "Swap set"},
-        {3111, "Swap"}, {218, "Close"}, {183, "%s: %d pcs."},
+        {3111, "Swap"}, {183, "%s: %d pcs."},
         {2999, "Wait until your last request is done."}, {3000, "You cannot change your gear right now."},
         {3001, "Not while trading."}, {3002, "Not while a stall is open."}, {3003, "Not while talking to someone."},
         {3009, "That item cannot go into the set."},
@@ -265,7 +265,7 @@ std::vector<uint8_t> MessageTable() {
         {3420, "Tank"}, {3444, "Damage"}, {3489, "Accept"}, {3490, "Reject"}, {3491, "Healer"},
         {3504, "Party Board"}, {3505, "Join request"}, {3506, "Only the party leader may do that."},
         {3508, "Support"}, {3514, "Party Board"}, {3516, "The highest level is below the lowest."},
-        {3518, "Check to refuse every request from this player until you log out."}, {504, "Wanted"},
+        {3518, "Check to refuse every request from this player until you log out."},
         {79, "You are in a party already."}, {3045, "Close"}, {2355, "Clan"}, {2356, "Clan level"},
         {2357, "Clan name"}, {2358, "Emblem"}, {2359, "Allied clans"}, {2360, "Rival clans"}, {2362, "Patron"},
         {2363, "On line"}, {2364, "Home"},
@@ -276,7 +276,7 @@ std::vector<uint8_t> MessageTable() {
         {2590, "Your inventory has no room for the items."}, {2591, "The florin is yours."},
         {2592, "The florin could not be taken."}, {2593, "You cannot carry that much florin."},
         {2597, "The mail could not be sent."}, {2598, "That character cannot receive mail."},
-        {2599, "The recipient's mailbox is full."}, {2603, "You do not have that much florin."},
+        {2599, "That mail cannot reach its recipient."}, {2603, "You do not have that much florin."},
         {2612, "Mails with items or florin left are kept."}, {2701, "Answer the sender"},
         {2702, "Read this mail"}, {2727, "Mail"}, {2849, "Refresh"}, {2850, "%d min"},
         {2851, "%d h"}, {2852, "%d days"}, {2853, "Returned"}, {2854, "Delete the ticked mails?"},
@@ -290,16 +290,14 @@ std::vector<uint8_t> MessageTable() {
         // The mail compose window: its captions, refusals and the server's answers.
         {3544, "Send"}, {3545, "Check"}, {3035, "Weight"}, {3388, "Wanderer"},
         {2594, "The item is attached to the mail."}, {2595, "Enter the name of the recipient."},
-        {2596, "A title takes 4 to 51 characters."}, {2599, "That name is too long."},
+        {2596, "A title takes 4 to 51 characters."},
         {2602, "The item could not be taken back."}, {2604, "You cannot write a mail now."},
         {2611, "Check the recipient before sending."}, {2613, "You do not carry that many florin."},
         {2615, "No character of that name."}, {2628, "The text is too long."},
         {2629, "No more items fit in the mail."}, {2630, "That item cannot be sent."},
         {2643, "You cannot pay the postage."}, {2697, "That item is too heavy to send."},
-        {2699, "That item is bound to you."}, {2812, "A name cannot hold a link."},
-        {3028, "The mail holds a word that may not be sent."}, {3042, "Links cannot be sent in a mail."},
-        {2587, "The mail was sent."}, {2597, "The recipient cannot be found."},
-        {2603, "The mail could not be paid for."}, {2598, "The attached items could not be sent."},
+        {2699, "That item is bound to you."},
+        {3028, "The mail holds a word that may not be sent."},
         // ---- h61-names ----
         // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
