@@ -768,11 +768,6 @@ public:
     // Message 60 to each emblem window over an actor (CGameModeEmblems.cpp).
     void RefreshEmblemWindows(int32_t guildId);
     std::string GetEmblemFileName(int emblemId) override;
-    // The practice stand-in of the guild window's emblem button: with
-    // TAL_PRACTICE_EMBLEM naming a file of the "emblem" folder, a guild
-    // master uploads it once after entering the map.
-    void StepPracticeEmblemUpload();
-    bool practiceEmblemAsked_ = false;
     // ---- h60-party ----
     // ---- h60-browser ----
     // "/web <address>" and "/show_addressbar" (GameModeBrowser.cpp); true when it was one.

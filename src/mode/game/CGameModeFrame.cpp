@@ -154,7 +154,6 @@ void CGameMode::OnUpdate() {
     RunScheduledJobs(now);
     // One emblem download a frame, posted right before the works are polled.
     if (m_isRunning) {
-        if (!g_replayPlaying) StepPracticeEmblemUpload();
         if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ProcessEmblemRequests();
     }
     tal::GetShellHost().OnFrame();

@@ -1,5 +1,5 @@
 // Guild emblems end to end: the practice guild's master uploads an emblem
-// through the practice web service (the upload button's practice stand-in),
+// through the practice web service (the guild information tab's choice),
 // the game server tells the map its new version, and the emblem drawn for
 // the guild is downloaded once, through 0x0B36 packets, into the cache:
 // by the master itself, and by another player who logs in after it.
@@ -18,6 +18,7 @@
 #include "resource/CEmblemRes.h"
 #include "resource/CResMgr.h"
 #include "support/ImageWriters.h"
+#include "ui/windows/guild_party_mail/guild/GuildEmblemChoice.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -51,20 +52,25 @@ protected:
         ASSERT_TRUE(InstanceCAsyncWorkMgr()->Start());
         CEmblemDataMgr& service = CEmblemDataMgr::GetInstance();
         service.SetUrls(web->BaseUrl() + "/emblem/upload", web->BaseUrl() + "/emblem/download");
-        ::setenv("TAL_PRACTICE_EMBLEM", "crest.bmp", 1);
     }
     void TearDown() override {
-        ::unsetenv("TAL_PRACTICE_EMBLEM");
         tal::ShutDownAsyncWork();
         web->Stop();
         CEmblemDataMgr::DestroyInstance();
         CGuildMgr::DestroyInstance();
         GameModeSession::TearDown();
     }
-    // The rest of the game mode's frame, in its order: the emblem step and
-    // queue, then the works' completions.
-    void EmblemFrame(CGameMode& game) {
-        game.StepPracticeEmblemUpload();
+    // The master's choice in the guild information tab, once the guild says
+    // the player is its master; then the rest of the game mode's frame, in
+    // its order: the emblem queue, then the works' completions.
+    void EmblemFrame(CGameMode&) {
+        const GuildRoster& roster = GetGuildRoster();
+        if (chooseEmblem && !emblemChosen && roster.guildId != 0 && roster.isMaster == 1) {
+            const tal::guildinfo::EmblemCheck check =
+                tal::guildinfo::CheckEmblemCandidate("crest.bmp", CGuildMgr::GetInstance().GetMaxEmblemSize());
+            emblemChosen = check.result == tal::guildinfo::EmblemCheck::kOk &&
+                           tal::guildinfo::GuildEmblemUploader()(roster.guildId, check.path);
+        }
         CGuildMgr::GetInstance().ProcessEmblemRequests();
         InstanceCAsyncWorkMgr()->Poll(16);
     }
@@ -92,6 +98,8 @@ protected:
     std::string token = std::string("emblem-key-\0-16b", 16);
     std::string secondToken = std::string("second-key\0\x7f-16b", 16);
     std::unique_ptr<tal::practiceweb::PracticeWeb> web;
+    bool chooseEmblem = true;
+    bool emblemChosen = false;
 };
 
 TEST_F(EmblemSession, AMastersUploadedEmblemIsDownloadedIntoTheCacheAndDecoded) {
@@ -112,7 +120,7 @@ TEST_F(EmblemSession, AMastersUploadedEmblemIsDownloadedIntoTheCacheAndDecoded) 
         EmblemFrame(*game);
         return CGuildMgr::GetInstance().GetEmblemVersion(kPracticeGuild) > 0;
     })) << "the upload, 0x0B46 and the server's 0x0B47: master " << GetGuildRoster().isMaster << " guild "
-        << GetGuildRoster().guildId << " asked " << game->practiceEmblemAsked_ << " requests " << web->Requests().size()
+        << GetGuildRoster().guildId << " chosen " << emblemChosen << " requests " << web->Requests().size()
         << " pending " << CEmblemDataMgr::GetInstance().IsUploadPending();
     EXPECT_EQ(GetGuildRoster().guildId, kPracticeGuild);
     EXPECT_EQ(CGuildMgr::GetInstance().GetEmblemVersion(kPracticeGuild), 1);
@@ -155,7 +163,7 @@ TEST_F(EmblemSession, AnotherPlayerDownloadsTheEmblemTheMasterUploaded) {
 
     // The second client's own state: no guild table, no cache files, no
     // emblem resources, and no upload of its own.
-    ::unsetenv("TAL_PRACTICE_EMBLEM");
+    chooseEmblem = false;
     CGuildMgr::DestroyInstance();
     std::filesystem::remove_all(dir.Path() + "/_tmpEmblem");
     CResMgr::GetInstance().PurgeExt("ebm");

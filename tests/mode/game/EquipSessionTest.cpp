@@ -62,7 +62,8 @@ TEST_F(EquipSession, TheBladeIsWornByADropAndTakenOffByADoubleClick) {
             EXPECT_EQ(WornIndex(kWeaponPosition), 0);
             EXPECT_EQ(WornIndex(8), 4) << "the cap stays on";
         },
-        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); });
+        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); },
+        game.get());
 }
 
 }  // namespace equip_session_test

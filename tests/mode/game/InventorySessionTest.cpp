@@ -71,7 +71,8 @@ TEST_F(InventorySession, TheItemButtonOpensTheInventoryAndAUseShowsTheServersCou
             inventory->OnLBtnDblClk(UIItemBaseWnd::kGridLeft + 5, UIItemBaseWnd::kGridTop + 5);
             ASSERT_TRUE(RunUntil(*game, [&] { return ListedCount(*inventory, 3) == 0; }));
         },
-        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); });
+        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); },
+        game.get());
 }
 
 }  // namespace inventory_session_test

@@ -97,7 +97,8 @@ TEST_F(StorageSession, AStackGoesIntoStorageAndComesBack) {
             }));
             EXPECT_EQ(state.GetStorageCount(), 0) << "the closed storage is forgotten";
         },
-        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); });
+        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); },
+        game.get());
 }
 
 }  // namespace storage_session_test

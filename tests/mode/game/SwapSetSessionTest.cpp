@@ -69,7 +69,8 @@ TEST_F(SwapSetSession, ABladePutInTheSetIsWornByTheExchange) {
                 << "nothing was worn there, so the new set is empty";
             EXPECT_EQ(WornIndex(8), 4) << "the cap stays on";
         },
-        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); });
+        [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); },
+        game.get());
 }
 
 }  // namespace swap_set_session_test
