@@ -29,6 +29,7 @@ struct PartyMemberInfo;
 class UITadexComposeWnd;  // the mail compose window, built with the windows
 namespace tal::ui {
 class ChatWindowAccess;
+class MiniPartySlotWindow;
 }
 class UIWindow;
 struct UIDragRecord;
@@ -353,6 +354,10 @@ public:
     void CancelDragMiniPartyWnd();
     void NotifyIconWindowOfRecord(uint32_t accountId, intptr_t a, intptr_t b);
     size_t IconWindowCount() const { return m_miniPartyWndList.size(); }
+    // The party windows install the pinned member's window class.
+    using MiniPartyMaker = std::function<tal::ui::MiniPartySlotWindow*()>;
+    static void RegisterMiniPartyWindowClass(MiniPartyMaker maker);
+    tal::ui::MiniPartySlotWindow* NewMiniPartyWindow();
     UIWindow* MakeIconWindowForTest(const PartyMemberInfo& member, int slot) { return MakeIconWindow(member, slot); }
     int m_miniPartyCellWidth = 151;
     int m_miniPartyCellHeight = 37;
