@@ -1,8 +1,89 @@
-// The server packets that open and feed the mini party windows, the friend and party lists window and the friend options.
+// The server packets that feed the mini party windows and the friend and
+// party lists window: a member's HP, a member's leaving and the new leader.
+// HP only marks the windows for repainting: a burst of updates in one frame
+// costs one repaint.
+#include "actor/CGameActor.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindow.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
 
 namespace tal::packets {
+namespace {
 
-void AddPartyWindowHandlers(PacketTable&) {}
+constexpr int kPartyHpSize = 14;
+constexpr int kPartyLeftSize = 31;
+constexpr int kPartyLeaderSize = 10;
+constexpr size_t kLeftNameBytes = 24;
+constexpr int kListWindowId = 34;
+constexpr int kListHpControl = 34;
+
+void TellPartyWindowsHp(uint32_t accountId, int32_t hp, int32_t maxHp) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (UIWindow* list = windows.GetWindow(kListWindowId)) list->SendMsg(nullptr, 6, kListHpControl, accountId, hp, maxHp);
+    windows.NotifyIconWindowOfRecord(accountId, hp, maxHp);
+}
+
+// 0x080E: a member's HP; the actor's gauge in view takes it too.
+bool OnPartyMemberHp(CGameMode& mode, const uint8_t* packet, int length, int) {
+    if (length < kPartyHpSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t accountId = r.U32();
+    const int32_t hp = r.I32();
+    const int32_t maxHp = r.I32();
+    if (!r.Ok() || hp < 0 || maxHp < 0 || hp > maxHp) return false;
+    if (!GetGameState().IsPartyMember(accountId, false)) return true;
+    if (CGameActor* actor = mode.world ? mode.world->GetActorByAID(accountId) : nullptr)
+        if (actor->gaugeWnd) actor->gaugeWnd->SetValue(hp, maxHp);
+    TellPartyWindowsHp(accountId, hp, maxHp);
+    return true;
+}
+
+// 0x0105: a member left or was expelled; the player's own leaving ends the party.
+bool OnPartyMemberLeft(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kPartyLeftSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t accountId = r.U32();
+    const std::string name = r.FixedString(kLeftNameBytes);
+    r.U8();
+    if (!r.Ok()) return false;
+    CGameState& state = GetGameState();
+    if (accountId == state.m_identity.accountId) {
+        state.ClearParty();
+    } else {
+        state.RemovePartyMember(state.GetPartyMemberByAID(accountId).name);
+        state.RemoveKeyValue(static_cast<int32_t>(accountId));
+    }
+    UIWindowMgr::GetInstance().RebuildIconWindows();
+    state.RefreshMessengerGroupWnd();
+    return true;
+}
+
+// 0x07FC: the leadership passed from one member to another.
+bool OnPartyLeaderChanged(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kPartyLeaderSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t oldLeader = r.U32();
+    const uint32_t newLeader = r.U32();
+    if (!r.Ok()) return false;
+    CGameState& state = GetGameState();
+    state.SetPartyMemberRole(oldLeader, 1);
+    state.SetPartyMemberRole(newLeader, 0);
+    state.m_effectWindowWords.partyWord = newLeader == state.m_identity.accountId ? 1 : 0;
+    UIWindowMgr::GetInstance().RebuildIconWindows();
+    state.RefreshMessengerGroupWnd();
+    return true;
+}
+
+}  // namespace
+
+void AddPartyWindowHandlers(PacketTable& table) {
+    table.Add(0x080E, OnPartyMemberHp);
+    table.Add(0x0105, OnPartyMemberLeft);
+    table.Add(0x07FC, OnPartyLeaderChanged);
+}
 
 }  // namespace tal::packets
