@@ -27,6 +27,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
+#include "SamplePartyAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -226,6 +227,20 @@ std::vector<uint8_t> MessageTable() {
         // ---- h57-guild ----
         // ---- h57-guildinfo ----
         // ---- h57-party ----
+        {96, "Leave the party"}, {97, "Expel"}, {99, "Whisper"}, {101, "Party settings"},
+        {103, "Party"},
+        {351, "Delete friend"}, {355, "Friend options"}, {356, "Delete this friend?"},
+        {357, "Leave the party?"}, {359, "Open a window for friends' whispers"},
+        {360, "Whisper"}, {361, "Open a window for others' whispers"}, {362, "Chime when a whisper opens"},
+        {363, "Expel this member?"}, {1330, "Invite %s to the party"}, {1532, "Make leader"},
+        {1533, "Hand the party over to them?"}, {1534, "They are away: the party stays yours."},
+        {1626, "Unlock the party windows"}, {1627, "Lock the party windows"},
+        {2055, "Leave"}, {2070, "Only the leader invites."}, {2808, "Name card"},
+        {3041, "That name is unknown."}, {3101, "Pin to the screen"}, {3102, "Unpin"},
+        {3145, "The last place is taken."}, {3231, "Members"}, {3236, "Nothing to choose."},
+        {3257, "Nobody else is on line. Leave anyway?"},
+        {3273, "Every member on line is elsewhere: hand the party over first."},
+        {3514, "Recruitment board"},
         // ---- h57-recruit ----
         // ---- h57-mail ----
         // ---- h57-compose ----
@@ -444,6 +459,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
     // ---- h57-party ----
+    AddSamplePartyAssets(data);
     // ---- h57-recruit ----
     // ---- h57-mail ----
     // ---- h57-compose ----

@@ -836,6 +836,9 @@ public:
     // A party member picked in a party window: a waiting skill goes to it.
     void TargetPartyMember(uint32_t accountId);
     std::pair<int, int> partyPendingSource{0, -1};
+    // The last HP notice of each party member (0x080E): shown for a member in
+    // view whose actor carries no gauge of its own.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> partyMemberHp;
     static std::unique_ptr<tal::ui::PartyWindowHost> MakePartyWindowHost(CGameMode& mode);
     std::unique_ptr<tal::ui::PartyWindowHost> partyWindowHost = MakePartyWindowHost(*this);
     // ---- h57-recruit ----

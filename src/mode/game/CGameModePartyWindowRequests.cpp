@@ -30,6 +30,9 @@ constexpr int kPartyYes = 172;
 // Aims that pick an actor, and the one that may pick the player too.
 constexpr int32_t kActorAim = 2;
 constexpr int32_t kActorOrSelfAim = 4;
+// The player's HP and maximum HP among the status parameters.
+constexpr size_t kHpParam = 5;
+constexpr size_t kMaxHpParam = 6;
 
 const char* PartyTextArg(int64_t a) { return reinterpret_cast<const char*>(static_cast<intptr_t>(a)); }
 
@@ -56,15 +59,18 @@ public:
         const CGameState& state = GetGameState();
         current = maximum = 0;
         if (accountId == state.m_identity.accountId) {
-            current = state.m_identity.statusPair[0];
-            maximum = state.m_identity.statusPair[1];
+            current = state.m_identity.statusParams[kHpParam];
+            maximum = state.m_identity.statusParams[kMaxHpParam];
             return true;
         }
         CGameActor* actor = mode_.world ? mode_.world->GetActorByAID(accountId) : nullptr;
         if (!actor) return false;
-        if (actor->gaugeWnd) {
+        if (actor->gaugeWnd && actor->gaugeWnd->max1 > 0) {
             current = actor->gaugeWnd->cur1;
             maximum = actor->gaugeWnd->max1;
+        } else if (auto it = mode_.partyMemberHp.find(accountId); it != mode_.partyMemberHp.end()) {
+            current = it->second.first;
+            maximum = it->second.second;
         }
         return true;
     }

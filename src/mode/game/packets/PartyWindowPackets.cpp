@@ -34,8 +34,10 @@ bool OnPartyMemberHp(CGameMode& mode, const uint8_t* packet, int length, int) {
     const uint32_t accountId = r.U32();
     const int32_t hp = r.I32();
     const int32_t maxHp = r.I32();
-    if (!r.Ok() || hp < 0 || maxHp < 0 || hp > maxHp) return false;
-    if (!GetGameState().IsPartyMember(accountId, false)) return true;
+    if (!r.Ok()) return false;
+    // Values no gauge can show are dropped, the packet taken.
+    if (hp < 0 || maxHp < 0 || hp > maxHp || !GetGameState().IsPartyMember(accountId, false)) return true;
+    mode.partyMemberHp[accountId] = {hp, maxHp};
     if (CGameActor* actor = mode.world ? mode.world->GetActorByAID(accountId) : nullptr)
         if (actor->gaugeWnd) actor->gaugeWnd->SetValue(hp, maxHp);
     TellPartyWindowsHp(accountId, hp, maxHp);

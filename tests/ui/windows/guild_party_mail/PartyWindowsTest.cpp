@@ -201,7 +201,8 @@ int CountingList::draws = 0;
 TEST_F(PartyWindowsTest, TwelveHpUpdatesInAFrameRepaintOnce) {
     CGameState& state = GetGameState();
     state.AddPartyMember(Member(2001, "Mirelda", 0));
-    state.m_identity.statusPair = {300, 900};
+    state.m_identity.statusParams[5] = 300;
+    state.m_identity.statusParams[6] = 900;
     UIWindowMgr::RegisterWindowClass(34, [] { return static_cast<UIWindow*>(new CountingList); });
     InGame([&] {
         auto* list = dynamic_cast<CountingList*>(mgr().MakeWindow(34));
@@ -210,7 +211,7 @@ TEST_F(PartyWindowsTest, TwelveHpUpdatesInAFrameRepaintOnce) {
         mgr().Draw();
         CountingList::draws = 0;
         for (int i = 0; i < 12; ++i) {
-            state.m_identity.statusPair = {300 + i, 900};
+            state.m_identity.statusParams[5] = 300 + i;
             list->SendMsg(nullptr, 6, 34, 2001, 300 + i, 900);
             mgr().NotifyIconWindowOfRecord(2001, 300 + i, 900);
         }

@@ -18,6 +18,9 @@ namespace {
 constexpr int kYes = 172;
 constexpr int kYesNo = 2;
 constexpr uint32_t kRed = 0x0000FF;
+// The player's HP and maximum HP among the status parameters.
+constexpr size_t kHpParam = 5;
+constexpr size_t kMaxHpParam = 6;
 
 constexpr int kNameCardMsg = 2808;
 constexpr int kLeaveMsg = 96;
@@ -133,8 +136,8 @@ bool MemberHp(const PartyMemberInfo& member, int& current, int& maximum) {
     const CGameState& state = GetGameState();
     if (PartyWindowHost* host = GetPartyWindowHost()) return host->GetMemberHp(member.accountId, current, maximum);
     if (member.accountId != state.m_identity.accountId) return false;
-    current = state.m_identity.statusPair[0];
-    maximum = state.m_identity.statusPair[1];
+    current = state.m_identity.statusParams[kHpParam];
+    maximum = state.m_identity.statusParams[kMaxHpParam];
     return true;
 }
 

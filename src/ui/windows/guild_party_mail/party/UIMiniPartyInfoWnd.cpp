@@ -146,7 +146,11 @@ int UIMiniPartyInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
                 // Out of view the gauge keeps what it showed.
                 if (party::MemberHp(m, current, maximum) && gauge) {
                     gauge->Move(52, 32);
-                    gauge->SetValue(static_cast<int>(c), static_cast<int>(d));
+                    // The player's own values come from the game state.
+                    if (party::IsPlayer(m))
+                        gauge->SetValue(current, maximum);
+                    else
+                        gauge->SetValue(static_cast<int>(c), static_cast<int>(d));
                 }
                 return 0;
             }
