@@ -149,7 +149,11 @@ std::string JobIconName(const PartyMemberInfo& member) {
 
 std::string MapDisplayName(const PartyMemberInfo& member) {
     if (member.mapName.size() < 3) return member.mapName;
-    return GetGameState().GetMapInfoByName(CGameState::ToRswName(member.mapName));
+    const std::string shown = GetGameState().GetMapInfoByName(CGameState::ToRswName(member.mapName));
+    if (!shown.empty()) return shown;
+    // A map the table does not know goes by its file name.
+    const size_t dot = member.mapName.rfind('.');
+    return member.mapName.substr(0, dot);
 }
 
 }  // namespace tal::ui::party
