@@ -40,4 +40,58 @@ std::vector<uint8_t> BuildPartyMemberLeft(uint32_t accountId) {
     return w.Bytes();
 }
 
+bool ReadFriendRequest(const uint8_t* packet, int length, std::string& name) {
+    if (length < 26) return false;
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    name = r.FixedString(24);
+    return r.Ok() && !name.empty();
+}
+
+bool ReadFriendAnswer(const uint8_t* packet, int length, FriendIds& asker, bool& accepted) {
+    if (length < 14) return false;
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    asker.accountId = r.U32();
+    asker.characterId = r.U32();
+    accepted = r.U32() == 1;
+    return r.Ok();
+}
+
+bool ReadFriendIds(const uint8_t* packet, int length, FriendIds& ids) {
+    if (length < 10) return false;
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    ids.accountId = r.U32();
+    ids.characterId = r.U32();
+    return r.Ok();
+}
+
+std::vector<uint8_t> BuildFriendAsked(FriendIds asker, const std::string& name) {
+    ByteWriter w;
+    w.U16(kFriendAsked);
+    w.U32(asker.accountId);
+    w.U32(asker.characterId);
+    w.FixedString(name.substr(0, 23), 24);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> BuildFriendAdded(FriendIds other, const std::string& name) {
+    ByteWriter w;
+    w.U16(kFriendAdded);
+    w.U16(0);
+    w.U32(other.accountId);
+    w.U32(other.characterId);
+    w.FixedString(name.substr(0, 23), 24);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> BuildFriendRemoved(FriendIds other) {
+    ByteWriter w;
+    w.U16(kFriendRemoved);
+    w.U32(other.accountId);
+    w.U32(other.characterId);
+    return w.Bytes();
+}
+
 }  // namespace tal::practice

@@ -1149,6 +1149,38 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (c->partyLeader == leader) c->partyLeader = next;
             return tellParty(next);
         }
+        case tal::practice::kFriendRequest:
+        case tal::practice::kFriendAnswer:
+        case tal::practice::kFriendDelete: {
+            if (!client.ready) return;
+            const tal::practice::FriendIds self{client.accountId, static_cast<uint32_t>(client.character->charId)};
+            if (id == tal::practice::kFriendRequest) {
+                std::string name;
+                if (!tal::practice::ReadFriendRequest(p, n, name)) return;
+                for (auto& other : clients_)
+                    if (other.get() != &client && other->ready && other->character->name == name)
+                        return Queue(*other, tal::practice::BuildFriendAsked(self, client.character->name));
+                return;
+            }
+            tal::practice::FriendIds other;
+            bool accepted = true;
+            if (id == tal::practice::kFriendAnswer ? !tal::practice::ReadFriendAnswer(p, n, other, accepted)
+                                                   : !tal::practice::ReadFriendIds(p, n, other))
+                return;
+            for (auto& c : clients_) {
+                if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
+                if (id == tal::practice::kFriendDelete) {
+                    Queue(client, tal::practice::BuildFriendRemoved(other));
+                    return Queue(*c, tal::practice::BuildFriendRemoved(self));
+                }
+                if (!accepted) return;
+                Queue(client, tal::practice::BuildFriendAdded(other, c->character->name));
+                return Queue(*c, tal::practice::BuildFriendAdded(self, client.character->name));
+            }
+            // A friend who is not on line still goes from the player's own list.
+            if (id == tal::practice::kFriendDelete) Queue(client, tal::practice::BuildFriendRemoved(other));
+            return;
+        }
         // ---- h57-recruit ----
         // ---- h57-mail ----
         // ---- h57-compose ----

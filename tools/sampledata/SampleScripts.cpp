@@ -160,6 +160,8 @@ local function Interface()
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },
     [23] = { 82, 17, "Mercenary information", 125 },
+    [24] = { 90, 18, "Friends and party", 105 },
+    [25] = { 72, 18, "Friend list", 104 },
     [31] = { 0, 0, "Chat line on and off", 131 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,

@@ -1,7 +1,8 @@
 // A party formed end to end through the practice server with a second
 // player: the invitation accepted, both members listed in the party window,
-// both pinned in the slot column with their HP, and the leader's leaving
-// handing the party to the other.
+// both pinned in the slot column with their HP, a friendship made and
+// undone with both told, and the leader's leaving handing the party to the
+// other.
 #include "GameModeSessionFixture.h"
 #include "PracticeParty.h"
 #include "PracticePartySettings.h"
@@ -37,6 +38,7 @@ protected:
         CGameState& state = GetGameState();
         state.ClearParty();
         state.ClearKeyValues();
+        state.ClearFriends();
         GameModeSession::TearDown();
     }
 };
@@ -95,6 +97,23 @@ TEST_F(PartyWindowSession, TwoPlayersFormAPartyAndSeeEachOthersHp) {
     EXPECT_EQ(own->info->gauge->cur1, state.m_identity.statusParams[5]);
     ASSERT_TRUE(RunUntil(*game, [&] { return theirs->info->gauge->max1 > 0; })) << "the other's HP reaches its window";
     EXPECT_EQ(list->gauges[1]->max1, theirs->info->gauge->max1);
+
+    // The other asks for friendship; the player's yes makes both friends, the removal tells both.
+    tal::ByteWriter ask;
+    ask.U16(tal::practice::kFriendRequest);
+    ask.FixedString(state.GetCharName(), 24);
+    bot.Send(ask.Bytes());
+    // The player's client hears the request (its answer box is the common windows' own).
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    static_cast<CMode&>(*game).SendMsg(175, other.accountId, other.characterId, 1, 0);
+    std::vector<uint8_t> added;
+    ASSERT_TRUE(bot.Take(added, tal::practice::kFriendAdded, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 1; }));
+    EXPECT_EQ(state.GetFriendAt(0).name, name);
+    static_cast<CMode&>(*game).SendMsg(176, other.accountId, other.characterId, 0, 0);
+    std::vector<uint8_t> removed;
+    ASSERT_TRUE(bot.Take(removed, tal::practice::kFriendRemoved, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 0; }));
 
     // The leader leaves: the other is told and leads what remains.
     static_cast<CMode&>(*game).SendMsg(61, 0, 0, 0, 0);

@@ -1,5 +1,6 @@
 // The server packets that feed the mini party windows and the friend and
-// party lists window: a member's HP, a member's leaving and the new leader.
+// party lists window: a member's HP, a member's leaving, the new leader, and
+// the friend list, a friend's state, a friend added and a friend removed.
 // HP only marks the windows for repainting: a burst of updates in one frame
 // costs one repaint.
 #include "actor/CGameActor.h"
@@ -20,6 +21,12 @@ constexpr int kPartyLeaderSize = 10;
 constexpr size_t kLeftNameBytes = 24;
 constexpr int kListWindowId = 34;
 constexpr int kListHpControl = 34;
+constexpr int kFriendListHeader = 4;
+constexpr int kFriendRecordSize = 32;
+constexpr int kFriendStateSize = 35;
+constexpr int kFriendAddedSize = 36;
+constexpr int kFriendRemovedSize = 10;
+constexpr size_t kFriendNameBytes = 24;
 
 void TellPartyWindowsHp(uint32_t accountId, int32_t hp, int32_t maxHp) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -80,9 +87,79 @@ bool OnPartyLeaderChanged(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
+PartyMemberInfo FriendRecord(ByteReader& r, int32_t online) {
+    PartyMemberInfo f;
+    f.valid = 1;
+    f.accountId = r.U32();
+    f.characterId = r.U32();
+    f.name = r.FixedString(kFriendNameBytes);
+    f.state = online;
+    return f;
+}
+
+// 0x0201 {u16 length, n x {u32 account id, u32 character id, 24-byte name}}:
+// the whole list, every friend offline until told otherwise.
+bool OnFriendList(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kFriendListHeader) return false;
+    CGameState& state = GetGameState();
+    state.ClearFriends();
+    const int count = RecordCount(length, kFriendListHeader, kFriendRecordSize);
+    for (int i = 0; i < count; ++i) {
+        ByteReader r = ReaderAt(packet, length, kFriendListHeader + static_cast<size_t>(i) * kFriendRecordSize);
+        PartyMemberInfo f = FriendRecord(r, 1);
+        if (!r.Ok()) break;
+        state.AddFriend(std::move(f));
+    }
+    state.RefreshMessengerGroupWnd();
+    return true;
+}
+
+// 0x0206 {u32 account id, u32 character id, u8 state, 24-byte name}.
+bool OnFriendState(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kFriendStateSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t accountId = r.U32();
+    const uint32_t characterId = r.U32();
+    const uint8_t online = r.U8();
+    if (!r.Ok()) return false;
+    CGameState& state = GetGameState();
+    if (state.SetFriendOnline(accountId, characterId, online)) state.RefreshMessengerGroupWnd();
+    return true;
+}
+
+// 0x0209 {u16 result, u32 account id, u32 character id, 24-byte name}: result 0 adds the friend, on line.
+bool OnFriendAdded(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kFriendAddedSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint16_t result = r.U16();
+    PartyMemberInfo f = FriendRecord(r, 0);
+    if (!r.Ok()) return false;
+    if (result != 0 || f.name.empty()) return true;
+    CGameState& state = GetGameState();
+    state.AddFriend(std::move(f));
+    state.RefreshMessengerGroupWnd();
+    return true;
+}
+
+// 0x020A {u32 account id, u32 character id}.
+bool OnFriendRemoved(CGameMode&, const uint8_t* packet, int length, int) {
+    if (length < kFriendRemovedSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    r.U32();
+    const uint32_t characterId = r.U32();
+    if (!r.Ok()) return false;
+    CGameState& state = GetGameState();
+    if (state.RemoveFriend(characterId)) state.RefreshMessengerGroupWnd();
+    return true;
+}
+
 }  // namespace
 
 void AddPartyWindowHandlers(PacketTable& table) {
+    table.Add(0x0201, OnFriendList);
+    table.Add(0x0206, OnFriendState);
+    table.Add(0x0209, OnFriendAdded);
+    table.Add(0x020A, OnFriendRemoved);
     table.Add(0x080E, OnPartyMemberHp);
     table.Add(0x0105, OnPartyMemberLeft);
     table.Add(0x07FC, OnPartyLeaderChanged);

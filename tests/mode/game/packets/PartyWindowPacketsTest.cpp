@@ -1,6 +1,7 @@
 // The packets that refresh the party windows, through the game mode's
 // dispatch: a member's HP reaches the member's mini window, the new leader
-// changes the roles; short and garbage forms are refused without harm.
+// changes the roles, the friend packets keep the friend list; short and
+// garbage forms are refused without harm.
 #include "ShortPacketCheck.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -102,11 +103,64 @@ TEST_F(PartyWindowPacketsTest, TheNewLeaderChangesTheRoles) {
     EXPECT_EQ(state.m_effectWindowWords.partyWord, 1);
 }
 
+TEST_F(PartyWindowPacketsTest, TheFriendPacketsKeepTheFriendList) {
+    CGameState& state = GetGameState();
+    state.ClearFriends();
+    auto record = [](tal::ByteWriter& w, uint32_t aid, const char* name) {
+        w.U32(aid);
+        w.U32(aid + 1000);
+        w.FixedString(name, 24);
+    };
+    tal::ByteWriter list;
+    list.U16(0x0201);
+    list.U16(4 + 32 * 2 + 5);  // a cut third record is left out
+    record(list, 4004, "Halvard");
+    record(list, 4005, "Brisa");
+    list.U32(4006);
+    list.U8(0);
+    ASSERT_TRUE(Dispatch(list.Bytes()));
+    ASSERT_EQ(state.GetFriendCount(), 2);
+    EXPECT_EQ(state.GetFriendAt(1).name, "Brisa");
+    EXPECT_EQ(state.GetFriendAt(1).state, 1) << "listed friends start away";
+
+    tal::ByteWriter online;
+    online.U16(0x0206);
+    online.U32(4005);
+    online.U32(5005);
+    online.U8(0);
+    online.FixedString("Brisa", 24);
+    ASSERT_TRUE(Dispatch(online.Bytes()));
+    EXPECT_EQ(state.GetFriendAt(1).state, 0);
+
+    tal::ByteWriter added;
+    added.U16(0x0209);
+    added.U16(0);
+    record(added, 4007, "Quillan");
+    ASSERT_TRUE(Dispatch(added.Bytes()));
+    ASSERT_EQ(state.GetFriendCount(), 3);
+    EXPECT_EQ(state.GetFriendAt(2).state, 0);
+    tal::ByteWriter refused;
+    refused.U16(0x0209);
+    refused.U16(1);
+    record(refused, 4008, "Morrow");
+    ASSERT_TRUE(Dispatch(refused.Bytes()));
+    EXPECT_EQ(state.GetFriendCount(), 3) << "a refusal adds nobody";
+
+    tal::ByteWriter removed;
+    removed.U16(0x020A);
+    removed.U32(4004);
+    removed.U32(5004);
+    ASSERT_TRUE(Dispatch(removed.Bytes()));
+    ASSERT_EQ(state.GetFriendCount(), 2);
+    EXPECT_EQ(state.GetFriendAt(0).name, "Brisa");
+    state.ClearFriends();
+}
+
 TEST_F(PartyWindowPacketsTest, ShortAndGarbagePacketsAreRefused) {
     const struct {
         uint16_t id;
         int minimum;
-    } cases[] = {{0x080E, 14}, {0x0105, 31}, {0x07FC, 10}};
+    } cases[] = {{0x080E, 14}, {0x0105, 31}, {0x07FC, 10}, {0x0201, 4}, {0x0206, 35}, {0x0209, 36}, {0x020A, 10}};
     for (const auto& c : cases) tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 41);
 }
 

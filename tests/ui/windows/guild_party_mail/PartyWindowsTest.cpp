@@ -3,6 +3,8 @@
 // mode for the right requests, the friend options stay in the game state,
 // and a burst of HP updates costs one repaint.
 #include "gamestate/CGameState.h"
+#include "script/CLuaMgr.h"
+#include "support/TempDir.h"
 #include "support/RecordingGameMode.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIPcGage.h"
@@ -13,6 +15,7 @@
 #include "ui/windows/guild_party_mail/party/UIMiniPartyInfoWnd.h"
 #include "ui/windows/guild_party_mail/party/UIMiniPartyWnd.h"
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -162,6 +165,35 @@ TEST_F(PartyWindowsTest, ListMenusAskForTheRightRequests) {
         choose(5);
     });
     EXPECT_EQ(requests, (std::vector<Request>{{268, 0, "Oruna"}, {59, 0, "Halvard"}}));
+}
+
+TEST_F(PartyWindowsTest, TheKeysOpenTheListAtItsPageAndCloseIt) {
+    // The key table answers the key's number as the behaviour.
+    tal::test::TempDir dir{true};
+    dir.Write("keys.lua", "function GetBehaviorOfHotKey(option, key, modifier) return key end\n");
+    CGameState& state = GetGameState();
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(state.m_luaMgr->LoadFile("keys", false, true));
+    state.SetKeyedOption(5, 0, 0);
+    auto press = [&](int behaviour) {
+        mgr().m_capturedKey = behaviour;
+        mgr().m_capturedModifier = 0;
+        mgr().RunHotKeyBehaviour(4);
+    };
+    UIWindowMgr::RegisterWindowClass(0, [] { return static_cast<UIWindow*>(new UIFrameWnd); });
+    ASSERT_NE(mgr().MakeWindow(0), nullptr);
+    press(105);
+    auto* list = dynamic_cast<UIMessengerGroupWnd*>(mgr().GetWindow(34));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tab, 1) << "the party page";
+    press(104);
+    ASSERT_EQ(mgr().GetWindow(34), list);
+    EXPECT_EQ(list->tab, 0) << "the friend page, in the same window";
+    press(104);
+    EXPECT_EQ(mgr().GetWindow(34), nullptr) << "the same key again closes it";
+    UIWindowMgr::RegisterWindowClass(0, nullptr);
+    state.m_luaMgr.reset();
 }
 
 TEST_F(PartyWindowsTest, FriendOptionsStayInTheGameState) {
