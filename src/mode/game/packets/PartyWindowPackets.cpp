@@ -16,6 +16,7 @@ namespace tal::packets {
 namespace {
 
 constexpr int kPartyHpSize = 14;
+constexpr int kPartyHpShortSize = 10;
 constexpr int kPartyLeftSize = 31;
 constexpr int kPartyLeaderSize = 10;
 constexpr size_t kLeftNameBytes = 24;
@@ -34,6 +35,8 @@ void TellPartyWindowsHp(uint32_t accountId, int32_t hp, int32_t maxHp) {
     windows.NotifyIconWindowOfRecord(accountId, hp, maxHp);
 }
 
+void ShowPartyMemberHp(CGameMode& mode, uint32_t accountId, int32_t hp, int32_t maxHp);
+
 // 0x080E: a member's HP; the actor's gauge in view takes it too.
 bool OnPartyMemberHp(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (length < kPartyHpSize) return false;
@@ -42,13 +45,29 @@ bool OnPartyMemberHp(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t hp = r.I32();
     const int32_t maxHp = r.I32();
     if (!r.Ok()) return false;
+    ShowPartyMemberHp(mode, accountId, hp, maxHp);
+    return true;
+}
+
+// 0x0106: the same in 16-bit values.
+bool OnPartyMemberHpShort(CGameMode& mode, const uint8_t* packet, int length, int) {
+    if (length < kPartyHpShortSize) return false;
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint32_t accountId = r.U32();
+    const int32_t hp = r.I16();
+    const int32_t maxHp = r.I16();
+    if (!r.Ok()) return false;
+    ShowPartyMemberHp(mode, accountId, hp, maxHp);
+    return true;
+}
+
+void ShowPartyMemberHp(CGameMode& mode, uint32_t accountId, int32_t hp, int32_t maxHp) {
     // Values no gauge can show are dropped, the packet taken.
-    if (hp < 0 || maxHp < 0 || hp > maxHp || !GetGameState().IsPartyMember(accountId, false)) return true;
+    if (hp < 0 || maxHp < 0 || hp > maxHp || !GetGameState().IsPartyMember(accountId, false)) return;
     mode.partyMemberHp[accountId] = {hp, maxHp};
     if (CGameActor* actor = mode.world ? mode.world->GetActorByAID(accountId) : nullptr)
         if (actor->gaugeWnd) actor->gaugeWnd->SetValue(hp, maxHp);
     TellPartyWindowsHp(accountId, hp, maxHp);
-    return true;
 }
 
 // 0x0105: a member left or was expelled; the player's own leaving ends the party.
@@ -161,6 +180,7 @@ void AddPartyWindowHandlers(PacketTable& table) {
     table.Add(0x0209, OnFriendAdded);
     table.Add(0x020A, OnFriendRemoved);
     table.Add(0x080E, OnPartyMemberHp);
+    table.Add(0x0106, OnPartyMemberHpShort);
     table.Add(0x0105, OnPartyMemberLeft);
     table.Add(0x07FC, OnPartyLeaderChanged);
 }

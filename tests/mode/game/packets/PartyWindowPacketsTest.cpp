@@ -80,12 +80,14 @@ TEST_F(PartyWindowPacketsTest, HpReachesOnlyAPartyMembersWindowAndOnlyWhenItFits
         {"more HP than the maximum", Hp(3003, 950, 900), 1},
         {"a negative maximum", Hp(3003, 0, -1), 1},
         {"the member dying", Hp(3003, 0, 900), 2},
+        {"the 16-bit form", Bytes{0x06, 0x01, 0xBB, 0x0B, 0, 0, 0x2C, 0x01, 0x84, 0x03}, 3},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Dispatch(c.packet)) << c.what;
         EXPECT_EQ(probe->seen.size(), c.seen) << c.what;
     }
     EXPECT_EQ(probe->seen[0], (std::vector<intptr_t>{34, 3003, 410, 900}));
+    EXPECT_EQ(probe->seen[2], (std::vector<intptr_t>{34, 3003, 300, 900}));
 }
 
 TEST_F(PartyWindowPacketsTest, TheNewLeaderChangesTheRoles) {
@@ -160,7 +162,7 @@ TEST_F(PartyWindowPacketsTest, ShortAndGarbagePacketsAreRefused) {
     const struct {
         uint16_t id;
         int minimum;
-    } cases[] = {{0x080E, 14}, {0x0105, 31}, {0x07FC, 10}, {0x0201, 4}, {0x0206, 35}, {0x0209, 36}, {0x020A, 10}};
+    } cases[] = {{0x080E, 14}, {0x0106, 10}, {0x0105, 31}, {0x07FC, 10}, {0x0201, 4}, {0x0206, 35}, {0x0209, 36}, {0x020A, 10}};
     for (const auto& c : cases) tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 41);
 }
 

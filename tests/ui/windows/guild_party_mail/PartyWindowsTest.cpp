@@ -196,6 +196,58 @@ TEST_F(PartyWindowsTest, TheKeysOpenTheListAtItsPageAndCloseIt) {
     state.m_luaMgr.reset();
 }
 
+TEST_F(PartyWindowsTest, ARowDroppedOutsideTheListPinsItsMemberOnce) {
+    CGameState& state = GetGameState();
+    state.AddPartyMember(Member(2001, "Mirelda", 0));
+    state.AddPartyMember(Member(3003, "Oruna"));
+    InGame([&] {
+        auto* list = dynamic_cast<UIMessengerGroupWnd*>(mgr().MakeWindow(34));
+        ASSERT_NE(list, nullptr);
+        list->Move(400, 100);
+        list->SendMsg(nullptr, 23);
+        // Pressing the second row makes the drag image; a drop inside the list makes nothing.
+        list->OnLBtnDown(60, 17 + 34 + 10);
+        ASSERT_TRUE(mgr().IsDraggingIconWindow());
+        list->DropMember(450, 200, 1);
+        EXPECT_EQ(mgr().IconWindowCount(), 0u);
+        // Dropped in the column at its third row: that slot.
+        list->DropMember(60, 180 + 2 * 40 + 5, 1);
+        ASSERT_EQ(mgr().IconWindowCount(), 1u);
+        EXPECT_EQ(static_cast<tal::ui::MiniPartySlotWindow*>(mgr().FindIconWindowByMember(3003))->slot, 2);
+        EXPECT_EQ(state.GetKeyValue(3003).slot, 2);
+        // A pinned member's row neither drags nor pins again.
+        mgr().CancelDragMiniPartyWnd();
+        list->OnLBtnDown(60, 17 + 34 + 10);
+        EXPECT_FALSE(mgr().IsDraggingIconWindow());
+        list->DropMember(60, 300, 1);
+        EXPECT_EQ(mgr().IconWindowCount(), 1u);
+    });
+}
+
+TEST_F(PartyWindowsTest, TheListSizesToWholeRows) {
+    auto* list = dynamic_cast<UIMessengerGroupWnd*>(mgr().MakeWindow(34));
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const char* what;
+        int control, w, h;
+        int width, height, visible;
+    } cases[] = {
+        {"full, as tall as asked: twelve rows at most", 7, 273, 1000, 273, 12 * 34 + 58, 12},
+        {"full, too small: at least 326", 7, 100, 100, 273, 58 + 7 * 34, 7},
+        {"small layout: 243 wide, at least 179", 187, 0, 0, 243, 58 + 4 * 27, 4},
+        {"back to the full layout", 508, 0, 0, 273, 58 + 7 * 34, 7},
+    };
+    for (const auto& c : cases) {
+        if (c.control == 7)
+            list->SendMsg(nullptr, 14, 7, c.w, c.h);
+        else
+            list->SendMsg(nullptr, 6, c.control);
+        EXPECT_EQ(std::make_tuple(list->width, list->height, list->visibleRows),
+                  std::make_tuple(c.width, c.height, c.visible))
+            << c.what;
+    }
+}
+
 TEST_F(PartyWindowsTest, FriendOptionsStayInTheGameState) {
     OptionBlock& options = GetGameState().m_options;
     options.m_isShowWhisperWnd = 1;
