@@ -1,7 +1,9 @@
 // The party windows' requests as the server reads them: leaving hands the
-// leadership to a member on the same map first, or refuses while the online
-// members are all elsewhere; expelling is the leader's; the new leader and a
-// friend's removal carry their ids.
+// leadership to a member on the same map first, refuses while the online
+// members are all elsewhere, and asks first when nobody else is on line;
+// expelling is the leader's; the new leader and a friend's removal carry
+// their ids.
+#include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
@@ -12,6 +14,13 @@
 #include <vector>
 
 namespace party_window_requests_test {
+
+// Answers every modal box with the answer it holds.
+class AnsweringMode : public CMode {
+public:
+    void OnUpdate() override { UIWindowMgr::GetInstance().SetModalResult(answer); }
+    int answer = 173;
+};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -66,6 +75,7 @@ TEST_F(CGameModePartyWindowRequestsTest, LeavingHandsOverOnlyToAMemberOnTheSameM
         bool lead;
         std::vector<PartyMemberInfo> others;
         Bytes sent;
+        int answer = 173;
     };
     const std::vector<Case> cases = {
         {"the first online member on the map leads, then the leader leaves", true,
@@ -74,12 +84,19 @@ TEST_F(CGameModePartyWindowRequestsTest, LeavingHandsOverOnlyToAMemberOnTheSameM
          {0xDA, 0x07, 0xBB, 0x0B, 0, 0, 0x00, 0x01}},
         {"online members all elsewhere: nothing goes", true, {Member(3002, "Tessaly", "fernwick.gat", 0, 1)}, {}},
         {"a member leaves at once", false, {Member(3003, "Oruna", "mossgate.gat", 0, 0)}, {0x00, 0x01}},
+        {"nobody else on line: asked, and yes leaves", true, {Member(3001, "Corvath", "mossgate.gat", 1, 1)},
+         {0x00, 0x01}, 172},
+        {"nobody else on line: asked, and no stays", true, {Member(3001, "Corvath", "mossgate.gat", 1, 1)}, {}, 173},
     };
+    AnsweringMode answering;
+    GetModeMgr().SetCurMode(&answering, 1);
     for (const Case& c : cases) {
         Reset();
         Party(c.lead, c.others);
+        answering.answer = c.answer;
         EXPECT_EQ(Send(61), c.sent) << c.what;
     }
+    GetModeMgr().SetCurMode(nullptr, 0);
 }
 
 TEST_F(CGameModePartyWindowRequestsTest, ExpelIsTheLeadersAndIdsGoOutWhole) {
