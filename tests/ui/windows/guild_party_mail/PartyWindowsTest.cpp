@@ -113,6 +113,23 @@ TEST_F(PartyWindowsTest, DroppingAMiniWindowPushesTheOccupantsOn) {
     }
 }
 
+TEST_F(PartyWindowsTest, TheDroppedWindowIsNeverPushedByItsOwnChain) {
+    // A, B, C in slots 0-2, the dragged D in 3 and E in 4: D dropped on slot 1
+    // pushes B and C on; the chain ends at D's old place and E stays.
+    std::vector<UIMiniPartyWnd*> windows;
+    uint32_t aid = 11;
+    for (int slot : {0, 1, 2, 3, 4}) windows.push_back(UIMiniPartyWnd::CreateForMember(slot, Member(aid++, "Oruna")));
+    UIMiniPartyWnd* dropped = windows[3];
+    InGame([&] {
+        dropped->Move(20, 180 + 40 + 5 - 5);
+        dropped->OnLBtnUp(5, 5);
+    });
+    std::vector<int> slots;
+    for (UIMiniPartyWnd* w : windows) slots.push_back(w->slot);
+    EXPECT_EQ(slots, (std::vector<int>{0, 2, 3, 1, 4}));
+    EXPECT_EQ(GetGameState().GetKeyValue(15).slot, 4);
+}
+
 TEST_F(PartyWindowsTest, ListMenusAskForTheRightRequests) {
     CGameState& state = GetGameState();
     state.AddPartyMember(Member(2001, "Mirelda", 0));
