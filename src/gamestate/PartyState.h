@@ -48,5 +48,7 @@ struct PartyLists {
     uint8_t refuseInvitations = 0;
     int32_t setting = 0;  // tested for 0 by the party windows
     int32_t partyForbidden = 0;  // the current map forbids forming parties
+    // 1 while the party windows refuse drags, menus and actions; the party list sets it.
+    uint8_t windowLock = 0;
     std::array<std::string, 2> texts;
 };

@@ -12,6 +12,7 @@
 #include "PracticeHomun.h"
 #include "PracticeItemBoxes.h"
 #include "PracticeItemWindows.h"
+#include "PracticeParty.h"
 #include "PracticePartySettings.h"
 #include "PracticeItems.h"
 #include "PracticeMemorial.h"
@@ -191,6 +192,7 @@ struct PracticeServer::Client {
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
     // ---- h57-party ----
+    uint32_t partyLeader = 0;  // the account leading the shared party joined; 0: a party of one
     // ---- h57-recruit ----
     tal::practice::RecruitDesk recruitDesk;  // applications to this player's party, unanswered
     // ---- h57-mail ----
@@ -1125,6 +1127,105 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         // ---- h57-party ----
+        case tal::practice::kPartyInviteAnswer:
+        case tal::practice::kPartyLeaveRequest:
+        case tal::practice::kPartyLeaderRequest: {
+            if (!client.ready) return;
+            // Every member of a shared party hears the list and the others' HP.
+            auto tellParty = [this](uint32_t leader) {
+                std::vector<PartyListMember> members;
+                for (auto& c : clients_)
+                    if (c->ready && c->partyLeader == leader) {
+                        PartyListMember m;
+                        m.accountId = c->accountId;
+                        m.charId = static_cast<uint32_t>(c->character->charId);
+                        m.name = c->character->name;
+                        m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
+                        m.role = c->accountId == leader ? 0 : 1;
+                        m.job = static_cast<uint16_t>(c->character->job);
+                        m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
+                        members.push_back(m);
+                    }
+                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
+                for (auto& c : clients_)
+                    if (c->ready && c->partyLeader == leader) {
+                        Queue(*c, list);
+                        for (auto& o : clients_)
+                            if (o.get() != c.get() && o->ready && o->partyLeader == leader)
+                                Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
+                                                                            o->character->maxHp));
+                    }
+            };
+            if (id == tal::practice::kPartyInviteAnswer) {
+                uint32_t partyId = 0;
+                bool accepted = false;
+                if (!tal::practice::ReadPartyInviteAnswer(p, n, partyId, accepted) || !accepted) return;
+                for (auto& host : clients_)
+                    if (host.get() != &client && host->ready && host->accountId == partyId) {
+                        if (host->partyLeader == 0) host->partyLeader = host->accountId;
+                        client.partyLeader = host->partyLeader;
+                        return tellParty(client.partyLeader);
+                    }
+                return;
+            }
+            const uint32_t leader = client.partyLeader;
+            if (leader == 0) return;
+            if (id == tal::practice::kPartyLeaderRequest) {
+                uint32_t heir = 0;
+                if (!tal::practice::ReadPartyAccount(p, n, heir) || client.accountId != leader) return;
+                bool member = false;
+                for (auto& c : clients_) member = member || (c->partyLeader == leader && c->accountId == heir);
+                if (!member) return;
+                for (auto& c : clients_)
+                    if (c->partyLeader == leader) c->partyLeader = heir;
+                return tellParty(heir);
+            }
+            // Leaving: the rest keep the party, led by the first of them when the leader went.
+            client.partyLeader = 0;
+            Queue(client, tal::practice::BuildPartyMemberLeft(client.accountId));
+            uint32_t next = 0;
+            for (auto& c : clients_)
+                if (c->partyLeader == leader) {
+                    Queue(*c, tal::practice::BuildPartyMemberLeft(client.accountId));
+                    if (next == 0) next = leader == client.accountId ? c->accountId : leader;
+                }
+            if (next == 0) return;
+            for (auto& c : clients_)
+                if (c->partyLeader == leader) c->partyLeader = next;
+            return tellParty(next);
+        }
+        case tal::practice::kFriendRequest:
+        case tal::practice::kFriendAnswer:
+        case tal::practice::kFriendDelete: {
+            if (!client.ready) return;
+            const tal::practice::FriendIds self{client.accountId, static_cast<uint32_t>(client.character->charId)};
+            if (id == tal::practice::kFriendRequest) {
+                std::string name;
+                if (!tal::practice::ReadFriendRequest(p, n, name)) return;
+                for (auto& other : clients_)
+                    if (other.get() != &client && other->ready && other->character->name == name)
+                        return Queue(*other, tal::practice::BuildFriendAsked(self, client.character->name));
+                return;
+            }
+            tal::practice::FriendIds other;
+            bool accepted = true;
+            if (id == tal::practice::kFriendAnswer ? !tal::practice::ReadFriendAnswer(p, n, other, accepted)
+                                                   : !tal::practice::ReadFriendIds(p, n, other))
+                return;
+            for (auto& c : clients_) {
+                if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
+                if (id == tal::practice::kFriendDelete) {
+                    Queue(client, tal::practice::BuildFriendRemoved(other));
+                    return Queue(*c, tal::practice::BuildFriendRemoved(self));
+                }
+                if (!accepted) return;
+                Queue(client, tal::practice::BuildFriendAdded(other, c->character->name));
+                return Queue(*c, tal::practice::BuildFriendAdded(self, client.character->name));
+            }
+            // A friend who is not on line still goes from the player's own list.
+            if (id == tal::practice::kFriendDelete) Queue(client, tal::practice::BuildFriendRemoved(other));
+            return;
+        }
         // ---- h57-recruit ----
         case tal::practice::kPartyApply: {
             uint32_t leaderChar = 0, leaderAccount = 0;

@@ -31,6 +31,7 @@
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
 #include "SampleMailComposeAssets.h"
+#include "SamplePartyAssets.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
@@ -244,7 +245,7 @@ std::vector<uint8_t> MessageTable() {
         // The guild information and skill tabs, castles, guide, creation, disband, tips and reasons.
         {328, "Guild"}, {329, "Level"}, {330, "Master"}, {331, "Members"}, {332, "Average level"},
         {333, "Castles"}, {335, "Experience"}, {336, "Emblem"}, {338, "Allied guilds"}, {339, "Enemy guilds"},
-        {351, "End the relation"}, {523, "Why do you leave the guild?"}, {524, "Why is this member expelled?"},
+        {351, "Delete"}, {523, "Why do you leave the guild?"}, {524, "Why is this member expelled?"},
         {2074, "Guild guide"}, {2075, "You belong to no guild yet."}, {2076, "Create a guild"},
         {2077, "Name of the new guild"}, {2078, "Guild tips"}, {2080, "Type the guild's name."},
         {2088, "Disband the guild"}, {2089, "Type the guild's name again"},
@@ -253,6 +254,19 @@ std::vector<uint8_t> MessageTable() {
         {3631, "Entering %s costs %d florin, or %d florin with the whole guild."},
         {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
+        {96, "Leave the party"}, {97, "Expel"}, {99, "Whisper"}, {101, "Party settings"},
+        {103, "Party"},
+        {355, "Friend options"}, {356, "Delete it for good?"},
+        {357, "Leave the party?"}, {359, "Open a window for friends' whispers"},
+        {360, "Whisper"}, {361, "Open a window for others' whispers"}, {362, "Chime when a whisper opens"},
+        {363, "Expel this member?"}, {1532, "Make leader"},
+        {1533, "Hand the party over to them?"}, {1534, "They are away: the party stays yours."},
+        {1626, "Unlock the party windows"}, {1627, "Lock the party windows"},
+        {2055, "Leave"}, {2070, "Only the leader invites."},
+        {3101, "Pin to the screen"}, {3102, "Unpin"},
+        {3145, "The last place is taken."}, {3231, "Members"}, {3236, "Nothing to choose."},
+        {3257, "Nobody else is on line. Leave anyway?"},
+        {3273, "Every member on line is elsewhere: hand the party over first."},
         // ---- h57-recruit ----
         // The party recruitment board, its form and apply window, join requests, the clan page.
         {3356, "Recruit members"}, {3357, "Register your party"}, {3359, "Memo"}, {3360, "Hunt"},
@@ -271,7 +285,7 @@ std::vector<uint8_t> MessageTable() {
         {2363, "On line"}, {2364, "Home"},
         // ---- h57-mail ----
         // The mailbox and a mail's contents.
-        {356, "Delete this mail?"}, {1026, "Write a mail"}, {2587, "Your mail is on its way."},
+        {1026, "Write a mail"}, {2587, "Your mail is on its way."},
         {2588, "The items are in your inventory."}, {2589, "The items could not be taken."},
         {2590, "Your inventory has no room for the items."}, {2591, "The florin is yours."},
         {2592, "The florin could not be taken."}, {2593, "You cannot carry that much florin."},
@@ -514,6 +528,7 @@ SampleDataSet BuildSampleData() {
     // ---- h57-guildinfo ----
     AddSampleGuildInfoAssets(data, set.disk);
     // ---- h57-party ----
+    AddSamplePartyAssets(data);
     // ---- h57-recruit ----
     AddSampleRecruitmentAssets(data);
     // ---- h57-mail ----

@@ -7,6 +7,7 @@
 #include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/windows/guild_party_mail/party/PartyWindowHost.h"
 #include "ui/windows/common/ChatRoomInfo.h"
 #include "ui/windows/shortcut/UIEscOptionWnd.h"
 #include "world/WorldHost.h"
@@ -821,6 +822,18 @@ public:
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
     // ---- h57-party ----
+    // The party windows' requests: leave (with the hand-over), expel, the
+    // new leader and friend removal (CGameModePartyWindowRequests.cpp).
+    bool LeavePartyWithHandOver();
+    bool SendPartyWindowRequest(int64_t message, int64_t a, int64_t b);
+    // A party member picked in a party window: a waiting skill goes to it.
+    void TargetPartyMember(uint32_t accountId);
+    std::pair<int, int> partyPendingSource{0, -1};
+    // The last HP notice of each party member (0x080E): shown for a member in
+    // view whose actor carries no gauge of its own.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> partyMemberHp;
+    static std::unique_ptr<tal::ui::PartyWindowHost> MakePartyWindowHost(CGameMode& mode);
+    std::unique_ptr<tal::ui::PartyWindowHost> partyWindowHost = MakePartyWindowHost(*this);
     // ---- h57-recruit ----
     // ---- h57-mail ----
     // ---- h57-compose ----

@@ -82,6 +82,8 @@ void CGameMode::OnStatusValue(int param, int32_t value) {
     } else if (baseRise || jobRise) {
         PanelReapplyLayout();
     }
+    // The player's own HP row and pinned window in the party windows.
+    if ((param == 5 || param == 6) && value != before) RefreshStatusDisplay();
     UIWindowMgr::GetInstance().RefreshStateWindows();
 }
 

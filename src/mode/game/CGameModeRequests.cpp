@@ -31,7 +31,6 @@ constexpr uint16_t kStatRaiseRequest = 0x00BB;
 constexpr uint16_t kSkillOnCellRequest = 0x0AF4;
 constexpr uint16_t kPetActRequest = 0x01A9;
 constexpr int64_t kMonsterProbeSkill = 93;
-constexpr uint16_t kFriendDeleteRequest = 0x0203;
 constexpr uint16_t kUseItemRequest = 0x0439;
 constexpr uint16_t kRequest0292 = 0x0292;
 constexpr uint16_t kRequest08B5 = 0x08B5;
@@ -297,11 +296,6 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             if (a == -1) return 0;
             w.U16(kPetActRequest);
             w.U32(static_cast<uint32_t>(a));
-            break;
-        case 176:
-            w.U16(kFriendDeleteRequest);
-            w.U32(static_cast<uint32_t>(a));
-            w.U32(static_cast<uint32_t>(b));
             break;
         case 250:
             w.U16(kRequest0292);

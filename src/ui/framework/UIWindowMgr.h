@@ -30,6 +30,7 @@ class UITadexComposeWnd;  // the mail compose window, built with the windows
 struct ItemInfo;
 namespace tal::ui {
 class ChatWindowAccess;
+class MiniPartySlotWindow;
 }
 class UIWindow;
 struct UIDragRecord;
@@ -359,6 +360,10 @@ public:
     void CancelDragMiniPartyWnd();
     void NotifyIconWindowOfRecord(uint32_t accountId, intptr_t a, intptr_t b);
     size_t IconWindowCount() const { return m_miniPartyWndList.size(); }
+    // The party windows install the pinned member's window class.
+    using MiniPartyMaker = std::function<tal::ui::MiniPartySlotWindow*()>;
+    static void RegisterMiniPartyWindowClass(MiniPartyMaker maker);
+    tal::ui::MiniPartySlotWindow* NewMiniPartyWindow();
     UIWindow* MakeIconWindowForTest(const PartyMemberInfo& member, int slot) { return MakeIconWindow(member, slot); }
     int m_miniPartyCellWidth = 151;
     int m_miniPartyCellHeight = 37;

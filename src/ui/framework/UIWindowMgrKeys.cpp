@@ -534,13 +534,17 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 104:
     case 105:
         if (basicOpen) {
+            // Id 69 stands for the friend and party lists (34) at a page: 0 friends, 1 party.
             const int page = behaviour - 104;
-            UIWindow* status = GetWindow(69);
-            if (status && status->value == page) {
+            UIWindow* lists = GetWindow(34);
+            if (lists && lists->value == page) {
                 DeleteWindow(69);
             } else {
-                if (status) DeleteWindow(69);
-                if (UIWindow* made = MakeWindow(69)) made->value = page;
+                if (!lists) MakeWindow(69);
+                if (UIWindow* made = GetWindow(34)) {
+                    made->value = page;
+                    made->SendMsg(nullptr, 6, 200, page + 1);
+                }
             }
         }
         break;

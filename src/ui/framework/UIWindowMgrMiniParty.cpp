@@ -3,25 +3,42 @@
 // dragged copy of a member.
 #include "gamestate/CGameState.h"
 #include "platform/Clock.h"
-#include "ui/framework/UIMiniPartyWnd.h"
+#include "ui/framework/MiniPartySlotWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
 
-int UIMiniPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+using tal::ui::MiniPartyDragWindow;
+using tal::ui::MiniPartySlotWindow;
+
+int MiniPartySlotWindow::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == 23 && a) {
-        member = *reinterpret_cast<const PartyMemberInfo*>(a);
+        const auto& record = *reinterpret_cast<const PartyMemberInfo*>(a);
+        if (record.valid) member = record;
         Invalidate();
         return 0;
     }
-    return UIPlaceholderWnd::SendMsg(sender, msg, a, b, c, d);
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }
 
 namespace {
 
-UIMiniPartyWnd* AsIcon(UIWindow* window) { return dynamic_cast<UIMiniPartyWnd*>(window); }
+MiniPartySlotWindow* AsIcon(UIWindow* window) { return dynamic_cast<MiniPartySlotWindow*>(window); }
+
+UIWindowMgr::MiniPartyMaker& MiniPartyWindowMaker() {
+    static UIWindowMgr::MiniPartyMaker maker;
+    return maker;
+}
 
 }  // namespace
+
+void UIWindowMgr::RegisterMiniPartyWindowClass(MiniPartyMaker maker) { MiniPartyWindowMaker() = std::move(maker); }
+
+MiniPartySlotWindow* UIWindowMgr::NewMiniPartyWindow() {
+    const MiniPartyMaker& maker = MiniPartyWindowMaker();
+    MiniPartySlotWindow* window = maker ? maker() : nullptr;
+    return window ? window : new MiniPartySlotWindow;
+}
 
 UIWindowMgr::IconColumn UIWindowMgr::GetIconColumn() {
     IconColumn c;
@@ -36,7 +53,7 @@ UIWindowMgr::IconColumn UIWindowMgr::GetIconColumn() {
 void UIWindowMgr::LayoutMiniPartyColumn() {
     const IconColumn c = GetIconColumn();
     for (UIWindow* window : m_miniPartyWndList)
-        if (UIMiniPartyWnd* icon = AsIcon(window)) {
+        if (MiniPartySlotWindow* icon = AsIcon(window)) {
             const int column = icon->slot / c.rows, row = icon->slot - column * c.rows;
             icon->Move(column * (m_miniPartyCellWidth + 3) + 20, c.top + row * (m_miniPartyCellHeight + 3));
         }
@@ -54,7 +71,7 @@ int UIWindowMgr::GetFreeIconSlot() {
     const int count = static_cast<int>(m_miniPartyWndList.size());
     std::vector<bool> used(static_cast<size_t>(count), false);
     for (UIWindow* window : m_miniPartyWndList)
-        if (UIMiniPartyWnd* icon = AsIcon(window))
+        if (MiniPartySlotWindow* icon = AsIcon(window))
             if (icon->slot >= 0 && icon->slot < c.columns * c.rows && icon->slot < count)
                 used[static_cast<size_t>(icon->slot)] = true;
     for (int i = 0; i < count; ++i)
@@ -64,13 +81,13 @@ int UIWindowMgr::GetFreeIconSlot() {
 
 UIWindow* UIWindowMgr::FindIconWindowByKey(int slot) {
     for (UIWindow* window : m_miniPartyWndList)
-        if (UIMiniPartyWnd* icon = AsIcon(window); icon && icon->slot == slot) return icon;
+        if (MiniPartySlotWindow* icon = AsIcon(window); icon && icon->slot == slot) return icon;
     return nullptr;
 }
 
 UIWindow* UIWindowMgr::FindIconWindowByMember(uint32_t accountId) {
     for (UIWindow* window : m_miniPartyWndList)
-        if (UIMiniPartyWnd* icon = AsIcon(window); icon && icon->member.accountId == accountId) return icon;
+        if (MiniPartySlotWindow* icon = AsIcon(window); icon && icon->member.accountId == accountId) return icon;
     return nullptr;
 }
 
@@ -80,9 +97,9 @@ void UIWindowMgr::ShiftIconSlots(uint32_t dropped, int& out, int slot, const Par
     CGameState& gs = GetGameState();
     // A slot chain is as long as the column is full; the guard ends a malformed one.
     for (size_t guard = 0; guard <= m_miniPartyWndList.size(); ++guard) {
-        UIMiniPartyWnd* moved = nullptr;
+        MiniPartySlotWindow* moved = nullptr;
         for (UIWindow* window : m_miniPartyWndList)
-            if (UIMiniPartyWnd* icon = AsIcon(window);
+            if (MiniPartySlotWindow* icon = AsIcon(window);
                 icon && icon->slot == slot && (!excluded || icon->member.accountId != excluded->accountId)) {
                 moved = icon;
                 break;
@@ -106,9 +123,9 @@ void UIWindowMgr::RemoveAllIconWindows() {
 }
 
 UIWindow* UIWindowMgr::MakeIconWindow(const PartyMemberInfo& member, int slot) {
-    auto* icon = new UIMiniPartyWnd;
+    MiniPartySlotWindow* icon = NewMiniPartyWindow();
+    icon->Create(MiniPartySlotWindow::kWidth, MiniPartySlotWindow::kHeight);
     icon->slot = slot;
-    icon->Create(UIMiniPartyWnd::kWidth, UIMiniPartyWnd::kHeight);
     AddIconWindow(icon);
     icon->SendMsg(nullptr, 23, reinterpret_cast<intptr_t>(&member));
     return icon;
@@ -167,17 +184,17 @@ void UIWindowMgr::SetDragMiniPartyWnd(UIWindow* window) {
 }
 
 bool UIWindowMgr::IsDraggingIconWindow() const {
-    auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(m_dragMiniPartyWnd);
+    auto* drag = dynamic_cast<MiniPartyDragWindow*>(m_dragMiniPartyWnd);
     return drag && drag->active && drag->state == 0;
 }
 
 void UIWindowMgr::MoveDragMiniPartyWnd(int x, int y) {
-    auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(m_dragMiniPartyWnd);
+    auto* drag = dynamic_cast<MiniPartyDragWindow*>(m_dragMiniPartyWnd);
     if (drag && drag->active) drag->Move(x - drag->grabX, y - drag->grabY);
 }
 
 void UIWindowMgr::CloseIconWindowIfDone() {
-    auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(m_dragMiniPartyWnd);
+    auto* drag = dynamic_cast<MiniPartyDragWindow*>(m_dragMiniPartyWnd);
     if (!drag || !drag->active) return;
     drag->state = 1;
     RemoveWindow(drag);

@@ -203,6 +203,7 @@ int UIWindowMgr::ProcessInput() {
     if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->ProcessCloseQueue();
     if (!m_modalWnd) DeleteRemovedWindows();
     FreeRemovedIconWindows();
+    MoveDragMiniPartyWnd(mx, my);
     DispatchMouse(mx, my, result);
     if (m_focusWnd) {
         m_focusWnd->Invalidate();

@@ -16,7 +16,7 @@
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
-#include "ui/framework/UIMiniPartyWnd.h"
+#include "ui/framework/MiniPartySlotWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "world/CView.h"
@@ -335,7 +335,7 @@ public:
     }
 };
 
-class ProbeIcon : public UIMiniPartyWnd {
+class ProbeIcon : public tal::ui::MiniPartySlotWindow {
 public:
     int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         g_probe.icon.push_back({msg, a, b, c, d});

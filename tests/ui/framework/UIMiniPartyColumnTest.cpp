@@ -2,7 +2,7 @@
 // drop, the rebuild from the party, removal by member and the dragged copy.
 #include "UITestSupport.h"
 #include "gamestate/CGameState.h"
-#include "ui/framework/UIMiniPartyWnd.h"
+#include "ui/framework/MiniPartySlotWindow.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
         m.name = name;
         return m;
     }
-    UIMiniPartyWnd* Pin(uint32_t id, int slot) {
-        auto* icon = static_cast<UIMiniPartyWnd*>(mgr().MakeIconWindowForTest(Member(id, "tester01"), slot));
+    tal::ui::MiniPartySlotWindow* Pin(uint32_t id, int slot) {
+        auto* icon = static_cast<tal::ui::MiniPartySlotWindow*>(mgr().MakeIconWindowForTest(Member(id, "tester01"), slot));
         return icon;
     }
 };
@@ -34,8 +34,8 @@ protected:
 TEST_F(UIMiniPartyColumnTest, SlotsStandInColumnsBelowTheMenu) {
     const auto c = mgr().GetIconColumn();
     EXPECT_EQ(std::make_tuple(c.top, c.rows, c.columns), std::make_tuple(180, 7, 4));
-    UIMiniPartyWnd* seventh = Pin(1, 7);
-    UIMiniPartyWnd* ninth = Pin(2, 9);
+    tal::ui::MiniPartySlotWindow* seventh = Pin(1, 7);
+    tal::ui::MiniPartySlotWindow* ninth = Pin(2, 9);
     EXPECT_EQ(std::make_tuple(seventh->x, seventh->y), std::make_tuple(174, 180));
     EXPECT_EQ(std::make_tuple(ninth->x, ninth->y), std::make_tuple(174, 260));
     // A screen too low for any row keeps one.
@@ -51,16 +51,16 @@ TEST_F(UIMiniPartyColumnTest, FreeSlotIsTheFirstGapOrTheCount) {
     Pin(3, 3);
     EXPECT_EQ(mgr().GetFreeIconSlot(), 2);
     mgr().FindIconWindowByKey(3)->Move(0, 0);
-    static_cast<UIMiniPartyWnd*>(mgr().FindIconWindowByKey(3))->slot = 2;
+    static_cast<tal::ui::MiniPartySlotWindow*>(mgr().FindIconWindowByKey(3))->slot = 2;
     EXPECT_EQ(mgr().GetFreeIconSlot(), 3);
 }
 
 TEST_F(UIMiniPartyColumnTest, DropShiftsTheOccupiedSlotsDown) {
     CGameState& gs = GetGameState();
     for (uint32_t id : {11u, 12u, 13u, 20u}) gs.AddKeyValue(static_cast<int32_t>(id), 0);
-    UIMiniPartyWnd* a = Pin(11, 0);
-    UIMiniPartyWnd* b = Pin(12, 1);
-    UIMiniPartyWnd* c = Pin(13, 2);
+    tal::ui::MiniPartySlotWindow* a = Pin(11, 0);
+    tal::ui::MiniPartySlotWindow* b = Pin(12, 1);
+    tal::ui::MiniPartySlotWindow* c = Pin(13, 2);
     int out = -1;
     mgr().ShiftIconSlots(20, out, 1);
     EXPECT_EQ(out, 1);
@@ -78,8 +78,8 @@ TEST_F(UIMiniPartyColumnTest, RebuildFollowsTheParty) {
     gs.AddKeyValue(12, 1);
     mgr().RebuildIconWindows();
     ASSERT_EQ(mgr().IconWindowCount(), 2u);
-    EXPECT_EQ(static_cast<UIMiniPartyWnd*>(mgr().FindIconWindowByMember(11))->slot, 4);
-    EXPECT_EQ(static_cast<UIMiniPartyWnd*>(mgr().FindIconWindowByMember(12))->member.name, "Corvath");
+    EXPECT_EQ(static_cast<tal::ui::MiniPartySlotWindow*>(mgr().FindIconWindowByMember(11))->slot, 4);
+    EXPECT_EQ(static_cast<tal::ui::MiniPartySlotWindow*>(mgr().FindIconWindowByMember(12))->member.name, "Corvath");
     // Corvath leaves: no window for him, and his slot entry is gone.
     gs.m_partyLists.party.remove_if([](const PartyMemberInfo& m) { return m.accountId == 12; });
     mgr().RebuildIconWindows();
@@ -93,7 +93,7 @@ TEST_F(UIMiniPartyColumnTest, RebuildFollowsTheParty) {
 }
 
 TEST_F(UIMiniPartyColumnTest, DraggedCopyFollowsThePointerAndEnds) {
-    auto* drag = new UIDragMiniPartyWnd;
+    auto* drag = new tal::ui::MiniPartyDragWindow;
     drag->Create(174, 52);
     drag->grabX = 10;
     drag->grabY = 5;
@@ -111,10 +111,10 @@ TEST_F(UIMiniPartyColumnTest, DraggedCopyFollowsThePointerAndEnds) {
 }
 
 TEST_F(UIMiniPartyColumnTest, StatusNoticeReachesOnlyItsMember) {
-    struct Counting : UIMiniPartyWnd {
+    struct Counting : tal::ui::MiniPartySlotWindow {
         int SendMsg(UIWindow* s, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
             if (msg == 6) notices.push_back({a, b, c, d});
-            return UIMiniPartyWnd::SendMsg(s, msg, a, b, c, d);
+            return tal::ui::MiniPartySlotWindow::SendMsg(s, msg, a, b, c, d);
         }
         std::vector<std::array<intptr_t, 4>> notices;
     };

@@ -1,0 +1,126 @@
+// A party formed end to end through the practice server with a second
+// player: the invitation accepted, both members listed in the party window,
+// both pinned in the slot column with their HP, a friendship made and
+// undone with both told, and the leader's leaving handing the party to the
+// other.
+#include "GameModeSessionFixture.h"
+#include "PracticeParty.h"
+#include "PracticePartySettings.h"
+#include "app/CMode.h"
+#include "foundation/ByteWriter.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/PracticeBot.h"
+#include "ui/controls/UIPcGage.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
+#include "ui/windows/guild_party_mail/party/UIMessengerGroupWnd.h"
+#include "ui/windows/guild_party_mail/party/UIMiniPartyInfoWnd.h"
+#include "ui/windows/guild_party_mail/party/UIMiniPartyWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace party_window_session_test {
+
+using tal::test::GameModeSession;
+
+class PartyWindowSession : public GameModeSession {
+protected:
+    void SetUp() override {
+        GameModeSession::SetUp();
+        UIWindowMgr::ResetInstance();
+        RegisterPartyWindows();
+    }
+    void TearDown() override {
+        UIWindowMgr::ResetInstance();
+        CGameState& state = GetGameState();
+        state.ClearParty();
+        state.ClearKeyValues();
+        state.ClearFriends();
+        GameModeSession::TearDown();
+    }
+};
+
+TEST_F(PartyWindowSession, TwoPlayersFormAPartyAndSeeEachOthersHp) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CGameState& state = GetGameState();
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 1; }));
+    const uint32_t self = state.m_identity.accountId;
+
+    tal::test::PracticeBot bot(f.server);
+    ASSERT_TRUE(f.server.Store().AddAccount("wrenfield", "pebblelane2", 0));
+    ASSERT_TRUE(bot.EnterMap("wrenfield", "pebblelane2", "Corwin Ashby"));
+    // Its own party of one tells that the server has it on the map.
+    std::vector<uint8_t> alone;
+    ASSERT_TRUE(bot.Take(alone, 0x0AE5, [&] { Frame(*game); }));
+
+    // The player invites by name; the other accepts.
+    const std::string name = "Corwin Ashby";
+    static_cast<CMode&>(*game).SendMsg(59, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
+    std::vector<uint8_t> invitation;
+    ASSERT_TRUE(bot.Take(invitation, tal::practice::kPartyInvitation, [&] { Frame(*game); }));
+    tal::ByteWriter answer;
+    answer.U16(tal::practice::kPartyInviteAnswer);
+    answer.U32(self);
+    answer.U8(1);
+    bot.Send(answer.Bytes());
+
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 2; }));
+    const PartyMemberInfo other = state.GetPartyMemberByName(name);
+    ASSERT_TRUE(other.valid);
+    EXPECT_EQ(state.GetPartyMemberByAID(self).role, 0) << "the inviter leads";
+    EXPECT_EQ(state.m_effectWindowWords.partyWord, 1);
+
+    // The party window lists both; pinning both makes the two mini windows.
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* list = dynamic_cast<UIMessengerGroupWnd*>(windows.MakeWindow(34));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows.size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+        list->selected = row;
+        list->SendMsg(nullptr, 49);
+        for (size_t i = 0; i < list->menuEntries.size(); ++i)
+            if (list->menuEntries[i].id == tal::ui::party::kEntryPin) list->SendMsg(nullptr, 48, static_cast<intptr_t>(i));
+    }
+    ASSERT_EQ(windows.IconWindowCount(), 2u);
+    auto* own = dynamic_cast<UIMiniPartyWnd*>(windows.FindIconWindowByMember(self));
+    auto* theirs = dynamic_cast<UIMiniPartyWnd*>(windows.FindIconWindowByMember(other.accountId));
+    ASSERT_TRUE(own && theirs);
+    EXPECT_NE(own->slot, theirs->slot);
+
+    // HP: the player's from the game state; the other's from the server's notice to the member in view.
+    own->SendMsg(nullptr, 23, reinterpret_cast<intptr_t>(&own->member));
+    EXPECT_GT(own->info->gauge->max1, 0);
+    EXPECT_EQ(own->info->gauge->cur1, state.m_identity.statusParams[5]);
+    ASSERT_TRUE(RunUntil(*game, [&] { return theirs->info->gauge->max1 > 0; })) << "the other's HP reaches its window";
+    EXPECT_EQ(list->gauges[1]->max1, theirs->info->gauge->max1);
+
+    // The other asks for friendship; the player's yes makes both friends, the removal tells both.
+    tal::ByteWriter ask;
+    ask.U16(tal::practice::kFriendRequest);
+    ask.FixedString(state.GetCharName(), 24);
+    bot.Send(ask.Bytes());
+    // The player's client hears the request (its answer box is the common windows' own).
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    static_cast<CMode&>(*game).SendMsg(175, other.accountId, other.characterId, 1, 0);
+    std::vector<uint8_t> added;
+    ASSERT_TRUE(bot.Take(added, tal::practice::kFriendAdded, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 1; }));
+    EXPECT_EQ(state.GetFriendAt(0).name, name);
+    static_cast<CMode&>(*game).SendMsg(176, other.accountId, other.characterId, 0, 0);
+    std::vector<uint8_t> removed;
+    ASSERT_TRUE(bot.Take(removed, tal::practice::kFriendRemoved, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 0; }));
+
+    // The leader leaves: the other is told and leads what remains.
+    static_cast<CMode&>(*game).SendMsg(61, 0, 0, 0, 0);
+    std::vector<uint8_t> leader;
+    ASSERT_TRUE(bot.Take(leader, 0x0AE5, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 0; }));
+    EXPECT_EQ(windows.IconWindowCount(), 0u);
+}
+
+}  // namespace party_window_session_test
