@@ -15,6 +15,21 @@ constexpr const char* kMenuWndFolder = TAL_UI_FOLDER "basic_interface\\";
 
 }  // namespace
 
+UIWindow* UIMenuWnd::OpenAt(const std::vector<std::string>& texts, int owner, int key, int pointerX, int pointerY) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.GetWindow(kWindowId)) windows.DeleteWindow(kWindowId);
+    if (texts.empty()) return nullptr;
+    UIWindow* menu = windows.MakeWindow(kWindowId);
+    if (!menu) return nullptr;
+    menu->SendMsg(nullptr, kMsgClear);
+    for (const std::string& text : texts) menu->SendMsg(nullptr, kMsgAddItem, reinterpret_cast<intptr_t>(text.c_str()));
+    menu->SendMsg(nullptr, kMsgSetTarget, owner, key);
+    menu->SendMsg(nullptr, kMsgFit);
+    menu->Move(std::clamp(pointerX + 1, 1, std::max(1, windows.GetScreenWidth() - menu->width)),
+               std::clamp(pointerY + 1, 1, std::max(1, windows.GetScreenHeight() - menu->height)));
+    return menu;
+}
+
 void UIMenuWnd::Move(int newX, int newY) {
     const UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     if (newX > mgr.GetScreenWidth() - width) newX = newX - width - 2;

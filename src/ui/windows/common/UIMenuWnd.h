@@ -21,6 +21,11 @@ public:
     static constexpr int kModeMsgChosen = 24;
     static constexpr int kHalfRow = 7;
 
+    // A fresh menu of texts for owner (its key comes back with the choice),
+    // just below and right of the pointer and kept on the screen; an open
+    // menu closes first. Null when there is nothing to show.
+    static UIWindow* OpenAt(const std::vector<std::string>& texts, int owner, int key, int pointerX, int pointerY);
+
     void Move(int newX, int newY) override;
     void OnCreate(int, int) override {}
     void OnDraw() override;

@@ -5,6 +5,7 @@
 #include "mode/game/packets/ItemPacketFixture.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/guild_party_mail/mail/UITadexComposeWnd.h"

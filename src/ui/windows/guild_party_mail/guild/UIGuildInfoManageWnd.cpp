@@ -13,6 +13,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIMenuWnd.h"
 #include "ui/windows/guild_party_mail/guild/GuildEmblemChoice.h"
 #include "ui/windows/guild_party_mail/guild/GuildInfoControls.h"
 #include "ui/windows/guild_party_mail/guild/UIListBoxAgit.h"
@@ -230,15 +231,9 @@ void UIGuildInfoManageWnd::OpenRelationMenu() {
     menuItems.clear();
     if (windows.GetWindow(kInfoMenuWindow)) windows.DeleteWindow(kInfoMenuWindow);
     if (GetGuildRoster().isMaster) menuItems.emplace_back(MsgStr(kInfoEndRelationMsg), kEndRelationAction);
-    if (menuItems.empty()) return;
-    UIWindow* menu = windows.MakeWindow(kInfoMenuWindow);
-    if (!menu) return;
-    for (const auto& item : menuItems) menu->SendMsg(this, 31, reinterpret_cast<intptr_t>(item.first.c_str()));
-    menu->SendMsg(this, 83, kWindowId);
-    menu->SendMsg(this, 30);
-    const int mx = std::max(GetMouse().GetXPos() + 1, 1), my = std::max(GetMouse().GetYPos() + 1, 1);
-    menu->Move(std::min(mx, windows.GetScreenWidth() - menu->width),
-               std::min(my, windows.GetScreenHeight() - menu->height));
+    std::vector<std::string> texts;
+    for (const auto& item : menuItems) texts.push_back(item.first);
+    UIMenuWnd::OpenAt(texts, kWindowId, 0, GetMouse().GetXPos(), GetMouse().GetYPos());
 }
 
 void UIGuildInfoManageWnd::ChooseEmblemFolder() {

@@ -17,6 +17,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIMenuWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -414,15 +415,9 @@ void UIGuildMemberManageWnd::OpenMenu() {
         }
         menuItems.emplace_back(MsgStr(2808), kActMail);
     }
-    if (menuItems.empty()) return;
-    UIWindow* menu = windows.MakeWindow(kMemberPopupMenu);
-    if (!menu) return;
-    for (const auto& [text, action] : menuItems) menu->SendMsg(this, 31, reinterpret_cast<intptr_t>(text.c_str()));
-    menu->SendMsg(this, 83, kWindowId);
-    menu->SendMsg(this, 30, 0);
-    const int mx = std::clamp(windows.m_lastMouseX + 1, 1, std::max(1, windows.GetScreenWidth() - menu->width));
-    const int my = std::clamp(windows.m_lastMouseY + 1, 1, std::max(1, windows.GetScreenHeight() - menu->height));
-    menu->Move(mx, my);
+    std::vector<std::string> texts;
+    for (const auto& item : menuItems) texts.push_back(item.first);
+    UIMenuWnd::OpenAt(texts, kWindowId, 0, windows.m_lastMouseX, windows.m_lastMouseY);
 }
 
 void UIGuildMemberManageWnd::RunMenuAction(int index) {

@@ -11,6 +11,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIMenuWnd.h"
 #include "ui/windows/guild_party_mail/guild/GuildInfoControls.h"
 #include "ui/windows/guild_party_mail/guild/GuildSkillRows.h"
 
@@ -194,15 +195,9 @@ void UIGuildSkillWnd::OpenMenu() {
     if (windows.GetWindow(kGuildSkillMenuWindow)) windows.DeleteWindow(kGuildSkillMenuWindow);
     const CSkillInfo* skill = Selected();
     if (skill && GuildSkillValid(*skill)) menuItems.emplace_back(MsgStr(kGuildSkillDescribeMsg), kGuildSkillDescribeEntry);
-    if (menuItems.empty()) return;
-    UIWindow* menu = windows.MakeWindow(kGuildSkillMenuWindow);
-    if (!menu) return;
-    for (const auto& item : menuItems) menu->SendMsg(this, 31, reinterpret_cast<intptr_t>(item.first.c_str()));
-    menu->SendMsg(this, 83, kWindowId);
-    menu->SendMsg(this, 30);
-    const int mx = std::max(GetMouse().GetXPos() + 1, 1), my = std::max(GetMouse().GetYPos() + 1, 1);
-    menu->Move(std::min(mx, windows.GetScreenWidth() - menu->width),
-               std::min(my, windows.GetScreenHeight() - menu->height));
+    std::vector<std::string> texts;
+    for (const auto& item : menuItems) texts.push_back(item.first);
+    UIMenuWnd::OpenAt(texts, kWindowId, 0, GetMouse().GetXPos(), GetMouse().GetYPos());
 }
 
 int UIGuildSkillWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

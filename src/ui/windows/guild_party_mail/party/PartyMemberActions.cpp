@@ -7,6 +7,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIMenuWnd.h"
 #include "ui/windows/guild_party_mail/party/PartyWindowHost.h"
 #include "app/CMouse.h"
 
@@ -75,19 +76,10 @@ std::vector<MenuEntry> MemberMenu(const PartyMemberInfo& member, bool withPinEnt
 }
 
 void OpenMenu(const std::vector<MenuEntry>& entries, int owner, int key) {
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.GetWindow(kMenuWindow)) windows.DeleteWindow(kMenuWindow);
-    if (entries.empty()) return;
-    UIWindow* menu = windows.MakeWindow(kMenuWindow);
-    if (!menu) return;
-    menu->SendMsg(nullptr, 75);
-    for (const MenuEntry& entry : entries) menu->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(entry.text.c_str()));
-    menu->SendMsg(nullptr, 83, owner, key);
-    menu->SendMsg(nullptr, 30);
+    std::vector<std::string> texts;
+    for (const MenuEntry& entry : entries) texts.push_back(entry.text);
     const CMouse& mouse = GetMouse();
-    const int mx = std::clamp(mouse.GetXPos() + 1, 1, std::max(1, windows.GetScreenWidth() - menu->width));
-    const int my = std::clamp(mouse.GetYPos() + 1, 1, std::max(1, windows.GetScreenHeight() - menu->height));
-    menu->Move(mx, my);
+    UIMenuWnd::OpenAt(texts, owner, key, mouse.GetXPos(), mouse.GetYPos());
 }
 
 void Whisper(const PartyMemberInfo& member) {
