@@ -1,8 +1,10 @@
 // A mail end to end through the practice server: the client opens the
 // compose window, has the recipient confirmed, attaches tonics, types money,
 // title and body and sends; a second, raw client lists the mail (its id above
-// 2^31), reads it, takes the item and the money and deletes it.
+// 2^31), reads it, takes the item and the money and deletes it. And the
+// client's own mailbox and contents windows do the reading side.
 #include "GameModeSessionFixture.h"
+#include "PracticeMail.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "foundation/ByteReader.h"
@@ -16,9 +18,13 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
+#include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 #include "ui/windows/guild_party_mail/mail/UITadexComposeWnd.h"
+#include "ui/windows/guild_party_mail/mail/UITadexContentsWnd.h"
+#include "ui/windows/guild_party_mail/mail/UITadexInboxWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +107,8 @@ protected:
         GameModeSession::SetUp();
         UIWindowMgr::ResetInstance();
         RegisterMailComposeWindows();
+        RegisterMailWindows();
+        ASSERT_TRUE(CTadexSystemMgr::CreateInstance());
         // As the running client: the game state's notices reach the windows.
         tal::SetGameStateHost(&stateHost);
     }
@@ -111,6 +119,7 @@ protected:
         CTalConnection::GetInstance().Disconnect();
         CTalConnection::GetInstance().ClearBuffers();
         tal::SetGameStateHost(nullptr);
+        CTadexSystemMgr::DestroyInstance();
         GameModeSession::TearDown();
     }
     tal::GameModeStateHost stateHost;
@@ -218,6 +227,54 @@ TEST_F(MailSession, AMailWithTonicsAndFlorinReachesAnotherPlayer) {
     other.Send(OpenBox());
     ASSERT_TRUE(other.Take(p, 0x0AC2, frame));
     EXPECT_EQ(ListOf(p).size(), 1u) << "only the welcome mail stays";
+}
+
+// The client's own reading: the mailbox lists the welcome mail, a click on
+// its title reads it into the contents window, whose buttons take the
+// tonics and the florin; then the mail is deleted.
+TEST_F(MailSession, TheClientReadsTakesAndDeletesItsWelcomeMail) {
+    using tal::practice::PracticeMail;
+    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return GetGameState().m_identity.money == kStartMoney; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 12; }));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    CTadexSystemMgr& mail = *CTadexSystemMgr::GetInstance();
+
+    auto* inbox = dynamic_cast<UITadexInboxWnd*>(windows.MakeWindow(UITadexInboxWnd::kWindowId));
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        inbox->OnDraw();
+        return inbox->Rows()[0].filled;
+    })) << "the open request's list";
+    const UITadexInboxWnd::Entry entry = inbox->Rows()[0].mail;
+    EXPECT_GT(static_cast<uint64_t>(entry.mailId), uint64_t{1} << 31) << "the whole id reached the row";
+
+    inbox->SendMsg(inbox->titleButtons[0], UITextButton::kMsgLinkClick, UITadexInboxWnd::kTitleId, 0);
+    UITadexContentsWnd* contents = nullptr;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        contents = dynamic_cast<UITadexContentsWnd*>(windows.GetWindow(UITadexContentsWnd::kWindowId));
+        return contents != nullptr;
+    })) << "the read reply opens the contents";
+    EXPECT_EQ(mail.currentMailId, static_cast<uint64_t>(entry.mailId));
+    ASSERT_EQ(contents->attachments.size(), 1u);
+    EXPECT_EQ(contents->attachments[0].count, PracticeMail::kWelcomeCount);
+    EXPECT_EQ(contents->money, PracticeMail::kWelcomeMoney);
+
+    contents->SendMsg(nullptr, 6, UITadexContentsWnd::kItemsId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 12 + PracticeMail::kWelcomeCount; }));
+    contents->SendMsg(nullptr, 6, UITadexContentsWnd::kMoneyId);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return GetGameState().m_identity.money == kStartMoney + PracticeMail::kWelcomeMoney;
+    }));
+    const CTadexSystemMgr::lcMail* record = mail.Find(entry.openType, entry.mailId);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(RunUntil(*game, [&] { return record->flags == 0; })) << "nothing left to take";
+
+    static_cast<CMode&>(*game).SendMsg(196, static_cast<intptr_t>(entry.mailId), entry.openType, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return record->deleted == 1; })) << "the delete reply";
+    windows.DeleteWindow(UITadexContentsWnd::kWindowId);
+    windows.DeleteWindow(UITadexInboxWnd::kWindowId);
 }
 
 }  // namespace mail_session_test
