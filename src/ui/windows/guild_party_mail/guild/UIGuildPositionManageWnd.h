@@ -2,6 +2,7 @@
 // The guild's positions, eleven rows: rank, title, three rights and tax.
 // The master edits them in place and sends the changed ones together; the
 // others read the same table.
+#include "gamestate/GuildRoster.h"
 #include "ui/windows/guild_party_mail/guild/GuildGridDraw.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildWnd.h"
 

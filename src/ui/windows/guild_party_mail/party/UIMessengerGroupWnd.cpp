@@ -15,6 +15,7 @@
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/guild_party_mail/party/PartyWindowHost.h"

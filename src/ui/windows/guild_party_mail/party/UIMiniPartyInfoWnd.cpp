@@ -7,6 +7,7 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild_party_mail/party/PartyWindowHost.h"
 #include "ui/windows/guild_party_mail/party/UIMiniPartyWnd.h"
