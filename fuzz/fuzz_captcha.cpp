@@ -3,7 +3,7 @@
 // stream checksum), so an input whose first byte is odd is deflated here
 // first and the BMP reader behind the inflation gets fuzzed too.
 #include "FuzzQuiet.h"
-#include "ui/windows/progress/CaptchaImage.h"
+#include "ui/windows/progress_events_options/events/CaptchaImage.h"
 
 #include <zlib.h>
 

@@ -28,7 +28,7 @@
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
-#include "ui/windows/progress/ProgressWindows.h"
+#include "ui/windows/progress_events_options/ProgressWindows.h"
 #include "ui/windows/booking/BookingWindows.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/worldmap/WorldMapWindows.h"

@@ -188,6 +188,12 @@ struct PracticeServer::Client {
     // ---- h56-itembox ----
     tal::practice::ItemBoxSession itemBoxes;
     bool boxItemsGiven = false;  // after the book, at the first map entry
+    // ---- h58-base ----
+    // ---- h58-ach ----
+    // ---- h58-quest ----
+    // ---- h58-roul ----
+    // ---- h58-skill ----
+    // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
@@ -846,6 +852,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             }
+            // ---- h58-base ----
+            // ---- h58-ach ----
+            // ---- h58-quest ----
+            // ---- h58-roul ----
+            // ---- h58-skill ----
+            // ---- h58-clock ----
             // ---- h57-base ----
             // ---- h57-guild ----
             // ---- h57-guildinfo ----
@@ -1086,6 +1098,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kItemBoxClosed:
         case tal::practice::kUpgradeBoxClosed:
             return tal::practice::BoxClosed(client.itemBoxes, id);
+        // ---- h58-base ----
+        // ---- h58-ach ----
+        // ---- h58-quest ----
+        // ---- h58-roul ----
+        // ---- h58-skill ----
+        // ---- h58-clock ----
         // ---- h57-base ----
         // ---- h57-guild ----
         case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:

@@ -227,6 +227,12 @@ std::vector<uint8_t> MessageTable() {
         {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
         {3644, "Its refine level is too high."}, {3645, "Refined above what the box asks."},
         {3646, "A card is set in it or it is enchanted."},
+        // ---- h58-base ----
+        // ---- h58-ach ----
+        // ---- h58-quest ----
+        // ---- h58-roul ----
+        // ---- h58-skill ----
+        // ---- h58-clock ----
         // ---- h57-base ----
         // ---- h57-guild ----
         // The guild window: tabs, member and position tables, notice, refusals.
@@ -523,6 +529,12 @@ SampleDataSet BuildSampleData() {
     AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
     AddSampleItemBoxAssets(data);
+    // ---- h58-base ----
+    // ---- h58-ach ----
+    // ---- h58-quest ----
+    // ---- h58-roul ----
+    // ---- h58-skill ----
+    // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

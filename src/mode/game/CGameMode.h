@@ -818,6 +818,12 @@ public:
     // ---- h56-style ----
     // ---- h56-styletabs ----
     // ---- h56-itembox ----
+    // ---- h58-base ----
+    // ---- h58-ach ----
+    // ---- h58-quest ----
+    // ---- h58-roul ----
+    // ---- h58-skill ----
+    // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

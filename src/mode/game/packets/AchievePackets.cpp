@@ -14,7 +14,7 @@
 #include "ui/windows/common/UITipboxWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 #include "world/EffectHost.h"
 
 #include <string>

@@ -10,10 +10,10 @@
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress/UICaptchaPreviewWnd.h"
-#include "ui/windows/progress/UICaptchaRegisterWnd.h"
-#include "ui/windows/progress/UIMacroDetectorWnd.h"
-#include "ui/windows/progress/UIMacroReporterWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaPreviewWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaRegisterWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
 
 #include <algorithm>
 #include <array>

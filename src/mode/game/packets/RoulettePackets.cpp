@@ -10,7 +10,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "support/FakeWorldHost.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/common/UITipboxWnd.h"
-#include "ui/windows/progress/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 
 #include <gtest/gtest.h>
 

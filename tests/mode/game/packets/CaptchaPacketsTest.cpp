@@ -6,12 +6,12 @@
 #include "foundation/CCaptchaUploadSchedule.h"
 #include "foundation/CTimeScheduler.h"
 #include "support/FakeScheduleServices.h"
-#include "ui/windows/progress/CaptchaImage.h"
-#include "ui/windows/progress/ProgressWindows.h"
-#include "ui/windows/progress/UICaptchaPreviewWnd.h"
-#include "ui/windows/progress/UICaptchaRegisterWnd.h"
-#include "ui/windows/progress/UIMacroDetectorWnd.h"
-#include "ui/windows/progress/UIMacroReporterWnd.h"
+#include "ui/windows/progress_events_options/events/CaptchaImage.h"
+#include "ui/windows/progress_events_options/ProgressWindows.h"
+#include "ui/windows/progress_events_options/events/UICaptchaPreviewWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaRegisterWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

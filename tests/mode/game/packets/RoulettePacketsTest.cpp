@@ -3,8 +3,8 @@
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/progress/CRoulletteMgr.h"
-#include "ui/windows/progress/ProgressWindows.h"
+#include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/ProgressWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the image they show and the image itself. Least seam: the frame of the
 // placeholder stands for their drawing until their layouts are built.
 #include "ui/framework/UIPlaceholderWnd.h"
-#include "ui/windows/progress/CaptchaImage.h"
+#include "ui/windows/progress_events_options/events/CaptchaImage.h"
 
 #include <array>
 #include <cstdint>

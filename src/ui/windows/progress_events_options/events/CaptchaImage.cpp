@@ -1,4 +1,4 @@
-#include "ui/windows/progress/CaptchaImage.h"
+#include "ui/windows/progress_events_options/events/CaptchaImage.h"
 
 #include "foundation/Log.h"
 

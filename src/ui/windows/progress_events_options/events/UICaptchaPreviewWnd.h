@@ -1,6 +1,6 @@
 #pragma once
 // Window 288: a registered captcha image, shown to the player who may register them.
-#include "ui/windows/progress/UICaptchaImageWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaImageWnd.h"
 
 class UICaptchaPreviewWnd : public UICaptchaImageWnd {
 public:

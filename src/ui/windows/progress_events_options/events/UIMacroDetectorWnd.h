@@ -1,6 +1,6 @@
 #pragma once
 // Window 285: the question put to a player suspected of unattended play.
-#include "ui/windows/progress/UICaptchaImageWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaImageWnd.h"
 
 class UIMacroDetectorWnd : public UICaptchaImageWnd {
 public:

@@ -1,4 +1,4 @@
-#include "ui/windows/progress/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 
 CRoulletteMgr& CRoulletteMgr::GetInstance() {
     static CRoulletteMgr manager;

@@ -1,4 +1,4 @@
-#include "ui/windows/progress/UICaptchaImageWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaImageWnd.h"
 
 void UICaptchaImageWnd::AddImageChunk(const uint8_t* chunk, int length) {
     if (image.AddChunk(chunk, length) != tal::CaptchaImage::Step::kShown) return;

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the quest windows' classes with the window manager.
+void RegisterQuestWindows();

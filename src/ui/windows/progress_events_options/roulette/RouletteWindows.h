@@ -1,0 +1,3 @@
+#pragma once
+// Registers the roulette windows' classes with the window manager.
+void RegisterRouletteWindows();

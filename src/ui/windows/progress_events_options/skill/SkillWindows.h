@@ -1,0 +1,3 @@
+#pragma once
+// Registers the skill windows' classes with the window manager.
+void RegisterSkillWindows();

@@ -1,0 +1,23 @@
+// Every window id of the progress, event and option families has its own
+// class once the families are registered, so none of them opens as a
+// placeholder frame.
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/ProgressWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
+    RegisterProgressWindows();
+    const int ids[] = {
+        // ---- h58-ach ----
+        // ---- h58-quest ----
+        // ---- h58-roul ----
+        // ---- h58-skill ----
+        // ---- h58-clock ----
+        284, 285, 286, 288};
+    for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
+}
+
+}  // namespace
