@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "script/MsgStr.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/TextStep.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -61,29 +62,15 @@ void GuildNameRefusal(const std::string& text) {
     UIWindowMgr::GetInstance().SendMsg(1, text, kGuildNameRefusalColour);
 }
 
-// At most maxBytes of the text, never ending inside a two-byte character of
-// the service's code page.
-std::string GuildCut(const std::string& text, size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    const int codePage = ServiceCodePage();
-    size_t end = 0;
-    while (end < text.size()) {
-        const int step = tal::platform::CharBytes(codePage, text.data() + end, static_cast<int>(text.size() - end));
-        if (end + static_cast<size_t>(step) > maxBytes) break;
-        end += static_cast<size_t>(step);
-    }
-    return text.substr(0, end);
-}
-
 // A zero-terminated text field; on language-tagged services the tag stays in
 // front and the text after it gives up the tag's bytes.
 void GuildTextField(tal::ByteWriter& w, const std::string& text, size_t field) {
     std::string value;
     if (GetClientInfo().multiLanguageMode && text.size() >= kLanguageTagBytes)
         value = text.substr(0, kLanguageTagBytes) +
-                GuildCut(text.substr(kLanguageTagBytes), field - 1 - kLanguageTagBytes);
+                tal::CutToBytes(text.substr(kLanguageTagBytes), field - 1 - kLanguageTagBytes);
     else
-        value = GuildCut(text, field - 1);
+        value = tal::CutToBytes(text, field - 1);
     w.FixedString(value, field);
 }
 
@@ -145,7 +132,7 @@ bool CGameMode::HandleGuildWindowRequest(int64_t message, int64_t a, int64_t b, 
             w.U32(static_cast<uint32_t>(position.rights) & 0x111u);
             w.I32(position.order);
             w.I32(std::clamp(position.tributePercent, 0, kGuildMaxTax));
-            w.FixedString(GuildCut(position.name, kGuildTitleField - 1), kGuildTitleField);
+            w.FixedString(tal::CutToBytes(position.name, kGuildTitleField - 1), kGuildTitleField);
         }
         roster.pendingPositions.clear();
         break;
@@ -159,7 +146,7 @@ bool CGameMode::HandleGuildWindowRequest(int64_t message, int64_t a, int64_t b, 
             return true;
         }
         w.U16(kGuildDisbandRequest);
-        w.FixedString(GuildCut(name, kGuildDisbandField - 1), kGuildDisbandField);
+        w.FixedString(tal::CutToBytes(name, kGuildDisbandField - 1), kGuildDisbandField);
         break;
     }
     case 107:
