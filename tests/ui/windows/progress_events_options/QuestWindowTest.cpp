@@ -235,7 +235,7 @@ TEST_F(QuestWindowTest, TheDetailStandsBesideTheListShowsItsEndAndRefreshesCount
 }
 
 TEST_F(QuestWindowTest, TheDisplayListsWatchedActiveQuestsByTheirEntryHeights) {
-    // Tops: 0 (no objective: 40), 40 (one: 50), 90 (two: 80), 170 (four: 40).
+    // Tops: 0 (no objective: 40), 40 (one: 50), 90 (two: 80), 170 (four: 40), 210 (one), 260.
     Quests().StoreOngoingQuest(1, Ongoing("None", 1, 0));
     Quests().StoreOngoingQuest(2, Ongoing("One", 1, 1));
     Quests().StoreOngoingQuest(3, Ongoing("Off", 0, 1));
@@ -246,10 +246,15 @@ TEST_F(QuestWindowTest, TheDisplayListsWatchedActiveQuestsByTheirEntryHeights) {
     OngoingQuestInfo unwatched = Ongoing("Unwatched", 1, 1);
     unwatched.simpleView = 0;
     Quests().StoreOngoingQuest(6, unwatched);
+    Quests().StoreOngoingQuest(7, Ongoing("Fifth shown", 1, 1));
+    Quests().StoreOngoingQuest(8, Ongoing("Sixth shown", 1, 1));
     struct Case {
         int y, row;
     };
-    const Case cases[] = {{0, 0}, {10, 0}, {11, -1}, {40, 1}, {50, 1}, {90, 3}, {170, 4}, {181, -1}, {210, -1}};
+    // The four-objective entry is as high as it is drawn (40); the sixth
+    // listed quest is neither drawn nor clicked.
+    const Case cases[] = {{0, 0},   {10, 0},   {11, -1},  {40, 1},  {50, 1},
+                          {90, 3},  {170, 4},  {181, -1}, {210, 6}, {260, -1}};
     for (const Case& c : cases) EXPECT_EQ(UIQuestDisplay::QuestRowAt(c.y), c.row) << c.y;
 
     EXPECT_EQ(UIQuestDisplay::SummaryLine(std::string(30, 'a')), std::string(30, 'a'));

@@ -23,9 +23,11 @@ constexpr uint32_t kDisplayTitleColour = 0x00D6E1;
 constexpr uint32_t kWhite = 0xFFFFFF;
 const char* const kLayoutKind = "QUESTDISPWNDINFO";
 
-// Pixels an entry takes: no objective line, one, or two and three.
-int EntryHeight(int count, bool hasObjectives) {
-    if (!hasObjectives) return 40;
+// Pixels an entry takes: no objective line (none, or more than the slots),
+// one line, or two and three. The click walks the same heights as the
+// drawing, so that a click never lands on a quest drawn elsewhere.
+int EntryHeight(int count) {
+    if (count == 0 || count > static_cast<int>(OngoingQuestInfo::kHuntSlots)) return 40;
     return count <= 1 ? 50 : 80;
 }
 
@@ -67,12 +69,14 @@ std::string UIQuestDisplay::ObjectiveLine(const OngoingQuestInfo& quest, size_t 
 int UIQuestDisplay::QuestRowAt(int py) {
     const CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
     if (!quests) return -1;
-    int top = 0, index = 0;
+    int top = 0, index = 0, shown = 0;
     for (const auto& [id, quest] : quests->Ongoing()) {
         const int at = index++;
-        if (!quest.state || !quest.simpleView) continue;
+        if (!IsListed(quest)) continue;
         if (py >= top && py <= top + 10) return at;
-        top += EntryHeight(quest.huntCount, quest.huntCount != 0);
+        top += EntryHeight(quest.huntCount);
+        // Quests past the fifth are not drawn, so they cannot be clicked.
+        if (++shown >= kMaxEntries) break;
     }
     return -1;
 }
@@ -85,10 +89,9 @@ void UIQuestDisplay::OnDraw() {
     ClearDC(kColourKey);
     const CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
     if (!quests) return;
-    int e40 = 0, e50 = 0, e80 = 0;
+    int y0 = 0, shown = 0;
     for (const auto& [id, quest] : quests->Ongoing()) {
         if (!IsListed(quest)) continue;
-        const int y0 = e50 * 50 + (e40 + 2 * e80) * 40;
         const std::string title =
             quest.title.empty() ? "Unknown Quest, ID = " + std::to_string(static_cast<int32_t>(id)) : quest.title;
         if (static_cast<int32_t>(id) == highlightedQuestId) FillBox(-12, y0 - 2, width - 10, 40, 0);
@@ -98,19 +101,15 @@ void UIQuestDisplay::OnDraw() {
             const std::string summary = SummaryLine(quest.summary);
             if (!summary.empty()) DrawTextShadow(0, y0 + 15, summary.c_str(), 0, kWhite, 0, 0, 12, false);
         }
-        if (c == 0 || c > static_cast<int>(OngoingQuestInfo::kHuntSlots)) {
-            ++e40;
-        } else {
+        if (c > 0 && c <= static_cast<int>(OngoingQuestInfo::kHuntSlots))
             for (int i = 0; i < c; ++i) {
                 const std::string line = ObjectiveLine(quest, static_cast<size_t>(i));
                 if (line.empty()) continue;
                 TextOut(11, y0 + 13 * i + 29, line.c_str(), 0, 0, 12, 0, false, false);
                 TextOut(10, y0 + 13 * i + 28, line.c_str(), 0, 0, 12, kWhite, false, false);
             }
-            if (c == 1 || c < 0) ++e50;
-            else ++e80;
-        }
-        if (e40 + e50 + e80 >= kMaxEntries) break;
+        y0 += EntryHeight(c);
+        if (++shown >= kMaxEntries) break;
     }
 }
 
