@@ -138,4 +138,18 @@ std::vector<uint8_t> BuildQuestProgress(int16_t hunted) {
     return w.Framed();
 }
 
+std::vector<std::vector<uint8_t>> HuntOnFall(int16_t& hunted, int32_t monsterClass) {
+    if (monsterClass != tal::tools::kSampleMonsters[0].job || hunted >= kToadsToHunt) return {};
+    ++hunted;
+    ByteWriter w;
+    w.U16(kQuestProgress);
+    w.U16(0);
+    w.U16(1);
+    w.U32(tal::tools::kSampleQuestMarsh);
+    w.U32(1);  // the hopper entry
+    w.I16(kToadsToHunt);
+    w.I16(hunted);
+    return {w.Framed()};
+}
+
 }  // namespace tal::practice

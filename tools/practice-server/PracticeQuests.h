@@ -16,6 +16,10 @@ std::vector<uint8_t> BuildQuestProgress(int16_t hunted);
 // The chat word "!quest" walks the ferry quest through its life, one step a
 // word: given (with one moss hunted), all moss hunted and its state switched
 // off, then taken back; the next word gives it again.
+// A practice monster fell to the player: a hopper raises the marsh quest's
+// count (kept in hunted) up to what it asks, with the count's notice.
+std::vector<std::vector<uint8_t>> HuntOnFall(int16_t& hunted, int32_t monsterClass);
+
 bool IsQuestWord(const std::string& line);
 std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step);
 

@@ -191,6 +191,7 @@ struct PracticeServer::Client {
     // ---- h58-base ----
     // ---- h58-ach ----
     // ---- h58-quest ----
+    int16_t marshHunted = 1;  // the marsh quest's hopper count
     // ---- h58-roul ----
     // ---- h58-skill ----
     // ---- h58-clock ----
@@ -855,6 +856,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h58-base ----
             // ---- h58-ach ----
             // ---- h58-quest ----
+            client.marshHunted = 1;  // what the list below says
             // ---- h58-roul ----
             // ---- h58-skill ----
             // ---- h58-clock ----
@@ -1591,7 +1593,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (n < 7 || !client.ready) return;
             const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
             const uint8_t action = p[6];
-            if (action == 0 || action == 7) HitMonster(target);
+            if (action != 0 && action != 7) return;
+            if (const int32_t fell = HitMonster(target))
+                for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, fell))
+                    Queue(client, count);
             return;
         }
         // The other orders a click on the field sends: this map has no
@@ -1924,15 +1929,18 @@ std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) con
     return BuildAppearance(a);
 }
 
-void PracticeServer::HitMonster(uint32_t gid) {
+int32_t PracticeServer::HitMonster(uint32_t gid) {
     constexpr uint32_t kDamage = 7;
     for (Actor& m : monsters_) {
         if (m.gid != gid) continue;
-        // A practice monster never falls: at its last HP it is whole again.
-        m.hp = m.hp > kDamage ? m.hp - kDamage : m.maxHp;
+        // A practice monster falls and stands up whole at once: its last HP
+        // counts as felled for the hunting quests.
+        const bool fell = m.hp <= kDamage;
+        m.hp = fell ? m.maxHp : m.hp - kDamage;
         ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
-        return;
+        return fell ? m.info.job : 0;
     }
+    return 0;
 }
 
 void PracticeServer::Probe(Client& client, const Actor* monster) {

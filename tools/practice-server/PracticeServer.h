@@ -157,7 +157,8 @@ private:
     // A monster as a version-3 standing appearance, with its gauge.
     std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
     // An attack on a monster: its HP drops, and every player sees the gauge.
-    void HitMonster(uint32_t gid);
+    // The class of the monster when the blow felled it, else 0.
+    int32_t HitMonster(uint32_t gid);
     // A skill request on a monster or a cell, answered to the map.
     void UseSkill(Client& client, const std::vector<uint8_t>& packet);
     // The monster information of a probed monster; null: the one nearest to the player.

@@ -36,6 +36,7 @@
 #include "SampleStorageAssets.h"
 #include "SampleRefineAssets.h"
 #include "SampleVendingSetupAssets.h"
+#include "SampleQuestAssets.h"
 #include "SampleStylingAssets.h"
 #include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
@@ -230,6 +231,10 @@ std::vector<uint8_t> MessageTable() {
         // ---- h58-base ----
         // ---- h58-ach ----
         // ---- h58-quest ----
+        // The quest window, its detail window and the quest display's menu.
+        {1622, "Quest details"}, {2019, "Show the quest display"}, {2195, "Ends"}, {3400, "Quests"},
+        {3401, "Story"}, {3402, "Hunting"}, {3403, "Rewards"}, {3404, "Base exp"}, {3405, "Job exp"},
+        {3406, "Items"}, {3407, "Active on the server"}, {3408, "Marked active"}, {3409, "Watch on screen"},
         // ---- h58-roul ----
         // ---- h58-skill ----
         // ---- h58-clock ----
@@ -532,6 +537,7 @@ SampleDataSet BuildSampleData() {
     // ---- h58-base ----
     // ---- h58-ach ----
     // ---- h58-quest ----
+    AddSampleQuestAssets(data);
     // ---- h58-roul ----
     // ---- h58-skill ----
     // ---- h58-clock ----

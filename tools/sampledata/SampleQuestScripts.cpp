@@ -51,8 +51,12 @@ constexpr const char* kOngoingList = R"(-- The ongoing quests of the practice wo
 OngoingQuestList = {
   [70101] = {
     Title = "Thaw the Marsh",
-    IconName = "ico_lq",
+    IconName = "ico_lq.bmp",
     Summary = "Clear the frozen reeds",
+    Sprite = "lantern_keeper",
+    SpriteParam = "sample",
+    SpriteValue1 = 52,
+    SpriteValue2 = 38,
     Description = { "The reeds by the old ford froze overnight.", "Drive off the toads that nest there." },
     RewardEXP = "Base 1,200",
     RewardJEXP = "Job 800",
@@ -60,7 +64,7 @@ OngoingQuestList = {
   },
   [70102] = {
     Title = "Lantern Night",
-    IconName = "ico_ev",
+    IconName = "ico_ev.bmp",
     Summary = "Light the square's lanterns",
     Description = { "Mirelda needs help before dusk." },
     RewardEXP = "Base 300",
@@ -68,7 +72,7 @@ OngoingQuestList = {
   },
   [70103] = {
     Title = "Mend the Ferry Rope",
-    IconName = "ico_dq",
+    IconName = "ico_dq.bmp",
     Summary = "Bring the ferryman fresh moss",
     Description = { "The ferry rope frayed in the frost." },
     RewardEXP = "Base 500",
@@ -81,8 +85,10 @@ constexpr const char* kRecommendedList = R"(-- The quests the practice world rec
 RecommendedQuestList = {
   [80101] = {
     Title = "First Steps in Frost Fild",
-    IconName = "ico_gq",
+    IconName = "ico_gq.bmp",
     Summary = "Meet the keeper at the gate",
+    Image = "img_firststeps.bmp",
+    Sprite = "lantern_keeper",
     Info = { { "Talk to the keeper." }, { "Level 1 and above" }, { "A bag of bread" } },
   },
 }

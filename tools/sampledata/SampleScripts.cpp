@@ -157,6 +157,7 @@ local function Interface()
     [14] = { 73, 18, "Inventory", 109 },
     [15] = { 69, 18, "Equipment", 101 },
     [16] = { 71, 18, "Guild", 110 },
+    [18] = { 81, 18, "Quests", 103 },
     [20] = { 65, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },

@@ -95,6 +95,12 @@ public:
     bool SaveRecommendedActiveList() const;
     static std::string MakeHuntConditionText(uint32_t flags, int minLevel, int maxLevel);
     static std::string MakeTypeLabel(const std::string& iconName);
+    // A hunting entry's line without its count: the monster's name with its
+    // level range, or the condition's text for an entry naming no monster.
+    static std::string MakeHuntTargetText(const OngoingQuestInfo& quest, size_t slot);
+    // The text with the count in brackets (the done text once reached); the
+    // text alone when nothing is required.
+    static std::string AppendHuntCount(const std::string& text, int current, int required);
 
     size_t GetReplayQuestListSize() const;
     void WriteReplayQuestList(std::span<uint8_t> out) const;

@@ -36,6 +36,10 @@ constexpr ConditionWord kConditionWords[] = {
 constexpr const char kAtLeastMark[] = "\xA1\xE3";
 constexpr const char kAtMostMark[] = "\xA1\xE5";
 
+// A job-and-level requirement; 0 is any monster of the entry's condition.
+constexpr int32_t kJobLevelTarget = 31999;
+constexpr int kHuntDoneMessage = 2030;
+
 }  // namespace
 
 std::string CRenewQuestMgr::MakeTypeLabel(const std::string& iconName) {
@@ -61,4 +65,28 @@ std::string CRenewQuestMgr::MakeHuntConditionText(uint32_t flags, int minLevel, 
     else if (minLevel == 0 && maxLevel > 0)
         text += " Lv." + std::to_string(maxLevel) + kAtMostMark;
     return text;
+}
+
+std::string CRenewQuestMgr::MakeHuntTargetText(const OngoingQuestInfo& quest, size_t slot) {
+    if (slot >= OngoingQuestInfo::kHuntSlots) return {};
+    const int lo = quest.huntMinLevel[slot];
+    const int hi = quest.huntMaxLevel[slot];
+    const int32_t target = quest.huntTargetId[slot];
+    if (target == kJobLevelTarget || (target == 0 && quest.huntName[slot].empty()))
+        return MakeHuntConditionText(quest.huntConditionFlags[slot], lo, hi);
+    std::string text = quest.huntName[slot];
+    if (lo < 0 || hi < 0) return text;
+    if (lo > 0 && hi > 0)
+        text += " Lv." + std::to_string(lo) + "~Lv." + std::to_string(hi);
+    else if (lo > 0)
+        text += " Lv." + std::to_string(lo) + kAtLeastMark;
+    else if (hi > 0)
+        text += " Lv." + std::to_string(hi) + kAtMostMark;
+    return text;
+}
+
+std::string CRenewQuestMgr::AppendHuntCount(const std::string& text, int current, int required) {
+    if (required <= 0) return text;
+    if (current == required) return text + " ( " + MsgStr(kHuntDoneMessage) + " )";
+    return text + " ( " + std::to_string(current) + " / " + std::to_string(required) + " )";
 }

@@ -821,6 +821,7 @@ public:
     // ---- h58-base ----
     // ---- h58-ach ----
     // ---- h58-quest ----
+    static constexpr int kQuestDisplayWindowId = 204;
     // ---- h58-roul ----
     // ---- h58-skill ----
     // ---- h58-clock ----

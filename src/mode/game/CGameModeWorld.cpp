@@ -104,6 +104,8 @@ void CGameMode::EnterWorld() {
     // So do the basic-interface buttons, placed by the scripts, from the start of play.
     if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId))
         UIWindowMgr::GetInstance().MakeWindow(kBasicButtonsWindowId);
+    // The quest display is made once and kept; its saved flag shows or hides it.
+    if (UIWindowMgr::HasWindowClass(kQuestDisplayWindowId)) UIWindowMgr::GetInstance().MakeWindow(kQuestDisplayWindowId);
     // A standing party advertisement keeps its recruiting window on every map.
     if (CPartyBookingList::GetInstance().seekWindowOpen == 1) UIWindowMgr::GetInstance().MakeWindow(kRecruitingWindowId);
     // The store search and a shown memorial dungeon come back on every map.

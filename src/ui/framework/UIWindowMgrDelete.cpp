@@ -260,6 +260,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         if (result) SendTwoByteRequest(0x084A);
         break;
     case 321:
+        RunCloseStep(id);
         GenericDelete(id, result);
         GetWndInfo("QUESTWNDINFO").show = 0;
         break;

@@ -67,3 +67,39 @@ TEST(QuestTextTest, EveryConditionBitHasItsWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuestTextTest, HuntLinesNameTheTargetItsLevelsAndTheCount) {
+    struct Case {
+        int32_t target;
+        const char* name;
+        int lo, hi, current, required;
+        std::string text;
+    };
+    const std::string done = " ( " + MsgStr(2030) + " )";
+    const Case cases[] = {
+        {1301, "Bramblehop", -1, 99, 1, 5, "Bramblehop ( 1 / 5 )"},
+        {1301, "Bramblehop", 10, 0, 0, 3, "Bramblehop Lv.10\xA1\xE3 ( 0 / 3 )"},
+        {1301, "Bramblehop", 0, 50, 2, 4, "Bramblehop Lv.50\xA1\xE5 ( 2 / 4 )"},
+        {1301, "Bramblehop", 5, 9, 5, 5, "Bramblehop Lv.5~Lv.9" + done},
+        {1301, "Bramblehop", 0, 0, 0, 0, "Bramblehop"},
+        // A job-and-level entry and an entry naming no monster read as their condition.
+        {31999, "", 10, 20, 1, 2, " Lv.10~Lv.20 ( 1 / 2 )"},
+        {0, "", 0, 45, 0, 3, " Lv.45\xA1\xE5 ( 0 / 3 )"},
+    };
+    for (const Case& c : cases) {
+        OngoingQuestInfo quest;
+        quest.huntCount = 1;
+        quest.huntTargetId[0] = c.target;
+        quest.huntName[0] = c.name;
+        quest.huntMinLevel[0] = static_cast<int16_t>(c.lo);
+        quest.huntMaxLevel[0] = static_cast<int16_t>(c.hi);
+        EXPECT_EQ(CRenewQuestMgr::AppendHuntCount(CRenewQuestMgr::MakeHuntTargetText(quest, 0), c.current, c.required),
+                  c.text)
+            << c.target << " " << c.lo << " " << c.hi;
+    }
+    EXPECT_EQ(CRenewQuestMgr::MakeHuntTargetText(OngoingQuestInfo{}, 3), "") << "past the slots";
+}
+
+}  // namespace

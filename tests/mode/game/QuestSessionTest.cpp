@@ -15,6 +15,10 @@
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/progress_events_options/quest/QuestWindows.h"
+#include "ui/windows/progress_events_options/quest/UIOngoingQuestScrollWnd.h"
+#include "ui/windows/progress_events_options/quest/UIRenewDetailQuestInfoWnd.h"
+#include "ui/controls/UIStaticText.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +152,60 @@ TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
     UIWindowMgr::ResetInstance();
     CRenewQuestMgr::DestroyInstance();
     tal::SetGameStateHost(nullptr);
+    SetMainLuaMgr(nullptr);
+}
+
+// The marsh quest counts the hoppers the player fells: each fall raises the
+// count on the server, the notice reaches the quest store, and the open
+// detail window and the quest display follow it.
+TEST_F(GameModeSession, AHopperThatFallsRaisesTheMarshQuestsCount) {
+    std::map<std::string, std::vector<uint8_t>> archive, disk;
+    tal::tools::AddSampleQuestScripts(archive, disk);
+    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
+    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+    CLuaMgr lua;
+    lua.Init();
+    SetMainLuaMgr(&lua);
+    UIWindowMgr::ResetInstance();
+    RegisterQuestWindows();
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
+    quests.RegisterLuaAndLoad();
+    constexpr uint32_t kMarsh = tal::tools::kSampleQuestMarsh;
+    constexpr uint32_t kHopper = 20001;  // the practice map's first monster
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const OngoingQuestInfo* marsh = quests.FindOngoingQuest(kMarsh);
+        return marsh && marsh->huntCurrent[0] == 1 && game->world->GetActorByAID(kHopper);
+    }));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    UIWindow* display = windows.GetWindow(204);
+    ASSERT_NE(display, nullptr) << "made at the map entry";
+    auto* detail = dynamic_cast<UIRenewDetailQuestInfoWnd*>(windows.MakeWindow(322));
+    ASSERT_NE(detail, nullptr);
+    detail->SetQuest(kMarsh, false);
+    ASSERT_EQ(detail->ongoingContent->huntLines.size(), 2u);
+    EXPECT_EQ(detail->ongoingContent->huntLines[0]->fullText, "Bramblehop ( 1 / 5 )");
+
+    CMode& asMode = *game;
+    // Sixty hit points, seven a blow: the ninth blow fells it.
+    for (int blow = 0; blow < 8; ++blow) asMode.SendMsg(137, 0, kHopper, 0, 0);
+    for (int frame = 0; frame < 20; ++frame) Frame(*game);
+    EXPECT_EQ(quests.GetOngoingQuest(kMarsh).huntCurrent[0], 1) << "still standing";
+    display->dirty = 0;
+    asMode.SendMsg(137, 0, kHopper, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.GetOngoingQuest(kMarsh).huntCurrent[0] == 2; }));
+    EXPECT_EQ(detail->ongoingContent->huntLines[0]->fullText, "Bramblehop ( 2 / 5 )");
+    EXPECT_NE(display->dirty, 0) << "the display redraws with the new count";
+    ASSERT_FALSE(game->questLines.empty());
+    EXPECT_EQ(game->questLines.back(), tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"),
+                                                                             std::string("Bramblehop"), 2, 5}));
+
+    game.reset();
+    UIWindowMgr::ResetInstance();
+    CRenewQuestMgr::DestroyInstance();
     SetMainLuaMgr(nullptr);
 }
 

@@ -13,6 +13,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
     const int ids[] = {
         // ---- h58-ach ----
         // ---- h58-quest ----
+        204, 321, 322,
         // ---- h58-roul ----
         // ---- h58-skill ----
         // ---- h58-clock ----
