@@ -41,6 +41,7 @@
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
+#include "SampleSkillTreeAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -232,6 +233,9 @@ std::vector<uint8_t> MessageTable() {
         // ---- h58-quest ----
         // ---- h58-roul ----
         // ---- h58-skill ----
+        // The skill window: title, tabs, points, confirmation and refusals.
+        {283, "Skills"}, {1093, "Other"}, {1376, "Skill tips"}, {1377, "Learn the planned skills?"},
+        {2343, "Skill points : "}, {3531, "%s cannot be learned yet."},
         // ---- h58-clock ----
         // ---- h57-base ----
         // ---- h57-guild ----
@@ -534,6 +538,7 @@ SampleDataSet BuildSampleData() {
     // ---- h58-quest ----
     // ---- h58-roul ----
     // ---- h58-skill ----
+    AddSampleSkillTreeAssets(data);
     // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----
