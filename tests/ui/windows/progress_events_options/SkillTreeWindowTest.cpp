@@ -18,6 +18,7 @@
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UITab.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
@@ -258,6 +259,26 @@ TEST_F(SkillTreeWindowTest, BetweenFullDrawsTheTreeViewRepaintsOnlyTheFigure) {
         wnd->OnDraw();
         EXPECT_NE(tal::test::GdiColor(*wnd, 75, 50), lit);
         EXPECT_FALSE(wnd->redrawAll);
+    });
+}
+
+TEST_F(SkillTreeWindowTest, AJobTabWithoutSkillsHasNoTabAndTheNextOneShowsItsOwnSkills) {
+    GiveTree({{60, 1, 1}}, 1);
+    GetGameState().m_skillLists.playerSkills.m_tabs.erase(0);
+    Play([&] {
+        UINewSkillListWnd* wnd = Open(400);
+        ASSERT_NE(wnd, nullptr);
+        ASSERT_EQ(wnd->tabs->GetTabCount(), 2) << "the warden's tab and the other skills";
+        EXPECT_EQ(wnd->currentTab, 0);
+        EXPECT_EQ(wnd->JobTabOf(0), 1);
+        EXPECT_EQ(wnd->JobTabOf(1), -1);
+        const CSkillInfo* first = wnd->SkillAtIndex(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->m_id, 60);
+        wnd->SendMsg(nullptr, 22, 1);
+        ASSERT_EQ(wnd->currentTab, 1);
+        ASSERT_NE(wnd->SkillAtIndex(0), nullptr);
+        EXPECT_EQ(wnd->SkillAtIndex(0)->m_id, 411) << "the last tab lists the skills outside the tree";
     });
 }
 

@@ -70,6 +70,10 @@ bool UINewSkillListWnd::TreeView() { return GetGameState().m_options.m_isSimpleS
 
 bool UINewSkillListWnd::IsLastTab(int tab) const { return tabs && tab == tabs->GetTabCount() - 1; }
 
+int UINewSkillListWnd::JobTabOf(int tab) const {
+    return tab >= 0 && tab < static_cast<int>(tabJobs.size()) && !IsLastTab(tab) ? tabJobs[static_cast<size_t>(tab)] : -1;
+}
+
 int UINewSkillListWnd::SkillAreaLeft() const { return tabs ? tabs->width : 0; }
 
 std::vector<const CSkillInfo*> UINewSkillListWnd::TabSkills(int tab) const {
@@ -77,7 +81,7 @@ std::vector<const CSkillInfo*> UINewSkillListWnd::TabSkills(int tab) const {
     if (IsLastTab(tab)) {
         for (const CSkillInfo& s : Bundle().m_outsideSkills) shown.push_back(&s);
     } else {
-        for (const CSkillInfo& s : plan.Copy(tab)) shown.push_back(&s);
+        for (const CSkillInfo& s : plan.Copy(JobTabOf(tab))) shown.push_back(&s);
     }
     return shown;
 }
@@ -172,6 +176,8 @@ void UINewSkillListWnd::SetupTabs() {
         const size_t at = static_cast<size_t>(k);
         tabs->AddTab(named[at].empty() ? defaults[at] : named[at]);
         selected = tabs->GetTabCount() - 1;
+        tabJobs.resize(static_cast<size_t>(selected), -1);
+        tabJobs.push_back(k);
     }
     if (before == 0) tabs->AddTab(MsgStr(1093));
     tabs->curTab = std::max(selected, 0);
@@ -194,9 +200,11 @@ void UINewSkillListWnd::RebuildNeeds() {
     ClearTabMarks();
     const int index = plan.pinned ? pinnedIndex : hoveredIndex;
     const CSkillInfo* skill = index >= scroll * columns ? SkillAtIndex(index) : nullptr;
-    const int jobTabs = tabs ? tabs->GetTabCount() - 1 : 0;
-    for (int tab : plan.BuildNeeds(skill, currentTab, jobTabs))
-        if (tabs) tabs->SetTabFill(tab, kNeededTabFill);
+    const int jobTabs = tal::skilltree::SkillTreePlan::kJobTabs;
+    for (int jobTab : plan.BuildNeeds(skill, JobTabOf(currentTab), jobTabs))
+        for (size_t tab = 0; tabs && tab < tabJobs.size(); ++tab)
+            if (tabJobs[tab] == jobTab && !IsLastTab(static_cast<int>(tab)))
+                tabs->SetTabFill(static_cast<int>(tab), kNeededTabFill);
 }
 
 void UINewSkillListWnd::SetHovered(int index) {
@@ -364,7 +372,7 @@ void UINewSkillListWnd::RaiseInList(int row) {
         if (!live || live->m_level >= live->m_treeValue1) return;
         ++live->m_level;
         --plan.remainingPoints;
-    } else if (!plan.RaiseInList(currentTab, skill->m_id)) {
+    } else if (!plan.RaiseInList(JobTabOf(currentTab), skill->m_id)) {
         return;
     }
     planChanged = true;
@@ -376,7 +384,7 @@ void UINewSkillListWnd::ApplyPlan() {
     if (TreeView())
         plan.ApplyTree(Bundle(), SendRaise);
     else if (!IsLastTab(currentTab))
-        plan.ApplyList(currentTab, Bundle(), SendRaise);
+        plan.ApplyList(JobTabOf(currentTab), Bundle(), SendRaise);
     planChanged = false;
     LayoutButtons();
     SendMsg(this, 23);

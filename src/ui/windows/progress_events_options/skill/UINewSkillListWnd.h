@@ -52,6 +52,8 @@ public:
 
     static bool TreeView();
     bool IsLastTab(int tab) const;
+    // The job tab a tab of the tab control shows; -1 for the last tab.
+    int JobTabOf(int tab) const;
     // The skill index under a point of the window, -1 outside the skill area.
     int IndexAt(int px, int py) const;
     // The current tab's skill of an index: by place in the list view, by tree
@@ -86,6 +88,7 @@ public:
     int32_t pinnedIndex = -1;
     uint32_t figureStart = 0;
     tal::skilltree::SkillTreePlan plan;
+    std::vector<int> tabJobs;  // by tab: a job tab without skills has no tab
 
 private:
     void SetupTabs();

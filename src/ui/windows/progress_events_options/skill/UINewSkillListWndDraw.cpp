@@ -139,7 +139,7 @@ void UINewSkillListWnd::DrawListRows() {
         const int line = rowY + 47;
         const bool levelUse = IsLevelUseSkill(skill.m_id);
         int held = skill.m_level;
-        for (const CSkillInfo& live : bundle.GetTabSkills(currentTab))
+        for (const CSkillInfo& live : bundle.GetTabSkills(JobTabOf(currentTab)))
             if (live.m_id == skill.m_id) held = live.m_level;
         const uint32_t levelInk = skill.m_level > held ? kListRaised : ink;
         TextOut(planChanged || !levelUse ? 113 : 124, line, nv ? "Nv :" : "Lv :", 0, 0, 12, ink, false, false);
