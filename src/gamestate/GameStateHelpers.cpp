@@ -124,6 +124,9 @@ void CGameState::InitSkillTreeView() {
             kind = 2;
         CallLuaFunction(GetLuaMgr(), "InitSkillTreeView", "dd", job, kind);
     }
+    // A list that came before the tree was made gives the new tree its levels.
+    const std::list<CSkillInfo> owned = bundle.m_skills;
+    for (const CSkillInfo& skill : owned) UpdateSkill(skill, false, true);
 }
 
 void CGameState::UpdateInheritJob() { InitSkillTreeView(); }

@@ -41,6 +41,8 @@ bool CGameState::ReadSkillListEntry(tal::ByteReader& reader, CSkillInfo& skill) 
     s.m_name = reader.FixedString(kNameBytes);
     s.m_upgradable = reader.U8();
     if (!reader.Ok()) return false;
+    // The list tells no level granted by items apart: all of it is learned.
+    s.m_learnedLevel = static_cast<int16_t>(s.m_level);
     skill = s;
     return true;
 }

@@ -43,6 +43,7 @@
 #include "network/CPacketLengthTable.h"
 #include "network/NoticePackets.h"
 #include "network/SkillPackets.h"
+#include "PracticeSkillTree.h"
 #include "network/StoragePackets.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -194,6 +195,7 @@ struct PracticeServer::Client {
     int16_t marshHunted = 1;  // the marsh quest's hopper count
     // ---- h58-roul ----
     // ---- h58-skill ----
+    tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
     // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----
@@ -859,6 +861,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.marshHunted = 1;  // what the list below says
             // ---- h58-roul ----
             // ---- h58-skill ----
+            for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
             // ---- h58-clock ----
             // ---- h57-base ----
             // ---- h57-guild ----
@@ -1132,6 +1135,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h57-guildinfo ----
         case tal::practice::kSkillUpRequest: {
             if (!client.ready) return;
+            if (tal::practice::PracticeSkillTree::IsOwnRaise(p, static_cast<size_t>(n))) {
+                for (const std::vector<uint8_t>& out : client.skillTree.Raise(p, static_cast<size_t>(n)))
+                    Queue(client, out);
+                return;
+            }
             const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
             if (list.empty()) return;
             for (auto& other : clients_)

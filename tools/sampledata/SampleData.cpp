@@ -42,6 +42,7 @@
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
+#include "SampleSkillTreeAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -237,6 +238,9 @@ std::vector<uint8_t> MessageTable() {
         {3406, "Items"}, {3407, "Active on the server"}, {3408, "Marked active"}, {3409, "Watch on screen"},
         // ---- h58-roul ----
         // ---- h58-skill ----
+        // The skill window: title, tabs, points, confirmation and refusals.
+        {283, "Skills"}, {1093, "Other"}, {1376, "Skill tips"}, {1377, "Learn the planned skills?"},
+        {2343, "Skill points : "}, {3531, "%s cannot be learned yet."},
         // ---- h58-clock ----
         // ---- h57-base ----
         // ---- h57-guild ----
@@ -540,6 +544,7 @@ SampleDataSet BuildSampleData() {
     AddSampleQuestAssets(data);
     // ---- h58-roul ----
     // ---- h58-skill ----
+    AddSampleSkillTreeAssets(data);
     // ---- h58-clock ----
     // ---- h57-base ----
     // ---- h57-guild ----

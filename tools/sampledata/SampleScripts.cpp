@@ -157,6 +157,7 @@ local function Interface()
     [14] = { 73, 18, "Inventory", 109 },
     [15] = { 69, 18, "Equipment", 101 },
     [16] = { 71, 18, "Guild", 110 },
+    [17] = { 83, 18, "Skill tree", 102 },
     [18] = { 81, 18, "Quests", 103 },
     [20] = { 65, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
@@ -367,8 +368,9 @@ end
 function IsItemUsingArrow(class)
   return false
 end
+-- The skill tree script names the skills cast at a chosen level.
 function IsLevelUseSkill(id)
-  return false
+  return LevelUseSkills ~= nil and LevelUseSkills[id] == true
 end
 )";
     files[kLua + "DataInfo/ShadowTable.lub"] = "ShadowFactorTable = {}\n";

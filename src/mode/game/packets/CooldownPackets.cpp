@@ -170,6 +170,7 @@ bool OnCooldownSkillUpdate(CGameMode& mode, const uint8_t* packet, int length, i
     }
     skill.m_id = skillId;
     skill.m_level = level;
+    skill.m_learnedLevel = static_cast<int16_t>(level);  // as in the lists
     skill.m_spCost = spCost;
     skill.m_attackRange = range;
     skill.m_upgradable = upgradable;
@@ -193,6 +194,8 @@ CSkillInfo CooldownListedSkill(ByteReader& r, bool nameBetween) {
     skill.m_attackRange = r.U16();
     if (nameBetween) r.Skip(24);
     skill.m_upgradable = r.U8();
+    // The lists tell no level granted by items apart: all of it is learned.
+    skill.m_learnedLevel = static_cast<int16_t>(skill.m_level);
     return skill;
 }
 

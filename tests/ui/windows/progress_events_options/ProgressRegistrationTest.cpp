@@ -16,6 +16,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         204, 321, 322,
         // ---- h58-roul ----
         // ---- h58-skill ----
+        37,
         // ---- h58-clock ----
         284, 285, 286, 288};
     for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;

@@ -1,3 +1,8 @@
 #include "ui/windows/progress_events_options/skill/SkillWindows.h"
 
-void RegisterSkillWindows() {}
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/skill/UINewSkillListWnd.h"
+
+void RegisterSkillWindows() {
+    UIWindowMgr::RegisterWindowClass(UINewSkillListWnd::kWindowId, [] { return new UINewSkillListWnd; });
+}
