@@ -56,7 +56,7 @@ float CCooltimer::UpdateAngle(uint32_t now) {
 }
 
 void CCooltimer::SetEdge(int octantKey, float base, int extent, bool increasing) {
-    edges.emplace(octantKey, CoolEdge{base, base, extent, increasing});
+    edges.try_emplace(octantKey, CoolEdge{base, base, extent, increasing});
 }
 
 bool CCooltimerMgr::CreateInstance() {
@@ -129,15 +129,17 @@ void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, 
         }
     }
     // Where the hand runs in each octant: along the top, the right side,
-    // the bottom or the left side, and which way.
-    clock.SetEdge(0, fx, rx, true);
-    clock.SetEdge(1, top, ry, true);
-    clock.SetEdge(2, fy, ry, true);
-    clock.SetEdge(3, right, rx, false);
-    clock.SetEdge(4, fx, rx, false);
-    clock.SetEdge(5, bottom, ry, false);
-    clock.SetEdge(6, fy, ry, false);
-    clock.SetEdge(7, left, rx, true);
+    // the bottom or the left side, and which way. Set once, by the first build.
+    if (clock.edges.size() < 8) {
+        clock.SetEdge(0, fx, rx, true);
+        clock.SetEdge(1, top, ry, true);
+        clock.SetEdge(2, fy, ry, true);
+        clock.SetEdge(3, right, rx, false);
+        clock.SetEdge(4, fx, rx, false);
+        clock.SetEdge(5, bottom, ry, false);
+        clock.SetEdge(6, fy, ry, false);
+        clock.SetEdge(7, left, rx, true);
+    }
     if (clock.total == 0) return;
 
     const float hand = clock.UpdateAngle(CooltimerNow());
