@@ -4,6 +4,7 @@
 #include "app/SetupSettings.h"
 #include "foundation/CTimeScheduler.h"
 #include "foundation/NMessageMgr.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CMapPropertyMgr.h"
 #include "network/CReassemblyPacketMgr.h"
 #include "script/CChampionMonsterMgr.h"
@@ -38,7 +39,7 @@ std::vector<CreationStep> BuiltInSteps() {
         step("CUIResourceMgr", true),
         step("CTownInfoMgr", false, [] { return CreateAndLoad<CTownInfoMgr>("TownInfo file Init"); },
              CTownInfoMgr::DestroyInstance),
-        step("CCooltimerMgr", true),
+        step("CCooltimerMgr", true, CCooltimerMgr::CreateInstance, CCooltimerMgr::DestroyInstance),
         step("CRenewQuestMgr", true),
         step("CClanInfoMgr", true, CClanInfoMgr::CreateInstance, CClanInfoMgr::DestroyInstance),
         step("CChampionMonsterMgr", false,

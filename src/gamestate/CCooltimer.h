@@ -1,10 +1,10 @@
 #pragma once
-// One cooldown clock: where its fan is drawn and how far it has run. The
-// game state's cooldown records keep them for the skill icons; the status
-// icons keep theirs in CCooltimerMgr, which also lays out and queues the
-// fan (CCooltimerMgr::BuildFan). The fan's vertices live in the clock and
-// are handed to the renderer by address, so a built clock must not move
-// before the frame is drawn.
+// One cool-down clock: where its fan is drawn and how far it has run. The
+// shortcut bar and the quick slots keep theirs with the game state's
+// cool-down records; the status icons keep theirs in CCooltimerMgr, which
+// also lays out and queues every fan (CCooltimerMgr::BuildFan). The fan's
+// vertices live in the clock and are handed to the renderer by address, so
+// a clock built in a frame must not move before the frame is drawn.
 #include "3dlib/renderer/RenderPrimitives.h"
 
 #include <cstdint>
@@ -25,20 +25,24 @@ public:
     static constexpr uint32_t kShrinkingColour = 0xAA000000u;
     static constexpr uint32_t kLastMinuteColour = 0xAAFF6633u;
 
-    // flag non-zero: a growing (light) clock, else a shrinking (dark) one.
-    CCooltimer(int x, int y, int size, int32_t total, uint32_t start, int32_t elapsed, int32_t flag)
-        : x(x), y(y), size(size), total(total), start(start), elapsed(elapsed), flag(flag),
-          colour(flag ? kGrowingColour : kShrinkingColour) {}
+    // growing non-zero: a light clock of a timed status, else a dark clock
+    // over a cooling slot. owner is the key of the slot the clock covers.
+    CCooltimer(int32_t owner, int x, int y, int32_t total, uint32_t start, int32_t offset, int32_t growing)
+        : owner(owner), x(x), y(y), total(total), start(start), offset(offset), growing(growing),
+          colour(growing ? kGrowingColour : kShrinkingColour) {}
 
     // Advances the clock to now and answers the hand's coordinate on the
     // edge of the current octant.
     float UpdateAngle(uint32_t now);
+    // Records where the hand runs in an octant; an octant keeps its first record.
+    void SetEdge(int octant, float base, int extent, bool increasing);
 
-    int x = 0, y = 0, size = 0;
+    int32_t owner = 0;
+    int x = 0, y = 0;
     int32_t total = 0;    // ms
     uint32_t start = 0;   // client ms when the clock was set
-    int32_t elapsed = 0;  // ms already gone at start
-    int32_t flag = 0;
+    int32_t offset = 0;   // ms already gone at start
+    int32_t growing = 0;
 
     // ---- The fan, written by CCooltimerMgr::BuildFan --------------------------
     std::map<int, CoolEdge> edges;  // one per octant, made by the first build
@@ -47,5 +51,5 @@ public:
     float angle = 0.0f;
     uint32_t lastMinute = 0;
     uint32_t colour = kShrinkingColour;
-    TLVertex vertices[kVertexCount];
+    TLVertex vertices[kVertexCount]{};
 };

@@ -10,6 +10,12 @@
 namespace {
 
 constexpr uint32_t kLastMinuteMs = 60000;
+// Fans lie on top of everything: nearest depth, no perspective.
+constexpr float kFanDepth = 0.000001f;
+constexpr float kFanRhw = 0.999999f;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+CCooltimerMgr* g_cooltimerMgr = nullptr;
 
 struct FanPoint {
     float x, y;
@@ -23,105 +29,93 @@ uint32_t CooltimerNow() {
 }
 
 float CCooltimer::UpdateAngle(uint32_t now) {
-    uint32_t gone = now - start + static_cast<uint32_t>(elapsed);
-    if (flag && !lastMinute && static_cast<uint32_t>(total) - gone <= kLastMinuteMs) {
+    uint32_t gone = now - start + static_cast<uint32_t>(offset);
+    if (growing && !lastMinute && static_cast<uint32_t>(total) - gone <= kLastMinuteMs) {
         // The last minute starts over on a one-minute scale, in orange.
         lastMinute = 1;
-        elapsed = static_cast<int32_t>(gone - static_cast<uint32_t>(total) + kLastMinuteMs);
+        offset = static_cast<int32_t>(gone - static_cast<uint32_t>(total) + kLastMinuteMs);
         total = static_cast<int32_t>(kLastMinuteMs);
         start = now;
         angle = 0.0f;
         colour = kLastMinuteColour;
-        gone = static_cast<uint32_t>(elapsed);
+        gone = static_cast<uint32_t>(offset);
     }
     const uint32_t span = static_cast<uint32_t>(total);
     if (span != 0) {
         angle = gone == 0 ? 0.0f : static_cast<float>(gone) / static_cast<float>(span) * 360.0f;
         // NaN and anything from 315 on fall into the last octant.
         octant = angle >= 0.0f && angle < 315.0f ? static_cast<uint32_t>(angle / 45.0f) : 7u;
-        vertexCount = flag ? 3 * static_cast<int32_t>(octant + 1) : kVertexCount - 3 * static_cast<int32_t>(octant);
+        vertexCount = growing ? 3 * static_cast<int32_t>(octant + 1) : kVertexCount - 3 * static_cast<int32_t>(octant);
         angle = 90.0f - (angle - 45.0f * static_cast<float>(octant));
     }
     CoolEdge& edge = edges[static_cast<int>(octant)];
     if (gone >= span) return edge.base;
-    const float t = static_cast<float>(edge.extent) / std::tan(angle * 0.017453292f);
+    const float t = static_cast<float>(edge.extent) / std::tan(angle * kDegreesToRadians);
     edge.current = edge.increasing ? edge.base + t : edge.base - t;
     return edge.current;
 }
 
+void CCooltimer::SetEdge(int octantKey, float base, int extent, bool increasing) {
+    edges.try_emplace(octantKey, CoolEdge{base, base, extent, increasing});
+}
+
+bool CCooltimerMgr::CreateInstance() {
+    if (g_cooltimerMgr) return false;
+    g_cooltimerMgr = new CCooltimerMgr;
+    return true;
+}
+
+void CCooltimerMgr::DestroyInstance() {
+    delete g_cooltimerMgr;
+    g_cooltimerMgr = nullptr;
+}
+
 CCooltimerMgr& CCooltimerMgr::GetInstance() {
-    static CCooltimerMgr manager;
-    return manager;
+    if (!g_cooltimerMgr) g_cooltimerMgr = new CCooltimerMgr;
+    return *g_cooltimerMgr;
 }
 
-void CCooltimerMgr::AddTimer(int32_t id, int32_t total, uint32_t start, int32_t elapsed) {
-    timers_[id] = std::make_unique<CCooltimer>(0, 0, 0, total, start, elapsed, 1);
+CCooltimerMgr::~CCooltimerMgr() { Clear(); }
+
+void CCooltimerMgr::AddTimer(int32_t id, int32_t total, uint32_t start, int32_t offset) {
+    timers.erase(id);
+    timers.emplace(id, CCooltimer(0, 0, 0, total, start, offset, 1));
 }
 
-bool CCooltimerMgr::RemoveTimer(int32_t id) { return timers_.erase(id) != 0; }
+bool CCooltimerMgr::RemoveTimer(int32_t id) { return timers.erase(id) != 0; }
 
 const CCooltimer* CCooltimerMgr::FindTimer(int32_t id) const {
-    const auto it = timers_.find(id);
-    return it == timers_.end() ? nullptr : it->second.get();
+    const auto it = timers.find(id);
+    return it == timers.end() ? nullptr : &it->second;
 }
 
 CCooltimer* CCooltimerMgr::FindTimer(int32_t id) {
-    const auto it = timers_.find(id);
-    return it == timers_.end() ? nullptr : it->second.get();
+    const auto it = timers.find(id);
+    return it == timers.end() ? nullptr : &it->second;
 }
 
 void CCooltimerMgr::Clear() {
-    timers_.clear();
-    statusClocks_.clear();
+    timers.clear();
+    windowClocks.clear();
+    statusClocks.clear();
 }
 
-void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock) {
-    if (!LayOutFan(cx, cy, rx, ry, clock)) return;
-    // Only the status icons' growing fans are queued here.
-    if (!clock.flag || !g_renderer) return;
-    for (TLVertex& v : clock.vertices) {
-        v.x += static_cast<float>(clock.x);
-        v.y += static_cast<float>(clock.y);
-    }
-    RPFace* rp = g_renderer->BorrowPolyRP();
-    rp->Init(clock.vertices, clock.vertexCount);
-    rp->texture = &DefaultTexture;
-    statusClocks_.push_back(rp);
-}
-
-void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int clipHeight, int windowX,
-                             int windowY) {
-    constexpr int kHalfIcon = 12;
-    if (clock.y >= (clipHeight != 0 ? clipHeight : 6)) return;
-    // Laid out around the icon's own corner (a clock keeps the edges of its
-    // first build), then moved to where the window stands now.
-    if (!LayOutFan(kHalfIcon + cx, kHalfIcon + cy, rx, ry, clock) || !g_renderer) return;
-    for (TLVertex& v : clock.vertices) {
-        v.x += static_cast<float>(windowX + clock.x);
-        v.y += static_cast<float>(windowY + clock.y);
-    }
-    RPFace* rp = g_renderer->BorrowPolyRP();
-    rp->Init(clock.vertices, clock.vertexCount);
-    rp->texture = &DefaultTexture;
-    g_renderer->AddRP(rp, kFanFlags);
-}
-
-bool CCooltimerMgr::LayOutFan(int cx, int cy, int rx, int ry, CCooltimer& clock) {
-    if (clock.x <= 0 || clock.y <= 0 || (clock.colour >> 24) == 0) return false;
+void CCooltimerMgr::BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int yLimit, int windowX, int windowY) {
+    if (clock.x <= 0 || clock.y <= 0 || (clock.colour >> 24) == 0) return;
     const float fx = static_cast<float>(cx), fy = static_cast<float>(cy);
     const float top = static_cast<float>(cy - ry), bottom = static_cast<float>(cy + ry);
     const float left = static_cast<float>(cx - rx), right = static_cast<float>(cx + rx);
     // The two outer points of each of the eight triangles, clockwise from
     // twelve o'clock (growing) or anticlockwise back to it (shrinking).
-    const FanPoint growing[8][2] = {{{fx, top}, {right, top}},       {{right, top}, {right, fy}},
-                                    {{right, fy}, {right, bottom}},  {{right, bottom}, {fx, bottom}},
-                                    {{fx, bottom}, {left, bottom}},  {{left, bottom}, {left, fy}},
-                                    {{left, fy}, {left, top}},       {{left, top}, {fx, top}}};
-    const FanPoint shrinking[8][2] = {{{fx, top}, {left, top}},       {{left, top}, {left, fy}},
-                                      {{left, fy}, {left, bottom}},   {{left, bottom}, {fx, bottom}},
-                                      {{fx, bottom}, {right, bottom}}, {{right, bottom}, {right, fy}},
-                                      {{right, fy}, {right, top}},     {{right, top}, {fx, top}}};
-    const auto& outer = clock.flag ? growing : shrinking;
+    const FanPoint growingFan[8][2] = {{{fx, top}, {right, top}},      {{right, top}, {right, fy}},
+                                       {{right, fy}, {right, bottom}}, {{right, bottom}, {fx, bottom}},
+                                       {{fx, bottom}, {left, bottom}}, {{left, bottom}, {left, fy}},
+                                       {{left, fy}, {left, top}},      {{left, top}, {fx, top}}};
+    const FanPoint shrinkingFan[8][2] = {{{fx, top}, {left, top}},       {{left, top}, {left, fy}},
+                                         {{left, fy}, {left, bottom}},   {{left, bottom}, {fx, bottom}},
+                                         {{fx, bottom}, {right, bottom}}, {{right, bottom}, {right, fy}},
+                                         {{right, fy}, {right, top}},     {{right, top}, {fx, top}}};
+    const auto& outer = clock.growing ? growingFan : shrinkingFan;
     for (int k = 0; k < 8; ++k) {
         const FanPoint points[3] = {{fx, fy}, outer[k][0], outer[k][1]};
         for (int i = 0; i < 3; ++i) {
@@ -129,33 +123,64 @@ bool CCooltimerMgr::LayOutFan(int cx, int cy, int rx, int ry, CCooltimer& clock)
             v = TLVertex{};
             v.x = points[i].x;
             v.y = points[i].y;
-            v.z = 0.000001f;
-            v.rhw = 0.999999f;
+            v.z = kFanDepth;
+            v.rhw = kFanRhw;
             v.diffuse = clock.colour;
         }
     }
-    // Where the hand runs in each octant: the varying coordinate's start,
-    // its half side and its sense. A clock keeps the edges of its first build.
-    const CoolEdge octantEdges[8] = {{fx, fx, rx, true},          {top, top, ry, true},
-                                     {fy, fy, ry, true},          {right, right, rx, false},
-                                     {fx, fx, rx, false},         {bottom, bottom, ry, false},
-                                     {fy, fy, ry, false},         {left, left, rx, true}};
-    for (int k = 0; k < 8; ++k) clock.edges.emplace(k, octantEdges[k]);
-    if (clock.total == 0) return false;
+    // Where the hand runs in each octant: along the top, the right side,
+    // the bottom or the left side, and which way. Set once, by the first build.
+    if (clock.edges.size() < 8) {
+        clock.SetEdge(0, fx, rx, true);
+        clock.SetEdge(1, top, ry, true);
+        clock.SetEdge(2, fy, ry, true);
+        clock.SetEdge(3, right, rx, false);
+        clock.SetEdge(4, fx, rx, false);
+        clock.SetEdge(5, bottom, ry, false);
+        clock.SetEdge(6, fy, ry, false);
+        clock.SetEdge(7, left, rx, true);
+    }
+    if (clock.total == 0) return;
 
     const float hand = clock.UpdateAngle(CooltimerNow());
     const uint32_t octant = clock.octant & 7u;
-    const int triangle = clock.flag ? static_cast<int>(octant) : 7 - static_cast<int>(octant);
+    const int triangle = clock.growing ? static_cast<int>(octant) : 7 - static_cast<int>(octant);
     TLVertex& moving = clock.vertices[3 * triangle + 2];
-    // Octants 0, 3, 4 and 7 run along the top or bottom edge, the others along a side.
     if (octant == 0 || octant == 3 || octant == 4 || octant == 7) moving.x = hand;
     else moving.y = hand;
+    // The last-minute switch may have turned the clock orange.
     for (TLVertex& v : clock.vertices) v.diffuse = clock.colour;
-    return true;
+
+    if (clock.growing) {
+        Queue(clock, static_cast<float>(clock.x), static_cast<float>(clock.y), statusClocks);
+        return;
+    }
+    if (clock.y >= (yLimit != 0 ? yLimit : 6)) return;
+    Queue(clock, static_cast<float>(clock.x + windowX + kSlotHalf), static_cast<float>(clock.y + windowY + kSlotHalf),
+          windowClocks);
+}
+
+void CCooltimerMgr::Queue(CCooltimer& clock, float dx, float dy, std::vector<RPFace*>& queue) {
+    if (!g_renderer) return;
+    RPFace* rp = g_renderer->BorrowPolyRP();
+    if (!rp) return;
+    for (TLVertex& v : clock.vertices) {
+        v.x += dx;
+        v.y += dy;
+    }
+    rp->Init(clock.vertices, clock.vertexCount);
+    rp->texture = &DefaultTexture;
+    queue.push_back(rp);
+}
+
+void CCooltimerMgr::SubmitWindowClocks() {
+    if (g_renderer)
+        for (RPFace* rp : windowClocks) g_renderer->AddRP(rp, kFanFlags);
+    windowClocks.clear();
 }
 
 void CCooltimerMgr::SubmitStatusClocks() {
     if (g_renderer)
-        for (RPFace* rp : statusClocks_) g_renderer->AddRP(rp, kFanFlags);
-    statusClocks_.clear();
+        for (RPFace* rp : statusClocks) g_renderer->AddRP(rp, kFanFlags);
+    statusClocks.clear();
 }

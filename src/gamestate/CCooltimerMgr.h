@@ -1,14 +1,13 @@
 #pragma once
-// The cooldown clocks of the player's timed statuses, by status id: the
-// status notices start and remove them; the status icons give each its place
-// on the screen and build its fan. Built fans wait in a queue until the icon
-// draws or discards them. Main thread only.
+// The cool-down clocks of the player's timed statuses, by status id, and the
+// two queues of built fans: the windows' (drawn right after each window by
+// the window manager's draw pass) and the status icons' (drawn or discarded
+// by the status-icon effect). Main thread only.
 #include "gamestate/CCooltimer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 struct RPFace;
@@ -17,40 +16,52 @@ class CCooltimerMgr {
 public:
     // The renderer flags the queued fans are drawn with (blended, no depth test).
     static constexpr uint32_t kFanFlags = 0x201;
+    // A slot clock covers the 24 x 24 cell from its slot's corner.
+    static constexpr int kSlotHalf = 12;
 
+    // Start-up makes the one manager; false when it exists already.
+    static bool CreateInstance();
+    static void DestroyInstance();
+    // The manager; code that runs without start-up (tools, tests) gets one
+    // made on first use.
     static CCooltimerMgr& GetInstance();
 
-    // Replaces the clock of the id with a new growing one, not yet placed on
-    // the screen.
-    void AddTimer(int32_t id, int32_t total, uint32_t start, int32_t elapsed);
-    // Takes the id's clock out and destroys it; false when it had none.
+    ~CCooltimerMgr();
+
+    // Replaces the clock of the id with a fresh growing one, not yet placed
+    // on the screen.
+    void AddTimer(int32_t id, int32_t total, uint32_t start, int32_t offset);
+    // Takes the id's clock out; false when it had none.
     bool RemoveTimer(int32_t id);
     const CCooltimer* FindTimer(int32_t id) const;
     CCooltimer* FindTimer(int32_t id);
     void Clear();
-    size_t Count() const { return timers_.size(); }
+    size_t Count() const { return timers.size(); }
 
     // Lays out the fan of the clock for the rectangle centred on (cx, cy)
-    // with half sizes rx, ry, brings it to now and, for a growing clock,
-    // queues it moved by the clock's x and y. A clock at x or y 0 or less,
-    // with a transparent colour or a total of 0 queues nothing.
-    void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock);
-    // A window's clock: the fan centred (cx + 12, cy + 12) past the clock's
-    // x and y in the window at (windowX, windowY), queued straight to the
-    // renderer whatever its kind. Clocks at or below clipHeight (6 when 0)
-    // are the window's hidden rows and queue nothing.
-    void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int clipHeight, int windowX, int windowY);
-    // Hands the queued status fans to the renderer, or only forgets them.
+    // with half sizes rx, ry, brings it to now and queues it: a growing clock
+    // moved by its x and y for the status icons, a dark one moved by its x
+    // and y plus the window's place and half a slot for the windows. A dark
+    // clock at or below yLimit (6 when 0) is brought to now but not queued.
+    // A clock at x or y 0 or less, with a transparent colour or a total of 0
+    // queues nothing.
+    void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int yLimit = 0, int windowX = 0,
+                  int windowY = 0);
+    // Hands the queued fans to the renderer and empties the queue.
+    void SubmitWindowClocks();
     void SubmitStatusClocks();
-    void DiscardStatusClocks() { statusClocks_.clear(); }
-    size_t QueuedStatusClocks() const { return statusClocks_.size(); }
+    void DiscardStatusClocks() { statusClocks.clear(); }
+    size_t QueuedWindowClocks() const { return windowClocks.size(); }
+    size_t QueuedStatusClocks() const { return statusClocks.size(); }
+
+    // Borrowed from the renderer's per-frame pool: never freed here.
+    std::vector<RPFace*> windowClocks;
+    std::vector<RPFace*> statusClocks;
+    std::map<int32_t, CCooltimer> timers;
 
 private:
-    // Lays out the fan and brings it to now; false when nothing is drawn.
-    bool LayOutFan(int cx, int cy, int rx, int ry, CCooltimer& clock);
-
-    std::map<int32_t, std::unique_ptr<CCooltimer>> timers_;
-    std::vector<RPFace*> statusClocks_;
+    CCooltimerMgr() = default;
+    void Queue(CCooltimer& clock, float dx, float dy, std::vector<RPFace*>& queue);
 };
 
 // The clocks' time: the replay's clock while a replay plays, else the

@@ -208,6 +208,7 @@ constexpr int kShortcutClockTop = 4;
 constexpr int kShortcutClockColumn = 29;
 constexpr int kShortcutClockRow = 33;
 constexpr int32_t kShortcutSharedCooldown = 9999;
+constexpr int32_t kShortcutCommonCooldown = 577;
 
 CooldownRecord* ShortcutFindCooldown(std::vector<CooldownRecord>& list, int32_t skillId) {
     for (CooldownRecord& record : list)
@@ -225,6 +226,32 @@ int BarClockSlot(const CCooltimer& clock) {
 
 bool CooldownRunning(const CooldownRecord& record, uint32_t now) {
     return static_cast<int32_t>(static_cast<uint32_t>(record.endTime) - now) > 0;
+}
+
+void PruneCooldowns(uint32_t now) {
+    std::erase_if(GetGameState().m_cooldowns, [now](const CooldownRecord& r) { return !CooldownRunning(r, now); });
+}
+
+bool CooldownCovers(int32_t cooldownId, int32_t skillId) {
+    if (cooldownId == skillId) return true;
+    if (cooldownId == kShortcutCommonCooldown) return !CGameState::IsHomunSkill(skillId);
+    return cooldownId == kShortcutSharedCooldown &&
+           (CGameState::IsHomunSkill(skillId) || CGameState::IsMercenarySkill(skillId));
+}
+
+int AddSlotClocks(const CooldownRecord& record, const std::vector<SkillIconSlot>& icons,
+                     std::list<CCooltimer>& clocks) {
+    int made = 0;
+    const uint32_t start = static_cast<uint32_t>(record.endTime) - static_cast<uint32_t>(record.total);
+    for (const SkillIconSlot& icon : icons) {
+        if (!CooldownCovers(record.skillId, icon.skillId)) continue;
+        const bool held = std::any_of(clocks.begin(), clocks.end(),
+                                      [&icon](const CCooltimer& c) { return c.x == icon.x && c.y == icon.y; });
+        if (held) continue;
+        clocks.emplace_back(icon.slot, icon.x, icon.y, record.total, start, 0, 0);
+        ++made;
+    }
+    return made;
 }
 
 bool CGameState::RemoveBarClock(int32_t skillId, int slot, bool onlyRunning) {

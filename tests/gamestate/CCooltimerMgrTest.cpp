@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
 };
 
 TEST_F(CooltimerFanTest, AGrowingClockFillsClockwiseThenRestartsOrangeForItsLastMinute) {
-    CCooltimer clock(100, 200, 0, 300000, g_fakeNow, 0, 1);
+    CCooltimer clock(0, 100, 200, 300000, g_fakeNow, 0, 1);
     CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
     mgr.BuildFan(0, 0, 16, 16, clock);
     EXPECT_EQ(clock.colour, CCooltimer::kGrowingColour);
@@ -54,7 +55,7 @@ TEST_F(CooltimerFanTest, AGrowingClockFillsClockwiseThenRestartsOrangeForItsLast
 }
 
 TEST_F(CooltimerFanTest, AShortClockStartsOrangeAtFiveSixthsOfTheTurn) {
-    CCooltimer clock(40, 40, 0, 10000, g_fakeNow, 0, 1);
+    CCooltimer clock(0, 40, 40, 10000, g_fakeNow, 0, 1);
     CCooltimerMgr::GetInstance().BuildFan(0, 0, 16, 16, clock);
     EXPECT_EQ(clock.colour, CCooltimer::kLastMinuteColour);
     EXPECT_EQ(clock.vertexCount, 21);  // 300 degrees: octant 6
@@ -63,7 +64,7 @@ TEST_F(CooltimerFanTest, AShortClockStartsOrangeAtFiveSixthsOfTheTurn) {
 }
 
 TEST_F(CooltimerFanTest, AShrinkingClockAtAQuarterCoversThreeQuartersAndIsNotQueued) {
-    CCooltimer clock(10, 10, 0, 8000, g_fakeNow - 2000, 0, 0);
+    CCooltimer clock(0, 10, 10, 8000, g_fakeNow - 2000, 0, 0);
     CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
     mgr.BuildFan(0, 0, 12, 12, clock);
     EXPECT_EQ(clock.colour, CCooltimer::kShrinkingColour);
@@ -75,15 +76,15 @@ TEST_F(CooltimerFanTest, AShrinkingClockAtAQuarterCoversThreeQuartersAndIsNotQue
 
 TEST_F(CooltimerFanTest, ClocksThatCannotShowAreNeitherUpdatedNorQueued) {
     CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
-    CCooltimer unplaced(0, 50, 0, 8000, g_fakeNow, 0, 1);
+    CCooltimer unplaced(0, 0, 50, 8000, g_fakeNow, 0, 1);
     mgr.BuildFan(0, 0, 16, 16, unplaced);
     EXPECT_EQ(unplaced.vertexCount, CCooltimer::kVertexCount);
     EXPECT_EQ(unplaced.vertices[0].diffuse, 0u);
-    CCooltimer empty(50, 50, 0, 0, g_fakeNow, 0, 1);
+    CCooltimer empty(0, 50, 50, 0, g_fakeNow, 0, 1);
     mgr.BuildFan(0, 0, 16, 16, empty);
     EXPECT_EQ(empty.vertexCount, CCooltimer::kVertexCount);
     // Garbage times stay inside the eight octants.
-    CCooltimer wild(50, 50, 0, -1, 0xFFFFFFFFu, 0x7FFFFFFF, 1);
+    CCooltimer wild(0, 50, 50, -1, 0xFFFFFFFFu, 0x7FFFFFFF, 1);
     mgr.BuildFan(0, 0, 16, 16, wild);
     EXPECT_LE(wild.octant, 7u);
     EXPECT_EQ(mgr.QueuedStatusClocks(), 1u);
@@ -91,7 +92,7 @@ TEST_F(CooltimerFanTest, ClocksThatCannotShowAreNeitherUpdatedNorQueued) {
 
 TEST_F(CooltimerFanTest, SubmittingOrDiscardingEmptiesTheQueue) {
     CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
-    CCooltimer clock(30, 30, 0, 90000, g_fakeNow, 0, 1);
+    CCooltimer clock(0, 30, 30, 90000, g_fakeNow, 0, 1);
     mgr.BuildFan(0, 0, 16, 16, clock);
     mgr.DiscardStatusClocks();
     EXPECT_EQ(mgr.QueuedStatusClocks(), 0u);
@@ -100,6 +101,122 @@ TEST_F(CooltimerFanTest, SubmittingOrDiscardingEmptiesTheQueue) {
     mgr.SubmitStatusClocks();
     EXPECT_EQ(mgr.QueuedStatusClocks(), 0u);
     EXPECT_EQ(renderer.ListSize(CRenderer::ChooseList(CCooltimerMgr::kFanFlags, 1)), before + 1);
+}
+
+// Where the hand stands for each eighth of the turn, relative to the
+// fan's centre (half size 12): the triangles drawn, the vertex that moves
+// and the colour.
+struct FanCase {
+    const char* name;
+    int32_t growing;
+    int32_t total;
+    uint32_t gone;
+    uint32_t octant;
+    int vertexCount;
+    int movingVertex;
+    float handX, handY;
+    uint32_t colour;
+};
+
+TEST_F(CooltimerFanTest, TheHandOfEachOctantStandsOnItsEdge) {
+    constexpr float kT = 4.970563f;  // 12 x tan 22.5
+    constexpr uint32_t kDark = CCooltimer::kShrinkingColour, kLight = CCooltimer::kGrowingColour;
+    constexpr uint32_t kOrange = CCooltimer::kLastMinuteColour;
+    const FanCase cases[] = {
+        {"dark, just started", 0, 8000, 0, 0, 24, 23, 0.0f, -12.0f, kDark},
+        {"dark, an eighth of an eighth", 0, 8000, 500, 0, 24, 23, kT, -12.0f, kDark},
+        {"dark, an eighth", 0, 8000, 1000, 1, 21, 20, 12.0f, -12.0f, kDark},
+        {"dark, a quarter: triangles 0 to 5", 0, 8000, 2000, 2, 18, 17, 12.0f, 0.0f, kDark},
+        {"dark, three eighths", 0, 8000, 3000, 3, 15, 14, 12.0f, 12.0f, kDark},
+        {"dark, five eighths", 0, 8000, 5000, 5, 9, 8, -12.0f, 12.0f, kDark},
+        {"dark, in the seventh eighth", 0, 8000, 6500, 6, 6, 5, -12.0f, -kT, kDark},
+        {"dark, in the last eighth", 0, 8000, 7500, 7, 3, 2, kT - 12.0f, -12.0f, kDark},
+        {"dark, run out: the start of the last eighth", 0, 8000, 8000, 7, 3, 2, -12.0f, -12.0f, kDark},
+        {"light, in the first eighth", 1, 600000, 37500, 0, 3, 2, kT, -12.0f, kLight},
+        {"light, a quarter", 1, 600000, 150000, 2, 9, 8, 12.0f, 0.0f, kLight},
+        {"light, in the fourth eighth", 1, 600000, 262500, 3, 12, 11, 12.0f - kT, 12.0f, kLight},
+        {"light, in the seventh eighth", 1, 600000, 487500, 6, 21, 20, -12.0f, -kT, kLight},
+        {"light, the last minute starts over", 1, 300000, 240000, 0, 3, 2, 0.0f, -12.0f, kOrange},
+        {"light, 10 s: orange at 300 degrees", 1, 10000, 0, 6, 21, 20, -12.0f, -6.928203f, kOrange},
+    };
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    for (const FanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCooltimer clock(0, 40, 40, c.total, g_fakeNow - c.gone, 0, c.growing);
+        mgr.BuildFan(0, 0, 12, 12, clock, 100, 0, 0);
+        EXPECT_EQ(clock.octant, c.octant);
+        EXPECT_EQ(clock.vertexCount, c.vertexCount);
+        EXPECT_EQ(clock.colour, c.colour);
+        const TLVertex& centre = clock.vertices[0];
+        const TLVertex& hand = clock.vertices[c.movingVertex];
+        EXPECT_NEAR(hand.x - centre.x, c.handX, 1e-3);
+        EXPECT_NEAR(hand.y - centre.y, c.handY, 1e-3);
+        EXPECT_EQ(hand.diffuse, c.colour);
+        EXPECT_FLOAT_EQ(centre.z, 0.000001f);
+    }
+    EXPECT_EQ(mgr.QueuedWindowClocks(), 9u) << "every dark clock above the limit";
+    EXPECT_EQ(mgr.QueuedStatusClocks(), 6u);
+}
+
+TEST_F(CooltimerFanTest, DarkClocksAreQueuedForTheWindowsAtTheirSlotBelowTheLimit) {
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    // A slot at (16, 37) of a bar standing at (200, 300): the fan covers the
+    // 24 x 24 cell from the slot's corner.
+    CCooltimer shown(4, 16, 37, 8000, g_fakeNow - 2000, 0, 0);
+    mgr.BuildFan(0, 0, 12, 12, shown, 2 * 33 + 4, 200, 300);
+    ASSERT_EQ(mgr.QueuedWindowClocks(), 1u);
+    EXPECT_FLOAT_EQ(shown.vertices[0].x, 228.0f);
+    EXPECT_FLOAT_EQ(shown.vertices[0].y, 349.0f);
+    EXPECT_FLOAT_EQ(shown.vertices[4].x, 216.0f) << "left edge of the cell";
+    EXPECT_FLOAT_EQ(shown.vertices[4].y, 337.0f) << "top edge of the cell";
+
+    // A row past the limit, and any y from 6 when no limit is given, is
+    // brought to now but not drawn.
+    struct Limit {
+        int y, yLimit;
+        size_t queued;
+    };
+    std::list<CCooltimer> clocks;  // a queued fan is drawn from its clock: they outlive the queue
+    for (const Limit& l : {Limit{70, 70, 0}, Limit{69, 70, 1}, Limit{6, 0, 0}, Limit{5, 0, 1}}) {
+        SCOPED_TRACE(l.y);
+        mgr.windowClocks.clear();
+        CCooltimer& clock = clocks.emplace_back(0, 16, l.y, 8000, g_fakeNow - 2000, 0, 0);
+        mgr.BuildFan(0, 0, 12, 12, clock, l.yLimit, 0, 0);
+        EXPECT_EQ(clock.vertexCount, 18) << "updated either way";
+        EXPECT_EQ(mgr.QueuedWindowClocks(), l.queued);
+    }
+
+    const int list = CRenderer::ChooseList(CCooltimerMgr::kFanFlags, 1);
+    const size_t before = renderer.ListSize(list);
+    mgr.SubmitWindowClocks();
+    EXPECT_EQ(mgr.QueuedWindowClocks(), 0u);
+    EXPECT_EQ(renderer.ListSize(list), before + 1);
+}
+
+TEST_F(CooltimerFanTest, AddingATimerReplacesTheOldClockWithAFreshOne) {
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    mgr.AddTimer(7, 300000, g_fakeNow, 250000);
+    CCooltimer* clock = mgr.FindTimer(7);
+    ASSERT_NE(clock, nullptr);
+    clock->x = clock->y = 50;
+    mgr.BuildFan(0, 0, 16, 16, *clock);
+    EXPECT_EQ(clock->colour, CCooltimer::kLastMinuteColour);
+    EXPECT_EQ(clock->edges.size(), 8u);
+    mgr.AddTimer(7, 300000, g_fakeNow, 0);
+    clock = mgr.FindTimer(7);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->colour, CCooltimer::kGrowingColour);
+    EXPECT_TRUE(clock->edges.empty());
+    EXPECT_EQ(mgr.Count(), 1u);
+}
+
+TEST(CooltimerMgrInstance, StartUpMakesOneManagerOnly) {
+    CCooltimerMgr::DestroyInstance();
+    EXPECT_TRUE(CCooltimerMgr::CreateInstance());
+    EXPECT_FALSE(CCooltimerMgr::CreateInstance());
+    CCooltimerMgr::DestroyInstance();
+    EXPECT_TRUE(CCooltimerMgr::CreateInstance());
+    CCooltimerMgr::DestroyInstance();
 }
 
 }  // namespace

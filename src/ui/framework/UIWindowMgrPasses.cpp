@@ -7,6 +7,7 @@
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
 #include "foundation/CrashFacts.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "platform/Clock.h"
@@ -273,6 +274,8 @@ void UIWindowMgr::Draw() {
         window->FlushSpritePrimitives();
         Trail(9);
         window->PostDraw();
+        // The window's cool-down clocks lie on it and under the windows drawn later.
+        CCooltimerMgr::GetInstance().SubmitWindowClocks();
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUn
     EXPECT_EQ(cooldown.skillId, PracticeSkills::kStrikeSkill);
     EXPECT_EQ(cooldown.total, static_cast<int32_t>(PracticeSkills::kCooldownMs));
     ASSERT_EQ(cooldown.shortcutClocks.size(), 1u);
-    EXPECT_EQ(cooldown.shortcutClocks[0].x, 200);
+    EXPECT_EQ(cooldown.shortcutClocks.front().x, 200);
 
     // A ward on the player's cell: the unit stands, then goes.
     CPlayer* player = game->world->GetPlayer();

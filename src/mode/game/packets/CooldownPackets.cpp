@@ -2,6 +2,7 @@
 // skill use or at map entry, single skill updates, whole lists, a skill
 // offered for a while and the skill-choice list.
 #include "gamestate/CGameState.h"
+#include "gamestate/StatusNoticeState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/HandlerClock.h"
 #include "mode/game/packets/PacketTable.h"
@@ -38,23 +39,17 @@ void AppendCooldown(CooldownRecord record) {
     if (CooldownList().size() < kCooldownMostRecords) CooldownList().push_back(std::move(record));
 }
 
-// The time a clock has already run: total less remaining, wrapping as the
-// clocks' unsigned arithmetic does for values a server should never send.
-int32_t CooldownElapsed(int32_t total, int32_t remaining) {
-    return static_cast<int32_t>(static_cast<uint32_t>(total) - static_cast<uint32_t>(remaining));
+// A dark clock over a slot of the record's skill, counting from the record's start.
+CCooltimer CooldownClock(const SkillIconSlot& icon, const CooldownRecord& record) {
+    return CCooltimer(icon.slot, icon.x, icon.y, record.total,
+                      static_cast<uint32_t>(record.endTime) - static_cast<uint32_t>(record.total), 0, 0);
 }
 
-CCooltimer CooldownClock(const SkillIconSlot& icon, int32_t total, uint32_t start, int32_t elapsed) {
-    return CCooltimer(icon.x, icon.y, icon.size, total, start, elapsed, 0);
-}
-
-// Clocks of a cooldown for every icon of the skill: the shortcut bar's, then the quick slots'.
-void AddCooldownClocks(CooldownRecord& record, int32_t total, uint32_t start, int32_t elapsed) {
+// Clocks of a cooldown for every icon it covers: the shortcut bar's, then the quick slots'.
+void AddCooldownClocks(CooldownRecord& record) {
     const CGameState& state = GetGameState();
-    for (const SkillIconSlot& icon : state.m_shortcutIcons)
-        if (icon.skillId == record.skillId) record.shortcutClocks.push_back(CooldownClock(icon, total, start, elapsed));
-    for (const SkillIconSlot& icon : state.m_quickSlotIcons)
-        if (icon.skillId == record.skillId) record.quickSlotClocks.push_back(CooldownClock(icon, total, start, elapsed));
+    AddSlotClocks(record, state.m_shortcutIcons, record.shortcutClocks);
+    AddSlotClocks(record, state.m_quickSlotIcons, record.quickSlotClocks);
 }
 
 // 0x043D: one cooldown, joined to a record of the skill already running.
@@ -71,7 +66,7 @@ bool OnCooldownOne(CGameMode&, const uint8_t* packet, int length, int) {
     const CGameState& state = GetGameState();
     for (const SkillIconSlot& icon : state.m_shortcutIcons) {
         if (icon.skillId != skill) continue;
-        const CCooltimer clock = CooldownClock(icon, remaining, now, 0);
+        const CCooltimer clock = CooldownClock(icon, fresh);
         if (CooldownRecord* held = FindCooldown(skill)) {
             auto& clocks = held->shortcutClocks;
             if (std::none_of(clocks.begin(), clocks.end(), [&](const CCooltimer& c) { return c.x == icon.x; }))
@@ -84,7 +79,7 @@ bool OnCooldownOne(CGameMode&, const uint8_t* packet, int length, int) {
     }
     for (const SkillIconSlot& icon : state.m_quickSlotIcons) {
         if (icon.skillId != skill || FindCooldown(skill)) continue;
-        fresh.quickSlotClocks.push_back(CooldownClock(icon, remaining, now, 0));
+        fresh.quickSlotClocks.push_back(CooldownClock(icon, fresh));
         AppendCooldown(fresh);
     }
     return true;
@@ -103,7 +98,7 @@ bool OnCooldownAll(CGameMode&, const uint8_t* packet, int length, int) {
         record.total = static_cast<int32_t>(r.U32());
         const int32_t remaining = static_cast<int32_t>(r.U32());
         record.endTime = static_cast<int32_t>(now + static_cast<uint32_t>(remaining));
-        AddCooldownClocks(record, record.total, now, CooldownElapsed(record.total, remaining));
+        AddCooldownClocks(record);
         AppendCooldown(std::move(record));
     }
     return true;
@@ -135,7 +130,7 @@ bool OnCooldownWithTotal(CGameMode&, const uint8_t* packet, int length, int) {
     if (FindCooldown(record.skillId)) return true;
     const uint32_t now = HandlerNow();
     record.endTime = static_cast<int32_t>(now + static_cast<uint32_t>(remaining));
-    AddCooldownClocks(record, record.total, now, CooldownElapsed(record.total, remaining));
+    AddCooldownClocks(record);
     AppendCooldown(std::move(record));
     return true;
 }

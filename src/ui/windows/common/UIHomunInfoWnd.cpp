@@ -187,7 +187,11 @@ void UIHomunInfoWnd::AskDelete() {
 void UIHomunInfoWnd::AskFeed() {
     if (feedBox) return;
     auto* box = new UINormalMB;
-    box->Build(this, MsgStr(601), 2, 280, 120);
+    UINormalMB::SetupRecord setup;
+    setup.owner = this;
+    const std::string question = MsgStr(601);
+    setup.text = question.c_str();
+    box->Setup(setup);
     UIWindowMgr::GetInstance().AddWindow(box);
     feedBox = UIWindowHandle(box);
 }

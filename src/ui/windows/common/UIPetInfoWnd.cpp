@@ -265,7 +265,11 @@ void UIPetInfoWnd::OnCommandChosen(int entry, int value) {
 void UIPetInfoWnd::AskFeed() {
     if (feedBox) return;
     auto* box = new UINormalMB;
-    box->Build(this, MsgStr(601), 2, 280, 120);
+    UINormalMB::SetupRecord setup;
+    setup.owner = this;
+    const std::string question = MsgStr(601);
+    setup.text = question.c_str();
+    box->Setup(setup);
     UIWindowMgr::GetInstance().AddWindow(box);
     feedBox = UIWindowHandle(box);
 }

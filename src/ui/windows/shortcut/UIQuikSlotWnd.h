@@ -43,6 +43,7 @@ public:
     void OnCreate(int, int) override {}
     void OnProcess() override;
     void OnDraw() override;
+    void PostDraw() override;
     void OnLBtnDown(int px, int py) override;
     void OnLBtnDblClk(int px, int py) override;
     void OnMouseHover(int px, int py) override;
@@ -67,7 +68,7 @@ private:
     void RemoveClockAt(int slot);
     void RemoveSkillClock(int skillId, int slot);
     void MoveSkillClock(int skillId, int from, int to);
-    void DrawCooldowns();
+    void AddMissingClocks();
 
     std::array<ShortcutSlot, kSlots> copies_{};
     UIWndInfo* layout_ = nullptr;

@@ -3,18 +3,19 @@
 // state's, shared with the shortcut bar and the cool-down notices.
 #include "ui/windows/shortcut/UIQuikSlotWnd.h"
 
-#include "3dlib/CTexMgr.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/StatusNoticeState.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int32_t kQuickCompanionCooldown = 9999;  // homunculus and mercenary skills share it
-constexpr int32_t kQuickGlobalCooldown = 577;      // every skill but the homunculus's
 constexpr int kQuickClockRadius = 12;
+// The window is one row of slots: a clock below it is never drawn.
+constexpr int kQuickRows = 1;
+constexpr int kQuickRowHeight = 29;
 
 bool QuickIsCompanionSkill(int32_t skillId) {
     return CGameState::IsHomunSkill(skillId) || CGameState::IsMercenarySkill(skillId);
@@ -30,26 +31,7 @@ CooldownRecord* QuickFindCooldown(int32_t id) {
     return it == list.end() ? nullptr : &*it;
 }
 
-bool QuickIsAlive(const CooldownRecord& record, uint32_t now) {
-    return static_cast<int32_t>(static_cast<uint32_t>(record.endTime) - now) > 0;
-}
-
-bool QuickClockMatches(const CooldownRecord& record, int32_t iconSkill) {
-    if (record.skillId == iconSkill) return true;
-    if (record.skillId == kQuickGlobalCooldown) return !CGameState::IsHomunSkill(iconSkill);
-    return record.skillId == kQuickCompanionCooldown && QuickIsCompanionSkill(iconSkill);
-}
-
-// A shrinking fan is handed to the renderer by its owner, over the window.
-void QuickSubmitFan(CCooltimer& clock, int originX, int originY) {
-    CCooltimerMgr::GetInstance().BuildFan(originX + clock.x + kQuickClockRadius, originY + clock.y + kQuickClockRadius,
-                                         kQuickClockRadius, kQuickClockRadius, clock);
-    if (!g_renderer || clock.total == 0) return;
-    RPFace* rp = g_renderer->BorrowPolyRP();
-    rp->Init(clock.vertices, clock.vertexCount);
-    rp->texture = &DefaultTexture;
-    g_renderer->AddRP(rp, CCooltimerMgr::kFanFlags);
-}
+bool QuickIsAlive(const CooldownRecord& record, uint32_t now) { return CooldownRunning(record, now); }
 
 }  // namespace
 
@@ -84,20 +66,21 @@ void UIQuikSlotWnd::MoveSkillClock(int skillId, int from, int to) {
     std::erase_if(clocks, [toX](const CCooltimer& c) { return c.x == toX; });
 }
 
-void UIQuikSlotWnd::DrawCooldowns() {
+void UIQuikSlotWnd::AddMissingClocks() {
     CGameState& state = GetGameState();
-    const uint32_t now = CooltimerNow();
-    std::erase_if(state.m_cooldowns, [now](const CooldownRecord& r) { return !QuickIsAlive(r, now); });
+    for (CooldownRecord& record : state.m_cooldowns) AddSlotClocks(record, state.m_quickSlotIcons, record.quickSlotClocks);
+}
+
+void UIQuikSlotWnd::PostDraw() {
+    UIFrameWnd::PostDraw();
+    if (!shown) return;
     int sx = 0, sy = 0;
     ToScreen(sx, sy);
-    for (CooldownRecord& record : state.m_cooldowns) {
-        for (const SkillIconSlot& icon : state.m_quickSlotIcons) {
-            if (!QuickClockMatches(record, icon.skillId)) continue;
-            auto& clocks = record.quickSlotClocks;
-            if (std::any_of(clocks.begin(), clocks.end(), [&](const CCooltimer& c) { return c.x == icon.x; })) continue;
-            const uint32_t start = static_cast<uint32_t>(record.endTime) - static_cast<uint32_t>(record.total);
-            clocks.emplace_back(icon.x, icon.y, icon.size, record.total, start, 0, 0);
-        }
-        for (CCooltimer& clock : record.quickSlotClocks) QuickSubmitFan(clock, sx, sy);
+    const uint32_t now = CooltimerNow();
+    for (CooldownRecord& record : GetGameState().m_cooldowns) {
+        if (!CooldownRunning(record, now)) continue;
+        for (CCooltimer& clock : record.quickSlotClocks)
+            CCooltimerMgr::GetInstance().BuildFan(0, 0, kQuickClockRadius, kQuickClockRadius, clock,
+                                                  kQuickRows * kQuickRowHeight + kIconTop, sx, sy);
     }
 }

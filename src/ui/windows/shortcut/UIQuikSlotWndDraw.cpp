@@ -4,7 +4,9 @@
 #include "ui/windows/shortcut/UIQuikSlotWnd.h"
 
 #include "foundation/StringUtils.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/StatusNoticeState.h"
 #include "script/CSkillInfo.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ControlBitmaps.h"
@@ -32,6 +34,7 @@ constexpr int kQuickDescribeMsg = 61;
 }  // namespace
 
 void UIQuikSlotWnd::OnProcess() {
+    PruneCooldowns(CooltimerNow());
     // The cool-down clocks move every frame.
     Invalidate();
 }
@@ -54,7 +57,7 @@ void UIQuikSlotWnd::OnDraw() {
             std::string path;
             CGameState::MakeItemBmpPath(skill.GetIdName(), path);
             if (CBitmapRes* icon = LoadControlBitmap(path, false)) DrawBitmap(ix, iy, icon, true);
-            state.m_quickSlotIcons.push_back({static_cast<int32_t>(copy.id), ix, iy, kQuickIconSize});
+            state.m_quickSlotIcons.push_back({static_cast<int32_t>(copy.id), ix, iy, kQuickIconSize, n});
             if (copy.count == 0) continue;
             const std::string level = std::to_string(copy.count);
             DrawTextOutlined(ix + 14, 20, level.c_str(), 0, kQuickLevelColour, kQuickLevelOutline, 0, kQuickLevelSize,
@@ -65,7 +68,7 @@ void UIQuikSlotWnd::OnDraw() {
         state.GetInventoryItemByItemId(item, static_cast<int32_t>(copy.id), true);
         if (item.index != 0) DrawItemIconWithCount(ix, iy, item, false, false);
     }
-    DrawCooldowns();
+    AddMissingClocks();
 }
 
 std::string UIQuikSlotWnd::TipText(int slot) const {

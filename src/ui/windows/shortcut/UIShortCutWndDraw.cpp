@@ -25,22 +25,12 @@ constexpr int kDrawIconSize = 24;
 constexpr uint32_t kDrawHoverColour = 0xB4FFB4;
 constexpr uint32_t kDrawRowNumberColour = 0x2F4A4A;
 constexpr int kDrawSmallFont = 11;
-constexpr int32_t kDrawSharedCooldown = 9999;
-constexpr int32_t kDrawEverySkillCooldown = 577;
 
 std::string DrawUiPath(const char* rest) { return std::string(TAL_UI_FOLDER) + rest; }
 
 void DrawOutlinedNumber(UIWindow& bar, int x, int y, int value) {
     const std::string text = std::to_string(value);
     bar.DrawTextOutlinedRight(x + 27, y + 17, text.c_str(), 0, 0x000000, 0xFFFFFF, 0, kDrawSmallFont, false);
-}
-
-// Whether a cool-down entry covers a skill shown on the bar.
-bool DrawCovers(int32_t entrySkill, int32_t shownSkill) {
-    if (entrySkill == shownSkill) return true;
-    if (entrySkill == kDrawEverySkillCooldown) return !CGameState::IsHomunSkill(shownSkill);
-    return entrySkill == kDrawSharedCooldown &&
-           (CGameState::IsHomunSkill(shownSkill) || CGameState::IsMercenarySkill(shownSkill));
 }
 
 }  // namespace
@@ -50,6 +40,9 @@ void UIShortCutWnd::OnProcess() {
     ToScreen(sx, sy);
     const CMouse& mouse = GetMouse();
     hoverColumn_ = HitTestSlot(mouse.GetXPos() - sx, mouse.GetYPos() - sy);
+    // Ended cool-downs go before the draw pass: once a clock is queued its
+    // record must live until the frame is drawn.
+    PruneCooldowns(CooltimerNow());
     // Every frame, so that the clocks move.
     Invalidate();
 }
@@ -79,7 +72,7 @@ void UIShortCutWnd::OnDraw() {
                 CBitmapRes* icon = LoadControlBitmap(path, false);
                 if (!icon) icon = LoadControlBitmap(DrawUiPath("item\\am_berserkpitcher.bmp"), false);
                 if (icon) DrawBitmap(px, py, icon, true);
-                icons.push_back({skill.m_id, px, py, kDrawIconSize});
+                icons.push_back({skill.m_id, px, py, kDrawIconSize, kColumns * r + c});
                 DrawOutlinedNumber(*this, px, py, level);
                 continue;
             }
@@ -99,21 +92,7 @@ void UIShortCutWnd::OnDraw() {
 
 void UIShortCutWnd::AddMissingClocks() {
     CGameState& state = GetGameState();
-    const uint32_t now = CooltimerNow();
-    auto& list = state.m_cooldowns;
-    list.erase(std::remove_if(list.begin(), list.end(), [now](const CooldownRecord& r) { return !CooldownRunning(r, now); }),
-               list.end());
-    for (CooldownRecord& record : list) {
-        for (const SkillIconSlot& icon : state.m_shortcutIcons) {
-            if (!DrawCovers(record.skillId, icon.skillId)) continue;
-            auto& clocks = record.shortcutClocks;
-            const bool held = std::any_of(clocks.begin(), clocks.end(),
-                                          [&icon](const CCooltimer& c) { return c.x == icon.x && c.y == icon.y; });
-            if (!held)
-                clocks.emplace_back(icon.x, icon.y, kDrawIconSize, record.total,
-                                    static_cast<uint32_t>(record.endTime - record.total), 0, 0);
-        }
-    }
+    for (CooldownRecord& record : state.m_cooldowns) AddSlotClocks(record, state.m_shortcutIcons, record.shortcutClocks);
 }
 
 void UIShortCutWnd::PostDraw() {
@@ -126,7 +105,10 @@ void UIShortCutWnd::QueueFans() {
     int sx = 0, sy = 0;
     ToScreen(sx, sy);
     const int clip = rowCount_ * kRowHeight + kDrawIconTop;
-    for (CooldownRecord& record : GetGameState().m_cooldowns)
+    const uint32_t now = CooltimerNow();
+    for (CooldownRecord& record : GetGameState().m_cooldowns) {
+        if (!CooldownRunning(record, now)) continue;
         for (CCooltimer& clock : record.shortcutClocks)
             CCooltimerMgr::GetInstance().BuildFan(0, 0, 12, 12, clock, clip, sx, sy);
+    }
 }

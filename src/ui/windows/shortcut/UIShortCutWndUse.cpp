@@ -85,8 +85,9 @@ void BarRemoveFirstClockAt(int slot) {
 }
 
 CCooltimer BarClockFor(const CooldownRecord& record, int column, int row) {
-    return CCooltimer(column * UIShortCutWnd::kColumnWidth + 16, row * UIShortCutWnd::kRowHeight + kBarIconTop, 24,
-                      record.total, static_cast<uint32_t>(record.endTime - record.total), 0, 0);
+    return CCooltimer(column + UIShortCutWnd::kColumns * row, column * UIShortCutWnd::kColumnWidth + 16,
+                      row * UIShortCutWnd::kRowHeight + kBarIconTop, record.total,
+                      static_cast<uint32_t>(record.endTime) - static_cast<uint32_t>(record.total), 0, 0);
 }
 
 }  // namespace

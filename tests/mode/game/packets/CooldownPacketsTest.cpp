@@ -36,7 +36,7 @@ protected:
             if (r.skillId == skill) return &r;
         return nullptr;
     }
-    static std::vector<int> Xs(const std::vector<CCooltimer>& clocks) {
+    static std::vector<int> Xs(const std::list<CCooltimer>& clocks) {
         std::vector<int> xs;
         for (const CCooltimer& c : clocks) xs.push_back(c.x);
         return xs;
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(CooldownPacketsTest, OneCooldownClocksEachShortcutPlaceOnceAndQuickSlotsOnlyForANewRecord) {
     CGameState& state = GetGameState();
-    state.m_shortcutIcons = {{10, 100, 20, 24}, {10, 100, 60, 24}, {10, 140, 20, 24}, {12, 180, 20, 24}};
+    state.m_shortcutIcons = {{10, 100, 20, 24, 3}, {10, 100, 60, 24, 12}, {10, 140, 20, 24, 4}, {12, 180, 20, 24, 5}};
     state.m_quickSlotIcons = {{10, 5, 5, 32}, {11, 40, 5, 32}};
     g_replayPlaying = 1;
     CReplayMgr::GetInstance().ResetCounters();  // the replay clock stands at 0
@@ -61,11 +61,11 @@ TEST_F(CooldownPacketsTest, OneCooldownClocksEachShortcutPlaceOnceAndQuickSlotsO
     EXPECT_EQ(ten->total, 3000);
     EXPECT_EQ(Xs(ten->shortcutClocks), (std::vector<int>{100, 140}));
     EXPECT_TRUE(ten->quickSlotClocks.empty());
-    const CCooltimer& clock = ten->shortcutClocks[0];
+    const CCooltimer& clock = ten->shortcutClocks.front();
     EXPECT_EQ(clock.total, 3000);
     EXPECT_EQ(clock.start, 0u);
-    EXPECT_EQ(clock.elapsed, 0);
-    EXPECT_EQ(clock.size, 24);
+    EXPECT_EQ(clock.offset, 0);
+    EXPECT_EQ(clock.owner, 3) << "the clock keeps its slot";
     const CooldownRecord* eleven = Find(11);
     ASSERT_NE(eleven, nullptr);
     EXPECT_EQ(Xs(eleven->quickSlotClocks), std::vector<int>{40});
@@ -86,8 +86,10 @@ TEST_F(CooldownPacketsTest, TheWholeListReplacesTheOldAndStartsClocksPartWayThro
     EXPECT_EQ(twenty->total, 5000);
     ASSERT_EQ(twenty->shortcutClocks.size(), 1u);
     ASSERT_EQ(twenty->quickSlotClocks.size(), 1u);
-    EXPECT_EQ(twenty->shortcutClocks[0].elapsed, 3000);
-    EXPECT_EQ(twenty->quickSlotClocks[0].start, 0u);
+    // 3,000 ms of the 5,000 had passed: the clocks count from the cool-down's start.
+    EXPECT_EQ(twenty->shortcutClocks.front().start, static_cast<uint32_t>(2000 - 5000));
+    EXPECT_EQ(twenty->shortcutClocks.front().offset, 0);
+    EXPECT_EQ(twenty->quickSlotClocks.front().start, static_cast<uint32_t>(2000 - 5000));
 
     ASSERT_TRUE(Dispatch(PacketBytes(0x0985, true)));
     EXPECT_TRUE(state.m_cooldowns.empty()) << "no records empties the list";

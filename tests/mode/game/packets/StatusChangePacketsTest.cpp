@@ -163,7 +163,7 @@ TEST_F(StatusChangeTest, TimedStatusesKeepACooldownClock) {
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 37, 1, 8000, 5000)));
     const CCooltimer* clock = clocks.FindTimer(37);
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(std::tuple(clock->total, clock->start, clock->elapsed), std::tuple(8000, kNow, 3000));
+    EXPECT_EQ(std::tuple(clock->total, clock->start, clock->offset), std::tuple(8000, kNow, 3000));
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 38, 1, 9999, 9999)));
     EXPECT_EQ(clocks.FindTimer(38), nullptr) << "a status without an end has no clock";
     ASSERT_TRUE(Dispatch(Change(kPlayerId, 37, 0, 0, 0)));

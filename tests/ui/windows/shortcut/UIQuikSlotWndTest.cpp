@@ -435,10 +435,12 @@ TEST_F(QuickSlotTest, CooldownClocksStandOverTheSkillAndFollowItsDrag) {
     state.m_cooldowns = {CooldownRecord(kStrike, static_cast<int32_t>(now + 4000), 10000),
                          CooldownRecord(77, static_cast<int32_t>(now - 1), 10000)};
     SetQuickRecords(SkillSlot(kStrike, 5), {});
+    // Finished cool-downs go before the draw pass, never while fans may be queued.
+    quick->OnProcess();
     quick->OnDraw();
     ASSERT_EQ(state.m_cooldowns.size(), 1u) << "the finished cool-down is gone";
     ASSERT_EQ(state.m_cooldowns[0].quickSlotClocks.size(), 1u);
-    const CCooltimer& clock = state.m_cooldowns[0].quickSlotClocks[0];
+    const CCooltimer& clock = state.m_cooldowns[0].quickSlotClocks.front();
     EXPECT_EQ(clock.x, 5);
     EXPECT_EQ(clock.total, 10000);
     EXPECT_EQ(clock.start, now - 6000);
@@ -451,7 +453,7 @@ TEST_F(QuickSlotTest, CooldownClocksStandOverTheSkillAndFollowItsDrag) {
         quick->DragAndDrop(40, 10, &drag);
     });
     ASSERT_EQ(state.m_cooldowns[0].quickSlotClocks.size(), 1u);
-    EXPECT_EQ(state.m_cooldowns[0].quickSlotClocks[0].x, 34) << "moved with its skill";
+    EXPECT_EQ(state.m_cooldowns[0].quickSlotClocks.front().x, 34) << "moved with its skill";
     EXPECT_TRUE(SameSlot(Record(0), {}));
 
     InMode([&] {

@@ -416,6 +416,7 @@ TEST_F(UIShortCutWndTest, ACoolingSkillGetsAClockOnEverySlotThatShowsIt) {
     s.m_cooldowns.emplace_back(kStrike, static_cast<int32_t>(CooltimerNow() + 5000), 5000);
     s.m_cooldowns.emplace_back(kWard, static_cast<int32_t>(CooltimerNow() - 5), 5000);  // over
     UIShortCutWnd* bar = MakeBar();
+    bar->OnProcess();  // finished cool-downs go before the draw pass
     bar->OnDraw();
     bar->OnDraw();
     ASSERT_EQ(s.m_cooldowns.size(), 1u) << "the finished cool-down went";
