@@ -822,6 +822,8 @@ public:
     // ---- h58-ach ----
     // ---- h58-quest ----
     // ---- h58-roul ----
+    // The roulette's icon, made on every map once its class is installed.
+    static constexpr int kRouletteIconWindowId = 268;
     // ---- h58-skill ----
     // ---- h58-clock ----
     // ---- h57-base ----

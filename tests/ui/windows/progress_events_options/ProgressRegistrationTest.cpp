@@ -14,6 +14,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h58-ach ----
         // ---- h58-quest ----
         // ---- h58-roul ----
+        268, 269,
         // ---- h58-skill ----
         // ---- h58-clock ----
         284, 285, 286, 288};
