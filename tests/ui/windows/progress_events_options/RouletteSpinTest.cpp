@@ -2,9 +2,11 @@
 // at 35, 46, 61, 81, 108, 144 and 192 ms and the final approach at 257 ms,
 // and the square stops on the result's column of its row; and the board's
 // prize, result and reset rules.
+#include "app/CreateInstances.h"
 #include "support/ManualClock.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
+#include "ui/windows/progress_events_options/roulette/RouletteWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -155,12 +157,21 @@ TEST_F(RouletteSpinTest, OffBoardSlotsAreToldApartAndNeverSpun) {
 }
 
 TEST_F(RouletteSpinTest, OnlyOneInstanceIsMadeAtStartUp) {
-    CRoulletteMgr::DestroyInstance();
-    EXPECT_TRUE(CRoulletteMgr::CreateInstance());
+    RegisterRouletteWindows();
+    const CreationStep* step = nullptr;
+    for (const CreationStep& s : GetCreationSteps())
+        if (s.key == "CRoulletteMgr") step = &s;
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(step->create && step->destroy);
+    EXPECT_EQ(step->failText, "CRoulletteMgr::CreateInstance()");
+    step->destroy();
+    EXPECT_TRUE(step->create());
     EXPECT_TRUE(CRoulletteMgr::GetInstance().valid);
-    EXPECT_FALSE(CRoulletteMgr::CreateInstance());
-    CRoulletteMgr::DestroyInstance();
+    // A second one is refused: start-up stops with the step's text.
+    EXPECT_FALSE(step->create());
+    step->destroy();
     EXPECT_TRUE(CRoulletteMgr::CreateInstance());
+    ResetCreationSteps();
 }
 
 }  // namespace roulette_spin_test
