@@ -33,6 +33,7 @@
 #include "PracticeSwapSets.h"
 #include "PracticeStallKeeper.h"
 #include "PracticeStylist.h"
+#include "PracticeRoulette.h"
 #include "PracticeVending.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
@@ -194,6 +195,7 @@ struct PracticeServer::Client {
     // ---- h58-quest ----
     int16_t marshHunted = 1;  // the marsh quest's hopper count
     // ---- h58-roul ----
+    tal::practice::PracticeRoulette roulette;  // the balances, the row and the last win
     // ---- h58-skill ----
     tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
     // ---- h58-clock ----
@@ -1107,6 +1109,25 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h58-ach ----
         // ---- h58-quest ----
         // ---- h58-roul ----
+        case tal::practice::kRouletteOpen:
+            if (!client.ready) return;
+            return Queue(client, client.roulette.State());
+        case tal::practice::kRoulettePrizeRequest:
+            if (!client.ready) return;
+            return Queue(client, tal::practice::PracticeRoulette::PrizeTable());
+        case tal::practice::kRouletteSpin:
+            if (!client.ready) return;
+            return Queue(client, client.roulette.Spin());
+        case tal::practice::kRouletteTake: {
+            if (!client.ready) return;
+            bool given = false;
+            const std::vector<uint8_t> answer = client.roulette.Take(client.items, given);
+            if (given)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return Queue(client, answer);
+        }
+        case tal::practice::kRouletteClose:
+            return;
         // ---- h58-skill ----
         // ---- h58-clock ----
         // ---- h57-base ----

@@ -27,6 +27,7 @@
 #include "SampleItemWindowAssets.h"
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
+#include "SampleRouletteAssets.h"
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
@@ -237,6 +238,13 @@ std::vector<uint8_t> MessageTable() {
         {3401, "Story"}, {3402, "Hunting"}, {3403, "Rewards"}, {3404, "Base exp"}, {3405, "Job exp"},
         {3406, "Items"}, {3407, "Active on the server"}, {3408, "Marked active"}, {3409, "Watch on screen"},
         // ---- h58-roul ----
+        // The roulette board, its buttons and its refusals.
+        {2632, "The roulette is closed for now."}, {2633, "The roulette cannot close during a spin."},
+        {2634, "You have too few coins to spin."}, {2635, "The roulette is busy; try again."},
+        {2636, "Your bag cannot take the prize."}, {2637, "There is no prize to take."},
+        {2638, "The prize could not be given."}, {2640, "Wait until the wheel stops."}, {2641, "Roulette"},
+        {2683, "Take the prize"}, {2684, "Spin the wheel"}, {2693, "The top row is reached: take your prize."},
+        {2700, "The roulette has ended for today."},
         // ---- h58-skill ----
         // The skill window: title, tabs, points, confirmation and refusals.
         {283, "Skills"}, {1093, "Other"}, {1376, "Skill tips"}, {1377, "Learn the planned skills?"},
@@ -543,6 +551,7 @@ SampleDataSet BuildSampleData() {
     // ---- h58-quest ----
     AddSampleQuestAssets(data);
     // ---- h58-roul ----
+    AddSampleRouletteAssets(data);
     // ---- h58-skill ----
     AddSampleSkillTreeAssets(data);
     // ---- h58-clock ----

@@ -6,6 +6,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
+#include "SampleRouletteAssets.h"
 #include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
 
@@ -76,7 +77,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 23201, "Use it to temper a blade one level higher." },
   { AddItem, 7411, "Pebble", "_duskmote_pebble", "Duskmote Pebble", "_duskmote_pebble", 0, 0 },
   { AddItem, 7420, "Draught", "_glimmerroot_draught", "Glimmerroot Draught", "_glimmerroot_draught", 0, 0 },
-)" + SampleStylingAccessoryItemRows());
+)" + SampleStylingAccessoryItemRows() + SampleRoulettePrizeItemRows());
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");
 

@@ -823,6 +823,8 @@ public:
     // ---- h58-quest ----
     static constexpr int kQuestDisplayWindowId = 204;
     // ---- h58-roul ----
+    // The roulette's icon, made on every map once its class is installed.
+    static constexpr int kRouletteIconWindowId = 268;
     // ---- h58-skill ----
     // ---- h58-clock ----
     // ---- h57-base ----

@@ -111,6 +111,7 @@ void CGameMode::EnterWorld() {
     // The store search and a shown memorial dungeon come back on every map.
     if (GetGameState().m_storeSearch.open) UIWindowMgr::GetInstance().MakeWindow(kStoreSearchWindowId);
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
+    if (UIWindowMgr::HasWindowClass(kRouletteIconWindowId)) UIWindowMgr::GetInstance().MakeWindow(kRouletteIconWindowId);
     EnterWorldPanels();
     OpenStartupTips();
 }

@@ -37,13 +37,6 @@ void RouletteChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance()
 
 UIWindow* RouletteWindow() { return UIWindowMgr::GetInstance().GetWindow(kRouletteWnd); }
 
-// The board is centred on the screen: cells are placed relative to it.
-void RouletteScreenOffsets(int& dx, int& dy) {
-    const UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    dx = static_cast<int>(windows.m_screenWidth * 0.5 - 320);
-    dy = static_cast<int>(windows.m_screenHeight * 0.5 - 240);
-}
-
 // 0x0A1A: the roulette's state when it opens.
 bool RouletteOnState(CGameMode& mode, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
@@ -52,22 +45,26 @@ bool RouletteOnState(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int stage = r.U8();
     const int index = r.U8();
     const uint32_t prize = r.U32();
-    std::array<uint32_t, 3> values{};
-    for (uint32_t& v : values) v = r.U32();
+    std::array<int32_t, 3> values{};
+    for (int32_t& v : values) v = r.I32();
     if (!r.Ok()) return false;
     if (result == 1) RouletteChatLine(2632, kRouletteRed);
     if (result != 0) return true;
+    if (!CRoulletteMgr::IsOnBoard(stage, index == kRouletteNoResult ? 0 : index)) {
+        CRoulletteMgr::NoteOffBoard("the state", stage, index);
+        return true;
+    }
 
     CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
     roulette.coins = coins;
     roulette.stage = stage;
     roulette.SelectPrize(prize);
     roulette.displayValues = values;
-    roulette.SetResult(index, index != kRouletteNoResult, 0);
+    roulette.SetResult(index, index != kRouletteNoResult, false);
     if (index != kRouletteNoResult) {
         int dx, dy;
-        RouletteScreenOffsets(dx, dy);
-        roulette.SetHighlight((stage + index) * 36 + 173, 341 - stage * 40, dx, dy);
+        CRoulletteMgr::BoardOffsets(dx, dy);
+        roulette.SetHighlight(CRoulletteMgr::CellX(stage + index), CRoulletteMgr::RowY(stage), dx, dy);
     }
     if (roulette.prizes.empty()) {
         ByteWriter w;
@@ -88,16 +85,15 @@ bool RouletteOnPrizes(CGameMode&, const uint8_t* packet, int length, int) {
     CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
     ByteReader r = ReaderAt(packet, length, kRoulettePrizeHeader);
     for (int i = 0; i < count; ++i) {
-        CRoulletteMgr::Prize prize;
-        prize.row = r.U16();
-        prize.column = r.U16();
-        prize.itemId = r.U32();
-        prize.count = r.U16();
+        const int row = r.I16();
+        const int column = r.I16();
+        const uint32_t itemId = r.U32();
+        const int count16 = r.I16();
         r.Skip(2);
-        roulette.AddPrize(prize);
+        roulette.AddPrize(row, column, itemId, count16);
     }
     roulette.SelectPrize(roulette.selectedPrize);
-    if (roulette.resultExtra == 1) roulette.SetResult(roulette.resultIndex, true, 0);
+    if (roulette.resultShown) roulette.SetResult(roulette.resultIndex, true, false);
     if (!RouletteWindow()) UIWindowMgr::GetInstance().MakeWindow(kRouletteWnd);
     return true;
 }
@@ -109,18 +105,23 @@ bool RouletteOnSpin(CGameMode&, const uint8_t* packet, int length, int) {
     const int stage = r.U16();
     const int index = r.U16();
     const uint32_t prize = r.U32();
-    std::array<uint32_t, 3> values{};
-    for (uint32_t& v : values) v = r.U32();
+    std::array<int32_t, 3> values{};
+    for (int32_t& v : values) v = r.I32();
     if (!r.Ok()) return false;
     CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
     if (result == 0 || result == 3) {
+        // A slot off the board would give a lap of negative length and a square off the board.
+        if (!CRoulletteMgr::IsOnBoard(stage, index)) {
+            CRoulletteMgr::NoteOffBoard("a spin", stage, index);
+            return true;
+        }
         roulette.stage = stage;
         roulette.SelectPrize(prize);
         roulette.displayValues = values;
-        roulette.SetResult(index, false, result == 3 ? 1 : 0);
+        roulette.SetResult(index, false, result == 3);
         int dx, dy;
-        RouletteScreenOffsets(dx, dy);
-        roulette.StartSpin(461, 341 - stage * 40, dx, dy);
+        CRoulletteMgr::BoardOffsets(dx, dy);
+        roulette.StartSpin(CRoulletteMgr::CellX(CRoulletteMgr::kLastColumn), CRoulletteMgr::RowY(stage), dx, dy);
         return true;
     }
     int message = 0;
@@ -145,7 +146,7 @@ bool RouletteOnPrizeTaken(CGameMode&, const uint8_t* packet, int length, int) {
     if (result == 0) {
         CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
         roulette.SelectPrize(prize);
-        roulette.SetResult(0, false, 0);
+        roulette.SetResult(0, false, false);
         roulette.Reset();
         if (UIWindow* window = RouletteWindow()) window->SendMsg(nullptr, 60);
     } else if (result >= 1 && result <= 3) {
@@ -161,7 +162,7 @@ bool RouletteOnValue(CGameMode&, const uint8_t* packet, int length, int) {
     const uint32_t value = r.U32();
     if (!r.Ok()) return false;
     CRoulletteMgr& roulette = CRoulletteMgr::GetInstance();
-    if (which < roulette.displayValues.size()) roulette.displayValues[which] = value;
+    if (which < roulette.displayValues.size()) roulette.displayValues[which] = static_cast<int32_t>(value);
     if (UIWindow* window = RouletteWindow()) window->SendMsg(nullptr, 60);
     return true;
 }

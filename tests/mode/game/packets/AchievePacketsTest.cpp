@@ -268,12 +268,13 @@ TEST_F(AchievePacketsTest, ARewardNotesTheGroupOnceAndTheRouletteCloses) {
     ASSERT_TRUE(Handle(refused.Done()));
     EXPECT_EQ(ProbeNotes()[270].size(), 1u);
 
-    CRoulletteMgr::GetInstance().AddPrize({1, 2, 501, 1});
+    CRoulletteMgr::GetInstance().AddPrize(1, 2, 501, 1);
+    CRoulletteMgr::GetInstance().stage = 3;
     Windows().MakeWindow(269);
     PacketBuilder closed(0x0A1E, false);
     closed.w.U8(0);
     ASSERT_TRUE(Handle(closed.Done()));
-    EXPECT_TRUE(CRoulletteMgr::GetInstance().prizes.empty());
+    EXPECT_EQ(CRoulletteMgr::GetInstance().stage, 0);
     EXPECT_EQ(Windows().GetWindow(269), nullptr);
     PacketBuilder busy(0x0A1E, false);
     busy.w.U8(1);

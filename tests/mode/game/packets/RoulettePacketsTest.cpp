@@ -93,15 +93,13 @@ TEST_F(RoulettePacketsTest, AFirstStateAsksForThePrizesAndTheTableOpensTheWindow
     EXPECT_EQ(Roulette().coins, 700u);
     EXPECT_EQ(Roulette().stage, 2);
     EXPECT_EQ(Roulette().selectedPrize, 9001u);
-    EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(Roulette().displayValues, (std::array<int32_t, 3>{1, 2, 3}));
     EXPECT_TRUE(Roulette().resultShown);
     EXPECT_EQ(Roulette().resultIndex, 3);
-    // (2 + 3) * 36 + 173, 341 - 2 * 40, with the screen offsets.
-    EXPECT_TRUE(Roulette().highlight.active);
-    EXPECT_EQ(Roulette().highlight.x, 353);
-    EXPECT_EQ(Roulette().highlight.y, 261);
-    EXPECT_EQ(Roulette().highlight.dx, 80);
-    EXPECT_EQ(Roulette().highlight.dy, 60);
+    // (2 + 3) * 36 + 173, 341 - 2 * 40, with the screen offsets (80, 60);
+    // at 800 x 600 the square sits 6 lower.
+    EXPECT_EQ(Roulette().SquareLeft(), 353 + 80 - 18);
+    EXPECT_EQ(Roulette().SquareTop(), 261 + 3 + 60 + 3 - 1);
 
     ASSERT_EQ(Prizes(42).size(), 512u);
     ASSERT_TRUE(Handle(Prizes(42)));
@@ -119,29 +117,28 @@ TEST_F(RoulettePacketsTest, AFirstStateAsksForThePrizesAndTheTableOpensTheWindow
     EXPECT_NE(Windows().GetWindow(269), nullptr);
 }
 
-TEST_F(RoulettePacketsTest, ClosingTheWindowByItsIdForgetsTheBoard) {
+TEST_F(RoulettePacketsTest, ClosingTheWindowByItsIdPutsTheRowBackAndKeepsTheTable) {
     RegisterProgressWindows();
     ASSERT_TRUE(Handle(State(0, 2, 3)));
     ASSERT_TRUE(Handle(Prizes(42)));
     ASSERT_NE(Windows().GetWindow(269), nullptr);
     EXPECT_TRUE(Windows().DeleteWindow(269));
     UIWindowMgr::RegisterCloseStep(269, nullptr);
-    EXPECT_TRUE(Roulette().prizes.empty());
-    EXPECT_FALSE(Roulette().resultShown);
-    EXPECT_FALSE(Roulette().highlight.active);
-    // The next opening asks for the table again instead of showing a stale board.
+    EXPECT_EQ(Roulette().prizes.size(), 42u);
+    EXPECT_EQ(Roulette().stage, 0);
+    EXPECT_EQ(Roulette().SquareLeft(), 0.0f);
+    // The table is asked for once: the next opening shows the board at once.
     const size_t sent = queued.Sent().size();
     ASSERT_TRUE(Handle(State(0, 0, 255)));
-    const Bytes after = queued.Sent();
-    EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(sent), after.end()), (Bytes{0x1B, 0x0A}));
-    EXPECT_EQ(Windows().GetWindow(269), nullptr);
+    EXPECT_EQ(queued.Sent().size(), sent);
+    EXPECT_NE(Windows().GetWindow(269), nullptr);
 }
 
 TEST_F(RoulettePacketsTest, NoResultStoresItHiddenAndMovesNoHighlight) {
     ASSERT_TRUE(Handle(State(0, 1, 255)));
     EXPECT_FALSE(Roulette().resultShown);
     EXPECT_EQ(Roulette().resultIndex, 255);
-    EXPECT_FALSE(Roulette().highlight.active);
+    EXPECT_EQ(Roulette().SquareLeft(), 0.0f);
 
     Roulette().coins = 5;
     ASSERT_TRUE(Handle(State(1, 1, 0)));
@@ -152,7 +149,7 @@ TEST_F(RoulettePacketsTest, NoResultStoresItHiddenAndMovesNoHighlight) {
 TEST_F(RoulettePacketsTest, ThePrizeTableReadsOnlyTheRecordsItHolds) {
     const std::pair<int, size_t> cases[] = {{0, 0}, {3, 3}, {42, 42}, {50, 42}};
     for (const auto& [sent, kept] : cases) {
-        Roulette().Reset();
+        Roulette() = CRoulletteMgr{};
         ASSERT_TRUE(Handle(Prizes(sent)));
         EXPECT_EQ(Roulette().prizes.size(), kept) << sent;
     }
@@ -160,7 +157,7 @@ TEST_F(RoulettePacketsTest, ThePrizeTableReadsOnlyTheRecordsItHolds) {
     Bytes cut = Prizes(2);
     cut.resize(cut.size() - 5);
     cut[2] = static_cast<uint8_t>(cut.size());
-    Roulette().Reset();
+    Roulette() = CRoulletteMgr{};
     ASSERT_TRUE(Handle(cut));
     EXPECT_EQ(Roulette().prizes.size(), 1u);
 }
@@ -173,17 +170,18 @@ TEST_F(RoulettePacketsTest, ASpinStartsAtItsStageAndRefusalsReadyTheWindow) {
     for (const Case c : {Case{0, 0}, Case{3, 1}}) {
         Roulette() = CRoulletteMgr{};
         ASSERT_TRUE(Handle(Spin(c.result, 2, 4)));
-        EXPECT_TRUE(Roulette().spin.active);
-        EXPECT_EQ(Roulette().spin.x, 461);
-        EXPECT_EQ(Roulette().spin.y, 261);
+        EXPECT_TRUE(Roulette().spinning);
+        // Every lap starts on column 8 of the row: x 461.
+        EXPECT_EQ(Roulette().SquareLeft(), 461 + 80 - 18);
+        EXPECT_EQ(Roulette().SquareTop(), 261 + 3 + 60 + 3 - 1);
         EXPECT_EQ(Roulette().resultIndex, 4);
         EXPECT_FALSE(Roulette().resultShown);
-        EXPECT_EQ(Roulette().resultExtra, c.extra);
-        EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{4, 5, 6}));
+        EXPECT_EQ(Roulette().stayOnRow, c.extra == 1);
+        EXPECT_EQ(Roulette().displayValues, (std::array<int32_t, 3>{4, 5, 6}));
     }
-    // A spin ended with the extra flag shows its result once the table arrives.
+    // The table opens the board; a spin still running shows no result yet.
     ASSERT_TRUE(Handle(Prizes(42)));
-    EXPECT_TRUE(Roulette().resultShown);
+    EXPECT_FALSE(Roulette().resultShown);
 
     const std::pair<uint8_t, const char*> refusals[] = {{1, "M2634"}, {2, "M2635"}, {4, "M2693"}, {5, "M2700"}};
     for (const auto& [result, text] : refusals) {
@@ -198,13 +196,46 @@ TEST_F(RoulettePacketsTest, ASpinStartsAtItsStageAndRefusalsReadyTheWindow) {
     EXPECT_FALSE(Roulette().spinReady);
 }
 
+TEST_F(RoulettePacketsTest, StagesAndResultsOffTheBoardAreIgnored) {
+    ASSERT_TRUE(Handle(Prizes(42)));
+    ASSERT_TRUE(Handle(State(0, 2, 3)));
+    const struct {
+        int stage, index;
+    } hostile[] = {{7, 0}, {6, 3}, {0, 9}, {3, 6}, {0xFF, 0}, {0xFFFF, 0xFFFF}};
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(testing::Message() << "stage " << h.stage << ", index " << h.index);
+        ASSERT_TRUE(Handle(Spin(0, static_cast<uint16_t>(h.stage), static_cast<uint16_t>(h.index))));
+        EXPECT_FALSE(Roulette().spinning);
+        EXPECT_EQ(Roulette().stage, 2);
+        EXPECT_EQ(Roulette().resultIndex, 3);
+        if (h.stage > 0xFF || h.index > 0xFE) continue;  // the state's fields are bytes; 255 is "no result"
+        ASSERT_TRUE(Handle(State(0, static_cast<uint8_t>(h.stage), static_cast<uint8_t>(h.index))));
+        EXPECT_EQ(Roulette().stage, 2);
+        EXPECT_EQ(Roulette().resultIndex, 3);
+        EXPECT_TRUE(Roulette().resultShown);
+    }
+    // The edges of the board are taken.
+    ASSERT_TRUE(Handle(Spin(0, 6, 2)));
+    EXPECT_TRUE(Roulette().spinning);
+    EXPECT_EQ(Roulette().stage, 6);
+    ASSERT_TRUE(Handle(State(0, 0, 8)));
+    EXPECT_EQ(Roulette().stage, 0);
+    EXPECT_EQ(Roulette().resultIndex, 8);
+    ASSERT_TRUE(Handle(State(0, 6, 255)));
+    EXPECT_EQ(Roulette().stage, 6);
+    EXPECT_FALSE(Roulette().resultShown);
+}
+
 TEST_F(RoulettePacketsTest, TakingThePrizeResetsAndValuesRefresh) {
+    ASSERT_TRUE(Handle(Spin(0, 3, 1)));
     ASSERT_TRUE(Handle(Prizes(42)));
     PacketBuilder taken(0x0A22, false);
     taken.w.U8(0);
     taken.w.U32(9003);
     ASSERT_TRUE(Handle(taken.Done()));
-    EXPECT_TRUE(Roulette().prizes.empty());
+    EXPECT_EQ(Roulette().prizes.size(), 42u);
+    EXPECT_EQ(Roulette().stage, 0);
+    EXPECT_FALSE(Roulette().spinning);
     EXPECT_EQ(Roulette().selectedPrize, 9003u);
     EXPECT_EQ(ProbeNotes()[269], (std::vector<WindowNote>{{60, 0, 0}}));
 
@@ -214,7 +245,7 @@ TEST_F(RoulettePacketsTest, TakingThePrizeResetsAndValuesRefresh) {
         v.w.U32(77u + which);
         ASSERT_TRUE(Handle(v.Done()));
     }
-    EXPECT_EQ(Roulette().displayValues, (std::array<uint32_t, 3>{77, 0, 79}));
+    EXPECT_EQ(Roulette().displayValues, (std::array<int32_t, 3>{77, 5, 79}));
     EXPECT_EQ(ProbeNotes()[269].size(), 4u);
 }
 

@@ -15,6 +15,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h58-quest ----
         204, 321, 322,
         // ---- h58-roul ----
+        268, 269,
         // ---- h58-skill ----
         37,
         // ---- h58-clock ----

@@ -1,8 +1,13 @@
 #pragma once
-// The roulette game's state as the server reports it: coins, the stage row,
-// the selected prize, the last result with its highlight or spin, and the
-// prize table. Least seam: the roulette window draws from it when it is
-// built; until then its spin-ready flag is kept here. Main thread only.
+// Everything the client knows of the roulette game: the prize staircase
+// (seven rows, row r holding the 9 - r slots of columns r..8), the stage the
+// player stands on, the three balances, the last result and the highlight
+// square with its spin animation. The server's roulette packets write it,
+// the roulette window reads it, and the window's draw step runs RenderStep.
+// Main thread only.
+#include "3dlib/renderer/RenderPrimitives.h"
+#include "ui/controls/ItemInfo.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,43 +15,91 @@
 
 class CRoulletteMgr {
 public:
+    static constexpr int kStageCount = 7;
+    static constexpr int kLastColumn = 8;
     static constexpr size_t kMaxPrizes = 42;
+    static constexpr int kNoResult = 255;
+    static constexpr int kCell = 36;
+    static constexpr uint32_t kFirstInterval = 35;
+    static constexpr int kLaps = 7;
+    static constexpr int kWindowId = 269;
+    static constexpr uint32_t kSquareColour = 0x44FFFFFF;
+    static constexpr uint32_t kSquareFlags = 0x201;
 
-    struct Prize {
-        uint16_t row = 0;
-        uint16_t column = 0;
+    struct RoullettePrize {
+        int16_t row = 0;
+        int16_t column = 0;
         uint32_t itemId = 0;
-        uint16_t count = 0;
+        int32_t count = 0;
+        ItemInfo item;
     };
-    // A cell of the board in window pixels, with the screen offsets of the
-    // window's centring.
-    struct Mark {
-        bool active = false;
-        int x = 0, y = 0, dx = 0, dy = 0;
-    };
+    using Square = std::array<TLVertex, 6>;
 
+    // False when an instance exists already.
+    static bool CreateInstance();
+    static void DestroyInstance();
+    // The instance; made on first use when start-up did not make it (tools
+    // and tests run without the start-up steps).
     static CRoulletteMgr& GetInstance();
 
-    // Forgets the prizes, the result and the marks; coins, stage and the
-    // display values stay until the server sends new ones.
-    void Reset();
-    // False once the table is full.
-    bool AddPrize(const Prize& prize);
-    void SelectPrize(uint32_t prize) { selectedPrize = prize; }
-    void SetResult(int index, bool shown, int extra);
-    void SetHighlight(int x, int y, int dx, int dy) { highlight = {true, x, y, dx, dy}; }
-    void StartSpin(int x, int y, int dx, int dy) { spin = {true, x, y, dx, dy}; }
+    // A stage and a result column the board has: stage 0..6, column 0..8 - stage.
+    static bool IsOnBoard(int stage, int index);
+    // A packet naming a slot off the board is dropped; the first one is logged.
+    static void NoteOffBoard(const char* packet, int stage, int index);
+    // The screen offsets of the centred 640 x 480 board.
+    static void BoardOffsets(int& dx, int& dy);
+    // A board cell's x and y as the callers of SetHighlight pass them.
+    static int CellX(int column) { return column * kCell + 173; }
+    static int RowY(int stage) { return 341 - stage * 40; }
 
-    uint32_t coins = 0;
-    int stage = 0;
+    // Zeroes the squares, the animation and the stage; the prize table, the
+    // result, the balances and both item records stay.
+    void Reset();
+    // False once the board's 42 slots are taken (a table the client did not ask for).
+    bool AddPrize(int row, int column, uint32_t itemId, int count);
+    // -1 clears the selected item only; another id is kept and its first
+    // prize's item copied (unchanged when none has it).
+    void SelectPrize(uint32_t id);
+    // The result item becomes the last prize at (stage, index).
+    void SetResult(int index, bool shown, bool stay);
+    // The 36 x 36 square on a cell (x, y) of the board offset by (dx, dy).
+    void SetHighlight(int x, int y, int dx, int dy);
+    // Starts the highlight's laps from (x, y), the row's right end.
+    void StartSpin(int x, int y, int dx, int dy);
+    // Each frame after the roulette window: queues the square, then moves it.
+    void RenderStep();
+    // The animation's step at a time; RenderStep passes the clock's now.
+    void Advance(uint32_t now);
+
+    // The square's left and top edges as drawn.
+    float SquareLeft() const { return highlight[0].x; }
+    float SquareTop() const { return highlight[2].y; }
+
+    bool valid = false;
+    uint32_t coins = 0;  // the open reply's value; the server's meaning
+    int32_t steps = 0;
+    int32_t laps = 0;
+    bool spinning = false;
+    int32_t stage = 0;
+    int32_t spare = 0;
+    Square highlight{};
+    Square lapStart{};
+    Square lapEnd{};
+    uint32_t lastStepTime = 0;
+    uint32_t stepInterval = 0;
+    int32_t resultIndex = 0;
     uint32_t selectedPrize = 0;
-    int resultIndex = 0;
+    std::array<int32_t, 3> displayValues{};  // the three balances
     bool resultShown = false;
-    int resultExtra = 0;
-    std::array<uint32_t, 3> displayValues{};
-    std::vector<Prize> prizes;
-    Mark highlight;
-    Mark spin;
-    // The window's: a spin may be asked for again.
-    bool spinReady = false;
+    bool stayOnRow = false;
+    std::vector<RoullettePrize> prizes;
+    ItemInfo resultItem;
+    ItemInfo selectedItem;
+    // The roulette window's can-start flag, kept here so that the packet
+    // handlers reach it without the window's class; set when the window is made.
+    bool spinReady = true;
+
+private:
+    void Move(uint32_t now);
+    void EndSpin();
 };

@@ -1,0 +1,31 @@
+#include "ui/windows/progress_events_options/roulette/UIOpenRoulletteWnd.h"
+
+#include "network/CConnection.h"
+#include "ui/controls/UIButton.h"
+#include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/roulette/UIRoulletteWnd.h"
+
+#include <algorithm>
+
+void UIOpenRoulletteWnd::OnCreate(int, int) {
+    auto* icon = new UIBitmapButton;
+    for (int state = 0; state < 3; ++state)
+        icon->SetBitmapName(TAL_UI_FOLDER "basic_interface\\roullette\\RoulletteIcon.bmp", state);
+    icon->Create(std::max(icon->largestWidth, 1), std::max(icon->largestHeight, 1));
+    icon->windowId = kIconId;
+    icon->Move(0, 0);
+    AddChild(icon);
+}
+
+int UIOpenRoulletteWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == 6 && a == kIconId) {
+        // The open reply opens the board; no second request while it is open.
+        if (!UIWindowMgr::GetInstance().GetWindow(UIRoulletteWnd::kWindowId)) {
+            const uint8_t packet[2] = {kOpenRequest & 0xFF, kOpenRequest >> 8};
+            CTalConnection::GetInstance().Send(2, packet);
+        }
+        return 0;
+    }
+    return UIWindow::SendMsg(sender, msg, a, b, c, d);
+}
