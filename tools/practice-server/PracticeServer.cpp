@@ -34,6 +34,7 @@
 #include "PracticeStallKeeper.h"
 #include "PracticeStylist.h"
 #include "PracticeVending.h"
+#include "PracticeAchievements.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -190,6 +191,7 @@ struct PracticeServer::Client {
     bool boxItemsGiven = false;  // after the book, at the first map entry
     // ---- h58-base ----
     // ---- h58-ach ----
+    tal::practice::PracticeAchievements achievements;  // the character's states and claims
     // ---- h58-quest ----
     // ---- h58-roul ----
     // ---- h58-skill ----
@@ -854,6 +856,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             // ---- h58-base ----
             // ---- h58-ach ----
+            for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
+                Queue(client, update);
             // ---- h58-quest ----
             // ---- h58-roul ----
             // ---- h58-skill ----
@@ -1100,6 +1104,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return tal::practice::BoxClosed(client.itemBoxes, id);
         // ---- h58-base ----
         // ---- h58-ach ----
+        case tal::practice::PracticeAchievements::kClaim: {
+            if (!client.ready) return;
+            bool changed = false;
+            for (const std::vector<uint8_t>& answer : client.achievements.Claim(p, static_cast<size_t>(n), client.items, changed))
+                Queue(client, answer);
+            if (changed)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return;
+        }
         // ---- h58-quest ----
         // ---- h58-roul ----
         // ---- h58-skill ----
@@ -1591,7 +1604,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (n < 7 || !client.ready) return;
             const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
             const uint8_t action = p[6];
-            if (action == 0 || action == 7) HitMonster(target);
+            if (action == 0 || action == 7) {
+                HitMonster(target);
+                for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
+                    Queue(client, update);
+            }
             return;
         }
         // The other orders a click on the field sends: this map has no

@@ -2,6 +2,7 @@
 
 #include "EffectToolLua.h"
 #include "SampleChatScripts.h"
+#include "SampleAchievements.h"
 #include "SampleActors.h"
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
@@ -56,7 +57,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     // A champion's size: kind 1 grows by a quarter.
     files["System/monster_size_effect_new.lub"] = Feature("  { AddItem, 1, 1.25 },\n");
     files["System/PetEvolutionCln_true.lub"] = Feature("");
-    files["System/Achievement_list.lub"] = Feature("");
+    files["System/Achievement_list.lub"] = Feature(SampleAchievementRows());
     files["System/PrivateAirplane_True.lub"] = Feature(R"(  { InsertStartableMap, "sample" },
   { InsertEndableMap, "sample" },
 )");
@@ -157,6 +158,7 @@ local function Interface()
     [14] = { 73, 18, "Inventory", 109 },
     [15] = { 69, 18, "Equipment", 101 },
     [16] = { 71, 18, "Guild", 110 },
+    [19] = { 89, 18, "Achievements", 149 },
     [20] = { 65, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },

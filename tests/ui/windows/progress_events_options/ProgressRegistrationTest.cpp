@@ -12,6 +12,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
     RegisterProgressWindows();
     const int ids[] = {
         // ---- h58-ach ----
+        270, 271,
         // ---- h58-quest ----
         // ---- h58-roul ----
         // ---- h58-skill ----
