@@ -12,8 +12,6 @@ const std::string kAchUi =
     "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
     "achievement_re/";
 constexpr uint32_t kAchKey = 0xFF00FF;
-constexpr int32_t kAchTonic = 11701;
-constexpr int32_t kAchFrostCap = 2205;
 
 std::vector<uint8_t> AchBox(int w, int h, uint32_t face, uint32_t edge) {
     return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
@@ -32,38 +30,6 @@ std::vector<uint8_t> AchDisc(int size, uint32_t face, uint32_t rim) {
 std::string AchQuoted(const char* text) { return std::string("\"") + text + "\""; }
 
 }  // namespace
-
-const std::vector<SampleAchievement>& SampleAchievements() {
-    static const std::vector<SampleAchievement> table = {
-        {120001, 1, 0, "Into the Meadow", "Set foot in the Practice Meadow.",
-         "Every road starts somewhere: walk into the Practice Meadow.", 10, 0, "road", kAchTonic,
-         {{"Enter the Practice Meadow", 1, 0}}},
-        {120002, 1, 0, "Guest of the Lantern", "Greet the keeper of the lantern.",
-         "The keeper of the lantern likes a visitor who says hello.", 10, 0, "lantern", 0,
-         {{"Speak with the lantern keeper", 1, 0}}},
-        {120003, 1, 0, "Watchtower Climb", "Reach the old watchtower.",
-         "From the old watchtower the whole meadow can be seen.", 15, 0, "tower", 0,
-         {{"Stand at the old watchtower", 1, 0}}},
-        {120004, 1, 0, "Marsh Wader", "Cross the reed marsh twice.",
-         "Boots get wet, but the far bank is worth it.", 15, 1, "marsh", 0, {{"Marsh crossings", 2, 0}}},
-        {kSampleAchTraveller, 1, 0, "Seasoned Traveller", "Finish the first roads of the meadow.",
-         "Each line below opens the achievement it asks for.", 30, 0, "compass", kAchFrostCap,
-         {{"Into the Meadow", 1, 120001}, {"Guest of the Lantern", 1, 120002}, {"Watchtower Climb", 1, 120003}}},
-        {kSampleAchFirstStrikes, 2, 0, "First Strikes", "Strike the meadow's creatures.",
-         "Strike any practice monster three times.", 10, 1, "blade", kAchTonic,
-         {{"Strikes on practice monsters", kSampleAchStrikesNeeded, 0}}},
-        {220002, 2, 0, "Bramblehop Tamer", "Strike bramblehops.", "The bramblehops hop away, but not far.", 10, 1,
-         "hop", 0, {{"Bramblehops struck", 5, 0}}},
-        {220003, 2, 0, "Mossback Patience", "Wear down a mossback.", "A mossback's shell is thick and slow to crack.",
-         15, 1, "shell", 0, {{"Strikes on a mossback", 10, 0}}},
-        {220004, 2, 0, "Thistlewing Chase", "Catch up with a thistlewing.", "Thistlewings never land for long.", 15,
-         0, "wing", 0, {{"Strike a thistlewing", 1, 0}}},
-        {220005, 2, 0, "Meadow Champion", "Master the meadow's creatures.",
-         "The meadow remembers those who stay.", 25, 0, "crown", kAchFrostCap,
-         {{"First Strikes", 1, kSampleAchFirstStrikes}, {"Meadow creatures met", 1, 0}}},
-    };
-    return table;
-}
 
 std::string SampleAchievementRows() {
     std::string rows;
