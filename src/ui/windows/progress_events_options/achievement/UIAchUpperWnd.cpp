@@ -91,7 +91,8 @@ void UIAchUpperWnd::OnDraw() {
         DrawTextRight(737, 15, tal::ach::Format("(%d/%d)", completed, total).c_str(), 0, 0, 11, kBrown, false);
     }
     DrawTextRight(130, 13, tal::ach::Format("%d/%d", experience, experienceNeeded).c_str(), 0, 0, 11, 0, false);
-    DrawTextCentered(353, 6, tal::ach::Format("%u", totals.a).c_str(), 46, 0, 12, kBrown, true);
-    DrawTextCentered(16, 19, tal::ach::Format("%u", static_cast<unsigned>(totals.b)).c_str(), 15, 0, 12, 0x044C58,
-                     true);
+    const unsigned score = totals.a;
+    const unsigned level = totals.b;
+    DrawTextCentered(353, 6, tal::ach::Format("%u", score).c_str(), 46, 0, 12, kBrown, true);
+    DrawTextCentered(16, 19, tal::ach::Format("%u", level).c_str(), 15, 0, 12, 0x044C58, true);
 }

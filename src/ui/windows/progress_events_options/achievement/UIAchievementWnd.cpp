@@ -108,6 +108,7 @@ void UIAchievementWnd::Refresh() {
                                  [&](int32_t id) { return state.GetAchievementState(id).completed == 1; }),
             table.CountIds(selectedMain, selectedSub));
         const AchieveTotals& totals = state.m_achievements.totals;
+        // c: experience toward the next level, d: what that level needs.
         header->SetLevelProgress(static_cast<int>(totals.c), static_cast<int>(totals.d));
     }
     Invalidate();
