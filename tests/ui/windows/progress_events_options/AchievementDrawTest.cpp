@@ -17,7 +17,10 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/windows/progress_events_options/achievement/UIAchListWnd.h"
+#include "ui/windows/progress_events_options/achievement/UIAchSummaryWnd.h"
+#include "ui/windows/progress_events_options/achievement/UICustomGageBar.h"
 #include "ui/windows/progress_events_options/achievement/UIAchTV.h"
 #include "ui/windows/progress_events_options/achievement/UIAchTracingWnd.h"
 #include "ui/windows/progress_events_options/achievement/UIAchViewWnd.h"
@@ -149,6 +152,34 @@ TEST_F(AchievementDrawTest, LinkedLinesOpenTheirAchievementsAndPinsShowInTheOver
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "achievement_detail", 8, 600));
+}
+
+TEST_F(AchievementDrawTest, TheOverviewShowsEveryCategoryAndLinksTheNewestCompletion) {
+    Totals();
+    Report(120003, 1, kEarlier, {1});
+    Report(220001, 1, kLater, {3});
+    Report(220002, 0, 0, {2});
+    Play([&] {
+        auto* window = dynamic_cast<UIAchievementWnd*>(UIWindowMgr::GetInstance().MakeWindow(270));
+        ASSERT_NE(window, nullptr);
+        UIAchSummaryWnd& summary = *window->summary;
+        ASSERT_TRUE(summary.shown) << "a new window opens on the overview";
+        ASSERT_EQ(summary.recent.size(), 2u);
+        EXPECT_EQ(summary.recent[0].first, 120003) << "older first";
+        EXPECT_EQ(summary.newestLink->windowId, 220001);
+        EXPECT_EQ(summary.olderLink->windowId, 120003);
+        EXPECT_EQ(summary.gauges[0]->current, 2);
+        EXPECT_EQ(summary.gauges[0]->maximum, 10);
+        EXPECT_EQ(summary.gauges[2]->current, 1);
+        EXPECT_EQ(summary.gauges[3]->maximum, 0) << "an empty category";
+        Frames(2);
+        Frame(true);
+        summary.SendMsg(summary.newestLink, 98, summary.newestLink->windowId);
+        EXPECT_FALSE(summary.shown);
+        EXPECT_EQ(window->selectedMain, 2);
+        EXPECT_EQ(window->view->shownId, 220001);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "achievement_summary", 8, 600));
 }
 
 }  // namespace achievement_draw_test
