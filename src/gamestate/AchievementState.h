@@ -36,7 +36,7 @@ struct TrackedAchievementLine {
 
 // An achievement pinned to the tracking window.
 struct TrackedAchievement {
-    uint8_t reserved = 0;
+    uint8_t expanded = 0;  // the tracking window shows its lines
     uint8_t completed = 0;
     int32_t id = 0;
     std::string title;

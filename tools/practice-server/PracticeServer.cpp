@@ -35,6 +35,7 @@
 #include "PracticeStylist.h"
 #include "PracticeRoulette.h"
 #include "PracticeVending.h"
+#include "PracticeAchievements.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -192,6 +193,7 @@ struct PracticeServer::Client {
     bool boxItemsGiven = false;  // after the book, at the first map entry
     // ---- h58-base ----
     // ---- h58-ach ----
+    tal::practice::PracticeAchievements achievements;  // the character's states and claims
     // ---- h58-quest ----
     int16_t marshHunted = 1;  // the marsh quest's hopper count
     // ---- h58-roul ----
@@ -859,6 +861,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             // ---- h58-base ----
             // ---- h58-ach ----
+            for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
+                Queue(client, update);
             // ---- h58-quest ----
             client.marshHunted = 1;  // what the list below says
             // ---- h58-roul ----
@@ -1107,6 +1111,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return tal::practice::BoxClosed(client.itemBoxes, id);
         // ---- h58-base ----
         // ---- h58-ach ----
+        case tal::practice::PracticeAchievements::kClaim: {
+            if (!client.ready) return;
+            bool changed = false;
+            for (const std::vector<uint8_t>& answer : client.achievements.Claim(p, static_cast<size_t>(n), client.items, changed))
+                Queue(client, answer);
+            if (changed)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            return;
+        }
         // ---- h58-quest ----
         // ---- h58-roul ----
         case tal::practice::kRouletteOpen:
@@ -1617,7 +1630,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
             return;
-        // An attack on a monster shows on its gauge; nothing dies here.
+        // An attack on a monster shows on its gauge and counts for the strike
+        // achievement; one that falls counts for the hunt quest.
         case kActionRequest: {
             if (n < 7 || !client.ready) return;
             const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
@@ -1626,6 +1640,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (const int32_t fell = HitMonster(target))
                 for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, fell))
                     Queue(client, count);
+            for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
+                Queue(client, update);
             return;
         }
         // The other orders a click on the field sends: this map has no

@@ -31,6 +31,7 @@
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
+#include "SampleAchievements.h"
 #include "SampleMailComposeAssets.h"
 #include "SamplePartyAssets.h"
 #include "SampleCashShopWindowAssets.h"
@@ -232,6 +233,13 @@ std::vector<uint8_t> MessageTable() {
         {3646, "A card is set in it or it is enchanted."},
         // ---- h58-base ----
         // ---- h58-ach ----
+        {2646, "Achievements"}, {2651, "Recently achieved"}, {2656, "Overview"}, {2657, "Journeys"},
+        {2658, "Roads"}, {2659, "Towns"}, {2660, "Waters"}, {2661, "Battles"}, {2662, "Meadow"},
+        {2663, "Marsh"}, {2664, "Hills"}, {2665, "Caves"}, {2666, "Ruins"}, {2667, "Rivals"},
+        {2668, "Crafts"}, {2669, "Tools"}, {2670, "Tonics"}, {2671, "Company"}, {2672, "Party"},
+        {2673, "Guild"}, {2674, "Collections"}, {2675, "Cards"}, {2676, "Garments"}, {2677, "Curios"},
+        {2678, "Feats"}, {2679, "Achievement overview"}, {2680, "No more than three achievements can be followed."},
+        {2681, "Achievement: %s"}, {3105, "Achievement level "}, {3106, "All"}, {3107, "Rewards to take"},
         // ---- h58-quest ----
         // The quest window, its detail window and the quest display's menu.
         {1622, "Quest details"}, {2019, "Show the quest display"}, {2195, "Ends"}, {3400, "Quests"},
@@ -548,6 +556,7 @@ SampleDataSet BuildSampleData() {
     AddSampleItemBoxAssets(data);
     // ---- h58-base ----
     // ---- h58-ach ----
+    AddSampleAchievementAssets(data);
     // ---- h58-quest ----
     AddSampleQuestAssets(data);
     // ---- h58-roul ----

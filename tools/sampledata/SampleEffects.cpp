@@ -252,6 +252,10 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     PutEffectFile(files, "texture\\effect\\Arrows_Effect_finish\\sample_ring.bmp", Halo(0.6f, 0.9f, 1.0f));
     PutEffectFile(files, "texture\\effect\\Arrows_Effect_finish\\pol.str",
         BuildStr(LoopAnimation({LoopLook({"sample_ring.bmp"}, 60, 0.4f, 4, 0, {180, 230, 255}, 50)})));
+    // The ring around a player who completes an achievement.
+    PutEffectFile(files, "texture\\effect\\ach_complete\\sample_ring.bmp", Halo(1.0f, 0.85f, 0.4f));
+    PutEffectFile(files, "texture\\effect\\ach_complete\\ppring3.str",
+        BuildStr(LoopAnimation({LoopLook({"sample_ring.bmp"}, 60, 0.4f, 4, 0, {255, 220, 120}, 50)})));
 
     // The hat effects: embers over the head, and slow motes.
     PutEffectFile(files, "texture\\effect\\hat_effect\\ember.bmp", Star(6, 1.0f, 0.6f, 0.25f));

@@ -2,6 +2,7 @@
 
 #include "EffectToolLua.h"
 #include "SampleChatScripts.h"
+#include "SampleAchievements.h"
 #include "SampleActors.h"
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
@@ -57,7 +58,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     // A champion's size: kind 1 grows by a quarter.
     files["System/monster_size_effect_new.lub"] = Feature("  { AddItem, 1, 1.25 },\n");
     files["System/PetEvolutionCln_true.lub"] = Feature("");
-    files["System/Achievement_list.lub"] = Feature("");
+    files["System/Achievement_list.lub"] = Feature(SampleAchievementRows());
     files["System/PrivateAirplane_True.lub"] = Feature(R"(  { InsertStartableMap, "sample" },
   { InsertEndableMap, "sample" },
 )");
@@ -160,6 +161,7 @@ local function Interface()
     [16] = { 71, 18, "Guild", 110 },
     [17] = { 83, 18, "Skill tree", 102 },
     [18] = { 81, 18, "Quests", 103 },
+    [19] = { 89, 18, "Achievements", 149 },
     [20] = { 65, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },

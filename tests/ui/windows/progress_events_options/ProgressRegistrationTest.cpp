@@ -12,6 +12,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
     RegisterProgressWindows();
     const int ids[] = {
         // ---- h58-ach ----
+        270, 271,
         // ---- h58-quest ----
         204, 321, 322,
         // ---- h58-roul ----

@@ -1,0 +1,100 @@
+#include "PracticeAchievements.h"
+
+#include "PracticeItems.h"
+#include "SampleAchievements.h"
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+#include <algorithm>
+
+namespace tal::practice {
+namespace {
+
+const tal::tools::SampleAchievement* Find(int32_t id) {
+    for (const tal::tools::SampleAchievement& a : tal::tools::SampleAchievements())
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PracticeAchievements::Update(int32_t id) const {
+    uint32_t score = 0;
+    for (const auto& [known, state] : states_)
+        if (state.completed)
+            if (const auto* a = Find(known)) score += static_cast<uint32_t>(a->score);
+    const State state = states_.count(id) ? states_.at(id) : State{};
+    ByteWriter w;
+    w.U16(kUpdate);
+    w.U32(score);
+    w.U16(static_cast<uint16_t>(1 + score / kExperiencePerLevel));
+    w.U32(score % kExperiencePerLevel);
+    w.U32(kExperiencePerLevel);
+    w.U32(static_cast<uint32_t>(id));
+    w.U8(state.completed);
+    for (int32_t counter : state.counters) w.U32(static_cast<uint32_t>(counter));
+    w.U32(static_cast<uint32_t>(state.time));
+    w.U8(state.rewardTaken);
+    return w.Bytes();
+}
+
+PracticeAchievements::Packets PracticeAchievements::Advance(int32_t id, int32_t now) {
+    const auto* a = Find(id);
+    if (!a || a->lines.empty()) return {};
+    State& state = states_[id];
+    if (state.completed) return {};
+    state.counters[0] = std::min(state.counters[0] + 1, a->lines[0].target);
+    if (state.counters[0] >= a->lines[0].target) {
+        state.completed = 1;
+        state.time = now;
+    }
+    return {Update(id)};
+}
+
+PracticeAchievements::Packets PracticeAchievements::EnterMap(int32_t now) {
+    Packets out;
+    if (!entered_) {
+        entered_ = true;
+        out = Advance(tal::tools::kSampleAchMeadowEntry, now);
+        states_.try_emplace(tal::tools::kSampleAchFirstStrikes);
+    }
+    // A new map load starts the client's states afresh: all of them again.
+    if (out.empty())
+        for (const auto& entry : states_) out.push_back(Update(entry.first));
+    else
+        for (const auto& entry : states_)
+            if (entry.first != tal::tools::kSampleAchMeadowEntry) out.push_back(Update(entry.first));
+    return out;
+}
+
+PracticeAchievements::Packets PracticeAchievements::Strike(int32_t now) {
+    return Advance(tal::tools::kSampleAchFirstStrikes, now);
+}
+
+PracticeAchievements::Packets PracticeAchievements::Claim(const uint8_t* packet, size_t length, PracticeItems& items,
+                                                          bool& itemsChanged) {
+    itemsChanged = false;
+    ByteReader r(packet, length);
+    r.U16();
+    const int32_t id = static_cast<int32_t>(r.U32());
+    if (!r.Ok()) return {};
+    auto it = states_.find(id);
+    const auto* a = Find(id);
+    const bool allowed = it != states_.end() && a && it->second.completed && !it->second.rewardTaken &&
+                         a->rewardItem > 0;
+    ByteWriter w;
+    w.U16(kClaimed);
+    w.U8(allowed ? 0 : 1);
+    w.U32(static_cast<uint32_t>(id));
+    if (!allowed) return {w.Bytes()};
+    it->second.rewardTaken = 1;
+    tal::net::ListItem item;
+    item.itemId = static_cast<uint32_t>(a->rewardItem);
+    item.type = PracticeItems::kUsableType;
+    item.count = 1;
+    items.Put(item);
+    itemsChanged = true;
+    return {w.Bytes(), Update(id)};
+}
+
+}  // namespace tal::practice

@@ -1,0 +1,43 @@
+#pragma once
+// The practice character's achievements: the first map entry completes
+// one, strikes on the practice monsters count toward another, and the
+// reward of a completed one can be claimed once, which puts its item in
+// the bag. Every change is sent as the achievement's update with the
+// character's totals.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace tal::practice {
+
+class PracticeItems;
+
+class PracticeAchievements {
+public:
+    static constexpr uint16_t kUpdate = 0x0A24, kClaim = 0x0A25, kClaimed = 0x0A26;
+    static constexpr uint32_t kExperiencePerLevel = 50;
+
+    using Packets = std::vector<std::vector<uint8_t>>;
+
+    // now: seconds since 1970, the completion time given.
+    Packets EnterMap(int32_t now);
+    Packets Strike(int32_t now);
+    // A claim request; a claimed reward item goes into items (itemsChanged set).
+    Packets Claim(const uint8_t* packet, size_t length, PracticeItems& items, bool& itemsChanged);
+
+private:
+    struct State {
+        uint8_t completed = 0;
+        int32_t counters[10] = {};
+        int32_t time = 0;
+        uint8_t rewardTaken = 0;
+    };
+    std::vector<uint8_t> Update(int32_t id) const;
+    // Raises line 0 by one up to its target; completes the achievement there.
+    Packets Advance(int32_t id, int32_t now);
+
+    std::map<int32_t, State> states_;
+    bool entered_ = false;
+};
+
+}  // namespace tal::practice
