@@ -4,6 +4,7 @@
 // reward of a completed one can be claimed once, which puts its item in
 // the bag. Every change is sent as the achievement's update with the
 // character's totals.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>

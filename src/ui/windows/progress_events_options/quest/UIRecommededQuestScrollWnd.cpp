@@ -1,6 +1,7 @@
 #include "ui/windows/progress_events_options/quest/UIRecommededQuestScrollWnd.h"
 
 #include "contents/quest/CRenewQuestMgr.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITagTextViewer.h"
 #include "ui/windows/items/equipment/UINpcSprWnd.h"
 #include "ui/windows/progress_events_options/quest/QuestContentParts.h"
