@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (roulette.spinning) std::abort();
     int dx = 0, dy = 0;
     CRoulletteMgr::BoardOffsets(dx, dy);
-    const float left = roulette.SquareLeft() - static_cast<float>(dx + 18);
+    const float left = roulette.SquareLeft() - static_cast<float>(dx - 18);
     if (left < static_cast<float>(CRoulletteMgr::CellX(0)) || left > static_cast<float>(CRoulletteMgr::CellX(8)))
         std::abort();
     return 0;
