@@ -1,7 +1,7 @@
 // One frame's cool-down clocks: 40 dark slot clocks over the shortcut bar
-// and the quick slots and 30 light status clocks, each laid out, brought to
-// now and queued, then handed to the renderer's lists; against copying the
-// same 70 x 24 vertices with memcpy.
+// and the quick slots and 30 light status clocks, each brought to the
+// frame's time and queued, then handed to the renderer's lists; against
+// copying the same 70 x 24 vertices with memcpy.
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
 #include "gamestate/CCooltimerMgr.h"
@@ -35,12 +35,14 @@ void BM_BuildAndQueueClocks(benchmark::State& state) {
         clock->y = 100 + 32 * (i / 10);
     }
     for (auto _ : state) {
+        mgr.BeginFrame(tal::platform::TimeGetTime());
         for (CCooltimer& clock : slots) mgr.BuildFan(0, 0, 12, 12, clock, 3 * 33 + 4, 200, 400);
         mgr.SubmitWindowClocks();
         for (int i = 0; i < kStatusClocks; ++i) mgr.BuildFan(0, 0, 16, 16, *mgr.FindTimer(i));
         mgr.SubmitStatusClocks();
         benchmark::DoNotOptimize(renderer.ListSize(CRenderer::ChooseList(CCooltimerMgr::kFanFlags, 1)));
         renderer.ClearRenderLists();
+        mgr.EndFrame();
     }
     mgr.Clear();
     g_renderer = nullptr;

@@ -7,8 +7,8 @@
 // a clock built in a frame must not move before the frame is drawn.
 #include "3dlib/renderer/RenderPrimitives.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 
 // The edge of the icon that the hand runs along within one octant.
 struct CoolEdge {
@@ -16,6 +16,18 @@ struct CoolEdge {
     float current = 0.0f;  // the last coordinate computed
     int extent = 0;        // half the side the edge runs along
     bool increasing = true;
+};
+
+// What a fan's vertices were last laid out for. A build that matches it
+// moves only the hand's vertex, so a running clock costs one vertex a frame.
+struct CoolFanLayout {
+    int cx = 0, cy = 0, rx = 0, ry = 0;
+    float dx = 0.0f, dy = 0.0f;  // where the fan was queued; 0 when it was not
+    uint32_t colour = 0;
+    int32_t growing = 0;
+    int moving = -1;  // the hand's vertex; -1 for a clock without a total
+    bool valid = false;
+    bool operator==(const CoolFanLayout&) const = default;
 };
 
 class CCooltimer {
@@ -45,7 +57,9 @@ public:
     int32_t growing = 0;
 
     // ---- The fan, written by CCooltimerMgr::BuildFan --------------------------
-    std::map<int, CoolEdge> edges;  // one per octant, made by the first build
+    std::array<CoolEdge, 8> edges{};  // one per octant, made by the first build
+    uint8_t edgesMade = 0;            // a bit per octant whose edge is recorded
+    CoolFanLayout laidOut;
     uint32_t octant = 0;
     int32_t vertexCount = kVertexCount;
     float angle = 0.0f;

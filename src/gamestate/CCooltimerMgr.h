@@ -47,6 +47,14 @@ public:
     // queues nothing.
     void BuildFan(int cx, int cy, int rx, int ry, CCooltimer& clock, int yLimit = 0, int windowX = 0,
                   int windowY = 0);
+    // Between these, every fan is brought to the one time given, so a frame
+    // reads the clock once instead of once a fan.
+    void BeginFrame(uint32_t now) {
+        frameTime_ = now;
+        frameTimeSet_ = true;
+    }
+    void EndFrame() { frameTimeSet_ = false; }
+
     // Hands the queued fans to the renderer and empties the queue.
     void SubmitWindowClocks();
     void SubmitStatusClocks();
@@ -61,7 +69,11 @@ public:
 
 private:
     CCooltimerMgr() = default;
-    void Queue(CCooltimer& clock, float dx, float dy, std::vector<RPFace*>& queue);
+    uint32_t Now() const;
+    void Queue(CCooltimer& clock, std::vector<RPFace*>& queue);
+
+    uint32_t frameTime_ = 0;
+    bool frameTimeSet_ = false;
 };
 
 // The clocks' time: the replay's clock while a replay plays, else the

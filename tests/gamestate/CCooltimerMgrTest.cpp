@@ -201,12 +201,12 @@ TEST_F(CooltimerFanTest, AddingATimerReplacesTheOldClockWithAFreshOne) {
     clock->x = clock->y = 50;
     mgr.BuildFan(0, 0, 16, 16, *clock);
     EXPECT_EQ(clock->colour, CCooltimer::kLastMinuteColour);
-    EXPECT_EQ(clock->edges.size(), 8u);
+    EXPECT_EQ(clock->edgesMade, 0xFF);
     mgr.AddTimer(7, 300000, g_fakeNow, 0);
     clock = mgr.FindTimer(7);
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->colour, CCooltimer::kGrowingColour);
-    EXPECT_TRUE(clock->edges.empty());
+    EXPECT_EQ(clock->edgesMade, 0);
     EXPECT_EQ(mgr.Count(), 1u);
 }
 
@@ -217,6 +217,64 @@ TEST(CooltimerMgrInstance, StartUpMakesOneManagerOnly) {
     CCooltimerMgr::DestroyInstance();
     EXPECT_TRUE(CCooltimerMgr::CreateInstance());
     CCooltimerMgr::DestroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// A clock built frame after frame keeps the fan it laid out and moves only
+// the hand; whatever changes between frames, its vertices must match those
+// of a clock laid out afresh.
+TEST_F(CooltimerFanTest, AClockBuiltEveryFrameMatchesOneLaidOutAfresh) {
+    struct Frame {
+        const char* name;
+        uint32_t step;  // ms since the previous frame
+        int windowX, windowY;
+    };
+    const Frame frames[] = {
+        {"first build", 0, 200, 300},   {"the hand moves", 400, 200, 300}, {"the next octant", 1200, 200, 300},
+        {"the window moves", 10, 260, 310}, {"run out", 9000, 260, 310},   {"nothing changes", 0, 260, 310},
+    };
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    std::list<CCooltimer> kept;  // queued fans are drawn from their clocks
+    CCooltimer& dark = kept.emplace_back(4, 16, 4, 8000, g_fakeNow, 0, 0);
+    CCooltimer& light = kept.emplace_back(9, 300, 40, 200000, g_fakeNow, 130000, 1);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        g_fakeNow += f.step;
+        for (CCooltimer* clock : {&dark, &light}) {
+            CCooltimer& fresh = kept.emplace_back(*clock);
+            fresh.laidOut = {};
+            mgr.BuildFan(0, 0, 12, 12, *clock, 70, f.windowX, f.windowY);
+            mgr.BuildFan(0, 0, 12, 12, fresh, 70, f.windowX, f.windowY);
+            ASSERT_EQ(clock->vertexCount, fresh.vertexCount);
+            EXPECT_EQ(clock->colour, fresh.colour);
+            for (int i = 0; i < CCooltimer::kVertexCount; ++i) {
+                EXPECT_FLOAT_EQ(clock->vertices[i].x, fresh.vertices[i].x) << i;
+                EXPECT_FLOAT_EQ(clock->vertices[i].y, fresh.vertices[i].y) << i;
+                EXPECT_EQ(clock->vertices[i].diffuse, fresh.vertices[i].diffuse) << i;
+            }
+        }
+    }
+    EXPECT_EQ(light.colour, CCooltimer::kLastMinuteColour) << "the light clock crossed into its last minute";
+    mgr.windowClocks.clear();
+    mgr.statusClocks.clear();
+}
+
+TEST_F(CooltimerFanTest, AFrameBringsEveryFanToTheTimeItBeganWith) {
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    CCooltimer first(0, 40, 40, 8000, g_fakeNow, 0, 0), second = first;
+    mgr.BeginFrame(g_fakeNow + 1000);
+    g_fakeNow += 3000;  // the system clock runs on while the frame draws
+    mgr.BuildFan(0, 0, 12, 12, first);
+    mgr.BuildFan(0, 0, 12, 12, second);
+    EXPECT_EQ(first.octant, 1u) << "one eighth gone at the frame's time";
+    EXPECT_EQ(second.octant, 1u);
+    mgr.EndFrame();
+    mgr.BuildFan(0, 0, 12, 12, second);
+    EXPECT_EQ(second.octant, 3u) << "outside a frame the clock is read";
+    mgr.statusClocks.clear();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/CTimeScheduler.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"
+#include "gamestate/CCooltimerMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeMiniMap.h"
@@ -165,7 +166,12 @@ void CGameMode::OnUpdate() {
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
     if (m_isRunning) tal::UpdateMiniMapMarks(*this);
     if (m_isRunning) RunLogicTicks(now);
-    if (m_isRunning && g_renderer) Draw();
+    if (m_isRunning && g_renderer) {
+        CCooltimerMgr& clocks = CCooltimerMgr::GetInstance();
+        clocks.BeginFrame(CooltimerNow());
+        Draw();
+        clocks.EndFrame();
+    }
     // Requests wait in the connection's queue; the poll of the next frame
     // writes what the socket did not take.
     tal::platform::Sleep(1);
