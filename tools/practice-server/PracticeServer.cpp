@@ -201,6 +201,13 @@ struct PracticeServer::Client {
     // ---- h58-skill ----
     tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
     // ---- h58-clock ----
+    // ---- h59-opt ----
+    // ---- h59-att ----
+    // ---- h59-soc ----
+    // ---- h59-cap ----
+    // ---- h59-queue ----
+    // ---- h59-misca ----
+    // ---- h59-miscb ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
@@ -869,6 +876,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h58-skill ----
             for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
             // ---- h58-clock ----
+            // ---- h59-opt ----
+            // ---- h59-att ----
+            // ---- h59-soc ----
+            // ---- h59-cap ----
+            // ---- h59-queue ----
+            // ---- h59-misca ----
+            // ---- h59-miscb ----
             // ---- h57-base ----
             // ---- h57-guild ----
             // ---- h57-guildinfo ----
@@ -1143,6 +1157,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         // ---- h58-skill ----
         // ---- h58-clock ----
+        // ---- h59-opt ----
+        // ---- h59-att ----
+        // ---- h59-soc ----
+        // ---- h59-cap ----
+        // ---- h59-queue ----
+        // ---- h59-misca ----
+        // ---- h59-miscb ----
         // ---- h57-base ----
         // ---- h57-guild ----
         case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:

@@ -258,6 +258,13 @@ std::vector<uint8_t> MessageTable() {
         {283, "Skills"}, {1093, "Other"}, {1376, "Skill tips"}, {1377, "Learn the planned skills?"},
         {2343, "Skill points : "}, {3531, "%s cannot be learned yet."},
         // ---- h58-clock ----
+        // ---- h59-opt ----
+        // ---- h59-att ----
+        // ---- h59-soc ----
+        // ---- h59-cap ----
+        // ---- h59-queue ----
+        // ---- h59-misca ----
+        // ---- h59-miscb ----
         // ---- h57-base ----
         // ---- h57-guild ----
         // The guild window: tabs, member and position tables, notice, refusals.
@@ -564,6 +571,13 @@ SampleDataSet BuildSampleData() {
     // ---- h58-skill ----
     AddSampleSkillTreeAssets(data);
     // ---- h58-clock ----
+    // ---- h59-opt ----
+    // ---- h59-att ----
+    // ---- h59-soc ----
+    // ---- h59-cap ----
+    // ---- h59-queue ----
+    // ---- h59-misca ----
+    // ---- h59-miscb ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

@@ -827,6 +827,13 @@ public:
     static constexpr int kRouletteIconWindowId = 268;
     // ---- h58-skill ----
     // ---- h58-clock ----
+    // ---- h59-opt ----
+    // ---- h59-att ----
+    // ---- h59-soc ----
+    // ---- h59-cap ----
+    // ---- h59-queue ----
+    // ---- h59-misca ----
+    // ---- h59-miscb ----
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

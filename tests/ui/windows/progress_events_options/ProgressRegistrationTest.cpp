@@ -20,7 +20,15 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h58-skill ----
         37,
         // ---- h58-clock ----
-        284, 285, 286, 288};
+        // ---- h59-opt ----
+        // ---- h59-att ----
+        // ---- h59-soc ----
+        // ---- h59-cap ----
+        284, 285, 286, 288,
+        // ---- h59-queue ----
+        // ---- h59-misca ----
+        // ---- h59-miscb ----
+    };
     for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
 }
 

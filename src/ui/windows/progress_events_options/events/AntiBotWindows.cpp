@@ -1,0 +1,14 @@
+#include "ui/windows/progress_events_options/events/AntiBotWindows.h"
+
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/events/UICaptchaPreviewWnd.h"
+#include "ui/windows/progress_events_options/events/UICaptchaRegisterWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
+
+void RegisterAntiBotWindows() {
+    UIWindowMgr::RegisterWindowClass(UICaptchaRegisterWnd::kWindowId, [] { return new UICaptchaRegisterWnd; });
+    UIWindowMgr::RegisterWindowClass(UIMacroDetectorWnd::kWindowId, [] { return new UIMacroDetectorWnd; });
+    UIWindowMgr::RegisterWindowClass(UIMacroReporterWnd::kWindowId, [] { return new UIMacroReporterWnd; });
+    UIWindowMgr::RegisterWindowClass(UICaptchaPreviewWnd::kWindowId, [] { return new UICaptchaPreviewWnd; });
+}

@@ -1,0 +1,3 @@
+#include "ui/windows/progress_events_options/events/social/SocialWindows.h"
+
+void RegisterSocialWindows() {}
