@@ -93,6 +93,15 @@ TEST(SnsLinkAddress, TheWholeTokenIsPercentEncodedAndTheIdUnsigned) {
     const std::string address = CTwitterDataMgr::GetInstance()->MakeAuthAddress();
     EXPECT_EQ(address,
               "http://link.example:3000/auth?AID=4000000000&AuthToken=%00Az9-._~%20%2B%26%3D%25%2F%80%FF");
+    // An address too long for the link page is refused whole, never cut inside the token.
+    const std::string fixed = "http://link.example:3000/auth?AID=4000000000&AuthToken=";
+    const size_t encoded = address.size() - fixed.size();
+    for (const size_t total : {size_t{1023}, size_t{1024}}) {
+        const std::string auth = "http://link.example:3000/" + std::string(total - fixed.size() - encoded + 4, 'a');
+        CTwitterDataMgr::GetInstance()->SetUrls("http://link.example:3000/up", auth);
+        const std::string made = CTwitterDataMgr::GetInstance()->MakeAuthAddress();
+        EXPECT_EQ(made.size(), total == 1023 ? 1023u : 0u) << total;
+    }
     CTwitterDataMgr::DestroyInstance();
     state.m_identity.accountId = oldAccount;
     state.SetAuthToken(oldToken);

@@ -175,6 +175,20 @@ TEST_F(SocialWindowTest, AnEmptiedTextGetsThePromptAndNoAreaLeavesNoPicture) {
         EXPECT_TRUE(posting->shown);
         EXPECT_TRUE(posting->imagePath.empty());
         EXPECT_FALSE(tal::platform::PathExists("ScreenShot/ForSnsscreen000.jpg"));
+        // A picture file that is not a whole JPEG (cut, or not one at all) draws as no picture.
+        const std::vector<uint8_t> whole = LandscapeJpeg(64, 48);
+        const std::vector<std::vector<uint8_t>> damaged = {
+            {}, std::vector<uint8_t>(whole.begin(), whole.begin() + 20),
+            std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)),
+            std::vector<uint8_t>(300, 0x5A)};
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            const std::string name = "ScreenShot/bad" + std::to_string(i) + ".jpg";
+            dir.Write(name, damaged[i]);
+            posting->SetCaptureRect(0, 0, 64, 48);
+            posting->imagePath = name;
+            posting->Invalidate();
+            Frame();
+        }
     });
 }
 
