@@ -192,6 +192,33 @@ TEST_F(SocialWindowTest, AnEmptiedTextGetsThePromptAndNoAreaLeavesNoPicture) {
     });
 }
 
+TEST_F(SocialWindowTest, TheWholeScreenIsTakenAtTheFirstMoveAfterTheOverlayWasDrawn) {
+    dir.Write("ScreenShot/ForSnsscreen000.jpg", std::string("an older picture"));
+    Play([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        UIConnectTwitterWnd* posting =
+            dynamic_cast<UIConnectTwitterWnd*>(windows.MakeWindow(UIConnectTwitterWnd::kWindowId));
+        ASSERT_NE(posting, nullptr);
+        Frames(2);
+        Script(ClickOn(posting->wholeScreenButton));
+        RunScript();
+        auto* overlay = dynamic_cast<UIControlRectWnd*>(windows.GetWindow(UIControlRectWnd::kWindowId));
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->mode, UIControlRectWnd::kWholeScreen);
+        Script({FrameInput::At(500, 400), FrameInput::At(520, 410)});
+        RunScript();
+        Frame();
+        EXPECT_EQ(windows.GetWindow(UIControlRectWnd::kWindowId), nullptr);
+        EXPECT_TRUE(posting->shown);
+        EXPECT_EQ(posting->right - posting->left, 1024);
+        EXPECT_EQ(posting->bottom - posting->top, 768);
+        // The older picture stays; the capture took the next name.
+        EXPECT_EQ(dir.Read("ScreenShot/ForSnsscreen000.jpg"), "an older picture");
+        EXPECT_EQ(posting->imagePath, tal::sns::CaptureFolder() + "\\ForSnsscreen001.jpg");
+        EXPECT_EQ(posting->width, 582 + 18);
+    });
+}
+
 TEST_F(SocialWindowTest, TheHotKeyClosesThePostingWindowOnlyWhileTheFeatureExists) {
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
