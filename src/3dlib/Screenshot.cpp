@@ -220,12 +220,12 @@ bool CRenderer::SaveScreenJpeg(const char* path, const CBitmapRes* stamp) {
     return SaveScreen(*this, path, nullptr, stamp, ShotFormat::Jpeg);
 }
 
-bool CRenderer::SaveScreenRectJpeg(const char* path, const tal::platform::gpu::Rect* r) {
+bool CRenderer::SaveScreenRectJpeg(const char* path, const tal::platform::gpu::Rect* r, const CBitmapRes* stamp) {
     if (!r) {
         tal::LogLine("Screenshot not saved: no area given");
         return false;
     }
-    return SaveScreen(*this, path, r, nullptr, ShotFormat::Jpeg);
+    return SaveScreen(*this, path, r, stamp, ShotFormat::Jpeg);
 }
 
 bool CRenderer::SaveScreenBmp(const char* path, const CBitmapRes* stamp) {

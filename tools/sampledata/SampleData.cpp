@@ -45,6 +45,7 @@
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
 #include "SampleSkillTreeAssets.h"
+#include "SampleSocialAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -261,6 +262,11 @@ std::vector<uint8_t> MessageTable() {
         // ---- h59-opt ----
         // ---- h59-att ----
         // ---- h59-soc ----
+        // The social posting window: title, notice, tool tips and the post's starting text.
+        {2845, "Post a screenshot"}, {2901, "Write something about your picture."},
+        {2954, "Capture the whole screen"}, {2955, "Capture an area"}, {2956, "Post it"},
+        {2961, "No picture yet"}, {3038, "MyAdventure"},
+        {3039, "Posts go to the linked account through the game's web service. Link it with the box below."},
         // ---- h59-cap ----
         // ---- h59-queue ----
         // ---- h59-misca ----
@@ -574,6 +580,7 @@ SampleDataSet BuildSampleData() {
     // ---- h59-opt ----
     // ---- h59-att ----
     // ---- h59-soc ----
+    AddSampleSocialAssets(data);
     // ---- h59-cap ----
     // ---- h59-queue ----
     // ---- h59-misca ----

@@ -168,6 +168,7 @@ local function Interface()
     [23] = { 82, 17, "Mercenary information", 125 },
     [24] = { 90, 18, "Friends and party", 105 },
     [25] = { 72, 18, "Friend list", 104 },
+    [26] = { 87, 18, "Social posting", 153 },
     [29] = { 71, 17, "Clan information", 144 },
     [31] = { 0, 0, "Chat line on and off", 131 },
     [48] = { 79, 18, "Mailbox", 151 },

@@ -223,7 +223,7 @@ public:
     // (right and bottom exclusive, inside the screen) has no stamp. A file is
     // written whole or not at all; false, with a log line, when it is not.
     bool SaveScreenJpeg(const char* path, const CBitmapRes* stamp);
-    bool SaveScreenRectJpeg(const char* path, const tal::platform::gpu::Rect* r);
+    bool SaveScreenRectJpeg(const char* path, const tal::platform::gpu::Rect* r, const CBitmapRes* stamp = nullptr);
     bool SaveScreenBmp(const char* path, const CBitmapRes* stamp);
     // LockBackBuffer with the device's size, checked against the lock's pitch
     // and depth; false with nothing locked when they do not fit. The caller

@@ -58,5 +58,11 @@ std::string CTwitterDataMgr::MakeAuthAddress() const {
     const tal::web::WebIdentity identity = tal::web::CurrentWebIdentity();
     char aid[16] = {};
     std::snprintf(aid, sizeof aid, "%lu", static_cast<unsigned long>(identity.accountId));
-    return authUrl_ + "?AID=" + aid + "&AuthToken=" + tal::browser::PercentEncode(identity.TokenBytes());
+    std::string address = authUrl_ + "?AID=" + aid + "&AuthToken=" + tal::browser::PercentEncode(identity.TokenBytes());
+    // A cut address would carry a cut token: none at all instead (the address itself is never logged).
+    if (address.size() > kMaxAuthAddress) {
+        tal::LogLine("the link page's address is too long: linking is off");
+        return {};
+    }
+    return address;
 }

@@ -3,6 +3,7 @@
 // the service's upload and link addresses from the data scripts, the post
 // work and its outcome in the chat. Without both addresses posting is off
 // (the client still starts). Main thread only.
+#include <cstddef>
 #include <string>
 
 #include "contents/http/AsyncWorkResult.h"
@@ -12,6 +13,7 @@ public:
     static constexpr int kMsgPosted = 3240;
     static constexpr int kMsgPostFailed = 3478;
     static constexpr int kMsgNoAddress = 3235;
+    static constexpr size_t kMaxAuthAddress = 1023;
 
     // Always succeeds: missing addresses disable posting instead.
     static bool CreateInstance();
@@ -30,7 +32,8 @@ public:
     void OnSent(AsyncWorkResult result);
 
     // The link page's address for the player: "<auth>?AID=<id>&AuthToken=<token>",
-    // the token percent-encoded; empty without an auth address.
+    // the token percent-encoded; empty without an auth address or when
+    // longer than 1023 characters.
     std::string MakeAuthAddress() const;
 
     virtual ~CTwitterDataMgr() = default;

@@ -5,6 +5,7 @@
 #include "contents/http/WebForm.h"
 #include "contents/twitter/CTwitterDataMgr.h"
 #include "foundation/CAsyncWorkRecycleObjectPoolMgr.h"
+#include "platform/Fs.h"
 
 namespace {
 constexpr char kSourceFile[] = "contents\\twitter\\ctwitterdatasendasyncwork";
@@ -18,14 +19,15 @@ void CTwitterDataSendAsyncWork::Init(int32_t accountId, std::string token, std::
     token_ = std::move(token);
     url_ = std::move(url);
     text_ = std::move(text);
-    imagePath_ = std::move(imagePath);
+    // The file part reads the disk, so a game path (backslashes, any case) is resolved here.
+    imagePath_ = tal::platform::ResolveGamePath(imagePath);
     key = tal::asyncwork::TickKey();
     result_ = {__LINE__, kSourceFile, "unknwon", false};
 }
 
 bool CTwitterDataSendAsyncWork::Run() {
     const std::vector<tal::web::FormField> fields = {
-        {"image", CCURLMgr::AnsiToUtf8(imagePath_), tal::web::FormField::kFile},
+        {"image", imagePath_, tal::web::FormField::kFile},
         {"tweet", CCURLMgr::AnsiToUtf8(text_), tal::web::FormField::kText},
         {"AID", tal::web::IdText(accountId_), tal::web::FormField::kText},
         {"AuthToken", token_, tal::web::FormField::kBytes},

@@ -243,6 +243,10 @@ public:
     // the id, also one already open (the keypads build their keys there).
     using OpenStep = std::function<void(UIWindow&)>;
     static void RegisterOpenStep(int id, OpenStep step);
+    // A hot-key behaviour that a window family carries out itself (the
+    // social posting key's, 153); null takes it away.
+    using HotKeyStep = std::function<void()>;
+    static void RegisterHotKeyStep(int behaviour, HotKeyStep step);
     // The class name the factory table gives an id ("" for an id without a case).
     static const char* WindowClassName(int id);
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 
 using namespace tal::platform;
@@ -505,6 +506,15 @@ bool UIWindowMgr::IsReplayBehaviourAllowed(int behaviour) const {
     return option >= 0 && CReplayMgr::GetInstance().IsOptionOn(static_cast<CReplayMgr::Option>(option));
 }
 
+namespace {
+std::map<int, UIWindowMgr::HotKeyStep>& HotKeySteps() {
+    static std::map<int, UIWindowMgr::HotKeyStep> steps;
+    return steps;
+}
+}  // namespace
+
+void UIWindowMgr::RegisterHotKeyStep(int behaviour, HotKeyStep step) { HotKeySteps()[behaviour] = std::move(step); }
+
 bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     if (kind != 4) return false;
     const int behaviour = GetHotKeyBehavior();
@@ -667,6 +677,10 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         }
         if (behaviour >= 210 && behaviour <= 219) {
             SendEmotionKey(behaviour);
+            break;
+        }
+        if (const auto step = HotKeySteps().find(behaviour); step != HotKeySteps().end() && step->second) {
+            step->second();
             break;
         }
         // A binding to a behaviour this client does not have: said once, not at every press.

@@ -23,6 +23,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-opt ----
         // ---- h59-att ----
         // ---- h59-soc ----
+        282, 283,
         // ---- h59-cap ----
         284, 285, 286, 288,
         // ---- h59-queue ----
