@@ -22,6 +22,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h58-clock ----
         // ---- h59-opt ----
         // ---- h59-att ----
+        267, 328,
         // ---- h59-soc ----
         // ---- h59-cap ----
         284, 285, 286, 288,
