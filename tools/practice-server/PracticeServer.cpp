@@ -34,6 +34,7 @@
 #include "PracticeStallKeeper.h"
 #include "PracticeStylist.h"
 #include "PracticeRoulette.h"
+#include "PracticeAttendance.h"
 #include "PracticeVending.h"
 #include "PracticeAchievements.h"
 #include "SampleActors.h"
@@ -203,6 +204,7 @@ struct PracticeServer::Client {
     // ---- h58-clock ----
     // ---- h59-opt ----
     // ---- h59-att ----
+    tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
     // ---- h59-soc ----
     // ---- h59-cap ----
     // ---- h59-queue ----
@@ -878,6 +880,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h58-clock ----
             // ---- h59-opt ----
             // ---- h59-att ----
+            {
+                // The badge shows at once; the calendar opens while today is not checked.
+                const int64_t now = static_cast<int64_t>(std::time(nullptr));
+                client.attendance.EnterMap(now);
+                Queue(client, client.attendance.Mileage(now));
+                const int64_t today = tal::practice::PracticeAttendance::DayOf(now);
+                if (!client.attendance.CheckedOn(today)) Queue(client, client.attendance.Notice(today));
+            }
             // ---- h59-soc ----
             // ---- h59-cap ----
             // ---- h59-queue ----
@@ -1159,6 +1169,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h58-clock ----
         // ---- h59-opt ----
         // ---- h59-att ----
+        case tal::practice::kAttendanceCheckIn: {
+            if (!client.ready) return;
+            const int64_t now = static_cast<int64_t>(std::time(nullptr));
+            bool given = false;
+            const std::vector<uint8_t> answer =
+                client.attendance.CheckIn(tal::practice::PracticeAttendance::DayOf(now), client.items, given);
+            if (given)
+                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            Queue(client, answer);
+            return Queue(client, client.attendance.Mileage(now));
+        }
         // ---- h59-soc ----
         // ---- h59-cap ----
         // ---- h59-queue ----
@@ -1454,6 +1475,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kHomunNameRequest:
         case tal::practice::kMercenaryCommandRequest:
             if (!client.ready) return;
+            if (tal::practice::PracticeAttendance::IsMileageRequest(p, static_cast<size_t>(n)))
+                return Queue(client, client.attendance.Mileage(static_cast<int64_t>(std::time(nullptr))));
             for (const std::vector<uint8_t>& bytes : tal::practice::AnswerHomunRequest(client.homun, client.merc, p, n))
                 Queue(client, bytes);
             return;
@@ -1623,6 +1646,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return Queue(client, BuildByteCommand(kRestartAnswer, 1));
         }
         case kOpenWindowRequest:
+            if (client.ready && tal::practice::PracticeAttendance::IsOpenRequest(p, static_cast<size_t>(n)))
+                Queue(client, client.attendance.Notice(tal::practice::PracticeAttendance::DayOf(std::time(nullptr))));
             return;
         case PracticeBooking::kRegister:
         case PracticeBooking::kSearch:

@@ -28,6 +28,7 @@
 #include "SampleInventoryAssets.h"
 #include "SampleItemBoxAssets.h"
 #include "SampleRouletteAssets.h"
+#include "SampleAttendanceAssets.h"
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
@@ -261,6 +262,11 @@ std::vector<uint8_t> MessageTable() {
         // ---- h58-clock ----
         // ---- h59-opt ----
         // ---- h59-att ----
+        // The attendance calendar, its refusal and the mileage badge's tool tip.
+        {3465, "%s attendance"}, {3466, "Event: %d/%d to %d/%d"}, {3467, "Day %d"},
+        {3468, "Check in: day %d"}, {3469, "%d days checked"},
+        {3470, "Days left"}, {3471, "days"}, {3472, "The check-in was refused."}, {3473, "Attendance"},
+        {2619, "Collect %d points and the hourly reward is yours."},
         // ---- h59-soc ----
         // The social posting window: title, notice, tool tips and the post's starting text.
         {2845, "Post a screenshot"}, {2901, "Write something about your picture."},
@@ -579,6 +585,7 @@ SampleDataSet BuildSampleData() {
     // ---- h58-clock ----
     // ---- h59-opt ----
     // ---- h59-att ----
+    AddSampleAttendanceAssets(data);
     // ---- h59-soc ----
     AddSampleSocialAssets(data);
     // ---- h59-cap ----

@@ -3,6 +3,7 @@
 #include "EffectToolLua.h"
 #include "SampleChatScripts.h"
 #include "SampleAchievements.h"
+#include "SampleAttendanceAssets.h"
 #include "SampleActors.h"
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
@@ -62,7 +63,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     files["System/PrivateAirplane_True.lub"] = Feature(R"(  { InsertStartableMap, "sample" },
   { InsertEndableMap, "sample" },
 )");
-    files["System/CheckAttendance.lub"] = Feature("  { InsertCheckAttendanceConfig, 20260101, 20261231 },\n");
+    files["System/CheckAttendance.lub"] = Feature(SampleAttendanceRows());
     files["System/iteminfo_true.lub"] = Feature(
         R"(  { AddItem, 1201, "Blade", "_mirel_blade", "Mirel Blade", "_mirel_blade", 3, 1 },
   { AddItemIdentifiedDesc, 1201, "A light blade forged by the river folk." },

@@ -22,6 +22,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h58-clock ----
         // ---- h59-opt ----
         // ---- h59-att ----
+        267, 328,
         // ---- h59-soc ----
         282, 283,
         // ---- h59-cap ----

@@ -1,0 +1,51 @@
+#include "ui/windows/progress_events_options/events/attendance/AttendanceCalendar.h"
+
+#include "platform/LocalTime.h"
+
+#include <climits>
+
+namespace tal::attendance {
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+bool SplitDate(int32_t yyyymmdd, CalendarDate& out) {
+    const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
+    if (yyyymmdd <= 0 || year < 1 || year > 9999 || month < 1 || month > 12) return false;
+    if (day < 1 || day > DaysInMonth(year, month)) return false;
+    out = {year, month, day};
+    return true;
+}
+
+int64_t DayNumber(const CalendarDate& date) {
+    // Years counted from March, so that the leap day ends a year.
+    const int64_t y = date.year - (date.month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t dayOfYear = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int DaysBetween(int32_t from, int32_t to) {
+    CalendarDate a, b;
+    if (!SplitDate(from, a) || !SplitDate(to, b)) return 0;
+    const int64_t days = DayNumber(b) - DayNumber(a);
+    if (days <= 0) return 0;
+    return days > INT_MAX ? INT_MAX : static_cast<int>(days);
+}
+
+int DaysLeft(int32_t endDate, int64_t now) {
+    platform::LocalFields today;
+    if (!platform::ToLocalFields(now, today) || today.year < 1 || today.year > 9999) return 0;
+    return DaysBetween(today.year * 10000 + today.month * 100 + today.day, endDate);
+}
+
+}  // namespace tal::attendance
