@@ -108,6 +108,7 @@ int LoginStartState(int serviceType, int serverType, bool replay) {
 int GetLoginStartState() { return g_loginStartState; }
 
 void SetRestartFlag(bool on) { g_restart = on; }
+bool IsRestartRequested() { return g_restart; }
 
 void RotateAIFolders() {
     if (!IsDirectory("AI_patch") || !IsDirectory("AI")) return;

@@ -21,6 +21,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         37,
         // ---- h58-clock ----
         // ---- h59-opt ----
+        305,
         // ---- h59-att ----
         // ---- h59-soc ----
         // ---- h59-cap ----
