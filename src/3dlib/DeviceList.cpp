@@ -1,6 +1,7 @@
 #include "3dlib/DeviceList.h"
 
 #include "foundation/Log.h"
+#include "platform/Displays.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,7 @@ ConfirmDevice g_confirm = nullptr;
 
 bool RenderableDepth(int bits) { return bits == 16 || bits == 24 || bits == 32; }
 
-void AddDevice(const std::vector<DisplayMode>& driverModes) {
+void AddDevice(const std::vector<DisplayMode>& driverModes, int display, const char* name) {
     ++g_devicesSeen;
     // The table holds 20 records; any further device is dropped.
     if (g_deviceCount >= kMaxDevices) {
@@ -32,7 +33,8 @@ void AddDevice(const std::vector<DisplayMode>& driverModes) {
     }
     DeviceInfo& device = g_devices[static_cast<size_t>(g_deviceCount)];
     device = DeviceInfo{};
-    std::strncpy(device.name, kDeviceName, sizeof device.name - 1);
+    std::strncpy(device.name, name && *name ? name : kDeviceName, sizeof device.name - 1);
+    device.display = display;
     device.hardware = 1;
     device.driverCanRenderWindowed = 1;
     if (g_confirm && g_confirm(device) < 0) {
@@ -65,10 +67,16 @@ int32_t EnumerateDevices(ConfirmDevice confirm) {
         g_confirm = confirm;
         return g_devicesSeen == 0 ? kNoDeviceReported : (g_deviceCount == 0 ? kNoDeviceKept : 0);
     }
-    return EnumerateDevicesFrom(tal::platform::EnumerateDisplayModes(), confirm);
+    int32_t result = kNoDeviceReported;
+    for (int display = 0; display < tal::platform::DisplayCount(); ++display) {
+        const std::string name = tal::platform::DisplayName(display);
+        result = EnumerateDevicesFrom(tal::platform::EnumerateDisplayModesOf(display), confirm, display, name.c_str());
+    }
+    return result;
 }
 
-int32_t EnumerateDevicesFrom(const std::vector<DisplayMode>& offered, ConfirmDevice confirm) {
+int32_t EnumerateDevicesFrom(const std::vector<DisplayMode>& offered, ConfirmDevice confirm, int display,
+                             const char* name) {
     g_confirm = confirm;
     std::vector<DisplayMode> sorted = offered;
     auto key = [](const DisplayMode& m) {
@@ -77,12 +85,16 @@ int32_t EnumerateDevicesFrom(const std::vector<DisplayMode>& offered, ConfirmDev
     };
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&key](const DisplayMode& a, const DisplayMode& b) { return key(a) < key(b); });
-    AddDevice(sorted);
+    AddDevice(sorted, display, name);
     if (g_devicesSeen == 0) return kNoDeviceReported;
     return g_deviceCount == 0 ? kNoDeviceKept : 0;
 }
 
 const DeviceInfo* GetDeviceList() { return g_devices.data(); }
+
+int DisplayOfDevice(int device) {
+    return device >= 0 && device < g_deviceCount ? g_devices[static_cast<size_t>(device)].display : 0;
+}
 int GetDeviceCount() { return g_deviceCount; }
 int GetDevicesSeen() { return g_devicesSeen; }
 

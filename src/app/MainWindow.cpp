@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "3dlib/DeviceList.h"
 #include "app/CLanguage.h"
 #include "app/CModeMgr.h"
 #include "app/CMouse.h"
@@ -12,9 +13,11 @@
 #include "foundation/ByteWriter.h"
 #include "platform/Fs.h"
 #include "platform/InputMethod.h"
+#include "platform/Displays.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace tal::platform;
@@ -95,6 +98,17 @@ bool CreateMainWindow() {
     int x = 0, y = 0;
     MainWindowPosition(display.fullScreen != 0, sizeUnchanged, storedX, storedY, screenWidth, screenHeight, width,
                        height, x, y);
+    // The device list is made here, once; a device on another display than
+    // the main one opens the window centred on that display.
+    if (error.empty()) {
+        if (GetDevicesSeen() == 0) EnumerateDevices(nullptr);
+        int left = 0, top = 0, displayWidth = 0, displayHeight = 0;
+        const int chosen = DisplayOfDevice(display.deviceCnt);
+        if (chosen != 0 && DisplayBounds(chosen, left, top, displayWidth, displayHeight)) {
+            x = left + std::max(0, (displayWidth - width) / 2);
+            y = top + std::max(0, (displayHeight - height) / 2);
+        }
+    }
     auto window = std::make_unique<Window>();
     if (error.empty() && window->Create(kProductName, x, y, width, height, display.fullScreen != 0, error)) {
         window->SetTextCodePage(GetClientInfo().textCodePage);

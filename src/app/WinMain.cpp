@@ -3,6 +3,7 @@
 #include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
+#include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "app/CModeMgr.h"
@@ -108,6 +109,7 @@ int LoginStartState(int serviceType, int serverType, bool replay) {
 int GetLoginStartState() { return g_loginStartState; }
 
 void SetRestartFlag(bool on) { g_restart = on; }
+bool IsRestartRequested() { return g_restart; }
 
 void RotateAIFolders() {
     if (!IsDirectory("AI_patch") || !IsDirectory("AI")) return;
@@ -187,7 +189,9 @@ int WinMain(std::string commandLine) {
         DestroyMainWindow();
         return 1;
     }
-    g_renderer = display.CheckPixelFormat(GetSetupSettings().trilinearFilter != 0);
+    // The quality the options window stored: filtering and the texture size.
+    g_renderer = display.CheckPixelFormat(screen.trilinear != 0);
+    TextureReductionDivisor = screen.textureDivisor;
     if (!args.replay && !InitWinSock()) {
         ShutDown(display);
         return 1;

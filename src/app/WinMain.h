@@ -19,3 +19,4 @@ void RotateAIFolders();
 
 // Set by the graphic settings window when a new screen mode needs a restart.
 void SetRestartFlag(bool on);
+bool IsRestartRequested();

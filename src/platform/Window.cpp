@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Displays.h"
 #include "platform/InputMethod.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
@@ -100,42 +101,7 @@ bool InitVideo(std::string& error) {
     return true;
 }
 
-std::vector<DisplayMode> EnumerateDisplayModes() {
-    std::vector<DisplayMode> modes;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return modes;
-    int largestWidth = 0, largestHeight = 0;
-    auto add = [&modes](int width, int height, int refresh) {
-        // Any depth can be offered: frames are drawn in 32 bits and shown
-        // through the desktop's own mode.
-        for (int bits : {16, 32}) modes.push_back({width, height, bits, refresh});
-    };
-    auto take = [&](const SDL_DisplayMode& mode) {
-        if (mode.w <= 0 || mode.h <= 0) return;
-        add(mode.w, mode.h, mode.refresh_rate);
-        largestWidth = std::max(largestWidth, mode.w);
-        largestHeight = std::max(largestHeight, mode.h);
-    };
-    SDL_DisplayMode mode;
-    // Some drivers list no modes but the desktop's.
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) take(mode);
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i)
-        if (SDL_GetDisplayMode(0, i, &mode) == 0) take(mode);
-    // Full screen scales the frame to the desktop, so the classic sizes the
-    // game's settings default to work on any display large enough for them.
-    for (auto [width, height] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}})
-        if (width <= largestWidth && height <= largestHeight) add(width, height, 0);
-
-    auto key = [](const DisplayMode& m) { return std::tie(m.width, m.height, m.bitsPerPixel); };
-    std::sort(modes.begin(), modes.end(), [&key](const DisplayMode& a, const DisplayMode& b) {
-        if (key(a) != key(b)) return key(a) < key(b);
-        return a.refreshRate > b.refreshRate;  // the fastest refresh of a size first
-    });
-    modes.erase(std::unique(modes.begin(), modes.end(),
-                            [&key](const DisplayMode& a, const DisplayMode& b) { return key(a) == key(b); }),
-                modes.end());
-    return modes;
-}
+std::vector<DisplayMode> EnumerateDisplayModes() { return EnumerateDisplayModesOf(0); }
 
 bool DesktopSize(int& width, int& height) {
     width = height = 0;

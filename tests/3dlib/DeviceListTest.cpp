@@ -79,4 +79,25 @@ TEST_F(DeviceListTest, TheTableHoldsTwentyDevices) {
     EXPECT_TRUE(GetDeviceList()[0].modes.empty());
 }
 
+TEST_F(DeviceListTest, EachDisplayIsADeviceOfItsOwnNameAndPlace) {
+    const struct {
+        std::vector<DisplayMode> offered;
+        int display;
+        const char* name;
+    } displays[] = {
+        {{{1024, 768, 32, 60}}, 0, "Main panel"},
+        {{{640, 480, 8, 60}}, 1, "Projector"},  // nothing to show: dropped
+        {{{1920, 1080, 32, 60}}, 2, ""},
+        {{{1280, 1024, 32, 60}}, 3, "A display whose name runs past the forty bytes of the record"},
+    };
+    for (const auto& d : displays) EnumerateDevicesFrom(d.offered, nullptr, d.display, d.name);
+    ASSERT_EQ(GetDeviceCount(), 3);
+    EXPECT_STREQ(GetDeviceList()[0].name, "Main panel");
+    EXPECT_STREQ(GetDeviceList()[1].name, "OpenGL 3.3") << "a display without a name";
+    EXPECT_EQ(std::string(GetDeviceList()[2].name).size(), 39u);
+    const int expected[] = {0, 2, 3, 0, 0};
+    for (int device = 0; device < 5; ++device) EXPECT_EQ(DisplayOfDevice(device), expected[device]) << device;
+    EXPECT_EQ(DisplayOfDevice(-1), 0);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/Clipboard.h"
+#include "platform/Displays.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
@@ -31,6 +32,20 @@ TEST_F(WindowTest, DisplayModesAreSortedUniqueAndOfferTheDefaultMode) {
         bool found = false;
         for (const DisplayMode& m : modes) found |= m.width == 1024 && m.height == 768 && m.bitsPerPixel == bits;
         EXPECT_TRUE(found) << "1024 x 768 x " << bits;
+    }
+}
+
+TEST_F(WindowTest, EveryDisplayHasItsPlaceAndModesAndUnknownOnesHaveNone) {
+    ASSERT_GE(DisplayCount(), 1);
+    int x = -1, y = -1, width = 0, height = 0;
+    ASSERT_TRUE(DisplayBounds(0, x, y, width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(EnumerateDisplayModesOf(0).size(), EnumerateDisplayModes().size()) << "the main display";
+    for (int display : {-1, DisplayCount()}) {
+        EXPECT_TRUE(EnumerateDisplayModesOf(display).empty()) << display;
+        EXPECT_FALSE(DisplayBounds(display, x, y, width, height)) << display;
+        EXPECT_EQ(DisplayName(display), "") << display;
     }
 }
 

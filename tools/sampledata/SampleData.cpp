@@ -47,6 +47,7 @@
 #include "SampleWebServiceAssets.h"
 #include "SampleSkillTreeAssets.h"
 #include "SampleSocialAssets.h"
+#include "SampleGraphicSettingsAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -261,6 +262,20 @@ std::vector<uint8_t> MessageTable() {
         {2343, "Skill points : "}, {3531, "%s cannot be learned yet."},
         // ---- h58-clock ----
         // ---- h59-opt ----
+        // The options window: tabs, captions, box labels, questions.
+        {2374, "Options"}, {3163, "Game"}, {3164, "Display"},
+        {1497, "Skin"}, {278, "Snap"}, {3179, "Fog/Aura"}, {3180, "Clicks"}, {1485, "Sound"},
+        {1495, "Music"}, {1496, "Effects"}, {3509, "Camera"},
+        {1999, "All"}, {2000, "Skills"}, {2001, "Items"}, {3169, "Fog"}, {3170, "Hide aura"},
+        {3171, "Hide aura 2"}, {3172, "Effects"}, {3173, "Light maps"}, {2002, "No Ctrl"}, {3174, "No Shift"},
+        {3089, "On"}, {3576, "Big damage"}, {3577, "Map name"},
+        {3181, "Device"}, {3182, "Resolution"}, {324, "Sprites"}, {325, "Textures"},
+        {3183, "Screen"}, {3184, "Mouse"}, {1998, "Trilinear"}, {3177, "Full"}, {3178, "Exclusive"},
+        {3526, "Emblem Frame"}, {3527, "Emblem frames are shown."}, {3528, "Emblem frames are hidden."},
+        {3165, "Back to the defaults"}, {3166, "Put every game option back to its default?"},
+        {3167, "Apply the new quality settings?"}, {3168, "The client restarts to use the new screen. Go on?"},
+        {3175, "Choose the display device"}, {3176, "Choose the screen resolution"},
+        {3195, "Commands"}, {3090, "<Plain>"}, {3091, "Choose the interface skin"},
         // ---- h59-att ----
         // The attendance calendar, its refusal and the mileage badge's tool tip.
         {3465, "%s attendance"}, {3466, "Event: %d/%d to %d/%d"}, {3467, "Day %d"},
@@ -584,6 +599,7 @@ SampleDataSet BuildSampleData() {
     AddSampleSkillTreeAssets(data);
     // ---- h58-clock ----
     // ---- h59-opt ----
+    AddSampleGraphicSettingsAssets(data);
     // ---- h59-att ----
     AddSampleAttendanceAssets(data);
     // ---- h59-soc ----

@@ -21,6 +21,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         37,
         // ---- h58-clock ----
         // ---- h59-opt ----
+        305,
         // ---- h59-att ----
         267, 328,
         // ---- h59-soc ----

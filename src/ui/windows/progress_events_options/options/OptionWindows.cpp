@@ -1,3 +1,5 @@
 #include "ui/windows/progress_events_options/options/OptionWindows.h"
 
-void RegisterOptionWindows() {}
+#include "ui/windows/progress_events_options/options/UIGraphicSettingWnd.h"
+
+void RegisterOptionWindows() { RegisterGraphicSettingWindow(); }
