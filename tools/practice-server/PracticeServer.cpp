@@ -37,6 +37,7 @@
 #include "PracticeAttendance.h"
 #include "PracticeVending.h"
 #include "PracticeAchievements.h"
+#include "PracticeLimitedTool.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -209,6 +210,7 @@ struct PracticeServer::Client {
     // ---- h59-cap ----
     // ---- h59-queue ----
     // ---- h59-misca ----
+    tal::practice::PracticeLimitedTool limitedTool;  // the tool's entries by item id
     // ---- h59-miscb ----
     // ---- h57-base ----
     // ---- h57-guild ----
@@ -1184,6 +1186,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h59-cap ----
         // ---- h59-queue ----
         // ---- h59-misca ----
+        case tal::practice::kToolSearch:
+        case tal::practice::kToolAdd:
+        case tal::practice::kToolDelete:
+        case tal::practice::kToolClose:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& answer : client.limitedTool.Handle(p, static_cast<size_t>(n)))
+                Queue(client, answer);
+            return;
         // ---- h59-miscb ----
         // ---- h57-base ----
         // ---- h57-guild ----
@@ -1600,6 +1610,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsExpandedBarterWord(line) && client.ready)
                 return Queue(client, tal::practice::BuildExpandedBarterOffer());
             if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
+            if (tal::practice::IsToolWord(line) && client.ready)
+                return Queue(client, tal::practice::PracticeLimitedTool::Open());
             if (tal::practice::IsQuestWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(client.questStep))
                     Queue(client, bytes);

@@ -41,6 +41,7 @@
 #include "SampleVendingSetupAssets.h"
 #include "SampleQuestAssets.h"
 #include "SampleStylingAssets.h"
+#include "SampleFormWindowAssets.h"
 #include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
 #include "SampleWorldMapAssets.h"
@@ -291,6 +292,18 @@ std::vector<uint8_t> MessageTable() {
         // ---- h59-cap ----
         // ---- h59-queue ----
         // ---- h59-misca ----
+        // The guild storage log, the account-limited tool and pet evolution.
+        {2538, "Item"}, {2539, "Amount"}, {2540, "By"}, {2541, "When"}, {2542, "In/Out"}, {2544, "All"},
+        {2545, "In"}, {2546, "Out"}, {2547, "Guild storage log"}, {2548, "The last 100 entries"},
+        {2508, "Give a count of one or more."}, {2509, "Fill in every date field."},
+        {2510, "That date or time does not exist."}, {2512, "Type the item's name first."},
+        {2513, "No item has that name."}, {2515, "The entry is kept."}, {2516, "The entry was refused."},
+        {2517, "The tool is not yours to use."}, {2518, "The entry could not be deleted."},
+        {2519, "The entry of %s is deleted."}, {3650, "Account-limited items"}, {3651, "Item name"},
+        {3652, "Item id"}, {3653, "Count"}, {3654, "From"}, {3655, "Until"},
+        {3660, "%s x%d from %d/%d %d:%02d until %d/%d %d:%02d"}, {2567, "Pet evolution"},
+        {2569, "Materials"}, {2570, "The materials are used up."},
+        {2574, "You lack a material for the evolution."}, {2607, "Take off the pet's accessory first."},
         // ---- h59-miscb ----
         // ---- h57-base ----
         // ---- h57-guild ----
@@ -607,6 +620,7 @@ SampleDataSet BuildSampleData() {
     // ---- h59-cap ----
     // ---- h59-queue ----
     // ---- h59-misca ----
+    AddSampleFormWindowAssets(data);
     // ---- h59-miscb ----
     // ---- h57-base ----
     // ---- h57-guild ----

@@ -8,6 +8,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
+#include "SampleFormWindowAssets.h"
 #include "SampleRouletteAssets.h"
 #include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
@@ -58,7 +59,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
 )");
     // A champion's size: kind 1 grows by a quarter.
     files["System/monster_size_effect_new.lub"] = Feature("  { AddItem, 1, 1.25 },\n");
-    files["System/PetEvolutionCln_true.lub"] = Feature("");
+    files["System/PetEvolutionCln_true.lub"] = Feature(SamplePetEvolutionRows());
     files["System/Achievement_list.lub"] = Feature(SampleAchievementRows());
     files["System/PrivateAirplane_True.lub"] = Feature(R"(  { InsertStartableMap, "sample" },
   { InsertEndableMap, "sample" },

@@ -33,6 +33,7 @@ constexpr uint16_t kPetActRequest = 0x01A9;
 constexpr int64_t kMonsterProbeSkill = 93;
 constexpr uint16_t kUseItemRequest = 0x0439;
 constexpr uint16_t kRequest0292 = 0x0292;
+constexpr uint16_t kRequest0B51 = 0x0B51;
 constexpr uint16_t kRequest08B5 = 0x08B5;
 constexpr uint16_t kRequest02CF = 0x02CF;
 constexpr uint16_t kJoinChatRoomRequest = 0x00D9;
@@ -299,6 +300,10 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
             break;
         case 250:
             w.U16(kRequest0292);
+            break;
+        case 319:
+            // The account-limited tool's close; the server closes the window.
+            w.U16(kRequest0B51);
             break;
         case 282:
             w.U16(kRequest08B5);

@@ -36,6 +36,8 @@ public:
     void SetTextFitOrClip(const std::string& text, int outline);
     void SetNumber(int n);
     void SetTextColor(int r, int g, int b);
+    // The whole text, as set, whatever the label shows of it.
+    std::string GetFullText() const { return fullText; }
     void SetFont(int face, int heightPx, uint8_t isBold, uint8_t isItalic) {
         fontFace = face;
         fontHeight = heightPx;

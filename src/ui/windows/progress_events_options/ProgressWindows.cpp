@@ -21,7 +21,7 @@ void RegisterProgressWindows() {
     RegisterAttendanceWindows();
     RegisterEntryQueueWindows();
     RegisterSocialWindows();
-    RegisterMiscWindows();
+    RegisterProgressMiscWindows();
     RegisterSmallWindows();
     RegisterOptionWindows();
 }

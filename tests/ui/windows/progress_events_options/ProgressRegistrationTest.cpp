@@ -30,6 +30,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         284, 285, 286, 288,
         // ---- h59-queue ----
         // ---- h59-misca ----
+        253, 261, 340,
         // ---- h59-miscb ----
     };
     for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
