@@ -45,6 +45,7 @@
 #include "SampleWorldMapAssets.h"
 #include "SampleWebServiceAssets.h"
 #include "SampleSkillTreeAssets.h"
+#include "SampleSmallWindowAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -265,6 +266,12 @@ std::vector<uint8_t> MessageTable() {
         // ---- h59-queue ----
         // ---- h59-misca ----
         // ---- h59-miscb ----
+        // The dress room's categories, the warp list's random row, the note's
+        // text and the mail icon's refusal beside the refining window.
+        {2763, "Head colour"}, {2764, "Head style"}, {2765, "Body colour"}, {2766, "Dress"}, {212, "Random"},
+        {3221, "Shop info: a stall sells what you put on its shelf at the price you write beside it. Sales and "
+               "purchases above 10,000,000 Florin pay 5% tax. Close the stall to take back what is left."},
+        {2992, "Close the refining window before you open your mail."},
         // ---- h57-base ----
         // ---- h57-guild ----
         // The guild window: tabs, member and position tables, notice, refusals.
@@ -578,6 +585,7 @@ SampleDataSet BuildSampleData() {
     // ---- h59-queue ----
     // ---- h59-misca ----
     // ---- h59-miscb ----
+    AddSampleSmallWindowAssets(data);
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

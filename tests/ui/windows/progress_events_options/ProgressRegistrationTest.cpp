@@ -28,6 +28,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-queue ----
         // ---- h59-misca ----
         // ---- h59-miscb ----
+        78, 259, 262, 289, 291, 308, 325, 333,
     };
     for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
 }
