@@ -13,7 +13,7 @@ constexpr size_t kSmallWarpNameBytes = 16;
 }  // namespace
 
 bool IsSmallWindowWord(const std::string& line) {
-    return line == "!illust" || line == "!illustoff" || line == "!warplist";
+    return line == "!illust" || line == "!illustoff" || line == "!warplist" || line == "!dressroom";
 }
 
 std::vector<uint8_t> BuildCutIn(const std::string& name, uint8_t placement) {
@@ -37,6 +37,12 @@ std::vector<std::vector<uint8_t>> SmallWindowWordReply(const std::string& line) 
     if (line == "!illustoff") return {BuildCutIn("", kNoPicture)};
     if (line == "!warplist")
         return {BuildWarpList({"sample", tal::tools::kSampleSecondMap, "Random", "cancel"})};
+    if (line == "!dressroom") {
+        tal::ByteWriter w;
+        w.U16(kDressRoomPacket);
+        w.U16(0);
+        return {w.Bytes()};
+    }
     return {};
 }
 

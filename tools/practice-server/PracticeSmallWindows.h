@@ -1,7 +1,8 @@
 #pragma once
 // Chat words that show the small windows: "!illust" puts the lantern
-// keeper's portrait up (framed, centred; "!illustoff" takes it down) and
-// "!warplist" sends the list of warp destinations.
+// keeper's portrait up (framed, centred; "!illustoff" takes it down),
+// "!warplist" sends the list of warp destinations and "!dressroom" opens
+// the dress room.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace tal::practice {
 
 inline constexpr uint16_t kCutInPacket = 0x01B3;
 inline constexpr uint16_t kWarpListPacket = 0x0ABF;
+inline constexpr uint16_t kDressRoomPacket = 0x0A02;
 // The portrait's placement: a framed picture under a title bar, centred.
 inline constexpr uint8_t kPortraitPlacement = 3;
 inline constexpr uint8_t kNoPicture = 255;

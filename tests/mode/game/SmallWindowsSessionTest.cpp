@@ -1,8 +1,8 @@
 // The small windows end to end through the practice server: "!illust" puts
 // the lantern keeper's picture up framed and centred, its close button takes
 // it down for good, "!illustoff" clears it; "!warplist" lists the warps;
-// "/camera" switches the camera information; the welcome mail raises the
-// mail icon.
+// "!dressroom" opens the dress room; "/camera" switches the camera
+// information; the welcome mail raises the mail icon.
 #include "GameModeSessionFixture.h"
 #include "SampleSmallWindowAssets.h"
 #include "app/CModeMgr.h"
@@ -15,6 +15,7 @@
 #include "ui/windows/progress_events_options/misc/small/SmallWindows.h"
 #include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
 #include "ui/windows/progress_events_options/misc/small/UIOpenMailBoxWnd.h"
+#include "ui/windows/progress_events_options/misc/small/UISecondCostumeWnd.h"
 #include "ui/windows/progress_events_options/misc/small/UIShowWarpWnd.h"
 #include "ui/windows/progress_events_options/misc/small/UIViewCameraInfoWnd.h"
 
@@ -102,6 +103,11 @@ TEST_F(SmallWindowsSession, PictureWarpListCameraAndMailIcon) {
     EXPECT_EQ(warps->list->rows[0], GetGameState().GetMapInfoByName(CGameState::ToRswName("sample")));
     EXPECT_EQ(warps->list->rows[2], MsgStr(212));
     EXPECT_EQ(warps->list->rows[3], MsgStr(218));
+
+    Say(*game, "!dressroom");
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return dynamic_cast<UISecondCostumeWnd*>(windows.GetWindow(UISecondCostumeWnd::kWindowId)) != nullptr;
+    }));
 
     CMode& mode = *game;
     mode.SendMsg(42, 54, 0, 0, 0);  // "/camera"
