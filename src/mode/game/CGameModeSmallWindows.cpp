@@ -39,7 +39,8 @@ bool CGameMode::HandleIllustrationRequest(int64_t message, int64_t a, int64_t b,
 void CGameMode::UpdateIllustration() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (illustKind == -1) {
-        if (!illustApplied) windows.DeleteWindow(UIIllustWnd::kWindowId);
+        // Only an open picture is closed: a closing is a replay record.
+        if (!illustApplied && windows.GetWindow(UIIllustWnd::kWindowId)) windows.DeleteWindow(UIIllustWnd::kWindowId);
         illustApplied = true;
         return;
     }
