@@ -48,6 +48,7 @@
 #include "network/NoticePackets.h"
 #include "network/SkillPackets.h"
 #include "PracticeSkillTree.h"
+#include "PracticeSmallWindows.h"
 #include "network/StoragePackets.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -1585,6 +1586,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
+            if (tal::practice::IsSmallWindowWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line)) Queue(client, out);
+                return;
+            }
             if (IsWarpWord(line) && client.ready) {
                 client.mapName = options_.mapName;
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));

@@ -49,6 +49,7 @@
 #include "SampleSkillTreeAssets.h"
 #include "SampleSocialAssets.h"
 #include "SampleGraphicSettingsAssets.h"
+#include "SampleSmallWindowAssets.h"
 
 namespace tal::tools {
 namespace {
@@ -305,6 +306,12 @@ std::vector<uint8_t> MessageTable() {
         {2569, "Materials"}, {2570, "The materials are used up."},
         {2574, "You lack a material for the evolution."}, {2607, "Take off the pet's accessory first."},
         // ---- h59-miscb ----
+        // The dress room's categories, the warp list's random row, the note's
+        // text and the mail icon's refusal beside the refining window.
+        {2763, "Head colour"}, {2764, "Head style"}, {2765, "Body colour"}, {2766, "Dress"}, {212, "Random"},
+        {3221, "Shop info: a stall sells what you put on its shelf at the price you write beside it. Sales and "
+               "purchases above 10,000,000 Florin pay 5% tax. Close the stall to take back what is left."},
+        {2992, "Close the refining window before you open your mail."},
         // ---- h57-base ----
         // ---- h57-guild ----
         // The guild window: tabs, member and position tables, notice, refusals.
@@ -622,6 +629,7 @@ SampleDataSet BuildSampleData() {
     // ---- h59-misca ----
     AddSampleFormWindowAssets(data);
     // ---- h59-miscb ----
+    AddSampleSmallWindowAssets(data);
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

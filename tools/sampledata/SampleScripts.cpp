@@ -10,6 +10,7 @@
 #include "SampleNaviScripts.h"
 #include "SampleFormWindowAssets.h"
 #include "SampleRouletteAssets.h"
+#include "SampleSmallWindowAssets.h"
 #include "SampleStylingTabAssets.h"
 #include "SampleWorldViewScripts.h"
 
@@ -106,6 +107,7 @@ function GetEFSTImgFileName(statusId, group)
   return "-1"
 end
 )";
+    files[kLua + "Common.lub"] += SampleDressRoomLua();
     files[kLua + "service_korea/ExternalSettings_kr.lub"] = R"(
 MaxLevelTable = {
   BaseLevel = 99, BaseLevel3rd = 175, BaseLevelExtend2 = 160, BaseLevelUpperJob = 99, BaseLevelHomun = 150,

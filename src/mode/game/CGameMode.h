@@ -834,6 +834,19 @@ public:
     // ---- h59-queue ----
     // ---- h59-misca ----
     // ---- h59-miscb ----
+    // The NPC picture (mode message 100): its name and placement kind (-1:
+    // none), put on screen again whenever its window is gone (CGameModeSmallWindows.cpp).
+    std::string illustName;
+    int32_t illustKind = -1;
+    bool illustApplied = false;
+    bool HandleIllustrationRequest(int64_t message, int64_t a, int64_t b, int64_t& answer);
+    void UpdateIllustration();
+    // "/camera" switches the camera information window.
+    bool ProcessSmallWindowCommand(int command);
+    // Once a frame: the picture, and the camera values while they are shown.
+    void UpdateSmallWindows();
+    // On every map: the camera information window while it is switched on.
+    void EnterWorldSmallWindows();
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----

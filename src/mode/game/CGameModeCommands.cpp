@@ -119,6 +119,7 @@ int CGameMode::ProcessCommand(int command, const std::array<std::string, 3>& arg
             if (ProcessChatRoomCommand(command, args)) return 0;
             if (ProcessTipCommand(command)) return 0;
             if (ProcessBrowserCommand(command, args)) return 0;
+            if (ProcessSmallWindowCommand(command)) return 0;
             break;
     }
     // A toggle only switches its variable; its readers follow it.

@@ -164,6 +164,7 @@ void CGameMode::OnUpdate() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();
     if (m_isRunning) UIWindowMgr::GetInstance().ProcessWindows();
+    if (m_isRunning) UpdateSmallWindows();
     if (m_isRunning) tal::UpdateMiniMapMarks(*this);
     if (m_isRunning) RunLogicTicks(now);
     if (m_isRunning && g_renderer) {

@@ -118,6 +118,7 @@ int64_t CGameMode::SendRequest(int64_t message, int64_t a, int64_t b, int64_t c,
     if (int64_t answer = 0; HandleChatRoomRequest(message, a, b, answer)) return answer;
     if (int64_t answer = 0; HandleWhisperRequest(message, a, answer)) return answer;
     if (int64_t answer = 0; HandlePartyRequest(message, a, b, c, d, answer)) return answer;
+    if (int64_t answer = 0; HandleIllustrationRequest(message, a, b, answer)) return answer;
     tal::ByteWriter w;
     const uint32_t now = tal::platform::TimeGetTime();
     switch (message) {

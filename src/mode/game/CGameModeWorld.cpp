@@ -113,6 +113,7 @@ void CGameMode::EnterWorld() {
     if (GetGameState().m_memorialDungeon.state == 1) UIWindowMgr::GetInstance().MakeWindow(kMemorialWindowId);
     if (UIWindowMgr::HasWindowClass(kRouletteIconWindowId)) UIWindowMgr::GetInstance().MakeWindow(kRouletteIconWindowId);
     EnterWorldPanels();
+    EnterWorldSmallWindows();
     OpenStartupTips();
 }
 
@@ -203,6 +204,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 264: case 265:  // a join answer's account, an application's leader
         case 194: case 196:  // a mail's whole 64-bit id
         case 192: case 268:  // a mail to send, the recipient of a new mail
+        case 100:  // an NPC picture's name
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

@@ -32,6 +32,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-misca ----
         253, 261, 340,
         // ---- h59-miscb ----
+        78, 259, 262, 289, 291, 308, 325, 333,
     };
     for (int id : ids) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
 }

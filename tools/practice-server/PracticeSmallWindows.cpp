@@ -1,0 +1,49 @@
+#include "PracticeSmallWindows.h"
+
+#include "SampleMap.h"
+#include "SampleSmallWindowAssets.h"
+#include "foundation/ByteWriter.h"
+
+namespace tal::practice {
+namespace {
+
+constexpr size_t kSmallPictureNameBytes = 64;
+constexpr size_t kSmallWarpNameBytes = 16;
+
+}  // namespace
+
+bool IsSmallWindowWord(const std::string& line) {
+    return line == "!illust" || line == "!illustoff" || line == "!warplist" || line == "!dressroom";
+}
+
+std::vector<uint8_t> BuildCutIn(const std::string& name, uint8_t placement) {
+    tal::ByteWriter w;
+    w.U16(kCutInPacket);
+    w.FixedString(name, kSmallPictureNameBytes);
+    w.U8(placement);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> BuildWarpList(const std::vector<std::string>& names) {
+    tal::ByteWriter w;
+    w.U16(kWarpListPacket);
+    w.U16(static_cast<uint16_t>(4 + kSmallWarpNameBytes * names.size()));
+    for (const std::string& name : names) w.FixedString(name, kSmallWarpNameBytes);
+    return w.Bytes();
+}
+
+std::vector<std::vector<uint8_t>> SmallWindowWordReply(const std::string& line) {
+    if (line == "!illust") return {BuildCutIn(tal::tools::kSampleKeeperPortrait, kPortraitPlacement)};
+    if (line == "!illustoff") return {BuildCutIn("", kNoPicture)};
+    if (line == "!warplist")
+        return {BuildWarpList({"sample", tal::tools::kSampleSecondMap, "Random", "cancel"})};
+    if (line == "!dressroom") {
+        tal::ByteWriter w;
+        w.U16(kDressRoomPacket);
+        w.U16(0);
+        return {w.Bytes()};
+    }
+    return {};
+}
+
+}  // namespace tal::practice
