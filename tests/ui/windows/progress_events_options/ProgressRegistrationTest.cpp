@@ -24,7 +24,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-att ----
         // ---- h59-soc ----
         // ---- h59-cap ----
-        284, 285, 286, 288,
+        284, 285, 286, 287, 288,
         // ---- h59-queue ----
         // ---- h59-misca ----
         // ---- h59-miscb ----
