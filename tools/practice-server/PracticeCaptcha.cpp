@@ -1,4 +1,5 @@
 #include "PracticeCaptcha.h"
+#include "SampleAntiBotAssets.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -11,21 +12,11 @@
 namespace tal::practice {
 namespace {
 
-constexpr int kWidth = 220, kHeight = 90;
 constexpr size_t kChunk = 1024;
 // The receivers inflate into this many bytes at most.
 constexpr size_t kMaxPicture = 39600;
 constexpr std::array<uint8_t, 4> kQuestionKey{'q', 'v', '0', '1'};
 constexpr std::array<uint8_t, 4> kPreviewKeyBase{'r', 'g', '0', '0'};
-
-// 5 x 7 digits, one row a byte (bit 4 the left column).
-constexpr uint8_t kDigits[10][7] = {
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-};
 
 std::vector<uint8_t> Compressed(const std::vector<uint8_t>& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
@@ -55,49 +46,6 @@ std::vector<uint8_t> Put(int tries, int32_t limitMs) {
 bool IsCaptchaWord(const std::string& line) { return line == "!captcha"; }
 bool IsCaptchaPreviewWord(const std::string& line) { return line == "!captchapreview"; }
 
-std::vector<uint8_t> BuildCaptchaBmp(const std::string& digits) {
-    // Index 0 paper, 1 ink, 2 the lines that cross it.
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
-    const int scale = 6, advance = 6 * scale;
-    const int left = (kWidth - advance * static_cast<int>(digits.size()) + scale) / 2, top = (kHeight - 7 * scale) / 2;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if ((x + 2 * y) % 37 == 0 || (3 * x - y + 400) % 53 == 0) pixels[static_cast<size_t>(y) * kWidth + x] = 2;
-        }
-    }
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] < '0' || digits[i] > '9') continue;
-        const uint8_t* glyph = kDigits[digits[i] - '0'];
-        const int gx = left + advance * static_cast<int>(i), gy = top + (i % 2 ? 4 : -4);
-        for (int row = 0; row < 7 * scale; ++row)
-            for (int column = 0; column < 5 * scale; ++column)
-                if (glyph[row / scale] & (0x10 >> (column / scale)))
-                    pixels[static_cast<size_t>(gy + row) * kWidth + gx + column] = 1;
-    }
-    const uint32_t palette[3] = {0xF4F1E8, 0x1E2A6B, 0x9A9A9A};
-    ByteWriter w;
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    w.U16(0x4D42);
-    w.U32(offset + static_cast<uint32_t>(pixels.size()));
-    w.U32(0);
-    w.U32(offset);
-    w.U32(40);
-    w.I32(kWidth);
-    w.I32(kHeight);
-    w.U16(1);
-    w.U16(8);
-    w.U32(0);
-    w.U32(static_cast<uint32_t>(pixels.size()));
-    w.U32(2835);
-    w.U32(2835);
-    w.U32(256);
-    w.U32(0);
-    for (int i = 0; i < 256; ++i) w.U32(i < 3 ? palette[i] : 0);
-    // Bottom row first; 220 bytes a row need no padding.
-    for (int y = kHeight - 1; y >= 0; --y) w.Raw(pixels.data() + static_cast<size_t>(y) * kWidth, kWidth);
-    return w.Bytes();
-}
-
 std::vector<std::vector<uint8_t>> CaptchaImagePackets(uint16_t announceId, uint16_t chunkId,
                                                      const std::array<uint8_t, 4>& key,
                                                      const std::vector<uint8_t>& compressed, bool preview) {
@@ -125,7 +73,7 @@ std::vector<std::vector<uint8_t>> PracticeCaptcha::Ask() {
     asking = true;
     triesLeft = kTries;
     return CaptchaImagePackets(kCaptchaImage, kCaptchaImageChunk, kQuestionKey,
-                               Compressed(BuildCaptchaBmp(kPracticeCaptchaAnswer)), false);
+                               Compressed(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), false);
 }
 
 std::vector<uint8_t> PracticeCaptcha::PictureReceived() {
@@ -138,7 +86,7 @@ std::vector<uint8_t> PracticeCaptcha::Answer(const uint8_t* packet, size_t lengt
     if (!asking || length < 18) return {};
     const char* text = reinterpret_cast<const char*>(packet + 2);
     const std::string answer(text, strnlen(text, 16));
-    if (answer == kPracticeCaptchaAnswer) {
+    if (answer == tal::tools::kSampleCaptchaAnswer) {
         asking = false;
         return Verdict(kPassed);
     }
@@ -187,7 +135,7 @@ std::vector<std::vector<uint8_t>> PracticeCaptcha::Preview() const {
     if (!registered.empty())
         return CaptchaImagePackets(kCaptchaPreview, kCaptchaPreviewChunk, uploadKey, registered, true);
     return CaptchaImagePackets(kCaptchaPreview, kCaptchaPreviewChunk, kPreviewKeyBase,
-                               Compressed(BuildCaptchaBmp(kPracticeCaptchaAnswer)), true);
+                               Compressed(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), true);
 }
 
 uint32_t ReadBotReport(const uint8_t* packet, size_t length) {

@@ -1,6 +1,6 @@
 #pragma once
-// The practice server's checks for unattended play. On "!captcha" it puts a
-// captcha to the player (picture in chunks, then the question once the
+// The practice server's checks for unattended play. On "!captcha" it puts
+// the sample captcha to the player (picture in chunks, then the question once the
 // client has it) and judges the answers: a wrong one asks again with fewer
 // tries and a shorter limit, the right one lets the player go on, no tries
 // left ends the session. Staff register pictures (0x0A52-0x0A55) and see
@@ -30,14 +30,8 @@ constexpr uint16_t kCaptchaPreviewChunk = 0x0A6B;
 constexpr uint16_t kBotAreaReport = 0x0A6C;
 constexpr uint16_t kBotReportList = 0x0A6D;
 
-// What the practice captcha's picture reads.
-inline constexpr const char kPracticeCaptchaAnswer[] = "4817";
-
 bool IsCaptchaWord(const std::string& line);
 bool IsCaptchaPreviewWord(const std::string& line);
-
-// A 220 x 90 8-bit bitmap file with the digits drawn large over a few lines.
-std::vector<uint8_t> BuildCaptchaBmp(const std::string& digits);
 
 // Packets of a compressed picture: the announcement, then chunks of at most
 // 1,024 bytes.
