@@ -137,7 +137,11 @@ void UIMacroReporterWnd::AddUser(uint32_t accountId) {
     CGameActor* actor = world ? world->GetActorByAID(accountId) : nullptr;
     if (!actor || !CGameState::IsPlayerJobId(actor->job)) return;
     Entry entry;
-    if (tal::WorldHost* host = tal::GetWorldHost()) entry.name = host->GetActorNameCard(accountId).name;
+    if (tal::WorldHost* host = tal::GetWorldHost()) {
+        entry.name = host->GetActorNameCard(accountId).name;
+        // A card not filled yet: the name the game mode knows.
+        if (entry.name.empty()) entry.name = host->GetActorName(accountId);
+    }
     entry.accountId = accountId;
     entry.job = static_cast<int16_t>(actor->job);
     const auto same = [&](const Entry& e) { return e.accountId == accountId; };
