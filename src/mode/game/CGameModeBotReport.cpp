@@ -1,14 +1,27 @@
 // World clicks that go to the bot reporter instead of the player's orders.
+#include "3dlib/Matrix.h"
+#include "app/CMouse.h"
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/events/AntiBotRequests.h"
 #include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
+#include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CWorld.h"
 
+namespace {
+
+// Alpha 0x66, blue.
+constexpr uint32_t kReportAreaColour = 0x660000FF;
+
+UIMacroReporterWnd* OpenReporter() {
+    return dynamic_cast<UIMacroReporterWnd*>(UIWindowMgr::GetInstance().GetWindow(UIMacroReporterWnd::kWindowId));
+}
+
+}  // namespace
+
 bool CGameMode::ReportByClick(int screenX, int screenY) {
-    auto* reporter =
-        dynamic_cast<UIMacroReporterWnd*>(UIWindowMgr::GetInstance().GetWindow(UIMacroReporterWnd::kWindowId));
+    UIMacroReporterWnd* reporter = OpenReporter();
     if (!reporter || !world) return false;
     if (reporter->TakesClicks(0)) {
         const PickEntry* picked = GetActorPickRoot().FindAt(static_cast<float>(screenX), static_cast<float>(screenY));
@@ -26,4 +39,15 @@ bool CGameMode::ReportByClick(int screenX, int screenY) {
         return true;
     }
     return false;
+}
+
+void CGameMode::DrawReportArea(const Matrix& viewMatrix) {
+    UIMacroReporterWnd* reporter = OpenReporter();
+    if (!reporter || !reporter->TakesClicks(1) || !world || !world->ground) return;
+    int cellX = 0, cellY = 0;
+    if (!PickCell(GetMouse().GetXPos(), GetMouse().GetYPos(), cellX, cellY)) return;
+    const int range = reporter->range;
+    for (int dy = -range; dy <= range; ++dy)
+        for (int dx = -range; dx <= range; ++dx)
+            world->ground->RenderCellMarker(viewMatrix, cellX + dx, cellY + dy, kReportAreaColour);
 }
