@@ -8,6 +8,8 @@
 #include "actor/CGameActor.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/CCaptchaUploadSchedule.h"
+#include "gamestate/CGameState.h"
+#include "script/CLuaMgr.h"
 #include "foundation/ScheduleServices.h"
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"
@@ -384,6 +386,31 @@ TEST_F(AntiBotWindowsTest, TheReporterListsPlayersOnceScrollsAndReportsEachOnce)
             EXPECT_TRUE(reporter->rows.empty());
         }
     });
+}
+
+// The behaviours of the sample keys: each opens its window and closes it again.
+TEST_F(AntiBotWindowsTest, HotKeysToggleTheReporterAndTheRegistration) {
+    dir.Write("keys.lua", "function GetBehaviorOfHotKey(option, key, modifier) return key end\n");
+    CGameState& state = GetGameState();
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(state.m_luaMgr->LoadFile("keys", false, true));
+    state.SetKeyedOption(5, 0, 0);
+    UIWindowMgr::RegisterWindowClass(0, [] { return new ChatProbe; });
+    Play([&] {
+        Mgr().MakeWindow(0);
+        for (int id : {UIMacroReporterWnd::kWindowId, UICaptchaRegisterWnd::kWindowId}) {
+            for (bool open : {true, false}) {
+                Mgr().m_capturedKey = id;
+                Mgr().m_capturedModifier = 0;
+                EXPECT_TRUE(Mgr().RunHotKeyBehaviour(4)) << id;
+                Frame();
+                EXPECT_EQ(Mgr().GetWindow(id) != nullptr, open) << id;
+            }
+        }
+    });
+    UIWindowMgr::RegisterWindowClass(0, nullptr);
+    state.m_luaMgr.reset();
 }
 
 TEST_F(AntiBotWindowsTest, TheQuestionAndTheReporterMatchTheirGolden) {
