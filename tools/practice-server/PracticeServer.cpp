@@ -49,6 +49,7 @@
 #include "network/SkillPackets.h"
 #include "PracticeSkillTree.h"
 #include "PracticeSmallWindows.h"
+#include "PracticeCaptcha.h"
 #include "network/StoragePackets.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -209,6 +210,7 @@ struct PracticeServer::Client {
     tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
     // ---- h59-soc ----
     // ---- h59-cap ----
+    tal::practice::PracticeCaptcha captcha;  // the question put, the registration under way
     // ---- h59-queue ----
     // ---- h59-misca ----
     tal::practice::PracticeLimitedTool limitedTool;  // the tool's entries by item id
@@ -1185,6 +1187,47 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // ---- h59-soc ----
         // ---- h59-cap ----
+        case tal::practice::kCaptchaImageReceived:
+            if (!client.ready) return;
+            if (std::vector<uint8_t> put = client.captcha.PictureReceived(); !put.empty()) Queue(client, put);
+            return;
+        case tal::practice::kCaptchaAnswer: {
+            if (!client.ready) return;
+            bool ended = false;
+            if (std::vector<uint8_t> answer = client.captcha.Answer(p, static_cast<size_t>(n), ended); !answer.empty())
+                Queue(client, answer);
+            return;
+        }
+        case tal::practice::kCaptchaRegister:
+            if (!client.ready) return;
+            if (std::vector<uint8_t> answer = client.captcha.Register(p, static_cast<size_t>(n)); !answer.empty())
+                Queue(client, answer);
+            return;
+        case tal::practice::kCaptchaUpload:
+            if (!client.ready) return;
+            if (std::vector<uint8_t> done = client.captcha.Upload(p, static_cast<size_t>(n)); !done.empty())
+                Queue(client, done);
+            return;
+        case tal::practice::kBotReport: {
+            if (!client.ready) return;
+            const uint32_t reported = tal::practice::ReadBotReport(p, static_cast<size_t>(n));
+            for (const auto& other : clients_)
+                if (other->accountId == reported && other->character)
+                    return Queue(client, tal::net::BuildServerText("Report taken: " + other->character->name));
+            return;
+        }
+        case tal::practice::kBotAreaReport: {
+            if (!client.ready) return;
+            int cellX = 0, cellY = 0, range = 0;
+            if (!tal::practice::ReadBotAreaReport(p, static_cast<size_t>(n), cellX, cellY, range)) return;
+            std::vector<uint32_t> near;
+            for (const auto& other : clients_)
+                if (other.get() != &client && other->onMap && other->ready && other->mapName == client.mapName &&
+                    std::abs(other->x - cellX) <= range && std::abs(other->y - cellY) <= range)
+                    near.push_back(other->accountId);
+            if (!near.empty()) Queue(client, tal::practice::BuildBotReportList(near));
+            return;
+        }
         // ---- h59-queue ----
         // ---- h59-misca ----
         case tal::practice::kToolSearch:
@@ -1617,6 +1660,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
             if (tal::practice::IsToolWord(line) && client.ready)
                 return Queue(client, tal::practice::PracticeLimitedTool::Open());
+            if (tal::practice::IsCaptchaWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& bytes : client.captcha.Ask()) Queue(client, bytes);
+                return;
+            }
+            if (tal::practice::IsCaptchaPreviewWord(line) && client.ready) {
+                for (const std::vector<uint8_t>& bytes : client.captcha.Preview()) Queue(client, bytes);
+                return;
+            }
             if (tal::practice::IsQuestWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(client.questStep))
                     Queue(client, bytes);

@@ -29,6 +29,7 @@
 #include "SampleItemBoxAssets.h"
 #include "SampleRouletteAssets.h"
 #include "SampleAttendanceAssets.h"
+#include "SampleAntiBotAssets.h"
 #include "SampleGuildInfoAssets.h"
 #include "SampleRecruitmentAssets.h"
 #include "SampleMailAssets.h"
@@ -291,6 +292,17 @@ std::vector<uint8_t> MessageTable() {
         {2961, "No picture yet"}, {3038, "MyAdventure"},
         {3039, "Posts go to the linked account through the game's web service. Link it with the box below."},
         // ---- h59-cap ----
+        // The captcha and bot-report windows: questions, verdicts and the report list.
+        {2869, "Time is up. The connection is closed."}, {2870, "The answer was wrong too often. The connection is closed."},
+        {2871, "Thank you. Play on."}, {2872, "The answer needs at least four characters."},
+        {2873, "Register this captcha with the answer %s?"}, {2874, "Choose a picture first."},
+        {2875, "Wrong answer: %d tries left."}, {2876, "Report %d characters?"},
+        {2880, "The captcha is registered."}, {2881, "No registration window is open."},
+        {2882, "The server refused the captcha."}, {2883, "Please type the text of the picture"},
+        {2884, "below and press the button."}, {2885, "Unanswered questions end the session."},
+        {2886, "Tries left: %d"}, {2887, "Click"}, {2888, "Area"},
+        {2889, "Report the characters you click"}, {2890, "Report everyone around the cell you click"},
+        {2891, "Range in cells (1 to 5)"},
         // ---- h59-queue ----
         // ---- h59-misca ----
         // The guild storage log, the account-limited tool and pet evolution.
@@ -625,6 +637,7 @@ SampleDataSet BuildSampleData() {
     // ---- h59-soc ----
     AddSampleSocialAssets(data);
     // ---- h59-cap ----
+    AddSampleAntiBotAssets(data);
     // ---- h59-queue ----
     // ---- h59-misca ----
     AddSampleFormWindowAssets(data);

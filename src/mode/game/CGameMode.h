@@ -831,6 +831,15 @@ public:
     // ---- h59-att ----
     // ---- h59-soc ----
     // ---- h59-cap ----
+    // A left press in the world while the bot reporter is open and active
+    // (CGameModeBotReport.cpp): kind 0 lists the player character under the
+    // pointer, kind 1 reports the cells within the range around the cell
+    // under it (0x0A6C). True when the press went to the report.
+    bool ReportByClick(int screenX, int screenY);
+    // While such a press would report an area, the cells it would cover are
+    // highlighted on the ground under the pointer (called from the view's
+    // ground pass, after the navigation's markers).
+    void DrawReportArea(const struct Matrix& viewMatrix);
     // ---- h59-queue ----
     // ---- h59-misca ----
     // ---- h59-miscb ----

@@ -69,6 +69,7 @@ void CGameMode::ProcessInput() {
     if (left != CMouse::kPressed && left != CMouse::kDoubleClick) return;
     worldPress = kNoPress;
     if (AimSkillAt(*player, x, y)) return;
+    if (ReportByClick(x, y)) return;
     if (const PickEntry* picked = GetActorPickRoot().FindAt(static_cast<float>(x), static_cast<float>(y));
         picked && OrderOnPicked(*player, *picked))
         return;

@@ -50,6 +50,10 @@ CGameMode::CGameMode(CConnection& connection)
     tal::SetGameModeWindowFlags(&windowFlags);
     UIRenderTargetWnd::Register();
     tal::InstallNaviGroundMarkers(*view);
+    view->drawRoute = [this, navigation = std::move(view->drawRoute)](const Matrix& viewMatrix) {
+        if (navigation) navigation(viewMatrix);
+        DrawReportArea(viewMatrix);
+    };
 }
 
 CGameMode::~CGameMode() {

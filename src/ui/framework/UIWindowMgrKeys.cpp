@@ -670,6 +670,10 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     case 154: toggle(315); break;
     case 155: if (UIWindow* bar = GetWindow(36)) bar->SendMsg(nullptr, 6, 534); break;
     case 157: toggle(324); break;
+    // The captcha registration and the bot reporter have no key of their own:
+    // their behaviours are their window ids.
+    case 284: if (basicOpen) toggle(284); break;
+    case 286: if (basicOpen) toggle(286); break;
     default:
         if (behaviour >= 200 && behaviour <= 209) {
             SendChatMacroIfMode(behaviour - 200);

@@ -10,6 +10,7 @@
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/events/AntiBotRequests.h"
 #include "ui/windows/progress_events_options/events/UICaptchaPreviewWnd.h"
 #include "ui/windows/progress_events_options/events/UICaptchaRegisterWnd.h"
 #include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
@@ -56,15 +57,18 @@ void BeginCaptchaImage(UICaptchaImageWnd& window, const CaptchaKey& key, int siz
     window.BeginImage(size);
 }
 
-// A chunk reaches the window only when it is open and shows that key.
+// A chunk reaches the window only when it is open and shows that key;
+// completed tells whether it completed the transfer.
 template <class Wnd>
-bool AddCaptchaChunk(const uint8_t* packet, int length) {
+bool AddCaptchaChunk(const uint8_t* packet, int length, bool* completed = nullptr) {
     ByteReader r = ReaderAt(packet, length, 4);
     const CaptchaKey key = ReadCaptchaKey(r);
     if (!r.Ok()) return false;
     Wnd* window = OpenCaptchaWindow<Wnd>();
-    if (window && window->key == key)
-        window->AddImageChunk(packet + kCaptchaChunkHeader, length - kCaptchaChunkHeader);
+    if (window && window->key == key) {
+        const auto step = window->AddImageChunk(packet + kCaptchaChunkHeader, length - kCaptchaChunkHeader);
+        if (completed) *completed = step != tal::CaptchaImage::Step::kWaiting;
+    }
     return true;
 }
 
@@ -100,19 +104,26 @@ bool CaptchaOnPreviewChunk(CGameMode&, const uint8_t* packet, int length, int) {
     return AddCaptchaChunk<UICaptchaPreviewWnd>(packet, length);
 }
 
-bool CaptchaOnQuestionChunk(CGameMode&, const uint8_t* packet, int length, int) {
-    return AddCaptchaChunk<UIMacroDetectorWnd>(packet, length);
+// The server hears that the picture arrived even when it could not be read.
+bool CaptchaOnQuestionChunk(CGameMode& mode, const uint8_t* packet, int length, int) {
+    bool completed = false;
+    if (!AddCaptchaChunk<UIMacroDetectorWnd>(packet, length, &completed)) return false;
+    if (completed) {
+        const std::vector<uint8_t> received = tal::antibot::BuildImageReceived();
+        mode.GetConnection().Send(static_cast<int>(received.size()), received.data());
+    }
+    return true;
 }
 
 // 0x0A5B: the question is put to the player.
 bool CaptchaOnQuestionShown(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
-    const int value1 = r.U8();
-    const int32_t value2 = r.I32();
+    const int tries = r.U8();
+    const int32_t limitMs = r.I32();
     if (!r.Ok()) return false;
     if (auto* question = OpenCaptchaWindow<UIMacroDetectorWnd>()) {
         question->SetShow(1);
-        question->SetInfo(value1, value2);
+        question->StartTimer(tries, limitMs);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
 #include "foundation/CCaptchaUploadSchedule.h"
+#include "actor/CGameActor.h"
 #include "foundation/CTimeScheduler.h"
 #include "support/FakeScheduleServices.h"
 #include "ui/windows/progress_events_options/events/CaptchaImage.h"
@@ -12,6 +13,7 @@
 #include "ui/windows/progress_events_options/events/UICaptchaRegisterWnd.h"
 #include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
 #include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
+#include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -168,7 +170,7 @@ protected:
         if (!CTimeScheduler::GetInstance()) ownScheduler_ = CTimeScheduler::CreateInstance();
     }
     void TearDown() override {
-        for (int id : {284, 285, 286, 288}) UIWindowMgr::RegisterWindowClass(id, nullptr);
+        for (int id : {284, 285, 286, 287, 288}) UIWindowMgr::RegisterWindowClass(id, nullptr);
         if (ownScheduler_) CTimeScheduler::DestroyInstance();
         ItemPacketTest::TearDown();
     }
@@ -200,6 +202,8 @@ TEST_F(CaptchaPacketsTest, TheQuestionImageArrivesInChunksAndIsShownWithItsValue
     ASSERT_TRUE(question->image.HasImage());
     EXPECT_EQ(question->image.Image().width, 8);
     EXPECT_FALSE(question->shown);  // until the question is put
+    // The server hears once that the picture is in.
+    EXPECT_EQ(queued.Sent(), (Bytes{0x5A, 0x0A}));
 
     // A second announcement while the question is open changes nothing.
     ASSERT_TRUE(Handle(Announce(0x0A58, 100, kKeyB)));
@@ -211,8 +215,9 @@ TEST_F(CaptchaPacketsTest, TheQuestionImageArrivesInChunksAndIsShownWithItsValue
     shown.w.I32(45);
     ASSERT_TRUE(Handle(shown.Done()));
     EXPECT_TRUE(question->shown);
-    EXPECT_EQ(question->info1, 3);
-    EXPECT_EQ(question->info2, 45);
+    EXPECT_EQ(question->triesLeft, 3);
+    EXPECT_EQ(question->currentLimit, 45);
+    EXPECT_EQ(question->totalTime, 45);
 }
 
 TEST_F(CaptchaPacketsTest, APreviewKeepsItsImageForTheSameKeyOnly) {
@@ -245,6 +250,8 @@ TEST_F(CaptchaPacketsTest, ABadImageShowsNothing) {
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(question->image.HasImage());
     EXPECT_FALSE(question->shown);
+    // Acknowledged all the same: the server decides what follows.
+    EXPECT_EQ(queued.Sent(), (Bytes{0x5A, 0x0A}));
 }
 
 TEST_F(CaptchaPacketsTest, OutcomesCloseTheQuestionOrTheConnection) {
@@ -319,8 +326,23 @@ TEST_F(CaptchaPacketsTest, TheReportListFillsAnOpenReporter) {
     ASSERT_TRUE(Handle(packet));
     auto* reporter = dynamic_cast<UIMacroReporterWnd*>(Windows().MakeWindow(286));
     ASSERT_NE(reporter, nullptr);
+    // Only player characters standing in the world are listed.
+    CWorld world;
+    for (auto [gid, job] : {std::pair{2200201u, 4}, std::pair{2200202u, 1002}}) {
+        auto* actor = new CGameActor;
+        actor->job = job;
+        world.AddObject(actor);
+        world.AddActor(actor);
+        actor->SetGid(gid);
+    }
+    mode.world = &world;
     ASSERT_TRUE(Handle(packet));
-    EXPECT_EQ(reporter->candidates, (std::vector<uint32_t>{2200201u, 2200202u}));
+    ASSERT_TRUE(Handle(packet));
+    mode.world = nullptr;
+    ASSERT_EQ(reporter->entries.size(), 1u);
+    EXPECT_EQ(reporter->entries[0].accountId, 2200201u);
+    EXPECT_EQ(reporter->entries[0].job, 4);
+    EXPECT_EQ(reporter->rows.size(), 1u);
 }
 
 TEST_F(CaptchaPacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {

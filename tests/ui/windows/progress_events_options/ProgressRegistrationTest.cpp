@@ -27,7 +27,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-soc ----
         282, 283,
         // ---- h59-cap ----
-        284, 285, 286, 288,
+        284, 285, 286, 287, 288,
         // ---- h59-queue ----
         // ---- h59-misca ----
         253, 261, 340,

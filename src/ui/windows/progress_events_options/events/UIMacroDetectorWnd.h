@@ -1,18 +1,50 @@
 #pragma once
-// Window 285: the question put to a player suspected of unattended play.
+// Window 285: the captcha put to a player suspected of unattended play: the
+// picture, a countdown bar, the tries left and an answer edit. The server
+// judges every answer; the window itself never acts when the time runs out.
 #include "ui/windows/progress_events_options/events/UICaptchaImageWnd.h"
+
+#include <cstdint>
+#include <string>
+
+class UIBitmapButton;
+class UIEditCtrl;
 
 class UIMacroDetectorWnd : public UICaptchaImageWnd {
 public:
     static constexpr int kWindowId = 285;
-    UIMacroDetectorWnd() : UICaptchaImageWnd("UIMacroDetectorWnd", false) {}
+    static constexpr int kSendId = 330;
+    static constexpr int kRetryMsg = 2875;
+    static constexpr int kTriesMsg = 2886;
+    static constexpr uint32_t kNoticeMs = 3000;
 
-    // The two values of the question (what they show comes with the
-    // window's layout).
-    void SetInfo(int value1, int32_t value2) {
-        info1 = value1;
-        info2 = value2;
-    }
-    int info1 = 0;
-    int32_t info2 = 0;
+    UIMacroDetectorWnd();
+
+    void OnCreate(int w, int h) override;
+    void OnDraw() override;
+    void OnProcess() override;
+    void OnLBtnDown(int, int) override {}
+    void OnLBtnUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
+
+    // The question is put (again after a wrong answer): tries left and the
+    // time limit in milliseconds; the first limit is the bar's whole length.
+    void StartTimer(int tries, int32_t limitMs);
+    void SetInfo(int tries, int32_t limitMs) { StartTimer(tries, limitMs); }
+    // Milliseconds left at now, never below 0.
+    int32_t TimeLeft(uint32_t now) const;
+    // Sends the edit's answer unless it is empty or the one sent last.
+    void SendAnswer();
+
+    UIEditCtrl* answerEdit = nullptr;
+    UIBitmapButton* sendButton = nullptr;
+    int triesLeft = 0;
+    int32_t totalTime = 0;
+    int32_t currentLimit = 0;
+    uint32_t startTime = 0;
+    std::string lastAnswer;
+    std::string notice;
+    uint32_t noticeTime = 0;
+    bool noticeSet = false;
 };
