@@ -26,6 +26,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-cap ----
         284, 285, 286, 288,
         // ---- h59-queue ----
+        157, 209, 210, 211,
         // ---- h59-misca ----
         // ---- h59-miscb ----
     };
