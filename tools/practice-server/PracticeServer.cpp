@@ -1162,6 +1162,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h59-soc ----
         // ---- h59-cap ----
         // ---- h59-queue ----
+        case tal::practice::kEntryQueueAnswer:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
+                Queue(client, reply);
+            return;
         // ---- h59-misca ----
         // ---- h59-miscb ----
         // ---- h57-base ----

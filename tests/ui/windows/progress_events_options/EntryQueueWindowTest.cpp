@@ -164,6 +164,30 @@ TEST_F(EntryQueueWindowTest, TheListShowsEachNameOnceAndTheChosenRowsDetails) {
     EXPECT_EQ(mgr().GetWindow(kList), nullptr);
 }
 
+// A replay being recorded reads the row chosen and the wait shown; one
+// being played names the row alone.
+TEST_F(EntryQueueWindowTest, AReplayReadsAndRestoresTheChosenRowAndTheWait) {
+    UIEntryQueueWnd* window = QueueWindow();
+    ASSERT_NE(window, nullptr);
+    const tal::EntryQueueListView& listView = *window;
+    window->SendMsg(nullptr, UIEntryQueueListBox::kMsgRowChosen, 1);
+    EXPECT_EQ(listView.GetSelectedRow(), 1);
+    EXPECT_EQ(queues->current->id, 5);
+    window->SendMsg(nullptr, UIEntryQueueListBox::kMsgRowChosen, -1);
+    EXPECT_EQ(listView.GetSelectedRow(), 1);
+
+    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(mgr().MakeWindow(kStandBy));
+    ASSERT_NE(standBy, nullptr);
+    std::string name;
+    int first = 0, second = 0;
+    EXPECT_FALSE(standBy->GetInfo(name, first, second));
+    standBy->SetInfo("cinder_vale01", 10, 4);
+    ASSERT_TRUE(standBy->GetInfo(name, first, second));
+    EXPECT_EQ(name, "cinder_vale01");
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(second, 4);
+}
+
 TEST_F(EntryQueueWindowTest, TheDetailLinesFollowTheLevelRule) {
     const struct {
         uint8_t rule;
@@ -270,6 +294,8 @@ TEST_F(EntryQueueWindowTest, TheHelpButtonOpensAndClosesTheHelp) {
     window->SendMsg(nullptr, 6, UIEntryQueueWnd::kHelpId);
     auto* help = dynamic_cast<UIEntryQueueHelpWnd*>(mgr().GetWindow(kHelp));
     ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->x, window->x + window->width);
+    EXPECT_EQ(help->y, window->y);
     EXPECT_EQ(help->width, 280);
     EXPECT_EQ(help->height, 280);
     ASSERT_NE(help->view, nullptr);

@@ -23,6 +23,7 @@ void UIEntryQueueStandByWnd::InitControls() {
 }
 
 void UIEntryQueueStandByWnd::SetInfo(const std::string& name, int first, int second) {
+    infoGiven = true;
     queueName = name;
     count1 = first;
     count2 = second;
@@ -33,6 +34,14 @@ void UIEntryQueueStandByWnd::SetInfo(const std::string& name, int first, int sec
     view->ClearStrings();
     for (const std::string& line : lines) tal::entryqueue::AddLine(*view, line);
     Invalidate();
+}
+
+bool UIEntryQueueStandByWnd::GetInfo(std::string& name, int& first, int& second) const {
+    if (!infoGiven) return false;
+    name = queueName;
+    first = count1;
+    second = count2;
+    return true;
 }
 
 void UIEntryQueueStandByWnd::OnDraw() {

@@ -21,6 +21,7 @@ public:
     // what SetInfo is given and shows nothing of it.
     void InitControls();
     void SetInfo(const std::string& name, int count1, int count2) override;
+    bool GetInfo(std::string& name, int& first, int& second) const override;
 
     void OnDestroy() override {}
     void OnProcess() override {}
@@ -30,6 +31,7 @@ public:
     std::string queueName;
     int32_t count1 = 0;
     int32_t count2 = 0;
+    bool infoGiven = false;
     std::array<std::string, 3> lines;
     UITextViewer* view = nullptr;
     UIBitmapButton* cancelButton = nullptr;

@@ -185,7 +185,7 @@ void UIEntryQueueWnd::OnDraw() {
     DrawTextShadow(10, 23, heading.c_str(), 0, 0x000000, 0xC0C0C0, 0, 12, 0);
 }
 
-int UIEntryQueueWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+int UIEntryQueueWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     switch (msg) {
     case 6:
         switch (a) {
@@ -194,7 +194,9 @@ int UIEntryQueueWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_
         case kApplyGuildId: Apply(static_cast<int>(a)); break;
         case kHelpId: {
             UIWindowMgr& windows = UIWindowMgr::GetInstance();
-            if (!windows.DeleteWindow(CEntryQueueMgr::kHelpWnd)) windows.MakeWindow(CEntryQueueMgr::kHelpWnd);
+            if (windows.DeleteWindow(CEntryQueueMgr::kHelpWnd)) break;
+            // The manager gives the help no place of its own: it opens beside this window.
+            if (UIWindow* help = windows.MakeWindow(CEntryQueueMgr::kHelpWnd)) help->Move(x + width, y);
             break;
         }
         case kCloseAltId:
@@ -206,8 +208,11 @@ int UIEntryQueueWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_
         }
         return 0;
     case UIEntryQueueListBox::kMsgRowChosen: {
-        if (!list || b < 0 || b >= list->GetRowCount()) return 0;
-        const int32_t id = list->GetRowValue(static_cast<int>(b));
+        // The list names its row second; a replay being played names it alone.
+        const intptr_t row = sender && sender == list ? b : a;
+        if (!list || row < 0 || row >= list->GetRowCount()) return 0;
+        list->selectedRow = static_cast<int32_t>(row);
+        const int32_t id = list->GetRowValue(static_cast<int>(row));
         const CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance();
         if (EntryQueueInfo* record = queues ? queues->Find(id) : nullptr; record && record->id == id) ShowRecord(record);
         return 0;

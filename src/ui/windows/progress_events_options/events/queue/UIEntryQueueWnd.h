@@ -2,6 +2,7 @@
 // The entry-queue window (157): the queues the client knows, the details of
 // the one chosen, and the applications alone, with the party or with the
 // guild, each checked here and confirmed before it goes to the server.
+#include "contents/entryqueue/CEntryQueueMgr.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <array>
@@ -14,7 +15,7 @@ class UIStaticText;
 struct EntryQueueInfo;
 struct UIWndInfo;
 
-class UIEntryQueueWnd : public UIFrameWnd {
+class UIEntryQueueWnd : public UIFrameWnd, public tal::EntryQueueListView {
 public:
     static constexpr int kWindowId = 157;
     static constexpr int kApplyAloneId = 0;
@@ -36,7 +37,7 @@ public:
     // False without a current record; else asks "<display name> <text>" and
     // answers whether the player said yes.
     bool ConfirmApply(const std::string& text);
-    int GetSelectedRow() const;
+    int GetSelectedRow() const override;
     // The message that refuses an application by one of the apply buttons, 0
     // when the player may apply.
     static int ApplyRefusal(int control);
