@@ -38,6 +38,15 @@ std::vector<uint8_t> QueueStatus(const std::string& name) {
     return w.Bytes();
 }
 
+// The entry into the queue's battleground, named after the queue on both counts.
+std::vector<uint8_t> QueueOffer(const std::string& name) {
+    tal::ByteWriter w;
+    w.U16(kEntryQueueOffer);
+    w.FixedString(name.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+    w.FixedString(name.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+    return w.Bytes();
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, const uint8_t* packet, int length) {
@@ -58,12 +67,27 @@ std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, c
         if (session.waitingIn.empty() || session.waitingIn != name)
             return {QueueResult(kEntryQueueCancelResult, kQueueNotWaiting, name)};
         session.waitingIn.clear();
+        session.offered = false;
         return {QueueResult(kEntryQueueCancelResult, kQueueCancelled, name)};
     }
     if (id == kEntryQueueWhere) {
         const std::string name = r.FixedString(kQueueNameBytes);
         if (!r.Ok() || session.waitingIn.empty()) return {};
-        return {QueueStatus(session.waitingIn)};
+        if (session.offered) return {QueueStatus(session.waitingIn)};
+        session.offered = true;
+        return {QueueStatus(session.waitingIn), QueueOffer(session.waitingIn)};
+    }
+    if (id == kEntryQueueAnswer) {
+        const uint8_t answer = r.U8();
+        const std::string name = r.FixedString(kQueueNameBytes);
+        r.FixedString(kQueueNameBytes);
+        if (!r.Ok() || !session.offered || name != session.waitingIn || (answer != 1 && answer != 2)) return {};
+        // Accepted or declined, the wait is over: the client forgets its queue.
+        session.waitingIn.clear();
+        session.offered = false;
+        tal::ByteWriter w;
+        w.U16(kEntryQueueReset);
+        return {w.Bytes()};
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The practice battleground queues: a player joins one of the sample
-// queues, asks where the wait stands, and cancels. Nobody else ever joins,
-// so the wait never ends in a battle; it is kept per connection.
+// queues, asks where the wait stands, and cancels. Nobody else ever joins:
+// asking where the wait stands fills the queue, so the entry is offered
+// then, and accepting or declining ends the wait. Kept per connection.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,12 +15,16 @@ inline constexpr uint16_t kEntryQueueWhere = 0x090A;
 inline constexpr uint16_t kEntryQueueJoinResult = 0x08D8;
 inline constexpr uint16_t kEntryQueueStatus = 0x08D9;
 inline constexpr uint16_t kEntryQueueCancelResult = 0x08DB;
+inline constexpr uint16_t kEntryQueueOffer = 0x08DF;
+inline constexpr uint16_t kEntryQueueAnswer = 0x08E0;
+inline constexpr uint16_t kEntryQueueReset = 0x090E;
 
 // The queue names the sample data's list defines.
 inline constexpr const char* kPracticeQueueNames[] = {"cinder_vale01", "mirewood_ring"};
 
 struct EntryQueueSession {
     std::string waitingIn;  // empty: in no queue
+    bool offered = false;   // the entry was offered and not yet answered
 };
 
 // The replies to one entry-queue request, in order; none for a request too

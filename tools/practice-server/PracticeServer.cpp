@@ -1229,6 +1229,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         // ---- h59-queue ----
+        case tal::practice::kEntryQueueAnswer:
+            if (!client.ready) return;
+            for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
+                Queue(client, reply);
+            return;
         // ---- h59-misca ----
         case tal::practice::kToolSearch:
         case tal::practice::kToolAdd:

@@ -304,6 +304,21 @@ std::vector<uint8_t> MessageTable() {
         {2889, "Report the characters you click"}, {2890, "Report everyone around the cell you click"},
         {2891, "Range in cells (1 to 5)"},
         // ---- h59-queue ----
+        // The battleground queue window, its refusals, the offer and the help.
+        {1539, "Battlegrounds"}, {2149, "Queues"}, {2146, "- apply alone?"}, {2147, "- apply with your party?"},
+        {2148, "- apply with your guild?"}, {2155, "No battleground can be joined from this map."},
+        {2156, "You cannot apply in your present state."}, {2157, "You are not in a party."},
+        {2158, "Only the party leader may apply."}, {2159, "Your party is too large for this battleground."},
+        {2160, "You are not in a guild."}, {2161, "Only the guild master may apply."},
+        {2162, "Your guild is too large for this battleground."}, {2135, "Waiting"}, {2133, "Entry offer"},
+        {2126, "A place in %s is free for you."}, {2127, "Enter the battleground now?"},
+        {2128, "If you accept, you are taken there"}, {2129, "at once with your side."},
+        {2130, "If you decline or do not answer,"}, {2131, "you leave the queue."}, {2134, "%d seconds left"},
+        {2125, "Battleground help"}, {2116, "Choose a battleground in the list"},
+        {2117, "to read its goal, sides and rewards."}, {2118, "Apply alone, with your party"},
+        {2119, "(as its leader) or with your guild"}, {2120, "(as its master)."},
+        {2121, "While you wait, the battle button"}, {2122, "shows your place in the queue."},
+        {2123, "When a place is free you have"}, {2124, "20 seconds to accept it."},
         // ---- h59-misca ----
         // The guild storage log, the account-limited tool and pet evolution.
         {2538, "Item"}, {2539, "Amount"}, {2540, "By"}, {2541, "When"}, {2542, "In/Out"}, {2544, "All"},

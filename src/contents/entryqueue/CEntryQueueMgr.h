@@ -94,6 +94,15 @@ class EntryQueueStandByView {
 public:
     virtual ~EntryQueueStandByView() = default;
     virtual void SetInfo(const std::string& name, int needed, int position) = 0;
+    // The values last given, for a replay being recorded; false before any.
+    virtual bool GetInfo(std::string&, int&, int&) const { return false; }
+};
+
+// What the queue list window (157) tells a replay being recorded: the row chosen.
+class EntryQueueListView {
+public:
+    virtual ~EntryQueueListView() = default;
+    virtual int GetSelectedRow() const = 0;
 };
 
 // At most max - 1 bytes of text up to its first zero, never ending inside a

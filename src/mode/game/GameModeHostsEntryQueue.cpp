@@ -20,6 +20,13 @@ EntryQueueReplayState GameModeStateHost::GetEntryQueueState() {
     state.waiting = queues->waiting;
     state.queueName.assign(queues->lastQueueName, strnlen(queues->lastQueueName, CEntryQueueMgr::kNameBytes));
     state.secondText.assign(queues->echoName, strnlen(queues->echoName, CEntryQueueMgr::kNameBytes));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (const auto* list = dynamic_cast<const EntryQueueListView*>(windows.GetWindow(CEntryQueueMgr::kQueueListWnd))) {
+        state.queueWindowOpen = true;
+        state.queueWindowNumber = list->GetSelectedRow();
+    }
+    if (const auto* standBy = dynamic_cast<const EntryQueueStandByView*>(windows.GetWindow(CEntryQueueMgr::kStandByWnd)))
+        state.standByWindowOpen = standBy->GetInfo(state.standByName, state.standByFirst, state.standBySecond);
     return state;
 }
 

@@ -197,8 +197,8 @@ void Fill(Rows& r) {
     R(207, "UIPartySettingWnd", 130, 220, C(200), S(120), OWN, "PARTYSETTINGWNDINFO", kShown);
     R(208, "UIPartyInvitationToWnd", 150, 100, C(200), S(120), OWN, nullptr, kShown);
     // These two size and place themselves once made.
-    R(209, "UIEntryQueueStandByWnd", 240, 100, CEN, CEN, NO, nullptr, kShown);
-    R(210, "UIEntryQueueRequestWnd", 240, 100, CEN, CEN, NO, nullptr, kShown);
+    R(209, "UIEntryQueueStandByWnd", 240, 100, KEEP, KEEP, NO, nullptr, kShown);
+    R(210, "UIEntryQueueRequestWnd", 240, 100, KEEP, KEEP, NO, nullptr, kShown);
     R(211, "UIEntryQueueHelpWnd", 100, 100, KEEP, KEEP, NO, nullptr, kShown);
     R(212, "UIGuildHelperWnd", 200, 100, C(220), C(120), OWN, "GUILDHELPERWNDINFO", kShown);
     R(213, "UICreateGuildWnd", 150, 100, C(200), C(120), OWN, nullptr, kShown);

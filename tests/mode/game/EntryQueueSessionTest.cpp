@@ -18,6 +18,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,12 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
     using tal::practice::AnswerEntryQueue;
     tal::practice::EntryQueueSession session;
     const Bytes join = request(0x08D7, {1, 0}, "mirewood_ring");
+    auto answer = [&](uint8_t yes, const std::string& name) {
+        Bytes b = request(0x08E0, {yes}, name);
+        b.resize(b.size() + 24);
+        return b;
+    };
+    const std::map<int, size_t> sizes{{0x08D8, 27}, {0x08D9, 30}, {0x08DB, 27}, {0x08DF, 50}, {0x090E, 2}};
     const struct {
         const char* what;
         Bytes packet;
@@ -93,16 +100,24 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {}, ""},
         {"join", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
         {"join again", join, {{0x08D8, 7}}, "mirewood_ring"},
-        {"where", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}}, "mirewood_ring"},
+        {"where, then the offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
+        {"where, offered already", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}}, "mirewood_ring"},
         {"cancel another", request(0x08DA, {}, "cinder_vale01"), {{0x08DB, 11}}, "mirewood_ring"},
         {"short cancel", Bytes{0xDA, 0x08, 'm'}, {}, "mirewood_ring"},
         {"cancel", request(0x08DA, {}, "mirewood_ring"), {{0x08DB, 1}}, ""},
+        {"answer, nothing offered", answer(1, "mirewood_ring"), {}, ""},
+        {"join after the cancel", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
+        {"where, a new offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
+        {"answer for another queue", answer(1, "cinder_vale01"), {}, "mirewood_ring"},
+        {"answer neither yes nor no", answer(3, "mirewood_ring"), {}, "mirewood_ring"},
+        {"short answer", Bytes{0xE0, 0x08, 1, 'm'}, {}, "mirewood_ring"},
+        {"accept", answer(1, "mirewood_ring"), {{0x090E, -1}}, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         const std::vector<Bytes> answers = AnswerEntryQueue(session, step.packet.data(), static_cast<int>(step.packet.size()));
         EXPECT_EQ(heads(answers), step.answers);
-        for (const Bytes& a : answers) EXPECT_EQ(a.size(), a[0] == 0xD9 ? 30u : 27u);
+        for (const Bytes& a : answers) EXPECT_EQ(a.size(), sizes.at(a[0] | a[1] << 8));
         EXPECT_EQ(session.waitingIn, step.waitingIn);
     }
 }

@@ -29,6 +29,7 @@ TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
         // ---- h59-cap ----
         284, 285, 286, 287, 288,
         // ---- h59-queue ----
+        157, 209, 210, 211,
         // ---- h59-misca ----
         253, 261, 340,
         // ---- h59-miscb ----
