@@ -45,29 +45,11 @@ protected:
         tal::SetGameStateHost(&stateHost);
     }
     void TearDown() override {
-        SetGameMode(nullptr);
-        GetModeMgr().SetCurMode(nullptr, 0);
-        UIWindowMgr::ResetInstance();
-        CTalConnection::GetInstance().Disconnect();
-        CTalConnection::GetInstance().ClearBuffers();
+        LeaveProgramConnection();
         tal::SetGameStateHost(nullptr);
         GetGameState().m_achievements = AchievementState{};
         CAchievementMgr::DestroyInstance();
         GameModeSession::TearDown();
-    }
-    // On the program's own connection: the detail view sends its claim there.
-    std::unique_ptr<CGameMode> EnterMapOnProgramConnection() {
-        CTalConnection& connection = CTalConnection::GetInstance();
-        {
-            CLoginMode login(connection);
-            LoginAndChoose(login);
-        }
-        auto game = std::make_unique<CGameMode>(connection);
-        game->Init(tal::GetLoginSession().mapName.c_str());
-        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
-        GetModeMgr().SetCurMode(game.get(), 1);
-        SetGameMode(game.get());
-        return game;
     }
     static int Held(int32_t index) {
         ItemInfo item;

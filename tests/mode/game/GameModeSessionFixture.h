@@ -4,12 +4,15 @@
 // frames of a game mode.
 #include "SampleMap.h"
 #include "3dlib/C3dModelRes.h"
+#include "app/CModeMgr.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginTestSupport.h"
 #include "mode/login/LoginSession.h"
+#include "network/CConnection.h"
 #include "resource/CResMgr.h"
 #include "3dlib/CTexMgr.h"
 #include "support/TempDir.h"
+#include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,30 @@ protected:
         game->Init(tal::GetLoginSession().mapName.c_str());
         EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
         return game;
+    }
+
+    // As EnterMap, on the program's own connection and as the program's
+    // current mode: the windows send their requests there, as in the running
+    // client. LeaveProgramConnection undoes it.
+    std::unique_ptr<CGameMode> EnterMapOnProgramConnection() {
+        CTalConnection& connection = CTalConnection::GetInstance();
+        {
+            CLoginMode login(connection);
+            LoginAndChoose(login);
+        }
+        auto game = std::make_unique<CGameMode>(connection);
+        game->Init(tal::GetLoginSession().mapName.c_str());
+        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+        GetModeMgr().SetCurMode(game.get(), 1);
+        SetGameMode(game.get());
+        return game;
+    }
+    void LeaveProgramConnection() {
+        SetGameMode(nullptr);
+        GetModeMgr().SetCurMode(nullptr, 0);
+        UIWindowMgr::ResetInstance();
+        CTalConnection::GetInstance().Disconnect();
+        CTalConnection::GetInstance().ClearBuffers();
     }
 
     // One headless frame of the game mode.

@@ -35,26 +35,8 @@ protected:
         RegisterProgressMiscWindows();
     }
     void TearDown() override {
-        SetGameMode(nullptr);
-        GetModeMgr().SetCurMode(nullptr, 0);
-        UIWindowMgr::ResetInstance();
-        CTalConnection::GetInstance().Disconnect();
-        CTalConnection::GetInstance().ClearBuffers();
+        LeaveProgramConnection();
         GameModeSession::TearDown();
-    }
-    // The program's own connection: the window sends on it, as in the running client.
-    std::unique_ptr<CGameMode> EnterMapOnProgramConnection() {
-        CTalConnection& connection = CTalConnection::GetInstance();
-        {
-            CLoginMode login(connection);
-            LoginAndChoose(login);
-        }
-        auto game = std::make_unique<CGameMode>(connection);
-        game->Init(tal::GetLoginSession().mapName.c_str());
-        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
-        GetModeMgr().SetCurMode(game.get(), 1);
-        SetGameMode(game.get());
-        return game;
     }
     static void Say(CGameMode& game, const std::string& text) {
         std::array<std::string, 3> texts{text, "", ""};

@@ -113,32 +113,12 @@ protected:
         tal::SetGameStateHost(&stateHost);
     }
     void TearDown() override {
-        SetGameMode(nullptr);
-        GetModeMgr().SetCurMode(nullptr, 0);
-        UIWindowMgr::ResetInstance();
-        CTalConnection::GetInstance().Disconnect();
-        CTalConnection::GetInstance().ClearBuffers();
+        LeaveProgramConnection();
         tal::SetGameStateHost(nullptr);
         CTadexSystemMgr::DestroyInstance();
         GameModeSession::TearDown();
     }
     tal::GameModeStateHost stateHost;
-    // The program's own connection: the compose window sends its recipient
-    // check and its close on it, as in the running client.
-    std::unique_ptr<CGameMode> EnterMapOnProgramConnection() {
-        CTalConnection& connection = CTalConnection::GetInstance();
-        {
-            CLoginMode login(connection);
-            LoginAndChoose(login);
-        }
-        auto game = std::make_unique<CGameMode>(connection);
-        game->Init(tal::GetLoginSession().mapName.c_str());
-        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
-        // The program's current mode: the windows' requests reach it.
-        GetModeMgr().SetCurMode(game.get(), 1);
-        SetGameMode(game.get());
-        return game;
-    }
     static int Held(int32_t index) {
         ItemInfo item;
         GetGameState().GetInventoryItemByIndex(item, index);

@@ -19,6 +19,7 @@
 #include "ui/windows/progress_events_options/quest/UIOngoingQuestScrollWnd.h"
 #include "ui/windows/progress_events_options/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/controls/UIStaticText.h"
+#include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 

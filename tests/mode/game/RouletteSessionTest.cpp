@@ -33,27 +33,9 @@ protected:
         ASSERT_TRUE(CRoulletteMgr::CreateInstance());
     }
     void TearDown() override {
-        SetGameMode(nullptr);
-        GetModeMgr().SetCurMode(nullptr, 0);
-        UIWindowMgr::ResetInstance();
-        CTalConnection::GetInstance().Disconnect();
-        CTalConnection::GetInstance().ClearBuffers();
+        LeaveProgramConnection();
         CRoulletteMgr::DestroyInstance();
         GameModeSession::TearDown();
-    }
-    // The program's own connection: the roulette windows send on it, as in the running client.
-    std::unique_ptr<CGameMode> EnterMapOnProgramConnection() {
-        CTalConnection& connection = CTalConnection::GetInstance();
-        {
-            CLoginMode login(connection);
-            LoginAndChoose(login);
-        }
-        auto game = std::make_unique<CGameMode>(connection);
-        game->Init(tal::GetLoginSession().mapName.c_str());
-        EXPECT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
-        GetModeMgr().SetCurMode(game.get(), 1);
-        SetGameMode(game.get());
-        return game;
     }
     static int Held(int32_t itemId) {
         int count = 0;
