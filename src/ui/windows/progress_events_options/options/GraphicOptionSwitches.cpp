@@ -9,6 +9,7 @@
 #include "gamestate/ViewLimits.h"
 #include "script/LuaHost.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 #include "world/MapWeather.h"

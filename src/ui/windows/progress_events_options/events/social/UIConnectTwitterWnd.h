@@ -2,6 +2,7 @@
 // The social posting window (282): a capture of the whole screen or of a
 // dragged area as its preview, the post's text of at most 140 characters,
 // the link box that opens the network's link page, and the send button.
+#include "resource/CBitmapRes.h"
 #include "ui/windows/progress_events_options/events/social/UIConnectSnsWnd.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class CBitmapRes;
 class UIBitmapButton;
 class UICheckBox;
 class UITwitterEditCtrl3;
