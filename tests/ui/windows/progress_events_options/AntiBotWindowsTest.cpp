@@ -413,6 +413,41 @@ TEST_F(AntiBotWindowsTest, HotKeysToggleTheReporterAndTheRegistration) {
     state.m_luaMgr.reset();
 }
 
+// A frame repaints the question only when its bar or clock shows something
+// new, and the reporter only when its rows change.
+TEST_F(AntiBotWindowsTest, TheQuestionAndTheReporterRepaintOnlyWhenTheirLookChanges) {
+    Stand(3300, 4, "Ressa Vale");
+    Play([&] {
+        auto* question = Make<UIMacroDetectorWnd>();
+        ASSERT_NE(question, nullptr);
+        question->StartTimer(3, 220000);  // the bar loses a pixel a second
+        auto* reporter = Make<UIMacroReporterWnd>();
+        ASSERT_NE(reporter, nullptr);
+        Frames(2);
+        struct Step {
+            const char* name;
+            uint32_t advanceMs;
+            bool questionRepaints;
+        };
+        const Step steps[] = {{"within the same second", 300, false},
+                              {"into the next second", 800, true},
+                              {"still that second", 100, false}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            clock.Advance(step.advanceMs);
+            Mgr().ProcessWindows();
+            EXPECT_EQ(question->dirty != 0, step.questionRepaints);
+            EXPECT_EQ(reporter->dirty, 0);
+            Frame();
+        }
+        reporter->AddUser(3300);
+        // The new row's first paint asks its window for one more.
+        Frames(2);
+        Mgr().ProcessWindows();
+        EXPECT_EQ(reporter->dirty, 0) << "settled after the new row";
+    });
+}
+
 TEST_F(AntiBotWindowsTest, TheQuestionAndTheReporterMatchTheirGolden) {
     const Bytes picture = tal::tools::SampleCaptchaBmp("4817");
     uLongf size = compressBound(static_cast<uLong>(picture.size()));

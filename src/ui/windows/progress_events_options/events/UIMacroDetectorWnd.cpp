@@ -88,8 +88,9 @@ void UIMacroDetectorWnd::OnDraw() {
     FillBox(59, 158, 222, 92, kDetectorGrey);
     FillBox(60, 97, 220, 30, kDetectorGrey);
     const int32_t left = TimeLeft(tal::platform::TimeGetTime());
+    drawnCountdown = CountdownLook(left);
     if (left <= 0 || totalTime <= 0) return;
-    const int barWidth = static_cast<int>(std::min<int64_t>(220, int64_t{220} * left / totalTime));
+    const int barWidth = BarWidth(left);
     FillBox(60, 97, barWidth, 30, kDetectorBar);
     const int32_t seconds = left / 1000;
     char clock[32];
@@ -99,10 +100,24 @@ void UIMacroDetectorWnd::OnDraw() {
     TextOut(60, 138, tries.c_str(), 0, 0, 13, kDetectorNotice, false, false);
 }
 
+int UIMacroDetectorWnd::BarWidth(int32_t left) const {
+    return static_cast<int>(std::min<int64_t>(220, int64_t{220} * left / totalTime));
+}
+
+int64_t UIMacroDetectorWnd::CountdownLook(int32_t left) const {
+    if (left <= 0 || totalTime <= 0) return -1;
+    return int64_t{BarWidth(left)} << 32 | static_cast<uint32_t>(left / 1000);
+}
+
 void UIMacroDetectorWnd::OnProcess() {
-    if (!notice.empty() && tal::platform::TimeGetTime() - noticeTime >= kNoticeMs) notice.clear();
-    // The countdown moves every frame.
-    Invalidate();
+    const uint32_t now = tal::platform::TimeGetTime();
+    if (!notice.empty() && now - noticeTime >= kNoticeMs) {
+        notice.clear();
+        Invalidate();
+    }
+    // The bar shrinks by a pixel about every quarter second and the clock
+    // by a second: repainting in between would draw the same picture.
+    if (CountdownLook(TimeLeft(now)) != drawnCountdown) Invalidate();
 }
 
 void UIMacroDetectorWnd::SendAnswer() {

@@ -47,4 +47,11 @@ public:
     std::string notice;
     uint32_t noticeTime = 0;
     bool noticeSet = false;
+
+private:
+    int BarWidth(int32_t left) const;
+    // What the countdown shows for the time left: the bar's width and the
+    // clock's seconds; -1 when it shows none.
+    int64_t CountdownLook(int32_t left) const;
+    int64_t drawnCountdown = -1;
 };

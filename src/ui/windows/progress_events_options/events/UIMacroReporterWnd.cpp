@@ -112,6 +112,8 @@ void UIMacroReporterWnd::OnDraw() {
 }
 
 void UIMacroReporterWnd::OnProcess() {
+    // The rows are laid out in the draw; nothing else changes between frames.
+    if (doomed.empty()) return;
     for (UIWindow* control : doomed) RemoveChild(control, 1);
     doomed.clear();
     Invalidate();
@@ -231,7 +233,11 @@ void UIMacroReporterWnd::SetKind(int kind, UIWindow* sender) {
     reportKind = kind;
     for (UIRadioBtn* radio : kindButtons)
         if (radio) radio->SendMsg(this, UIRadioBtn::kMsgSetState, radio == sender ? 1 : 0);
-    if (rangeEdit) rangeEdit->disabled = sender == kindButtons[1] ? 0 : 1;
+    if (rangeEdit) {
+        rangeEdit->disabled = sender == kindButtons[1] ? 0 : 1;
+        rangeEdit->Invalidate();
+    }
+    Invalidate();
 }
 
 void UIMacroReporterWnd::StoreInfo() {
