@@ -176,7 +176,7 @@ local function Interface()
     [29] = { 71, 17, "Clan information", 144 },
     [31] = { 0, 0, "Chat line on and off", 131 },
     [48] = { 79, 18, "Mailbox", 151 },
-    [51] = { 86, 18, "Bot report", 286 },
+    [51] = { 88, 18, "Bot report", 286 },
     [52] = { 85, 18, "Captcha registration", 284 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,
