@@ -6,6 +6,7 @@
 #include "platform/OpenUrl.h"
 #include "script/LuaCall.h"
 #include "script/MainLuaMgr.h"
+#include "ui/controls/BannerDots.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kBannerDotOff = TAL_UI_FOLDER "cashshop\\btn_ad_off.bmp";
 constexpr const char* kBannerDotOn = TAL_UI_FOLDER "cashshop\\btn_ad_on.bmp";
 constexpr int kBannerHandCursor = 2;
-constexpr int kBannerSelect = 13;
 constexpr int kDotSize = 8;
 
 // The banner whose script call runs now; the window is not listed yet then.
@@ -57,31 +57,14 @@ int UICashShopWnd_Banner::AddFromScript(lua_State* L) {
 }
 
 void UICashShopWnd_Banner::BuildButtons() {
-    for (UIBmpRadioBtn* dot : dots) RemoveChild(dot, 1);
-    dots.clear();
     const int n = static_cast<int>(entries.size());
     if (current >= n) current = 0;
-    for (int i = 0; i < n; ++i) {
-        auto* dot = new UIBmpRadioBtn;
-        dot->Create(kDotSize, kDotSize);
-        dot->SetBitmapName(kBannerDotOff, 0);
-        dot->SetBitmapName(kBannerDotOff, 1);
-        dot->SetBitmapName(kBannerDotOn, 2);
-        dot->windowId = kDotId;
-        dot->Move(width + (i - n) * kDotStep - kDotStep, kDotY);
-        dot->SendMsg(nullptr, kBannerSelect, i == current ? 1 : 0);
-        AddChild(dot);
-        dots.push_back(dot);
-    }
+    RebuildBannerDots(*this, dots, n, current, {kBannerDotOff, kBannerDotOn, kDotId, kDotY, kDotStep, kDotSize});
 }
 
 int UICashShopWnd_Banner::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == kMsgPressed && a == kDotId) {
-        for (size_t i = 0; i < dots.size(); ++i) {
-            const bool chosen = dots[i] == sender;
-            dots[i]->SendMsg(nullptr, kBannerSelect, chosen ? 1 : 0);
-            if (chosen) current = static_cast<int>(i);
-        }
+        current = PressBannerDot(dots, sender, current);
         lastChange = tal::platform::TimeGetTime();
         Invalidate();
     }
@@ -92,8 +75,7 @@ void UICashShopWnd_Banner::OnProcess() {
     // Without entries there is nothing to turn to.
     if (dots.empty()) return;
     if (tal::platform::TimeGetTime() - lastChange <= kTurnMs) return;
-    const size_t next = static_cast<size_t>(current) + 1 < dots.size() ? static_cast<size_t>(current) + 1 : 0;
-    SendMsg(dots[next], kMsgPressed, kDotId);
+    SendMsg(dots[NextBannerDot(dots.size(), current)], kMsgPressed, kDotId);
 }
 
 void UICashShopWnd_Banner::OnDraw() {

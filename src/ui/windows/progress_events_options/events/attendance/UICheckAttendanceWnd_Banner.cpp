@@ -8,6 +8,7 @@
 #include "script/LuaAccess.h"
 #include "script/LuaCall.h"
 #include "script/MainLuaMgr.h"
+#include "ui/controls/BannerDots.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kDotOff = ATTENDANCE_FOLDER "btn_ad_off.bmp";
 constexpr const char* kDotOn = ATTENDANCE_FOLDER "btn_ad_on.bmp";
 constexpr int kHandCursor = 2;
-constexpr int kSelectMsg = 13;
 constexpr int kDotSize = 8;
 
 // A picture name must stay inside the attendance folder.
@@ -69,32 +69,15 @@ int UICheckAttendanceWnd_Banner::AddFromScript(lua_State* L) {
 }
 
 void UICheckAttendanceWnd_Banner::BuildButtons() {
-    for (UIBmpRadioBtn* dot : dots) RemoveChild(dot, 1);
-    dots.clear();
     const int n = static_cast<int>(entries.size());
     if (current >= n) current = 0;
-    for (int i = 0; i < n; ++i) {
-        auto* dot = new UIBmpRadioBtn;
-        dot->Create(kDotSize, kDotSize);
-        dot->SetBitmapName(kDotOff, 0);
-        dot->SetBitmapName(kDotOff, 1);
-        dot->SetBitmapName(kDotOn, 2);
-        dot->windowId = kDotId;
-        dot->Move(width + kDotStep * (i - n) - kDotStep, kDotY);
-        dot->SendMsg(nullptr, kSelectMsg, i == current ? 1 : 0);
-        AddChild(dot);
-        dots.push_back(dot);
-    }
+    RebuildBannerDots(*this, dots, n, current, {kDotOff, kDotOn, kDotId, kDotY, kDotStep, kDotSize});
     Invalidate();
 }
 
 int UICheckAttendanceWnd_Banner::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == 6 && a == kDotId) {
-        for (size_t i = 0; i < dots.size(); ++i) {
-            const bool chosen = dots[i] == sender;
-            dots[i]->SendMsg(nullptr, kSelectMsg, chosen ? 1 : 0);
-            if (chosen) current = static_cast<int>(i);
-        }
+        current = PressBannerDot(dots, sender, current);
         lastSwitch = tal::platform::TimeGetTime();
         Invalidate();
         return 0;
@@ -105,8 +88,7 @@ int UICheckAttendanceWnd_Banner::SendMsg(UIWindow* sender, int msg, intptr_t a, 
 void UICheckAttendanceWnd_Banner::OnProcess() {
     if (dots.empty()) return;
     if (tal::platform::TimeGetTime() - lastSwitch < kTurnMs) return;
-    const size_t next = static_cast<size_t>(current) + 1 < dots.size() ? static_cast<size_t>(current) + 1 : 0;
-    SendMsg(dots[next], 6, kDotId);
+    SendMsg(dots[NextBannerDot(dots.size(), current)], 6, kDotId);
 }
 
 void UICheckAttendanceWnd_Banner::OnDraw() {
