@@ -3,6 +3,7 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "foundation/Log.h"
+#include "platform/Fs.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
 #include "script/UiPath.h"
@@ -25,19 +26,7 @@ CBitmapRes* LoadPicture(const std::string& path) {
 
 }  // namespace
 
-bool UIIllustWnd::IsSafeName(const std::string& name) {
-    if (name.empty() || name.front() == '\\' || name.front() == '/') return false;
-    if (name.find(':') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = name.find_first_of("\\/", start);
-        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part == "..") return false;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return true;
-}
+bool UIIllustWnd::IsSafeName(const std::string& name) { return tal::platform::StaysInsideFolder(name); }
 
 CBitmapRes* UIIllustWnd::Picture() const { return LoadPicture(path); }
 
