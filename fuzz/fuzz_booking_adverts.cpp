@@ -51,7 +51,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (++g_bookingRuns % 64 == 0) board.ClearLists();
     return 0;
 }
-
-// Fontconfig keeps a few blocks of its configuration parse unreachable; they
-// are the library's, made once, and no fault of a packet.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

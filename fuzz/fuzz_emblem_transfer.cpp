@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <string>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();

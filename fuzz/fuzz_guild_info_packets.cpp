@@ -29,8 +29,6 @@ constexpr GuildInfoFuzzId kGuildInfoFuzzIds[] = {{0x0162, true}, {0x0B27, true},
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();

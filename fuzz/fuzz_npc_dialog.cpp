@@ -26,9 +26,6 @@ uint64_t g_npcRuns = 0;
 
 }  // namespace
 
-// Text measuring starts fontconfig, which keeps its cache for the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();

@@ -106,10 +106,6 @@ void MakePathsAbsolute(int argc, char** argv) {
 
 }  // namespace
 
-// Fontconfig keeps a few blocks of its configuration parse unreachable; they
-// are the library's, made once, and no fault of a packet.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     tal::fuzz::Quiet();
     MakePathsAbsolute(*argc, *argv);

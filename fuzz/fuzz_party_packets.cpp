@@ -18,10 +18,6 @@ constexpr uint16_t kPartyFuzzIds[] = {0x07D8, 0x00C0, 0x0101};
 
 }  // namespace
 
-// The windows measure their text: the system font library keeps its own
-// cache unreachable, which is not ours to report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();

@@ -26,10 +26,6 @@ uint64_t g_whisperRuns = 0;
 
 }  // namespace
 
-// The windows measure their text: the system font library keeps its own
-// cache unreachable, which is not ours to report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tal::fuzz::FuzzGameMode* fixture = [] {
         tal::fuzz::Quiet();

@@ -75,6 +75,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (++g_stateRuns % 256 == 0) UIWindowMgr::ResetInstance();
     return 0;
 }
-
-// The font library keeps its caches to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
