@@ -9,6 +9,7 @@
 #include "gamestate/GameStateHost.h"
 #include "platform/Fs.h"
 #include "platform/LocalTime.h"
+#include "script/MsgStr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kLogFile = "ProhibitionLog.gd";
 constexpr size_t kNameField = 32;
 
-constexpr const char* kCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 constexpr const char* kNoRecord =
     "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBD\xC7\xC6\xD0 : \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6\xB8\xA6 "
     "\xC1\xD8 \xB1\xE2\xB7\xCF\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.";
@@ -203,7 +203,7 @@ void CGameState::RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime) 
         text = kTooShort;
     else
         m_chatBanLog.erase(std::next(last).base());
-    tal::NoticeBox(kCaption, text);
+    tal::NoticeBox(kMessageBoxCaption, text);
 }
 
 int CGameState::CountProhibitionsOfActor(uint32_t targetId) {

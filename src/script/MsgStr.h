@@ -8,6 +8,9 @@
 
 constexpr int kMsgStringCount = 3809;
 
+// "메시지", the caption of the game's message boxes, in the service's code page.
+inline constexpr char kMessageBoxCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
+
 // Fills the table. Texts of the file whose conversion specifiers differ from
 // the built-in text of the same number are refused ("NO MSG"), so a broken
 // data file cannot hand a caller a format it does not fill.

@@ -17,9 +17,6 @@ std::unique_ptr<CEmblemDataMgr>& EmblemDataMgrInstance() {
     return instance;
 }
 
-// "Message" in the service's code page.
-const char* const kEmblemBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
-
 std::vector<uint8_t> TransferPacket(uint16_t kind, int32_t guildId, int32_t version, const char* data, size_t size) {
     tal::ByteWriter w;
     w.U16(CEmblemDataMgr::kTransferPacket);
@@ -138,7 +135,7 @@ void CEmblemDataMgr::OnUploaded(const AsyncWorkResult& result, const std::string
             if (refusalBox_)
                 refusalBox_(MsgStr(kRetryLaterMsg));
             else
-                UIWindowMgr::GetInstance().MessageBox(MsgStr(kRetryLaterMsg), 0, 0, 0, 0, kEmblemBoxCaption, 280, 120);
+                UIWindowMgr::GetInstance().MessageBox(MsgStr(kRetryLaterMsg), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
             break;
         default:
             break;

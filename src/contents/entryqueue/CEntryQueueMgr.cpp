@@ -25,7 +25,6 @@ namespace {
 
 CEntryQueueMgr* g_entryQueueMgr = nullptr;
 
-constexpr const char* kQueueBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 constexpr int kQueueBoxWidth = 280;
 constexpr int kQueueBoxHeight = 120;
 constexpr uint32_t kQueueNoticeColour = 0x4763FF;
@@ -200,7 +199,7 @@ void CEntryQueueMgr::ChatLine(int message, uint32_t colour) const {
 }
 
 void CEntryQueueMgr::Box(int message) {
-    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kQueueBoxCaption, kQueueBoxWidth, kQueueBoxHeight);
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, kQueueBoxWidth, kQueueBoxHeight);
 }
 
 bool CEntryQueueMgr::Toggle(int windowId) {

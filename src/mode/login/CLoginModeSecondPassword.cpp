@@ -20,7 +20,6 @@ constexpr int kKeypadChangeControl = 277, kKeypadOkControl = 169;
 constexpr int kMsgWrongPassword = 1892, kMsgNoTriesLeft = 1907, kMsgNoTriesLeftCounted = 3454;
 constexpr int kMsgServerCode = 3201;
 constexpr int kSecondPwdTries = 2;
-constexpr const char* kSecondPwdCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 struct SecondPwdOutcome {
     uint16_t id;
@@ -43,7 +42,7 @@ void CLoginMode::ShowSecondPwdText(const std::string& text) {
     if (!showWindows) return;
     UIWindowMgr::MessageBoxArgs args;
     args.text = text;
-    args.caption = kSecondPwdCaption;
+    args.caption = kMessageBoxCaption;
     UIWindowMgr::GetInstance().OpenMessageBox(args);
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kCaptchaChunkHeader = 8;
 constexpr uint32_t kCaptchaRed = 0x0000FF;
-// "메시지" in the service's code page.
-constexpr const char kCaptchaCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 using CaptchaKey = UICaptchaImageWnd::Key;
 
@@ -41,7 +39,7 @@ CaptchaKey ReadCaptchaKey(ByteReader& r) {
 void CaptchaChatLine(const std::string& text) { UIWindowMgr::GetInstance().SendMsg(1, text, kCaptchaRed, 0); }
 
 void CaptchaMessageBox(int message) {
-    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kCaptchaCaption, 280, 120);
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 template <class Wnd>

@@ -27,8 +27,6 @@ constexpr int kProcessState = 2;
 constexpr int kFirstResultState = 3;
 constexpr int kMaterialHeader = 7;
 constexpr int kMakeTargetRecordSize = 16;
-// The caption of the empty-list box: "메시지" in the service's code page.
-constexpr const char kEmptyListCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 constexpr int kEmptyListMessage = 424;
 
 void RefineChatLine(const std::string& text, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, text, colour, 0); }
@@ -48,7 +46,7 @@ void ShowEmptyChoiceList() {
     if (windows.ModelessBoxCount() >= UIWindowMgr::kMaxModelessBoxes) return;
     UIWindowMgr::MessageBoxArgs box;
     box.text = MsgStr(kEmptyListMessage);
-    box.caption = kEmptyListCaption;
+    box.caption = kMessageBoxCaption;
     box.width = 280;
     box.height = 120;
     windows.OpenMessageBox(box);

@@ -30,8 +30,6 @@ constexpr uint32_t kRouletteRed = 0x6464FF;
 constexpr uint32_t kRouletteNotice = 0x64FFFF;
 constexpr uint32_t kRouletteChanceRed = 0x0000FF;
 constexpr uint32_t kRouletteChanceGood = 0xFFFF00;
-// "메시지" in the service's code page.
-constexpr const char kRouletteCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 void RouletteChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0); }
 
@@ -198,7 +196,7 @@ bool RouletteOnChanceConfirm(CGameMode& mode, const uint8_t* packet, int length,
     const std::string name = entry && entry->identifiedName ? entry->identifiedName : "";
     const int chance = GetGameState().m_chanceValue;
     const std::string text = FormatMessageText(MsgStr(3561), {name, chance + 100, chance + 110});
-    const int answer = UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kRouletteCaption, 280, 120);
+    const int answer = UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kMessageBoxCaption, 280, 120);
     mode.SendMsg(answer == 172 ? 311 : 312, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
     return true;
 }

@@ -163,7 +163,7 @@ int SendModeMsg(CGameMode& mode, int message, intptr_t a, intptr_t b) {
 
 void ShowChatRoomRefusal() {
     // "메시지"
-    UIWindowMgr::GetInstance().MessageBox(MsgStr(587), 0, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6", 280, 120);
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(587), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 void AddVendingPacketHandlers(PacketTable& table) {

@@ -194,7 +194,7 @@ bool OnVendingResult(CGameMode& mode, const uint8_t* packet, int length, int) {
     state.ClearMyVendingList();
     if (result == 1) {
         // "메시지"
-        windows.MessageBox(MsgStr(2639), 0, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6", 280, 120);
+        windows.MessageBox(MsgStr(2639), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
         windows.DeleteWindow(kSetupVendingWindow);
     } else {
         windows.DeleteWindow(kSetupVendingWindow);

@@ -26,7 +26,6 @@ constexpr int kMakeStatusRefusedMsg = 661;
 constexpr uint32_t kMakeRed = 0x0000FF;
 constexpr uint32_t kMakeLabelColour = 0xF2F2F2;
 constexpr int kMakeLimits[] = {2, 3, 5, 10, 15, 20};
-constexpr const char* kMakeBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 UIBitmapButton* MakeFormButton(UIWindow& parent, int id, const std::string& normal, const std::string& over,
                                const std::string& pressed, int bx, int by) {
@@ -164,7 +163,7 @@ ChatRoomInfo UIChatRoomMakeWnd::BuildRoom() const {
 }
 
 void UIChatRoomMakeWnd::Refuse(int message) {
-    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 1, 0, 0, kMakeBoxCaption, 280, 120);
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 1, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 void UIChatRoomMakeWnd::PressOk() {

@@ -88,7 +88,7 @@ void UIExchangeWnd::OnCreate(int, int) {
 }
 
 int UIExchangeWnd::Ask(const std::string& text, int kind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6");
+    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, kMessageBoxCaption);
 }
 
 bool UIExchangeWnd::ParseMoneyText(const std::string& text, int64_t& amount) {

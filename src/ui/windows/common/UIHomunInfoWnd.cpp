@@ -29,7 +29,6 @@ constexpr int kHomunNumberSize = 14;
 constexpr uint32_t kHomunRed = 0x0000FF;
 constexpr int kHomunNameLimit = 24;  // bytes; a name must stay below it
 constexpr int kHomunExchangeWindow = 31;
-constexpr const char* kHomunBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 CMode* HomunMode() { return GetModeMgr().GetCurMode(); }
 
@@ -151,20 +150,20 @@ void UIHomunInfoWnd::Rename() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     const std::string name = nameEdit ? nameEdit->GetText() : std::string();
     if (static_cast<int>(name.size()) >= kHomunNameLimit) {
-        mgr.MessageBox(MsgStr(938), 0, 1, 0, 0, kHomunBoxCaption);
+        mgr.MessageBox(MsgStr(938), 0, 1, 0, 0, kMessageBoxCaption);
         return;
     }
     if (tal::ui::NameHasItemLink(name)) {
-        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kHomunBoxCaption);
+        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kMessageBoxCaption);
         return;
     }
     const std::string question = tal::FormatMessageText(MsgStr(2977), {name});
-    if (mgr.MessageBox(question, 2, 0, 0, 0, kHomunBoxCaption) == UINormalMB::kNo) {
+    if (mgr.MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption) == UINormalMB::kNo) {
         ResetName();
         return;
     }
     if (CMannerFilter::GetInstance().ContainsWord(name.c_str())) {
-        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kHomunBoxCaption);
+        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kMessageBoxCaption);
         ResetName();
         return;
     }
@@ -175,7 +174,7 @@ void UIHomunInfoWnd::Rename() {
 
 void UIHomunInfoWnd::AskDelete() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    if (mgr.MessageBox(MsgStr(955), 2, 0, 0, 0, kHomunBoxCaption) != UINormalMB::kYes) return;
+    if (mgr.MessageBox(MsgStr(955), 2, 0, 0, 0, kMessageBoxCaption) != UINormalMB::kYes) return;
     if (CMode* mode = HomunMode()) mode->SendMsg(kActionRequest, 2, 0, 0, 0);
     CGameState& state = GetGameState();
     state.ClearHomunStatus();

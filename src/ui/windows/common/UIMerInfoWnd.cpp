@@ -23,7 +23,6 @@ constexpr int kMerTextSize = 12;
 constexpr int kMerNumberFace = 1;
 constexpr int kMerNumberSize = 14;
 constexpr size_t kMerContractTextBytes = 128;
-constexpr const char* kMerBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 MercenaryBlock& Mercenary() { return GetGameState().m_companions.merc; }
 
@@ -132,7 +131,7 @@ void UIMerInfoWnd::StoreInfo() { tal::ui::StoreCompanionRecord(*this, record); }
 
 void UIMerInfoWnd::AskDismiss() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
-    if (mgr.MessageBox(MsgStr(1370), 2, 0, 0, 0, kMerBoxCaption) != UINormalMB::kYes) return;
+    if (mgr.MessageBox(MsgStr(1370), 2, 0, 0, 0, kMessageBoxCaption) != UINormalMB::kYes) return;
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(kActionRequest, 2, 0, 0, 0);
     GetGameState().ClearMercenaryStatus();
     GetGameState().m_companions.mercSeen = 0;

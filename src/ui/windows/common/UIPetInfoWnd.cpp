@@ -28,7 +28,6 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr int kNameLimit = 24;  // bytes; a name must stay below it
 constexpr int kMailComposeWindow = 264;
 constexpr int kExchangeWindow = 31;
-constexpr const char* kBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 CMode* Mode() { return GetModeMgr().GetCurMode(); }
 
@@ -161,20 +160,20 @@ void UIPetInfoWnd::Rename() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     const std::string name = nameEdit ? nameEdit->GetText() : std::string();
     if (static_cast<int>(name.size()) >= kNameLimit) {
-        mgr.MessageBox(MsgStr(682), 0, 1, 0, 0, kBoxCaption);
+        mgr.MessageBox(MsgStr(682), 0, 1, 0, 0, kMessageBoxCaption);
         return;
     }
     if (tal::ui::NameHasItemLink(name)) {
-        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kBoxCaption);
+        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kMessageBoxCaption);
         return;
     }
     const std::string question = tal::FormatMessageText(MsgStr(2931), {name});
-    if (mgr.MessageBox(question, 2, 0, 0, 0, kBoxCaption) == 173) {
+    if (mgr.MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption) == 173) {
         ResetName();
         return;
     }
     if (CMannerFilter::GetInstance().ContainsWord(name.c_str())) {
-        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kBoxCaption);
+        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kMessageBoxCaption);
         ResetName();
         return;
     }

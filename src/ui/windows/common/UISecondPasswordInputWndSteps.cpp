@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace {
-constexpr const char* kKeypadCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // the boxes' caption
 }  // namespace
 
 int UISecondPasswordInputWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -60,7 +59,7 @@ UIStorePasswordInputWnd::Entry& UISecondPasswordInputWnd::EntryOfStep() {
 
 bool UISecondPasswordInputWnd::Tell(int message) {
     const UIWindowHandle self(this);
-    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 1, 0, 0, kKeypadCaption, 280, 120);
+    UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 1, 0, 0, kMessageBoxCaption, 280, 120);
     return static_cast<bool>(self);
 }
 
@@ -161,7 +160,7 @@ void UISecondPasswordInputWnd::OnUnused() {
 
 void UISecondPasswordInputWnd::OnCancel() {
     const UIWindowHandle self(this);
-    const int answer = UIWindowMgr::GetInstance().MessageBox(MsgStr(kMsgQuitQuestion), 2, 0, 0, 0, kKeypadCaption, 280,
+    const int answer = UIWindowMgr::GetInstance().MessageBox(MsgStr(kMsgQuitQuestion), 2, 0, 0, 0, kMessageBoxCaption, 280,
                                                              120);
     if (!self || answer != kAnswerYes) return;
     if (CMode* mode = GetModeMgr().GetCurMode()) mode->SendMsg(2, 0, 0, 0, 0);

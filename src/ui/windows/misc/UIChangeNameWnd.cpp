@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kRenameCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // the question boxes' caption
 constexpr size_t kRenameNameOffset = 88;
 constexpr int kRenameMinBytes = 4;
 constexpr int kRenameMaxUnits = 24;
@@ -72,7 +71,7 @@ UIBitmapButton* RenameButton(UIWindow& parent, int id, const char* stem) {
 }
 
 int RenameBox(const std::string& text, int kind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kind, kind == 2 ? 0 : 1, 0, 0, kRenameCaption, 280, 120);
+    return UIWindowMgr::GetInstance().MessageBox(text, kind, kind == 2 ? 0 : 1, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 }  // namespace

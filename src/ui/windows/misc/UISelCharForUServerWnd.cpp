@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kSelCharCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // the question boxes' caption
 constexpr int kSelCharAnswerYes = 172;
 constexpr int kSelCharMsgConfirm = 1211, kSelCharMsgTooMany = 1212, kSelCharMsgNone = 1217;
 constexpr int kSelCharColumnStep = 81, kSelCharRowStep = 149;
@@ -200,7 +199,7 @@ int UISelCharForUServerWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         ticked += b != 0 ? 1 : -1;
         if (ticked > kMaxKept) {
             const UIWindowHandle self(this);
-            UIWindowMgr::GetInstance().MessageBox(MsgStr(kSelCharMsgTooMany), 0, 1, 1, 0, kSelCharCaption, 280, 120);
+            UIWindowMgr::GetInstance().MessageBox(MsgStr(kSelCharMsgTooMany), 0, 1, 1, 0, kMessageBoxCaption, 280, 120);
             if (!self) return 0;
             if (auto* box = dynamic_cast<UICheckBox*>(sender)) box->SetCheck(0);
         }
@@ -213,7 +212,7 @@ int UISelCharForUServerWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 void UISelCharForUServerWnd::Confirm() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     const UIWindowHandle self(this);
-    if (windows.MessageBox(MsgStr(kSelCharMsgConfirm), 2, 0, 0, 0, kSelCharCaption, 280, 120) != kSelCharAnswerYes ||
+    if (windows.MessageBox(MsgStr(kSelCharMsgConfirm), 2, 0, 0, 0, kMessageBoxCaption, 280, 120) != kSelCharAnswerYes ||
         !self)
         return;
     std::vector<int32_t> kept;
@@ -223,7 +222,7 @@ void UISelCharForUServerWnd::Confirm() {
         if (record) kept.push_back(SelCharI32(record, 0));
     }
     if (kept.empty()) {
-        windows.MessageBox(MsgStr(kSelCharMsgNone), 0, 1, 1, 0, kSelCharCaption, 280, 120);
+        windows.MessageBox(MsgStr(kSelCharMsgNone), 0, 1, 1, 0, kMessageBoxCaption, 280, 120);
         return;
     }
     const std::vector<uint8_t> packet = BuildKeepRequest(GetGameState().m_identity.accountId, kept);

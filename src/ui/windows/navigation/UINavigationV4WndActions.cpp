@@ -28,8 +28,6 @@ constexpr int kNaviShareSide = 266;
 constexpr float kNaviShareScale = 265.0f;
 constexpr int kNaviAnswerYes = 172;
 constexpr uint32_t kNaviFadeClick = 153;
-// The caption of the game's message boxes, in the service's code page.
-const char* const kNaviBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 char NaviBase62Digit(int v) {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -236,7 +234,7 @@ void UINavigationV4Wnd::GoBack() {
 void UINavigationV4Wnd::CloseNavigation() {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     if (source->GetGuidanceState() == 2) {
-        if (mgr.MessageBox(MsgStr(2239), 2, 1, 0, 0, kNaviBoxCaption, 280, 120) != kNaviAnswerYes) return;
+        if (mgr.MessageBox(MsgStr(2239), 2, 1, 0, 0, kMessageBoxCaption, 280, 120) != kNaviAnswerYes) return;
         source->SetGuidanceState(1);
         source->SetWindowView(kViewSearch);
         source->ClearGuidance();

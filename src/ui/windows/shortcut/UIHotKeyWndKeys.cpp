@@ -22,8 +22,6 @@ constexpr uint32_t kHotKeyKeysWhite = 0xFFFFFF;
 constexpr uint32_t kHotKeyKeysYellow = 0x00FFFF;
 constexpr size_t kHotKeyKeysDescInQuestion = 100;
 constexpr int kHotKeyKeysYes = 172;
-const char* const kHotKeyKeysCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // the caption of the game's message boxes
-
 constexpr int kHotKeyVkTab = 9, kHotKeyVkEnter = 13, kHotKeyVkShift = 16, kHotKeyVkCtrl = 17, kHotKeyVkAlt = 18;
 constexpr int kHotKeyVkCapsLock = 20, kHotKeyVkEscape = 27, kHotKeyVkSpace = 32, kHotKeyVkInsert = 45;
 constexpr int kHotKeyVkF1 = 112, kHotKeyVkF12 = 123, kHotKeyVkNumLock = 144;
@@ -140,7 +138,7 @@ int UIHotKeyWnd::CheckConflict(int key, int modifier) {
             const std::string question = tal::FormatMessageText(MsgStr(kHotKeyKeysReplace), {desc});
             const UIWindowHandle self(this);
             const int answer =
-                UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, kHotKeyKeysCaption, 280, 120);
+                UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption, 280, 120);
             if (!self.Get() || answer != kHotKeyKeysYes) return 1;
             pending[static_cast<size_t>(tab)][slot] = Cleared(found.desc);
             if (tab == 0 && curTab != 0) {

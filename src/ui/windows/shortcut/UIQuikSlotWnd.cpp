@@ -24,8 +24,6 @@ constexpr int32_t kQuickWornAsAmmo = 0x8000;
 constexpr int kQuickBoxType = 18;
 constexpr int kQuickOpenBoxMsg = 1226;
 constexpr int kQuickYes = 172;
-constexpr const char* kQuickCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // "message"
-
 bool QuickIsUsable(int32_t type) { return type >= 0 && type <= 2; }
 bool QuickIsAmmunition(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
 
@@ -148,7 +146,7 @@ void UIQuikSlotWnd::UseItem(const ItemInfo& item) {
         tal::ui::GameModeMsg(kQuickEquipAmmo, item.index, item.location);
     } else if (item.type == kQuickBoxType) {
         const std::string text = FormatString(MsgStrChecked(kQuickOpenBoxMsg, "s").c_str(), item.GetDisplayName().c_str());
-        if (UIWindowMgr::GetInstance().MessageBox(text, 2, 1, 0, 0, kQuickCaption) == kQuickYes)
+        if (UIWindowMgr::GetInstance().MessageBox(text, 2, 1, 0, 0, kMessageBoxCaption) == kQuickYes)
             tal::ui::GameModeMsg(kQuickUseItem, item.index);
     } else if (item.location != 0 && item.wearState == 0 && item.identified != 0) {
         tal::ui::GameModeMsg(kQuickEquip, item.index, item.location);

@@ -33,7 +33,6 @@ constexpr int kInfoAllyTop = 157;
 constexpr int kInfoEnemyTop = 231;
 constexpr uint32_t kInfoRed = 0x0000FF;
 constexpr const char* kInfoCaution = "Caution";
-constexpr const char* kInfoCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";  // the boxes' caption
 constexpr const char* kInfoOnline = TAL_UI_FOLDER "basic_interface\\grp_online.bmp";
 
 int32_t InfoValue(int n) {
@@ -265,13 +264,13 @@ void UIGuildInfoManageWnd::ChooseEmblem(int index) {
         case EmblemCheck::kUnreadable: return;
         case EmblemCheck::kBadName:
             tal::Logf("emblem choice: refused the name %s", emblemFiles[static_cast<size_t>(index)].c_str());
-            InfoBox(MsgStr(kBadEmblemMsg), kInfoCaption);
+            InfoBox(MsgStr(kBadEmblemMsg), kMessageBoxCaption);
             return;
         case EmblemCheck::kWrongSize:
-        case EmblemCheck::kTooLarge: InfoBox(MsgStr(kBadEmblemMsg), kInfoCaption); return;
+        case EmblemCheck::kTooLarge: InfoBox(MsgStr(kBadEmblemMsg), kMessageBoxCaption); return;
         case EmblemCheck::kOk: break;
     }
-    if (!tal::guildinfo::GuildEmblemUploader()(guildId, check.path)) InfoBox(MsgStr(kUploadBusyMsg), kInfoCaption);
+    if (!tal::guildinfo::GuildEmblemUploader()(guildId, check.path)) InfoBox(MsgStr(kUploadBusyMsg), kMessageBoxCaption);
 }
 
 int UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -288,7 +287,7 @@ int UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             }
             if (a == kDisbandId) {
                 if (!master) return 0;
-                InfoBox(MsgStr(kDisbandAskMsg), kInfoCaption);
+                InfoBox(MsgStr(kDisbandAskMsg), kMessageBoxCaption);
                 UIWindowMgr::GetInstance().MakeWindow(kInfoDisbandWindow);
                 return 0;
             }

@@ -33,7 +33,7 @@ UIBitmapButton* MakeButton(UIWindow& parent, int id, int bx, int by, const char*
 }
 
 bool Ask(const std::string& text) {
-    return UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6", 280, 120) == kYes;
+    return UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kMessageBoxCaption, 280, 120) == kYes;
 }
 
 void ChatLine(int message) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), kNoticeColour, 0); }

@@ -1,5 +1,6 @@
 #include "ui/windows/items/cashshop/CashShopParts.h"
 
+#include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
@@ -11,7 +12,6 @@
 namespace tal::cashshop {
 namespace {
 
-constexpr const char* kBoxTitle = "\xB8\xDE\xBD\xC3\xC1\xF6";  // "메시지"
 constexpr int kBoxWidth = 280, kBoxHeight = 120;
 constexpr int kBoxOk = 0, kBoxYesNo = 2, kAnswerYes = 172;
 
@@ -52,11 +52,11 @@ UIBmpTextButton* MakeTextButton(UIWindow& parent, int id, int bx, int by, const 
 }
 
 void OkBox(const std::string& text) {
-    UIWindowMgr::GetInstance().MessageBox(text, kBoxOk, 0, 0, 0, kBoxTitle, kBoxWidth, kBoxHeight);
+    UIWindowMgr::GetInstance().MessageBox(text, kBoxOk, 0, 0, 0, kMessageBoxCaption, kBoxWidth, kBoxHeight);
 }
 
 bool YesNoBox(const std::string& text) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kBoxYesNo, 0, 0, 0, kBoxTitle, kBoxWidth, kBoxHeight) ==
+    return UIWindowMgr::GetInstance().MessageBox(text, kBoxYesNo, 0, 0, 0, kMessageBoxCaption, kBoxWidth, kBoxHeight) ==
            kAnswerYes;
 }
 

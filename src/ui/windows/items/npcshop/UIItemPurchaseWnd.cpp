@@ -167,7 +167,7 @@ void UIItemPurchaseWnd::AddDragged(const UIDragRecord& drag) {
 }
 
 int UIItemPurchaseWnd::Ask(const std::string& text, int kind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6");
+    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, kMessageBoxCaption);
 }
 
 int32_t UIItemPurchaseWnd::TypedFreePoints() const {

@@ -101,7 +101,7 @@ void UIItemSellWnd::AddDragged(const UIDragRecord& drag) {
 }
 
 int UIItemSellWnd::Ask(const std::string& text, int kind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6");
+    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, kMessageBoxCaption);
 }
 
 void UIItemSellWnd::OnButton(int id) {

@@ -7,6 +7,3 @@
 #define TAL_STYLESHOP_FOLDER TAL_UI_FOLDER "styleshop\\"
 
 inline std::string StyleshopPath(const std::string& name) { return TAL_STYLESHOP_FOLDER + name; }
-
-// "메시지" in the service's code page: the caption of the shop's message boxes.
-inline constexpr const char kStylingCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";

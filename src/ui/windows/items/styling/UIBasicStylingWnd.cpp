@@ -79,7 +79,7 @@ int UIBasicStylingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                 preview->look.headPaletteNum = k + 1;
                 preview->Invalidate();
             } else {
-                UIWindowMgr::GetInstance().MessageBox(MsgStr(kNoColouringMsg), 0, 0, 0, 0, kStylingCaption, 280, 120);
+                UIWindowMgr::GetInstance().MessageBox(MsgStr(kNoColouringMsg), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
             }
         }
         if (panel) panel->Invalidate();

@@ -118,7 +118,7 @@ int UIDisplayCharacter::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         case kFavourite:
             if (favouriteButton && favouriteButton->value == 0 && shop) {
                 if (shop->AddLookToFavourites())
-                    windows.MessageBox(MsgStr(kFavouriteAdded), 0, 0, 0, 0, kStylingCaption, 280, 120);
+                    windows.MessageBox(MsgStr(kFavouriteAdded), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
                 else if (shop->IsFavouritesFull())
                     favouriteButton->SetToolTip(MsgStr(kFavouritesFull).c_str());
             }

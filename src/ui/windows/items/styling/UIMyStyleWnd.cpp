@@ -21,9 +21,6 @@
 
 namespace my_style {
 
-// "메시지" in the service's code page.
-constexpr const char kCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
-
 UIBitmapButton* MakeButton(UIWindow& page, const char* normal, const char* hover, const char* pressed, int control,
                            int bx, int by) {
     auto* button = new UIBitmapButton;
@@ -199,7 +196,7 @@ int UIMyStyleWnd::SlotOfButton(const UIWindow* sender) const {
 }
 
 int UIMyStyleWnd::AskDelete() {
-    return UIWindowMgr::GetInstance().MessageBox(MsgStr(kDeleteQuestionMsg), 2, 0, 0, 0, kCaption, 280, 120);
+    return UIWindowMgr::GetInstance().MessageBox(MsgStr(kDeleteQuestionMsg), 2, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 int UIMyStyleWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

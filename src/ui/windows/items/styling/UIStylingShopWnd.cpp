@@ -174,7 +174,7 @@ int UIStylingShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
 }
 
 void UIStylingShopWnd::Buy() {
-    if (UIWindowMgr::GetInstance().MessageBox(MsgStr(kConfirmMsg), 2, 0, 0, 0, kStylingCaption, 280, 120) == kAnswerNo)
+    if (UIWindowMgr::GetInstance().MessageBox(MsgStr(kConfirmMsg), 2, 0, 0, 0, kMessageBoxCaption, 280, 120) == kAnswerNo)
         return;
     for (auto& [button, page] : tabs) {
         if (!page->shown) continue;

@@ -140,7 +140,7 @@ void UIMerchantItemMyShopWnd::AddCloseShopButton() {
 }
 
 int UIMerchantItemMyShopWnd::Ask(const std::string& text) {
-    return UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6");
+    return UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kMessageBoxCaption);
 }
 
 void UIMerchantItemMyShopWnd::CloseShop() {

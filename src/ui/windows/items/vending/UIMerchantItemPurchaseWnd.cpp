@@ -127,7 +127,7 @@ void UIMerchantItemPurchaseWnd::OnDraw() {
 }
 
 void UIMerchantItemPurchaseWnd::Notice(const std::string& text) {
-    UIWindowMgr::GetInstance().MessageBox(text, 0, 0, 0, 0, "\xB8\xDE\xBD\xC3\xC1\xF6");
+    UIWindowMgr::GetInstance().MessageBox(text, 0, 0, 0, 0, kMessageBoxCaption);
 }
 
 void UIMerchantItemPurchaseWnd::DragAndDrop(int px, int py, void* dragRecord) {

@@ -40,7 +40,6 @@ using tal::FormatMessageText;
 
 namespace {
 
-constexpr const char* kShopBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
 constexpr int kChatRoomMakeWindow = 27;
 constexpr int kChatRoomWindow = 28;
 constexpr int kExchangeWindow = 31;
@@ -176,7 +175,7 @@ void UIMerchantShopMakeWnd::StoreInfo() {
 }
 
 int UIMerchantShopMakeWnd::Ask(const std::string& text, int boxKind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, boxKind, 0, 0, 0, kShopBoxCaption, 280, 120);
+    return UIWindowMgr::GetInstance().MessageBox(text, boxKind, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 void UIMerchantShopMakeWnd::Refuse(int message) { Ask(MsgStr(message), 0); }

@@ -20,13 +20,11 @@
 namespace {
 
 constexpr uint32_t kRegisterRed = 0x0000FF;
-// "메시지" in the service's code page.
-constexpr const char kRegisterCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 void RegisterChat(const std::string& text) { UIWindowMgr::GetInstance().SendMsg(1, text, kRegisterRed, 0); }
 
 int RegisterBox(const std::string& text, int kind) {
-    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, kRegisterCaption, 280, 120);
+    return UIWindowMgr::GetInstance().MessageBox(text, kind, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 }  // namespace

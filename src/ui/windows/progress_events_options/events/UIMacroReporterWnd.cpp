@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const char kReporterRecord[] = "MACROREPORTERWNDINFO";
-// "메시지" in the service's code page.
-constexpr const char kReporterCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 constexpr uint32_t kReporterRowBox = 0xE6E6E6;
 constexpr uint32_t kReporterName = 0x2D2D2D;
 constexpr int kReporterNameWidth = 142;
@@ -207,7 +205,7 @@ void UIMacroReporterWnd::Report() {
     for (const Entry& entry : entries)
         if (std::find(ids.begin(), ids.end(), entry.accountId) == ids.end()) ids.push_back(entry.accountId);
     const std::string question = tal::FormatMessageText(MsgStr(kAskReportMsg), {static_cast<int>(ids.size())});
-    if (UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, kReporterCaption, 280, 120) ==
+    if (UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption, 280, 120) ==
         UIMessageBox::kAnswerNo)
         return;
     for (uint32_t id : ids) tal::antibot::Send(tal::antibot::BuildReport(id));

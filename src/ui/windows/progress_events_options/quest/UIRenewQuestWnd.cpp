@@ -29,8 +29,6 @@ constexpr int kTextWidth = 250;
 constexpr uint32_t kSelectedTitle = 0xE47B2E;
 constexpr uint32_t kTitle = 0x955322;
 constexpr uint32_t kSummary = 0x38302E;
-const char* const kBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
-
 // The recommended quests' texts are cut to the rows once a run, on the first
 // visit of their tab.
 bool g_recommendedTextsPending = true;
@@ -261,7 +259,7 @@ void UIRenewQuestWnd::OnRefresh(int kind, uint32_t questId) {
             if (std::find(list.begin(), list.end(), questId) != list.end()) found = t;
         }
         if (found < 0) {
-            UIWindowMgr::GetInstance().MessageBox("not found quest info", 0, 0, 0, 0, kBoxCaption, 280, 120);
+            UIWindowMgr::GetInstance().MessageBox("not found quest info", 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
             return;
         }
         SendMsg(this, kMsgQuestTab, found);

@@ -36,8 +36,6 @@ constexpr int kSkillPointParam = 12;
 constexpr int32_t kNeededTabFill = 0xE1E7FC;
 constexpr int kHidden = -200;
 constexpr char kLayoutKind[] = "SKILLLISTWNDINFO";
-const char* const kBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
-
 CPlayerSkillBundle& Bundle() { return GetGameState().m_skillLists.playerSkills; }
 
 int PlayerSkillPoints() { return GetGameState().m_identity.statusParams[kSkillPointParam]; }
@@ -513,7 +511,7 @@ int UINewSkillListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
             } else if (control >= kFirstUpId && control < kFirstUpId + kListButtons) {
                 RaiseInList(control - kFirstUpId);
             } else if (control == kApplyId) {
-                if (windows.MessageBox(MsgStr(1377), 2, 1, 0, 0, kBoxCaption, 280, 120) != kConfirmAnswer) return 0;
+                if (windows.MessageBox(MsgStr(1377), 2, 1, 0, 0, kMessageBoxCaption, 280, 120) != kConfirmAnswer) return 0;
                 ApplyPlan();
                 windows.FocusChatEdit();
             } else if (control == kResetId) {

@@ -26,7 +26,7 @@ UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, in
     return button;
 }
 
-void Notice(int message) { UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kBoxCaption, 280, 120); }
+void Notice(int message) { UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, 280, 120); }
 
 UITextViewer* MakeTextView(UIWindow& window, int x, int y, int w, int h) {
     auto* view = new UITextViewer;

@@ -10,9 +10,6 @@ class UIWindow;
 
 namespace tal::entryqueue {
 
-// "메시지" in the game's code page.
-inline constexpr const char* kBoxCaption = "\xB8\xDE\xBD\xC3\xC1\xF6";
-
 // A button of the interface pictures stem + ".bmp", "_a.bmp" and "_b.bmp"
 // (normal, hover, pressed), stem below the UI folder.
 UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, int x, int y);

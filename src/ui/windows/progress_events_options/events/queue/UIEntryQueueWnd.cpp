@@ -138,7 +138,7 @@ bool UIEntryQueueWnd::ConfirmApply(const std::string& text) {
     const EntryQueueInfo* record = CurrentRecord();
     if (!record) return false;
     const std::string question = tal::FormatMessageText("%s %s", {record->displayName, text}, 259);
-    return UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, tal::entryqueue::kBoxCaption, 280, 120) ==
+    return UIWindowMgr::GetInstance().MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption, 280, 120) ==
            kOkId;
 }
 
