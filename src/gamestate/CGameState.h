@@ -390,6 +390,9 @@ public:
     // After a cancelled or failed trade: my offered items back into the
     // inventory, my offered money back to my florin, the offer cleared.
     void ReturnPendingItems2();
+    // The money that settles them has come: my offered items go back into
+    // the inventory and the offer is cleared; the money stays as it came.
+    void ReturnPendingItems();
     void AddReservedItem(const ItemInfo& item);
     void AddReservedItemNoMerge(const ItemInfo& item);
     void GetReservedItem(ItemInfo& out, int slot) const;

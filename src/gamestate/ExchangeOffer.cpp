@@ -97,13 +97,17 @@ bool CGameState::IsIndexInExchangeOffer(int32_t index) const {
 
 bool CGameState::IsPartnerExchangeOfferFull() const { return IsFull(m_tenSlotSets.partnerExchangeOffer); }
 
-void CGameState::ReturnPendingItems2() {
+void CGameState::ReturnPendingItems() {
     for (const ItemInfo& slot : m_tenSlotSets.exchangeOffer)
         if (slot.count != 0) AddInventoryItem(slot, false);
-    const int64_t money = static_cast<int64_t>(m_identity.money) + m_exchangeMoney.own;
-    m_identity.money = static_cast<int32_t>(std::clamp<int64_t>(money, std::numeric_limits<int32_t>::min(),
-                                                                std::numeric_limits<int32_t>::max()));
     ClearExchangeOffer();
     tal::GetGameStateHost().RefreshItemWindows();
     Rebuild();
+}
+
+void CGameState::ReturnPendingItems2() {
+    const int64_t money = static_cast<int64_t>(m_identity.money) + m_exchangeMoney.own;
+    m_identity.money = static_cast<int32_t>(std::clamp<int64_t>(money, std::numeric_limits<int32_t>::min(),
+                                                                std::numeric_limits<int32_t>::max()));
+    ReturnPendingItems();
 }

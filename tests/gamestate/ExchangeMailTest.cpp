@@ -70,6 +70,32 @@ TEST_F(ItemStateTest, ResetsFreeSlotsButKeepTheRecords) {
     EXPECT_EQ(gs().m_tenSlotSets.partnerExchangeOffer[0].index, 9);
 }
 
+TEST_F(ItemStateTest, ReturnedOffersGoBackToTheInventoryAndOnlyACancelReturnsTheMoney) {
+    struct Case {
+        const char* name;
+        void (CGameState::*returnOffer)();
+        int32_t money;
+    };
+    const Case cases[] = {
+        {"settled by the server's money", &CGameState::ReturnPendingItems, 1000},
+        {"cancelled trade", &CGameState::ReturnPendingItems2, 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs().m_itemLists.inventory = {Item(7, 2)};
+        gs().m_identity.money = 1000;
+        gs().m_tenSlotSets.exchangeOffer[0] = Item(7, 3);
+        gs().m_tenSlotSets.exchangeOffer[1] = Item(8, 1);
+        gs().SetExchangeMoney(250);
+        (gs().*c.returnOffer)();
+        EXPECT_EQ(Pairs(gs().m_itemLists.inventory), (Entries{{7, 5}, {8, 1}}));
+        EXPECT_EQ(gs().m_identity.money, c.money);
+        EXPECT_EQ(gs().m_exchangeMoney.own, 0);
+        EXPECT_FALSE(gs().IsIndexInExchangeOffer(7));
+        EXPECT_FALSE(gs().IsIndexInExchangeOffer(8));
+    }
+}
+
 TEST_F(ItemStateTest, PartnerOfferFillsFreeSlotsOnly) {
     for (int32_t i = 1; i <= 12; ++i) gs().AddPartnerExchangeItem(Item(i, 1));
     EXPECT_TRUE(gs().IsPartnerExchangeOfferFull());

@@ -18,24 +18,51 @@ const tal::tools::SampleAchievement* Find(int32_t id) {
 
 }  // namespace
 
-std::vector<uint8_t> PracticeAchievements::Update(int32_t id) const {
+void PracticeAchievements::Totals(ByteWriter& w) const {
     uint32_t score = 0;
     for (const auto& [known, state] : states_)
         if (state.completed)
             if (const auto* a = Find(known)) score += static_cast<uint32_t>(a->score);
-    const State state = states_.count(id) ? states_.at(id) : State{};
-    ByteWriter w;
-    w.U16(kUpdate);
     w.U32(score);
     w.U16(static_cast<uint16_t>(1 + score / kExperiencePerLevel));
     w.U32(score % kExperiencePerLevel);
     w.U32(kExperiencePerLevel);
+}
+
+namespace {
+
+void StateRecord(ByteWriter& w, int32_t id, uint8_t completed, const int32_t (&counters)[10], int32_t time,
+                 uint8_t rewardTaken) {
     w.U32(static_cast<uint32_t>(id));
-    w.U8(state.completed);
-    for (int32_t counter : state.counters) w.U32(static_cast<uint32_t>(counter));
-    w.U32(static_cast<uint32_t>(state.time));
-    w.U8(state.rewardTaken);
+    w.U8(completed);
+    for (int32_t counter : counters) w.U32(static_cast<uint32_t>(counter));
+    w.U32(static_cast<uint32_t>(time));
+    w.U8(rewardTaken);
+}
+
+}  // namespace
+
+std::vector<uint8_t> PracticeAchievements::Update(int32_t id) const {
+    const State state = states_.count(id) ? states_.at(id) : State{};
+    ByteWriter w;
+    w.U16(kUpdate);
+    Totals(w);
+    StateRecord(w, id, state.completed, state.counters, state.time, state.rewardTaken);
     return w.Bytes();
+}
+
+std::vector<uint8_t> PracticeAchievements::List(int32_t leftOut) const {
+    ByteWriter w;
+    w.U16(kList);
+    w.U16(0);
+    w.U32(static_cast<uint32_t>(states_.size() - states_.count(leftOut)));
+    Totals(w);
+    for (const auto& [id, state] : states_)
+        if (id != leftOut) StateRecord(w, id, state.completed, state.counters, state.time, state.rewardTaken);
+    std::vector<uint8_t> bytes = w.Bytes();
+    bytes[2] = static_cast<uint8_t>(bytes.size());
+    bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+    return bytes;
 }
 
 PracticeAchievements::Packets PracticeAchievements::Advance(int32_t id, int32_t now) {
@@ -52,18 +79,14 @@ PracticeAchievements::Packets PracticeAchievements::Advance(int32_t id, int32_t 
 }
 
 PracticeAchievements::Packets PracticeAchievements::EnterMap(int32_t now) {
-    Packets out;
-    if (!entered_) {
-        entered_ = true;
-        out = Advance(tal::tools::kSampleAchMeadowEntry, now);
-        states_.try_emplace(tal::tools::kSampleAchFirstStrikes);
-    }
-    // A new map load starts the client's states afresh: all of them again.
-    if (out.empty())
-        for (const auto& entry : states_) out.push_back(Update(entry.first));
-    else
-        for (const auto& entry : states_)
-            if (entry.first != tal::tools::kSampleAchMeadowEntry) out.push_back(Update(entry.first));
+    if (entered_) return {List(0)};
+    entered_ = true;
+    states_.try_emplace(tal::tools::kSampleAchFirstStrikes);
+    // The list goes first: a state the client already holds as completed
+    // would not announce itself.
+    Packets done = Advance(tal::tools::kSampleAchMeadowEntry, now);
+    Packets out = {List(done.empty() ? 0 : tal::tools::kSampleAchMeadowEntry)};
+    out.insert(out.end(), done.begin(), done.end());
     return out;
 }
 

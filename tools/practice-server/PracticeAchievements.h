@@ -9,18 +9,24 @@
 #include <map>
 #include <vector>
 
+namespace tal {
+class ByteWriter;
+}
+
 namespace tal::practice {
 
 class PracticeItems;
 
 class PracticeAchievements {
 public:
-    static constexpr uint16_t kUpdate = 0x0A24, kClaim = 0x0A25, kClaimed = 0x0A26;
+    static constexpr uint16_t kList = 0x0A23, kUpdate = 0x0A24, kClaim = 0x0A25, kClaimed = 0x0A26;
     static constexpr uint32_t kExperiencePerLevel = 50;
 
     using Packets = std::vector<std::vector<uint8_t>>;
 
-    // now: seconds since 1970, the completion time given.
+    // now: seconds since 1970, the completion time given. Every map load
+    // starts with the list of all states; the first one also completes the
+    // map-entry achievement, told by its own update after the list.
     Packets EnterMap(int32_t now);
     Packets Strike(int32_t now);
     // A claim request; a claimed reward item goes into items (itemsChanged set).
@@ -33,7 +39,10 @@ private:
         int32_t time = 0;
         uint8_t rewardTaken = 0;
     };
+    void Totals(ByteWriter& w) const;
     std::vector<uint8_t> Update(int32_t id) const;
+    // 0x0A23 with every state but the one left out.
+    std::vector<uint8_t> List(int32_t leftOut) const;
     // Raises line 0 by one up to its target; completes the achievement there.
     Packets Advance(int32_t id, int32_t now);
 

@@ -103,6 +103,21 @@ bool TakeCastleRequest(const uint8_t* packet, size_t size) {
     return std::find(world.castles.begin(), world.castles.end(), packet[2]) != world.castles.end();
 }
 
+bool IsHouseWord(const std::string& line) { return line == "!house"; }
+
+std::vector<uint8_t> BuildGuildHouseNotice() {
+    constexpr uint32_t kHouseWalls = 37, kHouseStores = 82;
+    GuildInfoWorld& world = World();
+    std::lock_guard<std::mutex> hold(world.lock);
+    if (world.castles.empty()) return {};
+    tal::ByteWriter w;
+    w.U16(kGuildHouseNotice);
+    w.U8(world.castles.front());
+    w.U32(kHouseWalls);
+    w.U32(kHouseStores);
+    return w.Bytes();
+}
+
 void ResetPracticeGuildInfo() {
     GuildInfoWorld& world = World();
     std::lock_guard<std::mutex> hold(world.lock);

@@ -4,6 +4,7 @@
 // whose gate the castle menu leads to.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tal::practice {
@@ -13,6 +14,7 @@ inline constexpr uint16_t kSkillUpRequest = 0x0112;
 inline constexpr uint16_t kGuildCastleList = 0x0B27;
 inline constexpr uint16_t kCastleEnterRequest = 0x0B28;
 inline constexpr uint16_t kCastleTeleportRequest = 0x0B2C;
+inline constexpr uint16_t kGuildHouseNotice = 0x0B2D;
 
 // 0x0162: the skill points, then the skills.
 std::vector<uint8_t> BuildGuildSkillList();
@@ -26,6 +28,12 @@ std::vector<uint8_t> RaiseGuildSkill(const uint8_t* packet, size_t size);
 // Whether 0x0B28 (enter, its costs agreed) or 0x0B2C (go there) names a
 // castle the guild holds; the server then takes the player to its gate.
 bool TakeCastleRequest(const uint8_t* packet, size_t size);
+
+// "!house": the guild's first castle's state as a notice (0x0B2D), which
+// the client shows while the guild window is open; empty when the guild
+// holds no castle.
+bool IsHouseWord(const std::string& line);
+std::vector<uint8_t> BuildGuildHouseNotice();
 
 // Back to the start of the world (tests).
 void ResetPracticeGuildInfo();

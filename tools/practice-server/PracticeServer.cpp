@@ -1642,6 +1642,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.mapName = options_.mapName;
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
             }
+            if (tal::practice::IsHouseWord(line) && client.ready) {
+                const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
+                if (!notice.empty()) Queue(client, notice);
+                return;
+            }
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);

@@ -364,6 +364,7 @@ std::vector<uint8_t> MessageTable() {
         {2564, "Disbanding cannot be undone."}, {3037, "The emblem folder holds no picture."},
         {3629, "Enter the castle"}, {3630, "Go to the castle gate"},
         {3631, "Entering %s costs %d florin, or %d florin with the whole guild."},
+        {3632, "%s: its stores stand at %d of %d, its walls at %d of %d."},
         {3633, "Not on this map."}, {3640, "Castle"},
         // ---- h57-party ----
         {96, "Leave the party"}, {97, "Expel"}, {99, "Whisper"}, {101, "Party settings"},

@@ -93,7 +93,7 @@ public:
     void RefreshQuestWindows();
     bool SaveOngoingViewList() const;
     bool SaveRecommendedActiveList() const;
-    static std::string MakeHuntConditionText(uint32_t flags, int minLevel, int maxLevel);
+    static std::string MakeJobLevelText(uint32_t flags, int minLevel, int maxLevel);
     static std::string MakeTypeLabel(const std::string& iconName);
     // A hunting entry's line without its count: the monster's name with its
     // level range, or the condition's text for an entry naming no monster.

@@ -48,7 +48,7 @@ std::string CRenewQuestMgr::MakeTypeLabel(const std::string& iconName) {
     return "NORMAL QUEST";
 }
 
-std::string CRenewQuestMgr::MakeHuntConditionText(uint32_t flags, int minLevel, int maxLevel) {
+std::string CRenewQuestMgr::MakeJobLevelText(uint32_t flags, int minLevel, int maxLevel) {
     std::string text;
     if (flags != 0)
         for (const ConditionWord& word : kConditionWords) {
@@ -73,7 +73,7 @@ std::string CRenewQuestMgr::MakeHuntTargetText(const OngoingQuestInfo& quest, si
     const int hi = quest.huntMaxLevel[slot];
     const int32_t target = quest.huntTargetId[slot];
     if (target == kJobLevelTarget || (target == 0 && quest.huntName[slot].empty()))
-        return MakeHuntConditionText(quest.huntConditionFlags[slot], lo, hi);
+        return MakeJobLevelText(quest.huntConditionFlags[slot], lo, hi);
     std::string text = quest.huntName[slot];
     if (lo < 0 || hi < 0) return text;
     if (lo > 0 && hi > 0)

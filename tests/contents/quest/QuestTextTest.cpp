@@ -51,14 +51,14 @@ TEST(QuestTextTest, HuntConditionTextIsByteExact) {
         {0xF800000F, 0, 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CRenewQuestMgr::MakeHuntConditionText(c.flags, c.minLevel, c.maxLevel), c.text)
+        EXPECT_EQ(CRenewQuestMgr::MakeJobLevelText(c.flags, c.minLevel, c.maxLevel), c.text)
             << std::hex << c.flags << std::dec << " " << c.minLevel << " " << c.maxLevel;
 }
 
 TEST(QuestTextTest, EveryConditionBitHasItsWord) {
     // The 23 words, each ending in one space; the element words lose two bytes.
     const uint32_t all = 0x07FFFFF0;
-    const std::string text = CRenewQuestMgr::MakeHuntConditionText(all, -1, -1);
+    const std::string text = CRenewQuestMgr::MakeJobLevelText(all, -1, -1);
     size_t expected = 0;
     for (int message = 2263; message <= 2285; ++message)
         expected += MsgStr(message).size() - (message <= 2272 ? 2 : 0) + 1;

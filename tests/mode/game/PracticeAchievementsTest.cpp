@@ -46,6 +46,33 @@ Update Read(const Bytes& p) {
     return u;
 }
 
+struct List {
+    uint32_t score = 0;
+    std::vector<std::pair<int32_t, uint8_t>> completed;  // id, completed flag
+};
+
+List ReadList(const Bytes& p) {
+    tal::ByteReader r(p.data(), p.size());
+    List list;
+    EXPECT_EQ(r.U16(), PracticeAchievements::kList);
+    EXPECT_EQ(r.U16(), p.size());
+    const uint32_t count = r.U32();
+    list.score = r.U32();
+    r.U16();
+    r.U32();
+    r.U32();
+    for (uint32_t i = 0; i < count && r.Ok(); ++i) {
+        const int32_t id = static_cast<int32_t>(r.U32());
+        list.completed.push_back({id, r.U8()});
+        for (int k = 0; k < 10; ++k) r.I32();
+        r.I32();
+        r.U8();
+    }
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Remaining(), 0u);
+    return list;
+}
+
 Bytes Claim(int32_t id) {
     tal::ByteWriter w;
     w.U16(PracticeAchievements::kClaim);
@@ -64,7 +91,10 @@ TEST(PracticeAchievementsTest, StrikesCompleteTheCountingAchievementAtItsTarget)
     PracticeAchievements a;
     const PracticeAchievements::Packets entry = a.EnterMap(1000);
     ASSERT_EQ(entry.size(), 2u);
-    const Update meadow = Read(entry[0]);
+    const List first = ReadList(entry[0]);
+    EXPECT_EQ(first.completed, (std::vector<std::pair<int32_t, uint8_t>>{{tal::tools::kSampleAchFirstStrikes, 0}}))
+        << "the list leaves out the achievement its own update completes";
+    const Update meadow = Read(entry[1]);
     EXPECT_EQ(meadow.id, tal::tools::kSampleAchMeadowEntry);
     EXPECT_EQ(meadow.completed, 1);
     EXPECT_EQ(meadow.time, 1000);
@@ -78,7 +108,12 @@ TEST(PracticeAchievementsTest, StrikesCompleteTheCountingAchievementAtItsTarget)
         EXPECT_EQ(u.completed, i == tal::tools::kSampleAchStrikesNeeded ? 1 : 0);
     }
     EXPECT_TRUE(a.Strike(3000).empty()) << "a completed achievement counts no further";
-    EXPECT_EQ(Read(a.EnterMap(4000).back()).score, 20u) << "a later map load repeats the states";
+    const PracticeAchievements::Packets later = a.EnterMap(4000);
+    ASSERT_EQ(later.size(), 1u) << "a later map load lists the states again";
+    const List again = ReadList(later[0]);
+    EXPECT_EQ(again.score, 20u);
+    EXPECT_EQ(again.completed, (std::vector<std::pair<int32_t, uint8_t>>{{tal::tools::kSampleAchMeadowEntry, 1},
+                                                                         {tal::tools::kSampleAchFirstStrikes, 1}}));
 }
 
 TEST(PracticeAchievementsTest, AClaimPaysOnceAndOnlyForACompletedRewardedAchievement) {

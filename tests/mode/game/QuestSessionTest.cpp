@@ -66,7 +66,7 @@ TEST_F(GameModeSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCou
     ASSERT_EQ(game->questLines.size(), 2u);
     EXPECT_EQ(game->questLines[0],
               tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), std::string("Bramblehop"), 1, 5}));
-    const std::string water = CRenewQuestMgr::MakeHuntConditionText(0x00020010, 10, 0);
+    const std::string water = CRenewQuestMgr::MakeJobLevelText(0x00020010, 10, 0);
     EXPECT_NE(water.find(" Lv.10\xA1\xE3"), std::string::npos);
     EXPECT_EQ(game->questLines[1], tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), water, 0, 3}));
     EXPECT_EQ(quests.GetOngoingQuest(tal::tools::kSampleQuestLanterns).typeLabel, "EVENT QUEST");

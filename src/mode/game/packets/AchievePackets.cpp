@@ -17,6 +17,7 @@
 #include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 #include "world/EffectHost.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,13 +101,11 @@ constexpr int kAchieveStylingWnd = 281;
 constexpr int kAchieveRouletteWnd = 269;
 constexpr uint32_t kAchieveRed = 0x0000FF;
 constexpr uint32_t kAchieveRouletteColour = 0x6464FF;
-// "메시지" in the service's code page.
-constexpr const char kAchieveCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
 void AchieveChatLine(int message, uint32_t colour) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), colour, 0); }
 
 int AchieveMessageBox(int message) {
-    return UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kAchieveCaption, 280, 120);
+    return UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 // 0x0A24: one achievement's state and the four totals.
@@ -125,6 +124,39 @@ bool AchieveOnUpdatePacket(CGameMode& mode, const uint8_t* packet, int length, i
     record.rewardFlag = r.U8();
     if (!r.Ok()) return false;
     mode.OnAchievementUpdate(totals, record);
+    return true;
+}
+
+// 0x0A23: the states of all the player's achievements, with the totals. A
+// record whose reward was taken also lists its title.
+bool AchieveOnList(CGameMode&, const uint8_t* packet, int length, int) {
+    constexpr int kListHeader = 22;
+    constexpr int kListRecordSize = 50;
+    ByteReader r = ReaderAt(packet, length, 4);
+    const uint32_t announced = r.U32();
+    AchieveTotals totals;
+    totals.a = r.U32();
+    totals.b = r.U16();
+    totals.c = r.U32();
+    totals.d = r.U32();
+    if (!r.Ok()) return false;
+    CGameState& state = GetGameState();
+    state.m_achievements.totals = totals;
+    const int records = static_cast<int>(
+        std::min<uint32_t>(announced, static_cast<uint32_t>(RecordCount(length, kListHeader, kListRecordSize))));
+    for (int i = 0; i < records; ++i) {
+        ByteReader rr = ReaderAt(packet, length, kListHeader + static_cast<size_t>(i) * kListRecordSize);
+        AchieveStateUpdate record;
+        record.id = static_cast<int32_t>(rr.U32());
+        record.completed = rr.U8();
+        for (int32_t& value : record.progress) value = rr.I32();
+        record.completionTime = rr.I32();
+        record.rewardFlag = rr.U8();
+        if (!rr.Ok()) break;
+        state.UpdateAchievementState(record);
+        if (record.rewardFlag == 1) state.AddTitle(record.id);
+    }
+    if (UIWindow* window = UIWindowMgr::GetInstance().GetWindow(kAchieveWnd)) window->SendMsg(nullptr, 60, 0, 0);
     return true;
 }
 
@@ -254,6 +286,7 @@ bool AchieveOnHeldSendCleared(CGameMode& mode, const uint8_t*, int length, int) 
 }  // namespace
 
 void AddAchievePacketHandlers(PacketTable& table) {
+    table.Add(0x0A23, AchieveOnList);
     table.Add(0x0A24, AchieveOnUpdatePacket);
     table.Add(0x0A26, AchieveOnReward);
     table.Add(0x0A15, AchieveOnMileage);

@@ -1,6 +1,6 @@
 // Navigation, map changes with the warp flag, the echo the server asks for,
-// target modes, the account-limited tool window, guild-house lists, the warp
-// list and the cash shop opening.
+// target modes, the account-limited tool window, guild-house lists and
+// notices, the warp list and the cash shop opening.
 #include "foundation/MessageFormat.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
@@ -14,6 +14,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/guild/GuildCastles.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 
 #include <algorithm>
@@ -230,6 +231,25 @@ bool OnNaviGuildListChange(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
+// 0x0B2D: a guild house's notice, shown while the guild window is open.
+bool OnNaviGuildHouseNotice(CGameMode&, const uint8_t* packet, int length, int) {
+    constexpr size_t kNoticeBytes = 255;  // the box's 256-byte buffer with its end
+    ByteReader r = ReaderAt(packet, length, 2);
+    const int house = r.U8();
+    const uint32_t valueB = r.U32();
+    const uint32_t valueC = r.U32();
+    if (!r.Ok()) return false;
+    UIWindowMgr& windows = NaviWindows();
+    if (!windows.GetWindow(kNaviGuildWindow)) return true;
+    const std::string text =
+        tal::FormatMessageText(MsgStr(3632),
+                               {tal::guildinfo::CastleName(house), static_cast<int64_t>(valueC), 100,
+                                static_cast<int64_t>(valueB), 100},
+                               kNoticeBytes);
+    windows.MessageBox(text, 0, 0, 0, 0, kMessageBoxCaption, 250, 130);
+    return true;
+}
+
 // 0x0B2E: two fixed lines by kind.
 bool OnNaviGuildHouseLine(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
@@ -304,6 +324,7 @@ void AddNaviPacketHandlers(PacketTable& table) {
     table.Add(0x0ABF, OnNaviWarpList);
     table.Add(0x0B27, OnNaviGuildList);
     table.Add(0x0B2B, OnNaviGuildListChange);
+    table.Add(0x0B2D, OnNaviGuildHouseNotice);
     table.Add(0x0B2E, OnNaviGuildHouseLine);
     table.Add(0x0B49, OnNaviToolState);
     table.Add(0x0B4B, OnNaviToolClosed);

@@ -11,11 +11,15 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
+#include <string>
+#include <vector>
+
 namespace tal::packets {
 namespace {
 
 constexpr int kPartyListHeader = 28;
 constexpr int kPartyRecordSize = 54;
+constexpr int kOlderPartyRecordSize = 50;
 constexpr int kMemberUpdateSize = 89;
 constexpr int kNameCardSize = 106;
 constexpr int kCardTextHeader = 8;
@@ -39,29 +43,12 @@ bool PartyMemberIsElsewhere(const PartyMemberInfo& member, const std::string& cu
     return member.state == 1 || PartyMapStem(member.mapName) != PartyMapStem(currentMap);
 }
 
-// 0x0AE5: the whole list replaces the party.
-bool OnPartyList(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader header = ReaderAt(packet, length, 4);
-    const std::string partyName = header.FixedString(kPartyNameBytes);
-    if (!header.Ok()) return false;
-
+// The whole list replaces the party; both list forms end here.
+void ApplyPartyList(const std::string& partyName, const std::vector<PartyMemberInfo>& members) {
     CGameState& state = GetGameState();
     state.ClearParty();
     state.m_effectWindowWords.partyName = PartyFiltered(partyName);
-    const int count = RecordCount(length, kPartyListHeader, kPartyRecordSize);
-    for (int i = 0; i < count; ++i) {
-        ByteReader r = ReaderAt(packet, length, kPartyListHeader + static_cast<size_t>(i) * kPartyRecordSize);
-        PartyMemberInfo member;
-        member.valid = 1;
-        member.accountId = r.U32();
-        member.characterId = r.U32();
-        member.name = PartyFiltered(r.FixedString(kMemberNameBytes));
-        member.mapName = r.FixedString(kPartyMapBytes);
-        member.role = r.U8();
-        member.state = r.U8();
-        member.job = r.U16();
-        member.baseLevel = r.U16();
-        if (!r.Ok()) break;
+    for (const PartyMemberInfo& member : members) {
         if (member.accountId == state.m_identity.accountId && member.role == 0)
             state.m_effectWindowWords.partyWord = 1;
         state.AddPartyMember(member);
@@ -69,6 +56,34 @@ bool OnPartyList(CGameMode&, const uint8_t* packet, int length, int) {
     state.LoadMiniPartyInfo();
     GetGameStateHost().RebuildMiniPartyWindows();
     state.RefreshMessengerGroupWnd();
+}
+
+// 0x0AE5 (54-byte members) and the older 0x0A44 (50-byte members without
+// the character id).
+template <int RecordSize>
+bool OnPartyList(CGameMode&, const uint8_t* packet, int length, int) {
+    constexpr bool kHasCharacterId = RecordSize == kPartyRecordSize;
+    ByteReader header = ReaderAt(packet, length, 4);
+    const std::string partyName = header.FixedString(kPartyNameBytes);
+    if (!header.Ok()) return false;
+    std::vector<PartyMemberInfo> members;
+    const int count = RecordCount(length, kPartyListHeader, RecordSize);
+    for (int i = 0; i < count; ++i) {
+        ByteReader r = ReaderAt(packet, length, kPartyListHeader + static_cast<size_t>(i) * RecordSize);
+        PartyMemberInfo member;
+        member.valid = 1;
+        member.accountId = r.U32();
+        member.characterId = kHasCharacterId ? r.U32() : 0;
+        member.name = PartyFiltered(r.FixedString(kMemberNameBytes));
+        member.mapName = r.FixedString(kPartyMapBytes);
+        member.role = r.U8();
+        member.state = r.U8();
+        member.job = r.U16();
+        member.baseLevel = r.U16();
+        if (!r.Ok()) break;
+        members.push_back(std::move(member));
+    }
+    ApplyPartyList(partyName, members);
     return true;
 }
 
@@ -144,7 +159,8 @@ bool OnTitleChange(CGameMode& mode, const uint8_t* packet, int length, int) {
 }  // namespace
 
 void AddPartyPacketHandlers(PacketTable& table) {
-    table.Add(0x0AE5, OnPartyList);
+    table.Add(0x0AE5, OnPartyList<kPartyRecordSize>);
+    table.Add(0x0A44, OnPartyList<kOlderPartyRecordSize>);
     table.Add(0x0AE4, OnPartyMember);
     table.Add(0x0A30, OnNameCard);
     table.Add(0x0AFD, OnNameCardText);

@@ -37,14 +37,17 @@ bool OnProgressValue(CGameMode& mode, const uint8_t* packet, int length, int) {
         case 20:
             identity.money = static_cast<int32_t>(static_cast<uint32_t>(value));
             // The pending items come back with the money that settles them.
-            mode.pendingItems = 0;
+            if (mode.pendingItems) {
+                mode.pendingItems = 0;
+                state.ReturnPendingItems();
+            }
             break;
         case 22: identity.baseExpNext = static_cast<int64_t>(value); break;
         case 23: identity.jobExpNext = static_cast<int64_t>(value); break;
         default: stored = false; break;
     }
     if (stored) state.RefreshEquipWindows();
-    if (stored) mode.ApplyExperienceBars();
+    mode.ApplyExperienceBars();
     return true;
 }
 

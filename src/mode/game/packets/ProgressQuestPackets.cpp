@@ -146,7 +146,7 @@ bool OnProgressQuestObjectives(CGameMode& mode, const uint8_t* packet, int lengt
             quest.huntCurrent[s] = static_cast<int16_t>(second);
             const std::string name =
                 quest.huntTargetId[s] == 0 || quest.huntName[s].empty()
-                    ? CRenewQuestMgr::MakeHuntConditionText(quest.huntConditionFlags[s], quest.huntMinLevel[s],
+                    ? CRenewQuestMgr::MakeJobLevelText(quest.huntConditionFlags[s], quest.huntMinLevel[s],
                                                             quest.huntMaxLevel[s])
                     : quest.huntName[s];
             const std::string line = tal::FormatMessageText(MsgStr(1610), {quest.title, name, second, first});

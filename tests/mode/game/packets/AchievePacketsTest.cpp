@@ -111,6 +111,59 @@ TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheR
     EXPECT_EQ(totals.d, 44u);
 }
 
+TEST_F(AchievePacketsTest, TheListStoresEveryWholeRecordQuietlyWithItsTotals) {
+    Windows().MakeWindow(270);
+    struct Record {
+        int32_t id;
+        uint8_t completed;
+        int32_t time;
+    };
+    auto list = [](uint32_t announced, const std::vector<Record>& records, size_t cut = 0) {
+        PacketBuilder p(0x0A23, true);
+        p.w.U32(announced);
+        p.w.U32(11);
+        p.w.U16(22);
+        p.w.U32(33);
+        p.w.U32(44);
+        for (const Record& r : records) {
+            p.w.U32(static_cast<uint32_t>(r.id));
+            p.w.U8(r.completed);
+            for (int i = 0; i < 10; ++i) p.w.I32(r.id % 100 + i);
+            p.w.I32(r.time);
+            p.w.U8(0);
+        }
+        Bytes bytes = p.Done();
+        bytes.resize(bytes.size() - cut);
+        bytes[2] = static_cast<uint8_t>(bytes.size());
+        bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
+        return bytes;
+    };
+    const Bytes full = list(2, {{2000101, 1, 1700000000}, {2000102, 0, 0}});
+    ASSERT_EQ(full.size(), 22u + 2 * 50);
+    ASSERT_TRUE(Handle(full));
+    const AchieveState done = GetGameState().GetAchievementState(2000101);
+    EXPECT_EQ(done.known, 1);
+    EXPECT_EQ(done.completed, 1);
+    EXPECT_EQ(done.progress[0], 1);
+    EXPECT_EQ(done.progress[9], 10);
+    EXPECT_EQ(done.completionTime, 1700000000);
+    EXPECT_NE(done.year, 0) << "the completion keeps its date";
+    EXPECT_EQ(GetGameState().GetAchievementState(2000102).known, 1);
+    EXPECT_EQ(GetGameState().m_achievements.totals.b, 22);
+    EXPECT_EQ(GetGameState().m_achievements.totals.d, 44u);
+    EXPECT_EQ(Balloon(), nullptr) << "a list announces no completion";
+    EXPECT_TRUE(effects.managerCalls.empty());
+    EXPECT_EQ(ProbeNotes()[270], (std::vector<WindowNote>{{60, 0, 0}}));
+
+    // A count beyond the records, or a cut last record, reads only whole records.
+    GetGameState().m_achievements = AchievementState{};
+    ASSERT_TRUE(Handle(list(9, {{2000103, 1, 5}, {2000104, 1, 5}}, 1)));
+    EXPECT_EQ(GetGameState().GetAchievementState(2000103).known, 1);
+    EXPECT_EQ(GetGameState().GetAchievementState(2000104).known, 0);
+    ASSERT_TRUE(Handle(list(0, {{2000105, 1, 5}})));
+    EXPECT_EQ(GetGameState().GetAchievementState(2000105).known, 0) << "a count of 0 lists nothing";
+}
+
 TEST_F(AchievePacketsTest, OnlyTheFirstCompletionIsCelebrated) {
     struct Case {
         const char* name;
@@ -290,7 +343,7 @@ TEST_F(AchievePacketsTest, TheHeldSendNoticeClearsKeyedOptionFive) {
 }
 
 TEST_F(AchievePacketsTest, ShortPacketsAreDroppedAndLongOnesReadInside) {
-    const std::pair<uint16_t, int> cases[] = {{0x0A24, 66}, {0x0A26, 7}, {0x0A15, 12}, {0x0A02, 4},
+    const std::pair<uint16_t, int> cases[] = {{0x0A23, 22}, {0x0A24, 66}, {0x0A26, 7}, {0x0A15, 12}, {0x0A02, 4},
                                               {0x097F, 8},  {0x0AE2, 7}, {0x0A57, 6},  {0x0AF0, 10},
                                               {0x0A1E, 3},  {0x0A47, 3}};
     for (const auto& [id, minimum] : cases) tal::test::ExpectShortPacketsDropped(mode, id, minimum, 3);

@@ -3,6 +3,7 @@
 #include "NumberedMessages.h"
 #include "ShortPacketCheck.h"
 #include "StatusTestSupport.h"
+#include "app/CModeMgr.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
@@ -15,6 +16,7 @@
 #include "mode/login/LoginSession.h"
 #include "network/NoticePackets.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
@@ -257,6 +259,32 @@ TEST_F(NaviPacketsTest, TheGuildsHousesListAndItsChanges) {
     tal::SetGameStateHost(nullptr);
 }
 
+// Reads the text of each modal box and answers it.
+class NaviBoxReadingMode : public CMode {
+public:
+    void OnUpdate() override {
+        if (auto* box = dynamic_cast<UIMessageBox*>(UIWindowMgr::GetInstance().GetModal())) texts.push_back(box->Text());
+        UIWindowMgr::GetInstance().SetModalResult(UIMessageBox::kOkId);
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(NaviPacketsTest, AGuildHouseNoticeShowsOnlyWhileTheGuildWindowIsOpen) {
+    NaviBoxReadingMode reading;
+    GetModeMgr().SetCurMode(&reading, 1);
+    tal::ByteWriter w;
+    w.U16(0x0B2D);
+    w.U8(1);
+    w.U32(37);
+    w.U32(82);
+    ASSERT_TRUE(Dispatch(w.Bytes()));
+    EXPECT_TRUE(reading.texts.empty());
+    UIWindowMgr::GetInstance().MakeWindow(60);
+    ASSERT_TRUE(Dispatch(w.Bytes()));
+    EXPECT_EQ(reading.texts, std::vector<std::string>{MsgStr(3632)});
+    GetModeMgr().SetCurMode(nullptr, 0);
+}
+
 TEST_F(NaviPacketsTest, WindowNoticesReachOpenWindowsOnly) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     // Not open: nothing happens.
@@ -303,7 +331,7 @@ TEST_F(NaviPacketsTest, ShortAndArbitraryPacketsAreSafe) {
     };
     const Case cases[] = {{0x0A29, 6},  {0x08D6, 6},  {0x0A4A, 6},  {0x08E2, 27}, {0x0A4B, 22}, {0x0A4C, 28},
                           {0x01E6, 26}, {0x0ADE, 6},  {0x096B, 4},  {0x0AF5, 3},  {0x01A0, 3},  {0x08B6, 3},
-                          {0x0ABF, 4},  {0x0B27, 4},  {0x0B2B, 11}, {0x0B2E, 4},  {0x0B49, 4},  {0x0B4B, 4},
+                          {0x0ABF, 4},  {0x0B27, 4},  {0x0B2B, 11}, {0x0B2D, 11}, {0x0B2E, 4},  {0x0B49, 4},  {0x0B4B, 4},
                           {0x0B54, 8},  {0x0B6E, 14}};
     uint8_t seed = 3;
     for (const Case& c : cases) tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, seed++);

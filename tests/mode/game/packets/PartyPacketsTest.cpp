@@ -45,9 +45,10 @@ struct PartyMember {
     uint16_t v1, v2;
 };
 
-void PartyRecord(tal::ByteWriter& w, const PartyMember& m) {
+// The older list (0x0A44) has no character id.
+void PartyRecord(tal::ByteWriter& w, const PartyMember& m, bool withCharacterId = true) {
     w.U32(m.aid);
-    w.U32(m.cid);
+    if (withCharacterId) w.U32(m.cid);
     w.FixedString(m.name, 24);
     w.FixedString(m.map, 16);
     w.U8(m.role);
@@ -64,12 +65,12 @@ Bytes PartyFramed(tal::ByteWriter& w) {
     return bytes;
 }
 
-Bytes PartyList(const std::string& partyName, const std::vector<PartyMember>& members) {
+Bytes PartyList(const std::string& partyName, const std::vector<PartyMember>& members, uint16_t id = 0x0AE5) {
     tal::ByteWriter w;
-    w.U16(0x0AE5);
+    w.U16(id);
     w.U16(0);
     w.FixedString(partyName, 24);
-    for (const PartyMember& m : members) PartyRecord(w, m);
+    for (const PartyMember& m : members) PartyRecord(w, m, id == 0x0AE5);
     return PartyFramed(w);
 }
 
@@ -147,32 +148,42 @@ protected:
     PartyRecordingMode mode{queued.connection};
 };
 
-TEST_F(PartyPacketsTest, TheListReplacesThePartyWithFilteredNames) {
+TEST_F(PartyPacketsTest, EitherListFormReplacesThePartyWithFilteredNames) {
     CGameState& state = GetGameState();
-    ASSERT_TRUE(Dispatch(PartyList("Lantern grub band", {{kPartyOther, 11, "Brindle grub", "frost_fild01.gat", 1, 1, 7, 55},
-                                                          {kPartyPlayer, 12, "Mirelda", "frost.gat", 0, 0, 4, 60}})));
-    ASSERT_EQ(state.GetPartyMemberCount(), 2);
-    EXPECT_EQ(state.m_effectWindowWords.partyName.find("grub"), std::string::npos) << "the party name is masked";
-    const PartyMemberInfo first = state.GetPartyMemberAt(0);
-    EXPECT_EQ(first.accountId, kPartyOther) << "in packet order";
-    EXPECT_EQ(first.characterId, 11u);
-    EXPECT_EQ(first.name.find("grub"), std::string::npos) << "member names are masked too";
-    EXPECT_EQ(first.mapName, "frost_fild01.rsw");
-    EXPECT_EQ(first.role, 1);
-    EXPECT_EQ(first.state, 1);
-    EXPECT_EQ(first.job, 7);
-    EXPECT_EQ(first.baseLevel, 55);
-    EXPECT_EQ(first.valid, 1);
-    EXPECT_EQ(state.m_effectWindowWords.partyWord, 1) << "the player's record has role 0";
+    struct Form {
+        uint16_t id;
+        int recordSize;
+        uint32_t characterId;
+    };
+    for (const Form form : {Form{0x0AE5, 54, 11}, Form{0x0A44, 50, 0}}) {
+        SCOPED_TRACE(form.id);
+        ASSERT_TRUE(Dispatch(PartyList("Lantern grub band",
+                                       {{kPartyOther, 11, "Brindle grub", "frost_fild01.gat", 1, 1, 7, 55},
+                                        {kPartyPlayer, 12, "Mirelda", "frost.gat", 0, 0, 4, 60}},
+                                       form.id)));
+        ASSERT_EQ(state.GetPartyMemberCount(), 2);
+        EXPECT_EQ(state.m_effectWindowWords.partyName.find("grub"), std::string::npos) << "the party name is masked";
+        const PartyMemberInfo first = state.GetPartyMemberAt(0);
+        EXPECT_EQ(first.accountId, kPartyOther) << "in packet order";
+        EXPECT_EQ(first.characterId, form.characterId);
+        EXPECT_EQ(first.name.find("grub"), std::string::npos) << "member names are masked too";
+        EXPECT_EQ(first.mapName, "frost_fild01.rsw");
+        EXPECT_EQ(first.role, 1);
+        EXPECT_EQ(first.state, 1);
+        EXPECT_EQ(first.job, 7);
+        EXPECT_EQ(first.baseLevel, 55);
+        EXPECT_EQ(first.valid, 1);
+        EXPECT_EQ(state.m_effectWindowWords.partyWord, 1) << "the player's record has role 0";
 
-    // A list of its header alone clears the party; a partial record is not read.
-    Bytes partial = PartyList("Quiet", {});
-    partial.resize(28 + 53, 'x');
-    partial[2] = static_cast<uint8_t>(partial.size());
-    ASSERT_TRUE(Dispatch(partial));
-    EXPECT_EQ(state.GetPartyMemberCount(), 0);
-    EXPECT_EQ(state.m_effectWindowWords.partyWord, 0);
-    EXPECT_EQ(state.m_effectWindowWords.partyName, "Quiet");
+        // A list of its header alone clears the party; a partial record is not read.
+        Bytes partial = PartyList("Quiet", {}, form.id);
+        partial.resize(static_cast<size_t>(28 + form.recordSize - 1), 'x');
+        partial[2] = static_cast<uint8_t>(partial.size());
+        ASSERT_TRUE(Dispatch(partial));
+        EXPECT_EQ(state.GetPartyMemberCount(), 0);
+        EXPECT_EQ(state.m_effectWindowWords.partyWord, 0);
+        EXPECT_EQ(state.m_effectWindowWords.partyName, "Quiet");
+    }
 }
 
 TEST_F(PartyPacketsTest, AMemberUpdateTellsTheModeWhenTheMemberIsElsewhere) {
@@ -262,7 +273,7 @@ TEST_F(PartyPacketsTest, ShortAndGarbagePacketsAreDropped) {
         uint16_t id;
         int minimum;
     };
-    for (const Case c : {Case{0x0AE5, 28}, Case{0x0AE4, 89}, Case{0x0A30, 106}, Case{0x0AFD, 8}, Case{0x0A2F, 7}})
+    for (const Case c : {Case{0x0AE5, 28}, Case{0x0A44, 28}, Case{0x0AE4, 89}, Case{0x0A30, 106}, Case{0x0AFD, 8}, Case{0x0A2F, 7}})
         tal::test::ExpectShortPacketsDropped(mode, c.id, c.minimum, 11);
     EXPECT_LE(GetGameState().GetPartyMemberCount(), 2);
 }

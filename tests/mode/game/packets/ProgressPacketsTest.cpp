@@ -115,6 +115,25 @@ TEST_F(ProgressPacketsTest, SixtyFourBitValuesGoToTheirKinds) {
     EXPECT_EQ(mode.pendingItems, 0);
 }
 
+TEST_F(ProgressPacketsTest, TheMoneyReturnsThePendingItemsOnlyWhileTheyAreFlagged) {
+    CGameState& state = GetGameState();
+    for (const uint8_t flagged : {0, 1}) {
+        SCOPED_TRACE(flagged);
+        state.m_itemLists.inventory.clear();
+        state.m_tenSlotSets.exchangeOffer[0].index = 12;
+        state.m_tenSlotSets.exchangeOffer[0].itemId = "501";
+        state.m_tenSlotSets.exchangeOffer[0].count = 4;
+        mode.pendingItems = flagged;
+        ASSERT_TRUE(Dispatch(ProgressValue(20, 900)));
+        EXPECT_EQ(state.m_identity.money, 900);
+        EXPECT_EQ(mode.pendingItems, 0);
+        EXPECT_EQ(state.GetInventoryCount(), flagged ? 1 : 0);
+        EXPECT_EQ(state.IsIndexInExchangeOffer(12), !flagged) << "a flagged offer is settled";
+    }
+    state.ClearExchangeOffer();
+    state.m_itemLists.inventory.clear();
+}
+
 TEST_F(ProgressPacketsTest, ASingleCooldownIsAddedOncePerSkill) {
     auto cooldown = [](uint16_t skill, uint32_t remaining, uint32_t total) {
         tal::ByteWriter w;

@@ -1,11 +1,12 @@
-// A skill's damage on a monster, as the server tells it, drawn headless:
-// the damage number rises over the struck monster, compared with a golden
-// image.
+// A skill's damage on a monster and a heal, as the server tells them, drawn
+// headless: the number rises over the struck or healed actor, compared with
+// a golden image.
 #include "MonsterFrameFixture.h"
 #include "actor/CMsgEffect.h"
 #include "gamestate/GameStateHost.h"
 #include "network/AppearancePackets.h"
 #include "network/SkillPackets.h"
+#include "network/SkillUsePackets.h"
 
 namespace {
 
@@ -69,6 +70,27 @@ TEST_F(SkillDamageFrameTest, TheDamageNumberRisesOverTheStruckMonster) {
     const tal::test::RgbImage frame = DrawFrame();
     EXPECT_EQ(display.device3D->LastError(), "");
     EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_damage_frame", 3, 24));
+}
+
+TEST_F(SkillDamageFrameTest, TheHealNumberRisesOverTheHealedActor) {
+    Appear(901, 20);
+    Appear(902, 17);
+    tal::net::SkillUseNotice heal;
+    heal.skillId = 28;
+    heal.value = 150;
+    heal.source = 902;
+    heal.target = 901;
+    heal.result = 1;
+    const std::vector<uint8_t> packet = tal::net::BuildSkillUseNotice(heal);
+    ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+    DrawFrame();
+    for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
+    ASSERT_NE(NumberOver(901), nullptr) << "the heal showed its number over its target";
+    EXPECT_EQ(NumberOver(902), nullptr);
+    Ticks(4);
+    const tal::test::RgbImage frame = DrawFrame();
+    EXPECT_EQ(display.device3D->LastError(), "");
+    EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_heal_frame", 3, 24));
 }
 
 }  // namespace
