@@ -87,7 +87,7 @@ TEST_F(SkillDamageFrameTest, TheHealNumberRisesOverTheHealedActor) {
     for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
     ASSERT_NE(NumberOver(901), nullptr) << "the heal showed its number over its target";
     EXPECT_EQ(NumberOver(902), nullptr);
-    Ticks(4);
+    Ticks(12);  // a heal's number starts large and shrinks
     const tal::test::RgbImage frame = DrawFrame();
     EXPECT_EQ(display.device3D->LastError(), "");
     EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_heal_frame", 3, 24));
