@@ -8,6 +8,7 @@
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -31,19 +32,14 @@
 namespace companion_windows_test {
 
 std::string CompanionMessages() {
-    const std::map<int, const char*> texts = {
+    const std::map<int, std::string> texts = {
         {406, "Monster Information"}, {407, "Name"}, {408, "Level"}, {409, "HP"}, {270, "Def"},
         {410, "Size"}, {411, "Race"}, {412, "M.Def"}, {413, "Elem"}, {414, "Neutral"}, {415, "Water"},
         {416, "Earth"}, {417, "Fire"}, {418, "Wind"}, {419, "Poison"}, {420, "Holy"}, {421, "Shadow"},
         {422, "Ghost"}, {423, "Undead"}, {443, "Small"}, {444, "Medium"}, {445, "Large"},
         {584, "Pet Information"}, {585, "Hunger"}, {586, "Trust"}, {597, "Accessory"}, {598, "Worn"},
         {600, "None"}, {601, "Feed your pet?"}, {669, "Content"}, {672, "Shy"}, {673, "Cordial"}};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) {
-        const auto it = texts.find(n);
-        table += (it != texts.end() ? std::string(it->second) : "M" + std::to_string(n)) + "#\r\n";
-    }
-    return table;
+    return tal::test::MessageTableText(texts);
 }
 
 TEST(PetIntimacyTest, TextAndGaugeFollowTheBands) {

@@ -7,6 +7,7 @@
 #include "script/MsgStr.h"
 #include "support/GoldenImage.h"
 #include "support/KeyScript.h"
+#include "support/MessageTableText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/common/UIEmailAddressWnd.h"
 
@@ -54,10 +55,8 @@ protected:
         ActiveLanguage().ClearInput();
         pf::ReleaseAllKeys();
         RegisterLoginSideWindows();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n)
-            table += (n == 1815 ? std::string("Type your birth date (six digits).") : "M" + std::to_string(n)) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt",
+                  tal::test::MessageTableText({{1815, "Type your birth date (six digits)."}}));
         LoadMsgStringTable(0);
     }
     void TearDown() override {

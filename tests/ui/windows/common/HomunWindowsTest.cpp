@@ -8,6 +8,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -34,18 +35,13 @@ using H = HomunculusBlock;
 using M = MercenaryBlock;
 
 std::string HomunMessages() {
-    const std::map<int, const char*> texts = {
+    const std::map<int, std::string> texts = {
         {407, "Name"}, {408, "Level"}, {585, "Hunger"}, {586, "Trust"}, {601, "Feed it?"},
         {669, "Content"}, {672, "Shy"}, {673, "Cordial"}, {936, "Homunculus Information"}, {1019, "Exp"},
         {1183, "Sword Mercenary"}, {1184, "Contract"}, {1185, "Loyalty"}, {1186, "Summons"}, {1187, "Kills"},
         {1260, "%m/%d %H:%M"}, {3279, "Auto"},
         {3284, "Feed it before it starves."}};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) {
-        const auto it = texts.find(n);
-        table += (it != texts.end() ? std::string(it->second) : "M" + std::to_string(n)) + "#\r\n";
-    }
-    return table;
+    return tal::test::MessageTableText(texts);
 }
 
 TEST(HomunValuesTest, AttackSpeedIsTheDelayFromTwoSecondsInTenths) {

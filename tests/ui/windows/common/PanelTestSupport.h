@@ -8,6 +8,7 @@
 #include "gamestate/GuildRoster.h"
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/common/UIBasicInfoWnd.h"
 #include "ui/windows/common/UIStatusWnd.h"
@@ -83,11 +84,7 @@ protected:
     }
     // The two titles; every other message shows its number.
     void WriteMessages() {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n)
-            table += (n == 238 ? std::string("Basic Info") : n == 105 ? std::string("Status") : "M" + std::to_string(n)) +
-                     "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{238, "Basic Info"}, {105, "Status"}}));
         LoadMsgStringTable(0);
     }
     // The basic information window in the given layout.

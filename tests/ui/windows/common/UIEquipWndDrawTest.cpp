@@ -13,6 +13,7 @@
 #include "support/ImageWriters.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -33,14 +34,9 @@ namespace equip_draw_test {
 
 // The window's own texts; every other number reads "M<number>".
 std::string EquipDrawMessages() {
-    const std::map<int, const char*> texts = {{104, "Equipment"}, {1805, "Gear"},      {2419, "Costume"},
+    const std::map<int, std::string> texts = {{104, "Equipment"}, {1805, "Gear"},      {2419, "Costume"},
                                               {2685, "Titles"},   {1362, "Show others"}, {2986, "Sets"}};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) {
-        const auto it = texts.find(n);
-        table += (it != texts.end() ? std::string(it->second) : "M" + std::to_string(n)) + "#\r\n";
-    }
-    return table;
+    return tal::test::MessageTableText(texts);
 }
 
 // A 24 x 24 icon: a frame around a plain face.

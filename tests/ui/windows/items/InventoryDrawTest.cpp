@@ -10,6 +10,7 @@
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/ImageWriters.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -28,14 +29,9 @@
 namespace inventory_test {
 
 std::string InventoryDrawMessages() {
-    const std::map<int, const char*> texts = {{106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"},
+    const std::map<int, std::string> texts = {{106, "Items"}, {1465, "Us"}, {2050, "Eq"}, {1471, "Et"},
                                               {2051, "My"}};
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n) {
-        const auto it = texts.find(n);
-        table += (it != texts.end() ? std::string(it->second) : "M" + std::to_string(n)) + "#\r\n";
-    }
-    return table;
+    return tal::test::MessageTableText(texts);
 }
 
 // A 24 x 24 flask in a colour of its own.

@@ -1,6 +1,7 @@
 #include "InventoryTestSupport.h"
 
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "ui/controls/ItemInfo.h"
 
 #include <string>
@@ -20,12 +21,8 @@ void Host::BeginDragItem(int kind, const ItemInfo& item, int count, int slot) {
 }
 
 void WriteMessageTable(tal::test::TempDir& dir) {
-    std::string table;
-    for (int n = 0; n < kMsgStringCount; ++n)
-        table += n == 1704  ? "No more than %d of one item at a time.#\r\n"
-                 : n == 807 ? "No more than 30,000 at a time.#\r\n"
-                            : "M" + std::to_string(n) + "#\r\n";
-    dir.Write("data/msgStringTable.txt", table);
+    dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{1704, "No more than %d of one item at a time."},
+                                                                      {807, "No more than 30,000 at a time."}}));
     LoadMsgStringTable(0);
 }
 

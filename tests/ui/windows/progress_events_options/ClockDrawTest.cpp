@@ -10,6 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -41,10 +42,7 @@ protected:
         tal::tools::AddSampleMiscWindows(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n)
-            table += (n == 3700 ? std::string("Message") : "M" + std::to_string(n)) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{3700, "Message"}}));
         LoadMsgStringTable(1);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();

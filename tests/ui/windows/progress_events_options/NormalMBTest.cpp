@@ -4,6 +4,7 @@
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -52,10 +53,7 @@ protected:
         tal::tools::AddSampleMiscWindows(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n)
-            table += (n == 3700 ? std::string("Notice") : "M" + std::to_string(n)) + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{3700, "Notice"}}));
         LoadMsgStringTable(1);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();

@@ -14,6 +14,7 @@
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -63,12 +64,7 @@ protected:
         const std::map<int, std::string> texts = {{283, "Skills"},        {284, "Skill points : %d"},
                                                   {286, "Passive"},       {1093, "Other"},
                                                   {1376, "Skill tips"},   {2343, "Skill points : "}};
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            auto it = texts.find(n);
-            table += (it == texts.end() ? "M" + std::to_string(n) : it->second) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText(texts));
         LoadMsgStringTable(0);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
