@@ -143,6 +143,8 @@ TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
     ASSERT_TRUE(server.Start(options, error)) << error;
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     tal::test::PracticeBot bot(server);
+    // The server's clock starts at the entry, which is not before this.
+    const uint32_t beforeEntry = pf::TimeGetTime();
     ASSERT_TRUE(bot.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
     std::vector<uint8_t> p;
     tal::net::StatusChange start, end;
@@ -150,10 +152,9 @@ TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
     ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), start));
     EXPECT_EQ(std::tuple(start.gid, start.status, start.state, start.total, start.remaining),
               std::tuple(bot.accountId, int16_t{16}, uint8_t{1}, 300u, 300u));
-    const uint32_t startedAt = pf::TimeGetTime();
     ASSERT_TRUE(bot.Take(p, tal::net::kStatusChange));
     ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), end));
-    EXPECT_GE(pf::TimeGetTime() - startedAt, 250u) << "not before its time";
+    EXPECT_GE(pf::TimeGetTime() - beforeEntry, 290u) << "not before its time";
     EXPECT_EQ(std::tuple(end.gid, end.status, end.state), std::tuple(bot.accountId, int16_t{16}, uint8_t{0}));
     server.Stop();
     std::filesystem::remove(store);
