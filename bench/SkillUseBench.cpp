@@ -15,6 +15,7 @@
 #include "network/SkillUsePackets.h"
 #include "resource/C3dAttr.h"
 #include "script/CLuaMgr.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 
@@ -69,6 +70,12 @@ public:
 int64_t g_waves = 0;
 void CountWave(const std::string&, float, float, float) { ++g_waves; }
 
+// The Lua path's sounds go through the game-state host: counted too.
+class CountingStateHost : public tal::GameModeStateHost {
+public:
+    void PlayWave(const std::string&) override { ++g_waves; }
+};
+
 void BM_SkillUseNotices(benchmark::State& state) {
     tal::bench::StreamSockets sockets({});
     CTalConnection connection(sockets);
@@ -81,7 +88,7 @@ void BM_SkillUseNotices(benchmark::State& state) {
     mode.world = world.get();
     CountingEffects effects;
     tal::SetEffectHost(&effects);
-    tal::GameModeStateHost stateHost;
+    CountingStateHost stateHost;
     tal::SetGameStateHost(&stateHost);
     tal::packets::SetSkillUseWavePlayer(CountWave);
     CGameState& game = GetGameState();
@@ -95,14 +102,17 @@ void BM_SkillUseNotices(benchmark::State& state) {
                   "function GetEffectNum(id) return 2 end\n"
                   "function GetEffectID(id, i) return 500 + i end\n"
                   "function IsOnTarget(id) return true end\n");
-    for (uint32_t id : {kSource, kTarget}) {
-        auto* actor = new CGameActor;
-        actor->gid = id;
-        actor->job = 4;
-        actor->pos[0] = static_cast<float>(id - 7000) * 20.0f;
-        world->AddObject(actor);
-        world->AddActor(actor);
-    }
+    auto addActors = [&] {
+        for (uint32_t id : {kSource, kTarget}) {
+            auto* actor = new CGameActor;
+            actor->gid = id;
+            actor->job = 4;
+            actor->pos[0] = static_cast<float>(id - 7000) * 20.0f;
+            world->AddObject(actor);
+            world->AddActor(actor);
+        }
+    };
+    addActors();
     const tal::packets::PacketTable& table = tal::packets::GameModePacketTable();
     for (auto _ : state) {
         for (const std::vector<uint8_t>& p : Notices()) {
@@ -110,6 +120,12 @@ void BM_SkillUseNotices(benchmark::State& state) {
             const tal::packets::PacketRoute* route = table.Find(id);
             route->handler(mode, p.data(), static_cast<int>(p.size()), route->form);
         }
+        // A frame's end: the numbers and windows the notices made go, as the
+        // world's and the window manager's passes would drop them, so that
+        // one pass does not pay for the heaps of the ones before.
+        world->ClearObjects();
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        addActors();
     }
     state.counters["notices"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kNotices, benchmark::Counter::kIsRate);

@@ -5,6 +5,7 @@
 #include "script/LuaCall.h"
 
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -100,7 +101,19 @@ int CGameState::GetBeginEffectId(int skillId) {
     return effect;
 }
 
-std::pair<int, int> CGameState::GetSkillEffectKind(int skillId) {
+namespace {
+
+// The kinds asked under one generation of the scripts, by skill id (the
+// notices carry 16-bit ids); kNotKept: not asked yet.
+constexpr int kNotKept = INT_MIN;
+constexpr int kKeptKindIds = 65536;
+struct KeptKinds {
+    uint64_t generation = 0;
+    std::vector<std::pair<int, int>> kinds;
+};
+
+// What the tables and the scripts say of a skill's result.
+std::pair<int, int> AskSkillEffectKind(CGameState& state, int skillId) {
     std::pair<int, int> kind{16, 7};
     if (skillId == 3004)
         kind.second = 9;
@@ -109,13 +122,30 @@ std::pair<int, int> CGameState::GetSkillEffectKind(int skillId) {
     else if (UsesSecondMotion(skillId))
         kind.second = kSecondEffectMotion;
 
-    const int begin = GetBeginEffectId(skillId);
+    const int begin = state.GetBeginEffectId(skillId);
     if (begin != -1) {
         kind.first = begin;
         return kind;
     }
     if (const tal::SkillEffectRange* r = FindRange(tal::ResultKindRanges(), skillId)) kind = {r->effectId, r->motion};
     return kind;
+}
+
+}  // namespace
+
+std::pair<int, int> CGameState::GetSkillEffectKind(int skillId) {
+    // Asked for every skill used in sight, before its effects.
+    static KeptKinds kept;
+    CLuaMgr* lua = GetLuaMgr();
+    if (!lua || skillId < 0 || skillId >= kKeptKindIds) return AskSkillEffectKind(*this, skillId);
+    if (kept.generation != lua->Generation()) {
+        kept.kinds.clear();
+        kept.generation = lua->Generation();
+    }
+    const size_t at = static_cast<size_t>(skillId);
+    if (at >= kept.kinds.size()) kept.kinds.resize(at + 1, {kNotKept, 0});
+    if (kept.kinds[at].first == kNotKept) kept.kinds[at] = AskSkillEffectKind(*this, skillId);
+    return kept.kinds[at];
 }
 
 std::pair<int, int> CGameState::GetCastEffectKind(int skillId, int elementKind) {

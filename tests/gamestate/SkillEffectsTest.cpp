@@ -47,9 +47,11 @@ TEST_F(SkillEffectTest, ResultLookupUsesTheBuiltInTableWithoutScriptInfo) {
         {1, {16, 7}},      {446, {-1, -1}},  {2218, {-1, -1}}, {2221, {-1, -1}}, {29, {-1, 0}},
         {9, {12, 7}},      {27, {12, 7}},    {28, {-1, 7}},    {3004, {16, 9}},  {3005, {16, 36}},
         {3007, {-1, 36}},  {3013, {16, 37}}, {2028, {16, -1}}, {8410, {56, 7}},  {2497, {911, 7}},
-        {3003, {16, 7}},   {-5, {16, 7}},    {INT_MAX, {16, 7}},
+        {3003, {16, 7}},   {-5, {16, 7}},    {INT_MAX, {16, 7}}, {65535, {16, 7}}, {65536, {16, 7}},
     };
-    for (const auto& c : cases) EXPECT_EQ(State().GetSkillEffectKind(c.id), c.expected) << c.id;
+    // The second pass answers from what the first kept.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) EXPECT_EQ(State().GetSkillEffectKind(c.id), c.expected) << c.id << " pass " << pass;
     EXPECT_TRUE(events.empty());
 }
 

@@ -444,7 +444,7 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
         const int64_t shown = skillId == 334 || skillId == 335 ? int64_t{targetField} : int64_t{value};
         bool actionSet = false;
         if (!monster && skillId != 9) {
-            SendMsg(int64_t{86}, int64_t{skillId}, reinterpret_cast<intptr_t>(source), shown, int64_t{0});
+            ShowSkillOverActor(skillId, source, shown);
         } else {
             const char* name = state.GetJobName(source->GetRenderJob(), -1);
             int loopType = 0;
@@ -456,7 +456,7 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
                 actionSet = true;
             }
         }
-        if (monster) SendMsg(int64_t{86}, int64_t{skillId}, reinterpret_cast<intptr_t>(source), int64_t{value}, int64_t{0});
+        if (monster) ShowSkillOverActor(skillId, source, value);
         if (!actionSet && !tal::packets::SkillUseKeepsCasterState(skillId)) {
             int casterState = state.GetSkillEffectKind(skillId).second;
             if (casterState == 1 && source->state != 1) casterState = 7;
