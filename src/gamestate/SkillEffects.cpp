@@ -3,6 +3,7 @@
 #include "gamestate/SkillEffectTables.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "script/LuaKept.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,37 +81,25 @@ int CGameState::GetSkillCasterEffect(int skillId) const { return TableEntry(m_sk
 int CGameState::GetSkillTargetEffect(int skillId) const { return TableEntry(m_skillValues.skillEffectTable2, skillId); }
 
 int CGameState::GetBeginEffectId(int skillId) {
-    // Asked for every skill used in sight; the scripts' data answers the
-    // same until they change (a new generation of the Lua manager).
-    struct Kept {
-        uint64_t generation = 0;
-        std::unordered_map<int, int> effects;
-    };
-    static Kept kept;
+    // Asked for every skill used in sight.
+    static tal::LuaKept<std::unordered_map<int, int>> kept;
     CLuaMgr* lua = GetLuaMgr();
     if (!lua) return -1;
-    if (kept.generation != lua->Generation()) {
-        kept.effects.clear();
-        kept.generation = lua->Generation();
-    }
-    if (auto it = kept.effects.find(skillId); it != kept.effects.end()) return it->second;
+    std::unordered_map<int, int>& effects = kept.For(*lua);
+    if (auto it = effects.find(skillId); it != effects.end()) return it->second;
     int effect = -1;
     if (!HasSkillEffectInfo(skillId) || !CallLuaFunction(lua, "GetBeginEffectID", "d>d", skillId, &effect))
         effect = -1;
-    kept.effects.emplace(skillId, effect);
+    effects.emplace(skillId, effect);
     return effect;
 }
 
 namespace {
 
-// The kinds asked under one generation of the scripts, by skill id (the
-// notices carry 16-bit ids); kNotKept: not asked yet.
+// The kinds are kept by skill id (the notices carry 16-bit ids); kNotKept:
+// not asked yet.
 constexpr int kNotKept = INT_MIN;
 constexpr int kKeptKindIds = 65536;
-struct KeptKinds {
-    uint64_t generation = 0;
-    std::vector<std::pair<int, int>> kinds;
-};
 
 // What the tables and the scripts say of a skill's result.
 std::pair<int, int> AskSkillEffectKind(CGameState& state, int skillId) {
@@ -135,17 +124,14 @@ std::pair<int, int> AskSkillEffectKind(CGameState& state, int skillId) {
 
 std::pair<int, int> CGameState::GetSkillEffectKind(int skillId) {
     // Asked for every skill used in sight, before its effects.
-    static KeptKinds kept;
+    static tal::LuaKept<std::vector<std::pair<int, int>>> kept;
     CLuaMgr* lua = GetLuaMgr();
     if (!lua || skillId < 0 || skillId >= kKeptKindIds) return AskSkillEffectKind(*this, skillId);
-    if (kept.generation != lua->Generation()) {
-        kept.kinds.clear();
-        kept.generation = lua->Generation();
-    }
+    std::vector<std::pair<int, int>>& kinds = kept.For(*lua);
     const size_t at = static_cast<size_t>(skillId);
-    if (at >= kept.kinds.size()) kept.kinds.resize(at + 1, {kNotKept, 0});
-    if (kept.kinds[at].first == kNotKept) kept.kinds[at] = AskSkillEffectKind(*this, skillId);
-    return kept.kinds[at];
+    if (at >= kinds.size()) kinds.resize(at + 1, {kNotKept, 0});
+    if (kinds[at].first == kNotKept) kinds[at] = AskSkillEffectKind(*this, skillId);
+    return kinds[at];
 }
 
 std::pair<int, int> CGameState::GetCastEffectKind(int skillId, int elementKind) {
@@ -187,13 +173,8 @@ constexpr int kKeptEffectCount = 64;
 bool CGameState::PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target) {
     CLuaMgr* lua = GetLuaMgr();
     if (!lua) return false;
-    static uint64_t generation = 0;
-    static std::unordered_map<int, SkillEffectData> kept;
-    if (generation != lua->Generation()) {
-        kept.clear();
-        generation = lua->Generation();
-    }
-    auto [slot, fresh] = kept.try_emplace(skillId);
+    static tal::LuaKept<std::unordered_map<int, SkillEffectData>> kept;
+    auto [slot, fresh] = kept.For(*lua).try_emplace(skillId);
     SkillEffectData& data = slot->second;
     if (fresh) {
         data.has = HasSkillEffectInfo(skillId);

@@ -2,6 +2,7 @@
 
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "script/LuaKept.h"
 #include "script/MainLuaMgr.h"
 
 #include <algorithm>
@@ -82,21 +83,13 @@ std::string GetSkillName(int skillId) {
         skillId = 5028;
     else if (skillId == 5043)
         skillId = 5036;
-    // Shown over every caster in sight: the scripts' data names a skill the
-    // same until they change (a new generation of the Lua manager).
-    struct Kept {
-        uint64_t generation = 0;
-        std::unordered_map<int, std::string> names;
-    };
-    static Kept kept;
+    // Shown over every caster in sight.
+    static tal::LuaKept<std::unordered_map<int, std::string>> kept;
     CLuaMgr* lua = GetMainLuaMgr();
     if (!lua) return kUnknownSkill;
-    if (kept.generation != lua->Generation()) {
-        kept.names.clear();
-        kept.generation = lua->Generation();
-    }
-    if (auto it = kept.names.find(skillId); it != kept.names.end()) return it->second;
-    return kept.names.emplace(skillId, AskText("GetSkillName", skillId, kUnknownSkill)).first->second;
+    std::unordered_map<int, std::string>& names = kept.For(*lua);
+    if (auto it = names.find(skillId); it != names.end()) return it->second;
+    return names.emplace(skillId, AskText("GetSkillName", skillId, kUnknownSkill)).first->second;
 }
 
 std::string GetSkillIdName(int skillId) { return AskText("GetSkillIdName", skillId, kZeroSkill); }
