@@ -9,10 +9,12 @@
 #include "platform/WindowMessages.h"
 #include "support/HeadlessFrame.h"
 #include "support/ManualClock.h"
+#include "support/WindowClassScope.h"
 #include "ui/framework/UIShellHost.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tal::test {
@@ -72,6 +74,7 @@ protected:
 
 private:
     std::deque<FrameInput> script_;
+    std::optional<WindowClassScope> classes_;
 };
 
 }  // namespace tal::test
