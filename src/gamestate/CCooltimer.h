@@ -3,8 +3,9 @@
 // shortcut bar and the quick slots keep theirs with the game state's
 // cool-down records; the status icons keep theirs in CCooltimerMgr, which
 // also lays out and queues every fan (CCooltimerMgr::BuildFan). The fan's
-// vertices live in the clock and are handed to the renderer by address, so
-// a clock built in a frame must not move before the frame is drawn.
+// vertices and the header it is queued with live in the clock and are
+// handed to the renderer by address, so a clock built in a frame must not
+// move before the frame is drawn.
 #include "3dlib/renderer/RenderPrimitives.h"
 
 #include <array>
@@ -66,4 +67,6 @@ public:
     uint32_t lastMinute = 0;
     uint32_t colour = kShrinkingColour;
     TLVertex vertices[kVertexCount]{};
+    // What the queues hold: set up afresh each time the fan is queued.
+    RPFace face;
 };

@@ -62,7 +62,7 @@ public:
     size_t QueuedWindowClocks() const { return windowClocks.size(); }
     size_t QueuedStatusClocks() const { return statusClocks.size(); }
 
-    // Borrowed from the renderer's per-frame pool: never freed here.
+    // The headers of the queued clocks (CCooltimer::face).
     std::vector<RPFace*> windowClocks;
     std::vector<RPFace*> statusClocks;
     std::map<int32_t, CCooltimer> timers;
@@ -70,6 +70,9 @@ public:
 private:
     CCooltimerMgr() = default;
     uint32_t Now() const;
+    static void MakeEdges(CCooltimer& clock, int cx, int cy, int rx, int ry);
+    // Writes every vertex of the fan for the layout and records it.
+    static void LayOutFan(CCooltimer& clock, const CoolFanLayout& layout);
     void Queue(CCooltimer& clock, std::vector<RPFace*>& queue);
 
     uint32_t frameTime_ = 0;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <malloc.h>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,56 @@ TEST_F(RendererTest, PrimitiveWithoutVerticesIsKeptWithKeyZero) {
     EXPECT_EQ(renderer->KeyedList(3)[0].key, 0.0f);
     renderer->AddRP(nullptr, RP_BLEND);
     EXPECT_EQ(renderer->ListSize(4), 0u);
+}
+
+// A batch queued at once lands where AddRP one by one puts it: the same
+// lists in the same order with the same keys, fog written alike.
+TEST_F(RendererTest, ABatchLandsWhereOneByOneWould) {
+    struct BatchCase {
+        const char* name;
+        uint32_t flags;
+        int32_t vertexFog;
+    };
+    const BatchCase cases[] = {
+        {"screen quads: one keyed list", 0x201, 0},
+        {"translucent default: each face's alpha pass picks its list", RP_BLEND, 0},
+        {"opaque: a face list", 0, 0},
+        {"screen quads under vertex fog", 0x201, 1},
+    };
+    g_fogSettings.end = 1.0f;
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // For each face: its list, its place there, its key and its fog.
+        std::vector<std::tuple<int, size_t, float, uint32_t>> landed[2];
+        for (int batch = 0; batch < 2; ++batch) {
+            renderer->vertexFog = c.vertexFog;
+            RPFace* faces[] = {Face(3, nullptr, 0.5f), nullptr, Face(3, nullptr, 1.0f / 755.0f), Face(6, nullptr)};
+            faces[2]->alphaTestPass = 0;
+            faces[3]->vertices[1].rhw = 0.25f;
+            if (batch) renderer->AddRPs(faces, std::size(faces), c.flags);
+            else
+                for (RPFace* rp : faces) renderer->AddRP(rp, c.flags);
+            for (const RPFace* rp : faces) {
+                if (!rp) continue;
+                const int list = ListHolding(*renderer, rp);
+                size_t place = 0;
+                float key = -1.0f;
+                const auto& plain = renderer->FaceList(list);
+                const auto& keyed = renderer->KeyedList(list);
+                for (size_t i = 0; i < plain.size(); ++i)
+                    if (plain[i] == rp) place = i;
+                for (size_t i = 0; i < keyed.size(); ++i) {
+                    if (keyed[i].rp != rp) continue;
+                    place = i;
+                    key = keyed[i].key;
+                }
+                landed[batch].emplace_back(list, place, key, rp->vertices[0].specular);
+            }
+            renderer->ClearRenderLists();
+        }
+        EXPECT_EQ(landed[0], landed[1]);
+        EXPECT_EQ(landed[1].size(), 3u);
+    }
 }
 
 struct FogCase {

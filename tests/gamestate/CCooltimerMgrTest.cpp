@@ -1,5 +1,6 @@
 #include "gamestate/CCooltimerMgr.h"
 
+#include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "platform/Clock.h"
 
@@ -260,6 +261,93 @@ TEST_F(CooltimerFanTest, AClockBuiltEveryFrameMatchesOneLaidOutAfresh) {
     EXPECT_EQ(light.colour, CCooltimer::kLastMinuteColour) << "the light clock crossed into its last minute";
     mgr.windowClocks.clear();
     mgr.statusClocks.clear();
+}
+
+// The octant is found by comparing the angle with the octants' bounds: it
+// must be the eighth that truncating angle / 45 gives, right at each bound too.
+TEST_F(CooltimerFanTest, TheOctantIsTheTruncatedEighthAtEveryBound) {
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    for (const int32_t total : {8000, 7777, 999, 600000, 86400000}) {
+        for (uint64_t eighth = 1; eighth <= 8; ++eighth) {
+            const auto bound = static_cast<uint32_t>(static_cast<uint64_t>(total) * eighth / 8);
+            for (uint32_t gone = bound - 2; gone <= bound + 2; ++gone) {
+                // A dark clock at y 40 is brought to now but not queued.
+                CCooltimer clock(0, 40, 40, total, g_fakeNow - gone, 0, 0);
+                mgr.BuildFan(0, 0, 12, 12, clock);
+                const float angle = static_cast<float>(gone) / static_cast<float>(total) * 360.0f;
+                const uint32_t expected = angle < 315.0f ? static_cast<uint32_t>(angle / 45.0f) : 7u;
+                EXPECT_EQ(clock.octant, expected) << total << " ms, " << gone << " gone";
+                EXPECT_EQ(clock.vertexCount, 24 - 3 * static_cast<int32_t>(expected));
+            }
+        }
+    }
+    EXPECT_EQ(mgr.QueuedWindowClocks(), 0u);
+}
+
+// A clock queues the header it keeps: whatever happened to the clock since
+// it was last queued (the next octant, a restart, its end), the renderer
+// gets the clock's vertices and count of this frame, as a fresh clock would
+// give them.
+TEST_F(CooltimerFanTest, TheQueuedHeaderFollowsItsClockFrameByFrame) {
+    CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();
+    const int list = CRenderer::ChooseList(CCooltimerMgr::kFanFlags, 1);
+    const uint32_t begun = g_fakeNow;
+    std::list<CCooltimer> slots;  // queued fans are drawn from their clocks
+    CCooltimer& dark = slots.emplace_back(2, 16, 4, 8000, begun, 0, 0);
+    mgr.AddTimer(5, 200000, begun, 0);
+    struct Step {
+        const char* name;
+        uint32_t at;        // ms after the start
+        bool restartLight;  // the status is set again: a new clock from now
+        int darkCount, lightCount;
+    };
+    const Step steps[] = {
+        {"first frame", 0, false, 24, 3},
+        {"the hand moves within its octant", 400, false, 24, 3},
+        {"the dark clock's next octant", 1000, false, 21, 3},
+        {"the light clock's next octant", 25000, false, 3, 6},
+        {"the dark clock has run out; the light one starts over", 25010, true, 3, 3},
+        {"the light clock restarted reaches its next octant", 50010, false, 3, 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        g_fakeNow = begun + step.at;
+        if (step.restartLight) mgr.AddTimer(5, 200000, g_fakeNow, 0);
+        CCooltimer* light = mgr.FindTimer(5);
+        ASSERT_NE(light, nullptr);
+        light->x = light->y = 60;
+        mgr.BeginFrame(g_fakeNow);
+        mgr.BuildFan(0, 0, 12, 12, dark, 70, 100, 100);
+        mgr.SubmitWindowClocks();
+        mgr.BuildFan(0, 0, 16, 16, *light);
+        mgr.SubmitStatusClocks();
+        mgr.EndFrame();
+        const auto& queued = renderer.KeyedList(list);
+        ASSERT_EQ(queued.size(), 2u);
+        const struct {
+            CCooltimer* clock;
+            int count;
+            int rx, yLimit, windowXY;
+        } shown[] = {{&dark, step.darkCount, 12, 70, 100}, {light, step.lightCount, 16, 0, 0}};
+        for (size_t i = 0; i < 2; ++i) {
+            const RPFace* rp = queued[i].rp;
+            EXPECT_EQ(rp->vertices, shown[i].clock->vertices) << i;
+            EXPECT_EQ(rp->vertexCount, shown[i].count) << i;
+            EXPECT_EQ(rp->texture, &DefaultTexture) << i;
+            CCooltimer fresh = *shown[i].clock;
+            fresh.laidOut = {};
+            mgr.BuildFan(0, 0, shown[i].rx, shown[i].rx, fresh, shown[i].yLimit, shown[i].windowXY, shown[i].windowXY);
+            for (int v = 0; v < rp->vertexCount; ++v) {
+                EXPECT_EQ(rp->vertices[v].x, fresh.vertices[v].x) << i << "," << v;
+                EXPECT_EQ(rp->vertices[v].y, fresh.vertices[v].y) << i << "," << v;
+                EXPECT_EQ(rp->vertices[v].diffuse, fresh.vertices[v].diffuse) << i << "," << v;
+            }
+        }
+        // The fresh copies were queued too; they go with the frame.
+        mgr.windowClocks.clear();
+        mgr.statusClocks.clear();
+        renderer.ClearRenderLists();
+    }
 }
 
 TEST_F(CooltimerFanTest, AFrameBringsEveryFanToTheTimeItBeganWith) {

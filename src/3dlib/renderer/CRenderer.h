@@ -53,6 +53,9 @@ public:
     // ---- Render lists and pools --------------------------------------------
 
     void AddRP(RPFace* rp, uint32_t flags);
+    // AddRP of each of count primitives in turn, for callers that queue a
+    // batch with the same flags.
+    void AddRPs(RPFace* const* rps, size_t count, uint32_t flags);
     void AddFace(TriFace* face, uint32_t flags);
     // Next face with indexCount reset to 0; the other fields as last left.
     RPFace* BorrowPolyRP();

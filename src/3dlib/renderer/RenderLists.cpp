@@ -84,6 +84,20 @@ void CRenderer::AddRP(RPFace* rp, uint32_t flags) {
     else keyedLists_[list].push_back({DepthKey(rp, KeyFromFirstVertex(list)), rp});
 }
 
+void CRenderer::AddRPs(RPFace* const* rps, size_t count, uint32_t flags) {
+    // Unless fog is to be written or the primitives' alpha-test pass picks
+    // the list, the whole batch goes to one keyed list.
+    const int list = ChooseList(flags, 1);
+    if (vertexFog || list != ChooseList(flags, 0) || !IsKeyedList(list)) {
+        for (size_t i = 0; i < count; ++i) AddRP(rps[i], flags);
+        return;
+    }
+    std::vector<KeyedRP>& keyed = keyedLists_[list];
+    const bool firstVertexOnly = KeyFromFirstVertex(list);
+    for (size_t i = 0; i < count; ++i)
+        if (rps[i]) keyed.push_back({DepthKey(rps[i], firstVertexOnly), rps[i]});
+}
+
 void CRenderer::AddFace(TriFace* face, uint32_t flags) {
     RPFace* rp = facePool_.Borrow();
     rp->vertices = face->vertices;
