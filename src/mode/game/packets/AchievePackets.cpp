@@ -108,20 +108,32 @@ int AchieveMessageBox(int message) {
     return UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
-// 0x0A24: one achievement's state and the four totals.
-bool AchieveOnUpdatePacket(CGameMode& mode, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
+// The four totals, as the update and the list both carry them.
+AchieveTotals ReadAchieveTotals(ByteReader& r) {
     AchieveTotals totals;
     totals.a = r.U32();
     totals.b = r.U16();
     totals.c = r.U32();
     totals.d = r.U32();
+    return totals;
+}
+
+// One state record: id, completed, the ten values, time and the reward flag.
+AchieveStateUpdate ReadAchieveState(ByteReader& r) {
     AchieveStateUpdate record;
     record.id = static_cast<int32_t>(r.U32());
     record.completed = r.U8();
     for (int32_t& value : record.progress) value = r.I32();
     record.completionTime = r.I32();
     record.rewardFlag = r.U8();
+    return record;
+}
+
+// 0x0A24: one achievement's state and the four totals.
+bool AchieveOnUpdatePacket(CGameMode& mode, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const AchieveTotals totals = ReadAchieveTotals(r);
+    const AchieveStateUpdate record = ReadAchieveState(r);
     if (!r.Ok()) return false;
     mode.OnAchievementUpdate(totals, record);
     return true;
@@ -134,11 +146,7 @@ bool AchieveOnList(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kListRecordSize = 50;
     ByteReader r = ReaderAt(packet, length, 4);
     const uint32_t announced = r.U32();
-    AchieveTotals totals;
-    totals.a = r.U32();
-    totals.b = r.U16();
-    totals.c = r.U32();
-    totals.d = r.U32();
+    const AchieveTotals totals = ReadAchieveTotals(r);
     if (!r.Ok()) return false;
     CGameState& state = GetGameState();
     state.m_achievements.totals = totals;
@@ -146,12 +154,7 @@ bool AchieveOnList(CGameMode&, const uint8_t* packet, int length, int) {
         std::min<uint32_t>(announced, static_cast<uint32_t>(RecordCount(length, kListHeader, kListRecordSize))));
     for (int i = 0; i < records; ++i) {
         ByteReader rr = ReaderAt(packet, length, kListHeader + static_cast<size_t>(i) * kListRecordSize);
-        AchieveStateUpdate record;
-        record.id = static_cast<int32_t>(rr.U32());
-        record.completed = rr.U8();
-        for (int32_t& value : record.progress) value = rr.I32();
-        record.completionTime = rr.I32();
-        record.rewardFlag = rr.U8();
+        const AchieveStateUpdate record = ReadAchieveState(rr);
         if (!rr.Ok()) break;
         state.UpdateAchievementState(record);
         if (record.rewardFlag == 1) state.AddTitle(record.id);

@@ -48,6 +48,19 @@ protected:
             if (auto* number = dynamic_cast<CMsgEffect*>(object); number && number->ownerGid == gid) return number;
         return nullptr;
     }
+    // The packet's number shows over monster 901 alone; after the settling
+    // ticks the frame matches the golden.
+    void ExpectNumberFrame(const std::vector<uint8_t>& packet, int settleTicks, const char* golden) {
+        ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
+        DrawFrame();
+        for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
+        ASSERT_NE(NumberOver(901), nullptr) << "the number came due and showed";
+        EXPECT_EQ(NumberOver(902), nullptr);
+        Ticks(settleTicks);
+        const tal::test::RgbImage frame = DrawFrame();
+        EXPECT_EQ(display.device3D->LastError(), "");
+        EXPECT_TRUE(tal::test::MatchesGolden(frame, golden, 3, 24));
+    }
 };
 
 TEST_F(SkillDamageFrameTest, TheDamageNumberRisesOverTheStruckMonster) {
@@ -60,16 +73,7 @@ TEST_F(SkillDamageFrameTest, TheDamageNumberRisesOverTheStruckMonster) {
     damage.damage = 275;
     damage.level = 3;
     damage.type = 6;
-    const std::vector<uint8_t> packet = tal::net::BuildSkillDamage(damage);
-    ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
-    DrawFrame();
-    for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
-    ASSERT_NE(NumberOver(901), nullptr) << "the hit came due and showed its number";
-    EXPECT_EQ(NumberOver(902), nullptr);
-    Ticks(4);
-    const tal::test::RgbImage frame = DrawFrame();
-    EXPECT_EQ(display.device3D->LastError(), "");
-    EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_damage_frame", 3, 24));
+    ExpectNumberFrame(tal::net::BuildSkillDamage(damage), 4, "skill_damage_frame");
 }
 
 TEST_F(SkillDamageFrameTest, TheHealNumberRisesOverTheHealedActor) {
@@ -81,16 +85,7 @@ TEST_F(SkillDamageFrameTest, TheHealNumberRisesOverTheHealedActor) {
     heal.source = 902;
     heal.target = 901;
     heal.result = 1;
-    const std::vector<uint8_t> packet = tal::net::BuildSkillUseNotice(heal);
-    ASSERT_TRUE(mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())));
-    DrawFrame();
-    for (int tick = 0; tick < 300 && !NumberOver(901); ++tick) Ticks(1);
-    ASSERT_NE(NumberOver(901), nullptr) << "the heal showed its number over its target";
-    EXPECT_EQ(NumberOver(902), nullptr);
-    Ticks(12);  // a heal's number starts large and shrinks
-    const tal::test::RgbImage frame = DrawFrame();
-    EXPECT_EQ(display.device3D->LastError(), "");
-    EXPECT_TRUE(tal::test::MatchesGolden(frame, "skill_heal_frame", 3, 24));
+    ExpectNumberFrame(tal::net::BuildSkillUseNotice(heal), 12, "skill_heal_frame");  // a heal's number starts large
 }
 
 }  // namespace
