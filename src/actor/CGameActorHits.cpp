@@ -15,6 +15,7 @@
 #include "world/WorldHost.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -285,18 +286,19 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     if (value == kNoNumber) return;
     if (IsLocalPlayer() && (game.HasStatus(34) || game.HasStatus(347))) value = 10000 + std::rand() % 22001;
     if (value < 0) value = 0;
-    std::vector<int> digits;  // least significant first
+    std::array<int, 20> digits{};  // least significant first, with room for the largest value and its mark
+    size_t count = 0;
     if (!GetActorViewOptions().abbreviateNumbers) {
         value = std::min<int64_t>(value, 999999);
     } else if (value >= 100000000) {
         value /= 1000000;
-        digits.push_back(11);
+        digits[count++] = 11;
     } else if (value >= 1000000) {
         value /= 1000;
-        digits.push_back(10);
+        digits[count++] = 10;
     }
     do {
-        digits.push_back(static_cast<int>(value % 10));
+        digits[count++] = static_cast<int>(value % 10);
         value /= 10;
     } while (value > 0);
     CWorld* world = tal::CurrentWorld();
@@ -316,7 +318,7 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     }
     tal::WorldHost* mode = tal::GetWorldHost();
     if (!mode || !world) return;
-    const int n = static_cast<int>(digits.size());
+    const int n = static_cast<int>(count);
     for (int i = 0; i < n; ++i) {
         auto* digit = new CMsgEffect;
         digit->SetColorWord(colour);

@@ -3,6 +3,7 @@
 #include "3dlib/TrigTables.h"
 #include "actor/ActorHelpers.h"
 #include "actor/CGameActor.h"
+#include "foundation/NodePoolAllocator.h"
 #include "gamestate/CGameState.h"
 #include "resource/CActRes.h"
 #include "script/LuaCall.h"
@@ -84,6 +85,16 @@ CMsgEffect::CMsgEffect() {
 
 CMsgEffect::~CMsgEffect() {
     if (CAbleToMakeEffect* o = Owner()) o->SendMsg(this, 48);
+}
+
+void* CMsgEffect::operator new(std::size_t size) {
+    if (size != sizeof(CMsgEffect)) return ::operator new(size);
+    return tal::NodePoolAllocator<CMsgEffect>().allocate(1);
+}
+
+void CMsgEffect::operator delete(void* block, std::size_t size) noexcept {
+    if (size != sizeof(CMsgEffect)) return ::operator delete(block);
+    tal::NodePoolAllocator<CMsgEffect>().deallocate(static_cast<CMsgEffect*>(block), 1);
 }
 
 CAbleToMakeEffect* CMsgEffect::Owner() const {

@@ -6,6 +6,7 @@
 // placed, follows its owner, animates, fades and ends.
 #include "actor/CAbleToMakeEffect.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CMsgEffect : public CAbleToMakeEffect {
@@ -19,6 +20,10 @@ public:
     CMsgEffect();
     // The owner is told (message 48) that the object goes.
     ~CMsgEffect() override;
+    // A busy map makes and ends thousands of digits a second: their storage
+    // is taken from and given back to a free list.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     bool OnProcess() override;
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using tal::test::CharacterTest;
@@ -200,6 +202,29 @@ TEST_F(CombatTest, NoticeNumbersArePosedWhenDrawnAndEndWithTheirFrames) {
     clock.Advance(24);
     world.OnProcess();
     EXPECT_TRUE(Digits(*target, 114).empty());
+}
+
+TEST_F(CombatTest, DigitsMadeInTheStorageOfEndedOnesStartAfresh) {
+    CNpc* target = Monster(200);
+    target->SendMsg(nullptr, 88, 47, 0xFFFFFFFF, 114);
+    std::vector<const void*> ended;
+    for (CMsgEffect* digit : Digits(*target, 114)) ended.push_back(digit);
+    ASSERT_EQ(ended.size(), 2u);
+    clock.Advance(121 * 24);
+    world.OnProcess();
+    ASSERT_TRUE(Digits(*target, 114).empty());
+
+    target->SendMsg(nullptr, 88, 5, 0xFF00FF00, 14);
+    const auto digits = Digits(*target, 14);
+    ASSERT_EQ(digits.size(), 1u);
+    EXPECT_NE(std::find(ended.begin(), ended.end(), digits[0]), ended.end()) << "the ended digits' storage is taken again";
+    const CMsgEffect& digit = *digits[0];
+    EXPECT_EQ(digit.style, 14);
+    EXPECT_EQ(digit.curMotion, 5);
+    EXPECT_EQ(digit.ended, 0);
+    EXPECT_EQ(digit.drift[0], 0.0f);
+    EXPECT_EQ(digit.tickCount, 0);
+    EXPECT_EQ(digit.owner, target->serial);
 }
 
 TEST_F(CombatTest, NoticeNumbersOfAnActorThatGoesEndAtTheNextTick) {

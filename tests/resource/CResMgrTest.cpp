@@ -214,6 +214,58 @@ TEST_F(CResMgrTest, RememberedAnswersLastUntilWhereFilesComeFromChanges) {
     EXPECT_TRUE(ExistsRemembered(mgr, "last.txt"));
 }
 
+TEST_F(CResMgrTest, NamesAskedAgainFollowUnloadsAndAliasChanges) {
+    dir.Write("data/text/a.txt", "a");
+    dir.Write("data/text/b.txt", "b");
+    CRes* first = mgr.Get("Text\\A.txt");
+    ASSERT_NE(first, nullptr);
+    g_now = 100500;
+    EXPECT_EQ(mgr.Get("Text\\A.txt"), first);
+    EXPECT_EQ(first->LastUse(), 100500u) << "an answer for a name asked before still marks the use";
+    EXPECT_EQ(g_loads, 1);
+
+    // Every way a cached resource goes makes the same name load afresh.
+    mgr.Unload(first);
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+    EXPECT_EQ(g_loads, 2);
+    mgr.PurgeUnused();
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+    mgr.PurgeExt("txt");
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+    g_now += CResMgr::kIdlePurgeMs + 1;
+    mgr.PurgeIdle();
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+    mgr.UnloadAll();
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+    EXPECT_EQ(g_loads, 6);
+
+    // A new alias table redirects a name already asked for.
+    dir.Write("data/ResNameTable.txt", "text\\a.txt#text\\b.txt#");
+    mgr.LoadNameTable();
+    EXPECT_EQ(TextOf("Text\\A.txt"), "b");
+    dir.Write("data/ResNameTable.txt", "");
+    mgr.LoadNameTable();
+    EXPECT_EQ(TextOf("Text\\A.txt"), "a");
+}
+
+TEST_F(CResMgrTest, RememberedFailuresEndWithTheirRetryWait) {
+    g_now = 200000;
+    EXPECT_EQ(mgr.Get("Text\\Miss.txt"), nullptr);
+    dir.Write("data/text/miss.txt", "m");
+    EXPECT_EQ(mgr.Get("Text\\Miss.txt"), nullptr) << "the retry still waits";
+    EXPECT_EQ(mgr.Get("miss.txt"), nullptr);
+    // Another name of the same file loads it after the wait: the first name
+    // finds it at once, though its failure was remembered later.
+    g_now += CResMgr::kIdlePurgeMs;
+    EXPECT_EQ(TextOf("miss.txt"), "m");
+    EXPECT_EQ(TextOf("Text\\Miss.txt"), "m");
+
+    EXPECT_EQ(mgr.Get("Gone.txt"), nullptr);
+    dir.Write("data/text/gone.txt", "g");
+    mgr.PurgeExt("txt");  // a purge of the type tries its failures afresh
+    EXPECT_EQ(TextOf("Gone.txt"), "g");
+}
+
 TEST_F(CResMgrTest, MissingAliasTableLeavesNamesAlone) {
     mgr.LoadNameTable();
     EXPECT_EQ(mgr.ResolveAlias("a.txt"), "a.txt");

@@ -138,8 +138,10 @@ void UIWindowMgr::BringToTop(UIWindow* window) {
     for (int blocking : {278, 4, 199, 200})
         if (GetWindow(blocking)) return;
     RaiseCompanionWindow(window);
-    auto it = std::find(m_windowList.begin(), m_windowList.end(), window);
-    if (it != m_windowList.end()) m_windowList.splice(m_windowList.end(), m_windowList, it);
+    // A window is listed once, and the one raised is mostly on top already:
+    // a crowd's gauges and names lie below it.
+    auto it = std::find(m_windowList.rbegin(), m_windowList.rend(), window);
+    if (it != m_windowList.rend()) m_windowList.splice(m_windowList.end(), m_windowList, std::next(it).base());
 }
 
 void UIWindowMgr::KillFocusNotify() {
