@@ -15,63 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace {
-
-// The answer for a name exactly as a caller gave it: sprites are asked for by
-// the same names thousands of times a second, and lowering, resolving and
-// hashing each again was most of the cost. A failed load is answered only
-// while its retry waits. The answers hold for one manager, until anything is
-// unloaded, a failure is forgotten or the aliases change; bounded.
-struct GivenAnswer {
-    CRes* res;
-    uint32_t failedAt;
-};
-
-struct GivenNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
-
-struct GivenNames {
-    std::unordered_map<std::string, GivenAnswer, GivenNameHash, std::equal_to<>> answers;
-    const CResMgr* owner = nullptr;
-    uint64_t unloads = 0;
-    uint64_t changes = 0;
-};
-
-constexpr size_t kMaxGivenNames = 4096;
-std::atomic<uint64_t> g_givenNameChanges{0};
-
-// Never destroyed: the manager's own destruction unloads after it.
-GivenNames& TheGivenNames() {
-    static auto* names = new GivenNames;
-    return *names;
-}
-
-void ForgetGivenNames() { g_givenNameChanges.fetch_add(1, std::memory_order_relaxed); }
-
-const GivenAnswer* FindGivenName(const CResMgr& mgr, std::string_view name) {
-    GivenNames& names = TheGivenNames();
-    const uint64_t unloads = mgr.UnloadCount();
-    const uint64_t changes = g_givenNameChanges.load(std::memory_order_relaxed);
-    if (names.owner != &mgr || names.unloads != unloads || names.changes != changes) {
-        names.answers.clear();
-        names.owner = &mgr;
-        names.unloads = unloads;
-        names.changes = changes;
-        return nullptr;
-    }
-    auto it = names.answers.find(name);
-    return it == names.answers.end() ? nullptr : &it->second;
-}
-
-void RememberGivenName(std::string_view name, GivenAnswer answer) {
-    GivenNames& names = TheGivenNames();
-    if (names.answers.size() >= kMaxGivenNames) names.answers.clear();
-    names.answers.insert_or_assign(std::string(name), answer);
-}
-
-}  // namespace
 
 CResMgr& CResMgr::GetInstance() {
     static CResMgr instance;
@@ -145,12 +88,12 @@ CRes* CResMgr::Get(const char* name) {
     {
         CSyncObject sync(&lock_);
         const std::string_view given(name);
-        if (const GivenAnswer* known = FindGivenName(*this, given)) {
-            if (known->res) {
-                known->res->Touch();
-                return known->res;
+        if (auto known = given_.find(given); known != given_.end()) {
+            if (CRes* res = known->second.res) {
+                res->Touch();
+                return res;
             }
-            if (tal::platform::TimeGetTime() - known->failedAt < kIdlePurgeMs) return nullptr;
+            if (tal::platform::TimeGetTime() - known->second.failedAt < kIdlePurgeMs) return nullptr;
         }
         std::string lowered = Lowered(name);
         size_t dot = lowered.rfind('.');
@@ -166,13 +109,13 @@ CRes* CResMgr::Get(const char* name) {
         Cache& cache = caches_[static_cast<size_t>(slot)];
         if (auto it = cache.find(key); it != cache.end()) {
             it->second->Touch();
-            RememberGivenName(given, {it->second, 0});
+            RememberGiven(given, {it->second, 0});
             return it->second;
         }
         const uint32_t now = tal::platform::TimeGetTime();
         auto failed = failed_.find(key);
         if (failed != failed_.end() && now - failed->second.time < kIdlePurgeMs) {
-            RememberGivenName(given, {nullptr, failed->second.time});
+            RememberGiven(given, {nullptr, failed->second.time});
             return nullptr;
         }
         CRes* prototype = prototypes_[static_cast<size_t>(slot)];
@@ -188,13 +131,13 @@ CRes* CResMgr::Get(const char* name) {
         if (!loaded) {
             delete res;
             failed_.insert_or_assign(key, Failure{slot, now});
-            RememberGivenName(given, {nullptr, now});
+            RememberGiven(given, {nullptr, now});
             reportPath = path;
         } else {
             if (failed != failed_.end()) {
                 // Other names of the same path may remember the failure.
                 failed_.erase(key);
-                ForgetGivenNames();
+                given_.clear();
             }
             res->SetIdentity(key, slot);
             // A nested Get during the load may already have cached this name.
@@ -202,12 +145,12 @@ CRes* CResMgr::Get(const char* name) {
                 res->Reset();
                 delete res;
                 it->second->Touch();
-                RememberGivenName(given, {it->second, 0});
+                RememberGiven(given, {it->second, 0});
                 return it->second;
             }
             cache.emplace(key, res);
             if (res->IsAnimated()) animated_.push_back(res);
-            RememberGivenName(given, {res, 0});
+            RememberGiven(given, {res, 0});
             return res;
         }
     }
@@ -233,7 +176,7 @@ bool CResMgr::Exists(const char* name) {
 void CResMgr::LoadNameTable() {
     ForgetResourceExistence();
     CSyncObject sync(&lock_);
-    ForgetGivenNames();
+    given_.clear();
     aliases_.clear();
     CFile file;
     if (!file.Open("ResNameTable.txt", 0, true, false)) return;
@@ -263,6 +206,11 @@ void CResMgr::LoadNameTable() {
     }
 }
 
+void CResMgr::RememberGiven(std::string_view name, GivenAnswer answer) {
+    if (given_.size() >= kMaxGivenNames) given_.clear();
+    given_.insert_or_assign(std::string(name), answer);
+}
+
 void CResMgr::UpdateAnimated() {
     for (size_t i = 0; i < animated_.size(); ++i) animated_[i]->Update();
 }
@@ -273,6 +221,7 @@ void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
     res->Reset();
     delete res;
     cache.erase(it);
+    given_.clear();
     unloadCount_.fetch_add(1, std::memory_order_release);
 }
 
@@ -305,7 +254,7 @@ void CResMgr::PurgeExt(const std::string& extension) {
     }
     // Files of a purged type may have been written since: try them afresh.
     std::erase_if(failed_, [slot](const auto& entry) { return entry.second.slot == slot; });
-    ForgetGivenNames();
+    given_.clear();
 }
 
 void CResMgr::PurgeUnused() {
@@ -317,6 +266,7 @@ void CResMgr::UnloadAll() {
     CSyncObject sync(&lock_);
     animated_.clear();
     failed_.clear();
+    given_.clear();
     ForgetResourceExistence();
     unloadCount_.fetch_add(1, std::memory_order_release);
     for (Cache& cache : caches_) {

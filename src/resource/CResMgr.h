@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CResMgr {
@@ -78,6 +81,22 @@ private:
         uint32_t time;
     };
     std::map<HashedName, Failure> failed_;
+    // The answer for a name exactly as a caller gave it: sprites are asked
+    // for by the same names thousands of times a second, and lowering,
+    // resolving and hashing each again was most of the cost. A failed load
+    // is answered only while its retry waits. Emptied when anything is
+    // unloaded, a failure is forgotten or the aliases change; bounded.
+    struct GivenAnswer {
+        CRes* res;
+        uint32_t failedAt;
+    };
+    struct GivenNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    static constexpr size_t kMaxGivenNames = 4096;
+    void RememberGiven(std::string_view name, GivenAnswer answer);
+    std::unordered_map<std::string, GivenAnswer, GivenNameHash, std::equal_to<>> given_;
     std::atomic<uint64_t> unloadCount_{0};
 };
 
