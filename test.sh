@@ -41,18 +41,21 @@ cmake -S . -B build-asan -DTAL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_
   "${sanitizer_build[@]}" > /dev/null
 cmake --build build-asan
 took "AddressSanitizer build"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak checker does not read the thread storage of libraries loaded at
+# run time (the GL driver's): this clang's runtime misreads glibc's table of
+# it and its tracer faults at exit ("Tracer caught signal 11"), in some
+# drawing tests on every run. Our own code's thread storage is still read.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 # The leak checker stops every thread at exit; the software GL driver's
 # rendering threads crash its tracer. Rendering in the calling thread
 # leaves it nothing to trip on.
 export LP_NUM_THREADS=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The leak checker's tracer itself sometimes faults at a passed test's exit
-# ("Tracer caught signal 11"), more often on a loaded machine, and for a few
-# drawing tests on every run in some builds. A failed test is run once more at
-# once; what still fails is run once more alone without the leak checker,
-# which could not check it anyway: every other check still holds, and the
-# names are printed so that the leak check is known to be missing for them.
+# Should the leak checker's tracer still fault at a passed test's exit, a
+# failed test is run once more at once; what still fails is run once more
+# alone without the leak checker, which could not check it anyway: every
+# other check still holds, and the names are printed so that the leak check
+# is known to be missing for them.
 if ! ctest --test-dir build-asan --output-on-failure --no-label-summary --repeat until-pass:2 -j"$jobs" "$@"; then
   echo "test.sh: the failed tests once more, one at a time and without the leak checker:"
   sed 's/^/  /' build-asan/Testing/Temporary/LastTestsFailed.log
