@@ -57,7 +57,7 @@ CGameActor::~CGameActor() {
         windows.RemoveWindow(*window);
         *window = nullptr;
     }
-    std::list<Follower> attached;
+    decltype(followers) attached;
     attached.swap(followers);
     for (const Follower& follower : attached)
         if (CGameObject* effect = Resolve(follower.serial)) effect->SendMsg(nullptr, 49);

@@ -5,6 +5,7 @@
 // and the look setters its subclasses fill in.
 #include "actor/ActorRecords.h"
 #include "actor/CAbleToMakeEffect.h"
+#include "foundation/NodePoolAllocator.h"
 #include "script/CompanionAIDriver.h"
 #include "world/PathRecord.h"
 
@@ -251,7 +252,8 @@ public:
     std::array<std::array<uint8_t, 24>, 4> infoRecords{};
     float attackFrame = -1.0f;
     std::array<uint64_t, 13> linked{};
-    std::list<Follower> followers;
+    // Every digit of a number notice joins and leaves this list: its nodes come from a free list.
+    std::list<Follower, tal::NodePoolAllocator<Follower>> followers;
     std::array<int32_t, 3> disguiseJob{-1, -1, -1};
     int32_t disguiseJobOverride = -1;
     int32_t disguiseLevel = 0;

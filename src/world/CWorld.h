@@ -5,6 +5,7 @@
 // enters a map, loads it, steps it once per logic tick and clears it when it
 // leaves. Main thread only, except the model loader of a load.
 #include "app/CVideoTextureMgr.h"
+#include "foundation/NodePoolAllocator.h"
 #include "world/CQuadTreeNode.h"
 #include "world/WaitingObjects.h"
 #include "world/WaitingSet.h"
@@ -195,7 +196,11 @@ private:
     void LoadFailed(const std::string& text);
     void MakeSafeEmpty();
 
-    std::unordered_map<uint64_t, CGameObject*> bySerial_;
+    // Short-lived objects (the digits of number notices) come and go by the
+    // thousand: the index's nodes come from a free list.
+    std::unordered_map<uint64_t, CGameObject*, std::hash<uint64_t>, std::equal_to<>,
+                       tal::NodePoolAllocator<std::pair<const uint64_t, CGameObject*>>>
+        bySerial_;
     struct ActorEntry {
         uint32_t id = 0;      // the id it is indexed under
         uint64_t order = 0;   // its place in the actor list

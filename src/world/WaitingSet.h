@@ -2,6 +2,8 @@
 // A world's waiting objects (WaitingObjects.h): out of its object list, by
 // due time on a 64-bit clock (the platform's wraps), each with its place in
 // the list by serial. A heap entry whose serial has left is skipped.
+#include "foundation/NodePoolAllocator.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -20,7 +22,9 @@ struct WaitingSet {
         bool operator>(const Due& o) const { return due > o.due; }
     };
     std::list<CGameObject*> objects;
-    std::unordered_map<uint64_t, std::list<CGameObject*>::iterator> at;
+    std::unordered_map<uint64_t, std::list<CGameObject*>::iterator, std::hash<uint64_t>, std::equal_to<>,
+                       tal::NodePoolAllocator<std::pair<const uint64_t, std::list<CGameObject*>::iterator>>>
+        at;
     std::vector<Due> heap;
     int64_t clock = 0;
     uint32_t lastClock = 0;
