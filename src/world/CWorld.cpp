@@ -57,7 +57,7 @@ void StepNextTick(CGameObject* object) {
         if (world->waiting_.Find(object)) world->waiting_.Push(INT64_MIN, object->serial);
 }
 
-const std::list<CGameObject*>& WaitingObjects(const CWorld& world) { return world.waiting_.objects; }
+const ObjectList& WaitingObjects(const CWorld& world) { return world.waiting_.objects; }
 
 }  // namespace tal
 
@@ -228,7 +228,7 @@ void CWorld::Detach(CGameObject* object) {
     if (object == player) player = nullptr;
 }
 
-void CWorld::DeleteNow(std::list<CGameObject*>::iterator at) {
+void CWorld::DeleteNow(tal::ObjectList::iterator at) {
     CGameObject* object = *at;
     objects.erase(at);
     Detach(object);
@@ -303,7 +303,7 @@ void CWorld::CreatePlayer() {
 void CWorld::ClearObjects() {
     // Deleting an object may remove others through the world: the list is
     // taken first and every object is out of the lists before it goes.
-    std::list<CGameObject*> doomed;
+    tal::ObjectList doomed;
     doomed.swap(objects);
     doomed.splice(doomed.end(), waiting_.objects);
     waiting_.Clear();

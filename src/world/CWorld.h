@@ -145,7 +145,7 @@ public:
     int32_t PendingModelCount() const;
 
     tal::WorldHost* gameMode = nullptr;
-    std::list<CGameObject*> objects;
+    tal::ObjectList objects;
     std::list<CGameObject*> actors;
     std::list<CGameObject*> items;
     std::list<CGameObject*> skills;
@@ -172,7 +172,7 @@ public:
 private:
     // Unlinks the object from the id lists and the serial index.
     void Detach(CGameObject* object);
-    void DeleteNow(std::list<CGameObject*>::iterator at);
+    void DeleteNow(tal::ObjectList::iterator at);
     void FlushDoomed();
     // One step of the objects; tickless: only those that step without ticks.
     void StepObjects(bool tickless);
@@ -188,7 +188,7 @@ private:
     CGameObject* FindActor(uint32_t id);
     friend void NoteActorIdChanged(CGameObject* actor, uint32_t oldId);
     friend void tal::StepNextTick(CGameObject* object);
-    friend const std::list<CGameObject*>& tal::WaitingObjects(const CWorld& world);
+    friend const tal::ObjectList& tal::WaitingObjects(const CWorld& world);
     void PlaceLoadedModels();
     // Builds, places and lights one model instance; null when the record
     // names no usable model. Main thread.

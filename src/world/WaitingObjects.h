@@ -5,6 +5,8 @@
 // again only once the time has come, in order of those times. Waiting
 // objects are still found by serial and drawn (after the object list); a
 // message that ends one early has it stepped at the next tick.
+#include "foundation/NodePoolAllocator.h"
+
 #include <cstdint>
 #include <list>
 
@@ -13,9 +15,13 @@ class CWorld;
 
 namespace tal {
 
+// A world's object lists: the digits of number notices join and leave them by
+// the thousand, so their nodes come from a free list.
+using ObjectList = std::list<CGameObject*, NodePoolAllocator<CGameObject*>>;
+
 // Heard only from the object a world's tick is stepping at that moment.
 void WaitUntil(CGameObject* object, uint32_t due);
 void StepNextTick(CGameObject* object);
-const std::list<CGameObject*>& WaitingObjects(const CWorld& world);
+const ObjectList& WaitingObjects(const CWorld& world);
 
 }  // namespace tal

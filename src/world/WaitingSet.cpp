@@ -13,7 +13,7 @@ int64_t WaitingSet::Now() {
     return clock;
 }
 
-std::list<CGameObject*>::iterator* WaitingSet::Find(const CGameObject* object) {
+ObjectList::iterator* WaitingSet::Find(const CGameObject* object) {
     auto it = at.find(object->serial);
     return it != at.end() && *it->second == object ? &it->second : nullptr;
 }

@@ -3,6 +3,7 @@
 // due time on a 64-bit clock (the platform's wraps), each with its place in
 // the list by serial. A heap entry whose serial has left is skipped.
 #include "foundation/NodePoolAllocator.h"
+#include "world/WaitingObjects.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,9 +22,9 @@ struct WaitingSet {
         uint64_t serial;
         bool operator>(const Due& o) const { return due > o.due; }
     };
-    std::list<CGameObject*> objects;
-    std::unordered_map<uint64_t, std::list<CGameObject*>::iterator, std::hash<uint64_t>, std::equal_to<>,
-                       tal::NodePoolAllocator<std::pair<const uint64_t, std::list<CGameObject*>::iterator>>>
+    ObjectList objects;
+    std::unordered_map<uint64_t, ObjectList::iterator, std::hash<uint64_t>, std::equal_to<>,
+                       tal::NodePoolAllocator<std::pair<const uint64_t, ObjectList::iterator>>>
         at;
     std::vector<Due> heap;
     int64_t clock = 0;
@@ -37,7 +38,7 @@ struct WaitingSet {
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
     }
     // Its list node, or null when the object does not wait here.
-    std::list<CGameObject*>::iterator* Find(const CGameObject* object);
+    ObjectList::iterator* Find(const CGameObject* object);
     void Clear() {
         objects.clear();
         at.clear();

@@ -148,7 +148,7 @@ TEST_F(NaviSession, GroundArrowsDrawAsTheGolden) {
     world.ground->waterFrame = -1;
     world.ground->wavePhase = 0;
     world.ground->AnimateWater();
-    std::list<CGameObject*> actors;
+    decltype(world.objects) actors;
     std::swap(actors, world.objects);
     renderer.backgroundColour = 0xFF6C90B8;
     renderer.ClearToBackgroundColour();

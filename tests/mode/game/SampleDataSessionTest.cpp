@@ -436,7 +436,7 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     world.ground->waterFrame = -1;
     world.ground->wavePhase = 0;
     world.ground->AnimateWater();
-    std::list<CGameObject*> actors;
+    decltype(world.objects) actors;
     std::swap(actors, world.objects);
     renderer.backgroundColour = 0xFF6C90B8;
     renderer.ClearToBackgroundColour();
