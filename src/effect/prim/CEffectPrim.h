@@ -55,8 +55,18 @@ struct PrimSegment {
     uint32_t packed = 0;
 };
 
-// The renderer's face record, read in place until the frame is presented.
-using PrimFace = TriFace;
+// A face the render lists point at directly, read in place until the frame
+// is presented: the header's fixed fields (three corners, no indices, a
+// triangle list) are set once, so a render step writes only the corners,
+// the texture and the blends, and no pooled copy of the header is made.
+// The corners hide RPFace::vertices, which points at them.
+struct PrimFace : RPFace {
+    TLVertex vertices[3];
+
+    PrimFace();
+    PrimFace(const PrimFace& other);
+    PrimFace& operator=(const PrimFace& other);
+};
 
 // Blend values of the face records.
 enum PrimBlend : int32_t {

@@ -256,7 +256,7 @@ void CEffectPrim::AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha
         face.texture = texture;
         face.srcBlend = kPrimBlendSrcAlpha;
         face.destBlend = destBlend;
-        if (g_renderer) g_renderer->AddFace(&face, static_cast<uint32_t>(renderFlags));
+        if (g_renderer) g_renderer->AddRP(&face, static_cast<uint32_t>(renderFlags));
         ++faceCounter;
     };
     PrimFace& first = faces[faceCounter];
