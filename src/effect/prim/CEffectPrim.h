@@ -9,8 +9,8 @@
 // sprite action), curMotion (the frame index: into textures, or the sprite
 // frame) and angle (the facing in degrees).
 //
-// A primitive is about 63 KB: its segments and faces live inline, so that a
-// tick or a frame allocates nothing; the renderer reads the faces in place
+// A primitive is about 84 KB: its segments and faces live inline, so that a
+// tick or a frame allocates nothing; the renderer's lists point at the faces
 // until the frame is presented. Main thread only.
 #include "3dlib/Matrix.h"
 #include "3dlib/Vector3.h"
