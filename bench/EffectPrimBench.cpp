@@ -73,7 +73,7 @@ void BM_PrimRingRender(benchmark::State& state) {
     for (auto _ : state) {
         scene.renderer.ClearRenderLists();
         for (CGameObject* object : scene.world.objects) object->Render(scene.view);
-        faces = scene.renderer.FacePool().Borrowed();
+        faces = tal::bench::QueuedPrimitives(scene.renderer);
     }
     state.counters["faces"] = static_cast<double>(faces);
 }

@@ -105,7 +105,7 @@ struct MixScene {
             prim->OnProcess();
             prim->Render(view);
         }
-        return renderer.FacePool().Borrowed();
+        return tal::bench::QueuedPrimitives(renderer);
     }
 
     C3dAttr grid;

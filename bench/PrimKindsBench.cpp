@@ -87,7 +87,7 @@ struct KindsScene {
     size_t Draw() {
         renderer.ClearRenderLists();
         for (CEffectPrim* prim : prims) prim->Render(view);
-        return renderer.FacePool().Borrowed();
+        return tal::bench::QueuedPrimitives(renderer);
     }
 
     CTexture texture;

@@ -18,6 +18,14 @@ inline std::vector<Vector3> PointsForFaces(size_t faces) {
     return points;
 }
 
+// The primitives a frame queued: primitives' faces go to the render lists
+// from their own records, so the renderer's pools do not count them.
+inline size_t QueuedPrimitives(const CRenderer& renderer) {
+    size_t queued = 0;
+    for (int list = 0; list < CRenderer::kListCount; ++list) queued += renderer.ListSize(list);
+    return queued;
+}
+
 inline void ProjectVertices(benchmark::State& state, CRenderer& renderer, const Matrix& view,
                             const std::vector<Vector3>& points) {
     std::vector<TLVertex> out(points.size());

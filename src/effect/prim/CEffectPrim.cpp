@@ -51,6 +51,23 @@ Vector3 CEffectPrim::OwnerPos() const {
     return {owner->pos[0], owner->pos[1], owner->pos[2]};
 }
 
+PrimFace::PrimFace() {
+    RPFace::vertices = vertices;
+    vertexCount = 3;
+}
+
+PrimFace::PrimFace(const PrimFace& other) : RPFace(other) {
+    for (int i = 0; i < 3; ++i) vertices[i] = other.vertices[i];
+    RPFace::vertices = vertices;
+}
+
+PrimFace& PrimFace::operator=(const PrimFace& other) {
+    RPFace::operator=(other);
+    for (int i = 0; i < 3; ++i) vertices[i] = other.vertices[i];
+    RPFace::vertices = vertices;
+    return *this;
+}
+
 CEffectPrim::CEffectPrim() {
     matrix = kIdentityMatrix;
     rotation = kIdentityMatrix;

@@ -9,8 +9,8 @@
 // sprite action), curMotion (the frame index: into textures, or the sprite
 // frame) and angle (the facing in degrees).
 //
-// A primitive is about 63 KB: its segments and faces live inline, so that a
-// tick or a frame allocates nothing; the renderer reads the faces in place
+// A primitive is about 84 KB: its segments and faces live inline, so that a
+// tick or a frame allocates nothing; the renderer's lists point at the faces
 // until the frame is presented. Main thread only.
 #include "3dlib/Matrix.h"
 #include "3dlib/Vector3.h"
@@ -55,8 +55,18 @@ struct PrimSegment {
     uint32_t packed = 0;
 };
 
-// The renderer's face record, read in place until the frame is presented.
-using PrimFace = TriFace;
+// A face the render lists point at directly, read in place until the frame
+// is presented: the header's fixed fields (three corners, no indices, a
+// triangle list) are set once, so a render step writes only the corners,
+// the texture and the blends, and no pooled copy of the header is made.
+// The corners hide RPFace::vertices, which points at them.
+struct PrimFace : RPFace {
+    TLVertex vertices[3];
+
+    PrimFace();
+    PrimFace(const PrimFace& other);
+    PrimFace& operator=(const PrimFace& other);
+};
 
 // Blend values of the face records.
 enum PrimBlend : int32_t {

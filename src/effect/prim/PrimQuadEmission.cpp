@@ -108,7 +108,7 @@ void CEffectPrim::AddQuad(int& faceCounter, int16_t alpha_, Vector3 a, Vector3 b
         default:
             break;
         }
-        if (g_renderer) g_renderer->AddFace(&face, static_cast<uint32_t>(renderFlags));
+        if (g_renderer) g_renderer->AddRP(&face, static_cast<uint32_t>(renderFlags));
         ++faceCounter;
     };
 
@@ -277,7 +277,7 @@ bool CEffectPrim::EmitFace(int& counter, const TLVertex& a, const TLVertex& b, c
     face.texture = texture;
     face.srcBlend = srcBlend;
     face.destBlend = destBlend;
-    if (g_renderer) g_renderer->AddFace(&face, flags);
+    if (g_renderer) g_renderer->AddRP(&face, flags);
     ++counter;
     return true;
 }

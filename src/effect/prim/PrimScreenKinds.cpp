@@ -44,7 +44,7 @@ void ScreenQueue(PrimFace& face, CTexture* texture, uint32_t flags) {
     face.texture = texture;
     face.srcBlend = kPrimBlendSrcAlpha;
     face.destBlend = kPrimBlendInvSrcAlpha;
-    if (g_renderer) g_renderer->AddFace(&face, flags);
+    if (g_renderer) g_renderer->AddRP(&face, flags);
 }
 
 // The owner's screen point plus base.

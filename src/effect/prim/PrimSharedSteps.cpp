@@ -6,6 +6,7 @@
 #include "foundation/SaturatingInt.h"
 #include "resource/CActRes.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,15 @@ constexpr SharedStripPreset kSharedStripPresets[] = {
     {41, 30, 30, 255, -1, 1.0f, kSharedOne},     {42, 43, 40, 46, -1, 1.0f, kSharedInv},
     {43, 125, 182, 160, -1, 1.0f, kSharedInv},   {100, 250, 250, 255, -1, 0.9f, kSharedInv},
 };
+// index / 21, the u of a strip quad's edge, for the indices a sweep hands
+// out; the compiler's division rounds as the one at run time.
+constexpr int kSharedStripUCount = 22;
+constexpr auto kSharedStripU = [] {
+    std::array<float, kSharedStripUCount> u{};
+    for (int i = 0; i < kSharedStripUCount; ++i) u[static_cast<size_t>(i)] = static_cast<float>(i) / 21.0f;
+    return u;
+}();
+
 constexpr SharedStripPreset kSharedStripDefault = {-1, 255, 255, 255, -1, 1.0f, kSharedOne};
 
 const SharedStripPreset& SharedFindPreset(float scale) {
@@ -216,7 +226,10 @@ void CEffectPrim::AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha
                             (uint32_t{g} << 8) | b;
 
     float ua, ub;
-    if (segmentIndex < 100) {
+    if (segmentIndex >= 0 && segmentIndex + 1 < kSharedStripUCount) {
+        ua = kSharedStripU[static_cast<size_t>(segmentIndex)];
+        ub = kSharedStripU[static_cast<size_t>(segmentIndex) + 1];
+    } else if (segmentIndex < 100) {
         ua = static_cast<float>(segmentIndex) / 21.0f;
         ub = static_cast<float>(segmentIndex + 1) / 21.0f;
     } else if (segmentIndex == 100) {
@@ -230,45 +243,45 @@ void CEffectPrim::AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha
 
     const Vector3 at = Pos();
     const Vector3 w1 = p1 + at, w2 = p2 + at, w3 = p3 + at, w4 = p4 + at;
-    TLVertex v1, v2, v3, v4;
+    // The corners are projected straight into the two faces; the second
+    // face repeats two corners of the first.
+    PrimFace& first = faces[faceCounter];
+    PrimFace& second = faces[faceCounter + 1];
+    TLVertex* near = first.vertices;
+    TLVertex* far = second.vertices;
     // A ring's quads share their edges: the near edge of this one is the
     // far edge of the last one, already projected through the same view.
     const auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     const bool shared = stripEdge_.valid && stripEdge_.view == &view;
     if (shared && same(w1, stripEdge_.bottom))
-        v1 = stripEdge_.bottomVertex;
+        near[0] = stripEdge_.bottomVertex;
     else
-        MakeScreenVertex(v1, view, w1);
-    MakeScreenVertex(v2, view, w2);
-    MakeScreenVertex(v3, view, w3);
+        MakeScreenVertex(near[0], view, w1);
+    MakeScreenVertex(near[1], view, w2);
+    MakeScreenVertex(near[2], view, w3);
     if (shared && same(w4, stripEdge_.top))
-        v4 = stripEdge_.topVertex;
+        far[0] = stripEdge_.topVertex;
     else
-        MakeScreenVertex(v4, view, w4);
-    stripEdge_ = {true, &view, w2, w3, v2, v3};
-    auto put = [&](TLVertex& out, const TLVertex& from, float u, float v) {
-        out = from;
-        out.diffuse = colour;
-        out.tu = u;
-        out.tv = v;
+        MakeScreenVertex(far[0], view, w4);
+    stripEdge_ = {true, &view, w2, w3, near[1], near[2]};
+    const auto paint = [colour](TLVertex& v, float u, float tv) {
+        v.diffuse = colour;
+        v.tu = u;
+        v.tv = tv;
     };
-    auto emit = [&](PrimFace& face) {
-        face.texture = texture;
-        face.srcBlend = kPrimBlendSrcAlpha;
-        face.destBlend = destBlend;
-        if (g_renderer) g_renderer->AddFace(&face, static_cast<uint32_t>(renderFlags));
+    paint(near[0], ua, vb);
+    paint(near[1], ub, vb);
+    paint(near[2], ub, 0.0f);
+    paint(far[0], ua, 0.0f);
+    far[1] = near[2];
+    far[2] = near[0];
+    for (PrimFace* face : {&first, &second}) {
+        face->texture = texture;
+        face->srcBlend = kPrimBlendSrcAlpha;
+        face->destBlend = destBlend;
+        if (g_renderer) g_renderer->AddRP(face, static_cast<uint32_t>(renderFlags));
         ++faceCounter;
-    };
-    PrimFace& first = faces[faceCounter];
-    put(first.vertices[0], v1, ua, vb);
-    put(first.vertices[1], v2, ub, vb);
-    put(first.vertices[2], v3, ub, 0.0f);
-    emit(first);
-    PrimFace& second = faces[faceCounter];
-    put(second.vertices[0], v4, ua, 0.0f);
-    put(second.vertices[1], v3, ub, 0.0f);
-    put(second.vertices[2], v1, ua, vb);
-    emit(second);
+    }
 }
 
 void FloatVectorAngle(float x, float y, uint16_t& angle) {

@@ -59,6 +59,40 @@ TEST_F(PrimQuadEmission, TwoTrianglesWithTheirCornersAndTextureCoordinates) {
     EXPECT_FLOAT_EQ(a.rhw, 1.0f / kViewDistance);
 }
 
+TEST_F(PrimQuadEmission, ListsPointAtThePrimitivesOwnFacesFrameAfterFrame) {
+    for (int8_t texture : {0, 1}) {
+        renderer.ClearRenderLists();
+        Quad(0, 255, 5, 0, false, texture);
+        std::vector<const RPFace*> queued;
+        for (int list = 0; list < CRenderer::kListCount; ++list)
+            for (const KeyedRP& keyed : renderer.KeyedList(list)) queued.push_back(keyed.rp);
+        ASSERT_EQ(queued.size(), 2u);
+        for (int f = 0; f < 2; ++f) {
+            const RPFace* rp = queued[static_cast<size_t>(f)];
+            EXPECT_EQ(rp, &prim->faces[f]);
+            EXPECT_EQ(rp->vertices, prim->faces[f].vertices);
+            EXPECT_EQ(rp->vertexCount, 3);
+            EXPECT_EQ(rp->indices, nullptr);
+            EXPECT_EQ(rp->indexCount, 0);
+            EXPECT_EQ(rp->stageMode, 0);
+            EXPECT_EQ(rp->primitiveType, 4);
+            EXPECT_EQ(rp->texture, texture == 0 ? texture1x1.get() : texture8x8.get());
+        }
+    }
+    EXPECT_EQ(renderer.FacePool().Borrowed(), 0u);
+}
+
+TEST_F(PrimQuadEmission, ACopiedFacePointsAtItsOwnCorners) {
+    Quad(0);
+    const PrimFace copy = prim->faces[0];
+    PrimFace assigned;
+    assigned = prim->faces[1];
+    EXPECT_EQ(static_cast<const RPFace&>(copy).vertices, copy.vertices);
+    EXPECT_EQ(static_cast<const RPFace&>(assigned).vertices, assigned.vertices);
+    EXPECT_EQ(copy.vertices[2].x, prim->faces[0].vertices[2].x);
+    EXPECT_EQ(assigned.texture, prim->faces[1].texture);
+}
+
 TEST_F(PrimQuadEmission, AlphaKeepsItsLowByte) {
     Quad(0, 256);
     Quad(2, 255);
