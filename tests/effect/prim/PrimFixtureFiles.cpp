@@ -66,7 +66,7 @@ void WritePrimSprite(const TempDir& dir, const std::string& name, const PrimSpri
                 clip.x = FileOffset(c.left, image.width, c.scale);
                 clip.y = FileOffset(c.top, image.height, c.scale);
                 clip.spriteIndex = c.image;
-                clip.spriteType = 1;  // true colour
+                clip.spriteType = CSprRes::kTrueColour;
                 clip.flags = c.mirrored ? 1 : 0;
                 std::copy(c.colour.begin(), c.colour.end(), clip.colour);
                 clip.scaleX = clip.scaleY = c.scale;

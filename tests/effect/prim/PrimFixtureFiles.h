@@ -44,7 +44,8 @@ struct PrimSpritePair {
     std::vector<std::vector<PrimMotion>> actions;
 };
 // `actions` actions of `motions` motions, each of the one clip.
-PrimSpritePair OneClipSprite(int actions, int motions, const PrimClip& clip, const std::string& image = "fx_checker.tga");
+PrimSpritePair OneClipSprite(int actions, int motions, const PrimClip& clip,
+                             const std::string& image = "fx_checker.tga");
 
 // name.spr and name.act under data/sprite/ (a game name with '\\').
 void WritePrimSprite(const TempDir& dir, const std::string& name, const PrimSpritePair& pair);
