@@ -1,11 +1,14 @@
-// efftool: writes effect animation, layer order table, model action script
-// and sound fixtures.
+// efftool: writes effect animation, layer order table, model action script,
+// sound and effect texture fixtures.
 //   efftool make-sample OUTDIR   sample.str, sample.imf, sample.rma and
 //                                sample_pcm.wav, sample_msadpcm.wav,
-//                                sample_ima.wav (a short stereo tone), and
-//                                the animation cases (str_*.str) in OUTDIR
+//                                sample_ima.wav (a short stereo tone), the
+//                                animation cases (str_*.str) and the
+//                                effect-primitive fixture textures (fx_*.tga)
+//                                in OUTDIR
 #include "ImfWriter.h"
 #include "StrWriter.h"
+#include "TextureWriter.h"
 #include "WavWriter.h"
 
 #include <cstdio>
@@ -52,6 +55,8 @@ int MakeSample(const fs::path& dir) {
                     WriteFile(dir / "sample_ima.wav", BuildWav(ImaAdpcmWav(2, 22050, 512, tone)));
     for (const StrFixtureCase& c : StrFixtureCases())
         ok = ok && WriteFile(dir / (c.name + ".str"), BuildStr(c.file));
+    for (const NamedEffectTexture& t : SampleEffectTextures())
+        ok = ok && WriteFile(dir / t.file, BuildEffectTga(t.texture));
     if (!ok) {
         std::fprintf(stderr, "efftool: cannot write into %s\n", dir.string().c_str());
         return 1;

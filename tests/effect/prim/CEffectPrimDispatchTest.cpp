@@ -31,7 +31,7 @@ TEST_F(PrimDispatch, OnlyThreeLaterKindsEndByTheirStep) {
         for (int i = 0; i < kDispatchPrimsPerKind; ++i) {
             CEffectPrim* prim = Launch(kind);
             ASSERT_NE(prim, nullptr);
-            tal::test::RandomisePrimFields(*prim, r, texture1x1.get(), texture8x8.get());
+            tal::test::RandomisePrimFields(*prim, r, texture1x1, texture8x8);
             prim->lifeTime = 1 << 30;
             prim->CopyToSegments();
             prims.push_back(prim);

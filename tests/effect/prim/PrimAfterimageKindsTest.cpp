@@ -4,11 +4,9 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
+#include "PrimFixtureFiles.h"
 #include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
-#include "resource/CActRes.h"
-#include "resource/CSprImage.h"
-#include "resource/CSprRes.h"
 #include "world/CView.h"
 
 #include <gtest/gtest.h>
@@ -21,49 +19,29 @@
 
 namespace {
 
-// A sprite of one 8 x 8 true-colour image of the texture, and an action 0 of
-// `motions` frames, each of one clip whose top-left corner lies 4 pixels left
-// of and `lift` pixels above the anchor, in the colour `rgba`.
-void MakeGhostSprite(CSprRes& sprite, CActRes& action, CTexture* texture, int motions, int lift,
-                     const uint8_t (&rgba)[4]) {
-    auto image = std::make_unique<CSprImage>();
-    image->width = image->height = 8;
-    image->texture = texture;
-    sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
-    action.SetActionCount(1);
-    for (int m = 0; m < motions; ++m) {
-        CActMotion motion;
-        motion.SetClipCount(1);
-        CActClip& clip = motion.clips[0];
-        clip.x = -4;
-        clip.y = -lift;
-        clip.spriteIndex = 0;
-        clip.spriteType = CSprRes::kTrueColour;
-        std::copy(rgba, rgba + 4, clip.colour);
-        action.actions[0].push_back(motion);
-    }
-}
+using tal::test::OneClipSprite;
+using tal::test::PrimClip;
+using tal::test::UsePrimSprite;
+using tal::test::WritePrimSprite;
+
+constexpr const char* kGhost = "fx\\ghost_figure";
 
 class AfterimageKindsTest : public tal::test::PrimTest {
 protected:
-    static constexpr uint8_t kClipColour[4] = {200, 120, 40, 180};
+    // A ghost: action 0 of three frames of the 8 x 8 checker, 4 pixels left
+    // of and 8 above the anchor, in this colour.
+    static constexpr PrimClip kGhostClip{.colour = {200, 120, 40, 180}};
 
     void SetUp() override {
         PrimTest::SetUp();
-        MakeGhostSprite(sprite, action, texture8x8.get(), 3, 8, kClipColour);
+        WritePrimSprite(dir, kGhost, OneClipSprite(1, 3, kGhostClip));
         // An owner that outlives its primitives starts no fade of theirs.
         owner->lifeTime = 100000;
     }
-    void TearDown() override {
-        // The fixture owns the texture, not the sprite.
-        sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimTest::TearDown();
-    }
 
-    CEffectPrim* Sprite(int kind) {
+    CEffectPrim* Sprite(int kind, const char* pair = kGhost) {
         CEffectPrim* prim = Launch(kind);
-        prim->sprRes = &sprite;
-        prim->actRes = &action;
+        UsePrimSprite(*prim, pair);
         prim->lifeTime = 1000;
         return prim;
     }
@@ -98,9 +76,6 @@ protected:
         renderer.ProjectPoint(at, view, &sx, &sy, &rhw);
         size = renderer.ProjectSize(rhw);
     }
-
-    CSprRes sprite;
-    CActRes action;
 };
 
 // ---- Kind 167: spreading ghosts ----------------------------------------------------------
@@ -189,7 +164,7 @@ TEST_F(AfterimageKindsTest, RecordedQuadsOfASpreadingGhost) {
     EXPECT_NEAR(glow->vertices[3].rhw, 1.0f / (4.0f * SpriteDepthSlope + kViewDistance) + 0.0002f, 1e-7f);
     EXPECT_EQ(core->vertices[0].diffuse, prim->segments[0].packed);
     EXPECT_EQ(glow->vertices[0].diffuse, prim->segments[0].packed);
-    EXPECT_EQ(core->texture, texture8x8.get());
+    EXPECT_EQ(core->texture, tal::test::SpriteImageTexture(*prim));
 }
 
 TEST_F(AfterimageKindsTest, SpreadingGhostColoursByMode) {
@@ -247,18 +222,29 @@ TEST_F(AfterimageKindsTest, GroundSpriteStandsOnTheGroundAtItsOwner) {
 }
 
 TEST_F(AfterimageKindsTest, GroundSpriteStopsAtItsFirstClipOffTheScreen) {
-    CEffectPrim* prim = Sprite(168);
-    Tick(1);
-    CActMotion& motion = action.actions[0][static_cast<size_t>(prim->curMotion)];
-    const CActClip clip = motion.clips[0];
-    motion.SetClipCount(2);
-    motion.clips = {clip, clip};
-    motion.clips[0].x = 100000;  // far right of the screen
-    EXPECT_EQ(SpriteQuads().size(), 0u) << "the clip after it is lost as well";
-    std::swap(motion.clips[0], motion.clips[1]);
-    EXPECT_EQ(SpriteQuads().size(), 1u);
-    motion.clips[0].spriteIndex = -1;
-    EXPECT_EQ(SpriteQuads().size(), 0u) << "a clip without an image ends it too";
+    PrimClip far = kGhostClip;
+    far.left = 100000;  // far right of the screen
+    PrimClip none = kGhostClip;
+    none.image = -1;
+    struct Case {
+        const char* pair;
+        tal::test::PrimMotion clips;
+        size_t quads;
+        const char* label;
+    };
+    const Case cases[] = {{"fx\\ghost_far_first", {far, kGhostClip}, 0, "the clip after it is lost as well"},
+                          {"fx\\ghost_far_last", {kGhostClip, far}, 1, "the clip before it is drawn"},
+                          {"fx\\ghost_blank_first", {none, kGhostClip}, 0, "a clip without an image ends it too"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tal::test::PrimSpritePair pair = OneClipSprite(1, 3, kGhostClip);
+        for (tal::test::PrimMotion& motion : pair.actions[0]) motion = c.clips;
+        WritePrimSprite(dir, c.pair, pair);
+        Sprite(168, c.pair);
+        Tick(1);
+        EXPECT_EQ(SpriteQuads().size(), c.quads);
+        world.ClearObjects();
+    }
 }
 
 TEST_F(AfterimageKindsTest, GroundSpriteOfEffect1240TakesItsActorsSize) {
@@ -435,7 +421,7 @@ TEST_F(AfterimageKindsTest, SpriteKindsWithoutTheirSpriteDrawNothing) {
         SCOPED_TRACE(kind);
         CEffectPrim* prim = Sprite(kind);
         prim->bands[0].enabled = 1;
-        prim->sprRes = nullptr;
+        prim->SetSprName("");
         Tick(2);
         EXPECT_TRUE(Alive(prim));
         EXPECT_EQ(SpriteQuads().size(), 0u);
@@ -459,25 +445,15 @@ protected:
     void SetUp() override {
         PrimFrameTest::SetUp();
         if (HasFatalFailure()) return;
-        const uint8_t white[4] = {255, 255, 255, 255};
-        MakeGhostSprite(sprite, action, texture.get(), 1, 8, white);
-        // Ten times the size, to be seen from the camera.
-        CActClip& clip = action.actions[0][0].clips[0];
-        clip.scaleX = clip.scaleY = 10.0f;
-    }
-    void TearDown() override {
-        if (!sprite.images[CSprRes::kTrueColour].empty()) sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimFrameTest::TearDown();
+        // One frame of the framed tiles in white, ten times the size to be seen from the camera.
+        WritePrimSprite(dir, kGhost, OneClipSprite(1, 1, PrimClip{.scale = 10.0f}, "fx_framed_tiles.tga"));
     }
     CEffectPrim* Sprite(int kind, const Vector3& at) {
         CEffectPrim* prim = LaunchAt(kind, at);
-        prim->sprRes = &sprite;
-        prim->actRes = &action;
+        UsePrimSprite(*prim, kGhost);
         prim->lifeTime = 1000;
         return prim;
     }
-    CSprRes sprite;
-    CActRes action;
 };
 
 TEST_F(AfterimageFrameTest, GhostsTrailsAndAGroundSpriteDrawAsTheGolden) {

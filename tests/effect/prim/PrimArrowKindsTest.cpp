@@ -172,7 +172,7 @@ TEST_F(ArrowKindsTest, AnimatedMarkersStepTheirFrameAndWrapAtTheTextureCount) {
         EXPECT_EQ(frames, (std::vector<float>{1, 0, 1, 0, 1}));
         // Frame 1 is the 8 x 8 texture.
         ASSERT_GT(Draw(*prim), 0);
-        EXPECT_EQ(prim->faces[0].texture, texture8x8.get());
+        EXPECT_EQ(prim->faces[0].texture, texture8x8);
         // A frame beyond the textures draws nothing, and breaks nothing.
         prim->bands[0].heights[1] = 200.0f;
         EXPECT_EQ(Draw(*prim), 0);

@@ -184,7 +184,7 @@ TEST_F(BandRingTest, CrownFacesAgainstRecordedNumbers) {
     ExpectScreenVertex(f1[1], view, p3, u1, 0.0f);
     ExpectScreenVertex(f1[2], view, p1, 0.0f, 1.0f);
     EXPECT_EQ(f0[0].diffuse, 0xB4FFFFFFu);
-    EXPECT_EQ(prim->faces[0].texture, texture1x1.get());
+    EXPECT_EQ(prim->faces[0].texture, texture1x1);
     // Quads 20 to 24 keep segment 19.
     for (int q : {19, 20, 23}) {
         EXPECT_FLOAT_EQ(prim->faces[2 * q].vertices[0].tu, 19.0f / 21.0f) << q;
@@ -342,7 +342,7 @@ TEST_F(RainbowQuadTest, TextureRunsAcrossTheStripeAndAlongTheArch) {
     }
     EXPECT_EQ(prim->faces[0].vertices[0].diffuse, 0xC8112233u);
     EXPECT_EQ(prim->faces[0].srcBlend, kPrimBlendSrcAlpha);
-    EXPECT_EQ(prim->faces[0].texture, texture1x1.get());
+    EXPECT_EQ(prim->faces[0].texture, texture1x1);
 }
 
 TEST_F(RainbowQuadTest, BlendOverridesAndLimits) {

@@ -62,7 +62,7 @@ TEST_F(PrimBandSpriteKinds, GlowBillboardFacesAgainstRecordedNumbers) {
         EXPECT_EQ(prim->faces[f].vertices[1].diffuse, f < 2 ? 0xFFB4B4B4u : 0xFFFFFFFFu) << f;
         EXPECT_EQ(prim->faces[f].srcBlend, kPrimBlendSrcAlpha);
         EXPECT_EQ(prim->faces[f].destBlend, kPrimBlendOne);
-        EXPECT_EQ(prim->faces[f].texture, texture1x1.get());
+        EXPECT_EQ(prim->faces[f].texture, texture1x1);
     }
     EXPECT_EQ(prim->renderFlags, 0x101);
     band.enabled = 0;
@@ -234,8 +234,8 @@ TEST_F(PrimBandSpriteKinds, VortexLayersByStyle) {
         EXPECT_EQ(prim->faces[0].destBlend, c.destBlend);
         // Style 4 runs through the textures layer by layer: layer 4 takes texture 0, layer 5 texture 1.
         const bool cycling = c.style == 4;
-        EXPECT_EQ(prim->faces[0].texture, texture1x1.get());
-        EXPECT_EQ(prim->faces[2].texture, cycling ? texture8x8.get() : texture1x1.get());
+        EXPECT_EQ(prim->faces[0].texture, texture1x1);
+        EXPECT_EQ(prim->faces[2].texture, cycling ? texture8x8 : texture1x1);
         EXPECT_EQ(prim->faces[0].vertices[0].diffuse, cycling ? 0x64FF9696u : 0x64FFFFFFu);
     }
     auto* prim = Bands(133);

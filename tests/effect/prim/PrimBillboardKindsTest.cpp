@@ -298,7 +298,7 @@ TEST_F(BillboardRenderTest, RecordedFacesOfOneMote) {
     }
     for (int f = 0; f < 2; ++f) {
         EXPECT_EQ(prim->faces[f].vertices[0].diffuse, 0xC887FF87u);
-        EXPECT_EQ(prim->faces[f].texture, texture1x1.get());
+        EXPECT_EQ(prim->faces[f].texture, texture1x1);
         EXPECT_EQ(prim->faces[f].srcBlend, 5);
         EXPECT_EQ(prim->faces[f].destBlend, 6);
     }
@@ -402,9 +402,9 @@ TEST_F(BillboardRenderTest, MotesSteppedByTheWorldAreDrawnInTheFrame) {
         &prim);
     ASSERT_EQ(faces.size(), 4u);
     EXPECT_EQ(faces[0].vertices[0].diffuse, 0x64FFFFFFu);  // 4 x 25, white
-    EXPECT_EQ(faces[0].texture, texture1x1.get());
+    EXPECT_EQ(faces[0].texture, texture1x1);
     EXPECT_EQ(faces[2].vertices[0].diffuse, 0x6487FF87u);
-    EXPECT_EQ(faces[2].texture, texture8x8.get());
+    EXPECT_EQ(faces[2].texture, texture8x8);
     // The squares turn toward the camera.
     EXPECT_EQ(prim->bands[0].tag, 330);
     EXPECT_EQ(prim->bands[1].tag, 135);

@@ -2,55 +2,39 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "PrimFixtureFiles.h"
 #include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
-#include "resource/CActRes.h"
-#include "resource/CSprImage.h"
-#include "resource/CSprRes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
+constexpr const char* kFigure = "fx\\circling_figure";
+
 // Seven actions of one frame each over one 8 x 8 image anchored at its foot;
 // action 6 is the mirror of the others, as a figure turned the other way.
-void CirclingMakeSprite(CSprRes& sprite, CActRes& action, CTexture* texture) {
-    auto image = std::make_unique<CSprImage>();
-    image->width = image->height = 8;
-    image->texture = texture;
-    sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
-    action.SetActionCount(7);
-    for (int a = 0; a < 7; ++a) {
-        CActMotion motion;
-        motion.SetClipCount(1);
-        motion.clips[0].x = -4;
-        motion.clips[0].y = -8;
-        motion.clips[0].spriteIndex = 0;
-        motion.clips[0].spriteType = CSprRes::kTrueColour;
-        motion.clips[0].flags = a == 6 ? 1 : 0;
-        action.actions[static_cast<size_t>(a)].push_back(motion);
-    }
+void WriteFigure(const tal::test::TempDir& dir, const std::string& image) {
+    tal::test::PrimSpritePair pair = tal::test::OneClipSprite(7, 1, {}, image);
+    pair.actions[6][0][0].mirrored = true;
+    tal::test::WritePrimSprite(dir, kFigure, pair);
 }
 
 class CirclingTest : public tal::test::PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
-        CirclingMakeSprite(sprite, action, texture8x8.get());
+        WriteFigure(dir, "fx_checker.tga");
         owner->pos[0] = 10.0f;
         owner->pos[1] = -2.0f;
         owner->pos[2] = 20.0f;
         owner->lifeTime = 100000;
-    }
-    void TearDown() override {
-        // The fixture owns the texture, not the sprite.
-        sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimTest::TearDown();
     }
 
     // A kind 84 as its launcher sets it: radius 16, bob 4, around centre.
@@ -103,14 +87,10 @@ protected:
         return quads;
     }
 
-    CSprRes sprite;
-    CActRes action;
-
 private:
     CEffectPrim* Sprites(int kind) {
         CEffectPrim* prim = Launch(kind);
-        prim->sprRes = &sprite;
-        prim->actRes = &action;
+        tal::test::UsePrimSprite(*prim, kFigure);
         prim->lifeTime = 100000;
         prim->bands[0].enabled = 1;
         return prim;
@@ -369,7 +349,7 @@ TEST_F(CirclingTest, RecordedQuadOfACirclingGhost) {
         EXPECT_NEAR(quads[0]->vertices[i].rhw, corners[i].rhw, 1e-7f) << i;
         EXPECT_EQ(quads[0]->vertices[i].diffuse, 0x28FFFFFFu) << i;
     }
-    EXPECT_EQ(quads[0]->texture, texture8x8.get());
+    EXPECT_EQ(quads[0]->texture, tal::test::SpriteImageTexture(*prim));
 }
 
 // ---- A whole frame ------------------------------------------------------------------
@@ -388,26 +368,18 @@ protected:
     void SetUp() override {
         PrimFrameTest::SetUp();
         if (HasFatalFailure()) return;
-        CirclingMakeSprite(sprite, action, texture.get());
+        WriteFigure(dir, "fx_framed_tiles.tga");
         owner->lifeTime = 1000;
-    }
-    void TearDown() override {
-        if (!sprite.images[CSprRes::kTrueColour].empty()) sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimFrameTest::TearDown();
     }
 
     CEffectPrim* Figure(int kind) {
         CEffectPrim* prim = Launch(kind);
-        prim->sprRes = &sprite;
-        prim->actRes = &action;
+        tal::test::UsePrimSprite(*prim, kFigure);
         prim->lifeTime = 1000;
         prim->bands[0].enabled = 1;
         prim->alpha = 0.0f;
         return prim;
     }
-
-    CSprRes sprite;
-    CActRes action;
 };
 
 TEST_F(CirclingFrameTest, GhostsOnTheirCircleAndARisingFigure) {

@@ -140,7 +140,7 @@ TEST_F(FlatSquareRender, ScaleChoosesColourBlendDepthAndAngle) {
             EXPECT_EQ(face.vertices[0].diffuse, c.diffuse) << c.scale;
             EXPECT_EQ(face.srcBlend, 5);
             EXPECT_EQ(face.destBlend, c.destBlend) << c.scale;
-            EXPECT_EQ(face.texture, texture1x1.get());
+            EXPECT_EQ(face.texture, texture1x1);
             EXPECT_EQ(face.vertices[0].z == 1e-9f, c.front) << c.scale;
         }
         // at tilt 0 the half-diagonal is 0.9 of the size

@@ -1,9 +1,11 @@
 #pragma once
 // Golden pictures of primitive kinds: the real drawing device on an
 // off-screen window, a world installed as the current one, owning effects and
-// one texture made on that device. Kinds are launched into the world or made
-// free-standing, ticked and drawn into one frame, which is read back for the
-// comparison. A test's fixture passes what its picture needs.
+// one texture loaded from the test's data folder onto that device. Kinds are
+// launched into the world or made free-standing, ticked and drawn into one
+// frame, which is read back for the comparison. A test's fixture passes what
+// its picture needs.
+#include "PrimFixtureFiles.h"
 #include "PrimTestFixture.h"
 #include "support/HeadlessFrame.h"
 
@@ -58,13 +60,14 @@ protected:
         : HeadlessFrameTest(setup.width, setup.height), frameSetup(setup) {}
 
     void SetUp() override {
+        // What earlier tests of the program cached under these names goes.
+        UnloadPrimFiles();
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
         InitTrigTables();
         tal::SeedPrimRand(1);
-        const std::vector<uint32_t> pixels = TexturePixels(frameSetup.texture);
-        const int side = pixels.size() == 64 ? 8 : 16;
-        texture.reset(CTexMgr::GetInstance().CreateTextureFromPixels(side, side, pixels.data(), kTexARGB8888, 0, 1));
+        WritePrimTextures(dir);
+        texture = LoadPrimTexture(TextureFile(frameSetup.texture));
         ASSERT_TRUE(texture);
         if (frameSetup.camera) {
             view.LookAt(frameSetup.eye, frameSetup.target, {0.0f, 1.0f, 0.0f});
@@ -75,13 +78,14 @@ protected:
         owner = std::make_unique<CTalEffectBase>();
     }
 
-    // The device's textures go before the device.
+    // The device's textures (sprites' too) go before the device.
     void TearDown() override {
         world.ClearObjects();
         prims.clear();
         owners.clear();
         owner.reset();
-        texture.reset();
+        texture = nullptr;
+        UnloadPrimFiles();
         HeadlessFrameTest::TearDown();
     }
 
@@ -104,7 +108,7 @@ protected:
         auto prim = std::make_unique<CEffectPrim>();
         prim->Init(owner.get(), kind, 0.0f, 0.0f, 0.0f);
         prim->textures = new CTexture*[static_cast<size_t>(textureCount)];
-        for (int i = 0; i < textureCount; ++i) prim->textures[i] = texture.get();
+        for (int i = 0; i < textureCount; ++i) prim->textures[i] = texture;
         prim->textureCount = textureCount;
         prim->pos[0] = at.x;
         prim->pos[1] = at.y;
@@ -136,9 +140,10 @@ protected:
     }
 
     const PrimFrameSetup frameSetup;
+    TempDir dir{true};
     CWorld world;
     PrimWorldHost host{&world};
-    std::unique_ptr<CTexture> texture;
+    CTexture* texture = nullptr;  // the texture manager's
     std::unique_ptr<CTalEffectBase> owner;
     std::vector<std::unique_ptr<CTalEffectBase>> owners;
     std::vector<std::unique_ptr<CEffectPrim>> prims;
@@ -147,36 +152,18 @@ protected:
 private:
     CEffectPrim* WithTexture(CEffectPrim* prim) {
         if (!prim) return nullptr;
-        prim->textures = new CTexture*[1]{texture.get()};
+        prim->textures = new CTexture*[1]{texture};
         prim->textureCount = 1;
         return prim;
     }
 
-    static std::vector<uint32_t> TexturePixels(PrimFrameSetup::Texture kind) {
-        using Texture = PrimFrameSetup::Texture;
-        if (kind == Texture::Checker) return CheckerPixels(0xFF2060C0u, 0xFFFFD060u);
-        std::vector<uint32_t> pixels;
-        if (kind == Texture::FramedTiles) {
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    const bool rim = x == 0 || y == 0 || x == 7 || y == 7;
-                    pixels.push_back(rim ? 0xFFFFFFFFu : ((x / 2 + y / 2) % 2 ? 0xE0F08020u : 0xC02060E0u));
-                }
-            return pixels;
+    static const char* TextureFile(PrimFrameSetup::Texture kind) {
+        switch (kind) {
+        case PrimFrameSetup::Texture::FramedTiles: return "fx_framed_tiles.tga";
+        case PrimFrameSetup::Texture::RoundGlow: return "fx_round_glow.tga";
+        case PrimFrameSetup::Texture::SideGlow: return "fx_side_glow.tga";
+        default: return "fx_checker.tga";
         }
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                float a;
-                if (kind == Texture::RoundGlow) {
-                    const float d = std::fmin(1.0f, std::hypot(x - 7.5f, y - 7.5f) / 8.0f);
-                    a = 255.0f * (1.0f - d) * (1.0f - d);
-                } else {
-                    const float d = std::fabs(x - 7.5f) / 8.0f;
-                    a = 255.0f * (1.0f - d * d);
-                }
-                pixels.push_back(static_cast<uint32_t>(a) << 24 | 0xFFFFFFu);
-            }
-        return pixels;
     }
 };
 

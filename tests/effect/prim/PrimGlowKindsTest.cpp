@@ -50,7 +50,7 @@ TEST_F(GlowTest, WanderingOrbFacesAgainstRecordedNumbers) {
         EXPECT_EQ(prim->faces[f].vertices[2].diffuse, f < 2 ? 0xC80000FFu : 0xC8FFFF00u) << f;
         EXPECT_EQ(prim->faces[f].srcBlend, kPrimBlendSrcAlpha) << f;
         EXPECT_EQ(prim->faces[f].destBlend, kPrimBlendOne) << f;
-        EXPECT_EQ(prim->faces[f].texture, texture1x1.get()) << f;
+        EXPECT_EQ(prim->faces[f].texture, texture1x1) << f;
     }
     // The core's first triangle, recorded once.
     const float expected[3][4] = {{524.40594f, 197.71286f, 0.9576035f, 0.0048780f},
@@ -88,7 +88,7 @@ TEST_F(GlowTest, WanderingOrbColoursAndBlendsByStyle) {
         EXPECT_EQ(prim->faces[0].destBlend, c.coreDest);
         EXPECT_EQ(prim->faces[2].vertices[0].diffuse, 0xFF000000u | c.corona);
         EXPECT_EQ(prim->faces[2].destBlend, kPrimBlendOne);
-        EXPECT_EQ(prim->faces[2].texture, c.coronaSecondTexture ? texture8x8.get() : texture1x1.get());
+        EXPECT_EQ(prim->faces[2].texture, c.coronaSecondTexture ? texture8x8 : texture1x1);
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(GlowTest, SparklesOfBandsThatAreOffStillDrawUpright) {
     ExpectQuad(&prim->faces[4], {centre + Vector3(0.0f, 2.0f, 2.0f), centre + Vector3(0.0f, 2.0f, -2.0f),
                                  centre + Vector3(0.0f, -2.0f, -2.0f), centre + Vector3(0.0f, -2.0f, 2.0f)});
     EXPECT_EQ(prim->faces[4].vertices[0].diffuse, 0x784B4BFFu);
-    EXPECT_EQ(prim->faces[4].texture, texture8x8.get());
+    EXPECT_EQ(prim->faces[4].texture, texture8x8);
     EXPECT_NEAR(sparkle.points[3].z, 2.0f + 2.0f, 1e-5f);
     EXPECT_NEAR(sparkle.points[1].z, 2.0f - 2.0f, 1e-5f);
     // No orb, no sparkles.
@@ -301,7 +301,7 @@ TEST_F(GlowTest, JitterGlowModeChoosesBlendAndHaloColour) {
             const bool main = f % 10 == 0;
             EXPECT_EQ(prim->faces[f].destBlend, main ? c.mainDest : kPrimBlendOne) << f;
             EXPECT_EQ(prim->faces[f].vertices[0].diffuse, main ? 0xC9FFFFFFu : (100u << 24 | c.halo)) << f;
-            EXPECT_EQ(prim->faces[f].texture, f < 10 ? texture1x1.get() : texture8x8.get()) << f;
+            EXPECT_EQ(prim->faces[f].texture, f < 10 ? texture1x1 : texture8x8) << f;
         }
         // The four halo copies stand 0.2 to either side in x and z, in world units.
         TLVertex shifted;

@@ -5,11 +5,10 @@
 #include "actor/CGameActor.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
+#include "PrimFixtureFiles.h"
 #include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
 #include "resource/C3dAttr.h"
-#include "support/ImageWriters.h"
-#include "support/TempDir.h"
 #include "world/C3dGround.h"
 #include "world/CWorld.h"
 
@@ -57,11 +56,6 @@ struct GroundGrid {
 
 class GroundShapeTest : public tal::test::PrimTest {
 protected:
-    void TearDown() override {
-        CTexMgr::GetInstance().UnloadAll();
-        PrimTest::TearDown();
-    }
-
     std::vector<RPFace*> Decals() const {
         std::vector<RPFace*> out;
         for (const KeyedRP& keyed : renderer.KeyedList(4)) out.push_back(keyed.rp);
@@ -226,7 +220,7 @@ TEST_F(GroundShapeTest, DiamondFacesAsStored) {
     EXPECT_EQ(first.vertices[0].diffuse, 0xC83C3CFFu);
     EXPECT_EQ(first.srcBlend, 5);
     EXPECT_EQ(first.destBlend, 2);
-    EXPECT_EQ(first.texture, texture1x1.get());
+    EXPECT_EQ(first.texture, texture1x1);
 }
 
 TEST_F(GroundShapeTest, EachShapeDrawsItsQuadsForEveryLitBand) {
@@ -406,9 +400,8 @@ class TargetDecalTest : public GroundShapeTest {
 protected:
     void SetUp() override {
         GroundShapeTest::SetUp();
-        dir.Write("data/texture/effect/magic_target.tga", tal::test::WriteTga(16, 16, DecalPixels(), 32, false));
+        tal::test::WriteEffectTexture(dir, "magic_target.tga", 16, DecalPixels());
     }
-    tal::test::TempDir dir{true};
 };
 
 TEST_F(TargetDecalTest, TurnsAndPulsesOverSevenBySevenCells) {
@@ -486,11 +479,7 @@ protected:
 
     void SetUp() override {
         PrimFrameTest::SetUp();
-        dir.Write("data/texture/effect/magic_target.tga", tal::test::WriteTga(16, 16, DecalPixels(), 32, false));
-    }
-    void TearDown() override {
-        CTexMgr::GetInstance().UnloadAll();
-        PrimFrameTest::TearDown();
+        tal::test::WriteEffectTexture(dir, "magic_target.tga", 16, DecalPixels());
     }
 
     RingBand& Shape(int kind, const Vector3& at, int16_t alpha = 200) {
@@ -499,8 +488,6 @@ protected:
         prim.bands[0].alpha = alpha;
         return prim.bands[0];
     }
-
-    tal::test::TempDir dir{true};
 };
 
 TEST_F(GroundShapeFrameTest, OneOfEachGroundShapeDrawsAsTheGolden) {

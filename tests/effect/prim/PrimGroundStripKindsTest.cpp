@@ -89,7 +89,7 @@ TEST_F(GroundStripTest, SlashFacesAgainstRecordedNumbers) {
         }
         EXPECT_EQ(prim->faces[f].srcBlend, kPrimBlendSrcAlpha);
         EXPECT_EQ(prim->faces[f].destBlend, kPrimBlendInvSrcAlpha);
-        EXPECT_EQ(prim->faces[f].texture, texture1x1.get());
+        EXPECT_EQ(prim->faces[f].texture, texture1x1);
     }
 }
 

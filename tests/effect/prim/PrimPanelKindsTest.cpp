@@ -22,11 +22,10 @@ protected:
         owner->pos[2] = 5.0f;
     }
 
-    // count textures of their own, so that a face tells which index it drew.
+    // count textures of their own, so that a face tells which index it drew;
+    // only their addresses matter, so they hold no picture.
     void OwnTextures(CEffectPrim& prim, int count) {
-        const uint32_t white = 0xFFFFFFFFu;
-        while (static_cast<int>(own.size()) < count)
-            own.emplace_back(CTexMgr::GetInstance().CreateTextureFromPixels(1, 1, &white, kTexARGB8888, 0, 1));
+        while (static_cast<int>(own.size()) < count) own.push_back(std::make_unique<CTexture>());
         delete[] prim.textures;
         prim.textures = new CTexture*[static_cast<size_t>(count)];
         for (int i = 0; i < count; ++i) prim.textures[i] = own[static_cast<size_t>(i)].get();
@@ -236,9 +235,9 @@ TEST_F(PanelTest, CrossFadeSquareTradesAlphaBetweenItsTwoTexturesOver256Ticks) {
         prim->bands[0].ticks = c.ticks;
         ASSERT_EQ(Draw(*prim), 4);
         EXPECT_EQ(prim->faces[0].vertices[0].diffuse, c.first << 24 | 0xFFFFFFu);
-        EXPECT_EQ(prim->faces[0].texture, texture1x1.get());
+        EXPECT_EQ(prim->faces[0].texture, texture1x1);
         EXPECT_EQ(prim->faces[2].vertices[0].diffuse, c.second << 24 | 0xFFFFFFu);
-        EXPECT_EQ(prim->faces[2].texture, texture8x8.get());
+        EXPECT_EQ(prim->faces[2].texture, texture8x8);
         EXPECT_EQ(prim->faces[2].destBlend, kPrimBlendInvSrcAlpha);
     }
 }
@@ -274,7 +273,7 @@ TEST_F(PanelFrame, BoxAndTwoGroundSquares) {
         CEffectPrim* prim = LaunchAt(kind, at);
         delete[] prim->textures;
         prim->textures = new CTexture*[static_cast<size_t>(textureCount)];
-        for (int i = 0; i < textureCount; ++i) prim->textures[i] = texture.get();
+        for (int i = 0; i < textureCount; ++i) prim->textures[i] = texture;
         prim->textureCount = textureCount;
         prim->lifeTime = 1000;
         return prim;

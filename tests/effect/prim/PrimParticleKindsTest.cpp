@@ -259,7 +259,7 @@ TEST_F(ParticleRender, FlashesShowByTheirSideAndTurnRedFromAMarkedBand) {
     ASSERT_EQ(faces.size(), 12u);
     for (size_t f = 0; f < faces.size(); ++f) {
         EXPECT_EQ(faces[f].vertices[0].diffuse, f < 4 ? 0xE16464FFu : 0xE1FF1414u) << f;
-        EXPECT_EQ(faces[f].texture, f % 4 < 2 ? texture1x1.get() : texture8x8.get()) << f;
+        EXPECT_EQ(faces[f].texture, f % 4 < 2 ? texture1x1 : texture8x8) << f;
     }
     const Vector3 flash = prim->bands[0].points[2];
     EXPECT_FLOAT_EQ(flash.x, GetCos(100) * 4.0f);

@@ -83,7 +83,7 @@ TEST_F(ProfileRingTest, HangingHaloFacesAgainstRecordedNumbers) {
     ExpectScreenVertex(faces[1].vertices[2], view, prevInner, 0.0f, 1.0f);
     for (const QueuedFace& face : {faces[0], faces[1]}) {
         EXPECT_EQ(face.vertices[0].diffuse, 0x61FFFFFFu);
-        EXPECT_EQ(face.texture, texture1x1.get()) << "frame 90 mod 2";
+        EXPECT_EQ(face.texture, texture1x1) << "frame 90 mod 2";
         EXPECT_EQ(face.srcBlend, kPrimBlendSrcAlpha);
         EXPECT_EQ(face.destBlend, kPrimBlendInvSrcAlpha);
     }
@@ -238,12 +238,12 @@ TEST_F(ProfileRingTest, FramedHaloLiftsByItsMarkAndAnimatesWithoutATickTest) {
         band.ticks = 0;
         ASSERT_EQ(Draw(*prim), 40);
         const std::vector<QueuedFace> faces = QueuedFaces();
-        EXPECT_EQ(faces[0].texture, texture1x1.get());
+        EXPECT_EQ(faces[0].texture, texture1x1);
         ExpectScreenVertex(faces[0].vertices[0], view, {10.0f, c.innerY, 0.0f}, 0.0f, 1.0f);
         ExpectScreenVertex(faces[0].vertices[2], view, {9.51057f, c.innerY - 4.0f, 3.09017f}, 1.0f / 21.0f, 0.0f);
         band.ticks = 3;
         Draw(*prim);
-        EXPECT_EQ(QueuedFaces()[0].texture, texture8x8.get()) << "frame 3 mod 2";
+        EXPECT_EQ(QueuedFaces()[0].texture, texture8x8) << "frame 3 mod 2";
         world.ClearObjects();
     }
 }
@@ -312,7 +312,7 @@ TEST_F(ProfileRingTest, FlameCrownDrawsAWhitePassUnderItsStylesColour) {
             EXPECT_EQ(faces[0].destBlend, kPrimBlendInvSrcAlpha);
             EXPECT_EQ(faces[2].destBlend, kPrimBlendOne);
         }
-        EXPECT_EQ(faces[0].texture, c.slowFrames ? texture8x8.get() : texture1x1.get()) << "tick 4";
+        EXPECT_EQ(faces[0].texture, c.slowFrames ? texture8x8 : texture1x1) << "tick 4";
         EXPECT_FLOAT_EQ(prim->scale, c.presetLeft);
         world.ClearObjects();
     }

@@ -44,7 +44,7 @@ TEST_F(PrimQuadEmission, TwoTrianglesWithTheirCornersAndTextureCoordinates) {
     const float v[2][3] = {{1, 1, 0}, {0, 0, 1}};
     for (int f = 0; f < 2; ++f) {
         EXPECT_EQ(faces[f].vertices, prim->faces[f].vertices);
-        EXPECT_EQ(faces[f].texture, texture1x1.get());
+        EXPECT_EQ(faces[f].texture, texture1x1);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(faces[f].vertices[i].tu, u[f][i]);
             EXPECT_EQ(faces[f].vertices[i].tv, v[f][i]);
@@ -216,7 +216,7 @@ TEST_F(PrimQuadEmission, StripOf21QuadsCoversTheTexture) {
     EXPECT_EQ(faces[0].vertices[2].tv, 0.0f);
     EXPECT_EQ(faces[1].vertices[0].tv, 0.0f);
     EXPECT_EQ(faces[1].vertices[2].tv, 1.0f);
-    EXPECT_EQ(faces[0].texture, texture8x8.get());
+    EXPECT_EQ(faces[0].texture, texture8x8);
     counter = 510;
     prim->AddStripQuad(counter, 0, 200, 0, {}, {}, {}, {}, view, 0);
     EXPECT_EQ(counter, 510);

@@ -93,9 +93,9 @@ TEST_F(QuadSolidTest, ShieldTilesAgainstRecordedNumbers) {
         int32_t destBlend;
         CTexture* texture;
     };
-    const Tile tiles[] = {{21, {0.0f, -22.0f, 20.0f}, 0xC8CDFFCDu, kPrimBlendOne, texture1x1.get()},
-                          {22, {0.0f, -20.0f, 20.2f}, 0xC89BFF9Bu, kPrimBlendOne, texture1x1.get()},
-                          {23, {0.0f, -20.0f, 21.4f}, 0xC8E1FFE1u, kPrimBlendInvSrcAlpha, texture8x8.get()}};
+    const Tile tiles[] = {{21, {0.0f, -22.0f, 20.0f}, 0xC8CDFFCDu, kPrimBlendOne, texture1x1},
+                          {22, {0.0f, -20.0f, 20.2f}, 0xC89BFF9Bu, kPrimBlendOne, texture1x1},
+                          {23, {0.0f, -20.0f, 21.4f}, 0xC8E1FFE1u, kPrimBlendInvSrcAlpha, texture8x8}};
     for (const Tile& t : tiles) {
         SCOPED_TRACE(t.index);
         const PrimFace& first = prim->faces[2 * t.index];

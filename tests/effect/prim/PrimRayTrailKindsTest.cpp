@@ -273,7 +273,7 @@ protected:
         CEffectPrim* prim = Shape(79);
         // Three textures, told apart by their pointers.
         delete[] prim->textures;
-        prim->textures = new CTexture*[3]{texture1x1.get(), texture8x8.get(), texture1x1.get()};
+        prim->textures = new CTexture*[3]{texture1x1, texture8x8, texture1x1};
         prim->textureCount = 3;
         RingBand& band = prim->bands[0];
         band.amplitude = 20.0f;
@@ -300,7 +300,7 @@ TEST_F(ScrollColumnTest, ScrollsTwoUnitsATickAndAdvancesTheTexturesEveryCycle) {
     for (int ticks : {0, 19, 20, 39, 40, 60}) {
         band.ticks = ticks;
         ASSERT_EQ(Draw(*prim), 10);
-        firstCellTexture.push_back(prim->faces[0].texture == texture8x8.get() ? 1 : 0);
+        firstCellTexture.push_back(prim->faces[0].texture == texture8x8 ? 1 : 0);
     }
     // Phases 0, 0, 1, 1, 2, 0: only phase 1 shows texture 1 in cell 0.
     EXPECT_EQ(firstCellTexture, (std::vector<int>{0, 0, 1, 1, 0, 0}));
@@ -443,7 +443,7 @@ TEST_F(RayTrailTest, SparkColoursAndTheAnimatedFourTextures) {
                           Case{1, 6, 0xC8CDCDFFu, 1}, Case{1, 29, 0xC8CDCDFFu, 0}}) {
         CEffectPrim* prim = Shape(92);
         delete[] prim->textures;
-        prim->textures = new CTexture*[4]{texture1x1.get(), texture8x8.get(), texture1x1.get(), texture1x1.get()};
+        prim->textures = new CTexture*[4]{texture1x1, texture8x8, texture1x1, texture1x1};
         prim->textureCount = 4;
         RingBand& band = prim->bands[0];
         band.reached[1] = c.look;
@@ -452,7 +452,7 @@ TEST_F(RayTrailTest, SparkColoursAndTheAnimatedFourTextures) {
         band.points[0] = {0.0f, 0.0f, 400.0f};
         ASSERT_EQ(Draw(*prim), 2) << int(c.look);
         EXPECT_EQ(prim->faces[0].vertices[0].diffuse, c.colour) << int(c.look);
-        EXPECT_EQ(prim->faces[0].texture == texture8x8.get() ? 1 : 0, c.texture) << int(c.look) << " " << c.ticks;
+        EXPECT_EQ(prim->faces[0].texture == texture8x8 ? 1 : 0, c.texture) << int(c.look) << " " << c.ticks;
         EXPECT_EQ(prim->faces[0].destBlend, 6);
         // A flat square at the spark's height, its corners size away.
         const Vector3 corner = Unproject(prim->faces[0].vertices[0]);

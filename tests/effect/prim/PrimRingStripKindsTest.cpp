@@ -82,7 +82,7 @@ TEST_F(RingStripTest, DriftingRingFacesAgainstRecordedNumbers) {
     ExpectScreenVertex(faces[1].vertices[2], view, prevInner, 0.0f, 1.0f);
     for (const QueuedFace& face : {faces[0], faces[1]}) {
         EXPECT_EQ(face.vertices[0].diffuse, 0x5AFFFFFFu) << "preset 0 from points[3].x";
-        EXPECT_EQ(face.texture, texture1x1.get()) << "frame 16 mod 2";
+        EXPECT_EQ(face.texture, texture1x1) << "frame 16 mod 2";
         EXPECT_EQ(face.destBlend, kPrimBlendInvSrcAlpha);
     }
 }

@@ -93,8 +93,8 @@ TEST_F(PrimScreenKinds, StatusIconAlwaysDrawsItsFirstTexture) {
     const std::vector<QueuedFace> faces = RenderFrame();
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(prim->curMotion, 0);
-    EXPECT_EQ(faces[0].texture, texture1x1.get());
-    EXPECT_EQ(faces[1].texture, texture1x1.get());
+    EXPECT_EQ(faces[0].texture, texture1x1);
+    EXPECT_EQ(faces[1].texture, texture1x1);
 }
 
 TEST_F(PrimScreenKinds, TurnedQuadFacesAgainstRecordedNumbers) {

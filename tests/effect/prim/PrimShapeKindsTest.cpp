@@ -262,7 +262,7 @@ TEST_F(ShapeRenderTest, RecordedFacesOfAWall) {
         }
         EXPECT_EQ(prim->faces[f].srcBlend, 5);
         EXPECT_EQ(prim->faces[f].destBlend, 6);
-        EXPECT_EQ(prim->faces[f].texture, texture1x1.get());
+        EXPECT_EQ(prim->faces[f].texture, texture1x1);
     }
 }
 

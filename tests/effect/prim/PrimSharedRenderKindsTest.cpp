@@ -94,7 +94,7 @@ TEST_F(SharedRenderKindsTest, RecordedFacesOfAOneShotAnimation) {
             EXPECT_NEAR(faces[f].vertices[i].y, expected[f][i].y, 0.01f) << f << i;
             EXPECT_EQ(faces[f].vertices[i].diffuse, 0xC8FFFFFFu);
         }
-        EXPECT_EQ(faces[f].texture, texture8x8.get());
+        EXPECT_EQ(faces[f].texture, texture8x8);
         EXPECT_EQ(faces[f].destBlend, kPrimBlendOne);
     }
 }

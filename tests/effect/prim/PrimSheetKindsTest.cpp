@@ -179,7 +179,7 @@ TEST_F(SheetTest, DarkVeilGrowsInOnItsOwnerAndDrawsEightQuads) {
     EXPECT_EQ(prim->faces[0].vertices[0].diffuse, 0xFF0A0A0Au);
     EXPECT_EQ(prim->faces[16].vertices[0].diffuse, 0x0A1E1E1Eu);
     for (int f = 0; f < 16; ++f) {
-        EXPECT_EQ(prim->faces[f].texture, f < 8 ? texture1x1.get() : texture8x8.get()) << f;
+        EXPECT_EQ(prim->faces[f].texture, f < 8 ? texture1x1 : texture8x8) << f;
         EXPECT_EQ(prim->faces[f].destBlend, kPrimBlendInvSrcAlpha) << f;
     }
     // Every quarter has the texture's (u0, v1) corner at the centre.
@@ -421,7 +421,7 @@ TEST_F(SheetTest, RecordedFacesOfAShapeBillboard) {
         }
         EXPECT_EQ(prim->faces[f].srcBlend, kPrimBlendSrcAlpha);
         EXPECT_EQ(prim->faces[f].destBlend, kPrimBlendOne);
-        EXPECT_EQ(prim->faces[f].texture, texture8x8.get());
+        EXPECT_EQ(prim->faces[f].texture, texture8x8);
     }
     EXPECT_EQ(prim->faces[0].vertices[0].tu, 0.0f);
     EXPECT_EQ(prim->faces[0].vertices[0].tv, 1.0f);

@@ -45,7 +45,7 @@ TEST_F(SolidKindsTest, PyramidFacesRunFromEachBaseCornerOverTheApex) {
         ExpectSolidVertex(f.vertices[0], view, at + corners[k][0], 0.2f * k, 1.0f, 0x80112233u);
         ExpectSolidVertex(f.vertices[1], view, apex, 0.2f * k, 0.0f, 0x80112233u);
         ExpectSolidVertex(f.vertices[2], view, at + corners[k][1], 0.2f * (k + 1), 1.0f, 0x80112233u);
-        EXPECT_EQ(f.texture, texture1x1.get());
+        EXPECT_EQ(f.texture, texture1x1);
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(SpiralTest, StreakQuadsAsRecorded) {
         EXPECT_EQ(face.vertices[0].diffuse, e.diffuse);
         EXPECT_EQ(face.srcBlend, kPrimBlendSrcAlpha);
         EXPECT_EQ(face.destBlend, kPrimBlendOne);
-        EXPECT_EQ(face.texture, texture1x1.get());
+        EXPECT_EQ(face.texture, texture1x1);
     }
 }
 

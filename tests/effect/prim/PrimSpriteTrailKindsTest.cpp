@@ -1,51 +1,36 @@
+#include "PrimFixtureFiles.h"
 #include "PrimFrameFixture.h"
 #include "PrimTestFixture.h"
-
-#include "resource/CActRes.h"
-#include "resource/CSprImage.h"
-#include "resource/CSprRes.h"
 
 #include <cmath>
 #include <memory>
 
 namespace {
 
+using tal::test::OneClipSprite;
+using tal::test::PrimClip;
 using tal::test::PrimTest;
+using tal::test::UsePrimSprite;
+using tal::test::WritePrimSprite;
 
-// One action of one frame: an 8 x 8 true-colour image of the texture whose
-// top-left corner lies 4 pixels left of and lift pixels above the anchor.
-void MakeOneFrameSprite(CSprRes& sprite, CActRes& action, CTexture* texture, int lift, uint8_t firstColour) {
-    auto image = std::make_unique<CSprImage>();
-    image->width = image->height = 8;
-    image->texture = texture;
-    sprite.images[CSprRes::kTrueColour].push_back(std::move(image));
-    action.SetActionCount(1);
-    CActMotion motion;
-    motion.SetClipCount(1);
-    motion.clips[0].x = -4;
-    motion.clips[0].y = -lift;
-    motion.clips[0].spriteIndex = 0;
-    motion.clips[0].spriteType = CSprRes::kTrueColour;
-    motion.clips[0].colour[0] = firstColour;
-    action.actions[0].push_back(motion);
-}
+// One action of one frame of the 8 x 8 checker, 4 pixels left of and 8 above
+// the anchor, red cut to 0x40; and the same mirrored.
+constexpr const char* kSpark = "fx\\trail_spark";
+constexpr const char* kMirroredSpark = "fx\\trail_spark_mirrored";
 
 class PrimSpriteTrailKinds : public PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
-        MakeOneFrameSprite(sprite, action, texture8x8.get(), 8, 0x40);
-    }
-    void TearDown() override {
-        // The fixture owns the texture, not the sprite.
-        sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimTest::TearDown();
+        PrimClip clip{.colour = {0x40, 255, 255, 255}};
+        WritePrimSprite(dir, kSpark, OneClipSprite(1, 1, clip));
+        clip.mirrored = true;
+        WritePrimSprite(dir, kMirroredSpark, OneClipSprite(1, 1, clip));
     }
 
-    CEffectPrim* Sprite(int kind) {
+    CEffectPrim* Sprite(int kind, const char* pair = kSpark) {
         CEffectPrim* prim = Launch(kind);
-        prim->sprRes = &sprite;
-        prim->actRes = &action;
+        UsePrimSprite(*prim, pair);
         return prim;
     }
 
@@ -60,9 +45,6 @@ protected:
         }
         return quads;
     }
-
-    CSprRes sprite;
-    CActRes action;
 };
 
 TEST_F(PrimSpriteTrailKinds, TrailQuadsAgainstRecordedNumbers) {
@@ -93,7 +75,7 @@ TEST_F(PrimSpriteTrailKinds, TrailQuadsAgainstRecordedNumbers) {
         EXPECT_NEAR(v[3].y, sy + 0.5f, 1e-2);
         EXPECT_NEAR(v[0].rhw, 1.0f / (-8.0f * k * SpriteDepthSlope + kViewDistance) + 0.0001f, 1e-7);
         EXPECT_NEAR(v[3].rhw, 1.0f / kViewDistance + 0.0001f, 1e-7);
-        EXPECT_EQ(quads[n]->texture, texture8x8.get());
+        EXPECT_EQ(quads[n]->texture, tal::test::SpriteImageTexture(*prim));
         EXPECT_EQ(v[0].diffuse, prim->segments[n].packed);
     }
     EXPECT_FLOAT_EQ(prim->segments[0].scale, 2.0f);
@@ -101,9 +83,8 @@ TEST_F(PrimSpriteTrailKinds, TrailQuadsAgainstRecordedNumbers) {
 }
 
 TEST_F(PrimSpriteTrailKinds, ClipColourAndMirrorAndCulling) {
-    CEffectPrim* prim = Sprite(21);
+    CEffectPrim* prim = Sprite(21, kMirroredSpark);
     prim->motionFlags = 0x200;
-    action.actions[0][0].clips[0].flags = 1;
     Tick();
     RenderFrame();
     std::vector<const RPFace*> quads = SpriteQuads();
@@ -116,7 +97,7 @@ TEST_F(PrimSpriteTrailKinds, ClipColourAndMirrorAndCulling) {
     EXPECT_TRUE(SpriteQuads().empty());
     // Without its sprite nothing is drawn.
     prim->segments[0].pos = {};
-    prim->sprRes = nullptr;
+    UsePrimSprite(*prim, "");
     RenderFrame();
     EXPECT_TRUE(SpriteQuads().empty());
 }
@@ -233,25 +214,13 @@ TEST_F(PrimSpriteTrailKinds, SteeringWithoutAPeriodGetsOne) {
 
 namespace {
 
-class PrimSpriteTrailFrame : public tal::test::PrimFrameTest {
-protected:
-    void SetUp() override {
-        PrimFrameTest::SetUp();
-        if (HasFatalFailure()) return;
-        MakeOneFrameSprite(sprite, action, texture.get(), 4, 255);
-    }
-    void TearDown() override {
-        if (!sprite.images[CSprRes::kTrueColour].empty()) sprite.images[CSprRes::kTrueColour][0]->texture = nullptr;
-        PrimFrameTest::TearDown();
-    }
-    CSprRes sprite;
-    CActRes action;
-};
+class PrimSpriteTrailFrame : public tal::test::PrimFrameTest {};
 
 TEST_F(PrimSpriteTrailFrame, FadingShrinkingTrail) {
+    // The checker, 4 pixels left of and 4 above the anchor.
+    WritePrimSprite(dir, kSpark, OneClipSprite(1, 1, PrimClip{.top = -4}));
     CEffectPrim* prim = Launch(21);
-    prim->sprRes = &sprite;
-    prim->actRes = &action;
+    UsePrimSprite(*prim, kSpark);
     prim->segmentCount = 6;
     prim->scale = 3.0f;
     prim->motionFlags = 0x400;

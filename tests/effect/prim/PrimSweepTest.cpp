@@ -32,7 +32,7 @@ TEST_F(PrimSweep, EveryKindSurvivesRandomFields) {
         for (int i = 0; i < kSweepPrimsPerKind; ++i) {
             CEffectPrim* prim = Launch(kind);
             ASSERT_NE(prim, nullptr);
-            tal::test::RandomisePrimFields(*prim, r, texture1x1.get(), texture8x8.get());
+            tal::test::RandomisePrimFields(*prim, r, texture1x1, texture8x8);
             prim->CopyToSegments();
         }
         for (int tick = 0; tick < kSweepTicks && !owner->Children().empty(); ++tick) {

@@ -1,16 +1,17 @@
 #pragma once
 // What a test of primitive kinds needs: a small world installed as the
 // current one, an owning effect, two textures (1 x 1 white and an 8 x 8
-// checker) made here, a renderer without a device whose queued faces can be
-// read back, and a helper that launches a primitive, ticks it and renders
-// one frame. Kind tests derive from PrimTest; tests of process steps alone
-// from PrimStepTest, and whole golden frames from PrimFrameTest
-// (PrimFrameFixture.h).
+// checker) loaded from the test's data folder, a renderer without a device
+// whose queued faces can be read back, and a helper that launches a
+// primitive, ticks it and renders one frame. Kind tests derive from
+// PrimTest; tests of process steps alone from PrimStepTest, and whole golden
+// frames from PrimFrameTest (PrimFrameFixture.h).
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/Matrix.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "PrimFixtureFiles.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindTable.h"
@@ -43,13 +44,6 @@ public:
     CView camera;
     bool cameraOn = false;
 };
-
-// An 8 x 8 checker, `first` at the top left corner.
-inline std::vector<uint32_t> CheckerPixels(uint32_t first, uint32_t second) {
-    std::vector<uint32_t> pixels(64);
-    for (int i = 0; i < 64; ++i) pixels[i] = (i / 8 + i % 8) % 2 ? second : first;
-    return pixels;
-}
 
 // The face vertex v shows the world point p through view, with texture
 // coordinates (u, tv).
@@ -109,10 +103,11 @@ protected:
         tal::SeedPrimRand(1);
         renderer.SetSize(kScreenWidth, kScreenHeight);
         g_renderer = &renderer;
-        const uint32_t white = 0xFFFFFFFFu;
-        const std::vector<uint32_t> checker = CheckerPixels(0xFF202020u, 0xFFFFFFFFu);
-        texture1x1.reset(CTexMgr::GetInstance().CreateTextureFromPixels(1, 1, &white, kTexARGB8888, 0, 1));
-        texture8x8.reset(CTexMgr::GetInstance().CreateTextureFromPixels(8, 8, checker.data(), kTexARGB8888, 0, 1));
+        // What earlier tests of the program cached under these names goes.
+        UnloadPrimFiles();
+        WritePrimTextures(dir);
+        texture1x1 = LoadPrimTexture("fx_white_dot.tga");
+        texture8x8 = LoadPrimTexture("fx_checker.tga");
         view = kIdentityMatrix;
         view.m[3][2] = kViewDistance;
         owner = std::make_unique<CTalEffectBase>();
@@ -124,6 +119,7 @@ protected:
         owner.reset();
         renderer.ClearRenderLists();
         g_renderer = nullptr;
+        UnloadPrimFiles();
     }
 
     // A primitive of the kind launched by the owner, with textures 1 x 1 and
@@ -131,7 +127,7 @@ protected:
     CEffectPrim* Launch(int kind, float dx = 0.0f, float dy = 0.0f, float dz = 0.0f) {
         CEffectPrim* prim = owner->LaunchEffectPrim(kind, dx, dy, dz);
         if (!prim) return nullptr;
-        prim->textures = new CTexture*[2]{texture1x1.get(), texture8x8.get()};
+        prim->textures = new CTexture*[2]{texture1x1, texture8x8};
         prim->textureCount = 2;
         return prim;
     }
@@ -199,11 +195,12 @@ protected:
         return faces;
     }
 
+    TempDir dir{true};
     CRenderer renderer{nullptr, nullptr};
     CWorld world;
     PrimWorldHost host{&world};
-    std::unique_ptr<CTexture> texture1x1;
-    std::unique_ptr<CTexture> texture8x8;
+    CTexture* texture1x1 = nullptr;  // the texture manager's
+    CTexture* texture8x8 = nullptr;
     std::unique_ptr<CTalEffectBase> owner;
     Matrix view;
 };

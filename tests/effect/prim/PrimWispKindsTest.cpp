@@ -238,7 +238,7 @@ TEST_F(WispRender, BurstSparkColourBlinkAndWorldPoints) {
         ASSERT_EQ(faces.size(), c.faces) << int(c.colour) << "/" << int(c.blink);
         if (!faces.empty()) {
             EXPECT_EQ(faces[0].vertices[0].diffuse, c.diffuse);
-            EXPECT_EQ(faces[0].texture, c.checker ? texture8x8.get() : texture1x1.get());
+            EXPECT_EQ(faces[0].texture, c.checker ? texture8x8 : texture1x1);
             // the afterimage at half the alpha
             EXPECT_EQ(faces[2].vertices[0].diffuse >> 24, (c.diffuse >> 24) / 2);
             TLVertex corner;
