@@ -899,6 +899,14 @@ public:
     // ---- h61-quest ----
     // ---- h61-booking ----
     // ---- h61-barter ----
+    // ---- h61-shop ----
+    // A fresh left press in the world while a shop set-up waits for its cell
+    // (CGameModeShopPlacement.cpp): the cell under the pointer is chosen and
+    // the player asked; true when the press went to the shop.
+    bool PlaceShopByClick(int screenX, int screenY);
+    // The cell under the pointer while the set-up waits, else the chosen
+    // cell, lit on the ground (called from the view's ground pass).
+    void DrawShopPlacement(const struct Matrix& viewMatrix);
     // ---- chat rooms and their set-up boxes (h54-chatroom) ----
     // The room the player is in (room id -1 and no window 28: none).
     CurrentChatRoomSlot currentChatRoom;

@@ -68,6 +68,7 @@ void CGameMode::ProcessInput() {
     }
     if (left != CMouse::kPressed && left != CMouse::kDoubleClick) return;
     worldPress = kNoPress;
+    if (left == CMouse::kPressed && PlaceShopByClick(x, y)) return;
     if (AimSkillAt(*player, x, y)) return;
     if (ReportByClick(x, y)) return;
     if (const PickEntry* picked = GetActorPickRoot().FindAt(static_cast<float>(x), static_cast<float>(y));

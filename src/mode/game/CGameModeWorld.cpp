@@ -53,6 +53,7 @@ CGameMode::CGameMode(CConnection& connection)
     view->drawRoute = [this, navigation = std::move(view->drawRoute)](const Matrix& viewMatrix) {
         if (navigation) navigation(viewMatrix);
         DrawReportArea(viewMatrix);
+        DrawShopPlacement(viewMatrix);
     };
 }
 

@@ -4,11 +4,13 @@
 #include "ActorAppear.h"
 #include "3dlib/TrigTables.h"
 #include "actor/CMousePointer.h"
+#include "app/CModeMgr.h"
 #include "app/CMouse.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
+#include "mode/game/packets/NumberedMessages.h"
 #include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "network/SkillPackets.h"
@@ -17,10 +19,13 @@
 #include "ui/controls/UINameBalloonText.h"
 #include "ui/controls/UIVerticalNameBalloonText.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIMenuWnd.h"
+#include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
 #include "world/C3dGround.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
@@ -550,4 +555,127 @@ TEST_F(CGameModeInputTest, ARightPressOnAnotherPlayerOffersATrade) {
     mode->SendMsg(101, reinterpret_cast<intptr_t>("Brannoc Tull"), intptr_t{0}, intptr_t{0}, intptr_t{0});
     mode->SendMsg(UIMenuWnd::kModeMsgChosen, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
     EXPECT_TRUE(queued.Sent().empty());
+}
+
+namespace shop_placement_test {
+
+// The ground's cell markers as the view's ground pass draws them.
+struct CellMark {
+    int x, y;
+    uint32_t colour;
+    bool operator==(const CellMark&) const = default;
+};
+class MarkedGround : public C3dGround15 {
+public:
+    void RenderCellMarker(const Matrix&, int x, int y, uint32_t colour) override { marks.push_back({x, y, colour}); }
+    std::vector<CellMark> marks;
+};
+
+// The mode the question box's frames run: it answers each box and keeps
+// what the windows ask of the game mode.
+class AnsweringMode : public CMode {
+public:
+    void OnUpdate() override {
+        if (auto* box = dynamic_cast<UIMessageBox*>(UIWindowMgr::GetInstance().GetModal()))
+            asked.push_back(box->Text());
+        UIWindowMgr::GetInstance().SetModalResult(answer);
+    }
+    int SendMsg(int msg, intptr_t, intptr_t b, intptr_t c, intptr_t) override {
+        sent.push_back({msg, static_cast<int>(b), static_cast<int>(c)});
+        return 0;
+    }
+    struct Sent {
+        int msg, b, c;
+        bool operator==(const Sent&) const = default;
+    };
+    int answer = UIMessageBox::kAnswerNo;
+    std::vector<std::string> asked;
+    std::vector<Sent> sent;
+};
+
+}  // namespace shop_placement_test
+
+// A placed shop's set-up waits for its cell: the cell under the pointer is
+// lit in translucent red; a press asks whether the shop opens there. No
+// lets the player choose again (the press walks on as any other); yes sends
+// the open request with the cell and takes the press, and the chosen cell
+// stays lit while the server answers.
+TEST_F(CGameModeInputTest, APlacedShopTakesTheCellOfAPressAfterAYes) {
+    using shop_placement_test::AnsweringMode;
+    using shop_placement_test::CellMark;
+    using Sent = AnsweringMode::Sent;
+    constexpr uint32_t kLit = 0x66FF0000;
+    tal::test::NumberedMessages numbered;
+    auto ground = std::make_unique<shop_placement_test::MarkedGround>();
+    ground->SetSize(kGridCells / 2, kGridCells / 2);
+    std::vector<CellMark>& marks = ground->marks;
+    world.ground = std::move(ground);
+    BuildWorld();
+    RegisterVendingSetupWindows();
+    AnsweringMode answering;
+    GetModeMgr().SetCurMode(&answering, 1);
+    SetGameMode(mode.get());
+    struct Uninstall {
+        ~Uninstall() {
+            SetGameMode(nullptr);
+            GetModeMgr().SetCurMode(nullptr, 0);
+        }
+    } uninstall;
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(windows.MakeWindow(UIMerchantShopMakeWnd::kVendingWindowId));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(windows.MakeWindow(UIMerchantShopMakeWnd::kVendingStockWindow), nullptr);
+    setup->EnablePlaceMode(0, nullptr);
+    setup->SetPlaceMode(true);
+    ASSERT_EQ(setup->placeActive, 1);
+
+    const auto [px, py] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    int cellX = 0, cellY = 0;
+    ASSERT_TRUE(mode->PickCell(px, py, cellX, cellY));
+    const auto drawGround = [&] {
+        marks.clear();
+        mode->view->drawRoute(mode->view->viewMatrix);
+        return marks;
+    };
+    Hold(px, py);
+    EXPECT_EQ(drawGround(), (std::vector<CellMark>{{cellX, cellY, kLit}})) << "the cell under the pointer";
+
+    // No: placement again, the windows hidden, nothing asked of the server.
+    clock.Advance(400);
+    Button(px, py, tal::platform::WM_LBUTTONDOWN);
+    Button(px, py, tal::platform::WM_LBUTTONUP);
+    EXPECT_EQ(answering.asked, std::vector<std::string>{"M2915"});
+    EXPECT_EQ(setup->placeActive, 1);
+    EXPECT_EQ(setup->shown, 0);
+    EXPECT_TRUE(answering.sent.empty());
+    EXPECT_EQ(SentMove(), std::make_pair(cellX, cellY)) << "only a yes takes the press";
+
+    // Yes: the open request with the cell; the press walks nowhere.
+    answering.asked.clear();
+    answering.answer = UIMessageBox::kAnswerYes;
+    queued.connection.ClearBuffers();
+    clock.Advance(CMouse::kDoubleClickMs + 100);
+    Button(px, py, tal::platform::WM_LBUTTONDOWN);
+    Button(px, py, tal::platform::WM_LBUTTONUP);
+    EXPECT_EQ(answering.asked, std::vector<std::string>{"M2915"});
+    EXPECT_EQ(answering.sent, (std::vector<Sent>{{296, cellX, cellY}}));
+    EXPECT_EQ(SentMove(), std::make_pair(-1, -1));
+    EXPECT_EQ(setup->placeActive, 0);
+    EXPECT_EQ(setup->shown, 1);
+
+    // The chosen cell stays lit wherever the pointer goes, and a press
+    // beside the windows shown again is the player's.
+    const auto [ox, oy] = ScreenOfCell(kPlayerCell + 5, kPlayerCell + 7);
+    Hold(ox, oy);
+    EXPECT_EQ(drawGround(), (std::vector<CellMark>{{cellX, cellY, kLit}}));
+    answering.asked.clear();
+    clock.Advance(CMouse::kDoubleClickMs + 100);
+    Button(ox, oy, tal::platform::WM_LBUTTONDOWN);
+    Button(ox, oy, tal::platform::WM_LBUTTONUP);
+    EXPECT_TRUE(answering.asked.empty());
+    EXPECT_EQ(SentMove(), std::make_pair(kPlayerCell + 5, kPlayerCell + 7));
+
+    // The server's refusal ends placement: nothing is lit.
+    setup->SetPlaceMode(false);
+    EXPECT_TRUE(drawGround().empty());
 }

@@ -16,6 +16,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/npcshop/UISkillListWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ protected:
         CBarterMarketItemMgr::DestroyInstance();
         CExpandedBarterMarketItemMgr::DestroyInstance();
         GetGameState().m_skillLists.homunSkills.clear();
+        UISkillListWnd::ResetSharedState();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

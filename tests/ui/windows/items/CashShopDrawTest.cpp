@@ -4,10 +4,9 @@
 #include "SampleInterface.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
-#include "script/CItemInfoMgr.h"
-#include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -54,9 +53,7 @@ protected:
                   "AddItem(7110, 'Book', '_reed_almanac', 'Reed Almanac', '_reed_almanac', 0, 0) "
                   "AddItem(1201, 'Blade', '_mirel_blade', 'Mirel Blade', '_mirel_blade', 3, 1) "
                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
         GetGameState().ClearAllCashTabs();
@@ -64,8 +61,7 @@ protected:
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().ClearAllCashTabs();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

@@ -6,9 +6,8 @@
 #include "SampleNpcShopAssets.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
-#include "script/CItemInfoMgr.h"
-#include "script/ItemTables.h"
 #include "support/ChromeFixtures.h"
+#include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -60,17 +59,14 @@ protected:
                   "AddItem(4101, 'Card', '_wisp_card', 'Wisp Card', '_wisp_card', 0, 0) "
                   "AddItem(11702, 'Tonic', '_dewberry_tonic', 'Fenberry Tonic', '_dewberry_tonic', 0, 0) "
                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().ClearShopLists();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

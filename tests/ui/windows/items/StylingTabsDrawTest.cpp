@@ -6,10 +6,9 @@
 #include "SampleStylingTabAssets.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
-#include "script/CItemInfoMgr.h"
 #include "script/CLuaMgr.h"
-#include "script/ItemTables.h"
 #include "support/ChromeFixtures.h"
+#include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -74,9 +73,7 @@ protected:
         dir.Write("System/iteminfo_true.lub", items +
                                                   "AddItem(2205, 'Cap', '_frost_cap', 'Frost Cap', '_frost_cap', 0, 5)\n"
                                                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         lua.Init();
         for (const char* script : {"StylingShopInfo_F.lub", "StylingShopInfo.lub"})
             ASSERT_EQ(luaL_dostring(lua.GetState(), Text(files[kScripts + script]).c_str()), 0);
@@ -100,8 +97,7 @@ protected:
         CGameState& state = GetGameState();
         state.SetCharName("");
         state.m_identity = IdentityState();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

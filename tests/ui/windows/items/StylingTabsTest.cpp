@@ -4,9 +4,8 @@
 // favourite slots read from and written back to the favourites file, per
 // character.
 #include "gamestate/CGameState.h"
-#include "script/CItemInfoMgr.h"
 #include "script/CLuaMgr.h"
-#include "script/ItemTables.h"
+#include "support/FixtureItemTables.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIButton.h"
@@ -104,9 +103,7 @@ protected:
         trade_test::LoadNumberedMessages(dir);
         dir.Write("System/iteminfo_true.lub", kItems);
         dir.Write("savedata/keep", "");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         lua.Init();
         ASSERT_EQ(luaL_dostring(lua.GetState(), kCatalogue), 0);
         GetStylingCatalogue().Clear();
@@ -122,8 +119,7 @@ protected:
         page = nullptr;
         GetStylingCatalogue().SetLua(nullptr);
         GetStylingCatalogue().Clear();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         SetCharacter("", 0);
         UITest::TearDown();
     }

@@ -6,9 +6,8 @@
 #include "contents/storebackup/CMCStoreInfoBackup.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
-#include "script/CItemInfoMgr.h"
-#include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "support/FixtureItemTables.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -119,9 +118,7 @@ protected:
                   "AddItem(4701, 'Card', 'c', 'Heron Card', 'c', 0, 0) "
                   "AddItem(7301, 'Moss', 'm', 'Mirefern Tonic', 'm', 0, 0) "
                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         RegisterVendingSetupWindows();
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatLines; });
         mgr().MakeWindow(1);
@@ -143,8 +140,7 @@ protected:
         state.m_identity = IdentityState{};
         CMCStoreInfoBackup::GetInstance().ClearItems();
         CMCStoreInfoBackup::GetInstance().title.clear();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         UITest::TearDown();
     }
 

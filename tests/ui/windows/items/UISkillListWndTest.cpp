@@ -41,6 +41,9 @@ protected:
                   0);
     }
     void TearDown() override {
+        // The lists' highlight state lives as long as the program: the next
+        // fixture's first list would otherwise light up as a change.
+        UISkillListWnd::ResetSharedState();
         SetMainLuaMgr(nullptr);
         GetGameState().m_skillLists.homunSkills.clear();
         GetGameState().m_skillLists.mercSkills.clear();

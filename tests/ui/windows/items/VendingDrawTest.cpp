@@ -5,10 +5,9 @@
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "resource/CResMgr.h"
-#include "script/CItemInfoMgr.h"
-#include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -69,9 +68,7 @@ protected:
                   "AddItem(11701, 'Tonic', 'ra', 'Quillmoss Draught', 'ra', 0, 0) "
                   "AddItem(11702, 'Root', 'ra', 'Dewberry Root', 'ra', 0, 0) "
                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
         CGameState& state = GetGameState();
@@ -82,8 +79,7 @@ protected:
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().ClearMyVendingList();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

@@ -5,10 +5,9 @@
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "resource/CResMgr.h"
-#include "script/CItemInfoMgr.h"
-#include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -55,9 +54,7 @@ protected:
                   "AddItem(5120, 'Blade', 'reedcutter', 'Reedcutter', 'reedcutter', 2, 0) "
                   "AddItem(7301, 'Tonic', 'mirefern_tonic', 'Mirefern Tonic', 'mirefern_tonic', 0, 0) "
                   "function main() return true, 'good' end");
-        CItemInfoMgr::DestroyInstance();
-        if (CItemInfoMgr::CreateInstance()) CItemInfoMgr::GetInstance()->Load();
-        LoadItemTables();
+        tal::test::LoadFixtureItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
     }
@@ -65,8 +62,7 @@ protected:
         UIWindowMgr::ResetInstance();
         CGameState& state = GetGameState();
         state.ClearShopMakeList();
-        CItemInfoMgr::DestroyInstance();
-        LoadItemTables();
+        tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
