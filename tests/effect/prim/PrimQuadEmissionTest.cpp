@@ -76,7 +76,7 @@ TEST_F(PrimQuadEmission, ListsPointAtThePrimitivesOwnFacesFrameAfterFrame) {
             EXPECT_EQ(rp->indexCount, 0);
             EXPECT_EQ(rp->stageMode, 0);
             EXPECT_EQ(rp->primitiveType, 4);
-            EXPECT_EQ(rp->texture, texture == 0 ? texture1x1.get() : texture8x8.get());
+            EXPECT_EQ(rp->texture, texture == 0 ? texture1x1 : texture8x8);
         }
     }
     EXPECT_EQ(renderer.FacePool().Borrowed(), 0u);
