@@ -1,8 +1,8 @@
 #pragma once
-// The practice guild's emblem: the client reports an upload with 0x0B46;
-// every player on the map then learns the new version through 0x0B47 per
-// actor, and players who enter later learn it at entry. Kept for the run of
-// the process.
+// The practice guild's emblem: a member's client reports an upload with
+// 0x0B46; every player on the map then learns the new version through 0x0B47
+// per member's actor, and players who enter later learn it at entry. Kept for
+// the run of the process.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

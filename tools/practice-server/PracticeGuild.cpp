@@ -11,7 +11,7 @@ namespace {
 
 enum : uint16_t {
     kRightsAsk = 0x014D, kRights = 0x014E, kPageAsk = 0x014F, kRelationList = 0x014C, kMemberList = 0x0154,
-    kMemberPositionsAsk = 0x0155, kMemberPositions = 0x0156, kLeaveAsk = 0x0159, kLeft = 0x015A,
+    kMemberPositionsAsk = 0x0155, kMemberPositions = 0x0156, kMemberOnline = 0x016D, kLeaveAsk = 0x0159, kLeft = 0x015A,
     kExpelAsk = 0x015B, kDisbandAsk = 0x015D, kDisbanded = 0x015E, kPositionList = 0x0160,
     kPositionsAsk = 0x0161, kBanishedList = 0x0163, kCreateAsk = 0x0165, kPositionNameList = 0x0166,
     kCreated = 0x0167, kInviteAsk = 0x0168, kInviteResult = 0x0169, kInvitation = 0x016A, kInviteAnswer = 0x016B,
@@ -68,6 +68,11 @@ uint32_t PracticeGuilds::GuildOf(uint32_t charId) const {
     return 0;
 }
 
+bool PracticeGuilds::SameGuild(uint32_t charA, uint32_t charB) const {
+    const uint32_t guild = GuildOf(charA);
+    return guild != 0 && guild == GuildOf(charB);
+}
+
 PracticeGuilds::Guild* PracticeGuilds::GuildOfChar(uint32_t charId) {
     const uint32_t id = GuildOf(charId);
     auto it = guilds_.find(id);
@@ -107,6 +112,16 @@ void PracticeGuilds::ToMembers(std::vector<Out>& outs, const Guild& guild, const
     for (const Member& m : guild.members) outs.push_back({m.player.accountId, bytes});
 }
 
+void PracticeGuilds::TellOnline(std::vector<Out>& outs, const Guild& guild, const Member& member) const {
+    ByteWriter w;
+    w.U16(kMemberOnline);
+    w.U32(member.player.accountId);
+    w.U32(member.player.charId);
+    w.U32(member.online ? 1 : 0);
+    for (const Member& m : guild.members)
+        if (m.player.charId != member.player.charId) outs.push_back({m.player.accountId, w.Bytes()});
+}
+
 std::vector<uint8_t> PracticeGuilds::Basic(const Guild& guild, uint32_t charId) const {
     const uint32_t rights = RightsOf(guild, charId);
     return net::BuildGuildBasic({guild.id, 0, rights & (kRightInvite | kRightExpel),
@@ -142,7 +157,7 @@ std::vector<uint8_t> PracticeGuilds::MemberList(const Guild& guild) const {
         w.U16(static_cast<uint16_t>(m.player.job));
         w.U16(static_cast<uint16_t>(m.player.level));
         w.U32(120);  // contribution
-        w.U32(1);    // on line: the members the world knows are on the map
+        w.U32(m.online ? 1 : 0);
         w.I32(m.position);
         w.FixedString("", 50);
         w.FixedString(m.player.name, kNameField);
@@ -219,8 +234,22 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Enter(const GuildPlayer& player
         guild->notice = kPracticeGuildNotice;
     }
     if (!guild) return outs;
-    if (Member* m = MemberOf(*guild, player.charId)) m->player = player;
+    if (Member* m = MemberOf(*guild, player.charId)) {
+        m->player = player;
+        m->online = true;
+        TellOnline(outs, *guild, *m);
+    }
     SendWhole(outs, *guild, player.accountId);
+    return outs;
+}
+
+std::vector<PracticeGuilds::Out> PracticeGuilds::Leave(uint32_t charId) {
+    std::vector<Out> outs;
+    Guild* guild = GuildOfChar(charId);
+    Member* m = guild ? MemberOf(*guild, charId) : nullptr;
+    if (!m || !m->online) return outs;
+    m->online = false;
+    TellOnline(outs, *guild, *m);
     return outs;
 }
 

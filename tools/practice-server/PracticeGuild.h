@@ -3,7 +3,8 @@
 // character to arrive founds "Lanternwrights" as its master, others create
 // their own, invite, leave, expel, change positions, post the notice and ask
 // for alliances. Every request is checked again here (the master, the rights,
-// the names), and every member on the map hears what changed.
+// the names), and every member on the map hears what changed; players outside
+// the guild hear nothing of it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,17 +35,23 @@ public:
     using FindPlayer = std::function<const GuildPlayer*(uint32_t accountId)>;
 
     static bool IsGuildRequest(uint16_t id);
-    // The guild packets of a player arriving on the map (none outside a guild).
+    // The guild packets of a player arriving on the map (none outside a
+    // guild); the other members hear that the player is on line.
     std::vector<Out> Enter(const GuildPlayer& player);
+    // The player left the game: the other members see the member off line.
+    std::vector<Out> Leave(uint32_t charId);
     // A guild request of the player; find answers the players on the map.
     std::vector<Out> Handle(const GuildPlayer& from, const uint8_t* p, size_t n, const FindPlayer& find);
     // The guild id of a character; 0 outside a guild.
     uint32_t GuildOf(uint32_t charId) const;
+    // Whether both characters are in one guild (never outside a guild).
+    bool SameGuild(uint32_t charA, uint32_t charB) const;
 
 private:
     struct Member {
         GuildPlayer player;
         int32_t position = 0;
+        bool online = true;
     };
     struct Position {
         std::string name;
@@ -68,6 +75,8 @@ private:
     Member* MemberOf(Guild& guild, uint32_t charId);
     uint32_t RightsOf(const Guild& guild, uint32_t charId) const;
     void ToMembers(std::vector<Out>& outs, const Guild& guild, const std::vector<uint8_t>& bytes) const;
+    // 0x016D for every member but the one whose state changed.
+    void TellOnline(std::vector<Out>& outs, const Guild& guild, const Member& member) const;
     // Everything a member's client needs to show the guild.
     void SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const;
     std::vector<uint8_t> Basic(const Guild& guild, uint32_t charId) const;

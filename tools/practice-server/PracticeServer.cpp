@@ -771,9 +771,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            for (const auto& out : guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
-                                                  client.status.baseLevel}))
-                Queue(client, out.bytes);
+            DeliverGuild(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
+                                        client.status.baseLevel}));
             Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
@@ -819,10 +818,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h60-http ----
             // ---- h60-account ----
             // ---- h60-emblem ----
-            // The guild's uploaded emblem, for this player and those on the map.
-            if (tal::practice::PracticeEmblemVersion() > 0)
+            // The emblems of the guild's members in sight; a member's own to the others.
+            if (tal::practice::PracticeEmblemVersion() > 0) {
                 for (const auto& other : clients_)
-                    if (other->onMap) Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
+                    if (other->onMap && InPracticeGuild(*other))
+                        Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
+                if (InPracticeGuild(client)) ToMap(tal::practice::BuildActorGuildEmblem(client.accountId), &client);
+            }
             // ---- h60-party ----
             // ---- h60-browser ----
             // ---- h55-base ----
@@ -901,8 +903,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h57-base ----
             // ---- h57-guild ----
             // ---- h57-guildinfo ----
-            Queue(client, tal::practice::BuildGuildSkillList());
-            Queue(client, tal::practice::BuildGuildCastleList());
+            if (InPracticeGuild(client)) {
+                Queue(client, tal::practice::BuildGuildSkillList());
+                Queue(client, tal::practice::BuildGuildCastleList());
+            }
             // ---- h57-party ----
             // ---- h57-recruit ----
             Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
@@ -949,14 +953,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h60-account ----
         // ---- h60-emblem ----
         case tal::practice::kEmblemUploaded: {
-            // Every practice player is in the one guild: each hears of every actor's new emblem.
-            if (!client.ready || !tal::practice::TakeEmblemUpload(p, n)) return;
-            for (const auto& listener : clients_) {
-                if (!listener->onMap || !listener->ready) continue;
-                for (const auto& actor : clients_)
-                    if (actor->onMap) Queue(*listener, tal::practice::BuildActorGuildEmblem(actor->accountId));
-            }
-            return;
+            // Only a member changes the guild's emblem, and it shows over the members alone.
+            if (!client.ready || !InPracticeGuild(client) || !tal::practice::TakeEmblemUpload(p, n)) return;
+            return TellGuildEmblems();
         }
         // ---- h60-party ----
         // ---- h60-browser ----
@@ -1262,9 +1261,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     if (g.accountId == account) return &g;
                 return nullptr;
             };
-            for (const auto& out : guilds_.Handle(*self, p, static_cast<size_t>(n), find))
-                for (auto& other : clients_)
-                    if (other->onMap && other->accountId == out.to) Queue(*other, out.bytes);
+            const bool wasMember = InPracticeGuild(client);
+            DeliverGuild(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
+            // A new member of the practice guild learns its skills and castles.
+            if (!wasMember && InPracticeGuild(client)) {
+                Queue(client, tal::practice::BuildGuildSkillList());
+                Queue(client, tal::practice::BuildGuildCastleList());
+            }
             return;
         }
         // ---- h57-guildinfo ----
@@ -1275,16 +1278,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     Queue(client, out);
                 return;
             }
+            if (!InPracticeGuild(client)) return;
             const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
-            if (list.empty()) return;
-            for (auto& other : clients_)
-                if (other->onMap) Queue(*other, list);
+            if (!list.empty()) ToGuild(tal::practice::kPracticeGuildId, list);
             return;
         }
         case tal::practice::kCastleEnterRequest:
         case tal::practice::kCastleTeleportRequest:
             // Both lead to the castle's gate: the practice map's warp cell.
-            if (client.ready && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
+            if (client.ready && InPracticeGuild(client) && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
                 client.mapName = options_.mapName;
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
             }
@@ -1615,16 +1617,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // Each player leads a party of one and is in no clan: nobody else hears it.
             return;
         case kGuildChatRequest: {
-            // Every practice player is in the one guild: the whole map hears it.
+            // The speaker's guild hears it; outside a guild nobody does.
             std::string text;
             if (!ReadGroupChatRequest(p, n, kGuildChatRequest, text) || !client.ready) return;
+            const uint32_t guildId = GuildOfClient(client);
+            if (guildId == 0) return;
             const std::string prefix = client.character->name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
-            const std::vector<uint8_t> heard = BuildGuildChatLine(prefix + line);
-            for (auto& other : clients_)
-                if (other->onMap && other->ready) Queue(*other, heard);
-            return;
+            return ToGuild(guildId, BuildGuildChatLine(prefix + line));
         }
         case kChatRequest: {
             std::string text;
@@ -1642,7 +1643,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 client.mapName = options_.mapName;
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
             }
-            if (tal::practice::IsHouseWord(line) && client.ready) {
+            if (tal::practice::IsHouseWord(line) && client.ready && InPracticeGuild(client)) {
                 const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
                 if (!notice.empty()) Queue(client, notice);
                 return;
@@ -2023,6 +2024,7 @@ void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<
 void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     if (!client.onMap) return;
     client.onMap = false;
+    if (client.character) DeliverGuild(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
     client.ready = false;
     client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);
@@ -2037,6 +2039,32 @@ void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {
 void PracticeServer::ToMap(const std::vector<uint8_t>& packet, const Client* except) {
     for (auto& client : clients_)
         if (client.get() != except && client->onMap && client->ready) Queue(*client, packet);
+}
+
+uint32_t PracticeServer::GuildOfClient(const Client& client) const {
+    return client.character ? guilds_.GuildOf(static_cast<uint32_t>(client.character->charId)) : 0;
+}
+
+bool PracticeServer::InPracticeGuild(const Client& client) const {
+    return GuildOfClient(client) == tal::practice::kPracticeGuildId;
+}
+
+void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet) {
+    if (guildId == 0) return;
+    for (auto& client : clients_)
+        if (client->onMap && client->ready && GuildOfClient(*client) == guildId) Queue(*client, packet);
+}
+
+void PracticeServer::DeliverGuild(const std::vector<tal::practice::PracticeGuilds::Out>& outs) {
+    for (const auto& out : outs)
+        for (auto& other : clients_)
+            if (other->onMap && other->accountId == out.to) Queue(*other, out.bytes);
+}
+
+void PracticeServer::TellGuildEmblems() {
+    for (const auto& actor : clients_)
+        if (actor->onMap && InPracticeGuild(*actor))
+            ToMap(tal::practice::BuildActorGuildEmblem(actor->accountId), nullptr);
 }
 
 void PracticeServer::Flush(Client& client) {

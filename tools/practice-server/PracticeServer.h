@@ -151,6 +151,14 @@ private:
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);
+    // The guild's own news (skills, castles, chat) stays inside it.
+    uint32_t GuildOfClient(const Client& client) const;
+    bool InPracticeGuild(const Client& client) const;
+    void ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet);
+    void DeliverGuild(const std::vector<tal::practice::PracticeGuilds::Out>& outs);
+    // The map learns the guild and emblem version of every member in sight;
+    // nobody else is told to be in the guild.
+    void TellGuildEmblems();
     void MoveMonsters(uint32_t now);
     // One step of a wandering actor when it is due, told to the map.
     void Wander(Actor& actor, uint32_t now);

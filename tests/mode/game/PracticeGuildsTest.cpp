@@ -137,4 +137,60 @@ TEST(PracticeGuildsTest, CutAndGarbageRequestsChangeNothing) {
     EXPECT_EQ(guilds.GuildOf(kMaster.charId), tal::practice::kPracticeGuildId);
 }
 
+// The member list's online word of a member (0x0154 rows of 104 bytes).
+int OnlineInList(const std::vector<uint8_t>& list, uint32_t charId) {
+    for (size_t at = 4; at + 104 <= list.size(); at += 104) {
+        const uint32_t id = list[at + 4] | list[at + 5] << 8 | list[at + 6] << 16 | uint32_t(list[at + 7]) << 24;
+        if (id == charId) return list[at + 22];
+    }
+    return -1;
+}
+
+const std::vector<uint8_t>* Find(const std::vector<PracticeGuilds::Out>& outs, uint32_t to, uint16_t id) {
+    for (const auto& out : outs)
+        if (out.to == to && out.bytes.size() >= 2 && (out.bytes[0] | out.bytes[1] << 8) == id) return &out.bytes;
+    return nullptr;
+}
+
+TEST(PracticeGuildsTest, LeavingTheGameShowsTheMemberOffLineToTheOthersOnly) {
+    PracticeGuilds guilds;
+    guilds.Enter(kMaster);
+    tal::ByteWriter invite = Packet(0x0168);
+    invite.U32(kOther.accountId);
+    invite.U32(kMaster.accountId);
+    invite.U32(kMaster.charId);
+    Ask(guilds, kMaster, invite);
+    tal::ByteWriter answer = Packet(0x016B);
+    answer.U32(tal::practice::kPracticeGuildId);
+    answer.U32(1);
+    Ask(guilds, kOther, answer);
+    ASSERT_TRUE(guilds.SameGuild(kMaster.charId, kOther.charId));
+    EXPECT_FALSE(guilds.SameGuild(kMaster.charId, kThird.charId));
+    EXPECT_FALSE(guilds.SameGuild(kThird.charId, kThird.charId)) << "outside a guild is no guild";
+
+    EXPECT_TRUE(guilds.Leave(kThird.charId).empty()) << "no guild, nobody to tell";
+    const auto left = guilds.Leave(kOther.charId);
+    ASSERT_EQ(left.size(), 1u);
+    const std::vector<uint8_t>* state = Find(left, kMaster.accountId, 0x016D);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->size(), 14u);
+    const std::vector<uint8_t> offline = {0x6D, 0x01, 0xBA, 0x0B, 0, 0, 0xF2, 0x49, 0x02, 0, 0, 0, 0, 0};
+    EXPECT_EQ(*state, offline) << "account 3002, character 150002, off line";
+    EXPECT_TRUE(guilds.Leave(kOther.charId).empty()) << "told once";
+
+    // The master's next look at the members shows him off line; his return puts him back.
+    tal::ByteWriter page = Packet(0x014F);
+    page.U32(1);
+    const auto pages = Ask(guilds, kMaster, page);
+    ASSERT_NE(Find(pages, kMaster.accountId, 0x0154), nullptr);
+    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0154), kOther.charId), 0);
+    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0154), kMaster.charId), 1);
+    const auto back = guilds.Enter(kOther);
+    const std::vector<uint8_t>* online = Find(back, kMaster.accountId, 0x016D);
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ((*online)[10], 1);
+    EXPECT_EQ(Find(back, kOther.accountId, 0x016D), nullptr) << "nobody is told of himself";
+    EXPECT_EQ(OnlineInList(*Find(back, kOther.accountId, 0x0154), kOther.charId), 1);
+}
+
 }  // namespace practice_guilds_test
