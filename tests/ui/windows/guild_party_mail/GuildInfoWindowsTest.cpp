@@ -8,10 +8,13 @@
 #include "script/CSkillInfo.h"
 #include "script/MainLuaMgr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditCtrl3.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/controls/text/MannerFilter.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIBasicInfoWnd.h"
 #include "ui/windows/guild_party_mail/guild/GuildCastles.h"
@@ -21,6 +24,7 @@
 #include "ui/windows/guild_party_mail/guild/UICreateGuildWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildInfoManageWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildLeaveReasonDescWnd.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildNoticeWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildSkillWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildTipWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIListBoxAgit.h"
@@ -439,6 +443,60 @@ TEST_F(GuildInfoTest, TheBanReasonCarriesTheMemberItWasOpenedFor) {
         EXPECT_EQ(ids[2], 150001);
         EXPECT_EQ(sent[0].text, "Left the keep unguarded");
     });
+}
+
+TEST_F(GuildInfoTest, CancelClosesTheSmallGuildDialogsAndOtherButtonsDoNothing) {
+    for (const int windowId : {213, 215, 75, 76}) {
+        sent.clear();
+        AsGameMode([&] {
+            UIWindow* window = mgr().MakeWindow(windowId);
+            ASSERT_NE(window, nullptr) << windowId;
+            window->SendMsg(nullptr, 6, UIFrameWnd::kCloseId);
+            EXPECT_FALSE(mgr().IsRemovalQueued(window)) << windowId << ": not one of its buttons";
+            EXPECT_EQ(window->SendMsg(nullptr, 6, UICreateGuildWnd::kCancelButtonId), 0);
+            EXPECT_TRUE(mgr().IsRemovalQueued(window)) << windowId;
+            mgr().DeleteRemovedWindows();
+            EXPECT_EQ(mgr().GetWindow(windowId), nullptr) << windowId;
+        });
+        EXPECT_TRUE(sent.empty()) << windowId << ": Cancel sends nothing";
+    }
+}
+
+TEST_F(GuildInfoTest, ANoticeWithAForbiddenWordIsRefusedWithABox) {
+    CMannerFilter::GetInstance().ClearWords();
+    CMannerFilter::GetInstance().AddWord("gloomrot");
+    const struct {
+        const char* subject;
+        const char* text;
+        int master;
+        bool box, sent;
+    } cases[] = {
+        {"Muster at dusk", "Bring gloomrot oil.", 1, true, false},
+        {"gloomrot muster", "Bring lamp oil.", 1, true, false},
+        {"Muster at dusk", "Bring lamp oil.", 1, false, true},
+        {"Muster at dusk", "Bring lamp oil.", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        GuildRoster& roster = GetGuildRoster();
+        roster.guildId = 7001;
+        roster.masterName = "Oriel";
+        roster.isMaster = c.master;
+        sent.clear();
+        boxes.clear();
+        AsGameMode([&] {
+            auto* notice = dynamic_cast<UIGuildNoticeWnd*>(mgr().MakeWindow(UIGuildNoticeWnd::kWindowId));
+            ASSERT_NE(notice, nullptr);
+            notice->subjectEdit->SetText(c.subject);
+            notice->textEdit->SetText(c.text);
+            notice->SendMsg(nullptr, 6, UIGuildNoticeWnd::kSendId);
+            mgr().DeleteWindow(UIGuildWnd::kGuildWindow);
+        });
+        SCOPED_TRACE(std::string(c.subject) + " / " + c.text);
+        ASSERT_EQ(boxes.size(), c.box ? 1u : 0u);
+        if (c.box) EXPECT_EQ(boxes[0], MsgStr(14));
+        EXPECT_EQ(Sent(118), c.sent ? std::vector<int>{7001} : std::vector<int>{});
+    }
+    CMannerFilter::GetInstance().ClearWords();
 }
 
 TEST_F(GuildInfoTest, TheGuideTogglesTheCreateWindowBesideIt) {

@@ -12,8 +12,10 @@
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/guild_party_mail/guild/GuildMemberSort.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildBanishedMemberWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildMemberManageWnd.h"
 #include "ui/windows/guild_party_mail/guild/UIGuildPositionManageWnd.h"
+#include "ui/windows/guild_party_mail/guild/UIGuildTotalInfoWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,62 @@ TEST_F(GuildWindowsTest, TabsSwitchInPlaceAndTheGuildWindowReopensTheLastTab) {
         windows.DeleteWindow(59);
         Frame();
     });
+}
+
+TEST_F(GuildWindowsTest, TheListTabsScrollTheirRecordsRefreshAndCloseTheGuildWindow) {
+    // Window, records, then the message, its word, the answer and the first row after it.
+    struct Step {
+        int msg;
+        intptr_t a;
+        int answer, firstRow;
+    };
+    const struct {
+        int tab;
+        int records;  // banished members given; the total table has none
+        std::vector<Step> steps;
+    } cases[] = {
+        {4, 30, {{7, 3, 3, 3}, {10, 0, 10, 13}, {10, 0, 6, 19}, {9, 0, -10, 9}, {7, -20, -9, 0}, {7, -1, 0, 0}}},
+        {6, 0, {{7, 3, 0, 0}, {10, 0, 0, 0}, {9, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        Play([&] {
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
+            GuildRoster& roster = GetGuildRoster();
+            roster.banished.clear();
+            for (int i = 0; i < c.records; ++i) roster.banished.push_back({150100 + i, "Exile" + std::to_string(i), "", "idle"});
+            UIWndInfo& layout = windows.GetWndInfo("GUILDWNDINFO");
+            layout = {};
+            layout.extra[0] = c.tab;
+            auto* tab = dynamic_cast<UIGuildWnd*>(windows.MakeWindow(59));
+            ASSERT_NE(tab, nullptr);
+            ASSERT_EQ(windows.GetWindow(UIGuildWnd::kFirstTabWindow + c.tab), tab);
+            auto* list = dynamic_cast<UIGuildBanishedMemberWnd*>(tab);
+            auto* totals = dynamic_cast<UIGuildTotalInfoWnd*>(tab);
+            ASSERT_TRUE(list || totals);
+            const auto firstRow = [&] { return list ? list->scroll.firstRow : totals->scroll.firstRow; };
+            for (const Step& step : c.steps) {
+                EXPECT_EQ(tab->SendMsg(nullptr, step.msg, step.a), step.answer) << "tab " << c.tab << " msg " << step.msg;
+                EXPECT_EQ(firstRow(), step.firstRow) << "tab " << c.tab << " msg " << step.msg;
+            }
+            if (list) {
+                // Fewer records after a refresh pull the first row back in range.
+                tab->SendMsg(nullptr, 7, 15);
+                roster.banished.resize(14);
+                EXPECT_EQ(tab->SendMsg(nullptr, UIGuildWnd::kMsgRefresh), 0);
+                EXPECT_EQ(list->scroll.firstRow, 3);
+                roster.banished.resize(4);
+                tab->SendMsg(nullptr, UIGuildWnd::kMsgRefresh);
+                EXPECT_EQ(list->scroll.firstRow, 0);
+                EXPECT_EQ(list->scroll.scrollable, 0);
+            }
+            EXPECT_FALSE(windows.IsRemovalQueued(tab));
+            EXPECT_EQ(tab->SendMsg(nullptr, 6, UIFrameWnd::kCloseId), 0);
+            EXPECT_TRUE(windows.IsRemovalQueued(tab)) << "the close button closes the guild window";
+            Frame();
+            EXPECT_EQ(windows.GetWindow(UIGuildWnd::kFirstTabWindow + c.tab), nullptr);
+        });
+    }
+    GetGuildRoster().banished.clear();
 }
 
 TEST_F(GuildWindowsTest, ThePositionDropDownAndTheRemovalNeverGiveTheMastersPosition) {

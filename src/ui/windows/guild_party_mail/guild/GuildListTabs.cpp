@@ -9,6 +9,7 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildTotalInfoWnd.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,6 +39,30 @@ std::string ListShownName(const std::string& name) {
 int ListScrollMessage(int msg, intptr_t a, int page) {
     if (msg == 7) return static_cast<int>(a);
     return msg == 9 ? -(page - 1) : page - 1;
+}
+
+// The close button, the scroll messages and the refresh both list tabs take
+// alike; nothing for the messages the tab leaves to the frame.
+std::optional<int> ListTabMessage(UIGuildWnd& tab, tal::ui::GuildGridScroll& scroll, UIScrollBar* bar, int records,
+                                  int msg, intptr_t a) {
+    switch (msg) {
+    case 6:
+        if (a != UIFrameWnd::kCloseId) return std::nullopt;
+        UIWindowMgr::GetInstance().DeleteWindow(UIGuildWnd::kGuildWindow);
+        return 0;
+    case 7:
+    case 9:
+    case 10: {
+        const int change = scroll.ScrollBy(ListScrollMessage(msg, a, scroll.page), records, bar);
+        if (change) tab.Invalidate();
+        return change;
+    }
+    case UIGuildWnd::kMsgRefresh:
+        tab.InvalidateTree();
+        scroll.Update(records, bar);
+        return 0;
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -102,26 +127,7 @@ void UIGuildBanishedMemberWnd::OnWheel(int delta) {
 
 int UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     const int records = static_cast<int>(GetGuildRoster().banished.size());
-    switch (msg) {
-    case 6:
-        if (a == kCloseId) {
-            UIWindowMgr::GetInstance().DeleteWindow(kGuildWindow);
-            return 0;
-        }
-        break;
-    case 7:
-    case 9:
-    case 10: {
-        const int change = scroll.ScrollBy(ListScrollMessage(msg, a, scroll.page), records, scrollBar);
-        if (change) Invalidate();
-        return change;
-    }
-    case kMsgRefresh:
-        InvalidateTree();
-        scroll.Update(records, scrollBar);
-        return 0;
-    default: break;
-    }
+    if (const std::optional<int> taken = ListTabMessage(*this, scroll, scrollBar, records, msg, a)) return *taken;
     return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
 }
 
@@ -153,25 +159,7 @@ void UIGuildTotalInfoWnd::OnWheel(int delta) {
 }
 
 int UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    switch (msg) {
-    case 6:
-        if (a == kCloseId) {
-            UIWindowMgr::GetInstance().DeleteWindow(kGuildWindow);
-            return 0;
-        }
-        break;
-    case 7:
-    case 9:
-    case 10: {
-        const int change = scroll.ScrollBy(ListScrollMessage(msg, a, scroll.page), 0, scrollBar);
-        if (change) Invalidate();
-        return change;
-    }
-    case kMsgRefresh:
-        InvalidateTree();
-        scroll.Update(0, scrollBar);
-        return 0;
-    default: break;
-    }
+    // Nothing fills the table yet: no records to scroll through.
+    if (const std::optional<int> taken = ListTabMessage(*this, scroll, scrollBar, 0, msg, a)) return *taken;
     return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
 }

@@ -5,6 +5,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/guild_party_mail/guild/GuildDialogButtons.h"
 #include "ui/windows/guild_party_mail/guild/GuildInfoControls.h"
 
 namespace {
@@ -57,13 +58,7 @@ void UICreateGuildWnd::Confirm() {
 
 int UICreateGuildWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == 34) return 0;
-    if (msg == 6 && a == kOkButtonId) {
-        Confirm();
-        return 0;
-    }
-    if (msg == 6 && a == kCancelButtonId) {
-        UIWindowMgr::GetInstance().DeleteWindow(OwnId());
-        return 0;
-    }
+    if (const std::optional<int> taken = tal::ui::GuildDialogButton(msg, a, OwnId(), [this] { Confirm(); }))
+        return *taken;
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }

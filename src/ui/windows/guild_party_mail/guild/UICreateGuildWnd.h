@@ -13,7 +13,7 @@ public:
     static constexpr int kCreateMode = 0;
     static constexpr int kDisbandMode = 1;
     static constexpr int kDisbandWindowId = 215;
-    static constexpr int kCancelButtonId = 170;
+    static constexpr int kCancelButtonId = tal::ui::kGuildDialogCancel;
     static constexpr int kCreateTitleMsg = 2076;
     static constexpr int kCreateTextMsg = 2077;
     static constexpr int kDisbandTitleMsg = 2088;

@@ -2,6 +2,7 @@
 // Window 212: the guide for a player without a guild, with the guild tips
 // and the guild creation window beside it; it keeps its place.
 #include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/guild_party_mail/guild/GuildDialogButtons.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ public:
     static constexpr int kTipWindowId = 214;
     static constexpr int kHelpId = 328;
     static constexpr int kCreateId = 433;
-    static constexpr int kOkButtonId = 169;
+    static constexpr int kOkButtonId = tal::ui::kGuildDialogOk;
     static constexpr int kTitleMsg = 2074;
     static constexpr int kTextMsg = 2075;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Window 75: the reason a member gives for leaving the guild.
 #include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/guild_party_mail/guild/GuildDialogButtons.h"
 
 class UIEditCtrl;
 class UIStaticText;
@@ -8,8 +9,8 @@ class UIStaticText;
 class UIGuildLeaveReasonDescWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 75;
-    static constexpr int kOkButtonId = 169;
-    static constexpr int kCancelButtonId = 170;
+    static constexpr int kOkButtonId = tal::ui::kGuildDialogOk;
+    static constexpr int kCancelButtonId = tal::ui::kGuildDialogCancel;
     static constexpr int kPromptMsg = 523;
     static constexpr int kReasonChars = 39;
     // Mode message: leave the guild (reason).
