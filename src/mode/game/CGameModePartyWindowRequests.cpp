@@ -7,6 +7,8 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
+#include "platform/KeyState.h"
+#include "platform/WindowMessages.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIPcGage.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -86,6 +88,8 @@ std::unique_ptr<tal::ui::PartyWindowHost> CGameMode::MakePartyWindowHost(CGameMo
 }
 
 void CGameMode::TargetPartyMember(uint32_t accountId) {
+    // Alt held picks nobody: the waiting skill stays for the next pick.
+    if (tal::platform::IsKeyHeld(tal::platform::VK_MENU)) return;
     const bool self = accountId == GetGameState().m_identity.accountId;
     if (skillTargeting != kActorAim && skillTargeting != kActorOrSelfAim) return;
     if (self && skillTargeting != kActorOrSelfAim) return;

@@ -14,6 +14,7 @@
 #include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "network/SkillPackets.h"
+#include "platform/KeyState.h"
 #include "resource/C3dAttr.h"
 #include "script/CSkillInfo.h"
 #include "ui/controls/UINameBalloonText.h"
@@ -489,6 +490,54 @@ TEST_F(CGameModeInputTest, ASkillFromAWindowGoesAtOnceOrWaitsForItsAim) {
     EXPECT_EQ(modeMsg(113, reinterpret_cast<intptr_t>(&enemy), 2), 0);
     g_replayPlaying = 0;
     EXPECT_EQ(modeMsg(95, 0, 0), 0);
+}
+
+// A party member picked from a party list takes the skill waiting for its
+// target; the player only a skill that may aim at oneself. With Alt held the
+// pick takes nothing and the skill keeps waiting.
+TEST_F(CGameModeInputTest, APartyMemberPickedFromAListTakesTheWaitingSkill) {
+    BuildWorld();
+    CMode& asMode = *mode;
+    auto modeMsg = [&](int msg, intptr_t a, intptr_t b) { return asMode.SendMsg(msg, a, b, 0, 0); };
+    constexpr uint32_t kMateId = 0x0A0B0C0D;
+    const struct {
+        const char* what;
+        int type;
+        bool alt, self, used;
+    } cases[] = {
+        {"an enemy skill on a member", 1, false, false, true},
+        {"a support skill on a member", 16, false, false, true},
+        {"a support skill on oneself", 16, false, true, true},
+        {"an enemy skill never on oneself", 1, false, true, false},
+        {"Alt held leaves the support skill waiting", 16, true, false, false},
+        {"Alt held leaves the enemy skill waiting", 1, true, false, false},
+        {"a ground skill takes no member", 2, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->targetKind = CPlayer::kNoTarget;
+        player->targetId = 0;
+        CSkillInfo skill;
+        skill.m_id = 60 + c.type;
+        skill.m_type = c.type;
+        skill.m_level = 5;
+        modeMsg(113, reinterpret_cast<intptr_t>(&skill), 3);
+        const int64_t aim = modeMsg(95, 0, 0);
+        ASSERT_NE(aim, 0);
+        tal::platform::SetKeyHeld(tal::platform::VK_MENU, c.alt);
+        mode->TargetPartyMember(c.self ? kOwnId : kMateId);
+        tal::platform::SetKeyHeld(tal::platform::VK_MENU, false);
+        if (c.used) {
+            EXPECT_EQ(modeMsg(95, 0, 0), 0) << "the aim is used";
+            EXPECT_EQ(player->targetKind, CPlayer::kSkillOnActor);
+            EXPECT_EQ(player->targetId, c.self ? kOwnId : kMateId);
+            EXPECT_EQ(player->skillId, 60 + c.type);
+            EXPECT_EQ(player->skillLevel, 3);
+        } else {
+            EXPECT_EQ(modeMsg(95, 0, 0), aim) << "the skill still waits";
+            EXPECT_EQ(player->targetKind, CPlayer::kNoTarget);
+        }
+    }
 }
 
 // A right press on another player's figure opens the pop-up menu at the
