@@ -59,6 +59,34 @@ end
 
 std::vector<uint8_t> TextBytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
 
+const std::string kGuildUi =
+    "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
+constexpr uint32_t kGuildKey = 0xFF00FF;  // the windows' colour key
+
+// A dark triangle 9 x 5 on the colour key, its point up or down.
+std::vector<uint8_t> GuildSortArrow(bool up) {
+    return EncodeBmp24(9, 5, [up](int x, int y) -> uint32_t {
+        const int row = up ? y : 4 - y;
+        const int dx = x < 4 ? 4 - x : x - 4;
+        return dx <= row ? 0x3A3A5A : kGuildKey;
+    });
+}
+
+// A 24 x 24 skill icon: a rounded tile in the skill's colour with a pale
+// lamp flame, its height growing with the skill's place in the list.
+std::vector<uint8_t> GuildSkillIcon(uint32_t face, int place) {
+    return EncodeBmp24(24, 24, [face, place](int x, int y) -> uint32_t {
+        const bool corner = (x < 2 || x > 21) && (y < 2 || y > 21);
+        if (corner) return kGuildKey;
+        if (x == 0 || y == 0 || x == 23 || y == 23) return 0x202020;
+        const int dx = x < 12 ? 11 - x : x - 12;
+        const int flameTop = 14 - 2 * place;
+        if (y >= flameTop && y <= 17 && dx <= (y - flameTop) / 2 + 1) return 0xF8E8A0;
+        if (y >= 18 && y <= 20 && dx <= 4) return 0x5A4A3A;
+        return face;
+    });
+}
+
 }  // namespace
 
 std::vector<uint8_t> MakeEmblemBmp(int side, int bitsPerPixel, size_t padTo) {
@@ -114,6 +142,19 @@ std::vector<uint8_t> MakeEmblemBmp(int side, int bitsPerPixel, size_t padTo) {
     return bytes;
 }
 
+void AddSampleGuildPictures(std::map<std::string, std::vector<uint8_t>>& archive) {
+    archive[kGuildUi + "guild/guild_arrow_up.bmp"] = GuildSortArrow(true);
+    archive[kGuildUi + "guild/guild_arrow_down.bmp"] = GuildSortArrow(false);
+    const struct {
+        const char* idName;
+        uint32_t face;
+    } skills[] = {{"GS_LANTERN_HALL", 0x8C6A3C}, {"GS_WARDEN_CALL", 0x3C6A8C}, {"GS_STEADY_HEARTH", 0x8C3C3C},
+                  {"GS_RALLY_LAMPS", 0x3C8C5A}, {"GS_FROST_WICK", 0x5A5A9C}};
+    int place = 0;
+    for (const auto& skill : skills)
+        archive[kGuildUi + "item/" + skill.idName + ".bmp"] = GuildSkillIcon(skill.face, place++);
+}
+
 const char* SampleCastleScript() { return kSampleCastleScript; }
 const char* SampleGuildTips() { return kSampleGuildTips; }
 
@@ -136,9 +177,7 @@ void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archi
     };
     for (const auto& b : buttons) AddSampleLabelledButton(archive, b.stem, plain, b.width, 20, b.label, b.face);
     // The skill-up arrow in its three states.
-    const std::string basic =
-        "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
-        "basic_interface/";
+    const std::string basic = kGuildUi + "basic_interface/";
     const uint32_t arrowFaces[3] = {0x3C8C4A, 0x5CB46A, 0x2A6A36};
     const char* arrowNames[3] = {"skill_up_a.bmp", "skill_up_b.bmp", "skill_up_c.bmp"};
     for (int i = 0; i < 3; ++i) {
@@ -151,6 +190,7 @@ void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archi
             return arrow ? 0xF8F8F8 : face;
         });
     }
+    AddSampleGuildPictures(archive);
     disk["GuildTip.txt"] = TextBytes(kSampleGuildTips);
     disk["emblem/ring_green.bmp"] = MakeEmblemBmp(24, 8);
     disk["emblem/ring_amber.bmp"] = MakeEmblemBmp(24, 24);

@@ -20,7 +20,12 @@ const char* SampleCastleScript();
 // Three tips, each ended by '#'.
 const char* SampleGuildTips();
 
-// archive: the castle script; disk: the emblem folder and the tip file.
+// The member tab's sort arrows (up and down) and an icon for each of the
+// practice guild's five skills, under the interface folder.
+void AddSampleGuildPictures(std::map<std::string, std::vector<uint8_t>>& archive);
+
+// archive: the castle script and the guild pictures; disk: the emblem folder
+// and the tip file.
 void AddSampleGuildInfoAssets(std::map<std::string, std::vector<uint8_t>>& archive,
                               std::map<std::string, std::vector<uint8_t>>& disk);
 

@@ -1,11 +1,17 @@
 // The guild window's members tab with members on and off line, drawn on the
-// real device with the sample interface's pictures.
+// real device with the sample interface's pictures: the sort arrow, and the
+// heads of the members on line, one in its hair palette.
+#include "CharacterSprites.h"
+#include "SampleGuildInfoAssets.h"
 #include "SampleInterface.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "platform/Registry.h"
+#include "resource/CActRes.h"
+#include "resource/CPaletteRes.h"
 #include "resource/CResMgr.h"
+#include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
@@ -21,9 +27,11 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildMemberManageWnd.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +50,16 @@ protected:
         RegisterGuildPartyMailWindows();
         std::map<std::string, std::vector<uint8_t>> files;
         tal::tools::AddSampleInterface(files);
+        tal::tools::AddSampleGuildPictures(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
+        dir.Write(kHairPaletteFile, tal::tools::BuildCharacterPalette(5));
+        CGameState& game = GetGameState();
+        game.m_luaMgr = std::make_unique<CLuaMgr>();
+        game.m_luaMgr->Init();
+        ASSERT_EQ(luaL_dostring(game.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
+        game.BuildJobNameTableKR();
+        game.BuildJobNameTable();
         tal::test::WriteChromeFixtures(dir);
         const std::map<int, std::string> texts = {
             {340, "Info"}, {341, "Members"}, {342, "Positions"}, {343, "Skills"}, {344, "Expelled"}, {345, "Notice"},
@@ -58,6 +75,7 @@ protected:
         GetGuildRoster().Reset();
         GetGameState().m_identity = IdentityState{};
         CPlayerNameDictionary::GetInstance().ClearAll();
+        GetGameState().m_luaMgr.reset();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
@@ -65,6 +83,12 @@ protected:
         tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
+
+    // The sample set's male head in hair palette 1.
+    static constexpr const char* kHairPaletteFile =
+        "data/palette/\xeb\xa8\xb8\xeb\xa6\xac/\xeb\xa8\xb8\xeb\xa6\xac" "2_\xeb\x82\xa8_1.pal";
+    static constexpr int kMale = 1;
+    static constexpr int kHair = 1;  // the male table names style 1 "2"
 
     tal::test::TempDir dir{true};
 };
@@ -79,9 +103,15 @@ TEST_F(GuildDrawTest, TheMembersTabMatchesItsGolden) {
     roster.positionNames = {{0, "Warden"}, {1, "Reeve"}, {2, "Lamplighter"}};
     const struct {
         const char* name;
-        int position, level, online, tribute;
-    } rows[] = {{"Oriel", 0, 88, 1, 9100}, {"Brannoc", 1, 61, 0, 4300}, {"Tamsin", 2, 47, 1, 2100},
-                {"Alder", 2, 33, 0, 900}, {"Mirelda", 1, 72, 1, 2147483647}, {"Quill", 2, 12, 0, 0}};
+        int position, level, online, tribute, hairColour;
+    } rows[] = {{"Oriel", 0, 88, 1, 9100, 0}, {"Brannoc", 1, 61, 0, 4300, 0}, {"Tamsin", 2, 47, 1, 2100, 1},
+                {"Alder", 2, 33, 0, 900, 0}, {"Mirelda", 1, 72, 1, 2147483647, 0}, {"Quill", 2, 12, 0, 0, 1}};
+    CGameState& game = GetGameState();
+    int hair = kHair;
+    ASSERT_NE(dynamic_cast<CActRes*>(CResMgr::GetInstance().GetByName(game.GetHeadActName(0, kMale, &hair))), nullptr);
+    ASSERT_NE(dynamic_cast<CPaletteRes*>(CResMgr::GetInstance().GetByName(game.GetHeadPalName(hair, 0, kMale, 1))),
+              nullptr)
+        << "the hair palette is where the game state looks for it";
     int id = 1;
     for (const auto& row : rows) {
         GuildMemberInfo m;
@@ -93,6 +123,9 @@ TEST_F(GuildDrawTest, TheMembersTabMatchesItsGolden) {
         m.level = row.level;
         m.online = row.online;
         m.tributeExp = row.tribute;
+        m.sex = kMale;
+        m.headStyle = kHair;
+        m.headColour = row.hairColour;
         m.extra = 1700000000 + id * 86400;
         roster.members.push_back(m);
         CPlayerNameDictionary::GetInstance().AddName(static_cast<uint32_t>(m.characterId), m.name);
@@ -118,6 +151,16 @@ TEST_F(GuildDrawTest, TheMembersTabMatchesItsGolden) {
         Frames(2);
         Frame(true);
     });
+    // Rows from y 60 + 67 (window and row top), 44 apart: Oriel, Mirelda,
+    // Tamsin on line. The 18-pixel heads sit centred in the first 44 pixels
+    // (x 19 in the window), three below the row's top; the hair is their top band.
+    const auto headAt = [&](int row, int dy) { return lastFrame.At(40 + 19 + 9, 60 + 67 + 44 * row + 3 + dy); };
+    const uint32_t onLineRow = 0xE2FFE4;
+    EXPECT_NE(headAt(0, 9), onLineRow) << "Oriel's head is drawn";
+    EXPECT_NE(headAt(2, 9), onLineRow) << "Tamsin's head is drawn";
+    EXPECT_EQ(headAt(0, 9), headAt(2, 9)) << "the face keeps its colour";
+    EXPECT_NE(headAt(0, 3), headAt(2, 3)) << "Tamsin's hair in her palette";
+    EXPECT_EQ(headAt(3, 9), lastFrame.At(40 + 10, 60 + 67 + 44 * 3 + 3 + 9)) << "no head for Brannoc, off line";
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "guild", 8, 600));
 }
 

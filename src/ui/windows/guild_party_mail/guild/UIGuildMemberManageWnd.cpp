@@ -1,11 +1,16 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildMemberManageWnd.h"
 
+#include "3dlib/CDCBitmap.h"
+#include "3dlib/CTexture.h"
+#include "3dlib/renderer/CRenderer.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "platform/Clock.h"
 #include "resource/CActRes.h"
+#include "resource/CPaletteRes.h"
 #include "resource/CResMgr.h"
+#include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
 #include "script/MsgStr.h"
 #include "ui/controls/GdiColour.h"
@@ -36,6 +41,7 @@ constexpr int kMemberNoNameMsg = 3041;
 constexpr int kMemberEmptyNameMsg = 581;
 constexpr int kMemberApplyPause = 400;
 constexpr int kHeaderTop = 47;
+constexpr int kHeadCell = 44;  // the name cell's left part, where the head is centred
 constexpr int kRowTop = 66;
 constexpr int kRowBottom = 283;
 constexpr int kRowLeft = 5;
@@ -281,8 +287,31 @@ void UIGuildMemberManageWnd::DrawMemberHead(const GuildMemberInfo& m, int top) {
     CResMgr& resources = CResMgr::GetInstance();
     const auto* act = dynamic_cast<CActRes*>(resources.GetByName(state.GetHeadActName(m.job, m.sex, &hair)));
     const auto* sprite = dynamic_cast<CSprRes*>(resources.GetByName(state.GetHeadSprName(m.job, m.sex, &hair)));
-    // A head without pictures leaves the cell empty; the row is drawn all the same.
-    if (act && sprite) DrawSpriteFrame(sprite, act, 6, top + 3, 36, 38, 0, true, nullptr);
+    const CActMotion* motion = act ? act->GetMotion(0, 0) : nullptr;
+    // A head hangs its picture on clip 1 (clip 0 is the body's anchor); a
+    // head without one leaves the cell empty and the row is drawn all the same.
+    const CActClip* clip = motion ? motion->GetClip(1) : nullptr;
+    if (!sprite || !clip || clip->spriteIndex < 0 || !canvas) return;
+    const CSprImage* image = sprite->GetImage(clip->spriteType, clip->spriteIndex);
+    if (!image) return;
+    CTexture* texture = image->texture;
+    int u = 0, v = 0;
+    if (clip->spriteType != CSprRes::kTrueColour) {
+        const uint32_t* colours = sprite->palette;
+        if (m.headColour != 0)
+            if (auto* palette = dynamic_cast<CPaletteRes*>(
+                    resources.GetByName(state.GetHeadPalName(hair, m.job, m.sex, m.headColour))))
+                colours = palette->converted;
+        if (!g_renderer) return;
+        SprCell cell;
+        texture = g_renderer->GetSprTexture(image, colours, &cell);
+        if (!texture) texture = g_renderer->AddSprTexture(image, colours, &cell);
+        u = static_cast<int>(cell.u0 * 256.0f + 0.5f);
+        v = static_cast<int>(cell.v0 * 256.0f + 0.5f);
+    }
+    if (!texture) return;
+    canvas->DrawTextureRegion((kHeadCell - image->width) / 2 + 6, top + 3, texture, u, v, image->width, image->height,
+                              (clip->flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
 }
 
 void UIGuildMemberManageWnd::OnProcess() {
