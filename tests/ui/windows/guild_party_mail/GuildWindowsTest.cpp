@@ -211,6 +211,8 @@ TEST_F(GuildWindowsTest, TheListTabsScrollTheirRecordsRefreshAndCloseTheGuildWin
             for (int i = 0; i < c.records; ++i) roster.banished.push_back({150100 + i, "Exile" + std::to_string(i), "", "idle"});
             UIWndInfo& layout = windows.GetWndInfo("GUILDWNDINFO");
             layout = {};
+            layout.width = UIGuildWnd::kWidth;
+            layout.height = UIGuildWnd::kHeight;
             layout.extra[0] = c.tab;
             auto* tab = dynamic_cast<UIGuildWnd*>(windows.MakeWindow(59));
             ASSERT_NE(tab, nullptr);
