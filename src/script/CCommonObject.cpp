@@ -45,6 +45,9 @@ bool CCommonObject::ReadLines(std::vector<const char*>& out, const std::string& 
             field = &c + 1;
         }
     }
+    // A last line without its line end is still a line: a file saved without
+    // a final newline keeps its last text.
+    if ((mode == 1 || mode == 2) && *field != '\0' && !IsComment(field)) out.push_back(field);
     buffers_.push_back(std::move(buffer));
     return true;
 }

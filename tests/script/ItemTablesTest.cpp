@@ -83,7 +83,7 @@ TEST_F(ItemTablesTest, ItemFileGrammar) {
          false},
         {"ends after the id", potion + "9#", {{501, "Red Potion|A potion.|Red Potion|A potion."}}, true},
         {"ends after the name", potion + "9#N#\r\n", {{9, "N||<null>|"}}, true},
-        {"ends inside the description", potion + "9#N#\r\nd1\r\nd2", {{9, "N|d1|<null>|"}}, true},
+        {"ends inside the description", potion + "9#N#\r\nd1\r\nd2", {{9, "N|d1/d2|<null>|"}}, true},
         {"ends before the fourth field", potion + "9#N#\r\nd#\r\n", {{9, "N|d|<null>|"}}, true},
         {"ends before the unidentified lines", potion + "9#N#\r\nd#\r\nU#\r\n", {{9, "N|d|U|"}}, true},
         {"an id without its end", "12\r\n", {}, true},
@@ -226,7 +226,7 @@ TEST_F(ItemTablesTest, HostileMetalProcessListsStayInTheirGroups) {
     const Case cases[] = {
         {"empty", "", 1201, ""},
         {"id only", "1201\r\n", 1201, ""},
-        {"no line end", "1201\r\nIron", 1201, ""},
+        {"no line end", "1201\r\nIron", 1201, "Iron"},
         {"id past 32 bits", "99999999999999999999\r\nIron\r\n", 2147483647, "Iron"},
         {"signed id is a line", "1201\r\n-5\r\n+7\r\n", 1201, "-5/+7"},
         {"next id ends the group", "1201\r\nIron\r\n1202\r\nSteel\r\n", 1201, "Iron"},
@@ -238,6 +238,27 @@ TEST_F(ItemTablesTest, HostileMetalProcessListsStayInTheirGroups) {
         Load({{"MetalProcessItemList.txt", c.text}});
         EXPECT_EQ(Source(GetMetalProcessItems(c.id)), c.lines) << c.name;
         EXPECT_TRUE(GetMetalProcessItems(31337).empty()) << c.name;
+    }
+}
+
+// Whatever editor saved the crafting table, every line of it counts.
+TEST_F(ItemTablesTest, MetalProcessListsReadEveryLineEnd) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR LF", "1201\r\nIron\r\nSteel\r\n1202\r\nTin\r\n"},
+        {"LF", "1201\nIron\nSteel\n1202\nTin\n"},
+        {"CR", "1201\rIron\rSteel\r1202\rTin\r"},
+        {"mixed", "1201\r\nIron\nSteel\r1202\n\r\nTin\r\n"},
+        {"no final line end", "1201\r\nIron\r\nSteel\r\n1202\r\nTin"},
+        {"LF and no final line end", "1201\nIron\nSteel\n1202\nTin"},
+    };
+    for (const Case& c : cases) {
+        Load({{"MetalProcessItemList.txt", c.text}});
+        EXPECT_EQ(Source(GetMetalProcessItems(1201)), "Iron/Steel") << c.name;
+        EXPECT_EQ(Source(GetMetalProcessItems(1202)), "Tin") << c.name;
     }
 }
 

@@ -36,6 +36,7 @@
 #include "PracticeRoulette.h"
 #include "PracticeAttendance.h"
 #include "PracticeVending.h"
+#include "PracticePlacedShop.h"
 #include "PracticeAchievements.h"
 #include "PracticeLimitedTool.h"
 #include "SampleActors.h"
@@ -60,6 +61,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -76,6 +78,7 @@ namespace pf = tal::platform;
 
 namespace {
 
+constexpr uint32_t kFirstPlacedShopId = 50001;  // the shops set on cells, as actors
 constexpr size_t kMaxInput = 16384;      // more unread than this: the client is dropped
 constexpr size_t kMaxOutput = 262144;    // more unsent than this: too slow, dropped
 constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a new connection
@@ -257,6 +260,8 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     secondPwd_.SetKey(options.secondPwdKey);
     random_.seed(options.seed);
     sessions_.clear();
+    placedShops_.clear();
+    nextPlacedShopId_ = kFirstPlacedShopId;
     nameGates_.clear();
     sourceGates_.clear();
     if (!store_.Load(options.storePath, error)) return false;
@@ -857,6 +862,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->stall.open)
                     Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
+            for (const tal::practice::placed::PlacedShop& shop : placedShops_) {
+                Queue(client, BuildActorStand(tal::practice::placed::ShopActor(shop, tal::tools::kSampleNpc.job)));
+                Queue(client, tal::practice::placed::Sign(shop));
+            }
             // ---- h55-barter ----
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
             Queue(client, tal::practice::BuildHomunSkillList());
@@ -1022,10 +1031,29 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 ToMap(vend::ShopSignGone(client.accountId), nullptr);
             } else if (id == vend::kView) {
                 if (n < 6) return;
+                if (const tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 2)))
+                    return Queue(client, tal::practice::placed::List(*shop));
                 Client* owner = seller(Word(p + 2));
                 if (owner && owner->stall.open) Queue(client, vend::ShopList(owner->accountId, owner->stall));
             } else {
                 if (n < 12) return;
+                if (tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4))) {
+                    if (shop->buying || !client.character || shop->ownerAccount == client.accountId) return;
+                    Client* owner = seller(shop->ownerAccount);
+                    int32_t unpaid = 0;
+                    const vend::Purchase bought = vend::Buy(
+                        shop->stall, shop->id, client.items, client.items.money, owner ? owner->items.money : unpaid,
+                        static_cast<uint32_t>(client.character->charId), static_cast<uint32_t>(std::time(nullptr)), p, n);
+                    if (!bought.done) {
+                        if (!bought.refusal.empty()) Queue(client, bought.refusal);
+                        return;
+                    }
+                    for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+                    Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+                    if (owner) Queue(*owner, PracticeTrade::MoneyPacket(owner->items.money));
+                    if (shop->Empty()) ClosePlacedShop(shop->id);
+                    return;
+                }
                 Client* owner = seller(Word(p + 4));
                 if (!owner || !client.character) return;
                 const vend::Purchase bought = vend::Buy(owner->stall, owner->accountId, client.items, client.items.money,
@@ -1046,6 +1074,31 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 else
                     ToMap(vend::ShopSignGone(owner->accountId), nullptr);
             }
+            return;
+        }
+        case tal::practice::placed::kOpenVending:
+        case tal::practice::placed::kOpenBuying:
+            if (!client.ready || !client.character) return;
+            return OpenPlacedShop(client, id, p, n);
+        case tal::practice::placed::kCancelVending:
+        case tal::practice::placed::kCancelBuying:
+            return;  // nothing was set on the map yet
+        case tal::practice::placed::kSellToBuying: {
+            if (!client.ready || n < 12) return;
+            tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4));
+            if (!shop || shop->ownerAccount == client.accountId) return;
+            Client* owner = nullptr;
+            for (auto& other : clients_)
+                if (other->onMap && other->accountId == shop->ownerAccount) owner = other.get();
+            if (!owner) return;
+            if (!tal::practice::placed::SellTo(*shop, client.items, client.items.money, &owner->items,
+                                               owner->items.money, p, n))
+                return Queue(client, tal::practice::placed::List(*shop));
+            for (Client* side : {&client, owner}) {
+                for (const std::vector<uint8_t>& list : side->items.InventoryLists()) Queue(*side, list);
+                Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
+            }
+            if (shop->Empty()) ClosePlacedShop(shop->id);
             return;
         }
         // ---- h55-barter ----
@@ -1651,6 +1704,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
+            if (tal::practice::placed::IsShopWord(line) && client.ready)
+                return Queue(client, tal::practice::placed::VendingSetup(client.items));
+            if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
+                return Queue(client, tal::practice::placed::BuyingSetup());
             if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
                 return;
@@ -2028,6 +2085,70 @@ void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     client.ready = false;
     client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);
+    // The owner's goods and florin live with the connection: the shops go with it.
+    std::vector<uint32_t> owned;
+    for (const tal::practice::placed::PlacedShop& shop : placedShops_)
+        if (shop.ownerAccount == client.accountId) owned.push_back(shop.id);
+    for (uint32_t id : owned) ClosePlacedShop(id);
+}
+
+uint8_t PracticeServer::PlacedShopCell(int x, int y) const {
+    namespace placed = tal::practice::placed;
+    if (!Walkable(x, y)) return placed::kCellRefused;
+    for (const placed::PlacedShop& shop : placedShops_)
+        if (std::abs(shop.x - x) <= 1 && std::abs(shop.y - y) <= 1) return placed::kTooClose;
+    std::vector<std::pair<int, int>> taken = {{npc_.x, npc_.y},
+                                              {portal_.x, portal_.y},
+                                              {tal::practice::kStorageKeeperX, tal::practice::kStorageKeeperY},
+                                              {tal::practice::kMerchantX, tal::practice::kMerchantY},
+                                              {tal::practice::kParaKeeperX, tal::practice::kParaKeeperY},
+                                              {tal::practice::kStallKeeperX, tal::practice::kStallKeeperY}};
+    for (const std::vector<ActorInfo>& group :
+         {tal::practice::BarterTraders(), tal::practice::RefineNpcs(), std::vector<ActorInfo>{tal::practice::Stylist()}})
+        for (const ActorInfo& npc : group) taken.emplace_back(npc.x, npc.y);
+    for (const auto& client : clients_)
+        if (client->onMap) taken.emplace_back(client->x, client->y);
+    for (const auto& [tx, ty] : taken)
+        if (tx == x && ty == y) return placed::kCellRefused;
+    return placed::kOpened;
+}
+
+void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length) {
+    namespace placed = tal::practice::placed;
+    const bool buying = id == placed::kOpenBuying;
+    auto cell = [this](int x, int y) { return PlacedShopCell(x, y); };
+    const bool owns = std::any_of(placedShops_.begin(), placedShops_.end(),
+                                  [&](const placed::PlacedShop& s) { return s.ownerAccount == client.accountId; });
+    // One shop on the map per character.
+    placed::OpenAnswer answer;
+    if (!owns)
+        answer = buying ? placed::OpenBuying(packet, length, client.items.money, nextPlacedShopId_, cell)
+                        : placed::OpenVending(packet, length, client.items, nextPlacedShopId_, cell);
+    Queue(client, placed::OpenResult(buying, answer.result));
+    if (!answer.shop) return;
+    ++nextPlacedShopId_;
+    placed::PlacedShop& shop = placedShops_.emplace_back(std::move(*answer.shop));
+    shop.ownerAccount = client.accountId;
+    shop.ownerName = client.character->name;
+    if (!buying)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    ToMap(BuildActorStand(placed::ShopActor(shop, tal::tools::kSampleNpc.job)), nullptr);
+    ToMap(placed::Sign(shop), nullptr);
+}
+
+tal::practice::placed::PlacedShop* PracticeServer::PlacedShopById(uint32_t id) {
+    for (tal::practice::placed::PlacedShop& shop : placedShops_)
+        if (shop.id == id) return &shop;
+    return nullptr;
+}
+
+void PracticeServer::ClosePlacedShop(uint32_t id) {
+    const auto it = std::find_if(placedShops_.begin(), placedShops_.end(),
+                                 [id](const tal::practice::placed::PlacedShop& s) { return s.id == id; });
+    if (it == placedShops_.end()) return;
+    placedShops_.erase(it);
+    ToMap(tal::practice::vending::ShopSignGone(id), nullptr);
+    ToMap(BuildActorVanish(id, 0), nullptr);
 }
 
 void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {

@@ -10,6 +10,7 @@
 #include "PracticeChatRooms.h"
 #include "PracticeGuild.h"
 #include "PracticeMail.h"
+#include "PracticePlacedShop.h"
 #include "PracticeTrade.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
@@ -172,6 +173,13 @@ private:
     // The monster information of a probed monster; null: the one nearest to the player.
     void Probe(Client& client, const Actor* monster);
     bool Walkable(int x, int y) const;
+    // Shops set on a cell: whether a cell may take one (0, else the refusal
+    // of the open answer), the open request, the shop by its actor id, and
+    // its end (sign and actor gone for everyone).
+    uint8_t PlacedShopCell(int x, int y) const;
+    void OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length);
+    tal::practice::placed::PlacedShop* PlacedShopById(uint32_t id);
+    void ClosePlacedShop(uint32_t id);
     bool SaveStore();
     // The booking board's answers to their players.
     void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);
@@ -209,6 +217,8 @@ private:
     tal::practice::PracticeKeeperHeal keeperHeal_;
     std::mt19937 random_;
     int width_ = 0, height_ = 0;
+    std::vector<tal::practice::placed::PlacedShop> placedShops_;
+    uint32_t nextPlacedShopId_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
     std::map<uint32_t, Session> sessions_;  // by account id
     std::map<std::string, Gate> nameGates_, sourceGates_;

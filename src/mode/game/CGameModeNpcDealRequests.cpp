@@ -5,6 +5,7 @@
 #include "network/CConnection.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
 
 #include <vector>
 
@@ -41,6 +42,8 @@ bool CGameMode::HandleNpcDealWindowRequest(int64_t message, int64_t a, int64_t, 
         case 40:
             interactionFlag = 0;
             for (int id : kDealEndWindows) windows.DeleteWindow(id);
+            // The keeper's picture goes with the deal.
+            SendRequest(UIIllustWnd::kModeImageMessage, reinterpret_cast<intptr_t>(""), -1, 0, 0);
             return true;
         case 249:
             if (purchase.empty() || IsPlayerDead()) return true;

@@ -5,8 +5,11 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/NpcDealRequests.h"
 #include "mode/game/QueuedConnection.h"
+#include "network/GamePackets.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/progress_events_options/misc/small/SmallWindows.h"
+#include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
 #include "actor/CPlayer.h"
 #include "resource/C3dAttr.h"
 #include "world/CWorld.h"
@@ -134,6 +137,68 @@ TEST_F(NpcDealModeTest, BuyingAndSellingClearTheListsAndCloseTheirWindows) {
     Fill();
     EXPECT_EQ(Request(262), (Bytes{0xD6, 0x09, 12, 0, 0xB5, 0x2D, 0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(GetGameState().GetPurchaseListCount(), 0);
+}
+
+// The server's word that the player fell is what stops the deals, not a
+// flag set by hand; the deal still ends as it would have.
+TEST_F(NpcDealModeTest, ThePlayersOwnFallStopsEveryPurchaseAndSale) {
+    C3dAttr grid;
+    grid.SetSize(4, 4);
+    CWorld world;
+    world.attr = &grid;
+    world.CreatePlayer();
+    mode.world = &world;
+    GetGameState().m_identity.accountId = 7300;
+    const std::vector<uint8_t> fall = tal::net::BuildActorVanish(7300, 1);
+    ASSERT_TRUE(mode.DispatchPacket(fall.data(), static_cast<int>(fall.size())));
+    ASSERT_TRUE(mode.IsPlayerDead());
+    struct Case {
+        int message;
+        int64_t points;
+    };
+    for (const Case c : {Case{34, 0}, Case{35, 0}, Case{249, 10}}) {
+        Fill();
+        EXPECT_TRUE(Request(c.message, c.points).empty()) << c.message;
+    }
+    Fill();
+    Request(34);
+    EXPECT_EQ(GetGameState().GetPurchaseListCount(), 0) << "the fallen player's cart is emptied all the same";
+    Fill();
+    Request(35);
+    EXPECT_EQ(GetGameState().GetSellListCount(), 0);
+
+    const std::vector<uint8_t> otherFalls = tal::net::BuildActorVanish(7301, 1);
+    world.GetPlayer()->state = CGameActor::kStand;
+    ASSERT_TRUE(mode.DispatchPacket(otherFalls.data(), static_cast<int>(otherFalls.size())));
+    Fill();
+    EXPECT_FALSE(Request(34).empty()) << "another's fall stops nothing";
+    world.ClearObjects();
+    world.player = nullptr;
+    world.attr = nullptr;
+    mode.world = nullptr;
+    GetGameState().m_identity.accountId = 0;
+}
+
+TEST_F(NpcDealModeTest, TheEndOfADealTakesTheKeepersPictureAndItsWindowsAway) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    RegisterSmallWindows();
+    host.SendMsg(UIIllustWnd::kModeImageMessage, reinterpret_cast<intptr_t>("keeper"), 1, 0, 0);
+    ASSERT_NE(windows.GetWindow(UIIllustWnd::kWindowId), nullptr);
+    for (int id : {22, 23}) windows.MakeWindow(id);
+    mode.interactionFlag = 1;
+
+    EXPECT_TRUE(Request(40).empty()) << "the end of a deal sends nothing itself";
+    windows.DeleteRemovedWindows();
+    EXPECT_EQ(windows.GetWindow(UIIllustWnd::kWindowId), nullptr);
+    EXPECT_EQ(mode.illustKind, -1);
+    for (int id : {22, 23}) EXPECT_EQ(windows.GetWindow(id), nullptr) << id;
+    EXPECT_EQ(mode.interactionFlag, 0);
+    mode.UpdateSmallWindows();
+    EXPECT_EQ(windows.GetWindow(UIIllustWnd::kWindowId), nullptr) << "not made again on the next frame";
+
+    EXPECT_TRUE(Request(40).empty());
+    EXPECT_EQ(windows.GetWindow(UIIllustWnd::kWindowId), nullptr) << "a deal without a picture ends as well";
+    UIWindowMgr::RegisterWindowClass(UIIllustWnd::kWindowId, nullptr);
 }
 
 }  // namespace npc_deal_requests_test

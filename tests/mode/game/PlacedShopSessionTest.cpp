@@ -1,0 +1,278 @@
+// Shops set on a cell, end to end through the practice server: "!shop"
+// opens the set-up waiting for its cell, the shop opened on a free cell
+// takes its goods out of the bag and shows its sign to another character,
+// whose purchases the server checks again; the server refuses cells and
+// requests it cannot take; "!buyshop" sets a buying store the other sells to.
+#include "GameModeSessionFixture.h"
+#include "SampleMap.h"
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/PracticeBot.h"
+#include "network/GamePackets.h"
+#include "script/MsgStr.h"
+#include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace placed_shop_session_test {
+
+using tal::test::GameModeSession;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int32_t kTonic = 11701;  // the practice bag holds 12 at position 2
+constexpr int16_t kBagTonic = 2, kBagBlade = 3, kWornCap = 4;
+constexpr int32_t kStartMoney = 5000;
+constexpr int32_t kUnitPrice = 40;
+constexpr int kShopX = 30, kShopY = 50;  // west of the wall, free
+
+int32_t HeldCount(int32_t itemId) {
+    ItemInfo item;
+    GetGameState().GetInventoryItemByItemId(item, itemId, false);
+    return item.count;
+}
+
+uint32_t Word(const Bytes& p, size_t at) {
+    tal::ByteReader r(p.data() + at, p.size() - at);
+    return r.U32();
+}
+
+struct Ware {
+    int16_t index;
+    uint16_t count;
+    int32_t price;
+};
+
+// The open request as the set-up sends it for a chosen cell.
+Bytes OpenRequest(const std::string& title, int x, int y, const std::vector<Ware>& wares) {
+    tal::ByteWriter w;
+    w.U16(0x0A7F);
+    w.U16(static_cast<uint16_t>(88 + 8 * wares.size()));
+    w.FixedString(title, 80);
+    w.U16(static_cast<uint16_t>(x));
+    w.U16(static_cast<uint16_t>(y));
+    for (const Ware& ware : wares) w.I16(ware.index), w.U16(ware.count), w.I32(ware.price);
+    return w.Bytes();
+}
+
+Bytes IdAndWord(uint16_t id, uint32_t word) {
+    tal::ByteWriter w;
+    w.U16(id);
+    w.U32(word);
+    return w.Bytes();
+}
+
+class PlacedShopSession : public GameModeSession {
+protected:
+    void SetUp() override {
+        GameModeSession::SetUp();
+        UIWindowMgr::ResetInstance();
+        RegisterCommonWindows();
+        RegisterItemFamilyWindows();
+        LoadMsgStringTable(0);
+        ASSERT_TRUE(f.server.Store().AddAccount("driftwood", "harbour3", 0));
+        ASSERT_TRUE(other.EnterMap("driftwood", "harbour3", "Corvin Dale"));
+        game = EnterMap();
+        ASSERT_TRUE(game && game->IsMapEntered());
+        GetModeMgr().SetCurMode(game.get(), 1);
+        SetGameMode(game.get());
+        ASSERT_TRUE(RunUntil(*game, [&] { return GetGameState().m_identity.money == kStartMoney && HeldCount(kTonic) == 12; }));
+    }
+    void TearDown() override {
+        GetModeMgr().SetCurMode(nullptr, 0);
+        SetGameMode(nullptr);
+        game.reset();
+        UIWindowMgr::ResetInstance();
+        GetGameState().ClearShopMakeList();
+        GetGameState().ClearMirrorList();
+        GameModeSession::TearDown();
+    }
+    void Say(const char* line) {
+        CMode& mode = *game;
+        mode.SendMsg(6, reinterpret_cast<intptr_t>(line), 0, 0, 0);
+    }
+    // A game-mode request whose first argument is an address, as the windows send it.
+    void Ask(int message, intptr_t a, int64_t b, int64_t c, int64_t d) {
+        tal::WorldHost& host = *game;
+        host.SendMsg(message, a, b, c, d);
+    }
+    std::function<void()> Frames() {
+        return [this] { Frame(*game); };
+    }
+    UIMerchantShopMakeWnd* SetupWindow(int id) {
+        return dynamic_cast<UIMerchantShopMakeWnd*>(UIWindowMgr::GetInstance().GetWindow(id));
+    }
+    // The other character's open request and the server's answer to it.
+    int OtherOpens(const Bytes& request) {
+        other.Send(request);
+        Bytes p;
+        if (!other.Take(p, 0x0A81, Frames()) || p.size() != 4) return -1;
+        EXPECT_EQ(p[2], 100) << "a selling shop's answer";
+        return p[3];
+    }
+
+    tal::test::PracticeBot other{f.server};
+    std::unique_ptr<CGameMode> game;
+};
+
+TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
+    CGameState& state = GetGameState();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    Say("!shop");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId) != nullptr; }));
+    UIMerchantShopMakeWnd* setup = SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId);
+    EXPECT_TRUE(setup->placeRequired);
+    EXPECT_EQ(state.GetMirrorCountByIndex(kBagTonic), 12) << "the bag's stacks are offered";
+    EXPECT_EQ(state.GetMirrorCountByIndex(kBagBlade), 1);
+    EXPECT_EQ(state.GetMirrorCountByIndex(kWornCap), 0) << "the worn cap is not";
+
+    ItemInfo tonic;
+    state.GetInventoryItemByIndex(tonic, kBagTonic);
+    tonic.count = 5;
+    state.ClearShopMakeList();
+    ASSERT_TRUE(state.AddShopMakeItem(tonic, false, 0));
+    state.SetShopMakePriceAt(0, kUnitPrice);
+    setup->SetPlaceCell(kShopX, kShopY);
+    Ask(296, reinterpret_cast<intptr_t>("Dewfall Tonics"), kShopX, kShopY, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UIMerchantShopMakeWnd::kVendingWindowId) == nullptr; }))
+        << "the open answer closes the set-up";
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 7; })) << "five tonics left the bag for the shop";
+
+    Bytes p;
+    ASSERT_TRUE(other.Take(p, 0x0131, Frames())) << "the sign shows to the other character";
+    const uint32_t shopId = Word(p, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 6)), "Dewfall Tonics");
+    EXPECT_NE(shopId, state.m_identity.accountId) << "the shop stands on its cell, not on its owner";
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world && game->world->GetActorByAID(shopId) != nullptr; }))
+        << "the owner sees the shop on its cell too";
+
+    // What the server refuses, after the shop above stands at (30, 50).
+    struct Case {
+        const char* name;
+        Bytes request;
+        int result;
+    };
+    const Case cases[] = {
+        {"a wall cell", OpenRequest("Pebbles", tal::tools::kSampleWallColumn, 30, {{kBagTonic, 2, 10}}), 3},
+        {"where the players stand",
+         OpenRequest("Pebbles", tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY, {{kBagTonic, 2, 10}}), 3},
+        {"beside another shop", OpenRequest("Pebbles", kShopX + 1, kShopY + 1, {{kBagTonic, 2, 10}}), 2},
+        {"outside the map", OpenRequest("Pebbles", 4000, 4000, {{kBagTonic, 2, 10}}), 3},
+        {"a worn item", OpenRequest("Pebbles", 26, 50, {{kWornCap, 1, 10}}), 1},
+        {"more than the bag holds", OpenRequest("Pebbles", 26, 50, {{kBagTonic, 13, 10}}), 1},
+        {"one stack listed twice past its count", OpenRequest("Pebbles", 26, 50, {{kBagTonic, 7, 10}, {kBagTonic, 6, 10}}), 1},
+        {"a position the bag lacks", OpenRequest("Pebbles", 26, 50, {{9, 1, 10}}), 1},
+        {"a price of 0", OpenRequest("Pebbles", 26, 50, {{kBagTonic, 1, 0}}), 1},
+        {"a price past 1,000,000,000", OpenRequest("Pebbles", 26, 50, {{kBagTonic, 1, 1000000001}}), 1},
+        {"no title", OpenRequest("", 26, 50, {{kBagTonic, 1, 10}}), 1},
+        {"nothing listed", OpenRequest("Pebbles", 26, 50, {}), 1},
+        {"a zeroed slot only", OpenRequest("Pebbles", 26, 50, {{0, 0, 0}}), 1},
+        {"six wares for five slots", OpenRequest("Pebbles", 26, 50, {{kBagTonic, 1, 10}, {kBagTonic, 1, 10}, {kBagTonic, 1, 10},
+                                                                    {kBagTonic, 1, 10}, {kBagTonic, 1, 10}, {kBagBlade, 1, 10}}), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OtherOpens(c.request), c.result) << c.name;
+    Bytes cut = OpenRequest("Pebbles", 26, 50, {{kBagTonic, 1, 10}});
+    cut.insert(cut.end(), {1, 2, 3});  // part of a ware
+    cut[2] = static_cast<uint8_t>(cut.size());
+    EXPECT_EQ(OtherOpens(cut), 1);
+
+    other.Send(IdAndWord(0x0130, shopId));
+    ASSERT_TRUE(other.Take(p, 0x0800, Frames()));
+    EXPECT_EQ(Word(p, 4), shopId);
+    const uint32_t listedShop = Word(p, 8);
+    tal::ByteReader ware(p.data() + 12, p.size() - 12);
+    EXPECT_EQ(ware.I32(), kUnitPrice);
+    EXPECT_EQ(ware.I16(), 5);
+    const int16_t position = ware.I16();  // the shop's own position of the tonics
+    auto buy = [&](uint16_t count) {
+        tal::ByteWriter w;
+        w.U16(0x0801), w.U16(16), w.U32(shopId), w.U32(listedShop);
+        w.U16(count), w.I16(position);
+        return w.Bytes();
+    };
+    other.Send(buy(6));
+    ASSERT_TRUE(other.Take(p, 0x0135, Frames())) << "six of five are refused";
+    other.Send(buy(3));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 3 * kUnitPrice; }))
+        << "the owner is paid";
+    other.Send(buy(2));
+    ASSERT_TRUE(other.Take(p, 0x0132, Frames())) << "sold out: the sign goes";
+    EXPECT_EQ(Word(p, 2), shopId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 5 * kUnitPrice; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
+    other.Send(buy(1));
+    other.Send(IdAndWord(0x0130, shopId));
+    other.Send(tal::net::BuildChatRequest("Corvin Dale : !shop"));
+    ASSERT_TRUE(other.TakeAny(p, {0x0800, 0x0135, 0x0A7E}, Frames()));
+    EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a closed shop answers nothing; the set-up that follows comes";
+}
+
+TEST_F(PlacedShopSession, ABuyingStoreTakesWhatItWantsFromAnother) {
+    CGameState& state = GetGameState();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    Say("!buyshop");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kBuyingWindowId) != nullptr; }));
+    EXPECT_TRUE(SetupWindow(UIMerchantShopMakeWnd::kBuyingWindowId)->placeRequired);
+
+    ItemInfo tonic;
+    state.GetInventoryItemByIndex(tonic, kBagTonic);
+    state.ClearShopMakeList();
+    ASSERT_TRUE(state.AddShopMakeItem(tonic, true, 0));
+    state.SetShopMakeCountAt(0, 4);
+    state.SetShopMakePriceAt(0, 30);
+    // Refused first: no title, then a florin limit beyond the owner's florin.
+    Ask(298, reinterpret_cast<intptr_t>(""), 200, kShopX, kShopY);
+    Bytes p;
+    Ask(298, reinterpret_cast<intptr_t>("Tonics Wanted"), kStartMoney + 1, kShopX, kShopY);
+    Ask(298, reinterpret_cast<intptr_t>("Tonics Wanted"), 200, kShopX, kShopY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UIMerchantShopMakeWnd::kBuyingWindowId) == nullptr; }))
+        << "a title and a florin limit the owner holds open the store";
+    ASSERT_TRUE(other.Take(p, 0x0131, Frames()));
+    const uint32_t storeId = Word(p, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 6)), "Tonics Wanted");
+
+    other.Send(IdAndWord(0x0130, storeId));
+    ASSERT_TRUE(other.Take(p, 0x0A91, Frames()));
+    tal::ByteReader list(p.data() + 4, p.size() - 4);
+    EXPECT_EQ(list.U32(), storeId);
+    const uint32_t listedStore = list.U32();
+    list.U8(), list.U32();
+    EXPECT_EQ(list.U32(), 120u) << "the florin limit is cut to what the wants can cost";
+    list.U32();
+    EXPECT_EQ(list.I32(), 30);
+    EXPECT_EQ(list.U16(), 4);
+    list.U8();
+    EXPECT_EQ(list.U32(), static_cast<uint32_t>(kTonic));
+
+    auto sell = [&](int16_t index, uint32_t itemId, uint16_t count) {
+        tal::ByteWriter w;
+        w.U16(0x0819), w.U16(20), w.U32(storeId), w.U32(listedStore);
+        w.I16(index), w.U32(itemId), w.U16(count);
+        return w.Bytes();
+    };
+    for (const Bytes& refused : {sell(kBagTonic, kTonic, 5), sell(kBagBlade, 1201, 1), sell(kBagBlade, kTonic, 1)}) {
+        other.Send(refused);
+        ASSERT_TRUE(other.Take(p, 0x0A91, Frames())) << "a refused sale shows the store again";
+    }
+    other.Send(sell(kBagTonic, kTonic, 3));
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 15 && state.m_identity.money == kStartMoney - 90; }))
+        << "the owner has the tonics and paid for them";
+    other.Send(IdAndWord(0x0130, storeId));
+    ASSERT_TRUE(other.Take(p, 0x0A91, Frames()));
+    EXPECT_EQ(Word(p, 17), 30u) << "florin left";
+}
+
+}  // namespace placed_shop_session_test

@@ -1,0 +1,236 @@
+#include "PracticePlacedShop.h"
+
+#include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace tal::practice::placed {
+
+using tal::net::ListItem;
+
+namespace {
+
+constexpr uint16_t kVendingSetup = 0x0A7E, kBuyingSetup = 0x0A93, kResult = 0x0A81, kBuyingList = 0x0A91;
+constexpr uint8_t kVendingKind = 100, kBuyingKind = 101;
+constexpr size_t kTitleBytes = 80;
+constexpr int32_t kMostVendingPrice = 1000000000;
+constexpr int32_t kMostBuyingPrice = 99990000;
+constexpr int32_t kMostBuyingCount = 9999;
+constexpr int kVendingHeader = 88, kVendingEntry = 8, kBuyingHeader = 96, kBuyingEntry = 10;
+
+// Title, cell and the entries' start of an open request whose declared
+// length is its length and whose entries fill it; false for anything else.
+bool OpenHeader(ByteReader& r, int length, int header, int entry) {
+    r.Skip(2);
+    const uint16_t declared = r.U16();
+    return r.Ok() && declared == length && length >= header && (length - header) % entry == 0;
+}
+
+OpenAnswer Refused(uint8_t result) {
+    OpenAnswer answer;
+    answer.result = result;
+    return answer;
+}
+
+}  // namespace
+
+bool IsShopWord(const std::string& line) { return line == "!shop"; }
+bool IsBuyShopWord(const std::string& line) { return line == "!buyshop"; }
+
+std::vector<uint8_t> VendingSetup(const PracticeItems& bag) {
+    ByteWriter w;
+    w.U16(kVendingSetup);
+    w.U16(0);
+    w.U8(kVendingSlots);
+    for (const ListItem& item : bag.Items())
+        if (item.worn == 0 && item.count > 0) w.U16(static_cast<uint16_t>(item.index));
+    return w.Framed();
+}
+
+std::vector<uint8_t> BuyingSetup() { return {kBuyingSetup & 0xFF, kBuyingSetup >> 8, kBuyingSlots}; }
+
+OpenAnswer OpenVending(const uint8_t* packet, int length, PracticeItems& bag, uint32_t shopId, const CellCheck& cell) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    if (!OpenHeader(r, length, kVendingHeader, kVendingEntry)) return {};
+    PlacedShop shop;
+    shop.stall.title = r.FixedString(kTitleBytes);
+    shop.x = r.U16();
+    shop.y = r.U16();
+    if (shop.stall.title.empty()) return {};
+    std::vector<PracticeStall::Ware> asked;
+    std::map<int16_t, int32_t> total;
+    while (r.Remaining() >= kVendingEntry) {
+        PracticeStall::Ware ware;
+        ware.index = r.I16();
+        ware.count = r.U16();
+        ware.price = r.I32();
+        // The set-up keeps empty slots zeroed.
+        if (ware.index == 0 && ware.count == 0 && ware.price == 0) continue;
+        const ListItem* held = bag.Find(static_cast<uint16_t>(ware.index));
+        total[ware.index] += ware.count;
+        if (!held || held->worn != 0 || ware.count <= 0 || total[ware.index] > held->count || ware.price <= 0 ||
+            ware.price > kMostVendingPrice)
+            return {};
+        asked.push_back(ware);
+    }
+    if (asked.empty() || asked.size() > kVendingSlots) return {};
+    if (const uint8_t refusal = cell(shop.x, shop.y); refusal != kOpened) return Refused(refusal);
+    // The goods leave the bag for the shop, each under the shop's own position.
+    shop.stall.cart = PracticeItems(std::vector<ListItem>{});
+    for (const PracticeStall::Ware& ware : asked) {
+        ListItem moved;
+        if (!bag.Take(static_cast<uint16_t>(ware.index), ware.count, moved)) continue;
+        const size_t before = shop.stall.cart.Items().size();
+        shop.stall.cart.Put(moved);
+        PracticeStall::Ware kept = ware;
+        kept.index = shop.stall.cart.Items().size() > before ? shop.stall.cart.Items().back().index : 0;
+        if (kept.index == 0) {
+            // A stack of an item already in the shop joins it.
+            for (PracticeStall::Ware& same : shop.stall.wares)
+                if (const ListItem* item = shop.stall.cart.Find(static_cast<uint16_t>(same.index));
+                    item && item->itemId == moved.itemId)
+                    same.count += ware.count;
+            continue;
+        }
+        shop.stall.wares.push_back(kept);
+    }
+    shop.id = shopId;
+    shop.stall.shopId = shopId;
+    shop.stall.open = true;
+    OpenAnswer answer;
+    answer.result = kOpened;
+    answer.shop = std::move(shop);
+    return answer;
+}
+
+OpenAnswer OpenBuying(const uint8_t* packet, int length, int32_t ownerFlorin, uint32_t shopId, const CellCheck& cell) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    if (!OpenHeader(r, length, kBuyingHeader, kBuyingEntry)) return {};
+    PlacedShop shop;
+    shop.buying = true;
+    shop.florinLimit = r.I32();
+    r.U32();
+    shop.stall.title = r.FixedString(kTitleBytes);
+    shop.x = r.U16();
+    shop.y = r.U16();
+    if (shop.stall.title.empty() || shop.florinLimit <= 0 || shop.florinLimit > ownerFlorin) return {};
+    std::set<uint32_t> seen;
+    int64_t most = 0;
+    while (r.Remaining() >= kBuyingEntry) {
+        PlacedShop::Want want;
+        want.itemId = r.U32();
+        want.count = r.U16();
+        want.price = r.I32();
+        if (want.itemId == 0 || !seen.insert(want.itemId).second || want.count <= 0 || want.count > kMostBuyingCount ||
+            want.price <= 0 || want.price > kMostBuyingPrice)
+            return {};
+        most += int64_t{want.price} * want.count;
+        shop.wants.push_back(want);
+    }
+    if (shop.wants.empty() || shop.wants.size() > kBuyingSlots) return {};
+    // The florin the store may spend is at most what its wants could cost.
+    shop.florinLimit = static_cast<int32_t>(std::min<int64_t>(shop.florinLimit, most));
+    if (const uint8_t refusal = cell(shop.x, shop.y); refusal != kOpened) return Refused(refusal);
+    shop.id = shopId;
+    shop.stall.shopId = shopId;
+    shop.stall.open = true;
+    shop.stall.cart = PracticeItems(std::vector<ListItem>{});
+    OpenAnswer answer;
+    answer.result = kOpened;
+    answer.shop = std::move(shop);
+    return answer;
+}
+
+std::vector<uint8_t> OpenResult(bool buying, uint8_t result) {
+    return {kResult & 0xFF, kResult >> 8, buying ? kBuyingKind : kVendingKind, result};
+}
+
+tal::net::ActorInfo ShopActor(const PlacedShop& shop, int16_t job) {
+    tal::net::ActorInfo actor;
+    actor.kind = tal::net::kKindNpc;
+    actor.gid = shop.id;
+    actor.job = job;
+    actor.name = shop.ownerName;
+    actor.x = shop.x;
+    actor.y = shop.y;
+    return actor;
+}
+
+std::vector<uint8_t> Sign(const PlacedShop& shop) { return vending::ShopSign(shop.id, shop.stall); }
+
+std::vector<uint8_t> List(const PlacedShop& shop) {
+    if (!shop.buying) return vending::ShopList(shop.id, shop.stall);
+    ByteWriter w;
+    w.U16(kBuyingList);
+    w.U16(0);
+    w.U32(shop.id);
+    w.U32(shop.stall.shopId);
+    w.U8(0);  // not the reader's own
+    w.U32(0);  // no closing time
+    w.U32(static_cast<uint32_t>(shop.florinLimit));
+    w.U32(0);
+    for (const PlacedShop::Want& want : shop.wants) {
+        w.I32(want.price);
+        w.U16(static_cast<uint16_t>(want.count));
+        w.U8(PracticeItems::kUsableType);
+        w.U32(want.itemId);
+    }
+    return w.Framed();
+}
+
+bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, PracticeItems* ownerBag,
+            int32_t& ownerFlorin, const uint8_t* packet, int length) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    const uint16_t declared = r.U16();
+    const uint32_t owner = r.U32();
+    const uint32_t shopId = r.U32();
+    if (!r.Ok() || !shop.buying || declared != length || (length - 12) % 8 != 0 || owner != shop.id ||
+        shopId != shop.stall.shopId)
+        return false;
+    struct Sale {
+        uint16_t index;
+        size_t want;
+        int32_t count;
+    };
+    std::vector<Sale> sales;
+    std::map<uint16_t, int32_t> fromStack;
+    std::map<size_t, int32_t> toWant;
+    int64_t total = 0;
+    while (r.Remaining() >= 8) {
+        Sale sale{};
+        sale.index = r.U16();
+        const uint32_t itemId = r.U32();
+        sale.count = r.U16();
+        const auto want = std::find_if(shop.wants.begin(), shop.wants.end(),
+                                       [itemId](const PlacedShop::Want& w) { return w.itemId == itemId; });
+        const ListItem* held = sellerBag.Find(sale.index);
+        if (want == shop.wants.end() || !held || held->itemId != itemId || held->worn != 0 || sale.count <= 0)
+            return false;
+        sale.want = static_cast<size_t>(want - shop.wants.begin());
+        fromStack[sale.index] += sale.count;
+        toWant[sale.want] += sale.count;
+        if (fromStack[sale.index] > held->count || toWant[sale.want] > want->count) return false;
+        total += int64_t{want->price} * sale.count;
+        sales.push_back(sale);
+    }
+    if (sales.empty() || total > shop.florinLimit || total > ownerFlorin) return false;
+    for (const Sale& sale : sales) {
+        ListItem moved;
+        if (!sellerBag.Take(sale.index, sale.count, moved)) continue;
+        if (ownerBag) ownerBag->Put(moved);
+        shop.wants[sale.want].count -= sale.count;
+    }
+    shop.wants.erase(std::remove_if(shop.wants.begin(), shop.wants.end(),
+                                    [](const PlacedShop::Want& w) { return w.count <= 0; }),
+                     shop.wants.end());
+    shop.florinLimit = static_cast<int32_t>(shop.florinLimit - total);
+    ownerFlorin = static_cast<int32_t>(ownerFlorin - total);
+    sellerFlorin = static_cast<int32_t>(std::min<int64_t>(int64_t{sellerFlorin} + total, INT32_MAX));
+    return true;
+}
+
+}  // namespace tal::practice::placed
