@@ -1,8 +1,8 @@
 // The windows hung over and under an actor by its messages (chat balloon,
-#include "actor/ActorHelpers.h"
 // chat-room and shop titles, cast bar, hit-point gauge), the vanish that
 // fades the actor out, and the colour flash.
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/ActorHelpers.h"
 #include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
@@ -28,7 +28,8 @@ void Remove(T*& window) {
 
 bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    const uint32_t now = ActorNow();
+    // Most messages passing through here are not for the windows: the clock
+    // is read only by those that keep a time.
     switch (msg) {
         case 7: {
             const char* received = reinterpret_cast<const char*>(static_cast<intptr_t>(p1));
@@ -37,7 +38,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             // with those windows; the text shows as received until then.
             const std::string text(received, strnlen(received, 4096));
             if (text.empty()) return true;
-            balloonTime = now;
+            balloonTime = ActorNow();
             if (!balloonWnd) {
                 auto* balloon = new UITransBalloonText;
                 balloon->Create(8, 8);
@@ -80,6 +81,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
                 castBarWnd->Move(screenX - 30, static_cast<int>(static_cast<float>(screenY) - screenScale * k));
                 windows.AddWindow2(castBarWnd);
             }
+            const uint32_t now = ActorNow();
             castEndTime = now + static_cast<uint32_t>(p1);
             castStartTime = now;
             return true;
@@ -118,7 +120,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             SetGid(0xFFFFFFFFu);
             auraLevelShown = 0;
             drawShadow = 0;
-            vanishTime = now + 510;
+            vanishTime = ActorNow() + 510;
             if (vanishTime == 0) vanishTime = 1;
             return true;
         case 127:

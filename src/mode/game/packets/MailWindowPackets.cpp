@@ -11,6 +11,7 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
+#include "ui/windows/guild_party_mail/mail/UITadexComposeWnd.h"
 #include "ui/windows/guild_party_mail/mail/UITadexContentsWnd.h"
 #include "ui/windows/guild_party_mail/mail/UITadexInboxWnd.h"
 
@@ -246,7 +247,14 @@ bool OnMailSent(CGameMode& mode, const uint8_t* packet, int length, int) {
     if (result == 0) {
         Chat(2587);
     } else if (result <= 4) {
-        static_cast<CMode&>(mode).SendMsg(kMsgSendFailed, 0, 0, 0, 0);
+        // The writing is over on the server's side. A mail begun since would
+        // list items already given back and keep the inbox shut: closing it
+        // ends the writing the same way (request, items back, counts cleared).
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        if (windows.mailComposeWnd)
+            windows.DeleteWindow(UITadexComposeWnd::kWindowId);
+        else
+            static_cast<CMode&>(mode).SendMsg(kMsgSendFailed, 0, 0, 0, 0);
         Chat(kFailures[result - 1]);
     }
     InboxMsg(60);

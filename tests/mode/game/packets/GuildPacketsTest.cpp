@@ -161,6 +161,31 @@ TEST_F(GuildPacketsTest, CompactMembersWaitForTheBasicDataAndShareTheTribute) {
     EXPECT_EQ(roster.memberCount, 0);
 }
 
+// The basic data comes at every map entry; the skill and member pages are
+// asked of the server once per guild, skills first.
+TEST_F(GuildPacketsTest, TheBasicDataAsksForTheSkillAndMemberPagesOnlyOnce) {
+    const Bytes pagesAsked = {0x4F, 0x01, 3, 0, 0, 0, 0x4F, 0x01, 1, 0, 0, 0};
+    struct Step {
+        Bytes packet;
+        Bytes sent;
+        const char* what;
+    };
+    const Step steps[] = {
+        {GuildBasic(77, 5, 0, 0), pagesAsked, "the first basic data"},
+        {GuildBasic(77, 5, 0, 0), {}, "the same again"},
+        {GuildBasic(77, 6, 0x11, 1), {}, "a changed emblem and rights"},
+        {NameReason(0x015A, kGuildPlayerName, "bye"), {}, "the player leaves the guild"},
+        {GuildBasic(81, 2, 0, 0), pagesAsked, "the basic data of the next guild"},
+        {GuildBasic(81, 2, 0, 0), {}, "and again"},
+    };
+    for (const Step& s : steps) {
+        const size_t before = queued.Sent().size();
+        Dispatch(s.packet);
+        const Bytes all = queued.Sent();
+        EXPECT_EQ(Bytes(all.begin() + static_cast<ptrdiff_t>(before), all.end()), s.sent) << s.what;
+    }
+}
+
 TEST_F(GuildPacketsTest, MemberListsOfBothFormsNameTheirMembers) {
     GuildRoster& roster = GetGuildRoster();
     CPlayerNameDictionary::GetInstance().AddName(150002, "Brindle");

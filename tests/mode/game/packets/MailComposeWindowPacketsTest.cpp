@@ -247,6 +247,61 @@ TEST_F(MailComposePacketsTest, TheRecipientCheckShowsTheConfirmedCharacter) {
     EXPECT_TRUE(compose->codeText->shown);
 }
 
+Bytes SendResult(uint8_t result) {
+    PacketBuilder p(0x09ED, false);
+    p.w.U8(result);
+    return p.Done();
+}
+
+// A refused mail ends the writing: the server is told, and what was
+// attached is back in the bag.
+TEST_F(MailComposePacketsTest, ARefusedSendEndsTheWriting) {
+    struct Case {
+        uint8_t result;
+        Bytes sent;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, {}, "M2587"},           {1, {0x03, 0x0A}, "M2597"}, {2, {0x03, 0x0A}, "M2603"},
+        {3, {0x03, 0x0A}, "M2598"}, {4, {0x03, 0x0A}, "M2599"}, {5, {}, ""},
+    };
+    for (const Case& c : cases) {
+        Dispatch(ComposeAllowed("", 1));
+        Dispatch(Attached(0, kTonicIndex, 4, 10));
+        UITadexComposeWnd::SendRecord record{150001, "Corvin Dale", "Spare tonics", "For the ferry.", 0};
+        Ask(192, reinterpret_cast<intptr_t>(&record));
+        ASSERT_EQ(Compose(), nullptr);
+        ChatNotes().clear();
+        const size_t before = queued.Sent().size();
+        Dispatch(SendResult(c.result));
+        const Bytes all = queued.Sent();
+        EXPECT_EQ(Bytes(all.begin() + static_cast<ptrdiff_t>(before), all.end()), c.sent) << int{c.result};
+        EXPECT_EQ(LastChat(), c.line) << int{c.result};
+        EXPECT_EQ(Reserved(kTonicIndex), 0) << int{c.result};
+        EXPECT_EQ(Inventory(kTonicIndex).count, 10) << int{c.result};
+    }
+}
+
+// A new mail begun before the refusal of the last one arrives: the server
+// has ended the writing, so the window closes (its close tells the server
+// and gives the items back) instead of listing items it no longer holds.
+TEST_F(MailComposePacketsTest, ARefusalWhileAnotherMailIsOpenClosesIt) {
+    UITadexComposeWnd::SendRecord record{150001, "Corvin Dale", "Spare tonics", "For the ferry.", 0};
+    Dispatch(ComposeAllowed("", 1));
+    Ask(192, reinterpret_cast<intptr_t>(&record));
+    Dispatch(ComposeAllowed("Corvin Dale", 1));
+    Dispatch(Attached(0, kTonicIndex, 4, 10));
+    ASSERT_NE(Compose(), nullptr);
+    ASSERT_EQ(Inventory(kTonicIndex).count, 6);
+    const size_t before = queued.Sent().size();
+    Dispatch(SendResult(2));
+    EXPECT_EQ(Compose(), nullptr);
+    EXPECT_EQ(Reserved(kTonicIndex), 0);
+    EXPECT_EQ(Inventory(kTonicIndex).count, 10) << "given back once";
+    EXPECT_EQ(queued.Sent().size(), before) << "the window's close tells the server, not a second request";
+    EXPECT_EQ(LastChat(), "M2603");
+}
+
 TEST_F(MailComposePacketsTest, DamagedRepliesChangeNothing) {
     Dispatch(ComposeAllowed("", 1));
     Dispatch(Attached(0, kTonicIndex, 4, 10));
