@@ -115,7 +115,8 @@ TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheR
 TEST_F(AchievePacketsTest, TheBalloonNamesTheAchievementVerbatimInLinesOfAtMost72Bytes) {
     // Names come from the data scripts: a '%' in one is text, never a format.
     const std::string name = "Keeper of the %s Lantern and the %n Bell of the Long Northern Watch";
-    dir.Write("system/Achievement_list.lub", "InsertAchieveInfo(2000107, '" + name + "', 'b', 'c', 10)\n");
+    dir.Write("system/Achievement_list.lub", "function main() return InsertAchieveInfo(2000107, '" + name +
+                                                 "', 'b', 'c', 10) end\n");
     ASSERT_TRUE(CAchievementMgr::CreateInstance());
     struct Drop {
         ~Drop() { CAchievementMgr::DestroyInstance(); }
