@@ -5,6 +5,7 @@
 #include "3dlib/Texels.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "resource/CActRes.h"
+#include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
 
 #include <algorithm>
@@ -315,6 +316,24 @@ void CDCBitmap::DrawMotion(int x, int y, const CSprRes* sprite, const CActMotion
             }
         }
     }
+}
+
+void CDCBitmap::CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette) {
+    if (!image) return;
+    CTexture* texture = image->texture;
+    int left = 0, top = 0;
+    if (clip.spriteType == 0) {
+        if (!g_renderer) return;
+        SprCell cell;
+        texture = g_renderer->GetSprTexture(image, palette, &cell);
+        if (!texture) texture = g_renderer->AddSprTexture(image, palette, &cell);
+        left = static_cast<int>(cell.u0 * 256.0f + 0.5f);
+        top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
+    }
+    if (!texture) return;
+    const int cut = std::min(y, 0);
+    DrawTextureRegion(x, std::max(y, 0), texture, left, top - cut, image->width, image->height + cut,
+                      (clip.flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
 }
 
 void CDCBitmap::DrawTextureRegion(int x, int y, CTexture* texture, int srcX, int srcY, int srcWidth, int srcHeight,

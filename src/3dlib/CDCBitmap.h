@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+struct CActClip;
+struct CSprImage;
+
 class CDCBitmap : public CDC {
 public:
     // Larger canvases are refused (no pixels): no window comes near it.
@@ -56,6 +59,10 @@ public:
                            int height, float scaleX, float scaleY, uint32_t colour, bool mirror, int dx, int dy, int u,
                            int v) override;
     void AdjustBrightness(int x, int y, int width, int height, int delta) override;
+    // One sprite image as a clip shows it, its top-left at (x, y): a palette
+    // image through the renderer's sprite-sheet cache, a true-colour one from
+    // its own texture. Rows above the canvas are cut off.
+    void CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette);
 
     uint32_t width = 0;
     uint32_t height = 0;

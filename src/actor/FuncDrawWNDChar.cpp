@@ -209,26 +209,8 @@ void FuncDrawWNDChar::Draw(int asQuads) {
                                      CGameState::GetJobSizeFactor(job_), 0.0f, target_->GetColor(), palette, 1.0f);
             continue;
         }
-        CDCBitmap* canvas = target_->canvas;
-        CTexture* texture = nullptr;
-        int left = 0, top = 0;
-        if (clip->spriteType == 0) {
-            CRenderer* renderer = g_renderer;
-            if (!renderer) continue;
-            SprCell cell;
-            texture = renderer->GetSprTexture(image, palette, &cell);
-            if (!texture) texture = renderer->AddSprTexture(image, palette, &cell);
-            left = static_cast<int>(cell.u0 * 256.0f + 0.5f);
-            top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
-        } else {
-            texture = image->texture;
-        }
-        if (!canvas || !texture) continue;
-        const int px = x_ + bx + clip->x;
-        const int py = y_ + by + clip->y;
         // A figure reaching above the canvas loses its top rows.
-        const int cut = std::min(py, 0);
-        canvas->DrawTextureRegion(px, std::max(py, 0), texture, left, top - cut, image->width, image->height + cut,
-                                  (clip->flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
+        if (CDCBitmap* canvas = target_->canvas)
+            canvas->CopySpritePart(x_ + bx + clip->x, y_ + by + clip->y, image, *clip, palette);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
-#include "network/CReplayMgr.h"
+#include "network/PlayClock.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -45,10 +45,7 @@ struct FanPoint {
 
 }  // namespace
 
-uint32_t CooltimerNow() {
-    return g_replayPlaying ? static_cast<uint32_t>(CReplayMgr::GetInstance().GetPlaybackClock())
-                           : tal::platform::TimeGetTime();
-}
+uint32_t CooltimerNow() { return tal::PlayClockNow(); }
 
 float CCooltimer::UpdateAngle(uint32_t now) {
     uint32_t gone = now - start + static_cast<uint32_t>(offset);

@@ -1,6 +1,7 @@
 #include "SampleBookAssets.h"
 
 #include "ActWriter.h"
+#include "SampleGlyphs.h"
 #include "SampleMap.h"
 #include "SprWriter.h"
 
@@ -18,42 +19,6 @@ const std::string kBookSprites = "data/sprite/book/";
 constexpr uint32_t kBankKey = 0xFF00FF;
 constexpr uint32_t kBankInk = 0x2C2824;
 constexpr uint32_t kBankPaper = 0xF4EEE0;
-
-// Digits, '+', and the capitals the labels use, 3 x 5, rows top first.
-uint8_t GlyphRow(char c, int row) {
-    static const std::array<std::array<uint8_t, 5>, 10> digits = {{
-        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
-        {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-    }};
-    const size_t r = static_cast<size_t>(row);
-    if (c >= '0' && c <= '9') return digits[static_cast<size_t>(c - '0')][r];
-    switch (c) {
-        case '+': return std::array<uint8_t, 5>{0, 2, 7, 2, 0}[r];
-        case 'A': return std::array<uint8_t, 5>{2, 5, 7, 5, 5}[r];
-        case 'D': return std::array<uint8_t, 5>{6, 5, 5, 5, 6}[r];
-        case 'E': return std::array<uint8_t, 5>{7, 4, 6, 4, 7}[r];
-        case 'H': return std::array<uint8_t, 5>{5, 5, 7, 5, 5}[r];
-        case 'I': return std::array<uint8_t, 5>{7, 2, 2, 2, 7}[r];
-        case 'K': return std::array<uint8_t, 5>{5, 5, 6, 5, 5}[r];
-        case 'L': return std::array<uint8_t, 5>{4, 4, 4, 4, 7}[r];
-        case 'M': return std::array<uint8_t, 5>{5, 7, 7, 5, 5}[r];
-        case 'O': return std::array<uint8_t, 5>{2, 5, 5, 5, 2}[r];
-        case 'P': return std::array<uint8_t, 5>{6, 5, 6, 4, 4}[r];
-        case 'R': return std::array<uint8_t, 5>{6, 5, 6, 5, 5}[r];
-        case 'S': return std::array<uint8_t, 5>{3, 4, 2, 1, 6}[r];
-        case 'T': return std::array<uint8_t, 5>{7, 2, 2, 2, 2}[r];
-        case 'W': return std::array<uint8_t, 5>{5, 5, 7, 7, 5}[r];
-        default: return 0;
-    }
-}
-
-// True where the label, centred in w x h at scale 1 (advance 4), is lit.
-bool LabelPixel(const std::string& label, int w, int h, int x, int y) {
-    const int textW = static_cast<int>(label.size()) * 4 - 1;
-    const int lx = x - (w - textW) / 2, ly = y - (h - 5) / 2;
-    if (lx < 0 || ly < 0 || lx >= textW || ly >= 5 || lx % 4 == 3) return false;
-    return (GlyphRow(label[static_cast<size_t>(lx / 4)], ly) >> (2 - lx % 4) & 1) != 0;
-}
 
 // A labelled face; state 0 out, 1 over (lighter), 2 pressed (darker).
 std::vector<uint8_t> BankButton(int w, int h, const std::string& label, uint32_t face, int state) {

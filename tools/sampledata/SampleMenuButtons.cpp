@@ -1,5 +1,6 @@
 #include "SampleMenuButtons.h"
 
+#include "SampleGlyphs.h"
 #include "SampleMap.h"
 
 #include <array>
@@ -12,14 +13,6 @@ namespace {
 const std::string kMenuUi =
     "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
 
-// Capital letters 3 x 5, rows top first, each row three bits (left high).
-constexpr std::array<std::array<uint8_t, 5>, 26> kMenuLetters = {{
-    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
-    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
-    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
-    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
-    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7},
-}};
 constexpr int kMenuLetterScale = 2;
 constexpr int kMenuLetterAdvance = 4 * kMenuLetterScale;
 
@@ -32,8 +25,7 @@ bool MenuLabelPixel(const std::string& label, int w, int h, int x, int y) {
     const char c = label[static_cast<size_t>(lx / kMenuLetterAdvance)];
     const int column = lx % kMenuLetterAdvance / kMenuLetterScale;
     if (c < 'A' || c > 'Z' || column > 2) return false;
-    const uint8_t row = kMenuLetters[static_cast<size_t>(c - 'A')][static_cast<size_t>(ly / kMenuLetterScale)];
-    return (row >> (2 - column) & 1) != 0;
+    return (GlyphRow(c, ly / kMenuLetterScale) >> (2 - column) & 1) != 0;
 }
 
 // A labelled button face; state 0 normal, 1 hover (lighter), 2 pressed (darker).

@@ -1,5 +1,6 @@
 #include "SampleQuestAssets.h"
 
+#include "SampleGlyphs.h"
 #include "SampleMap.h"
 
 #include <cstdlib>
@@ -22,6 +23,9 @@ std::vector<uint8_t> QuestBox(int w, int h, uint32_t face, uint32_t edge) {
     });
 }
 
+// The tabs draw nothing of their own: the background carries their names.
+const char* const kQuestTabNames[3] = {"ACTIVE", "HINTS", "IDLE"};
+
 // The list window with the tab column; tab `current` stands out.
 std::vector<uint8_t> QuestListBackground(int current) {
     return EncodeBmp24(381, 466, [=](int x, int y) -> uint32_t {
@@ -30,6 +34,8 @@ std::vector<uint8_t> QuestListBackground(int current) {
         if (x < 29 && y < 359) {
             const int tab = (y - 17) / 114, inside = (y - 17) % 114;
             if (inside == 0 || inside == 113 || x == 0 || x == 28) return kQuestEdge;
+            if (tab < 3 && StackedLabelPixel(kQuestTabNames[tab], 2, 29, 114, x, inside))
+                return tab == current ? kQuestEdge : 0xF7F0E0;
             return tab == current ? 0xF0C890 : 0xB89870;
         }
         if (x >= 36 && x <= 370 && y >= 22 && y <= 440) return x == 36 || x == 370 || y == 22 || y == 440 ? 0xC8B090 : kQuestPaper;

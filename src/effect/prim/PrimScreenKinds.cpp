@@ -12,7 +12,7 @@
 #include "effect/prim/PrimRandom.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CCooltimerMgr.h"
-#include "network/CReplayMgr.h"
+#include "network/PlayClock.h"
 #include "platform/Clock.h"
 #include "world/WorldDrawFlags.h"
 
@@ -65,10 +65,7 @@ bool ScreenStatusRuns(int32_t endTime, uint32_t now) {
     return static_cast<uint32_t>(endTime) > now;
 }
 
-uint32_t ScreenNow() {
-    return g_replayPlaying ? static_cast<uint32_t>(CReplayMgr::GetInstance().GetPlaybackClock())
-                           : tal::platform::TimeGetTime();
-}
+uint32_t ScreenNow() { return tal::PlayClockNow(); }
 
 // The whole seconds left of the shown status, 999 when it has no end or is
 // not active. An ended status during a replay counts as not found (the

@@ -4,6 +4,7 @@
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
 #include "foundation/MessageFormat.h"
+#include "script/CAchievementMgr.h"
 #include "support/FakeWorldHost.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/common/UITipboxWnd.h"
@@ -109,6 +110,38 @@ TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheR
     EXPECT_EQ(totals.b, 22);
     EXPECT_EQ(totals.c, 33u);
     EXPECT_EQ(totals.d, 44u);
+}
+
+TEST_F(AchievePacketsTest, TheBalloonNamesTheAchievementVerbatimInLinesOfAtMost72Bytes) {
+    // Names come from the data scripts: a '%' in one is text, never a format.
+    const std::string name = "Keeper of the %s Lantern and the %n Bell of the Long Northern Watch";
+    dir.Write("system/Achievement_list.lub", "function main() return InsertAchieveInfo(2000107, '" + name +
+                                                 "', 'b', 'c', 10) end\n");
+    ASSERT_TRUE(CAchievementMgr::CreateInstance());
+    struct Drop {
+        ~Drop() { CAchievementMgr::DestroyInstance(); }
+    } drop;
+
+    ASSERT_TRUE(Handle(Update(2000107, 1)));
+    UIAchBalloonText* balloon = Balloon();
+    ASSERT_NE(balloon, nullptr);
+    const std::string expected = tal::FormatMessageText(MsgStr(2681), {name});
+    ASSERT_NE(expected.find(name), std::string::npos);
+    std::string joined;
+    for (const std::string& line : balloon->lines) {
+        EXPECT_LE(line.size(), 72u) << line;
+        joined += line;
+    }
+    EXPECT_GT(balloon->lines.size(), 1u);
+    EXPECT_EQ(joined, expected);
+
+    // The next first completion takes the same balloon with its own text.
+    const int serial = balloon->serial;
+    ASSERT_TRUE(Handle(Update(2000108, 1)));
+    ASSERT_EQ(Balloon(), balloon);
+    EXPECT_EQ(balloon->serial, serial);
+    ASSERT_FALSE(balloon->lines.empty());
+    EXPECT_EQ(balloon->lines[0], tal::FormatMessageText(MsgStr(2681), {std::string()}));
 }
 
 TEST_F(AchievePacketsTest, TheListStoresEveryWholeRecordQuietlyWithItsTotals) {

@@ -1,9 +1,13 @@
 // The roulette's spin under a hand-driven clock: the moves of each lap come
 // at 35, 46, 61, 81, 108, 144 and 192 ms and the final approach at 257 ms,
 // and the square stops on the result's column of its row; and the board's
-// prize, result and reset rules.
+// prize, result and reset rules. During a replay the moves follow the
+// replay's play time.
 #include "app/CreateInstances.h"
+#include "network/CReplayMgr.h"
 #include "support/ManualClock.h"
+#include "support/ReplayRecording.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 #include "ui/windows/progress_events_options/roulette/RouletteWindows.h"
@@ -76,6 +80,69 @@ TEST_F(RouletteSpinTest, EachLapStepsSlowerAndTheSquareStopsOnTheResult) {
         EXPECT_EQ(Roulette().SquareLeft(), ColumnLeft(c.stage + c.index));
         EXPECT_EQ(Roulette().SquareTop(), static_cast<float>(CRoulletteMgr::RowY(c.stage) + 144 - 1));
     }
+}
+
+TEST_F(RouletteSpinTest, DuringAReplayTheMovesFollowThePlayTime) {
+    tal::test::TempDir dir{true};
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    ASSERT_TRUE(tal::test::StartRecording(replay, "spin.trf", nullptr));
+    clock.Advance(600000);
+    tal::test::StopRecording(replay);
+    struct Restore {
+        CReplayMgr& replay;
+        ~Restore() {
+            replay.SetState(CReplayMgr::kIdle);
+            replay.CloseFile();
+            replay.SetSpeed(1.0f);
+            replay.ResetCounters();
+        }
+    } restore{replay};
+    ASSERT_TRUE(tal::test::StartPlaying(replay, "spin.trf", 4.0f));
+
+    Spin(6, 1);
+    ASSERT_TRUE(Roulette().spinning);
+    const uint32_t intervals[] = {35, 46, 61, 81, 108, 144, 192, 257};
+    std::vector<uint32_t> expected;
+    // Four play ms to a frame: a move comes on the first frame at or past its interval.
+    for (int lap = 0; lap < 7; ++lap) expected.insert(expected.end(), 2, (intervals[lap] + 3) / 4 * 4);
+    expected.push_back((intervals[7] + 3) / 4 * 4);
+
+    std::vector<uint32_t> gaps;
+    uint32_t lastMove = static_cast<uint32_t>(replay.GetPlaybackClock());
+    const uint32_t wallStart = clock.Now();
+    bool paused = false;
+    for (int frame = 0; frame < 20000 && Roulette().spinning; ++frame) {
+        if (gaps.size() == 5 && !paused) {
+            // A stopped replay holds the spin, however long the system timer runs.
+            paused = true;
+            replay.SetState(CReplayMgr::kLoaded);
+            const int steps = Roulette().steps, laps = Roulette().laps;
+            for (int ms = 0; ms < 5000; ++ms) {
+                clock.Advance(1);
+                replay.AdvanceClock();
+                Roulette().RenderStep();
+            }
+            EXPECT_EQ(Roulette().steps, steps);
+            EXPECT_EQ(Roulette().laps, laps);
+            replay.SetState(CReplayMgr::kPlaying);
+        }
+        clock.Advance(1);
+        replay.AdvanceClock();
+        const int stepsBefore = Roulette().steps;
+        Roulette().RenderStep();
+        if (Roulette().spinning && Roulette().steps == stepsBefore + 1) {
+            const auto now = static_cast<uint32_t>(replay.GetPlaybackClock());
+            gaps.push_back(now - lastMove);
+            lastMove = now;
+        }
+    }
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(gaps, expected);
+    EXPECT_FALSE(Roulette().spinning);
+    EXPECT_EQ(Roulette().SquareLeft(), ColumnLeft(7));
+    uint32_t played = 0;
+    for (uint32_t gap : expected) played += gap;
+    EXPECT_LT(clock.Now() - wallStart - 5000, played / 3) << "four times as fast as the system timer";
 }
 
 TEST_F(RouletteSpinTest, TheSquareNeverLeavesItsRowDuringALap) {

@@ -1,9 +1,12 @@
 // The roulette board and its icon: the row arrow's offset, where the Start
 // and Receive-prize buttons stand, which slot a point hits, and the requests
 // the buttons send (byte for byte, to a test server), refused while they
-// would make no sense.
+// would make no sense; and the balloon that names the prize under the cursor.
+#include "app/CModeMgr.h"
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
+#include "support/FakeBalloonHost.h"
+#include "support/StandInGameMode.h"
 #include "support/TestServer.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UITestSupport.h"
@@ -15,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace roulette_window_test {
@@ -183,6 +188,56 @@ TEST_F(RouletteWindowTest, TheButtonsSendTheirRequestsOnlyWhenThePlayAllowsThem)
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x21, 0x0A, 0x00}, {0x1F, 0x0A}, {0x1D, 0x0A}}));
     EXPECT_EQ(windows.GetWindow(UIRoulletteWnd::kWindowId), nullptr);
     EXPECT_EQ(Roulette().stage, 0) << "closing puts the row back";
+}
+
+TEST_F(RouletteWindowTest, TheBalloonNamesThePrizeUnderTheCursorAtItsOwnPoint) {
+    tal::test::FakeBalloonHost balloons;
+    balloons.screenWidth = 1024;
+    balloons.screenHeight = 768;
+    UIRoulletteWnd* board = Board();
+    ASSERT_NE(board, nullptr);
+    const int left = board->x, top = board->y;
+    Roulette().AddPrize(2, 3, 702, 2);
+    Roulette().AddPrize(4, 1, 704, 3);
+    Roulette().stage = 4;
+
+    using Point = std::optional<std::pair<int, int>>;
+    const struct Case {
+        const char* what;
+        int x, y;
+        bool resultShown;
+        uint32_t selected;  // 0: none
+        Point balloon;      // window point; none: no balloon
+    } cases[] = {
+        {"a prize slot", (2 + 3) * 36 + 185 - 5, 344 - 80 + 5, false, 0, std::pair{(2 + 3) * 36 + 155, 330 - 80}},
+        {"a slot without a prize", 185, 344, false, 0, std::nullopt},
+        {"the result while shown", 200, 150, true, 0, std::pair{186, 130}},
+        {"the result before it is shown", 200, 150, false, 0, std::nullopt},
+        {"the selected prize", 70, 140, false, 702, std::pair{57, 121}},
+        {"no selected prize", 70, 140, true, 0, std::nullopt},
+    };
+    GetModeMgr() = CModeMgr();
+    GetModeMgr().SetModeFactory([&](int) -> CMode* {
+        return new tal::test::StandInGameMode(
+            [&] {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(c.what);
+                    GetModeMgr().GetCurMode()->HideBalloonText();
+                    Roulette().SetResult(1, c.resultShown, false);
+                    Roulette().SelectPrize(c.selected ? c.selected : UINT32_MAX);
+                    board->OnMouseHover(c.x, c.y);
+                    const tal::test::FakeBalloonHost::Balloon* shown = balloons.Only();
+                    ASSERT_EQ(shown != nullptr, c.balloon.has_value());
+                    if (!shown) continue;
+                    EXPECT_EQ(shown->x, left + c.balloon->first);
+                    EXPECT_EQ(shown->y, top + c.balloon->second);
+                    EXPECT_FALSE(shown->look.text.empty());
+                }
+            },
+            [] {});
+    });
+    GetModeMgr().Run(1, "mossgate");
+    GetModeMgr() = CModeMgr();
 }
 
 }  // namespace roulette_window_test

@@ -1,10 +1,12 @@
 // The skill window (37) on the real device with the sample interface's
 // pictures and the sample skill tree: the tree view with a planned bolt and
 // the skills it needs, the list view with a raised row, and the hit test,
-// list heights, use-level arrows and figure-only repaints.
+// list heights, use-level arrows and figure-only repaints. The tree view
+// shows the player's figure, body and head, in its corner.
 #include "SampleGuildInfoAssets.h"
 #include "SampleInterface.h"
 #include "SampleSkillTreeAssets.h"
+#include "CharacterSprites.h"
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "resource/CResMgr.h"
@@ -60,6 +62,8 @@ protected:
         std::map<std::string, std::vector<uint8_t>> disk;
         tal::tools::AddSampleGuildInfoAssets(files, disk);  // the skill-up arrows
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+        // The player's own figure: the sample character's body and head.
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
         tal::test::WriteChromeFixtures(dir);
         const std::map<int, std::string> texts = {{283, "Skills"},        {284, "Skill points : %d"},
                                                   {286, "Passive"},       {1093, "Other"},
@@ -78,6 +82,8 @@ protected:
                                                 "function GetLevelUseSpAmount(id, level) return 4 + 2 * level end"),
                   0);
         CGameState& state = GetGameState();
+        state.BuildJobNameTableKR();
+        state.BuildJobNameTable();
         state.m_skillLists = {};
         state.m_skillLists.playerSkills.ResetSkillValues();
         state.m_options.m_isSimpleSkillWnd = 0;

@@ -3,7 +3,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "foundation/Log.h"
-#include "platform/Clock.h"
+#include "network/PlayClock.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -130,7 +130,7 @@ void CRoulletteMgr::StartSpin(int x, int y, int dx, int dy) {
     lapStart = highlight;
     lapEnd = highlight;
     for (TLVertex& v : lapEnd) v.x -= static_cast<float>((kLastColumn - stage) * kCell);
-    lastStepTime = tal::platform::TimeGetTime();
+    lastStepTime = tal::PlayClockNow();
     stepInterval = kFirstInterval;
     steps = 0;
     laps = 0;
@@ -151,7 +151,7 @@ void CRoulletteMgr::RenderStep() {
         rp->texture = &DefaultTexture;
         g_renderer->AddRP(rp, kSquareFlags);
     }
-    if (spinning) Advance(tal::platform::TimeGetTime());
+    if (spinning) Advance(tal::PlayClockNow());
 }
 
 void CRoulletteMgr::Advance(uint32_t now) {

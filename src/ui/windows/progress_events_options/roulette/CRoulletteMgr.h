@@ -68,7 +68,8 @@ public:
     void StartSpin(int x, int y, int dx, int dy);
     // Each frame after the roulette window: queues the square, then moves it.
     void RenderStep();
-    // The animation's step at a time; RenderStep passes the clock's now.
+    // The animation's step at a time; RenderStep passes the play clock's now
+    // (the replay's play time while a replay plays).
     void Advance(uint32_t now);
 
     // The square's left and top edges as drawn.

@@ -3,14 +3,19 @@
 // repainted on the frames between two full draws of the tree view.
 #include "ui/windows/progress_events_options/skill/UINewSkillListWnd.h"
 
-#include "actor/FuncDrawWNDChar.h"
+#include "3dlib/CDCBitmap.h"
+#include "actor/LayerResources.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 #include "gamestate/GameStateHost.h"
-#include "platform/Clock.h"
+#include "network/PlayClock.h"
 #include "resource/CBitmapRes.h"
+#include "resource/CActRes.h"
 #include "resource/CResMgr.h"
+#include "resource/CSprImage.h"
+#include "resource/CSprRes.h"
+#include "script/LuaCall.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UITab.h"
 #include "ui/framework/CSkinMgr.h"
@@ -31,11 +36,26 @@ constexpr uint32_t kListRaised = 0xFF0000;
 constexpr uint32_t kNeededFill = 0xCCC0FF;
 constexpr uint32_t kNeededFrame = 0xC1B6FF;
 constexpr uint32_t kRaisableFill = 0xF0C4AF;
+constexpr int kUnlearnedLook = 0;
+constexpr int kNeededLook = 1;
+constexpr int kRaisableLook = 3;
 constexpr int kFigureAction = 23;
 constexpr int kFigureMs = 300;
 constexpr int kServiceNv = 12;
 constexpr int kNameWidth = 48;
 const char* const kFallbackIcon = "am_berserkpitcher";
+
+// One layer of the player's figure, borrowed from the resource manager.
+struct FigureLayer {
+    CActRes* act;
+    CSprRes* sprite;
+    const void* palette;  // null: the sprite's own
+};
+
+template <class T>
+T* Fetch(const std::string& name) {
+    return name.empty() ? nullptr : dynamic_cast<T*>(CResMgr::GetInstance().GetByName(name));
+}
 
 CBitmapRes* Ui(const char* name) { return tal::ui::GetUiBitmap(std::string(TAL_UI_FOLDER) + name); }
 
@@ -204,10 +224,15 @@ void UINewSkillListWnd::DrawTreeGrid() {
         }
         const bool learned = Learned(skill) || plannedLevel > 0;
         if (CBitmapRes* icon = SkillIcon(skill)) {
-            if (learned)
+            // The icon's looks: needed by the plan, raisable, learned, unlearned.
+            if (needed)
+                DrawBitmapFrame(kNeededLook, ox + 4, oy + 44, icon, true, true);
+            else if (raisable)
+                DrawBitmapFrame(kRaisableLook, ox + 4, oy + 44, icon, true, true);
+            else if (learned)
                 DrawBitmap(ox + 4, oy + 44, icon, true);
             else
-                DrawBitmapFrame(0, ox + 4, oy + 44, icon, true, true);
+                DrawBitmapFrame(kUnlearnedLook, ox + 4, oy + 44, icon, true, true);
         }
         if (needed && plan.NeededLevel(skill.m_id) > 0) {
             std::snprintf(text, sizeof text, "%d", plan.NeededLevel(skill.m_id));
@@ -238,18 +263,51 @@ void UINewSkillListWnd::DrawTreeGrid() {
 
 void UINewSkillListWnd::DrawFigure() {
     CGameState& state = GetGameState();
-    const uint32_t now = tal::platform::TimeGetTime();
-    if (figureStart == 0) figureStart = now;
-    int motion = static_cast<int>((now - figureStart) / kFigureMs);
-    if (motion > 2) {
-        figureStart = now;
-        motion = 0;
-    }
     const PlayerValues& player = GetPlayerValues();
-    FuncDrawWNDChar figure(this, SkillAreaLeft() + 32, height - 40, static_cast<uint8_t>(state.GetSex()),
-                           static_cast<int16_t>(state.GetDisplayJob()), static_cast<int16_t>(player.costumeId),
-                           static_cast<int16_t>(state.m_looks.own.hairStyle), 0, 0, 0, 0, 0, player.mountVariant,
-                           state.m_looks.own.bodyPalette, state.m_looks.own.hairPalette, kFigureAction, motion,
-                           static_cast<int>(figureStart));
-    figure.Draw(0);
+    const int job = state.GetDisplayJob(), sex = state.GetSex();
+    const int costume = player.costumeId, mount = player.mountVariant;
+    const OwnLooks& looks = state.m_looks.own;
+    int hair = looks.hairStyle;
+    FigureLayer body{Fetch<CActRes>(state.GetBodyActName(job, sex, costume, mount)),
+                     Fetch<CSprRes>(state.GetBodySprName(job, sex, costume, mount)), nullptr};
+    FigureLayer head{Fetch<CActRes>(state.GetHeadActName(job, sex, &hair)),
+                     Fetch<CSprRes>(state.GetHeadSprName(job, sex, &hair)), nullptr};
+    if (looks.bodyPalette != 0)
+        body.palette = tal::LayerNamedPalette(state.GetBodyPalName(job, sex, looks.bodyPalette, costume, mount));
+    if (looks.hairPalette != 0)
+        head.palette = tal::LayerNamedPalette(state.GetHeadPalName(hair, job, sex, looks.hairPalette));
+
+    const uint32_t now = tal::PlayClockNow();
+    if (figureStart == 0) figureStart = now;
+    const auto motionOf = [&](const FigureLayer& layer) -> const CActMotion* {
+        if (!layer.act || !layer.sprite) return nullptr;
+        const auto count = static_cast<uint32_t>(layer.act->GetMotionCount(kFigureAction));
+        uint32_t index = (now - figureStart) / kFigureMs / count;
+        if (index > 2) {
+            figureStart = now;
+            index = 0;
+        }
+        return layer.act->GetMotion(kFigureAction, static_cast<int>(index));
+    };
+    const CActMotion* bodyMotion = motionOf(body);
+    const CActMotion* headMotion = motionOf(head);
+
+    int dx = 0, dy = 0;
+    if (CGameState::IsJob4217To4221(job) && !CallLuaFunction(state.GetLuaMgr(), "OffsetItemPos_GetOffsetForFelyn",
+                                                             "ddd>dd", 0, sex, kFigureAction, &dx, &dy))
+        dx = dy = 0;
+    const auto copy = [&](const FigureLayer& layer, const CActMotion* motion) {
+        const CActClip* clip = motion ? motion->GetClip(0) : nullptr;
+        if (!canvas || !clip || clip->spriteIndex == -1) return;
+        const void* palette = layer.palette ? layer.palette : layer.sprite->palette;
+        canvas->CopySpritePart(clip->x + dx + 48, clip->y + dy + height - 25,
+                               layer.sprite->GetImage(clip->spriteType, clip->spriteIndex), *clip, palette);
+    };
+    copy(body, bodyMotion);
+    // The head hangs on the body by their anchors.
+    if (tal::LayerAnchorsMatch(bodyMotion, headMotion)) {
+        dx += bodyMotion->attachPoints[0].x - headMotion->attachPoints[0].x;
+        dy += bodyMotion->attachPoints[0].y - headMotion->attachPoints[0].y;
+    }
+    copy(head, headMotion);
 }
