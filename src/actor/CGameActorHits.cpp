@@ -319,11 +319,13 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     tal::WorldHost* mode = tal::GetWorldHost();
     if (!mode || !world) return;
     const int n = static_cast<int>(count);
+    const CMsgEffect* first = nullptr;
     for (int i = 0; i < n; ++i) {
         auto* digit = new CMsgEffect;
         digit->SetColorWord(colour);
         digit->SendMsg(nullptr, 22, gid, style);
-        digit->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(pos), digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4);
+        digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
+        if (!first) first = digit;
         digit->groundLit = 0;
         if (style == 22) digit->zoom = 0.5f;
         mode->AddWorldObject(digit);

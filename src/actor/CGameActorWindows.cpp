@@ -45,6 +45,8 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
 }  // namespace
 
 void CGameActor::UpdateOverheadWindows() {
+    // Most actors of a crowd have none: they skip the clock and the manager.
+    if (!balloonWnd && !nameWnd1 && !nameWnd2 && !nameWnd3 && !castBarWnd) return;
     const uint32_t now = ActorNow();
     const float h = static_cast<float>(screenY) - screenScale * HeadHeight();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -91,6 +93,7 @@ int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1;
 int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
 
 void CGameActor::ProcessDelayedMessages() {
+    if (delayedMsgs.empty()) return;
     const uint32_t now = ActorNow();
     tal::WorldHost* mode = tal::GetWorldHost();
     CGameState& game = GetGameState();

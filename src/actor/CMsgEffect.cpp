@@ -97,6 +97,31 @@ void CMsgEffect::operator delete(void* block, std::size_t size) noexcept {
     tal::NodePoolAllocator<CMsgEffect>().deallocate(static_cast<CMsgEffect*>(block), 1);
 }
 
+void CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first) {
+    if (!tal::OneOf(style, {14, 16, 21, 22, 114}) || !point) return;
+    if (first) {
+        ShareSprites(*first);
+    } else {
+        SetSprName(kDigitSpr);
+        SetActName(kDigitAct);
+    }
+    baseAction = curAction = 0;
+    std::copy(point, point + 3, pos);
+    visible = 1;
+    curMotion = digit >= 0 && digit <= 11 ? static_cast<int32_t>(digit) : 0;
+    if (style == 114) {
+        pos[1] -= 12.0f;
+        baseX = pos[0];
+    } else {
+        pos[1] -= static_cast<float>((style == 22 ? 15 : 0) + 12);
+    }
+    baseY = pos[1];
+    offsetX = digitOffset = static_cast<int32_t>(offset);
+    zoom = baseZoom = 5.0f;
+    depthBias = -2;
+    motionStartTime = ActorNow();
+}
+
 CAbleToMakeEffect* CMsgEffect::Owner() const {
     CWorld* world = owner ? tal::CurrentWorld() : nullptr;
     CGameObject* found = world ? world->FindBySerial(owner) : nullptr;
@@ -219,25 +244,7 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
                 baseX = pos[0];
                 return 0;
             }
-            if (tal::OneOf(style, {14, 16, 21, 22, 114}) && point) {
-                SetSprName(kDigitSpr);
-                SetActName(kDigitAct);
-                baseAction = curAction = 0;
-                std::copy(point, point + 3, pos);
-                visible = 1;
-                curMotion = p2 >= 0 && p2 <= 11 ? static_cast<int32_t>(p2) : 0;
-                if (style == 114) {
-                    pos[1] -= 12.0f;
-                    baseX = pos[0];
-                } else {
-                    pos[1] -= static_cast<float>((style == 22 ? 15 : 0) + 12);
-                }
-                baseY = pos[1];
-                offsetX = digitOffset = static_cast<int32_t>(p3);
-                zoom = baseZoom = 5.0f;
-                depthBias = -2;
-                motionStartTime = ActorNow();
-            }
+            StartDigit(point, p2, p3);
             return 0;
         case 50: {
             owner = sender ? sender->serial : 0;

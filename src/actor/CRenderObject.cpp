@@ -105,6 +105,15 @@ void CRenderObject::SetActName(const std::string& name) {
     actRes = Acquire<CActRes>(name);
 }
 
+void CRenderObject::ShareSprites(const CRenderObject& other) {
+    if (other.sprRes) other.sprRes->AddRef();
+    if (other.actRes) other.actRes->AddRef();
+    if (sprRes) sprRes->Release();
+    if (actRes) actRes->Release();
+    sprRes = other.sprRes;
+    actRes = other.actRes;
+}
+
 const char* CRenderObject::GetActName() const { return actRes ? actRes->GetName() : nullptr; }
 const char* CRenderObject::GetSprName() const { return sprRes ? sprRes->GetName() : nullptr; }
 

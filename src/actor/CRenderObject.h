@@ -131,6 +131,9 @@ public:
     // A name that does not load leaves the resource null.
     void SetSprName(const std::string& name);
     void SetActName(const std::string& name);
+    // Holds the same sprite and action resources as another object, without
+    // asking the resource manager again.
+    void ShareSprites(const CRenderObject& other);
     CSprRes* GetSprRes() const { return sprRes; }
     CActRes* GetActRes() const { return actRes; }
     // The action resource's file name, or null.

@@ -25,8 +25,9 @@ float RelativeToCamera(float angle) {
     const tal::WorldHost* mode = tal::GetWorldHost();
     float a = -(mode ? mode->GetCameraRotation() : 0.0f) - angle;
     if (!std::isfinite(a)) return 0.0f;
-    // Repeated steps as the angles the objects keep are near the range.
-    a = std::fmod(a, 360.0f);
+    // The angles objects keep are near the range: a step or two brings them
+    // in, exactly as the remainder would, without its cost.
+    if (a <= -720.0f || a >= 720.0f) a = std::fmod(a, 360.0f);
     while (a < 0.0f) a += 360.0f;
     while (a >= 360.0f) a -= 360.0f;
     return a;

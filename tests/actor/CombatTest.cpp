@@ -7,12 +7,15 @@
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
 #include "actor/CPlayer.h"
+#include "resource/CActRes.h"
+#include "resource/CSprRes.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/PlayerValues.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -85,6 +88,41 @@ TEST_F(CombatTest, AnActionRecordQueuesItsHitAtTheAtkFrame) {
     EXPECT_EQ(digits[0]->GetColorWord() & 0xFFFFFFu, 0xFFFFFFu) << "a monster's damage is white";
     EXPECT_EQ(digits[0]->offsetX, 4) << "(n - 2i) x 4 - 4";
     EXPECT_EQ(digits[1]->offsetX, -4);
+}
+
+TEST_F(CombatTest, TheDigitsOfANumberHoldTheDigitSprites) {
+    CNpc* target = Monster(200);
+    // A digit started alone looks its sprites up by name.
+    CMsgEffect alone;
+    alone.SendMsg(nullptr, 22, 200, 14);
+    alone.SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(target->pos), 3, 0);
+    CSprRes* spr = alone.GetSprRes();
+    CActRes* act = alone.GetActRes();
+    ASSERT_NE(spr, nullptr);
+    ASSERT_NE(act, nullptr);
+    const int sprRefs = spr->RefCount(), actRefs = act->RefCount();
+    for (int style : {14, 22, 114}) {
+        target->ShowNumber(40321, 0xFFFFFFFFu, style);
+        const auto digits = Digits(*target, style);
+        ASSERT_EQ(digits.size(), 5u) << style;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            EXPECT_EQ(digits[i]->GetSprRes(), spr) << style << " digit " << i;
+            EXPECT_EQ(digits[i]->GetActRes(), act) << style << " digit " << i;
+            EXPECT_EQ(digits[i]->curMotion, (std::array{1, 2, 3, 0, 4})[i]);
+        }
+        EXPECT_EQ(spr->RefCount(), sprRefs + 5) << "each digit holds its own reference";
+        EXPECT_EQ(act->RefCount(), actRefs + 5);
+        for (CMsgEffect* d : digits) world.RemoveObject(d);
+        world.OnProcess();
+        EXPECT_EQ(spr->RefCount(), sprRefs) << "and gives it back when it goes";
+        EXPECT_EQ(act->RefCount(), actRefs);
+    }
+    // A style without digits takes none, whatever the first digit holds.
+    CMsgEffect sign;
+    sign.SendMsg(nullptr, 22, 200, 1);
+    sign.StartDigit(target->pos, 3, 0, &alone);
+    EXPECT_EQ(sign.GetSprRes(), nullptr);
+    EXPECT_EQ(spr->RefCount(), sprRefs);
 }
 
 TEST_F(CombatTest, MultiHitsAndOffHandHits) {

@@ -3,6 +3,9 @@
 #include "ActorFixture.h"
 #include "actor/CRenderObject.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using tal::test::ActorTest;
@@ -47,6 +50,30 @@ TEST_F(RenderObjectTest, FacingAndDirections) {
     tal::SetWorldHost(nullptr);
     EXPECT_EQ(o.GetDirection(-100.0f), 0) << "without a game mode";
     tal::SetWorldHost(&host);
+}
+
+TEST_F(RenderObjectTest, RelativeAnglesMatchTheRemainderEverywhere) {
+    // The same value as the remainder-then-steps reduction, near the range
+    // (where steps alone do it) and far from it.
+    auto reference = [](float a) {
+        a = std::fmod(a, 360.0f);
+        while (a < 0.0f) a += 360.0f;
+        while (a >= 360.0f) a -= 360.0f;
+        return a;
+    };
+    const float angles[] = {0.0f,    -0.0f,   1e-8f,   -1e-8f,   22.5f,   359.99997f, 360.0f,  -360.0f, 719.9999f,
+                            720.0f,  -719.9999f, -720.0f, 1000.25f, -1000.25f, 1.5e7f, -3.7e9f, 123.456f, -0.5f};
+    for (float camera : {0.0f, 90.0f, -45.5f, 355.0f}) {
+        host.cameraRotation = camera;
+        for (float angle : angles) {
+            const float expected = reference(-camera - angle);
+            const float got = RelativeToCamera(angle);
+            EXPECT_EQ(got, expected) << angle << " with the camera at " << camera;
+            EXPECT_GE(got, 0.0f);
+            EXPECT_LT(got, 360.0f);
+        }
+    }
+    EXPECT_EQ(RelativeToCamera(std::numeric_limits<float>::infinity()), 0.0f);
 }
 
 TEST_F(RenderObjectTest, ActionDelaysSetTheMotionSpeed) {
