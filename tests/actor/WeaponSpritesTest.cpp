@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "resource/CActRes.h"
 #include "resource/CSprRes.h"
+#include "support/DiskPath.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,7 @@ TEST_F(WeaponSpritesTest, FelynJobsDrawTheirWeaponFromTheirOwnFolder) {
     for (const auto& c : cases)
         for (const char* race : {"펠린족", "인간족"})
             for (const char* ext : {".spr", ".act"}) {
-                std::string pair = tal::platform::ToUtf8(949, pairOf(c.job));
-                std::replace(pair.begin(), pair.end(), '\\', '/');
+                const std::string pair = tal::test::DiskPath(tal::platform::ToUtf8(949, pairOf(c.job)));
                 dir.Write(std::string("data/sprite/") + race + "/" + pair + "_남_mirel_blade" + ext,
                           dir.Read(blade + ext));
             }

@@ -39,9 +39,13 @@ std::vector<void*>& LifePoolBlocks() {
 
 bool LifeIsIllegalKind(int kind) { return kind < 0 || kind >= CEffectPrim::kKindCount || kind == kLifeIllegalKind; }
 
-void LifeReportIllegalKind(int kind) {
+std::unordered_set<int>& LifeReportedKinds() {
     static std::unordered_set<int> reported;
-    if (reported.insert(kind).second) tal::Logf("Illegal Effect PrimitiveId %d", kind);
+    return reported;
+}
+
+void LifeReportIllegalKind(int kind) {
+    if (LifeReportedKinds().insert(kind).second) tal::Logf("Illegal Effect PrimitiveId %d", kind);
 }
 
 }  // namespace
@@ -112,6 +116,8 @@ void CEffectPrim::Init(CTalEffectBase* owner_, int kind_, float dx, float dy, fl
     }
     stage = 0;
 }
+
+void CEffectPrim::ForgetReportedIllegalKinds() { LifeReportedKinds().clear(); }
 
 bool CEffectPrim::StepsWithoutTicks() const {
     return (kind == 0 && Mode() >= kModeStatusIcon) || (kind == 16 && Mode() == kModeEveryFrame);

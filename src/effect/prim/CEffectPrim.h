@@ -104,6 +104,8 @@ public:
                     int64_t p4 = 0) override;
     // Whether the world's call in a frame without logic ticks steps it.
     bool StepsWithoutTicks() const override;
+    // Each illegal kind is reported once a run; tests start afresh.
+    static void ForgetReportedIllegalKinds();
 
     // ---- Shared steps ---------------------------------------------------------
     // One tick of the opacity; rewrites packedColor.

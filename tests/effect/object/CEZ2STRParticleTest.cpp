@@ -8,6 +8,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "StrWriter.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,7 @@ protected:
         // A fresh run for each case; a reset particle submits to the renderer again.
         particle.life = 0.0f;
         particle.submit = &RecordStrQuad;
-        std::string path = "data/texture/effect/" + name;
-        for (char& c : path)
-            if (c == '\\') c = '/';
+        const std::string path = tal::test::DiskPath("data/texture/effect/" + name);
         dir.Write(path, tal::tools::BuildStr(file));
         particle.LoadStr(name.c_str());
         ASSERT_NE(particle.res, nullptr) << name;

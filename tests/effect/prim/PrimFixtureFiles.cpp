@@ -8,17 +8,13 @@
 #include "resource/CResMgr.h"
 #include "resource/CSprImage.h"
 #include "resource/CSprRes.h"
-
-#include <algorithm>
+#include "support/DiskPath.h"
 
 namespace tal::test {
 namespace {
 
-std::string OnDisk(const std::string& name) {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
+// Where the effect textures lie, as the texture manager looks them up.
+constexpr char kEffectTextureFolder[] = "data/texture/effect/";
 
 // The file's clip position: the reader turns the offset of the image's
 // centre, scaled, back into the top-left corner.
@@ -35,7 +31,7 @@ void UnloadPrimFiles() {
 
 void WritePrimTextures(const TempDir& dir) {
     for (const tools::NamedEffectTexture& t : tools::SampleEffectTextures())
-        dir.Write("data/texture/effect/" + t.file, tools::BuildEffectTga(t.texture));
+        dir.Write(kEffectTextureFolder + t.file, tools::BuildEffectTga(t.texture));
 }
 
 CTexture* LoadPrimTexture(const std::string& file) {
@@ -43,7 +39,7 @@ CTexture* LoadPrimTexture(const std::string& file) {
 }
 
 void WriteEffectTexture(const TempDir& dir, const std::string& file, int side, const std::vector<uint32_t>& argb) {
-    dir.Write("data/texture/effect/" + file, tools::BuildEffectTga({side, side, argb}));
+    dir.Write(kEffectTextureFolder + file, tools::BuildEffectTga({side, side, argb}));
 }
 
 PrimSpritePair OneClipSprite(int actions, int motions, const PrimClip& clip, const std::string& image) {
@@ -77,7 +73,7 @@ void WritePrimSprite(const TempDir& dir, const std::string& name, const PrimSpri
             act.actions.back().push_back(spec);
         }
     }
-    const std::string path = "data/sprite/" + OnDisk(name);
+    const std::string path = DiskPath("data/sprite/" + name);
     dir.Write(path + ".spr", tools::BuildSpr(spr));
     dir.Write(path + ".act", tools::BuildAct(act));
 }

@@ -21,6 +21,8 @@ class PrimLifeCycle : public PrimTest {
 protected:
     void SetUp() override {
         PrimTest::SetUp();
+        // Kinds reported by an earlier test of the program would stay silent here.
+        CEffectPrim::ForgetReportedIllegalKinds();
         LoggedLines().clear();
         tal::SetLogSink([](const std::string& line) { LoggedLines().push_back(line); });
     }

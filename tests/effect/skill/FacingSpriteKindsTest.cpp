@@ -8,6 +8,7 @@
 #include "SprWriter.h"
 #include "kinds/ShapeSprite.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -35,8 +36,7 @@ protected:
     }
     // A sprite pair named in UTF-8, as the disk keeps it.
     void WriteSprite(const std::string& utf8Stem) {
-        std::string path = "data/sprite/" + utf8Stem;
-        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::string path = tal::test::DiskPath("data/sprite/" + utf8Stem);
         tal::test::WriteShapeSprite(dir, path, 1, 20, FacingDisc);
     }
     // Found only when the effect named the file of the stem.
@@ -294,8 +294,7 @@ void WriteCentred(const tal::test::TempDir& dir, const std::string& utf8Stem, in
         motion.clips = {clip};
         act.actions.push_back({motion});
     }
-    std::string path = "data/sprite/" + utf8Stem;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = tal::test::DiskPath("data/sprite/" + utf8Stem);
     dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
     dir.Write(path + ".act", tal::tools::BuildAct(act));
 }

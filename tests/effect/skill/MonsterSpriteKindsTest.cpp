@@ -8,6 +8,7 @@
 #include "kinds/ShapeSprite.h"
 #include "resource/C3dAttr.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -248,9 +249,7 @@ protected:
             motion.clips.push_back(clip);
             act.actions.push_back({motion});
         }
-        std::string path = "data/sprite/" + name;
-        for (char& ch : path)
-            if (ch == '\\') ch = '/';
+        const std::string path = tal::test::DiskPath("data/sprite/" + name);
         dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
         dir.Write(path + ".act", tal::tools::BuildAct(act));
     }

@@ -8,6 +8,7 @@
 #include "SprWriter.h"
 #include "actor/CHalluPC.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/TempDir.h"
 
 #include <bit>
@@ -38,9 +39,7 @@ void WriteDisc(const tal::test::TempDir& dir, const std::string& name, int actio
         motion.clips.push_back(clip);
         act.actions.push_back({motion});
     }
-    std::string path = "data/sprite/" + name;
-    for (char& ch : path)
-        if (ch == '\\') ch = '/';
+    const std::string path = tal::test::DiskPath("data/sprite/" + name);
     dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
     dir.Write(path + ".act", tal::tools::BuildAct(act));
 }

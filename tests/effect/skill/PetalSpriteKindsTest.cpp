@@ -7,6 +7,7 @@
 #include "SprWriter.h"
 #include "resource/CResMgr.h"
 #include "support/Cp949.h"
+#include "support/DiskPath.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -45,9 +46,7 @@ void WritePetalSprite(const tal::test::TempDir& dir, const std::string& name, in
         motion.clips.push_back(clip);
         act.actions.push_back(std::vector<tal::tools::ActMotionSpec>(static_cast<size_t>(motions), motion));
     }
-    std::string path = "data/sprite/" + name;
-    for (char& ch : path)
-        if (ch == '\\') ch = '/';
+    const std::string path = tal::test::DiskPath("data/sprite/" + name);
     dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
     dir.Write(path + ".act", tal::tools::BuildAct(act));
 }

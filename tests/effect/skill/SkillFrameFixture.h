@@ -14,6 +14,7 @@
 #include "effect/prim/PrimRandom.h"
 #include "effect/skill/CTalEffect.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/HeadlessFrame.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
@@ -85,8 +86,7 @@ protected:
     // A side x side picture under data/texture/ (a name such as
     // "effect\\ring_blue.tga"); the file kind follows the name.
     void WritePicture(const std::string& name, int side, const std::function<uint32_t(float u, float v)>& argb) {
-        std::string path = name;
-        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::string path = tal::test::DiskPath(name);
         std::vector<uint32_t> pixels;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)

@@ -10,6 +10,7 @@
 #include "kinds/ShapeSprite.h"
 #include "platform/CodePage.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 
@@ -134,8 +135,7 @@ protected:
         CResMgr::GetInstance().UnloadAll();
     }
     void WriteSprite(const std::string& utf8Stem) {
-        std::string path = "data/sprite/" + utf8Stem;
-        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::string path = tal::test::DiskPath("data/sprite/" + utf8Stem);
         tal::test::WriteShapeSprite(dir, path, 2, 20, ArgDisc);
     }
     // An effect on its launch frame whose target lies straight "behind" it
@@ -436,8 +436,7 @@ void WriteArgSprite(const tal::test::TempDir& dir, const std::string& utf8Stem, 
             act.actions.back().push_back(motion);
         }
     }
-    std::string path = "data/sprite/" + utf8Stem;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = tal::test::DiskPath("data/sprite/" + utf8Stem);
     dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
     dir.Write(path + ".act", tal::tools::BuildAct(act));
 }

@@ -6,6 +6,7 @@
 #include "SkillFrameFixture.h"
 #include "kinds/ShapeSprite.h"
 #include "platform/Fs.h"
+#include "support/DiskPath.h"
 #include "support/GoldenImage.h"
 
 #include <algorithm>
@@ -369,8 +370,7 @@ TEST_F(SpriteNameTest, EachMemberNamesItsSpriteAndActionFiles) {
     for (const Case& c : cases)
         for (const std::string& stem : c.stems) {
             // The disk keeps the names in UTF-8.
-            std::string path = tal::platform::ToUtf8(949, "data/sprite/" + stem);
-            std::replace(path.begin(), path.end(), '\\', '/');
+            const std::string path = tal::test::DiskPath(tal::platform::ToUtf8(949, "data/sprite/" + stem));
             tal::test::WriteShapeSprite(dir, path, 1, 20, Dot);
         }
     for (const Case& c : cases) {

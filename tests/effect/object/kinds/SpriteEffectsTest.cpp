@@ -9,6 +9,7 @@
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/kinds/SpriteEffects.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -47,9 +48,7 @@ void WriteDiscSprite(tal::test::TempDir& dir, const std::string& name, int motio
         }
         act.actions.push_back(action);
     }
-    std::string path = "data/sprite/" + name;
-    for (char& ch : path)
-        if (ch == '\\') ch = '/';
+    const std::string path = tal::test::DiskPath("data/sprite/" + name);
     dir.Write(path + ".spr", tal::tools::BuildSpr(sprite));
     dir.Write(path + ".act", tal::tools::BuildAct(act));
 }

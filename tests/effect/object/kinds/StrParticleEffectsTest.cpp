@@ -10,6 +10,7 @@
 #include "effect/object/kinds/StrParticleEffects.h"
 #include "gamestate/GameStateHost.h"
 #include "resource/CResMgr.h"
+#include "support/DiskPath.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"
 
@@ -45,9 +46,7 @@ std::vector<uint8_t> StrKindClip(int32_t frames, float halfSize, float drift, co
 // The clip and its one-colour picture under the animation's resource name.
 void WriteStrKindClip(const tal::test::TempDir& dir, const std::string& name, int32_t frames, uint32_t argb,
                       float halfSize = 12.0f, float drift = 0.0f) {
-    std::string path = "data/texture/effect/" + name;
-    for (char& c : path)
-        if (c == '\\') c = '/';
+    const std::string path = tal::test::DiskPath("data/texture/effect/" + name);
     // Named by colour: one picture name is one texture wherever it lies.
     char texture[32];
     std::snprintf(texture, sizeof texture, "strkind_%08x.bmp", argb);

@@ -14,6 +14,7 @@
 #include "resource/C3dAttr.h"
 #include "script/MsgStr.h"
 #include "support/FakeWorldHost.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -125,9 +126,7 @@ protected:
     static constexpr uint32_t kOwnId = 2000001;
 
     void SetUp() override {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += (n == 1275 ? "M1275 %s" : "M" + std::to_string(n)) + "#\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", MessageTableText({{1275, "M1275 %s"}}));
         LoadMsgStringTable(1);
         GetGameState().m_identity.accountId = kOwnId;
         world->gameMode = &mode;

@@ -8,6 +8,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "platform/Registry.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UICheckBox.h"
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().ClearAllCashTabs();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }

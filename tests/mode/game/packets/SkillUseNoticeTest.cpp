@@ -11,6 +11,7 @@
 #include "network/SkillUsePackets.h"
 #include "script/CLuaMgr.h"
 #include "app/ClientInfo.h"
+#include "support/MessageTableText.h"
 
 #include <gmock/gmock.h>
 #include <lua.hpp>
@@ -131,9 +132,7 @@ protected:
     void SetUp() override {
         ActorNoticeTest::SetUp();
         InitTrigTables();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += (n == 1617 ? "M1617 %s %d" : "M" + std::to_string(n)) + "#\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{1617, "M1617 %s %d"}}));
         LoadMsgStringTable(1);
         tal::SetGameStateHost(&stateHost);
         tal::packets::SetSkillUseWavePlayer(HearWave);

@@ -14,6 +14,7 @@
 #include "resource/C3dAttr.h"
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -80,12 +81,7 @@ protected:
     static constexpr uint32_t kNow = 700000;
 
     void SetUp() override {
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            const auto it = Texts().find(n);
-            table += (it != Texts().end() ? it->second : "M" + std::to_string(n)) + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", MessageTableText(Texts()));
         LoadMsgStringTable(1);
         UIWindowMgr::ResetInstance();
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatRecorder; });

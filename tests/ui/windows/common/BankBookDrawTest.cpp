@@ -9,6 +9,7 @@
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -66,7 +67,7 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }

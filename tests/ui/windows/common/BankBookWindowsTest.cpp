@@ -6,6 +6,7 @@
 #include "script/CItemInfoMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -95,7 +96,7 @@ protected:
         tal::SetGameStateHost(nullptr);
         CItemInfoMgr::DestroyInstance();
         LoadItemTables();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         ReloadRegistry();
         UIHarnessTest::TearDown();
     }

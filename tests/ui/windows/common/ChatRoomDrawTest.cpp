@@ -5,6 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "support/GoldenImage.h"
+#include "support/MessageTableText.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIChatRoomMakeWnd.h"
@@ -23,18 +24,13 @@ protected:
         std::map<std::string, std::vector<uint8_t>> files;
         tal::tools::AddSampleChatRoomAssets(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            const std::string text = n == 90    ? "Public : "
-                                     : n == 125 ? "Open a Room"
-                                     : n == 131 ? "people"
-                                     : n == 130 ? "Chat Room"
-                                     : n == 201 ? "All"
-                                     : n == 200 ? "Closed"
-                                                : "M" + std::to_string(n);
-            table += text + "#\r\n";
-        }
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt",
+                  tal::test::MessageTableText({{90, "Public : "},
+                                               {125, "Open a Room"},
+                                               {131, "people"},
+                                               {130, "Chat Room"},
+                                               {201, "All"},
+                                               {200, "Closed"}}));
         LoadMsgStringTable(0);
         GetGameState().SetCharName("Mirelda");
     }

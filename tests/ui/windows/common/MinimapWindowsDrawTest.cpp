@@ -9,6 +9,7 @@
 #include "script/CTownInfoMgr.h"
 #include "script/ItemTablesState.h"
 #include "support/ChromeFixtures.h"
+#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -135,7 +136,7 @@ TEST_F(MinimapWindowsDrawTest, TheCashShopMatchesItsGolden) {
     for (const auto& [id, name] : names) ItemTables().items.erase(id);
     for (int tab = 0; tab <= UInCashWnd::kSearchTab; ++tab) state.ClearCashTab(tab);
     state.ClearPurchaseList();
-    ::unsetenv("XDG_CONFIG_HOME");
+    tal::test::RestoreConfigHome();
     tal::platform::ReloadRegistry();
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "common_cash_shop", 8, 600));
 }

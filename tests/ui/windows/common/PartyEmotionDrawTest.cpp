@@ -10,6 +10,7 @@
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -90,7 +91,7 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }

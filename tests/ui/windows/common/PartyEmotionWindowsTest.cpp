@@ -10,6 +10,8 @@
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
@@ -98,9 +100,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", registryDir.Path().c_str(), 1);
         tal::platform::ReloadRegistry();
         // Every message its own text ("M294"), so that each line can be told apart.
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + "#\n";
-        registryDir.Write("data/msgStringTable.txt", table);
+        registryDir.Write("data/msgStringTable.txt", tal::test::MessageTableText());
         LoadMsgStringTable(1);
         tal::ui::InstallControlKit();
         RegisterCommonWindows();
@@ -120,7 +120,7 @@ protected:
         UIWindowMgr::ResetInstance();
         UIWindowMgr::RegisterWindowClass(1, nullptr);
         tal::ui::UninstallControlKit();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         LoadMsgStringTable(0);
         UIHarnessTest::TearDown();

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "script/CTipBoxMgr.h"
 #include "script/CTipStore.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -41,7 +42,7 @@ protected:
         UIWindowMgr::ResetInstance();
         CTipBoxMgr::DestroyInstance();
         GetSetupSettings().showTipsAtStartup = 1;
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UITest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "gamestate/GameStateHost.h"
 #include "platform/Registry.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -108,7 +109,7 @@ protected:
         state.m_identity.accountId = 0;
         tal::ui::SetDragHost(nullptr);
         tal::SetGameStateHost(nullptr);
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         ReloadRegistry();
         UIHarnessTest::TearDown();
     }

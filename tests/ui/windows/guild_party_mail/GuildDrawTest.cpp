@@ -14,6 +14,7 @@
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
+#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -79,7 +80,7 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }

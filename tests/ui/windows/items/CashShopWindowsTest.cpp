@@ -11,6 +11,8 @@
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
+#include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 #include "ui/controls/UICheckBox.h"
@@ -156,18 +158,13 @@ protected:
         UITest::SetUp();
         ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         tal::platform::ReloadRegistry();
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) {
-            const char* text = n == 3771   ? "Buy for %d C?"
-                               : n == 3772 ? "Buy for %d C and %d points?"
-                               : n == 3302 ? "Search goods"
-                               : n == 3312 ? "At most %d goods."
-                               : n == 2524 ? "Only %d left."
-                               : n == 1704 ? "At most %d at a time."
-                                           : nullptr;
-            table += (text ? std::string(text) : "M" + std::to_string(n)) + "#\r\n";
-        }
-        work.Write("data/msgStringTable.txt", table);
+        work.Write("data/msgStringTable.txt",
+                   tal::test::MessageTableText({{3771, "Buy for %d C?"},
+                                                {3772, "Buy for %d C and %d points?"},
+                                                {3302, "Search goods"},
+                                                {3312, "At most %d goods."},
+                                                {2524, "Only %d left."},
+                                                {1704, "At most %d at a time."}}));
         LoadMsgStringTable(0);
         RegisterItemFamilyWindows();
         tal::ui::SetDragHost(&host);
@@ -184,7 +181,7 @@ protected:
         tal::ui::SetDragHost(nullptr);
         GetGameState().ClearAllCashTabs();
         SetMainLuaMgr(nullptr);
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UITest::TearDown();
     }

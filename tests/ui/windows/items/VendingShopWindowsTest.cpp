@@ -8,6 +8,7 @@
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
 #include "script/MsgStr.h"
+#include "support/MessageTableText.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIDragRecord.h"
@@ -88,9 +89,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         // "M<number>" for every number: refusals with a text of their own reach the chat.
-        std::string table;
-        for (int n = 0; n < kMsgStringCount; ++n) table += "M" + std::to_string(n) + (n == 1706 || n == 1704 ? " %d" : "") + "#\r\n";
-        dir.Write("data/msgStringTable.txt", table);
+        dir.Write("data/msgStringTable.txt", tal::test::MessageTableText({{1704, "M1704 %d"}, {1706, "M1706 %d"}}));
         LoadMsgStringTable(0);
         RegisterItemFamilyWindows();
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatRecorder; });

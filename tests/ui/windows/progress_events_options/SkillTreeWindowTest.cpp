@@ -15,6 +15,7 @@
 #include "script/MsgStr.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
+#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -99,7 +100,7 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
