@@ -1,8 +1,6 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildMemberManageWnd.h"
 
 #include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
@@ -294,24 +292,12 @@ void UIGuildMemberManageWnd::DrawMemberHead(const GuildMemberInfo& m, int top) {
     if (!sprite || !clip || clip->spriteIndex < 0 || !canvas) return;
     const CSprImage* image = sprite->GetImage(clip->spriteType, clip->spriteIndex);
     if (!image) return;
-    CTexture* texture = image->texture;
-    int u = 0, v = 0;
-    if (clip->spriteType != CSprRes::kTrueColour) {
-        const uint32_t* colours = sprite->palette;
-        if (m.headColour != 0)
-            if (auto* palette = dynamic_cast<CPaletteRes*>(
-                    resources.GetByName(state.GetHeadPalName(hair, m.job, m.sex, m.headColour))))
-                colours = palette->converted;
-        if (!g_renderer) return;
-        SprCell cell;
-        texture = g_renderer->GetSprTexture(image, colours, &cell);
-        if (!texture) texture = g_renderer->AddSprTexture(image, colours, &cell);
-        u = static_cast<int>(cell.u0 * 256.0f + 0.5f);
-        v = static_cast<int>(cell.v0 * 256.0f + 0.5f);
-    }
-    if (!texture) return;
-    canvas->DrawTextureRegion((kHeadCell - image->width) / 2 + 6, top + 3, texture, u, v, image->width, image->height,
-                              (clip->flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
+    const uint32_t* colours = sprite->palette;
+    if (m.headColour != 0)
+        if (auto* palette = dynamic_cast<CPaletteRes*>(
+                resources.GetByName(state.GetHeadPalName(hair, m.job, m.sex, m.headColour))))
+            colours = palette->converted;
+    canvas->CopySpritePart((kHeadCell - image->width) / 2 + 6, top + 3, image, *clip, colours);
 }
 
 void UIGuildMemberManageWnd::OnProcess() {
