@@ -1,6 +1,7 @@
 #include "app/ClientInfo.h"
 #include "app/SetupSettings.h"
 #include "platform/Registry.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
         GetSetupSettings() = SetupSettings{};
     }
     void TearDown() override {
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         ReloadRegistry();
     }
     static void Key(const char* path) {

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "foundation/NMessageMgr.h"
 #include "platform/Semaphore.h"
+#include "support/ConfigHome.h"
 #include "support/FakeAsyncWorks.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         tal::platform::SetMessageBoxHandler(nullptr);
         ResetCreationSteps();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
     }
     bool Boxed(const std::string& text) const {

@@ -4,6 +4,7 @@
 // values when it sets none).
 #include "foundation/PasswordKeyMaterial.h"
 #include "platform/Registry.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
         platform::ReloadRegistry();
     }
     void TearDown() override {
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         platform::ReloadRegistry();
     }
 

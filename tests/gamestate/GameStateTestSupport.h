@@ -9,6 +9,7 @@
 #include "script/CMapInfoMgr.h"
 #include "script/ItemTablesState.h"
 #include "script/MsgStr.h"
+#include "support/ConfigHome.h"
 #include "support/FakeGameStateHost.h"
 #include "support/TempDir.h"
 
@@ -47,7 +48,7 @@ protected:
         // The map information lives until the end of the program's main
         // function, not with the game state.
         CMapInfoMgr::DestroyInstance();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         platform::ReloadRegistry();
     }
 

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
         ReloadRegistry();
     }
     void TearDown() override {
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         ReloadRegistry();
     }
 

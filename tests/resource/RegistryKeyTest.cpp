@@ -1,4 +1,5 @@
 #include "resource/RegistryKey.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ protected:
         tal::platform::ReloadRegistry();
     }
     void TearDown() override {
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
     }
     tal::test::TempDir dir_;

@@ -5,6 +5,7 @@
 
 #include "app/ClientInfo.h"
 #include "platform/Registry.h"
+#include "support/ConfigHome.h"
 
 namespace tal::test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(CharacterLinkedTest, WithoutStoredLevelsTheRegistryIsReadAndBothTablesAre
     EXPECT_EQ(GetGameState().GetSkillValue(28), 6);
     EXPECT_EQ(GetGameState().GetKeyedOption(7), 1);
     EXPECT_EQ(GetGameState().GetKeyedOption(8), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
+    tal::test::RestoreConfigHome();
     ReloadRegistry();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
+#include "support/ConfigHome.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -111,7 +112,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
-    ::unsetenv("XDG_CONFIG_HOME");
+    tal::test::RestoreConfigHome();
     tal::platform::ReloadRegistry();
 }
 

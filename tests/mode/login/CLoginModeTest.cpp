@@ -9,6 +9,7 @@
 #include "network/GamePackets.h"
 #include "platform/Registry.h"
 #include "script/CTipStore.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -141,7 +142,7 @@ TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kHandOver; })) << mode.message;
     EXPECT_EQ(tal::GetLoginSession().charSlot, 5);
     EXPECT_EQ(gs.m_shortcutNames[2], "Blue Draught") << "slot 5's bar, not slot 4's";
-    ::unsetenv("XDG_CONFIG_HOME");
+    tal::test::RestoreConfigHome();
     tal::platform::ReloadRegistry();
 }
 

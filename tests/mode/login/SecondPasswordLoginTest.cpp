@@ -8,6 +8,7 @@
 #include "network/SecondPassword.h"
 #include "platform/Registry.h"
 #include "platform/Socket.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -218,7 +219,7 @@ TEST(SecondPasswordLogin, TheSlotCodePairIsOneSettingWithTheServersDefault) {
     const SecondPwdKey set = LoadSecondPwdKey();
     EXPECT_EQ(set.multiplier, 69069u);
     EXPECT_EQ(set.increment, builtIn.increment) << "a value of the wrong kind is not taken";
-    ::unsetenv("XDG_CONFIG_HOME");
+    tal::test::RestoreConfigHome();
     pf::ReloadRegistry();
 }
 

@@ -7,6 +7,7 @@
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         UITest::TearDown();
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         ReloadRegistry();
     }
     static void Put(const std::string& keyPath, const std::string& name, int32_t value) {

@@ -9,6 +9,7 @@
 #include "platform/Fs.h"
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/windows/chat/ChatLayoutFile.h"
 
@@ -67,7 +68,7 @@ protected:
         tal::UninstallShellHosts();
         tal::SetErrorMsgHandler(nullptr);
         tal::SetNoticeBoxHandler(nullptr);
-        ::unsetenv("XDG_CONFIG_HOME");
+        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
     }
 
