@@ -1,6 +1,5 @@
 // The requests of the shop set-up windows: opening or cancelling a vending
-// shop or a buying store, at once or at a chosen cell, and closing a timed
-// shop. Every byte of a request is written: slots the list leaves empty go
+// shop or a buying store, at once or at a chosen cell. Every byte of a request is written: slots the list leaves empty go
 // out as zeros.
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -20,7 +19,6 @@ constexpr uint16_t kPlacedVendingOpenRequest = 0x0A7F;
 constexpr uint16_t kPlacedVendingCancelRequest = 0x0A8C;
 constexpr uint16_t kPlacedBuyingOpenRequest = 0x0A92;
 constexpr uint16_t kPlacedBuyingCancelRequest = 0x0A94;
-constexpr uint16_t kTimedShopCloseRequest = 0x0A80;
 constexpr size_t kTitleBytes = 80;
 
 std::string TitleOf(int64_t pointer) {
@@ -138,10 +136,6 @@ bool CGameMode::HandleVendingSetupWindowRequest(int64_t message, int64_t a, int6
             break;
         case 299:
             w.U16(kPlacedBuyingCancelRequest);
-            break;
-        case 301:
-            w.U16(kTimedShopCloseRequest);
-            w.U32(static_cast<uint32_t>(a));
             break;
         default:
             return false;

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -236,6 +237,58 @@ TEST_F(VendingShopWindowsTest, TheOwnShopClosesTheShopUnlessTheServerDid) {
         windows.DeleteWindow(tv::kVendingLogWnd);
         windows.DeleteRemovedWindows();
     }
+}
+
+// The own shop whose close-shop question is answered by the test.
+class AnsweredShop : public UIMerchantItemMyShopWnd {
+public:
+    using UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd;
+    static inline int answer = 0;
+    static inline int asked = 0;
+
+protected:
+    int Ask(const std::string&) override {
+        ++asked;
+        return answer;
+    }
+};
+
+TEST_F(VendingShopWindowsTest, TheCloseShopButtonClosesAShopWithAClosingTimeAndShowsItsLog) {
+    constexpr int kYes = 172, kNo = 173;
+    for (const auto& [id, kind, logId] : {std::tuple{45, 0, int(tv::kVendingLogWnd)}, std::tuple{176, 1, int(tv::kBuyingLogWnd)}}) {
+        for (int answer : {kNo, kYes}) {
+            UIWindowMgr::RegisterWindowClass(id, [kind = kind] { return new AnsweredShop(kind); });
+            GetGameState().AddMyVendingItem(Goods(1, 7201, 2, 500));
+            auto* own = Open<AnsweredShop>(id);
+            ASSERT_NE(own, nullptr);
+            own->SendMsg(nullptr, tv::kMsgOwner, 50001);
+            own->AddCloseShopButton();
+            own->Move(40, 220);
+            AnsweredShop::answer = answer;
+            AnsweredShop::asked = 0;
+            const Sent sent = InMode([&] { own->SendMsg(nullptr, tv::kMsgControl, tv::kCloseShopControl); });
+            UIWindowMgr& windows = UIWindowMgr::GetInstance();
+            EXPECT_EQ(AnsweredShop::asked, 1);
+            if (answer == kNo) {
+                EXPECT_TRUE(sent.empty()) << "no is no close";
+                EXPECT_EQ(windows.GetWindow(id), own);
+                EXPECT_EQ(windows.GetWindow(logId), nullptr);
+                windows.DeleteWindow(id);
+            } else {
+                EXPECT_EQ(sent, (Sent{{tv::kModeCloseTimedShop, 50001, 0}, {tv::kModeEndDeal, 0, 0}}));
+                UIWindow* log = windows.GetWindow(logId);
+                ASSERT_NE(log, nullptr) << "the log takes the shop's place";
+                EXPECT_EQ(std::pair(log->x, log->y), std::pair(40, 220));
+                EXPECT_EQ(log->shown, 1);
+                EXPECT_EQ(GetGameState().GetMyVendingCount(), 0);
+                windows.DeleteWindow(logId);
+            }
+            windows.DeleteRemovedWindows();
+            EXPECT_EQ(windows.GetWindow(id), nullptr);
+            Reset();
+        }
+    }
+    RegisterItemFamilyWindows();
 }
 
 TEST_F(VendingShopWindowsTest, PurchasesKeepToTheStockTheLimitAndTheFlorin) {

@@ -143,6 +143,13 @@ int UIMerchantItemMyShopWnd::Ask(const std::string& text) {
     return UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kMessageBoxCaption);
 }
 
+void UIMerchantItemMyShopWnd::ShowLogInPlace() {
+    if (UIWindow* log = UIWindowMgr::GetInstance().MakeWindow(kind == 1 ? tv::kBuyingLogWnd : tv::kVendingLogWnd)) {
+        log->Move(x, y);
+        log->SetShow(1);
+    }
+}
+
 void UIMerchantItemMyShopWnd::CloseShop() {
     CGameState& state = GetGameState();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -152,10 +159,7 @@ void UIMerchantItemMyShopWnd::CloseShop() {
     } else {
         tv::ModeMsg(kind == 1 ? tv::kModeCloseBuyingStore : tv::kModeCloseVending);
         tv::ModeMsg(tv::kModeEndDeal);
-        if (UIWindow* log = windows.MakeWindow(kind == 1 ? tv::kBuyingLogWnd : tv::kVendingLogWnd)) {
-            log->Move(x, y);
-            log->SetShow(1);
-        }
+        ShowLogInPlace();
         CMCStoreInfoBackup::GetInstance().Save(kind);
     }
     state.ClearMyVendingList();
@@ -166,6 +170,9 @@ void UIMerchantItemMyShopWnd::AskCloseTimedShop() {
     if (Ask(MsgStr(kOwnShopCloseShopQuestionMsg)) != kOwnShopYes) return;
     tv::ModeMsg(tv::kModeCloseTimedShop, static_cast<intptr_t>(shopId));
     tv::ModeMsg(tv::kModeEndDeal);
+    // The log of what the shop traded would otherwise stay hidden for good:
+    // nothing else shows it once the shop is gone.
+    ShowLogInPlace();
     GetGameState().ClearMyVendingList();
     UIWindowMgr::GetInstance().DeleteWindow(kind == 1 ? tv::kBuyingOwnShopWnd : tv::kVendingOwnShopWnd);
 }

@@ -51,6 +51,7 @@ protected:
 private:
     void CloseShop();
     void AskCloseTimedShop();
+    void ShowLogInPlace();
     void SetLimit(int64_t limit);
     void Restore(const uint8_t* data, size_t length);
 };
