@@ -2,6 +2,7 @@
 // of the sample guild or from a member, with a third player on the map. The
 // first byte picks the request id and the player, the rest is the request
 // after its id, from a buffer of exactly its length.
+#include "FuzzPracticePacket.h"
 #include "PracticeGuild.h"
 
 #include <cstddef>
@@ -25,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& player : kGuildFuzzPlayers) made->Enter(player);
         return made;
     }();
-    const uint16_t id = kGuildFuzzIds[data[0] % std::size(kGuildFuzzIds)];
     const auto& from = kGuildFuzzPlayers[(data[0] / std::size(kGuildFuzzIds)) % std::size(kGuildFuzzPlayers)];
-    std::vector<uint8_t> packet = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    packet.insert(packet.end(), data + 1, data + size);
+    const std::vector<uint8_t> packet = tal::fuzz::PracticePacket(kGuildFuzzIds, data, size, 1);
     const auto find = [](uint32_t account) -> const tal::practice::GuildPlayer* {
         for (const auto& player : kGuildFuzzPlayers)
             if (player.accountId == account) return &player;

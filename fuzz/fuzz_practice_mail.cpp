@@ -3,12 +3,12 @@
 // vector of exactly its size. Two players share the boxes; the second byte's
 // low bit says who sends. The boxes, drafts and bags are made anew now and
 // then so that they cannot only grow.
+#include "FuzzPracticePacket.h"
 #include "PracticeItems.h"
 #include "PracticeMail.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +47,8 @@ uint64_t g_practiceMailRuns = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<PracticeMailWorld> world = std::make_unique<PracticeMailWorld>();
     if (size < 2 || size > 0xFFFF - 2) return 0;
-    const uint16_t id = kPracticeMailIds[data[0] % std::size(kPracticeMailIds)];
     const int who = data[1] & 1;
-    std::vector<uint8_t> packet = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    packet.insert(packet.end(), data + 2, data + size);
+    const std::vector<uint8_t> packet = tal::fuzz::PracticePacket(kPracticeMailIds, data, size, 2);
     world->mail.Handle(2000001 + static_cast<uint32_t>(who), kPracticeMailNames[who], world->bags[who], packet,
                        world->players);
     if (++g_practiceMailRuns % 512 == 0) world = std::make_unique<PracticeMailWorld>();

@@ -1,9 +1,11 @@
 // Feeds each input to the practice server's shops set on a cell as a
 // player's request: the first byte picks the request (open a selling shop,
-// open a buying store, sell to the store, buy from the shop), the rest
-// follows the id; the second byte's low bit writes the packet's own length
-// into its length field, so that the readers get past it. A standing shop
-// and store are made anew now and then so that the bags cannot only shrink.
+// open a buying store, sell to the store, buy from the shop, the owner's
+// close), the rest follows the id; the second byte's low bit writes the
+// packet's own length into its length field, so that the readers get past
+// it. A standing shop and store are made anew now and then so that the bags
+// cannot only shrink.
+#include "FuzzPracticePacket.h"
 #include "PracticeItems.h"
 #include "PracticePlacedShop.h"
 #include "PracticeVending.h"
@@ -11,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace {
 namespace placed = tal::practice::placed;
 using tal::practice::PracticeItems;
 
-constexpr uint16_t kPlacedShopIds[] = {placed::kOpenVending, placed::kOpenBuying, placed::kSellToBuying, 0x0801};
+constexpr uint16_t kPlacedShopIds[] = {placed::kOpenVending, placed::kOpenBuying, placed::kSellToBuying, 0x0801,
+                                       placed::kCloseShop};
 
 struct PlacedShopWorld {
     PracticeItems owner, visitor;
@@ -58,9 +60,8 @@ uint64_t g_placedShopRuns = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<PlacedShopWorld> world = std::make_unique<PlacedShopWorld>();
     if (size < 2 || size > 0xFFFF - 2) return 0;
-    const uint16_t id = kPlacedShopIds[data[0] % std::size(kPlacedShopIds)];
-    std::vector<uint8_t> packet = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    packet.insert(packet.end(), data + 2, data + size);
+    std::vector<uint8_t> packet = tal::fuzz::PracticePacket(kPlacedShopIds, data, size, 2);
+    const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
     if ((data[1] & 1) != 0 && packet.size() >= 4) {
         packet[2] = static_cast<uint8_t>(packet.size());
         packet[3] = static_cast<uint8_t>(packet.size() >> 8);
@@ -76,8 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             placed::OpenBuying(packet.data(), length, w.visitorFlorin, 50004, cell);
             break;
         case placed::kSellToBuying:
-            placed::SellTo(w.store, w.visitor, w.visitorFlorin, &w.owner, w.ownerFlorin, packet.data(), length);
+            placed::SellTo(w.store, w.visitor, w.visitorFlorin, &w.owner, w.ownerFlorin, 150001, 0, packet.data(),
+                           length);
             placed::List(w.store);
+            placed::OwnList(w.store);
+            break;
+        case placed::kCloseShop:
+            if (placed::ClosedShopId(packet.data(), length) == w.shop.id) placed::ReturnGoods(w.shop, w.owner);
+            placed::OwnList(w.shop);
             break;
         default:
             tal::practice::vending::Buy(w.shop.stall, w.shop.id, w.visitor, w.visitorFlorin, w.ownerFlorin, 150001, 0,

@@ -13,7 +13,8 @@ using tal::net::ListItem;
 
 namespace {
 
-constexpr uint16_t kVendingSetup = 0x0A7E, kBuyingSetup = 0x0A93, kResult = 0x0A81, kBuyingList = 0x0A91;
+constexpr uint16_t kVendingSetup = 0x0A7E, kBuyingSetup = 0x0A93, kResult = 0x0A81, kBuyingList = 0x0A91,
+                   kBought = 0x09E6;
 constexpr uint8_t kVendingKind = 100, kBuyingKind = 101;
 constexpr size_t kTitleBytes = 80;
 constexpr int32_t kMostVendingPrice = 1000000000;
@@ -161,14 +162,15 @@ tal::net::ActorInfo ShopActor(const PlacedShop& shop, int16_t job) {
 
 std::vector<uint8_t> Sign(const PlacedShop& shop) { return vending::ShopSign(shop.id, shop.stall); }
 
-std::vector<uint8_t> List(const PlacedShop& shop) {
-    if (!shop.buying) return vending::ShopList(shop.id, shop.stall);
+namespace {
+
+std::vector<uint8_t> BuyingList(const PlacedShop& shop, bool own) {
     ByteWriter w;
     w.U16(kBuyingList);
     w.U16(0);
     w.U32(shop.id);
     w.U32(shop.stall.shopId);
-    w.U8(0);  // not the reader's own
+    w.U8(own ? 1 : 0);
     w.U32(0);  // no closing time
     w.U32(static_cast<uint32_t>(shop.florinLimit));
     w.U32(0);
@@ -181,8 +183,19 @@ std::vector<uint8_t> List(const PlacedShop& shop) {
     return w.Framed();
 }
 
-bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, PracticeItems* ownerBag,
-            int32_t& ownerFlorin, const uint8_t* packet, int length) {
+}  // namespace
+
+std::vector<uint8_t> List(const PlacedShop& shop) {
+    return shop.buying ? BuyingList(shop, false) : vending::ShopList(shop.id, shop.stall);
+}
+
+std::vector<uint8_t> OwnList(const PlacedShop& shop) {
+    return shop.buying ? BuyingList(shop, true) : vending::TimedShopList(shop.id, shop.stall, true);
+}
+
+SaleAnswer SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, PracticeItems* ownerBag,
+                  int32_t& ownerFlorin, uint32_t sellerCharId, uint32_t now, const uint8_t* packet, int length) {
+    SaleAnswer answer;
     ByteReader r(packet, static_cast<size_t>(length));
     r.Skip(2);
     const uint16_t declared = r.U16();
@@ -190,7 +203,7 @@ bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, P
     const uint32_t shopId = r.U32();
     if (!r.Ok() || !shop.buying || declared != length || (length - 12) % 8 != 0 || owner != shop.id ||
         shopId != shop.stall.shopId)
-        return false;
+        return answer;
     struct Sale {
         uint16_t index;
         size_t want;
@@ -209,20 +222,32 @@ bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, P
                                        [itemId](const PlacedShop::Want& w) { return w.itemId == itemId; });
         const ListItem* held = sellerBag.Find(sale.index);
         if (want == shop.wants.end() || !held || held->itemId != itemId || held->worn != 0 || sale.count <= 0)
-            return false;
+            return answer;
         sale.want = static_cast<size_t>(want - shop.wants.begin());
         fromStack[sale.index] += sale.count;
         toWant[sale.want] += sale.count;
-        if (fromStack[sale.index] > held->count || toWant[sale.want] > want->count) return false;
+        if (fromStack[sale.index] > held->count || toWant[sale.want] > want->count) return answer;
         total += int64_t{want->price} * sale.count;
         sales.push_back(sale);
     }
-    if (sales.empty() || total > shop.florinLimit || total > ownerFlorin) return false;
+    if (sales.empty() || total > shop.florinLimit || total > ownerFlorin) return answer;
+    int64_t left = shop.florinLimit;
     for (const Sale& sale : sales) {
         ListItem moved;
         if (!sellerBag.Take(sale.index, sale.count, moved)) continue;
         if (ownerBag) ownerBag->Put(moved);
-        shop.wants[sale.want].count -= sale.count;
+        PlacedShop::Want& want = shop.wants[sale.want];
+        want.count -= sale.count;
+        left -= int64_t{want.price} * sale.count;
+        ByteWriter w;
+        w.U16(kBought);
+        w.U32(want.itemId);
+        w.U16(static_cast<uint16_t>(sale.count));
+        w.U32(static_cast<uint32_t>(want.price));
+        w.U32(static_cast<uint32_t>(left));
+        w.U32(sellerCharId);
+        w.U32(now);
+        answer.bought.push_back(w.Bytes());
     }
     shop.wants.erase(std::remove_if(shop.wants.begin(), shop.wants.end(),
                                     [](const PlacedShop::Want& w) { return w.count <= 0; }),
@@ -230,7 +255,24 @@ bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, P
     shop.florinLimit = static_cast<int32_t>(shop.florinLimit - total);
     ownerFlorin = static_cast<int32_t>(ownerFlorin - total);
     sellerFlorin = static_cast<int32_t>(std::min<int64_t>(int64_t{sellerFlorin} + total, INT32_MAX));
-    return true;
+    answer.done = true;
+    return answer;
+}
+
+uint32_t ClosedShopId(const uint8_t* packet, int length) {
+    ByteReader r(packet, static_cast<size_t>(length));
+    r.Skip(2);
+    const uint32_t id = r.U32();
+    return r.Ok() && length == 6 ? id : 0;
+}
+
+void ReturnGoods(PlacedShop& shop, PracticeItems& ownerBag) {
+    for (const ListItem& item : std::vector<ListItem>(shop.stall.cart.Items())) {
+        ListItem moved;
+        if (shop.stall.cart.Take(static_cast<uint16_t>(item.index), item.count, moved)) ownerBag.Put(moved);
+    }
+    shop.stall.wares.clear();
+    shop.stall.open = false;
 }
 
 }  // namespace tal::practice::placed

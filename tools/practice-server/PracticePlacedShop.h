@@ -18,7 +18,7 @@
 namespace tal::practice::placed {
 
 constexpr uint16_t kOpenVending = 0x0A7F, kCancelVending = 0x0A8C, kOpenBuying = 0x0A92, kCancelBuying = 0x0A94,
-                   kSellToBuying = 0x0819;
+                   kSellToBuying = 0x0819, kCloseShop = 0x0A80;
 constexpr uint8_t kVendingSlots = 5, kBuyingSlots = 3;
 // The answers to an open request, as the set-up window reads them.
 constexpr uint8_t kOpened = 0, kCorrect = 1, kTooClose = 2, kCellRefused = 3;
@@ -26,7 +26,7 @@ constexpr uint8_t kOpened = 0, kCorrect = 1, kTooClose = 2, kCellRefused = 3;
 bool IsShopWord(const std::string& line);
 bool IsBuyShopWord(const std::string& line);
 inline bool IsPlacedShopPacket(uint16_t id) {
-    return id == kOpenVending || id == kCancelVending || id == kOpenBuying || id == kCancelBuying;
+    return id == kOpenVending || id == kCancelVending || id == kOpenBuying || id == kCancelBuying || id == kCloseShop;
 }
 
 struct PlacedShop {
@@ -71,11 +71,24 @@ tal::net::ActorInfo ShopActor(const PlacedShop& shop, int16_t job);
 std::vector<uint8_t> Sign(const PlacedShop& shop);
 // What a visitor sees: a selling shop's goods (0x0800), a buying store's wants (0x0A91).
 std::vector<uint8_t> List(const PlacedShop& shop);
+// What the owner sees of the open shop (0x0A8D or 0x0A91 marked as the
+// owner's): the owner's window with the button that closes the shop.
+std::vector<uint8_t> OwnList(const PlacedShop& shop);
 
+struct SaleAnswer {
+    bool done = false;
+    std::vector<std::vector<uint8_t>> bought;  // 0x09E6 per entry, for the owner's log
+};
 // 0x0819 from a player selling to a buying store: every entry checked
 // first (the item at its position in the seller's bag, wanted, counts,
-// the florin left), then goods and florin move. False: nothing moved.
-bool SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, PracticeItems* ownerBag,
-            int32_t& ownerFlorin, const uint8_t* packet, int length);
+// the florin left), then goods and florin move. Not done: nothing moved.
+SaleAnswer SellTo(PlacedShop& shop, PracticeItems& sellerBag, int32_t& sellerFlorin, PracticeItems* ownerBag,
+                  int32_t& ownerFlorin, uint32_t sellerCharId, uint32_t now, const uint8_t* packet, int length);
+
+// 0x0A80, the owner's close: the shop id it names, 0 for a packet of
+// another length.
+uint32_t ClosedShopId(const uint8_t* packet, int length);
+// A selling shop's unsold goods go back to the owner's bag.
+void ReturnGoods(PlacedShop& shop, PracticeItems& ownerBag);
 
 }  // namespace tal::practice::placed

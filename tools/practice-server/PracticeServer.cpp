@@ -1001,9 +1001,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             namespace vend = tal::practice::vending;
             if (!client.ready) return;
             auto seller = [&](uint32_t accountId) -> Client* {
-                for (auto& other : clients_)
-                    if (other->onMap && other->accountId == accountId && other.get() != &client) return other.get();
-                return nullptr;
+                Client* owner = OnMapClient(accountId);
+                return owner == &client ? nullptr : owner;
             };
             auto cartChanged = [&](Client& holder) {
                 for (const std::vector<uint8_t>& bytes : vend::CartPackets(holder.stall.cart)) Queue(holder, bytes);
@@ -1032,7 +1031,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             } else if (id == vend::kView) {
                 if (n < 6) return;
                 if (const tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 2)))
-                    return Queue(client, tal::practice::placed::List(*shop));
+                    return Queue(client, shop->ownerAccount == client.accountId ? tal::practice::placed::OwnList(*shop)
+                                                                                : tal::practice::placed::List(*shop));
                 Client* owner = seller(Word(p + 2));
                 if (owner && owner->stall.open) Queue(client, vend::ShopList(owner->accountId, owner->stall));
             } else {
@@ -1048,9 +1048,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                         if (!bought.refusal.empty()) Queue(client, bought.refusal);
                         return;
                     }
-                    for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-                    Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-                    if (owner) Queue(*owner, PracticeTrade::MoneyPacket(owner->items.money));
+                    SettlePurchase(client, owner, bought);
                     if (shop->Empty()) ClosePlacedShop(shop->id);
                     return;
                 }
@@ -1064,11 +1062,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     if (!bought.refusal.empty()) Queue(client, bought.refusal);
                     return;
                 }
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-                Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-                for (const std::vector<uint8_t>& sold : bought.sold) Queue(*owner, sold);
+                SettlePurchase(client, owner, bought);
                 cartChanged(*owner);
-                Queue(*owner, PracticeTrade::MoneyPacket(owner->items.money));
                 if (owner->stall.open)
                     Queue(*owner, vend::OwnShopList(owner->stall));
                 else
@@ -1083,22 +1078,27 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::placed::kCancelVending:
         case tal::practice::placed::kCancelBuying:
             return;  // nothing was set on the map yet
+        case tal::practice::placed::kCloseShop:
+            if (!client.ready) return;
+            return CloseOwnPlacedShop(client, p, n);
         case tal::practice::placed::kSellToBuying: {
-            if (!client.ready || n < 12) return;
+            if (!client.ready || n < 12 || !client.character) return;
             tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4));
             if (!shop || shop->ownerAccount == client.accountId) return;
-            Client* owner = nullptr;
-            for (auto& other : clients_)
-                if (other->onMap && other->accountId == shop->ownerAccount) owner = other.get();
+            Client* owner = OnMapClient(shop->ownerAccount);
             if (!owner) return;
-            if (!tal::practice::placed::SellTo(*shop, client.items, client.items.money, &owner->items,
-                                               owner->items.money, p, n))
-                return Queue(client, tal::practice::placed::List(*shop));
+            const tal::practice::placed::SaleAnswer sale = tal::practice::placed::SellTo(
+                *shop, client.items, client.items.money, &owner->items, owner->items.money,
+                static_cast<uint32_t>(client.character->charId), static_cast<uint32_t>(std::time(nullptr)), p, n);
+            if (!sale.done) return Queue(client, tal::practice::placed::List(*shop));
             for (Client* side : {&client, owner}) {
                 for (const std::vector<uint8_t>& list : side->items.InventoryLists()) Queue(*side, list);
                 Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
             }
-            if (shop->Empty()) ClosePlacedShop(shop->id);
+            // The owner's log takes each line; the owner's list shows the florin left.
+            for (const std::vector<uint8_t>& bought : sale.bought) Queue(*owner, bought);
+            if (shop->Empty()) return ClosePlacedShop(shop->id);
+            Queue(*owner, tal::practice::placed::OwnList(*shop));
             return;
         }
         // ---- h55-barter ----
@@ -1508,8 +1508,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             for (const tal::practice::PracticeMail::Out& out : done.outs)
-                for (auto& other : clients_)
-                    if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+                if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
             return;
         }
         // ---- h61-names ----
@@ -1961,9 +1960,8 @@ PracticeTrade::Players PracticeServer::TradePlayers() {
 
 PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
     if (accountId == PracticeTradeBot::kGid) return &tradeBot_.bag;
-    for (auto& other : clients_)
-        if (other->accountId == accountId && other->onMap) return &other->items;
-    return nullptr;
+    Client* holder = OnMapClient(accountId);
+    return holder ? &holder->items : nullptr;
 }
 
 std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
@@ -1975,8 +1973,7 @@ std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
 
 void PracticeServer::DeliverRooms(const std::vector<PracticeChatRooms::Out>& outs) {
     for (const PracticeChatRooms::Out& out : outs)
-        for (auto& other : clients_)
-            if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
 }
 
 void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
@@ -1991,8 +1988,7 @@ void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers
                     botRequests.push_back(std::move(request));
                 continue;
             }
-            for (auto& other : clients_)
-                if (other->accountId == out.to && other->onMap) Queue(*other, out.bytes);
+            if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
         }
     };
     deliver(answers);
@@ -2132,8 +2128,21 @@ void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* 
     shop.ownerName = client.character->name;
     if (!buying)
         for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    Queue(client, placed::OwnList(shop));
     ToMap(BuildActorStand(placed::ShopActor(shop, tal::tools::kSampleNpc.job)), nullptr);
     ToMap(placed::Sign(shop), nullptr);
+}
+
+void PracticeServer::CloseOwnPlacedShop(Client& client, const uint8_t* packet, int length) {
+    // Only the owner closes a shop; the owner's window is gone already,
+    // so a refusal has nothing to answer.
+    tal::practice::placed::PlacedShop* shop = PlacedShopById(tal::practice::placed::ClosedShopId(packet, length));
+    if (!shop || shop->ownerAccount != client.accountId) return;
+    if (!shop->buying) {
+        tal::practice::placed::ReturnGoods(*shop, client.items);
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    }
+    ClosePlacedShop(shop->id);
 }
 
 tal::practice::placed::PlacedShop* PracticeServer::PlacedShopById(uint32_t id) {
@@ -2178,8 +2187,21 @@ void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packe
 
 void PracticeServer::DeliverGuild(const std::vector<tal::practice::PracticeGuilds::Out>& outs) {
     for (const auto& out : outs)
-        for (auto& other : clients_)
-            if (other->onMap && other->accountId == out.to) Queue(*other, out.bytes);
+        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
+}
+
+PracticeServer::Client* PracticeServer::OnMapClient(uint32_t accountId) {
+    for (auto& other : clients_)
+        if (other->onMap && other->accountId == accountId) return other.get();
+    return nullptr;
+}
+
+void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::practice::vending::Purchase& bought) {
+    for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
+    Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
+    if (!seller) return;
+    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, sold);
+    Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
 }
 
 void PracticeServer::TellGuildEmblems() {

@@ -152,6 +152,11 @@ private:
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);
+    // The on-map client with this account; null when it is not on the map.
+    Client* OnMapClient(uint32_t accountId);
+    // What follows a purchase from a stall or a placed shop: the buyer's
+    // bag and florin, the seller's sale notices and florin.
+    void SettlePurchase(Client& buyer, Client* seller, const tal::practice::vending::Purchase& bought);
     // The guild's own news (skills, castles, chat) stays inside it.
     uint32_t GuildOfClient(const Client& client) const;
     bool InPracticeGuild(const Client& client) const;
@@ -180,6 +185,8 @@ private:
     void OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length);
     tal::practice::placed::PlacedShop* PlacedShopById(uint32_t id);
     void ClosePlacedShop(uint32_t id);
+    // 0x0A80: the owner closes the shop; a selling shop's goods go home.
+    void CloseOwnPlacedShop(Client& client, const uint8_t* packet, int length);
     bool SaveStore();
     // The booking board's answers to their players.
     void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);

@@ -18,6 +18,7 @@ constexpr uint16_t kOwnList = 0x0136;
 constexpr uint16_t kSign = 0x0131;
 constexpr uint16_t kSignGone = 0x0132;
 constexpr uint16_t kList = 0x0800;
+constexpr uint16_t kTimedList = 0x0A8D;
 constexpr uint16_t kRefused = 0x0135;
 constexpr uint16_t kSold = 0x09E5;
 constexpr size_t kStallTitleBytes = 80;
@@ -166,15 +167,35 @@ std::vector<uint8_t> ShopSignGone(uint32_t seller) {
     return w.Bytes();
 }
 
+namespace {
+
+void ShopRecords(ByteWriter& w, const PracticeStall& stall) {
+    for (const PracticeStall::Ware& ware : stall.wares)
+        for (const ListItem& item : stall.cart.Items())
+            if (item.index == ware.index) Record(w, item, ware.price, ware.count, true);
+}
+
+}  // namespace
+
 std::vector<uint8_t> ShopList(uint32_t seller, const PracticeStall& stall) {
     ByteWriter w;
     w.U16(kList);
     w.U16(0);
     w.U32(seller);
     w.U32(stall.shopId);
-    for (const PracticeStall::Ware& ware : stall.wares)
-        for (const ListItem& item : stall.cart.Items())
-            if (item.index == ware.index) Record(w, item, ware.price, ware.count, true);
+    ShopRecords(w, stall);
+    return w.Framed();
+}
+
+std::vector<uint8_t> TimedShopList(uint32_t seller, const PracticeStall& stall, bool own) {
+    ByteWriter w;
+    w.U16(kTimedList);
+    w.U16(0);
+    w.U32(seller);
+    w.U32(stall.shopId);
+    w.U8(own ? 1 : 0);
+    w.U32(0);  // no closing time: the shop stays until sold out, closed or left
+    ShopRecords(w, stall);
     return w.Framed();
 }
 

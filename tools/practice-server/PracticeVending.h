@@ -49,6 +49,9 @@ std::vector<uint8_t> ShopSign(uint32_t seller, const PracticeStall& stall);
 std::vector<uint8_t> ShopSignGone(uint32_t seller);
 // Another player's look at the stall (0x0800).
 std::vector<uint8_t> ShopList(uint32_t seller, const PracticeStall& stall);
+// The same list as a shop with a closing time (0x0A8D); the owner's copy
+// (own) gives the owner's window its close-shop button.
+std::vector<uint8_t> TimedShopList(uint32_t seller, const PracticeStall& stall, bool own);
 
 struct Purchase {
     bool done = false;

@@ -3,6 +3,8 @@
 // takes its goods out of the bag and shows its sign to another character,
 // whose purchases the server checks again; the server refuses cells and
 // requests it cannot take; "!buyshop" sets a buying store the other sells to.
+// The owner sees the open shop in a window of its own, finds each trade in
+// the sale log with the other's name, and closes the shop from the window.
 #include "GameModeSessionFixture.h"
 #include "SampleMap.h"
 #include "app/CMode.h"
@@ -18,6 +20,8 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/vending/UIMerchantItemLogWnd.h"
+#include "ui/windows/items/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
 #include "world/CWorld.h"
 
@@ -115,6 +119,26 @@ protected:
     UIMerchantShopMakeWnd* SetupWindow(int id) {
         return dynamic_cast<UIMerchantShopMakeWnd*>(UIWindowMgr::GetInstance().GetWindow(id));
     }
+    UIMerchantItemMyShopWnd* OwnWindow(int id) {
+        return dynamic_cast<UIMerchantItemMyShopWnd*>(UIWindowMgr::GetInstance().GetWindow(id));
+    }
+    UIMerchantItemLogWnd* Log(int id) {
+        return dynamic_cast<UIMerchantItemLogWnd*>(UIWindowMgr::GetInstance().GetWindow(id));
+    }
+    // The log's one line names the other character once the name has come.
+    void ExpectOneLineFromOther(int logId, int32_t count, int32_t price) {
+        ASSERT_TRUE(RunUntil(*game, [&] { return Log(logId) && !Log(logId)->records.empty(); }));
+        UIMerchantItemLogWnd* log = Log(logId);
+        ASSERT_EQ(log->records.size(), 1u);
+        EXPECT_EQ(log->records[0].characterId, static_cast<int32_t>(other.chosen.charId));
+        ASSERT_EQ(log->items.size(), 1u);
+        EXPECT_EQ(log->items.front().count, count);
+        EXPECT_EQ(log->items.front().price, price);
+        EXPECT_TRUE(RunUntil(*game, [&] { return log->records[0].otherName == "Corvin Dale"; }))
+            << "the log shows who traded: " << log->records[0].otherName;
+    }
+    // The game-mode request the close-shop button sends once the owner says yes.
+    void OwnerCloses(uint32_t shopId) { Ask(301, static_cast<intptr_t>(shopId), 0, 0, 0); }
     // The other character's open request and the server's answer to it.
     int OtherOpens(const Bytes& request) {
         other.Send(request);
@@ -220,6 +244,61 @@ TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
     EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a closed shop answers nothing; the set-up that follows comes";
 }
 
+TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComingHome) {
+    CGameState& state = GetGameState();
+    Say("!shop");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId) != nullptr; }));
+    ItemInfo tonic;
+    state.GetInventoryItemByIndex(tonic, kBagTonic);
+    tonic.count = 5;
+    state.ClearShopMakeList();
+    ASSERT_TRUE(state.AddShopMakeItem(tonic, false, 0));
+    state.SetShopMakePriceAt(0, kUnitPrice);
+    SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId)->SetPlaceCell(kShopX, kShopY);
+    Ask(296, reinterpret_cast<intptr_t>("Dewfall Tonics"), kShopX, kShopY, 0);
+    Bytes p;
+    ASSERT_TRUE(other.Take(p, 0x0131, Frames()));
+    const uint32_t shopId = Word(p, 2);
+
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) != nullptr; })) << "the owner's window opens with the shop";
+    UIMerchantItemMyShopWnd* own = OwnWindow(45);
+    EXPECT_EQ(own->serverClosed, 1) << "it carries the close-shop button";
+    EXPECT_EQ(own->shopId, shopId) << "and the id the close names";
+    ASSERT_EQ(own->items.size(), 1u);
+    EXPECT_EQ(own->items.front().count, 5);
+    EXPECT_EQ(own->items.front().price, kUnitPrice);
+
+    other.Send(IdAndWord(0x0130, shopId));
+    ASSERT_TRUE(other.Take(p, 0x0800, Frames()));
+    tal::ByteWriter buy;
+    buy.U16(0x0801), buy.U16(16), buy.U32(shopId), buy.U32(Word(p, 8));
+    buy.U16(2), buy.I16(static_cast<int16_t>(p[18] | p[19] << 8));
+    other.Send(buy.Bytes());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLineFromOther(257, 2, kUnitPrice));
+    EXPECT_EQ(state.GetMyVendingCount(), 1);
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) && OwnWindow(45)->items.size() == 1 &&
+                                             OwnWindow(45)->items.front().count == 3; }))
+        << "the owner's window shows what is left";
+
+    // Closes the shop does not take: another's, and an id no shop has.
+    other.Send(IdAndWord(0x0A80, shopId));
+    OwnerCloses(shopId + 7);
+    other.Send(IdAndWord(0x0130, shopId));
+    ASSERT_TRUE(other.Take(p, 0x0800, Frames())) << "the shop still stands";
+
+    OwnerCloses(shopId);
+    ASSERT_TRUE(other.Take(p, 0x0132, Frames())) << "the sign goes for everyone";
+    EXPECT_EQ(Word(p, 2), shopId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 10; })) << "the three unsold tonics come home";
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
+    OwnerCloses(shopId);
+    other.Send(IdAndWord(0x0130, shopId));
+    other.Send(tal::net::BuildChatRequest("Corvin Dale : !shop"));
+    ASSERT_TRUE(other.TakeAny(p, {0x0800, 0x0A7E}, Frames()));
+    EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a closed shop shows nothing";
+    EXPECT_EQ(HeldCount(kTonic), 10) << "a second close gives nothing back";
+}
+
 TEST_F(PlacedShopSession, ABuyingStoreTakesWhatItWantsFromAnother) {
     CGameState& state = GetGameState();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -273,6 +352,20 @@ TEST_F(PlacedShopSession, ABuyingStoreTakesWhatItWantsFromAnother) {
     other.Send(IdAndWord(0x0130, storeId));
     ASSERT_TRUE(other.Take(p, 0x0A91, Frames()));
     EXPECT_EQ(Word(p, 17), 30u) << "florin left";
+
+    // The owner's side: the store's window, the log line, the close.
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLineFromOther(258, 3, 30));
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(176) && OwnWindow(176)->florinLimit == 30; }))
+        << "the owner's window shows the florin left";
+    UIMerchantItemMyShopWnd* own = OwnWindow(176);
+    EXPECT_EQ(own->serverClosed, 1);
+    ASSERT_EQ(own->items.size(), 1u);
+    EXPECT_EQ(own->items.front().count, 1) << "one more tonic wanted";
+    OwnerCloses(own->shopId);
+    ASSERT_TRUE(other.Take(p, 0x0132, Frames()));
+    EXPECT_EQ(Word(p, 2), storeId);
+    EXPECT_EQ(HeldCount(kTonic), 15);
+    EXPECT_EQ(state.m_identity.money, kStartMoney - 90) << "closing a store moves no florin";
 }
 
 }  // namespace placed_shop_session_test
