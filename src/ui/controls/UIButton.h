@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBitmapRes;
@@ -65,6 +66,13 @@ public:
 // A bitmap button's normal, hover and pressed pictures, and the one it
 // shows while disabled when it has one.
 struct ButtonPictures {
+    ButtonPictures(std::string normalLook, std::string hoverLook, std::string pressedLook,
+                   std::string disabledLook = {})
+        : normal(std::move(normalLook)),
+          hover(std::move(hoverLook)),
+          pressed(std::move(pressedLook)),
+          disabled(std::move(disabledLook)) {}
+
     std::string normal, hover, pressed, disabled;
 };
 // "<stem>.bmp", "<stem>_a.bmp" and "<stem>_b.bmp", the naming most windows use.
