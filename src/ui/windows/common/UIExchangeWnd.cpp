@@ -50,8 +50,8 @@ void UIExchangeWnd::OnCreate(int, int) {
     ownSideLocked = partnerLocked = okPressed = exchangePressed = cancelPressed = 0;
     const int bottom = height - 23;
     okButton = AddBitmapButton(*this, kOkId, 3, bottom, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
-    exchangeButton = AddBitmapButton(*this, kExchangeId, 260, bottom + kHiddenDrop, StemPictures(TAL_UI_FOLDER "btn_exchange"),
-                                     kPressableSize);
+    exchangeButton = AddBitmapButton(*this, kExchangeId, 260, bottom + kHiddenDrop,
+                                     StemPictures(TAL_UI_FOLDER "btn_exchange"), kPressableSize);
     cancelButton =
         AddBitmapButton(*this, kCancelId, 510, bottom, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
 

@@ -85,8 +85,8 @@ void UIPetInfoWnd::OnCreate(int, int) {
     area->windowId = kCommandId;
     AddChild(area);
     commandButton = area;
-    UIBitmapButton* arrow = AddBitmapButton(*this, kCommandId, 0, 44,
-                                            LetteredPictures(TAL_UI_FOLDER "basic_interface\\txtbox_btn_"), kPressableSize);
+    UIBitmapButton* arrow = AddBitmapButton(
+        *this, kCommandId, 0, 44, LetteredPictures(TAL_UI_FOLDER "basic_interface\\txtbox_btn_"), kPressableSize);
     arrow->Move(270 - arrow->width, 44);
     arrow->SetToolTip("Pet Command");
     gauge = new UIPetInfoBarGraph;

@@ -29,8 +29,9 @@ void UIStatusWnd::OnCreate(int, int) {
     MakeMiniButton("Ctrl+A");
     const std::string arrow = TAL_UI_FOLDER "basic_interface\\arw_right.bmp";
     for (int k = 0; k < 6; ++k) {
-        raise[static_cast<size_t>(k)] = AddBitmapButton(*this, kFirstRaiseId + k, 90 - buttonInset,
-                                                        titleHeight + StatusRowY(k), SamePictures(arrow), kPressableSize);
+        raise[static_cast<size_t>(k)] =
+            AddBitmapButton(*this, kFirstRaiseId + k, 90 - buttonInset, titleHeight + StatusRowY(k),
+                            SamePictures(arrow), kPressableSize);
     }
     fullHeight = height;
 }

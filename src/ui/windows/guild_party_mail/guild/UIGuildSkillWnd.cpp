@@ -49,8 +49,9 @@ void UIGuildSkillWnd::OnCreate(int w, int h) {
     page = kRows;
     const std::string basic = std::string(TAL_UI_FOLDER) + "basic_interface\\";
     for (int i = 0; i < kRows; ++i) {
-        skillUpButtons[static_cast<size_t>(i)] = AddBitmapButton(
-            *this, kFirstSkillUpId + i, kGuildSkillHiddenX, 17 + Rows::kRowHeight * i, LetteredPictures(basic + "skill_up_"));
+        skillUpButtons[static_cast<size_t>(i)] =
+            AddBitmapButton(*this, kFirstSkillUpId + i, kGuildSkillHiddenX, 17 + Rows::kRowHeight * i,
+                            LetteredPictures(basic + "skill_up_"));
     }
     const std::string folder = TAL_UI_FOLDER;
     useButton = AddBitmapButton(*this, kUseId, 46, h - 24, StemPictures(folder + "btn_use"));

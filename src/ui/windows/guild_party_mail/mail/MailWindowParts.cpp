@@ -24,9 +24,9 @@ CBitmapRes* LoadPicture(const char* name) {
 UIBitmapButton* MakeButton(UIWindow& parent, int id, int bx, int by, const char* stem) {
     // Each name goes through the skin whole.
     const ButtonPictures names = OutOverPressPictures(stem);
-    return AddBitmapButton(parent, id, bx, by,
-                           {Picture(names.normal.c_str()), Picture(names.hover.c_str()), Picture(names.pressed.c_str())},
-                           kPressableSize);
+    return AddBitmapButton(
+        parent, id, bx, by,
+        {Picture(names.normal.c_str()), Picture(names.hover.c_str()), Picture(names.pressed.c_str())}, kPressableSize);
 }
 
 bool Ask(const std::string& text) {

@@ -130,9 +130,9 @@ void UIMessengerGroupWnd::OnCreate(int w, int h) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const bool disabledFace = i == 0 || i == 2;
         const std::string stem = BasicBitmap("mesbtn_0" + std::to_string(i + 1));
-        UIBitmapButton* button = AddBitmapButton(*this, kButtons[i].id, 5 + 26 * static_cast<int>(i), h - 40,
-                                                 disabledFace ? SamePictures(stem + "_disable.bmp") : StemPictures(stem),
-                                                 kPressableSize);
+        const ButtonPictures pictures = disabledFace ? SamePictures(stem + "_disable.bmp") : StemPictures(stem);
+        UIBitmapButton* button =
+            AddBitmapButton(*this, kButtons[i].id, 5 + 26 * static_cast<int>(i), h - 40, pictures, kPressableSize);
         button->disabled = disabledFace;
         button->SetToolTip(MsgStr(kButtons[i].partyTip).c_str());
         buttons[i] = button;

@@ -44,8 +44,10 @@ void UIBarterItemPurchaseWnd::OnCreate(int w, int h) {
     resizer = MakeGrip(*this, kCartGrip);
     scrollBar = MakeBar(*this, h - kBottomSpace);
     controls[0] =
-        AddBitmapButton<UIPurchaseButton>(*this, kBuyControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_buy"), kPressableSize);
-    controls[1] = AddBitmapButton(*this, kCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
+        AddBitmapButton<UIPurchaseButton>(*this, kBuyControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_buy"),
+                                          kPressableSize);
+    controls[1] = AddBitmapButton(*this, kCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
     PlaceButtons();
     columnCount = 1;
     rowCount = (h - kBottomSpace) / kCell;

@@ -48,7 +48,8 @@ int32_t OrdinaryLocation(int32_t location) {
 }
 
 UIBitmapButton* PreviewArrow(UIPreviewEquipWnd& window, int id, const char* side) {
-    return AddBitmapButton(window, id, 0, 0, OutOverPressPictures(std::string(kPreviewFolder) + "chr_arrow_rotate_" + side));
+    return AddBitmapButton(window, id, 0, 0,
+                           OutOverPressPictures(std::string(kPreviewFolder) + "chr_arrow_rotate_" + side));
 }
 
 CPlayer* PreviewPlayer() {

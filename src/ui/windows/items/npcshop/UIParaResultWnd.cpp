@@ -39,7 +39,8 @@ void UIParaResultWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kResultChrome);
     AddChild(scrollBar);
-    controls[0] = AddBitmapButton(*this, kButtonOk, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    controls[0] = AddBitmapButton(*this, kButtonOk, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"),
+                                  kPressableSize);
     columnCount = 1;
     rowCount = (h - kResultChrome) / kCell;
     SendMsg(this, kMsgRebuild);

@@ -41,7 +41,8 @@ void UIMerchantItemLogWnd::OnCreate(int w, int h) {
     title->SetText(MsgStr(logKind == 1 ? kLogBuyTitleMsg : kLogSaleTitleMsg), 0);
     AddChild(title);
     tv::MakeGripAndBar(*this, kLogResizeHeight);
-    closeButton = AddBitmapButton(*this, tv::kCloseControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"), kPressableSize);
+    closeButton = AddBitmapButton(*this, tv::kCloseControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"),
+                                  kPressableSize);
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;
 }

@@ -23,7 +23,8 @@ void UIMerchantItemPurchaseMSGWnd::OnCreate(int w, int h) {
     lines[0] = MsgStr(kConfirmFirstLineMsg);
     lines[2] = MsgStr(kConfirmLastLineMsg);
     AddBitmapButton(*this, tv::kOkControl, w - 106, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
-    AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
+    AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                    kPressableSize);
 }
 
 void UIMerchantItemPurchaseMSGWnd::SetPurchase(uint32_t owner, uint32_t shop) {

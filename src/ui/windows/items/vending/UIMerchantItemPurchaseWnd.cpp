@@ -85,7 +85,8 @@ void UIMerchantItemPurchaseWnd::OnCreate(int w, int h) {
     controls[0] = AddBitmapButton(*this, tv::kOkControl, w - 106, h - 24,
                                   StemPictures(kind == 1 ? TAL_UI_FOLDER "btn_sell" : TAL_UI_FOLDER "btn_buy"),
                                   kPressableSize);
-    controls[1] = AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
+    controls[1] = AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
     SendMsg(this, tv::kMsgRebuild);
 }
 
