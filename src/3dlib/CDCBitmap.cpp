@@ -318,7 +318,8 @@ void CDCBitmap::DrawMotion(int x, int y, const CSprRes* sprite, const CActMotion
     }
 }
 
-void CDCBitmap::CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette) {
+void CDCBitmap::CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette,
+                               const SpritePartOptions& options) {
     if (!image) return;
     CTexture* texture = image->texture;
     int left = 0, top = 0;
@@ -331,9 +332,11 @@ void CDCBitmap::CopySpritePart(int x, int y, const CSprImage* image, const CActC
         top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
     }
     if (!texture) return;
-    const int cut = std::min(y, 0);
-    DrawTextureRegion(x, std::max(y, 0), texture, left, top - cut, image->width, image->height + cut,
-                      (clip.flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
+    // The region clips itself: moving the source down by the rows above the
+    // canvas would skip twice as many of a halved image's rows.
+    const int repeatX = options.screenSize ? image->halvedX + 1 : 1;
+    const int repeatY = options.screenSize ? image->halvedY + 1 : 1;
+    DrawTextureRegion(x, y, texture, left, top, image->width, image->height, (clip.flags & 1) != 0, repeatX, repeatY);
 }
 
 void CDCBitmap::DrawTextureRegion(int x, int y, CTexture* texture, int srcX, int srcY, int srcWidth, int srcHeight,

@@ -59,10 +59,19 @@ public:
                            int height, float scaleX, float scaleY, uint32_t colour, bool mirror, int dx, int dy, int u,
                            int v) override;
     void AdjustBrightness(int x, int y, int width, int height, int delta) override;
+    struct SpritePartOptions {
+        // A halved image is drawn back at its screen size; off, at the size
+        // it is kept in (a window made in the kept size).
+        bool screenSize = true;
+    };
     // One sprite image as a clip shows it, its top-left at (x, y): a palette
     // image through the renderer's sprite-sheet cache, a true-colour one from
-    // its own texture. Rows above the canvas are cut off.
-    void CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette);
+    // its own texture. Whatever falls outside the canvas is clipped.
+    void CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette,
+                        const SpritePartOptions& options);
+    void CopySpritePart(int x, int y, const CSprImage* image, const CActClip& clip, const void* palette) {
+        CopySpritePart(x, y, image, clip, palette, SpritePartOptions{});
+    }
 
     uint32_t width = 0;
     uint32_t height = 0;

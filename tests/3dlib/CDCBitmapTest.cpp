@@ -642,3 +642,41 @@ TEST_F(CDCBitmapMotionTest, DrawMotionTexturedDrawsTrueColourImagesFromTheirText
 }
 
 }  // namespace
+
+TEST_F(CDCBitmapTest, SpritePartClipsAtTheTopAndDoublesAHalvedImageOnlyWhenAsked) {
+    // A true-colour image of 1 x 3 kept texels, halved both ways: blue, red,
+    // green from the top.
+    const uint32_t texels[3] = {0x801F, 0xFC00, 0x83E0};
+    auto texture = TextureOf(1, 3, kTexARGB1555, [&](int, int y) { return texels[y]; });
+    CSprImage image;
+    image.width = 1;
+    image.height = 3;
+    image.halvedX = image.halvedY = 1;
+    image.texture = texture.get();
+    CActClip clip;
+    clip.spriteType = CSprRes::kTrueColour;
+    clip.spriteIndex = 0;
+    const uint32_t k = 0x11, blue = 0xFF0000F8, red = 0xFFF80000, green = 0xFF00F800;
+    const struct {
+        int y;
+        bool screenSize;
+        uint32_t column[5];  // canvas column 0, rows 0..4
+        uint32_t right;      // canvas column 1, row 0: doubled or not
+    } cases[] = {
+        {0, true, {blue, blue, red, red, green}, blue},
+        // Above the top: only the rows that stand above it are lost.
+        {-2, true, {red, red, green, green, k}, red},
+        {-3, true, {red, green, green, k, k}, red},
+        {-6, true, {k, k, k, k, k}, k},
+        {0, false, {blue, red, green, k, k}, k},
+        {-1, false, {red, green, k, k, k}, k},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << (c.screenSize ? " screen size" : " kept size"));
+        auto canvas = Canvas(2, 5, k);
+        canvas->CopySpritePart(0, c.y, &image, clip, nullptr, {.screenSize = c.screenSize});
+        for (int y = 0; y < 5; ++y) EXPECT_EQ(At(*canvas, 0, y), c.column[y]) << "row " << y;
+        EXPECT_EQ(At(*canvas, 1, 0), c.right);
+    }
+    image.texture = nullptr;  // the test owns it
+}

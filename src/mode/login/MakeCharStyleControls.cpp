@@ -20,19 +20,11 @@ constexpr uint32_t kStyleLabelColour = 0x000000;
 
 UIBitmapButton* StyleButton(UIWindow& parent, int id, const std::string& normal, const std::string& over,
                             const std::string& pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(over, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
+    return AddBitmapButton(parent, id, 0, 0, {normal, over, pressed});
 }
 
 UIBitmapButton* StyleStateButton(UIWindow& parent, int id, const char* stem) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    return StyleButton(parent, id, base + ".bmp", base + "_a.bmp", base + "_b.bmp");
+    return AddBitmapButton(parent, id, 0, 0, StemPictures(std::string(TAL_UI_FOLDER) + stem));
 }
 
 UIScrollBar* StyleBar(UIWindow& parent, int by, int last) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBitmapRes;
@@ -62,6 +63,35 @@ public:
     bool invalidateParent = false;
 };
 
+// A bitmap button's normal, hover and pressed pictures, and the one it
+// shows while disabled when it has one.
+struct ButtonPictures {
+    ButtonPictures(std::string normalLook, std::string hoverLook, std::string pressedLook,
+                   std::string disabledLook = {})
+        : normal(std::move(normalLook)),
+          hover(std::move(hoverLook)),
+          pressed(std::move(pressedLook)),
+          disabled(std::move(disabledLook)) {}
+
+    std::string normal, hover, pressed, disabled;
+};
+// "<stem>.bmp", "<stem>_a.bmp" and "<stem>_b.bmp", the naming most windows use.
+ButtonPictures StemPictures(const std::string& stem);
+// "<stem>_out.bmp", "<stem>_over.bmp" and "<stem>_press.bmp".
+ButtonPictures OutOverPressPictures(const std::string& stem);
+// "<stem>a.bmp", "<stem>b.bmp" and "<stem>c.bmp".
+ButtonPictures LetteredPictures(const std::string& stem);
+// One picture for every look.
+inline ButtonPictures SamePictures(const std::string& name) { return {name, name, name}; }
+
+// The size a bitmap button takes when none of its pictures can be had.
+struct ButtonFallbackSize {
+    int width = 0, height = 0;
+};
+// A button without pictures that can still be pressed.
+inline constexpr ButtonFallbackSize kPressableSize{1, 1};
+
+
 // Sends 100 on a left click and 101 on the right button, and passes drops
 // on to its window.
 class UIBitmapButton2 : public UIBitmapButton {
@@ -107,6 +137,22 @@ public:
     bool toggleMode = false;
     bool toggled = false;
 };
+
+// A bitmap button (or one of a kind made from it) of parent at (x, y) with id,
+// the size of its largest picture (a missing picture counts for nothing).
+template <class Button = UIBitmapButton>
+Button* AddBitmapButton(UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
+                        ButtonFallbackSize fallback = {});
+void SetUpBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
+                       ButtonFallbackSize fallback);
+
+template <class Button>
+Button* AddBitmapButton(UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
+                        ButtonFallbackSize fallback) {
+    auto* button = new Button;
+    SetUpBitmapButton(*button, parent, id, x, y, pictures, fallback);
+    return button;
+}
 
 // The skinned text button: a three-piece face of 6-pixel pieces and a caption.
 class UIBasicButton : public UIButton {

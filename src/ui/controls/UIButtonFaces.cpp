@@ -30,10 +30,32 @@ bool UIBitmapButton::SetBitmapName(const std::string& name, int which) {
 }
 
 void UIBitmapButton::CreateFromLetteredBitmaps(const std::string& stem) {
-    SetBitmapName(stem + "a.bmp", 0);
-    SetBitmapName(stem + "b.bmp", 1);
-    SetBitmapName(stem + "c.bmp", 2);
+    const ButtonPictures pictures = LetteredPictures(stem);
+    SetBitmapName(pictures.normal, 0);
+    SetBitmapName(pictures.hover, 1);
+    SetBitmapName(pictures.pressed, 2);
     Create(largestWidth, largestHeight);
+}
+
+ButtonPictures StemPictures(const std::string& stem) { return {stem + ".bmp", stem + "_a.bmp", stem + "_b.bmp"}; }
+
+ButtonPictures OutOverPressPictures(const std::string& stem) {
+    return {stem + "_out.bmp", stem + "_over.bmp", stem + "_press.bmp"};
+}
+
+ButtonPictures LetteredPictures(const std::string& stem) { return {stem + "a.bmp", stem + "b.bmp", stem + "c.bmp"}; }
+
+void SetUpBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
+                       ButtonFallbackSize fallback) {
+    button.SetBitmapName(pictures.normal, 0);
+    button.SetBitmapName(pictures.hover, 1);
+    button.SetBitmapName(pictures.pressed, 2);
+    if (!pictures.disabled.empty()) button.SetBitmapName(pictures.disabled, 3);
+    button.Create(button.largestWidth > 0 ? button.largestWidth : fallback.width,
+                  button.largestHeight > 0 ? button.largestHeight : fallback.height);
+    button.Move(x, y);
+    button.windowId = id;
+    parent.AddChild(&button);
 }
 
 void UIBitmapButton::OnDraw() {

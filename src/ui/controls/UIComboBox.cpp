@@ -234,14 +234,8 @@ void UIComboBoxID::Report(bool parentToo) {
 
 UIBitmapButton* AddComboDropButton(UIWindow& owner, const std::string& normal, const std::string& hover,
                                    const std::string& pressed, int w) {
-    auto* button = new UIBitmapButton;
-    const std::string* faces[] = {&normal, &hover, &pressed};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(*faces[i], i);
-    const int bw = button->largestWidth, bh = button->largestHeight;
-    button->Create(bw, bh);
-    button->Move(w - bw, 0);
-    button->windowId = UIComboBoxDefWnd::kButtonId;
-    owner.AddChild(button);
+    UIBitmapButton* button = AddBitmapButton(owner, UIComboBoxDefWnd::kButtonId, 0, 0, {normal, hover, pressed});
+    button->Move(w - button->width, 0);
     return button;
 }
 

@@ -178,15 +178,9 @@ void UIStaticBitmap::OnMouseHover(int px, int py) {
 
 void UISlotBitmap::OnCreate(int w, int h) {
     if (slotKind != 1) return;
-    addButton = new UIBitmapButton;
     const std::string base = std::string(kUiFolder) + "select_character\\btn_add_";
-    addButton->SetBitmapName(base + "out.bmp", 0);
-    addButton->SetBitmapName(base + "over.bmp", 1);
-    addButton->SetBitmapName(base + "press.bmp", 2);
-    addButton->Create(addButton->largestWidth, addButton->largestHeight);
+    addButton = AddBitmapButton(*this, kAddButtonId, 0, 0, {base + "out.bmp", base + "over.bmp", base + "press.bmp"});
     addButton->Move((w - addButton->width) / 2, (h - addButton->height) / 2);
-    addButton->windowId = kAddButtonId;
-    AddChild(addButton);
 }
 
 void UISlotBitmap::OnLBtnDown(int, int) {

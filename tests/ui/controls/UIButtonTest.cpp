@@ -1,10 +1,13 @@
 #include "ui/controls/UIButton.h"
 
 #include "app/CModeMgr.h"
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,52 @@ TEST(BasicButtonTest, MiddlePiecesCoverTheFace) {
     EXPECT_EQ(BasicButtonMiddlePieces(12), (std::vector<int>{0}));
     EXPECT_EQ(BasicButtonMiddlePieces(18), (std::vector<int>{6, 6}));
     EXPECT_EQ(BasicButtonMiddlePieces(30), (std::vector<int>{6, 12, 18, 18}));
+}
+
+TEST(AddBitmapButtonTest, TakesTheLargestPictureOrTheFallbackAndIsPlacedAsAsked) {
+    UIWindowMgr::ResetInstance();
+    tal::test::TempDir dir(true);
+    auto bmp = [&](const std::string& name, int w, int h) {
+        dir.Write("data/texture/" + name, tal::test::WriteBmp24(w, h, std::vector<uint32_t>(w * h, 0xFF406080)));
+    };
+    bmp("knob.bmp", 20, 10);
+    bmp("knob_a.bmp", 24, 8);
+    bmp("knob_b.bmp", 22, 12);
+    bmp("lever_over.bmp", 9, 7);
+    bmp("knob_off.bmp", 30, 5);
+    const struct {
+        const char* name;
+        ButtonPictures pictures;
+        ButtonFallbackSize fallback;
+        int width, height;
+        std::string normal, hover, pressed, disabled;  // the names kept: only pictures that exist
+    } cases[] = {
+        {"three sizes", StemPictures("knob"), {}, 24, 12, "knob.bmp", "knob_a.bmp", "knob_b.bmp", ""},
+        {"and a disabled look", {"knob.bmp", "knob.bmp", "knob.bmp", "knob_off.bmp"}, {}, 30, 10, "knob.bmp",
+         "knob.bmp", "knob.bmp", "knob_off.bmp"},
+        {"one picture", OutOverPressPictures("lever"), kPressableSize, 9, 7, "", "lever_over.bmp", "", ""},
+        {"none, nothing to press", StemPictures("gone"), {}, 0, 0, "", "", "", ""},
+        {"none, pressable", LetteredPictures("gone"), kPressableSize, 1, 1, "", "", "", ""},
+        {"none, a set size", SamePictures("gone.bmp"), {16, 14}, 16, 14, "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder parent;
+        parent.Create(100, 100);
+        UIBitmapButton* button = AddBitmapButton(parent, 41, 7, -3, c.pictures, c.fallback);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->parent, &parent);
+        EXPECT_EQ(parent.GetChildren(), std::list<UIWindow*>{button});
+        EXPECT_EQ(std::make_pair(button->x, button->y), std::make_pair(7, -3));
+        EXPECT_EQ(button->windowId, 41);
+        EXPECT_EQ(std::make_pair(button->width, button->height), std::make_pair(c.width, c.height));
+        EXPECT_EQ(button->bitmapNames[0], c.normal);
+        EXPECT_EQ(button->bitmapNames[1], c.hover);
+        EXPECT_EQ(button->bitmapNames[2], c.pressed);
+        EXPECT_EQ(button->bitmapNames[3], c.disabled);
+        parent.DeleteAllChildren();
+    }
+    UIWindowMgr::ResetInstance();
 }
 
 }  // namespace

@@ -45,19 +45,6 @@ UIStaticText* MakeLabel(UIWindow& window, const std::string& text, int x, int y,
     return label;
 }
 
-UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, int x, int y) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->Move(x, y);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
-}
-
 UIComboBoxDefWnd* MakeCombo(UIWindow& window, int x, int y, int w, int h) {
     auto* combo = new UIComboBoxDefWnd;
     combo->listHeight = kControlsComboDropHeight;

@@ -1,15 +1,13 @@
 #pragma once
 // What the booking windows build alike: the shadowed title, the labels, the
-// bitmap buttons, the combo boxes and level edit in the booking colours, the
-// region and map lists from the scripts, the saved layout record and the
-// minimise toggle.
+// combo boxes and level edit in the booking colours, the region and map lists
+// from the scripts, the saved layout record and the minimise toggle.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 class CLuaMgr;
-class UIBitmapButton;
 class UIComboBoxDefWnd;
 class UIEditCtrl;
 class UIStaticText;
@@ -27,8 +25,6 @@ using RegionTable = std::map<int, std::vector<BookingMap>>;
 
 UIStaticText* MakeTitle(UIWindow& window, const std::string& text);
 UIStaticText* MakeLabel(UIWindow& window, const std::string& text, int x, int y, int w, int h, bool outlined);
-// A button of stem + ".bmp", "_a.bmp" and "_b.bmp" under the UI folder, sized to them.
-UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, int x, int y);
 UIComboBoxDefWnd* MakeCombo(UIWindow& window, int x, int y, int w, int h);
 void ClearCombo(UIComboBoxDefWnd& combo);
 UIEditCtrl* MakeLevelEdit(UIWindow& window);

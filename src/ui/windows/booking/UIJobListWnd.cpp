@@ -1,6 +1,7 @@
 #include "ui/windows/booking/UIJobListWnd.h"
 
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/CSkinMgr.h"
@@ -20,7 +21,7 @@ using namespace tal::booking;
 void UIJobListWnd::OnCreate(int w, int h) {
     title = MakeTitle(*this, "Job List");
     MakeCloseButton("");
-    MakeButton(*this, kOkId, "btn_ok", w - 92, h - 24);
+    AddBitmapButton(*this, kOkId, w - 92, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
 }
 
 void UIJobListWnd::MakeJobChecks() {

@@ -58,15 +58,9 @@ void UISeekPartyListWnd::OnCreate(int w, int h) {
     alarmBox->windowId = kAlarmId;
     alarmBox->state = CPartyBookingList::GetInstance().alarmOn ? 1 : 0;
     AddChild(alarmBox);
-    MakeButton(*this, kCloseId, "btn_ok", w - 45, h - 24);
-    MakeButton(*this, kFindId, "btn_find", 480, 37);
-    auto* whisper = new UIBitmapButton;
-    const std::string chat = TAL_UI_FOLDER "basic_interface\\direct_chat.bmp";
-    for (int look = 0; look < 3; ++look) whisper->SetBitmapName(chat, look);
-    whisper->Create(whisper->largestWidth, whisper->largestHeight);
-    whisper->Move(70, h - 24);
-    whisper->windowId = kWhisperId;
-    AddChild(whisper);
+    AddBitmapButton(*this, kCloseId, w - 45, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    AddBitmapButton(*this, kFindId, 480, 37, StemPictures(TAL_UI_FOLDER "btn_find"));
+    AddBitmapButton(*this, kWhisperId, 70, h - 24, SamePictures(TAL_UI_FOLDER "basic_interface\\direct_chat.bmp"));
     recruitButton = new UITextButton;
     recruitButton->SetCaption(MsgStr(1763), 0x000000, 0, 12, false, false);
     recruitButton->hoverColour = kListRecruitHighlight;
@@ -75,7 +69,7 @@ void UISeekPartyListWnd::OnCreate(int w, int h) {
     recruitButton->Move(10, h - 22);
     recruitButton->windowId = kRecruitId;
     AddChild(recruitButton);
-    MakeButton(*this, kHelpId, "battle_field\\btn_help", w - 110, h - 24);
+    AddBitmapButton(*this, kHelpId, w - 110, h - 24, StemPictures(TAL_UI_FOLDER "battle_field\\btn_help"));
     LoadRegionMaps();
     FillJobGroups();
     UpdateScrollBar();

@@ -3,6 +3,7 @@
 #include "contents/partybooking/CPartyBookingList.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -29,8 +30,8 @@ void UISeekPartyMBWnd::OnCreate(int w, int h) {
     MakeLabel(*this, "LEVEL", 10, 23, w - 10, 30, true);
     MakeLabel(*this, "MAP", 10, 45, w - 10, 30, true);
     MakeLabel(*this, "JOB", 10, 70, w - 10, 30, true);
-    okButton = MakeButton(*this, kOkId, "btn_ok", w - 93, h - 24);
-    cancelButton = MakeButton(*this, kCancelId, "btn_cancel", w - 46, h - 24);
+    okButton = AddBitmapButton(*this, kOkId, w - 93, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    cancelButton = AddBitmapButton(*this, kCancelId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"));
     MakeJobChecks();
     levelEdit = MakeLevelEdit(*this);
     levelEdit->toolTip = MsgStr(1949);

@@ -63,8 +63,8 @@ void UISeekPartyWnd::OnCreate(int w, int h) {
     title = MakeTitle(*this, TitleText());
     MakeCloseButton("");
     MakeMiniButton("");
-    cancelButton = MakeButton(*this, kCloseId, "btn_cancel", w - 46, h - 24);
-    rewriteButton = MakeButton(*this, kRewriteId, "btn_rewrite", w - 92, h - 24);
+    cancelButton = AddBitmapButton(*this, kCloseId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"));
+    rewriteButton = AddBitmapButton(*this, kRewriteId, w - 92, h - 24, StemPictures(TAL_UI_FOLDER "btn_rewrite"));
     pictureSet = std::rand() % kPictureSets;
     stepPeriod = kStepPeriodMs;
 }

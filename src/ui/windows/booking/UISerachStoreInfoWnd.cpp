@@ -92,17 +92,7 @@ void UISerachStoreInfoWnd::OnCreate(int w, int h) {
     wordBox->state = containingWord ? 1 : 0;
     AddChild(wordBox);
 
-    findButton = new UIBitmapButton;
-    findButton->Create(1, 1);
-    const std::string stem = std::string(TAL_UI_FOLDER) + "btn_find";
-    findButton->SetBitmapName(stem + ".bmp", 0);
-    findButton->SetBitmapName(stem + "_a.bmp", 1);
-    findButton->SetBitmapName(stem + "_b.bmp", 2);
-    if (findButton->largestWidth > 0 && findButton->largestHeight > 0)
-        findButton->Resize(findButton->largestWidth, findButton->largestHeight);
-    findButton->Move(w - 45, 56);
-    findButton->windowId = kFindId;
-    AddChild(findButton);
+    findButton = AddBitmapButton(*this, kFindId, w - 45, 56, StemPictures(TAL_UI_FOLDER "btn_find"), kPressableSize);
 
     previousButton = StoreSearchPageButton(1053, kPreviousId);
     previousButton->Move(half - previousButton->width - 20, h - 21);

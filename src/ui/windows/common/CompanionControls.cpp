@@ -11,16 +11,9 @@
 namespace tal::ui {
 
 UIWindow* MakeCompanionButton(UIFrameWnd& window, int id, int bx, int by, const std::string& name) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + name;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = id;
+    UIBitmapButton* button =
+        AddBitmapButton(window, id, bx, by, StemPictures(std::string(TAL_UI_FOLDER) + name), kPressableSize);
     button->SetToolTip("");
-    window.AddChild(button);
     return button;
 }
 

@@ -25,15 +25,7 @@ void UIAutoMessageWnd::OnCreate(int w, int h) {
     textEdit->SetText(GetGameState().m_autoReplyText.c_str());
     textEdit->SelectAll();
 
-    const std::string base = std::string(TAL_UI_FOLDER) + "btn_ok";
-    auto* ok = new UIBitmapButton;
-    ok->SetBitmapName(base + ".bmp", 0);
-    ok->SetBitmapName(base + "_a.bmp", 1);
-    ok->SetBitmapName(base + "_b.bmp", 2);
-    ok->Create(ok->largestWidth, ok->largestHeight);
-    ok->windowId = kOkId;
-    ok->UIWindow::Move(w - 55, h - 32);
-    AddChild(ok);
+    AddBitmapButton(*this, kOkId, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"));
     defaultControlId = kOkId;
     UIWindowMgr::GetInstance().SetFocus(textEdit);
 }

@@ -26,29 +26,7 @@ constexpr int kMakeStatusRefusedMsg = 661;
 constexpr uint32_t kMakeRed = 0x0000FF;
 constexpr uint32_t kMakeLabelColour = 0xF2F2F2;
 constexpr int kMakeLimits[] = {2, 3, 5, 10, 15, 20};
-
-UIBitmapButton* MakeFormButton(UIWindow& parent, int id, const std::string& normal, const std::string& over,
-                               const std::string& pressed, int bx, int by) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(over, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
-UIBitmapButton* MakeNamedButton(UIWindow& parent, int id, const char* name, int bx, int by) {
-    const std::string stem = std::string(TAL_UI_FOLDER) + name;
-    return MakeFormButton(parent, id, stem + ".bmp", stem + "_a.bmp", stem + "_b.bmp", bx, by);
-}
-
-UIBitmapButton* MakeDropButton(UIWindow& parent, int id, int bx, int by) {
-    const std::string stem = std::string(TAL_UI_FOLDER) + "basic_interface\\txtbox_btn_";
-    return MakeFormButton(parent, id, stem + "a.bmp", stem + "b.bmp", stem + "c.bmp", bx, by);
-}
+constexpr const char* kDropStem = TAL_UI_FOLDER "basic_interface\\txtbox_btn_";
 
 UIStaticText* MakeLabel(UIWindow& parent, int bx, int by, const std::string& text) {
     auto* label = new UIStaticText;
@@ -92,9 +70,9 @@ void UIChatRoomMakeWnd::OnCreate(int, int) {
 
     titleEdit = MakeEdit(*this, 45, 24, 228, kMaxTitleChars);
     limitText = MakeLabel(*this, 48, 49, limitLabels.back());
-    MakeDropButton(*this, kLimitDropId, 119, 46);
+    AddBitmapButton(*this, kLimitDropId, 119, 46, LetteredPictures(kDropStem), kPressableSize);
     kindText = MakeLabel(*this, 187, 49, kindLabels.front());
-    MakeDropButton(*this, kKindDropId, 256, 46);
+    AddBitmapButton(*this, kKindDropId, 256, 46, LetteredPictures(kDropStem), kPressableSize);
     const int radioMessages[2] = {201, 200};
     const int radioX[2] = {44, 84}, radioW[2] = {40, 52};
     for (int i = 0; i < 2; ++i) {
@@ -108,8 +86,8 @@ void UIChatRoomMakeWnd::OnCreate(int, int) {
     }
     passwordEdit = MakeEdit(*this, 182, 70, 90, kMaxPasswordChars);
     passwordEdit->maskChar = '*';
-    MakeNamedButton(*this, kOkId, "btn_ok", 189, 96);
-    MakeNamedButton(*this, kCancelId, "btn_cancel", 234, 96);
+    AddBitmapButton(*this, kOkId, 189, 96, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, kCancelId, 234, 96, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     closeButton = MakeCloseButton(FormId() == kWindowId ? "Alt+C" : "");
     defaultControlId = kOkId;
     privateChosen = 0;

@@ -44,15 +44,8 @@ void UIChooseSellBuyWnd::MakeButtons() {
 }
 
 UIBitmapButton* UIChooseSellBuyWnd::AddButton(int controlId, const char* name, int bx, int by) {
-    auto* button = new UIBitmapButton;
-    const std::string stem = std::string(TAL_UI_FOLDER) + name;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = controlId;
-    AddChild(button);
+    UIBitmapButton* button =
+        AddBitmapButton(*this, controlId, bx, by, StemPictures(std::string(TAL_UI_FOLDER) + name), kPressableSize);
     buttons.push_back(button);
     return button;
 }

@@ -12,22 +12,6 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-
-UIBitmapButton* CntWndOkButton(UIWindow& parent) {
-    const std::string base = TAL_UI_FOLDER "btn_ok";
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = UICntWnd::kOkId;
-    parent.AddChild(button);
-    return button;
-}
-
-}  // namespace
-
 void UICntWnd::OnCreate(int w, int h) {
     prompt = new UIStaticText;
     prompt->Create(w - 30, 15);
@@ -39,8 +23,7 @@ void UICntWnd::OnCreate(int w, int h) {
     numberEdit->maxLength = kMaxDigits;
     numberEdit->SetTextColor(232, 232, 232, -1);
     AddChild(numberEdit);
-    okButton = CntWndOkButton(*this);
-    okButton->UIWindow::Move(w - 55, h - 32);
+    okButton = AddBitmapButton(*this, kOkId, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"));
     defaultControlId = kOkId;
     UIWindowMgr::GetInstance().SetFocus(numberEdit);
 }

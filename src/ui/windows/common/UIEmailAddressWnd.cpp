@@ -44,15 +44,7 @@ void UIEmailAddressWnd::OnCreate(int w, int h) {
     UIWindowMgr::GetInstance().SetFocus(addressEdit);
     addressEdit->SelectAll();
 
-    const std::string stem = TAL_UI_FOLDER "btn_ok";
-    auto* ok = new UIBitmapButton;
-    ok->SetBitmapName(stem + ".bmp", 0);
-    ok->SetBitmapName(stem + "_a.bmp", 1);
-    ok->SetBitmapName(stem + "_b.bmp", 2);
-    ok->Create(std::max(1, ok->largestWidth), std::max(1, ok->largestHeight));
-    ok->Move(w - 55, h - 28);
-    ok->windowId = kOkId;
-    AddChild(ok);
+    AddBitmapButton(*this, kOkId, w - 55, h - 28, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
     defaultControlId = kOkId;
 }
 

@@ -60,15 +60,7 @@ void UIEmotionWnd::OnCreate(int, int) {
     labels[kMacroCount - 1]->SetText("Alt + 0", 0);
     MakeCloseButton("Alt+M");
 
-    const std::string base = std::string(TAL_UI_FOLDER) + "btn_view";
-    viewButton = new UIBitmapButton;
-    viewButton->SetBitmapName(base + ".bmp", 0);
-    viewButton->SetBitmapName(base + "_a.bmp", 1);
-    viewButton->SetBitmapName(base + "_b.bmp", 2);
-    viewButton->Create(viewButton->largestWidth, viewButton->largestHeight);
-    viewButton->UIWindow::Move(width - 50, height - 25);
-    viewButton->windowId = kViewId;
-    AddChild(viewButton);
+    viewButton = AddBitmapButton(*this, kViewId, width - 50, height - 25, StemPictures(TAL_UI_FOLDER "btn_view"));
 
     UIWindowMgr::GetInstance().SetFocus(boxes[0]);
     boxes[0]->MoveCaretToEnd();

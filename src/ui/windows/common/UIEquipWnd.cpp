@@ -68,16 +68,10 @@ int EquipMountTextMsg(int32_t option, bool withFalcon) {
     return 0;
 }
 
-UIBitmapButton* EquipButton(UIEquipWnd& window, int id, const char* normal, const char* lit) {
-    auto* button = new UIBitmapButton;
+UIBitmapButton* EquipButton(UIEquipWnd& window, int id, const char* normal, const char* litName) {
     const std::string folder = kEquipButtonFolder;
-    button->SetBitmapName(folder + normal + ".bmp", 0);
-    button->SetBitmapName(folder + lit + ".bmp", 1);
-    button->SetBitmapName(folder + lit + ".bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
+    const std::string lit = folder + litName + ".bmp";
+    return AddBitmapButton(window, id, 0, 0, {folder + normal + ".bmp", lit, lit});
 }
 
 }  // namespace

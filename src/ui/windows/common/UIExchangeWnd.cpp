@@ -39,19 +39,6 @@ constexpr int kExchangeLockedMoneyX = 129;
 constexpr int kExchangeLockedMoneyY = 500;
 constexpr int64_t kExchangeI32Top = std::numeric_limits<int32_t>::max();
 
-UIBitmapButton* ExchangeButton(UIWindow& window, int id, const char* name, int x, int y) {
-    auto* button = new UIBitmapButton;
-    const std::string stem = std::string(TAL_UI_FOLDER) + "btn_" + name;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(x, y);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
-}
-
 std::string ExchangeThousands(int64_t value) {
     char buffer[32];
     return FormatThousands64(value, buffer, sizeof buffer);
@@ -62,9 +49,11 @@ std::string ExchangeThousands(int64_t value) {
 void UIExchangeWnd::OnCreate(int, int) {
     ownSideLocked = partnerLocked = okPressed = exchangePressed = cancelPressed = 0;
     const int bottom = height - 23;
-    okButton = ExchangeButton(*this, kOkId, "ok", 3, bottom);
-    exchangeButton = ExchangeButton(*this, kExchangeId, "exchange", 260, bottom + kHiddenDrop);
-    cancelButton = ExchangeButton(*this, kCancelId, "cancel", 510, bottom);
+    okButton = AddBitmapButton(*this, kOkId, 3, bottom, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    exchangeButton = AddBitmapButton(*this, kExchangeId, 260, bottom + kHiddenDrop,
+                                     StemPictures(TAL_UI_FOLDER "btn_exchange"), kPressableSize);
+    cancelButton =
+        AddBitmapButton(*this, kCancelId, 510, bottom, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
 
     moneyEdit = new UIEditCtrl;
     moneyEdit->Create(88, 16);

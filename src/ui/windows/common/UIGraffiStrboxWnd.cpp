@@ -15,18 +15,6 @@ namespace {
 
 constexpr int kGraffitiHintMsg = 436;
 
-void GraffitiButton(UIWindow& parent, int id, const char* stem, int bx, int by) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->UIWindow::Move(bx, by);
-    parent.AddChild(button);
-}
-
 }  // namespace
 
 void UIGraffiStrboxWnd::OnCreate(int, int) {
@@ -36,8 +24,8 @@ void UIGraffiStrboxWnd::OnCreate(int, int) {
     textEdit->maxLength = kMaxChars;
     textEdit->SetTextColor(242, 242, 242, -1);
     AddChild(textEdit);
-    GraffitiButton(*this, kOkId, "btn_ok", 189, 96);
-    GraffitiButton(*this, kCancelId, "btn_cancel", 234, 96);
+    AddBitmapButton(*this, kOkId, 189, 96, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    AddBitmapButton(*this, kCancelId, 234, 96, StemPictures(TAL_UI_FOLDER "btn_cancel"));
     defaultControlId = kOkId;
     UIWindowMgr::GetInstance().SetFocus(textEdit);
 }

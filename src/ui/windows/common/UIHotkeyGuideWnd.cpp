@@ -50,16 +50,11 @@ void UIHotkeyGuideWnd::OnCreate(int w, int) {
         actionButtons.push_back(button);
     }
 
-    auto* settings = new UIBmpTextButton;
     const std::string folder = std::string(TAL_UI_FOLDER) + "hotkey_guide\\";
-    settings->SetBitmapName(folder + "bt_keysettings_normal.bmp", 0);
-    settings->SetBitmapName(folder + "bt_keysettings_over.bmp", 1);
-    settings->SetBitmapName(folder + "bt_keysettings_press.bmp", 2);
-    settings->Create(settings->largestWidth, settings->largestHeight);
+    auto* settings = AddBitmapButton<UIBmpTextButton>(
+        *this, kKeySettingsId, 763, 462,
+        {folder + "bt_keysettings_normal.bmp", folder + "bt_keysettings_over.bmp", folder + "bt_keysettings_press.bmp"});
     settings->SetCaption(MsgStr(kGuideSettingsCaptionMsg));
-    settings->Move(763, 462);
-    settings->windowId = kKeySettingsId;
-    AddChild(settings);
 }
 
 void UIHotkeyGuideWnd::OnProcess() {

@@ -95,14 +95,7 @@ void UIItemCollectionWnd::OnCreate(int w, int h) {
     closeButton = MakeCloseButton("ESC");
     if (IsComparison()) DisableCloseButton();
 
-    viewButton = new UIBitmapButton;
-    viewButton->SetBitmapName(TAL_UI_FOLDER "btn_view.bmp", 0);
-    viewButton->SetBitmapName(TAL_UI_FOLDER "btn_view_a.bmp", 1);
-    viewButton->SetBitmapName(TAL_UI_FOLDER "btn_view_b.bmp", 2);
-    viewButton->Create(std::max(viewButton->largestWidth, 1), std::max(viewButton->largestHeight, 1));
-    viewButton->windowId = kViewControl;
-    viewButton->Move(6, 6);
-    AddChild(viewButton);
+    viewButton = AddBitmapButton(*this, kViewControl, 6, 6, StemPictures(TAL_UI_FOLDER "btn_view"), kPressableSize);
 
     const int tips[] = {kCollectionReadTip, kCollectionAutoReadTip};
     const int controls[] = {kReadControl, kAutoReadControl};

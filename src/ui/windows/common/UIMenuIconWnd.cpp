@@ -34,15 +34,8 @@ void MenuBarShow(UIButton* button, bool on) {
 template <class Button>
 Button* MenuBarButton(UIMenuIconWnd& bar, const std::string& normal, const std::string& hover,
                       const std::string& pressed, int x, int y, int controlId) {
-    auto* button = new Button;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(hover, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->Move(x, y);
-    button->windowId = controlId;
+    auto* button = AddBitmapButton<Button>(bar, controlId, x, y, {normal, hover, pressed});
     button->SetEnabled(false);
-    bar.AddChild(button);
     return button;
 }
 

@@ -77,15 +77,9 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
     for (int n = 0;; ++n) {
         const CTownInfoMgr::lcTownInfo info = towns->GetTownInfo(map, n);
         if (info.icon.empty()) break;
-        auto* marker = new UIBitmapButton;
-        marker->Create(1, 1);
-        for (int state = 0; state < 3; ++state) marker->SetBitmapName(info.icon, state);
-        if (marker->largestWidth > 0 && marker->largestHeight > 0)
-            marker->Resize(marker->largestWidth, marker->largestHeight);
-        marker->UIWindow::Move(0, 0);
-        marker->windowId = kFirstFacilityId + n;
+        UIBitmapButton* marker =
+            AddBitmapButton(*this, kFirstFacilityId + n, 0, 0, SamePictures(info.icon), kPressableSize);
         marker->SetToolTip(info.name.c_str());
-        AddChild(marker);
         marker->SetEnabled(false);
         markers[n] = marker;
     }

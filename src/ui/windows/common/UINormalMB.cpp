@@ -71,15 +71,7 @@ void UINormalMB::Setup(SetupRecord setup) {
 }
 
 void UINormalMB::AddButton(int id, const char* stem, int bx, int by) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->Move(bx, by);
-    AddChild(button);
+    AddBitmapButton(*this, id, bx, by, StemPictures(std::string(TAL_UI_FOLDER) + stem));
 }
 
 void UINormalMB::SetButtonCallback(int id, ButtonCallback function) { callbacks[id] = function; }

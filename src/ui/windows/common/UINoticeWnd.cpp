@@ -32,19 +32,6 @@ void NoticeWrite(const char* name, const std::string& bytes) {
         tal::Logf("notice: %s cannot be written", name);
 }
 
-UIBitmapButton* NoticeButton(UIWindow& parent, int id, int bx, int by, const char* stem) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->Move(bx, by);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 }  // namespace
 
 UINoticeWnd::UINoticeWnd() {
@@ -60,9 +47,9 @@ UINoticeWnd::UINoticeWnd() {
 }
 
 void UINoticeWnd::OnCreate(int w, int h) {
-    NoticeButton(*this, kOkId, 534, 376, "btn_ok");
-    NoticeButton(*this, kBackId, 244, 376, "btn_back");
-    NoticeButton(*this, kNextId, 294, 376, "btn_next");
+    AddBitmapButton(*this, kOkId, 534, 376, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    AddBitmapButton(*this, kBackId, 244, 376, StemPictures(TAL_UI_FOLDER "btn_back"));
+    AddBitmapButton(*this, kNextId, 294, 376, StemPictures(TAL_UI_FOLDER "btn_next"));
     defaultControlId = kOkId;
 
     UIWindowMgr& windows = UIWindowMgr::GetInstance();

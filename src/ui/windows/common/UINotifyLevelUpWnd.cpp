@@ -15,15 +15,8 @@ constexpr int kNotifyFoldId = 187;
 }  // namespace
 
 void UINotifyLevelUpWnd::AddNoticeButton(UIWindow& window, const char* base) {
-    auto* button = new UIBitmapButton;
     const std::string stem = std::string(TAL_UI_FOLDER "basic_interface\\") + base;
-    button->SetBitmapName(stem + "_off.bmp", 0);
-    button->SetBitmapName(stem + "_off.bmp", 1);
-    button->SetBitmapName(stem + "_on.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(0, 0);
-    button->windowId = kOpenId;
-    window.AddChild(button);
+    AddBitmapButton(window, kOpenId, 0, 0, {stem + "_off.bmp", stem + "_off.bmp", stem + "_on.bmp"}, kPressableSize);
 }
 
 void UINotifyLevelUpWnd::OnCreate(int, int) { AddNoticeButton(*this, PictureBase()); }

@@ -35,18 +35,6 @@ constexpr int kPartyLeaderOnlyKind = 9;
 // Captions of each group's two radios.
 constexpr int kPartyCaptions[3][2] = {{287, 288}, {289, 290}, {739, 740}};
 
-void PartyButton(UIWindow& parent, int id, const char* stem, int bx, int by) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->UIWindow::Move(bx, by);
-    parent.AddChild(button);
-}
-
 void PartyModeMsg(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
     if (CMode* current = GetModeMgr().GetCurMode()) current->SendMsg(msg, a, b, c, 0);
 }
@@ -102,8 +90,8 @@ void UIPartySettingWnd::OnCreate(int w, int h) {
 }
 
 void UIPartySettingWnd::MakeOkCancel(bool enterIsOk) {
-    PartyButton(*this, kOkId, "btn_ok", width - 92, height - 24);
-    PartyButton(*this, kCancelId, "btn_cancel", width - 46, height - 24);
+    AddBitmapButton(*this, kOkId, width - 92, height - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    AddBitmapButton(*this, kCancelId, width - 46, height - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"));
     if (enterIsOk) defaultControlId = kOkId;
 }
 

@@ -35,15 +35,7 @@ void UIPasswordWnd::OnCreate(int w, int h) {
     prompt->SetText(MsgStr(kPasswordPromptMsg), 0);
     AddChild(prompt);
 
-    const std::string stem = TAL_UI_FOLDER "btn_ok";
-    auto* ok = new UIBitmapButton;
-    ok->SetBitmapName(stem + ".bmp", 0);
-    ok->SetBitmapName(stem + "_a.bmp", 1);
-    ok->SetBitmapName(stem + "_b.bmp", 2);
-    ok->Create(std::max(1, ok->largestWidth), std::max(1, ok->largestHeight));
-    ok->Move(w - 55, h - 32);
-    ok->windowId = kOkId;
-    AddChild(ok);
+    AddBitmapButton(*this, kOkId, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
     defaultControlId = kOkId;
     roomId = 0;
 }

@@ -85,16 +85,10 @@ void UIPetInfoWnd::OnCreate(int, int) {
     area->windowId = kCommandId;
     AddChild(area);
     commandButton = area;
-    auto* arrow = new UIBitmapButton;
-    const std::string arrowBase = std::string(TAL_UI_FOLDER) + "basic_interface\\txtbox_btn_";
-    arrow->SetBitmapName(arrowBase + "a.bmp", 0);
-    arrow->SetBitmapName(arrowBase + "b.bmp", 1);
-    arrow->SetBitmapName(arrowBase + "c.bmp", 2);
-    arrow->Create(std::max(1, arrow->largestWidth), std::max(1, arrow->largestHeight));
+    UIBitmapButton* arrow = AddBitmapButton(
+        *this, kCommandId, 0, 44, LetteredPictures(TAL_UI_FOLDER "basic_interface\\txtbox_btn_"), kPressableSize);
     arrow->Move(270 - arrow->width, 44);
-    arrow->windowId = kCommandId;
     arrow->SetToolTip("Pet Command");
-    AddChild(arrow);
     gauge = new UIPetInfoBarGraph;
     gauge->Create(120, 9);
     gauge->Move(145, 105);

@@ -46,16 +46,10 @@ void UIProhibitListWnd::OnCreate(int w, int) {
     area->windowId = kCommandId;
     area->Move(350, 59);
     AddChild(area);
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(kUiFolder) + "basic_interface\\txtbox_btn_";
-    button->SetBitmapName(base + "a.bmp", 0);
-    button->SetBitmapName(base + "b.bmp", 1);
-    button->SetBitmapName(base + "c.bmp", 2);
-    button->Create(button->largestWidth > 0 ? button->largestWidth : 16, button->largestHeight > 0 ? button->largestHeight : 16);
-    button->windowId = kCommandId;
+    UIBitmapButton* button = AddBitmapButton(
+        *this, kCommandId, 0, 44, LetteredPictures(std::string(kUiFolder) + "basic_interface\\txtbox_btn_"), {16, 16});
     button->SetToolTip("Command");
     button->UIWindow::Move(270 - button->width, 44);
-    AddChild(button);
 }
 
 void UIProhibitListWnd::OnProcess() {

@@ -31,16 +31,10 @@ constexpr int kPlaybackSlowerHotKey = 41;
 
 template <class Button>
 Button* MakePlaybackButton(UIWindow& owner, int id, const char* prefix, int bx, int by, const std::string& tip) {
-    auto* button = new Button;
     const std::string base = std::string(TAL_UI_FOLDER "replay_interface\\") + prefix;
-    button->SetBitmapName(base + "a.bmp", 0);
-    button->SetBitmapName(base + "a.bmp", 1);
-    button->SetBitmapName(base + "b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = id;
+    auto* button =
+        AddBitmapButton<Button>(owner, id, bx, by, {base + "a.bmp", base + "a.bmp", base + "b.bmp"}, kPressableSize);
     button->SetToolTip(tip.c_str());
-    owner.AddChild(button);
     return button;
 }
 

@@ -44,17 +44,11 @@ constexpr int kRecOptionPlace[10][2] = {{17, 63},   {17, 81},   {17, 99},    {17
 
 template <class Button>
 Button* MakeRecButton(UIWindow& owner, int id, const char* prefix, int tipMsg) {
-    auto* button = new Button;
     const std::string base = std::string(TAL_UI_FOLDER "replay_interface\\") + prefix;
-    button->SetBitmapName(base + "a.bmp", 0);
-    button->SetBitmapName(base + "a.bmp", 1);
-    button->SetBitmapName(base + "b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(kRecHidden, kRecHidden);
-    button->windowId = id;
+    auto* button = AddBitmapButton<Button>(owner, id, kRecHidden, kRecHidden,
+                                           {base + "a.bmp", base + "a.bmp", base + "b.bmp"}, kPressableSize);
     const std::string tip = MsgStr(tipMsg);
     button->SetToolTip(tip.c_str());
-    owner.AddChild(button);
     return button;
 }
 

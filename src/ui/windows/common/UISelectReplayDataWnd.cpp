@@ -33,19 +33,6 @@ constexpr int kReplayListYes = 172;
 constexpr uint32_t kReplayInfoBox = 0xE7E7E7;
 const char* const kReplayListSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";  // 버튼소리.wav
 
-UIBitmapButton* MakeReplayListButton(UIWindow& owner, int id, const std::string& stem, int bx, int by) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = id;
-    owner.AddChild(button);
-    return button;
-}
-
 CMode* ReplayListMode() { return GetModeMgr().GetCurMode(); }
 
 }  // namespace
@@ -63,10 +50,12 @@ void UISelectReplayDataWnd::OnCreate(int w, int h) {
     list->windowId = kListId;
     AddChild(list);
     defaultControlId = kOkId;
-    MakeReplayListButton(*this, kOkId, "btn_ok", 189, h - 25);
-    MakeReplayListButton(*this, kCancelId, "btn_cancel", -100, -100);
-    exitButton = MakeReplayListButton(*this, kExitId, "login_interface\\btn_exit", 234, h - 25);
-    MakeReplayListButton(*this, kSelectServerId, "replay_interface\\btn_selectserver", -100, -100);
+    AddBitmapButton(*this, kOkId, 189, h - 25, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, kCancelId, -100, -100, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
+    exitButton = AddBitmapButton(*this, kExitId, 234, h - 25, StemPictures(TAL_UI_FOLDER "login_interface\\btn_exit"),
+                                 kPressableSize);
+    AddBitmapButton(*this, kSelectServerId, -100, -100,
+                    StemPictures(TAL_UI_FOLDER "replay_interface\\btn_selectserver"), kPressableSize);
     for (size_t i = 0; i < infoLines.size(); ++i) {
         auto* line = new UIStaticText;
         line->Create(w - 12, 15);

@@ -21,15 +21,7 @@ void UISkillNameChangeWnd::OnCreate(int w, int h) {
     UIWindowMgr::GetInstance().SetFocus(nameEdit);
     nameEdit->SelectAll();
 
-    auto* ok = new UIBitmapButton;
-    const std::string stem = std::string(TAL_UI_FOLDER) + "btn_ok";
-    ok->SetBitmapName(stem + ".bmp", 0);
-    ok->SetBitmapName(stem + "_a.bmp", 1);
-    ok->SetBitmapName(stem + "_b.bmp", 2);
-    ok->Create(ok->largestWidth, ok->largestHeight);
-    ok->Move(w - 55, h - 32);
-    ok->windowId = kOkId;
-    AddChild(ok);
+    AddBitmapButton(*this, kOkId, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"));
     skillId = -1;
     defaultControlId = kOkId;
 }

@@ -29,13 +29,9 @@ void UIStatusWnd::OnCreate(int, int) {
     MakeMiniButton("Ctrl+A");
     const std::string arrow = TAL_UI_FOLDER "basic_interface\\arw_right.bmp";
     for (int k = 0; k < 6; ++k) {
-        auto* button = new UIBitmapButton;
-        for (int state = 0; state < 3; ++state) button->SetBitmapName(arrow, state);
-        button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-        button->Move(90 - buttonInset, titleHeight + StatusRowY(k));
-        button->windowId = kFirstRaiseId + k;
-        AddChild(button);
-        raise[static_cast<size_t>(k)] = button;
+        raise[static_cast<size_t>(k)] =
+            AddBitmapButton(*this, kFirstRaiseId + k, 90 - buttonInset, titleHeight + StatusRowY(k),
+                            SamePictures(arrow), kPressableSize);
     }
     fullHeight = height;
 }

@@ -22,20 +22,6 @@ constexpr int kTipDayHeaderMsg = 175;
 constexpr int kTipDayCheckLabelMsg = 176;
 constexpr int kTipDayWrap = 38;
 
-UIBitmapButton* MakeTipDayButton(UIWindow& owner, int id, int bx, int by, const std::string& stem, const char* toolTip) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->Move(bx, by);
-    button->SetToolTip(toolTip);
-    owner.AddChild(button);
-    return button;
-}
-
 }  // namespace
 
 CTipStore& UITipOfTheDayWnd::TipList() {
@@ -50,9 +36,9 @@ CTipStore& UITipOfTheDayWnd::TipList() {
 }
 
 void UITipOfTheDayWnd::OnCreate(int w, int h) {
-    MakeTipDayButton(*this, kPrevId, 144, h - 24, "btn_back", "");
-    MakeTipDayButton(*this, kNextId, 189, h - 24, "btn_next", "");
-    MakeTipDayButton(*this, kCloseId, 234, h - 24, "btn_close", "/tip");
+    AddBitmapButton(*this, kPrevId, 144, h - 24, StemPictures(TAL_UI_FOLDER "btn_back"))->SetToolTip("");
+    AddBitmapButton(*this, kNextId, 189, h - 24, StemPictures(TAL_UI_FOLDER "btn_next"))->SetToolTip("");
+    AddBitmapButton(*this, kCloseId, 234, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"))->SetToolTip("/tip");
     viewer = new UITextViewer;
     viewer->Create(w - 20, h - 55);
     viewer->Move(10, 22);

@@ -41,19 +41,6 @@ constexpr const char kShowTipsRegistryValue[] = "SHOWTIPSATSTARTUP";
 
 const std::string kTipboxFolder = TAL_UI_FOLDER "tipbox\\";
 
-UIBitmapButton* MakeTipboxButton(UIWindow& owner, UIBitmapButton* button, int id, int bx, int by, const std::string& normal,
-                           const std::string& over, const std::string& press, const std::string& off = {}) {
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(over, 1);
-    button->SetBitmapName(press, 2);
-    if (!off.empty()) button->SetBitmapName(off, 3);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->Move(bx, by);
-    owner.AddChild(button);
-    return button;
-}
-
 UIStaticText* MakeTipboxLabel(UIWindow& owner, int bx, int by, int w, int h, int size, bool bold) {
     auto* label = new UIStaticText;
     label->Create(w, h);
@@ -90,8 +77,9 @@ void UITipboxWnd::MakeControls(int w) {
     searchEdit->SetPlaceholderColor(kTipSearchPlaceholderColour);
     searchEdit->SetPlaceholder(MsgStr(kTipSearchPlaceholderMsg).c_str());
     AddChild(searchEdit);
-    MakeTipboxButton(*this, new UIBitmapButton, kSearchId, 448, 21, kTipboxFolder + "btn_searchbar_normal.bmp",
-               kTipboxFolder + "btn_searchbar_over.bmp", kTipboxFolder + "btn_searchbar_press.bmp");
+    AddBitmapButton(*this, kSearchId, 448, 21,
+                    {kTipboxFolder + "btn_searchbar_normal.bmp", kTipboxFolder + "btn_searchbar_over.bmp",
+                     kTipboxFolder + "btn_searchbar_press.bmp"});
 
     searchList = new UIListBoxID;
     searchList->Create(216, 266);
@@ -115,8 +103,8 @@ void UITipboxWnd::MakeControls(int w) {
     countLabel = MakeTipboxLabel(*this, kTipLabelLeft, kTipLabelRow, 90, 15, 12, false);
 
     const std::string left = kTipboxFolder + "bt_arrowL_on.bmp", right = kTipboxFolder + "bt_arrowR_on.bmp";
-    prevButton = MakeTipboxButton(*this, new UIBitmapButton, kPrevId, 415, 319, left, left, left, kTipboxFolder + "bt_arrowL_off.bmp");
-    nextButton = MakeTipboxButton(*this, new UIBitmapButton, kNextId, 462, 319, right, right, right, kTipboxFolder + "bt_arrowR_off.bmp");
+    prevButton = AddBitmapButton(*this, kPrevId, 415, 319, {left, left, left, kTipboxFolder + "bt_arrowL_off.bmp"});
+    nextButton = AddBitmapButton(*this, kNextId, 462, 319, {right, right, right, kTipboxFolder + "bt_arrowR_off.bmp"});
 
     startupCheck = new UICheckBox;
     startupCheck->Create(12, 12);
@@ -125,9 +113,10 @@ void UITipboxWnd::MakeControls(int w) {
     startupCheck->Move(9, 347);
     AddChild(startupCheck);
 
-    auto* close = new UIBmpTextButton;
-    MakeTipboxButton(*this, close, kCloseId, 415, 341, kTipboxFolder + "btn_close_normal.bmp", kTipboxFolder + "btn_close_over.bmp",
-               kTipboxFolder + "btn_close_press.bmp");
+    auto* close = AddBitmapButton<UIBmpTextButton>(*this, kCloseId, 415, 341,
+                                                   {kTipboxFolder + "btn_close_normal.bmp",
+                                                    kTipboxFolder + "btn_close_over.bmp",
+                                                    kTipboxFolder + "btn_close_press.bmp"});
     close->SetCaption(kTipCloseCaption);
     MakeCloseButton("", w);
 }

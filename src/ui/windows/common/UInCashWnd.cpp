@@ -55,14 +55,9 @@ const CashTabButton kCashTabs[kCashTabCount] = {
 
 UIBitmapButton* CashButton(UIWindow& parent, int id, int bx, int by, const std::string (&names)[4],
                            const std::string& toolTip) {
-    auto* button = new UIBitmapButton;
-    for (int i = 0; i < 4; ++i)
-        if (!names[i].empty()) button->SetBitmapName(names[i], i);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->windowId = id;
-    button->UIWindow::Move(bx, by);
+    UIBitmapButton* button =
+        AddBitmapButton(parent, id, bx, by, {names[0], names[1], names[2], names[3]}, kPressableSize);
     button->SetToolTip(toolTip.c_str());
-    parent.AddChild(button);
     return button;
 }
 

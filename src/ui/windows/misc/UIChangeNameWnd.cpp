@@ -58,18 +58,6 @@ int RenameWidthUnits(const std::string& name, int codePage) {
     return units;
 }
 
-UIBitmapButton* RenameButton(UIWindow& parent, int id, const char* stem) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 int RenameBox(const std::string& text, int kind) {
     return UIWindowMgr::GetInstance().MessageBox(text, kind, kind == 2 ? 0 : 1, 0, 0, kMessageBoxCaption, 280, 120);
 }
@@ -137,10 +125,8 @@ std::vector<uint8_t> UIChangeNameWnd::BuildRenameRequest(int32_t charId, const s
 }
 
 void UIChangeNameWnd::OnCreate(int w, int h) {
-    okButton = RenameButton(*this, kOkId, "btn_ok");
-    okButton->Move(w - 93, h - 24);
-    cancelButton = RenameButton(*this, kCancelId, "btn_cancel");
-    cancelButton->Move(w - 46, h - 24);
+    okButton = AddBitmapButton(*this, kOkId, w - 93, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
+    cancelButton = AddBitmapButton(*this, kCancelId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"));
     nameEdit = new UIBitmapEditCtrl;
     nameEdit->Create(120, 18);
     nameEdit->SetBitmap(TAL_UI_FOLDER "login_interface\\name-edit.bmp");

@@ -27,25 +27,16 @@ void UIMemorialDunWnd::OnCreate(int, int) {
     MakeBaseButton();
     MakeCloseButton("Alt+B");
 
-    okButton = new UIBitmapButton;
-    okButton->Create(1, 1);
-    const std::string stem = std::string(TAL_UI_FOLDER) + "btn_ok";
-    okButton->SetBitmapName(stem + ".bmp", 0);
-    okButton->SetBitmapName(stem + "_a.bmp", 1);
-    okButton->SetBitmapName(stem + "_b.bmp", 2);
-    if (okButton->largestWidth > 0 && okButton->largestHeight > 0)
-        okButton->Resize(okButton->largestWidth, okButton->largestHeight);
-    okButton->windowId = kOkId;
+    okButton = AddBitmapButton(*this, kOkId, kMemorialHiddenAt, kMemorialHiddenAt,
+                               StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    okButton->shown = 0;
 
     destroyButton = new UIBasicButton;
     destroyButton->SetCaption(125, MsgStr(3270).c_str());
     destroyButton->windowId = kDestroyId;
-
-    for (UIButton* button : {static_cast<UIButton*>(okButton), static_cast<UIButton*>(destroyButton)}) {
-        button->Move(kMemorialHiddenAt, kMemorialHiddenAt);
-        button->shown = 0;
-        AddChild(button);
-    }
+    destroyButton->Move(kMemorialHiddenAt, kMemorialHiddenAt);
+    destroyButton->shown = 0;
+    AddChild(destroyButton);
     Layout();
 }
 

@@ -29,13 +29,8 @@ constexpr int kRebirthWnd269 = 269;
 void UIRebirthWnd::OnCreate(int, int) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const RebirthButtonSpec& spec = kRebirthButtons[i];
-        auto* button = new UIBitmapButton;
-        const std::string stem = std::string(TAL_UI_FOLDER) + spec.stem;
-        button->CreateFromLetteredBitmaps(stem);
-        button->Move(spec.x, spec.y);
-        button->windowId = spec.controlId;
-        AddChild(button);
-        buttons[i] = button;
+        buttons[i] = AddBitmapButton(*this, spec.controlId, spec.x, spec.y,
+                                     LetteredPictures(std::string(TAL_UI_FOLDER) + spec.stem));
     }
 }
 

@@ -1,8 +1,6 @@
 // The standing figures of the character choice: garment, body, head and
 // three headgears, each part aligned on the attach points of the one below.
 #include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "foundation/ByteReader.h"
 #include "gamestate/CGameState.h"
 #include "resource/CActRes.h"
@@ -98,18 +96,6 @@ void UISelCharForUServerWnd::DrawFigure(int s) {
         const uint32_t* palette = part.sprite->palette;
         if (k == 0 && view.bodyPalette != 0) palette = SelCharPalette(view.bodyPalName, part.sprite);
         if (k == 1 && view.headPalette != 0) palette = SelCharPalette(view.hairPalName, part.sprite);
-        CTexture* texture = image->texture;
-        int left = 0, top = 0;
-        if (clip->spriteType == 0) {
-            if (!g_renderer) continue;
-            SprCell cell;
-            texture = g_renderer->GetSprTexture(image, palette, &cell);
-            if (!texture) texture = g_renderer->AddSprTexture(image, palette, &cell);
-            left = static_cast<int>(cell.u0 * 256.0f + 0.5f);
-            top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
-        }
-        if (!canvas || !texture) continue;
-        canvas->DrawTextureRegion(view.x + clip->x + dx, view.y + clip->y + dy, texture, left, top, image->width,
-                                  image->height, (clip->flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
+        if (canvas) canvas->CopySpritePart(view.x + clip->x + dx, view.y + clip->y + dy, image, *clip, palette);
     }
 }

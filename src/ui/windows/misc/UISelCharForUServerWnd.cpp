@@ -71,14 +71,7 @@ void UISelCharForUServerWnd::OnCreate(int w, int h) {
     columns = ColumnsFor(count);
     createdAt = tal::platform::TimeGetTime();
     empty.fill(1);
-    okButton = new UIBitmapButton;
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok.bmp", 0);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_a.bmp", 1);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_b.bmp", 2);
-    okButton->Create(okButton->largestWidth, okButton->largestHeight);
-    okButton->Move(w - 46, h - 24);
-    okButton->windowId = kOkId;
-    AddChild(okButton);
+    okButton = AddBitmapButton(*this, kOkId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"));
     defaultControlId = kOkId;
     for (int s = 0; s < count; ++s) {
         auto* box = new UICheckBox;

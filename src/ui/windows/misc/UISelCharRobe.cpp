@@ -1,7 +1,5 @@
 // The robe layer of a character on the selection list.
 #include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "gamestate/CGameState.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
@@ -30,18 +28,5 @@ void UISelCharForUServerWnd::DrawRobe(int job, int sex, int robe, int rx, int ry
                         sprite->palette, 1.0f);
         return;
     }
-    CTexture* texture = image->texture;
-    int left = 0, top = 0;
-    if (clip->spriteType == 0) {
-        CRenderer* renderer = g_renderer;
-        if (!renderer) return;
-        SprCell cell;
-        texture = renderer->GetSprTexture(image, sprite->palette, &cell);
-        if (!texture) texture = renderer->AddSprTexture(image, sprite->palette, &cell);
-        left = static_cast<int>(cell.u0 * 256.0f + 0.5f);
-        top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
-    }
-    if (!canvas || !texture) return;
-    canvas->DrawTextureRegion(rx + clip->x, ry + clip->y, texture, left, top, image->width, image->height,
-                              (clip->flags & 1) != 0, image->halvedX + 1, image->halvedY + 1);
+    if (canvas) canvas->CopySpritePart(rx + clip->x, ry + clip->y, image, *clip, sprite->palette);
 }

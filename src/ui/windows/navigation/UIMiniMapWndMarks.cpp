@@ -24,18 +24,6 @@ constexpr int kMarkNaviOptions = 5;
 constexpr int kMarkNaviHidden = 1;
 constexpr int kMarkNaviClassId = 1002;
 
-// A button showing one picture in all three states, sized to it.
-UIBitmapButton* MarkPictureButton(const std::string& picture, int id, const char* toolTip) {
-    auto* button = new UIBitmapButton;
-    button->Create(1, 1);
-    for (int state = 0; state < 3; ++state) button->SetBitmapName(picture, state);
-    if (button->largestWidth > 0 && button->largestHeight > 0)
-        button->Resize(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    if (toolTip) button->SetToolTip(toolTip);
-    return button;
-}
-
 }  // namespace
 
 void UIMiniMapWnd::PlaceAtCell(UIWindow* mark, int cellX, int cellY, int k) {
@@ -57,9 +45,9 @@ void UIMiniMapWnd::MakeFacilityButtons() {
             continue;
         }
         const int id = kFirstFacilityId + i;
-        UIBitmapButton* button = MarkPictureButton(info.icon, id, info.name.c_str());
+        UIBitmapButton* button = AddBitmapButton(*this, id, 0, 0, SamePictures(info.icon), kPressableSize);
+        button->SetToolTip(info.name.c_str());
         PlaceAtCell(button, info.x, info.y, kMarkFacilityOffset);
-        AddChild(button);
         FacilityButtons[id] = button;
     }
 }
@@ -86,9 +74,9 @@ void UIMiniMapWnd::AddQuestButton(int iconA, int iconB, int cellX, int cellY) {
     const int id = kFirstQuestId + static_cast<int>(QuestButtons.size());
     char picture[128];
     std::snprintf(picture, sizeof picture, TAL_UI_FOLDER "minimap\\Quest_%d_%d.bmp", iconA, iconB);
-    UIBitmapButton* button = MarkPictureButton(picture, id, MsgStr(2752).c_str());
+    UIBitmapButton* button = AddBitmapButton(*this, id, 0, 0, SamePictures(picture), kPressableSize);
+    button->SetToolTip(MsgStr(2752).c_str());
     PlaceAtCell(button, cellX, cellY, kMarkQuestOffset);
-    AddChild(button);
     QuestButtons[id] = button;
     QuestPositions[id] = {cellX, cellY};
     Invalidate();

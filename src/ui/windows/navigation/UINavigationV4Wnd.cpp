@@ -27,15 +27,8 @@ constexpr uint32_t kNaviFadeSmall = 170;
 
 UIBitmapButton* NaviMakeButton(UIWindow& owner, int id, const std::string& s0, const std::string& s1,
                                const std::string& s2, int tipMsg, const std::string& s3 = {}) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(s0, 0);
-    button->SetBitmapName(s1, 1);
-    button->SetBitmapName(s2, 2);
-    if (!s3.empty()) button->SetBitmapName(s3, 3);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
+    UIBitmapButton* button = AddBitmapButton(owner, id, 0, 0, {s0, s1, s2, s3}, kPressableSize);
     if (tipMsg > 0) button->SetToolTip(MsgStr(tipMsg).c_str());
-    owner.AddChild(button);
     return button;
 }
 

@@ -83,13 +83,11 @@ void BasicToggle(int id) {
 void UIButtonsOfBasicWnd::OnCreate(int, int) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const BasicButtonSpec& spec = kBasicButtons[i];
-        auto* button = new UIBitmapButton;
         const std::string stem = std::string(TAL_UI_FOLDER) + spec.stem;
-        for (int state = 0; state < 3; ++state) button->SetBitmapName(stem + spec.suffixes[state] + ".bmp", state);
-        button->Create(button->largestWidth, button->largestHeight);
-        button->windowId = spec.controlId;
+        UIBitmapButton* button = AddBitmapButton(*this, spec.controlId, 0, 0,
+                                                 {stem + spec.suffixes[0] + ".bmp", stem + spec.suffixes[1] + ".bmp",
+                                                  stem + spec.suffixes[2] + ".bmp"});
         button->StartFade(kFadeAlpha);
-        AddChild(button);
         buttons[i] = button;
     }
     LayoutButtons();

@@ -80,13 +80,8 @@ int UIEscOptionWnd::CurrentLayoutKind() {
 void UIEscOptionWnd::OnCreate(int, int) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const EscButtonSpec& spec = kEscButtons[i];
-        auto* button = new UIBitmapButton;
-        const std::string stem = std::string(TAL_UI_FOLDER) + spec.stem;
-        button->CreateFromLetteredBitmaps(stem);
-        button->Move(kEscHidden, kEscHidden);
-        button->windowId = spec.controlId;
-        AddChild(button);
-        buttons[i] = button;
+        buttons[i] = AddBitmapButton(*this, spec.controlId, kEscHidden, kEscHidden,
+                                     LetteredPictures(std::string(TAL_UI_FOLDER) + spec.stem));
     }
     const EscLayout& layout = kEscLayouts[layoutKind];
     Resize(width, layout.height);

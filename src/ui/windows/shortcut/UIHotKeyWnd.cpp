@@ -34,24 +34,6 @@ constexpr uint32_t kHotKeyOtherTab = 0xE4E4E4;
 constexpr uint32_t kHotKeyOtherTabText = 0x505050;
 constexpr int kHotKeyTabCaptions[UIHotKeyWnd::kTabCount] = {1491, 3595, 1492, 1493};
 
-// A button of the stem's three pictures (".bmp", "_a.bmp", "_b.bmp"), as big as the largest.
-UIBitmapButton* HotKeyButton(UIWindow& parent, int id, const std::string& normal, const std::string& hover,
-                             const std::string& pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(hover, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
-UIBitmapButton* HotKeyStemButton(UIWindow& parent, int id, const char* stem) {
-    const std::string base = std::string(kUiFolder) + stem;
-    return HotKeyButton(parent, id, base + ".bmp", base + "_a.bmp", base + "_b.bmp");
-}
-
 }  // namespace
 
 UIHotKeyWnd::~UIHotKeyWnd() {
@@ -84,10 +66,10 @@ void UIHotKeyWnd::OnCreate(int w, int h) {
     tabs->ResizeToTabs();
     AddChild(tabs);
 
-    HotKeyStemButton(*this, kOkControl, "btn_ok")->Move(w - 139, h - 25);
-    HotKeyStemButton(*this, kCancelControl, "btn_cancel")->Move(w - 92, h - 25);
-    HotKeyStemButton(*this, kResetControl, "btn_reset")->Move(5, h - 25);
-    HotKeyStemButton(*this, kCloseControl, "btn_close")->Move(w - 46, h - 25);
+    AddBitmapButton(*this, kOkControl, w - 139, h - 25, StemPictures(std::string(kUiFolder) + "btn_ok"));
+    AddBitmapButton(*this, kCancelControl, w - 92, h - 25, StemPictures(std::string(kUiFolder) + "btn_cancel"));
+    AddBitmapButton(*this, kResetControl, 5, h - 25, StemPictures(std::string(kUiFolder) + "btn_reset"));
+    AddBitmapButton(*this, kCloseControl, w - 46, h - 25, StemPictures(std::string(kUiFolder) + "btn_close"));
 
     chatModeBox = new UICheckBox;
     chatModeBox->Create(150, 12);
@@ -99,14 +81,10 @@ void UIHotKeyWnd::OnCreate(int w, int h) {
     AddChild(chatModeBox);
 
     const std::string arrows = std::string(kUiFolder) + "basic_interface\\";
-    leftArrow = HotKeyButton(*this, kLeftArrowControl, arrows + "arw_left.bmp", arrows + "arw_left.bmp",
-                             arrows + "arw_left.bmp");
+    leftArrow = AddBitmapButton(*this, kLeftArrowControl, w - 80, 25, SamePictures(arrows + "arw_left.bmp"));
     leftArrow->SetToolTip(MsgStr(kHotKeyMsgPrevious).c_str());
-    leftArrow->Move(w - 80, 25);
-    rightArrow = HotKeyButton(*this, kRightArrowControl, arrows + "arw_right.bmp", arrows + "arw_right.bmp",
-                              arrows + "arw_right.bmp");
+    rightArrow = AddBitmapButton(*this, kRightArrowControl, w - 20, 25, SamePictures(arrows + "arw_right.bmp"));
     rightArrow->SetToolTip(MsgStr(kHotKeyMsgNext).c_str());
-    rightArrow->Move(w - 20, 25);
     leftArrow->SetEnabled(false);
     rightArrow->SetEnabled(false);
 

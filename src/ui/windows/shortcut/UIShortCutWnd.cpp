@@ -15,7 +15,6 @@
 #include "ui/framework/UIWndInfo.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,19 +27,6 @@ constexpr int kBarPlusRightGap = 2;
 constexpr int kBarMinusGap = 6;
 
 std::string BarPath(const char* rest) { return std::string(TAL_UI_FOLDER) + rest; }
-
-UIBitmapButton* BarButton(UIWindow& bar, int id, int bx, int by, std::initializer_list<const char*> names) {
-    auto* button = new UIBitmapButton;
-    int which = 0;
-    for (const char* name : names) button->SetBitmapName(BarPath(name), which++);
-    // Without its pictures the button keeps a size that can still be pressed.
-    button->Create(button->largestWidth > 0 ? button->largestWidth : 12,
-                   button->largestHeight > 0 ? button->largestHeight : 16);
-    button->windowId = id;
-    button->Move(bx, by);
-    bar.AddChild(button);
-    return button;
-}
 
 }  // namespace
 
@@ -67,12 +53,16 @@ void UIShortCutWnd::OnCreate(int, int) {
     swapCheck_->SetToolTip(tip.c_str());
     AddChild(swapCheck_);
 
-    minus_ = BarButton(*this, kMinusButton, 276, 0,
-                       {"Shortcut\\btn_minus_normal.bmp", "Shortcut\\btn_minus_over.bmp", "Shortcut\\btn_minus_press.bmp"});
+    // Without its pictures a button keeps a size that can still be pressed.
+    minus_ = AddBitmapButton(*this, kMinusButton, 276, 0,
+                             {BarPath("Shortcut\\btn_minus_normal.bmp"), BarPath("Shortcut\\btn_minus_over.bmp"),
+                              BarPath("Shortcut\\btn_minus_press.bmp")},
+                             {12, 16});
     minus_->SetEnabled(false);
-    plus_ = BarButton(*this, kPlusButton, 276, 19,
-                      {"Shortcut\\btn_plus_normal.bmp", "Shortcut\\btn_plus_over.bmp", "Shortcut\\btn_plus_press.bmp",
-                       "Shortcut\\btn_plus_disable.bmp"});
+    plus_ = AddBitmapButton(*this, kPlusButton, 276, 19,
+                            {BarPath("Shortcut\\btn_plus_normal.bmp"), BarPath("Shortcut\\btn_plus_over.bmp"),
+                             BarPath("Shortcut\\btn_plus_press.bmp"), BarPath("Shortcut\\btn_plus_disable.bmp")},
+                            {12, 16});
     plus_->SetEnabled(true);
     Rebuild();
 }

@@ -22,14 +22,8 @@ constexpr const char* kTaMapRouteLineBitmap = TAL_UI_FOLDER "worldview_interface
 
 UIBitmapButton* TaMapButton(UIWindow& owner, int id, const std::string& s0, const std::string& s1,
                             const std::string& s2, const std::string& toolTip) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(s0, 0);
-    button->SetBitmapName(s1, 1);
-    button->SetBitmapName(s2, 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
+    UIBitmapButton* button = AddBitmapButton(owner, id, 0, 0, {s0, s1, s2}, kPressableSize);
     button->SetToolTip(toolTip.c_str());
-    owner.AddChild(button);
     return button;
 }
 

@@ -7,18 +7,6 @@
 
 namespace tal::guildinfo {
 
-UIBitmapButton* MakeStemButton(UIWindow& owner, int id, int x, int y, const std::string& stem) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    button->Move(x, y);
-    owner.AddChild(button);
-    return button;
-}
-
 UIEditCtrl* MakeGreyEdit(UIWindow& owner, int x, int y, int w, int h, int maxChars, int grey) {
     auto* edit = new UIEditCtrl;
     edit->Create(w, h);

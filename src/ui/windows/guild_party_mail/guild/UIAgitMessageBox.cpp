@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -19,8 +20,8 @@ void UIAgitMessageBox::Setup(const std::string& text, int w, int h) {
     AddChild(viewer);
     viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(text.c_str()), w / 6);
     const std::string folder = TAL_UI_FOLDER;
-    tal::guildinfo::MakeStemButton(*this, kOkId, w - 92, h - 24, folder + "btn_ok");
-    tal::guildinfo::MakeStemButton(*this, kCancelId, w - 46, h - 24, folder + "btn_cancel");
+    AddBitmapButton(*this, kOkId, w - 92, h - 24, StemPictures(folder + "btn_ok"));
+    AddBitmapButton(*this, kCancelId, w - 46, h - 24, StemPictures(folder + "btn_cancel"));
 }
 
 void UIAgitMessageBox::OnDraw() {

@@ -1,6 +1,7 @@
 #include "ui/windows/guild_party_mail/guild/UICreateGuildWnd.h"
 
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
@@ -16,11 +17,10 @@ constexpr int kCreateGuildEditGrey = 230;
 }  // namespace
 
 void UICreateGuildWnd::OnCreate(int w, int h) {
-    using tal::guildinfo::MakeStemButton;
     nameEdit = tal::guildinfo::MakeGreyEdit(*this, 13, 42, 124, 20, kNameChars, kCreateGuildEditGrey);
     const std::string folder = TAL_UI_FOLDER;
-    MakeStemButton(*this, kOkButtonId, w - 92, h - 24, folder + "btn_ok");
-    MakeStemButton(*this, kCancelButtonId, w - 46, h - 24, folder + "btn_cancel");
+    AddBitmapButton(*this, kOkButtonId, w - 92, h - 24, StemPictures(folder + "btn_ok"));
+    AddBitmapButton(*this, kCancelButtonId, w - 46, h - 24, StemPictures(folder + "btn_cancel"));
     defaultControlId = kOkButtonId;
     UIWindowMgr::GetInstance().SetFocus(nameEdit);
 }

@@ -1,6 +1,7 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildHelperWnd.h"
 
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
@@ -16,11 +17,10 @@ constexpr int kGuideTitleBarBottom = 16;
 }  // namespace
 
 void UIGuildHelperWnd::OnCreate(int w, int h) {
-    using tal::guildinfo::MakeStemButton;
     const std::string folder = kGuideFolder;
-    MakeStemButton(*this, kHelpId, 8, h - 24, folder + "btn_help");
-    MakeStemButton(*this, kCreateId, 70, h - 24, folder + "create_guild");
-    MakeStemButton(*this, kOkButtonId, w - 52, h - 24, folder + "btn_ok");
+    AddBitmapButton(*this, kHelpId, 8, h - 24, StemPictures(folder + "btn_help"));
+    AddBitmapButton(*this, kCreateId, 70, h - 24, StemPictures(folder + "create_guild"));
+    AddBitmapButton(*this, kOkButtonId, w - 52, h - 24, StemPictures(folder + "btn_ok"));
 }
 
 void UIGuildHelperWnd::OnDraw() {

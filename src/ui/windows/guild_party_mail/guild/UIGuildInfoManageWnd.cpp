@@ -79,8 +79,8 @@ void UIGuildInfoManageWnd::OnCreate(int, int) {
     AskGeneralPageIfUnknown();
     for (int page : {4, 0, 1}) AskPage(page);
     const std::string folder = TAL_UI_FOLDER;
-    emblemButton = tal::guildinfo::MakeStemButton(*this, kEmblemId, -200, -200, folder + "btn_edit");
-    disbandButton = tal::guildinfo::MakeStemButton(*this, kDisbandId, -200, -200, folder + "btn_disBand");
+    emblemButton = AddBitmapButton(*this, kEmblemId, -200, -200, StemPictures(folder + "btn_edit"));
+    disbandButton = AddBitmapButton(*this, kDisbandId, -200, -200, StemPictures(folder + "btn_disBand"));
     PlaceMasterButtons();
     const int labelWidth = GetTextWidth(MsgStr(333).c_str(), 0, 0, 12, false, false);
     castleList = new UIListBoxAgit;

@@ -1,6 +1,7 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildLeaveReasonDescWnd.h"
 
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -18,7 +19,6 @@ constexpr int kReasonEditGrey = 232;
 }  // namespace
 
 void UIGuildLeaveReasonDescWnd::OnCreate(int w, int h) {
-    using tal::guildinfo::MakeStemButton;
     reasonEdit = tal::guildinfo::MakeGreyEdit(*this, 15, 22, w - 32, 16, kReasonChars, kReasonEditGrey);
     UIWindowMgr::GetInstance().SetFocus(reasonEdit);
     prompt = new UIStaticText;
@@ -27,8 +27,8 @@ void UIGuildLeaveReasonDescWnd::OnCreate(int w, int h) {
     prompt->SetText(MsgStr(kPromptMsg), 0);
     AddChild(prompt);
     const std::string folder = TAL_UI_FOLDER;
-    MakeStemButton(*this, kOkButtonId, w - 101, h - 32, folder + "btn_ok");
-    MakeStemButton(*this, kCancelButtonId, w - 55, h - 32, folder + "btn_cancel");
+    AddBitmapButton(*this, kOkButtonId, w - 101, h - 32, StemPictures(folder + "btn_ok"));
+    AddBitmapButton(*this, kCancelButtonId, w - 55, h - 32, StemPictures(folder + "btn_cancel"));
     defaultControlId = kOkButtonId;
 }
 

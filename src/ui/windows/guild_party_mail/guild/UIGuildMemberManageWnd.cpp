@@ -63,18 +63,6 @@ int ColumnLeft(int column) {
     return x;
 }
 
-UIBitmapButton* MemberButton(const std::string& normal, const std::string& hover, const std::string& pressed,
-                             const std::string& disabled, int id) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(hover, 1);
-    button->SetBitmapName(pressed, 2);
-    if (!disabled.empty()) button->SetBitmapName(disabled, 3);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    return button;
-}
-
 std::string MemberDisplayName(const GuildMemberInfo& member) {
     std::string name = member.name;
     const std::string cached = GetPlayerName(static_cast<uint32_t>(member.characterId));
@@ -128,9 +116,9 @@ void UIGuildMemberManageWnd::OnCreate(int w, int h) {
     scrollBar->Create(w - 16, 43, 1, 249);
     AddChild(scrollBar);
     const std::string folder = TAL_UI_FOLDER;
-    applyButton = MemberButton(folder + "btn_ok.bmp", folder + "btn_ok_a.bmp", folder + "btn_ok_b.bmp",
-                               folder + "btn_ok_dis.bmp", kApplyId);
-    AddChild(applyButton);
+    ButtonPictures apply = StemPictures(folder + "btn_ok");
+    apply.disabled = folder + "btn_ok_dis.bmp";
+    applyButton = AddBitmapButton(*this, kApplyId, 0, 0, apply, kPressableSize);
     defaultControlId = kApplyId;
     PlaceApplyButton();
     onlineFirstBox = static_cast<UICheckBox*>(MakeCheckBox(kOnlineFirstId, 240, 12, MsgStr(2864).c_str(), 12, h - 18,
@@ -146,10 +134,8 @@ void UIGuildMemberManageWnd::MakePositionButtons(int top) {
     for (int i = 0; i < kRowSlots; ++i) {
         UIBitmapButton*& button = positionButtons[static_cast<size_t>(i)];
         if (button) continue;
-        button = MemberButton(folder + "txtbox_btn_a.bmp", folder + "txtbox_btn_b.bmp", folder + "txtbox_btn_c.bmp", {},
-                              kPositionButtonId);
-        button->Move(142, top + (top == 82 ? 36 : kRowHeight) * i);
-        AddChild(button);
+        button = AddBitmapButton(*this, kPositionButtonId, 142, top + (top == 82 ? 36 : kRowHeight) * i,
+                                 LetteredPictures(folder + "txtbox_btn_"), kPressableSize);
     }
 }
 

@@ -46,15 +46,9 @@ void UIGuildNoticeWnd::OnCreate(int w, int h) {
     textEdit->SetText(roster.noticeBody.c_str());
 
     const std::string folder = TAL_UI_FOLDER;
-    sendButton = new UIBitmapButton;
-    sendButton->SetBitmapName(folder + "btn_send.bmp", 0);
-    sendButton->SetBitmapName(folder + "btn_send_a.bmp", 1);
-    sendButton->SetBitmapName(folder + "btn_send_b.bmp", 2);
-    sendButton->Create(std::max(sendButton->largestWidth, 1), std::max(sendButton->largestHeight, 1));
-    sendButton->windowId = kSendId;
     // Only the master's button stands where it can be pressed.
-    sendButton->Move(roster.isMaster ? w - 46 : -200, roster.isMaster ? h - 24 : -200);
-    AddChild(sendButton);
+    sendButton = AddBitmapButton(*this, kSendId, roster.isMaster ? w - 46 : -200, roster.isMaster ? h - 24 : -200,
+                                 StemPictures(folder + "btn_send"), kPressableSize);
 }
 
 void UIGuildNoticeWnd::OnDraw() {

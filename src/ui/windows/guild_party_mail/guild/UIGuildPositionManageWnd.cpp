@@ -82,14 +82,9 @@ void UIGuildPositionManageWnd::OnCreate(int w, int h) {
             taxTexts[k] = makeText(40, 282);
         }
     }
-    applyButton = new UIBitmapButton;
-    applyButton->SetBitmapName(folder + "btn_ok.bmp", 0);
-    applyButton->SetBitmapName(folder + "btn_ok_a.bmp", 1);
-    applyButton->SetBitmapName(folder + "btn_ok_b.bmp", 2);
-    applyButton->SetBitmapName(folder + "btn_ok_dis.bmp", 3);
-    applyButton->Create(std::max(applyButton->largestWidth, 1), std::max(applyButton->largestHeight, 1));
-    applyButton->windowId = kApplyId;
-    AddChild(applyButton);
+    ButtonPictures apply = StemPictures(folder + "btn_ok");
+    apply.disabled = folder + "btn_ok_dis.bmp";
+    applyButton = AddBitmapButton(*this, kApplyId, 0, 0, apply, kPressableSize);
     defaultControlId = kApplyId;
     PlaceApplyButton();
     scroll.Update(static_cast<int>(positions.size()), scrollBar);

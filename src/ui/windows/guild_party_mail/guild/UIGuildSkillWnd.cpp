@@ -49,19 +49,13 @@ void UIGuildSkillWnd::OnCreate(int w, int h) {
     page = kRows;
     const std::string basic = std::string(TAL_UI_FOLDER) + "basic_interface\\";
     for (int i = 0; i < kRows; ++i) {
-        auto* button = new UIBitmapButton;
-        button->SetBitmapName(basic + "skill_up_a.bmp", 0);
-        button->SetBitmapName(basic + "skill_up_b.bmp", 1);
-        button->SetBitmapName(basic + "skill_up_c.bmp", 2);
-        button->Create(button->largestWidth, button->largestHeight);
-        button->windowId = kFirstSkillUpId + i;
-        button->Move(kGuildSkillHiddenX, 17 + Rows::kRowHeight * i);
-        AddChild(button);
-        skillUpButtons[static_cast<size_t>(i)] = button;
+        skillUpButtons[static_cast<size_t>(i)] =
+            AddBitmapButton(*this, kFirstSkillUpId + i, kGuildSkillHiddenX, 17 + Rows::kRowHeight * i,
+                            LetteredPictures(basic + "skill_up_"));
     }
     const std::string folder = TAL_UI_FOLDER;
-    useButton = tal::guildinfo::MakeStemButton(*this, kUseId, 46, h - 24, folder + "btn_use");
-    closeButton = tal::guildinfo::MakeStemButton(*this, kCloseId, 92, h - 24, folder + "btn_close");
+    useButton = AddBitmapButton(*this, kUseId, 46, h - 24, StemPictures(folder + "btn_use"));
+    closeButton = AddBitmapButton(*this, kCloseId, 92, h - 24, StemPictures(folder + "btn_close"));
     SendMsg(this, kMsgRebuild);
 }
 

@@ -3,6 +3,7 @@
 #include "gamestate/GameStateHost.h"
 #include "script/CTipStore.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -34,7 +35,7 @@ void UIGuildTipWnd::OnCreate(int w, int h) {
     for (const CTipStore::Tip& tip : tips)
         for (const std::string& line : tip)
             viewer->SendMsg(this, UITextViewer::kMsgAddText, reinterpret_cast<intptr_t>(line.c_str()), kTipWrap);
-    tal::guildinfo::MakeStemButton(*this, kCloseId, w - 50, h - 24, std::string(TAL_UI_FOLDER) + "btn_close");
+    AddBitmapButton(*this, kCloseId, w - 50, h - 24, StemPictures(std::string(TAL_UI_FOLDER) + "btn_close"));
 }
 
 void UIGuildTipWnd::OnDraw() {

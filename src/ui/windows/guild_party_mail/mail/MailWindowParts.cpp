@@ -22,14 +22,11 @@ CBitmapRes* LoadPicture(const char* name) {
 }
 
 UIBitmapButton* MakeButton(UIWindow& parent, int id, int bx, int by, const char* stem) {
-    auto* button = new UIBitmapButton;
-    const char* suffixes[] = {"_out.bmp", "_over.bmp", "_press.bmp"};
-    for (int i = 0; i < 3; ++i) button->SetBitmapName(Picture((std::string(stem) + suffixes[i]).c_str()), i);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    button->Move(bx, by);
-    parent.AddChild(button);
-    return button;
+    // Each name goes through the skin whole.
+    const ButtonPictures names = OutOverPressPictures(stem);
+    return AddBitmapButton(
+        parent, id, bx, by,
+        {Picture(names.normal.c_str()), Picture(names.hover.c_str()), Picture(names.pressed.c_str())}, kPressableSize);
 }
 
 bool Ask(const std::string& text) {

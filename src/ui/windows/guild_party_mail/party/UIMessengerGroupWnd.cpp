@@ -89,14 +89,11 @@ UIMessengerGroupWnd::~UIMessengerGroupWnd() = default;
 void UIMessengerGroupWnd::OnCreate(int w, int h) {
     layout = {Layout{5, 5, 34}, Layout{4, 1, 27}};
     minButton = MakeMiniButton("");
-    maxButton = new UIBitmapButton;
-    SetButtonFaces(maxButton, party::PartyBitmapName("btn_titlebar_maximum_out.bmp"),
-                   party::PartyBitmapName("btn_titlebar_maximum_over.bmp"),
-                   party::PartyBitmapName("btn_titlebar_maximum_press.bmp"));
-    maxButton->Create(std::max(1, maxButton->largestWidth), std::max(1, maxButton->largestHeight));
-    maxButton->windowId = kFullId;
-    maxButton->UIWindow::Move(w - 28, 3);
-    AddChild(maxButton);
+    maxButton = AddBitmapButton(*this, kFullId, w - 28, 3,
+                                {party::PartyBitmapName("btn_titlebar_maximum_out.bmp"),
+                                 party::PartyBitmapName("btn_titlebar_maximum_over.bmp"),
+                                 party::PartyBitmapName("btn_titlebar_maximum_press.bmp")},
+                                kPressableSize);
     const std::string defaultIcon = party::PartyBitmapName("icon_jobs_4046.bmp");
     for (size_t i = 0; i < kRowSlots; ++i) {
         gauges[i] = new UIPcGage;
@@ -131,20 +128,13 @@ void UIMessengerGroupWnd::OnCreate(int w, int h) {
     AddChild(title);
     closeButton = MakeCloseButton("Alt+Z");
     for (size_t i = 0; i < buttons.size(); ++i) {
-        auto* button = new UIBitmapButton;
         const bool disabledFace = i == 0 || i == 2;
         const std::string stem = BasicBitmap("mesbtn_0" + std::to_string(i + 1));
-        if (disabledFace)
-            SetButtonFaces(button, stem + "_disable.bmp", stem + "_disable.bmp", stem + "_disable.bmp");
-        else
-            SetButtonFaces(button, stem + ".bmp", stem + "_a.bmp", stem + "_b.bmp");
+        const ButtonPictures pictures = disabledFace ? SamePictures(stem + "_disable.bmp") : StemPictures(stem);
+        UIBitmapButton* button =
+            AddBitmapButton(*this, kButtons[i].id, 5 + 26 * static_cast<int>(i), h - 40, pictures, kPressableSize);
         button->disabled = disabledFace;
-        button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-        button->windowId = kButtons[i].id;
         button->SetToolTip(MsgStr(kButtons[i].partyTip).c_str());
-        button->UIWindow::Move(5 + 26 * static_cast<int>(i), h - 40);
-        button->Invalidate();
-        AddChild(button);
         buttons[i] = button;
     }
     resizer = new UIResizer;

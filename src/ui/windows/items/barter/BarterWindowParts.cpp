@@ -50,16 +50,6 @@ UIScrollBar* MakeBar(UIWindow& parent, int length) {
     return bar;
 }
 
-void SetUpButton(UIBitmapButton& button, UIWindow& parent, const char* stem, int controlId) {
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button.SetBitmapName(base + ".bmp", 0);
-    button.SetBitmapName(base + "_a.bmp", 1);
-    button.SetBitmapName(base + "_b.bmp", 2);
-    button.Create(std::max(button.largestWidth, 1), std::max(button.largestHeight, 1));
-    button.windowId = controlId;
-    parent.AddChild(&button);
-}
-
 void DrawListFrame(UIFrameWnd& w, int rowCount, int rowHeight) {
     // The frame runs down to the button bar, which is drawn over its end.
     const int body = w.height - 17;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-class UIBitmapButton;
 class UIFrameWnd;
 class UIItemBaseWnd;
 class UIResizer;
@@ -48,8 +47,6 @@ inline constexpr uint32_t kColourKey = 0xFFFF00FF;
 UIResizer* MakeGrip(UIWindow& parent, int kind);
 // A vertical bar at (width - 15, 14).
 UIScrollBar* MakeBar(UIWindow& parent, int length);
-// A bitmap button from "<stem>.bmp", "<stem>_a.bmp", "<stem>_b.bmp" of the UI folder.
-void SetUpButton(UIBitmapButton& button, UIWindow& parent, const char* stem, int controlId);
 
 // The item-list frame of a barter list: side tiles and the list's
 // background down to the button bar, the bar, and an empty cell at the

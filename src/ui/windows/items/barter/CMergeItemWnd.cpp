@@ -51,10 +51,9 @@ ItemInfo InventoryItem(int index) {
 using namespace merge_wnd;
 
 void CMergeItemWnd::OnCreate(int w, int h) {
-    okButton = new UIBitmapButton;
-    tal::barter_ui::SetUpButton(*okButton, *this, "btn_ok", kMergeOkControl);
-    cancelButton = new UIBitmapButton;
-    tal::barter_ui::SetUpButton(*cancelButton, *this, "btn_cancel", kMergeCancelControl);
+    okButton = AddBitmapButton(*this, kMergeOkControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    cancelButton =
+        AddBitmapButton(*this, kMergeCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     closeButton = MakeCloseButton("");
     resizer = tal::barter_ui::MakeGrip(*this, kGripBoth);
     scrollBar = tal::barter_ui::MakeBar(*this, std::max(h - 38, 1));

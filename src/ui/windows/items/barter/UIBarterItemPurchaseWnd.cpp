@@ -3,9 +3,11 @@
 #include "contents/barter/CBarterMarketItemMgr.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
@@ -41,12 +43,11 @@ void UIBarterItemPurchaseWnd::StoreInfo() {
 void UIBarterItemPurchaseWnd::OnCreate(int w, int h) {
     resizer = MakeGrip(*this, kCartGrip);
     scrollBar = MakeBar(*this, h - kBottomSpace);
-    auto* buy = new UIPurchaseButton;
-    SetUpButton(*buy, *this, "btn_buy", kBuyControl);
-    auto* cancel = new UIBitmapButton;
-    SetUpButton(*cancel, *this, "btn_cancel", kCancelControl);
-    controls[0] = buy;
-    controls[1] = cancel;
+    controls[0] =
+        AddBitmapButton<UIPurchaseButton>(*this, kBuyControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_buy"),
+                                          kPressableSize);
+    controls[1] = AddBitmapButton(*this, kCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
     PlaceButtons();
     columnCount = 1;
     rowCount = (h - kBottomSpace) / kCell;

@@ -2,6 +2,8 @@
 
 #include "contents/barter/CExpandedBarterMarketItemMgr.h"
 #include "gamestate/CGameState.h"
+#include "ui/controls/UIButton.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/barter/BarterWindowParts.h"
@@ -36,12 +38,10 @@ bool MaterialOnlyWorn(const BarterCurrency& material) {
 using namespace expanded_cart_wnd;
 
 void UIExpandedBarterItemPurchaseWnd::OnCreate(int w, int h) {
-    auto* buy = new UIExpandedBarterPurchaseButton;
-    SetUpButton(*buy, *this, "btn_buy", kBuyControl);
-    auto* cancel = new UIBitmapButton;
-    SetUpButton(*cancel, *this, "btn_cancel", kCancelControl);
-    buyButton = buy;
-    cancelButton = cancel;
+    buyButton = AddBitmapButton<UIExpandedBarterPurchaseButton>(*this, kBuyControl, 0, 0,
+                                                                StemPictures(TAL_UI_FOLDER "btn_buy"), kPressableSize);
+    cancelButton =
+        AddBitmapButton(*this, kCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     Place();
     ExpandedBarterList::OnCreate(w, h);
 }

@@ -15,19 +15,6 @@ namespace {
 constexpr int kBoxWidth = 280, kBoxHeight = 120;
 constexpr int kBoxOk = 0, kBoxYesNo = 2, kAnswerYes = 172;
 
-template <class Button>
-Button* PlaceButton(Button* button, UIWindow& parent, int id, int bx, int by, const char* normal, const char* hover,
-                    const char* pressed) {
-    button->SetBitmapName(ShopPicture(normal), 0);
-    button->SetBitmapName(ShopPicture(hover), 1);
-    button->SetBitmapName(ShopPicture(pressed), 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    button->Move(bx, by);
-    parent.AddChild(button);
-    return button;
-}
-
 }  // namespace
 
 std::string ShopPicture(const std::string& name) { return TAL_UI_FOLDER "cashshop\\" + name; }
@@ -41,12 +28,14 @@ std::string GoodsPicture(const ItemInfo& item) {
 
 UIBitmapButton* MakeButton(UIWindow& parent, int id, int bx, int by, const char* normal, const char* hover,
                            const char* pressed) {
-    return PlaceButton(new UIBitmapButton, parent, id, bx, by, normal, hover, pressed);
+    return AddBitmapButton(parent, id, bx, by, {ShopPicture(normal), ShopPicture(hover), ShopPicture(pressed)},
+                           kPressableSize);
 }
 
 UIBmpTextButton* MakeTextButton(UIWindow& parent, int id, int bx, int by, const char* normal, const char* pressed,
                                 const std::string& caption) {
-    UIBmpTextButton* button = PlaceButton(new UIBmpTextButton, parent, id, bx, by, normal, pressed, pressed);
+    auto* button = AddBitmapButton<UIBmpTextButton>(
+        parent, id, bx, by, {ShopPicture(normal), ShopPicture(pressed), ShopPicture(pressed)}, kPressableSize);
     button->SetCaption(caption);
     return button;
 }

@@ -40,16 +40,12 @@ std::string SaleTime(int message, int32_t seconds) {
 }  // namespace
 
 void UICashShopWnd_Item::OnCreate(int, int) {
-    addButton = new UIBmpTextButton;
-    addButton->SetBitmapName(tal::cashshop::ShopPicture("btn_add_normal.bmp"), 0);
-    addButton->SetBitmapName(tal::cashshop::ShopPicture("btn_add_press.bmp"), 1);
-    addButton->SetBitmapName(tal::cashshop::ShopPicture("btn_add_press.bmp"), 2);
-    addButton->SetBitmapName(tal::cashshop::ShopPicture("btn_add_disable.bmp"), 3);
-    addButton->Create(std::max(addButton->largestWidth, 1), std::max(addButton->largestHeight, 1));
-    addButton->windowId = kAddId;
-    addButton->Move(kGoodsAddX, kGoodsAddY);
+    const std::string pressed = tal::cashshop::ShopPicture("btn_add_press.bmp");
+    addButton = AddBitmapButton<UIBmpTextButton>(*this, kAddId, kGoodsAddX, kGoodsAddY,
+                                                 {tal::cashshop::ShopPicture("btn_add_normal.bmp"), pressed, pressed,
+                                                  tal::cashshop::ShopPicture("btn_add_disable.bmp")},
+                                                 kPressableSize);
     addButton->SetCaption(MsgStr(kMsgGoodsAdd));
-    AddChild(addButton);
     soldOut = new UIStaticBitmap;
     soldOut->Create(1, 1);
     soldOut->SetBitmap(tal::cashshop::ShopPicture("img_shop_soldout.bmp"));

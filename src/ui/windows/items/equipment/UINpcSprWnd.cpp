@@ -1,8 +1,6 @@
 #include "ui/windows/items/equipment/UINpcSprWnd.h"
 
 #include "3dlib/CDCBitmap.h"
-#include "3dlib/CTexture.h"
-#include "3dlib/renderer/CRenderer.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "resource/CActRes.h"
@@ -60,19 +58,9 @@ void UINpcSprWnd::OnDraw() {
         if (clip.spriteIndex == -1) continue;
         const CSprImage* image = spr->GetImage(clip.spriteType, clip.spriteIndex);
         if (!image) continue;
-        CTexture* texture = image->texture;
-        int left = 0, top = 0;
-        if (clip.spriteType == 0) {
-            if (!g_renderer) continue;
-            SprCell cell;
-            texture = g_renderer->GetSprTexture(image, spr->palette, &cell);
-            if (!texture) texture = g_renderer->AddSprTexture(image, spr->palette, &cell);
-            left = static_cast<int>(cell.u0 * 256.0f + 0.5f);
-            top = static_cast<int>(cell.v0 * 256.0f + 0.5f);
-        }
         if (image->width != width || image->height != height) Resize(image->width, image->height);
-        if (!canvas || !texture) continue;
-        canvas->DrawTextureRegion(0, 0, texture, left, top, image->width, image->height, (clip.flags & 1) != 0, 1, 1);
+        // The window has the image's kept size: a halved image is not doubled.
+        if (canvas) canvas->CopySpritePart(0, 0, image, clip, spr->palette, {.screenSize = false});
     }
 }
 

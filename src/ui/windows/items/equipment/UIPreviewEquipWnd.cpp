@@ -48,15 +48,8 @@ int32_t OrdinaryLocation(int32_t location) {
 }
 
 UIBitmapButton* PreviewArrow(UIPreviewEquipWnd& window, int id, const char* side) {
-    auto* button = new UIBitmapButton;
-    const std::string stem = std::string(kPreviewFolder) + "chr_arrow_rotate_" + side;
-    button->SetBitmapName(stem + "_out.bmp", 0);
-    button->SetBitmapName(stem + "_over.bmp", 1);
-    button->SetBitmapName(stem + "_press.bmp", 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
+    return AddBitmapButton(window, id, 0, 0,
+                           OutOverPressPictures(std::string(kPreviewFolder) + "chr_arrow_rotate_" + side));
 }
 
 CPlayer* PreviewPlayer() {

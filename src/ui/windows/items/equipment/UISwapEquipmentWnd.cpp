@@ -98,16 +98,12 @@ UISwapEquipmentWnd::UISwapEquipmentWnd() { createdAt = tal::platform::TimeGetTim
 UISwapEquipmentWnd::~UISwapEquipmentWnd() = default;
 
 void UISwapEquipmentWnd::OnCreate(int, int) {
-    swapButton = new UISwapBitmapButton;
     const std::string folder = kSwapFolder;
-    swapButton->SetBitmapName(folder + "btn_change2_normal.bmp", 0);
-    swapButton->SetBitmapName(folder + "btn_change2_over.bmp", 1);
-    swapButton->SetBitmapName(folder + "btn_change2_press.bmp", 2);
-    swapButton->Create(std::max(1, swapButton->largestWidth), std::max(1, swapButton->largestHeight));
+    swapButton = AddBitmapButton<UISwapBitmapButton>(
+        *this, kSwapId, 81, 155,
+        {folder + "btn_change2_normal.bmp", folder + "btn_change2_over.bmp", folder + "btn_change2_press.bmp"},
+        kPressableSize);
     swapButton->caption = MsgStr(kSwapButtonMsg);
-    swapButton->windowId = kSwapId;
-    swapButton->Move(81, 155);
-    AddChild(swapButton);
     closeButton = new UIBasicButton;
     closeButton->SetCaption(50, MsgStr(kSwapCloseMsg).c_str());
     closeButton->windowId = kCloseButtonId;

@@ -118,15 +118,7 @@ void UIItemDropCntWnd::OnCreate(int w, int h) {
     amountEdit->maxLength = kMaxDigits;
     amountEdit->SetBackColor(232, 232, 232);
     AddChild(amountEdit);
-    auto* ok = new UIBitmapButton;
-    const std::string base = TAL_UI_FOLDER "btn_ok";
-    ok->SetBitmapName(base + ".bmp", 0);
-    ok->SetBitmapName(base + "_a.bmp", 1);
-    ok->SetBitmapName(base + "_b.bmp", 2);
-    ok->Create(std::max<int>(ok->largestWidth, 1), std::max<int>(ok->largestHeight, 1));
-    ok->windowId = kOkId;
-    ok->UIWindow::Move(w - 55, h - 32);
-    AddChild(ok);
+    AddBitmapButton(*this, kOkId, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
     defaultControlId = kOkId;
     FillFromDrag();
 }

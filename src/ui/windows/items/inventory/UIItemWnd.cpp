@@ -42,12 +42,8 @@ constexpr const char* kInvSellLockOn[3] = {INV "bt_itemDeal_lock_on.bmp", INV "b
 constexpr const char* kInvSortBitmaps[3] = {INV "bt_sort.bmp", INV "bt_sort_over.bmp", INV "bt_sort_press.bmp"};
 
 UIBitmapButton* InvMakeButton(UIWindow& parent, int id, const char* const (&bitmaps)[3], int tipMsg) {
-    auto* button = new UIBitmapButton;
-    for (int state = 0; state < 3; ++state) button->SetBitmapName(bitmaps[state], state);
-    button->Create(std::max<int>(button->largestWidth, 1), std::max<int>(button->largestHeight, 1));
-    button->windowId = id;
+    UIBitmapButton* button = AddBitmapButton(parent, id, 0, 0, {bitmaps[0], bitmaps[1], bitmaps[2]}, kPressableSize);
     button->SetToolTip(MsgStr(tipMsg).c_str());
-    parent.AddChild(button);
     return button;
 }
 

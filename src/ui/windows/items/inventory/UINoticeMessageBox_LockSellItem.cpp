@@ -18,12 +18,7 @@ constexpr const char* kNoticeBackdrop = TAL_UI_FOLDER "inventory\\popup_itemDeal
 
 void UINoticeMessageBox_LockSellItem::OnCreate(int, int) {
     createdAt = tal::platform::TimeGetTime();
-    auto* close = new UIBitmapButton;
-    for (int state = 0; state < 3; ++state) close->SetBitmapName(kNoticeCloseBitmap, state);
-    close->Create(std::max<int>(close->largestWidth, 1), std::max<int>(close->largestHeight, 1));
-    close->windowId = kNoticeCloseId;
-    close->UIWindow::Move(229, 4);
-    AddChild(close);
+    AddBitmapButton(*this, kNoticeCloseId, 229, 4, SamePictures(kNoticeCloseBitmap), kPressableSize);
 }
 
 void UINoticeMessageBox_LockSellItem::OnProcess() {

@@ -23,19 +23,6 @@ UIResizer* MakeGrip(UIItemBaseWnd& window, int kind) {
     return grip;
 }
 
-UIButton* MakeShopButton(UIWindow& window, int id, const char* base, int x, int y) {
-    auto* button = new UIBitmapButton;
-    const std::string stem = std::string(TAL_UI_FOLDER) + base;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(x, y);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
-}
-
 void DrawCartFrame(UIItemBaseWnd& window, int rows) {
     window.DrawTitleBar(false, "");
     if (window.height == UIItemBaseWnd::kGridTop) return;

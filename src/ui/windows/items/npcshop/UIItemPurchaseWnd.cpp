@@ -69,8 +69,10 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kChromeHeight);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kButtonOk, "btn_buy", w - 106, h - 24);
-    controls[1] = MakeShopButton(*this, kButtonCancel, "btn_cancel", w - 61, h - 24);
+    controls[0] = AddBitmapButton(*this, kButtonOk, w - 106, h - 24, StemPictures(TAL_UI_FOLDER "btn_buy"),
+                                  kPressableSize);
+    controls[1] = AddBitmapButton(*this, kButtonCancel, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
 
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;

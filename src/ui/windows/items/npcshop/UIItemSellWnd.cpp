@@ -8,6 +8,7 @@
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
@@ -40,8 +41,10 @@ void UIItemSellWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kChromeHeight);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kButtonOk, ConfirmButton(), w - 106, h - 24);
-    controls[1] = MakeShopButton(*this, kButtonCancel, "btn_cancel", w - 61, h - 24);
+    controls[0] = AddBitmapButton(*this, kButtonOk, w - 106, h - 24,
+                                  StemPictures(std::string(TAL_UI_FOLDER) + ConfirmButton()), kPressableSize);
+    controls[1] = AddBitmapButton(*this, kButtonCancel, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
 
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;

@@ -7,6 +7,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/npcshop/NpcShopCommon.h"
 #include "ui/windows/items/npcshop/NpcShopFrame.h"
@@ -38,7 +39,8 @@ void UIParaResultWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, 14, 1, h - kResultChrome);
     AddChild(scrollBar);
-    controls[0] = MakeShopButton(*this, kButtonOk, "btn_ok", w - 61, h - 24);
+    controls[0] = AddBitmapButton(*this, kButtonOk, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"),
+                                  kPressableSize);
     columnCount = 1;
     rowCount = (h - kResultChrome) / kCell;
     SendMsg(this, kMsgRebuild);

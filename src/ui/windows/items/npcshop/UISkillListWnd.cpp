@@ -51,18 +51,6 @@ SharedListState& Shared() {
     return state;
 }
 
-UIBitmapButton* MakeButton(UIWindow& parent, int id, const std::string& normal, const std::string& hover,
-                           const std::string& pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(hover, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 const char* LevelWord(bool levelUse) {
     const bool twelve = tal::GetGameStateHost().GetServiceType() == 12;
     if (levelUse) return twelve ? "Nv :" : "Lv :";
@@ -118,25 +106,20 @@ void UISkillListWnd::OnCreate(int w, int h) {
     scrollBar->Create(w - 15, 14, 1, std::max(h - 38, 1));
     AddChild(scrollBar);
     const std::string ui = TAL_UI_FOLDER;
-    useButton = MakeButton(*this, kUseControl, ui + "btn_use.bmp", ui + "btn_use_a.bmp", ui + "btn_use_b.bmp");
-    useButton->Move(w - 107, h - 24);
-    closeButton = MakeButton(*this, kCloseControl, ui + "btn_close.bmp", ui + "btn_close_a.bmp", ui + "btn_close_b.bmp");
-    closeButton->Move(w - 61, h - 24);
+    useButton = AddBitmapButton(*this, kUseControl, w - 107, h - 24, StemPictures(ui + "btn_use"), kPressableSize);
+    closeButton = AddBitmapButton(*this, kCloseControl, w - 61, h - 24, StemPictures(ui + "btn_close"), kPressableSize);
     columnCount = 1;
     rowCount = (h - 38) / 32;
     MakeBaseButton();
     MakeCloseButton("Alt+S");
     const std::string basic = ui + "basic_interface\\";
     for (int k = 0; k < kRows; ++k) {
-        skillUpButtons[k] = MakeButton(*this, kSkillUpFirst + k, basic + "skill_up_a.bmp", basic + "skill_up_b.bmp",
-                                       basic + "skill_up_c.bmp");
-        skillUpButtons[k]->Move(78, 21 + 32 * k);
-        levelDownButtons[k] = MakeButton(*this, kLevelDownFirst + k, basic + "arw_left.bmp", basic + "arw_left.bmp",
-                                         basic + "arw_left.bmp");
-        levelDownButtons[k]->Move(112, 34 + 32 * k);
-        levelUpButtons[k] = MakeButton(*this, kLevelUpFirst + k, basic + "arw_right.bmp", basic + "arw_right.bmp",
-                                       basic + "arw_right.bmp");
-        levelUpButtons[k]->Move(192, 34 + 32 * k);
+        skillUpButtons[k] = AddBitmapButton(*this, kSkillUpFirst + k, 78, 21 + 32 * k,
+                                            LetteredPictures(basic + "skill_up_"), kPressableSize);
+        levelDownButtons[k] = AddBitmapButton(*this, kLevelDownFirst + k, 112, 34 + 32 * k,
+                                              SamePictures(basic + "arw_left.bmp"), kPressableSize);
+        levelUpButtons[k] = AddBitmapButton(*this, kLevelUpFirst + k, 192, 34 + 32 * k,
+                                            SamePictures(basic + "arw_right.bmp"), kPressableSize);
     }
     SendMsg(this, 23);
 }

@@ -55,17 +55,6 @@ constexpr int kButtonBarHeight = 21;
 
 std::string Interface(const char* name) { return std::string(kUiFolder) + name; }
 
-UIBitmapButton* AddButton(UIWindow& owner, int id, const char* normal, const char* hover, const char* pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(Interface(normal), 0);
-    button->SetBitmapName(Interface(hover), 1);
-    button->SetBitmapName(Interface(pressed), 2);
-    button->Create(std::max(1, static_cast<int>(button->largestWidth)), std::max(1, static_cast<int>(button->largestHeight)));
-    button->windowId = id;
-    owner.AddChild(button);
-    return button;
-}
-
 }  // namespace
 
 UIItemStoreWnd::~UIItemStoreWnd() { GetGameState().m_storageFlags.guildStorageMode = 0; }
@@ -105,8 +94,10 @@ void UIItemStoreWnd::OnCreate(int w, int h) {
     searchEdit->maxLength = kSearchLength;
     AddChild(searchEdit);
 
-    AddButton(*this, kCloseId, "btn_close.bmp", "btn_close_a.bmp", "btn_close_b.bmp")->Move(220, h - 23);
-    AddButton(*this, kSearchId, "bt_search_normal.bmp", "bt_search_over.bmp", "bt_search_press.bmp")->Move(185, h - 23);
+    AddBitmapButton(*this, kCloseId, 220, h - 23, StemPictures(Interface("btn_close")), kPressableSize);
+    AddBitmapButton(*this, kSearchId, 185, h - 23,
+                    {Interface("bt_search_normal.bmp"), Interface("bt_search_over.bmp"), Interface("bt_search_press.bmp")},
+                    kPressableSize);
 
     for (int n = 0; n < kCategoryCount; ++n) {
         auto* box = new UICheckBox;

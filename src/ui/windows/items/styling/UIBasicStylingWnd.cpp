@@ -36,14 +36,12 @@ void UIBasicStylingWnd::OnCreate(int w, int h) {
 
     const int count = GetStylingCatalogue().SizeInTable(StylingCategoryTableName(kStylingHeadPalette));
     for (int k = 0; k < count; ++k) {
-        auto* button = new UIStylingShopButton;
-        button->SetBitmapName(ColourName(TAL_STYLESHOP_FOLDER "color%02d_off.bmp", k + 1), 0);
-        button->SetBitmapName(ColourName(TAL_STYLESHOP_FOLDER "color%02d_off_over.bmp", k + 1), 1);
-        button->SetBitmapName(ColourName(TAL_STYLESHOP_FOLDER "color%02d_on.bmp", k + 1), 2);
-        button->Create(button->largestWidth, button->largestHeight);
+        auto* button = AddBitmapButton<UIStylingShopButton>(
+            *this, UIDisplayCharacter::kColourChosen, 0, 0,
+            {ColourName(TAL_STYLESHOP_FOLDER "color%02d_off.bmp", k + 1),
+             ColourName(TAL_STYLESHOP_FOLDER "color%02d_off_over.bmp", k + 1),
+             ColourName(TAL_STYLESHOP_FOLDER "color%02d_on.bmp", k + 1)});
         button->Move((button->width + 4) * (k % kColumns) + 40, (button->height + 4) * (k / kColumns) + 134);
-        button->windowId = UIDisplayCharacter::kColourChosen;
-        AddChild(button);
         colourButtons.push_back(button);
     }
 

@@ -62,14 +62,9 @@ void UIDisplayCharacter::OnCreate(int w, int h) {
 
 void UIDisplayCharacter::AddControls() {
     for (const ControlRow& row : kControls) {
-        auto* button = new UIBitmapButton;
-        button->SetBitmapName(StyleshopPath(row.normal), 0);
-        button->SetBitmapName(StyleshopPath(row.hover), 1);
-        button->SetBitmapName(StyleshopPath(row.pressed), 2);
-        button->Create(button->largestWidth, button->largestHeight);
-        button->Move(row.x, row.y);
-        button->windowId = row.id;
-        AddChild(button);
+        UIBitmapButton* button = AddBitmapButton(
+            *this, row.id, row.x, row.y,
+            {StyleshopPath(row.normal), StyleshopPath(row.hover), StyleshopPath(row.pressed)});
         if (row.id == kFavourite) favouriteButton = button;
     }
 }

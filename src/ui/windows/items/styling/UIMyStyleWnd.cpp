@@ -21,19 +21,6 @@
 
 namespace my_style {
 
-UIBitmapButton* MakeButton(UIWindow& page, const char* normal, const char* hover, const char* pressed, int control,
-                           int bx, int by) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(StyleshopPath(normal), 0);
-    button->SetBitmapName(StyleshopPath(hover), 1);
-    button->SetBitmapName(StyleshopPath(pressed), 2);
-    button->Create(button->largestWidth, button->largestHeight);
-    button->Move(bx, by);
-    button->windowId = control;
-    page.AddChild(button);
-    return button;
-}
-
 // The goods of the shop's accessory table whose view the head wears.
 int32_t GoodsOfView(int position, int32_t view) {
     StylingCatalogue& catalogue = GetStylingCatalogue();
@@ -65,15 +52,13 @@ void UIMyStyleWnd::OnCreate(int w, int h) {
     selectionArea->Move(0, 0);
     AddChild(selectionArea);
     for (int i = 0; i < kSlots; ++i)
-        deleteButtons[i] = MakeButton(*this, "btn_delete_out.bmp", "btn_delete_over.bmp", "btn_delete_press.bmp",
-                                      kDeleteControl, static_cast<int>((w * 0.33 - 1) * i + 7), 4);
+        deleteButtons[i] = AddBitmapButton(*this, kDeleteControl, static_cast<int>((w * 0.33 - 1) * i + 7), 4,
+                                           OutOverPressPictures(StyleshopPath("btn_delete")));
     for (int i = 0; i < kSlots; ++i) {
-        rotateLeftButtons[i] =
-            MakeButton(*this, "btn_rotatearrow_l_out.bmp", "btn_rotatearrow_l_over.bmp", "btn_rotatearrow_l_press.bmp",
-                       kTurnLeftControl, i * (w / 3 - 1) + 40, 111);
-        rotateRightButtons[i] =
-            MakeButton(*this, "btn_rotatearrow_r_out.bmp", "btn_rotatearrow_r_over.bmp", "btn_rotatearrow_r_press.bmp",
-                       kTurnRightControl, i * (w / 3 - 1) + 61, 111);
+        rotateLeftButtons[i] = AddBitmapButton(*this, kTurnLeftControl, i * (w / 3 - 1) + 40, 111,
+                                               OutOverPressPictures(StyleshopPath("btn_rotatearrow_l")));
+        rotateRightButtons[i] = AddBitmapButton(*this, kTurnRightControl, i * (w / 3 - 1) + 61, 111,
+                                                OutOverPressPictures(StyleshopPath("btn_rotatearrow_r")));
     }
     for (int i = 0; i < kSlots; ++i) SetSlotButtons(i, slots[i] != nullptr);
 }

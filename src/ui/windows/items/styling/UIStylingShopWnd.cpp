@@ -66,12 +66,9 @@ void UIStylingShopWnd::OnCreate(int, int) {
     sharedPreview->SetShow(0);
     AddChild(sharedPreview);
 
-    buyButton = new UIBitmapButton;
-    SetFaces(*buyButton, "btn_buy_out.bmp", "btn_buy_over.bmp", "btn_buy_down.bmp");
-    buyButton->Create(buyButton->largestWidth, buyButton->largestHeight);
-    buyButton->Move(316, 226);
-    buyButton->windowId = kBuyControl;
-    AddChild(buyButton);
+    buyButton = AddBitmapButton(
+        *this, kBuyControl, 316, 226,
+        {StyleshopPath("btn_buy_out.bmp"), StyleshopPath("btn_buy_over.bmp"), StyleshopPath("btn_buy_down.bmp")});
 
     moneyLine = new UIStaticText;
     moneyLine->Create(200, 12);
@@ -87,13 +84,10 @@ void UIStylingShopWnd::OnCreate(int, int) {
 
 void UIStylingShopWnd::AddTab(const std::string& normal, const std::string& hover, const std::string& pressed,
                               int tabId, UIStylingshopTabParentWnd* page, const char* toolTip) {
-    auto* button = new UIStylingShopButton;
-    SetFaces(*button, normal.c_str(), hover.c_str(), pressed.c_str());
-    button->Create(button->largestWidth, button->largestHeight);
+    auto* button = AddBitmapButton<UIStylingShopButton>(
+        *this, tabId, 0, 0, {StyleshopPath(normal), StyleshopPath(hover), StyleshopPath(pressed)});
     button->Move(3, static_cast<int>(tabs.size()) * button->height + 21);
-    button->windowId = tabId;
     button->SetToolTip(toolTip);
-    AddChild(button);
 
     page->Create(static_cast<int>(width * 0.905), static_cast<int>(height * 0.885 - 17));
     page->Move(static_cast<int>(width * 0.1), 17);

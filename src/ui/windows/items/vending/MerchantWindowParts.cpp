@@ -146,19 +146,6 @@ std::string CountBalloonText(const ItemInfo& item, int optionsMsg) {
     return FormatMessageText("%s %d %s", {name, item.count, MsgStr(kPartsUnitWordMsg)});
 }
 
-UIBitmapButton* MakeButton(UIWindow& parent, int id, const char* stem, int x, int y) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(x, y);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 std::string RemainingTimeText(int64_t remainingMs) {
     const int64_t seconds = std::max<int64_t>(0, remainingMs) / 1000;
     return FormatMessageText(MsgStr(kPartsTimeLeftMsg), {seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60});

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-class UIBitmapButton;
 class UIItemBaseWnd;
 class UIWindow;
 struct UIWndInfo;
@@ -122,7 +121,6 @@ void ShowItemBalloon(UIWindow& window, int px, int py, const std::string& text, 
 // "%s %d %s" (name, count, unit word), or the options text for items with
 // random options.
 std::string CountBalloonText(const ItemInfo& item, int optionsMsg);
-UIBitmapButton* MakeButton(UIWindow& parent, int id, const char* stem, int x, int y);
 // Days, hours, minutes and seconds of the time left, as message 2927 says them.
 std::string RemainingTimeText(int64_t remainingMs);
 // Black while more than a minute is left, red in the last.

@@ -8,6 +8,7 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/vending/MerchantWindowParts.h"
 
@@ -40,7 +41,8 @@ void UIMerchantItemLogWnd::OnCreate(int w, int h) {
     title->SetText(MsgStr(logKind == 1 ? kLogBuyTitleMsg : kLogSaleTitleMsg), 0);
     AddChild(title);
     tv::MakeGripAndBar(*this, kLogResizeHeight);
-    closeButton = tv::MakeButton(*this, tv::kCloseControl, "btn_close", w - 61, h - 24);
+    closeButton = AddBitmapButton(*this, tv::kCloseControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"),
+                                  kPressableSize);
     columnCount = 1;
     rowCount = (h - kChromeHeight) / kCell;
 }

@@ -57,7 +57,8 @@ void UIMerchantItemMyShopWnd::OnCreate(int w, int h) {
     soundBox->windowId = tv::kCheckControl;
     soundBox->SetCheckQuiet(GetGameState().m_shopFlags.vendingSaleSoundFlag != 0);
     AddChild(soundBox);
-    controls[0] = tv::MakeButton(*this, tv::kCloseControl, "btn_close", w - 61, h - 24);
+    controls[0] = AddBitmapButton(*this, tv::kCloseControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"),
+                                  kPressableSize);
     SendMsg(this, tv::kMsgRebuild);
 }
 

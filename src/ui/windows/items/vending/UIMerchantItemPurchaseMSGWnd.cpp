@@ -2,6 +2,8 @@
 
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/vending/MerchantWindowParts.h"
 
@@ -20,8 +22,9 @@ void UIMerchantItemPurchaseMSGWnd::OnCreate(int w, int h) {
     title = MsgStr(kConfirmTitleMsg);
     lines[0] = MsgStr(kConfirmFirstLineMsg);
     lines[2] = MsgStr(kConfirmLastLineMsg);
-    tv::MakeButton(*this, tv::kOkControl, "btn_ok", w - 106, h - 24);
-    tv::MakeButton(*this, tv::kCancelControl, "btn_cancel", w - 61, h - 24);
+    AddBitmapButton(*this, tv::kOkControl, w - 106, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                    kPressableSize);
 }
 
 void UIMerchantItemPurchaseMSGWnd::SetPurchase(uint32_t owner, uint32_t shop) {

@@ -9,6 +9,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/items/vending/MerchantWindowParts.h"
@@ -81,8 +82,11 @@ void UIMerchantItemPurchaseWnd::OnCreate(int w, int h) {
     totalText->SetText(tal::FormatMessageText("Total : %d Florin", {0}), 0);
     totalText->Move(12, h - 21);
     AddChild(totalText);
-    controls[0] = tv::MakeButton(*this, tv::kOkControl, kind == 1 ? "btn_sell" : "btn_buy", w - 106, h - 24);
-    controls[1] = tv::MakeButton(*this, tv::kCancelControl, "btn_cancel", w - 61, h - 24);
+    controls[0] = AddBitmapButton(*this, tv::kOkControl, w - 106, h - 24,
+                                  StemPictures(kind == 1 ? TAL_UI_FOLDER "btn_sell" : TAL_UI_FOLDER "btn_buy"),
+                                  kPressableSize);
+    controls[1] = AddBitmapButton(*this, tv::kCancelControl, w - 61, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"),
+                                  kPressableSize);
     SendMsg(this, tv::kMsgRebuild);
 }
 

@@ -92,19 +92,6 @@ UIEditCtrl* MakeRowEdit(UIWindow& parent, int w, int chars, bool enabled) {
     return edit;
 }
 
-UIBitmapButton* MakeNamedButton(UIWindow& parent, int id, const char* name, int bx, int by) {
-    const std::string stem = std::string(TAL_UI_FOLDER) + name;
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(1, button->largestWidth), std::max(1, button->largestHeight));
-    button->Move(bx, by);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 void TextColourOfMoney(UIEditCtrl* edit, int64_t price) {
     uint32_t main = 0, second = 0;
     UIFrameWnd::GetMoneyColor(price, main, second);
@@ -141,8 +128,9 @@ void UIMerchantShopMakeWnd::OnCreate(int w, int h) {
         florinLimitEdit = MakeRowEdit(*this, 74, 11, true);
         florinLimitEdit->Move(90, h - 46);
     }
-    okButton = MakeNamedButton(*this, kOkId, "btn_ok", w - 92, h - 24);
-    cancelButton = MakeNamedButton(*this, kCancelId, "btn_cancel", w - 46, h - 24);
+    okButton = AddBitmapButton(*this, kOkId, w - 92, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    cancelButton =
+        AddBitmapButton(*this, kCancelId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     if (g_replayPlaying == 0) state.ClearShopMakeList();
     if (kind == 0) {
         priceCheck = new UICheckBox;
@@ -156,12 +144,8 @@ void UIMerchantShopMakeWnd::OnCreate(int w, int h) {
     }
     creationHeight = h;
     SendMsg(this, kMsgRebuild);
-    auto* shopInfo = new UIBitmapButton;
-    for (int look = 0; look < 3; ++look) shopInfo->SetBitmapName(TAL_UI_FOLDER "basic_interface\\bt_shopinfo.bmp", look);
-    shopInfo->Create(std::max(1, shopInfo->largestWidth), std::max(1, shopInfo->largestHeight));
-    shopInfo->Move(w - 23, 20);
-    shopInfo->windowId = kShopInfoId;
-    AddChild(shopInfo);
+    AddBitmapButton(*this, kShopInfoId, w - 23, 20, SamePictures(TAL_UI_FOLDER "basic_interface\\bt_shopinfo.bmp"),
+                    kPressableSize);
     defaultControlId = kOkId;
     UIWindowMgr::GetInstance().SetFocus(titleEdit);
 }

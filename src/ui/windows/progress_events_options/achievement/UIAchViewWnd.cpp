@@ -48,14 +48,10 @@ std::vector<uint8_t> UIAchViewWnd::MakeRewardRequest(int32_t id) {
 }
 
 void UIAchViewWnd::OnCreate(int, int) {
-    receiveButton = new UIBitmapButton;
-    const char* suffixes[] = {"_out.bmp", "_over.bmp", "_press.bmp", "_disable.bmp"};
-    for (int i = 0; i < 4; ++i) receiveButton->SetBitmapName(Folder("btn_receive") + suffixes[i], i);
-    receiveButton->Create(std::max(receiveButton->largestWidth, 1), std::max(receiveButton->largestHeight, 1));
-    receiveButton->Move(90, 372);
-    receiveButton->windowId = kReceiveId;
+    ButtonPictures receive = OutOverPressPictures(Folder("btn_receive"));
+    receive.disabled = Folder("btn_receive") + "_disable.bmp";
+    receiveButton = AddBitmapButton(*this, kReceiveId, 90, 372, receive, kPressableSize);
     receiveButton->invalidateParent = true;
-    AddChild(receiveButton);
     receiveButton->SetEnabled(false);
 
     description = new UIAchTV;

@@ -64,15 +64,9 @@ void UICaptchaRegisterWnd::OnCreate(int, int) {
     answerEdit->SetTextColor(0, 0, 0, -1);
     AddChild(answerEdit);
 
-    okButton = new UIBitmapButton;
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok.bmp", 0);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_a.bmp", 1);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_b.bmp", 2);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_dis.bmp", 3);
-    okButton->Create(std::max(okButton->largestWidth, 1), std::max(okButton->largestHeight, 1));
-    okButton->Move(238, 181);
-    okButton->windowId = kOkId;
-    AddChild(okButton);
+    ButtonPictures ok = StemPictures(TAL_UI_FOLDER "btn_ok");
+    ok.disabled = TAL_UI_FOLDER "btn_ok_dis.bmp";
+    okButton = AddBitmapButton(*this, kOkId, 238, 181, ok, kPressableSize);
     SetBusy(busy);
 }
 

@@ -47,14 +47,7 @@ void UIMacroDetectorWnd::OnCreate(int, int) {
     windows.m_macroAnswerEdit = answerEdit;
     windows.SetFocus(answerEdit);
 
-    sendButton = new UIBitmapButton;
-    sendButton->SetBitmapName(TAL_UI_FOLDER "btn_get.bmp", 0);
-    sendButton->SetBitmapName(TAL_UI_FOLDER "btn_get_a.bmp", 1);
-    sendButton->SetBitmapName(TAL_UI_FOLDER "btn_get_b.bmp", 2);
-    sendButton->Create(std::max(sendButton->largestWidth, 1), std::max(sendButton->largestHeight, 1));
-    sendButton->Move(253, 261);
-    sendButton->windowId = kSendId;
-    AddChild(sendButton);
+    sendButton = AddBitmapButton(*this, kSendId, 253, 261, StemPictures(TAL_UI_FOLDER "btn_get"), kPressableSize);
 }
 
 int32_t UIMacroDetectorWnd::TimeLeft(uint32_t now) const {

@@ -51,15 +51,9 @@ void UIMacroReporterWnd::OnCreate(int, int) {
     AddChild(activeBox);
     activeBox->SetCheckQuiet(0);
 
-    okButton = new UIBitmapButton;
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok.bmp", 0);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_a.bmp", 1);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_b.bmp", 2);
-    okButton->SetBitmapName(TAL_UI_FOLDER "btn_ok_c.bmp", 3);
-    okButton->Create(std::max(okButton->largestWidth, 1), std::max(okButton->largestHeight, 1));
-    okButton->Move(157, 285);
-    okButton->windowId = kOkId;
-    AddChild(okButton);
+    ButtonPictures ok = StemPictures(TAL_UI_FOLDER "btn_ok");
+    ok.disabled = TAL_UI_FOLDER "btn_ok_c.bmp";
+    okButton = AddBitmapButton(*this, kOkId, 157, 285, ok, kPressableSize);
 
     const int radioX[2] = {14, 69};
     for (int kind = 0; kind < 2; ++kind) {
@@ -153,15 +147,13 @@ void UIMacroReporterWnd::AddUser(uint32_t accountId) {
 }
 
 void UIMacroReporterWnd::AddRow(const Entry& entry) {
-    auto* remove = new UIBitmapButton;
-    remove->SetBitmapName(TAL_UI_FOLDER "basic_interface\\que_close_on.bmp", 0);
-    remove->SetBitmapName(TAL_UI_FOLDER "basic_interface\\que_close_off.bmp", 1);
-    remove->SetBitmapName(TAL_UI_FOLDER "basic_interface\\que_close_off.bmp", 2);
-    remove->Create(std::max(remove->largestWidth, 1), std::max(remove->largestHeight, 1));
-    remove->windowId = kRemoveId;
+    UIBitmapButton* remove = AddBitmapButton(*this, kRemoveId, 0, 0,
+                                             {TAL_UI_FOLDER "basic_interface\\que_close_on.bmp",
+                                              TAL_UI_FOLDER "basic_interface\\que_close_off.bmp",
+                                              TAL_UI_FOLDER "basic_interface\\que_close_off.bmp"},
+                                             kPressableSize);
     remove->value = static_cast<intptr_t>(entry.accountId);
     remove->SetShow(0);
-    AddChild(remove);
 
     auto* name = new UITextButton;
     name->SetCaption(entry.name, kReporterName, 0, 13, false, false);

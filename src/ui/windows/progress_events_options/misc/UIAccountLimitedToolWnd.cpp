@@ -35,15 +35,11 @@ constexpr EditPlace kEditPlaces[10] = {{200, 90, 25}, {60, 90, 77},   {35, 90, 9
                                        {35, 285, 99}, {35, 90, 121},  {35, 135, 121}, {35, 240, 121}, {35, 285, 121}};
 
 UIBitmapButton* MakeToolButton(UIWindow& owner, const char* name, int id, int bx, int by, bool enabled) {
-    auto* button = new UIBitmapButton;
     const std::string base = std::string(TAL_UI_FOLDER) + name;
-    const char* suffixes[4] = {"", "_a", "_b", "_c"};
-    for (int state = 0; state < 4; ++state) button->SetBitmapName(base + suffixes[state] + ".bmp", state);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    button->Move(bx, by);
+    ButtonPictures pictures = StemPictures(base);
+    pictures.disabled = base + "_c.bmp";
+    UIBitmapButton* button = AddBitmapButton(owner, id, bx, by, pictures, kPressableSize);
     button->disabled = !enabled;
-    owner.AddChild(button);
     return button;
 }
 

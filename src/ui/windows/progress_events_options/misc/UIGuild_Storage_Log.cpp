@@ -27,15 +27,7 @@ constexpr Column kColumns[4] = {{50, 100}, {150, 20}, {190, 80}, {280, 130}};
 int RowY(int row) { return 60 + 15 * row; }
 
 void MakeLogButton(UIWindow& owner, const char* name, int id, int bx, int by) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(kBasic) + name;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    button->Move(bx, by);
-    owner.AddChild(button);
+    AddBitmapButton(owner, id, bx, by, StemPictures(std::string(kBasic) + name), kPressableSize);
 }
 
 }  // namespace

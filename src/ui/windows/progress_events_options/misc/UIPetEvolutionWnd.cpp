@@ -31,15 +31,7 @@ constexpr const char* kNoImage = TAL_UI_FOLDER "illust\\pet_noimage.bmp";
 constexpr const char* kNextArrow = TAL_UI_FOLDER "img_next.bmp";
 
 UIBitmapButton* MakeBigButton(UIWindow& owner, const char* stem, int id) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    owner.AddChild(button);
-    return button;
+    return AddBitmapButton(owner, id, 0, 0, StemPictures(std::string(TAL_UI_FOLDER) + stem), kPressableSize);
 }
 
 void ChatLine(int message) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), kNoticeColour, 0); }

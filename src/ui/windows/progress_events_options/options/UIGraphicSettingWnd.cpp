@@ -69,14 +69,8 @@ constexpr BoxPlace kSwitchPlaces[kFirstTabSwitchCount] = {
 };
 
 UIBitmapButton* MakeButton(UIWindow& owner, int id, const std::string& stem, const char* toolTip) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
+    UIBitmapButton* button = AddBitmapButton(owner, id, 0, 0, StemPictures(stem), kPressableSize);
     if (toolTip) button->SetToolTip(toolTip);
-    owner.AddChild(button);
     return button;
 }
 

@@ -64,14 +64,7 @@ void UIRenewDetailQuestInfoWnd::OnCreate(int, int) {
     recommendedContent->Create(342, 322);
     recommendedContent->Move(0, 62);
     AddChild(recommendedContent);
-    closeButton = new UIBitmapButton;
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close.bmp", 0);
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close_a.bmp", 1);
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close_b.bmp", 2);
-    closeButton->Create(closeButton->largestWidth, closeButton->largestHeight);
-    closeButton->Move(288, 388);
-    closeButton->windowId = kCloseId;
-    AddChild(closeButton);
+    closeButton = AddBitmapButton(*this, kCloseId, 288, 388, StemPictures(TAL_UI_FOLDER "basic_interface\\btn_close"));
 }
 
 void UIRenewDetailQuestInfoWnd::SetQuest(uint32_t id, bool isRecommended) {

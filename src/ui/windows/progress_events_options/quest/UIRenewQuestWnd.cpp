@@ -76,14 +76,7 @@ void UIRenewQuestWnd::OnCreate(int, int) {
     displayBox->SetCheckQuiet(display && display->shown ? 1 : 0);
     AddChild(displayBox);
 
-    closeButton = new UIBitmapButton;
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close.bmp", 0);
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close_a.bmp", 1);
-    closeButton->SetBitmapName(TAL_UI_FOLDER "basic_interface\\btn_close_b.bmp", 2);
-    closeButton->Create(closeButton->largestWidth, closeButton->largestHeight);
-    closeButton->Move(327, 442);
-    closeButton->windowId = kCloseId;
-    AddChild(closeButton);
+    closeButton = AddBitmapButton(*this, kCloseId, 327, 442, StemPictures(TAL_UI_FOLDER "basic_interface\\btn_close"));
 
     scrollBar = new UIRenewQuestScrollBar;
     scrollBar->Create(374, 17, 1, 422);

@@ -35,15 +35,8 @@ constexpr int kArrowX = 480;
 CRoulletteMgr& Roulette() { return CRoulletteMgr::GetInstance(); }
 
 UIBitmapButton* RouletteButton(UIWindow& owner, int id, const char* normal, const char* pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(normal, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->Move(UIRoulletteWnd::kParked, UIRoulletteWnd::kParked);
-    button->windowId = id;
-    owner.AddChild(button);
-    return button;
+    return AddBitmapButton(owner, id, UIRoulletteWnd::kParked, UIRoulletteWnd::kParked, {normal, normal, pressed},
+                           kPressableSize);
 }
 
 UISpriteButton* RouletteSprite(UIWindow& owner, const char* sprite, const char* act, int w, int h) {

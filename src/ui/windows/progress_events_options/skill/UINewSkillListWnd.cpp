@@ -45,15 +45,7 @@ bool Learned(const CSkillInfo* skill) { return Valid(skill) && skill->m_level !=
 
 UIBitmapButton* MakeButton(UIWindow& owner, int id, const std::string& normal, const std::string& hover,
                            const std::string& pressed) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(normal, 0);
-    button->SetBitmapName(hover, 1);
-    button->SetBitmapName(pressed, 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
-    button->Move(kHidden, kHidden);
-    owner.AddChild(button);
-    return button;
+    return AddBitmapButton(owner, id, kHidden, kHidden, {normal, hover, pressed}, kPressableSize);
 }
 
 void SendRaise(int skillId) { tal::ui::GameModeMsg(kModeRaiseSkill, skillId); }

@@ -53,17 +53,13 @@ UICheckAttendanceWnd::UICheckAttendanceWnd() {
 void UICheckAttendanceWnd::OnCreate(int w, int) {
     daysLeft = Calendar() ? tal::attendance::DaysLeft(Calendar()->m_endDate, tal::platform::TimeNow()) : 0;
 
-    okButton = new UIBmpTextButton;
-    okButton->SetBitmapName(ATTENDANCE_FOLDER "bt_ok_normal.bmp", 0);
-    okButton->SetBitmapName(ATTENDANCE_FOLDER "bt_ok_normal.bmp", 1);
-    okButton->SetBitmapName(ATTENDANCE_FOLDER "bt_ok_press.bmp", 2);
-    okButton->Create(std::max(okButton->largestWidth, 1), std::max(okButton->largestHeight, 1));
+    okButton = AddBitmapButton<UIBmpTextButton>(
+        *this, kCloseId, kOkX, kOkY,
+        {ATTENDANCE_FOLDER "bt_ok_normal.bmp", ATTENDANCE_FOLDER "bt_ok_normal.bmp", ATTENDANCE_FOLDER "bt_ok_press.bmp"},
+        kPressableSize);
     okButton->SetCaption(MsgStr(kOkMsg));
     for (int look = 0; look < 3; ++look)
         okButton->SetCaptionStyle(look, 14, 0x313131, 0, false, UIBmpTextButton::kCentred, UIBmpTextButton::kCentred);
-    okButton->windowId = kCloseId;
-    okButton->Move(kOkX, kOkY);
-    AddChild(okButton);
 
     banner = new UICheckAttendanceWnd_Banner;
     banner->Create(UICheckAttendanceWnd_Banner::kWidth, UICheckAttendanceWnd_Banner::kHeight);

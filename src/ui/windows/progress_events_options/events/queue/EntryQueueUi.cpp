@@ -13,17 +13,8 @@
 namespace tal::entryqueue {
 
 UIBitmapButton* MakeButton(UIWindow& window, int id, const std::string& stem, int x, int y) {
-    auto* button = new UIBitmapButton;
-    const std::string base = std::string(TAL_UI_FOLDER) + stem;
-    button->SetBitmapName(base + ".bmp", 0);
-    button->SetBitmapName(base + "_a.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
     // A missing picture still leaves a button to press.
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->Move(x, y);
-    button->windowId = id;
-    window.AddChild(button);
-    return button;
+    return AddBitmapButton(window, id, x, y, StemPictures(std::string(TAL_UI_FOLDER) + stem), kPressableSize);
 }
 
 void Notice(int message) { UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 0, 0, 0, kMessageBoxCaption, 280, 120); }

@@ -27,15 +27,10 @@ constexpr uint32_t kNoticeColour = 0x713C28;
 constexpr int kNoPictureWidth = 300;
 
 UIBitmapButton* SnsButton(UIWindow& parent, int id, const char* stem, int toolTipMsg) {
-    auto* button = new UIBitmapButton;
     const std::string base = std::string(TAL_SNS_FOLDER) + stem;
-    button->SetBitmapName(base + "_normal.bmp", 0);
-    button->SetBitmapName(base + "_over.bmp", 1);
-    button->SetBitmapName(base + "_press.bmp", 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = id;
+    UIBitmapButton* button = AddBitmapButton(
+        parent, id, 0, 0, {base + "_normal.bmp", base + "_over.bmp", base + "_press.bmp"}, kPressableSize);
     button->SetToolTip(MsgStr(toolTipMsg).c_str());
-    parent.AddChild(button);
     return button;
 }
 

@@ -14,13 +14,9 @@ constexpr uint32_t kMailRed = 0x0000FF;
 }  // namespace
 
 void UIOpenMailBoxWnd::OnCreate(int, int) {
-    auto* icon = new UIBitmapButton;
-    for (int state = 0; state < 3; ++state)
-        icon->SetBitmapName(TAL_UI_FOLDER "basic_interface\\tadexsystem\\renewal\\icon_noti_gotmail.bmp", state);
-    icon->Create(std::max(icon->largestWidth, 1), std::max(icon->largestHeight, 1));
-    icon->windowId = kIconId;
-    icon->Move(0, 0);
-    AddChild(icon);
+    AddBitmapButton(*this, kIconId, 0, 0,
+                    SamePictures(TAL_UI_FOLDER "basic_interface\\tadexsystem\\renewal\\icon_noti_gotmail.bmp"),
+                    kPressableSize);
 }
 
 int UIOpenMailBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

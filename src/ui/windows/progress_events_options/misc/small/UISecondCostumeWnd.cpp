@@ -99,12 +99,7 @@ void UISecondCostumeWnd::OnCreate(int w, int) {
     } turns[2] = {{TAL_UI_FOLDER "scroll1left.bmp", w - 202, kTurnLeftId},
                   {TAL_UI_FOLDER "scroll1right.bmp", w - 19, kTurnRightId}};
     for (const auto& turn : turns) {
-        auto* button = new UIBitmapButton;
-        for (int s = 0; s < 3; ++s) button->SetBitmapName(turn.bitmap, s);
-        button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-        button->Move(turn.bx, 110);
-        button->windowId = turn.id;
-        AddChild(button);
+        AddBitmapButton(*this, turn.id, turn.bx, 110, SamePictures(turn.bitmap), kPressableSize);
     }
 }
 

@@ -30,14 +30,7 @@ void UIShowWarpWnd::OnCreate(int w, int h) {
     list->backRed = list->backGreen = list->backBlue = kWarpListShade;
     list->selectedRow = -1;
     AddChild(list);
-    auto* close = new UIBitmapButton;
-    close->SetBitmapName(TAL_UI_FOLDER "btn_close.bmp", 0);
-    close->SetBitmapName(TAL_UI_FOLDER "btn_close_a.bmp", 1);
-    close->SetBitmapName(TAL_UI_FOLDER "btn_close_b.bmp", 2);
-    close->Create(std::max(close->largestWidth, 1), std::max(close->largestHeight, 1));
-    close->windowId = kCloseId;
-    close->Move(w - 46, h - 24);
-    AddChild(close);
+    AddBitmapButton(*this, kCloseId, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_close"), kPressableSize);
     defaultControlId = kEnterControl;
 }
 
