@@ -51,58 +51,111 @@ bool CPathFinder::CanMove(int x, int y, int nx, int ny, int moveType) const {
 
 bool CPathFinder::IsPassable(int x, int y) const { return attr && attr->IsPassable(x, y); }
 
-PathNode* CPathFinder::GetNode(int x, int y) {
-    const int32_t width = attr ? attr->width : 0;
-    const bool onGrid = attr && x >= 0 && y >= 0 && x < attr->width && y < attr->height;
-    const int32_t key = y * width + x;
-    if (onGrid) {
-        const size_t cells = static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height);
-        if (cellSlots.size() != cells) {
-            cellSlots.assign(cells, 0);
-            touchedCells.clear();
-        }
-        if (const int32_t slot = cellSlots[static_cast<size_t>(key)]) return NodeAt(slot - 1);
-    } else if (auto it = cellNodes.find(key); it != cellNodes.end()) {
-        return it->second;
-    }
-    if (!wholeGrid) {
-        if (nodeCount >= kPoolNodes) return nullptr;
+unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
+    // The nine cell types around (x, y), -1 off the grid, read once for all
+    // eight steps instead of up to three times per step.
+    int32_t t[3][3];
+    const int32_t w = attr->width, h = attr->height;
+    if (x >= 1 && y >= 1 && x + 1 < w && y + 1 < h) {
+        const AttrCell* row = &attr->cells[static_cast<size_t>(y - 1) * static_cast<size_t>(w) + static_cast<size_t>(x - 1)];
+        for (int r = 0; r < 3; ++r, row += w)
+            for (int c = 0; c < 3; ++c) t[r][c] = row[c].type;
     } else {
-        // Node pointers stay valid: the store is sized once, for every cell.
-        const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
-        if (static_cast<size_t>(nodeCount) >= cells) return nullptr;
-        if (nodes.size() < cells + 1) nodes.resize(cells + 1);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const AttrCell* cell = attr->GetCell(x + c - 1, y + r - 1);
+                t[r][c] = cell ? cell->type : -1;
+            }
     }
-    PathNode* node = NodeAt(nodeCount);
+    const bool water = moveType == kMoveTypeWaterWalker;
+    auto enter = [&](int dx, int dy) {
+        const int32_t type = t[dy + 1][dx + 1];
+        return type >= 0 && type != 1 && (type != 5 || water);
+    };
+    auto side = [&](int dx, int dy) {
+        const int32_t type = t[dy + 1][dx + 1];
+        return type >= 0 && type != 1 && type != 5;
+    };
+    unsigned steps = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        const Step& s = kSteps[i];
+        if (!enter(s.dx, s.dy)) continue;
+        if (s.dx != 0 && s.dy != 0 && !(side(0, s.dy) && side(s.dx, 0))) continue;
+        steps |= 1u << i;
+    }
+    return steps;
+}
+
+PathNode* CPathFinder::NewNode(int x, int y) {
+    PathNode* node = wholeGrid ? &nodes[static_cast<size_t>(nodeCount)] : &pool[static_cast<size_t>(nodeCount)];
     ++nodeCount;
     *node = PathNode{};
     node->x = x;
     node->y = y;
-    if (onGrid) {
-        cellSlots[static_cast<size_t>(key)] = nodeCount;
-        touchedCells.push_back(key);
-    } else {
-        cellNodes[key] = node;
-    }
     return node;
 }
 
-void CPathFinder::SiftUp(size_t at) {
-    while (at > 0) {
-        const size_t parent = (at - 1) / 2;
-        if (!(open[parent]->f > open[at]->f)) break;
-        std::swap(open[parent], open[at]);
-        at = parent;
+PathNode* CPathFinder::PooledNode(int x, int y) {
+    // Open addressing: at most 149 of the 512 entries are this search's.
+    size_t at = (static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u) >> 23;
+    for (;; at = (at + 1) & (kPoolSlots - 1)) {
+        PoolSlot& slot = poolSlots_[at];
+        if (slot.stamp != stamp_) {
+            if (nodeCount >= kPoolNodes) return nullptr;
+            slot = {stamp_, x, y, nodeCount};
+            return NewNode(x, y);
+        }
+        if (slot.x == x && slot.y == y) return &pool[static_cast<size_t>(slot.node)];
     }
 }
 
-void CPathFinder::Push(PathNode* node) {
+PathNode* CPathFinder::GridNode(int x, int y) {
+    const int32_t width = attr ? attr->width : 0;
+    const int32_t key = y * width + x;
+    const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
+    CellSlot* slot = nullptr;
+    if (attr && x >= 0 && y >= 0 && x < attr->width && y < attr->height) {
+        if (cellSlots_.size() < cells) cellSlots_.resize(cells);
+        slot = &cellSlots_[static_cast<size_t>(key)];
+        if (slot->stamp == stamp_) return &nodes[static_cast<size_t>(slot->node)];
+    } else if (auto it = cellNodes.find(key); it != cellNodes.end()) {
+        return it->second;
+    }
+    // Node pointers stay valid: the store is sized once, for every cell.
+    if (static_cast<size_t>(nodeCount) >= cells) return nullptr;
+    if (nodes.size() < cells + 1) nodes.resize(cells + 1);
+    if (slot) {
+        *slot = {stamp_, nodeCount};
+        return NewNode(x, y);
+    }
+    PathNode* node = NewNode(x, y);
+    cellNodes[key] = node;
+    return node;
+}
+
+PathNode* CPathFinder::GetNode(int x, int y) { return wholeGrid ? GridNode(x, y) : PooledNode(x, y); }
+
+void CPathFinder::SiftUp(size_t at) {
+    PathNode* node = open[at];
+    while (at > 0) {
+        const size_t parent = (at - 1) / 2;
+        if (!(open[parent]->f > node->f)) break;
+        open[at] = open[parent];
+        open[at]->heapAt = static_cast<int32_t>(at);
+        at = parent;
+    }
+    open[at] = node;
+    node->heapAt = static_cast<int32_t>(at);
+}
+
+inline void CPathFinder::Push(PathNode* node) {
     open.push_back(node);
     SiftUp(open.size() - 1);
 }
 
 PathNode* CPathFinder::Pop() {
     PathNode* top = open.front();
+    top->heapAt = -1;
     // Move the hole down along the smaller child (the right one on a tie),
     // then put the last element there and let it rise.
     size_t hole = 0;
@@ -113,6 +166,7 @@ PathNode* CPathFinder::Pop() {
         size_t child = l;
         if (r < size - 1 && open[r]->f <= open[l]->f) child = r;
         open[hole] = open[child];
+        open[hole]->heapAt = static_cast<int32_t>(hole);
         hole = child;
     }
     PathNode* last = open.back();
@@ -125,15 +179,29 @@ PathNode* CPathFinder::Pop() {
 }
 
 bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, int dir) {
+    return Relax(node, stepCost, nx, ny, dir);
+}
+
+void CPathFinder::Reset() {
+    if (++stamp_ == 0) {
+        // Once in four billion searches: forget every old entry for real.
+        poolSlots_.fill(PoolSlot{});
+        std::fill(cellSlots_.begin(), cellSlots_.end(), CellSlot{});
+        stamp_ = 1;
+    }
+    cellNodes.clear();
+    open.clear();
+}
+
+inline bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
     PathNode* n = GetNode(nx, ny);
     if (!n) return false;
     const int32_t g = node->g + stepCost;
-    const int32_t estimate = 10 * (std::abs(nx - destX) + std::abs(ny - destY));
     if (n->state == 0) {
         n->parent = node;
         n->state = 1;
         n->g = g;
-        n->f = g + estimate;
+        n->f = g + 10 * (std::abs(nx - destX) + std::abs(ny - destY));
         n->dir = dir;
         Push(n);
         return true;
@@ -141,28 +209,17 @@ bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, i
     if (g < n->g) {
         n->parent = node;
         n->g = g;
-        n->f = g + estimate;
+        n->f = g + 10 * (std::abs(nx - destX) + std::abs(ny - destY));
         n->dir = dir;
         if (n->state == 1) {
-            for (size_t i = 0; i < open.size(); ++i)
-                if (open[i]->x == n->x && open[i]->y == n->y) {
-                    SiftUp(i);
-                    break;
-                }
+            // A node opened again after it was closed has no place in the
+            // open list and stays out of it, as the search always did.
+            if (n->heapAt >= 0) SiftUp(static_cast<size_t>(n->heapAt));
         } else if (n->state == 2) {
-            // Opened again without a place in the open list, as the search always did.
             n->state = 1;
         }
     }
     return true;
-}
-
-void CPathFinder::Reset() {
-    for (int32_t key : touchedCells)
-        if (static_cast<size_t>(key) < cellSlots.size()) cellSlots[static_cast<size_t>(key)] = 0;
-    touchedCells.clear();
-    cellNodes.clear();
-    open.clear();
 }
 
 bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int dx, int dy,
@@ -189,10 +246,11 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
-        for (const Step& s : kSteps) {
-            const int nx = c->x + s.dx, ny = c->y + s.dy;
-            if (!CanMove(c->x, c->y, nx, ny, moveType)) continue;
-            if (!RelaxNeighbour(c, s.cost, nx, ny, s.dir)) return false;
+        const unsigned steps = StepsFrom(c->x, c->y, moveType);
+        for (unsigned i = 0; i < 8; ++i) {
+            if (!(steps & (1u << i))) continue;
+            const Step& s = kSteps[i];
+            if (!Relax(c, s.cost, c->x + s.dx, c->y + s.dy, s.dir)) return false;
         }
         c->state = 2;
     }

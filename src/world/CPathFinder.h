@@ -24,6 +24,7 @@ struct PathNode {
     int32_t f = 0;
     int32_t state = 0;  // 0 new, 1 open, 2 closed
     int32_t dir = 0;
+    int32_t heapAt = -1;  // its place in the open list, -1 when not in it
 };
 
 class CPathFinder {
@@ -60,22 +61,43 @@ public:
     std::array<PathNode, kPoolNodes + 1> pool{};
     std::map<std::string, std::unique_ptr<C3dAttr>> attrCache;
     std::vector<PathNode> nodes;
-    // The node of a cell: 1 + its index for cells of the grid (0: none),
-    // the cells touched by the search (to empty them again), and the nodes of
-    // cells off the grid by key y x width + x.
-    std::vector<int32_t> cellSlots;
-    std::vector<int32_t> touchedCells;
+    // Nodes of cells off the grid in the whole-grid mode, by key y x width + x.
     std::map<int32_t, PathNode*> cellNodes;
     std::vector<PathNode*> open;
     uint8_t wholeGrid = 0;
 
 private:
-    PathNode* NodeAt(int32_t index) { return wholeGrid ? &nodes[static_cast<size_t>(index)] : &pool[static_cast<size_t>(index)]; }
+    // A node found by its cell in this search only: entries of earlier
+    // searches carry an older stamp, so nothing is cleared between searches.
+    // The pool's few nodes sit in a small hashed table by cell; the whole
+    // grid's in one entry per cell.
+    struct PoolSlot {
+        uint32_t stamp = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t node = 0;
+    };
+    struct CellSlot {
+        uint32_t stamp = 0;
+        int32_t node = 0;
+    };
+    static constexpr size_t kPoolSlots = 512;
+
+    PathNode* NewNode(int x, int y);
+    PathNode* PooledNode(int x, int y);
+    PathNode* GridNode(int x, int y);
+    // Bit i set: the i-th of the eight steps may be taken from (x, y).
+    unsigned StepsFrom(int x, int y, int moveType) const;
+    bool Relax(PathNode* node, int stepCost, int nx, int ny, int dir);
     void Push(PathNode* node);
     PathNode* Pop();
     void SiftUp(size_t at);
     void FillPath(PathNode* destination, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
                   PathRecord& path) const;
+
+    uint32_t stamp_ = 1;
+    std::array<PoolSlot, kPoolSlots> poolSlots_{};
+    std::vector<CellSlot> cellSlots_;
 };
 
 // The finder of the current map; the game mode gives it the world's grid.
