@@ -10,6 +10,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
 #include "gamestate/LookWords.h"
+#include "platform/Clock.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -142,7 +143,9 @@ bool CPc::LayerUpToDate(int slot, const LookKey& key) {
     LookInputs& inputs = layerInputs_[static_cast<size_t>(slot)];
     const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
     const uint64_t words = LookWordsGeneration();
-    if (inputs.Matches(key, resources, words)) return true;
+    if (inputs.Matches(key, resources, words) &&
+        (!inputs.failed || tal::TicksSince(tal::platform::TimeGetTime(), inputs.retryAt) < 0))
+        return true;
     // The epochs from before the work: a change during it shows next time.
     inputs = {key, resources, words, false};
     unsettledSlots_ &= ~(1u << slot);
@@ -151,10 +154,13 @@ bool CPc::LayerUpToDate(int slot, const LookKey& key) {
 
 void CPc::NoteLayerInputs(int slot, const LookKey& key) {
     LookInputs& inputs = layerInputs_[static_cast<size_t>(slot)];
-    const bool settled = (unsettledSlots_ & (1u << slot)) == 0;
+    inputs.failed = (unsettledSlots_ & (1u << slot)) != 0;
     unsettledSlots_ &= ~(1u << slot);
+    // Counted from this try, which is no earlier than the failure the
+    // manager remembers.
+    if (inputs.failed) inputs.retryAt = tal::platform::TimeGetTime() + CResMgr::kIdlePurgeMs;
     inputs.key = key;
-    inputs.valid = settled;
+    inputs.valid = true;
 }
 
 int CPc::OperatorKind() const {

@@ -180,6 +180,10 @@ protected:
         ResourceAnswersEpoch resources;
         uint64_t words = 0;
         bool valid = false;
+        // A file of the slot failed to load: the answer holds only until the
+        // resource manager would try the file again.
+        bool failed = false;
+        uint32_t retryAt = 0;
         bool Matches(const LookKey& k, const ResourceAnswersEpoch& r, uint64_t w) const {
             return valid && key == k && resources == r && words == w;
         }
@@ -190,8 +194,7 @@ protected:
     };
     // True when the slot still holds what these inputs give.
     bool LayerUpToDate(int slot, const LookKey& key);
-    // After a setter: the slot now holds what these inputs give, unless a
-    // named file failed to load (that one is asked for again next time).
+    // After a setter: the slot now holds what these inputs give.
     void NoteLayerInputs(int slot, const LookKey& key);
     void LayerWritten(int slot, bool settled);
     // The operator-sprite kind of the account: 0 none, 1 listed, 2 built in.

@@ -207,15 +207,34 @@ TEST_F(PcLooksTest, RepeatedLooksKeepTheirLayersAndChangesShowAtOnce) {
     apply(steps[0].looks);
     EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), maleCap);
 
+    // The male cap's files under another word.
+    auto writeMaleHat = [&](const std::string& word) {
+        const std::string capFile = "남_frost_cap";
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
+            if (const size_t at = name.find(capFile); at != std::string::npos)
+                dir.Write("data/" + name.substr(0, at) + "남" + word + name.substr(at + capFile.size()), bytes);
+    };
+
     // New word tables give the same view another file.
-    for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
-        if (const size_t at = name.find("남_frost_cap"); at != std::string::npos)
-            dir.Write("data/" + name.substr(0, at) + "남_snow_hood" + name.substr(at + std::string("남_frost_cap").size()),
-                      bytes);
+    writeMaleHat("_snow_hood");
     Script("function ReqAccName(n) if n == 5 then return '_snow_hood' end error('none') end");
     GetGameState().BuildJobNameTableKR();
     apply(steps[0].looks);
     EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), Cp949("sprite\\악세사리\\남\\남_snow_hood.spr"));
+
+    // A file that failed to load is tried again when the resource manager
+    // would try it, not before: the same answer as asking the manager.
+    Script("function ReqAccName(n) if n == 5 then return '_rain_hat' end error('none') end");
+    GetGameState().BuildJobNameTableKR();
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), nullptr);
+    writeMaleHat("_rain_hat");
+    clock.Advance(CResMgr::kIdlePurgeMs - 1);
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), nullptr) << "the manager still answers its failure";
+    clock.Advance(1);
+    apply(steps[0].looks);
+    EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), Cp949("sprite\\악세사리\\남\\남_rain_hat.spr"));
 
     // An account listed after its looks shows the operator sprites.
     tal::GetOperatorAccountLists().yellow = {12};
