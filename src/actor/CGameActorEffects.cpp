@@ -47,8 +47,13 @@ void CGameActor::UpdateLevelAura() {
 
 void CGameActor::ClearAuraEffects() {
     auraLevelShown = 0;
-    SendMsg(this, 109, 200);
-    for (int id : {976, 977, 978, 979, 1022, 1023, 1226, 1227}) SendMsg(this, 109, id);
+    // Every look change comes here. An actor holding no effect has nothing
+    // to stop but the host's registered effects of its own.
+    const bool holdsNone = effects.empty();
+    tal::EffectHost& host = tal::GetEffectHost();
+    for (int id : {200, 976, 977, 978, 979, 1022, 1023, 1226, 1227})
+        if (!holdsNone || host.IsRegistered(id)) SendMsg(this, 109, id);
+    if (holdsNone) return;
     for (int id : {757, 880, 200, 397, 398, 362, 362, 201}) SendMsg(nullptr, 109, id);
     SendMsg(nullptr, 109, 202);
     SendMsg(nullptr, 109, 202);

@@ -172,7 +172,8 @@ bool CNpc::OnProcess() {
     tal::WorldHost* mode = tal::GetWorldHost();
     const bool marked = (game.m_worldWords.markActors && world && world->IsMarkedActor(gid)) ||
                         (mode && mode->IsCompanionTarget(gid));
-    SendMsg(this, marked ? 134 : 135);
+    // Unmarked with no mark shown, the message would stop nothing.
+    if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
     UpdateMarkEffect();
     return alive;
 }

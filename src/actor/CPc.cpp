@@ -9,6 +9,8 @@
 #include "gamestate/AccountLists.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
+#include "gamestate/LookWords.h"
+#include "platform/Clock.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -65,12 +67,23 @@ const char* OperatorName(int slot, int sex, bool builtIn, bool act) {
     return nullptr;
 }
 
+// False when a named file did not load.
 template <typename T>
-void Store(T*& slot, const std::string& name) {
+bool Store(T*& slot, const std::string& name) {
     if (slot) slot->Release();
     slot = dynamic_cast<T*>(CResMgr::GetInstance().GetByName(name));
     if (slot) slot->AddRef();
+    return slot || name.empty();
 }
+
+template <typename T>
+bool Clear(T*& slot) {
+    if (slot) slot->Release();
+    slot = nullptr;
+    return true;
+}
+
+uint64_t LookWordsGeneration() { return tal::looks::WordTablesGeneration(); }
 
 }  // namespace
 
@@ -94,39 +107,76 @@ CPc::~CPc() {
 void CPc::SetLayerAct(int slot, const std::string& name) {
     if (slot < 0 || slot >= kLayerCount) return;
     CActRes*& entry = layerAct[static_cast<size_t>(slot)];
-    if (!tal::IsYellowAccount(gid)) return Store(entry, name);
-    if (slot == kWeaponGlow) {
-        if (entry) entry->Release();
-        entry = nullptr;
-        return;
-    }
+    if (!tal::IsYellowAccount(gid)) return LayerWritten(slot, Store(entry, name));
+    if (slot == kWeaponGlow) return LayerWritten(slot, Clear(entry));
     const char* op = OperatorName(slot, sex, tal::IsBuiltInOperatorAccount(gid), true);
-    Store(entry, op ? std::string(op) : name);
+    LayerWritten(slot, Store(entry, op ? std::string(op) : name));
 }
 
 void CPc::SetLayerSpr(int slot, const std::string& name) {
     if (slot < 0 || slot >= kLayerCount) return;
     CSprRes*& entry = layerSpr[static_cast<size_t>(slot)];
-    if (!tal::IsYellowAccount(gid)) return Store(entry, name);
-    if (slot == kWeaponGlow) {
-        if (entry) entry->Release();
-        entry = nullptr;
-        return;
-    }
+    if (!tal::IsYellowAccount(gid)) return LayerWritten(slot, Store(entry, name));
+    if (slot == kWeaponGlow) return LayerWritten(slot, Clear(entry));
     const char* op = OperatorName(slot, sex, tal::IsBuiltInOperatorAccount(gid), false);
-    Store(entry, op ? std::string(op) : name);
+    LayerWritten(slot, Store(entry, op ? std::string(op) : name));
 }
 
 void CPc::SetSlotDirect(int slot, const std::string& actName, const std::string& sprName) {
     CActRes*& act = layerAct[static_cast<size_t>(slot)];
     CSprRes*& spr = layerSpr[static_cast<size_t>(slot)];
     if (tal::IsYellowAccount(gid)) {
-        Store(act, std::string());
-        Store(spr, std::string());
+        LayerWritten(slot, Clear(act) && Clear(spr));
         return;
     }
-    Store(act, actName);
-    Store(spr, sprName);
+    const bool actSettled = Store(act, actName);
+    LayerWritten(slot, Store(spr, sprName) && actSettled);
+}
+
+void CPc::LayerWritten(int slot, bool settled) {
+    LookInputs& inputs = layerInputs_[static_cast<size_t>(slot)];
+    inputs.valid = false;
+    if (!settled) unsettledSlots_ |= 1u << slot;
+}
+
+bool CPc::LayerUpToDate(int slot, const LookKey& key) {
+    LookInputs& inputs = layerInputs_[static_cast<size_t>(slot)];
+    const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
+    const uint64_t words = LookWordsGeneration();
+    if (inputs.Matches(key, resources, words) &&
+        (!inputs.failed || tal::TicksSince(tal::platform::TimeGetTime(), inputs.retryAt) < 0))
+        return true;
+    // The epochs from before the work: a change during it shows next time.
+    inputs = {key, resources, words, false};
+    unsettledSlots_ &= ~(1u << slot);
+    return false;
+}
+
+void CPc::NoteLayerInputs(int slot, const LookKey& key) {
+    LookInputs& inputs = layerInputs_[static_cast<size_t>(slot)];
+    inputs.failed = (unsettledSlots_ & (1u << slot)) != 0;
+    unsettledSlots_ &= ~(1u << slot);
+    // Counted from this try, which is no earlier than the failure the
+    // manager remembers.
+    if (inputs.failed) inputs.retryAt = tal::platform::TimeGetTime() + CResMgr::kIdlePurgeMs;
+    inputs.key = key;
+    inputs.valid = true;
+}
+
+int CPc::OperatorKind() const {
+    if (!tal::IsYellowAccount(gid)) return 0;
+    return tal::IsBuiltInOperatorAccount(gid) ? 2 : 1;
+}
+
+template <typename Make>
+void CPc::SetLookName(std::string& out, LookName& memo, const LookKey& key, Make make) {
+    const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
+    const uint64_t words = LookWordsGeneration();
+    if (!memo.inputs.Matches(key, resources, words)) {
+        memo.name = make();
+        memo.inputs = {key, resources, words, true};
+    }
+    if (out != memo.name) out = memo.name;
 }
 
 CActRes* CPc::GetLayerAct(int slot) const {
@@ -236,9 +286,28 @@ void CPc::SetBodyJob(int bodyJob) {
     if ((bodyJob == 20 || bodyJob == 4021 || bodyJob == 4043 || bodyJob == 4069 || bodyJob == 4076) && sex == 1) sex = 0;
     CGameState& game = GetGameState();
     shadowZoom = game.GetNpcLocationRadius(bodyJob, costumeFlag == 1 ? 1 : 0);
-    std::string act, spr;
     const int disguise = GetDisguiseJob();
     const uint32_t o = optionBits;
+    const bool plainBody = disguise < 1 && !tal::Bit(o, 12) && bodyJob != 22 &&
+                           !GetSpecialBodyJob(o, costume30, !tal::Bit(o, 15)) && costumeFlag == 0;
+    if (plainBody && (bodyJob == 4086 || bodyJob == 4087 || bodyJob == 4112) && mountVariant == 2) shadowZoom = 1.5f;
+    const LookKey key{bodyJob, sex, costumeFlag, disguise, static_cast<int32_t>(o), lookJob, costume30, costumeId,
+                      mountVariant, OperatorKind()};
+    if (!LayerUpToDate(kBody, key)) {
+        SetBodyLayer(bodyJob, disguise);
+        NoteLayerInputs(kBody, key);
+    }
+    // Named after the body layer, as the plain actors are named.
+    CActRes* bodyAct = layerAct[kBody];
+    CSprRes* bodySpr = layerSpr[kBody];
+    if (!bodyAct || GetActRes() != bodyAct) SetActName(bodyAct ? bodyAct->GetName() : "");
+    if (!bodySpr || GetSprRes() != bodySpr) SetSprName(bodySpr ? bodySpr->GetName() : "");
+}
+
+void CPc::SetBodyLayer(int bodyJob, int disguise) {
+    CGameState& game = GetGameState();
+    const uint32_t o = optionBits;
+    std::string act, spr;
     if (disguise >= 1) {
         act = tal::GetDisguiseActName(disguise);
         spr = tal::GetDisguiseSprName(disguise);
@@ -255,67 +324,74 @@ void CPc::SetBodyJob(int bodyJob) {
             act = game.GetBodyActName(variant, sex, costumeId, 0);
             spr = game.GetBodySprName(variant, sex, costumeId, 0);
         } else {
-            if ((bodyJob == 4086 || bodyJob == 4087 || bodyJob == 4112) && mountVariant == 2) shadowZoom = 1.5f;
             act = game.GetBodyActName(bodyJob, sex, costumeId, mountVariant);
             spr = game.GetBodySprName(bodyJob, sex, costumeId, mountVariant);
         }
     }
     SetLayerAct(kBody, act);
     SetLayerSpr(kBody, spr);
-    const CActRes* bodyAct = layerAct[kBody];
-    const CSprRes* bodySpr = layerSpr[kBody];
-    SetActName(bodyAct ? bodyAct->GetName() : "");
-    SetSprName(bodySpr ? bodySpr->GetName() : "");
 }
 
 void CPc::SetHead(int head) {
-    headStyle = head;
+    // The head keeps its names whoever the account is. The style may come
+    // back corrected.
+    const LookKey key{lookJob, sex, head};
+    if (LayerUpToDate(kHead, key)) {
+        headStyle = correctedHeadStyle_;
+        return;
+    }
     CGameState& game = GetGameState();
-    int style = headStyle;
+    int style = head;
     const std::string act = game.GetHeadActName(lookJob, sex, &style);
     const std::string spr = game.GetHeadSprName(lookJob, sex, &style);
     headStyle = style;
-    Store(layerAct[kHead], act);
-    Store(layerSpr[kHead], spr);
+    const bool actSettled = Store(layerAct[kHead], act);
+    LayerWritten(kHead, Store(layerSpr[kHead], spr) && actSettled);
+    correctedHeadStyle_ = style;
+    NoteLayerInputs(kHead, key);
+}
+
+void CPc::SetHeadgearLayer(int slot, int view) {
+    const int r = GetRenderJob();
+    const LookKey key{r, sex, headStyle, view, OperatorKind()};
+    if (LayerUpToDate(slot, key)) return;
+    CGameState& game = GetGameState();
+    SetLayerAct(slot, game.GetAccessoryActName(r, sex, headStyle, view));
+    SetLayerSpr(slot, game.GetAccessorySprName(r, sex, headStyle, view));
+    NoteLayerInputs(slot, key);
 }
 
 void CPc::SetHeadBottom(int view) {
     headBottom = view;
-    CGameState& game = GetGameState();
-    const int r = GetRenderJob();
-    SetLayerAct(kHeadBottom, game.GetAccessoryActName(r, sex, headStyle, view));
-    SetLayerSpr(kHeadBottom, game.GetAccessorySprName(r, sex, headStyle, view));
+    SetHeadgearLayer(kHeadBottom, view);
 }
 
 void CPc::SetHeadTop(int view) {
     headTop = view;
-    CGameState& game = GetGameState();
-    const int r = GetRenderJob();
-    SetLayerAct(kHeadTop, game.GetAccessoryActName(r, sex, headStyle, view));
-    SetLayerSpr(kHeadTop, game.GetAccessorySprName(r, sex, headStyle, view));
+    SetHeadgearLayer(kHeadTop, view);
     if (HasEffect(678))
         for (int id : {678, 679, 680}) SendMsg(this, 109, id);
 }
 
 void CPc::SetHeadMid(int view) {
     headMid = view;
-    CGameState& game = GetGameState();
-    const int r = GetRenderJob();
-    SetLayerAct(kHeadMid, game.GetAccessoryActName(r, sex, headStyle, view));
-    SetLayerSpr(kHeadMid, game.GetAccessorySprName(r, sex, headStyle, view));
+    SetHeadgearLayer(kHeadMid, view);
 }
 
 void CPc::SetShield(int shield) {
     shieldId = shield;
+    const int r = GetRenderJob();
+    const LookKey key{r, sex, shieldId, costumeFlag, OperatorKind()};
+    if (LayerUpToDate(kShield, key)) return;
     if (costumeFlag != 0) {
         SetLayerAct(kShield, "");
         SetLayerSpr(kShield, "");
-        return;
+    } else {
+        CGameState& game = GetGameState();
+        SetLayerAct(kShield, game.GetShieldActName(r, sex, shieldId));
+        SetLayerSpr(kShield, game.GetShieldSprName(r, sex, shieldId));
     }
-    CGameState& game = GetGameState();
-    const int r = GetRenderJob();
-    SetLayerAct(kShield, game.GetShieldActName(r, sex, shieldId));
-    SetLayerSpr(kShield, game.GetShieldSprName(r, sex, shieldId));
+    NoteLayerInputs(kShield, key);
 }
 
 void CPc::SetCostumeFlag(int kind) {
@@ -336,7 +412,10 @@ void CPc::SetRobe(int robe, int keep) {
     SetLayerSpr(kHelmRobe, game.GetAccessorySprName(r, sex, headStyle, view));
 }
 
-void CPc::UpdateImf() { imfName = GetGameState().GetImfName(GetRenderJob(), sex, headStyle); }
+void CPc::UpdateImf() {
+    const int r = GetRenderJob();
+    SetLookName(imfName, imfMemo_, {r, sex, headStyle}, [&] { return GetGameState().GetImfName(r, sex, headStyle); });
+}
 
 void CPc::SetHeadPalette(int id) {
     headPalette = id;
@@ -345,7 +424,8 @@ void CPc::SetHeadPalette(int id) {
 
 void CPc::UpdateHeadPalette() {
     if (headPalette == 0) return;
-    headPaletteName = GetGameState().GetHeadPalName(headStyle, lookJob, sex, headPalette);
+    SetLookName(headPaletteName, headPaletteMemo_, {headStyle, lookJob, sex, headPalette},
+                [&] { return GetGameState().GetHeadPalName(headStyle, lookJob, sex, headPalette); });
 }
 
 void CPc::SetBodyPalette(int id) {
@@ -364,7 +444,8 @@ void CPc::UpdateBodyPalette() {
     if (paletteId == 0) return;
     int r = GetRenderJob();
     if (costumeFlag != 0 && (costumeId > 0 || CGameState::IsJob4217To4221(r))) r = CGameState::GetVariantJob(r);
-    paletteName = GetGameState().GetBodyPalName(r, sex, paletteId, costumeId, mountVariant);
+    SetLookName(paletteName, bodyPaletteMemo_, {r, sex, paletteId, costumeId, mountVariant},
+                [&] { return GetGameState().GetBodyPalName(r, sex, paletteId, costumeId, mountVariant); });
 }
 
 void CPc::SetCostumeId(int id, int reload) {
@@ -440,6 +521,22 @@ void CPc::SetWeapon(int weaponItem, int leftItem) {
     const int r = GetRenderJob();
     const uint32_t o = optionBits;
     if (costumeFlag != 0 || tal::Bit(o, 12) || tal::Bit(o, 16) || tal::Bit(o, 18) || tal::Bit(o, 27) || tal::Bit(o, 28) || costume30 == 1) return;
+    const LookKey key{r,
+                      sex,
+                      weaponItem,
+                      leftItem,
+                      mountVariant,
+                      OperatorKind(),
+                      CGameState::GetItemClassNum(weaponItem),
+                      CGameState::GetItemClassNum(leftItem)};
+    const bool weaponKept = LayerUpToDate(kWeapon, key);
+    if (LayerUpToDate(kWeaponGlow, key) && weaponKept) return;
+    ResolveWeapon(weaponItem, leftItem, r);
+    NoteLayerInputs(kWeapon, key);
+    NoteLayerInputs(kWeaponGlow, key);
+}
+
+void CPc::ResolveWeapon(int weaponItem, int leftItem, int r) {
     CGameState& game = GetGameState();
     SetLayerAct(kWeapon, "");
     SetLayerSpr(kWeapon, "");

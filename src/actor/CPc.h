@@ -5,6 +5,7 @@
 // path rules of the game state, with the looks that select them, its own
 // per-tick process, states and messages, and its layered drawing.
 #include "actor/CGameActor.h"
+#include "resource/ExistenceMemo.h"
 
 #include <array>
 #include <cstdint>
@@ -170,6 +171,37 @@ public:
     int32_t glowSoundKey = -1;
 
 protected:
+    // What a layer slot, or a name made from the looks, was last worked out
+    // from: the setter's inputs and the epochs of the answers it read. An
+    // appearance repeats the same looks many times a second in a crowd.
+    using LookKey = std::array<int32_t, 12>;
+    struct LookInputs {
+        LookKey key{};
+        ResourceAnswersEpoch resources;
+        uint64_t words = 0;
+        bool valid = false;
+        // A file of the slot failed to load: the answer holds only until the
+        // resource manager would try the file again.
+        bool failed = false;
+        uint32_t retryAt = 0;
+        bool Matches(const LookKey& k, const ResourceAnswersEpoch& r, uint64_t w) const {
+            return valid && key == k && resources == r && words == w;
+        }
+    };
+    struct LookName {
+        LookInputs inputs;
+        std::string name;
+    };
+    // True when the slot still holds what these inputs give.
+    bool LayerUpToDate(int slot, const LookKey& key);
+    // After a setter: the slot now holds what these inputs give.
+    void NoteLayerInputs(int slot, const LookKey& key);
+    void LayerWritten(int slot, bool settled);
+    // The operator-sprite kind of the account: 0 none, 1 listed, 2 built in.
+    int OperatorKind() const;
+    template <typename Make>
+    void SetLookName(std::string& out, LookName& memo, const LookKey& key, Make make);
+
     // The body job the option bits and costumes choose for a look job.
     int ChooseBodyJob(int job, uint32_t options) const;
     bool IsOrdinaryBody(uint32_t options) const;
@@ -178,4 +210,14 @@ protected:
     // Appear and walk records of both forms.
     void OnPcStand(const StandRecord& record, int64_t msg, int64_t style);
     void OnPcWalk(const WalkRecord& record, int64_t msg);
+
+private:
+    void SetBodyLayer(int bodyJob, int disguise);
+    void SetHeadgearLayer(int slot, int view);
+    void ResolveWeapon(int weaponItem, int leftItem, int renderJob);
+
+    std::array<LookInputs, kLayerCount> layerInputs_{};
+    uint32_t unsettledSlots_ = 0;
+    int32_t correctedHeadStyle_ = 0;
+    LookName imfMemo_, headPaletteMemo_, bodyPaletteMemo_;
 };

@@ -86,7 +86,8 @@ bool CPc::OnProcess() {
     UpdateMarker(GetDisguiseJob() >= 1);
     CWorld* world = tal::CurrentWorld();
     const bool marked = GetGameState().m_worldWords.markActors && world && world->IsMarkedActor(gid);
-    SendMsg(this, marked ? 134 : 135);
+    // Unmarked with no mark shown, the message would stop nothing.
+    if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
     return alive;
 }
 

@@ -7,6 +7,7 @@
 #include "script/LuaCall.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,8 @@ void Apply(std::vector<const char*>& table, const JobWord* list, size_t count) {
             if (slot >= 0) table[size_t(slot)] = list[i].word;
         }
 }
+
+std::atomic<uint64_t> g_wordTableBuilds{0};
 
 const char* At(const std::vector<const char*>& table, int index) {
     return index >= 0 && size_t(index) < table.size() ? table[size_t(index)] : "";
@@ -55,6 +58,7 @@ void CGameState::BuildJobNameTableKR() {
     using namespace tal::looks;
     LookWordTables& t = m_lookNames.words;
     CLuaMgr* lua = GetLuaMgr();
+    g_wordTableBuilds.fetch_add(1, std::memory_order_relaxed);
 
     t.bodyWords.assign(kJobSlotCount, kNoviceWord);
     Apply(t.bodyWords, kBodyWords, kBodyWordsCount);
@@ -102,6 +106,8 @@ void CGameState::BuildJobNameTableKR() {
 
     t.shieldSuffixes = {"", kGuardSuffix, kBucklerSuffix, kShieldSuffix, kMirrorShieldSuffix};
 }
+
+uint64_t tal::looks::WordTablesGeneration() { return g_wordTableBuilds.load(std::memory_order_relaxed); }
 
 // The getters answer the empty text for an index outside their table: the
 // indices come from packets and a path with an empty word names no file.

@@ -1,8 +1,13 @@
 #pragma once
 // Folder and file-name words of the sprite archives (code page 949) and the
 // path forms made from them.
+#include <cstdint>
 
 namespace tal::looks {
+
+// Grows each time the game state builds its word tables: what was made from
+// the old words knows it is stale.
+uint64_t WordTablesGeneration();
 
 extern const char* const kNoviceWord;
 extern const char* const kNovicePair;

@@ -138,6 +138,7 @@ CRes* CResMgr::Get(const char* name) {
                 // Other names of the same path may remember the failure.
                 failed_.erase(key);
                 given_.clear();
+                NoteResourceAnswersChanged();
             }
             res->SetIdentity(key, slot);
             // A nested Get during the load may already have cached this name.
@@ -177,6 +178,7 @@ void CResMgr::LoadNameTable() {
     ForgetResourceExistence();
     CSyncObject sync(&lock_);
     given_.clear();
+    NoteResourceAnswersChanged();
     aliases_.clear();
     CFile file;
     if (!file.Open("ResNameTable.txt", 0, true, false)) return;
@@ -207,7 +209,10 @@ void CResMgr::LoadNameTable() {
 }
 
 void CResMgr::RememberGiven(std::string_view name, GivenAnswer answer) {
-    if (given_.size() >= kMaxGivenNames) given_.clear();
+    if (given_.size() >= kMaxGivenNames) {
+        given_.clear();
+        NoteResourceAnswersChanged();
+    }
     given_.insert_or_assign(std::string(name), answer);
 }
 
@@ -222,6 +227,7 @@ void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
     delete res;
     cache.erase(it);
     given_.clear();
+    NoteResourceAnswersChanged();
     unloadCount_.fetch_add(1, std::memory_order_release);
 }
 
@@ -255,6 +261,7 @@ void CResMgr::PurgeExt(const std::string& extension) {
     // Files of a purged type may have been written since: try them afresh.
     std::erase_if(failed_, [slot](const auto& entry) { return entry.second.slot == slot; });
     given_.clear();
+    NoteResourceAnswersChanged();
 }
 
 void CResMgr::PurgeUnused() {
@@ -267,6 +274,7 @@ void CResMgr::UnloadAll() {
     animated_.clear();
     failed_.clear();
     given_.clear();
+    NoteResourceAnswersChanged();
     ForgetResourceExistence();
     unloadCount_.fetch_add(1, std::memory_order_release);
     for (Cache& cache : caches_) {

@@ -3,6 +3,7 @@
 #include "resource/CFileMgr.h"
 #include "resource/CResMgr.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,6 +23,8 @@ Memo& TheMemo() {
     static Memo* memo = new Memo;
     return *memo;
 }
+
+std::atomic<uint64_t> g_answerChanges{0};
 
 }  // namespace
 
@@ -48,4 +51,12 @@ void ForgetResourceExistence() {
     Memo& memo = TheMemo();
     std::lock_guard<std::mutex> hold(memo.lock);
     memo.answers.clear();
+    NoteResourceAnswersChanged();
+}
+
+void NoteResourceAnswersChanged() { g_answerChanges.fetch_add(1, std::memory_order_release); }
+
+ResourceAnswersEpoch CurrentResourceAnswersEpoch() {
+    const CFileMgr& files = CFileMgr::GetInstance();
+    return {g_answerChanges.load(std::memory_order_acquire), files.ArchiveCount(), files.DataFolderFirst()};
 }

@@ -36,6 +36,8 @@ std::string ChooseAIScript(int kind, bool userAI) {
 void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
     CompanionAIHost& host = GetCompanionAIHost();
     if (actorId == 0 || actorId == 0xFFFFFFFFu) return;
+    // Called for every actor every tick: nearly all are no companion.
+    if (actorId != host.GetCompanionId(kHomunculusAI) && actorId != host.GetCompanionId(kMercenaryAI)) return;
     const uint32_t now = platform::TimeGetTime();
     for (int kind : {kHomunculusAI, kMercenaryAI}) {
         if (actorId != host.GetCompanionId(kind)) continue;

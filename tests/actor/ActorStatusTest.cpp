@@ -241,6 +241,31 @@ TEST_F(ActorStatusTest, AttachedMessageEffectsEmotionsAndAuras) {
     EXPECT_EQ(effects.made.size(), 2u);
 }
 
+// Clearing the auras stops the host's registered ones of the owner whether
+// the actor holds effects or none, and drops the held ones.
+TEST_F(ActorStatusTest, ClearingAurasStopsRegisteredAndHeldEffects) {
+    auto* aura = Spawn(302);
+    aura->SetJob(6010);
+    effects.registered = {976, 1226};
+    struct Case {
+        bool holding;
+        std::vector<int> stopped;
+    } cases[] = {{false, {976, 1226}}, {true, {976, 1226}}};
+    for (const Case& c : cases) {
+        if (c.holding) {
+            GetLevelAuraLevels().id6001 = 99;
+            aura->SendMsg(nullptr, 147);
+            ASSERT_EQ(Live(*aura), (std::vector<int>{978, 979}));
+        }
+        ASSERT_EQ(Live(*aura).empty(), !c.holding);
+        effects.stops.clear();
+        aura->ClearAuraEffects();
+        EXPECT_EQ(Stops(), c.stopped) << c.holding;
+        for (const auto& [owner, id] : effects.stops) EXPECT_EQ(owner, 302u);
+        EXPECT_TRUE(Live(*aura).empty()) << c.holding;
+    }
+}
+
 TEST_F(ActorStatusTest, MessageEffectStyles) {
     const float at[3] = {10.0f, 0.0f, 10.0f};
     // A red looping variant of style 1 holds frame 15 and never ends.

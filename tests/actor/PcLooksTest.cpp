@@ -158,6 +158,120 @@ TEST_F(PcLooksTest, LayerOrderByDirection) {
     EXPECT_FALSE(CPc::IsWeaponAction(8));
 }
 
+// Repeated looks keep their layers without working them out again; every
+// change of what they are made from shows at once.
+TEST_F(PcLooksTest, RepeatedLooksKeepTheirLayersAndChangesShowAtOnce) {
+    CPc* pc = Spawn<CPc>(12);
+    struct Looks {
+        int sex, head, bottom, top, mid;
+    };
+    auto apply = [&](const Looks& l) { pc->SetLooks2(0, l.sex, l.head, 0, 0, l.bottom, l.top, l.mid, 0, 0, 0); };
+    auto slots = [&] {
+        std::vector<std::string> names;
+        for (int slot : {CPc::kBody, CPc::kHead, CPc::kHeadBottom, CPc::kHeadTop, CPc::kHeadMid})
+            names.push_back(Name(pc->GetLayerSpr(slot)));
+        return names;
+    };
+    const std::string maleBody = Cp949("sprite\\인간족\\몸통\\남\\초보자_남.spr");
+    const std::string maleHead = Cp949("sprite\\인간족\\머리통\\남\\2_남.spr");
+    const std::string maleCap = Cp949("sprite\\악세사리\\남\\남_frost_cap.spr");
+    const std::string femaleBody = Cp949("sprite\\인간족\\몸통\\여\\초보자_여.spr");
+    const std::string femaleHead = Cp949("sprite\\인간족\\머리통\\여\\4_여.spr");
+    const std::string femaleCap = Cp949("sprite\\악세사리\\여\\여_frost_cap.spr");
+    struct Step {
+        Looks looks;
+        std::vector<std::string> expected;  // body, head, bottom, top, mid
+    } steps[] = {
+        {{1, 1, 0, kCapView, 0}, {maleBody, maleHead, "", maleCap, ""}},
+        {{1, 1, 0, kCapView, 0}, {maleBody, maleHead, "", maleCap, ""}},
+        {{1, 1, 0, 0, 0}, {maleBody, maleHead, "", "", ""}},
+        {{1, 1, 0, 0, kCapView}, {maleBody, maleHead, "", "", maleCap}},
+        {{0, 2, kCapView, 0, kCapView}, {femaleBody, femaleHead, femaleCap, "", femaleCap}},
+        {{1, 1, 0, kCapView, 0}, {maleBody, maleHead, "", maleCap, ""}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        apply(steps[i].looks);
+        EXPECT_EQ(slots(), steps[i].expected) << "step " << i;
+        EXPECT_STREQ(pc->GetSprName(), pc->GetLayerSpr(CPc::kBody)->GetName()) << "step " << i;
+    }
+
+    // The same looks again hold the same resources, each referenced once more.
+    const CRes* cap = pc->GetLayerSpr(CPc::kHeadTop);
+    const int references = cap->RefCount();
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), cap);
+    EXPECT_EQ(cap->RefCount(), references);
+
+    // A slot written by other code is worked out again by the next looks.
+    pc->SetLayerSpr(CPc::kHeadTop, "");
+    apply(steps[0].looks);
+    EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), maleCap);
+
+    // The male cap's files under another word.
+    auto writeMaleHat = [&](const std::string& word) {
+        const std::string capFile = "남_frost_cap";
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
+            if (const size_t at = name.find(capFile); at != std::string::npos)
+                dir.Write("data/" + name.substr(0, at) + "남" + word + name.substr(at + capFile.size()), bytes);
+    };
+
+    // New word tables give the same view another file.
+    writeMaleHat("_snow_hood");
+    Script("function ReqAccName(n) if n == 5 then return '_snow_hood' end error('none') end");
+    GetGameState().BuildJobNameTableKR();
+    apply(steps[0].looks);
+    EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), Cp949("sprite\\악세사리\\남\\남_snow_hood.spr"));
+
+    // A file that failed to load is tried again when the resource manager
+    // would try it, not before: the same answer as asking the manager.
+    Script("function ReqAccName(n) if n == 5 then return '_rain_hat' end error('none') end");
+    GetGameState().BuildJobNameTableKR();
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), nullptr);
+    writeMaleHat("_rain_hat");
+    clock.Advance(CResMgr::kIdlePurgeMs - 1);
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), nullptr) << "the manager still answers its failure";
+    clock.Advance(1);
+    apply(steps[0].looks);
+    EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kHeadTop)), Cp949("sprite\\악세사리\\남\\남_rain_hat.spr"));
+
+    // An account listed after its looks shows the operator sprites.
+    tal::GetOperatorAccountLists().yellow = {12};
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kBody), nullptr) << "the operator body has no file in the fixtures";
+    tal::GetOperatorAccountLists() = {};
+    apply(steps[0].looks);
+    EXPECT_EQ(Name(pc->GetLayerSpr(CPc::kBody)), maleBody);
+}
+
+// The order file and the palettes are named again when their looks change,
+// and put back when other code wrote them.
+TEST_F(PcLooksTest, LookNamesFollowTheirLooks) {
+    CPc* pc = Spawn<CPc>(13);
+    struct Case {
+        int sex, headPalette;
+        const char* imf;
+        const char* hairPalette;
+    } cases[] = {
+        {1, 3, "초보자_남.imf", "머리\\머리2_남_3.pal"},
+        {1, 3, "초보자_남.imf", "머리\\머리2_남_3.pal"},
+        {1, 4, "초보자_남.imf", "머리\\머리2_남_4.pal"},
+        {0, 4, "초보자_여.imf", "머리\\머리4_여_4.pal"},
+        {1, 3, "초보자_남.imf", "머리\\머리2_남_3.pal"},
+    };
+    for (const Case& c : cases) {
+        pc->SetLooks2(0, c.sex, c.sex == 1 ? 1 : 2, 0, 0, 0, 0, 0, c.headPalette, 0, 0);
+        EXPECT_EQ(pc->imfName, Cp949(c.imf)) << c.sex << " " << c.headPalette;
+        EXPECT_EQ(pc->headPaletteName, Cp949(c.hairPalette)) << c.sex << " " << c.headPalette;
+    }
+    pc->imfName = "other.imf";
+    pc->headPaletteName.clear();
+    pc->SetLooks2(0, 1, 1, 0, 0, 0, 0, 0, 3, 0, 0);
+    EXPECT_EQ(pc->imfName, Cp949("초보자_남.imf"));
+    EXPECT_EQ(pc->headPaletteName, Cp949("머리\\머리2_남_3.pal"));
+}
+
 // The path rules for race x sex x hair x costume, as the client's files name them.
 TEST_F(PcLooksTest, PathRulesTable) {
     ASSERT_TRUE(CUIResourceMgr::CreateInstance());
