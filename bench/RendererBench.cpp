@@ -111,7 +111,7 @@ void BM_QueueBaseline(benchmark::State& state) {
             RPQuad& q = quads[i];
             q.texture = &scene.textures[scene.quadTexture[i]];
             for (TLVertex& v : q.quadVertices) v.rhw = scene.quadDepth[i];
-            keyed.push_back({q.quadVertices[0].rhw, &q});
+            keyed.push_back({q.quadVertices[0].rhw, static_cast<uint32_t>(keyed.size()), &q});
         }
         benchmark::DoNotOptimize(opaque.data());
         benchmark::DoNotOptimize(keyed.data());

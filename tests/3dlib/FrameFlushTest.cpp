@@ -273,7 +273,7 @@ TEST(RendererPosition, SceneRecordsItsSteps) {
 }
 
 TEST_F(RendererTest, SortingRules) {
-    // Keyed lists: key ascending, equal keys by address.
+    // Keyed lists: key ascending, equal keys in queue order (here not the address order).
     RPFace faces[3];
     TLVertex v[3][4];
     const float rhw[3] = {0.5f, 0.2f, 0.5f};
@@ -302,8 +302,40 @@ TEST_F(RendererTest, SortingRules) {
         "SetTexture 0 t2", "SetTexture 1 t1", "Draw 5 708 4",  // (t2, t1)
         "SetTexture 1 null",
         "SetTexture 0 null", "Draw 4 452 3",  // key 0.2
-        "Draw 4 452 2", "Draw 4 452 4",       // key 0.5, lower address first
+        "Draw 4 452 4", "Draw 4 452 2",       // key 0.5, queued first drawn first
     };
+    EXPECT_EQ(draws, expected);
+}
+
+// Many equal depths, queued one by one and in batches against address order:
+// each depth draws in queue order, however the sort splits the list.
+TEST_F(RendererTest, EqualDepthsDrawInQueueOrder) {
+    constexpr int kCount = 60;
+    std::vector<RPFace> faces(kCount);
+    std::vector<std::vector<TLVertex>> vertices(kCount);
+    std::vector<RPFace*> queued;
+    for (int i = kCount - 1; i >= 0; --i) {  // highest address first
+        std::vector<TLVertex>& v = vertices[static_cast<size_t>(i)];
+        v.resize(static_cast<size_t>(2 + i));  // the vertex count names the face
+        for (TLVertex& vertex : v) vertex.rhw = (i % 3 == 0) ? 0.25f : 0.75f;
+        faces[static_cast<size_t>(i)].Init(v.data(), 2 + i);
+        queued.push_back(&faces[static_cast<size_t>(i)]);
+    }
+    const uint32_t flags = RP_BLEND | RP_ADDITIVE;  // list 10
+    for (size_t i = 0; i < queued.size();) {
+        const size_t batch = std::min<size_t>(i % 2 ? 7 : 1, queued.size() - i);
+        if (batch == 1) renderer->AddRP(queued[i], flags);
+        else renderer->AddRPs(&queued[i], batch, flags);
+        i += batch;
+    }
+    Lines expected;
+    for (float key : {0.25f, 0.75f})
+        for (RPFace* rp : queued)
+            if (rp->vertices[0].rhw == key) expected.push_back("Draw 4 452 " + std::to_string(rp->vertexCount));
+    ASSERT_TRUE(renderer->DrawScene());
+    Lines draws;
+    for (const std::string& line : TakeLog())
+        if (line.rfind("Draw", 0) == 0) draws.push_back(line);
     EXPECT_EQ(draws, expected);
 }
 

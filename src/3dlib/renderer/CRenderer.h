@@ -28,8 +28,11 @@ struct Rect;
 }
 
 // A queued translucent primitive and its depth key (larger rhw = nearer).
+// Equal keys draw in queueing order: order is its place in the list when
+// queued (it fits in the padding, so the record stays 16 bytes).
 struct KeyedRP {
     float key;
+    uint32_t order;
     RPFace* rp;
 };
 

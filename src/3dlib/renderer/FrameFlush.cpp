@@ -23,7 +23,9 @@ bool ByTexture(const RPFace* a, const RPFace* b) { return std::less<const CTextu
 
 bool ByKey(const KeyedRP& a, const KeyedRP& b) {
     if (a.key != b.key) return a.key < b.key;
-    return std::less<const RPFace*>()(a.rp, b.rp);
+    // Not the record's address: that follows the heap's history, so equal depths
+    // would swap between runs of the same frame.
+    return a.order < b.order;
 }
 
 bool ByMeshTexture(const MeshRP* a, const MeshRP* b) { return std::less<const CTexture*>()(a->texture, b->texture); }

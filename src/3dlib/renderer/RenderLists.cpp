@@ -81,7 +81,10 @@ void CRenderer::AddRP(RPFace* rp, uint32_t flags) {
     if (vertexFog) ApplyVertexFog(rp->vertices, rp->vertices ? rp->vertexCount : 0);
     const int list = ChooseList(flags, rp->alphaTestPass);
     if (IsFaceList(list)) faceLists_[list].push_back(rp);
-    else keyedLists_[list].push_back({DepthKey(rp, KeyFromFirstVertex(list)), rp});
+    else {
+        std::vector<KeyedRP>& keyed = keyedLists_[list];
+        keyed.push_back({DepthKey(rp, KeyFromFirstVertex(list)), static_cast<uint32_t>(keyed.size()), rp});
+    }
 }
 
 void CRenderer::AddRPs(RPFace* const* rps, size_t count, uint32_t flags) {
@@ -95,7 +98,7 @@ void CRenderer::AddRPs(RPFace* const* rps, size_t count, uint32_t flags) {
     std::vector<KeyedRP>& keyed = keyedLists_[list];
     const bool firstVertexOnly = KeyFromFirstVertex(list);
     for (size_t i = 0; i < count; ++i)
-        if (rps[i]) keyed.push_back({DepthKey(rps[i], firstVertexOnly), rps[i]});
+        if (rps[i]) keyed.push_back({DepthKey(rps[i], firstVertexOnly), static_cast<uint32_t>(keyed.size()), rps[i]});
 }
 
 void CRenderer::AddFace(TriFace* face, uint32_t flags) {
