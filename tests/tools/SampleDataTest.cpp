@@ -6,6 +6,7 @@
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleData.h"
+#include "SampleDropArrow.h"
 #include "SampleEffectScripts.h"
 #include "SampleEffects.h"
 #include "SampleMap.h"
@@ -25,6 +26,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,76 @@ TEST_F(SampleDataTest, TheJobScriptsNameThePracticeServersClasses) {
     EXPECT_TRUE(set.archive.count("data/sprite/npc/" + name(kSampleNpc.job) + ".spr"));
     EXPECT_EQ(name(4321), kSampleDefaultSprite);
     lua_close(L);
+}
+
+// Painters share a picture by calling one painter; a second painter writing
+// the same path with other bytes is named, and the first picture stays.
+TEST(SampleFileMerge, NamesEverySecondWriteWithOtherBytes) {
+    const std::vector<uint8_t> arrow{1, 2, 3}, button{9, 9};
+    struct Case {
+        const char* name;
+        SampleFiles from;
+        std::vector<std::string> clashes;
+    };
+    const Case cases[] = {
+        {"the same picture again", {{"btn.bmp", arrow}}, {}},
+        {"another picture", {{"btn.bmp", button}}, {"btn.bmp"}},
+        {"an empty file", {{"btn.bmp", {}}}, {"btn.bmp"}},
+        {"a new path", {{"other.bmp", button}}, {}},
+        {"one of each", {{"a.bmp", button}, {"btn.bmp", button}, {"c.bmp", arrow}}, {"btn.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SampleFiles into{{"btn.bmp", arrow}};
+        std::vector<std::string> clashes;
+        SampleFiles from = c.from;
+        MergeSampleFiles(into, std::move(from), clashes);
+        EXPECT_EQ(clashes, c.clashes) << c.name;
+        EXPECT_EQ(into.at("btn.bmp"), arrow) << c.name;
+        for (const auto& [path, bytes] : c.from)
+            if (path != "btn.bmp") EXPECT_EQ(into.at(path), bytes) << c.name;
+    }
+}
+
+TEST_F(SampleDataTest, NoTwoPaintersWriteOnePathDifferently) {
+    std::string names;
+    for (const std::string& path : set.clashes) names += path + "\n";
+    EXPECT_TRUE(set.clashes.empty()) << names;
+    // The drop-down arrow every selector shows is there in its three states.
+    for (const char* state : {"a", "b", "c"}) {
+        CBitmapRes arrow;
+        const auto& bytes = set.archive.at(
+            "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
+            "basic_interface/txtbox_btn_" + std::string(state) + ".bmp");
+        ASSERT_TRUE(arrow.LoadBmp(bytes.data(), bytes.size(), false)) << state;
+        EXPECT_EQ(arrow.width, kSampleDropArrowSize) << state;
+        EXPECT_EQ(arrow.height, kSampleDropArrowSize) << state;
+    }
+}
+
+// Every headgear the name table knows has its sprite and action for both
+// sexes where the client looks ("sprite/악세사리/<sex>/<sex><word>").
+TEST_F(SampleDataTest, EveryNamedHeadgearHasItsSpritesForBothSexes) {
+    lua_State* L = luaL_newstate();
+    const auto& text = set.archive.at("data/LuaFiles514/Lua Files/DataInfo/accName.lub");
+    ASSERT_EQ(luaL_loadbuffer(L, reinterpret_cast<const char*>(text.data()), text.size(), "accName"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
+    std::map<int, std::string> words;
+    lua_getglobal(L, "AccNameTable");
+    ASSERT_TRUE(lua_istable(L, -1));
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        words[static_cast<int>(lua_tointeger(L, -2))] = lua_tostring(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+    // The cap and the eight accessory goods of the styling shop.
+    EXPECT_EQ(words.size(), 9u);
+    for (int view : {5, 41, 42, 51, 52, 53, 61, 62, 63}) EXPECT_EQ(words.count(view), 1u) << view;
+    const std::string folder = "data/sprite/\xec\x95\x85\xec\x84\xb8\xec\x82\xac\xeb\xa6\xac/";
+    for (const auto& [view, word] : words)
+        for (const std::string sex : {"\xeb\x82\xa8", "\xec\x97\xac"})
+            for (const char* ext : {".spr", ".act"})
+                EXPECT_TRUE(set.archive.count(folder + sex + "/" + sex + word + ext)) << view << " " << word << ext;
 }
 
 // The effects stand on the ground around the start cell, in the order the

@@ -1,6 +1,7 @@
 #include "SampleAntiBotAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 namespace tal::tools {
 namespace {
@@ -32,9 +33,8 @@ void AddSampleAntiBotAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     const uint32_t faces[] = {0x5A8CC8, 0x6E9ED8, 0x4A78B0};
     for (int s = 0; s < 3; ++s) {
         files[kAntiBotUi + "btn_get" + states[s] + ".bmp"] = AntiBotButton(42, 20, faces[s]);
-        files.emplace(kAntiBotUi + "btn_ok" + states[s] + ".bmp", AntiBotButton(42, 20, faces[s]));
     }
-    files.emplace(kAntiBotUi + "btn_ok_dis.bmp", AntiBotButton(42, 20, 0xA0A0A0));
+    AddSampleCommonButtons(files);
     files[kAntiBotUi + "btn_ok_c.bmp"] = AntiBotButton(42, 20, 0xA0A0A0);
     files[kAntiBotUi + "btn_q_active.bmp"] = AntiBotButton(42, 20, 0x8A8A8A);
     files[kAntiBotUi + "btn_q_active_a.bmp"] = AntiBotButton(42, 20, 0x3CA050);

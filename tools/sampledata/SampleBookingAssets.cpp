@@ -4,6 +4,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include <array>
 #include <cstdio>
@@ -16,20 +17,11 @@ namespace {
 // "data/texture/유저인터페이스/"
 const std::string kBookingUi =
     "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
-constexpr uint32_t kBookingKey = 0xFF00FF;
 constexpr int kBookingLastFrames[5] = {5, 5, 17, 11, 11};
 // The sets' names in the file names; "달기린" in UTF-8, as paths are on disk.
 const char* const kBookingSetNames[5] = {"bibibic", "bibibic", "\xeb\x8b\xac\xea\xb8\xb0\xeb\xa6\xb0",
                                          "\xeb\x8b\xac\xea\xb8\xb0\xeb\xa6\xb0", "boya"};
 constexpr uint32_t kBookingSetColours[5] = {0xD04060, 0x4060D0, 0xD0A020, 0x40A060, 0x8050B0};
-
-// A round mark of a colour on the key.
-std::vector<uint8_t> BookingDot(int side, uint32_t colour) {
-    return EncodeBmp24(side, side, [=](int x, int y) -> uint32_t {
-        const int dx = 2 * x - side + 1, dy = 2 * y - side + 1;
-        return dx * dx + dy * dy <= (side - 2) * (side - 2) ? colour : kBookingKey;
-    });
-}
 
 // A small creature hopping along a meadow: its height by frame.
 std::vector<uint8_t> BookingFrame(int set, int frame, int frames) {
@@ -56,11 +48,11 @@ void AddSampleBookingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         int width;
         uint32_t face;
     } buttons[] = {
-        {"btn_ok", "OK", 42, 0x3C6A8C},        {"btn_cancel", "CLOSE", 42, 0x6A5A5A},
-        {"btn_find", "FIND", 56, 0x3C7A5A},    {"btn_rewrite", "JOBS", 42, 0x7A6A3C},
+        {"btn_rewrite", "JOBS", 42, 0x7A6A3C},
         {"battle_field/btn_help", "HELP", 60, 0x5A5A8C},
     };
     for (const auto& b : buttons) AddSampleLabelledButton(files, b.stem, plain, b.width, 20, b.label, b.face);
+    AddSampleCommonButtons(files);
     files[kBookingUi + "basic_interface/direct_chat.bmp"] = EncodeBmp24(24, 20, [](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 23 || y == 19) return 0x2C2824;
         const bool bubble = y >= 4 && y <= 12 && x >= 4 && x <= 19;
@@ -75,8 +67,7 @@ void AddSampleBookingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
         }
         return 0xF4F4F4;
     });
-    files[kBookingUi + "basic_interface/grp_online.bmp"] = BookingDot(12, 0x30B040);
-    files[kBookingUi + "basic_interface/grp_offline.bmp"] = BookingDot(12, 0x909090);
+    AddSampleOnlineMarks(files);
     for (int set = 0; set < 5; ++set)
         for (int frame = 0; frame <= kBookingLastFrames[set]; ++frame) {
             char name[160];

@@ -1,6 +1,6 @@
 #pragma once
 // The chat room's pictures in the sample data: the set-up form's body, the
-// drop-down button, the radio buttons and the resize grip.
+// shared drop-down arrow, the radio buttons and the resize grip.
 #include <cstdint>
 #include <map>
 #include <string>

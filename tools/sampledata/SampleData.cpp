@@ -570,11 +570,33 @@ void AddPart(std::map<std::string, std::vector<uint8_t>>& files, const std::stri
 
 }  // namespace
 
+void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::string>& clashes) {
+    for (auto& [name, bytes] : from) {
+        auto [it, added] = into.try_emplace(name, std::move(bytes));
+        if (!added && it->second != bytes) clashes.push_back(name);
+    }
+}
+
 SampleDataSet BuildSampleData() {
     SampleDataSet set;
     auto& data = set.archive;
+    // Each painter draws into files of its own, so that a second painter
+    // writing one path differently is caught instead of silently winning.
+    const auto paint = [&set](void (*painter)(SampleFiles&)) {
+        SampleFiles own;
+        painter(own);
+        MergeSampleFiles(set.archive, std::move(own), set.clashes);
+    };
+    const auto paintBoth = [&set](void (*painter)(SampleFiles&, SampleFiles&)) {
+        SampleFiles archive, disk;
+        painter(archive, disk);
+        MergeSampleFiles(set.archive, std::move(archive), set.clashes);
+        MergeSampleFiles(set.disk, std::move(disk), set.clashes);
+    };
     for (auto& [name, bytes] : BuildSampleMap()) data["data/" + name] = std::move(bytes);
-    for (auto& [name, bytes] : BuildSampleCharacters()) data["data/" + name] = std::move(bytes);
+    for (auto& [name, bytes] : BuildSampleCharacters())
+        // The emotion painter draws the real emotion sprite.
+        if (name.find("/emotion.") == std::string::npos) data["data/" + name] = std::move(bytes);
     for (auto& [name, bytes] : BuildSampleEffects()) data["data/" + name] = std::move(bytes);
 
     for (int style = 1; style <= kSampleHeadStyles; ++style) {
@@ -595,109 +617,110 @@ SampleDataSet BuildSampleData() {
         AddPart(data, "data/" + kMonsterFolder + monster.sprite, BuildCharacterPart(CharacterPartKind::Monster, hue++));
     data["data/msgStringTable.txt"] = MessageTable();
     data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
-    AddSampleInterface(data);
-    AddSampleMenuButtons(data);
-    AddSampleNaviGuideAssets(data);
-    AddSampleWorldViewAssets(data);
-    AddSampleWorldMapAssets(data);
-    AddSampleBookingAssets(data);
-    AddSampleKeypad(data);
-    AddSampleTradeAssets(data);
-    AddSampleEquipAssets(data);
-    AddSampleItemWindowAssets(data);
-    AddSampleMenuBarAssets(data);
+    paint(AddSampleInterface);
+    paint(AddSampleMenuButtons);
+    paint(AddSampleNaviGuideAssets);
+    paint(AddSampleWorldViewAssets);
+    paint(AddSampleWorldMapAssets);
+    paint(AddSampleBookingAssets);
+    paint(AddSampleKeypad);
+    paint(AddSampleTradeAssets);
+    paint(AddSampleEquipAssets);
+    paint(AddSampleItemWindowAssets);
+    paint(AddSampleMenuBarAssets);
     // ---- h60-http ----
-    AddSampleWebServiceAssets(data);
+    paint(AddSampleWebServiceAssets);
     // ---- h60-account ----
     // ---- h60-emblem ----
     // ---- h60-party ----
     // ---- h60-browser ----
     // ---- h55-base ----
     // ---- h55-inv ----
-    AddSampleInventoryAssets(data);
+    paint(AddSampleInventoryAssets);
     // ---- h55-store ----
-    AddSampleStorageAssets(data);
+    paint(AddSampleStorageAssets);
     // ---- h55-npc ----
-    AddSampleNpcShopAssets(data);
+    paint(AddSampleNpcShopAssets);
     // ---- h55-vsetup ----
-    AddSampleVendingSetupAssets(data);
+    paint(AddSampleVendingSetupAssets);
     // ---- h55-vshop ----
     // ---- h55-barter ----
     // ---- h56-base ----
     // ---- h56-refine ----
-    AddSampleRefineAssets(data);
+    paint(AddSampleRefineAssets);
     // ---- h56-cash ----
-    AddSampleCashShopWindowAssets(data);
+    paint(AddSampleCashShopWindowAssets);
     // ---- h56-equip ----
-    AddSampleEquipmentWindowAssets(data);
+    paint(AddSampleEquipmentWindowAssets);
     // ---- h56-style ----
-    AddSampleStylingAssets(data);
+    paint(AddSampleStylingAssets);
     // ---- h56-styletabs ----
+    // It extends the styling tables' script written just above.
     AddSampleStylingTabAssets(data);
     // ---- h56-itembox ----
-    AddSampleItemBoxAssets(data);
+    paint(AddSampleItemBoxAssets);
     // ---- h58-base ----
     // ---- h58-ach ----
-    AddSampleAchievementAssets(data);
+    paint(AddSampleAchievementAssets);
     // ---- h58-quest ----
-    AddSampleQuestAssets(data);
+    paint(AddSampleQuestAssets);
     // ---- h58-roul ----
-    AddSampleRouletteAssets(data);
+    paint(AddSampleRouletteAssets);
     // ---- h58-skill ----
-    AddSampleSkillTreeAssets(data);
+    paint(AddSampleSkillTreeAssets);
     // ---- h58-clock ----
     // ---- h59-opt ----
-    AddSampleGraphicSettingsAssets(data);
+    paint(AddSampleGraphicSettingsAssets);
     // ---- h59-att ----
-    AddSampleAttendanceAssets(data);
+    paint(AddSampleAttendanceAssets);
     // ---- h59-soc ----
-    AddSampleSocialAssets(data);
+    paint(AddSampleSocialAssets);
     // ---- h59-cap ----
-    AddSampleAntiBotAssets(data);
+    paint(AddSampleAntiBotAssets);
     // ---- h59-queue ----
     // ---- h59-misca ----
-    AddSampleFormWindowAssets(data);
+    paint(AddSampleFormWindowAssets);
     // ---- h59-miscb ----
-    AddSampleSmallWindowAssets(data);
+    paint(AddSampleSmallWindowAssets);
     // ---- h57-base ----
     // ---- h57-guild ----
     // ---- h57-guildinfo ----
-    AddSampleGuildInfoAssets(data, set.disk);
+    paintBoth(AddSampleGuildInfoAssets);
     // ---- h57-party ----
-    AddSamplePartyAssets(data);
+    paint(AddSamplePartyAssets);
     // ---- h57-recruit ----
-    AddSampleRecruitmentAssets(data);
+    paint(AddSampleRecruitmentAssets);
     // ---- h57-mail ----
-    AddSampleMailAssets(data);
+    paint(AddSampleMailAssets);
     // ---- h57-compose ----
-    AddSampleMailComposeAssets(data);
+    paint(AddSampleMailComposeAssets);
     // ---- h61-names ----
     // ---- h61-entryq ----
-    AddSampleEntryQueueAssets(data);
+    paint(AddSampleEntryQueueAssets);
     // ---- h61-quest ----
-    AddSampleQuestScripts(data, set.disk);
+    paintBoth(AddSampleQuestScripts);
     // ---- h61-booking ----
     // ---- h61-barter ----
     // ---- h54-chatroom ----
-    AddSampleChatRoomAssets(data);
+    paint(AddSampleChatRoomAssets);
     // ---- h54-whisper ----
-    AddSampleWhisperAssets(data);
+    paint(AddSampleWhisperAssets);
     // ---- h54-party ----
-    AddSampleEmotionAssets(data);
+    paint(AddSampleEmotionAssets);
     // ---- h54-companion ----
-    AddSampleHomunAssets(data);
+    paint(AddSampleHomunAssets);
     // The practice homunculus and mercenary wait beside their owner: their
     // scripts have nothing to decide.
     set.disk["AI/AI.lua"] = Bytes("-- The practice homunculus waits.\nfunction AI(id)\nend\n");
     set.disk["AI/AI_M.lua"] = Bytes("-- The practice mercenary waits.\nfunction AI(id)\nend\n");
     // ---- h54-bankbook ----
-    AddSampleBankBookAssets(data);
+    paint(AddSampleBankBookAssets);
     // ---- h54-tips ----
-    AddSampleTipAssets(data);
+    paint(AddSampleTipAssets);
     set.disk["System/tipbox.lua"] = Bytes(SampleTipScript());
     set.disk["tipOfTheday.txt"] = Bytes(SampleTipsOfTheDay());
     // ---- h54-replay ----
-    AddSampleReplayAssets(data);
+    paint(AddSampleReplayAssets);
 
     data["data/etcinfo.txt"] = SampleEtcInfo();
     for (const auto& [name, text] : BuildSampleScripts())
@@ -711,6 +734,10 @@ SampleDataSet BuildSampleData() {
 
 bool WriteSampleData(const std::string& archiveFolder, const std::string& clientFolder, std::string& error) {
     const SampleDataSet set = BuildSampleData();
+    if (!set.clashes.empty()) {
+        error = "two painters write " + set.clashes.front() + " with different pictures";
+        return false;
+    }
     return WriteFileTree(archiveFolder, set.archive, error) && WriteFileTree(clientFolder, set.disk, error);
 }
 

@@ -16,7 +16,17 @@ struct SampleDataSet {
     std::map<std::string, std::vector<uint8_t>> archive;
     // Paths below the client folder ("System/..."), read from the disk.
     std::map<std::string, std::vector<uint8_t>> disk;
+    // Paths two painters wrote with different bytes: the second one is
+    // dropped, and the set is refused by WriteSampleData.
+    std::vector<std::string> clashes;
 };
+
+using SampleFiles = std::map<std::string, std::vector<uint8_t>>;
+
+// Moves one painter's files into a set. A path already there with the same
+// bytes is fine (painters share pictures by calling the same painter); with
+// other bytes the first stays and the path goes to clashes.
+void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::string>& clashes);
 
 SampleDataSet BuildSampleData();
 
@@ -25,7 +35,7 @@ SampleDataSet BuildSampleData();
 constexpr int kSampleHeadStyles = 32;
 
 // Writes the archive's files below archiveFolder and the disk files below
-// clientFolder; false with a message on failure.
+// clientFolder; false with a message on failure, or when painters clash.
 bool WriteSampleData(const std::string& archiveFolder, const std::string& clientFolder, std::string& error);
 
 }  // namespace tal::tools

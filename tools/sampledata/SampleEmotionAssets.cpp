@@ -2,6 +2,7 @@
 
 #include "ActWriter.h"
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 #include "SprWriter.h"
 
 namespace tal::tools {
@@ -152,5 +153,7 @@ void AddSampleEmotionAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     files[kEmotionLua + "EmotionList_F.lub"] = {functions.begin(), functions.end()};
     files[kEmotionLua + "EmotionList.lub"] = {list.begin(), list.end()};
 }
+
+void AddSampleRadioButtons(SharedPictureFiles& files) { AddRadioButtons(files); }
 
 }  // namespace tal::tools

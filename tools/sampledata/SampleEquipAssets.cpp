@@ -5,6 +5,7 @@
 #include "SampleEquipAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 namespace tal::tools {
 namespace {
@@ -60,13 +61,7 @@ void AddSampleEquipAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files.emplace(kEquipBasic + "btn_off.bmp", EquipAssetButton(36, 0xC89050));
     files.emplace(kEquipBasic + "btn_items_off.bmp", EquipAssetButton(28, 0x90B070));
     files.emplace(kEquipBasic + "btn_items_on.bmp", EquipAssetButton(28, 0xB0D090));
-    for (const bool ticked : {true, false})
-        files.emplace(kEquipUi + (ticked ? "checkbox_1.bmp" : "checkbox_0.bmp"),
-                      EncodeBmp24(12, 12, [ticked](int x, int y) -> uint32_t {
-                          if (x == 0 || y == 0 || x == 11 || y == 11) return 0x404040;
-                          if (ticked && (x == y || x + 1 == y || x == 11 - y)) return 0x208030;
-                          return 0xFFFFFF;
-                      }));
+    AddSampleCheckBoxes(files);
 }
 
 }  // namespace tal::tools

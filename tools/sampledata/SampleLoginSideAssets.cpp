@@ -5,6 +5,7 @@
 
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include <array>
 #include <string>
@@ -73,7 +74,7 @@ void AddSampleKeypad(std::map<std::string, std::vector<uint8_t>>& files) {
         if (b.greyed) AddSampleLabelledButton(files, b.stem, grey, 100, 24, b.label, 0x9A9A9A);
     }
     AddSampleLabelledButton(files, "btn_back", plain, 42, 20, "BACK", 0x5A6A7A);
-    AddSampleLabelledButton(files, "btn_next", plain, 42, 20, "NEXT", 0x5A6A7A);
+    AddSampleCommonButtons(files);
 }
 
 std::string SampleNoticeText() {

@@ -1,6 +1,7 @@
 #include "SampleMailAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <cstdlib>
 
@@ -57,12 +58,7 @@ void AddSampleMailAssets(std::map<std::string, std::vector<uint8_t>>& files) {
         if (y >= 118 && y < 384) return (y - 118) % 44 == 43 ? 0xC8B89C : 0xFBF6EC;
         return 0xEFE4D0;
     });
-    files[kMailUi + "bg_tadex_read.bmp"] = EncodeBmp24(300, 400, [](int x, int y) -> uint32_t {
-        if (x == 0 || y == 0 || x == 299 || y == 399) return 0x4A3A2A;
-        if (y < 17) return 0x6A5038;
-        if (y >= 300 && y < 370) return 0xE8DCC8;
-        return 0xFBF6EC;
-    });
+    AddSampleMailboxPictures(files);
     files[kMailUi + "img_notice.bmp"] = MailBadge(64, 0xE0B060, 0x806030);
     MailStateButton(files, "btn_listtab_empty", 66, 20, 0x8C6A4A);
     MailStateButton(files, "btn_refresh", 22, 22, 0x5A8A5A);
@@ -78,9 +74,6 @@ void AddSampleMailAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[kMailUi + "icon_status_mail_received.bmp"] = MailEnvelope(0xF0D890, 1);
     files[kMailUi + "icon_status_mail_read.bmp"] = MailEnvelope(0xD8D8D8, 0);
     files[kMailUi + "icon_status_mail_returned.bmp"] = MailEnvelope(0xE8C0B0, 2);
-    files[kMailUi + "shadow_item_on.bmp"] = MailBox(32, 32, 0xD8CCB4, 0x8A7A60);
-    files[kMailUi + "shadow_item_off.bmp"] = MailBox(32, 32, 0xEEE6D6, 0xB0A488);
-    files[kMailUi + "icon_florin.bmp"] = MailBadge(16, 0xE0B030, 0xA07010);
     files[kMailUi + "icon_item.bmp"] = MailBox(16, 16, 0x8A6AB0, 0x4A3A60);
     files[kMailUi + "icon_florin_n_item.bmp"] = EncodeBmp24(16, 16, [](int x, int y) -> uint32_t {
         return x < 8 ? (y < 8 ? 0xE0B030 : 0x8A6AB0) : (y < 8 ? 0x8A6AB0 : 0xE0B030);

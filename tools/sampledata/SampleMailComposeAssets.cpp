@@ -1,6 +1,7 @@
 #include "SampleMailComposeAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 namespace tal::tools {
 namespace {
@@ -51,13 +52,17 @@ std::vector<uint8_t> ComposeCoin() {
 }  // namespace
 
 void AddSampleMailComposeAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    files[kComposeUi + "bg_tadex_read.bmp"] = ComposeBackdrop();
+    AddSampleMailboxPictures(files);
     files[kComposeUi + "bg_id_balloon.bmp"] = ComposePlain(132, 44, 0xFFF6E0, 0xC8A878);
     files[kComposeUi + "btn_confirm_id_empty_out.bmp"] = ComposePlain(46, 18, 0xE4E4E4, 0x8A8A8A);
     files[kComposeUi + "btn_confirm_id_empty_over.bmp"] = ComposePlain(46, 18, 0xF2F2F2, 0x6A6A6A);
     files[kComposeUi + "btn_confirm_id_empty_press.bmp"] = ComposePlain(46, 18, 0xCFCFCF, 0x5A5A5A);
     files[kComposeUi + "bg_weight.bmp"] = ComposePlain(92, 26, 0xEFEFEF, 0xB0B0B0);
     files[kComposeUi + "bg_tax.bmp"] = ComposePlain(110, 20, 0xF4ECD8, 0xB8A070);
+}
+
+void AddSampleMailboxPictures(SharedPictureFiles& files) {
+    files[kComposeUi + "bg_tadex_read.bmp"] = ComposeBackdrop();
     files[kComposeUi + "icon_florin.bmp"] = ComposeCoin();
     files[kComposeUi + "shadow_item_off.bmp"] = ComposeShadow(0xC8C0B0);
     files[kComposeUi + "shadow_item_on.bmp"] = ComposeShadow(0x98B8E8);

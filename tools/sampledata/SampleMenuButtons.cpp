@@ -2,6 +2,7 @@
 
 #include "SampleGlyphs.h"
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <array>
 #include <string>
@@ -99,6 +100,23 @@ void AddSampleMenuButtons(std::map<std::string, std::vector<uint8_t>>& files) {
         if (y < 17) return 0x4070C0;
         return 0xEEEAE2;
     });
+}
+
+void AddSampleCommonButtons(SharedPictureFiles& files) {
+    const std::array<const char*, 3> plain{"", "_a", "_b"}, greyed{"_dis", "_dis", "_dis"};
+    const struct {
+        const char* stem;
+        const char* label;
+        int width;
+        uint32_t face;
+    } buttons[] = {
+        {"btn_ok", "OK", 42, 0x3C6A8C},     {"btn_cancel", "CANCEL", 42, 0x6A5A5A}, {"btn_next", "NEXT", 42, 0x5A6A7A},
+        {"btn_find", "FIND", 56, 0x3C7A5A}, {"btn_exchange", "TRADE", 56, 0x3C7A5A},
+    };
+    for (const auto& b : buttons) AddMenuButton(files, b.stem, plain, b.width, 20, b.label, b.face);
+    // Greyed: pressed shade of grey, so all three "states" agree.
+    AddMenuButton(files, "btn_ok", greyed, 42, 20, "OK", 0x9A9A9A);
+    AddMenuButton(files, "btn_exchange", greyed, 56, 20, "TRADE", 0x9A9A9A);
 }
 
 }  // namespace tal::tools

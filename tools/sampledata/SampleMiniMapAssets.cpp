@@ -5,6 +5,7 @@
 #include "SampleInterface.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <cstdlib>
 
@@ -111,6 +112,10 @@ void AddSampleMiniMap(std::map<std::string, std::vector<uint8_t>>& files) {
         {"Guide", 0x30A050}, {"Inn", 0xC0A040},        {"varda", 0xA04080},      {"style", 0xE070A0},
         {"warp", 0x9A4AD0}};
     for (const auto& [name, colour] : icons) files[kMiniUi + "Information/" + name + ".bmp"] = MiniMark(14, colour);
+    AddSampleCheckBoxes(files);
+}
+
+void AddSampleCheckBoxes(SharedPictureFiles& files) {
     files[kMiniUi + "checkbox_1.bmp"] = MiniCheckBox(true);
     files[kMiniUi + "checkbox_0.bmp"] = MiniCheckBox(false);
 }

@@ -6,6 +6,7 @@
 
 #include "ActWriter.h"
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 #include "SprWriter.h"
 
 #include <cmath>
@@ -34,14 +35,6 @@ std::vector<uint8_t> MiscButton(int w, int h, uint32_t face) {
     return EncodeBmp24(w, h, [w, h, face](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return 0x3A3A3A;
         return face;
-    });
-}
-
-std::vector<uint8_t> MiscCheckBox(bool ticked) {
-    return EncodeBmp24(12, 12, [ticked](int x, int y) -> uint32_t {
-        if (x == 0 || y == 0 || x == 11 || y == 11) return 0x404040;
-        if (ticked && (x == y || x + 1 == y || x == 11 - y)) return 0x208030;
-        return 0xFFFFFF;
     });
 }
 
@@ -98,12 +91,8 @@ void AddSampleMiscWindows(std::map<std::string, std::vector<uint8_t>>& files) {
     files.emplace(login + "selCharForIntergration2.bmp", MiscBackdrop(783, 400, 9));
     files.emplace(login + "change_name.bmp", MiscButton(184, 105, 0xE8E0D0));
     files.emplace(login + "name-edit.bmp", MiscButton(110, 18, 0xFFFFFF));
-    for (const char* state : {"", "_a", "_b"}) {
-        files.emplace(kMiscUi + "btn_ok" + state + ".bmp", MiscButton(42, 20, 0x8CB4DC));
-        files.emplace(kMiscUi + "btn_cancel" + state + ".bmp", MiscButton(42, 20, 0xDCB48C));
-    }
-    files.emplace(kMiscUi + "checkbox_1.bmp", MiscCheckBox(true));
-    files.emplace(kMiscUi + "checkbox_0.bmp", MiscCheckBox(false));
+    AddSampleCommonButtons(files);
+    AddSampleCheckBoxes(files);
     AddSlotMachine(files);
 }
 

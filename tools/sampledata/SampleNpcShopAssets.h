@@ -1,6 +1,6 @@
 #pragma once
-// The NPC deal windows' buttons (buy, sell, exchange, cancel, OK) and the
-// resize grip, made where no other window has made them yet.
+// The NPC deal windows' buttons: buy and sell of their own, exchange,
+// cancel and OK from the shared set.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -5,6 +5,7 @@
 #include "SampleInterface.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <cstdlib>
 
@@ -62,11 +63,7 @@ void AddSamplePanelWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         if (x >= 4 && x < 22 && (y - 8) % 16 < 6) return 0xA89C8C;  // a label mark per row
         return kPanelBody;
     });
-    files[kPanelUi + "arw_right.bmp"] = EncodeBmp24(11, 11, [](int x, int y) -> uint32_t {
-        const int dy = y - 5;
-        if (x >= 2 && x <= 8 && std::abs(dy) <= 8 - x) return 0x3C6AA8;
-        return kPanelKey;
-    });
+    AddSampleSideArrows(files);
     files[kPanelUi + "lv_up_off.bmp"] = PanelBadge(false, false);
     files[kPanelUi + "lv_up_on.bmp"] = PanelBadge(false, true);
     files[kPanelUi + "quest_off.bmp"] = PanelBadge(true, false);

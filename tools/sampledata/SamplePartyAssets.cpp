@@ -1,6 +1,7 @@
 #include "SamplePartyAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <string>
 
@@ -61,8 +62,10 @@ void AddSamplePartyAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[party + "img_partymini_bg.tga"] = PartyMiniBackground(174, 52);
     files[party + "img_partymini_bg_mini.tga"] = PartyMiniBackground(101, 52);
     files[party + "img_partymini_bg_maxmini.tga"] = PartyMiniBackground(64, 52);
+    AddSampleJobIcons(files);
     for (int job : kSamplePartyJobs) {
-        files[party + "icon_jobs_" + std::to_string(job) + ".bmp"] = PartyJobIcon(job, false);
+        // The shared icons first; the jobs they lack get the party's own.
+        files.emplace(party + "icon_jobs_" + std::to_string(job) + ".bmp", PartyJobIcon(job, false));
         files[party + "icon_jobs_" + std::to_string(job) + "_die.bmp"] = PartyJobIcon(job, true);
     }
     files[party + "ico_partyCrown.bmp"] = PartyCrown();
@@ -89,7 +92,13 @@ void AddSamplePartyAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[basic + "mesbtn_left.bmp"] = PartyPlate(7, 24, 0xB8B0A0, 0x908878);
     files[basic + "mesbtn_mid.bmp"] = PartyPlate(7, 24, 0xC8C0B0, 0xC8C0B0);
     files[basic + "mesbtn_right.bmp"] = PartyPlate(7, 24, 0xB8B0A0, 0x908878);
+    AddSampleOnlineMarks(files);
+}
+
+void AddSampleOnlineMarks(SharedPictureFiles& files) {
+    const std::string basic = kPartyUi + "basic_interface/";
     files[basic + "grp_online.bmp"] = PartyMark(0x50C050);
+    files[basic + "grp_offline.bmp"] = PartyMark(0x909090);
 }
 
 }  // namespace tal::tools

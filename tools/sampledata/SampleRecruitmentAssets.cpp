@@ -2,6 +2,7 @@
 
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include <array>
 #include <cstdlib>
@@ -122,15 +123,19 @@ void AddSampleRecruitmentAssets(std::map<std::string, std::vector<uint8_t>>& fil
     files[block + "btn_block_off.bmp"] = Bar(16, 16, 0xFFFFFF, 0x5A2A2A);
     AddSampleLabelledButton(files, "basic_interface/btn_close", {"", "_a", "_b"}, 42, 20, "CLOSE", 0x6A5A5A);
 
-    for (const auto& [job, colour] : std::map<int, uint32_t>{{0, 0x8A7A6A}, {1, 0x9A4A3A}, {4046, 0x6A5AA0}, {4047, 0x3A8A8A},
-                                                              {4048, 0xA08A3A}})
-        files[kRecruitUi + "renewalparty/icon_jobs_" + std::to_string(job) + ".bmp"] = JobIcon(colour);
+    AddSampleJobIcons(files);
 
     const std::string clan = kRecruitUi + "clan_system/";
     files[clan + "clan_emblem01.bmp"] = Emblem(0x8A8A8A, 0xC8C8C8);
     files[clan + "clan_emblem07.bmp"] = Emblem(0x2A5A9A, 0xE8C848);
     files[clan + "clan_illust07.bmp"] = Illustration(0xA8C8E8, 0x5A8A4A, 0x2A5A9A);
     files[clan + "clan_illust_default.bmp"] = Illustration(0xD8D8D8, 0x9A9A9A, 0x6A6A6A);
+}
+
+void AddSampleJobIcons(SharedPictureFiles& files) {
+    for (const auto& [job, colour] : std::map<int, uint32_t>{{0, 0x8A7A6A}, {1, 0x9A4A3A}, {4046, 0x6A5AA0}, {4047, 0x3A8A8A},
+                                                              {4048, 0xA08A3A}})
+        files[kRecruitUi + "renewalparty/icon_jobs_" + std::to_string(job) + ".bmp"] = JobIcon(colour);
 }
 
 }  // namespace tal::tools

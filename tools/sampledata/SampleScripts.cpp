@@ -351,7 +351,8 @@ function ReqJobName(id)
   return JobNameTable[id] or DefaultJobName
 end
 )";
-    files[kLua + "DataInfo/accName.lub"] = "AccNameTable = { [5] = \"_frost_cap\" }\n";
+    files[kLua + "DataInfo/accName.lub"] =
+        "AccNameTable = { [5] = \"_frost_cap\"," + SampleStylingAccessoryNames() + " }\n";
     files[kLua + "DataInfo/accName_F.lub"] = R"(
 function ReqAccName(id)
   return AccNameTable[id] or ""

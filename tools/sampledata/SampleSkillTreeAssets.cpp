@@ -2,6 +2,7 @@
 
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -134,14 +135,18 @@ void AddSampleSkillTreeAssets(std::map<std::string, std::vector<uint8_t>>& files
     });
     AddSampleLabelledButton(files, "btn_apply", {"", "_a", "_b"}, 48, 20, "APPLY", 0x3C7A5A);
     AddSampleLabelledButton(files, "btn_reset", {"", "_a", "_b"}, 48, 20, "RESET", 0x7A4A4A);
-    files[kTreeUi + "basic_interface/arw_left.bmp"] = Arrow(true);
-    files[kTreeUi + "basic_interface/arw_right.bmp"] = Arrow(false);
+    AddSampleSideArrows(files);
     const uint32_t colours[] = {0x3050C0, 0x30A050, 0x40A0D0, 0xC05030, 0x806040, 0x8040A0, 0x2090A0};
     int i = 0;
     for (const SampleTreeSkill& skill : SampleSkillTree()) {
         files[kTreeUi + "item/" + skill.idName + ".bmp"] = Icon(colours[i % 7], i % 4);
         ++i;
     }
+}
+
+void AddSampleSideArrows(SharedPictureFiles& files) {
+    files[kTreeUi + "basic_interface/arw_left.bmp"] = Arrow(true);
+    files[kTreeUi + "basic_interface/arw_right.bmp"] = Arrow(false);
 }
 
 }  // namespace tal::tools

@@ -1,6 +1,7 @@
 #include "SampleSmallWindowAssets.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <cstdlib>
 
@@ -63,8 +64,7 @@ std::vector<uint8_t> SmallArrow(bool left) {
 void AddSampleSmallWindowAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[kSmallUi + "basic_interface/tadexsystem/renewal/icon_noti_gotmail.bmp"] = SmallMailIcon();
     files[kSmallUi + "basic_interface/dressroomback.bmp"] = SmallDressRoomBack();
-    files[kSmallUi + "scroll1left.bmp"] = SmallArrow(true);
-    files[kSmallUi + "scroll1right.bmp"] = SmallArrow(false);
+    AddSampleScrollArrows(files);
     files[kSmallUi + "illust/" + kSampleKeeperPortrait + ".bmp"] = SmallKeeperPortrait();
 }
 
@@ -86,6 +86,11 @@ function _get_Headstylelist(sex, index) return DressEntry(DressHeadStyleList, in
 function _get_DressBodyPaletteList(sex, index) return DressEntry(DressBodyPaletteList, index) end
 function _get_dresslist(sex, job, index) return DressEntry(DressList, index) end
 )";
+}
+
+void AddSampleScrollArrows(SharedPictureFiles& files) {
+    files[kSmallUi + "scroll1left.bmp"] = SmallArrow(true);
+    files[kSmallUi + "scroll1right.bmp"] = SmallArrow(false);
 }
 
 }  // namespace tal::tools

@@ -4,6 +4,7 @@
 // pictures shown while a map loads.
 #include "SampleInterface.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include "SampleMap.h"
 #include "platform/Jpeg.h"
@@ -46,12 +47,7 @@ std::vector<uint8_t> LoadingPicture(int width, int height, uint32_t sky, double 
 }  // namespace
 
 void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files) {
-    // A framed panel with a blue title band, the size of the usual box.
-    files[kStateUi + "win_msgbox.bmp"] = EncodeBmp24(280, 120, [](int x, int y) -> uint32_t {
-        if (x == 0 || y == 0 || x == 279 || y == 119) return 0x5C544C;
-        if (y < 17) return 0x4A78B8;
-        return 0xF2EEE6;
-    });
+    AddSampleMessageBoxPanel(files);
     const std::array<const char*, 3> states{"", "_a", "_b"};
     const struct {
         const char* stem;
@@ -66,6 +62,15 @@ void AddSampleStateWindows(std::map<std::string, std::vector<uint8_t>>& files) {
     for (const auto& c : choices) AddSampleLabelledButton(files, c.stem, states, 221, 20, c.label, c.face);
     files[kStateUi + "loading00.jpg"] = LoadingPicture(640, 480, 0x283C78, 0.0);
     files[kStateUi + "loading01.jpg"] = LoadingPicture(640, 480, 0x503060, 2.1);
+}
+
+void AddSampleMessageBoxPanel(SharedPictureFiles& files) {
+    // A framed panel with a blue title band, the size of the usual box.
+    files[kStateUi + "win_msgbox.bmp"] = EncodeBmp24(280, 120, [](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == 279 || y == 119) return 0x5C544C;
+        if (y < 17) return 0x4A78B8;
+        return 0xF2EEE6;
+    });
 }
 
 }  // namespace tal::tools

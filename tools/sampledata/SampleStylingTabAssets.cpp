@@ -1,5 +1,6 @@
 #include "SampleStylingTabAssets.h"
 
+#include "CharacterSprites.h"
 #include "SampleMap.h"
 #include "SampleStylingAssets.h"
 
@@ -15,6 +16,9 @@ const std::string kUi =
     "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
 const std::string kTablesScript = "data/LuaFiles514/Lua Files/StylingShop/StylingShopInfo.lub";
 constexpr uint32_t kKey = 0xFF00FF;
+// "sprite/악세사리/" and the sex words "남", "여" of the headgear paths.
+const std::string kHeadgearFolder = "data/sprite/\xec\x95\x85\xec\x84\xb8\xec\x82\xac\xeb\xa6\xac/";
+const std::string kHeadgearSexes[] = {"\xeb\x82\xa8", "\xec\x97\xac"};
 
 struct AccessoryGoods {
     int id;
@@ -89,6 +93,17 @@ std::string SampleStylingAccessoryItemRows() {
     return rows;
 }
 
+std::string SampleStylingAccessoryNames() {
+    using namespace styling_tab_assets;
+    std::string rows;
+    for (const auto& table : kGoods)
+        for (const AccessoryGoods& g : table) {
+            if (g.id == 2205) continue;  // the character sprites' own cap
+            rows += " [" + std::to_string(g.view) + "] = \"" + g.resource + "\",";
+        }
+    return rows;
+}
+
 void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     using namespace styling_tab_assets;
     // The accessory tables take the goods above; the prices stay those the
@@ -111,6 +126,18 @@ void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& file
     for (int t = 0; t < 3; ++t)
         for (const AccessoryGoods& g : kGoods[t])
             files.emplace(kUi + "item/" + g.resource + ".bmp", Icon(t, g.colour));
+    // What the goods look like worn, for both sexes; the cap comes with the character sprites.
+    constexpr HeadgearPlace kPlaces[] = {HeadgearPlace::Top, HeadgearPlace::Middle, HeadgearPlace::Bottom};
+    for (int t = 0; t < 3; ++t)
+        for (const AccessoryGoods& g : kGoods[t]) {
+            if (g.id == 2205) continue;
+            const CharacterPart part = BuildHeadgearPart(kPlaces[t], g.colour);
+            for (const std::string& sex : kHeadgearSexes) {
+                const std::string base = kHeadgearFolder + sex + "/" + sex + g.resource;
+                files[base + ".spr"] = part.spr;
+                files[base + ".act"] = part.act;
+            }
+        }
     files[kUi + "styleshop/shadow_item_off.bmp"] = ItemShadow(false);
     files[kUi + "styleshop/shadow_item_on.bmp"] = ItemShadow(true);
     const std::array<const char*, 3> states{"out", "over", "press"};

@@ -11,9 +11,13 @@ namespace tal::tools {
 // The item table rows of the accessory goods ("{ AddItem, ... }," lines).
 std::string SampleStylingAccessoryItemRows();
 
+// The headgear name table's entries of the goods (" [view] = \"_word\","),
+// which name their sprites below "sprite/악세사리/".
+std::string SampleStylingAccessoryNames();
+
 // Puts the accessory goods into the styling tables' script (written by the
-// shop's own sample generator before this one) and adds the pictures, named
-// below the archive's root.
+// shop's own sample generator before this one) and adds the pictures and the
+// goods' headgear sprites, named below the archive's root.
 void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

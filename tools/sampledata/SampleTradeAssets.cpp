@@ -5,6 +5,7 @@
 
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
+#include "SampleSharedPictures.h"
 
 #include <array>
 
@@ -30,12 +31,6 @@ std::vector<uint8_t> TradeBody() {
     });
 }
 
-std::vector<uint8_t> TradeGreyButton(int w) {
-    return EncodeBmp24(w, 20, [w](int x, int y) -> uint32_t {
-        return (x == 0 || y == 0 || x == w - 1 || y == 19) ? 0x707070 : 0xB0B0B0;
-    });
-}
-
 }  // namespace
 
 void AddSampleTradeAssets(std::map<std::string, std::vector<uint8_t>>& files) {
@@ -43,16 +38,8 @@ void AddSampleTradeAssets(std::map<std::string, std::vector<uint8_t>>& files) {
                       return y == 16 ? kTradeFrame : 0x8C6A3C + static_cast<uint32_t>(y) * 0x020202;
                   }));
     files.emplace(kTradeUi + "basic_interface/exchange_bg2.bmp", TradeBody());
-    std::map<std::string, std::vector<uint8_t>> exchange;
-    AddSampleLabelledButton(exchange, "btn_exchange", std::array<const char*, 3>{"", "_a", "_b"}, 56, 20, "TRADE",
-                            0x3C7A5A);
-    files.insert(exchange.begin(), exchange.end());
-    files.emplace(kTradeUi + "btn_ok_dis.bmp", TradeGreyButton(42));
-    files.emplace(kTradeUi + "btn_exchange_dis.bmp", TradeGreyButton(56));
-    files.emplace(kTradeUi + "win_msgbox.bmp", EncodeBmp24(280, 120, [](int x, int y) -> uint32_t {
-                      if (x == 0 || y == 0 || x == 279 || y == 119) return kTradeFrame;
-                      return y < 17 ? 0x8C6A3C : 0xF4EEE4;
-                  }));
+    AddSampleCommonButtons(files);
+    AddSampleMessageBoxPanel(files);
 }
 
 }  // namespace tal::tools

@@ -1,9 +1,8 @@
 #include "SampleWhisperAssets.h"
 
+#include "SampleDropArrow.h"
 #include "SampleMap.h"
-#include "SampleMenuButtons.h"
-
-#include <array>
+#include "SampleSharedPictures.h"
 
 namespace tal::tools {
 namespace {
@@ -19,11 +18,7 @@ constexpr uint32_t kCornerFace = 0xE8E8EC;
 }  // namespace
 
 void AddSampleWhisperAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    // Three diagonal strokes in the lower right corner, the rest see-through.
-    files[kWhisperUi + "btn_resize.bmp"] = EncodeBmp24(16, 16, [](int x, int y) -> uint32_t {
-        const int d = x + y;
-        return (d == 14 || d == 18 || d == 22) && x > 2 && y > 2 ? kGripLine : kKey;
-    });
+    AddSampleResizeGrip(files);
     // The frames' close button: a cross, lighter under the pointer.
     const auto cross = [](uint32_t ink) {
         return EncodeBmp24(11, 11, [ink](int x, int y) -> uint32_t {
@@ -43,8 +38,16 @@ void AddSampleWhisperAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     };
     files[kWhisperUi + "sysboxs_ld.bmp"] = corner(false);
     files[kWhisperUi + "sysboxs_rd.bmp"] = corner(true);
-    AddSampleLabelledButton(files, "basic_interface/txtbox_btn_", std::array<const char*, 3>{"a", "b", "c"}, 40, 16,
-                            "CMD", 0x4A5A7A);
+    // The prohibition list's command button is the common drop-down arrow.
+    AddSampleDropArrow(files);
+}
+
+void AddSampleResizeGrip(SharedPictureFiles& files) {
+    // Three diagonal strokes in the lower right corner, the rest see-through.
+    files[kWhisperUi + "btn_resize.bmp"] = EncodeBmp24(16, 16, [](int x, int y) -> uint32_t {
+        const int d = x + y;
+        return (d == 14 || d == 18 || d == 22) && x > 2 && y > 2 ? kGripLine : kKey;
+    });
 }
 
 }  // namespace tal::tools

@@ -1,6 +1,6 @@
 #pragma once
 // The whisper window's resize grip, the frames' close button, and the
-// prohibition list's corners and command button: small pictures drawn here.
+// prohibition list's corners, and the drop-down arrow of its command button.
 #include <cstdint>
 #include <map>
 #include <string>

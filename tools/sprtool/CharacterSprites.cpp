@@ -187,6 +187,76 @@ CharacterPart Headgear(int hue) {
     return {BuildSpr(spr), BuildAct(act)};
 }
 
+// The goods' own colour in the hue slots 0: main, dark and light shade.
+Palette GoodsPalette(uint32_t rgb) {
+    Palette p = CharacterPaletteOf(0);
+    for (int i = 0; i < 3; ++i) {
+        const auto c = static_cast<uint8_t>(rgb >> (16 - 8 * i) & 0xFF);
+        p[static_cast<size_t>(kHue * 4 + i)] = c;
+        p[static_cast<size_t>(kDark * 4 + i)] = static_cast<uint8_t>(c / 2);
+        p[static_cast<size_t>(kLight * 4 + i)] = static_cast<uint8_t>(c + (255 - c) / 2);
+    }
+    return p;
+}
+
+// A headgear lines up with the head through the attach points, so clip y
+// here is the head's own pixel row.
+CharacterPart PlacedHeadgear(HeadgearPlace place, uint32_t rgb) {
+    SprFile spr;
+    spr.palette = GoodsPalette(rgb);
+    ActFile act;
+    if (place == HeadgearPlace::Top) {
+        // A crown with a light band over a brim.
+        Canvas c(kHeadSize + 4, 10);
+        c.Rect(0, 7, kHeadSize + 4, 3, kDark);
+        c.Rect(5, 0, kHeadSize - 6, 8, kHue);
+        c.Rect(5, 4, kHeadSize - 6, 2, kLight);
+        spr.indexed.push_back(c.image);
+        act = Actions(kPcGroupFrames, 13, false, -1, [&](int, int, int) {
+            ActMotionSpec m;
+            m.clips.push_back(Clip(-(kHeadSize + 4) / 2, -10 + 3, 0, kHeadSize + 4, 10));
+            m.attachPoints.push_back({0, kHeadSize, 1});
+            return m;
+        });
+    } else if (place == HeadgearPlace::Middle) {
+        // A band across the eyes with light lenses on them; from behind, its strap.
+        for (int d = 0; d < 8; ++d) {
+            Canvas c(kHeadSize, 5);
+            if (FacesAway(d)) {
+                c.Rect(1, 2, kHeadSize - 2, 1, kDark);
+            } else {
+                c.Rect(0, 0, kHeadSize, 5, kHue);
+                c.Frame(0, 0, kHeadSize, 5, kDark);
+                const int eyeX = kHeadSize / 2 + kFacingX[d] * 3;
+                c.Rect(eyeX - 5, 1, 4, 3, kLight);
+                c.Rect(eyeX + 1, 1, 4, 3, kLight);
+            }
+            spr.indexed.push_back(c.image);
+        }
+        act = Actions(kPcGroupFrames, 13, false, -1, [&](int, int d, int) {
+            ActMotionSpec m;
+            m.clips.push_back(Clip(-kHeadSize / 2, 7, d, kHeadSize, 5));
+            m.attachPoints.push_back({0, kHeadSize, 1});
+            return m;
+        });
+    } else {
+        // A wrap round the chin with a tail hanging on one side.
+        Canvas c(kHeadSize, 10);
+        c.Rect(1, 0, kHeadSize - 2, 5, kHue);
+        c.Rect(1, 2, kHeadSize - 2, 1, kDark);
+        c.Rect(kHeadSize - 6, 4, 4, 6, kHue);
+        c.Frame(kHeadSize - 6, 4, 4, 6, kDark);
+        spr.indexed.push_back(c.image);
+        act = Actions(kPcGroupFrames, 13, false, -1, [&](int, int, int) {
+            ActMotionSpec m;
+            m.clips.push_back(Clip(-kHeadSize / 2, 14, 0, kHeadSize, 10));
+            m.attachPoints.push_back({0, kHeadSize, 1});
+            return m;
+        });
+    }
+    return {BuildSpr(spr), BuildAct(act)};
+}
+
 CharacterPart Weapon(int hue) {
     SprFile spr;
     spr.palette = CharacterPaletteOf(0);
@@ -360,6 +430,8 @@ CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue) {
     }
     return {};
 }
+
+CharacterPart BuildHeadgearPart(HeadgearPlace place, uint32_t rgb) { return PlacedHeadgear(place, rgb); }
 
 std::vector<uint8_t> BuildCharacterPalette(int hue) { return BuildPal(CharacterPaletteOf(((hue % 8) + 8) % 8)); }
 

@@ -47,6 +47,10 @@ constexpr int kCursorActions = 16;
 
 // hue 0..7 picks the part's main colour.
 CharacterPart BuildCharacterPart(CharacterPartKind kind, int hue);
+// Where a headgear sits: over the head, across the eyes, round the chin.
+enum class HeadgearPlace { Top, Middle, Bottom };
+// A headgear in the given colour (0xRRGGBB), drawn where its place is.
+CharacterPart BuildHeadgearPart(HeadgearPlace place, uint32_t rgb);
 // A palette whose colours differ from the sprites' own (a body palette).
 std::vector<uint8_t> BuildCharacterPalette(int hue);
 // A layer-order file: the body before the head in every action and frame.

@@ -1,9 +1,12 @@
 // The styling shop's favourites page with two looks read from the favourites
 // file, the right-hand one selected, drawn on the real device from the
 // sample pictures and the sample catalogue.
+#include "CharacterSprites.h"
 #include "SampleInterface.h"
+#include "SampleScripts.h"
 #include "SampleStylingAssets.h"
 #include "SampleStylingTabAssets.h"
+#include "actor/CharacterPreviewDrawer.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"
@@ -14,6 +17,7 @@
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/framework/FavouriteLooks.h"
+#include "ui/framework/CharacterPreview.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/TradeTestSupport.h"
@@ -30,6 +34,7 @@
 #include <lua.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +102,9 @@ protected:
         CGameState& state = GetGameState();
         state.SetCharName("");
         state.m_identity = IdentityState();
+        state.m_looks.own = {};
+        state.m_luaMgr.reset();
+        tal::ui::SetCharacterPreviewDrawer(nullptr);
         tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
@@ -142,6 +150,49 @@ TEST_F(StylingTabsDrawTest, TheAccessoryPageWithAChosenMaskMatchesItsGolden) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "items_styling_accessory", 8, 600));
+}
+
+// The sample data's own headgear names and sprites on the sample novice: a
+// plume, a veil and a scarf chosen in the showcase are worn by the figure.
+TEST_F(StylingTabsDrawTest, TheFigureWearsTheChosenSampleHeadgear) {
+    for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
+    CGameState& state = GetGameState();
+    state.m_identity.job = 0;
+    state.m_looks.own.hairStyle = 2;
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(), tal::tools::CharacterScript()), 0);
+    const auto scripts = tal::tools::BuildSampleScripts();
+    for (const char* file : {"accName.lub", "accName_F.lub"})
+        ASSERT_EQ(luaL_dostring(state.m_luaMgr->GetState(),
+                                scripts.at(std::string("data/LuaFiles514/Lua Files/DataInfo/") + file).c_str()),
+                  0)
+            << file;
+    state.BuildJobNameTableKR();
+    state.BuildJobNameTable();
+    InstallCharacterPreviewDrawer();
+    Play([&] {
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        shop->ShowTab(UIStylingShopWnd::kAccessoryTab);
+        UIStylingshopTabParentWnd* page = shop->GetAccessoryPage();
+        ASSERT_TRUE(page && page->preview);
+        UIAccessoryShowCase* showcase = nullptr;
+        for (UIWindow* child : page->children)
+            if (auto* found = dynamic_cast<UIAccessoryShowCase*>(child)) showcase = found;
+        ASSERT_NE(showcase, nullptr);
+        ASSERT_EQ(showcase->goodsButtons.size(), 9u);
+        for (size_t goods : {1u, 4u, 6u}) {
+            UIAccBitmapButton* button = showcase->goodsButtons[goods];
+            showcase->SendMsg(button, 6, button->windowId, button->value);
+        }
+        EXPECT_EQ(page->preview->look.topAccNum, 41);
+        EXPECT_EQ(page->preview->look.midAccNum, 52);
+        EXPECT_EQ(page->preview->look.bottomAccNum, 61);
+        Frames(2);
+        Frame(true);
+    });
+    EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "items_styling_headgear", 8, 600));
 }
 
 }  // namespace styletabs_draw_test
