@@ -5,6 +5,7 @@
 #include "SampleInterface.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
+#include "script/MsgStr.h"
 #include "platform/Registry.h"
 #include "script/CTownInfoMgr.h"
 #include "script/ItemTablesState.h"
@@ -53,6 +54,8 @@ protected:
         tal::tools::AddSampleInterface(files);
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
+        // The folder has no message file: the built-in texts, whatever an earlier test loaded.
+        LoadMsgStringTable(0);
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
         auto& current = GetGameState().m_serverClock.currentMap;

@@ -7,6 +7,8 @@
 #include "TradeTestSupport.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
+#include "script/CItemInfoMgr.h"
+#include "script/ItemTables.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
@@ -39,6 +41,9 @@ protected:
         for (const auto& [name, bytes] : files) dir.Write(name, bytes);
         tal::test::WriteChromeFixtures(dir);
         trade_test::LoadNumberedMessages(dir);
+        // The item tables as this folder gives them, not as an earlier test left them.
+        CItemInfoMgr::DestroyInstance();
+        LoadItemTables();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::PurgeUiBitmaps();
     }

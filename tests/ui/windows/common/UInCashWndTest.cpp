@@ -111,6 +111,8 @@ protected:
         tal::SetGameStateHost(nullptr);
         tal::test::RestoreConfigHome();
         ReloadRegistry();
+        // Out of the test's own folder by now: the built-in texts come back.
+        LoadMsgStringTable(0);
         UIHarnessTest::TearDown();
     }
     static void PutSavedTab(int32_t value) {
