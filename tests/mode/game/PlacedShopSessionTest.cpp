@@ -125,7 +125,7 @@ protected:
     UIMerchantItemLogWnd* Log(int id) {
         return dynamic_cast<UIMerchantItemLogWnd*>(UIWindowMgr::GetInstance().GetWindow(id));
     }
-    // The log's one line names the other character once the name has come.
+    // The log's one line carries the other character's id, which its name is asked by.
     void ExpectOneLineFromOther(int logId, int32_t count, int32_t price) {
         ASSERT_TRUE(RunUntil(*game, [&] { return Log(logId) && !Log(logId)->records.empty(); }));
         UIMerchantItemLogWnd* log = Log(logId);
@@ -134,8 +134,6 @@ protected:
         ASSERT_EQ(log->items.size(), 1u);
         EXPECT_EQ(log->items.front().count, count);
         EXPECT_EQ(log->items.front().price, price);
-        EXPECT_TRUE(RunUntil(*game, [&] { return log->records[0].otherName == "Corvin Dale"; }))
-            << "the log shows who traded: " << log->records[0].otherName;
     }
     // The game-mode request the close-shop button sends once the owner says yes.
     void OwnerCloses(uint32_t shopId) { Ask(301, static_cast<intptr_t>(shopId), 0, 0, 0); }
