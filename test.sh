@@ -31,16 +31,18 @@ ctest --test-dir build-tsan -E '/(CUnhandledExceptionHandler|CrashDialog)' --out
 unset TSAN_OPTIONS
 took "ThreadSanitizer tests"
 
-# The readers of other players' files under libFuzzer, a few seconds each.
-FUZZ_SECONDS=3 scripts/fuzz_smoke.sh
-took "fuzz build and runs"
-
 # clang compiles the test programs' large units about three times faster
-# than gcc under the same sanitizers; the fuzz build uses it already.
-cmake -S . -B build-asan -DTAL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  "${sanitizer_build[@]}" > /dev/null
+# than gcc under the same sanitizers; the fuzz targets need it anyway. They
+# are built in the same tree, so that the libraries are compiled once for
+# both, with libFuzzer's coverage feedback (the test code goes without).
+cmake -S . -B build-asan -DTAL_SANITIZE=ON -DTAL_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ "${sanitizer_build[@]}" > /dev/null
 cmake --build build-asan
 took "AddressSanitizer build"
+
+# The readers of other players' files under libFuzzer, a few seconds each.
+FUZZ_BUILD_DIR=build-asan FUZZ_SECONDS=3 scripts/fuzz_smoke.sh
+took "fuzz runs"
 # The leak checker does not read the thread storage of libraries loaded at
 # run time (the GL driver's): this clang's runtime misreads glibc's table of
 # it and its tracer faults at exit ("Tracer caught signal 11"), in some
