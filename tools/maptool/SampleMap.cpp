@@ -256,10 +256,13 @@ std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint
     out[15] = static_cast<uint8_t>(height >> 8);
     out[16] = 32;
     out[17] = 8;
+    // Sized once: the tests paint every sample picture in their set-up.
+    out.resize(18 + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    size_t at = 18;
     for (int y = height - 1; y >= 0; --y)  // bottom row first
         for (int x = 0; x < width; ++x) {
             const uint32_t c = argb(x, y);
-            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+            for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(c >> (8 * i));
         }
     return out;
 }
@@ -279,12 +282,13 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint
     put32(22, static_cast<uint32_t>(height));
     out[26] = 1;
     out[28] = 24;
-    for (int y = height - 1; y >= 0; --y) {  // bottom row first
+    out.resize(54 + static_cast<size_t>(rowBytes) * static_cast<size_t>(height), 0);
+    for (int y = height - 1; y >= 0; --y) {  // bottom row first; the row's padding stays 0
+        size_t at = 54 + static_cast<size_t>(rowBytes) * static_cast<size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
             const uint32_t c = rgb(x, y);
-            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+            for (int i = 0; i < 3; ++i) out[at++] = static_cast<uint8_t>(c >> (8 * i));
         }
-        out.resize(out.size() + static_cast<size_t>(rowBytes - width * 3), 0);
     }
     return out;
 }
