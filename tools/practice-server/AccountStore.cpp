@@ -16,8 +16,7 @@
 namespace tal::practice {
 namespace {
 
-// New digests; a salt field without a count is from the first stores (20,000).
-constexpr int kIterations = 200000;
+// A salt field without a count is from the first stores (20,000).
 constexpr int kFirstIterations = 20000;
 constexpr size_t kDigestSize = 32;
 // Four digits are few to guess whatever the count; the server's try limit guards them.
@@ -241,13 +240,15 @@ AccountShortcuts& AccountStore::ShortcutsOf(uint32_t accountId, const AccountSho
     return shortcuts_.try_emplace(accountId, fresh).first->second;
 }
 
+void AccountStore::SetDigestRounds(int rounds) { digestRounds_ = std::clamp(rounds, 1, kDefaultDigestRounds); }
+
 bool AccountStore::AddAccount(const std::string& name, const std::string& password, uint8_t sex) {
     if (!IsValidName(name) || password.empty()) return false;
     for (const Account& a : accounts_)
         if (a.name == name) return false;
     uint8_t saltBytes[16];
     if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
-    Account a{name, std::to_string(kIterations) + "$" + Hex(saltBytes, sizeof saltBytes), {}, nextAccountId_++, sex};
+    Account a{name, std::to_string(digestRounds_) + "$" + Hex(saltBytes, sizeof saltBytes), {}, nextAccountId_++, sex};
     a.digest = Digest(password, a.salt);
     if (a.digest.empty()) return false;
     accounts_.push_back(a);
@@ -261,7 +262,8 @@ bool AccountStore::SetSecondPassword(uint32_t accountId, const std::string& digi
         return false;
     uint8_t saltBytes[16];
     if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
-    SecondPwdRecord record{std::to_string(kSecondPwdIterations) + "$" + Hex(saltBytes, sizeof saltBytes), {}};
+    const int rounds = std::min(kSecondPwdIterations, digestRounds_);
+    SecondPwdRecord record{std::to_string(rounds) + "$" + Hex(saltBytes, sizeof saltBytes), {}};
     record.digest = Digest(digits, record.salt);
     if (record.digest.empty()) return false;
     secondPasswords_[accountId] = record;
@@ -291,8 +293,7 @@ const Account* AccountStore::CheckLogin(const std::string& name, const std::stri
     }
     // The same work for a name that does not exist, so the time of the
     // answer does not tell which names do.
-    static const std::string dummySalt = std::to_string(kIterations) + "$00000000000000000000000000000000";
-    Digest(password, dummySalt);
+    Digest(password, std::to_string(digestRounds_) + "$00000000000000000000000000000000");
     return nullptr;
 }
 

@@ -47,6 +47,11 @@ public:
     bool Load(const std::string& path, std::string& error);
     bool Save(std::string& error) const;
 
+    // Rounds of each new password digest. A record keeps its own count, so a
+    // store read later checks each password with the rounds it was made with.
+    static constexpr int kDefaultDigestRounds = 200000;
+    void SetDigestRounds(int rounds);
+
     // Adds an account (false when the name is taken or not a valid name).
     bool AddAccount(const std::string& name, const std::string& password, uint8_t sex);
     // The account when the name and password match, else null.
@@ -105,6 +110,7 @@ private:
     std::vector<StoredCharacter> characters_;
     std::map<uint32_t, AccountShortcuts> shortcuts_;
     std::map<uint32_t, SecondPwdRecord> secondPasswords_;
+    int digestRounds_ = kDefaultDigestRounds;
     uint32_t nextAccountId_ = 2000001;
     uint32_t nextCharId_ = 150001;
 };

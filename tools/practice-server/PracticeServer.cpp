@@ -264,6 +264,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     nextPlacedShopId_ = kFirstPlacedShopId;
     nameGates_.clear();
     sourceGates_.clear();
+    store_.SetDigestRounds(options.digestRounds);
     if (!store_.Load(options.storePath, error)) return false;
     width_ = height_ = tal::tools::kSampleGroundCells * 2;
     uint16_t port = 0;  // always a free port

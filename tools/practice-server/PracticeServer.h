@@ -49,6 +49,9 @@ struct ServerOptions {
     bool hermit = false;
     // The meadow's neighbours keep party advertisements on the booking board.
     bool bookingNeighbours = false;
+    // Rounds of each new password digest: tests, which make an account per
+    // session, take few (AccountStore::SetDigestRounds).
+    int digestRounds = AccountStore::kDefaultDigestRounds;
     // The keypad's slot-code generator: the client's setting of the same default.
     tal::net::SecondPwdKey secondPwdKey;
 };

@@ -17,6 +17,10 @@
 
 namespace tal::test {
 
+// A password digest of the default strength takes a good second under the
+// sanitizers; the tests make an account per session.
+inline constexpr int kTestDigestRounds = 1000;
+
 struct PracticeFixture {
     std::string storePath;
     tal::practice::PracticeServer server;
@@ -29,6 +33,7 @@ struct PracticeFixture {
         std::filesystem::remove(storePath);
         tal::practice::ServerOptions options;
         options.storePath = storePath;
+        options.digestRounds = kTestDigestRounds;
         std::string error;
         EXPECT_TRUE(server.Start(options, error)) << error;
         // The timed status of a map entry only where a test looks for it.

@@ -213,6 +213,7 @@ TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesTheChange) {
     std::filesystem::create_directory(folder);
     tal::practice::ServerOptions options;
     options.storePath = (folder / "accounts.txt").string();
+    options.digestRounds = tal::test::kTestDigestRounds;
     tal::practice::PracticeServer server;
     std::string error;
     ASSERT_TRUE(server.Start(options, error)) << error;

@@ -139,6 +139,7 @@ TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
     tal::practice::ServerOptions options;
     options.storePath = store;
     options.entryStatusMs = 300;
+    options.digestRounds = tal::test::kTestDigestRounds;
     std::string error;
     ASSERT_TRUE(server.Start(options, error)) << error;
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));

@@ -40,6 +40,7 @@ TEST(PracticeKeeperHeal, APlayerEnteringBesideTheKeeperIsHealed) {
     tal::practice::PracticeServer server;
     tal::practice::ServerOptions options;
     options.storePath = store;
+    options.digestRounds = 1000;  // one test account, not a real password
     std::string error;
     ASSERT_TRUE(server.Start(options, error)) << error;
     ASSERT_TRUE(server.Store().AddAccount("brambleton", "lantern9", 1));
