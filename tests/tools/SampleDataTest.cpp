@@ -41,7 +41,13 @@ protected:
     }
     void TearDown() override { CResMgr::GetInstance().UnloadAll(); }
 
-    SampleDataSet set = BuildSampleData();
+    // Built once for the program: each build paints every sample file, and
+    // the tests only read the set.
+    static const SampleDataSet& Built() {
+        static const SampleDataSet built = BuildSampleData();
+        return built;
+    }
+    const SampleDataSet& set = Built();
     tal::test::TempDir dir{true};
 };
 
