@@ -579,45 +579,58 @@ void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::st
 
 SampleDataSet BuildSampleData() {
     SampleDataSet set;
-    auto& data = set.archive;
-    // Each painter draws into files of its own, so that a second painter
-    // writing one path differently is caught instead of silently winning.
-    const auto paint = [&set](void (*painter)(SampleFiles&)) {
+    // Every file reaches the set through one merge, each painter drawing into
+    // files of its own, so that a second painter writing one path differently
+    // is caught instead of silently winning.
+    const auto add = [&set](SampleFiles& into, SampleFiles&& files) {
+        MergeSampleFiles(into, std::move(files), set.clashes);
+    };
+    const auto paint = [&](void (*painter)(SampleFiles&)) {
         SampleFiles own;
         painter(own);
-        MergeSampleFiles(set.archive, std::move(own), set.clashes);
+        add(set.archive, std::move(own));
     };
-    const auto paintBoth = [&set](void (*painter)(SampleFiles&, SampleFiles&)) {
+    const auto paintBoth = [&](void (*painter)(SampleFiles&, SampleFiles&)) {
         SampleFiles archive, disk;
         painter(archive, disk);
-        MergeSampleFiles(set.archive, std::move(archive), set.clashes);
-        MergeSampleFiles(set.disk, std::move(disk), set.clashes);
+        add(set.archive, std::move(archive));
+        add(set.disk, std::move(disk));
     };
-    for (auto& [name, bytes] : BuildSampleMap()) data["data/" + name] = std::move(bytes);
-    for (auto& [name, bytes] : BuildSampleCharacters())
-        // The emotion painter draws the real emotion sprite.
-        if (name.find("/emotion.") == std::string::npos) data["data/" + name] = std::move(bytes);
-    for (auto& [name, bytes] : BuildSampleEffects()) data["data/" + name] = std::move(bytes);
+    const auto below = [](const std::string& folder, auto&& files) {
+        SampleFiles placed;
+        for (auto& [name, bytes] : files) placed.emplace(folder + name, std::move(bytes));
+        return placed;
+    };
+    add(set.archive, below("data/", BuildSampleMap()));
+    {
+        SampleFiles characters;
+        for (auto& [name, bytes] : BuildSampleCharacters())
+            // The emotion painter draws the real emotion sprite.
+            if (name.find("/emotion.") == std::string::npos) add(characters, {{"data/" + name, std::move(bytes)}});
+        add(set.archive, std::move(characters));
+    }
+    add(set.archive, below("data/", BuildSampleEffects()));
 
+    SampleFiles actors;
     for (int style = 1; style <= kSampleHeadStyles; ++style) {
         const std::string number = std::to_string(style);
         const CharacterPart head = BuildCharacterPart(CharacterPartKind::Head, style);
         for (const std::string& sex : {kMale, kFemale}) {
             const std::string base = kHeadFolder + sex + "/" + number + "_" + sex;
-            if (!data.count("data/" + base + ".spr")) AddPart(data, "data/" + base, head);
+            if (!set.archive.count("data/" + base + ".spr")) AddPart(actors, "data/" + base, head);
         }
     }
-    AddPart(data, "data/sprite/cursors", BuildCharacterPart(CharacterPartKind::Cursor, 0));
-    AddPart(data, "data/sprite/npc/" + std::string(kSampleNpc.sprite), BuildCharacterPart(CharacterPartKind::Body, 7));
-    AddPart(data, "data/sprite/npc/" + std::string(kSampleDefaultSprite),
+    AddPart(actors, "data/sprite/cursors", BuildCharacterPart(CharacterPartKind::Cursor, 0));
+    AddPart(actors, "data/sprite/npc/" + std::string(kSampleNpc.sprite), BuildCharacterPart(CharacterPartKind::Body, 7));
+    AddPart(actors, "data/sprite/npc/" + std::string(kSampleDefaultSprite),
             BuildCharacterPart(CharacterPartKind::Monster, 7));
-    AddPart(data, "data/" + kMonsterFolder + kSampleDefaultSprite, BuildCharacterPart(CharacterPartKind::Monster, 7));
+    AddPart(actors, "data/" + kMonsterFolder + kSampleDefaultSprite, BuildCharacterPart(CharacterPartKind::Monster, 7));
     int hue = 1;
     for (const SampleActorClass& monster : kSampleMonsters)
-        AddPart(data, "data/" + kMonsterFolder + monster.sprite, BuildCharacterPart(CharacterPartKind::Monster, hue++));
-    data["data/msgStringTable.txt"] = MessageTable();
-    data["data/ItemMoveInfoV5.txt"] = ItemMoveRestrictions();
-    paint(AddSampleInterface);
+        AddPart(actors, "data/" + kMonsterFolder + monster.sprite, BuildCharacterPart(CharacterPartKind::Monster, hue++));
+    add(set.archive, std::move(actors));
+    add(set.archive, {{"data/msgStringTable.txt", MessageTable()}, {"data/ItemMoveInfoV5.txt", ItemMoveRestrictions()}});
+    for (const SampleInterfacePainter painter : SampleInterfacePainters()) paint(painter);
     paint(AddSampleMenuButtons);
     paint(AddSampleNaviGuideAssets);
     paint(AddSampleWorldViewAssets);
@@ -655,8 +668,7 @@ SampleDataSet BuildSampleData() {
     // ---- h56-style ----
     paint(AddSampleStylingAssets);
     // ---- h56-styletabs ----
-    // It extends the styling tables' script written just above.
-    AddSampleStylingTabAssets(data);
+    paint(AddSampleStylingTabAssets);
     // ---- h56-itembox ----
     paint(AddSampleItemBoxAssets);
     // ---- h58-base ----
@@ -711,24 +723,27 @@ SampleDataSet BuildSampleData() {
     paint(AddSampleHomunAssets);
     // The practice homunculus and mercenary wait beside their owner: their
     // scripts have nothing to decide.
-    set.disk["AI/AI.lua"] = Bytes("-- The practice homunculus waits.\nfunction AI(id)\nend\n");
-    set.disk["AI/AI_M.lua"] = Bytes("-- The practice mercenary waits.\nfunction AI(id)\nend\n");
+    add(set.disk, {{"AI/AI.lua", Bytes("-- The practice homunculus waits.\nfunction AI(id)\nend\n")},
+                   {"AI/AI_M.lua", Bytes("-- The practice mercenary waits.\nfunction AI(id)\nend\n")}});
     // ---- h54-bankbook ----
     paint(AddSampleBankBookAssets);
     // ---- h54-tips ----
     paint(AddSampleTipAssets);
-    set.disk["System/tipbox.lua"] = Bytes(SampleTipScript());
-    set.disk["tipOfTheday.txt"] = Bytes(SampleTipsOfTheDay());
+    add(set.disk, {{"System/tipbox.lua", Bytes(SampleTipScript())}, {"tipOfTheday.txt", Bytes(SampleTipsOfTheDay())}});
     // ---- h54-replay ----
     paint(AddSampleReplayAssets);
 
-    data["data/etcinfo.txt"] = SampleEtcInfo();
+    add(set.archive, {{"data/etcinfo.txt", SampleEtcInfo()}});
+    SampleFiles archiveScripts, diskScripts;
     for (const auto& [name, text] : BuildSampleScripts())
-        (name.rfind("data/", 0) == 0 ? set.archive : set.disk)[name] = Bytes(text);
-    set.disk["notice_patch.txt"] = Bytes(SampleNoticeText());
-    // A waypoint list the navigation window's file button offers.
-    set.disk["Navigationdata/sample_places.txt"] =
-        Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale landing\r\nvaldris 150/150 Market square\r\n");
+        (name.rfind("data/", 0) == 0 ? archiveScripts : diskScripts).emplace(name, Bytes(text));
+    add(set.archive, std::move(archiveScripts));
+    add(set.disk, std::move(diskScripts));
+    add(set.disk,
+        {{"notice_patch.txt", Bytes(SampleNoticeText())},
+         // A waypoint list the navigation window's file button offers.
+         {"Navigationdata/sample_places.txt", Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale "
+                                                    "landing\r\nvaldris 150/150 Market square\r\n")}});
     return set;
 }
 

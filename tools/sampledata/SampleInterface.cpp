@@ -67,7 +67,7 @@ std::vector<uint8_t> Label(int width, int height, uint32_t fill) {
 
 }  // namespace
 
-void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
+void AddSampleInterfaceBasics(std::map<std::string, std::vector<uint8_t>>& files) {
     const std::string basic = kUi + "basic_interface/";
     for (const auto& [name, width, height, up] :
          {std::tuple{"dialscr_up", 10, 11, true}, {"dialscr_down", 10, 11, false}, {"dialscr_up1", 9, 10, true},
@@ -90,15 +90,6 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
         files[kUi + "T_" + kTape + std::to_string(k) + ".tga"] = Tape(k);
         files[kUi + "T_R" + std::to_string(k) + ".tga"] = Strip();
     }
-    AddSampleShortcutBar(files);
-    AddSampleNavigationWindows(files);
-    AddSampleMiniMap(files);
-    AddSampleCashShop(files);
-    AddSampleStoreAndMemorial(files);
-    AddSampleMiscWindows(files);
-    AddSampleStateWindows(files);
-    AddSampleNpcDialogs(files);
-    AddSamplePanelWindows(files);
     files[kUi + "T_RatingLabel.tga"] = Label(96, 32, 0xA0403828);
     files[kUi + "T_GameGrade.tga"] = Label(64, 64, 0xE0309048);
     // The character selection's backdrop, whose size is the screen's: dusk
@@ -108,6 +99,19 @@ void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
         const uint32_t v = static_cast<uint32_t>(y) / 8;
         return 0xFF000000 | (0x28 + v) << 16 | (0x30 + v) << 8 | (0x48 + v);
     });
+}
+
+std::span<const SampleInterfacePainter> SampleInterfacePainters() {
+    static constexpr SampleInterfacePainter kPainters[] = {
+        AddSampleInterfaceBasics, AddSampleShortcutBar, AddSampleNavigationWindows, AddSampleMiniMap,
+        AddSampleCashShop, AddSampleStoreAndMemorial, AddSampleMiscWindows, AddSampleStateWindows,
+        AddSampleNpcDialogs, AddSamplePanelWindows,
+    };
+    return kPainters;
+}
+
+void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
+    for (const SampleInterfacePainter painter : SampleInterfacePainters()) painter(files);
 }
 
 }  // namespace tal::tools

@@ -3,13 +3,22 @@
 // the basic button faces and the scroll arrows.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tal::tools {
 
-// Adds them to files, named below the archive's root ("data/texture/...").
+using SampleInterfacePainter = void (*)(std::map<std::string, std::vector<uint8_t>>&);
+// The painters below, each drawing files of its own: the sample set merges
+// them one at a time, so that two of them cannot write one path differently
+// unnoticed.
+std::span<const SampleInterfacePainter> SampleInterfacePainters();
+// All of them into one set of files, named below the archive's root ("data/texture/...").
 void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files);
+// The login screen's decorations, the basic button faces, the scroll arrows,
+// the quick slots and the character selection's backdrop.
+void AddSampleInterfaceBasics(std::map<std::string, std::vector<uint8_t>>& files);
 // The shortcut bar's frame, buttons and two icons.
 void AddSampleShortcutBar(std::map<std::string, std::vector<uint8_t>>& files);
 // The navigation windows' buttons, icons and backdrops.

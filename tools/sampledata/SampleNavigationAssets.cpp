@@ -4,6 +4,7 @@
 #include "SampleInterface.h"
 
 #include "SampleMap.h"
+#include "SampleSharedPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,8 +124,7 @@ void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& fil
         NaviButton(12, 11, kNaviFaces[0], [](int x, int y) { return x == 6 && y != 7 && y > 1 && y < 10; });
     files[kNaviUi + "navigation_interface/NaviHelp_on.bmp"] =
         NaviButton(12, 11, kNaviFaces[1], [](int x, int y) { return x == 6 && y != 7 && y > 1 && y < 10; });
-    files[kNaviUi + "checkbox_1.bmp"] = NaviButton(12, 12, 0xFFFFFF, [](int x, int y) { return x == y || x + 1 == y; });
-    files[kNaviUi + "checkbox_0.bmp"] = NaviButton(12, 12, 0xFFFFFF, [](int, int) { return false; });
+    AddSampleCheckBoxes(files);
 
     NaviTriple(files, air + "btn_share", 60, 22, [](int x, int y) { return y == 11 && x > 15 && x < 45; });
     NaviTriple(files, air + "btn_find", 60, 22, [](int x, int y) { return NaviArrow(y, x, 11, 24); });

@@ -1,4 +1,5 @@
 #include "SampleStylingAssets.h"
+#include "SampleStylingTabAssets.h"
 
 #include "SampleMap.h"
 #include "SampleMenuButtons.h"
@@ -181,7 +182,8 @@ void AddSampleStylingAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     const std::string lua = "data/LuaFiles514/Lua Files/StylingShop/";
     files[lua + "StylingShopInfo_F.lub"] =
         std::vector<uint8_t>(kSampleStylingFunctions, kSampleStylingFunctions + std::strlen(kSampleStylingFunctions));
-    const std::string tables = BuildSampleStylingTables(3);
+    // The accessory tables sell the goods of the showcase's sample items.
+    const std::string tables = BuildSampleStylingTables(3) + SampleStylingAccessoryTables();
     files[lua + "StylingShopInfo.lub"] = std::vector<uint8_t>(tables.begin(), tables.end());
 
     Put(files, "bg_styling.bmp", Backdrop());

@@ -14,7 +14,6 @@ namespace styling_tab_assets {
 // "data/texture/유저인터페이스/"
 const std::string kUi =
     "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
-const std::string kTablesScript = "data/LuaFiles514/Lua Files/StylingShop/StylingShopInfo.lub";
 constexpr uint32_t kKey = 0xFF00FF;
 // "sprite/악세사리/" and the sex words "남", "여" of the headgear paths.
 const std::string kHeadgearFolder = "data/sprite/\xec\x95\x85\xec\x84\xb8\xec\x82\xac\xeb\xa6\xac/";
@@ -104,10 +103,9 @@ std::string SampleStylingAccessoryNames() {
     return rows;
 }
 
-void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files) {
+std::string SampleStylingAccessoryTables() {
     using namespace styling_tab_assets;
-    // The accessory tables take the goods above; the prices stay those the
-    // practice server checks.
+    // The prices stay those the practice server checks.
     std::string script = "StylingShopGoods = StylingShopGoods or {}\n";
     for (int t = 0; t < 3; ++t) {
         script += "StylingShopGoods." + std::string(kTables[t]) + " = {\n";
@@ -120,9 +118,11 @@ void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& file
         }
         script += "}\n";
     }
-    std::vector<uint8_t>& tables = files[kTablesScript];
-    tables.insert(tables.end(), script.begin(), script.end());
+    return script;
+}
 
+void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files) {
+    using namespace styling_tab_assets;
     for (int t = 0; t < 3; ++t)
         for (const AccessoryGoods& g : kGoods[t])
             files.emplace(kUi + "item/" + g.resource + ".bmp", Icon(t, g.colour));

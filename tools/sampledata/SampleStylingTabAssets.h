@@ -15,9 +15,12 @@ std::string SampleStylingAccessoryItemRows();
 // which name their sprites below "sprite/악세사리/".
 std::string SampleStylingAccessoryNames();
 
-// Puts the accessory goods into the styling tables' script (written by the
-// shop's own sample generator before this one) and adds the pictures and the
-// goods' headgear sprites, named below the archive's root.
+// The lines that put the accessory goods into the accessory tables, run
+// after the styling tables' script.
+std::string SampleStylingAccessoryTables();
+
+// The pictures of the showcase and favourites page and the goods' icons and
+// headgear sprites, named below the archive's root.
 void AddSampleStylingTabAssets(std::map<std::string, std::vector<uint8_t>>& files);
 
 }  // namespace tal::tools

@@ -111,6 +111,18 @@ protected:
         tal::ui::UninstallControlKit();
         UIHarnessTest::TearDown();
     }
+    // A new shop's accessory page, its preview and its showcase of nine goods.
+    void OpenAccessoryPage(UIStylingshopTabParentWnd*& page, UIAccessoryShowCase*& showcase) {
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        shop->ShowTab(UIStylingShopWnd::kAccessoryTab);
+        page = shop->GetAccessoryPage();
+        ASSERT_TRUE(page && page->preview);
+        for (UIWindow* child : page->children)
+            if (auto* found = dynamic_cast<UIAccessoryShowCase*>(child)) showcase = found;
+        ASSERT_NE(showcase, nullptr);
+        ASSERT_EQ(showcase->goodsButtons.size(), 9u);
+    }
     tal::test::TempDir dir{true};
     CLuaMgr lua;
 };
@@ -133,16 +145,9 @@ TEST_F(StylingTabsDrawTest, TheFavouritesPageWithTwoLooksMatchesItsGolden) {
 
 TEST_F(StylingTabsDrawTest, TheAccessoryPageWithAChosenMaskMatchesItsGolden) {
     Play([&] {
-        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
-        ASSERT_NE(shop, nullptr);
-        shop->ShowTab(UIStylingShopWnd::kAccessoryTab);
-        UIStylingshopTabParentWnd* page = shop->GetAccessoryPage();
-        ASSERT_TRUE(page && page->preview);
+        UIStylingshopTabParentWnd* page = nullptr;
         UIAccessoryShowCase* showcase = nullptr;
-        for (UIWindow* child : page->children)
-            if (auto* found = dynamic_cast<UIAccessoryShowCase*>(child)) showcase = found;
-        ASSERT_NE(showcase, nullptr);
-        ASSERT_EQ(showcase->goodsButtons.size(), 9u);
+        ASSERT_NO_FATAL_FAILURE(OpenAccessoryPage(page, showcase));
         UIAccBitmapButton* mask = showcase->goodsButtons[4];
         showcase->SendMsg(mask, 6, mask->windowId, mask->value);
         ASSERT_EQ(page->preview->look.midAccNum, 52);
@@ -172,16 +177,9 @@ TEST_F(StylingTabsDrawTest, TheFigureWearsTheChosenSampleHeadgear) {
     state.BuildJobNameTable();
     InstallCharacterPreviewDrawer();
     Play([&] {
-        auto* shop = dynamic_cast<UIStylingShopWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIStylingShopWnd::kWindowId));
-        ASSERT_NE(shop, nullptr);
-        shop->ShowTab(UIStylingShopWnd::kAccessoryTab);
-        UIStylingshopTabParentWnd* page = shop->GetAccessoryPage();
-        ASSERT_TRUE(page && page->preview);
+        UIStylingshopTabParentWnd* page = nullptr;
         UIAccessoryShowCase* showcase = nullptr;
-        for (UIWindow* child : page->children)
-            if (auto* found = dynamic_cast<UIAccessoryShowCase*>(child)) showcase = found;
-        ASSERT_NE(showcase, nullptr);
-        ASSERT_EQ(showcase->goodsButtons.size(), 9u);
+        ASSERT_NO_FATAL_FAILURE(OpenAccessoryPage(page, showcase));
         for (size_t goods : {1u, 4u, 6u}) {
             UIAccBitmapButton* button = showcase->goodsButtons[goods];
             showcase->SendMsg(button, 6, button->windowId, button->value);
