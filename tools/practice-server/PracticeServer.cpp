@@ -249,6 +249,12 @@ struct PracticeServer::Client {
     // ---- replays (h54-replay) ----
 };
 
+template <typename Out>
+void PracticeServer::DeliverOuts(const std::vector<Out>& outs) {
+    for (const Out& out : outs)
+        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
+}
+
 
 PracticeServer::PracticeServer() = default;
 PracticeServer::~PracticeServer() { Stop(); }
@@ -777,8 +783,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             Queue(client, BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            DeliverGuild(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
-                                        client.status.baseLevel}));
+            DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
+                                       client.status.baseLevel}));
             Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
@@ -1316,7 +1322,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return nullptr;
             };
             const bool wasMember = InPracticeGuild(client);
-            DeliverGuild(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
+            DeliverOuts(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
             // A new member of the practice guild learns its skills and castles.
             if (!wasMember && InPracticeGuild(client)) {
                 Queue(client, tal::practice::BuildGuildSkillList());
@@ -1508,9 +1514,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (done.bagChanged)
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            for (const tal::practice::PracticeMail::Out& out : done.outs)
-                if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-            return;
+            return DeliverOuts(done.outs);
         }
         // ---- h61-names ----
         case tal::practice::kNameRequest:
@@ -1554,7 +1558,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case PracticeChatRooms::kKick:
         case PracticeChatRooms::kLeave:
             if (!client.ready) return;
-            return DeliverRooms(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
+            return DeliverOuts(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
         // ---- whispers (h54-whisper) ----
         // ---- party settings and emotions (h54-party) ----
         case tal::practice::kPartyOptionRequest:
@@ -1972,25 +1976,18 @@ std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
     return accounts;
 }
 
-void PracticeServer::DeliverRooms(const std::vector<PracticeChatRooms::Out>& outs) {
-    for (const PracticeChatRooms::Out& out : outs)
-        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-}
-
 void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
     // The bot's answers come back through the trade in the order she sends
     // them; a bound keeps a fault in her rules from looping.
     constexpr int kBotRequestBound = 32;
     std::deque<std::vector<uint8_t>> botRequests;
     const auto deliver = [&](const std::vector<PracticeTrade::Out>& outs) {
-        for (const PracticeTrade::Out& out : outs) {
-            if (out.to == PracticeTradeBot::kGid) {
+        for (const PracticeTrade::Out& out : outs)
+            if (out.to == PracticeTradeBot::kGid)
                 for (std::vector<uint8_t>& request : tradeBot_.React(out.bytes))
                     botRequests.push_back(std::move(request));
-                continue;
-            }
-            if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-        }
+        // The bot's id is no account's: what is hers reaches no connection.
+        DeliverOuts(outs);
     };
     deliver(answers);
     for (int handled = 0; !botRequests.empty() && handled < kBotRequestBound; ++handled) {
@@ -2072,21 +2069,19 @@ void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<
     ToMap(BuildActorVanish(client.accountId, 3), &client);
     client.x = x, client.y = y;
     client.ready = false;
+    // The goods come home before the change: the next map's entry lists the bag.
+    ClosePlacedShopsOf(client);
     Queue(client, change);
 }
 
 void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     if (!client.onMap) return;
     client.onMap = false;
-    if (client.character) DeliverGuild(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
+    if (client.character) DeliverOuts(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
     client.ready = false;
     client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);
-    // The owner's goods and florin live with the connection: the shops go with it.
-    std::vector<uint32_t> owned;
-    for (const tal::practice::placed::PlacedShop& shop : placedShops_)
-        if (shop.ownerAccount == client.accountId) owned.push_back(shop.id);
-    for (uint32_t id : owned) ClosePlacedShop(id);
+    ClosePlacedShopsOf(client);
 }
 
 uint8_t PracticeServer::PlacedShopCell(int x, int y) const {
@@ -2139,11 +2134,25 @@ void PracticeServer::CloseOwnPlacedShop(Client& client, const uint8_t* packet, i
     // so a refusal has nothing to answer.
     tal::practice::placed::PlacedShop* shop = PlacedShopById(tal::practice::placed::ClosedShopId(packet, length));
     if (!shop || shop->ownerAccount != client.accountId) return;
-    if (!shop->buying) {
-        tal::practice::placed::ReturnGoods(*shop, client.items);
+    const bool goodsCome = !shop->buying;
+    EndPlacedShop(*shop, client);
+    if (goodsCome)
         for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-    }
-    ClosePlacedShop(shop->id);
+}
+
+void PracticeServer::EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner) {
+    if (!shop.buying) tal::practice::placed::ReturnGoods(shop, owner.items);
+    ClosePlacedShop(shop.id);
+}
+
+void PracticeServer::ClosePlacedShopsOf(Client& owner) {
+    // The owner's bag and florin live with his connection and his place on
+    // the map: a shop he left would sell goods nobody holds.
+    std::vector<uint32_t> owned;
+    for (const tal::practice::placed::PlacedShop& shop : placedShops_)
+        if (shop.ownerAccount == owner.accountId) owned.push_back(shop.id);
+    for (uint32_t id : owned)
+        if (tal::practice::placed::PlacedShop* shop = PlacedShopById(id)) EndPlacedShop(*shop, owner);
 }
 
 tal::practice::placed::PlacedShop* PracticeServer::PlacedShopById(uint32_t id) {
@@ -2186,11 +2195,6 @@ void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packe
         if (client->onMap && client->ready && GuildOfClient(*client) == guildId) Queue(*client, packet);
 }
 
-void PracticeServer::DeliverGuild(const std::vector<tal::practice::PracticeGuilds::Out>& outs) {
-    for (const auto& out : outs)
-        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-}
-
 PracticeServer::Client* PracticeServer::OnMapClient(uint32_t accountId) {
     for (auto& other : clients_)
         if (other->onMap && other->accountId == accountId) return other.get();
@@ -2228,7 +2232,7 @@ void PracticeServer::Drop(Client& client, const char* why) {
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
     DeliverTrade(trade_.Leave(client.accountId));
     mail_.Leave(client.accountId, client.items);
-    if (client.onMap) DeliverRooms(chatRooms_.Leave(client.accountId, AccountsOnMap()));
+    if (client.onMap) DeliverOuts(chatRooms_.Leave(client.accountId, AccountsOnMap()));
     LeaveMap(client, 2);
     EndSession(client);
     pf::SystemSockets().Close(client.socket);

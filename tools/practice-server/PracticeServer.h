@@ -164,7 +164,10 @@ private:
     uint32_t GuildOfClient(const Client& client) const;
     bool InPracticeGuild(const Client& client) const;
     void ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet);
-    void DeliverGuild(const std::vector<tal::practice::PracticeGuilds::Out>& outs);
+    // The answers of mail, rooms, trades and guilds, each to its player on
+    // the map; one who is not there gets nothing.
+    template <typename Out>
+    void DeliverOuts(const std::vector<Out>& outs);
     // The map learns the guild and emblem version of every member in sight;
     // nobody else is told to be in the guild.
     void TellGuildEmblems();
@@ -188,8 +191,13 @@ private:
     void OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length);
     tal::practice::placed::PlacedShop* PlacedShopById(uint32_t id);
     void ClosePlacedShop(uint32_t id);
+    // The owner leaves the map (map change, logout, disconnect): his shops
+    // close as his own close does, a selling shop's goods back in his bag.
+    void ClosePlacedShopsOf(Client& owner);
     // 0x0A80: the owner closes the shop; a selling shop's goods go home.
     void CloseOwnPlacedShop(Client& client, const uint8_t* packet, int length);
+    // The end of a shop its owner closes or leaves: the goods home, then as ClosePlacedShop.
+    void EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner);
     bool SaveStore();
     // The booking board's answers to their players.
     void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);
@@ -211,7 +219,6 @@ private:
     tal::practice::PracticeGuilds guilds_;  // every player's guilds, shared
     // The accounts that see the map (room signs, room news).
     std::vector<uint32_t> AccountsOnMap() const;
-    void DeliverRooms(const std::vector<tal::practice::PracticeChatRooms::Out>& outs);
     // Hands the answers to their players and to the trading bot, whose own
     // requests are answered in turn; then moves the goods of finished trades.
     void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);

@@ -4,10 +4,12 @@
 // whose purchases the server checks again; the server refuses cells and
 // requests it cannot take; "!buyshop" sets a buying store the other sells to.
 // The owner sees the open shop in a window of its own, finds each trade in
-// the sale log with the other's name, and closes the shop from the window.
+// the sale log with the other's name (also while the window is closed), and
+// closes the shop from the window; leaving the map ends the shop as well.
 #include "GameModeSessionFixture.h"
 #include "SampleMap.h"
 #include "app/CMode.h"
+#include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -20,6 +22,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/vending/MerchantWindowParts.h"
 #include "ui/windows/items/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/items/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
@@ -137,6 +140,68 @@ protected:
     }
     // The game-mode request the close-shop button sends once the owner says yes.
     void OwnerCloses(uint32_t shopId) { Ask(301, static_cast<intptr_t>(shopId), 0, 0, 0); }
+    // "!shop" and the set-up window it opens.
+    UIMerchantShopMakeWnd* ShopSetup() {
+        Say("!shop");
+        if (!RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId) != nullptr; }))
+            return nullptr;
+        return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId);
+    }
+    // The set-up offers `count` of the bag's tonics at kUnitPrice on the shop's cell.
+    void OfferTonics(UIMerchantShopMakeWnd& setup, int count) {
+        CGameState& state = GetGameState();
+        ItemInfo tonic;
+        state.GetInventoryItemByIndex(tonic, kBagTonic);
+        tonic.count = count;
+        state.ClearShopMakeList();
+        ASSERT_TRUE(state.AddShopMakeItem(tonic, false, 0));
+        state.SetShopMakePriceAt(0, kUnitPrice);
+        setup.SetPlaceCell(kShopX, kShopY);
+        Ask(296, reinterpret_cast<intptr_t>("Dewfall Tonics"), kShopX, kShopY, 0);
+    }
+    // Both, and the shop's id from the sign the other character sees; 0 when none shows.
+    uint32_t OpenTonicShop(int count) {
+        UIMerchantShopMakeWnd* setup = ShopSetup();
+        if (!setup) return 0;
+        OfferTonics(*setup, count);
+        Bytes p;
+        return other.Take(p, 0x0131, Frames()) ? Word(p, 2) : 0;
+    }
+    // The other character looks at the shop and buys `count` of its first ware.
+    void OtherBuys(uint32_t shopId, uint16_t count) {
+        other.Send(IdAndWord(0x0130, shopId));
+        Bytes p;
+        ASSERT_TRUE(other.Take(p, 0x0800, Frames()));
+        tal::ByteWriter buy;
+        buy.U16(0x0801), buy.U16(16), buy.U32(shopId), buy.U32(Word(p, 8));
+        buy.U16(count), buy.I16(static_cast<int16_t>(p[18] | p[19] << 8));
+        other.Send(buy.Bytes());
+    }
+    // After a shop ends, the other's view and purchase get no answer: the
+    // set-up asked for after them comes first.
+    void ExpectNothingFrom(uint32_t shopId, const std::function<void()>& frames) {
+        tal::ByteWriter buy;
+        buy.U16(0x0801), buy.U16(16), buy.U32(shopId), buy.U32(shopId), buy.U16(1), buy.I16(2);
+        other.Send(buy.Bytes());
+        other.Send(IdAndWord(0x0130, shopId));
+        other.Send(tal::net::BuildChatRequest("Corvin Dale : !shop"));
+        Bytes p;
+        ASSERT_TRUE(other.TakeAny(p, {0x0800, 0x0135, 0x0A7E}, frames));
+        EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a shop that ended answers nothing";
+    }
+    // The owner's game mode ends (a map change, a lost connection) ...
+    void EndMode() {
+        GetModeMgr().SetCurMode(nullptr, 0);
+        SetGameMode(nullptr);
+        game->Exit();
+        game.reset();
+    }
+    // ... and the next one is the program's current mode.
+    void UseMode(std::unique_ptr<CGameMode> next) {
+        game = std::move(next);
+        GetModeMgr().SetCurMode(game.get(), 1);
+        SetGameMode(game.get());
+    }
     // The other character's open request and the server's answer to it.
     int OtherOpens(const Bytes& request) {
         other.Send(request);
@@ -153,22 +218,14 @@ protected:
 TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
     CGameState& state = GetGameState();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    Say("!shop");
-    ASSERT_TRUE(RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId) != nullptr; }));
-    UIMerchantShopMakeWnd* setup = SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId);
+    UIMerchantShopMakeWnd* setup = ShopSetup();
+    ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->placeRequired);
     EXPECT_EQ(state.GetMirrorCountByIndex(kBagTonic), 12) << "the bag's stacks are offered";
     EXPECT_EQ(state.GetMirrorCountByIndex(kBagBlade), 1);
     EXPECT_EQ(state.GetMirrorCountByIndex(kWornCap), 0) << "the worn cap is not";
 
-    ItemInfo tonic;
-    state.GetInventoryItemByIndex(tonic, kBagTonic);
-    tonic.count = 5;
-    state.ClearShopMakeList();
-    ASSERT_TRUE(state.AddShopMakeItem(tonic, false, 0));
-    state.SetShopMakePriceAt(0, kUnitPrice);
-    setup->SetPlaceCell(kShopX, kShopY);
-    Ask(296, reinterpret_cast<intptr_t>("Dewfall Tonics"), kShopX, kShopY, 0);
+    ASSERT_NO_FATAL_FAILURE(OfferTonics(*setup, 5));
     ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(UIMerchantShopMakeWnd::kVendingWindowId) == nullptr; }))
         << "the open answer closes the set-up";
     ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 7; })) << "five tonics left the bag for the shop";
@@ -235,28 +292,13 @@ TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
     EXPECT_EQ(Word(p, 2), shopId);
     ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 5 * kUnitPrice; }));
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
-    other.Send(buy(1));
-    other.Send(IdAndWord(0x0130, shopId));
-    other.Send(tal::net::BuildChatRequest("Corvin Dale : !shop"));
-    ASSERT_TRUE(other.TakeAny(p, {0x0800, 0x0135, 0x0A7E}, Frames()));
-    EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a closed shop answers nothing; the set-up that follows comes";
+    ExpectNothingFrom(shopId, Frames());
 }
 
 TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComingHome) {
     CGameState& state = GetGameState();
-    Say("!shop");
-    ASSERT_TRUE(RunUntil(*game, [&] { return SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId) != nullptr; }));
-    ItemInfo tonic;
-    state.GetInventoryItemByIndex(tonic, kBagTonic);
-    tonic.count = 5;
-    state.ClearShopMakeList();
-    ASSERT_TRUE(state.AddShopMakeItem(tonic, false, 0));
-    state.SetShopMakePriceAt(0, kUnitPrice);
-    SetupWindow(UIMerchantShopMakeWnd::kVendingWindowId)->SetPlaceCell(kShopX, kShopY);
-    Ask(296, reinterpret_cast<intptr_t>("Dewfall Tonics"), kShopX, kShopY, 0);
-    Bytes p;
-    ASSERT_TRUE(other.Take(p, 0x0131, Frames()));
-    const uint32_t shopId = Word(p, 2);
+    const uint32_t shopId = OpenTonicShop(5);
+    ASSERT_NE(shopId, 0u);
 
     ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) != nullptr; })) << "the owner's window opens with the shop";
     UIMerchantItemMyShopWnd* own = OwnWindow(45);
@@ -266,12 +308,7 @@ TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComing
     EXPECT_EQ(own->items.front().count, 5);
     EXPECT_EQ(own->items.front().price, kUnitPrice);
 
-    other.Send(IdAndWord(0x0130, shopId));
-    ASSERT_TRUE(other.Take(p, 0x0800, Frames()));
-    tal::ByteWriter buy;
-    buy.U16(0x0801), buy.U16(16), buy.U32(shopId), buy.U32(Word(p, 8));
-    buy.U16(2), buy.I16(static_cast<int16_t>(p[18] | p[19] << 8));
-    other.Send(buy.Bytes());
+    ASSERT_NO_FATAL_FAILURE(OtherBuys(shopId, 2));
     ASSERT_NO_FATAL_FAILURE(ExpectOneLineFromOther(257, 2, kUnitPrice));
     EXPECT_EQ(state.GetMyVendingCount(), 1);
     ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) && OwnWindow(45)->items.size() == 1 &&
@@ -282,6 +319,7 @@ TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComing
     other.Send(IdAndWord(0x0A80, shopId));
     OwnerCloses(shopId + 7);
     other.Send(IdAndWord(0x0130, shopId));
+    Bytes p;
     ASSERT_TRUE(other.Take(p, 0x0800, Frames())) << "the shop still stands";
 
     OwnerCloses(shopId);
@@ -290,10 +328,7 @@ TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComing
     ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 10; })) << "the three unsold tonics come home";
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
     OwnerCloses(shopId);
-    other.Send(IdAndWord(0x0130, shopId));
-    other.Send(tal::net::BuildChatRequest("Corvin Dale : !shop"));
-    ASSERT_TRUE(other.TakeAny(p, {0x0800, 0x0A7E}, Frames()));
-    EXPECT_EQ(p[0] | p[1] << 8, 0x0A7E) << "a closed shop shows nothing";
+    ASSERT_NO_FATAL_FAILURE(ExpectNothingFrom(shopId, Frames()));
     EXPECT_EQ(HeldCount(kTonic), 10) << "a second close gives nothing back";
 }
 
@@ -364,6 +399,72 @@ TEST_F(PlacedShopSession, ABuyingStoreTakesWhatItWantsFromAnother) {
     EXPECT_EQ(Word(p, 2), storeId);
     EXPECT_EQ(HeldCount(kTonic), 15);
     EXPECT_EQ(state.m_identity.money, kStartMoney - 90) << "closing a store moves no florin";
+}
+
+TEST_F(PlacedShopSession, TheOwnersMapChangeEndsTheShopAndBringsTheRestHome) {
+    CGameState& state = GetGameState();
+    const uint32_t shopId = OpenTonicShop(5);
+    ASSERT_NE(shopId, 0u);
+    ASSERT_NO_FATAL_FAILURE(OtherBuys(shopId, 2));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 2 * kUnitPrice; }));
+
+    game->world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
+                                      tal::practice::PracticeServer::kPortalY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "the portal changes the map";
+    Bytes p;
+    ASSERT_TRUE(other.Take(p, 0x0132)) << "the sign goes for those left behind";
+    EXPECT_EQ(Word(p, 2), shopId);
+    ASSERT_TRUE(other.Take(p, 0x0080));
+    EXPECT_EQ(Word(p, 2), shopId) << "and the shop";
+
+    EndMode();
+    auto next = std::make_unique<CGameMode>(f.connection);
+    next->Init(tal::tools::kSampleSecondMap);
+    ASSERT_TRUE(next->IsMapEntered());
+    UseMode(std::move(next));
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 10; }))
+        << "the three unsold tonics are in the bag on the next map, once";
+    EXPECT_EQ(state.m_identity.money, kStartMoney + 2 * kUnitPrice);
+    ASSERT_NO_FATAL_FAILURE(ExpectNothingFrom(shopId, Frames()));
+    EXPECT_EQ(HeldCount(kTonic), 10);
+}
+
+TEST_F(PlacedShopSession, TheOwnersDisconnectEndsTheShop) {
+    const uint32_t shopId = OpenTonicShop(5);
+    ASSERT_NE(shopId, 0u);
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 7; }));
+
+    f.connection.Disconnect();
+    Bytes p;
+    ASSERT_TRUE(other.Take(p, 0x0132)) << "the sign goes";
+    EXPECT_EQ(Word(p, 2), shopId);
+    ASSERT_NO_FATAL_FAILURE(ExpectNothingFrom(shopId, {}));
+
+    // The server keeps no bag for a character off line: the next login's is
+    // the practice bag, with the shop's goods neither lost from it nor added twice.
+    EndMode();
+    UseMode(EnterMap());
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 12; }));
+    EXPECT_EQ(GetGameState().m_identity.money, kStartMoney);
+}
+
+TEST_F(PlacedShopSession, SalesAfterThePlainCloseOfTheOwnersWindowReachTheLog) {
+    const uint32_t shopId = OpenTonicShop(5);
+    ASSERT_NE(shopId, 0u);
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) != nullptr; }));
+    OwnWindow(45)->SendMsg(nullptr, tal::vending::kMsgControl, tal::vending::kCloseControl);
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) == nullptr; })) << "only the window closes";
+
+    ASSERT_NO_FATAL_FAILURE(OtherBuys(shopId, 2));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLineFromOther(257, 2, kUnitPrice));
+
+    // Clicking the sign brings the window back with what is left; the log keeps its line.
+    Ask(84, static_cast<intptr_t>(shopId), 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) && OwnWindow(45)->items.size() == 1; }));
+    EXPECT_EQ(OwnWindow(45)->items.front().count, 3);
+    EXPECT_EQ(OwnWindow(45)->serverClosed, 1);
+    EXPECT_EQ(Log(257)->records.size(), 1u);
 }
 
 }  // namespace placed_shop_session_test

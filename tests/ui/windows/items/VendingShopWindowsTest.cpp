@@ -211,7 +211,7 @@ TEST_F(VendingShopWindowsTest, TheStockGivesSetUpEntriesBack) {
     EXPECT_EQ(stock->items.front().count, 7);
 }
 
-TEST_F(VendingShopWindowsTest, TheOwnShopClosesTheShopUnlessTheServerDid) {
+TEST_F(VendingShopWindowsTest, TheOwnShopClosesTheShopUnlessTheServerRunsIt) {
     EXPECT_EQ(tv::RemainingTimeColour(59999), tv::kRed);
     EXPECT_EQ(tv::RemainingTimeColour(61000), 0u);
     CGameState& state = GetGameState();
@@ -225,15 +225,20 @@ TEST_F(VendingShopWindowsTest, TheOwnShopClosesTheShopUnlessTheServerDid) {
         const Sent sent = InMode([&] { own->SendMsg(nullptr, tv::kMsgControl, tv::kCloseControl); });
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
         if (serverClosed) {
-            EXPECT_EQ(sent, (Sent{{tv::kModeEndDeal, 0, 0}})) << "no close request for a closed shop";
+            EXPECT_EQ(sent, (Sent{{tv::kModeEndDeal, 0, 0}})) << "no close request for a shop the server runs on";
+            EXPECT_EQ(windows.GetWindow(tv::kVendingLogWnd), nullptr) << "nor its log: the shop still sells";
+            ASSERT_EQ(state.GetMyVendingCount(), 1) << "its later sales are looked up in the kept list";
+            ItemInfo sold = Goods(1, 0, 1);
+            state.SellMyVendingItemByIndex(sold);
+            EXPECT_EQ(sold.GetItemId(), 7201);
         } else {
             EXPECT_EQ(sent, (Sent{{tv::kModeCloseVending, 0, 0}, {tv::kModeEndDeal, 0, 0}}));
             UIWindow* log = windows.GetWindow(tv::kVendingLogWnd);
             ASSERT_NE(log, nullptr);
             EXPECT_EQ(std::pair(log->x, log->y), std::pair(30, 260)) << "the log takes the shop's place";
             EXPECT_EQ(log->shown, 1);
+            EXPECT_EQ(state.GetMyVendingCount(), 0) << "the closed shop's list goes";
         }
-        EXPECT_EQ(state.GetMyVendingCount(), 0);
         windows.DeleteWindow(tv::kVendingLogWnd);
         windows.DeleteRemovedWindows();
     }

@@ -156,14 +156,16 @@ void UIMerchantItemMyShopWnd::CloseShop() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     const int ownId = kind == 1 ? tv::kBuyingOwnShopWnd : tv::kVendingOwnShopWnd;
     if (serverClosed) {
+        // The shop goes on selling without its window: its sales name only
+        // a position, which the kept list turns into the log's item.
         tv::ModeMsg(tv::kModeEndDeal);
     } else {
         tv::ModeMsg(kind == 1 ? tv::kModeCloseBuyingStore : tv::kModeCloseVending);
         tv::ModeMsg(tv::kModeEndDeal);
         ShowLogInPlace();
         CMCStoreInfoBackup::GetInstance().Save(kind);
+        state.ClearMyVendingList();
     }
-    state.ClearMyVendingList();
     windows.DeleteWindow(ownId);
 }
 
