@@ -84,6 +84,25 @@ function(tal_add_suite_tests name label environment)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
+# The targets named tal_* that the given targets link, at any depth, themselves included.
+function(tal_linked_libraries out)
+  set(seen "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo library)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    if(NOT library MATCHES "^tal_" OR NOT TARGET ${library} OR library IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${library})
+    get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
 # tal_test(NAME LABEL [PER_TEST] SOURCES... DEPENDS libs...)
 # One test program per test folder; every test carries its folder's label.
 # PER_TEST: each test case in a process of its own even when suites are
@@ -92,14 +111,21 @@ function(tal_test name label)
   cmake_parse_arguments(ARG "PER_TEST" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tal_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tal_test_support tal_test_main GTest::gmock)
+  # The resets of every library's process-wide state that the program links.
+  tal_linked_libraries(linked ${ARG_DEPENDS})
+  foreach(library IN LISTS linked)
+    if(TARGET ${library}_state_reset)
+      target_link_libraries(${name} PRIVATE ${library}_state_reset)
+    endif()
+  endforeach()
   target_compile_options(${name} PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
   tal_use_pch(${name} test ${ARG_SOURCES})
   # llvmpipe without its rasterizer threads: the leak checker's stop of
   # every thread at exit can fault on threads the driver is ending, and
-  # tests run side by side on few cores anyway. Settings that tests save
-  # without a folder of their own go under the build, never the user's.
-  set(environment "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config")
+  # tests run side by side on few cores anyway. Settings, temp files and
+  # the working folder are each process's own (tests/support/TestMain.cpp).
+  set(environment "TAL_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;LP_NUM_THREADS=0")
   if(TAL_TESTS_PER_SUITE AND NOT ARG_PER_TEST)
     tal_add_suite_tests(${name} ${label} "${environment}")
   else()

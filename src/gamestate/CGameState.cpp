@@ -4,6 +4,7 @@
 #include "foundation/UserNotice.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/GameStateHost.h"
+#include "gamestate/MadeGameState.h"
 #include "gamestate/StartClockStamp.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
@@ -50,15 +51,20 @@ void HoldSprite(const char* name) {
     if (CRes* res = CResMgr::GetInstance().Get(name)) res->AddRef();
 }
 
+CGameState* g_madeState = nullptr;
+
 }  // namespace
 
 CGameState& GetGameState() {
     static CGameState state;
     // The renderer's team score board reads the one game state's flag.
-    static const bool flagSourceSet = (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }), true);
+    static const bool flagSourceSet =
+        (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }), g_madeState = &state, true);
     (void)flagSourceSet;
     return state;
 }
+
+CGameState* MadeGameState() { return g_madeState; }
 
 CGameState::CGameState() {
     tal::GameStateHost& host = tal::GetGameStateHost();

@@ -55,6 +55,17 @@ CReplayFileList& CReplayFileList::GetInstance() {
     return instance;
 }
 
+void CReplayFileList::Reset() {
+    useName = true;
+    refuseDuplicate = true;
+    selected_ = -1;
+    entries_.clear();
+    recorder_ = nullptr;
+    requestedName_.clear();
+    keptCount_ = 0;
+    kept_ = {};
+}
+
 bool CReplayFileList::SetReplay(CReplayMgr* recorder) {
     if (!recorder) return false;
     recorder_ = recorder;

@@ -29,6 +29,8 @@ public:
     CReplayFileList& operator=(const CReplayFileList&) = delete;
 
     bool SetReplay(CReplayMgr* recorder);
+    // Back to the state the program starts with: no recorder, list, name or records.
+    void Reset();
     // Lists the folder's lower-case ".trf" files by name, letter case aside.
     bool Scan();
     bool Select(int32_t index);

@@ -1,7 +1,6 @@
 #include "app/ClientInfo.h"
 #include "app/SetupSettings.h"
 #include "platform/Registry.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +17,6 @@ protected:
         ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
         ReloadRegistry();
         GetSetupSettings() = SetupSettings{};
-    }
-    void TearDown() override {
-        tal::test::RestoreConfigHome();
-        ReloadRegistry();
     }
     static void Key(const char* path) {
         RegKey key = 0;

@@ -9,7 +9,6 @@
 #include "platform/Registry.h"
 #include "foundation/NMessageMgr.h"
 #include "platform/Semaphore.h"
-#include "support/ConfigHome.h"
 #include "support/FakeAsyncWorks.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
@@ -59,8 +58,6 @@ protected:
     void TearDown() override {
         tal::platform::SetMessageBoxHandler(nullptr);
         ResetCreationSteps();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
     }
     bool Boxed(const std::string& text) const {
         for (const std::string& b : g_startupBoxes)

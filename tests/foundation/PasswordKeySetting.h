@@ -4,7 +4,6 @@
 // values when it sets none).
 #include "foundation/PasswordKeyMaterial.h"
 #include "platform/Registry.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +18,6 @@ class PasswordKeySetting : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
-        platform::ReloadRegistry();
-    }
-    void TearDown() override {
-        tal::test::RestoreConfigHome();
         platform::ReloadRegistry();
     }
 

@@ -9,7 +9,6 @@
 #include "script/CMapInfoMgr.h"
 #include "script/ItemTablesState.h"
 #include "script/MsgStr.h"
-#include "support/ConfigHome.h"
 #include "support/FakeGameStateHost.h"
 #include "support/TempDir.h"
 
@@ -48,8 +47,6 @@ protected:
         // The map information lives until the end of the program's main
         // function, not with the game state.
         CMapInfoMgr::DestroyInstance();
-        tal::test::RestoreConfigHome();
-        platform::ReloadRegistry();
     }
 
     std::vector<std::string> Boxes() const {

@@ -1,5 +1,4 @@
 #include "platform/Registry.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +16,6 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
-        ReloadRegistry();
-    }
-    void TearDown() override {
-        tal::test::RestoreConfigHome();
         ReloadRegistry();
     }
 

@@ -1,5 +1,4 @@
 #include "resource/RegistryKey.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +17,6 @@ class RegistryKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
-        tal::platform::ReloadRegistry();
-    }
-    void TearDown() override {
-        tal::test::RestoreConfigHome();
         tal::platform::ReloadRegistry();
     }
     tal::test::TempDir dir_;

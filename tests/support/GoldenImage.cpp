@@ -1,6 +1,7 @@
 #include "support/GoldenImage.h"
 
 #include "support/ImageWriters.h"
+#include "support/ProcessFolders.h"
 
 #include <png.h>
 
@@ -119,7 +120,8 @@ bool SavePng(const std::string& path, const RgbImage& image, std::string& error)
         return ::testing::AssertionFailure() << error << " (TAL_UPDATE_GOLDEN=1 writes it)";
     ::testing::AssertionResult result = ImagesMatch(actual, expected, tolerance, maxDiffering);
     if (!result) {
-        const std::string written = name + ".actual.png";
+        // In the folder the program was started in: the test's own folders are gone when it ends.
+        const std::string written = StartFolder() + "/" + name + ".actual.png";
         if (SavePng(written, actual, error)) result << "\n  the frame drawn is in " << written;
     }
     return result;

@@ -38,11 +38,9 @@ void UIHarnessTest::SetUp() {
     GetModeMgr() = CModeMgr();
     ClearQuitFlag();
     SetShellHost(&shellHost);
-    classes_.emplace();
 }
 
 void UIHarnessTest::TearDown() {
-    classes_.reset();
     SetShellHost(nullptr);
     GetModeMgr() = CModeMgr();
     ClearQuitFlag();

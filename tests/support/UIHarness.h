@@ -9,7 +9,6 @@
 #include "platform/WindowMessages.h"
 #include "support/HeadlessFrame.h"
 #include "support/ManualClock.h"
-#include "support/WindowClassScope.h"
 #include "ui/framework/UIShellHost.h"
 
 #include <deque>
@@ -74,7 +73,6 @@ protected:
 
 private:
     std::deque<FrameInput> script_;
-    std::optional<WindowClassScope> classes_;
 };
 
 }  // namespace tal::test

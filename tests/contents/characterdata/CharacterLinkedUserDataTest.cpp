@@ -5,7 +5,6 @@
 
 #include "app/ClientInfo.h"
 #include "platform/Registry.h"
-#include "support/ConfigHome.h"
 
 namespace tal::test {
 namespace {
@@ -108,8 +107,6 @@ TEST_F(CharacterLinkedTest, WithoutStoredLevelsTheRegistryIsReadAndBothTablesAre
     EXPECT_EQ(GetGameState().GetSkillValue(28), 6);
     EXPECT_EQ(GetGameState().GetKeyedOption(7), 1);
     EXPECT_EQ(GetGameState().GetKeyedOption(8), 1);
-    tal::test::RestoreConfigHome();
-    ReloadRegistry();
 }
 
 TEST_F(CharacterLinkedTest, ASaveSendsTheMarkedTablesOnly) {

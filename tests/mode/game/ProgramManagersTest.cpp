@@ -17,7 +17,6 @@
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
-#include "support/ConfigHome.h"
 #include "support/GlTestDevice.h"
 #include "support/TempDir.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -112,8 +111,6 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
 
     tal::platform::SetMessageBoxHandler(nullptr);
     ResetCreationSteps();
-    tal::test::RestoreConfigHome();
-    tal::platform::ReloadRegistry();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "network/GamePackets.h"
 #include "platform/Registry.h"
 #include "script/CTipStore.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -142,8 +141,6 @@ TEST(CLoginMode, ChoosingACharacterLoadsItsShortcutSlots) {
     ASSERT_TRUE(f.RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kHandOver; })) << mode.message;
     EXPECT_EQ(tal::GetLoginSession().charSlot, 5);
     EXPECT_EQ(gs.m_shortcutNames[2], "Blue Draught") << "slot 5's bar, not slot 4's";
-    tal::test::RestoreConfigHome();
-    tal::platform::ReloadRegistry();
 }
 
 // The mode's end is the music's: it fades out from the player's volume, which stays chosen.

@@ -8,7 +8,6 @@
 #include "network/SecondPassword.h"
 #include "platform/Registry.h"
 #include "platform/Socket.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -219,8 +218,6 @@ TEST(SecondPasswordLogin, TheSlotCodePairIsOneSettingWithTheServersDefault) {
     const SecondPwdKey set = LoadSecondPwdKey();
     EXPECT_EQ(set.multiplier, 69069u);
     EXPECT_EQ(set.increment, builtIn.increment) << "a value of the wrong kind is not taken";
-    tal::test::RestoreConfigHome();
-    pf::ReloadRegistry();
 }
 
 }  // namespace second_pwd_login_test

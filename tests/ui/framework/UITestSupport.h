@@ -8,7 +8,6 @@
 #include "app/CMouse.h"
 #include "platform/WindowMessages.h"
 #include "support/ManualClock.h"
-#include "support/WindowClassScope.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -50,11 +49,9 @@ protected:
         UIWindowMgr::ResetInstance();
         mgr().SetScreenSize(800, 600);
         GetMouse() = CMouse();
-        classes_.emplace();
     }
     void TearDown() override {
         UIWindowMgr::ResetInstance();
-        classes_.reset();
         GetModeMgr() = CModeMgr();
         ClearQuitFlag();
         FakeRendererTest::TearDown();
@@ -94,9 +91,6 @@ protected:
     }
 
     tal::test::ManualMillisecondClock clock{100000};
-
-private:
-    std::optional<tal::test::WindowClassScope> classes_;
 };
 
 // A window that records the virtual operations the manager calls on it.

@@ -7,7 +7,6 @@
 #include "gamestate/CGameState.h"
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -33,8 +32,6 @@ protected:
     }
     void TearDown() override {
         UITest::TearDown();
-        tal::test::RestoreConfigHome();
-        ReloadRegistry();
     }
     static void Put(const std::string& keyPath, const std::string& name, int32_t value) {
         RegKey key = 0;

@@ -8,7 +8,6 @@
 #include "mode/game/packets/PacketTable.h"
 #include "platform/Registry.h"
 #include "script/MsgStr.h"
-#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/UICheckBox.h"
@@ -49,8 +48,6 @@ protected:
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         GetGameState().ClearAllCashTabs();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
     }
     bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
     static UICashShopWnd* Shop() {

@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override {
         GetGameState().m_markupTrees.monsterSkillInfo.Parse("");
-        GetGameState().m_lookNames.jobNames.names.clear();
         tal::SetGameStateHost(nullptr);
         ActorNoticeTest::TearDown();
     }

@@ -3,7 +3,6 @@
 // title, clock and pictures, and the job update.
 #include "BookingTestSupport.h"
 #include "script/MsgStr.h"
-#include "support/WindowClassScope.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIScrollBar.h"
@@ -23,8 +22,6 @@
 namespace booking_test {
 
 TEST(BookingWindows, RegistersEveryBookingAndStoreSearchWindow) {
-    // The classes go again at the end: later tests of the program start without them.
-    const tal::test::WindowClassScope classes;
     RegisterBookingWindows();
     for (int id : {164, 168, 169, 170, 173, 181}) EXPECT_TRUE(UIWindowMgr::HasWindowClass(id)) << id;
 }

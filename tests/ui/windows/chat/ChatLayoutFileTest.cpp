@@ -9,7 +9,6 @@
 #include "platform/Fs.h"
 #include "platform/Registry.h"
 #include "script/CLuaMgr.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/windows/chat/ChatLayoutFile.h"
 
@@ -68,8 +67,6 @@ protected:
         tal::UninstallShellHosts();
         tal::SetErrorMsgHandler(nullptr);
         tal::SetNoticeBoxHandler(nullptr);
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
     }
 
     // The game state's start-up loading; the chat lists are the shell's game state's.

@@ -6,7 +6,6 @@
 #include "script/CItemInfoMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -96,8 +95,6 @@ protected:
         tal::SetGameStateHost(nullptr);
         CItemInfoMgr::DestroyInstance();
         LoadItemTables();
-        tal::test::RestoreConfigHome();
-        ReloadRegistry();
         UIHarnessTest::TearDown();
     }
     static UIWindowMgr& Mgr() { return UIWindowMgr::GetInstance(); }

@@ -42,8 +42,6 @@ protected:
         state.m_luaMgr = std::make_unique<CLuaMgr>();
         state.m_luaMgr->Init();
         ASSERT_TRUE(state.m_luaMgr->LoadFile("panelwnd", false, true));
-        // Job 0 unnamed, as before any test built the name tables.
-        state.m_lookNames.jobNames = JobNameTables{};
         SetCharacter();
         WriteMessages();
     }

@@ -10,7 +10,6 @@
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
-#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -91,8 +90,6 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
 

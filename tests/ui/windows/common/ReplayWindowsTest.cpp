@@ -43,8 +43,6 @@ protected:
         files().SetReplay(&CReplayMgr::GetInstance());
     }
     void TearDown() override {
-        files().useName = true;
-        files().refuseDuplicate = true;
         UIReplayControlWnd::location = nullptr;
         CReplayMgr::GetInstance().SetSpeed(1.0f);
         CReplayMgr::GetInstance().CloseFile();

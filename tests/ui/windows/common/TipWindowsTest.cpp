@@ -5,7 +5,6 @@
 #include "platform/Registry.h"
 #include "script/CTipBoxMgr.h"
 #include "script/CTipStore.h"
-#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -42,8 +41,6 @@ protected:
         UIWindowMgr::ResetInstance();
         CTipBoxMgr::DestroyInstance();
         GetSetupSettings().showTipsAtStartup = 1;
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UITest::TearDown();
     }
     static CTipBoxMgr& Tips() { return *CTipBoxMgr::GetInstance(); }

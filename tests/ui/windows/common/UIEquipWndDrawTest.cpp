@@ -89,7 +89,6 @@ protected:
         state.m_tenSlotSets = {};
         state.m_looks.own = {};
         state.m_luaMgr.reset();
-        state.m_lookNames = LookNameTables{};
         ItemTables().items.erase(2205);
         ItemTables().items.erase(1201);
         LoadMsgStringTable(0);

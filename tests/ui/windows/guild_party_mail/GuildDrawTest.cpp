@@ -14,7 +14,6 @@
 #include "script/CLuaMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
-#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -80,8 +79,6 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
 

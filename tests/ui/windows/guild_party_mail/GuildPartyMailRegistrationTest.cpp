@@ -1,7 +1,6 @@
 // Every window id of the guild, party, recruitment and mail families has its
 // own class once the families are registered, so none of them opens as a
 // placeholder frame.
-#include "support/WindowClassScope.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 
@@ -10,8 +9,6 @@
 namespace {
 
 TEST(GuildPartyMailRegistrationTest, EveryWindowIdHasItsClass) {
-    // The classes go again at the end: later tests of the program start without them.
-    const tal::test::WindowClassScope classes;
     RegisterGuildPartyMailWindows();
     const int ids[] = {59, 60, 61, 62, 63, 64, 65, 66, 68, 75, 76, 212, 213, 214, 215, 34,
                        237, 323, 324, 326, 345, 263, 264, 265};

@@ -9,7 +9,6 @@
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
-#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -114,8 +113,6 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
 

@@ -11,7 +11,6 @@
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
-#include "support/ConfigHome.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
@@ -181,8 +180,6 @@ protected:
         tal::ui::SetDragHost(nullptr);
         GetGameState().ClearAllCashTabs();
         SetMainLuaMgr(nullptr);
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UITest::TearDown();
     }
     void InMode(const std::function<void()>& body) { RunInInventoryMode(body, sent, host, boxes); }

@@ -1,6 +1,5 @@
 // Every window id of the item family has its own class once the family is
 // registered, so none of them opens as a placeholder frame.
-#include "support/WindowClassScope.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
 
@@ -9,8 +8,6 @@
 namespace {
 
 TEST(ItemWindowsRegistrationTest, EveryItemWindowIdHasItsClass) {
-    // The classes go again at the end: later tests of the program start without them.
-    const tal::test::WindowClassScope classes;
     RegisterItemFamilyWindows();
     const int ids[] = {8,   15,  33,  146, 147, 148, 149, 150, 151, 152, 153, 309, 22,  160, 23,  24,  161,
                        114, 126, 40,  41,  42,  43,  44,  45,  174, 175, 176, 177, 178, 179, 230, 227, 254,

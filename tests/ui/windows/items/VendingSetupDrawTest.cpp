@@ -7,7 +7,6 @@
 #include "resource/CResMgr.h"
 #include "script/MsgStr.h"
 #include "support/ChromeFixtures.h"
-#include "support/ConfigHome.h"
 #include "support/FixtureItemTables.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
@@ -67,8 +66,6 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
 

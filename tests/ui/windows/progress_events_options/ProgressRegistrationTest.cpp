@@ -1,7 +1,6 @@
 // Every window id of the progress, event and option families has its own
 // class once the families are registered, so none of them opens as a
 // placeholder frame.
-#include "support/WindowClassScope.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
 
@@ -10,8 +9,6 @@
 namespace {
 
 TEST(ProgressRegistrationTest, EveryWindowIdHasItsClass) {
-    // The classes go again at the end: later tests of the program start without them.
-    const tal::test::WindowClassScope classes;
     RegisterProgressWindows();
     const int ids[] = {
         // ---- h58-ach ----

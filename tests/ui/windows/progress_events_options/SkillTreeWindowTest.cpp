@@ -15,7 +15,6 @@
 #include "script/MsgStr.h"
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
-#include "support/ConfigHome.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
@@ -100,8 +99,6 @@ protected:
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();
-        tal::test::RestoreConfigHome();
-        tal::platform::ReloadRegistry();
         UIHarnessTest::TearDown();
     }
 

@@ -5,7 +5,6 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "support/CanvasPixels.h"
-#include "support/WindowClassScope.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -185,8 +184,6 @@ protected:
 };
 
 TEST(WorldMapWindows, RegistersTheWorldMap) {
-    // The classes go again at the end: later tests of the program start without them.
-    const tal::test::WindowClassScope classes;
     RegisterWorldMapWindows();
     EXPECT_TRUE(UIWindowMgr::HasWindowClass(140));
 }

@@ -1,0 +1,14 @@
+// The name tables of the one game state (job names, look words, hit sounds),
+// which a test builds for what it draws. A game state no test has made yet
+// is left unmade.
+#include "gamestate/CGameState.h"
+#include "gamestate/MadeGameState.h"
+#include "support/StateReset.h"
+
+namespace {
+
+[[maybe_unused]] const bool added = tal::test::AddStateReset(tal::test::ResetAfter::kTest, [] {
+    if (CGameState* state = MadeGameState()) state->m_lookNames = LookNameTables{};
+});
+
+}  // namespace
