@@ -74,6 +74,9 @@ struct ButtonPictures {
           disabled(std::move(disabledLook)) {}
 
     std::string normal, hover, pressed, disabled;
+    // A picture that cannot be had yet still names its look, so a later
+    // draw asks for it again.
+    bool keepMissing = false;
 };
 // "<stem>.bmp", "<stem>_a.bmp" and "<stem>_b.bmp", the naming most windows use.
 ButtonPictures StemPictures(const std::string& stem);
@@ -83,14 +86,23 @@ ButtonPictures OutOverPressPictures(const std::string& stem);
 ButtonPictures LetteredPictures(const std::string& stem);
 // One picture for every look.
 inline ButtonPictures SamePictures(const std::string& name) { return {name, name, name}; }
+inline ButtonPictures KeepMissingNames(ButtonPictures pictures) {
+    pictures.keepMissing = true;
+    return pictures;
+}
 
-// The size a bitmap button takes when none of its pictures can be had.
-struct ButtonFallbackSize {
+// The size a bitmap button takes: its largest picture, with this size in a
+// dimension no picture gives (kWhenMissing), never below this size
+// (kAtLeast), or this size whatever its pictures (kFixed).
+struct ButtonSize {
+    enum Rule : uint8_t { kWhenMissing, kAtLeast, kFixed };
     int width = 0, height = 0;
+    Rule rule = kWhenMissing;
 };
 // A button without pictures that can still be pressed.
-inline constexpr ButtonFallbackSize kPressableSize{1, 1};
-
+inline constexpr ButtonSize kPressableSize{1, 1};
+constexpr ButtonSize MinButtonSize(int w, int h) { return {w, h, ButtonSize::kAtLeast}; }
+constexpr ButtonSize FixedButtonSize(int w, int h) { return {w, h, ButtonSize::kFixed}; }
 
 // Sends 100 on a left click and 101 on the right button, and passes drops
 // on to its window.
@@ -138,19 +150,31 @@ public:
     bool toggled = false;
 };
 
-// A bitmap button (or one of a kind made from it) of parent at (x, y) with id,
-// the size of its largest picture (a missing picture counts for nothing).
-template <class Button = UIBitmapButton>
-Button* AddBitmapButton(UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
-                        ButtonFallbackSize fallback = {});
+void SetButtonPictures(UIBitmapButton& button, const ButtonPictures& pictures);
+// Creates the button at the size its pictures and the rule give.
+void SizeBitmapButton(UIBitmapButton& button, ButtonSize size);
+// For a button that names its own pictures: sized, placed at (x, y) with id,
+// a child of parent.
+void PlaceBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, ButtonSize size);
 void SetUpBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
-                       ButtonFallbackSize fallback);
+                       ButtonSize size);
 
-template <class Button>
-Button* AddBitmapButton(UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
-                        ButtonFallbackSize fallback) {
+// A bitmap button (or one of a kind made from it) of parent at (x, y) with id,
+// sized from its pictures (a missing picture counts for nothing).
+template <class Button = UIBitmapButton>
+Button* AddBitmapButton(UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures, ButtonSize size = {}) {
     auto* button = new Button;
-    SetUpBitmapButton(*button, parent, id, x, y, pictures, fallback);
+    SetUpBitmapButton(*button, parent, id, x, y, pictures, size);
+    return button;
+}
+
+// The same, made without a parent, for an opener that places it by its size.
+template <class Button = UIBitmapButton>
+Button* NewBitmapButton(int id, const ButtonPictures& pictures, ButtonSize size = {}) {
+    auto* button = new Button;
+    SetButtonPictures(*button, pictures);
+    SizeBitmapButton(*button, size);
+    button->windowId = id;
     return button;
 }
 

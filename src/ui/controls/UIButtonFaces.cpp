@@ -45,17 +45,38 @@ ButtonPictures OutOverPressPictures(const std::string& stem) {
 
 ButtonPictures LetteredPictures(const std::string& stem) { return {stem + "a.bmp", stem + "b.bmp", stem + "c.bmp"}; }
 
-void SetUpBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
-                       ButtonFallbackSize fallback) {
-    button.SetBitmapName(pictures.normal, 0);
-    button.SetBitmapName(pictures.hover, 1);
-    button.SetBitmapName(pictures.pressed, 2);
-    if (!pictures.disabled.empty()) button.SetBitmapName(pictures.disabled, 3);
-    button.Create(button.largestWidth > 0 ? button.largestWidth : fallback.width,
-                  button.largestHeight > 0 ? button.largestHeight : fallback.height);
+void SetButtonPictures(UIBitmapButton& button, const ButtonPictures& pictures) {
+    const std::string* looks[] = {&pictures.normal, &pictures.hover, &pictures.pressed, &pictures.disabled};
+    for (int look = 0; look < 4; ++look) {
+        const std::string& name = *looks[look];
+        if (look == 3 && name.empty()) continue;
+        if (!button.SetBitmapName(name, look) && pictures.keepMissing) button.bitmapNames[look] = name;
+    }
+}
+
+void SizeBitmapButton(UIBitmapButton& button, ButtonSize size) {
+    auto pick = [&size](int largest, int given) {
+        switch (size.rule) {
+        case ButtonSize::kFixed: return given;
+        case ButtonSize::kAtLeast: return std::max(largest, given);
+        case ButtonSize::kWhenMissing: break;
+        }
+        return largest > 0 ? largest : given;
+    };
+    button.Create(pick(button.largestWidth, size.width), pick(button.largestHeight, size.height));
+}
+
+void PlaceBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, ButtonSize size) {
+    SizeBitmapButton(button, size);
     button.Move(x, y);
     button.windowId = id;
     parent.AddChild(&button);
+}
+
+void SetUpBitmapButton(UIBitmapButton& button, UIWindow& parent, int id, int x, int y, const ButtonPictures& pictures,
+                       ButtonSize size) {
+    SetButtonPictures(button, pictures);
+    PlaceBitmapButton(button, parent, id, x, y, size);
 }
 
 void UIBitmapButton::OnDraw() {

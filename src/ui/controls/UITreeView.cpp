@@ -69,13 +69,9 @@ void UITreeView::MakeIcons(Node* node) {
     UITVBitmapButton** icons[] = {&node->collapsedIcon, &node->expandedIcon};
     const char* names[] = {"battle_option_b.bmp", "wnd_mini_b.bmp"};
     for (int i = 0; i < 2; ++i) {
-        auto* icon = new UITVBitmapButton;
-        for (int look = 0; look < 3; ++look) icon->SetBitmapName(folder + names[i], look);
-        icon->Create(icon->largestWidth, icon->largestHeight);
-        Park(icon);
-        icon->windowId = static_cast<int32_t>(node->identity);
+        auto* icon = AddBitmapButton<UITVBitmapButton>(*this, static_cast<int32_t>(node->identity), kAway, kAway,
+                                                       SamePictures(folder + names[i]));
         icon->node = node;
-        AddChild(icon);
         rowHeight = std::max(rowHeight, gap + icon->height);
         *icons[i] = icon;
     }

@@ -191,7 +191,7 @@ TEST(AddBitmapButtonTest, TakesTheLargestPictureOrTheFallbackAndIsPlacedAsAsked)
     const struct {
         const char* name;
         ButtonPictures pictures;
-        ButtonFallbackSize fallback;
+        ButtonSize size;
         int width, height;
         std::string normal, hover, pressed, disabled;  // the names kept: only pictures that exist
     } cases[] = {
@@ -202,12 +202,22 @@ TEST(AddBitmapButtonTest, TakesTheLargestPictureOrTheFallbackAndIsPlacedAsAsked)
         {"none, nothing to press", StemPictures("gone"), {}, 0, 0, "", "", "", ""},
         {"none, pressable", LetteredPictures("gone"), kPressableSize, 1, 1, "", "", "", ""},
         {"none, a set size", SamePictures("gone.bmp"), {16, 14}, 16, 14, "", "", "", ""},
+        {"fixed, smaller than the pictures", StemPictures("knob"), FixedButtonSize(14, 12), 14, 12, "knob.bmp",
+         "knob_a.bmp", "knob_b.bmp", ""},
+        {"fixed, larger", SamePictures("gone.bmp"), FixedButtonSize(40, 30), 40, 30, "", "", "", ""},
+        {"at least, one side grows", StemPictures("knob"), MinButtonSize(30, 4), 30, 12, "knob.bmp", "knob_a.bmp",
+         "knob_b.bmp", ""},
+        {"at least, no pictures", StemPictures("gone"), MinButtonSize(5, 6), 5, 6, "", "", "", ""},
+        {"missing names kept", KeepMissingNames({"knob.bmp", "gone_a.bmp", "knob_b.bmp", "gone_off.bmp"}), {}, 22, 12,
+         "knob.bmp", "gone_a.bmp", "knob_b.bmp", "gone_off.bmp"},
+        {"kept, none there", KeepMissingNames(StemPictures("gone")), kPressableSize, 1, 1, "gone.bmp", "gone_a.bmp",
+         "gone_b.bmp", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Recorder parent;
         parent.Create(100, 100);
-        UIBitmapButton* button = AddBitmapButton(parent, 41, 7, -3, c.pictures, c.fallback);
+        UIBitmapButton* button = AddBitmapButton(parent, 41, 7, -3, c.pictures, c.size);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->parent, &parent);
         EXPECT_EQ(parent.GetChildren(), std::list<UIWindow*>{button});
@@ -219,7 +229,34 @@ TEST(AddBitmapButtonTest, TakesTheLargestPictureOrTheFallbackAndIsPlacedAsAsked)
         EXPECT_EQ(button->bitmapNames[2], c.pressed);
         EXPECT_EQ(button->bitmapNames[3], c.disabled);
         parent.DeleteAllChildren();
+
+        // Made without a parent: the same size and names, placed by its opener.
+        UIBitmapButton* loose = NewBitmapButton(42, c.pictures, c.size);
+        EXPECT_EQ(loose->parent, nullptr);
+        EXPECT_EQ(loose->windowId, 42);
+        EXPECT_EQ(std::make_pair(loose->width, loose->height), std::make_pair(c.width, c.height));
+        EXPECT_EQ(loose->bitmapNames[0], c.normal);
+        EXPECT_EQ(loose->bitmapNames[3], c.disabled);
+        delete loose;
     }
+    UIWindowMgr::ResetInstance();
+}
+
+// A button that names its own pictures is sized by them and the rule.
+TEST(AddBitmapButtonTest, PlacesAButtonThatNamedItsOwnPictures) {
+    UIWindowMgr::ResetInstance();
+    tal::test::TempDir dir(true);
+    dir.Write("data/texture/slab.bmp", tal::test::WriteBmp24(50, 20, std::vector<uint32_t>(50 * 20, 0xFF203040)));
+    Recorder parent;
+    parent.Create(100, 100);
+    auto* button = new UIBitmapButton;
+    button->SetBitmapName("slab.bmp", 0);
+    PlaceBitmapButton(*button, parent, 9, 3, 4, MinButtonSize(40, 48));
+    EXPECT_EQ(button->parent, &parent);
+    EXPECT_EQ(std::make_pair(button->x, button->y), std::make_pair(3, 4));
+    EXPECT_EQ(button->windowId, 9);
+    EXPECT_EQ(std::make_pair(button->width, button->height), std::make_pair(50, 48));
+    parent.DeleteAllChildren();
     UIWindowMgr::ResetInstance();
 }
 
