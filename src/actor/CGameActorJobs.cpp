@@ -302,11 +302,16 @@ void CGameActor::SetEmblem(int guildId, int version) {
 
 int CGameActor::GetDirection(float a) {
     if (!tal::GetWorldHost()) return 0;
+    // Over half the circle rounding and truncating agree; only the other half
+    // needs the job rules.
+    const float relative = RelativeToCamera(a);
+    const int truncated = TruncatedDirection(relative);
+    if (RoundedDirection(relative) == truncated) return truncated;
     const int r = GetRenderJob();
     const bool rounded = (IsPcJob(r) && (baseAction == 0 || baseAction == 8 || baseAction == 16)) ||
                          (r >= 46 && r <= 999 && baseAction == 0) ||
                          (r >= 6018 && r <= 6052 && (baseAction == 0 || baseAction == 8 || baseAction == 16));
-    return GetDirectionOf(a, rounded);
+    return rounded ? RoundedDirection(relative) : truncated;
 }
 
 void CGameActor::SetAction(int action, int ignored, int type) {

@@ -120,10 +120,15 @@ PathNode* CPathFinder::GridNode(int x, int y) {
         if (slot->stamp == stamp_) return &nodes[static_cast<size_t>(slot->node)];
     } else if (auto it = cellNodes.find(key); it != cellNodes.end()) {
         return it->second;
+    } else if (cellNodes.size() >= kOffGridNodes) {
+        return nullptr;
     }
-    // Node pointers stay valid: the store is sized once, for every cell.
-    if (static_cast<size_t>(nodeCount) >= cells) return nullptr;
-    if (nodes.size() < cells + 1) nodes.resize(cells + 1);
+    // Node pointers stay valid: the store is sized once, with room for every
+    // cell and for a start beside the grid, so that start never takes a
+    // cell's node and the whole grid can always be searched.
+    const size_t room = cells + kOffGridNodes;
+    if (static_cast<size_t>(nodeCount) >= room) return nullptr;
+    if (nodes.size() < room) nodes.resize(room);
     if (slot) {
         *slot = {stamp_, nodeCount};
         return NewNode(x, y);

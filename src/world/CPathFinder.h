@@ -82,6 +82,8 @@ private:
         int32_t node = 0;
     };
     static constexpr size_t kPoolSlots = 512;
+    // Only a start can lie beside the grid: no step leads off it.
+    static constexpr size_t kOffGridNodes = 1;
 
     PathNode* NewNode(int x, int y);
     PathNode* PooledNode(int x, int y);

@@ -76,6 +76,47 @@ TEST_F(GameActorTest, RenderJobsAndTheirFolding) {
     EXPECT_EQ(GetMountedJob(4239, 1u << 15), 4239) << "not part of the job-only rule";
 }
 
+TEST_F(GameActorTest, DirectionsRoundOnlyForTheJobsAndActionsThatRound) {
+    // 30 degrees right of the camera: truncated 0, rounded 1; 10 degrees: 0 both ways.
+    struct Case {
+        int job;
+        uint32_t bits;
+        int baseAction;
+        float angle;
+        int direction;
+    } cases[] = {
+        {1, 0, 0, -30.0f, 1},       {1, 0, 8, -30.0f, 1},     {1, 0, 16, -30.0f, 1},  {1, 0, 24, -30.0f, 0},
+        {1, 0, 0, -10.0f, 0},       {1, 0, 0, -350.0f, 0},    {1, 0, 0, -340.0f, 0},  {1, 0, 24, -340.0f, 7},
+        {46, 0, 0, -30.0f, 1},      {46, 0, 8, -30.0f, 0},    {999, 0, 0, -30.0f, 1}, {1002, 0, 0, -30.0f, 0},
+        {6018, 0, 16, -30.0f, 1},   {6053, 0, 16, -30.0f, 0}, {4008, 0, 8, -30.0f, 1},
+        {1002, 1u << 12, 0, -30.0f, 1},  // shown as job 22, which rounds
+        {1, 1u << 16, 0, -30.0f, 1},     // shown as job 26
+    };
+    TestActor actor;
+    for (const Case& c : cases) {
+        actor.job = c.job;
+        actor.optionBits = c.bits;
+        actor.baseAction = c.baseAction;
+        EXPECT_EQ(actor.GetDirection(c.angle), c.direction) << c.job << " " << c.bits << " " << c.baseAction << " " << c.angle;
+    }
+    // Everywhere on the circle, under any camera, as the job rules say.
+    for (const float camera : {0.0f, 90.0f, -45.5f, 355.0f}) {
+        host.cameraRotation = camera;
+        for (const int job : {1, 4008, 46, 1002, 6018}) {
+            for (const int base : {0, 8, 24}) {
+                actor.job = job;
+                actor.optionBits = 0;
+                actor.baseAction = base;
+                const bool rounds = ((job == 1 || job == 4008 || job == 6018) && base != 24) || (job == 46 && base == 0);
+                for (int i = -800; i <= 800; ++i) {
+                    const float angle = static_cast<float>(i) * 0.5625f + (i % 3 == 0 ? 0.0f : 1e-3f);
+                    ASSERT_EQ(actor.GetDirection(angle), GetDirectionOf(angle, rounds)) << job << " " << base << " " << angle;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GameActorTest, ActionGroupsSizesAndAttackFrames) {
     TestActor actor;
     actor.job = 1;

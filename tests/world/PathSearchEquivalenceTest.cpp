@@ -82,9 +82,9 @@ private:
 
     int Node(int x, int y) {
         if (auto it = byCell_.find({x, y}); it != byCell_.end()) return it->second;
-        const size_t limit = wholeGrid_ ? static_cast<size_t>(grid_->width) * static_cast<size_t>(grid_->height)
-                                        : static_cast<size_t>(CPathFinder::kPoolNodes);
-        if (nodes.size() >= limit) return -1;
+        // The whole-grid search never runs out: every cell has its node, and
+        // a start beside the grid is one more.
+        if (!wholeGrid_ && nodes.size() >= static_cast<size_t>(CPathFinder::kPoolNodes)) return -1;
         RefNode n;
         n.x = x;
         n.y = y;
@@ -302,8 +302,8 @@ TEST(PathSearchEquivalence, LongWholeGridSearches) {
 }
 
 // The ends of the grid: tiny and empty grids, no grid, starts beside the
-// grid, and a whole-grid search whose start beside the grid takes one node
-// more than the grid has cells.
+// grid, and whole-grid searches whose start beside the grid takes one node
+// more than the grid has cells, so that every cell is still reached.
 TEST(PathSearchEquivalence, EdgesOfTheGrid) {
     struct Case {
         std::vector<std::string> rows;
@@ -316,8 +316,9 @@ TEST(PathSearchEquivalence, EdgesOfTheGrid) {
         {{".."}, 0, 0, 1, 0, 0, false, true},
         {{".."}, -1, 0, 1, 0, 0, false, true},
         {{"...", "...", "..."}, -1, -1, 2, 2, 0, false, false},
-        {{"...", "...", "..."}, 3, 1, 0, 1, 0, true, false},  // the last cell's node is refused
-        {{"...", "...", "..."}, -1, 1, 5, 1, 0, true, false},
+        {{"...", "...", "..."}, 3, 1, 0, 1, 0, true, true},  // the last cell still gets its node
+        {{"..", ".."}, -1, 0, 1, 1, 0, true, true},
+        {{"...", "...", "..."}, -1, 1, 5, 1, 0, true, false},  // every cell searched, the goal beside the grid
         {{"...", ".#.", "..."}, 1, 1, 0, 0, 0, false, true},
         {{"~~~", "~.~", "~~~"}, 1, 1, 2, 2, 0, false, false},
         {{"~~~", "~.~", "~~~"}, 1, 1, 2, 2, 12, true, true},
