@@ -214,10 +214,8 @@ void UINewSelectCharWnd::OnCreate(int, int) {
         auto* button = new UISlotBmpButton(slot);
         button->SendMsg(nullptr, UISlotBmpButton::kMsgLayout, 0);
         // Without the slot pictures the button still covers its slot.
-        button->Create(std::max(button->largestWidth, kSlotWidth - 4), std::max(button->largestHeight, kSlotHeight - 4));
-        button->Move((slot % kColumns) * kSlotWidth + 2, kTop + (slot / kColumns) * kSlotHeight);
-        button->windowId = kSlotButtonId + slot;
-        AddChild(button);
+        PlaceBitmapButton(*button, *this, kSlotButtonId + slot, (slot % kColumns) * kSlotWidth + 2,
+                          kTop + (slot / kColumns) * kSlotHeight, MinButtonSize(kSlotWidth - 4, kSlotHeight - 4));
         slotButtons[slot] = button;
     }
     MakeButton(*this, kRenameId, kColumns * kSlotWidth - 72, 6, 66, "Rename");

@@ -68,27 +68,15 @@ UIChatHisBox* UINewChatWnd::MakeBox(int w, int h) {
     return box;
 }
 
+// Both rows keep their buttons at one size whatever their pictures.
 UIBitmapButton* UINewChatWnd::MakeTopButton(const std::string& base, int id) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + "_a.bmp", 0);
-    button->SetBitmapName(base + "_b.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    if (button->width == 0) button->Create(14, 12);
-    button->windowId = id;
-    button->Move(kParked, kParked);
-    AddChild(button);
-    return button;
+    return AddBitmapButton(*this, id, kParked, kParked, {base + "_a.bmp", base + "_b.bmp", base + "_b.bmp"},
+                           FixedButtonSize(14, 12));
 }
 
-UIBitmapButton* UINewChatWnd::MakeLineButton(const char* normal, const char* hover, int id, int tipMessage) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(ChatWndPicture(normal) + ".bmp", 0);
-    button->SetBitmapName(ChatWndPicture(hover) + ".bmp", 1);
-    button->SetBitmapName(ChatWndPicture(hover) + ".bmp", 2);
-    if (button->width == 0) button->Create(12, 12);
-    button->windowId = id;
+UIBitmapButton* UINewChatWnd::MakeLineButton(const ButtonPictures& pictures, int id, int tipMessage) {
+    UIBitmapButton* button = AddBitmapButton(*this, id, 0, 0, pictures, FixedButtonSize(12, 12));
     button->SetToolTip(MsgStr(tipMessage).c_str());
-    AddChild(button);
     return button;
 }
 
@@ -157,10 +145,12 @@ void UINewChatWnd::OnCreate(int w, int h) {
     AddChild(lowerGrip_);
     lowerGrip_->Move(2, h - lowerGrip_->height);
 
-    whisperListButton_ = MakeLineButton("dialog_btn0", "dialog_btn1", kIdWhisperList, 3187);
-    whisperListButton_->SetBitmapName(ChatWndPicture("dialog_btn2") + ".bmp", 2);
-    sizeButton_ = MakeLineButton("sys_base_off", "sys_base_on", kIdSizeStep, 3189);
-    groupButton_ = MakeLineButton("sys_base_off", "sys_base_on", kIdGroupList, 3188);
+    whisperListButton_ = MakeLineButton(
+        {ChatWndPicture("dialog_btn0.bmp"), ChatWndPicture("dialog_btn1.bmp"), ChatWndPicture("dialog_btn2.bmp")},
+        kIdWhisperList, 3187);
+    const std::string baseOff = ChatWndPicture("sys_base_off.bmp"), baseOn = ChatWndPicture("sys_base_on.bmp");
+    sizeButton_ = MakeLineButton({baseOff, baseOn, baseOn}, kIdSizeStep, 3189);
+    groupButton_ = MakeLineButton({baseOff, baseOn, baseOn}, kIdGroupList, 3188);
 
     upperGrip_ = new UIResizer;
     upperGrip_->Create(w - 26, 6);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class UIBitmapButton;
+struct ButtonPictures;
 class UIChatEditCtrl;
 class UIChatHisBox;
 class UIResizer;
@@ -150,7 +151,7 @@ private:
     void SizeStep(bool grow);
     void ApplyRestore();
     UIBitmapButton* MakeTopButton(const std::string& base, int id);
-    UIBitmapButton* MakeLineButton(const char* normal, const char* hover, int id, int tipMessage);
+    UIBitmapButton* MakeLineButton(const ButtonPictures& pictures, int id, int tipMessage);
     void RefreshBackdrop();
     int InputTop() const { return height - 20; }
 

@@ -21,15 +21,10 @@ constexpr uint32_t kSubChatWhite = 0xFFFFFF;
 constexpr int kSubChatParked = -100;
 constexpr const char* kSubChatCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
 
+// One size whatever the pictures, as the chat window's own.
 UIBitmapButton* SubChatButton(UIWindow* owner, const std::string& base, int id) {
-    auto* button = new UIBitmapButton;
-    button->SetBitmapName(base + "_a.bmp", 0);
-    button->SetBitmapName(base + "_b.bmp", 1);
-    button->SetBitmapName(base + "_b.bmp", 2);
-    if (button->width == 0) button->Create(14, 12);
-    button->windowId = id;
-    owner->AddChild(button);
-    return button;
+    return AddBitmapButton(*owner, id, 0, 0, {base + "_a.bmp", base + "_b.bmp", base + "_b.bmp"},
+                           FixedButtonSize(14, 12));
 }
 
 bool SubChatCanDrag() { return GetGameState().m_clientTables.canDragWnd != 0; }
