@@ -111,7 +111,14 @@ std::span<const SampleInterfacePainter> SampleInterfacePainters() {
 }
 
 void AddSampleInterface(std::map<std::string, std::vector<uint8_t>>& files) {
-    for (const SampleInterfacePainter painter : SampleInterfacePainters()) painter(files);
+    // Painted once per program: the drawing tests ask for the whole set in
+    // each set-up, and no painter reads what is already in the set.
+    static const std::map<std::string, std::vector<uint8_t>> painted = [] {
+        std::map<std::string, std::vector<uint8_t>> all;
+        for (const SampleInterfacePainter painter : SampleInterfacePainters()) painter(all);
+        return all;
+    }();
+    for (const auto& [name, bytes] : painted) files[name] = bytes;
 }
 
 }  // namespace tal::tools
