@@ -5,11 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
-#include "ui/controls/UIButton.h"
-#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
-
-#include <algorithm>
 
 namespace tal::ui::npc {
 namespace {
@@ -42,17 +38,6 @@ bool AcceptClick() {
     if (last != 0 && now - last < kClickGapMs) return false;
     last = now;
     return true;
-}
-
-UIBitmapButton* MakePromptButton(const std::string& name, int controlId) {
-    auto* button = new UIBitmapButton;
-    const std::string stem = std::string(TAL_UI_FOLDER) + name;
-    button->SetBitmapName(stem + ".bmp", 0);
-    button->SetBitmapName(stem + "_a.bmp", 1);
-    button->SetBitmapName(stem + "_b.bmp", 2);
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = controlId;
-    return button;
 }
 
 }  // namespace tal::ui::npc

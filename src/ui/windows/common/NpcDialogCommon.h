@@ -1,11 +1,8 @@
 #pragma once
 // What the NPC conversation windows share: the refusal while a mail is being
-// written, the answers to the running mode, the shared double-click guard and
-// their prompt buttons.
+// written, the answers to the running mode and the shared double-click guard.
 #include <cstdint>
-#include <string>
 
-class UIBitmapButton;
 class UIWindow;
 
 namespace tal::ui::npc {
@@ -27,8 +24,5 @@ int CurrentModeMsg(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intp
 int GameModeMsg4(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0);
 // Stamps and answers true unless the last accepted click was under 300 ms ago.
 bool AcceptClick();
-// A button of the three pictures "<name>.bmp", "<name>_a.bmp", "<name>_b.bmp"
-// of the interface folder, sized to them, with the control id; not yet a child.
-UIBitmapButton* MakePromptButton(const std::string& name, int controlId);
 
 }  // namespace tal::ui::npc

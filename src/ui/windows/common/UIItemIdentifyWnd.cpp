@@ -8,6 +8,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/common/NpcDialogCommon.h"
@@ -37,12 +38,8 @@ void UIItemIdentifyWnd::OnCreate(int w, int h) {
     scrollBar = new UIScrollBar;
     scrollBar->Create(w - 15, kRowsTop, 1, h - 55);
     AddChild(scrollBar);
-    UIBitmapButton* ok = tal::ui::npc::MakePromptButton("btn_ok", kOkControl);
-    ok->Move(w - 92, h - 24);
-    AddChild(ok);
-    UIBitmapButton* cancel = tal::ui::npc::MakePromptButton("btn_cancel", kCancelControl);
-    cancel->Move(w - 46, h - 24);
-    AddChild(cancel);
+    AddBitmapButton(*this, kOkControl, w - 92, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, kCancelControl, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     defaultControlId = kOkControl;
     UpdateScrollBar();
 }

@@ -3,6 +3,7 @@
 #include "gamestate/GameStateHost.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/NpcDialogCommon.h"
 
@@ -31,9 +32,7 @@ void UINpcEditDialogWnd::MakeEditAndOk(int w, int h, int maxChars, int editId) {
     edit->windowId = editId;
     edit->SetBackColor(kNumberEditShade, kNumberEditShade, kNumberEditShade);
     AddChild(edit);
-    UIBitmapButton* ok = MakePromptButton("btn_ok", kOkControl);
-    ok->Move(w - 55, h - 32);
-    AddChild(ok);
+    AddBitmapButton(*this, kOkControl, w - 55, h - 32, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
     defaultControlId = kOkControl;
     npcId = -1;
 }

@@ -3,6 +3,7 @@
 #include "network/CReplayMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITagTextViewer.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/common/NpcDialogCommon.h"
@@ -136,7 +137,7 @@ void UISayDialogWnd::OnButton(intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
 
 void UISayDialogWnd::AddButton(int controlId, const char* name) {
     if (!name) return;
-    UIBitmapButton* button = MakePromptButton(name, controlId);
+    auto* button = NewBitmapButton(controlId, StemPictures(std::string(TAL_UI_FOLDER) + name), kPressableSize);
     int left = width - kSayButtonGap;
     for (UIBitmapButton* listed : buttons) left -= listed->width + kSayButtonGap;
     button->Move(left - button->width, height - kSayButtonRise);

@@ -117,20 +117,14 @@ void UITadexComposeWnd::OnCreate(int, int) {
     confirmedEdit->disabled = 1;
     confirmedEdit->SetShow(0);
 
-    checkButton = new UIBmpTextButton;
-    checkButton->SetBitmapName(ComposePicture("btn_confirm_id_empty_out.bmp"), 0);
-    checkButton->SetBitmapName(ComposePicture("btn_confirm_id_empty_over.bmp"), 1);
-    checkButton->SetBitmapName(ComposePicture("btn_confirm_id_empty_press.bmp"), 2);
-    checkButton->SetBitmapName(ComposePicture("btn_confirm_id_empty_press.bmp"), 3);
-    checkButton->Create(std::max(checkButton->largestWidth, 1), std::max(checkButton->largestHeight, 1));
+    ButtonPictures checkPictures = OutOverPressPictures(ComposePicture("btn_confirm_id_empty"));
+    checkPictures.disabled = checkPictures.pressed;
+    checkButton = AddBitmapButton<UIBmpTextButton>(*this, kCheckId, 162, 26, checkPictures, kPressableSize);
     checkButton->SetCaption(MsgStr(3545));
     checkButton->styles = {{0, UIBmpTextButton::kCentred, UIBmpTextButton::kCentred, 12, 0, 0x313131, false},
                            {1, UIBmpTextButton::kCentred, UIBmpTextButton::kCentred, 12, 0, 0x313131, false},
                            {2, UIBmpTextButton::kCentred, UIBmpTextButton::kCentred, 12, 1, 0x313131, false},
                            {3, UIBmpTextButton::kCentred, UIBmpTextButton::kCentred, 12, 0, 0xC2C2C2, false}};
-    checkButton->windowId = kCheckId;
-    checkButton->Move(162, 26);
-    AddChild(checkButton);
 
     levelText = ComposeLabel(*this, 256, 172, 25);
     jobText = ComposeLabel(*this, 256, 172, 37);

@@ -59,22 +59,6 @@ int ModeRequest(int msg, intptr_t a, intptr_t b, intptr_t c) {
     return mode ? mode->SendMsg(msg, a, b, c, 0) : 0;
 }
 
-UIBitmapButton* AddPictureButton(UIWindow& parent, UIBitmapButton* button, const std::array<std::string, 4>& states,
-                                 int x, int y, int id, int fallbackW, int fallbackH) {
-    for (int i = 0; i < 4; ++i) {
-        if (states[static_cast<size_t>(i)].empty()) continue;
-        // A picture that does not load still names the state, so a later skin finds it.
-        if (!button->SetBitmapName(states[static_cast<size_t>(i)], i)) button->bitmapNames[i] = states[static_cast<size_t>(i)];
-    }
-    const int w = button->largestWidth > 0 ? button->largestWidth : fallbackW;
-    const int h = button->largestHeight > 0 ? button->largestHeight : fallbackH;
-    button->Create(w, h);
-    button->Move(x, y);
-    button->windowId = id;
-    parent.AddChild(button);
-    return button;
-}
-
 UIBasicButton* AddCaptionButton(UIWindow& parent, const std::string& caption, int x, int y, int id) {
     auto* button = new UIBasicButton;
     button->Create(10, 20);

@@ -9,7 +9,6 @@
 
 class CAdvenPartyInfo;
 class UIBasicButton;
-class UIBitmapButton;
 class UIStaticText;
 class UIWindow;
 struct UIWndInfo;
@@ -55,10 +54,6 @@ void RefusalLine(int message);
 // A game-mode request with up to three arguments; 0 outside the game mode.
 int ModeRequest(int msg, intptr_t a, intptr_t b, intptr_t c);
 
-// A picture button from the given state pictures (an empty name leaves the
-// state without one), sized to them or to the fallback when none loads.
-UIBitmapButton* AddPictureButton(UIWindow& parent, UIBitmapButton* button, const std::array<std::string, 4>& states,
-                                 int x, int y, int id, int fallbackW = 16, int fallbackH = 16);
 // A skinned text button as wide as its caption + 10.
 UIBasicButton* AddCaptionButton(UIWindow& parent, const std::string& caption, int x, int y, int id);
 UIStaticText* AddLabel(UIWindow& parent, const std::string& text, int x, int y, int w, int h);

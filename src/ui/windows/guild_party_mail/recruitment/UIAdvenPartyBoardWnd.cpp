@@ -29,10 +29,9 @@ namespace {
 constexpr const char* kBoardLayoutKind = "ADVEN_PARTYBOARDWNDINFO";
 constexpr int kBoardPageY = 319;
 
-std::array<std::string, 4> AgencyStates(const char* stem, bool separateHover = true) {
+ButtonPictures AgencyPictures(const char* stem) {
     const std::string base = AgencyPath(stem);
-    return {base + ".bmp", separateHover ? base + "_over.bmp" : base + ".bmp", base + "_press.bmp",
-            base + "_disable.bmp"};
+    return KeepMissingNames({base + ".bmp", base + "_over.bmp", base + "_press.bmp", base + "_disable.bmp"});
 }
 
 UIEditCtrl2* AddLevelEdit(UIWindow& parent, int x, int y, int w, int h, int value) {
@@ -59,8 +58,8 @@ void UIAdvenPartyBoardWnd::OnCreate(int w, int) {
     for (size_t i = 0; i < roles.size(); ++i) {
         auto* role = new UIJobSlotButton;
         role->SetPictures(AgencyPath(std::string(kRoles[i].on) + ".bmp"), AgencyPath(std::string(kRoles[i].off) + ".bmp"));
-        AddPictureButton(*this, role, {role->offBitmap, role->offBitmap, role->onBitmap, ""},
-                         160 + 18 * static_cast<int>(i), 23, UIJobSlotButton::kDefaultControlId);
+        SetUpBitmapButton(*role, *this, UIJobSlotButton::kDefaultControlId, 160 + 18 * static_cast<int>(i), 23,
+                          KeepMissingNames({role->offBitmap, role->offBitmap, role->onBitmap}), {16, 16});
         role->SetChecked(false);
         role->SetToolTip(MsgStr(kRoles[i].toolTipMessage).c_str());
         roles[i] = role;
@@ -76,43 +75,41 @@ void UIAdvenPartyBoardWnd::OnCreate(int w, int) {
     searchEdit->SetPlaceholderColor(0x646464);
     searchEdit->SetPlaceholderMode(1);
 
-    searchButton = new UIBmpTextButton;
-    AddPictureButton(*this, searchButton, AgencyStates("btn_search"), 354, 22, kSearchId, 45, 18);
+    searchButton = AddBitmapButton<UIBmpTextButton>(*this, kSearchId, 354, 22, AgencyPictures("btn_search"), {45, 18});
     searchButton->SetCaption(MsgStr(3366));
-    resetButton = new UIBmpTextButton;
-    AddPictureButton(*this, resetButton, AgencyStates("btn_initialize"), 401, 22, kResetId, 49, 18);
+    resetButton =
+        AddBitmapButton<UIBmpTextButton>(*this, kResetId, 401, 22, AgencyPictures("btn_initialize"), {49, 18});
     resetButton->SetCaption(MsgStr(3367));
-    refreshButton = AddPictureButton(*this, new UIBitmapButton, AgencyStates("btn_refresh"), 452, 22, kRefreshId, 18, 18);
+    refreshButton = AddBitmapButton(*this, kRefreshId, 452, 22, AgencyPictures("btn_refresh"), {18, 18});
 
     const std::string left = AgencyPath("btn_list_left.bmp"), right = AgencyPath("btn_list_right.bmp");
-    leftArrow = AddPictureButton(*this, new UIBitmapButton, {left, left, left, AgencyPath("btn_list_left_disable.bmp")},
-                                 199, kBoardPageY, kLeftArrowId, 13, 13);
-    rightArrow = AddPictureButton(*this, new UIBitmapButton,
-                                  {right, right, right, AgencyPath("btn_list_right_disable.bmp")}, 265, kBoardPageY,
-                                  kRightArrowId, 13, 13);
+    leftArrow = AddBitmapButton(*this, kLeftArrowId, 199, kBoardPageY,
+                                KeepMissingNames({left, left, left, AgencyPath("btn_list_left_disable.bmp")}),
+                                {13, 13});
+    rightArrow = AddBitmapButton(*this, kRightArrowId, 265, kBoardPageY,
+                                 KeepMissingNames({right, right, right, AgencyPath("btn_list_right_disable.bmp")}),
+                                 {13, 13});
     const std::string basic = std::string(TAL_UI_FOLDER) + "basic_interface\\";
-    closeButton = AddPictureButton(*this, new UIBitmapButton,
-                                   {basic + "btn_close.bmp", basic + "btn_close_a.bmp", basic + "btn_close_b.bmp", ""},
-                                   408, 317, kCloseId, 42, 20);
+    closeButton =
+        AddBitmapButton(*this, kCloseId, 408, 317, KeepMissingNames(StemPictures(basic + "btn_close")), {42, 20});
 
     for (int i = 0; i < kRows; ++i) {
-        auto* row = new UIPartyInfoWnd;
-        AddPictureButton(*this, row, AgencyStates("btn_list"), 1, 73 + 24 * i, kRowId, 478, 24);
+        auto* row =
+            AddBitmapButton<UIPartyInfoWnd>(*this, kRowId, 1, 73 + 24 * i, AgencyPictures("btn_list"), {478, 24});
         row->value = i;
         row->disabled = true;
         rows[static_cast<size_t>(i)] = row;
     }
     const std::string recruitOn = AgencyPath("btn_recruit_on.bmp");
-    ownRow = new UIPartyInfoWnd;
-    AddPictureButton(*this, ownRow,
-                     {recruitOn, recruitOn, AgencyPath("btn_recruit_press.bmp"), AgencyPath("btn_recruit_disable.bmp")},
-                     1, 49, kOwnRowId, 478, 24);
+    const std::string recruitPressed = AgencyPath("btn_recruit_press.bmp");
+    const std::string recruitDisabled = AgencyPath("btn_recruit_disable.bmp");
+    ownRow = AddBitmapButton<UIPartyInfoWnd>(*this, kOwnRowId, 1, 49,
+                                             KeepMissingNames({recruitOn, recruitOn, recruitPressed, recruitDisabled}),
+                                             {478, 24});
     ownRow->SetEnabled(false);
     const std::string recruit = AgencyPath("btn_recruit.bmp");
-    recruitButton = new UIBmpTextButton;
-    AddPictureButton(*this, recruitButton,
-                     {recruit, recruit, AgencyPath("btn_recruit_press.bmp"), AgencyPath("btn_recruit_disable.bmp")}, 1,
-                     49, kRecruitId, 478, 24);
+    recruitButton = AddBitmapButton<UIBmpTextButton>(
+        *this, kRecruitId, 1, 49, KeepMissingNames({recruit, recruit, recruitPressed, recruitDisabled}), {478, 24});
     recruitButton->SetCaption(MsgStr(3357));
     recruitButton->shown = 0;
     stopButton = AddCaptionButton(*this, MsgStr(3375), 343, 317, kStopId);

@@ -55,8 +55,8 @@ void UIRegisterPartyWnd::OnCreate(int w, int) {
     for (size_t i = 0; i < roles.size(); ++i) {
         auto* role = new UIJobSlotButton;
         role->SetPictures(AgencyPath(std::string(kRoles[i].on) + ".bmp"), AgencyPath(std::string(kRoles[i].off) + ".bmp"));
-        AddPictureButton(*this, role, {role->onBitmap, role->onBitmap, role->offBitmap, ""}, 60 + 18 * static_cast<int>(i),
-                         95, UIJobSlotButton::kDefaultControlId);
+        SetUpBitmapButton(*role, *this, UIJobSlotButton::kDefaultControlId, 60 + 18 * static_cast<int>(i), 95,
+                          KeepMissingNames({role->onBitmap, role->onBitmap, role->offBitmap}), {16, 16});
         role->SetChecked(true);
         role->SetToolTip(MsgStr(kRoles[i].toolTipMessage).c_str());
         roles[i] = role;
@@ -69,9 +69,7 @@ void UIRegisterPartyWnd::OnCreate(int w, int) {
     defaultControlId = id;
     AddRedNotes(*this);
     const std::string basic = std::string(TAL_UI_FOLDER) + "basic_interface\\";
-    AddPictureButton(*this, new UIBitmapButton,
-                     {basic + "btn_close.bmp", basic + "btn_close_a.bmp", basic + "btn_close_b.bmp", ""}, 173, 165,
-                     kCloseId, 42, 20);
+    AddBitmapButton(*this, kCloseId, 173, 165, KeepMissingNames(StemPictures(basic + "btn_close")), {42, 20});
     typeCombo = new UIComboBoxDef2Wnd;
     typeCombo->listHeight = 126;
     typeCombo->Create(63, 18);

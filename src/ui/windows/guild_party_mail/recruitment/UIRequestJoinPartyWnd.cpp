@@ -40,7 +40,7 @@ UIRequestJoinPartyWnd::UIRequestJoinPartyWnd() { windowId = kWindowId; }
 
 void UIRequestJoinPartyWnd::OnCreate(int, int) {
     const std::string icon = JobIconPath(4046);
-    jobIcon = AddPictureButton(*this, new UIBitmapButton, {icon, icon, icon, ""}, 12, 29, 0, 25, 25);
+    jobIcon = AddBitmapButton(*this, 0, 12, 29, KeepMissingNames(SamePictures(icon)), {25, 25});
     levelText = AddLabel(*this, "1", 16, 56, 25, 14);
     AddCaptionButton(*this, MsgStr(3489), 122, 136, kAcceptId);
     AddCaptionButton(*this, MsgStr(3490), 169, 136, kRejectId);

@@ -109,19 +109,9 @@ bool HasInsertedCard(const ItemInfo& item) {
 std::string BoxBitmap(const char* name) { return std::string(TAL_UI_FOLDER "lepore\\") + name; }
 
 UIBitmapButton* MakeBoxButton(UIWindow& parent, const char* stem, int controlId, int x, int y) {
-    auto* button = new UIBitmapButton;
-    static const char* const kStates[] = {"_out.bmp", "_over.bmp", "_press.bmp", "_dis.bmp"};
-    for (int s = 0; s < 4; ++s) {
-        const std::string name = BoxBitmap((std::string(stem) + kStates[s]).c_str());
-        button->SetBitmapName(name, s);
-        // A picture that cannot be had yet is still asked for when drawn.
-        button->bitmapNames[s] = name;
-    }
-    button->Create(std::max(button->largestWidth, 1), std::max(button->largestHeight, 1));
-    button->windowId = controlId;
-    button->Move(x, y);
-    parent.AddChild(button);
-    return button;
+    const std::string base = BoxBitmap(stem);
+    const ButtonPictures pictures{base + "_out.bmp", base + "_over.bmp", base + "_press.bmp", base + "_dis.bmp"};
+    return AddBitmapButton(parent, controlId, x, y, KeepMissingNames(pictures), kPressableSize);
 }
 
 void SetButtonDisabled(UIWindow& window, UIBitmapButton* button, bool disabled) {

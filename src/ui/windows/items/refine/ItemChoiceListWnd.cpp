@@ -5,6 +5,7 @@
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIListBox.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/NpcDialogCommon.h"
 #include "ui/windows/common/WindowStateRecords.h"
@@ -25,12 +26,8 @@ void ItemChoiceListWnd::OnCreate(int w, int h) {
     list->windowId = kOkControl;
     list->backRed = list->backGreen = list->backBlue = kRowShade;
     AddChild(list);
-    UIBitmapButton* ok = tal::ui::npc::MakePromptButton("btn_ok", kOkControl);
-    ok->Move(w - 91, h - 24);
-    AddChild(ok);
-    UIBitmapButton* cancel = tal::ui::npc::MakePromptButton("btn_cancel", kCancelControl);
-    cancel->Move(w - 46, h - 24);
-    AddChild(cancel);
+    AddBitmapButton(*this, kOkControl, w - 91, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, kCancelControl, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     defaultControlId = kOkControl;
 }
 

@@ -50,12 +50,8 @@ std::array<int32_t, UIMakeTargetProcessWnd::kSlots> UIMakeTargetProcessWnd::Slot
 }
 
 void UIMakeTargetProcessWnd::OnCreate(int w, int h) {
-    UIBitmapButton* ok = tal::ui::npc::MakePromptButton("btn_ok", kOkControl);
-    ok->Move(w - 91, h - 24);
-    AddChild(ok);
-    UIBitmapButton* cancel = tal::ui::npc::MakePromptButton("btn_cancel", kCancelControl);
-    cancel->Move(w - 46, h - 24);
-    AddChild(cancel);
+    AddBitmapButton(*this, kOkControl, w - 91, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
+    AddBitmapButton(*this, kCancelControl, w - 46, h - 24, StemPictures(TAL_UI_FOLDER "btn_cancel"), kPressableSize);
     defaultControlId = kOkControl;
 }
 

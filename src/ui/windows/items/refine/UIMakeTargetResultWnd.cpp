@@ -3,15 +3,14 @@
 #include "script/MsgStr.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIButton.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/NpcDialogCommon.h"
 
 #include <string>
 
 void UIMakeTargetResultWnd::OnCreate(int w, int h) {
-    UIBitmapButton* ok = tal::ui::npc::MakePromptButton("btn_ok", kOkControl);
-    ok->Move(w - 91, h - 24);
-    AddChild(ok);
+    AddBitmapButton(*this, kOkControl, w - 91, h - 24, StemPictures(TAL_UI_FOLDER "btn_ok"), kPressableSize);
     defaultControlId = kOkControl;
 }
 

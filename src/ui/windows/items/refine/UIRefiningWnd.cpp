@@ -178,21 +178,13 @@ void UIRefiningWnd::OnCreate(int, int) {
     bottomClose->windowId = kBottomCloseControl;
     AddChild(bottomClose);
 
+    // Each button names its own pictures; its labels need at least this room.
     refineButton = new UIRefining_BtnRefining;
-    refineButton->Create(std::max(refineButton->largestWidth, 96), std::max(refineButton->largestHeight, 48));
-    refineButton->Move(84, 262);
-    refineButton->windowId = kRefineControl;
-    AddChild(refineButton);
+    PlaceBitmapButton(*refineButton, *this, kRefineControl, 84, 262, MinButtonSize(96, 48));
     returnButton = new UIRefining_BtnReturn;
-    returnButton->Create(std::max(returnButton->largestWidth, 102), std::max(returnButton->largestHeight, 48));
-    returnButton->Move(20, 267);
-    returnButton->windowId = kReturnControl;
-    AddChild(returnButton);
+    PlaceBitmapButton(*returnButton, *this, kReturnControl, 20, 267, MinButtonSize(102, 48));
     againButton = new UIRefining_BtnAgain;
-    againButton->Create(std::max(againButton->largestWidth, 102), std::max(againButton->largestHeight, 52));
-    againButton->Move(142, 267);
-    againButton->windowId = kAgainControl;
-    AddChild(againButton);
+    PlaceBitmapButton(*againButton, *this, kAgainControl, 142, 267, MinButtonSize(102, 52));
     notice = new UIRefining_Notice;
     notice->Create(194, 22);
     notice->Move(6, 322);

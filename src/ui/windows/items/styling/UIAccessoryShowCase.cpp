@@ -66,10 +66,10 @@ void UIAccessoryShowCase::AddGoods(const std::string& table, int size, int kind)
         }
         std::string icon;
         CGameState::GetItemBmpPath(std::to_string(goods), icon, true);
-        auto* button = new UIAccBitmapButton;
-        for (int face = 0; face < 3; ++face) button->SetBitmapName(icon, face);
-        const int bw = button->largestWidth > 0 ? button->largestWidth : kIconSide;
-        const int bh = button->largestHeight > 0 ? button->largestHeight : kIconSide;
+        // Made before its place is known: the cells are as large as the icon.
+        auto* button = NewBitmapButton<UIAccBitmapButton>(UIAccBitmapButton::kControlId, SamePictures(icon),
+                                                          {kIconSide, kIconSide});
+        const int bw = button->width, bh = button->height;
         // A showcase too narrow for two cells still shows one column.
         const int columns = std::max(1, width / (bw + kCellGap) - 1);
         const int row = placed / columns, column = placed % columns;
@@ -83,9 +83,7 @@ void UIAccessoryShowCase::AddGoods(const std::string& table, int size, int kind)
         AddChild(shadow);
         shadows.push_back(shadow);
 
-        button->Create(bw, bh);
         button->Move(static_cast<int>(left + 2.5), static_cast<int>(top));
-        button->windowId = UIAccBitmapButton::kControlId;
         button->value = placed + 1;
         button->SetToolTip(DisplayName(goods));
         button->goodsId = goods;
