@@ -50,6 +50,8 @@ public:
     // Rounds of each new password digest. A record keeps its own count, so a
     // store read later checks each password with the rounds it was made with.
     static constexpr int kDefaultDigestRounds = 200000;
+    // Account ids start here; the server's own figures take ids below it.
+    static constexpr uint32_t kFirstAccountId = 2000001;
     void SetDigestRounds(int rounds);
 
     // Adds an account (false when the name is taken or not a valid name).
@@ -111,7 +113,7 @@ private:
     std::map<uint32_t, AccountShortcuts> shortcuts_;
     std::map<uint32_t, SecondPwdRecord> secondPasswords_;
     int digestRounds_ = kDefaultDigestRounds;
-    uint32_t nextAccountId_ = 2000001;
+    uint32_t nextAccountId_ = kFirstAccountId;
     uint32_t nextCharId_ = 150001;
 };
 

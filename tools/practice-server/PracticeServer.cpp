@@ -1987,6 +1987,7 @@ void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers
                 for (std::vector<uint8_t>& request : tradeBot_.React(out.bytes))
                     botRequests.push_back(std::move(request));
         // The bot's id is no account's: what is hers reaches no connection.
+        static_assert(PracticeTradeBot::kGid < AccountStore::kFirstAccountId);
         DeliverOuts(outs);
     };
     deliver(answers);

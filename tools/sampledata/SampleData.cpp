@@ -596,18 +596,18 @@ SampleDataSet BuildSampleData() {
         add(set.archive, std::move(archive));
         add(set.disk, std::move(disk));
     };
-    const auto below = [](const std::string& folder, auto&& files) {
+    // A painter may hand back a list, so its own repeats go through the merge too.
+    const auto below = [&add](const std::string& folder, auto&& files) {
         SampleFiles placed;
-        for (auto& [name, bytes] : files) placed.emplace(folder + name, std::move(bytes));
+        for (auto& [name, bytes] : files) add(placed, {{folder + name, std::move(bytes)}});
         return placed;
     };
     add(set.archive, below("data/", BuildSampleMap()));
     {
-        SampleFiles characters;
-        for (auto& [name, bytes] : BuildSampleCharacters())
-            // The emotion painter draws the real emotion sprite.
-            if (name.find("/emotion.") == std::string::npos) add(characters, {{"data/" + name, std::move(bytes)}});
-        add(set.archive, std::move(characters));
+        auto characters = BuildSampleCharacters();
+        // The emotion painter draws the real emotion sprite.
+        std::erase_if(characters, [](const auto& file) { return file.first.find("/emotion.") != std::string::npos; });
+        add(set.archive, below("data/", std::move(characters)));
     }
     add(set.archive, below("data/", BuildSampleEffects()));
 
