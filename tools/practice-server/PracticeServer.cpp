@@ -2068,10 +2068,11 @@ void PracticeServer::EnterMap(Client& client, int x, int y) {
 
 void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change) {
     ToMap(BuildActorVanish(client.accountId, 3), &client);
+    // The goods come home before the change: the next map's entry lists the
+    // bag. The owner is still on the map, so the sign's end reaches him too.
+    ClosePlacedShopsOf(client);
     client.x = x, client.y = y;
     client.ready = false;
-    // The goods come home before the change: the next map's entry lists the bag.
-    ClosePlacedShopsOf(client);
     Queue(client, change);
 }
 

@@ -31,30 +31,6 @@ std::vector<uint8_t> AuraGlowTga(float red, float green, float blue, float softn
     });
 }
 
-// A four-pointed star that twinkles on the ground under the level-99 aura.
-std::vector<uint8_t> AuraSparkle(float red, float green, float blue) {
-    constexpr int kSide = 64;
-    return EncodeBmp24(kSide, kSide, [=](int x, int y) {
-        const float c = (kSide - 1) / 2.0f;
-        const float dx = std::abs(x - c) / c, dy = std::abs(y - c) / c;
-        const float rays = FxClamp01(1.0f - std::min(dx, dy) * 9.0f) * FxClamp01(1.0f - std::max(dx, dy));
-        const float halo = std::pow(FxClamp01(1.0f - std::hypot(dx, dy)), 3.0f);
-        const float v = FxClamp01(rays + halo);
-        return FxRgb(red * v, green * v, blue * v);
-    });
-}
-
-// The ribbon band: bright along its lower edge, fading upwards (v runs from
-// the top edge of a ring's segment to its base).
-std::vector<uint8_t> AuraRingBand() {
-    constexpr int kWidth = 64, kHeight = 16;
-    return EncodeTga32(kWidth, kHeight, [](int x, int y) {
-        const float up = (y + 0.5f) / kHeight;
-        const float shimmer = 0.75f + 0.25f * std::sin(2.0f * kFxPi * 6.0f * x / kWidth);
-        return FxArgb(up * up * shimmer, 0.85f, 0.9f, 1.0f);
-    });
-}
-
 // A frame of the bubble ribbon: small bubbles drifting up the band, further
 // in each of the 27 frames.
 std::vector<uint8_t> AuraBubbles(int frame) {
@@ -103,9 +79,7 @@ void AuraPut(std::map<std::string, std::vector<uint8_t>>& files, const char* nam
 }  // namespace
 
 void AddAuraAndOrbAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    // Level auras.
-    AuraPut(files, "pikapika2.bmp", AuraSparkle(0.75f, 0.85f, 1.0f));
-    AuraPut(files, "ring_blue.tga", AuraRingBand());
+    // Level auras (the sparkle and the blue band are the ribbon painter's).
     AuraPut(files, "whitelight.tga", AuraGlowTga(1.0f, 1.0f, 1.0f, 2.0f));
     AuraPut(files, "freezing_circle.bmp", AuraGlowBmp(0.5f, 0.75f, 1.0f, 0.2f));
     for (int frame = 1; frame <= 27; ++frame) {
@@ -117,8 +91,7 @@ void AddAuraAndOrbAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     AuraPut(files, "cir0002.tga", AuraRing(0.9f, 0.06f, true));
     AuraPut(files, "번개3.bmp", AuraLightning());
 
-    // Energy orbs.
-    AuraPut(files, "thunder_center.bmp", AuraGlowBmp(0.9f, 0.9f, 1.0f, 0.25f));
+    // Energy orbs (the thunder core is the light sphere's).
     AuraPut(files, "FireOrb.bmp", AuraGlowBmp(1.0f, 0.4f, 0.1f, 0.3f));
     AuraPut(files, "LightningOrb.bmp", AuraGlowBmp(0.95f, 0.9f, 0.3f, 0.3f));
     AuraPut(files, "WaterOrb.bmp", AuraGlowBmp(0.2f, 0.5f, 1.0f, 0.3f));

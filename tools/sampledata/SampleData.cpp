@@ -609,7 +609,11 @@ SampleDataSet BuildSampleData() {
         std::erase_if(characters, [](const auto& file) { return file.first.find("/emotion.") != std::string::npos; });
         add(set.archive, below("data/", std::move(characters)));
     }
-    add(set.archive, below("data/", BuildSampleEffects()));
+    {
+        std::vector<std::string> effectClashes;
+        add(set.archive, below("data/", BuildSampleEffects(effectClashes)));
+        for (const std::string& path : effectClashes) set.clashes.push_back("data/" + path);
+    }
 
     SampleFiles actors;
     for (int style = 1; style <= kSampleHeadStyles; ++style) {

@@ -55,15 +55,6 @@ std::vector<uint8_t> DecalAssetRuneRing(float red, float green, float blue) {
     });
 }
 
-// A wall strip: bright at its foot, fading upward, with vertical streaks.
-std::vector<uint8_t> DecalAssetWall(float red, float green, float blue) {
-    return EncodeTga32(kDecalAssetSide, kDecalAssetSide, [=](int x, int y) {
-        const float up = static_cast<float>(y) / (kDecalAssetSide - 1);
-        const float streak = 0.75f + 0.25f * std::sin(static_cast<float>(x) * 0.8f);
-        return FxArgb(up * streak, red, green, blue);
-    });
-}
-
 // Cracked dark-red ground, and a mask that lets it show through in patches.
 std::vector<uint8_t> DecalAssetCrackedGround() {
     return EncodeTga32(kDecalAssetSide, kDecalAssetSide, [](int x, int y) {
@@ -130,7 +121,8 @@ std::vector<uint8_t> DecalAssetFireWallSound() {
 }  // namespace
 
 void AddSphereDecalAndWallAssets(std::map<std::string, std::vector<uint8_t>>& files) {
-    // The light sphere: its cores, and the rays (also the bending lines' tubes).
+    // The light sphere: its cores (also the thunder orb's), and the rays
+    // (also the bending lines' tubes).
     PutEffectFile(files, "texture\\effect\\thunder_center.bmp", DecalAssetGlow(0.8f, 0.8f, 0.8f));
     PutEffectFile(files, "texture\\effect\\white02.bmp", DecalAssetWhite());
     PutEffectFile(files, "texture\\effect\\cherry_circle.bmp", DecalAssetPetal());
@@ -140,9 +132,7 @@ void AddSphereDecalAndWallAssets(std::map<std::string, std::vector<uint8_t>>& fi
     PutEffectFile(files, "texture\\effect\\EVILLAND\\demonground_alpha_translucent.tga", DecalAssetPatchMask());
     PutEffectFile(files, "texture\\effect\\su_meowgrass\\grass_tuft.bmp", DecalAssetGrassTuft());
     PutEffectFile(files, "texture\\effect\\su_meowgrass\\su_meowgrass.str", BuildStr(DecalAssetGrassAnimation()));
-    // The walls.
-    PutEffectFile(files, "texture\\effect\\ring_blue.tga", DecalAssetWall(0.5f, 0.85f, 1.0f));
-    PutEffectFile(files, "texture\\effect\\ring_yellow.tga", DecalAssetWall(1.0f, 0.95f, 0.6f));
+    // The walls (their bands are the ribbon rings' pictures).
     PutEffectFile(files, "wav\\effect\\EF_FireWall.wav", DecalAssetFireWallSound());
 }
 

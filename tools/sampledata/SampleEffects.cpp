@@ -1,5 +1,6 @@
 #include "SampleEffects.h"
 
+#include "SampleData.h"
 #include "SampleEffectPixels.h"
 #include "SampleKindAssets.h"
 
@@ -205,8 +206,8 @@ LoopLayer LoopLook(std::vector<std::string> textures, float half, float grow, fl
 
 }  // namespace
 
-std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
-    std::map<std::string, std::vector<uint8_t>> files;
+SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
+    SampleFiles files;
 
     // The fountain's default texture and the spark fountain's two frame lists.
     PutEffectFile(files, "texture\\smoke2.bmp", Puff());
@@ -265,17 +266,16 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleEffects() {
     PutEffectFile(files, std::string("texture\\effect\\") + kSampleHatFiles[1],
         BuildStr(LoopAnimation({LoopLook({"mote.bmp"}, 20, 0.15f, 0, 0, {220, 255, 200}, 70)})));
 
-    // The pictures, animations and sounds of the effect kinds by id.
-    AddAuraAndOrbAssets(files);
-    AddItemAndBurstAssets(files);
-    AddMarkerAndHealAssets(files);
-    AddSphereDecalAndWallAssets(files);
-    AddCloudProjectileAndSpriteAssets(files);
-    AddSmokePoisonAndStrAssets(files);
-    AddOrbitAndSphereAssets(files);
-    AddRibbonAndZoneAssets(files);
-    AddSkillEffectAssets(files);
-    AddTorchAndWaterfallAssets(files);
+    // The pictures, animations and sounds of the effect kinds by id. Each
+    // family draws apart, so that two writing one name differently show up.
+    for (void (*painter)(SampleFiles&) :
+         {AddAuraAndOrbAssets, AddItemAndBurstAssets, AddMarkerAndHealAssets, AddSphereDecalAndWallAssets,
+          AddCloudProjectileAndSpriteAssets, AddSmokePoisonAndStrAssets, AddOrbitAndSphereAssets,
+          AddRibbonAndZoneAssets, AddSkillEffectAssets, AddTorchAndWaterfallAssets}) {
+        SampleFiles own;
+        painter(own);
+        MergeSampleFiles(files, std::move(own), clashes);
+    }
     return files;
 }
 

@@ -28,7 +28,8 @@ inline constexpr SampleStrFile kSampleStrFiles[] = {
 // The hat effects' animations, by hat index 1 and 2 (effect ids 1935, 1936).
 inline constexpr const char* kSampleHatFiles[] = {"hat_effect\\ember_crown.str", "hat_effect\\drifting_motes.str"};
 
-// File names below "data/" (forward slashes) -> contents.
-std::map<std::string, std::vector<uint8_t>> BuildSampleEffects();
+// File names below "data/" (forward slashes) -> contents; a name two
+// families draw differently goes to clashes.
+std::map<std::string, std::vector<uint8_t>> BuildSampleEffects(std::vector<std::string>& clashes);
 
 }  // namespace tal::tools

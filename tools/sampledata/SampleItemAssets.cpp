@@ -36,15 +36,6 @@ bool ItemStar(float u, float v) {
 bool ItemCoin(float u, float v) { return std::hypot(u, v) < 0.8f; }
 bool ItemSpores(float u, float v) { return std::hypot(u, v + 0.2f) < 0.55f || std::hypot(u * 0.6f, v - 0.45f) < 0.35f; }
 
-// A soft additive spot: black outside.
-std::vector<uint8_t> ItemGlowTga(float r, float g, float b, float power) {
-    constexpr int kSide = 32;
-    return EncodeTga32(kSide, kSide, [=](int x, int y) {
-        const float k = std::pow(FxClamp01(1.0f - FxRadius(x, y, kSide) / 15.5f), power);
-        return FxArgb(k, r, g, b);
-    });
-}
-
 // A crackle of lightning across the picture, bright in its core.
 std::vector<uint8_t> ItemLightning() {
     constexpr int kSide = 32;
@@ -138,13 +129,12 @@ void AddItemAndBurstAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     PutEffectFile(files, items + "염산병.bmp", ItemPicture(ItemBottle, 0.6f, 0.95f, 0.4f));
     PutEffectFile(files, "texture\\effect\\coin_a.bmp", ItemPicture(ItemCoin, 1.0f, 0.85f, 0.3f));
 
-    PutEffectFile(files, "texture\\effect\\alpha_center.tga", ItemGlowTga(1.0f, 1.0f, 0.9f, 1.5f));
+    // The white spot is the ribbon painter's, the heal sound the heal column's.
     PutEffectFile(files, "texture\\effect\\elec1.tga", ItemLightning());
     PutEffectFile(files, "texture\\effect\\대폭발.tga", ItemFlames());
     PutEffectFile(files, "sprite\\이팩트\\particle7.spr", ItemSparkSprite(1.0f, 0.9f, 0.4f));
     PutEffectFile(files, "sprite\\이팩트\\particle7.act", ItemSparkAction());
 
-    PutEffectFile(files, "wav\\_heal_effect.wav", ItemSound(600.0f, 1200.0f, 0.1f, 0.5f));
     PutEffectFile(files, "wav\\effect\\닌자_던지기.wav", ItemSound(1800.0f, 900.0f, 0.5f, 0.25f));
     PutEffectFile(files, "wav\\effect\\G스포어익스플로젼.wav", ItemSound(160.0f, 60.0f, 0.7f, 0.6f));
     PutEffectFile(files, "wav\\effect\\T_전기.wav", ItemSound(90.0f, 140.0f, 0.8f, 0.7f));

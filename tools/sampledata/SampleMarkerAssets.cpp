@@ -50,29 +50,6 @@ std::vector<uint8_t> MarkerChain() {
     });
 }
 
-// A band of light, bright at the bottom edge (v 1) and fading upward; the
-// ring pictures carry the band's colour, the fading one is white.
-std::vector<uint8_t> MarkerBand(float red, float green, float blue, bool fadeUp) {
-    constexpr int kSide = 32;
-    return EncodeTga32(kSide, kSide, [=](int, int y) {
-        const float v = static_cast<float>(y) / (kSide - 1);
-        const float a = fadeUp ? v * v : 0.35f + 0.65f * std::sin(v * kFxPi);
-        return FxArgb(a, red, green, blue);
-    });
-}
-
-// A four-pointed sparkle; the flash frame is larger and whiter.
-std::vector<uint8_t> MarkerSparkle(bool flash) {
-    constexpr int kSide = 32;
-    return EncodeTga32(kSide, kSide, [flash](int x, int y) {
-        const float dx = std::abs(x - 15.5f), dy = std::abs(y - 15.5f);
-        const float reach = flash ? 15.0f : 11.0f;
-        const float star = FxClamp01(1.0f - std::min(dx, dy) / 1.5f) * FxClamp01(1.0f - std::max(dx, dy) / reach);
-        const float core = FxClamp01(1.0f - std::hypot(dx, dy) / (flash ? 6.0f : 4.0f));
-        return FxArgb(std::max(star, core), 1.0f, 1.0f, flash ? 1.0f : 0.9f);
-    });
-}
-
 // A rising chime: a sine with a short swell and a long fall.
 std::vector<uint8_t> MarkerChime(float fromHz, float toHz, float seconds) {
     constexpr uint32_t kRate = 22050;
@@ -97,13 +74,8 @@ void AddMarkerAndHealAssets(std::map<std::string, std::vector<uint8_t>>& files) 
     PutEffectFile(files, "texture\\effect\\SquareRange.tga", MarkerSquare());
     PutEffectFile(files, "texture\\effect\\hero_005.tga", MarkerChain());
 
-    // The heal columns: the bands of the walls and cones, the sparkle and
-    // its flash, and the two sounds (file names on disk are UTF-8).
-    PutEffectFile(files, "texture\\effect\\ring_white.tga", MarkerBand(1.0f, 1.0f, 1.0f, false));
-    PutEffectFile(files, "texture\\effect\\ring_blue.tga", MarkerBand(0.6f, 0.7f, 1.0f, false));
-    PutEffectFile(files, "texture\\effect\\alpha_down.tga", MarkerBand(1.0f, 1.0f, 1.0f, true));
-    PutEffectFile(files, "texture\\effect\\pok1.tga", MarkerSparkle(false));
-    PutEffectFile(files, "texture\\effect\\pok3.tga", MarkerSparkle(true));
+    // The heal columns' two sounds (file names on disk are UTF-8); their
+    // bands and sparkles are the ribbon rings' and the pillar's pictures.
     PutEffectFile(files, "wav\\_heal_effect.wav", MarkerChime(520.0f, 880.0f, 0.8f));
     PutEffectFile(files, "wav\\effect\\\xed\x9d\xa1\xea\xb8\xb0.wav", MarkerChime(300.0f, 180.0f, 0.6f));  // 흡기
 }

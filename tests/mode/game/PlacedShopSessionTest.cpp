@@ -287,10 +287,12 @@ TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
     other.Send(buy(3));
     ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 3 * kUnitPrice; }))
         << "the owner is paid";
+    ASSERT_NE(OwnWindow(45), nullptr);
     other.Send(buy(2));
     ASSERT_TRUE(other.Take(p, 0x0132, Frames())) << "sold out: the sign goes";
     EXPECT_EQ(Word(p, 2), shopId);
     ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 5 * kUnitPrice; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) == nullptr; })) << "the owner's window of it goes";
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
     ExpectNothingFrom(shopId, Frames());
 }
@@ -407,10 +409,16 @@ TEST_F(PlacedShopSession, TheOwnersMapChangeEndsTheShopAndBringsTheRestHome) {
     ASSERT_NE(shopId, 0u);
     ASSERT_NO_FATAL_FAILURE(OtherBuys(shopId, 2));
     ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == kStartMoney + 2 * kUnitPrice; }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) && OwnWindow(45)->items.front().count == 3; }));
+    OwnWindow(45)->Move(60, 240);
 
     game->world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
                                       tal::practice::PracticeServer::kPortalY);
     ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "the portal changes the map";
+    EXPECT_EQ(OwnWindow(45), nullptr) << "the owner's window of the ended shop goes before the change";
+    ASSERT_NE(Log(257), nullptr) << "and the log of its sale shows in its place";
+    EXPECT_EQ(std::pair(Log(257)->x, Log(257)->y), std::pair(60, 240));
+    EXPECT_EQ(Log(257)->records.size(), 1u);
     Bytes p;
     ASSERT_TRUE(other.Take(p, 0x0132)) << "the sign goes for those left behind";
     EXPECT_EQ(Word(p, 2), shopId);

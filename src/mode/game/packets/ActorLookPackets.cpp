@@ -12,6 +12,8 @@
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/items/vending/MerchantWindowParts.h"
+#include "ui/windows/items/vending/UIMerchantItemMyShopWnd.h"
 #include "world/CWorld.h"
 
 #include <algorithm>
@@ -308,6 +310,11 @@ bool OnLookShopSignRemoved(CGameMode& mode, const uint8_t* packet, int length, i
     const uint32_t id = r.U32();
     if (!r.Ok()) return false;
     if (CGameActor* actor = LookActorOf(mode, id)) actor->SendMsg(nullptr, 54);
+    // The sign is all the owner hears of a timed shop that ended (sold out,
+    // or over the owner's map change).
+    for (int own : {tal::vending::kVendingOwnShopWnd, tal::vending::kBuyingOwnShopWnd})
+        if (auto* window = dynamic_cast<UIMerchantItemMyShopWnd*>(UIWindowMgr::GetInstance().GetWindow(own)))
+            window->OnShopEnded(id);
     return true;
 }
 

@@ -296,6 +296,53 @@ TEST_F(VendingShopWindowsTest, TheCloseShopButtonClosesAShopWithAClosingTimeAndS
     RegisterItemFamilyWindows();
 }
 
+// The sign of an ended shop reaches its owner's window: only the window of
+// a timed shop with that id gives way to the log, and it asks nothing of
+// the server or of the other deal windows.
+TEST_F(VendingShopWindowsTest, AnEndedTimedShopsWindowGivesWayToItsLog) {
+    struct Case {
+        const char* name;
+        int id, kind, logId;
+        bool timed;
+        uint32_t ended;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"the timed shop's own id", 45, 0, tv::kVendingLogWnd, true, 50001, true},
+        {"the timed store's own id", 176, 1, tv::kBuyingLogWnd, true, 50001, true},
+        {"another shop's sign", 45, 0, tv::kVendingLogWnd, true, 50002, false},
+        {"a stall the owner runs", 45, 0, tv::kVendingLogWnd, false, 50001, false},
+    };
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (const Case& c : cases) {
+        GetGameState().AddMyVendingItem(Goods(1, 7201, 2, 500));
+        auto* own = Open<UIMerchantItemMyShopWnd>(c.id);
+        ASSERT_NE(own, nullptr) << c.name;
+        own->SendMsg(nullptr, tv::kMsgOwner, 50001);
+        if (c.timed) own->AddCloseShopButton();
+        own->Move(40, 220);
+        const Sent sent = InMode([&] { own->OnShopEnded(c.ended); });
+        windows.DeleteRemovedWindows();
+        EXPECT_TRUE(sent.empty()) << c.name;
+        UIWindow* log = windows.GetWindow(c.logId);
+        if (c.closes) {
+            EXPECT_EQ(windows.GetWindow(c.id), nullptr) << c.name;
+            ASSERT_NE(log, nullptr) << c.name;
+            EXPECT_EQ(std::pair(log->x, log->y), std::pair(40, 220)) << c.name;
+            EXPECT_EQ(log->shown, 1) << c.name;
+            EXPECT_EQ(GetGameState().GetMyVendingCount(), 0) << c.name;
+        } else {
+            EXPECT_EQ(windows.GetWindow(c.id), own) << c.name;
+            EXPECT_EQ(log, nullptr) << c.name;
+            EXPECT_EQ(GetGameState().GetMyVendingCount(), 1) << c.name;
+        }
+        windows.DeleteWindow(c.id);
+        windows.DeleteWindow(c.logId);
+        windows.DeleteRemovedWindows();
+        Reset();
+    }
+}
+
 TEST_F(VendingShopWindowsTest, PurchasesKeepToTheStockTheLimitAndTheFlorin) {
     struct Case {
         const char* what;

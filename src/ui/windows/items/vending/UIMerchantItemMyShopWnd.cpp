@@ -173,6 +173,18 @@ void UIMerchantItemMyShopWnd::AskCloseTimedShop() {
     if (Ask(MsgStr(kOwnShopCloseShopQuestionMsg)) != kOwnShopYes) return;
     tv::ModeMsg(tv::kModeCloseTimedShop, static_cast<intptr_t>(shopId));
     tv::ModeMsg(tv::kModeEndDeal);
+    GiveWayToLog();
+}
+
+void UIMerchantItemMyShopWnd::OnShopEnded(uint32_t id) {
+    // A stall's window stays until its owner closes it; a timed shop runs on
+    // the server, and a window left over it would offer to close nothing.
+    // Other deal windows the player has open are none of its business.
+    if (!serverClosed || id != shopId) return;
+    GiveWayToLog();
+}
+
+void UIMerchantItemMyShopWnd::GiveWayToLog() {
     // The log of what the shop traded would otherwise stay hidden for good:
     // nothing else shows it once the shop is gone.
     ShowLogInPlace();

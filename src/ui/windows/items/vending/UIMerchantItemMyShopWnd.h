@@ -28,6 +28,9 @@ public:
     // A shop with a closing time: the server may close it, and the player
     // closes it with the close-shop button.
     void AddCloseShopButton();
+    // The server ended the shop of that id (its sign went): the window of a
+    // timed shop gives way to the sale log.
+    void OnShopEnded(uint32_t id);
     void SetRemainingTime(int64_t ms);
     // Milliseconds left at now; 0 without a closing time.
     int64_t RemainingMs(uint32_t now) const;
@@ -51,6 +54,7 @@ protected:
 private:
     void CloseShop();
     void AskCloseTimedShop();
+    void GiveWayToLog();
     void ShowLogInPlace();
     void SetLimit(int64_t limit);
     void Restore(const uint8_t* data, size_t length);
