@@ -40,6 +40,8 @@ protected:
                    "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
                    "<connection><address>127.0.0.1</address><port>6900</port></connection></clientinfo>");
         g_startupBoxes.clear();
+        g_created.clear();
+        g_destroyed.clear();
         tal::platform::SetMessageBoxHandler([](const std::string& caption, const std::string& text, int) {
             g_startupBoxes.push_back(caption + ": " + text);
             return 1;

@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tal::test {
@@ -23,6 +27,25 @@ struct Reset {
 std::vector<Reset>& Resets() {
     static std::vector<Reset> resets;
     return resets;
+}
+
+// The time zone the process was started in: a test that sets its own would
+// move every later test's local times.
+std::optional<std::string>& StartTimeZone() {
+    static std::optional<std::string> zone;
+    return zone;
+}
+
+void NoteTimeZone() {
+    if (const char* zone = std::getenv("TZ")) StartTimeZone() = zone;
+}
+
+void RestoreTimeZone() {
+    if (StartTimeZone())
+        ::setenv("TZ", StartTimeZone()->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 void RunResets(ResetAfter when) {
@@ -47,6 +70,7 @@ void ResetAfterTest() {
     RestoreConfigHome();
     EmptyProcessConfigHome();
     platform::ReloadRegistry();
+    RestoreTimeZone();
     RunResets(ResetAfter::kTest);
 }
 
@@ -60,6 +84,7 @@ void ResetAfterSuite() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     tal::test::MakeProcessFolders();
+    tal::test::NoteTimeZone();
     for (const auto& r : tal::test::Resets())
         if (r.noteStart) r.noteStart();
     ::testing::UnitTest::GetInstance()->listeners().Append(new tal::test::StateResetListener);

@@ -1,7 +1,9 @@
 // The name tables of the one game state (job names, look words, hit sounds),
 // which a test builds for what it draws. A game state no test has made yet
-// is left unmade.
+// is left unmade. And the game state's host, which would be left pointing
+// into a fixture that is gone.
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "gamestate/MadeGameState.h"
 #include "support/StateReset.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 [[maybe_unused]] const bool added = tal::test::AddStateReset(tal::test::ResetAfter::kTest, [] {
     if (CGameState* state = MadeGameState()) state->m_lookNames = LookNameTables{};
+    tal::SetGameStateHost(nullptr);
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Window classes a test registered: the factory would otherwise make a later
 // test's windows from them (a game mode opening a chat window, say).
 #include "support/StateReset.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <array>
@@ -14,6 +15,8 @@ std::array<bool, UIWindowMgr::kWindowIdCount> registeredAtStart{};
     [] {
         for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id)
             if (!registeredAtStart[static_cast<size_t>(id)]) UIWindowMgr::RegisterWindowClass(id, nullptr);
+        // The drag host, which would be left pointing into a fixture that is gone.
+        tal::ui::SetDragHost(nullptr);
     },
     [] {
         for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id)

@@ -512,6 +512,7 @@ TEST_F(HotKeyBehavioursTest, CompanionWindowKeysNeedTheirCompanion) {
                  {125, 125, &state.m_companions.merc.values[MercenaryBlock::kClassId]}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.behaviour);
+        const int32_t before = *c.classId;
         *c.classId = -1;
         Press(c.behaviour);
         EXPECT_EQ(mgr().GetWindow(c.window), nullptr);
@@ -520,7 +521,8 @@ TEST_F(HotKeyBehavioursTest, CompanionWindowKeysNeedTheirCompanion) {
         EXPECT_NE(mgr().GetWindow(c.window), nullptr);
         Press(c.behaviour);
         EXPECT_EQ(mgr().GetWindow(c.window), nullptr) << "the second press closes it";
-        *c.classId = -1;
+        // The factory test makes every window, companions' included, from the state as it was.
+        *c.classId = before;
     }
     for (int id : {113, 125}) UIWindowMgr::RegisterWindowClass(id, nullptr);
 }
