@@ -1,13 +1,16 @@
 // The skill window (37) on the real device with the sample interface's
 // pictures and the sample skill tree: the tree view with a planned bolt and
 // the skills it needs, the list view with a raised row, and the hit test,
-// list heights, use-level arrows and figure-only repaints. The tree view
-// shows the player's figure, body and head, in its corner.
+// list heights, use-level arrows, figure-only repaints, drags to the
+// shortcut bar and uses by double click. The tree view shows the player's
+// figure, body and head, in its corner.
 #include "SampleGuildInfoAssets.h"
 #include "SampleInterface.h"
 #include "SampleSkillTreeAssets.h"
 #include "CharacterSprites.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
+#include "network/CReplayMgr.h"
 #include "platform/Registry.h"
 #include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"
@@ -17,12 +20,14 @@
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/MessageTableText.h"
+#include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
 #include "ui/controls/ControlKit.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITab.h"
 #include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -34,6 +39,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,45 @@ constexpr int kSkillPointParam = 12;
 
 struct Held {
     int id, level, learned;
+};
+
+struct Drag {
+    int kind, id;
+    std::string name;
+    int level, slot;
+    bool operator==(const Drag& o) const {
+        return kind == o.kind && id == o.id && name == o.name && level == o.level && slot == o.slot;
+    }
+};
+
+// Takes the skill drags the window begins, as the game mode would.
+class SkillDragHost : public tal::ui::DragHost {
+public:
+    SkillDragHost() { tal::ui::SetDragHost(this); }
+    ~SkillDragHost() override { tal::ui::SetDragHost(nullptr); }
+    UIDragRecord& GetDragRecord() override { return record; }
+    void BeginDragItem(int, const ItemInfo&, int, int) override { ADD_FAILURE() << "the skill window drags no item"; }
+    void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) override {
+        drags.push_back({kind, skillId, name, level, slot});
+    }
+    UIDragRecord record;
+    std::vector<Drag> drags;
+};
+
+// The packets the game state sends.
+class PacketHost : public tal::GameStateHost {
+public:
+    PacketHost() { tal::SetGameStateHost(this); }
+    ~PacketHost() override { tal::SetGameStateHost(nullptr); }
+    void SendPacket(const std::vector<uint8_t>& packet) override { sent.push_back(packet); }
+    std::vector<std::vector<uint8_t>> sent;
+};
+
+// A game-mode request as the window makes it: for a use (113), the skill's
+// id read from the record it points at and the level.
+struct ModeRequest {
+    int msg, skillId, level;
+    bool operator==(const ModeRequest& o) const { return msg == o.msg && skillId == o.skillId && level == o.level; }
 };
 
 class SkillTreeWindowTest : public tal::test::UIHarnessTest {
@@ -280,6 +325,130 @@ TEST_F(SkillTreeWindowTest, AJobTabWithoutSkillsHasNoTabAndTheNextOneShowsItsOwn
         ASSERT_NE(wnd->SkillAtIndex(0), nullptr);
         EXPECT_EQ(wnd->SkillAtIndex(0)->m_id, 411) << "the last tab lists the skills outside the tree";
     });
+}
+
+// Tree view cells on the first job tab: the strike (0), the passive breath
+// (1), the ward (2), an empty cell (3); the upper part of each icon.
+constexpr int kStrikeX = 86, kBreathX = 154, kWardX = 222, kEmptyX = 290, kRowY = 49;
+
+TEST_F(SkillTreeWindowTest, APressDragsALearnedActiveSkillOnlyWhileNoPlanIsOpenAndNoReplayRuns) {
+    GiveTree({{5, 3, 3}, {7, 1, 1}}, 4);
+    CGameState& state = GetGameState();
+    SkillDragHost host;
+    const Drag strikeAtLevel{8, 5, "PRACTICE_STRIKE", 3, -1}, strikeAtUseLevel{8, 5, "PRACTICE_STRIKE", 2, -1};
+    const struct {
+        const char* what;
+        int x, y, useLevel;
+        bool planOpen, replay;
+        std::optional<Drag> drag;
+    } cases[] = {
+        {"a learned skill without a use level carries its level", kStrikeX, kRowY, 0, false, false, strikeAtLevel},
+        {"a chosen use level is carried instead", kStrikeX, kRowY, 2, false, false, strikeAtUseLevel},
+        {"a passive skill (target type 0)", kBreathX, kRowY, 0, false, false, std::nullopt},
+        {"a skill not learned", kWardX, kRowY, 0, false, false, std::nullopt},
+        {"an empty cell", kEmptyX, kRowY, 0, false, false, std::nullopt},
+        {"the title bar", kStrikeX, 10, 0, false, false, std::nullopt},
+        {"while a raise is planned", kStrikeX, kRowY, 0, true, false, std::nullopt},
+        {"during a replay", kStrikeX, kRowY, 2, false, true, std::nullopt},
+    };
+    Play([&] {
+        UINewSkillListWnd* wnd = Open(400);
+        ASSERT_NE(wnd, nullptr);
+        wnd->SendMsg(nullptr, 22, 0);
+        ASSERT_EQ(wnd->currentTab, 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            state.m_skillLists.playerSkills.SetSkillValue(5, c.useLevel);
+            if (c.planOpen) {
+                wnd->OnMouseHover(kStrikeX, kRowY);
+                wnd->OnLBtnUp(kStrikeX, kRowY);  // plans a strike level
+                ASSERT_TRUE(wnd->planChanged);
+            }
+            g_replayPlaying = c.replay ? 1 : 0;
+            host.drags.clear();
+            wnd->OnLBtnDown(c.x, c.y);
+            wnd->OnLBtnUp(c.x, 10);  // let go on the title bar: no raise
+            g_replayPlaying = 0;
+            if (c.drag)
+                EXPECT_EQ(host.drags, std::vector<Drag>{*c.drag});
+            else
+                EXPECT_TRUE(host.drags.empty());
+            if (c.planOpen) wnd->SendMsg(nullptr, 6, 348);  // Reset drops the plan
+            EXPECT_FALSE(wnd->planChanged);
+        }
+    });
+}
+
+TEST_F(SkillTreeWindowTest, ADoubleClickUsesALearnedSkillUnlessOptionFiveBlocksIt) {
+    GiveTree({{5, 3, 3}, {7, 1, 1}}, 0);
+    CGameState& state = GetGameState();
+    CSkillInfo counted;
+    counted.InitLevelOne();
+    counted.m_id = 2036;
+    counted.m_name = "Lantern Count";
+    counted.m_level = 2;
+    counted.m_type = 1;
+    state.m_skillLists.playerSkills.m_outsideSkills.push_back(counted);  // after the campfire: cell 1 of the last tab
+    constexpr int kCountOption = 4, kBlockOption = 5, kPendingNotice = 2, kLastTab = 2;
+    const std::vector<uint8_t> flush = {0x11, 0x0B, 0xF4, 0x07};  // 0x0B11 with 2036
+    const struct {
+        const char* what;
+        int tab, x, y, block, useLevel;
+        std::vector<ModeRequest> sent;
+        int counted;  // keyed option 4 afterwards, from 0
+        bool flushed;
+    } cases[] = {
+        {"a learned skill: the pending notice is flushed, then the use at its use level", 0, kStrikeX, kRowY, 0, 2,
+         {{113, 5, 2}}, 0, true},
+        {"without a chosen level the use carries 0", 0, kStrikeX, kRowY, 0, 0, {{113, 5, 0}}, 0, true},
+        {"a passive skill is used too", 0, kBreathX, kRowY, 0, 0, {{113, 7, 0}}, 0, true},
+        {"skill 2036 counts in option 4 and flushes nothing", kLastTab, kBreathX, kRowY, 0, 1, {{113, 2036, 1}}, 1,
+         false},
+        {"option 5 above 0 blocks every double click", 0, kStrikeX, kRowY, 1, 2, {}, 0, false},
+        {"option 5 blocks skill 2036 too", kLastTab, kBreathX, kRowY, 1, 1, {}, 0, false},
+        {"a skill not learned", 0, kWardX, kRowY, 0, 0, {}, 0, false},
+        {"an empty cell", 0, kEmptyX, kRowY, 0, 0, {}, 0, false},
+    };
+    std::vector<ModeRequest> requests;
+    tal::test::RunInGameMode(
+        [&] {
+            PacketHost packets;
+            UINewSkillListWnd* wnd = Open(400);
+            ASSERT_NE(wnd, nullptr);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                wnd->SendMsg(nullptr, 22, c.tab);
+                ASSERT_EQ(wnd->currentTab, c.tab);
+                state.m_skillLists.playerSkills.SetSkillValue(c.tab == kLastTab ? 2036 : 5, c.useLevel);
+                state.SetKeyedOption(kPendingNotice, 1, 0);
+                state.SetKeyedOption(kCountOption, 0, 0);
+                state.SetKeyedOption(kBlockOption, c.block, 0);
+                requests.clear();
+                packets.sent.clear();
+                wnd->OnLBtnDblClk(c.x, c.y);
+                EXPECT_EQ(requests, c.sent);
+                EXPECT_EQ(state.GetKeyedOption(kCountOption), c.counted);
+                EXPECT_EQ(state.GetKeyedOption(kPendingNotice), c.flushed ? 0 : 1);
+                EXPECT_EQ(packets.sent, c.flushed ? std::vector<std::vector<uint8_t>>{flush}
+                                                  : std::vector<std::vector<uint8_t>>{});
+            }
+            state.SetKeyedOption(kBlockOption, 0, 0);
+            // A record of level 0 handed to message 58 is not used.
+            requests.clear();
+            CSkillInfo unlearned;
+            unlearned.InitLevelOne();
+            unlearned.m_id = 12;
+            unlearned.m_level = 0;
+            wnd->SendMsg(nullptr, 58, reinterpret_cast<intptr_t>(&unlearned));
+            EXPECT_TRUE(requests.empty());
+        },
+        [&](int msg, intptr_t a, intptr_t b) {
+            const auto* skill = msg == 113 ? reinterpret_cast<const CSkillInfo*>(a) : nullptr;
+            requests.push_back({msg, skill ? skill->m_id : 0, static_cast<int>(b)});
+            return 0;
+        });
+    state.SetKeyedOption(kPendingNotice, 0, 0);
+    state.SetKeyedOption(kCountOption, 0, 0);
 }
 
 }  // namespace skill_tree_window_test
