@@ -45,8 +45,8 @@ constexpr uint32_t kSkillUseGreen = 0xFF00FF00;
 // The gauge's time is a server value times 400: it may not fit 32 bits.
 constexpr int64_t kSkillUseMaxGaugeMs = INT32_MAX;
 
-void SkillUseSoundManagerWave(const std::string& name, float x, float y, float z) {
-    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->PlayWave(name.c_str(), x, y, z, 250, 40, 1.0f);
+void SkillUseSoundManagerWave(const char* name, float x, float y, float z) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->PlayWave(name, x, y, z, 250, 40, 1.0f);
 }
 
 SkillUseWavePlayer g_skillUseWave = SkillUseSoundManagerWave;

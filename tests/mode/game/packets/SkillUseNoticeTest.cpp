@@ -31,7 +31,7 @@ struct HeardWave {
     float x, y, z;
 };
 std::vector<HeardWave> g_heard;
-void HearWave(const std::string& name, float x, float y, float z) { g_heard.push_back({name, x, y, z}); }
+void HearWave(const char* name, float x, float y, float z) { g_heard.push_back({name, x, y, z}); }
 
 // An effect that keeps the points it is told (message 14 with a 3-vector).
 class PointEffect : public tal::test::RecordingEffect {
