@@ -463,7 +463,8 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
             source->SetState(casterState, 1);
         }
     }
-    CGameActor* target = world ? world->GetGameActorByAID(targetField) : nullptr;
+    // A skill on oneself names its caster twice: it was looked up already.
+    CGameActor* target = targetField == sourceId ? source : world ? world->GetGameActorByAID(targetField) : nullptr;
 
     if (SkillUseIsGroundCell(skillId)) {
         float x = 0.0f, z = 0.0f;

@@ -352,6 +352,16 @@ TEST_F(SkillUseTest, ABeamsTargetIdAboveFloatPrecisionReachesTheSkillEffectWhole
     EXPECT_EQ(beam->SecondActorId(), kFarId);
 }
 
+TEST_F(SkillUseTest, ASkillOnItsOwnCasterIsShownOnTheCaster) {
+    AddPair();
+    const CGameObject* src = caster;
+    using Made = std::vector<std::pair<const CGameObject*, int>>;
+    const float angle = caster->angle;
+    ASSERT_TRUE(Use(6, 1, kCasterId, kCasterId));  // the target's effect
+    EXPECT_EQ(effects.Made(), (Made{{src, 67}}));
+    EXPECT_EQ(caster->angle, angle) << "no turn toward itself";
+}
+
 TEST_F(SkillUseTest, StepsNeedTheirActors) {
     caster = AddCaster(kCasterId, 4, 0, 0);
     struct Case {
