@@ -68,7 +68,7 @@ public:
 };
 
 int64_t g_waves = 0;
-void CountWave(const std::string&, float, float, float) { ++g_waves; }
+void CountWave(const char*, float, float, float) { ++g_waves; }
 
 // The Lua path's sounds go through the game-state host: counted too.
 class CountingStateHost : public tal::GameModeStateHost {

@@ -110,6 +110,8 @@ float CGameActor::GroundHeight(float x, float z) const {
 }
 
 CGameActor* CGameActor::FindTargetActor() {
+    // No actor has id 0: asking the world would walk its whole list.
+    if (targetGid == 0) return nullptr;
     tal::WorldHost* mode = tal::GetWorldHost();
     CWorld* world = mode ? mode->GetWorld() : nullptr;
     return world ? world->GetGameActorByAID(targetGid) : nullptr;

@@ -106,6 +106,8 @@ int GetSpecialBodyJob(uint32_t o, int32_t costume30, bool costumeAllowed) {
 int CGameActor::GetRenderJob() {
     const uint32_t o = optionBits;
     const int j = job;
+    // Most actors wear no option, costume or mount: their job is their look.
+    if (o == 0 && costume30 != 1 && GetMountVariant() == 0) return j;
     if (const int special = GetSpecialBodyJob(o, costume30, !tal::Bit(o, 15))) return special;
     const int mounted = MountedVariant(j, o, GetMountVariant() != 0);
     if (mounted != j) return mounted;
@@ -306,12 +308,14 @@ int CGameActor::GetDirection(float a) {
     // needs the job rules.
     const float relative = RelativeToCamera(a);
     const int truncated = TruncatedDirection(relative);
-    if (RoundedDirection(relative) == truncated) return truncated;
+    const int rounding = RoundedDirection(relative);
+    if (rounding == truncated) return truncated;
+    // Only three action groups may round: the job is asked only for them.
+    const bool restGroup = baseAction == 0 || baseAction == 8 || baseAction == 16;
+    if (!restGroup) return truncated;
     const int r = GetRenderJob();
-    const bool rounded = (IsPcJob(r) && (baseAction == 0 || baseAction == 8 || baseAction == 16)) ||
-                         (r >= 46 && r <= 999 && baseAction == 0) ||
-                         (r >= 6018 && r <= 6052 && (baseAction == 0 || baseAction == 8 || baseAction == 16));
-    return rounded ? RoundedDirection(relative) : truncated;
+    const bool rounded = IsPcJob(r) || (r >= 46 && r <= 999 && baseAction == 0) || (r >= 6018 && r <= 6052);
+    return rounded ? rounding : truncated;
 }
 
 void CGameActor::SetAction(int action, int ignored, int type) {

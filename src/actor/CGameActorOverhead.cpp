@@ -11,6 +11,7 @@
 #include "world/WorldHost.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -36,7 +37,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             if (!received) return true;
             // The chat window's and the navigation links' conversions come
             // with those windows; the text shows as received until then.
-            const std::string text(received, strnlen(received, 4096));
+            const std::string_view text(received, strnlen(received, 4096));
             if (text.empty()) return true;
             balloonTime = ActorNow();
             if (!balloonWnd) {

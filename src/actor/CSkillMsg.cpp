@@ -165,7 +165,7 @@ void CSkill::OnBalloonText(const char* text) {
         balloonWnd = balloon;
     }
     auto* balloon = static_cast<UITransBalloonText*>(balloonWnd);
-    balloon->SetText(std::string(text, strnlen(text, 4096)), 35);
+    balloon->SetText(std::string_view(text, strnlen(text, 4096)), 35);
     balloon->textColour = 0xFF8080;
     balloon->secondColour = 0;
     balloonW = balloon->width;

@@ -77,7 +77,7 @@ int CSkillInfo::GetLevelUseSpAmount(int level) const {
     return amount;
 }
 
-std::string GetSkillName(int skillId) {
+const std::string& GetSkillName(int skillId) {
     // Two skills share the names of older ones.
     if (skillId == 5042)
         skillId = 5028;
@@ -86,7 +86,10 @@ std::string GetSkillName(int skillId) {
     // Shown over every caster in sight.
     static tal::LuaKept<std::unordered_map<int, std::string>> kept;
     CLuaMgr* lua = GetMainLuaMgr();
-    if (!lua) return kUnknownSkill;
+    if (!lua) {
+        static const std::string unknown = kUnknownSkill;
+        return unknown;
+    }
     std::unordered_map<int, std::string>& names = kept.For(*lua);
     if (auto it = names.find(skillId); it != names.end()) return it->second;
     return names.emplace(skillId, AskText("GetSkillName", skillId, kUnknownSkill)).first->second;

@@ -44,8 +44,9 @@ public:
     std::vector<std::pair<int32_t, int32_t>> m_needSkills;
 };
 
-// "Unknown-Skill" when the data file has no name for the id.
-std::string GetSkillName(int skillId);
+// "Unknown-Skill" when the data file has no name for the id. The name is
+// kept: the reference holds until the scripts are loaded again.
+const std::string& GetSkillName(int skillId);
 // "Zero Skill" when the data file has no identifier name for the id.
 std::string GetSkillIdName(int skillId);
 bool IsLevelUseSkill(int skillId);

@@ -66,6 +66,17 @@ TEST_F(GameActorTest, RenderJobsAndTheirFolding) {
         actor.optionBits = c.bits;
         EXPECT_EQ(actor.GetRenderJob(), c.render) << c.job << " " << c.bits;
     }
+    // The costume and a mount change the look without any option bit.
+    actor.job = 1;
+    actor.optionBits = 0;
+    actor.costume30 = 1;
+    EXPECT_EQ(actor.GetRenderJob(), 30);
+    actor.costume30 = 0;
+    EXPECT_EQ(actor.GetRenderJob(), 1);
+    auto* rider = Spawn<CPc>(31);
+    rider->job = 4058;
+    rider->mountVariant = 1;
+    EXPECT_EQ(rider->GetRenderJob(), 4086);
     actor.SetJob(13);
     EXPECT_EQ(actor.job, 7);
     actor.SetJob(4243);
@@ -175,6 +186,20 @@ TEST_F(GameActorTest, StateRules) {
     for (int i = 0; i < 30; ++i) Tick();
     EXPECT_EQ(actor->seqFirst, stage);
     EXPECT_EQ(actor->state, 46);
+}
+
+TEST_F(GameActorTest, AnAttackTurnsTowardItsTargetOnly) {
+    auto* attacker = Spawn(9);
+    auto* unnamed = Spawn();  // not given its id yet
+    unnamed->pos[0] = 50.0f;
+    auto* target = Spawn(12);
+    target->pos[0] = -50.0f;
+    attacker->angle = 10.0f;
+    attacker->SetState(2, 1);
+    EXPECT_EQ(attacker->angle, 10.0f) << "no target: no turn, not even toward an actor without an id";
+    attacker->targetGid = 12;
+    attacker->SetState(2, 1);
+    EXPECT_FLOAT_EQ(attacker->angle, AngleBetween(0.0f, 0.0f, -50.0f, 0.0f));
 }
 
 // Every timed pose with a fixed outcome: its tick count, frames, hold,

@@ -25,17 +25,17 @@ bool ShowsNoName(int skillId) {
 
 void CGameMode::ShowSkillOverActor(int skillId, CGameActor* actor, int64_t value) {
     if (!actor || ShowsNoName(skillId)) return;
-    std::string text;
-    if (skillId == kTargetNameSkill) {
-        // The name the target goes by, without its '#' suffix; nothing for a stranger.
-        const uint32_t target = static_cast<uint32_t>(value);
-        const CGameState& state = GetGameState();
-        text = target == state.m_identity.accountId ? std::string(state.GetCharName()) : GetActorName(target);
-        text = text.substr(0, text.find('#'));
-        if (text.empty()) text = actorNameCards.GetName(target);
-        if (text.empty()) return;
-    } else {
-        text = GetSkillName(skillId);
+    if (skillId != kTargetNameSkill) {
+        // Every caster in sight shows one: the kept name goes as it is.
+        actor->SendMsg(nullptr, kBalloonTextMsg, reinterpret_cast<intptr_t>(GetSkillName(skillId).c_str()));
+        return;
     }
+    // The name the target goes by, without its '#' suffix; nothing for a stranger.
+    const uint32_t target = static_cast<uint32_t>(value);
+    const CGameState& state = GetGameState();
+    std::string text = target == state.m_identity.accountId ? std::string(state.GetCharName()) : GetActorName(target);
+    text = text.substr(0, text.find('#'));
+    if (text.empty()) text = actorNameCards.GetName(target);
+    if (text.empty()) return;
     actor->SendMsg(nullptr, kBalloonTextMsg, reinterpret_cast<intptr_t>(text.c_str()));
 }

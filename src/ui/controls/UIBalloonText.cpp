@@ -65,21 +65,30 @@ bool UITransBalloonText::GetShadeBox(UIShadeBox& out) {
     return true;
 }
 
-bool UITransBalloonText::SetText(const std::string& text, int wrapBytes) {
+bool UITransBalloonText::IsLaidOut(std::string_view text, int wrapBytes) const {
+    return haveLaidOut_ && text == laidText_ && wrapBytes == laidWrap_ && textStyle == laidStyle_ &&
+           fontHeight == laidFontHeight_ && codedText == laidCoded_ && lineColours.empty() && width == laidWidth_ &&
+           height == laidHeight_ && lines == laidLines_;
+}
+
+bool UITransBalloonText::SetText(std::string_view text, int wrapBytes) {
     if (text.empty()) return false;
-    LaidOut key{text, wrapBytes, textStyle, fontHeight, codedText};
-    if (haveLaidOut_ && key == laidOut_ && lineColours.empty() && width == laidWidth_ && height == laidHeight_ &&
-        lines == laidLines_) {
+    if (IsLaidOut(text, wrapBytes)) {
         Invalidate();
         return true;
     }
+    // Assigned in place: a balloon that changes text keeps its buffers.
+    laidText_.assign(text);
     lines.clear();
     if (codedText)
-        tal::SplitTextToLinesEx(text.c_str(), lines, wrapBytes, false);
+        tal::SplitTextToLinesEx(laidText_.c_str(), lines, wrapBytes, false);
     else
-        tal::SplitTextToLines(text.c_str(), lines, wrapBytes);
+        tal::SplitTextToLines(laidText_.c_str(), lines, wrapBytes);
     if (!lines.empty()) Relayout();
-    laidOut_ = std::move(key);
+    laidWrap_ = wrapBytes;
+    laidStyle_ = textStyle;
+    laidFontHeight_ = fontHeight;
+    laidCoded_ = codedText;
     laidLines_ = lines;
     laidWidth_ = width;
     laidHeight_ = height;

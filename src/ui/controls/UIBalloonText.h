@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The face of a speaker's chat font kind (1..9); 0 is the default face.
@@ -42,7 +43,7 @@ public:
     void OnDraw() override;
 
     // Lines of at most wrapBytes bytes; false (nothing changed) for an empty text.
-    bool SetText(const std::string& text, int wrapBytes);
+    bool SetText(std::string_view text, int wrapBytes);
     void AddColoredLine(const std::string& text, uint32_t colour);
     void SetColoredLine(const std::string& text, uint32_t colour);
     void SetFontHeight(int h);
@@ -62,15 +63,12 @@ private:
     bool canvasStale_ = false;
     // What the lines were last laid out from: the same text again, in the
     // same face and size, keeps its lines and measures.
-    struct LaidOut {
-        std::string text;
-        int wrapBytes = 0;
-        int16_t textStyle = 0;
-        int32_t fontHeight = 0;
-        uint8_t codedText = 0;
-        bool operator==(const LaidOut&) const = default;
-    };
-    LaidOut laidOut_;
+    bool IsLaidOut(std::string_view text, int wrapBytes) const;
+    std::string laidText_;
+    int laidWrap_ = 0;
+    int16_t laidStyle_ = 0;
+    int32_t laidFontHeight_ = 0;
+    uint8_t laidCoded_ = 0;
     // The lines and size that layout gave, to know them untouched since.
     std::vector<std::string> laidLines_;
     int laidWidth_ = 0, laidHeight_ = 0;

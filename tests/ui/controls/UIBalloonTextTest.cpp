@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,6 +73,22 @@ TEST(UIBalloonTextTest, TextIsPaintedOnlyWhenTheBalloonIsDrawn) {
     EXPECT_EQ(balloon.canvas->width, static_cast<uint32_t>(w)) << "the old canvas until the next frame";
     balloon.DoDraw(false);
     EXPECT_EQ(balloon.canvas->width, static_cast<uint32_t>(balloon.width));
+}
+
+TEST(UIBalloonTextTest, TakesOnlyTheGivenPartOfABuffer) {
+    SetServiceCodePage(949);
+    UITransBalloonText balloon;
+    balloon.Create(8, 8);
+    const char buffer[] = "Frost LanceIce Wall";
+    ASSERT_TRUE(balloon.SetText(std::string_view(buffer, 11), 35));
+    EXPECT_EQ(balloon.lines, std::vector<std::string>{"Frost Lance"});
+    const int w = balloon.width;
+    // The same words from another buffer are the same text; the next words are not.
+    ASSERT_TRUE(balloon.SetText(std::string("Frost Lance"), 35));
+    EXPECT_EQ(balloon.width, w);
+    ASSERT_TRUE(balloon.SetText(std::string_view(buffer + 11, 8), 35));
+    EXPECT_EQ(balloon.lines, std::vector<std::string>{"Ice Wall"});
+    EXPECT_LT(balloon.width, w);
 }
 
 TEST(UIBalloonTextTest, LineColoursFallBackToTheTextColour) {

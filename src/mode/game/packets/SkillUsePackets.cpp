@@ -45,8 +45,8 @@ constexpr uint32_t kSkillUseGreen = 0xFF00FF00;
 // The gauge's time is a server value times 400: it may not fit 32 bits.
 constexpr int64_t kSkillUseMaxGaugeMs = INT32_MAX;
 
-void SkillUseSoundManagerWave(const std::string& name, float x, float y, float z) {
-    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->PlayWave(name.c_str(), x, y, z, 250, 40, 1.0f);
+void SkillUseSoundManagerWave(const char* name, float x, float y, float z) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) sound->PlayWave(name, x, y, z, 250, 40, 1.0f);
 }
 
 SkillUseWavePlayer g_skillUseWave = SkillUseSoundManagerWave;
@@ -463,7 +463,8 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
             source->SetState(casterState, 1);
         }
     }
-    CGameActor* target = world ? world->GetGameActorByAID(targetField) : nullptr;
+    // A skill on oneself names its caster twice: it was looked up already.
+    CGameActor* target = targetField == sourceId ? source : world ? world->GetGameActorByAID(targetField) : nullptr;
 
     if (SkillUseIsGroundCell(skillId)) {
         float x = 0.0f, z = 0.0f;

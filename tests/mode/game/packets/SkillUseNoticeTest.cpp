@@ -31,7 +31,7 @@ struct HeardWave {
     float x, y, z;
 };
 std::vector<HeardWave> g_heard;
-void HearWave(const std::string& name, float x, float y, float z) { g_heard.push_back({name, x, y, z}); }
+void HearWave(const char* name, float x, float y, float z) { g_heard.push_back({name, x, y, z}); }
 
 // An effect that keeps the points it is told (message 14 with a 3-vector).
 class PointEffect : public tal::test::RecordingEffect {
@@ -350,6 +350,16 @@ TEST_F(SkillUseTest, ABeamsTargetIdAboveFloatPrecisionReachesTheSkillEffectWhole
     ASSERT_NE(beam, nullptr);
     EXPECT_NE(static_cast<uint32_t>(beam->targetPoint.y), kFarId) << "the float alone loses the last digit";
     EXPECT_EQ(beam->SecondActorId(), kFarId);
+}
+
+TEST_F(SkillUseTest, ASkillOnItsOwnCasterIsShownOnTheCaster) {
+    AddPair();
+    const CGameObject* src = caster;
+    using Made = std::vector<std::pair<const CGameObject*, int>>;
+    const float angle = caster->angle;
+    ASSERT_TRUE(Use(6, 1, kCasterId, kCasterId));  // the target's effect
+    EXPECT_EQ(effects.Made(), (Made{{src, 67}}));
+    EXPECT_EQ(caster->angle, angle) << "no turn toward itself";
 }
 
 TEST_F(SkillUseTest, StepsNeedTheirActors) {
