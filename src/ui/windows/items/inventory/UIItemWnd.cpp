@@ -179,7 +179,7 @@ void UIItemWnd::ShowTabControls() {
 }
 
 void UIItemWnd::Rebuild() {
-    rebuildPending = false;
+    BeginRebuild();
     CGameState& state = GetGameState();
     if (curTab == kPersonalTab && state.m_inventoryFlags.personalTabSorted == 1) {
         SortPersonalItems();
@@ -352,8 +352,7 @@ int UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
             Rebuild();
             return 0;
         case kMsgRebuild:
-            rebuildPending = true;
-            Invalidate();
+            MarkRebuild();
             return 0;
         case kMsgLayout:
             AttachLayout(reinterpret_cast<UIWndInfo*>(a));
