@@ -111,6 +111,7 @@ void UIMerchantItemWnd::DragAndDrop(int px, int py, void* dragRecord) {
         tv::EndDrag();
         return;
     }
+    if (tal::ui::CheckDraggedSpecialItem()) return;
     if (drag.count == 1)
         SendMsg(this, tv::kMsgDropped);
     else
