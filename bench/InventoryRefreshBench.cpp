@@ -1,92 +1,146 @@
-// 100 item-change packets in one frame with the inventory, storage and cart
-// windows open (storage and cart stand in as the window manager's
-// placeholders here): each change asks the item windows to rebuild, and the
-// inventory rebuilds once, in the frame. Against a baseline of one rebuild of
-// the same list, and the cost of rebuilding at every change for comparison.
+// 100 item-change packets in one frame with the inventory, the storage (with
+// a category window and the search window) and the cart open: each change
+// marks its window, and the frame's process pass fills each marked window
+// once. Against a baseline of one fill of every window, and the cost of
+// filling at every change for comparison. The counters give the fills of
+// each window per frame.
 #include "BenchRatio.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/items/inventory/UIItemWnd.h"
+#include "ui/windows/items/base/UIItemBaseWnd.h"
+#include "ui/windows/items/storage/UIItemStoreWnd.h"
+
+#include <array>
 
 namespace {
 
 constexpr int kHeld = 150;
 constexpr int kChanges = 100;
+// Inventory, storage, its consumables window, its search window, cart.
+constexpr std::array<int, 5> kWindows = {8, 33, 146, 153, 40};
+constexpr std::array<const char*, 5> kCounters = {"inventory/frame", "storage/frame", "category/frame",
+                                                  "search/frame", "cart/frame"};
 
-class RefreshingHost : public tal::GameStateHost {
+class WindowHost : public tal::GameStateHost {
 public:
+    void SendWindowMsg(int windowId, int message) override {
+        if (UIWindow* window = UIWindowMgr::GetInstance().GetWindow(windowId)) window->SendMsg(nullptr, message);
+    }
     void RefreshItemWindows() override { UIWindowMgr::GetInstance().RefreshItemWindows(); }
 };
 
-UIItemWnd* OpenWindows() {
-    static RefreshingHost host;
+ItemInfo Stack(int n, int count) {
+    ItemInfo item;
+    item.index = 2 + n % kHeld, item.count = count, item.identified = 1, item.type = n % kHeld % 2 == 0 ? 0 : 3;
+    item.SetItemId(7600 + n % kHeld % 40);
+    return item;
+}
+
+std::array<UIItemBaseWnd*, 5> OpenWindows() {
+    static WindowHost host;
     tal::SetGameStateHost(&host);
     CGameState& state = GetGameState();
     state.m_itemLists = {};
     for (int i = 0; i < kHeld; ++i) {
-        ItemInfo item;
-        item.index = 2 + i, item.count = 5, item.identified = 1, item.type = i % 2 == 0 ? 0 : 3;
-        item.SetItemId(7600 + i % 40);
-        state.AddInventoryItem(item, false);
+        state.AddInventoryItem(Stack(i, 5), false);
+        state.AddStorageItem(Stack(i, 5), false);
+        state.AddCartItem(Stack(i, 5));
     }
     UIWindowMgr::ResetInstance();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.SetScreenSize(1024, 768);
-    RegisterInventoryWindows();
-    for (int id : {33, 40}) windows.MakeWindow(id);
-    auto* inventory = dynamic_cast<UIItemWnd*>(windows.MakeWindow(UIItemWnd::kWindowId));
-    if (inventory) inventory->BuildIfPending();
-    return inventory;
+    RegisterItemFamilyWindows();
+    windows.MakeWindow(8);
+    windows.MakeWindow(40);
+    if (auto* storage = dynamic_cast<UIItemStoreWnd*>(windows.MakeWindow(33))) {
+        storage->ready = true;
+        storage->SendMsg(nullptr, UIItemBaseWnd::kMsgControl, 146, 1);
+        storage->searchEdit->SetText("7");
+        storage->SendMsg(nullptr, UIItemBaseWnd::kMsgControl, UIItemStoreWnd::kSearchId);
+    }
+    std::array<UIItemBaseWnd*, 5> open{};
+    for (size_t i = 0; i < kWindows.size(); ++i) open[i] = dynamic_cast<UIItemBaseWnd*>(windows.GetWindow(kWindows[i]));
+    windows.ProcessWindows();
+    return open;
 }
 
-// One change: a stack of the inventory grows by one, as an item-added packet does it.
+bool AllOpen(const std::array<UIItemBaseWnd*, 5>& open) {
+    for (UIItemBaseWnd* window : open)
+        if (!window) return false;
+    return true;
+}
+
+// One change, as an item-added packet makes it: a stack of the inventory,
+// the storage or the cart grows by one.
 void Change(int n) {
-    ItemInfo item;
-    item.index = 2 + n % kHeld, item.count = 1, item.identified = 1, item.type = n % kHeld % 2 == 0 ? 0 : 3;
-    item.SetItemId(7600 + n % kHeld % 40);
-    GetGameState().AddInventoryItem(item, true);
+    CGameState& state = GetGameState();
+    switch (n % 3) {
+        case 0: state.AddInventoryItem(Stack(n, 1), true); break;
+        case 1: state.AddStorageItem(Stack(n, 1), true); break;
+        default: state.AddCartItem(Stack(n, 1)); break;
+    }
+}
+
+void ReportFills(benchmark::State& state, const std::array<UIItemBaseWnd*, 5>& open,
+                 const std::array<uint32_t, 5>& before) {
+    for (size_t i = 0; i < open.size(); ++i)
+        state.counters[kCounters[i]] =
+            static_cast<double>(open[i]->rebuildCount - before[i]) / static_cast<double>(state.iterations());
+}
+
+std::array<uint32_t, 5> Fills(const std::array<UIItemBaseWnd*, 5>& open) {
+    std::array<uint32_t, 5> counts{};
+    for (size_t i = 0; i < open.size(); ++i) counts[i] = open[i]->rebuildCount;
+    return counts;
 }
 
 void BM_HundredChangesOneFrame(benchmark::State& state) {
-    UIItemWnd* inventory = OpenWindows();
-    if (!inventory) return state.SkipWithError("no inventory window");
+    const auto open = OpenWindows();
+    if (!AllOpen(open)) return state.SkipWithError("an item window is missing");
+    const auto before = Fills(open);
     for (auto _ : state) {
         for (int n = 0; n < kChanges; ++n) Change(n);
-        inventory->OnProcess();
-        benchmark::DoNotOptimize(inventory->items.size());
+        UIWindowMgr::GetInstance().ProcessWindows();
+        benchmark::DoNotOptimize(open[0]->items.size());
     }
+    ReportFills(state, open, before);
 }
 BENCHMARK(BM_HundredChangesOneFrame);
 
+// What it cost when every change filled its windows at once.
 void BM_HundredChangesEachRebuilt(benchmark::State& state) {
-    UIItemWnd* inventory = OpenWindows();
-    if (!inventory) return state.SkipWithError("no inventory window");
+    const auto open = OpenWindows();
+    if (!AllOpen(open)) return state.SkipWithError("an item window is missing");
+    const auto before = Fills(open);
     for (auto _ : state) {
         for (int n = 0; n < kChanges; ++n) {
             Change(n);
-            inventory->Rebuild();
+            for (UIItemBaseWnd* window : open) window->BuildIfPending();
         }
-        benchmark::DoNotOptimize(inventory->items.size());
+        benchmark::DoNotOptimize(open[0]->items.size());
     }
+    ReportFills(state, open, before);
 }
 BENCHMARK(BM_HundredChangesEachRebuilt);
 
-void BM_OneRebuildBaseline(benchmark::State& state) {
-    UIItemWnd* inventory = OpenWindows();
-    if (!inventory) return state.SkipWithError("no inventory window");
+void BM_OneFillOfEachBaseline(benchmark::State& state) {
+    const auto open = OpenWindows();
+    if (!AllOpen(open)) return state.SkipWithError("an item window is missing");
     for (auto _ : state) {
-        inventory->Rebuild();
-        benchmark::DoNotOptimize(inventory->items.size());
+        for (int id : {8, 33, 40}) UIWindowMgr::GetInstance().GetWindow(id)->SendMsg(nullptr, UIItemBaseWnd::kMsgRebuild);
+        UIWindowMgr::GetInstance().ProcessWindows();
+        benchmark::DoNotOptimize(open[0]->items.size());
     }
 }
-BENCHMARK(BM_OneRebuildBaseline);
+BENCHMARK(BM_OneFillOfEachBaseline);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
-                                     {{"BM_HundredChangesOneFrame", "BM_OneRebuildBaseline"},
-                                      {"BM_HundredChangesEachRebuilt", "BM_OneRebuildBaseline"}});
+                                     {{"BM_HundredChangesOneFrame", "BM_OneFillOfEachBaseline"},
+                                      {"BM_HundredChangesEachRebuilt", "BM_OneFillOfEachBaseline"}});
 }

@@ -267,6 +267,16 @@ public:
     void BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot);
     // Message 18: forgets the drag and hides the item-count window.
     void EndDrag();
+    // An item that no window may take by drag or Alt + right click, and the
+    // notice shown when one is tried. Empty, as it starts, holds nothing back.
+    struct SpecialDragItem {
+        std::string itemId;
+        std::string notice;
+    };
+    SpecialDragItem specialDragItem;
+    // True, with the drag cancelled (message 18) and the notice box opened,
+    // when the dragged item is the special item; false otherwise.
+    bool CheckDraggedSpecialItem();
     // The left button released at a screen point: a drag under way goes to
     // the window there, or ends when there is none.
     void ReleaseDrag(int x, int y);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kItemCountWnd = 15;
 constexpr int kReleasedOnWorld = 17;
+constexpr int kEndDrag = 18;
 constexpr int kDragIconHalf = 12;
 constexpr uint32_t kDragIconColour = 0xC0FFFFFF;  // the held icon shows a little of what lies under it
 constexpr float kDragIconDepth = 0.0999f;
@@ -37,6 +38,7 @@ public:
     void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) override {
         mode_.BeginDragBarterItem(kind, item, count, entryKey);
     }
+    bool CheckDraggedSpecialItem() override { return mode_.CheckDraggedSpecialItem(); }
 
 private:
     CGameMode& mode_;
@@ -105,6 +107,19 @@ void CGameMode::BeginDragBarterItem(int kind, const ItemInfo& item, int count, i
 void CGameMode::EndDrag() {
     dragRecord.Clear();
     HideItemCountWindow();
+}
+
+bool CGameMode::CheckDraggedSpecialItem() {
+    const std::string& special = specialDragItem.itemId;
+    if (special.empty() || !dragRecord.IsActive() || dragRecord.isSkill || dragRecord.itemName != special) return false;
+    SendMsg(kEndDrag, 0, 0, 0, 0);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (windows.ModelessBoxCount() < UIWindowMgr::kMaxModelessBoxes) {
+        UIWindowMgr::MessageBoxArgs box;
+        box.text = specialDragItem.notice;
+        windows.OpenMessageBox(box);
+    }
+    return true;
 }
 
 void CGameMode::ReleaseDrag(int x, int y) {

@@ -13,4 +13,6 @@ DragHost* GetDragHost() { return g_dragHost; }
 
 UIDragRecord* GameModeDragRecord() { return g_dragHost ? &g_dragHost->GetDragRecord() : nullptr; }
 
+bool CheckDraggedSpecialItem() { return g_dragHost && g_dragHost->CheckDraggedSpecialItem(); }
+
 }  // namespace tal::ui

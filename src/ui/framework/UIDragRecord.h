@@ -80,11 +80,16 @@ public:
     virtual void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) {
         (void)kind, (void)item, (void)count, (void)entryKey;
     }
+    // True, with the drag cancelled and a notice shown, when the dragged item
+    // is one the game mode holds back from moving.
+    virtual bool CheckDraggedSpecialItem() { return false; }
 };
 
 void SetDragHost(DragHost* host);
 DragHost* GetDragHost();
 // The game mode's record; null without a game mode.
 UIDragRecord* GameModeDragRecord();
+// The host's check of the dragged item; false without a game mode.
+bool CheckDraggedSpecialItem();
 
 }  // namespace tal::ui

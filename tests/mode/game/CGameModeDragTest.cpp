@@ -155,6 +155,33 @@ TEST_F(CGameModeDragTest, MessageEighteenEndsTheDrag) {
     EXPECT_TRUE(queued.Sent().empty());
 }
 
+TEST_F(CGameModeDragTest, OnlyTheConfiguredSpecialItemIsHeldBackWithANotice) {
+    tal::ui::DragHost* host = tal::ui::GetDragHost();
+    ASSERT_NE(host, nullptr);
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    EXPECT_FALSE(host->CheckDraggedSpecialItem()) << "nothing is configured at first";
+    EXPECT_TRUE(mode->dragRecord.IsActive());
+    EXPECT_EQ(mgr().ModelessBoxCount(), 0u);
+
+    mode->specialDragItem = {"50214", "The Wardstone stays where it is."};
+    EXPECT_FALSE(tal::ui::CheckDraggedSpecialItem()) << "another item";
+    EXPECT_TRUE(mode->dragRecord.IsActive());
+    EXPECT_EQ(mgr().ModelessBoxCount(), 0u);
+
+    ItemInfo special = Stack();
+    special.itemId = "50214";
+    mode->BeginDragItem(UIDragRecord::kInventory, special, 40, -1);
+    countWnd->SetShow(1);
+    EXPECT_TRUE(tal::ui::CheckDraggedSpecialItem());
+    EXPECT_FALSE(mode->dragRecord.IsActive()) << "the drag is cancelled";
+    EXPECT_EQ(countWnd->shown, 0);
+    EXPECT_EQ(mgr().ModelessBoxCount(), 1u) << "and the notice opened";
+    EXPECT_FALSE(tal::ui::CheckDraggedSpecialItem()) << "no drag is left to hold back";
+
+    tal::ui::GetDragHost()->BeginDragSkill(7, 28, "50214", 1, 0);
+    EXPECT_FALSE(tal::ui::CheckDraggedSpecialItem()) << "a skill of the same name is no item";
+}
+
 TEST_F(CGameModeDragTest, TheReleaseDropsTheDragOnTheWindowUnderThePointer) {
     CWorld world;
     mode->world = &world;

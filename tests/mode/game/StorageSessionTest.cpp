@@ -81,6 +81,7 @@ TEST_F(StorageSession, AStackGoesIntoStorageAndComesBack) {
 
             // Both stacks are consumables: the tonics are the second row of the first tab.
             storage->SendMsg(nullptr, 23);
+            storage->OnProcess();
             ASSERT_EQ(storage->items.size(), 2u);
             EXPECT_EQ(storage->GetItemAt(50, 17 + 32 + 5).itemId, "11701");
             UIWindowMgr::GetInstance().MakeWindow(8);

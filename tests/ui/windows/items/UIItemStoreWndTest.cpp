@@ -143,6 +143,7 @@ TEST_F(UIItemStoreWndTest, EachCategoryListsItsKindGroupsAndFlaggedItemsOnlyInTh
     auto* costume = dynamic_cast<UIItemStoreSubWnd*>(mgr().MakeWindow(150));
     ASSERT_NE(costume, nullptr);
     costume->SendMsg(nullptr, 23);
+    mgr().ProcessWindows();
     EXPECT_EQ(Indexes(costume->items), (std::vector<int>{8})) << "the flagged hood only, not the armour";
 }
 
@@ -156,6 +157,7 @@ TEST_F(UIItemStoreWndTest, SortModesOrderByDrawnNameAndDescendingReversesEqualNa
     ASSERT_TRUE(consumables && find);
     consumables->SendMsg(nullptr, 23);
     find->SendMsg(nullptr, 23);
+    mgr().ProcessWindows();
     storage->subWindows[0] = consumables;
     storage->searchWindow = find;
 
@@ -229,6 +231,7 @@ TEST_F(UIItemStoreWndTest, RowsArePointedAtInTheirOwnColumnAndSizesSnap) {
     ASSERT_TRUE(storage && sub);
     storage->SendMsg(nullptr, 22, 0);
     sub->SendMsg(nullptr, 23);
+    mgr().ProcessWindows();
     struct Point {
         int x, y, index;
     };

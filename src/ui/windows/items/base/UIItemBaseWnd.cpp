@@ -140,6 +140,15 @@ int UIItemBaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, in
     }
 }
 
+void UIItemBaseWnd::MarkRebuild() {
+    rebuildPending = true;
+    Invalidate();
+}
+
+void UIItemBaseWnd::BuildIfPending() {
+    if (rebuildPending) RebuildList();
+}
+
 void UIItemBaseWnd::OnWheel(int delta) {
     if (!scrollable) return;
     const int step = rowCount <= 3 ? rowCount - 1 : 3;

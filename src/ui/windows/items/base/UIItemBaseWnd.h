@@ -38,6 +38,8 @@ public:
     void OnCreate(int, int) override {}
     void OnDraw() override;
     void OnWheel(int delta) override;
+    // The frame's one rebuild of a list marked since the last frame.
+    void OnProcess() override { BuildIfPending(); }
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     // List position (listed or not) of the entry in the cell under the point;
@@ -49,6 +51,10 @@ public:
     ItemInfo GetItemByIndex(int position) const;
     bool HasItemId(const std::string& idText) const;
     void UpdateScrollBar();
+    // Item changes only mark the list; it is rebuilt once, when the frame
+    // next needs it, however many changes arrived.
+    void MarkRebuild();
+    void BuildIfPending();
     // The inventory's personal-tab items, by kind group, then display name.
     void SortPersonalItems();
 
@@ -74,8 +80,18 @@ public:
     int32_t columnCount = 0;
     int32_t scrollable = 0;
     std::list<ItemInfo> items;
+    bool rebuildPending = false;
+    // Lists filled so far; what a burst of item changes costs is read from it.
+    uint32_t rebuildCount = 0;
 
 protected:
+    // Fills the list afresh; windows that defer their rebuild give it.
+    virtual void RebuildList() {}
+    // Every fill of the list starts here: the mark is spent and counted.
+    void BeginRebuild() {
+        rebuildPending = false;
+        ++rebuildCount;
+    }
     // Moves the first row by delta, clamped; answers the rows really moved.
     int ScrollRows(int delta);
     void ResizeTo(int kind, int wantedWidth, int wantedHeight);

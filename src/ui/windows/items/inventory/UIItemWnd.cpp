@@ -30,6 +30,7 @@ constexpr int kInvExpansionRequest = 310;
 constexpr int kInvMenuIconWindow = 307;
 constexpr uint32_t kInvTabFill = 0xFFDECE;
 constexpr int kInvTabFontSize = 10;
+constexpr int kInvTabMargin = 4;
 constexpr uint32_t kInvColourKeyed = 0xFFFF00FF;
 constexpr int kInvMinHeight = 102, kInvMaxHeight = 240;
 constexpr const char* kInvLayoutKind = "ITEMWNDINFO";
@@ -126,6 +127,9 @@ void UIItemWnd::OnCreate(int w, int h) {
     UITabControl::Look look;
     look.orientation = UITabControl::kOpenRight;
     look.thickness = 17;
+    // Two pixels above and below each caption: the letters would otherwise
+    // sit on the borders and the four captions read as one word.
+    look.extraLength = kInvTabMargin;
     look.curFill = 0xFFFFFF;
     look.otherFill = kInvTabFill;
     tabStrip->Setup(look);
@@ -179,7 +183,7 @@ void UIItemWnd::ShowTabControls() {
 }
 
 void UIItemWnd::Rebuild() {
-    rebuildPending = false;
+    BeginRebuild();
     CGameState& state = GetGameState();
     if (curTab == kPersonalTab && state.m_inventoryFlags.personalTabSorted == 1) {
         SortPersonalItems();
@@ -352,8 +356,7 @@ int UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
             Rebuild();
             return 0;
         case kMsgRebuild:
-            rebuildPending = true;
-            Invalidate();
+            MarkRebuild();
             return 0;
         case kMsgLayout:
             AttachLayout(reinterpret_cast<UIWndInfo*>(a));

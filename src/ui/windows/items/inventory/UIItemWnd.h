@@ -63,11 +63,6 @@ public:
     static std::vector<uint8_t> BuildIdentifyRequest(int32_t itemIndex);
 
     void Rebuild();
-    // Item changes only mark the list; it is rebuilt once, when the frame
-    // next needs it, however many changes arrived.
-    void BuildIfPending() {
-        if (rebuildPending) Rebuild();
-    }
     void Collapse();
     void ResizeInventory(int wantedWidth, int wantedHeight);
     // Switches the sale lock and its notice.
@@ -75,7 +70,6 @@ public:
     void CompleteDrop(const UIDragRecord& drag);
     int TabStripHeight() const;
 
-    bool rebuildPending = false;
     UIWndInfo* savedInfo = nullptr;
     UIWindow* baseButton = nullptr;
     UIWindow* miniButton = nullptr;
@@ -91,6 +85,9 @@ public:
     UINoticeMessageBox_LockSellItem* lockNotice = nullptr;
     bool noticeClosing = false;  // taken away at the next OnProcess
     UIBitmapButton* sortButton = nullptr;
+
+protected:
+    void RebuildList() override { Rebuild(); }
 
 private:
     void PlaceBottomControls();

@@ -178,6 +178,7 @@ void UIItemWnd::MoveWholeStack(const ItemInfo& shown) {
     UIDragRecord* drag = tal::ui::GameModeDragRecord();
     if (!host || !drag) return;
     host->BeginDragItem(UIDragRecord::kInventory, item, item.count, -1);
+    if (host->CheckDraggedSpecialItem()) return;
     const int request = InputWindowOpen(kInputStorageWindow) ? kInputToStorage
                         : InputWindowOpen(kInputTradeWindow) ? kInputToTrade
                         : InputWindowOpen(kInputCartWindow)  ? kInputToCart

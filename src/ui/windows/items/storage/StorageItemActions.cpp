@@ -81,6 +81,7 @@ void TakeStorageDrop(UIWindow& self, UIWindow& countTarget) {
         tal::ui::GameModeMsg(kCancelDrag);
         return;
     }
+    if (tal::ui::CheckDraggedSpecialItem()) return;
     if (drag->count == 1) {
         self.SendMsg(nullptr, kMsgDropSelf);
         return;

@@ -74,6 +74,7 @@ void UIItemStoreListWnd::Refresh() {
 }
 
 void UIItemStoreListWnd::Rebuild() {
+    BeginRebuild();
     Collect();
     const int sort = GetGameState().m_storageFlags.SortMode();
     if (sort == StorageFlags::kSortAscending)
@@ -124,7 +125,7 @@ int UIItemStoreListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             if (a == kResizeBoth) ResizeBoth(static_cast<int>(b), static_cast<int>(c));
             return 0;
         case kMsgRebuild:
-            Rebuild();
+            MarkRebuild();
             return 0;
         case kMsgLayout:
             AttachLayout(reinterpret_cast<UIWndInfo*>(a));
@@ -160,21 +161,27 @@ int UIItemStoreListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
 }
 
 void UIItemStoreListWnd::OnLBtnDown(int px, int py) {
+    BuildIfPending();
     if (py < kGridTop) UIFrameWnd::OnLBtnDown(px, py);
     if (g_replayPlaying) return;
     BeginStorageDrag(GetItemAt(px, py));
 }
 
 void UIItemStoreListWnd::OnMouseHover(int px, int py) {
+    BuildIfPending();
     const int cell = CellAt(px, py, kColumnLeft);
     const ItemInfo item = GetItemAt(px, py);
     if (item.index == 0 || cell < 0) return;
     ShowStorageBalloon(*this, item, kColumnLeft, 1 + kCell * cell);
 }
 
-void UIItemStoreListWnd::OnRBtnDown(int px, int py) { StorageRightClick(GetItemAt(px, py)); }
+void UIItemStoreListWnd::OnRBtnDown(int px, int py) {
+    BuildIfPending();
+    StorageRightClick(GetItemAt(px, py));
+}
 
 void UIItemStoreListWnd::OnDraw() {
+    BuildIfPending();
     DrawTitleBar(true, "");
     const uint32_t back = GetColorChipGdi(2, 2);
     FillBox(0, kGridTop, width, height - kChromeHeight, back);

@@ -50,6 +50,7 @@ protected:
     virtual void Collect() = 0;
     // The layout record's kind name and the title's message number.
     virtual const char* LayoutKind() const = 0;
+    void RebuildList() override { Rebuild(); }
     void Rebuild();
     void Refresh();
     void ResizeBoth(int wantedWidth, int wantedHeight);

@@ -140,13 +140,28 @@ void UIItemStoreWnd::SortByNameAscending() { tal::storage::SortByNameAscending(i
 void UIItemStoreWnd::SortByNameDescending() { tal::storage::SortByNameDescending(items, this); }
 bool UIItemStoreWnd::FilterByName(const std::string& text) { return tal::storage::FilterByName(items, text, this); }
 
+void UIItemStoreWnd::RebuildNow(UIWindow* list) {
+    if (!list) return;
+    list->SendMsg(this, kMsgRebuild);
+    if (auto* grid = dynamic_cast<UIItemBaseWnd*>(list)) grid->BuildIfPending();
+}
+
 void UIItemStoreWnd::RefreshOpenWindows(int msg) {
-    for (UIWindow* sub : subWindows)
-        if (sub) sub->SendMsg(this, msg);
-    if (searchWindow) searchWindow->SendMsg(this, msg);
+    // The companions are filled with the storage list, in the same pass, so
+    // a frame's changes cost each of them one fill too.
+    auto refresh = [&](UIWindow* list) {
+        if (!list) return;
+        if (msg == kMsgRebuild)
+            RebuildNow(list);
+        else
+            list->SendMsg(this, msg);
+    };
+    for (UIWindow* sub : subWindows) refresh(sub);
+    refresh(searchWindow);
 }
 
 void UIItemStoreWnd::Rebuild(intptr_t reason) {
+    BeginRebuild();
     CollectStorageItems(items, currentCategory);
     const int sort = GetGameState().m_storageFlags.SortMode();
     if (sort == StorageFlags::kSortAscending)
@@ -190,7 +205,7 @@ void UIItemStoreWnd::OnCategoryBox(int boxId, bool set) {
     if (set) {
         UIWindow* sub = windows.MakeWindow(boxId);
         subWindows[category] = sub;
-        if (sub) sub->SendMsg(this, kMsgRebuild);
+        RebuildNow(sub);
         if (layout) layout->extra[0] |= 1 << category;
         return;
     }
@@ -223,7 +238,7 @@ void UIItemStoreWnd::Search() {
     searchWindow = find;
     if (auto* window = dynamic_cast<UIItemStoreFindWnd*>(find)) window->SetSearchText(text);
     if (find) {
-        find->SendMsg(this, kMsgRebuild, kSearchId);
+        RebuildNow(find);
         find->SendMsg(this, kMsgSearch);
     }
     searchEdit->SetText("");
@@ -346,7 +361,11 @@ int UIItemStoreWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
             Rebuild(0);
             return 0;
         case kMsgRebuild:
-            Rebuild(a);
+            // Storage changes wait for the frame; a search filters at once.
+            if (a == kSearchId)
+                Rebuild(a);
+            else
+                MarkRebuild();
             return 0;
         case kMsgLayout:
             AttachLayout(reinterpret_cast<UIWndInfo*>(a));
@@ -393,19 +412,24 @@ void UIItemStoreWnd::DragAndDrop(int, int, void*) {
 }
 
 void UIItemStoreWnd::OnLBtnDown(int px, int py) {
+    BuildIfPending();
     if (py < kGridTop) UIFrameWnd::OnLBtnDown(px, py);
     if (g_replayPlaying) return;
     BeginStorageDrag(GetItemAt(px, py));
 }
 
 void UIItemStoreWnd::OnMouseHover(int px, int py) {
+    BuildIfPending();
     const int cell = CellAt(px, py, kNameColumnLeft);
     const ItemInfo item = GetItemAt(px, py);
     if (item.index == 0 || cell < 0) return;
     ShowStorageBalloon(*this, item, kNameColumnLeft, 1 + kCell * cell);
 }
 
-void UIItemStoreWnd::OnRBtnDown(int px, int py) { StorageRightClick(GetItemAt(px, py)); }
+void UIItemStoreWnd::OnRBtnDown(int px, int py) {
+    BuildIfPending();
+    StorageRightClick(GetItemAt(px, py));
+}
 
 void UIItemStoreWnd::DrawLoading() {
     if (scrollBar) scrollBar->SetShow(0);
@@ -425,6 +449,7 @@ void UIItemStoreWnd::DrawLoading() {
 }
 
 void UIItemStoreWnd::OnDraw() {
+    BuildIfPending();
     buttonBarVariant = 3;
     UIItemBaseWnd::OnDraw();
     if (!ready) {

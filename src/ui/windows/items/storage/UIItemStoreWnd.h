@@ -65,9 +65,14 @@ public:
     // Set once the storage content has arrived; until then a notice shows.
     bool ready = false;
 
+protected:
+    void RebuildList() override { Rebuild(0); }
+
 private:
     void Rebuild(intptr_t reason);
     void RefreshOpenWindows(int msg);
+    // Marks a category or search window and fills it now, not a frame late.
+    void RebuildNow(UIWindow* list);
     void ChooseSort(int entry);
     void OnCategoryBox(int boxId, bool set);
     void CloseStorage();

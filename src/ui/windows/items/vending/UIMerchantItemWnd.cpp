@@ -38,7 +38,7 @@ void UIMerchantItemWnd::OnCreate(int w, int h) {
     statusText->Move(16, h - 19);
     statusText->SetShow(0);
     AddChild(statusText);
-    SendMsg(this, tv::kMsgRebuild);
+    Rebuild();
 }
 
 uint32_t UIMerchantItemWnd::CounterColour(int32_t value, int32_t maximum) {
@@ -46,6 +46,7 @@ uint32_t UIMerchantItemWnd::CounterColour(int32_t value, int32_t maximum) {
 }
 
 void UIMerchantItemWnd::OnDraw() {
+    BuildIfPending();
     UIItemBaseWnd::OnDraw();
     TextOut(16, 2, MsgStr(kCartLabelMsg).c_str(), 0, 0, 12, 0x000000, false, 0);
     const CartLimits& cart = GetGameState().m_cartLimits;
@@ -64,6 +65,7 @@ void UIMerchantItemWnd::OnDraw() {
 }
 
 void UIMerchantItemWnd::OnLBtnDown(int px, int py) {
+    BuildIfPending();
     if (py <= kGridTop - 1) {
         UIFrameWnd::OnLBtnDown(px, py);
         return;
@@ -76,12 +78,14 @@ void UIMerchantItemWnd::OnLBtnDown(int px, int py) {
 }
 
 void UIMerchantItemWnd::OnMouseHover(int px, int py) {
+    BuildIfPending();
     const ItemInfo item = GetItemAt(px, py);
     if (item.index == 0) return;
     tv::ShowItemBalloon(*this, px, py, tv::CountBalloonText(item, kCartOptionsMsg), item);
 }
 
 void UIMerchantItemWnd::OnRBtnDown(int px, int py) {
+    BuildIfPending();
     const ItemInfo item = GetItemAt(px, py);
     if (item.index == 0) return;
     if (!tal::platform::IsKeyHeld(tal::platform::VK_MENU)) {
@@ -107,6 +111,7 @@ void UIMerchantItemWnd::DragAndDrop(int px, int py, void* dragRecord) {
         tv::EndDrag();
         return;
     }
+    if (tal::ui::CheckDraggedSpecialItem()) return;
     if (drag.count == 1)
         SendMsg(this, tv::kMsgDropped);
     else
@@ -116,6 +121,7 @@ void UIMerchantItemWnd::DragAndDrop(int px, int py, void* dragRecord) {
 void UIMerchantItemWnd::StoreInfo() { tv::StoreLayout(*this, savedInfo); }
 
 void UIMerchantItemWnd::Rebuild() {
+    BeginRebuild();
     items.clear();
     const CGameState& state = GetGameState();
     for (int i = 0, n = state.GetCartCount(); i < n; ++i) {
@@ -133,7 +139,8 @@ int UIMerchantItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (a == tv::kCloseControl) tv::CloseWindow(kWindowId);
         return 0;
     case tv::kMsgRebuild:
-        Rebuild();
+        // A cart list arrives an entry at a time: the frame fills the window once.
+        MarkRebuild();
         return 0;
     case tv::kMsgCounters:
         if (statusText) {

@@ -27,4 +27,6 @@ public:
     UIWindow* closeButton = nullptr;
     UIStaticText* statusText = nullptr;
 
+protected:
+    void RebuildList() override { Rebuild(); }
 };
