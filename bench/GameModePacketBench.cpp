@@ -31,6 +31,7 @@
 #include "world/CWorld.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -287,8 +288,9 @@ std::vector<TownActor> MakeTownActors() {
 struct TownStream {
     std::vector<uint8_t> bytes;
     std::vector<size_t> frameEnds;
-    // Each group's packets alone, in the stream's order.
+    // Each group's packets alone, in the stream's order and frames.
     std::array<std::vector<uint8_t>, kTownGroups> groupBytes;
+    std::array<std::vector<size_t>, kTownGroups> groupFrameEnds;
     std::array<int, kTownGroups> groupPackets{};
     int packets = 0;
 };
@@ -364,6 +366,7 @@ TownStream MakeTownStream() {
             }
         }
         town.frameEnds.push_back(town.bytes.size());
+        for (size_t g = 0; g < kTownGroups; ++g) town.groupFrameEnds[g].push_back(town.groupBytes[g].size());
     }
     return town;
 }
@@ -452,24 +455,41 @@ void BM_CrowdedTown(benchmark::State& state) {
     state.counters["packets"] = benchmark::Counter(iterations * town.packets, benchmark::Counter::kIsRate);
 }
 
-// One group's packets alone, received and handled in frames of the socket's
-// reads, among the same actors; no logic steps.
+// One group's packets alone, in the stream's frames among the same actors.
+// The world's logic steps run between the frames as in the whole stream, so
+// that what the packets make (the digits of numbers, walks) ends as it does
+// in the client instead of piling up over the whole run; only the receiving
+// and handling counts. The CPU clock is too slow to read around every frame,
+// so the run's CPU time is shared out by the handling's part of the wall time.
 void BM_CrowdedTownGroup(benchmark::State& state) {
+    using Wall = std::chrono::steady_clock;
     const auto group = static_cast<size_t>(state.range(0));
     const TownStream& town = Town();
     TownScene scene(town.groupBytes[group]);
     if (!scene.Ready()) return state.SkipWithError("the town's actors were not made");
     state.SetLabel(TownGroups()[group].name);
+    CGameMode& game = scene.game;
+    Wall::duration handling{};
+    const Wall::time_point wallStart = Wall::now();
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         GetGameState().SetServerTick(kTownTickBase);
-        scene.sockets.PlayFrames(kFrameBytes, [&] { scene.game.ReceivePackets(); });
+        const uint32_t first = g_townNow;
+        int frame = 0;
+        scene.sockets.PlayFrameEnds(town.groupFrameEnds[group], [&] {
+            const Wall::time_point received = Wall::now();
+            game.ReceivePackets();
+            handling += Wall::now() - received;
+            g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
+            game.RunLogicTicks(g_townNow);
+        });
     }
     const double cpu = CpuSeconds(start);
-    if (!scene.game.m_isRunning || scene.connection.GetReceiveQueue().Size() != 0)
+    const double share = std::chrono::duration<double>(handling) / std::chrono::duration<double>(Wall::now() - wallStart);
+    if (!game.m_isRunning || scene.connection.GetReceiveQueue().Size() != 0)
         return state.SkipWithError("stream not handled whole");
     const double packets = static_cast<double>(state.iterations()) * town.groupPackets[group];
-    g_groupNsPerPacket[group] = cpu * 1e9 / packets;
+    g_groupNsPerPacket[group] = cpu * share * 1e9 / packets;
     state.counters["packets"] = benchmark::Counter(packets, benchmark::Counter::kIsRate);
 }
 
