@@ -12,6 +12,7 @@
 #include "BenchRatio.h"
 #include "MemcpyBaseline.h"
 #include "StreamSockets.h"
+#include "CharacterSprites.h"
 #include "SampleMap.h"
 #include "3dlib/C3dModelRes.h"
 #include "gamestate/CGameState.h"
@@ -381,13 +382,15 @@ uint32_t TownClock() { return g_townNow; }
 
 // The sample map loaded, the player in it and the town's actors standing in
 // sight (told by the basic stand packet, which the game mode has always
-// handled), all on the bench's clock.
+// handled), all on the bench's clock. The sample characters' sprites (bodies,
+// heads, the digits of numbers) are on the disk, as the client's are.
 struct TownScene {
     explicit TownScene(const std::vector<uint8_t>& stream) : sockets(stream), connection(sockets) {
         tal::SetLogSink([](const std::string&) {});
         g_townNow = 1000000;
         tal::platform::SetClockSource(TownClock);
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
+        for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
         tal::Register3dResourceTypes();
         tal::GetLoginSession() = {};
         tal::GetLoginSession().mapChange = true;
