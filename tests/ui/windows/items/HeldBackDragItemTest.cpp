@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace special_drag_item_test {
+namespace held_back_drag_item_test {
 
 class HoldingHost : public tal::ui::DragHost {
 public:
@@ -40,7 +40,7 @@ ItemInfo Stack(int index, int count) {
     return item;
 }
 
-class SpecialDragItemTest : public UITest {
+class HeldBackDragItemTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -73,7 +73,7 @@ protected:
     HoldingHost host;
 };
 
-TEST_F(SpecialDragItemTest, EveryTakingWindowAsksFirstAndSendsNothingForTheHeldItem) {
+TEST_F(HeldBackDragItemTest, EveryTakingWindowAsksFirstAndSendsNothingForTheHeldItem) {
     CGameState& state = GetGameState();
     state.AddInventoryItem(Stack(4, 1), false);
     struct Case {
@@ -115,4 +115,4 @@ TEST_F(SpecialDragItemTest, EveryTakingWindowAsksFirstAndSendsNothingForTheHeldI
     }
 }
 
-}  // namespace special_drag_item_test
+}  // namespace held_back_drag_item_test
