@@ -3,6 +3,8 @@
 #include "resource/C3dAttr.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,93 +54,86 @@ bool CPathFinder::CanMove(int x, int y, int nx, int ny, int moveType) const {
 bool CPathFinder::IsPassable(int x, int y) const { return attr && attr->IsPassable(x, y); }
 
 unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
-    // The nine cell types around (x, y), -1 off the grid, read once for all
-    // eight steps instead of up to three times per step.
-    int32_t t[3][3];
+    // The eight neighbours' types in step order, -1 off the grid, read once
+    // for all eight steps instead of up to three times per step.
+    int32_t t[8];
     const int32_t w = attr->width, h = attr->height;
     if (x >= 1 && y >= 1 && x + 1 < w && y + 1 < h) {
-        const AttrCell* row = &attr->cells[static_cast<size_t>(y - 1) * static_cast<size_t>(w) + static_cast<size_t>(x - 1)];
-        for (int r = 0; r < 3; ++r, row += w)
-            for (int c = 0; c < 3; ++c) t[r][c] = row[c].type;
+        const AttrCell* mid = &attr->cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        const AttrCell* up = mid - w;
+        const AttrCell* down = mid + w;
+        t[0] = up[1].type;
+        t[1] = mid[1].type;
+        t[2] = down[1].type;
+        t[3] = down[0].type;
+        t[4] = down[-1].type;
+        t[5] = mid[-1].type;
+        t[6] = up[-1].type;
+        t[7] = up[0].type;
     } else {
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                const AttrCell* cell = attr->GetCell(x + c - 1, y + r - 1);
-                t[r][c] = cell ? cell->type : -1;
-            }
+        for (unsigned i = 0; i < 8; ++i) {
+            const AttrCell* cell = attr->GetCell(x + kSteps[i].dx, y + kSteps[i].dy);
+            t[i] = cell ? cell->type : -1;
+        }
     }
     const bool water = moveType == kMoveTypeWaterWalker;
-    auto enter = [&](int dx, int dy) {
-        const int32_t type = t[dy + 1][dx + 1];
-        return type >= 0 && type != 1 && (type != 5 || water);
-    };
-    auto side = [&](int dx, int dy) {
-        const int32_t type = t[dy + 1][dx + 1];
-        return type >= 0 && type != 1 && type != 5;
-    };
-    unsigned steps = 0;
+    unsigned enter = 0, side = 0;
     for (unsigned i = 0; i < 8; ++i) {
-        const Step& s = kSteps[i];
-        if (!enter(s.dx, s.dy)) continue;
-        if (s.dx != 0 && s.dy != 0 && !(side(0, s.dy) && side(s.dx, 0))) continue;
-        steps |= 1u << i;
+        const bool open = t[i] >= 0 && t[i] != 1;
+        enter |= static_cast<unsigned>(open && (t[i] != 5 || water)) << i;
+        side |= static_cast<unsigned>(open && t[i] != 5) << i;
     }
-    return steps;
+    // The steps alternate diagonal (even) and straight (odd): a diagonal
+    // passes between the straight steps on either side of it, and both of
+    // those cells must be open to walkers of every kind.
+    const unsigned besides = ((side << 1) | (side >> 7)) & (side >> 1);
+    return enter & (0xAAu | (besides & 0x55u));
 }
 
-PathNode* CPathFinder::NewNode(int x, int y) {
+void CPathFinder::PrepareStore() {
+    const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
+    if (cellSlots_.size() < cells) cellSlots_.resize(cells);
+    // Node pointers stay valid: the whole grid's store is sized before the
+    // search, with room for every cell and for a start beside the grid, so
+    // that start never takes a cell's node and the whole grid can always be
+    // searched.
+    if (wholeGrid && nodes.size() < cells + kOffGridNodes) nodes.resize(cells + kOffGridNodes);
+}
+
+inline PathNode* CPathFinder::NewNode(int x, int y) {
     PathNode* node = wholeGrid ? &nodes[static_cast<size_t>(nodeCount)] : &pool[static_cast<size_t>(nodeCount)];
     ++nodeCount;
-    *node = PathNode{};
+    // The rest is written when the node is opened, which follows at once.
     node->x = x;
     node->y = y;
+    node->state = 0;
+    node->heapAt = -1;
     return node;
 }
 
-PathNode* CPathFinder::PooledNode(int x, int y) {
-    // Open addressing: at most 149 of the 512 entries are this search's.
-    size_t at = (static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u) >> 23;
-    for (;; at = (at + 1) & (kPoolSlots - 1)) {
-        PoolSlot& slot = poolSlots_[at];
-        if (slot.stamp != stamp_) {
-            if (nodeCount >= kPoolNodes) return nullptr;
-            slot = {stamp_, x, y, nodeCount};
-            return NewNode(x, y);
-        }
-        if (slot.x == x && slot.y == y) return &pool[static_cast<size_t>(slot.node)];
-    }
+inline PathNode* CPathFinder::CellNode(int x, int y, size_t at) {
+    CellSlot& slot = cellSlots_[at];
+    if (slot.stamp == stamp_)
+        return wholeGrid ? &nodes[static_cast<size_t>(slot.node)] : &pool[static_cast<size_t>(slot.node)];
+    if (!wholeGrid && nodeCount >= kPoolNodes) return nullptr;
+    slot = {stamp_, nodeCount};
+    return NewNode(x, y);
 }
 
-PathNode* CPathFinder::GridNode(int x, int y) {
-    const int32_t width = attr ? attr->width : 0;
-    const int32_t key = y * width + x;
-    const size_t cells = attr ? static_cast<size_t>(attr->width) * static_cast<size_t>(attr->height) : 0;
-    CellSlot* slot = nullptr;
-    if (attr && x >= 0 && y >= 0 && x < attr->width && y < attr->height) {
-        if (cellSlots_.size() < cells) cellSlots_.resize(cells);
-        slot = &cellSlots_[static_cast<size_t>(key)];
-        if (slot->stamp == stamp_) return &nodes[static_cast<size_t>(slot->node)];
-    } else if (auto it = cellNodes.find(key); it != cellNodes.end()) {
-        return it->second;
-    } else if (cellNodes.size() >= kOffGridNodes) {
-        return nullptr;
-    }
-    // Node pointers stay valid: the store is sized once, with room for every
-    // cell and for a start beside the grid, so that start never takes a
-    // cell's node and the whole grid can always be searched.
-    const size_t room = cells + kOffGridNodes;
-    if (static_cast<size_t>(nodeCount) >= room) return nullptr;
-    if (nodes.size() < room) nodes.resize(room);
-    if (slot) {
-        *slot = {stamp_, nodeCount};
-        return NewNode(x, y);
-    }
+PathNode* CPathFinder::OffGridNode(int x, int y) {
+    if (auto it = cellNodes.find({x, y}); it != cellNodes.end()) return it->second;
+    if (wholeGrid ? cellNodes.size() >= kOffGridNodes : nodeCount >= kPoolNodes) return nullptr;
     PathNode* node = NewNode(x, y);
-    cellNodes[key] = node;
+    cellNodes[{x, y}] = node;
     return node;
 }
 
-PathNode* CPathFinder::GetNode(int x, int y) { return wholeGrid ? GridNode(x, y) : PooledNode(x, y); }
+PathNode* CPathFinder::GetNode(int x, int y) {
+    PrepareStore();
+    if (attr && x >= 0 && y >= 0 && x < attr->width && y < attr->height)
+        return CellNode(x, y, static_cast<size_t>(y) * static_cast<size_t>(attr->width) + static_cast<size_t>(x));
+    return OffGridNode(x, y);
+}
 
 void CPathFinder::SiftUp(size_t at) {
     PathNode* node = open[at];
@@ -190,7 +185,6 @@ bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, i
 void CPathFinder::Reset() {
     if (++stamp_ == 0) {
         // Once in four billion searches: forget every old entry for real.
-        poolSlots_.fill(PoolSlot{});
         std::fill(cellSlots_.begin(), cellSlots_.end(), CellSlot{});
         stamp_ = 1;
     }
@@ -198,9 +192,7 @@ void CPathFinder::Reset() {
     open.clear();
 }
 
-inline bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
-    PathNode* n = GetNode(nx, ny);
-    if (!n) return false;
+inline void CPathFinder::RelaxFound(PathNode* node, PathNode* n, int stepCost, int nx, int ny, int dir) {
     const int32_t g = node->g + stepCost;
     if (n->state == 0) {
         n->parent = node;
@@ -209,7 +201,7 @@ inline bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int
         n->f = g + 10 * (std::abs(nx - destX) + std::abs(ny - destY));
         n->dir = dir;
         Push(n);
-        return true;
+        return;
     }
     if (g < n->g) {
         n->parent = node;
@@ -224,6 +216,12 @@ inline bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int
             n->state = 1;
         }
     }
+}
+
+bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
+    PathNode* n = GetNode(nx, ny);
+    if (!n) return false;
+    RelaxFound(node, n, stepCost, nx, ny, dir);
     return true;
 }
 
@@ -236,6 +234,7 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     Reset();
     nodeCount = 0;
     if (!attr) return false;
+    PrepareStore();
 
     PathNode* start = GetNode(startX, startY);
     if (!start) return false;
@@ -243,19 +242,28 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     start->parent = nullptr;
     start->g = 0;
     start->f = (std::abs(startY - dy) * 5 + std::abs(startX - dx) * 5) * 2;
+    start->dir = 0;
     Push(start);
 
+    // Every step leads onto the grid, so a neighbour's entry is the current
+    // cell's index plus the step's offset (also from a start beside the grid).
+    const ptrdiff_t width = attr->width;
+    ptrdiff_t offsets[8];
+    for (unsigned i = 0; i < 8; ++i) offsets[i] = kSteps[i].dy * width + kSteps[i].dx;
     while (!open.empty()) {
         PathNode* c = Pop();
         if (c->x == dx && c->y == dy) {
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
-        const unsigned steps = StepsFrom(c->x, c->y, moveType);
-        for (unsigned i = 0; i < 8; ++i) {
-            if (!(steps & (1u << i))) continue;
+        const ptrdiff_t at = c->y * width + c->x;
+        for (unsigned steps = StepsFrom(c->x, c->y, moveType); steps != 0; steps &= steps - 1) {
+            const unsigned i = static_cast<unsigned>(std::countr_zero(steps));
             const Step& s = kSteps[i];
-            if (!Relax(c, s.cost, c->x + s.dx, c->y + s.dy, s.dir)) return false;
+            const int nx = c->x + s.dx, ny = c->y + s.dy;
+            PathNode* n = CellNode(nx, ny, static_cast<size_t>(at + offsets[i]));
+            if (!n) return false;
+            RelaxFound(c, n, s.cost, nx, ny, s.dir);
         }
         c->state = 2;
     }

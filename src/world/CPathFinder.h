@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class C3dAttr;
@@ -61,36 +62,34 @@ public:
     std::array<PathNode, kPoolNodes + 1> pool{};
     std::map<std::string, std::unique_ptr<C3dAttr>> attrCache;
     std::vector<PathNode> nodes;
-    // Nodes of cells off the grid in the whole-grid mode, by key y x width + x.
-    std::map<int32_t, PathNode*> cellNodes;
+    // Nodes of cells beside the grid (only ever a start), by cell.
+    std::map<std::pair<int32_t, int32_t>, PathNode*> cellNodes;
     std::vector<PathNode*> open;
     uint8_t wholeGrid = 0;
 
 private:
     // A node found by its cell in this search only: entries of earlier
     // searches carry an older stamp, so nothing is cleared between searches.
-    // The pool's few nodes sit in a small hashed table by cell; the whole
-    // grid's in one entry per cell.
-    struct PoolSlot {
-        uint32_t stamp = 0;
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t node = 0;
-    };
+    // Both modes keep one entry per cell of the grid; the pool's limit is
+    // kept by the node count alone.
     struct CellSlot {
         uint32_t stamp = 0;
         int32_t node = 0;
     };
-    static constexpr size_t kPoolSlots = 512;
     // Only a start can lie beside the grid: no step leads off it.
     static constexpr size_t kOffGridNodes = 1;
 
     PathNode* NewNode(int x, int y);
-    PathNode* PooledNode(int x, int y);
-    PathNode* GridNode(int x, int y);
+    // The node of the on-grid cell (x, y) at index at of the grid, made on
+    // first use; nullptr when the pool is used up. Needs PrepareStore().
+    PathNode* CellNode(int x, int y, size_t at);
+    PathNode* OffGridNode(int x, int y);
+    // Sizes the cell entries (and the whole grid's store) for the grid.
+    void PrepareStore();
     // Bit i set: the i-th of the eight steps may be taken from (x, y).
     unsigned StepsFrom(int x, int y, int moveType) const;
     bool Relax(PathNode* node, int stepCost, int nx, int ny, int dir);
+    void RelaxFound(PathNode* node, PathNode* n, int stepCost, int nx, int ny, int dir);
     void Push(PathNode* node);
     PathNode* Pop();
     void SiftUp(size_t at);
@@ -98,7 +97,6 @@ private:
                   PathRecord& path) const;
 
     uint32_t stamp_ = 1;
-    std::array<PoolSlot, kPoolSlots> poolSlots_{};
     std::vector<CellSlot> cellSlots_;
 };
 
