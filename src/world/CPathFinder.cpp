@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -76,12 +78,16 @@ unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
             t[i] = cell ? cell->type : -1;
         }
     }
-    const bool water = moveType == kMoveTypeWaterWalker;
-    unsigned enter = 0, side = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        const bool open = t[i] >= 0 && t[i] != 1;
-        enter |= static_cast<unsigned>(open && (t[i] != 5 || water)) << i;
-        side |= static_cast<unsigned>(open && t[i] != 5) << i;
+    // Open ground all around, the usual case, allows every step.
+    if ((t[0] | t[1] | t[2] | t[3] | t[4] | t[5] | t[6] | t[7]) == 0) return 0xFFu;
+    // Off the grid, negative types and type 1 stop every walker; type 5 all
+    // but water walkers ((type | 4) == 5 only for 1 and 5).
+    unsigned side = 0;
+    for (unsigned i = 0; i < 8; ++i) side |= static_cast<unsigned>(t[i] >= 0 && (t[i] | 4) != 5) << i;
+    unsigned enter = side;
+    if (moveType == kMoveTypeWaterWalker) {
+        enter = 0;
+        for (unsigned i = 0; i < 8; ++i) enter |= static_cast<unsigned>(t[i] >= 0 && t[i] != 1) << i;
     }
     // The steps alternate diagonal (even) and straight (odd): a diagonal
     // passes between the straight steps on either side of it, and both of
@@ -248,25 +254,56 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     // Every step leads onto the grid, so a neighbour's entry is the current
     // cell's index plus the step's offset (also from a start beside the grid).
     const ptrdiff_t width = attr->width;
-    ptrdiff_t offsets[8];
-    for (unsigned i = 0; i < 8; ++i) offsets[i] = kSteps[i].dy * width + kSteps[i].dx;
+    // Kept at hand instead of read back through this for every neighbour.
+    PathNode* const store = wholeGrid ? nodes.data() : pool.data();
+    const int32_t limit = wholeGrid ? std::numeric_limits<int32_t>::max() : kPoolNodes;
+    CellSlot* const slots = cellSlots_.data();
+    const uint32_t stamp = stamp_;
+    int32_t count = nodeCount;
     while (!open.empty()) {
         PathNode* c = Pop();
-        if (c->x == dx && c->y == dy) {
+        const int cx = c->x, cy = c->y;
+        if (cx == dx && cy == dy) {
+            nodeCount = count;
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
-        const ptrdiff_t at = c->y * width + c->x;
-        for (unsigned steps = StepsFrom(c->x, c->y, moveType); steps != 0; steps &= steps - 1) {
-            const unsigned i = static_cast<unsigned>(std::countr_zero(steps));
-            const Step& s = kSteps[i];
-            const int nx = c->x + s.dx, ny = c->y + s.dy;
-            PathNode* n = CellNode(nx, ny, static_cast<size_t>(at + offsets[i]));
-            if (!n) return false;
-            RelaxFound(c, n, s.cost, nx, ny, s.dir);
-        }
+        const ptrdiff_t at = cy * width + cx;
+        const unsigned steps = StepsFrom(cx, cy, moveType);
+        // One copy per step, in the steps' order, so that each step's offset,
+        // cost and direction are constants; false when the pool runs out.
+        auto relax = [&]<unsigned I>(std::integral_constant<unsigned, I>) {
+            constexpr Step s = kSteps[I];
+            if (!(steps & (1u << I))) return true;
+            const int nx = cx + s.dx, ny = cy + s.dy;
+            CellSlot& slot = slots[at + s.dy * width + s.dx];
+            if (slot.stamp == stamp) {
+                // A node of this search is opened already: only a shorter
+                // way to it changes anything.
+                PathNode* n = &store[slot.node];
+                if (c->g + s.cost < n->g) RelaxFound(c, n, s.cost, nx, ny, s.dir);
+                return true;
+            }
+            if (count >= limit) return false;
+            slot = {stamp, count};
+            PathNode* n = &store[count++];
+            n->x = nx;
+            n->y = ny;
+            n->parent = c;
+            n->g = c->g + s.cost;
+            n->f = n->g + 10 * (std::abs(nx - dx) + std::abs(ny - dy));
+            n->state = 1;
+            n->dir = s.dir;
+            Push(n);
+            return true;
+        };
+        const bool pooled = [&]<unsigned... I>(std::integer_sequence<unsigned, I...>) {
+            return (relax(std::integral_constant<unsigned, I>{}) && ...);
+        }(std::make_integer_sequence<unsigned, 8>{});
+        if (!pooled) break;
         c->state = 2;
     }
+    nodeCount = count;
     return false;
 }
 
