@@ -242,7 +242,11 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     if (!attr) return false;
     PrepareStore();
 
-    PathNode* start = GetNode(startX, startY);
+    const bool startOnGrid = startX >= 0 && startY >= 0 && startX < attr->width && startY < attr->height;
+    PathNode* start = startOnGrid ? CellNode(startX, startY,
+                                             static_cast<size_t>(startY) * static_cast<size_t>(attr->width) +
+                                                 static_cast<size_t>(startX))
+                                  : OffGridNode(startX, startY);
     if (!start) return false;
     start->state = 1;
     start->parent = nullptr;

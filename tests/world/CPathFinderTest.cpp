@@ -133,6 +133,39 @@ TEST_F(PathFinderTest, ANegativeSpeedFromTheServerWalksAtOnce) {
     for (const PathCell& c : path.cells) EXPECT_EQ(c.time, 10u);
 }
 
+// Nodes asked for by cell: one per cell and search, cells beside the grid
+// included, in both modes.
+TEST_F(PathFinderTest, ANodePerCellEvenBesideTheGrid) {
+    Fill(grid, Open(10, 4));
+    finder.SetAttr(&grid);
+    CPathFinder navigation;
+    navigation.wholeGrid = 1;
+    navigation.SetAttr(&grid);
+    for (CPathFinder* f : {&finder, &navigation}) {
+        f->Reset();
+        f->nodeCount = 0;
+        PathNode* inside = f->GetNode(3, 2);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(f->GetNode(3, 2), inside);
+        PathNode* beside = f->GetNode(20, 0);
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(beside->x, 20);
+        EXPECT_EQ(f->GetNode(20, 0), beside);
+        if (f == &finder) {
+            // Cells whose row-major index would coincide stay apart.
+            PathNode* other = f->GetNode(10, 1);
+            ASSERT_NE(other, nullptr);
+            EXPECT_NE(other, beside);
+            EXPECT_EQ(other->y, 1);
+        } else {
+            EXPECT_EQ(f->GetNode(10, 1), nullptr) << "the whole grid has room for one start beside it";
+        }
+        f->Reset();
+        f->nodeCount = 0;
+        EXPECT_EQ(f->GetNode(20, 0)->state, 0) << "a new search starts afresh";
+    }
+}
+
 TEST(PathRecordTest, PositionsAndStepsByTime) {
     PathRecord path;
     path.cells = {{2, 5, 0, 1000}, {3, 5, 6, 1150}, {4, 6, 7, 1362}};

@@ -276,6 +276,36 @@ TEST(PathSearchEquivalence, SameAnswersAsThePlainSearchOnSeededGrids) {
     EXPECT_GT(counts.longest, 80);
 }
 
+// One finder whose mode and grid change between searches: its per-cell
+// entries of one search must never answer for the next, whether the grid is
+// swapped for one of the same cell count in another shape, grows, shrinks or
+// the finder turns from the pool to the whole grid and back.
+TEST(PathSearchEquivalence, OneFinderAcrossModesAndGridShapes) {
+    std::mt19937 rng(4040);
+    CPathFinder finder;
+    Counts counts;
+    static const int kShapes[][2] = {{12, 30}, {30, 12}, {30, 12}, {5, 72}, {60, 60}, {7, 7}, {72, 5}, {60, 60}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& shape : kShapes) {
+            const int w = shape[0], h = shape[1];
+            C3dAttr grid;
+            MakeGrid(rng, grid, w, h, static_cast<int>(rng() % 2));
+            finder.SetAttr(&grid);
+            for (int s = 0; s < 12; ++s) {
+                finder.wholeGrid = static_cast<uint8_t>(rng() % 2);
+                const int sx = static_cast<int>(rng() % (w + 2)) - 1, sy = static_cast<int>(rng() % (h + 2)) - 1;
+                const int dx = static_cast<int>(rng() % w), dy = static_cast<int>(rng() % h);
+                const std::string what = "round " + std::to_string(round) + " " + std::to_string(w) + "x" +
+                                         std::to_string(h) + (finder.wholeGrid ? " whole" : " pooled");
+                ASSERT_NO_FATAL_FAILURE(Compare(finder, &grid, sx, sy, dx, dy, 0, counts, what));
+            }
+        }
+    // The seed reaches found paths, failures and an exhausted pool.
+    EXPECT_GT(counts.found, 25);
+    EXPECT_GT(counts.failed, 100);
+    EXPECT_GT(counts.exhausted, 5);
+}
+
 // The navigation's long searches: a wide grid of walls with two gaps each,
 // crossed from side to side, one after another on the same finder.
 TEST(PathSearchEquivalence, LongWholeGridSearches) {
