@@ -2,14 +2,13 @@
 // A world's waiting objects (WaitingObjects.h): out of its object list, by
 // due time on a 64-bit clock (the platform's wraps), each with its place in
 // the list by serial. A heap entry whose serial has left is skipped.
-#include "foundation/NodePoolAllocator.h"
+#include "foundation/IntegerKeyMap.h"
 #include "world/WaitingObjects.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <unordered_map>
 #include <vector>
 
 class CGameObject;
@@ -23,9 +22,7 @@ struct WaitingSet {
         bool operator>(const Due& o) const { return due > o.due; }
     };
     ObjectList objects;
-    std::unordered_map<uint64_t, ObjectList::iterator, std::hash<uint64_t>, std::equal_to<>,
-                       tal::NodePoolAllocator<std::pair<const uint64_t, ObjectList::iterator>>>
-        at;
+    IntegerKeyMap<uint64_t, ObjectList::iterator> at;
     std::vector<Due> heap;
     int64_t clock = 0;
     uint32_t lastClock = 0;
@@ -41,7 +38,7 @@ struct WaitingSet {
     ObjectList::iterator* Find(const CGameObject* object);
     void Clear() {
         objects.clear();
-        at.clear();
+        at.Clear();
         heap.clear();
     }
 };
