@@ -242,7 +242,7 @@ void CWorld::DeleteNow(tal::ObjectList::iterator at) {
 }
 
 void CWorld::RemoveObject(CGameObject* object) {
-    if (!object || doomedSet_.count(object)) return;
+    if (!object || Doomed(object)) return;
     if (auto* at = waiting_.Find(object)) {
         Detach(object);
         if (walking_) {
@@ -430,7 +430,7 @@ void CWorld::StepObjects(bool tickless) {
     const Stepping outer = g_stepping;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;
-        if (!doomedSet_.empty() && doomedSet_.count(object)) {
+        if (Doomed(object)) {
             ++it;
             continue;
         }
@@ -441,7 +441,7 @@ void CWorld::StepObjects(bool tickless) {
         g_stepping = {this, object, false, 0};
         if (object->OnProcess()) {
             const auto at = it++;
-            if (g_stepping.waits && g_stepping.object == object && !doomedSet_.count(object)) {
+            if (g_stepping.waits && g_stepping.object == object && !Doomed(object)) {
                 const int64_t now = waiting.Now();
                 waiting.objects.splice(waiting.objects.end(), objects, at);
                 waiting.at[object->serial] = at;
@@ -450,7 +450,7 @@ void CWorld::StepObjects(bool tickless) {
             continue;
         }
         // Removed by someone during its own step: it is on the doomed list already.
-        if (!doomedSet_.empty() && doomedSet_.count(object)) {
+        if (Doomed(object)) {
             ++it;
             continue;
         }
@@ -462,20 +462,18 @@ void CWorld::StepObjects(bool tickless) {
     }
     // Only the due waiting objects are stepped, as the walk would step them;
     // none of them steps without a tick.
-    const int64_t now = tickless || waiting.heap.empty() ? 0 : waiting.Now();
-    while (!tickless && !waiting.heap.empty() && waiting.heap.front().due <= now) {
-        const uint64_t serial = waiting.heap.front().serial;
-        std::pop_heap(waiting.heap.begin(), waiting.heap.end(), std::greater<>());
-        waiting.heap.pop_back();
+    const int64_t now = tickless || waiting.Empty() ? 0 : waiting.Now();
+    uint64_t serial = 0;
+    while (!tickless && waiting.PopDue(now, serial)) {
         const tal::ObjectList::iterator* found = waiting.at.Find(serial);
         if (!found) continue;
         // A step may add to the map or erase from it: the node is kept, not the entry.
         const auto at = *found;
         CGameObject* object = *at;
-        if (doomedSet_.count(object)) continue;
+        if (Doomed(object)) continue;
         g_stepping = {this, object, false, 0};
         const bool lives = object->OnProcess();
-        if (doomedSet_.count(object)) continue;
+        if (Doomed(object)) continue;
         if (lives) {
             if (g_stepping.waits && g_stepping.object == object) {
                 // Not over after all: asked again no sooner than the next tick.

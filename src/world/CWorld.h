@@ -210,6 +210,8 @@ private:
     // Objects removed during the tick walk, deleted when it ends.
     std::vector<CGameObject*> doomed_;
     std::unordered_set<CGameObject*> doomedSet_;
+    // Mostly empty: asked for every object the walk steps.
+    bool Doomed(CGameObject* object) const { return !doomedSet_.empty() && doomedSet_.count(object); }
     bool walking_ = false;
     bool loaded_ = false;
     std::shared_ptr<tal::WorldModelLoader> loader_;

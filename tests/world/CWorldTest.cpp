@@ -380,3 +380,26 @@ TEST_F(WorldTest, WaitingObjectsAreSteppedOnlyWhenDueAndStayFound) {
 }
 
 }  // namespace
+
+TEST_F(WorldTest, WaitersWhoseTimesComeOutOfOrderAreSteppedWhenEachIsDue) {
+    tal::test::ManualMillisecondClock clock(5000);
+    // Asked in list order; later ones may wait less, some share a time.
+    const uint32_t waits[] = {300, 100, 200, 100, 500, 50, 300, 250};
+    constexpr size_t kCount = std::size(waits);
+    int steps[kCount] = {}, deleted = 0;
+    for (size_t i = 0; i < kCount; ++i) world.AddObject(new Waiter(5000 + waits[i], &steps[i], &deleted));
+    world.OnProcess();
+    // One more joins after the first have started waiting, earlier than all.
+    int lateSteps = 0;
+    world.AddObject(new Waiter(clock.Now() + 20, &lateSteps, &deleted));
+    world.OnProcess();
+    for (uint32_t t = 0; t <= 550; t += 10) {
+        for (size_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(steps[i], waits[i] <= t ? 2 : 1) << "waiter " << i << " at +" << t;
+        ASSERT_EQ(lateSteps, t >= 20 ? 2 : 1) << "at +" << t;
+        clock.Advance(10);
+        world.OnProcess();
+    }
+    EXPECT_EQ(deleted, static_cast<int>(kCount) + 1);
+    EXPECT_TRUE(tal::WaitingObjects(world).empty());
+}
