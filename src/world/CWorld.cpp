@@ -105,11 +105,11 @@ void CWorld::AddActor(CGameObject* actor) {
 }
 
 void CWorld::AddItem(CGameObject* item) {
-    if (item) items.push_back(item);
+    if (item && item->AsItem()) items.push_back(item);
 }
 
 void CWorld::AddSkill(CGameObject* skill) {
-    if (skill) skills.push_back(skill);
+    if (skill && skill->AsSkill()) skills.push_back(skill);
 }
 
 CGameObject* CWorld::FindInList(const std::list<CGameObject*>& list, uint32_t id) const {
@@ -228,8 +228,10 @@ CPlayer* CWorld::GetPlayer() const { return player ? player->AsPlayer() : nullpt
 
 void CWorld::Detach(CGameObject* object) {
     UnlinkActor(object);
-    Unlink(items, object);
-    Unlink(skills, object);
+    // Only items and skill units are listed there: the many other objects
+    // that go (digits, effects) skip the walks.
+    if (!items.empty() && object->AsItem()) Unlink(items, object);
+    if (!skills.empty() && object->AsSkill()) Unlink(skills, object);
     bySerial_.Erase(object->serial);
     if (object == player) player = nullptr;
 }

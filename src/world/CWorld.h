@@ -63,7 +63,8 @@ public:
 
     // Appends to the object list, which owns the object from now on.
     void AddObject(CGameObject* object);
-    // The id lists (each object must also be in the object list).
+    // The id lists (each object must also be in the object list); only an
+    // item joins the item list and only a skill unit the skill list.
     void AddActor(CGameObject* actor);
     void AddItem(CGameObject* item);
     void AddSkill(CGameObject* skill);
