@@ -10,6 +10,8 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
 #include "gamestate/PlayerValues.h"
+#include "resource/CActRes.h"
+#include "resource/CSprRes.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 #include "world/WorldHost.h"
@@ -319,12 +321,27 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     tal::WorldHost* mode = tal::GetWorldHost();
     if (!mode || !world) return;
     const int n = static_cast<int>(count);
+    // Numbers come many a second: one whose last number still shows takes
+    // the sprites that one holds, as asking by name would give them.
+    const ResourceAnswersEpoch epoch = CurrentResourceAnswersEpoch();
     const CMsgEffect* first = nullptr;
+    if (lastNumberDigit && lastNumberEpoch == epoch) {
+        const auto* last = dynamic_cast<const CMsgEffect*>(world->FindBySerial(lastNumberDigit));
+        if (last && last->GetSprRes() && last->GetActRes()) {
+            first = last;
+            first->GetSprRes()->Touch();
+            first->GetActRes()->Touch();
+        }
+    }
     for (int i = 0; i < n; ++i) {
         auto* digit = new CMsgEffect;
         digit->SetColorWord(colour);
         digit->SendMsg(nullptr, 22, gid, style);
-        digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
+        const bool started = digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
+        if (started && i == 0) {
+            lastNumberDigit = digit->serial;
+            lastNumberEpoch = epoch;
+        }
         if (!first) first = digit;
         digit->groundLit = 0;
         if (style == 22) digit->zoom = 0.5f;

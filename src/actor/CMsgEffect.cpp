@@ -97,8 +97,8 @@ void CMsgEffect::operator delete(void* block, std::size_t size) noexcept {
     tal::NodePoolAllocator<CMsgEffect>().deallocate(static_cast<CMsgEffect*>(block), 1);
 }
 
-void CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first) {
-    if (!tal::OneOf(style, {14, 16, 21, 22, 114}) || !point) return;
+bool CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first) {
+    if (!tal::OneOf(style, {14, 16, 21, 22, 114}) || !point) return false;
     if (first) {
         ShareSprites(*first);
     } else {
@@ -120,6 +120,7 @@ void CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset,
     zoom = baseZoom = 5.0f;
     depthBias = -2;
     motionStartTime = ActorNow();
+    return true;
 }
 
 CAbleToMakeEffect* CMsgEffect::Owner() const {

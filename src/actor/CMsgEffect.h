@@ -30,9 +30,10 @@ public:
                     int64_t p4 = 0) override;
     void Render(const Matrix& view) override;
     // Message 64: a digit of a number notice at the point, with its digit and
-    // offset. The later digits of one number take the sprites of its first
-    // digit, started just before (null: looked up by name).
-    void StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first = nullptr);
+    // offset; false for a style that shows no digits. It takes the sprites
+    // of a digit started before under the same resource answers (null:
+    // looked up by name).
+    bool StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first = nullptr);
 
     uint8_t iconShown = 1;
     // The followed object, by serial (0: none).

@@ -63,10 +63,10 @@ const ObjectList& WaitingObjects(const CWorld& world) { return world.waiting_.ob
 
 void NoteActorIdChanged(CGameObject* actor, uint32_t) {
     for (CWorld* world : LiveWorlds()) {
-        auto it = world->actorEntries_.find(actor);
-        if (it == world->actorEntries_.end()) continue;
+        const CWorld::ActorEntry* entry = world->actorEntries_.Find(actor);
+        if (!entry) continue;
         // Under the id it was indexed with, which oldId is unless it was written directly.
-        world->UnindexActor(actor, it->second.id);
+        world->UnindexActor(actor, entry->id);
         world->IndexActor(actor, actor->GetListId());
     }
 }
@@ -99,17 +99,17 @@ void CWorld::AddObject(CGameObject* object) {
 }
 
 void CWorld::AddActor(CGameObject* actor) {
-    if (!actor || actorEntries_.count(actor)) return;
+    if (!actor || actorEntries_.Contains(actor)) return;
     actors.push_back(actor);
     IndexActor(actor, actor->GetListId());
 }
 
 void CWorld::AddItem(CGameObject* item) {
-    if (item) items.push_back(item);
+    if (item && item->AsItem()) items.push_back(item);
 }
 
 void CWorld::AddSkill(CGameObject* skill) {
-    if (skill) skills.push_back(skill);
+    if (skill && skill->AsSkill()) skills.push_back(skill);
 }
 
 CGameObject* CWorld::FindInList(const std::list<CGameObject*>& list, uint32_t id) const {
@@ -119,66 +119,72 @@ CGameObject* CWorld::FindInList(const std::list<CGameObject*>& list, uint32_t id
 }
 
 void CWorld::IndexActor(CGameObject* actor, uint32_t id) {
-    auto [entry, added] = actorEntries_.try_emplace(actor);
-    if (added) entry->second.order = nextActorOrder_++;
-    entry->second.id = id;
+    auto [entry, added] = actorEntries_.Emplace(actor);
+    if (added) entry->order = nextActorOrder_++;
+    entry->id = id;
+    const uint64_t order = entry->order;
     ++actorIdCount_[id];
-    auto [first, free] = actorIndex_.try_emplace(id, actor);
-    if (!free && actorEntries_[first->second].order > entry->second.order) first->second = actor;
+    auto [first, free] = actorIndex_.Emplace(id);
+    if (free) {
+        *first = actor;
+        return;
+    }
+    const ActorEntry* held = actorEntries_.Find(*first);
+    if (!held || held->order > order) *first = actor;
 }
 
 void CWorld::UnindexActor(CGameObject* actor, uint32_t id) {
-    auto count = actorIdCount_.find(id);
-    const bool last = count == actorIdCount_.end() || --count->second == 0;
-    if (last && count != actorIdCount_.end()) actorIdCount_.erase(count);
-    auto first = actorIndex_.find(id);
-    if (first == actorIndex_.end() || first->second != actor) return;
+    uint32_t* count = actorIdCount_.Find(id);
+    const bool last = !count || --*count == 0;
+    if (last && count) actorIdCount_.Erase(id);
+    CGameObject** first = actorIndex_.Find(id);
+    if (!first || *first != actor) return;
     if (last) {
-        actorIndex_.erase(first);
+        actorIndex_.Erase(id);
         return;
     }
     // Another actor has the id too (rare): the earliest of them in the list.
     CGameObject* next = nullptr;
     uint64_t order = UINT64_MAX;
-    for (const auto& [other, entry] : actorEntries_)
+    actorEntries_.ForEach([&](CGameObject* other, const ActorEntry& entry) {
         if (other != actor && entry.id == id && entry.order < order) {
             next = other;
             order = entry.order;
         }
+    });
     if (next)
-        first->second = next;
+        *first = next;
     else
-        actorIndex_.erase(first);
+        actorIndex_.Erase(id);
 }
 
 void CWorld::UnlinkActor(CGameObject* actor) {
     // Every listed actor has an entry: the many other objects that go skip
     // the walk of the list.
-    auto entry = actorEntries_.find(actor);
-    if (entry == actorEntries_.end()) return;
+    const ActorEntry* entry = actorEntries_.Find(actor);
+    if (!entry) return;
     Unlink(actors, actor);
-    const uint32_t id = entry->second.id;
+    const uint32_t id = entry->id;
     UnindexActor(actor, id);
-    actorEntries_.erase(entry);
-    if (actorIdCount_.count(id)) return;
+    actorEntries_.Erase(actor);
+    if (actorIdCount_.Contains(id)) return;
     // What the game mode keeps about an actor goes with the last of its id.
     if (tal::WorldHost* host = gameMode ? gameMode : tal::GetWorldHost()) host->ForgetActor(id);
 }
 
 void CWorld::RebuildActorIndex() {
-    actorEntries_.clear();
-    actorIndex_.clear();
-    actorIdCount_.clear();
+    actorEntries_.Clear();
+    actorIndex_.Clear();
+    actorIdCount_.Clear();
     nextActorOrder_ = 0;
     for (CGameObject* object : actors)
-        if (!actorEntries_.count(object)) IndexActor(object, object->GetListId());
+        if (!actorEntries_.Contains(object)) IndexActor(object, object->GetListId());
     actorIndexValid_ = true;
 }
 
 CGameObject* CWorld::FindActor(uint32_t id) {
     if (!actorIndexValid_) RebuildActorIndex();
-    auto it = actorIndex_.find(id);
-    if (it != actorIndex_.end() && it->second->GetListId() == id) return it->second;
+    if (CGameObject* const* indexed = actorIndex_.Find(id); indexed && (*indexed)->GetListId() == id) return *indexed;
     // An id written without SetGid: the list itself answers, and the index
     // is made again before the next lookup.
     CGameObject* found = FindInList(actors, id);
@@ -214,17 +220,19 @@ CGameActor* CWorld::GetActorByCharID(uint32_t characterId) {
 
 CGameObject* CWorld::FindBySerial(uint64_t serial) const {
     if (serial == 0) return nullptr;
-    auto it = bySerial_.find(serial);
-    return it == bySerial_.end() ? nullptr : it->second;
+    CGameObject* const* found = bySerial_.Find(serial);
+    return found ? *found : nullptr;
 }
 
 CPlayer* CWorld::GetPlayer() const { return player ? player->AsPlayer() : nullptr; }
 
 void CWorld::Detach(CGameObject* object) {
     UnlinkActor(object);
-    Unlink(items, object);
-    Unlink(skills, object);
-    bySerial_.erase(object->serial);
+    // Only items and skill units are listed there: the many other objects
+    // that go (digits, effects) skip the walks.
+    if (!items.empty() && object->AsItem()) Unlink(items, object);
+    if (!skills.empty() && object->AsSkill()) Unlink(skills, object);
+    bySerial_.Erase(object->serial);
     if (object == player) player = nullptr;
 }
 
@@ -236,7 +244,7 @@ void CWorld::DeleteNow(tal::ObjectList::iterator at) {
 }
 
 void CWorld::RemoveObject(CGameObject* object) {
-    if (!object || doomedSet_.count(object)) return;
+    if (!object || Doomed(object)) return;
     if (auto* at = waiting_.Find(object)) {
         Detach(object);
         if (walking_) {
@@ -245,7 +253,7 @@ void CWorld::RemoveObject(CGameObject* object) {
             return;
         }
         waiting_.objects.erase(*at);
-        waiting_.at.erase(object->serial);
+        waiting_.at.Erase(object->serial);
         delete object;
         return;
     }
@@ -310,10 +318,10 @@ void CWorld::ClearObjects() {
     actors.clear();
     items.clear();
     skills.clear();
-    bySerial_.clear();
-    actorEntries_.clear();
-    actorIndex_.clear();
-    actorIdCount_.clear();
+    bySerial_.Clear();
+    actorEntries_.Clear();
+    actorIndex_.Clear();
+    actorIdCount_.Clear();
     player = nullptr;
     for (CGameObject* object : doomed) delete object;
     // Objects made by those destructors go too.
@@ -325,10 +333,10 @@ void CWorld::ClearObjects() {
     actors.clear();
     items.clear();
     skills.clear();
-    bySerial_.clear();
-    actorEntries_.clear();
-    actorIndex_.clear();
-    actorIdCount_.clear();
+    bySerial_.Clear();
+    actorEntries_.Clear();
+    actorIndex_.Clear();
+    actorIdCount_.Clear();
     actorIndexValid_ = true;
     tal::GetEffectHost().ClearAll();
     pendingSkillIds.clear();
@@ -396,7 +404,7 @@ void CWorld::FlushDoomed() {
     for (CGameObject* object : doomed) {
         if (auto* at = waiting_.Find(object)) {
             waiting_.objects.erase(*at);
-            waiting_.at.erase(object->serial);
+            waiting_.at.Erase(object->serial);
         } else if (auto it = std::find(objects.begin(), objects.end(), object); it != objects.end()) {
             objects.erase(it);
         }
@@ -424,7 +432,7 @@ void CWorld::StepObjects(bool tickless) {
     const Stepping outer = g_stepping;
     for (auto it = objects.begin(); it != objects.end();) {
         CGameObject* object = *it;
-        if (!doomedSet_.empty() && doomedSet_.count(object)) {
+        if (Doomed(object)) {
             ++it;
             continue;
         }
@@ -435,7 +443,7 @@ void CWorld::StepObjects(bool tickless) {
         g_stepping = {this, object, false, 0};
         if (object->OnProcess()) {
             const auto at = it++;
-            if (g_stepping.waits && g_stepping.object == object && !doomedSet_.count(object)) {
+            if (g_stepping.waits && g_stepping.object == object && !Doomed(object)) {
                 const int64_t now = waiting.Now();
                 waiting.objects.splice(waiting.objects.end(), objects, at);
                 waiting.at[object->serial] = at;
@@ -444,7 +452,7 @@ void CWorld::StepObjects(bool tickless) {
             continue;
         }
         // Removed by someone during its own step: it is on the doomed list already.
-        if (!doomedSet_.empty() && doomedSet_.count(object)) {
+        if (Doomed(object)) {
             ++it;
             continue;
         }
@@ -456,30 +464,29 @@ void CWorld::StepObjects(bool tickless) {
     }
     // Only the due waiting objects are stepped, as the walk would step them;
     // none of them steps without a tick.
-    const int64_t now = tickless || waiting.heap.empty() ? 0 : waiting.Now();
-    while (!tickless && !waiting.heap.empty() && waiting.heap.front().due <= now) {
-        const uint64_t serial = waiting.heap.front().serial;
-        std::pop_heap(waiting.heap.begin(), waiting.heap.end(), std::greater<>());
-        waiting.heap.pop_back();
-        auto found = waiting.at.find(serial);
-        if (found == waiting.at.end()) continue;
-        const auto at = found->second;
+    const int64_t now = tickless || waiting.Empty() ? 0 : waiting.Now();
+    uint64_t serial = 0;
+    while (!tickless && waiting.PopDue(now, serial)) {
+        const tal::ObjectList::iterator* found = waiting.at.Find(serial);
+        if (!found) continue;
+        // A step may add to the map or erase from it: the node is kept, not the entry.
+        const auto at = *found;
         CGameObject* object = *at;
-        if (doomedSet_.count(object)) continue;
+        if (Doomed(object)) continue;
         g_stepping = {this, object, false, 0};
         const bool lives = object->OnProcess();
-        if (doomedSet_.count(object)) continue;
+        if (Doomed(object)) continue;
         if (lives) {
             if (g_stepping.waits && g_stepping.object == object) {
                 // Not over after all: asked again no sooner than the next tick.
                 waiting.Push(std::max(now + 1, now + static_cast<int32_t>(g_stepping.due - waiting.lastClock)), serial);
             } else {
                 objects.splice(objects.end(), waiting.objects, at);
-                waiting.at.erase(found);
+                waiting.at.Erase(serial);
             }
             continue;
         }
-        waiting.at.erase(found);
+        waiting.at.Erase(serial);
         Detach(object);
         waiting.objects.erase(at);
         delete object;

@@ -5,7 +5,7 @@
 // enters a map, loads it, steps it once per logic tick and clears it when it
 // leaves. Main thread only, except the model loader of a load.
 #include "app/CVideoTextureMgr.h"
-#include "foundation/NodePoolAllocator.h"
+#include "foundation/IntegerKeyMap.h"
 #include "world/CQuadTreeNode.h"
 #include "world/WaitingObjects.h"
 #include "world/WaitingSet.h"
@@ -15,7 +15,6 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -64,7 +63,8 @@ public:
 
     // Appends to the object list, which owns the object from now on.
     void AddObject(CGameObject* object);
-    // The id lists (each object must also be in the object list).
+    // The id lists (each object must also be in the object list); only an
+    // item joins the item list and only a skill unit the skill list.
     void AddActor(CGameObject* actor);
     void AddItem(CGameObject* item);
     void AddSkill(CGameObject* skill);
@@ -197,22 +197,22 @@ private:
     void MakeSafeEmpty();
 
     // Short-lived objects (the digits of number notices) come and go by the
-    // thousand: the index's nodes come from a free list.
-    std::unordered_map<uint64_t, CGameObject*, std::hash<uint64_t>, std::equal_to<>,
-                       tal::NodePoolAllocator<std::pair<const uint64_t, CGameObject*>>>
-        bySerial_;
+    // thousand, and every owner and id look-up goes through these.
+    tal::IntegerKeyMap<uint64_t, CGameObject*> bySerial_;
     struct ActorEntry {
         uint32_t id = 0;      // the id it is indexed under
         uint64_t order = 0;   // its place in the actor list
     };
-    std::unordered_map<CGameObject*, ActorEntry> actorEntries_;
-    std::unordered_map<uint32_t, CGameObject*> actorIndex_;
-    std::unordered_map<uint32_t, uint32_t> actorIdCount_;
+    tal::IntegerKeyMap<CGameObject*, ActorEntry> actorEntries_;
+    tal::IntegerKeyMap<uint32_t, CGameObject*> actorIndex_;
+    tal::IntegerKeyMap<uint32_t, uint32_t> actorIdCount_;
     uint64_t nextActorOrder_ = 0;
     bool actorIndexValid_ = true;
     // Objects removed during the tick walk, deleted when it ends.
     std::vector<CGameObject*> doomed_;
     std::unordered_set<CGameObject*> doomedSet_;
+    // Mostly empty: asked for every object the walk steps.
+    bool Doomed(CGameObject* object) const { return !doomedSet_.empty() && doomedSet_.count(object); }
     bool walking_ = false;
     bool loaded_ = false;
     std::shared_ptr<tal::WorldModelLoader> loader_;

@@ -14,8 +14,8 @@ int64_t WaitingSet::Now() {
 }
 
 ObjectList::iterator* WaitingSet::Find(const CGameObject* object) {
-    auto it = at.find(object->serial);
-    return it != at.end() && *it->second == object ? &it->second : nullptr;
+    ObjectList::iterator* found = at.Find(object->serial);
+    return found && **found == object ? found : nullptr;
 }
 
 }  // namespace tal

@@ -8,6 +8,7 @@
 #include "actor/CNpc.h"
 #include "actor/CPlayer.h"
 #include "resource/CActRes.h"
+#include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/PlayerValues.h"
@@ -123,6 +124,43 @@ TEST_F(CombatTest, TheDigitsOfANumberHoldTheDigitSprites) {
     sign.StartDigit(target->pos, 3, 0, &alone);
     EXPECT_EQ(sign.GetSprRes(), nullptr);
     EXPECT_EQ(spr->RefCount(), sprRefs);
+}
+
+TEST_F(CombatTest, ANumberTakesTheSpritesOfTheLastOnlyWhileNamesAnswerAsThen) {
+    CNpc* target = Monster(200);
+    target->ShowNumber(12, 0xFFFFFFFFu, 14);
+    const auto first = Digits(*target, 14);
+    ASSERT_EQ(first.size(), 2u);
+    CSprRes* spr = first[0]->GetSprRes();
+    ASSERT_NE(spr, nullptr);
+    const int refs = spr->RefCount();
+    target->ShowNumber(345, 0xFFFFFFFFu, 14);
+    auto all = Digits(*target, 14);
+    ASSERT_EQ(all.size(), 5u);
+    for (size_t i = 2; i < 5; ++i) EXPECT_EQ(all[i]->GetSprRes(), spr) << i;
+    EXPECT_EQ(spr->RefCount(), refs + 3);
+
+    // The digit names now lead elsewhere: a number asks for them again,
+    // though the earlier digits still show.
+    const std::string folder = "\xc0\xcc\xc6\xd1\xc6\xae\\";
+    dir.Write("data/ResNameTable.txt", folder + "\xbc\xfd\xc0\xda.spr#" + folder + "msg.spr#" + folder +
+                                           "\xbc\xfd\xc0\xda.act#" + folder + "msg.act#");
+    CResMgr::GetInstance().LoadNameTable();
+    target->ShowNumber(6, 0xFFFFFFFFu, 14);
+    all = Digits(*target, 14);
+    ASSERT_EQ(all.size(), 6u);
+    ASSERT_NE(all[5]->GetSprRes(), nullptr);
+    EXPECT_NE(all[5]->GetSprRes(), spr);
+    EXPECT_EQ(all[5]->GetSprRes(), CResMgr::GetInstance().Get((folder + "msg.spr").c_str()));
+    dir.Write("data/ResNameTable.txt", "");
+    CResMgr::GetInstance().LoadNameTable();
+
+    // With the last number gone, the next one asks by name too.
+    for (CMsgEffect* d : all) world.RemoveObject(d);
+    target->ShowNumber(7, 0xFFFFFFFFu, 14);
+    all = Digits(*target, 14);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->GetSprRes(), CResMgr::GetInstance().Get((folder + "\xbc\xfd\xc0\xda.spr").c_str()));
 }
 
 TEST_F(CombatTest, MultiHitsAndOffHandHits) {

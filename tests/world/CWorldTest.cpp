@@ -3,6 +3,7 @@
 #include "world/CWorld.h"
 
 #include "actor/CGameActor.h"
+#include "actor/CItem.h"
 #include "actor/CPlayer.h"
 #include "actor/CSkill.h"
 #include "gamestate/CGameState.h"
@@ -380,3 +381,81 @@ TEST_F(WorldTest, WaitingObjectsAreSteppedOnlyWhenDueAndStayFound) {
 }
 
 }  // namespace
+
+TEST_F(WorldTest, WaitersWhoseTimesComeOutOfOrderAreSteppedWhenEachIsDue) {
+    tal::test::ManualMillisecondClock clock(5000);
+    // Asked in list order; later ones may wait less, some share a time.
+    const uint32_t waits[] = {300, 100, 200, 100, 500, 50, 300, 250};
+    constexpr size_t kCount = std::size(waits);
+    int steps[kCount] = {}, deleted = 0;
+    for (size_t i = 0; i < kCount; ++i) world.AddObject(new Waiter(5000 + waits[i], &steps[i], &deleted));
+    world.OnProcess();
+    // One more joins after the first have started waiting, earlier than all.
+    int lateSteps = 0;
+    world.AddObject(new Waiter(clock.Now() + 20, &lateSteps, &deleted));
+    world.OnProcess();
+    for (uint32_t t = 0; t <= 550; t += 10) {
+        for (size_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(steps[i], waits[i] <= t ? 2 : 1) << "waiter " << i << " at +" << t;
+        ASSERT_EQ(lateSteps, t >= 20 ? 2 : 1) << "at +" << t;
+        clock.Advance(10);
+        world.OnProcess();
+    }
+    EXPECT_EQ(deleted, static_cast<int>(kCount) + 1);
+    EXPECT_TRUE(tal::WaitingObjects(world).empty());
+}
+
+// A ground item and a skill unit whose step can be made to end.
+template <typename Base>
+class Ending : public Base {
+public:
+    using Base::Base;
+    bool OnProcess() override { return !ends && Base::OnProcess(); }
+    bool ends = false;
+};
+
+TEST_F(WorldTest, ItemsAndSkillUnitsLeaveTheirListsHoweverTheyGo) {
+    enum class Way { EndsItsStep, RemovedOutsideTheWalk, RemovedDuringTheWalk, Cleared };
+    for (Way way : {Way::EndsItsStep, Way::RemovedOutsideTheWalk, Way::RemovedDuringTheWalk, Way::Cleared}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto* item = new Ending<CItem>;
+        item->itemGid = 31;
+        auto* unit = new Ending<CSkill>;
+        unit->SetGid(32);
+        for (CGameObject* object : {static_cast<CGameObject*>(item), static_cast<CGameObject*>(unit)})
+            world.AddObject(object);
+        world.AddItem(item);
+        world.AddSkill(unit);
+        // Anything else offered to those lists stays off them.
+        Probe* other = AddActor(33);
+        world.AddItem(other);
+        world.AddSkill(other);
+        ASSERT_EQ(world.items.size(), 1u);
+        ASSERT_EQ(world.skills.size(), 1u);
+        ASSERT_EQ(world.GetItemByAID(31), item);
+        ASSERT_EQ(world.GetSkillByAID(32), unit);
+        switch (way) {
+            case Way::EndsItsStep:
+                item->ends = unit->ends = true;
+                world.OnProcess();
+                break;
+            case Way::RemovedOutsideTheWalk:
+                world.RemoveObject(unit);
+                world.RemoveObject(item);
+                break;
+            case Way::RemovedDuringTheWalk:
+                other->onStep = [&] {
+                    world.RemoveObject(item);
+                    world.RemoveObject(unit);
+                };
+                world.OnProcess();
+                break;
+            case Way::Cleared: world.ClearObjects(); break;
+        }
+        EXPECT_TRUE(world.items.empty());
+        EXPECT_TRUE(world.skills.empty());
+        EXPECT_EQ(world.GetItemByAID(31), nullptr);
+        EXPECT_EQ(world.GetSkillByAID(32), nullptr);
+        world.ClearObjects();
+    }
+}
