@@ -348,6 +348,14 @@ protected:
     void OnWalkToCell(int x, int y, int speed, int keepSlide);
     void OnSlideToCell(int x, int y);
     void OnDieAfterDelayed();
+
+    // The last angle and camera rotation (their bits) turned into directions.
+    struct DirectionMemo {
+        bool valid = false;
+        uint32_t angle = 0, rotation = 0;
+        int8_t truncated = 0, rounding = 0;
+    };
+    DirectionMemo directionMemo_;
 };
 
 // The special bodies of option bits 12, 16, 18, 27, 28 and of costume 30

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -125,6 +126,28 @@ TEST_F(GameActorTest, DirectionsRoundOnlyForTheJobsAndActionsThatRound) {
                 }
             }
         }
+    }
+}
+
+// An actor facing one way while the camera turns (and turns back) gets the
+// direction of each camera, tick after tick.
+TEST_F(GameActorTest, DirectionsFollowACameraTurnAtTheSameAngle) {
+    struct Case {
+        float camera;
+        float angle;
+        int baseAction;
+        int direction;
+    } cases[] = {
+        {0.0f, -30.0f, 24, 0}, {90.0f, -30.0f, 24, 6}, {90.0f, -30.0f, 24, 6}, {180.0f, -30.0f, 24, 4},
+        {0.0f, -30.0f, 24, 0}, {0.0f, -30.0f, 0, 1},   {90.0f, -30.0f, 0, 7},  {90.0f, -80.0f, 0, 0},
+        {90.0f, -30.0f, 0, 7}, {-0.0f, -30.0f, 0, 1},
+    };
+    TestActor actor;
+    actor.job = 1;
+    for (const Case& c : cases) {
+        host.cameraRotation = c.camera;
+        actor.baseAction = c.baseAction;
+        EXPECT_EQ(actor.GetDirection(c.angle), c.direction) << c.camera << " " << c.angle << " " << c.baseAction;
     }
 }
 
