@@ -354,6 +354,23 @@ protected:
     void OnWalkToCell(int x, int y, int speed, int keepSlide);
     void OnSlideToCell(int x, int y);
     void OnDieAfterDelayed();
+
+    // The last cell centre answered and what the answer depends on: the host
+    // and the geometry of its grid (host null: none kept).
+    struct CellCentreMemo {
+        const void* host = nullptr;
+        int32_t width = 0, height = 0, cellSize = 0;
+        int32_t x = 0, y = 0;
+        float wx = 0.0f, wz = 0.0f;
+    };
+    CellCentreMemo nextCellMemo_;
+    // The last angle and camera rotation (their bits) turned into directions.
+    struct DirectionMemo {
+        bool valid = false;
+        uint32_t angle = 0, rotation = 0;
+        int8_t truncated = 0, rounding = 0;
+    };
+    DirectionMemo directionMemo_;
 };
 
 // The special bodies of option bits 12, 16, 18, 27, 28 and of costume 30

@@ -12,6 +12,7 @@
 #include "world/WorldHost.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -303,12 +304,22 @@ void CGameActor::SetEmblem(int guildId, int version) {
 }
 
 int CGameActor::GetDirection(float a) {
-    if (!tal::GetWorldHost()) return 0;
+    const tal::WorldHost* host = tal::GetWorldHost();
+    if (!host) return 0;
+    // An actor keeps its angle over many ticks, and the same angle under the
+    // same camera gives the same directions.
+    const float rotation = host->GetCameraRotation();
+    DirectionMemo& m = directionMemo_;
+    const uint32_t angleBits = std::bit_cast<uint32_t>(a), rotationBits = std::bit_cast<uint32_t>(rotation);
+    if (!m.valid || m.angle != angleBits || m.rotation != rotationBits) {
+        const float relative = RelativeToCamera(a, rotation);
+        m = {true, angleBits, rotationBits, static_cast<int8_t>(TruncatedDirection(relative)),
+             static_cast<int8_t>(RoundedDirection(relative))};
+    }
+    const int truncated = m.truncated;
+    const int rounding = m.rounding;
     // Over half the circle rounding and truncating agree; only the other half
     // needs the job rules.
-    const float relative = RelativeToCamera(a);
-    const int truncated = TruncatedDirection(relative);
-    const int rounding = RoundedDirection(relative);
     if (rounding == truncated) return truncated;
     // Only three action groups may round: the job is asked only for them.
     const bool restGroup = baseAction == 0 || baseAction == 8 || baseAction == 16;

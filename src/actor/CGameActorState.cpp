@@ -6,6 +6,7 @@
 #include "gamestate/AccountLists.h"
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
+#include "resource/C3dAttr.h"
 #include "resource/CActRes.h"
 #include "world/CPathFinder.h"
 #include "world/CWorld.h"
@@ -251,7 +252,21 @@ bool CGameActor::ProcessWalk(uint32_t server) {
         return false;
     }
     float wx = pos[0], wz = pos[2];
-    CellCentre(nextX, nextY, wx, wz);
+    {
+        // A walk asks for the same next cell tick after tick, and its centre
+        // depends only on the host and its grid's size and cell size.
+        tal::WorldHost* host = tal::GetWorldHost();
+        const CWorld* world = host ? host->GetWorld() : nullptr;
+        const C3dAttr* grid = world ? world->attr : nullptr;
+        CellCentreMemo& m = nextCellMemo_;
+        if (grid && m.host == host && m.x == nextX && m.y == nextY && m.width == grid->width &&
+            m.height == grid->height && m.cellSize == grid->cellSize) {
+            wx = m.wx;
+            wz = m.wz;
+        } else if (CellCentre(nextX, nextY, wx, wz) && grid) {
+            m = {host, grid->width, grid->height, grid->cellSize, nextX, nextY, wx, wz};
+        }
+    }
     bool moved = false;
     const float oldX = pos[0], oldZ = pos[2];
     const int32_t elapsed = std::max(0, tal::TicksSince(server, lastServerTime));

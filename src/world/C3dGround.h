@@ -120,6 +120,9 @@ public:
     CTexture* waterTexture = nullptr;
     int32_t waterFrame = 0;
     int32_t wavePhase = 0;
+    // The type and frame waterTexture was fetched for.
+    int32_t waterTextureType = 0;
+    int32_t waterTextureFrame = -1;
 };
 
 class C3dGround15 : public C3dGround {

@@ -45,8 +45,13 @@ void C3dGround15::AnimateWater() {
     // A speed of 0 or less from the file would divide by zero: one tick a frame.
     const int32_t speed = std::max(waterAnimSpeed, 1);
     if (++waterFrame >= speed * 32) waterFrame = 0;
-    const int32_t frame = waterFrame / speed;
-    waterTexture = CTexMgr::GetInstance().GetTexture(WaterTextureName(waterType, frame % 32).c_str(), 0, 0);
+    const int32_t frame = waterFrame / speed % 32;
+    // A frame lasts several ticks: its texture is looked up once.
+    if (!waterTexture || frame != waterTextureFrame || waterType != waterTextureType) {
+        waterTexture = CTexMgr::GetInstance().GetTexture(WaterTextureName(waterType, frame).c_str(), 0, 0);
+        waterTextureFrame = frame;
+        waterTextureType = waterType;
+    }
     wavePhase += waveSpeed;
     if (wavePhase > 180) wavePhase -= 360;
     // A falling phase is kept in range the same way.

@@ -23,7 +23,11 @@ int CGameObject::GetDirection(float angle) {
 
 float RelativeToCamera(float angle) {
     const tal::WorldHost* mode = tal::GetWorldHost();
-    float a = -(mode ? mode->GetCameraRotation() : 0.0f) - angle;
+    return RelativeToCamera(angle, mode ? mode->GetCameraRotation() : 0.0f);
+}
+
+float RelativeToCamera(float angle, float cameraRotation) {
+    float a = -cameraRotation - angle;
     if (!std::isfinite(a)) return 0.0f;
     // The angles objects keep are near the range: a step or two brings them
     // in, exactly as the remainder would, without its cost.
@@ -31,11 +35,4 @@ float RelativeToCamera(float angle) {
     while (a < 0.0f) a += 360.0f;
     while (a >= 360.0f) a -= 360.0f;
     return a;
-}
-
-int TruncatedDirection(float a) { return static_cast<int>(a / 45.0f) & 7; }
-
-int RoundedDirection(float a) {
-    if (a < 22.5f || a > 337.5f) return 0;
-    return static_cast<int>((a + 22.5f) / 45.0f) & 7;
 }

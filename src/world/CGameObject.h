@@ -67,7 +67,13 @@ public:
 // The direction rules shared by the objects: the angle a relative to the
 // camera, brought into 0 <= a < 360, then truncated (a / 45) or rounded (0
 // below 22.5 and above 337.5, else (a + 22.5) / 45).
-int TruncatedDirection(float relativeAngle);
-int RoundedDirection(float relativeAngle);
+// Inline: every walking actor asks each tick.
+inline int TruncatedDirection(float relativeAngle) { return static_cast<int>(relativeAngle / 45.0f) & 7; }
+inline int RoundedDirection(float relativeAngle) {
+    if (relativeAngle < 22.5f || relativeAngle > 337.5f) return 0;
+    return static_cast<int>((relativeAngle + 22.5f) / 45.0f) & 7;
+}
 // -cameraRotation - angle in 0 <= a < 360; cameraRotation 0 without a game mode.
 float RelativeToCamera(float angle);
+// The same for a camera rotation the caller already has.
+float RelativeToCamera(float angle, float cameraRotation);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -125,6 +126,28 @@ TEST_F(GameActorTest, DirectionsRoundOnlyForTheJobsAndActionsThatRound) {
                 }
             }
         }
+    }
+}
+
+// An actor facing one way while the camera turns (and turns back) gets the
+// direction of each camera, tick after tick.
+TEST_F(GameActorTest, DirectionsFollowACameraTurnAtTheSameAngle) {
+    struct Case {
+        float camera;
+        float angle;
+        int baseAction;
+        int direction;
+    } cases[] = {
+        {0.0f, -30.0f, 24, 0}, {90.0f, -30.0f, 24, 6}, {90.0f, -30.0f, 24, 6}, {180.0f, -30.0f, 24, 4},
+        {0.0f, -30.0f, 24, 0}, {0.0f, -30.0f, 0, 1},   {90.0f, -30.0f, 0, 7},  {90.0f, -80.0f, 0, 0},
+        {90.0f, -30.0f, 0, 7}, {-0.0f, -30.0f, 0, 1},
+    };
+    TestActor actor;
+    actor.job = 1;
+    for (const Case& c : cases) {
+        host.cameraRotation = c.camera;
+        actor.baseAction = c.baseAction;
+        EXPECT_EQ(actor.GetDirection(c.angle), c.direction) << c.camera << " " << c.angle << " " << c.baseAction;
     }
 }
 
@@ -371,6 +394,47 @@ TEST_F(GameActorTest, APathThatWouldBeOverIsPlannedFromNowAFewTimesFaster) {
     Tick();
     EXPECT_EQ(actor->state, 0);
     EXPECT_EQ(CellOf(*actor), (std::pair<int, int>{4, 2}));
+}
+
+// The walk keeps the centre of its next cell from tick to tick; a grid that
+// changes under a walking actor (another size, cell size or map) moves the
+// cell, and the walk ends on the cell's new centre.
+TEST_F(GameActorTest, AWalkEndsOnItsCellAfterTheGridChanges) {
+    C3dAttr otherGrid;
+    otherGrid.SetSize(40, 24);
+    CWorld otherWorld;
+    otherWorld.attr = &otherGrid;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a larger grid", [&] { grid.SetSize(30, 30); }},
+        {"a coarser cell", [&] { grid.cellSize = 7; }},
+        {"another map", [&] { host.world = &otherWorld; }},
+    };
+    for (const Case& c : cases) {
+        grid.SetSize(20, 20);
+        grid.cellSize = 5;
+        host.world = &world;
+        auto* actor = Spawn();
+        StandRecord stand = Stand(700, 1002, 5, 5, 0, 150);
+        actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&stand));
+        MoveRecord move;
+        move.words = {static_cast<int32_t>(Server()), 5, 5, 8, 8, 6, 5};
+        actor->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&move));
+        ASSERT_EQ(actor->state, 1) << c.change;
+        Tick();
+        ASSERT_EQ(actor->state, 1) << c.change;
+        c.apply();
+        for (int tick = 0; tick < 20 && actor->state == 1; ++tick) Tick();
+        float wx = 0, wz = 0;
+        ASSERT_TRUE(host.CellToWorld(6, 5, wx, wz));
+        EXPECT_EQ(actor->state, 0) << c.change;
+        EXPECT_EQ(actor->pos[0], wx) << c.change;
+        EXPECT_EQ(actor->pos[2], wz) << c.change;
+        host.world = &world;
+        world.ClearObjects();
+    }
 }
 
 // ---- Messages ------------------------------------------------------------------

@@ -812,6 +812,33 @@ TEST_F(GroundTest, WaterAnimatesThroughItsThirtyTwoFrames) {
     EXPECT_EQ(ground.waterType, -99);
 }
 
+// The texture is looked up when the frame changes; a new water type or speed
+// from the next map changes it at the next tick whatever the frame.
+TEST_F(GroundTest, WaterTextureFollowsTypeSpeedAndCounter) {
+    C3dGround15 ground;
+    ground.SetSize(1, 1);
+    ground.SetWater(5.0f, 7, 4, 50, 2, 1.0f);
+    ground.waterFrame = 8;
+    ground.AnimateWater();
+    EXPECT_EQ(TextureName(ground.waterTexture), "\xbf\xf6\xc5\xcd\\water702.jpg");
+    struct Case {
+        int32_t type, speed, counter;
+        const char* name;  // after one more tick
+    } cases[] = {
+        {3, 4, 9, "\xbf\xf6\xc5\xcd\\water302.jpg"},   // same frame, another type
+        {3, 2, 9, "\xbf\xf6\xc5\xcd\\water305.jpg"},   // same counter, faster
+        {3, 2, 39, "\xbf\xf6\xc5\xcd\\water320.jpg"},  // the counter set from outside
+        {7, 2, 39, "\xbf\xf6\xc5\xcd\\water720.jpg"},
+    };
+    for (const Case& c : cases) {
+        ground.SetWater(5.0f, c.type, c.speed, 50, 2, 1.0f);
+        ground.waterFrame = c.counter;
+        ground.AnimateWater();
+        EXPECT_EQ(TextureName(ground.waterTexture), c.name) << c.type << " " << c.speed << " " << c.counter;
+        EXPECT_EQ(ground.GetWaterTexture(), ground.waterTexture);
+    }
+}
+
 TEST_F(GroundTest, WaterHeightsAndWhereWaterIsDrawn) {
     GndFile gnd = FlatGnd(2, 1);
     gnd.cells[0].h[0] = gnd.cells[0].h[1] = gnd.cells[0].h[2] = gnd.cells[0].h[3] = 10.0f;  // below the water
