@@ -104,19 +104,29 @@ int GetSpecialBodyJob(uint32_t o, int32_t costume30, bool costumeAllowed) {
     return 0;
 }
 
-int CGameActor::GetRenderJob() {
-    const uint32_t o = optionBits;
-    const int j = job;
-    // Most actors wear no option, costume or mount: their job is their look.
-    if (o == 0 && costume30 != 1 && GetMountVariant() == 0) return j;
-    if (const int special = GetSpecialBodyJob(o, costume30, !tal::Bit(o, 15))) return special;
-    const int mounted = MountedVariant(j, o, GetMountVariant() != 0);
+namespace {
+
+// The look of an actor that wears an option, a costume or a mount; apart
+// from the common case, which then needs no frame of its own.
+[[gnu::noinline]] int DressedRenderJob(CGameActor& a) {
+    const uint32_t o = a.optionBits;
+    const int j = a.job;
+    if (const int special = GetSpecialBodyJob(o, a.costume30, !tal::Bit(o, 15))) return special;
+    const int mounted = MountedVariant(j, o, a.GetMountVariant() != 0);
     if (mounted != j) return mounted;
     if (tal::Bit(o, 15)) {
         if (j == 4239) return 4243;
         if (j == 4241) return 4244;
     }
     return j;
+}
+
+}  // namespace
+
+int CGameActor::GetRenderJob() {
+    // Most actors wear no option, costume or mount: their job is their look.
+    if (optionBits == 0 && costume30 != 1 && GetMountVariant() == 0) return job;
+    return DressedRenderJob(*this);
 }
 
 void CGameActor::SetJob(int newJob) {

@@ -273,20 +273,30 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
         if (auto* self = dynamic_cast<CPlayer*>(this)) self->RestoreStatusVisuals();
 }
 
+namespace {
+
+// The status effects of an actor with option bits; apart from the common
+// case of none.
+[[gnu::noinline]] void TickStatusEffects(CGameActor& a) {
+    const uint32_t now = ActorNow();
+    for (const auto& [bit, effectId] : {std::pair{0, 22}, std::pair{13, 33}}) {
+        if (!tal::Bit(a.optionBits, bit) || a.statusTick < tal::GetEffectHost().GetLifeTime(effectId)) continue;
+        a.statusTick = 0;
+        if (CGameObject* effect = a.LaunchEffect(effectId))
+            effect->SendMsg(&a, 44, static_cast<int64_t>((now / 16) % 10 + 1));
+    }
+    ++a.statusTick;
+}
+
+}  // namespace
+
 void CGameActor::UpdateStatusTick() {
     if (drawnThisFrame == 1) {
         fxFlags = 0;
         drawnThisFrame = 0;
     }
-    if (optionBits == 0) {
+    if (optionBits == 0)
         statusTick = 36000;
-        return;
-    }
-    const uint32_t now = ActorNow();
-    for (const auto& [bit, effectId] : {std::pair{0, 22}, std::pair{13, 33}}) {
-        if (!tal::Bit(optionBits, bit) || statusTick < tal::GetEffectHost().GetLifeTime(effectId)) continue;
-        statusTick = 0;
-        if (CGameObject* effect = LaunchEffect(effectId)) effect->SendMsg(this, 44, static_cast<int64_t>((now / 16) % 10 + 1));
-    }
-    ++statusTick;
+    else
+        TickStatusEffects(*this);
 }

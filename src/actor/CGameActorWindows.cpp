@@ -42,63 +42,58 @@ std::string ReportName(tal::WorldHost* mode, uint32_t id) {
 
 bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
 
-}  // namespace
+// The steps below keep their work apart from the test for anything to do,
+// which most actors of a crowd fail on most ticks.
 
-void CGameActor::UpdateOverheadWindows() {
-    // Most actors of a crowd have none: they skip the clock and the manager.
-    if (!balloonWnd && !nameWnd1 && !nameWnd2 && !nameWnd3 && !castBarWnd) return;
+[[gnu::noinline]] void MoveOverheadWindows(CGameActor& a) {
     const uint32_t now = ActorNow();
-    const float h = static_cast<float>(screenY) - screenScale * HeadHeight();
+    const float h = static_cast<float>(a.screenY) - a.screenScale * HeadHeight();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (balloonWnd) {
-        if (tal::TicksSince(now, balloonTime + kBalloonMs) < 0) {
-            const int x = std::min(ScreenWidth() - balloonWnd->width + 3, std::max(-3, screenX - balloonW / 2));
-            const int y = std::min(ScreenHeight() - balloonWnd->height + 3,
-                                   std::max(-3, static_cast<int>(h) - balloonH));
-            balloonWnd->Move(x, y);
+    if (a.balloonWnd) {
+        if (tal::TicksSince(now, a.balloonTime + kBalloonMs) < 0) {
+            const int x = std::min(ScreenWidth() - a.balloonWnd->width + 3, std::max(-3, a.screenX - a.balloonW / 2));
+            const int y = std::min(ScreenHeight() - a.balloonWnd->height + 3,
+                                   std::max(-3, static_cast<int>(h) - a.balloonH));
+            a.balloonWnd->Move(x, y);
         } else {
-            windows.RemoveWindow(balloonWnd);
-            balloonWnd = nullptr;
+            windows.RemoveWindow(a.balloonWnd);
+            a.balloonWnd = nullptr;
         }
     }
-    if (nameWnd1) nameWnd1->Move(screenX - 70, static_cast<int>(h) - 17);
-    if (nameWnd2) nameWnd2->Move(screenX - 70, static_cast<int>(h) - 34);
-    if (nameWnd3) nameWnd3->Move(screenX - 70, static_cast<int>(h) - 34);
-    if (castBarWnd) {
-        if (tal::TicksSince(now, castEndTime) > 0) {
-            SendMsg(this, 83);
-            if (state == kFaceTarget) SetState(kStand, 1);
+    if (a.nameWnd1) a.nameWnd1->Move(a.screenX - 70, static_cast<int>(h) - 17);
+    if (a.nameWnd2) a.nameWnd2->Move(a.screenX - 70, static_cast<int>(h) - 34);
+    if (a.nameWnd3) a.nameWnd3->Move(a.screenX - 70, static_cast<int>(h) - 34);
+    if (a.castBarWnd) {
+        if (tal::TicksSince(now, a.castEndTime) > 0) {
+            a.SendMsg(&a, 83);
+            if (a.state == CGameActor::kFaceTarget) a.SetState(CGameActor::kStand, 1);
         } else {
-            castBarWnd->Move(screenX - 30, static_cast<int>(h));
-            const uint32_t total = std::max<uint32_t>(castEndTime - castStartTime, 1);
-            castBarWnd->SetProgress(std::min(now - castStartTime, total), total);
+            a.castBarWnd->Move(a.screenX - 30, static_cast<int>(h));
+            const uint32_t total = std::max<uint32_t>(a.castEndTime - a.castStartTime, 1);
+            a.castBarWnd->SetProgress(std::min(now - a.castStartTime, total), total);
         }
     }
 }
 
-void CGameActor::UpdateGauge() {
-    if (!gaugeWnd) return;
-    if (!g_showActorGauges || !gaugeWnd->enabled || HidesGauge(optionBits) || gaugeWnd->mode == 2) {
-        gaugeWnd->SetShow(0);
+[[gnu::noinline]] void PlaceGauge(CGameActor& a) {
+    UIPcGage* gauge = a.gaugeWnd;
+    if (!g_showActorGauges || !gauge->enabled || HidesGauge(a.optionBits) || gauge->mode == 2) {
+        gauge->SetShow(0);
         return;
     }
-    gaugeWnd->SetShow(1);
-    if (state == kDead && gaugeWnd->cur1 != 0) gaugeWnd->SetValue(0, gaugeWnd->max1);
-    gaugeWnd->Move(screenX - gaugeWnd->width / 2,
-                   screenY + static_cast<int>(screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
-    gaugeWnd->Invalidate();
+    gauge->SetShow(1);
+    if (a.state == CGameActor::kDead && gauge->cur1 != 0) gauge->SetValue(0, gauge->max1);
+    gauge->Move(a.screenX - gauge->width / 2,
+                a.screenY + static_cast<int>(a.screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
+    gauge->Invalidate();
 }
 
-int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1; }
-int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
-
-void CGameActor::ProcessDelayedMessages() {
-    if (delayedMsgs.empty()) return;
+[[gnu::noinline]] void SendDueMessages(CGameActor& a) {
     const uint32_t now = ActorNow();
     tal::WorldHost* mode = tal::GetWorldHost();
     CGameState& game = GetGameState();
     const uint32_t self = game.m_identity.accountId;
-    for (auto it = delayedMsgs.begin(); it != delayedMsgs.end();) {
+    for (auto it = a.delayedMsgs.begin(); it != a.delayedMsgs.end();) {
         if (tal::TicksSince(now, it->dueTime) < 0) {
             ++it;
             continue;
@@ -110,7 +105,7 @@ void CGameActor::ProcessDelayedMessages() {
             std::string line;
             uint32_t colour = 0;
             int kind = 0;
-            if (IsPcJob(GetRenderJob())) {
+            if (CGameActor::IsPcJob(a.GetRenderJob())) {
                 if (record.targetGid == self) {
                     line = tal::FormatMessageText(MsgStr(1605), {source, record.amount});
                     colour = kTextYellow;
@@ -133,9 +128,26 @@ void CGameActor::ProcessDelayedMessages() {
         }
         // The entry stays queued while its message is handled (the handler
         // counts what is left); the handler may queue further entries.
-        SendMsg(this, record.message, reinterpret_cast<intptr_t>(&record));
-        it = delayedMsgs.erase(it);
+        a.SendMsg(&a, record.message, reinterpret_cast<intptr_t>(&record));
+        it = a.delayedMsgs.erase(it);
     }
+}
+
+}  // namespace
+
+void CGameActor::UpdateOverheadWindows() {
+    if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows(*this);
+}
+
+void CGameActor::UpdateGauge() {
+    if (gaugeWnd) PlaceGauge(*this);
+}
+
+int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1; }
+int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
+
+void CGameActor::ProcessDelayedMessages() {
+    if (!delayedMsgs.empty()) SendDueMessages(*this);
 }
 
 void CGameActor::ShowEmblemWnd() {

@@ -161,12 +161,14 @@ bool CNpc::OnProcess() {
     tal::DriveCompanionAI(companionAi, gid);
     CGameState& game = GetGameState();
     if (game.IsCompanionId3(static_cast<int>(gid))) SendMsg(this, 34);
-    const int y = screenY + GaugeOffsetY(screenScale);
-    for (UIWindow* gauge : {static_cast<UIWindow*>(companionGauge), static_cast<UIWindow*>(npcGauge)})
-        if (gauge) {
-            gauge->Move(screenX - 30, y);
-            gauge->Invalidate();
-        }
+    if (companionGauge || npcGauge) {
+        const int y = screenY + GaugeOffsetY(screenScale);
+        for (UIWindow* gauge : {static_cast<UIWindow*>(companionGauge), static_cast<UIWindow*>(npcGauge)})
+            if (gauge) {
+                gauge->Move(screenX - 30, y);
+                gauge->Invalidate();
+            }
+    }
     UpdateGauge();
     CWorld* world = tal::CurrentWorld();
     tal::WorldHost* mode = tal::GetWorldHost();
@@ -178,27 +180,36 @@ bool CNpc::OnProcess() {
     return alive;
 }
 
-void CNpc::UpdateMarkEffect() {
-    if (!CGameState::IsNpcClass(job)) return;
+namespace {
+
+// Apart from its cheap first test, so that the monsters of a crowd skip the
+// set-up of the look-up's frame.
+[[gnu::noinline]] void ShowMarkOf(CNpc& npc) {
     tal::WorldHost* mode = tal::GetWorldHost();
-    int kind = kNoMark, second = 0;
-    const bool found = mode && mode->FindNpcMark(gid, kind, second);
-    CGameObject* current = markEffect ? Resolve(markEffect) : nullptr;
-    if (found && kind != kNoMark) {
-        if (current && markKind == kind && markSub == static_cast<uint16_t>(second)) return;
+    int kind = CNpc::kNoMark, second = 0;
+    const bool found = mode && mode->FindNpcMark(npc.gid, kind, second);
+    CGameObject* current = npc.markEffect ? npc.Resolve(npc.markEffect) : nullptr;
+    if (found && kind != CNpc::kNoMark) {
+        if (current && npc.markKind == kind && npc.markSub == static_cast<uint16_t>(second)) return;
         if (current) current->SendMsg(nullptr, 53);
-        markEffect = 0;
-        CMsgEffect* mark = LaunchMsgEffect(kind < 6 ? 36 + kind : 54 + kind, pos, gid, 1);
+        npc.markEffect = 0;
+        CMsgEffect* mark = LaunchMsgEffect(kind < 6 ? 36 + kind : 54 + kind, npc.pos, npc.gid, 1);
         if (!mark) return;
-        Attach(mark);
-        markEffect = mark->serial;
-        markKind = static_cast<int16_t>(kind);
-        markSub = static_cast<uint16_t>(second);
+        npc.Attach(mark);
+        npc.markEffect = mark->serial;
+        npc.markKind = static_cast<int16_t>(kind);
+        npc.markSub = static_cast<uint16_t>(second);
         return;
     }
     if (current) current->SendMsg(nullptr, 53);
-    markEffect = 0;
-    markKind = kNoMark;
+    npc.markEffect = 0;
+    npc.markKind = CNpc::kNoMark;
+}
+
+}  // namespace
+
+void CNpc::UpdateMarkEffect() {
+    if (CGameState::IsNpcClass(job)) ShowMarkOf(*this);
 }
 
 void CNpc::SetState(int kind, int arg) {

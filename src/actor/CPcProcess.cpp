@@ -40,6 +40,8 @@ int CPc::GetStateActionGroup(int kind) {
 }
 
 void CPc::UpdateMarker(bool show) {
+    // Nearly every character has no marker and wants none.
+    if (!show && !markerEffect) return;
     if (HidesMarker(optionBits)) show = false;
     CWorld* world = tal::CurrentWorld();
     CGameObject* marker = markerEffect && world ? world->FindBySerial(markerEffect) : nullptr;

@@ -323,33 +323,42 @@ void CRenderObject::ProcessMotion() {
     }
 }
 
-void CRenderObject::PlayFrameSounds() {
-    if (soundMotion == curMotion && soundAction == baseAction) return;
-    int i = soundAction != baseAction ? 0 : soundMotion;
-    const CActRes* act = actRes;
+namespace {
+
+// The sounds of the frames passed since the last tick; apart from the test
+// for a new frame, which most objects fail on most ticks.
+[[gnu::noinline]] void PlaySoundsSince(CRenderObject& o) {
+    int i = o.soundAction != o.baseAction ? 0 : o.soundMotion;
+    const CActRes* act = o.actRes;
     tal::WorldHost* mode = tal::GetWorldHost();
     CWorld* world = mode ? mode->GetWorld() : nullptr;
     const CGameActor* player = world && world->player ? world->player->AsActor() : nullptr;
     auto play = [&](int frame) {
-        const CActMotion* motion = act->GetMotion(curAction, frame);
+        const CActMotion* motion = act->GetMotion(o.curAction, frame);
         if (!motion || motion->eventId == -1) return;
         const std::string& name = act->GetEventName(motion->eventId);
         if (name.find(".wav") == std::string::npos || !mode) return;
         const float px = player ? player->pos[0] : 0.0f, pz = player ? player->pos[2] : 0.0f;
-        mode->PlayWave(name, pos[0] - px, 0.0f, pos[2] - pz, 250.0f, 40.0f, 1.0f);
+        mode->PlayWave(name, o.pos[0] - px, 0.0f, o.pos[2] - pz, 250.0f, 40.0f, 1.0f);
     };
     if (act) {
-        const int last = std::max(act->GetMotionCount(curAction), 1) - 1;
-        if (i < curMotion) {
-            for (int f = i + 1; f <= curMotion; ++f) play(f);
-        } else if (curMotion < i) {
+        const int last = std::max(act->GetMotionCount(o.curAction), 1) - 1;
+        if (i < o.curMotion) {
+            for (int f = i + 1; f <= o.curMotion; ++f) play(f);
+        } else if (o.curMotion < i) {
             i = std::min(i, last);
             for (int f = i + 1; f <= last; ++f) play(f);
-            for (int f = 0; f <= curMotion; ++f) play(f);
+            for (int f = 0; f <= o.curMotion; ++f) play(f);
         }
     }
-    soundMotion = curMotion;
-    soundAction = baseAction;
+    o.soundMotion = o.curMotion;
+    o.soundAction = o.baseAction;
+}
+
+}  // namespace
+
+void CRenderObject::PlayFrameSounds() {
+    if (soundMotion != curMotion || soundAction != baseAction) PlaySoundsSince(*this);
 }
 
 bool CRenderObject::GetTargetPos(uint32_t targetGid, float out[3]) const {

@@ -25,6 +25,7 @@
 #include "script/MainLuaMgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,20 +52,27 @@ void HoldSprite(const char* name) {
     if (CRes* res = CResMgr::GetInstance().Get(name)) res->AddRef();
 }
 
-CGameState* g_madeState = nullptr;
+std::atomic<CGameState*> g_madeState{nullptr};
 
-}  // namespace
-
-CGameState& GetGameState() {
+[[gnu::noinline]] CGameState& MakeGameState() {
     static CGameState state;
     // The renderer's team score board reads the one game state's flag.
-    static const bool flagSourceSet =
-        (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }), g_madeState = &state, true);
+    static const bool flagSourceSet = (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }),
+                                       g_madeState.store(&state, std::memory_order_release), true);
     (void)flagSourceSet;
     return state;
 }
 
-CGameState* MadeGameState() { return g_madeState; }
+}  // namespace
+
+CGameState& GetGameState() {
+    // Every actor asks several times a tick: once made, the state is one load
+    // away instead of two guarded statics.
+    if (CGameState* made = g_madeState.load(std::memory_order_acquire)) return *made;
+    return MakeGameState();
+}
+
+CGameState* MadeGameState() { return g_madeState.load(std::memory_order_acquire); }
 
 CGameState::CGameState() {
     tal::GameStateHost& host = tal::GetGameStateHost();

@@ -33,11 +33,9 @@ std::string ChooseAIScript(int kind, bool userAI) {
     return copy;
 }
 
-void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
-    CompanionAIHost& host = GetCompanionAIHost();
-    if (actorId == 0 || actorId == 0xFFFFFFFFu) return;
-    // Called for every actor every tick: nearly all are no companion.
-    if (actorId != host.GetCompanionId(kHomunculusAI) && actorId != host.GetCompanionId(kMercenaryAI)) return;
+namespace {
+
+[[gnu::noinline]] void RunCompanionSlots(CompanionAISlots& slots, uint32_t actorId, CompanionAIHost& host) {
     const uint32_t now = platform::TimeGetTime();
     for (int kind : {kHomunculusAI, kMercenaryAI}) {
         if (actorId != host.GetCompanionId(kind)) continue;
@@ -68,6 +66,17 @@ void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
             }
         }
     }
+}
+
+}  // namespace
+
+void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
+    if (actorId == 0 || actorId == 0xFFFFFFFFu) return;
+    CompanionAIHost& host = GetCompanionAIHost();
+    // Called for every actor every tick: nearly all are no companion, and
+    // they leave before the slots' frame is set up.
+    if (actorId != host.GetCompanionId(kHomunculusAI) && actorId != host.GetCompanionId(kMercenaryAI)) return;
+    RunCompanionSlots(slots, actorId, host);
 }
 
 }  // namespace tal

@@ -1,7 +1,7 @@
 // Player characters: the nine layer slots loaded from the path rules, the
 // operator sprites of yellow-listed accounts, the look setters' rules, the
 // layer order per direction and the path rules table (race x sex x hair x
-// costume, byte for byte).
+// costume, byte for byte), and the marker over a disguised character.
 #include "CharacterFixture.h"
 #include "actor/CUIResourceMgr.h"
 #include "gamestate/AccountLists.h"
@@ -309,6 +309,30 @@ TEST_F(PcLooksTest, PathRulesTable) {
     EXPECT_EQ(names.GetImfPath(0, 0), Cp949("초보자_여.imf"));
     EXPECT_EQ(names.ReqRobSprName(3), "") << "the scripts name no robe";
     CUIResourceMgr::DestroyInstance();
+}
+
+// The marker comes with a disguise and goes with it or with a hiding
+// option; a character that never had one makes none on its ticks.
+TEST_F(PcLooksTest, TheDisguiseMarkerFollowsTheDisguiseTickByTick) {
+    CPc* pc = SpawnCharacter(12);
+    pc->OnProcess();
+    EXPECT_EQ(pc->markerEffect, 0u);
+    pc->SetDisguiseJob(kMonsterJob, 0);
+    pc->OnProcess();
+    const uint64_t first = pc->markerEffect;
+    ASSERT_NE(first, 0u);
+    EXPECT_NE(world.FindBySerial(first), nullptr);
+    pc->OnProcess();
+    EXPECT_EQ(pc->markerEffect, first) << "one marker, not one per tick";
+    pc->optionBits = 0x40u;
+    pc->OnProcess();
+    EXPECT_EQ(pc->markerEffect, 0u) << "hidden: the marker ends";
+    pc->optionBits = 0;
+    pc->OnProcess();
+    EXPECT_NE(pc->markerEffect, 0u);
+    pc->SetDisguiseJob(-1, 0);
+    pc->OnProcess();
+    EXPECT_EQ(pc->markerEffect, 0u) << "the disguise is over";
 }
 
 }  // namespace
