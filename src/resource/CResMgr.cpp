@@ -222,12 +222,15 @@ void CResMgr::UpdateAnimated() {
 
 void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
     CRes* res = it->second;
+    const bool held = res->RefCount() > 0;
     if (auto a = std::find(animated_.begin(), animated_.end(), res); a != animated_.end()) animated_.erase(a);
+    std::erase_if(given_, [res](const auto& entry) { return entry.second.res == res; });
     res->Reset();
     delete res;
     cache.erase(it);
-    given_.clear();
-    NoteResourceAnswersChanged();
+    // The answers kept by holders change only when what they hold goes: the
+    // idle water frames unloaded every few frames leave every actor's looks.
+    if (held) NoteResourceAnswersChanged();
     unloadCount_.fetch_add(1, std::memory_order_release);
 }
 

@@ -84,8 +84,9 @@ private:
     // The answer for a name exactly as a caller gave it: sprites are asked
     // for by the same names thousands of times a second, and lowering,
     // resolving and hashing each again was most of the cost. A failed load
-    // is answered only while its retry waits. Emptied when anything is
-    // unloaded, a failure is forgotten or the aliases change; bounded.
+    // is answered only while its retry waits. An unloaded resource's names
+    // are dropped; emptied when a failure is forgotten or the aliases
+    // change; bounded.
     struct GivenAnswer {
         CRes* res;
         uint32_t failedAt;

@@ -248,6 +248,38 @@ TEST_F(CResMgrTest, NamesAskedAgainFollowUnloadsAndAliasChanges) {
     EXPECT_EQ(TextOf("Text\\A.txt"), "a");
 }
 
+// An unload forgets the answers for the resource that went, under every
+// name it was asked by, and keeps the others'. Holders' answers change only
+// when a held resource goes.
+TEST_F(CResMgrTest, UnloadForgetsOnlyTheAnswersForWhatWent) {
+    dir.Write("data/text/idle.txt", "i");
+    dir.Write("data/text/kept.txt", "k");
+    CRes* idle = mgr.Get("Text\\Idle.txt");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(mgr.Get("idle.txt"), idle);
+    CRes* kept = mgr.Get("kept.txt");
+    kept->AddRef();
+    EXPECT_EQ(g_loads, 2);
+
+    const ResourceAnswersEpoch before = CurrentResourceAnswersEpoch();
+    mgr.Unload(idle);
+    EXPECT_EQ(CurrentResourceAnswersEpoch(), before) << "nobody held the idle one";
+    EXPECT_EQ(mgr.Get("kept.txt"), kept);
+    EXPECT_EQ(g_loads, 2);
+    for (const char* name : {"Text\\Idle.txt", "idle.txt"}) {
+        CRes* again = mgr.Get(name);
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_EQ(static_cast<TextRes*>(again)->text, "i") << name;
+        EXPECT_EQ(mgr.FindCached(mgr.FindSlot("txt"), "text\\idle.txt"), again) << name;
+    }
+    EXPECT_EQ(g_loads, 3) << "both names find the one reloaded resource";
+
+    mgr.Unload(kept);
+    EXPECT_NE(CurrentResourceAnswersEpoch(), before) << "a held resource went";
+    EXPECT_EQ(TextOf("kept.txt"), "k");
+    EXPECT_EQ(g_loads, 4);
+}
+
 TEST_F(CResMgrTest, RememberedFailuresEndWithTheirRetryWait) {
     g_now = 200000;
     EXPECT_EQ(mgr.Get("Text\\Miss.txt"), nullptr);
