@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
 #include "resource/CActRes.h"
+#include "resource/ExistenceMemo.h"
 #include "ui/controls/UIOverActorWindows.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
@@ -53,8 +54,17 @@ void CNpc::SetBodyJob(int bodyJob) {
         folder = "\xb8\xf3\xbd\xba\xc5\xcd\\";
         classId = bodyJob;
     }
-    SetSprName(folder + base + ".spr");
-    SetActName(folder + base + ".act");
+    // Appearances tell the same job again and again: while nobody else set
+    // the sprites and the resource manager's answers stand, the held files
+    // are the ones the name gives.
+    std::string file = folder + base;
+    const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
+    if (bodyMemo_.valid && bodyMemo_.writes == SpriteWrites() && bodyMemo_.resources == resources &&
+        bodyMemo_.name == file && GetSprRes() && GetActRes())
+        return;
+    SetSprName(file + ".spr");
+    SetActName(file + ".act");
+    bodyMemo_ = {std::move(file), resources, SpriteWrites(), true};
 }
 
 void CNpc::SetJobAndSex(int newJob, int newSex, int) {

@@ -96,11 +96,13 @@ void CRenderObject::SetSprActByName(const std::string& name) {
 }
 
 void CRenderObject::SetSprName(const std::string& name) {
+    ++spriteWrites_;
     if (sprRes) sprRes->Release();
     sprRes = Acquire<CSprRes>(name);
 }
 
 void CRenderObject::SetActName(const std::string& name) {
+    ++spriteWrites_;
     if (actRes) actRes->Release();
     actRes = Acquire<CActRes>(name);
 }
@@ -112,6 +114,7 @@ void CRenderObject::ShareSprites(const CRenderObject& other) {
     if (actRes) actRes->Release();
     sprRes = other.sprRes;
     actRes = other.actRes;
+    ++spriteWrites_;
 }
 
 const char* CRenderObject::GetActName() const { return actRes ? actRes->GetName() : nullptr; }
