@@ -63,6 +63,7 @@ private:
         std::string name;
         ResourceAnswersEpoch resources;
         uint32_t writes = 0;
+        uint32_t retryAt = 0;  // when a file that did not load is asked for again
         bool valid = false;
     };
     BodyMemo bodyMemo_;

@@ -7,6 +7,7 @@
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
 #include "gamestate/ActiveStatusList.h"
+#include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 #include "support/FakeCompanionAIHost.h"
 #include "ui/controls/UIPcGage.h"
@@ -79,6 +80,25 @@ TEST_F(NpcTest, RepeatedJobsKeepTheirFilesAndChangesShowAtOnce) {
         EXPECT_EQ(monster->GetSprName() ? std::string(monster->GetSprName()) : "", step.spr) << step.what;
         EXPECT_EQ(monster->GetActName() ? std::string(monster->GetActName()) : "", step.act) << step.what;
     }
+
+    // Files that did not load are asked for again when the resource manager
+    // would try them, not before.
+    Script("function ReqJobName(id) if id == 1002 then return 'late_mote' end error('none') end");
+    GetGameState().BuildJobNameTable();
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    EXPECT_EQ(monster->GetSprRes(), nullptr);
+    for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
+        if (const size_t at = name.find("frost_blob"); at != std::string::npos)
+            dir.Write("data/" + name.substr(0, at) + "late_mote" + name.substr(at + 10), bytes);
+    clock.Advance(CResMgr::kIdlePurgeMs - 1);
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    EXPECT_EQ(monster->GetSprRes(), nullptr) << "the manager still answers its failure";
+    clock.Advance(1);
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    ASSERT_NE(monster->GetSprName(), nullptr);
+    EXPECT_EQ(std::string(monster->GetSprName()), Cp949("sprite\\몬스터\\late_mote.spr"));
+    ASSERT_NE(monster->GetActName(), nullptr);
+    EXPECT_EQ(std::string(monster->GetActName()), Cp949("sprite\\몬스터\\late_mote.act"));
 }
 
 TEST_F(NpcTest, SpecialJobsAndStateRules) {
