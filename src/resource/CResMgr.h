@@ -65,6 +65,9 @@ private:
     template <typename Pred>
     void UnloadWhere(Pred pred);
     void UnloadEntry(Cache& cache, Cache::iterator it);
+    // Unloads so far in one unloading call.
+    static constexpr int kPickedUnloads = 8;
+    int unloadsInPass_ = 0;
 
     std::map<std::string, int> extensions_;
     std::vector<std::string> folders_;

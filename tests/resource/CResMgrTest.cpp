@@ -278,6 +278,19 @@ TEST_F(CResMgrTest, UnloadForgetsOnlyTheAnswersForWhatWent) {
     EXPECT_NE(CurrentResourceAnswersEpoch(), before) << "a held resource went";
     EXPECT_EQ(TextOf("kept.txt"), "k");
     EXPECT_EQ(g_loads, 4);
+
+    // A purge of many forgets the answers for every one of them.
+    for (int n = 0; n < 20; ++n) dir.Write("data/text/many" + std::to_string(n) + ".txt", std::to_string(n));
+    for (int n = 0; n < 20; ++n) TextOf(("many" + std::to_string(n) + ".txt").c_str());
+    mgr.PurgeUnused();
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "many" + std::to_string(n) + ".txt";
+        CRes* again = mgr.Get(name.c_str());
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_EQ(mgr.FindCached(mgr.FindSlot("txt"), "text\\" + name), again) << name;
+        EXPECT_EQ(static_cast<TextRes*>(again)->text, std::to_string(n)) << name;
+    }
+    EXPECT_EQ(g_loads, 4 + 40);
 }
 
 TEST_F(CResMgrTest, RememberedFailuresEndWithTheirRetryWait) {
