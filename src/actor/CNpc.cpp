@@ -5,7 +5,10 @@
 #include "actor/CMsgEffect.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
+#include "platform/Clock.h"
 #include "resource/CActRes.h"
+#include "resource/CResMgr.h"
+#include "resource/ExistenceMemo.h"
 #include "ui/controls/UIOverActorWindows.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CActorPickNode.h"
@@ -53,8 +56,19 @@ void CNpc::SetBodyJob(int bodyJob) {
         folder = "\xb8\xf3\xbd\xba\xc5\xcd\\";
         classId = bodyJob;
     }
-    SetSprName(folder + base + ".spr");
-    SetActName(folder + base + ".act");
+    // Appearances tell the same job again and again: while nobody else set
+    // the sprites and the resource manager's answers stand, the held files
+    // are the ones the name gives. A file that did not load is asked for
+    // again after the manager's retry wait, counted from this try.
+    std::string file = folder + base;
+    const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
+    const uint32_t now = tal::platform::TimeGetTime();
+    if (bodyMemo_.valid && bodyMemo_.writes == SpriteWrites() && bodyMemo_.resources == resources &&
+        bodyMemo_.name == file && ((GetSprRes() && GetActRes()) || tal::TicksSince(now, bodyMemo_.retryAt) < 0))
+        return;
+    SetSprName(file + ".spr");
+    SetActName(file + ".act");
+    bodyMemo_ = {std::move(file), resources, SpriteWrites(), now + CResMgr::kIdlePurgeMs, true};
 }
 
 void CNpc::SetJobAndSex(int newJob, int newSex, int) {

@@ -6,6 +6,7 @@
 // jobs in their own ways, keeps gauges over companions and marks over NPCs,
 // and hosts the AI of the player's own homunculus and mercenary.
 #include "actor/CGameActor.h"
+#include "resource/ExistenceMemo.h"
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,17 @@ protected:
     bool IsLayered() const;
     // The pick rectangle of the invisible click jobs (45 and 111).
     void RegisterArea(const Matrix& view, float halfWidth, float halfHeight);
+
+private:
+    // The name the body's sprites were last set from, and what stood then.
+    struct BodyMemo {
+        std::string name;
+        ResourceAnswersEpoch resources;
+        uint32_t writes = 0;
+        uint32_t retryAt = 0;  // when a file that did not load is asked for again
+        bool valid = false;
+    };
+    BodyMemo bodyMemo_;
 };
 
 // A short-lived copy of an actor made by a skill effect: never in the actor

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -26,7 +27,9 @@ constexpr const char* kState45Act = "\xc0\xce\xb0\xa3\xc1\xb7\\\xb8\xf6\xc5\xeb\
 template <typename T>
 T* Acquire(const std::string& name) {
     CRes* res = CResMgr::GetInstance().GetByName(name);
-    T* typed = dynamic_cast<T*>(res);
+    if (!res) return nullptr;
+    // Nearly always the very type: the full cast only for anything else.
+    T* typed = typeid(*res) == typeid(T) ? static_cast<T*>(res) : dynamic_cast<T*>(res);
     if (typed) typed->AddRef();
     return typed;
 }
@@ -96,11 +99,13 @@ void CRenderObject::SetSprActByName(const std::string& name) {
 }
 
 void CRenderObject::SetSprName(const std::string& name) {
+    ++spriteWrites_;
     if (sprRes) sprRes->Release();
     sprRes = Acquire<CSprRes>(name);
 }
 
 void CRenderObject::SetActName(const std::string& name) {
+    ++spriteWrites_;
     if (actRes) actRes->Release();
     actRes = Acquire<CActRes>(name);
 }
@@ -112,6 +117,7 @@ void CRenderObject::ShareSprites(const CRenderObject& other) {
     if (actRes) actRes->Release();
     sprRes = other.sprRes;
     actRes = other.actRes;
+    ++spriteWrites_;
 }
 
 const char* CRenderObject::GetActName() const { return actRes ? actRes->GetName() : nullptr; }

@@ -136,6 +136,9 @@ public:
     void ShareSprites(const CRenderObject& other);
     CSprRes* GetSprRes() const { return sprRes; }
     CActRes* GetActRes() const { return actRes; }
+    // Grows whenever the sprite or action resource is set: who set them
+    // knows whether anyone else did since.
+    uint32_t SpriteWrites() const { return spriteWrites_; }
     // The action resource's file name, or null.
     const char* GetActName() const;
     const char* GetSprName() const;
@@ -237,6 +240,7 @@ public:
     int32_t effect166Allowed = 0;
     CSprRes* sprRes = nullptr;
     CActRes* actRes = nullptr;
+    uint32_t spriteWrites_ = 0;
     int32_t classId = 0;
     uint32_t gid = 0;
     uint8_t statePinned = 0;

@@ -222,17 +222,26 @@ void CResMgr::UpdateAnimated() {
 
 void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it) {
     CRes* res = it->second;
+    const bool held = res->RefCount() > 0;
     if (auto a = std::find(animated_.begin(), animated_.end(), res); a != animated_.end()) animated_.erase(a);
+    // One resource's names are picked out; a purge of many forgets them all
+    // rather than walking the answers for each.
+    if (++unloadsInPass_ <= kPickedUnloads)
+        std::erase_if(given_, [res](const auto& entry) { return entry.second.res == res; });
+    else if (!given_.empty())
+        given_.clear();
     res->Reset();
     delete res;
     cache.erase(it);
-    given_.clear();
-    NoteResourceAnswersChanged();
+    // The answers kept by holders change only when what they hold goes: the
+    // idle water frames unloaded every few frames leave every actor's looks.
+    if (held) NoteResourceAnswersChanged();
     unloadCount_.fetch_add(1, std::memory_order_release);
 }
 
 template <typename Pred>
 void CResMgr::UnloadWhere(Pred pred) {
+    unloadsInPass_ = 0;
     for (Cache& cache : caches_) {
         for (auto it = cache.begin(); it != cache.end();) {
             auto next = std::next(it);
@@ -253,6 +262,7 @@ void CResMgr::PurgeExt(const std::string& extension) {
     int slot = FindSlot(extension);
     if (slot < 0) return;
     Cache& cache = caches_[static_cast<size_t>(slot)];
+    unloadsInPass_ = 0;
     for (auto it = cache.begin(); it != cache.end();) {
         auto next = std::next(it);
         if (it->second->RefCount() == 0) UnloadEntry(cache, it);
@@ -295,6 +305,7 @@ void CResMgr::Unload(CRes* resource) {
     Cache& cache = caches_[static_cast<size_t>(slot)];
     auto it = cache.find(resource->GetHashedName());
     // Only a resource that is still cached is unloaded; anything else is left alone.
+    unloadsInPass_ = 0;
     if (it != cache.end() && it->second == resource) UnloadEntry(cache, it);
 }
 

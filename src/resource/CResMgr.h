@@ -65,6 +65,9 @@ private:
     template <typename Pred>
     void UnloadWhere(Pred pred);
     void UnloadEntry(Cache& cache, Cache::iterator it);
+    // Unloads so far in one unloading call.
+    static constexpr int kPickedUnloads = 8;
+    int unloadsInPass_ = 0;
 
     std::map<std::string, int> extensions_;
     std::vector<std::string> folders_;
@@ -84,8 +87,9 @@ private:
     // The answer for a name exactly as a caller gave it: sprites are asked
     // for by the same names thousands of times a second, and lowering,
     // resolving and hashing each again was most of the cost. A failed load
-    // is answered only while its retry waits. Emptied when anything is
-    // unloaded, a failure is forgotten or the aliases change; bounded.
+    // is answered only while its retry waits. An unloaded resource's names
+    // are dropped; emptied when a failure is forgotten or the aliases
+    // change; bounded.
     struct GivenAnswer {
         CRes* res;
         uint32_t failedAt;

@@ -7,12 +7,15 @@
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
 #include "gamestate/ActiveStatusList.h"
+#include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 #include "support/FakeCompanionAIHost.h"
 #include "ui/controls/UIPcGage.h"
 #include "foundation/UserNotice.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -36,6 +39,66 @@ TEST_F(NpcTest, SpriteFoldersByJob) {
     EXPECT_EQ(std::string(monster->GetSprName()), Cp949("sprite\\몬스터\\frost_blob.spr"));
     EXPECT_EQ(monster->classId, kMonsterJob);
     EXPECT_EQ(monster->paletteId, 0);
+}
+
+// Told the same job again the body keeps its files; every change of job,
+// of the job names or of the sprites set by other code shows at once.
+TEST_F(NpcTest, RepeatedJobsKeepTheirFilesAndChangesShowAtOnce) {
+    for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
+        if (const size_t at = name.find("frost_blob"); at != std::string::npos)
+            dir.Write("data/" + name.substr(0, at) + "ice_mote" + name.substr(at + 10), bytes);
+    const std::string blob = Cp949("sprite\\몬스터\\frost_blob.spr");
+    const std::string mote = Cp949("sprite\\몬스터\\ice_mote.spr");
+    CNpc* monster = Npc(1, kMonsterJob, 5);
+    const CSprRes* held = monster->GetSprRes();
+    ASSERT_NE(held, nullptr);
+    const int references = held->RefCount();
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    EXPECT_EQ(monster->GetSprRes(), held);
+    EXPECT_EQ(held->RefCount(), references);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int job;
+        std::string spr, act;
+    } steps[] = {
+        {"another job", [] {}, kMonsterJob + 1, "", ""},
+        {"the first again", [] {}, kMonsterJob, blob, Cp949("sprite\\몬스터\\frost_blob.act")},
+        {"sprites set by other code", [&] { monster->SetSprName(Cp949("몬스터\\ice_mote.spr")); }, kMonsterJob, blob,
+         Cp949("sprite\\몬스터\\frost_blob.act")},
+        {"new job names",
+         [&] {
+             Script("function ReqJobName(id) if id == 1002 then return 'ice_mote' end error('none') end");
+             GetGameState().BuildJobNameTable();
+         },
+         kMonsterJob, mote, Cp949("sprite\\몬스터\\ice_mote.act")},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        monster->SetJobAndSex(step.job, 0, 0);
+        EXPECT_EQ(monster->GetSprName() ? std::string(monster->GetSprName()) : "", step.spr) << step.what;
+        EXPECT_EQ(monster->GetActName() ? std::string(monster->GetActName()) : "", step.act) << step.what;
+    }
+
+    // Files that did not load are asked for again when the resource manager
+    // would try them, not before.
+    Script("function ReqJobName(id) if id == 1002 then return 'late_mote' end error('none') end");
+    GetGameState().BuildJobNameTable();
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    EXPECT_EQ(monster->GetSprRes(), nullptr);
+    for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters())
+        if (const size_t at = name.find("frost_blob"); at != std::string::npos)
+            dir.Write("data/" + name.substr(0, at) + "late_mote" + name.substr(at + 10), bytes);
+    clock.Advance(CResMgr::kIdlePurgeMs - 1);
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    EXPECT_EQ(monster->GetSprRes(), nullptr) << "the manager still answers its failure";
+    clock.Advance(1);
+    monster->SetJobAndSex(kMonsterJob, 0, 0);
+    ASSERT_NE(monster->GetSprName(), nullptr);
+    EXPECT_EQ(std::string(monster->GetSprName()), Cp949("sprite\\몬스터\\late_mote.spr"));
+    ASSERT_NE(monster->GetActName(), nullptr);
+    EXPECT_EQ(std::string(monster->GetActName()), Cp949("sprite\\몬스터\\late_mote.act"));
 }
 
 TEST_F(NpcTest, SpecialJobsAndStateRules) {

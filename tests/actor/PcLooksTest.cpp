@@ -202,6 +202,21 @@ TEST_F(PcLooksTest, RepeatedLooksKeepTheirLayersAndChangesShowAtOnce) {
     EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), cap);
     EXPECT_EQ(cap->RefCount(), references);
 
+    // A resource nobody holds going idle leaves the layers as they are; the
+    // looks that want it again load it afresh.
+    CResMgr& resources = CResMgr::GetInstance();
+    CRes* idle = resources.GetByName(Cp949("인간족\\몸통\\여\\초보자_여.spr"));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_EQ(idle->RefCount(), 0);
+    resources.Unload(idle);
+    apply(steps[0].looks);
+    EXPECT_EQ(pc->GetLayerSpr(CPc::kHeadTop), cap);
+    EXPECT_EQ(cap->RefCount(), references);
+    apply(steps[4].looks);
+    EXPECT_EQ(slots(), steps[4].expected);
+    EXPECT_EQ(resources.GetByName(Cp949("인간족\\몸통\\여\\초보자_여.spr")), pc->GetLayerSpr(CPc::kBody));
+    apply(steps[0].looks);
+
     // A slot written by other code is worked out again by the next looks.
     pc->SetLayerSpr(CPc::kHeadTop, "");
     apply(steps[0].looks);

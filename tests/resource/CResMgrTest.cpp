@@ -248,6 +248,51 @@ TEST_F(CResMgrTest, NamesAskedAgainFollowUnloadsAndAliasChanges) {
     EXPECT_EQ(TextOf("Text\\A.txt"), "a");
 }
 
+// An unload forgets the answers for the resource that went, under every
+// name it was asked by, and keeps the others'. Holders' answers change only
+// when a held resource goes.
+TEST_F(CResMgrTest, UnloadForgetsOnlyTheAnswersForWhatWent) {
+    dir.Write("data/text/idle.txt", "i");
+    dir.Write("data/text/kept.txt", "k");
+    CRes* idle = mgr.Get("Text\\Idle.txt");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(mgr.Get("idle.txt"), idle);
+    CRes* kept = mgr.Get("kept.txt");
+    kept->AddRef();
+    EXPECT_EQ(g_loads, 2);
+
+    const ResourceAnswersEpoch before = CurrentResourceAnswersEpoch();
+    mgr.Unload(idle);
+    EXPECT_EQ(CurrentResourceAnswersEpoch(), before) << "nobody held the idle one";
+    EXPECT_EQ(mgr.Get("kept.txt"), kept);
+    EXPECT_EQ(g_loads, 2);
+    for (const char* name : {"Text\\Idle.txt", "idle.txt"}) {
+        CRes* again = mgr.Get(name);
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_EQ(static_cast<TextRes*>(again)->text, "i") << name;
+        EXPECT_EQ(mgr.FindCached(mgr.FindSlot("txt"), "text\\idle.txt"), again) << name;
+    }
+    EXPECT_EQ(g_loads, 3) << "both names find the one reloaded resource";
+
+    mgr.Unload(kept);
+    EXPECT_NE(CurrentResourceAnswersEpoch(), before) << "a held resource went";
+    EXPECT_EQ(TextOf("kept.txt"), "k");
+    EXPECT_EQ(g_loads, 4);
+
+    // A purge of many forgets the answers for every one of them.
+    for (int n = 0; n < 20; ++n) dir.Write("data/text/many" + std::to_string(n) + ".txt", std::to_string(n));
+    for (int n = 0; n < 20; ++n) TextOf(("many" + std::to_string(n) + ".txt").c_str());
+    mgr.PurgeUnused();
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = "many" + std::to_string(n) + ".txt";
+        CRes* again = mgr.Get(name.c_str());
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_EQ(mgr.FindCached(mgr.FindSlot("txt"), "text\\" + name), again) << name;
+        EXPECT_EQ(static_cast<TextRes*>(again)->text, std::to_string(n)) << name;
+    }
+    EXPECT_EQ(g_loads, 4 + 40);
+}
+
 TEST_F(CResMgrTest, RememberedFailuresEndWithTheirRetryWait) {
     g_now = 200000;
     EXPECT_EQ(mgr.Get("Text\\Miss.txt"), nullptr);
