@@ -470,6 +470,8 @@ public:
     int GetKeyedOption(int id) const { return m_instantVar.Get(id); }
 
     CLuaMgr* GetLuaMgr() const { return m_luaMgr.get(); }
+    // Ends the Lua state and withdraws it from the program's main-state lookups.
+    void CloseLuaMgr();
 
     // Server clock (ServerClock.cpp): milliseconds of the platform clock,
     // unsigned and wrapping.
@@ -981,8 +983,6 @@ private:
     std::string WeaponPath(int selector, int job, int sex, int weapon, int item, int glow);
     std::string MonsterSpriteName(int index, const char* form);
     const char* WeaponHitSound(int weaponClass);
-    // Ends the main Lua state and withdraws it from the lookups below.
-    void CloseLuaMgr();
     void StartEmbeddedFonts();
     void ReleaseEmbeddedFonts();
 

@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override {
         ActorTest::TearDown();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
     }
 
     void Script(const std::string& code) {

@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         ActorTest::TearDown();
         GrannyAnimationBank::GetInstance().Release();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
     }
     CGrannyPc* SpawnPc() {
         auto* pc = new CGrannyPc;

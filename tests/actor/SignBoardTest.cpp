@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         CSignBoardMgr::DestroyInstance();
         ActorTest::TearDown();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
     }
     void Script(const std::string& code) {
         ASSERT_EQ(luaL_dostring(GetGameState().m_luaMgr->GetState(), code.c_str()), 0) << code;

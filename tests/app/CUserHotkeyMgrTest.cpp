@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         CUserHotkeyMgr::DestroyInstance();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
     }
     tal::test::TempDir dir_{true};
 };

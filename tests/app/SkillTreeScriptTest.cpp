@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         CGameState& state = GetGameState();
         state.m_skillLists = {};
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         tal::UninstallShellHosts();
     }
 

@@ -51,7 +51,7 @@ struct CharacterScene {
         GetPathFinder().SetAttr(nullptr);
         GetActorPickRoot().Reset();
         CResMgr::GetInstance().UnloadAll();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
     }
 
     // n world steps of 16 ms each.

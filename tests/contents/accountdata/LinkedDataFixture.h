@@ -124,7 +124,7 @@ protected:
         while (web::PendingSaveCount() > 0) web::RemovePendingSave();
         web_->Stop();
         CGameState& state = GetGameState();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         state.SetKeyedOption(CCharacterLinkedUserDataMgr::kSkillLevelsChanged, 0, 0);
         state.SetKeyedOption(CCharacterLinkedUserDataMgr::kHomunSkillLevelsChanged, 0, 0);
         state.m_skillLists.playerSkills.ClearTabs();

@@ -255,7 +255,7 @@ protected:
     void TearDown() override {
         SkillFrameTest::TearDown();
         CResMgr::GetInstance().UnloadAll();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         GetActorViewOptions() = savedViewOptions;
     }
     ActorViewOptions savedViewOptions;

@@ -120,7 +120,7 @@ TEST_F(GameModeSession, AdvertiseFindAnotherAndWithdraw) {
     game->Exit();
     connection.Disconnect();
     UIWindowMgr::ResetInstance();
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
     board = CPartyBookingList();
 }
 
@@ -180,7 +180,7 @@ TEST_F(GameModeSession, ALonePlayerPagesThroughTheNeighboursAdvertisements) {
     connection.Disconnect();
     tal::SetGameStateHost(nullptr);
     UIWindowMgr::ResetInstance();
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
     board = CPartyBookingList();
 }
 

@@ -69,7 +69,7 @@ protected:
         SetGameMode(nullptr);
         tal::SetGameStateHost(nullptr);
         GetGameState().m_partyLists.friends.clear();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         CGameMode::ResetCmdOnOff();
     }
     void RunLua(const std::string& source) {

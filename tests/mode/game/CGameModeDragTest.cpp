@@ -292,7 +292,7 @@ protected:
     void TearDown() override {
         CGameState& state = GetGameState();
         if (state.m_luaMgr) state.m_luaMgr->Close();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         state.m_skillLists = {};
         state.m_skillShortcuts = SkillShortcutBlocks{};
         CGameModeDragTest::TearDown();

@@ -5,6 +5,7 @@
 #include "actor/CSignBoardMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "app/ClientInfo.h"
 #include "app/CreateInstances.h"
 #include "app/SetupSettings.h"
 #include "app/WinMain.h"
@@ -27,6 +28,7 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,27 @@ std::vector<std::string> g_boxes;
 // own: the stubs refuse a call without numbers, they find no effect.
 bool g_toolSettersInPlace = false;
 
+// The whole program runs inside a test process that also runs game-mode
+// sessions: it starts without what a session made on first use and leaves
+// no start-up configuration behind for the next session's login.
+struct ProgramRunScope {
+    ProgramRunScope() {
+        if (const char* home = std::getenv("XDG_CONFIG_HOME")) configHome = home;
+    }
+    ~ProgramRunScope() {
+        GetClientInfo() = {};
+        LoadClientInfo("no-such-clientinfo.xml");
+        if (configHome) ::setenv("XDG_CONFIG_HOME", configHome->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        tal::platform::ReloadRegistry();
+        GetModeMgr() = CModeMgr();
+    }
+    std::optional<std::string> configHome;
+};
+
 TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     tal::test::TempDir dir(true);
+    ProgramRunScope scope;
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
@@ -64,6 +85,10 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
 
     ResetCreationSteps();
     tal::InstallManagersAboveTheShell();
+    // Sessions earlier in this process made some managers on first use;
+    // the program makes each of them itself.
+    DestroyEarlyInstances();
+    DestroyLateInstances();
     // Only the leak checker's hold on the video libraries is added to the
     // shell's first step; every other step is the program's own.
     SetCreationStep(

@@ -49,7 +49,7 @@ protected:
         GetGameState().ResetStoreSearch();
         GetGameState().m_storeSearch.open = 0;
         GetGameState().m_memorialDungeon = {};
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         UIWindowMgr::ResetInstance();
         GameModeSession::TearDown();
     }

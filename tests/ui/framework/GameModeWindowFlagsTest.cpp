@@ -14,7 +14,7 @@ class GameModeWindowFlagsTest : public UITest {
 protected:
     void TearDown() override {
         tal::SetGameModeWindowFlags(nullptr);
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         UITest::TearDown();
     }
 

@@ -122,7 +122,7 @@ protected:
     void TearDown() override {
         for (int id : {1, 36, 307}) UIWindowMgr::RegisterWindowClass(id, nullptr);
         CGameState& state = GetGameState();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         state.ClearParty();
         state.m_chatWindowMaps.sendMode = 0;
         state.m_pingAndEmotions.emotionKeys.clear();

@@ -130,7 +130,7 @@ protected:
         SetClipboardReader(nullptr);
         ReleaseAllKeys();
         SetGameMode(nullptr);
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         UIHarnessTest::TearDown();
     }
     static FrameInput Keys(std::initializer_list<int> keys) {

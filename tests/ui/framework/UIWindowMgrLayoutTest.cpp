@@ -251,7 +251,7 @@ TEST_F(UIWindowMgrLayoutTest, SkillUseLevelsOfTheCharacterSlot) {
     EXPECT_EQ(gs.GetSkillValue(30), 0);
     EXPECT_EQ(gs.GetHomunSkillValue(8002), 4);
     EXPECT_EQ(gs.GetMercenarySkillValue(8210), 6);
-    gs.m_luaMgr.reset();
+    gs.CloseLuaMgr();
     gs.InitSkillValueTables();
 }
 

@@ -82,7 +82,7 @@ protected:
     void TearDown() override {
         GetGameState().ResetStoreSearch();
         GetGameState().m_storeSearch.open = 0;
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         ItemPacketTest::TearDown();
     }
     static StoreSearch& Search() { return GetGameState().m_storeSearch; }

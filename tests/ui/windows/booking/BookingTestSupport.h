@@ -54,7 +54,7 @@ protected:
         if (ownSequence) CPacketIdSequence::DestroyInstance();
         server.Stop();
         UIWindowMgr::ResetInstance();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         CPartyBookingList::GetInstance() = CPartyBookingList();
         RecruitingJobSet::GetInstance().jobs.clear();
         UITest::TearDown();

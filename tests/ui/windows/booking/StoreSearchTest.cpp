@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override {
         GetGameState().ResetStoreSearch();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         SetItemTextSources({});
         CTalConnection::GetInstance().ClearBuffers();
         tal::ui::PurgeUiBitmaps();

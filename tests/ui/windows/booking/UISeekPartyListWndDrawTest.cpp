@@ -53,7 +53,7 @@ protected:
     void TearDown() override {
         UIWindowMgr::ResetInstance();
         CPartyBookingList::GetInstance() = CPartyBookingList();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

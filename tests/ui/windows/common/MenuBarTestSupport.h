@@ -100,7 +100,7 @@ protected:
         CReplayMgr::GetInstance().SetState(CReplayMgr::kIdle);
         UIWindowMgr::ResetInstance();
         tal::SetGameStateHost(nullptr);
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         GetGameState().m_identity = {};
         UIMenuIconWnd::expanded = 0;
         tal::ui::PurgeUiBitmaps();

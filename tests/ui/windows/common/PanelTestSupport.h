@@ -49,7 +49,7 @@ protected:
         UIWindowMgr::ResetInstance();
         UIWindowMgr::RegisterWindowClass(182, nullptr);
         CGameState& state = GetGameState();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         state.m_identity = IdentityState{};
         state.m_cartLimits = CartLimits{};
         state.m_clientTables.external = ExternalSettings{};

@@ -84,7 +84,7 @@ protected:
         state.m_effectWindowWords.partyWord = 0;
         state.m_partyLists.settings = {};
         state.m_pingAndEmotions.emotionKeys.clear();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         UIWindowMgr::ResetInstance();
         LoadMsgStringTable(0);
         tal::ui::PurgeUiBitmaps();

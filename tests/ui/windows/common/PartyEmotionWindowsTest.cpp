@@ -116,7 +116,7 @@ protected:
         ResetParty();
         CGameState& state = GetGameState();
         state.m_pingAndEmotions.emotionKeys.clear();
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         UIWindowMgr::ResetInstance();
         UIWindowMgr::RegisterWindowClass(1, nullptr);
         tal::ui::UninstallControlKit();

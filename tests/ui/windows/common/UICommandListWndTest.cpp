@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         tal::SetGameStateHost(nullptr);
         GetGameState().m_chatCommandList.clear();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         UIHarnessTest::TearDown();
     }
     void InGame(std::function<void()> body) {

@@ -88,7 +88,7 @@ protected:
         CGameState& state = GetGameState();
         state.m_tenSlotSets = {};
         state.m_looks.own = {};
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         ItemTables().items.erase(2205);
         ItemTables().items.erase(1201);
         LoadMsgStringTable(0);

@@ -184,7 +184,7 @@ TEST_F(ItemCollectionTest, RandomOptionsTakeTheScriptsTextsAsDataOnly) {
     EXPECT_EQ(window->optionGroups[0], (std::vector<std::string>{"Strength +7"}));
     EXPECT_EQ(window->optionsHeight, 2 * (15 + 14));
     EXPECT_EQ(window->height, 175 + window->optionsHeight) << "the card row and the options";
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
 }
 
 std::string Pieces(const ItemNameParts& parts) {

@@ -75,7 +75,7 @@ protected:
         GetGuildRoster().Reset();
         GetGameState().m_identity = IdentityState{};
         CPlayerNameDictionary::GetInstance().ClearAll();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

@@ -210,7 +210,7 @@ TEST_F(PartyWindowsTest, TheKeysOpenTheListAtItsPageAndCloseIt) {
     press(104);
     EXPECT_EQ(mgr().GetWindow(34), nullptr) << "the same key again closes it";
     UIWindowMgr::RegisterWindowClass(0, nullptr);
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
 }
 
 TEST_F(PartyWindowsTest, ARowDroppedOutsideTheListPinsItsMemberOnce) {

@@ -124,7 +124,7 @@ protected:
         state.ClearEquipSet5();
         state.m_tenSlotSets = {};
         state.m_looks.own = {};
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         for (int32_t id : {2205, 2231, 1201, 1231, 2501}) ItemTables().items.erase(id);
         LoadMsgStringTable(0);
         tal::ui::PurgeUiBitmaps();

@@ -103,7 +103,7 @@ protected:
         state.SetCharName("");
         state.m_identity = IdentityState();
         state.m_looks.own = {};
-        state.m_luaMgr.reset();
+        state.CloseLuaMgr();
         tal::ui::SetCharacterPreviewDrawer(nullptr);
         tal::test::ForgetItemTables();
         tal::ui::PurgeUiBitmaps();

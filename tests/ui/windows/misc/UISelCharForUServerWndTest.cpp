@@ -103,7 +103,7 @@ protected:
     void TearDown() override {
         beforeFrame = nullptr;
         GetGameState().m_looks.characterCount = 0;
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         UIHarnessTest::TearDown();

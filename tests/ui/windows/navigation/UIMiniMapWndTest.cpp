@@ -389,7 +389,7 @@ TEST_F(UIMiniMapWndTest, TheMiniMapKeyTogglesItOnlyWhereTheMapHasOne) {
         });
     state.m_clientTables.exceptionMinimapNames.clear();
     state.m_serverClock.currentMap.fill(0);
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
 }
 
 }  // namespace minimap_test

@@ -484,7 +484,7 @@ TEST_F(UINavigationV4WndTest, TheNavigationKeyOpensClosesOrHandsOverToTheWorldMa
     EXPECT_EQ(worldMap->controls, std::vector<int>{185});
     EXPECT_EQ(mgr().GetWindow(UINavigationV4Wnd::kWindowId), nullptr);
     UIWindowMgr::RegisterWindowClass(140, nullptr);
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
 }
 
 }  // namespace navi_wnd_test

@@ -410,7 +410,7 @@ TEST_F(AntiBotWindowsTest, HotKeysToggleTheReporterAndTheRegistration) {
         }
     });
     UIWindowMgr::RegisterWindowClass(0, nullptr);
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
 }
 
 // A frame repaints the question only when its bar or clock shows something

@@ -84,7 +84,7 @@ protected:
         CReplayMgr::GetInstance().SetState(CReplayMgr::kIdle);
         const std::array<uint8_t, 10> all{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         CReplayMgr::GetInstance().SetExtraData(all.data(), all.size());
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         CTalConnection::GetInstance().ClearBuffers();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
@@ -140,7 +140,7 @@ TEST_F(UIButtonsOfBasicWndTest, MadeWhereTheScriptsSayAndFaded) {
         EXPECT_EQ(strip->buttons.front()->windowId, B::kInfoId) << "made in drawing order";
         EXPECT_EQ(strip->buttons.back()->windowId, B::kAchievementId);
     });
-    GetGameState().m_luaMgr.reset();
+    GetGameState().CloseLuaMgr();
     InGame([&] { EXPECT_EQ(Open(), nullptr) << "no scripts, no strip"; });
 }
 

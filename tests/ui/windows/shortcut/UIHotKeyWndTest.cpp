@@ -157,7 +157,7 @@ protected:
         tal::platform::ReleaseAllKeys();
         UIWindowMgr::ResetInstance();
         CUserHotkeyMgr::DestroyInstance();
-        GetGameState().m_luaMgr.reset();
+        GetGameState().CloseLuaMgr();
         tal::ui::PurgeUiBitmaps();
         CResMgr::GetInstance().UnloadAll();
         tal::ui::UninstallControlKit();

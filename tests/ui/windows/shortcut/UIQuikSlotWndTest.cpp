@@ -492,7 +492,7 @@ TEST_F(QuickSlotTest, TheWindowIsMadeOnlyWhenTheScriptsDescribeIt) {
               0);
     auto* made = dynamic_cast<UIQuikSlotWnd*>(mgr().MakeWindow(UIQuikSlotWnd::kWindowId));
     state.m_luaMgr->Close();
-    state.m_luaMgr.reset();
+    state.CloseLuaMgr();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->width, 77);
     EXPECT_EQ(made->x, 800 - 124) << "no place saved yet: the default one";
