@@ -46,6 +46,7 @@ TEST(CGameModeRequests, EachMessageBuildsItsPacket) {
         {84, 77, 0, 0, {0x30, 0x01, 77, 0, 0, 0}},
         {9999, 0, 0, 0, {}},
     };
+    GetGameState().m_identity.accountId = 1;  // the owner of none of the shops asked for
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         QueuedConnection queued;
