@@ -237,21 +237,26 @@ void CGameActor::SetStateWords(int body, int option, int health, int feedback) {
         PlayWaveAtActor("_poison.wav");
         if (player && !HasEffect(335)) LaunchEffect(335);
     }
+    // Nearly every status word of a crowd clears these three: a stop is sent
+    // only when its slot (4, 7, 8) holds an effect: with none it does nothing.
     if (h & 0x02) {
         SendMsg(this, 67);
         colorLocked = 1;
         SetColor(-1, 200, 50, 50);
         if (feedback) PlayWaveAtActor("_curse.wav");
-    } else {
+    } else if (linked[4]) {
         SendMsg(this, 68);
     }
     if (h & 0x04) {
         if (feedback) PlayWaveAtActor("_silence.wav");
         SendMsg(this, 73);
-    } else {
+    } else if (linked[7]) {
         SendMsg(this, 74);
     }
-    SendMsg(this, (h & 0x20) ? 75 : 76);
+    if (h & 0x20)
+        SendMsg(this, 75);
+    else if (linked[8])
+        SendMsg(this, 76);
     if ((h & 0x08) && feedback) PlayWaveAtActor("_confusion.wav");
     if (h & 0x10) {
         if (player) ViewTintFlag = 1;

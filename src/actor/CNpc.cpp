@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -43,8 +44,8 @@ void CNpc::SetBodyJob(int bodyJob) {
     classId = 0;
     shadowZoom = GetGameState().GetNpcLocationRadius(bodyJob, 0);
     const char* name = GetGameState().GetJobName(bodyJob, -1);
-    const std::string base = name ? name : "";
-    std::string folder;
+    const std::string_view base = name ? name : "";
+    std::string_view folder;
     if (CGameState::IsNpcClass(bodyJob)) {
         folder = "NPC\\";
         classId = bodyJob;
@@ -59,13 +60,18 @@ void CNpc::SetBodyJob(int bodyJob) {
     // Appearances tell the same job again and again: while nobody else set
     // the sprites and the resource manager's answers stand, the held files
     // are the ones the name gives. A file that did not load is asked for
-    // again after the manager's retry wait, counted from this try.
-    std::string file = folder + base;
+    // again after the manager's retry wait, counted from this try. The name
+    // is compared in its two parts, so a repeat builds no string.
+    const std::string_view held = bodyMemo_.name;
+    const bool sameName = held.size() == folder.size() + base.size() && held.substr(0, folder.size()) == folder &&
+                          held.substr(folder.size()) == base;
     const ResourceAnswersEpoch resources = CurrentResourceAnswersEpoch();
     const uint32_t now = tal::platform::TimeGetTime();
-    if (bodyMemo_.valid && bodyMemo_.writes == SpriteWrites() && bodyMemo_.resources == resources &&
-        bodyMemo_.name == file && ((GetSprRes() && GetActRes()) || tal::TicksSince(now, bodyMemo_.retryAt) < 0))
+    if (bodyMemo_.valid && bodyMemo_.writes == SpriteWrites() && bodyMemo_.resources == resources && sameName &&
+        ((GetSprRes() && GetActRes()) || tal::TicksSince(now, bodyMemo_.retryAt) < 0))
         return;
+    std::string file(folder);
+    file += base;
     SetSprName(file + ".spr");
     SetActName(file + ".act");
     bodyMemo_ = {std::move(file), resources, SpriteWrites(), now + CResMgr::kIdlePurgeMs, true};

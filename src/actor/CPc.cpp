@@ -467,9 +467,10 @@ void CPc::SetAttackMotionSpeed(int ms) {
 }
 
 void CPc::SetMark(int value) {
+    // Every appearance sets the mark; the removal has work only with a kept mark.
     if (value < 0)
         SendMsg(this, 21, 34);
-    else
+    else if (linked[10])
         SendMsg(this, 118);
     markValue = value;
 }

@@ -76,12 +76,15 @@ bool CGameState::IsJob4217To4221(int job) { return In(job, {{4217, 4221}}); }
 bool CGameState::IsJob4190To4193(int job) { return In(job, {{4190, 4193}}); }
 
 bool CGameState::IsJobGroupA(int job) {
+    // Asked on every appearance: most jobs lie outside the span of the ranges.
+    if (job < 4054 || job > 4209) return false;
     return In(job, {{4054, 4112}, {4120, 4120}, {4127, 4127}, {4129, 4129}, {4132, 4133}, {4140, 4140},
                     {4143, 4143}, {4148, 4148}, {4151, 4151}, {4173, 4180}, {4182, 4182}, {4197, 4198},
                     {4201, 4202}, {4205, 4206}, {4208, 4209}});
 }
 bool CGameState::IsJobGroupB(int job) { return In(job, {{23, 23}, {4045, 4045}, {4128, 4128}, {4172, 4172}, {4190, 4193}}); }
 bool CGameState::IsJobGroupC(int job) {
+    if (job < 4211 || job > 4242) return false;
     return In(job, {{4211, 4216}, {4223, 4224}, {4229, 4229}, {4231, 4232}, {4237, 4237}, {4239, 4242}});
 }
 bool CGameState::IsJobGroupD(int job) { return In(job, {{23, 23}, {4045, 4045}, {4128, 4128}, {4172, 4172}}); }

@@ -194,6 +194,31 @@ TEST_F(ActorStatusTest, StatusWordsFeedback) {
     EXPECT_EQ(actor->statusTick, 1);
 }
 
+// Curse, silence and the 0x20 health bit hold a message effect in a slot
+// while set; a word without the bit ends the one held, however many words
+// came between.
+TEST_F(ActorStatusTest, HealthWordEffectsEndWhenTheirBitClears) {
+    struct Case {
+        uint32_t bit;
+        size_t slot;
+        int64_t stop;
+    };
+    for (const Case& c : {Case{0x02, 4, 68}, Case{0x04, 7, 74}, Case{0x20, 8, 76}}) {
+        SCOPED_TRACE(c.bit);
+        actor->SetStateWords(0, 0, static_cast<int>(c.bit), 0);
+        actor->SetStateWords(0, 0, static_cast<int>(c.bit), 0);
+        const uint64_t held = actor->linked[c.slot];
+        auto* effect = dynamic_cast<CMsgEffect*>(world.FindBySerial(held));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->ended, 0);
+        actor->received.clear();
+        actor->SetStateWords(0, 0, 0, 0);
+        EXPECT_EQ(actor->linked[c.slot], 0u);
+        EXPECT_EQ(effect->ended, 1);
+        EXPECT_EQ(std::count(actor->received.begin(), actor->received.end(), c.stop), 1);
+    }
+}
+
 TEST_F(ActorStatusTest, AttachedMessageEffectsEmotionsAndAuras) {
     auto followers = [&](const CGameActor& a) { return a.followers.size(); };
     // Riding effect 51 is refused while hidden; 137 by job still starts.

@@ -350,4 +350,20 @@ TEST_F(PcLooksTest, TheDisguiseMarkerFollowsTheDisguiseTickByTick) {
     EXPECT_EQ(pc->markerEffect, 0u) << "the disguise is over";
 }
 
+// The mark of a negative mark value is kept over the character until a
+// value of zero or more takes it away, however many values came between.
+TEST_F(PcLooksTest, TheKeptMarkLeavesWhenTheMarkValueClears) {
+    CPc* pc = SpawnCharacter(13);
+    pc->SetMark(-1);
+    const uint64_t mark = pc->linked[10];
+    ASSERT_NE(mark, 0u);
+    ASSERT_NE(world.FindBySerial(mark), nullptr);
+    pc->SetMark(-1);
+    EXPECT_EQ(pc->linked[10], mark) << "one kept mark";
+    pc->SetMark(0);
+    EXPECT_EQ(world.FindBySerial(mark), nullptr);
+    pc->SetMark(-1);
+    EXPECT_NE(world.FindBySerial(pc->linked[10]), nullptr) << "a new mark after the old one left";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +72,13 @@ TEST(JobRules, Predicates) {
     EXPECT_TRUE(CGameState::IsJobGroupB(4193));
     EXPECT_FALSE(CGameState::IsJobGroupD(4193));
     EXPECT_TRUE(CGameState::IsJobGroupC(4237));
+    // The first and last jobs of the two groups and their neighbours outside.
+    for (const auto& [job, inA, inC] : {std::tuple{4053, false, false}, std::tuple{4054, true, false},
+                                        std::tuple{4210, false, false}, std::tuple{4211, false, true},
+                                        std::tuple{4242, false, true}, std::tuple{4243, false, false}}) {
+        EXPECT_EQ(CGameState::IsJobGroupA(job), inA) << job;
+        EXPECT_EQ(CGameState::IsJobGroupC(job), inC) << job;
+    }
     EXPECT_TRUE(CGameState::IsSexLockedJob(4105, true));
     EXPECT_FALSE(CGameState::IsSexLockedJob(4105, false));
     EXPECT_TRUE(CGameState::IsSexLockedJob(19, false));

@@ -50,15 +50,27 @@ std::string CPlayerNameDictionary::GetName(uint32_t characterId) {
 void CPlayerNameDictionary::AddName(uint32_t characterId, std::string name) {
     name.resize(std::min({std::strlen(name.c_str()), name.size(), kNameBytes}));
     const uint32_t now = tal::platform::TimeGetTime();
-    if (auto serial = arrivalSerial_.find(characterId); serial != arrivalSerial_.end()) {
-        bySerial_.erase(serial->second);
-    } else if (names.size() >= kMaxNames) {
-        while (!bySerial_.count(oldestSerial_)) ++oldestSerial_;
-        Forget(bySerial_[oldestSerial_]);
+    const uint64_t serial = nextSerial_++;
+    if (auto known = arrivalSerial_.find(characterId); known != arrivalSerial_.end()) {
+        // Crowds name their characters again on every appearance: the known
+        // id moves to the newest place in the nodes it has.
+        auto node = bySerial_.extract(known->second);
+        if (node) {
+            node.key() = serial;
+            bySerial_.insert(std::move(node));
+        } else {
+            bySerial_[serial] = characterId;
+        }
+        known->second = serial;
+    } else {
+        if (names.size() >= kMaxNames) {
+            while (!bySerial_.count(oldestSerial_)) ++oldestSerial_;
+            Forget(bySerial_[oldestSerial_]);
+        }
+        arrivalSerial_[characterId] = serial;
+        bySerial_[serial] = characterId;
     }
     names[characterId] = {std::move(name), now};
-    arrivalSerial_[characterId] = nextSerial_;
-    bySerial_[nextSerial_++] = characterId;
     sentRequests.Remove(characterId);
 }
 

@@ -516,6 +516,8 @@ public:
     // The option word as attached effects and tint on the actor, its level
     // and level aura (state bit 6 clear); nothing without the actor. 0.
     uint32_t ApplyActorState(uint32_t accountId, uint32_t stateValue, int16_t level, uint32_t option);
+    // The same for an actor already found.
+    void ApplyActorStateTo(CGameActor& actor, uint32_t stateValue, int16_t level, uint32_t option);
     // The map server hands the player to another: this mode ends, the next
     // one connects there with the same login and loads the map.
     void ChangeMapServer(const std::string& map, int x, int y, const std::string& address, int port,

@@ -247,5 +247,9 @@ void CGameMode::OnActorAppearance(const tal::net::Appearance& a, int version, ta
             }
         }
     }
-    ApplyActorState(a.gid, a.stateWord3, a.level, a.option);
+    // A known actor was found by this id above; a new one is found once it took it.
+    if (isNew)
+        ApplyActorState(a.gid, a.stateWord3, a.level, a.option);
+    else
+        ApplyActorStateTo(*actor, a.stateWord3, a.level, a.option);
 }

@@ -113,20 +113,23 @@ void OptionOtherEffects(CGameActor& actor, uint32_t option) {
 
 uint32_t CGameMode::ApplyActorState(uint32_t accountId, uint32_t stateValue, int16_t level, uint32_t option) {
     CGameActor* actor = world ? world->GetActorByAID(accountId) : nullptr;
-    if (!actor) return 0;
-    actor->level = level;
-    if (!IsOptionBit6(stateValue)) actor->UpdateLevelAura();
-    const bool hidden = IsOptionBit1(actor->optionBits) || IsOptionBit2(actor->optionBits);
-    const bool character = CGameActor::IsPcJob(actor->GetRenderJob());
+    if (actor) ApplyActorStateTo(*actor, stateValue, level, option);
+    return 0;
+}
+
+void CGameMode::ApplyActorStateTo(CGameActor& actor, uint32_t stateValue, int16_t level, uint32_t option) {
+    actor.level = level;
+    if (!IsOptionBit6(stateValue)) actor.UpdateLevelAura();
+    const bool hidden = IsOptionBit1(actor.optionBits) || IsOptionBit2(actor.optionBits);
+    const bool character = CGameActor::IsPcJob(actor.GetRenderJob());
     if (hidden) {
         if (character)
-            OptionRemoveOnce(*actor, {203, 254, 1132, 418, 586});
+            OptionRemoveOnce(actor, {203, 254, 1132, 418, 586});
         else
-            OptionRemoveOnce(*actor, {203, 254, 1132, 418});
+            OptionRemoveOnce(actor, {203, 254, 1132, 418});
     } else if (character) {
-        OptionCharacterEffects(*actor, option);
+        OptionCharacterEffects(actor, option);
     } else {
-        OptionOtherEffects(*actor, option);
+        OptionOtherEffects(actor, option);
     }
-    return 0;
 }
