@@ -67,7 +67,10 @@ public:
     int GetDirection(float angle) override;
     void SetAction(int action, int ignored, int motionType) override;
     // False: the actor is to be deleted (vanished, or a dead monster turned corpse).
-    virtual bool ProcessState();
+    // now: this step's clock reading, taken once so that every part of the
+    // step sees the same moment.
+    virtual bool ProcessState(uint32_t now);
+    bool ProcessState() { return ProcessState(ActorNow()); }
     // flag 1 lets a hurt actor snap to the end of its slide first.
     virtual void SetState(int newState, int flag);
     virtual void OnStand();

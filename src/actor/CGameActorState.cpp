@@ -300,8 +300,7 @@ bool CGameActor::ProcessWalk(uint32_t server) {
     return moved;
 }
 
-bool CGameActor::ProcessState() {
-    const uint32_t now = ActorNow();
+bool CGameActor::ProcessState(uint32_t now) {
     if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
@@ -310,7 +309,7 @@ bool CGameActor::ProcessState() {
         if (tal::TicksSince(now, vanishTime) > 0) return false;
         colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     }
-    const uint32_t server = GetGameState().GetServerTick();
+    const uint32_t server = GetGameState().ServerTickAt(now);
     bool moved = false;
     switch (state) {
         case kStand:

@@ -162,14 +162,14 @@ bool CNpc::OnProcess() {
     } else if (r == 111) {
         ProcessDelayedMessages();
         UpdateOverheadWindows();
-        alive = ProcessState();
+        alive = ProcessState(now);
     } else if (r != 45 && r != 139) {
         FreezeIfPetrified();
         UpdateStatusTick();
         ProcessDelayedMessages();
         if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
         UpdateOverheadWindows();
-        alive = ProcessState();
+        alive = ProcessState(now);
     }
     if (objectType != 7) PlayFrameSounds();
     tal::DriveCompanionAI(companionAi, gid);

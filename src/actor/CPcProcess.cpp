@@ -59,6 +59,7 @@ void CPc::UpdateMarker(bool show) {
 }
 
 bool CPc::OnProcess() {
+    const uint32_t now = ActorNow();
     UpdateStatusTick();
     ProcessDelayedMessages();
     UpdateOverheadWindows();
@@ -68,13 +69,12 @@ bool CPc::OnProcess() {
                                                         static_cast<float>(h * 12 / 480) * screenScale));
     }
     UpdateGauge();
-    const uint32_t now = ActorNow();
     if (useOverrideColor && tal::TicksSince(now, hitTime) > 100) {
         overrideColor = kNoOverrideColor;
         useOverrideColor = 0;
     }
     if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
-    const bool alive = ProcessState();
+    const bool alive = ProcessState(now);
     PlayFrameSounds();
     if (soundPending) {
         tal::WorldHost* mode = tal::GetWorldHost();
@@ -93,8 +93,7 @@ bool CPc::OnProcess() {
     return alive;
 }
 
-bool CPc::ProcessState() {
-    const uint32_t now = ActorNow();
+bool CPc::ProcessState(uint32_t now) {
     if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
@@ -131,7 +130,7 @@ bool CPc::ProcessState() {
             if (motionDone) state = kAttack;
             return true;
         default:
-            return CGameActor::ProcessState();
+            return CGameActor::ProcessState(now);
     }
 }
 
