@@ -178,13 +178,28 @@ public:
 
     // ---- States and movement --------------------------------------------------
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);
-    bool CheckVanish();
-    void FreezeIfPetrified();
+    // The per-tick steps here test inline for anything to do: most actors of
+    // a crowd have nothing, and a call each would cost more than the test.
+    bool CheckVanish() { return vanishTime == 0 || FadeOrVanish(); }
+    void FreezeIfPetrified() {
+        if (bodyState == 1 || bodyState == 2) motionFrozen = 1;
+    }
 
     // ---- Windows over the actor and delayed messages --------------------------
-    void UpdateOverheadWindows();
-    void UpdateGauge();
-    void ProcessDelayedMessages();
+    void UpdateOverheadWindows() {
+        if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows();
+    }
+    void UpdateGauge() {
+        if (gaugeWnd) PlaceGauge();
+    }
+    void ProcessDelayedMessages() {
+        if (!delayedMsgs.empty()) SendDueMessages();
+    }
+    // The work of the steps above, for the actors that have some.
+    bool FadeOrVanish();
+    void MoveOverheadWindows();
+    void PlaceGauge();
+    void SendDueMessages();
     void ShowEmblemWnd();
     void RemoveEmblemWnd();
     int GetGaugeCurrent() const;

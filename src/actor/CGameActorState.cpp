@@ -227,16 +227,11 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
     return finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed * 10 / 13, path, objectType);
 }
 
-bool CGameActor::CheckVanish() {
-    if (vanishTime == 0) return true;
+bool CGameActor::FadeOrVanish() {
     const uint32_t now = ActorNow();
     if (tal::TicksSince(now, vanishTime) > 0) return false;
     colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     return true;
-}
-
-void CGameActor::FreezeIfPetrified() {
-    if (bodyState == 1 || bodyState == 2) motionFrozen = 1;
 }
 
 bool CGameActor::ProcessWalk(uint32_t server) {

@@ -42,10 +42,10 @@ std::string ReportName(tal::WorldHost* mode, uint32_t id) {
 
 bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
 
-// The steps below keep their work apart from the test for anything to do,
-// which most actors of a crowd fail on most ticks.
+}  // namespace
 
-[[gnu::noinline]] void MoveOverheadWindows(CGameActor& a) {
+void CGameActor::MoveOverheadWindows() {
+    CGameActor& a = *this;
     const uint32_t now = ActorNow();
     const float h = static_cast<float>(a.screenY) - a.screenScale * HeadHeight();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -75,7 +75,8 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
     }
 }
 
-[[gnu::noinline]] void PlaceGauge(CGameActor& a) {
+void CGameActor::PlaceGauge() {
+    CGameActor& a = *this;
     UIPcGage* gauge = a.gaugeWnd;
     if (!g_showActorGauges || !gauge->enabled || HidesGauge(a.optionBits) || gauge->mode == 2) {
         gauge->SetShow(0);
@@ -88,7 +89,8 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
     gauge->Invalidate();
 }
 
-[[gnu::noinline]] void SendDueMessages(CGameActor& a) {
+void CGameActor::SendDueMessages() {
+    CGameActor& a = *this;
     const uint32_t now = ActorNow();
     tal::WorldHost* mode = tal::GetWorldHost();
     CGameState& game = GetGameState();
@@ -133,22 +135,8 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
     }
 }
 
-}  // namespace
-
-void CGameActor::UpdateOverheadWindows() {
-    if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows(*this);
-}
-
-void CGameActor::UpdateGauge() {
-    if (gaugeWnd) PlaceGauge(*this);
-}
-
 int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1; }
 int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
-
-void CGameActor::ProcessDelayedMessages() {
-    if (!delayedMsgs.empty()) SendDueMessages(*this);
-}
 
 void CGameActor::ShowEmblemWnd() {
     if (!GetGameState().GetWorldMapFlag2()) return;
