@@ -262,6 +262,15 @@ public:
     int32_t statusFlag672 = 0;
     int32_t rideLookIndex = 0;
     UIPcGage* gaugeWnd = nullptr;
+    // Where the gauge was last put and from what: an actor that stays on
+    // screen under a still camera asks for the same place tick after tick.
+    struct GaugeSpot {
+        int32_t screenX = 0, screenY = 0;
+        float screenScale = 0.0f;
+        int32_t screenHeight = 0, gaugeWidth = 0;
+        int32_t x = 0, y = 0;
+    };
+    GaugeSpot gaugeSpot;
     uint8_t specialFlag = 0;
     int32_t specialValue = 0;
     // The homunculus's and the mercenary's AI (for the player's own companions).

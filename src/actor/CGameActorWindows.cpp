@@ -82,11 +82,19 @@ void CGameActor::PlaceGauge() {
         gauge->SetShow(0);
         return;
     }
-    gauge->SetShow(1);
     if (a.state == CGameActor::kDead && gauge->cur1 != 0) gauge->SetValue(0, gauge->max1);
+    // A new value repaints the gauge by itself; only a move needs it here.
+    CGameActor::GaugeSpot& spot = a.gaugeSpot;
+    const int screenHeight = ScreenHeight();
+    if (gauge->shown == 1 && gauge->x == spot.x && gauge->y == spot.y && a.screenX == spot.screenX &&
+        a.screenY == spot.screenY && a.screenScale == spot.screenScale && screenHeight == spot.screenHeight &&
+        gauge->width == spot.gaugeWidth)
+        return;
+    gauge->SetShow(1);
     gauge->Move(a.screenX - gauge->width / 2,
                 a.screenY + static_cast<int>(a.screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
     gauge->Invalidate();
+    spot = {a.screenX, a.screenY, a.screenScale, screenHeight, gauge->width, gauge->x, gauge->y};
 }
 
 void CGameActor::SendDueMessages() {
