@@ -67,7 +67,10 @@ public:
     int GetDirection(float angle) override;
     void SetAction(int action, int ignored, int motionType) override;
     // False: the actor is to be deleted (vanished, or a dead monster turned corpse).
-    virtual bool ProcessState();
+    // now: this step's clock reading, taken once so that every part of the
+    // step sees the same moment.
+    virtual bool ProcessState(uint32_t now);
+    bool ProcessState() { return ProcessState(ActorNow()); }
     // flag 1 lets a hurt actor snap to the end of its slide first.
     virtual void SetState(int newState, int flag);
     virtual void OnStand();
@@ -175,13 +178,28 @@ public:
 
     // ---- States and movement --------------------------------------------------
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);
-    bool CheckVanish();
-    void FreezeIfPetrified();
+    // The per-tick steps here test inline for anything to do: most actors of
+    // a crowd have nothing, and a call each would cost more than the test.
+    bool CheckVanish() { return vanishTime == 0 || FadeOrVanish(); }
+    void FreezeIfPetrified() {
+        if (bodyState == 1 || bodyState == 2) motionFrozen = 1;
+    }
 
     // ---- Windows over the actor and delayed messages --------------------------
-    void UpdateOverheadWindows();
-    void UpdateGauge();
-    void ProcessDelayedMessages();
+    void UpdateOverheadWindows() {
+        if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows();
+    }
+    void UpdateGauge() {
+        if (gaugeWnd) PlaceGauge();
+    }
+    void ProcessDelayedMessages() {
+        if (!delayedMsgs.empty()) SendDueMessages();
+    }
+    // The work of the steps above, for the actors that have some.
+    bool FadeOrVanish();
+    void MoveOverheadWindows();
+    void PlaceGauge();
+    void SendDueMessages();
     void ShowEmblemWnd();
     void RemoveEmblemWnd();
     int GetGaugeCurrent() const;
@@ -244,6 +262,15 @@ public:
     int32_t statusFlag672 = 0;
     int32_t rideLookIndex = 0;
     UIPcGage* gaugeWnd = nullptr;
+    // Where the gauge was last put and from what: an actor that stays on
+    // screen under a still camera asks for the same place tick after tick.
+    struct GaugeSpot {
+        int32_t screenX = 0, screenY = 0;
+        float screenScale = 0.0f;
+        int32_t screenHeight = 0, gaugeWidth = 0;
+        int32_t x = 0, y = 0;
+    };
+    GaugeSpot gaugeSpot;
     uint8_t specialFlag = 0;
     int32_t specialValue = 0;
     // The homunculus's and the mercenary's AI (for the player's own companions).

@@ -227,16 +227,11 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
     return finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed * 10 / 13, path, objectType);
 }
 
-bool CGameActor::CheckVanish() {
-    if (vanishTime == 0) return true;
+bool CGameActor::FadeOrVanish() {
     const uint32_t now = ActorNow();
     if (tal::TicksSince(now, vanishTime) > 0) return false;
     colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     return true;
-}
-
-void CGameActor::FreezeIfPetrified() {
-    if (bodyState == 1 || bodyState == 2) motionFrozen = 1;
 }
 
 bool CGameActor::ProcessWalk(uint32_t server) {
@@ -300,8 +295,7 @@ bool CGameActor::ProcessWalk(uint32_t server) {
     return moved;
 }
 
-bool CGameActor::ProcessState() {
-    const uint32_t now = ActorNow();
+bool CGameActor::ProcessState(uint32_t now) {
     if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
@@ -310,7 +304,7 @@ bool CGameActor::ProcessState() {
         if (tal::TicksSince(now, vanishTime) > 0) return false;
         colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     }
-    const uint32_t server = GetGameState().GetServerTick();
+    const uint32_t server = GetGameState().ServerTickAt(now);
     bool moved = false;
     switch (state) {
         case kStand:

@@ -42,10 +42,10 @@ std::string ReportName(tal::WorldHost* mode, uint32_t id) {
 
 bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u)) != 0; }
 
-// The steps below keep their work apart from the test for anything to do,
-// which most actors of a crowd fail on most ticks.
+}  // namespace
 
-[[gnu::noinline]] void MoveOverheadWindows(CGameActor& a) {
+void CGameActor::MoveOverheadWindows() {
+    CGameActor& a = *this;
     const uint32_t now = ActorNow();
     const float h = static_cast<float>(a.screenY) - a.screenScale * HeadHeight();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -75,20 +75,30 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
     }
 }
 
-[[gnu::noinline]] void PlaceGauge(CGameActor& a) {
+void CGameActor::PlaceGauge() {
+    CGameActor& a = *this;
     UIPcGage* gauge = a.gaugeWnd;
     if (!g_showActorGauges || !gauge->enabled || HidesGauge(a.optionBits) || gauge->mode == 2) {
         gauge->SetShow(0);
         return;
     }
-    gauge->SetShow(1);
     if (a.state == CGameActor::kDead && gauge->cur1 != 0) gauge->SetValue(0, gauge->max1);
+    // A new value repaints the gauge by itself; only a move needs it here.
+    CGameActor::GaugeSpot& spot = a.gaugeSpot;
+    const int screenHeight = ScreenHeight();
+    if (gauge->shown == 1 && gauge->x == spot.x && gauge->y == spot.y && a.screenX == spot.screenX &&
+        a.screenY == spot.screenY && a.screenScale == spot.screenScale && screenHeight == spot.screenHeight &&
+        gauge->width == spot.gaugeWidth)
+        return;
+    gauge->SetShow(1);
     gauge->Move(a.screenX - gauge->width / 2,
                 a.screenY + static_cast<int>(a.screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
     gauge->Invalidate();
+    spot = {a.screenX, a.screenY, a.screenScale, screenHeight, gauge->width, gauge->x, gauge->y};
 }
 
-[[gnu::noinline]] void SendDueMessages(CGameActor& a) {
+void CGameActor::SendDueMessages() {
+    CGameActor& a = *this;
     const uint32_t now = ActorNow();
     tal::WorldHost* mode = tal::GetWorldHost();
     CGameState& game = GetGameState();
@@ -133,22 +143,8 @@ bool HidesGauge(uint32_t optionBits) { return (optionBits & (0x2u | 0x4u | 0x40u
     }
 }
 
-}  // namespace
-
-void CGameActor::UpdateOverheadWindows() {
-    if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows(*this);
-}
-
-void CGameActor::UpdateGauge() {
-    if (gaugeWnd) PlaceGauge(*this);
-}
-
 int CGameActor::GetGaugeCurrent() const { return gaugeWnd ? gaugeWnd->cur1 : -1; }
 int CGameActor::GetGaugeMax() const { return gaugeWnd ? gaugeWnd->max1 : -1; }
-
-void CGameActor::ProcessDelayedMessages() {
-    if (!delayedMsgs.empty()) SendDueMessages(*this);
-}
 
 void CGameActor::ShowEmblemWnd() {
     if (!GetGameState().GetWorldMapFlag2()) return;

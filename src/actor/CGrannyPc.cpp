@@ -191,8 +191,7 @@ bool CGrannyPc::OnProcess() {
     return alive;
 }
 
-bool CGrannyPc::ProcessState() {
-    const uint32_t now = ActorNow();
+bool CGrannyPc::ProcessState(uint32_t now) {
     if (frozenUntil && static_cast<int32_t>(now - frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
@@ -219,7 +218,7 @@ bool CGrannyPc::ProcessState() {
                     if (CGameActor* target = world->GetActorByAID(targetGid)) FaceTo(target->pos[0], target->pos[2]);
             return true;
         default:
-            return CGameActor::ProcessState();
+            return CGameActor::ProcessState(now);
     }
 }
 

@@ -43,7 +43,8 @@ public:
     void Render(const Matrix& view) override;
     void SetAction(int actionGroup, int ignored, int motionType) override;
     void ProcessMotion() override;
-    bool ProcessState() override;
+    using CGameActor::ProcessState;
+    bool ProcessState(uint32_t now) override;
     void SetState(int newState, int motion) override;
     void SetLooks(int job, int sex, int head, int weapon, int left, int bottom, int top, int mid, int shield,
                   int palette, int) override;

@@ -168,14 +168,14 @@ bool CNpc::OnProcess() {
     } else if (r == 111) {
         ProcessDelayedMessages();
         UpdateOverheadWindows();
-        alive = ProcessState();
+        alive = ProcessState(now);
     } else if (r != 45 && r != 139) {
         FreezeIfPetrified();
         UpdateStatusTick();
         ProcessDelayedMessages();
         if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
         UpdateOverheadWindows();
-        alive = ProcessState();
+        alive = ProcessState(now);
     }
     if (objectType != 7) PlayFrameSounds();
     tal::DriveCompanionAI(companionAi, gid);
@@ -190,10 +190,10 @@ bool CNpc::OnProcess() {
             }
     }
     UpdateGauge();
-    CWorld* world = tal::CurrentWorld();
+    // The world is looked up only while marks are shown.
+    CWorld* world = game.m_worldWords.markActors ? tal::CurrentWorld() : nullptr;
     tal::WorldHost* mode = tal::GetWorldHost();
-    const bool marked = (game.m_worldWords.markActors && world && world->IsMarkedActor(gid)) ||
-                        (mode && mode->IsCompanionTarget(gid));
+    const bool marked = (world && world->IsMarkedActor(gid)) || (mode && mode->IsCompanionTarget(gid));
     // Unmarked with no mark shown, the message would stop nothing.
     if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
     UpdateMarkEffect();

@@ -45,7 +45,8 @@ public:
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
     void Render(const Matrix& view) override;
-    bool ProcessState() override;
+    using CGameActor::ProcessState;
+    bool ProcessState(uint32_t now) override;
     void SetState(int newState, int flag) override;
     int GetStateActionGroup(int stateKind);
 

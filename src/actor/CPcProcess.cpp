@@ -59,6 +59,7 @@ void CPc::UpdateMarker(bool show) {
 }
 
 bool CPc::OnProcess() {
+    const uint32_t now = ActorNow();
     UpdateStatusTick();
     ProcessDelayedMessages();
     UpdateOverheadWindows();
@@ -68,13 +69,12 @@ bool CPc::OnProcess() {
                                                         static_cast<float>(h * 12 / 480) * screenScale));
     }
     UpdateGauge();
-    const uint32_t now = ActorNow();
     if (useOverrideColor && tal::TicksSince(now, hitTime) > 100) {
         overrideColor = kNoOverrideColor;
         useOverrideColor = 0;
     }
     if ((colorA & colorR & colorG & colorB) != 255) AddColor(8, 8, 8, 8);
-    const bool alive = ProcessState();
+    const bool alive = ProcessState(now);
     PlayFrameSounds();
     if (soundPending) {
         tal::WorldHost* mode = tal::GetWorldHost();
@@ -86,15 +86,15 @@ bool CPc::OnProcess() {
         soundPending = 0;
     }
     UpdateMarker(GetDisguiseJob() >= 1);
-    CWorld* world = tal::CurrentWorld();
-    const bool marked = GetGameState().m_worldWords.markActors && world && world->IsMarkedActor(gid);
+    // The world is looked up only while marks are shown.
+    CWorld* world = GetGameState().m_worldWords.markActors ? tal::CurrentWorld() : nullptr;
+    const bool marked = world && world->IsMarkedActor(gid);
     // Unmarked with no mark shown, the message would stop nothing.
     if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
     return alive;
 }
 
-bool CPc::ProcessState() {
-    const uint32_t now = ActorNow();
+bool CPc::ProcessState(uint32_t now) {
     if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
         motionFrozen = 0;
         frozenUntil = 0;
@@ -131,7 +131,7 @@ bool CPc::ProcessState() {
             if (motionDone) state = kAttack;
             return true;
         default:
-            return CGameActor::ProcessState();
+            return CGameActor::ProcessState(now);
     }
 }
 

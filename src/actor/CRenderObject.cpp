@@ -329,11 +329,8 @@ void CRenderObject::ProcessMotion() {
     }
 }
 
-namespace {
-
-// The sounds of the frames passed since the last tick; apart from the test
-// for a new frame, which most objects fail on most ticks.
-[[gnu::noinline]] void PlaySoundsSince(CRenderObject& o) {
+void CRenderObject::PlaySoundsSince() {
+    CRenderObject& o = *this;
     int i = o.soundAction != o.baseAction ? 0 : o.soundMotion;
     const CActRes* act = o.actRes;
     tal::WorldHost* mode = tal::GetWorldHost();
@@ -359,12 +356,6 @@ namespace {
     }
     o.soundMotion = o.curMotion;
     o.soundAction = o.baseAction;
-}
-
-}  // namespace
-
-void CRenderObject::PlayFrameSounds() {
-    if (soundMotion != curMotion || soundAction != baseAction) PlaySoundsSince(*this);
 }
 
 bool CRenderObject::GetTargetPos(uint32_t targetGid, float out[3]) const {

@@ -152,8 +152,12 @@ public:
     void AddColor(int a, int r, int g, int b);
     uint32_t GetColorWord() const;
     void SetColorWord(uint32_t argb);
-    // The sound events of the frames passed since the last call.
-    void PlayFrameSounds();
+    // The sound events of the frames passed since the last call. The test
+    // is inline: most objects of a crowd show no new frame on most ticks.
+    void PlayFrameSounds() {
+        if (soundMotion != curMotion || soundAction != baseAction) PlaySoundsSince();
+    }
+    void PlaySoundsSince();
     // The local player's position for its gid, a world actor's, else the
     // point mirrored through this object (and false).
     bool GetTargetPos(uint32_t gid, float out[3]) const;

@@ -477,6 +477,8 @@ public:
     // unsigned and wrapping.
     void SetServerTick(uint32_t tick);
     uint32_t GetServerTick() const;
+    // The server tick at a clock reading already taken.
+    uint32_t ServerTickAt(uint32_t now) const;
     void SyncServerTick(uint32_t tick);
     int AddPingSample(uint32_t ms);
 

@@ -17,7 +17,9 @@ void CGameState::SetServerTick(uint32_t tick) {
     m_serverClock.driftCounter = 0;
 }
 
-uint32_t CGameState::GetServerTick() const { return tal::platform::TimeGetTime() - m_serverClock.clockBase - kTickLag; }
+uint32_t CGameState::GetServerTick() const { return ServerTickAt(tal::platform::TimeGetTime()); }
+
+uint32_t CGameState::ServerTickAt(uint32_t now) const { return now - m_serverClock.clockBase - kTickLag; }
 
 void CGameState::SyncServerTick(uint32_t tick) {
     const uint32_t now = tal::platform::TimeGetTime();

@@ -26,11 +26,13 @@ int WholePart(float v) {
 bool CellAt(float x, float z, int32_t width, int32_t height, float s, int& c, int& r, float& fx, float& fz) {
     fx = x + static_cast<float>(width) * s * 0.5f;
     fz = z + static_cast<float>(height) * s * 0.5f;
-    const float cf = std::trunc(fx / s), rf = std::trunc(fz / s);
-    if (!(cf >= 0.0f) || !(rf >= 0.0f) || cf >= static_cast<float>(width) || rf >= static_cast<float>(height))
+    // The cell is the quotient's whole part; a quotient above -1 and below the
+    // (whole) width has one in range, so the cast truncates without a trunc().
+    const float cq = fx / s, rq = fz / s;
+    if (!(cq > -1.0f) || !(rq > -1.0f) || !(cq < static_cast<float>(width)) || !(rq < static_cast<float>(height)))
         return false;
-    c = static_cast<int>(cf);
-    r = static_cast<int>(rf);
+    c = static_cast<int>(cq);
+    r = static_cast<int>(rq);
     return true;
 }
 

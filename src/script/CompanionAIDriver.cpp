@@ -75,7 +75,7 @@ void DriveCompanionAI(CompanionAISlots& slots, uint32_t actorId) {
     CompanionAIHost& host = GetCompanionAIHost();
     // Called for every actor every tick: nearly all are no companion, and
     // they leave before the slots' frame is set up.
-    if (actorId != host.GetCompanionId(kHomunculusAI) && actorId != host.GetCompanionId(kMercenaryAI)) return;
+    if (!host.IsAICompanion(actorId)) return;
     RunCompanionSlots(slots, actorId, host);
 }
 

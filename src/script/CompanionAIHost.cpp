@@ -10,6 +10,9 @@ CompanionAIHost* g_companionAIHost = nullptr;
 
 uint32_t CompanionAIHost::GetPlayerId() { return 0; }
 uint32_t CompanionAIHost::GetCompanionId(int) { return 0; }
+bool CompanionAIHost::IsAICompanion(uint32_t id) {
+    return id == GetCompanionId(kHomunculusAI) || id == GetCompanionId(kMercenaryAI);
+}
 bool CompanionAIHost::IsCompanionId(uint32_t) { return false; }
 AIVitals CompanionAIHost::GetPlayerVitals() { return {}; }
 AIVitals CompanionAIHost::GetCompanionVitals(int) { return {}; }

@@ -64,6 +64,9 @@ public:
     virtual uint32_t GetPlayerId();
     // The player's homunculus or mercenary id; 0 or 0xFFFFFFFF when none.
     virtual uint32_t GetCompanionId(int kind);
+    // Whether the id is the homunculus's or the mercenary's. Every actor asks
+    // every tick: a host may answer both kinds in one look.
+    virtual bool IsAICompanion(uint32_t id);
     // One of the player's four companion ids (CGameState::IsCompanionId).
     virtual bool IsCompanionId(uint32_t id);
     virtual AIVitals GetPlayerVitals();

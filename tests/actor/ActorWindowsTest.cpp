@@ -5,6 +5,8 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
+#include <functional>
+
 namespace {
 
 using tal::test::ActorTest;
@@ -122,6 +124,53 @@ TEST_F(ActorWindowsTest, WindowsFollowTheActorAndEndOnTime) {
     world.RemoveObject(actor);
     EXPECT_TRUE(UIWindowMgr::GetInstance().IsRemovalQueued(gauge));
     UIWindowMgr::GetInstance().DeleteRemovedWindows();
+}
+
+TEST_F(ActorWindowsTest, TheGaugeIsPlacedAgainWhenAnythingItFollowsChanges) {
+    auto* actor = Spawn(3);
+    actor->screenX = 300;
+    actor->screenY = 400;
+    actor->screenScale = 1.0f;
+    UIPcGage* gauge = actor->gaugeWnd = new UIPcGage;
+    gauge->Create(60, 8);
+    gauge->SetValue(40, 100);
+    actor->UpdateGauge();
+    ASSERT_EQ(gauge->shown, 1);
+    const int rise = gauge->y - 400;  // 12 pixels at the screen's height
+    const auto settle = [&] {
+        gauge->dirty = 0;  // as a drawing leaves it
+        actor->UpdateGauge();
+    };
+    settle();
+    EXPECT_EQ(gauge->dirty, 0) << "nothing changed: nothing to repaint";
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int x, y, shown;
+    } steps[] = {
+        {"the actor walks", [&] { actor->screenX = 320; }, 290, 400 + rise, 1},
+        {"the camera turns", [&] { actor->screenX = 180, actor->screenY = 350; }, 150, 350 + rise, 1},
+        {"the camera zooms", [&] { actor->screenScale = 2.0f; }, 150, 350 + 2 * rise, 1},
+        {"the hit points change", [&] { gauge->SetValue(15, 100); }, 150, 350 + 2 * rise, 1},
+        {"the gauge turns two-barred", [&] { gauge->SetMode(1); }, 150, 350 + 2 * rise, 1},
+        {"the gauge was moved away", [&] { gauge->Move(0, 0); }, 150, 350 + 2 * rise, 1},
+        {"the actor hides", [&] { actor->optionBits = 0x40; }, 150, 350 + 2 * rise, 0},
+        {"the actor shows again", [&] { actor->optionBits = 0; }, 150, 350 + 2 * rise, 1},
+        {"the gauge was hidden", [&] { gauge->SetShow(0); }, 150, 350 + 2 * rise, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        gauge->dirty = 0;
+        step.apply();
+        actor->UpdateGauge();
+        EXPECT_EQ(gauge->x, step.x);
+        EXPECT_EQ(gauge->y, step.y);
+        EXPECT_EQ(gauge->shown, step.shown);
+        if (step.shown) EXPECT_EQ(gauge->dirty, 1) << "repainted where it now stands";
+        settle();
+        EXPECT_EQ(gauge->dirty, 0);
+        EXPECT_EQ(gauge->x, step.x);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,44 @@ TEST_F(AttrTest, HeightInterpolatesTheCornersInWorldCoordinates) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
         EXPECT_NEAR(attr.GetHeight(c.x, c.z), c.expected, 0.01f);
     }
+}
+
+// Walkers ask for a height every step: the answer must be the plain
+// bilinear one to the bit, over the whole grid, its edges and just beyond.
+TEST_F(AttrTest, HeightIsTheBilinearReadToTheBit) {
+    C3dAttr attr;
+    attr.SetSize(7, 5);
+    attr.cellSize = 5;
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) % 20000) / 97.0f - 100.0f;
+    };
+    for (AttrCell& cell : attr.cells) cell = AttrCell{{next(), next(), next(), next()}, 0};
+    const auto reference = [&](float x, float z) {
+        const float s = 5.0f;
+        const float fx = x + 7.0f * s * 0.5f, fz = z + 5.0f * s * 0.5f;
+        const float cf = std::trunc(fx / s), rf = std::trunc(fz / s);
+        if (!(cf >= 0.0f) || !(rf >= 0.0f) || cf >= 7.0f || rf >= 5.0f) return 0.0f;
+        const AttrCell& cell = *attr.GetCell(static_cast<int>(cf), static_cast<int>(rf));
+        const float tz = fz - rf * s, tx = fx - cf * s;
+        const float left = cell.h[0] + (cell.h[2] - cell.h[0]) * tz / s;
+        const float right = cell.h[1] + (cell.h[3] - cell.h[1]) * tz / s;
+        return left + (right - left) * tx / s;
+    };
+    std::vector<float> xs, zs;
+    for (float v = -24.0f; v <= 24.0f; v += 0.0625f) xs.push_back(v), zs.push_back(v);
+    for (float edge : {-17.5f, -12.5f, 17.5f, -22.5f, 12.5f, -0.0f}) {
+        float below = edge;
+        for (int i = 0; i < 4; ++i, below = std::nextafter(below, -1e9f)) xs.push_back(below), zs.push_back(below);
+        xs.push_back(std::nextafter(edge, 1e9f)), zs.push_back(std::nextafter(edge, 1e9f));
+    }
+    for (float odd : {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, -22.4999f, -17.5001f}) xs.push_back(odd), zs.push_back(odd);
+    for (float x : xs)
+        for (float z : zs) {
+            const float got = attr.GetHeight(x, z), want = reference(x, z);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x << "," << z << ": " << got << " vs " << want;
+        }
 }
 
 TEST_F(AttrTest, PassabilityByType) {

@@ -61,6 +61,11 @@ uint32_t CGameModeCompanionHost::GetCompanionId(int kind) {
     return 0;
 }
 
+bool CGameModeCompanionHost::IsAICompanion(uint32_t id) {
+    const CompanionBlocks& c = GetGameState().m_companions;
+    return id == static_cast<uint32_t>(c.homun.id) || id == static_cast<uint32_t>(c.merc.id);
+}
+
 bool CGameModeCompanionHost::IsCompanionId(uint32_t id) { return GetGameState().IsCompanionId(static_cast<int>(id)); }
 
 tal::AIVitals CGameModeCompanionHost::GetPlayerVitals() {

@@ -18,6 +18,7 @@ public:
 
     uint32_t GetPlayerId() override;
     uint32_t GetCompanionId(int kind) override;
+    bool IsAICompanion(uint32_t id) override;
     bool IsCompanionId(uint32_t id) override;
     tal::AIVitals GetPlayerVitals() override;
     tal::AIVitals GetCompanionVitals(int kind) override;

@@ -36,7 +36,11 @@ public:
         Invalidate();
     }
     // The two-bar flag; the actors also park a hidden gauge at 2.
-    void SetMode(int value) { mode = value; }
+    void SetMode(int value) {
+        if (mode == value) return;
+        mode = value;
+        Invalidate();
+    }
     void SetEmptyColor(uint32_t colour) { emptyColour = colour; }
 
     void OnDraw() override;

@@ -133,6 +133,23 @@ TEST_F(CompanionHostTest, AnswersFromTheGameState) {
     game.m_skillLists.homunSkills.clear();
 }
 
+TEST_F(CompanionHostTest, OnlyTheHomunculusAndTheMercenaryRunAnAI) {
+    tal::CompanionAIHost& host = tal::GetCompanionAIHost();
+    const int32_t savedPet = game.m_pet.id;
+    game.m_pet.id = 6100001;
+    game.m_companions.otherCompanionId = 6200001;
+    const struct {
+        uint32_t id;
+        bool runs;
+    } cases[] = {{kHomun, true}, {kMerc, true}, {6100001, false}, {6200001, false}, {kMonsterId, false}, {kPlayerId, false}};
+    for (const auto& c : cases) EXPECT_EQ(host.IsAICompanion(c.id), c.runs) << c.id;
+    // A new mercenary is seen at once.
+    game.m_companions.merc.id = static_cast<int32_t>(kMonsterId);
+    EXPECT_TRUE(host.IsAICompanion(kMonsterId));
+    EXPECT_FALSE(host.IsAICompanion(kMerc));
+    game.m_pet.id = savedPet;
+}
+
 TEST_F(CompanionHostTest, AnswersFromTheMapsActors) {
     tal::CompanionAIHost& host = tal::GetCompanionAIHost();
     std::vector<uint32_t> ids = host.GetActorIds();
