@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -36,12 +37,44 @@ T* Acquire(const std::string& name) {
 
 bool InReplay() { return g_replayPlaying != 0; }
 
+// atan2 in float radians, nearly always the correctly rounded value (the
+// library's float atan2 is itself up to an ulp off): every walking actor asks
+// for its facing each tick, and the library's costs several times this. Zero,
+// infinite and NaN inputs take the library's path, so signed zeros and the
+// special cases stay exactly its answers.
+float Atan2Radians(float y, float x) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const bool steep = ay > ax;
+    const double hi = steep ? ay : ax, lo = steep ? ax : ay;
+    if (!(hi > 0.0 && hi <= std::numeric_limits<float>::max())) return std::atan2(y, x);
+    // Above tan(pi/8) the angle is pi/4 plus atan((lo - hi) / (lo + hi)), which
+    // keeps the series short; lo - hi and lo + hi are exact in double, so a
+    // diagonal gives exactly pi/4.
+    double num = lo, den = hi, base = 0.0;
+    if (lo > hi * 0.41421356237309503) {
+        num = lo - hi;
+        den = lo + hi;
+        base = 0.78539816339744831;
+    }
+    const double t = num / den, z = t * t;
+    // Minimax for atan(t) / t over t * t <= 3 - 2 sqrt(2): relative error 2e-11.
+    const double p = 0.99999999997929767 +
+                     z * (-0.3333333213495448 +
+                          z * (0.1999988637803711 +
+                               z * (-0.14281651147733532 +
+                                    z * (0.11041187510180234 + z * (-0.08459798864932179 + z * 0.047143353811257963)))));
+    double r = base + t * p;
+    if (steep) r = 1.5707963267948966 - r;
+    if (std::signbit(x)) r = 3.1415926535897931 - r;
+    return std::copysign(static_cast<float>(r), y);
+}
+
 }  // namespace
 
 uint32_t ActorNow() { return tal::platform::TimeGetTime(); }
 
 float AngleBetween(float x1, float z1, float x2, float z2) {
-    float a = static_cast<float>(std::atan2(x2 - x1, -(z2 - z1)) / 3.141592 * 180.0);
+    float a = static_cast<float>(Atan2Radians(x2 - x1, -(z2 - z1)) / 3.141592 * 180.0);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;
     return a;

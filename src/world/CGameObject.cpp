@@ -26,8 +26,7 @@ float RelativeToCamera(float angle) {
     return RelativeToCamera(angle, mode ? mode->GetCameraRotation() : 0.0f);
 }
 
-float RelativeToCamera(float angle, float cameraRotation) {
-    float a = -cameraRotation - angle;
+float ReduceRelativeAngle(float a) {
     if (!std::isfinite(a)) return 0.0f;
     // The angles objects keep are near the range: a step or two brings them
     // in, exactly as the remainder would, without its cost.

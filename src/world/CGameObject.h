@@ -75,5 +75,14 @@ inline int RoundedDirection(float relativeAngle) {
 }
 // -cameraRotation - angle in 0 <= a < 360; cameraRotation 0 without a game mode.
 float RelativeToCamera(float angle);
-// The same for a camera rotation the caller already has.
-float RelativeToCamera(float angle, float cameraRotation);
+// The reduction of RelativeToCamera for a value a that is not yet in range.
+float ReduceRelativeAngle(float a);
+// The same for a camera rotation the caller already has. Inline: a facing
+// asked each tick is nearly always one step from the range, and the step is
+// the one the full reduction would take first.
+inline float RelativeToCamera(float angle, float cameraRotation) {
+    float a = -cameraRotation - angle;
+    if (a < 0.0f && a > -720.0f) a += 360.0f;
+    if (a >= 0.0f && a < 360.0f) return a;
+    return ReduceRelativeAngle(a);
+}

@@ -3,8 +3,14 @@
 #include "ActorFixture.h"
 #include "actor/CRenderObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -74,6 +80,107 @@ TEST_F(RenderObjectTest, RelativeAnglesMatchTheRemainderEverywhere) {
         }
     }
     EXPECT_EQ(RelativeToCamera(std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ(RelativeToCamera(-std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ(RelativeToCamera(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+// The facing angle of a step as the C library's float atan2 gives it.
+float LibraryDegrees(float dx, float dz) {
+    float a = static_cast<float>(std::atan2(dx, -dz) / 3.141592 * 180.0);
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+// The same from the angle exact to double precision, rounded once.
+float ExactDegrees(float dx, float dz) {
+    double a = std::atan2(static_cast<double>(dx), -static_cast<double>(dz)) / 3.141592 * 180.0;
+    if (a < 0.0) a += 360.0;
+    const float f = static_cast<float>(a);
+    return f >= 360.0f ? f - 360.0f : f;
+}
+
+// Floats apart, counting across zero.
+int64_t UlpsApart(float a, float b) {
+    auto ordered = [](float f) {
+        int32_t i = 0;
+        std::memcpy(&i, &f, sizeof i);
+        return i < 0 ? -static_cast<int64_t>(i & 0x7fffffff) : static_cast<int64_t>(i);
+    };
+    return std::llabs(ordered(a) - ordered(b));
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+TEST_F(RenderObjectTest, StepAnglesOnAxesDiagonalsAndSpecialsAreTheLibrarys) {
+    // Axes and diagonals sit on facing boundaries: there the angle is bit for
+    // bit the library's, signed zeros and non-finite steps included.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::pair<float, float>> steps;
+    for (float m : {1.0f, 0.7f, 3.0e-41f, 1.0e-20f, 123.456f, 8.0e37f, 3.4028235e38f}) {
+        for (float sx : {1.0f, -1.0f}) {
+            for (float sz : {1.0f, -1.0f}) {
+                steps.emplace_back(sx * m, sz * m);
+                steps.emplace_back(sx * m, sz * 0.0f);
+                steps.emplace_back(sx * 0.0f, sz * m);
+                steps.emplace_back(sx * 0.0f, sz * 0.0f);
+                steps.emplace_back(sx * m, sz * inf);
+                steps.emplace_back(sx * inf, sz * m);
+                steps.emplace_back(sx * inf, sz * inf);
+            }
+        }
+        steps.emplace_back(nan, m);
+        steps.emplace_back(m, nan);
+    }
+    for (const auto& [dx, dz] : steps) {
+        // From the origin the step is exactly (dx, dz), signs of zero kept.
+        EXPECT_TRUE(SameBits(AngleBetween(0.0f, 0.0f, dx, dz), LibraryDegrees(dx, dz))) << dx << ", " << dz;
+    }
+    EXPECT_EQ(AngleBetween(5.0f, 5.0f, 6.0f, 4.0f), LibraryDegrees(1.0f, -1.0f));
+    EXPECT_EQ(AngleBetween(5.0f, 5.0f, 5.0f, 5.0f), LibraryDegrees(0.0f, 0.0f));
+}
+
+TEST_F(RenderObjectTest, StepAnglesElsewhereStayWithinAnUlpAndKeepTheFacing) {
+    // Off the axes the last bit is free: within one ulp of the exact angle
+    // (the library's own is up to two away), and the same facing the
+    // library's angle gives unless a facing boundary lies between the two.
+    std::vector<std::pair<float, float>> steps;
+    for (int i = -150; i <= 150; ++i)
+        for (int j = -150; j <= 150; ++j) {
+            steps.emplace_back(static_cast<float>(i), static_cast<float>(j));
+            steps.emplace_back(static_cast<float>(i) * 0.0137f, static_cast<float>(j) * 0.0291f);
+        }
+    std::mt19937 random(40);
+    std::uniform_real_distribution<float> near(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> exponent(-40.0f, 40.0f);
+    for (int k = 0; k < 100000; ++k) steps.emplace_back(near(random), near(random));
+    for (int k = 0; k < 100000; ++k)
+        steps.emplace_back(std::copysign(std::exp2(exponent(random)), near(random)),
+                           std::copysign(std::exp2(exponent(random)), near(random)));
+
+    int64_t worstLibrary = 0;
+    int facingChecks = 0;
+    for (const auto& [dx, dz] : steps) {
+        const float got = AngleBetween(0.0f, 0.0f, dx, dz);
+        const float library = LibraryDegrees(dx, dz);
+        worstLibrary = std::max(worstLibrary, UlpsApart(got, library));
+        ASSERT_LE(UlpsApart(got, ExactDegrees(dx, dz)), 1) << dx << ", " << dz;
+        if (dx == 0.0f || dz == 0.0f || std::fabs(dx) == std::fabs(dz)) ASSERT_TRUE(SameBits(got, library));
+        for (float camera : {0.0f, 37.25f}) {
+            host.cameraRotation = camera;
+            const float relative = RelativeToCamera(library);
+            const float toBoundary = std::fabs(relative - 22.5f * std::nearbyint(relative / 22.5f));
+            if (toBoundary < 1e-4f) continue;
+            ++facingChecks;
+            ASSERT_EQ(GetDirectionOf(got, false), GetDirectionOf(library, false)) << dx << ", " << dz;
+            ASSERT_EQ(GetDirectionOf(got, true), GetDirectionOf(library, true)) << dx << ", " << dz;
+        }
+    }
+    EXPECT_LE(worstLibrary, 2);
+    EXPECT_GT(facingChecks, static_cast<int>(steps.size()));
 }
 
 TEST_F(RenderObjectTest, ActionDelaysSetTheMotionSpeed) {
