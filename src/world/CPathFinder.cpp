@@ -327,16 +327,5 @@ void CPathFinder::FillPath(PathNode* destination, uint32_t startTime, int startX
         cell.y = node->y;
         cell.dir = node->dir;
     }
-    path.cells[0].time = startTime;
-    if (n < 2) return;
-    // The speed comes from the server: a negative one walks at once.
-    const float perCell = static_cast<float>(std::max(speed, 0));
-    auto truncated = [](float ms) { return ms < 4.0e9f ? static_cast<uint32_t>(ms) : 4000000000u; };
-    const float ddx = static_cast<float>(path.cells[1].x) - path.startX;
-    const float ddy = static_cast<float>(path.cells[1].y) - path.startY;
-    path.cells[1].time = startTime + truncated(perCell * std::sqrt(ddy * ddy + ddx * ddx));
-    const uint32_t diagonal = truncated(perCell * 1.414f);
-    speed = static_cast<int>(perCell);
-    for (size_t i = 2; i < n; ++i)
-        path.cells[i].time = path.cells[i - 1].time + ((path.cells[i].dir & 1) ? diagonal : static_cast<uint32_t>(speed));
+    path.SetTimes(startTime, speed);
 }
