@@ -222,9 +222,11 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
     if (!finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed, path, objectType)) return false;
     const uint32_t server = GetGameState().GetServerTick();
     if (tal::TicksSince(path.GetArrivalTime(), server) > 0) return true;
-    // The path would be over already: it starts now, a little faster.
+    // The path would be over already: it starts now, a little faster. The
+    // same search again would find the same cells, so only their times change.
     pathStartTime = server;
-    return finder.FindPath(pathStartTime, srcX, srcY, subX, subY, dstX, dstY, speed * 10 / 13, path, objectType);
+    path.SetTimes(pathStartTime, speed * 10 / 13);
+    return true;
 }
 
 bool CGameActor::FadeOrVanish() {

@@ -55,7 +55,32 @@ bool CPathFinder::CanMove(int x, int y, int nx, int ny, int moveType) const {
 
 bool CPathFinder::IsPassable(int x, int y) const { return attr && attr->IsPassable(x, y); }
 
-unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
+namespace {
+
+// The steps allowed by the eight neighbours' types (in step order, -1 off
+// the grid) when they are not all open ground.
+[[gnu::noinline]] unsigned StepMask(const int32_t (&t)[8], int moveType) {
+    // Off the grid, negative types and type 1 stop every walker; type 5 all
+    // but water walkers ((type | 4) == 5 only for 1 and 5).
+    unsigned side = 0;
+    for (unsigned i = 0; i < 8; ++i) side |= static_cast<unsigned>(t[i] >= 0 && (t[i] | 4) != 5) << i;
+    unsigned enter = side;
+    if (moveType == CPathFinder::kMoveTypeWaterWalker) {
+        enter = 0;
+        for (unsigned i = 0; i < 8; ++i) enter |= static_cast<unsigned>(t[i] >= 0 && t[i] != 1) << i;
+    }
+    // The steps alternate diagonal (even) and straight (odd): a diagonal
+    // passes between the straight steps on either side of it, and both of
+    // those cells must be open to walkers of every kind.
+    const unsigned besides = ((side << 1) | (side >> 7)) & (side >> 1);
+    return enter & (0xAAu | (besides & 0x55u));
+}
+
+}  // namespace
+
+// Inline in the search's loop: most cells lie in open ground, whose answer
+// needs only the eight reads.
+inline unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
     // The eight neighbours' types in step order, -1 off the grid, read once
     // for all eight steps instead of up to three times per step.
     int32_t t[8];
@@ -72,28 +97,15 @@ unsigned CPathFinder::StepsFrom(int x, int y, int moveType) const {
         t[5] = mid[-1].type;
         t[6] = up[-1].type;
         t[7] = up[0].type;
+        // Open ground all around, the usual case, allows every step.
+        if ((t[0] | t[1] | t[2] | t[3] | t[4] | t[5] | t[6] | t[7]) == 0) return 0xFFu;
     } else {
         for (unsigned i = 0; i < 8; ++i) {
             const AttrCell* cell = attr->GetCell(x + kSteps[i].dx, y + kSteps[i].dy);
             t[i] = cell ? cell->type : -1;
         }
     }
-    // Open ground all around, the usual case, allows every step.
-    if ((t[0] | t[1] | t[2] | t[3] | t[4] | t[5] | t[6] | t[7]) == 0) return 0xFFu;
-    // Off the grid, negative types and type 1 stop every walker; type 5 all
-    // but water walkers ((type | 4) == 5 only for 1 and 5).
-    unsigned side = 0;
-    for (unsigned i = 0; i < 8; ++i) side |= static_cast<unsigned>(t[i] >= 0 && (t[i] | 4) != 5) << i;
-    unsigned enter = side;
-    if (moveType == kMoveTypeWaterWalker) {
-        enter = 0;
-        for (unsigned i = 0; i < 8; ++i) enter |= static_cast<unsigned>(t[i] >= 0 && t[i] != 1) << i;
-    }
-    // The steps alternate diagonal (even) and straight (odd): a diagonal
-    // passes between the straight steps on either side of it, and both of
-    // those cells must be open to walkers of every kind.
-    const unsigned besides = ((side << 1) | (side >> 7)) & (side >> 1);
-    return enter & (0xAAu | (besides & 0x55u));
+    return StepMask(t, moveType);
 }
 
 void CPathFinder::PrepareStore() {
@@ -104,6 +116,8 @@ void CPathFinder::PrepareStore() {
     // that start never takes a cell's node and the whole grid can always be
     // searched.
     if (wholeGrid && nodes.size() < cells + kOffGridNodes) nodes.resize(cells + kOffGridNodes);
+    const size_t most = wholeGrid ? cells + kOffGridNodes : static_cast<size_t>(kPoolNodes);
+    if (open_.size() < most) open_.resize(most);
 }
 
 inline PathNode* CPathFinder::NewNode(int x, int y) {
@@ -142,43 +156,43 @@ PathNode* CPathFinder::GetNode(int x, int y) {
 }
 
 void CPathFinder::SiftUp(size_t at) {
-    PathNode* node = open[at];
+    PathNode** const heap = open_.data();
+    PathNode* node = heap[at];
     while (at > 0) {
         const size_t parent = (at - 1) / 2;
-        if (!(open[parent]->f > node->f)) break;
-        open[at] = open[parent];
-        open[at]->heapAt = static_cast<int32_t>(at);
+        if (!(heap[parent]->f > node->f)) break;
+        heap[at] = heap[parent];
+        heap[at]->heapAt = static_cast<int32_t>(at);
         at = parent;
     }
-    open[at] = node;
+    heap[at] = node;
     node->heapAt = static_cast<int32_t>(at);
 }
 
 inline void CPathFinder::Push(PathNode* node) {
-    open.push_back(node);
-    SiftUp(open.size() - 1);
+    open_[openSize_] = node;
+    SiftUp(openSize_++);
 }
 
 PathNode* CPathFinder::Pop() {
-    PathNode* top = open.front();
+    PathNode** const heap = open_.data();
+    PathNode* top = heap[0];
     top->heapAt = -1;
     // Move the hole down along the smaller child (the right one on a tie),
     // then put the last element there and let it rise.
     size_t hole = 0;
-    const size_t size = open.size();
+    const size_t last = --openSize_;
     for (;;) {
         const size_t l = 2 * hole + 1, r = l + 1;
-        if (l >= size - 1) break;
+        if (l >= last) break;
         size_t child = l;
-        if (r < size - 1 && open[r]->f <= open[l]->f) child = r;
-        open[hole] = open[child];
-        open[hole]->heapAt = static_cast<int32_t>(hole);
+        if (r < last && heap[r]->f <= heap[l]->f) child = r;
+        heap[hole] = heap[child];
+        heap[hole]->heapAt = static_cast<int32_t>(hole);
         hole = child;
     }
-    PathNode* last = open.back();
-    open.pop_back();
-    if (hole < open.size()) {
-        open[hole] = last;
+    if (hole < last) {
+        heap[hole] = heap[last];
         SiftUp(hole);
     }
     return top;
@@ -195,7 +209,7 @@ void CPathFinder::Reset() {
         stamp_ = 1;
     }
     cellNodes.clear();
-    open.clear();
+    openSize_ = 0;
 }
 
 inline void CPathFinder::RelaxFound(PathNode* node, PathNode* n, int stepCost, int nx, int ny, int dir) {
@@ -264,7 +278,7 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     CellSlot* const slots = cellSlots_.data();
     const uint32_t stamp = stamp_;
     int32_t count = nodeCount;
-    while (!open.empty()) {
+    while (openSize_ != 0) {
         PathNode* c = Pop();
         const int cx = c->x, cy = c->y;
         if (cx == dx && cy == dy) {
@@ -327,16 +341,5 @@ void CPathFinder::FillPath(PathNode* destination, uint32_t startTime, int startX
         cell.y = node->y;
         cell.dir = node->dir;
     }
-    path.cells[0].time = startTime;
-    if (n < 2) return;
-    // The speed comes from the server: a negative one walks at once.
-    const float perCell = static_cast<float>(std::max(speed, 0));
-    auto truncated = [](float ms) { return ms < 4.0e9f ? static_cast<uint32_t>(ms) : 4000000000u; };
-    const float ddx = static_cast<float>(path.cells[1].x) - path.startX;
-    const float ddy = static_cast<float>(path.cells[1].y) - path.startY;
-    path.cells[1].time = startTime + truncated(perCell * std::sqrt(ddy * ddy + ddx * ddx));
-    const uint32_t diagonal = truncated(perCell * 1.414f);
-    speed = static_cast<int>(perCell);
-    for (size_t i = 2; i < n; ++i)
-        path.cells[i].time = path.cells[i - 1].time + ((path.cells[i].dir & 1) ? diagonal : static_cast<uint32_t>(speed));
+    path.SetTimes(startTime, speed);
 }

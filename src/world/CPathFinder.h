@@ -64,7 +64,6 @@ public:
     std::vector<PathNode> nodes;
     // Nodes of cells beside the grid (only ever a start), by cell.
     std::map<std::pair<int32_t, int32_t>, PathNode*> cellNodes;
-    std::vector<PathNode*> open;
     uint8_t wholeGrid = 0;
 
 private:
@@ -84,7 +83,8 @@ private:
     // first use; nullptr when the pool is used up. Needs PrepareStore().
     PathNode* CellNode(int x, int y, size_t at);
     PathNode* OffGridNode(int x, int y);
-    // Sizes the cell entries (and the whole grid's store) for the grid.
+    // Sizes the cell entries, the open list (and the whole grid's store) for
+    // the grid.
     void PrepareStore();
     // Bit i set: the i-th of the eight steps may be taken from (x, y).
     unsigned StepsFrom(int x, int y, int moveType) const;
@@ -98,6 +98,11 @@ private:
 
     uint32_t stamp_ = 1;
     std::vector<CellSlot> cellSlots_;
+    // The open list, a binary heap on f in the first openSize_ entries. A
+    // node enters it at most once, so it is sized once for the most nodes a
+    // search can hand out and never grows during one.
+    std::vector<PathNode*> open_;
+    size_t openSize_ = 0;
 };
 
 // The finder of the current map; the game mode gives it the world's grid.

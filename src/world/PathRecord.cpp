@@ -1,5 +1,7 @@
 #include "world/PathRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 int32_t PathRecord::FindStep(uint32_t time, uint32_t& nextTime, int32_t& x, int32_t& y) const {
@@ -66,4 +68,20 @@ int32_t PathRecord::GetPosition(uint32_t time, float& x, float& y, int32_t& dir)
     dir = time < from.time + (to.time - from.time) / 2 ? from.dir : to.dir;
     index = static_cast<int32_t>(i);
     return static_cast<int32_t>(i);
+}
+
+void PathRecord::SetTimes(uint32_t startTime, int speed) {
+    const size_t n = cells.size();
+    if (n == 0) return;
+    cells[0].time = startTime;
+    if (n < 2) return;
+    // The speed comes from the server: a negative one walks at once.
+    const float perCell = static_cast<float>(std::max(speed, 0));
+    auto truncated = [](float ms) { return ms < 4.0e9f ? static_cast<uint32_t>(ms) : 4000000000u; };
+    const float ddx = static_cast<float>(cells[1].x) - startX;
+    const float ddy = static_cast<float>(cells[1].y) - startY;
+    cells[1].time = startTime + truncated(perCell * std::sqrt(ddy * ddy + ddx * ddx));
+    const uint32_t diagonal = truncated(perCell * 1.414f);
+    const uint32_t straight = static_cast<uint32_t>(static_cast<int>(perCell));
+    for (size_t i = 2; i < n; ++i) cells[i].time = cells[i - 1].time + ((cells[i].dir & 1) ? diagonal : straight);
 }

@@ -30,6 +30,9 @@ public:
     int32_t GetPosition(uint32_t time, float& x, float& y, int32_t& dir);
     uint32_t GetDuration() const { return cells.empty() ? 0 : cells.back().time - cells.front().time; }
     int32_t GetIndex() const { return index; }
+    // Times the cells from startTime at speed ms per straight step (1.414
+    // times that per diagonal), the first step measured from the exact start.
+    void SetTimes(uint32_t startTime, int speed);
     float GetStartX() const { return startX; }
     float GetStartY() const { return startY; }
 

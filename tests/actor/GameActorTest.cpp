@@ -4,6 +4,7 @@
 #include "actor/CPc.h"
 #include "gamestate/AccountLists.h"
 #include "network/CReplayMgr.h"
+#include "world/CPathFinder.h"
 
 #include <array>
 #include <cmath>
@@ -394,6 +395,40 @@ TEST_F(GameActorTest, APathThatWouldBeOverIsPlannedFromNowAFewTimesFaster) {
     Tick();
     EXPECT_EQ(actor->state, 0);
     EXPECT_EQ(CellOf(*actor), (std::pair<int, int>{4, 2}));
+}
+
+// A late path keeps the cells found and is timed from now: the same path as a
+// search made now at the quicker pace, with a detour round a wall, diagonal
+// steps and a start off its cell's centre.
+TEST_F(GameActorTest, ALatePathIsTheSameAsASearchMadeNow) {
+    for (int y = 0; y < 6; ++y) grid.GetCell(6, y)->type = 1;
+    auto* actor = Spawn(3);
+    StandRecord stand = Stand(3, 1002, 3, 2, 0, 130);
+    actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&stand));
+    MoveRecord move;
+    move.words = {static_cast<int32_t>(Server() - 100000), 3, 2, 3, 13, 9, 4};
+    actor->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&move));
+    ASSERT_EQ(actor->state, 1);
+
+    CPathFinder fresh;
+    fresh.SetAttr(&grid);
+    PathRecord want;
+    ASSERT_TRUE(fresh.FindPath(Server(), 3, 2, 3, 13, 9, 4, 130 * 10 / 13, want, actor->objectType));
+    ASSERT_EQ(actor->path.cells.size(), want.cells.size());
+    bool diagonal = false;
+    for (size_t i = 0; i < want.cells.size(); ++i) {
+        const PathCell& got = actor->path.cells[i];
+        EXPECT_EQ(got.x, want.cells[i].x) << "cell " << i;
+        EXPECT_EQ(got.y, want.cells[i].y) << "cell " << i;
+        EXPECT_EQ(got.dir, want.cells[i].dir) << "cell " << i;
+        EXPECT_EQ(got.time, want.cells[i].time) << "cell " << i;
+        diagonal = diagonal || (got.dir & 1);
+    }
+    EXPECT_TRUE(diagonal);
+    EXPECT_GT(want.cells.size(), 7u) << "longer than the straight way: the wall is walked round";
+    EXPECT_EQ(actor->path.GetStartX(), want.GetStartX());
+    EXPECT_EQ(actor->path.GetStartY(), want.GetStartY());
+    EXPECT_EQ(actor->path.GetIndex(), 0);
 }
 
 // The walk keeps the centre of its next cell from tick to tick; a grid that
