@@ -249,6 +249,8 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         case 50: {
             owner = sender ? sender->serial : 0;
+            // Only these styles start at their owner; a digit needs no look-up.
+            if (!tal::OneOf(style, {3, 6, 18, 27, 31})) return 0;
             CAbleToMakeEffect* o = Owner();
             if (!o) return 0;
             if (tal::OneOf(style, {3, 18, 27, 31})) {
