@@ -334,10 +334,11 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
         }
     }
     for (int i = 0; i < n; ++i) {
-        auto* digit = new CMsgEffect;
+        auto* digit = new CMsgEffect(CMsgEffect::Digit{});
         digit->SetColorWord(colour);
         digit->SendMsg(nullptr, 22, gid, style);
         const bool started = digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
+        if (!started) digit->TakePlaceholderSprites();
         if (started && i == 0) {
             lastNumberDigit = digit->serial;
             lastNumberEpoch = epoch;

@@ -76,7 +76,9 @@ CMsgEffect* LaunchMsgSign(const float position[3], uint32_t colour, uint32_t own
     return sign;
 }
 
-CMsgEffect::CMsgEffect() {
+CMsgEffect::CMsgEffect() : CMsgEffect(Digit{}) { TakePlaceholderSprites(); }
+
+CMsgEffect::CMsgEffect(Digit) : CAbleToMakeEffect(NoPlaceholder{}) {
     baseAction = 0;
     curMotion = 0;
     depthBias = -1;
