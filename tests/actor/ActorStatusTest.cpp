@@ -310,6 +310,25 @@ TEST_F(ActorStatusTest, MessageEffectStyles) {
     EXPECT_FALSE(rising->OnProcess());
 }
 
+TEST_F(ActorStatusTest, AFollowerThatGoesLeavesTheListAndOnlyItsOwnSlot) {
+    actor->SendMsg(nullptr, 56);  // slot 2
+    actor->SendMsg(nullptr, 58);  // slot 3
+    actor->ShowNumber(7, 0xFFFFFFFFu, 114);
+    ASSERT_EQ(actor->followers.size(), 3u);
+    const uint64_t slot2 = actor->linked[2], slot3 = actor->linked[3];
+    ASSERT_NE(slot2, 0u);
+    ASSERT_NE(slot3, 0u);
+    CGameObject* digit = world.FindBySerial(actor->followers.back().serial);
+    world.RemoveObject(digit);
+    EXPECT_EQ(actor->followers.size(), 2u);
+    EXPECT_EQ(actor->linked[2], slot2);
+    EXPECT_EQ(actor->linked[3], slot3);
+    world.RemoveObject(world.FindBySerial(slot3));
+    EXPECT_EQ(actor->followers.size(), 1u);
+    EXPECT_EQ(actor->linked[2], slot2);
+    EXPECT_EQ(actor->linked[3], 0u);
+}
+
 TEST_F(ActorStatusTest, MessageFiftyStartsOnlyTheFollowingStylesAtTheirOwner) {
     actor->pos[0] = 40.0f;
     actor->pos[1] = -3.0f;
