@@ -30,10 +30,13 @@ const std::array<int32_t, 8>& GetEffectLaunchHistory() { return g_history; }
 CAbleToMakeEffect::CAbleToMakeEffect() = default;
 
 CAbleToMakeEffect::~CAbleToMakeEffect() {
-    std::list<Attached> attached;
-    attached.swap(effects);
-    for (const Attached& entry : attached)
-        if (CGameObject* effect = Resolve(entry.serial)) effect->SendMsg(this, 24);
+    // Most objects that go (digits above all) carry nothing.
+    if (!effects.empty()) {
+        std::list<Attached> attached;
+        attached.swap(effects);
+        for (const Attached& entry : attached)
+            if (CGameObject* effect = Resolve(entry.serial)) effect->SendMsg(this, 24);
+    }
     heldEffectA = heldEffectB = 0;
 }
 

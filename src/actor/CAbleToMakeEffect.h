@@ -20,6 +20,7 @@ public:
     };
 
     CAbleToMakeEffect();
+    explicit CAbleToMakeEffect(NoPlaceholder none) : CRenderObject(none) {}
     // Every attached effect is told (message 24) that its owner goes.
     ~CAbleToMakeEffect() override;
 

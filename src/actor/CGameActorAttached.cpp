@@ -186,7 +186,6 @@ bool CGameActor::OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1)
         case 36:
             if (CGameObject* effect = LaunchEffect(68)) effect->SendMsg(this, 50);
             return true;
-        case 48: Detach(sender); return true;
         case 51: StartRiding(); return true;
         case 52: case 138: StopLinked(1, false); return true;
         case 137: StartRidingByJob(); return true;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <typeinfo>
 #include <vector>
 
 int g_multiHitInterval = 200;
@@ -326,7 +327,11 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     const ResourceAnswersEpoch epoch = CurrentResourceAnswersEpoch();
     const CMsgEffect* first = nullptr;
     if (lastNumberDigit && lastNumberEpoch == epoch) {
-        const auto* last = dynamic_cast<const CMsgEffect*>(world->FindBySerial(lastNumberDigit));
+        // The serial was a digit's and is never reused: the type check need
+        // not search the hierarchy.
+        const CGameObject* found = world->FindBySerial(lastNumberDigit);
+        const auto* last = found && typeid(*found) == typeid(CMsgEffect) ? static_cast<const CMsgEffect*>(found)
+                                                                         : nullptr;
         if (last && last->GetSprRes() && last->GetActRes()) {
             first = last;
             first->GetSprRes()->Touch();
@@ -334,10 +339,11 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
         }
     }
     for (int i = 0; i < n; ++i) {
-        auto* digit = new CMsgEffect;
+        auto* digit = new CMsgEffect(CMsgEffect::Digit{});
         digit->SetColorWord(colour);
         digit->SendMsg(nullptr, 22, gid, style);
         const bool started = digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
+        if (!started) digit->TakePlaceholderSprites();
         if (started && i == 0) {
             lastNumberDigit = digit->serial;
             lastNumberEpoch = epoch;

@@ -56,6 +56,11 @@ int64_t CGameActor::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             cellY = b;
             CellCentre(a, b, pos[0], pos[2]);
             return 0;
+        case 48:
+            // Every digit that ends says so: straight to the list, past the
+            // window and attachment tables.
+            Detach(sender);
+            return 0;
         case 81:
             targetGid = static_cast<uint32_t>(a);
             return 0;

@@ -36,6 +36,9 @@ constexpr float kAgedFrames = 120.0f;
 
 bool IsDigitStyle(int s) { return (s >= 13 && s <= 17) || s == 21 || s == 22 || s == 24 || s == 25; }
 
+// The styles StartDigit shows a digit in.
+bool StartsDigits(int s) { return s == 14 || s == 16 || s == 21 || s == 22 || s == kAgedStyle; }
+
 uint8_t AlphaOf(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255)); }
 
 // The message effect a creator makes: appended to the world's objects
@@ -76,7 +79,9 @@ CMsgEffect* LaunchMsgSign(const float position[3], uint32_t colour, uint32_t own
     return sign;
 }
 
-CMsgEffect::CMsgEffect() {
+CMsgEffect::CMsgEffect() : CMsgEffect(Digit{}) { TakePlaceholderSprites(); }
+
+CMsgEffect::CMsgEffect(Digit) : CAbleToMakeEffect(NoPlaceholder{}) {
     baseAction = 0;
     curMotion = 0;
     depthBias = -1;
@@ -98,7 +103,7 @@ void CMsgEffect::operator delete(void* block, std::size_t size) noexcept {
 }
 
 bool CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first) {
-    if (!tal::OneOf(style, {14, 16, 21, 22, 114}) || !point) return false;
+    if (!StartsDigits(style) || !point) return false;
     if (first) {
         ShareSprites(*first);
     } else {
@@ -106,7 +111,9 @@ bool CMsgEffect::StartDigit(const float point[3], int64_t digit, int64_t offset,
         SetActName(kDigitAct);
     }
     baseAction = curAction = 0;
-    std::copy(point, point + 3, pos);
+    pos[0] = point[0];
+    pos[1] = point[1];
+    pos[2] = point[2];
     visible = 1;
     curMotion = digit >= 0 && digit <= 11 ? static_cast<int32_t>(digit) : 0;
     if (style == 114) {
@@ -249,6 +256,8 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         case 50: {
             owner = sender ? sender->serial : 0;
+            // Only these styles start at their owner; a digit needs no look-up.
+            if (!tal::OneOf(style, {3, 6, 18, 27, 31})) return 0;
             CAbleToMakeEffect* o = Owner();
             if (!o) return 0;
             if (tal::OneOf(style, {3, 18, 27, 31})) {

@@ -18,6 +18,10 @@ public:
     };
 
     CMsgEffect();
+    // A digit of a number, which StartDigit gives its sprites at once: the
+    // placeholder's are not looked up.
+    struct Digit {};
+    explicit CMsgEffect(Digit);
     // The owner is told (message 48) that the object goes.
     ~CMsgEffect() override;
     // A busy map makes and ends thousands of digits a second: their storage

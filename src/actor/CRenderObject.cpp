@@ -91,13 +91,21 @@ int GetRelativeAngle(float angle) {
     return static_cast<int>(RelativeToCamera(angle)) % 360;
 }
 
-CRenderObject::CRenderObject() : hitTime(ActorNow()) {
+CRenderObject::CRenderObject() : hitTime(ActorNow()) { TakePlaceholderSprites(); }
+
+CRenderObject::CRenderObject(NoPlaceholder) : hitTime(ActorNow()) {}
+
+void CRenderObject::TakePlaceholderSprites() {
     // Without the job tables there is no placeholder file to name.
     const char* job = GetGameState().GetJobName(kPlaceholderJob, -1);
     if (!job || !*job) return;
     const std::string base = std::string("NPC\\") + job;
-    sprRes = Acquire<CSprRes>(base + ".spr");
-    actRes = Acquire<CActRes>(base + ".act");
+    CSprRes* spr = Acquire<CSprRes>(base + ".spr");
+    CActRes* act = Acquire<CActRes>(base + ".act");
+    if (sprRes) sprRes->Release();
+    if (actRes) actRes->Release();
+    sprRes = spr;
+    actRes = act;
 }
 
 CRenderObject::~CRenderObject() {

@@ -68,6 +68,10 @@ public:
     static constexpr uint32_t kNoOverrideColor = 0xFFFF0000u;
 
     CRenderObject();
+    // For an object that names its own sprites at once: the placeholder's
+    // are not looked up.
+    struct NoPlaceholder {};
+    explicit CRenderObject(NoPlaceholder);
     ~CRenderObject() override;
 
     // A plain render object lives for one tick unless a subclass says otherwise.
@@ -131,6 +135,8 @@ public:
     // A name that does not load leaves the resource null.
     void SetSprName(const std::string& name);
     void SetActName(const std::string& name);
+    // The placeholder job's sprites, which every object shows until it gets its own.
+    void TakePlaceholderSprites();
     // Holds the same sprite and action resources as another object, without
     // asking the resource manager again.
     void ShareSprites(const CRenderObject& other);

@@ -335,4 +335,52 @@ TEST_F(ActorStatusTest, MessageEffectStyles) {
     EXPECT_FALSE(rising->OnProcess());
 }
 
+TEST_F(ActorStatusTest, AFollowerThatGoesLeavesTheListAndOnlyItsOwnSlot) {
+    actor->SendMsg(nullptr, 56);  // slot 2
+    actor->SendMsg(nullptr, 58);  // slot 3
+    actor->ShowNumber(7, 0xFFFFFFFFu, 114);
+    ASSERT_EQ(actor->followers.size(), 3u);
+    const uint64_t slot2 = actor->linked[2], slot3 = actor->linked[3];
+    ASSERT_NE(slot2, 0u);
+    ASSERT_NE(slot3, 0u);
+    CGameObject* digit = world.FindBySerial(actor->followers.back().serial);
+    world.RemoveObject(digit);
+    EXPECT_EQ(actor->followers.size(), 2u);
+    EXPECT_EQ(actor->linked[2], slot2);
+    EXPECT_EQ(actor->linked[3], slot3);
+    world.RemoveObject(world.FindBySerial(slot3));
+    EXPECT_EQ(actor->followers.size(), 1u);
+    EXPECT_EQ(actor->linked[2], slot2);
+    EXPECT_EQ(actor->linked[3], 0u);
+}
+
+TEST_F(ActorStatusTest, MessageFiftyStartsOnlyTheFollowingStylesAtTheirOwner) {
+    actor->pos[0] = 40.0f;
+    actor->pos[1] = -3.0f;
+    actor->pos[2] = 60.0f;
+    actor->angle = 0.0f;
+    // Companions and the thrown object start five units behind the facing,
+    // style 6 on the owner; the others stay where they were put.
+    struct Case {
+        int style;
+        float x, y, z;
+    } cases[] = {
+        {3, 40.0f, 1.0f, 65.0f},  {18, 40.0f, 1.0f, 65.0f}, {27, 40.0f, 1.0f, 65.0f}, {31, 40.0f, 1.0f, 65.0f},
+        {6, 40.0f, -3.0f, 60.0f}, {1, 10.0f, 1.0f, 20.0f},  {14, 10.0f, 1.0f, 20.0f}, {114, 10.0f, 1.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        auto* effect = new CMsgEffect;
+        world.AddObject(effect);
+        effect->SendMsg(nullptr, 22, 300, c.style);
+        effect->pos[0] = 10.0f;
+        effect->pos[1] = 1.0f;
+        effect->pos[2] = 20.0f;
+        effect->SendMsg(actor, 50);
+        EXPECT_EQ(effect->owner, actor->serial) << c.style;
+        EXPECT_FLOAT_EQ(effect->pos[0], c.x) << c.style;
+        EXPECT_FLOAT_EQ(effect->pos[1], c.y) << c.style;
+        EXPECT_FLOAT_EQ(effect->pos[2], c.z) << c.style;
+    }
+}
+
 }  // namespace

@@ -126,6 +126,41 @@ TEST_F(CombatTest, TheDigitsOfANumberHoldTheDigitSprites) {
     EXPECT_EQ(spr->RefCount(), sprRefs);
 }
 
+TEST_F(CombatTest, OnlyAStyleWithoutDigitsKeepsThePlaceholderSprites) {
+    // The placeholder job named, with the fixtures' monster as its files.
+    auto& jobNames = GetGameState().m_lookNames.jobNames.names;
+    const std::vector<std::string> keptNames = jobNames;
+    if (jobNames.size() <= 46) jobNames.resize(47);
+    jobNames[46] = "mossling";
+    const auto part = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Monster, 2);
+    dir.Write("data/sprite/npc/mossling.spr", part.spr);
+    dir.Write("data/sprite/npc/mossling.act", part.act);
+    CNpc* target = Monster(200);
+    CMsgEffect plain;
+    CSprRes* placeholder = plain.GetSprRes();
+    ASSERT_NE(placeholder, nullptr);
+    const int refs = placeholder->RefCount();
+
+    target->ShowNumber(12, 0xFFFFFFFFu, 1);
+    const auto signs = Digits(*target, 1);
+    ASSERT_EQ(signs.size(), 2u);
+    for (const CMsgEffect* s : signs) {
+        EXPECT_EQ(s->GetSprRes(), placeholder);
+        EXPECT_EQ(s->GetActRes(), plain.GetActRes());
+    }
+    EXPECT_EQ(placeholder->RefCount(), refs + 2);
+
+    target->ShowNumber(345, 0xFFFFFFFFu, 114);
+    const auto digits = Digits(*target, 114);
+    ASSERT_EQ(digits.size(), 3u);
+    for (const CMsgEffect* d : digits) {
+        ASSERT_NE(d->GetSprRes(), nullptr);
+        EXPECT_NE(d->GetSprRes(), placeholder);
+    }
+    EXPECT_EQ(placeholder->RefCount(), refs + 2) << "a digit holds only the digit sprites";
+    jobNames = keptNames;
+}
+
 TEST_F(CombatTest, ANumberTakesTheSpritesOfTheLastOnlyWhileNamesAnswerAsThen) {
     CNpc* target = Monster(200);
     target->ShowNumber(12, 0xFFFFFFFFu, 14);
