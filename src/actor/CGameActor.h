@@ -180,7 +180,7 @@ public:
     bool FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed);
     // The per-tick steps here test inline for anything to do: most actors of
     // a crowd have nothing, and a call each would cost more than the test.
-    bool CheckVanish() { return vanishTime == 0 || FadeOrVanish(); }
+    bool CheckVanish() { return vanishTime == 0 || FadeOrVanish(ActorNow()); }
     void FreezeIfPetrified() {
         if (bodyState == 1 || bodyState == 2) motionFrozen = 1;
     }
@@ -196,7 +196,7 @@ public:
         if (!delayedMsgs.empty()) SendDueMessages();
     }
     // The work of the steps above, for the actors that have some.
-    bool FadeOrVanish();
+    bool FadeOrVanish(uint32_t now);
     void MoveOverheadWindows();
     void PlaceGauge();
     void SendDueMessages();

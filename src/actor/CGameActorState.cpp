@@ -229,8 +229,7 @@ bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int 
     return true;
 }
 
-bool CGameActor::FadeOrVanish() {
-    const uint32_t now = ActorNow();
+bool CGameActor::FadeOrVanish(uint32_t now) {
     if (tal::TicksSince(now, vanishTime) > 0) return false;
     colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
     return true;
@@ -302,10 +301,7 @@ bool CGameActor::ProcessState(uint32_t now) {
         motionFrozen = 0;
         frozenUntil = 0;
     }
-    if (vanishTime) {
-        if (tal::TicksSince(now, vanishTime) > 0) return false;
-        colorA = static_cast<uint8_t>(std::min<uint32_t>(255, (vanishTime - now) / 2));
-    }
+    if (vanishTime && !FadeOrVanish(now)) return false;
     const uint32_t server = GetGameState().ServerTickAt(now);
     bool moved = false;
     switch (state) {
