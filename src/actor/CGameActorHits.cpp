@@ -341,7 +341,7 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     for (int i = 0; i < n; ++i) {
         auto* digit = new CMsgEffect(CMsgEffect::Digit{});
         digit->SetColorWord(colour);
-        digit->SendMsg(nullptr, 22, gid, style);
+        digit->SetOwnerStyle(gid, style);
         const bool started = digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
         if (!started) digit->TakePlaceholderSprites();
         if (started && i == 0) {
@@ -352,7 +352,7 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
         digit->groundLit = 0;
         if (style == 22) digit->zoom = 0.5f;
         mode->AddWorldObject(digit);
-        digit->SendMsg(this, 50);
+        digit->FollowFrom(this);
         followers.push_back({digit->serial, 1});
     }
 }

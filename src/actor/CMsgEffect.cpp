@@ -89,7 +89,14 @@ CMsgEffect::CMsgEffect(Digit) : CAbleToMakeEffect(NoPlaceholder{}) {
 }
 
 CMsgEffect::~CMsgEffect() {
-    if (CAbleToMakeEffect* o = Owner()) o->SendMsg(this, 48);
+    CAbleToMakeEffect* o = Owner();
+    if (!o) return;
+    // Every actor class hands message 48 to the actor's own detach: a digit
+    // that ends goes there at once, past the message dispatch.
+    if (CGameActor* actor = o->AsActor())
+        actor->Detach(this);
+    else
+        o->SendMsg(this, 48);
 }
 
 void* CMsgEffect::operator new(std::size_t size) {
@@ -152,39 +159,58 @@ void CMsgEffect::Render(const Matrix& view) {
 
 float CMsgEffect::Age() const { return static_cast<float>(static_cast<uint32_t>(ActorNow() - motionStartTime)) / kFrameMs; }
 
+void CMsgEffect::SetOwnerStyle(uint32_t gid, int32_t newStyle) {
+    ownerGid = gid;
+    style = newStyle;
+    switch (style) {
+        case 3:
+        case 31:
+        case 27:
+            fixedDepth = 0;
+            depthBias = 0;
+            drawShadow = 1;
+            shadowZoom = style == 27 ? 2.0f : 1.0f;
+            break;
+        case 4:
+            SetColor(127, 255, 0, 0);
+            break;
+        case 7:
+            SetColor(127, -1, -1, -1);
+            [[fallthrough]];
+        case 5:
+        case 6:
+            fixedDepth = 0;
+            depthBias = 5;
+            break;
+        case 18:
+            fixedDepth = 0;
+            depthBias = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void CMsgEffect::FollowFrom(const CGameObject* sender) {
+    owner = sender ? sender->serial : 0;
+    // Only these styles start at their owner; a digit needs no look-up.
+    if (!tal::OneOf(style, {3, 6, 18, 27, 31})) return;
+    CAbleToMakeEffect* o = Owner();
+    if (!o) return;
+    if (tal::OneOf(style, {3, 18, 27, 31})) {
+        const int a = static_cast<int>(o->angle);
+        pos[0] = o->pos[0] - GetSin(a) * 5.0f;
+        pos[2] = o->pos[2] + GetCos(a) * 5.0f;
+    } else if (style == 6) {
+        std::copy(o->pos, o->pos + 3, pos);
+    }
+}
+
 int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3, int64_t p4) {
     auto* point = reinterpret_cast<const float*>(static_cast<intptr_t>(p1));
     switch (msg) {
         case 22:
-            ownerGid = static_cast<uint32_t>(p1);
-            style = static_cast<int32_t>(p2);
-            switch (style) {
-                case 3:
-                case 31:
-                case 27:
-                    fixedDepth = 0;
-                    depthBias = 0;
-                    drawShadow = 1;
-                    shadowZoom = style == 27 ? 2.0f : 1.0f;
-                    break;
-                case 4:
-                    SetColor(127, 255, 0, 0);
-                    break;
-                case 7:
-                    SetColor(127, -1, -1, -1);
-                    [[fallthrough]];
-                case 5:
-                case 6:
-                    fixedDepth = 0;
-                    depthBias = 5;
-                    break;
-                case 18:
-                    fixedDepth = 0;
-                    depthBias = 0;
-                    break;
-                default:
-                    break;
-            }
+            SetOwnerStyle(static_cast<uint32_t>(p1), static_cast<int32_t>(p2));
             return 0;
         case 14: {
             visible = 1;
@@ -254,21 +280,9 @@ int64_t CMsgEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             }
             StartDigit(point, p2, p3);
             return 0;
-        case 50: {
-            owner = sender ? sender->serial : 0;
-            // Only these styles start at their owner; a digit needs no look-up.
-            if (!tal::OneOf(style, {3, 6, 18, 27, 31})) return 0;
-            CAbleToMakeEffect* o = Owner();
-            if (!o) return 0;
-            if (tal::OneOf(style, {3, 18, 27, 31})) {
-                const int a = static_cast<int>(o->angle);
-                pos[0] = o->pos[0] - GetSin(a) * 5.0f;
-                pos[2] = o->pos[2] + GetCos(a) * 5.0f;
-            } else if (style == 6) {
-                std::copy(o->pos, o->pos + 3, pos);
-            }
+        case 50:
+            FollowFrom(sender);
             return 0;
-        }
         case 29:
             if (!tal::OneOf(style, {18, 27, 31}) || !point) break;
             for (int i = 0; i < 3; ++i) anchor[i] = (point[i] - pos[i]) / 10.0f;

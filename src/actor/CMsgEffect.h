@@ -38,6 +38,10 @@ public:
     // of a digit started before under the same resource answers (null:
     // looked up by name).
     bool StartDigit(const float point[3], int64_t digit, int64_t offset, const CMsgEffect* first = nullptr);
+    // Messages 22 and 50 without the message dispatch, for the many digits
+    // a number makes: the owner's id and the style, then the followed object.
+    void SetOwnerStyle(uint32_t gid, int32_t newStyle);
+    void FollowFrom(const CGameObject* sender);
 
     uint8_t iconShown = 1;
     // The followed object, by serial (0: none).

@@ -7,6 +7,7 @@
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
 #include "actor/CPlayer.h"
+#include "actor/CSkill.h"
 #include "resource/CActRes.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -313,6 +316,31 @@ TEST_F(CombatTest, NoticeNumbersArePosedWhenDrawnAndEndWithTheirFrames) {
     clock.Advance(24);
     world.OnProcess();
     EXPECT_TRUE(Digits(*target, 114).empty());
+}
+
+TEST_F(CombatTest, ADigitThatGoesLeavesOnlyItsOwnEntryWithEveryActorClass) {
+    // Each class answers message 48 through its own chain of handlers; an
+    // ending digit must reach the actor's list whichever class owns it.
+    const std::vector<std::pair<const char*, CGameActor*>> owners = {
+        {"npc", Monster(200)},
+        {"pc", Spawn<CPc>(201)},
+        {"player", Spawn<CPlayer>(202)},
+        {"skill unit", Spawn<CSkill>(203)},
+    };
+    for (const auto& [kind, owner] : owners) {
+        SCOPED_TRACE(kind);
+        owner->ShowNumber(47, 0xFFFFFFFFu, 114);
+        const auto digits = Digits(*owner, 114);
+        ASSERT_EQ(digits.size(), 2u);
+        const uint64_t kept = digits[0]->serial;
+        world.RemoveObject(digits[1]);
+        ASSERT_EQ(owner->followers.size(), 1u);
+        EXPECT_EQ(owner->followers.front().serial, kept);
+    }
+    // The digits left end with their frames and leave their lists empty.
+    clock.Advance(121 * 24);
+    world.OnProcess();
+    for (const auto& [kind, owner] : owners) EXPECT_TRUE(owner->followers.empty()) << kind;
 }
 
 TEST_F(CombatTest, DigitsMadeInTheStorageOfEndedOnesStartAfresh) {
