@@ -190,7 +190,10 @@ public:
         if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows();
     }
     void UpdateGauge() {
-        if (gaugeWnd) PlaceGauge();
+        if (gaugeWnd)
+            PlaceGauge();
+        else if (gaugeSpot.window)
+            gaugeSpot.window = nullptr;  // a later gauge is placed afresh, wherever it was made
     }
     void ProcessDelayedMessages() {
         if (!delayedMsgs.empty()) SendDueMessages();
@@ -264,11 +267,17 @@ public:
     UIPcGage* gaugeWnd = nullptr;
     // Where the gauge was last put and from what: an actor that stays on
     // screen under a still camera asks for the same place tick after tick.
+    // The window (compared, never read through) and the gauges' count of
+    // outside changes tell whether the gauge is still as it was left.
     struct GaugeSpot {
         int32_t screenX = 0, screenY = 0;
         float screenScale = 0.0f;
         int32_t screenHeight = 0, gaugeWidth = 0;
         int32_t x = 0, y = 0;
+        const UIPcGage* window = nullptr;
+        uint32_t outsideChanges = 0;
+        bool actorHides = false;  // switched off, or the actor's options hide it
+        bool hidden = false;      // left hidden, for whatever reason
     };
     GaugeSpot gaugeSpot;
     uint8_t specialFlag = 0;
