@@ -245,6 +245,32 @@ bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
     return true;
 }
 
+// A cell's node through the grid-wide entries of this search (the whole
+// grid's store), by row-major grid index.
+struct CPathFinder::GridCells {
+    static constexpr bool kPool = false;
+    CellSlot* slots;
+    uint32_t stamp;
+    ptrdiff_t stride;
+    ptrdiff_t At(int x, int y) const { return static_cast<ptrdiff_t>(y) * stride + x; }
+    // The node's index, -1 when the cell has none yet.
+    int32_t Find(ptrdiff_t at) const { return slots[at].stamp == stamp ? slots[at].node : -1; }
+    void Claim(ptrdiff_t at, int32_t node) { slots[at] = {stamp, node}; }
+};
+
+// A cell's node through the square around the pool's start.
+struct CPathFinder::NearCells {
+    static constexpr bool kPool = true;
+    static constexpr ptrdiff_t stride = kNearSide;
+    uint8_t* near;
+    int originX, originY;
+    ptrdiff_t At(int x, int y) const {
+        return static_cast<ptrdiff_t>(y - originY) * stride + static_cast<ptrdiff_t>(x - originX);
+    }
+    int32_t Find(ptrdiff_t at) const { return static_cast<int32_t>(near[at]) - 1; }
+    void Claim(ptrdiff_t at, int32_t node) { near[at] = static_cast<uint8_t>(node + 1); }
+};
+
 bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int dx, int dy,
                            int speed, PathRecord& path, int moveType) {
     destX = dx;
@@ -255,13 +281,31 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     nodeCount = 0;
     if (!attr) return false;
     PrepareStore();
+    if (wholeGrid) {
+        GridCells cells{cellSlots_.data(), stamp_, attr->width};
+        return Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
+    }
+    if (near_.empty()) near_.resize(static_cast<size_t>(kNearSide) * kNearSide);
+    const NearCells cells{near_.data(), startX - kNearReach, startY - kNearReach};
+    const bool found = Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
+    for (int32_t i = 0; i < nodeCount; ++i) near_[static_cast<size_t>(cells.At(pool[i].x, pool[i].y))] = 0;
+    return found;
+}
 
-    const bool startOnGrid = startX >= 0 && startY >= 0 && startX < attr->width && startY < attr->height;
-    PathNode* start = startOnGrid ? CellNode(startX, startY,
-                                             static_cast<size_t>(startY) * static_cast<size_t>(attr->width) +
-                                                 static_cast<size_t>(startX))
-                                  : OffGridNode(startX, startY);
-    if (!start) return false;
+template <class Cells>
+bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
+                         PathRecord& path, int moveType) {
+    const int dx = destX, dy = destY;
+    PathNode* start = nullptr;
+    if constexpr (Cells::kPool) {
+        cells.Claim(cells.At(startX, startY), 0);
+        start = NewNode(startX, startY);
+    } else {
+        const bool startOnGrid = startX >= 0 && startY >= 0 && startX < attr->width && startY < attr->height;
+        start = startOnGrid ? CellNode(startX, startY, static_cast<size_t>(cells.At(startX, startY)))
+                            : OffGridNode(startX, startY);
+        if (!start) return false;
+    }
     start->state = 1;
     start->parent = nullptr;
     start->g = 0;
@@ -269,14 +313,9 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     start->dir = 0;
     Push(start);
 
-    // Every step leads onto the grid, so a neighbour's entry is the current
-    // cell's index plus the step's offset (also from a start beside the grid).
-    const ptrdiff_t width = attr->width;
     // Kept at hand instead of read back through this for every neighbour.
-    PathNode* const store = wholeGrid ? nodes.data() : pool.data();
-    const int32_t limit = wholeGrid ? std::numeric_limits<int32_t>::max() : kPoolNodes;
-    CellSlot* const slots = cellSlots_.data();
-    const uint32_t stamp = stamp_;
+    PathNode* const store = Cells::kPool ? pool.data() : nodes.data();
+    const int32_t limit = Cells::kPool ? kPoolNodes : std::numeric_limits<int32_t>::max();
     int32_t count = nodeCount;
     while (openSize_ != 0) {
         PathNode* c = Pop();
@@ -286,7 +325,10 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
-        const ptrdiff_t at = cy * width + cx;
+        // Every step leads onto the grid and to a cell whose entry is the
+        // current one's plus the step's offset (also from a start beside the
+        // grid).
+        const ptrdiff_t at = cells.At(cx, cy);
         const unsigned steps = StepsFrom(cx, cy, moveType);
         // One copy per step, in the steps' order, so that each step's offset,
         // cost and direction are constants; false when the pool runs out.
@@ -294,16 +336,16 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
             constexpr Step s = kSteps[I];
             if (!(steps & (1u << I))) return true;
             const int nx = cx + s.dx, ny = cy + s.dy;
-            CellSlot& slot = slots[at + s.dy * width + s.dx];
-            if (slot.stamp == stamp) {
+            const ptrdiff_t next = at + s.dy * cells.stride + s.dx;
+            if (const int32_t found = cells.Find(next); found >= 0) {
                 // A node of this search is opened already: only a shorter
                 // way to it changes anything.
-                PathNode* n = &store[slot.node];
+                PathNode* n = &store[found];
                 if (c->g + s.cost < n->g) RelaxFound(c, n, s.cost, nx, ny, s.dir);
                 return true;
             }
             if (count >= limit) return false;
-            slot = {stamp, count};
+            cells.Claim(next, count);
             PathNode* n = &store[count++];
             n->x = nx;
             n->y = ny;
