@@ -118,6 +118,7 @@ private:
     // entries of a big map would not; the entries a search used are cleared
     // after it, so it is all zero between searches.
     std::vector<uint8_t> near_;
+    std::array<int32_t, kPoolNodes> nearNodeAt_{};
     // The open list, a binary heap on f in the first openSize_ entries. A
     // node enters it at most once, so it is sized once for the most nodes a
     // search can hand out and never grows during one.
