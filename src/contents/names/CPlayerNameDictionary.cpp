@@ -51,35 +51,38 @@ void CPlayerNameDictionary::AddName(uint32_t characterId, std::string name) {
     name.resize(std::min({std::strlen(name.c_str()), name.size(), kNameBytes}));
     const uint32_t now = tal::platform::TimeGetTime();
     const uint64_t serial = nextSerial_++;
-    if (auto known = arrivalSerial_.find(characterId); known != arrivalSerial_.end()) {
+    auto known = names.find(characterId);
+    if (known != names.end()) {
         // Crowds name their characters again on every appearance: the known
-        // id moves to the newest place in the nodes it has.
-        auto node = bySerial_.extract(known->second);
+        // id moves to the newest place in the nodes it has, found through
+        // its own entry.
+        auto node = bySerial_.extract(known->second.arrivalSerial);
         if (node) {
             node.key() = serial;
             bySerial_.insert(std::move(node));
         } else {
             bySerial_[serial] = characterId;
         }
-        known->second = serial;
     } else {
         if (names.size() >= kMaxNames) {
             while (!bySerial_.count(oldestSerial_)) ++oldestSerial_;
             Forget(bySerial_[oldestSerial_]);
         }
-        arrivalSerial_[characterId] = serial;
+        known = names.try_emplace(characterId).first;
         bySerial_[serial] = characterId;
     }
-    names[characterId] = {std::move(name), now};
+    PlayerNameEntry& entry = known->second;
+    entry.name = std::move(name);
+    entry.arrivalTime = now;
+    entry.arrivalSerial = serial;
     sentRequests.Remove(characterId);
 }
 
 void CPlayerNameDictionary::Forget(uint32_t characterId) {
-    auto serial = arrivalSerial_.find(characterId);
-    if (serial == arrivalSerial_.end()) return;
-    bySerial_.erase(serial->second);
-    arrivalSerial_.erase(serial);
-    names.erase(characterId);
+    auto entry = names.find(characterId);
+    if (entry == names.end()) return;
+    bySerial_.erase(entry->second.arrivalSerial);
+    names.erase(entry);
 }
 
 void CPlayerNameDictionary::RequestName(uint32_t characterId) {
@@ -91,7 +94,6 @@ bool CPlayerNameDictionary::HasName(uint32_t characterId) const { return names.c
 
 void CPlayerNameDictionary::ClearAll() {
     names.clear();
-    arrivalSerial_.clear();
     bySerial_.clear();
     oldestSerial_ = nextSerial_;
     pendingIds.Clear();

@@ -17,6 +17,8 @@ struct PlayerNameEntry {
 
     std::string name;
     uint32_t arrivalTime = 0;
+    // The place in the arrival order, for the eviction.
+    uint64_t arrivalSerial = 0;
 
     // Unsigned 32-bit, so the millisecond clock's wrap behaves as it always has.
     bool IsStale(uint32_t now) const { return arrivalTime + kRefreshAgeMs < now; }
@@ -70,7 +72,6 @@ private:
     void Forget(uint32_t characterId);
 
     std::unordered_map<uint32_t, PlayerNameEntry> names;
-    std::unordered_map<uint32_t, uint64_t> arrivalSerial_;
     std::unordered_map<uint64_t, uint32_t> bySerial_;  // arrival serial -> id, for the eviction
     uint64_t nextSerial_ = 0;
     uint64_t oldestSerial_ = 0;
