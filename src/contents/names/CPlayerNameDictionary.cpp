@@ -52,37 +52,36 @@ void CPlayerNameDictionary::AddName(uint32_t characterId, std::string name) {
     const uint32_t now = tal::platform::TimeGetTime();
     const uint64_t serial = nextSerial_++;
     auto known = names.find(characterId);
-    if (known != names.end()) {
-        // Crowds name their characters again on every appearance: the known
-        // id moves to the newest place in the nodes it has, found through
-        // its own entry.
-        auto node = bySerial_.extract(known->second.arrivalSerial);
-        if (node) {
-            node.key() = serial;
-            bySerial_.insert(std::move(node));
-        } else {
-            bySerial_[serial] = characterId;
-        }
-    } else {
-        if (names.size() >= kMaxNames) {
-            while (!bySerial_.count(oldestSerial_)) ++oldestSerial_;
-            Forget(bySerial_[oldestSerial_]);
-        }
+    if (known == names.end()) {
+        if (names.size() >= kMaxNames) EvictOldest();
         known = names.try_emplace(characterId).first;
-        bySerial_[serial] = characterId;
     }
     PlayerNameEntry& entry = known->second;
     entry.name = std::move(name);
     entry.arrivalTime = now;
     entry.arrivalSerial = serial;
+    arrivals_.push_back({serial, characterId});
+    // The husks are dropped once they outnumber the names a few times over:
+    // rarely enough that the walk costs little per name.
+    if (arrivals_.size() > 4 * names.size() + 64)
+        std::erase_if(arrivals_, [&](const Arrival& a) { return !IsLatestArrival(a); });
     sentRequests.Remove(characterId);
 }
 
-void CPlayerNameDictionary::Forget(uint32_t characterId) {
-    auto entry = names.find(characterId);
-    if (entry == names.end()) return;
-    bySerial_.erase(entry->second.arrivalSerial);
-    names.erase(entry);
+bool CPlayerNameDictionary::IsLatestArrival(const Arrival& arrival) const {
+    auto entry = names.find(arrival.id);
+    return entry != names.end() && entry->second.arrivalSerial == arrival.serial;
+}
+
+void CPlayerNameDictionary::EvictOldest() {
+    while (!arrivals_.empty()) {
+        const Arrival oldest = arrivals_.front();
+        arrivals_.pop_front();
+        if (IsLatestArrival(oldest)) {
+            names.erase(oldest.id);
+            return;
+        }
+    }
 }
 
 void CPlayerNameDictionary::RequestName(uint32_t characterId) {
@@ -94,8 +93,7 @@ bool CPlayerNameDictionary::HasName(uint32_t characterId) const { return names.c
 
 void CPlayerNameDictionary::ClearAll() {
     names.clear();
-    bySerial_.clear();
-    oldestSerial_ = nextSerial_;
+    arrivals_.clear();
     pendingIds.Clear();
     sentRequests.Clear();
 }
