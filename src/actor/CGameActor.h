@@ -190,7 +190,10 @@ public:
         if (balloonWnd || nameWnd1 || nameWnd2 || nameWnd3 || castBarWnd) MoveOverheadWindows();
     }
     void UpdateGauge() {
-        if (gaugeWnd) PlaceGauge();
+        if (gaugeWnd)
+            PlaceGauge();
+        else if (gaugeSpot.window)
+            gaugeSpot.window = nullptr;  // a later gauge is placed afresh, wherever it was made
     }
     void ProcessDelayedMessages() {
         if (!delayedMsgs.empty()) SendDueMessages();
@@ -210,40 +213,22 @@ public:
     int32_t moveSpeed = 0;
     int32_t castMotionStarted = 0;
     int32_t stateLocked = 0;
-    int32_t soundPending = 0;
-    int32_t sitAfterWalk = 0;
     UIWindow* emblemWnd = nullptr;
     UIWindow* extraWnd = nullptr;
     std::array<char, 128> soundName{};
     int16_t level = 0;
-    PathRecord path;
+    int8_t auraLevelShown = 0;
     uint32_t pathStartTime = 0;
-    uint8_t keepFacing = 0;
-    int32_t pathIndex = -1;
-    float walkDistance = 0.0f;
-    uint32_t lastProcessTime = 0;
-    uint32_t lastServerTime = 0;
     uint32_t balloonTime = 0;
     uint32_t targetGid = 0;
-    int32_t job = 0;
     int32_t sex = 0;
-    UIWindow* balloonWnd = nullptr;
-    UIWindow* nameWnd1 = nullptr;
-    UIWindow* nameWnd2 = nullptr;
-    UIRechargeGage* castBarWnd = nullptr;
-    UIWindow* nameWnd3 = nullptr;
-    uint32_t frozenUntil = 0;
     uint32_t talkTimer = 0;
     uint32_t castEndTime = 0;
     uint32_t castStartTime = 0;
     int32_t balloonW = 0, balloonH = 0;
     int32_t spawnWordA = 0, spawnWordB = 0, spawnWordC = 0;
-    std::list<HitRecord> delayedMsgs;
     int32_t dieAfterDelayed = 0;
     int32_t levelAuraOn = 0;
-    int8_t auraLevelShown = 0;
-    int32_t bodyState = 0;
-    uint32_t optionBits = 0;
     uint32_t healthState = 0;
     // The colour of the flash of message 127, kept while colorLocked is set
     // (effects mix their own colours with it).
@@ -251,8 +236,6 @@ public:
     int32_t spawnWordD = 0;
     int32_t costumeFlag = 0;
     float slideToX = 0.0f, slideToZ = 0.0f;
-    int32_t statusTick = 3600;
-    uint32_t vanishTime = 0;
     int32_t largeModelKind = 0;
     int32_t listFlag = 0;
     int32_t emblemId = 0;
@@ -261,32 +244,31 @@ public:
     int32_t lastDamageByPlayer = 0;
     int32_t statusFlag672 = 0;
     int32_t rideLookIndex = 0;
-    UIPcGage* gaugeWnd = nullptr;
     // Where the gauge was last put and from what: an actor that stays on
     // screen under a still camera asks for the same place tick after tick.
+    // The window (compared, never read through) and the gauges' count of
+    // outside changes tell whether the gauge is still as it was left.
     struct GaugeSpot {
         int32_t screenX = 0, screenY = 0;
         float screenScale = 0.0f;
         int32_t screenHeight = 0, gaugeWidth = 0;
         int32_t x = 0, y = 0;
+        const UIPcGage* window = nullptr;
+        uint32_t outsideChanges = 0;
+        bool actorHides = false;  // switched off, or the actor's options hide it
+        bool hidden = false;      // left hidden, for whatever reason
     };
-    GaugeSpot gaugeSpot;
     uint8_t specialFlag = 0;
     int32_t specialValue = 0;
     // The homunculus's and the mercenary's AI (for the player's own companions).
     tal::CompanionAISlots companionAi;
-    uint8_t objectType = 4;
     // infoA[0], infoB[0], infoA[1], infoB[1].
     std::array<std::array<uint8_t, 24>, 4> infoRecords{};
     float attackFrame = -1.0f;
-    std::array<uint64_t, 13> linked{};
     // Every digit of a number notice joins and leaves this list: its nodes come from a free list.
     std::list<Follower, tal::NodePoolAllocator<Follower>> followers;
-    std::array<int32_t, 3> disguiseJob{-1, -1, -1};
-    int32_t disguiseJobOverride = -1;
     int32_t disguiseLevel = 0;
     int32_t orbKind = 0, orbCount = 0;
-    int32_t costume30 = 0;
     uint8_t noPickRecord = 0;
     // What the appearance and option notices leave on the actor: the
     // display word, the gauge flag of the first gauge, and the held pose and
@@ -390,14 +372,56 @@ protected:
         int32_t x = 0, y = 0;
         float wx = 0.0f, wz = 0.0f;
     };
-    CellCentreMemo nextCellMemo_;
     // The last angle and camera rotation (their bits) turned into directions.
     struct DirectionMemo {
         bool valid = false;
         uint32_t angle = 0, rotation = 0;
         int8_t truncated = 0, rounding = 0;
     };
+
+public:
+    // What one logic tick of an actor reads and writes, at the end of the
+    // class so that the subclasses' own tick members continue the run (see
+    // CRenderObject's first members). Only entry 11 of linked is read every
+    // tick, and it sits at the array's end; the gauge's place and the walk's
+    // members come next, as most actors of a crowd walk.
+    std::array<uint64_t, 13> linked{};
+    GaugeSpot gaugeSpot;
+
+protected:
+    CellCentreMemo nextCellMemo_;
+
+public:
+    PathRecord path;
+    int32_t pathIndex = -1;
+    float walkDistance = 0.0f;
+    int32_t sitAfterWalk = 0;
+    uint8_t keepFacing = 0;
+    uint8_t objectType = 4;
+
+protected:
     DirectionMemo directionMemo_;
+
+public:
+    uint32_t vanishTime = 0;
+    uint32_t frozenUntil = 0;
+    uint32_t lastProcessTime = 0;
+    uint32_t lastServerTime = 0;
+    uint32_t optionBits = 0;
+    int32_t costume30 = 0;
+    int32_t job = 0;
+    int32_t bodyState = 0;
+    int32_t statusTick = 3600;
+    int32_t soundPending = 0;
+    int32_t disguiseJobOverride = -1;
+    std::array<int32_t, 3> disguiseJob{-1, -1, -1};
+    UIPcGage* gaugeWnd = nullptr;
+    std::list<HitRecord> delayedMsgs;
+    UIWindow* balloonWnd = nullptr;
+    UIWindow* nameWnd1 = nullptr;
+    UIWindow* nameWnd2 = nullptr;
+    UIRechargeGage* castBarWnd = nullptr;
+    UIWindow* nameWnd3 = nullptr;
 };
 
 // The special bodies of option bits 12, 16, 18, 27, 28 and of costume 30

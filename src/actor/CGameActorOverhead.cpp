@@ -112,9 +112,11 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
                 windows.AddWindow2(gaugeWnd);
             }
             gaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
-            gaugeWnd->Move(screenX - gaugeWnd->width / 2,
-                           static_cast<int>(static_cast<float>(screenY) +
-                                            static_cast<float>(tal::ScaleToScreenHeight(12)) * screenScale));
+            gaugeWnd->KeeperMove(screenX - gaugeWnd->width / 2,
+                                 static_cast<int>(static_cast<float>(screenY) +
+                                                  static_cast<float>(tal::ScaleToScreenHeight(12)) * screenScale));
+            // Moved here, not by the tick's placing: the next tick checks the window.
+            gaugeSpot.window = nullptr;
             return true;
         }
         case 99:

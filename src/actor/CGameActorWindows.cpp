@@ -78,23 +78,44 @@ void CGameActor::MoveOverheadWindows() {
 void CGameActor::PlaceGauge() {
     CGameActor& a = *this;
     UIPcGage* gauge = a.gaugeWnd;
-    if (!g_showActorGauges || !gauge->enabled || HidesGauge(a.optionBits) || gauge->mode == 2) {
-        gauge->SetShow(0);
+    CGameActor::GaugeSpot& spot = a.gaugeSpot;
+    const bool actorHides = !g_showActorGauges || HidesGauge(a.optionBits);
+    const int screenHeight = ScreenHeight();
+    // The gauge is as this actor left it, and what it was placed from is
+    // unchanged: the window is not touched (a dead actor's value is checked).
+    if (spot.window == gauge && spot.outsideChanges == UIPcGage::OutsideChanges() && spot.actorHides == actorHides &&
+        a.state != CGameActor::kDead &&
+        (spot.hidden || (a.screenX == spot.screenX && a.screenY == spot.screenY && a.screenScale == spot.screenScale &&
+                         screenHeight == spot.screenHeight)))
+        return;
+    gauge->Keep();
+    spot.window = gauge;
+    spot.actorHides = actorHides;
+    if (actorHides || !gauge->Enabled() || gauge->mode == 2) {
+        gauge->KeeperShow(0);
+        spot.hidden = true;
+        spot.outsideChanges = UIPcGage::OutsideChanges();
         return;
     }
+    spot.hidden = false;
     if (a.state == CGameActor::kDead && gauge->cur1 != 0) gauge->SetValue(0, gauge->max1);
     // A new value repaints the gauge by itself; only a move needs it here.
-    CGameActor::GaugeSpot& spot = a.gaugeSpot;
-    const int screenHeight = ScreenHeight();
-    if (gauge->shown == 1 && gauge->x == spot.x && gauge->y == spot.y && a.screenX == spot.screenX &&
-        a.screenY == spot.screenY && a.screenScale == spot.screenScale && screenHeight == spot.screenHeight &&
-        gauge->width == spot.gaugeWidth)
-        return;
-    gauge->SetShow(1);
-    gauge->Move(a.screenX - gauge->width / 2,
-                a.screenY + static_cast<int>(a.screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
-    gauge->Invalidate();
-    spot = {a.screenX, a.screenY, a.screenScale, screenHeight, gauge->width, gauge->x, gauge->y};
+    if (!(gauge->shown == 1 && gauge->x == spot.x && gauge->y == spot.y && a.screenX == spot.screenX &&
+          a.screenY == spot.screenY && a.screenScale == spot.screenScale && screenHeight == spot.screenHeight &&
+          gauge->width == spot.gaugeWidth)) {
+        gauge->KeeperShow(1);
+        gauge->KeeperMove(a.screenX - gauge->width / 2,
+                          a.screenY + static_cast<int>(a.screenScale * static_cast<float>(tal::ScaleToScreenHeight(12))));
+        gauge->Invalidate();
+        spot.screenX = a.screenX;
+        spot.screenY = a.screenY;
+        spot.screenScale = a.screenScale;
+        spot.screenHeight = screenHeight;
+        spot.gaugeWidth = gauge->width;
+        spot.x = gauge->x;
+        spot.y = gauge->y;
+    }
+    spot.outsideChanges = UIPcGage::OutsideChanges();
 }
 
 void CGameActor::SendDueMessages() {

@@ -40,13 +40,14 @@ public:
     // Message 34: the gauge over a companion or another NPC.
     void ShowGauge(int current, int maximum);
 
-    uint32_t lastEmitTime = 0;
-    int32_t portalEffectShown = 0;
+    // Read every tick: first, next to the end of the base class's tick members.
     UIPlayerGage* companionGauge = nullptr;
     UIPcGage* npcGauge = nullptr;
     uint64_t markEffect = 0;  // the mark's message effect, by serial
     int16_t markKind = kNoMark;
     uint16_t markSub = 0;
+    uint32_t lastEmitTime = 0;
+    int32_t portalEffectShown = 0;
     // Kept from one layered draw to the next when a frame has no anchor.
     int32_t layeredHeadX = 0, layeredHeadY = 0;
     // Bit per layer that drew something in the last layered draw.

@@ -133,8 +133,11 @@ public:
     void DrawPcLayerEffects(LayerQuad& quad, const CActClip& clip, int kind, const void* palette, uint32_t& flags,
                             float layerScale);
 
-    uint32_t characterId = 0;
+    // Read every tick: first, next to the end of the base class's tick members.
+    UIPcGage* pcGaugeWnd = nullptr;
     uint64_t markerEffect = 0;  // the marker message effect, by serial
+    int32_t mountVariant = 0;
+    uint32_t characterId = 0;
     std::string imfName;
     int32_t markValue = 0;
     // The second value of SetExtraLook and the look word after it (bit 0x10
@@ -155,7 +158,6 @@ public:
     float footprintPos[3] = {};
     int32_t singleSprite = 0;
     std::string headPaletteName;
-    UIPcGage* pcGaugeWnd = nullptr;
     int32_t param114A = 0, param114B = 0;
     int32_t robeId = -1;
     std::map<int32_t, int32_t> keptValues;
@@ -166,7 +168,6 @@ public:
     int32_t lookJob = 0;
     uint8_t extraArrow = 0;
     uint8_t robeIsHelm = 0;
-    int32_t mountVariant = 0;
     uint8_t skipNextArrow = 0;
     // The glow frame whose sound was last queued (action x 1000 + frame).
     int32_t glowSoundKey = -1;

@@ -179,42 +179,54 @@ public:
     void SetStagedMotion(int a0, int m0, int a1, int m1, int a2, int m2, int a3, int m3, int a4, int m4, int timed,
                          uint32_t durationMs, int loop);
 
+    // What one logic tick of a standing or walking object reads and writes,
+    // next to the vtable pointer and the serial: in a crowd every actor is
+    // stepped 60 times a second and its data comes from far caches, so the
+    // fewer cache lines a step touches the better.
     float pos[3] = {};
-    std::string paletteName;
+    int32_t state = 0;
     int32_t baseAction = 0;
     int32_t curAction = 0;
     int32_t curMotion = 0;
     int32_t soundAction = 0;
     int32_t soundMotion = 0;
-    int32_t paletteId = 0;
     float angle = 0.0f;
+    float motionSpeed = 1.0f;
+    int32_t motionType = 0;
+    uint32_t motionStartTime = 0;
+    uint32_t hitTime = 0;
+    uint8_t colorB = 255, colorG = 255, colorR = 255, colorA = 255;
+    uint8_t motionDone = 0;
+    uint8_t motionFrozen = 0;
+    uint8_t useOverrideColor = 0;
+    uint8_t drawnThisFrame = 1;
+    int32_t timedMotionOn = 0;
+    int32_t stagedMotionOn = 0;
+    uint32_t fxFlags = 0;
+    uint32_t gid = 0;
+    CActRes* actRes = nullptr;
+    // Read on some ticks only: a finished motion, a hit flash, a gauge.
+    float repeatCount = 1.0f;
+    uint32_t overrideColor = kNoOverrideColor;
+    float screenScale = 1.0f;
+    int32_t screenX = 0, screenY = 0;
+
+    std::string paletteName;
+    int32_t paletteId = 0;
     float zoom = 1.0f;
     float shadowZoom = 1.0f;
-    float motionSpeed = 1.0f;
-    float screenScale = 1.0f;
-    float repeatCount = 1.0f;
     float speedFactor = 1.0f;
-    int32_t motionType = 0;
-    int32_t state = 0;
     int32_t restState = 0;
     int32_t offsetX = 0;
     int32_t rotationOffset = 0;
     int32_t depthBias = 0;
-    uint32_t overrideColor = kNoOverrideColor;
-    uint32_t hitTime = 0;
-    uint32_t motionStartTime = 0;
-    uint8_t colorB = 255, colorG = 255, colorR = 255, colorA = 255;
     uint8_t flatDepth = 0;
-    uint8_t motionDone = 0;
-    uint8_t motionFrozen = 0;
-    uint8_t useOverrideColor = 0;
     uint8_t visible = 1;
     uint8_t shown = 1;
     uint8_t fixedDepth = 0;
     uint8_t colorLocked = 0;
     uint8_t drawShadow = 0;
     uint8_t pickable = 0;
-    int32_t screenX = 0, screenY = 0;
     uint8_t groundLit = 1;
     uint8_t seqAction = 0, seqMotion = 0;
     uint8_t stageAction[5] = {}, stageMotion[5] = {};
@@ -222,15 +234,11 @@ public:
     uint8_t seqStepTicks = 10;
     uint8_t seqHoldAction = 0, seqHoldMotion = 0;
     uint8_t seqFirst = 0;
-    int32_t timedMotionOn = 0;
     int32_t seqLoopOrTarget = 0;
     int32_t seqTimed = 0;
     int32_t seqHolding = 0;
-    int32_t stagedMotionOn = 0;
     uint32_t seqTickCount = 0;
     uint32_t seqEndTime = 0;
-    uint32_t fxFlags = 0;
-    uint8_t drawnThisFrame = 1;
     // Phases of the draw effects.
     uint16_t fxTimer = 0;
     uint16_t fxTimer2 = 0;
@@ -238,22 +246,20 @@ public:
     // The value of the draw pass of fx 0x8000, written with it by effects.
     uint8_t fxCounter = 0;
     uint8_t ringPhase = 0;
+    uint8_t glowAlpha = 0;
     // The size classes of fx 0x10 and 0x400 (0 keeps the size, 45 halves it).
     int32_t sizeKind = 0;
     int32_t sizeKind2 = 0;
-    uint8_t glowAlpha = 0;
     int32_t bobAngle = 0;
     int32_t bobLevel = 0;
     uint8_t weaponFlicker = 0;
+    uint8_t statePinned = 0;
     int16_t textStyle = 0;
     // The word that allows effect 166 on the object; nothing sets it yet.
     int32_t effect166Allowed = 0;
     CSprRes* sprRes = nullptr;
-    CActRes* actRes = nullptr;
     uint32_t spriteWrites_ = 0;
     int32_t classId = 0;
-    uint32_t gid = 0;
-    uint8_t statePinned = 0;
     CInstantVar vars;
     int32_t renderFlags = 0;
 

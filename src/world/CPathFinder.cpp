@@ -245,6 +245,37 @@ bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
     return true;
 }
 
+// A cell's node through the grid-wide entries of this search (the whole
+// grid's store), by row-major grid index.
+struct CPathFinder::GridCells {
+    static constexpr bool kPool = false;
+    CellSlot* slots;
+    uint32_t stamp;
+    ptrdiff_t stride;
+    ptrdiff_t At(int x, int y) const { return static_cast<ptrdiff_t>(y) * stride + x; }
+    // The node's index, -1 when the cell has none yet.
+    int32_t Find(ptrdiff_t at) const { return slots[at].stamp == stamp ? slots[at].node : -1; }
+    void Claim(ptrdiff_t at, int32_t node) { slots[at] = {stamp, node}; }
+};
+
+// A cell's node through the square around the pool's start.
+struct CPathFinder::NearCells {
+    static constexpr bool kPool = true;
+    static constexpr ptrdiff_t stride = kNearSide;
+    uint8_t* near;
+    // Where each node's entry lies, so that only those are cleared after.
+    int32_t* nodeAt;
+    int originX, originY;
+    ptrdiff_t At(int x, int y) const {
+        return static_cast<ptrdiff_t>(y - originY) * stride + static_cast<ptrdiff_t>(x - originX);
+    }
+    int32_t Find(ptrdiff_t at) const { return static_cast<int32_t>(near[at]) - 1; }
+    void Claim(ptrdiff_t at, int32_t node) {
+        near[at] = static_cast<uint8_t>(node + 1);
+        nodeAt[node] = static_cast<int32_t>(at);
+    }
+};
+
 bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int dx, int dy,
                            int speed, PathRecord& path, int moveType) {
     destX = dx;
@@ -255,13 +286,31 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     nodeCount = 0;
     if (!attr) return false;
     PrepareStore();
+    if (wholeGrid) {
+        GridCells cells{cellSlots_.data(), stamp_, attr->width};
+        return Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
+    }
+    if (near_.empty()) near_.resize(static_cast<size_t>(kNearSide) * kNearSide);
+    const NearCells cells{near_.data(), nearNodeAt_.data(), startX - kNearReach, startY - kNearReach};
+    const bool found = Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
+    for (int32_t i = 0; i < nodeCount; ++i) near_[static_cast<size_t>(nearNodeAt_[static_cast<size_t>(i)])] = 0;
+    return found;
+}
 
-    const bool startOnGrid = startX >= 0 && startY >= 0 && startX < attr->width && startY < attr->height;
-    PathNode* start = startOnGrid ? CellNode(startX, startY,
-                                             static_cast<size_t>(startY) * static_cast<size_t>(attr->width) +
-                                                 static_cast<size_t>(startX))
-                                  : OffGridNode(startX, startY);
-    if (!start) return false;
+template <class Cells>
+bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
+                         PathRecord& path, int moveType) {
+    const int dx = destX, dy = destY;
+    PathNode* start = nullptr;
+    if constexpr (Cells::kPool) {
+        cells.Claim(cells.At(startX, startY), 0);
+        start = NewNode(startX, startY);
+    } else {
+        const bool startOnGrid = startX >= 0 && startY >= 0 && startX < attr->width && startY < attr->height;
+        start = startOnGrid ? CellNode(startX, startY, static_cast<size_t>(cells.At(startX, startY)))
+                            : OffGridNode(startX, startY);
+        if (!start) return false;
+    }
     start->state = 1;
     start->parent = nullptr;
     start->g = 0;
@@ -269,14 +318,9 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     start->dir = 0;
     Push(start);
 
-    // Every step leads onto the grid, so a neighbour's entry is the current
-    // cell's index plus the step's offset (also from a start beside the grid).
-    const ptrdiff_t width = attr->width;
     // Kept at hand instead of read back through this for every neighbour.
-    PathNode* const store = wholeGrid ? nodes.data() : pool.data();
-    const int32_t limit = wholeGrid ? std::numeric_limits<int32_t>::max() : kPoolNodes;
-    CellSlot* const slots = cellSlots_.data();
-    const uint32_t stamp = stamp_;
+    PathNode* const store = Cells::kPool ? pool.data() : nodes.data();
+    const int32_t limit = Cells::kPool ? kPoolNodes : std::numeric_limits<int32_t>::max();
     int32_t count = nodeCount;
     while (openSize_ != 0) {
         PathNode* c = Pop();
@@ -286,30 +330,37 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
-        const ptrdiff_t at = cy * width + cx;
+        // Every step leads onto the grid and to a cell whose entry is the
+        // current one's plus the step's offset (also from a start beside the
+        // grid).
+        const ptrdiff_t at = cells.At(cx, cy);
         const unsigned steps = StepsFrom(cx, cy, moveType);
+        // The estimate's two terms for the columns and rows around this cell,
+        // worked out once for all eight steps.
+        const int32_t toX[3] = {10 * std::abs(cx - 1 - dx), 10 * std::abs(cx - dx), 10 * std::abs(cx + 1 - dx)};
+        const int32_t toY[3] = {10 * std::abs(cy - 1 - dy), 10 * std::abs(cy - dy), 10 * std::abs(cy + 1 - dy)};
         // One copy per step, in the steps' order, so that each step's offset,
         // cost and direction are constants; false when the pool runs out.
         auto relax = [&]<unsigned I>(std::integral_constant<unsigned, I>) {
             constexpr Step s = kSteps[I];
             if (!(steps & (1u << I))) return true;
             const int nx = cx + s.dx, ny = cy + s.dy;
-            CellSlot& slot = slots[at + s.dy * width + s.dx];
-            if (slot.stamp == stamp) {
+            const ptrdiff_t next = at + s.dy * cells.stride + s.dx;
+            if (const int32_t found = cells.Find(next); found >= 0) {
                 // A node of this search is opened already: only a shorter
                 // way to it changes anything.
-                PathNode* n = &store[slot.node];
+                PathNode* n = &store[found];
                 if (c->g + s.cost < n->g) RelaxFound(c, n, s.cost, nx, ny, s.dir);
                 return true;
             }
             if (count >= limit) return false;
-            slot = {stamp, count};
+            cells.Claim(next, count);
             PathNode* n = &store[count++];
             n->x = nx;
             n->y = ny;
             n->parent = c;
             n->g = c->g + s.cost;
-            n->f = n->g + 10 * (std::abs(nx - dx) + std::abs(ny - dy));
+            n->f = n->g + toX[s.dx + 1] + toY[s.dy + 1];
             n->state = 1;
             n->dir = s.dir;
             Push(n);

@@ -77,6 +77,14 @@ private:
     };
     // Only a start can lie beside the grid: no step leads off it.
     static constexpr size_t kOffGridNodes = 1;
+    // The pool's search asks only for cells this close to its start (in
+    // steps either way): the n-th node handed out lies at most n steps from
+    // the start, and only the neighbours of nodes handed out are asked for.
+    static constexpr int kNearReach = kPoolNodes;
+    static constexpr int kNearSide = 2 * kNearReach + 1;
+    static_assert(kPoolNodes < 256, "a near entry holds a pool index plus one in a byte");
+    struct GridCells;
+    struct NearCells;
 
     PathNode* NewNode(int x, int y);
     // The node of the on-grid cell (x, y) at index at of the grid, made on
@@ -93,11 +101,24 @@ private:
     void Push(PathNode* node);
     PathNode* Pop();
     void SiftUp(size_t at);
+    // The search proper from the open start; cells finds and records a
+    // cell's node by an index that one step changes by a constant.
+    template <class Cells>
+    bool Search(Cells cells, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
+                PathRecord& path, int moveType);
     void FillPath(PathNode* destination, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
                   PathRecord& path) const;
 
     uint32_t stamp_ = 1;
     std::vector<CellSlot> cellSlots_;
+    // The pool's search finds its nodes in a square around the start, one
+    // byte per cell (the node's place in the pool plus one, 0 for none). It
+    // is the same memory for every search, near the start most of all, so it
+    // stays in the cache from one search to the next where the grid-wide
+    // entries of a big map would not; the entries a search used are cleared
+    // after it, so it is all zero between searches.
+    std::vector<uint8_t> near_;
+    std::array<int32_t, kPoolNodes> nearNodeAt_{};
     // The open list, a binary heap on f in the first openSize_ entries. A
     // node enters it at most once, so it is sized once for the most nodes a
     // search can hand out and never grows during one.

@@ -251,14 +251,8 @@ void CView::Draw() {
     if (world) {
         // An object's drawing may append to the list (a number or an icon):
         // those wait for the next frame.
-        auto end = world->objects.end();
-        if (!world->objects.empty()) {
-            auto last = std::prev(end);
-            for (auto it = world->objects.begin();; ++it) {
-                (*it)->Render(viewMatrix);
-                if (it == last) break;
-            }
-        }
+        const size_t listed = world->objects.size();
+        for (size_t i = 0; i < listed && i < world->objects.size(); ++i) world->objects[i]->Render(viewMatrix);
         for (CGameObject* object : tal::WaitingObjects(*world)) object->Render(viewMatrix);
     }
     tal::GetEffectHost().RenderAll();

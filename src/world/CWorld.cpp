@@ -236,7 +236,7 @@ void CWorld::Detach(CGameObject* object) {
     if (object == player) player = nullptr;
 }
 
-void CWorld::DeleteNow(tal::ObjectList::iterator at) {
+void CWorld::DeleteNow(std::vector<CGameObject*>::iterator at) {
     CGameObject* object = *at;
     objects.erase(at);
     Detach(object);
@@ -311,9 +311,9 @@ void CWorld::CreatePlayer() {
 void CWorld::ClearObjects() {
     // Deleting an object may remove others through the world: the list is
     // taken first and every object is out of the lists before it goes.
-    tal::ObjectList doomed;
+    std::vector<CGameObject*> doomed;
     doomed.swap(objects);
-    doomed.splice(doomed.end(), waiting_.objects);
+    doomed.insert(doomed.end(), waiting_.objects.begin(), waiting_.objects.end());
     waiting_.Clear();
     actors.clear();
     items.clear();
@@ -327,7 +327,7 @@ void CWorld::ClearObjects() {
     // Objects made by those destructors go too.
     while (!objects.empty()) {
         CGameObject* object = objects.front();
-        objects.pop_front();
+        objects.erase(objects.begin());
         delete object;
     }
     actors.clear();
@@ -430,38 +430,34 @@ void CWorld::StepObjects(bool tickless) {
     g_ticklessStep = tickless;
     tal::WaitingSet& waiting = waiting_;
     const Stepping outer = g_stepping;
-    for (auto it = objects.begin(); it != objects.end();) {
-        CGameObject* object = *it;
-        if (Doomed(object)) {
-            ++it;
-            continue;
-        }
-        if (tickless && !object->StepsWithoutTicks()) {
-            ++it;
-            continue;
-        }
+    // By index: a step may append objects, which this walk reaches too.
+    // Places emptied by objects that go or wait are closed after the walk,
+    // so that the others keep their places while it runs.
+    size_t holes = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CGameObject* object = objects[i];
+        if (Doomed(object)) continue;
+        if (tickless && !object->StepsWithoutTicks()) continue;
         g_stepping = {this, object, false, 0};
         if (object->OnProcess()) {
-            const auto at = it++;
             if (g_stepping.waits && g_stepping.object == object && !Doomed(object)) {
                 const int64_t now = waiting.Now();
-                waiting.objects.splice(waiting.objects.end(), objects, at);
-                waiting.at[object->serial] = at;
+                waiting.objects.push_back(object);
+                waiting.at[object->serial] = std::prev(waiting.objects.end());
                 waiting.Push(now + static_cast<int32_t>(g_stepping.due - waiting.lastClock), object->serial);
+                objects[i] = nullptr;
+                ++holes;
             }
             continue;
         }
         // Removed by someone during its own step: it is on the doomed list already.
-        if (Doomed(object)) {
-            ++it;
-            continue;
-        }
-        const auto next = std::next(it);
+        if (Doomed(object)) continue;
         Detach(object);
-        objects.erase(it);
+        objects[i] = nullptr;
+        ++holes;
         delete object;
-        it = next;
     }
+    if (holes != 0) std::erase(objects, nullptr);
     // Only the due waiting objects are stepped, as the walk would step them;
     // none of them steps without a tick.
     const int64_t now = tickless || waiting.Empty() ? 0 : waiting.Now();
@@ -481,7 +477,8 @@ void CWorld::StepObjects(bool tickless) {
                 // Not over after all: asked again no sooner than the next tick.
                 waiting.Push(std::max(now + 1, now + static_cast<int32_t>(g_stepping.due - waiting.lastClock)), serial);
             } else {
-                objects.splice(objects.end(), waiting.objects, at);
+                objects.push_back(object);
+                waiting.objects.erase(at);
                 waiting.at.Erase(serial);
             }
             continue;

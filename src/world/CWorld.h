@@ -145,7 +145,9 @@ public:
     int32_t PendingModelCount() const;
 
     tal::WorldHost* gameMode = nullptr;
-    tal::ObjectList objects;
+    // In step (and drawing) order. A plain array: the tick walks it once per
+    // tick, and list nodes would cost it a cache line per object.
+    std::vector<CGameObject*> objects;
     std::list<CGameObject*> actors;
     std::list<CGameObject*> items;
     std::list<CGameObject*> skills;
@@ -172,7 +174,7 @@ public:
 private:
     // Unlinks the object from the id lists and the serial index.
     void Detach(CGameObject* object);
-    void DeleteNow(tal::ObjectList::iterator at);
+    void DeleteNow(std::vector<CGameObject*>::iterator at);
     void FlushDoomed();
     // One step of the objects; tickless: only those that step without ticks.
     void StepObjects(bool tickless);

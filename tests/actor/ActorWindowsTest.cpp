@@ -127,6 +127,10 @@ TEST_F(ActorWindowsTest, WindowsFollowTheActorAndEndOnTime) {
 }
 
 TEST_F(ActorWindowsTest, TheGaugeIsPlacedAgainWhenAnythingItFollowsChanges) {
+    auto* other = Spawn(4);
+    other->gaugeWnd = new UIPcGage;
+    other->gaugeWnd->Create(60, 8);
+    other->UpdateGauge();
     auto* actor = Spawn(3);
     actor->screenX = 300;
     actor->screenY = 400;
@@ -157,11 +161,20 @@ TEST_F(ActorWindowsTest, TheGaugeIsPlacedAgainWhenAnythingItFollowsChanges) {
         {"the actor hides", [&] { actor->optionBits = 0x40; }, 150, 350 + 2 * rise, 0},
         {"the actor shows again", [&] { actor->optionBits = 0; }, 150, 350 + 2 * rise, 1},
         {"the gauge was hidden", [&] { gauge->SetShow(0); }, 150, 350 + 2 * rise, 1},
+        {"the gauge was resized", [&] { gauge->Resize(80, 8); }, 140, 350 + 2 * rise, 1},
+        {"the gauge's window keeps it hidden", [&] { gauge->SetEnabled(false); }, 140, 350 + 2 * rise, 0},
+        {"and lets it show again", [&] { gauge->SetEnabled(true); }, 140, 350 + 2 * rise, 1},
+        {"gauges are switched off", [&] { g_showActorGauges = 0; }, 140, 350 + 2 * rise, 0},
+        {"and on again", [&] { g_showActorGauges = 1; }, 140, 350 + 2 * rise, 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.change);
         gauge->dirty = 0;
         step.apply();
+        // Another actor's tick in between, its gauge moving: it must not
+        // hide the change from this one.
+        other->screenX += 10;
+        other->UpdateGauge();
         actor->UpdateGauge();
         EXPECT_EQ(gauge->x, step.x);
         EXPECT_EQ(gauge->y, step.y);
@@ -171,6 +184,34 @@ TEST_F(ActorWindowsTest, TheGaugeIsPlacedAgainWhenAnythingItFollowsChanges) {
         EXPECT_EQ(gauge->dirty, 0);
         EXPECT_EQ(gauge->x, step.x);
     }
+}
+
+// The gauge packet makes and moves the gauge outside the tick's placing; a
+// gauge made again (perhaps where the old one's memory was) still obeys the
+// actor at the next tick.
+TEST_F(ActorWindowsTest, AGaugeMadeAgainByItsPacketFollowsTheActorAtTheNextTick) {
+    auto* actor = Spawn(3);
+    actor->screenX = 300;
+    actor->screenY = 400;
+    actor->screenScale = 1.0f;
+    actor->optionBits = 0x40;
+    actor->SendMsg(nullptr, 145, 40, 100, 0);
+    ASSERT_NE(actor->gaugeWnd, nullptr);
+    actor->UpdateGauge();
+    EXPECT_EQ(actor->gaugeWnd->shown, 0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        actor->SendMsg(nullptr, 145, 30, 100, 1);
+        ASSERT_EQ(actor->gaugeWnd->shown, 1) << "a new gauge shows until the tick hides it";
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        actor->UpdateGauge();
+        EXPECT_EQ(actor->gaugeWnd->shown, 0);
+    }
+    actor->optionBits = 0;
+    actor->UpdateGauge();
+    EXPECT_EQ(actor->gaugeWnd->shown, 1);
+    EXPECT_EQ(actor->gaugeWnd->x, 270);
+    EXPECT_EQ(actor->GetGaugeCurrent(), 30);
 }
 
 }  // namespace

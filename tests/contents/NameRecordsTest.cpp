@@ -52,4 +52,27 @@ TEST(CPlayerNameDictionaryTest, NamesAreCutAndTheOldestGiveWay) {
     EXPECT_EQ(names.GetName(150001), "Corvath");
 }
 
+TEST(CPlayerNameDictionaryTest, TheArrivalOrderHoldsThroughManyRepeats) {
+    LoadMsgStringTable(0);
+    CPlayerNameDictionary names;
+    names.AddName(150011, "Orrin");
+    names.AddName(150012, "Brindle");
+    names.AddName(150013, "Quillon");
+    // A crowd repeats its names far more often than there are names.
+    for (int i = 0; i < 5000; ++i) names.AddName(i % 2 == 0 ? 150011 : 150013, "again");
+    names.AddName(150013, "Quillon");
+    // Brindle never came again: it goes first, then Orrin, whose last
+    // arrival came before Quillon's.
+    for (uint32_t id = 1; id <= CPlayerNameDictionary::kMaxNames - 3; ++id) names.AddName(300000 + id, "n");
+    ASSERT_EQ(names.Size(), CPlayerNameDictionary::kMaxNames);
+    names.AddName(150014, "Mirelda");
+    EXPECT_FALSE(names.HasName(150012));
+    EXPECT_TRUE(names.HasName(150011));
+    names.AddName(150015, "Tamsin");
+    EXPECT_FALSE(names.HasName(150011));
+    EXPECT_TRUE(names.HasName(150013));
+    EXPECT_EQ(names.GetName(150013), "Quillon");
+    EXPECT_EQ(names.Size(), CPlayerNameDictionary::kMaxNames);
+}
+
 }  // namespace

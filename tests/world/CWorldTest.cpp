@@ -382,6 +382,48 @@ TEST_F(WorldTest, WaitingObjectsAreSteppedOnlyWhenDueAndStayFound) {
 
 }  // namespace
 
+// Objects that end, wait or are removed during the walk leave the others in
+// their order; appended ones, and those back from waiting, follow at the end.
+TEST_F(WorldTest, TheStepOrderSurvivesEndsWaitsRemovalsAndAppends) {
+    tal::test::ManualMillisecondClock clock(1000);
+    std::vector<uint32_t> order;
+    std::vector<Probe*> p;
+    const auto add = [&](uint32_t id) {
+        Probe* probe = AddActor(id);
+        probe->onStep = [&order, id] { order.push_back(id); };
+        return probe;
+    };
+    for (uint32_t id = 1; id <= 6; ++id) p.push_back(add(id));
+    p[1]->onStep = [&] {
+        order.push_back(2);
+        if (p[1]->steps == 1) tal::WaitUntil(p[1], 1050);
+    };
+    p[2]->keep = false;
+    Probe* appended = nullptr;
+    p[4]->onStep = [&] {
+        order.push_back(5);
+        if (p[4]->steps != 1) return;
+        world.RemoveObject(p[5]);
+        world.RemoveObject(p[0]);
+        appended = add(7);
+    };
+    const auto tick = [&] {
+        order.clear();
+        world.OnProcess();
+        return order;
+    };
+    EXPECT_EQ(tick(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(ended, (std::vector<uint32_t>{3, 6, 1}));
+    EXPECT_EQ(world.objects, (std::vector<CGameObject*>{p[3], p[4], appended}));
+    EXPECT_EQ(tick(), (std::vector<uint32_t>{4, 5, 7})) << "2 waits";
+    clock.Advance(50);
+    EXPECT_EQ(tick(), (std::vector<uint32_t>{4, 5, 7, 2})) << "back from waiting, at the end";
+    EXPECT_EQ(tick(), (std::vector<uint32_t>{4, 5, 7, 2}));
+    for (uint32_t id : {2u, 4u, 5u, 7u}) EXPECT_NE(world.GetActorByAID(id), nullptr) << id;
+    EXPECT_EQ(world.FindBySerial(p[1]->serial), p[1]);
+    EXPECT_TRUE(tal::WaitingObjects(world).empty());
+}
+
 TEST_F(WorldTest, WaitersWhoseTimesComeOutOfOrderAreSteppedWhenEachIsDue) {
     tal::test::ManualMillisecondClock clock(5000);
     // Asked in list order; later ones may wait less, some share a time.

@@ -380,4 +380,34 @@ TEST(PathSearchEquivalence, EdgesOfTheGrid) {
     EXPECT_FALSE(pooled.FindPath(1, 0, 0, 8, 8, 1, 1, 150, path, 0)) << "no grid";
 }
 
+// Corridors one cell wide and longer than the pool, walked from either end
+// in each direction: the pool's search hands out its last nodes as far from
+// the start as it ever can, and asks for the cell one step further still. A
+// search far beside the grid follows, which must not see any of it.
+TEST(PathSearchEquivalence, ThePoolReachesAsFarAsItsNodesAllow) {
+    struct Case {
+        int w, h, sx, sy, dx, dy;
+    };
+    const int n = CPathFinder::kPoolNodes + 40;
+    const Case cases[] = {
+        {n, 1, 0, 0, n - 1, 0}, {n, 1, n - 1, 0, 0, 0}, {1, n, 0, 0, 0, n - 1}, {1, n, 0, n - 1, 0, 0},
+        {n, 1, 30, 0, n - 1, 0},  // the pool runs out before the goal on one side only
+        {n, 1, -500, 0, 3, 0},    // far beside the grid: no step at all
+    };
+    CPathFinder pooled;
+    Counts counts;
+    for (const Case& c : cases) {
+        C3dAttr grid;
+        grid.SetSize(c.w, c.h);
+        pooled.SetAttr(&grid);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " corridor";
+        ASSERT_NO_FATAL_FAILURE(Compare(pooled, &grid, c.sx, c.sy, c.dx, c.dy, 0, counts, what));
+        if (c.sx >= 0) {
+            const int dx = std::abs(c.dx - c.sx) + std::abs(c.dy - c.sy);
+            EXPECT_EQ(pooled.nodeCount, dx < CPathFinder::kPoolNodes ? dx + 1 : CPathFinder::kPoolNodes) << what;
+        }
+    }
+    EXPECT_GE(counts.exhausted, 4);
+}
+
 }  // namespace

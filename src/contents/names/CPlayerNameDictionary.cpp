@@ -51,35 +51,37 @@ void CPlayerNameDictionary::AddName(uint32_t characterId, std::string name) {
     name.resize(std::min({std::strlen(name.c_str()), name.size(), kNameBytes}));
     const uint32_t now = tal::platform::TimeGetTime();
     const uint64_t serial = nextSerial_++;
-    if (auto known = arrivalSerial_.find(characterId); known != arrivalSerial_.end()) {
-        // Crowds name their characters again on every appearance: the known
-        // id moves to the newest place in the nodes it has.
-        auto node = bySerial_.extract(known->second);
-        if (node) {
-            node.key() = serial;
-            bySerial_.insert(std::move(node));
-        } else {
-            bySerial_[serial] = characterId;
-        }
-        known->second = serial;
-    } else {
-        if (names.size() >= kMaxNames) {
-            while (!bySerial_.count(oldestSerial_)) ++oldestSerial_;
-            Forget(bySerial_[oldestSerial_]);
-        }
-        arrivalSerial_[characterId] = serial;
-        bySerial_[serial] = characterId;
+    auto known = names.find(characterId);
+    if (known == names.end()) {
+        if (names.size() >= kMaxNames) EvictOldest();
+        known = names.try_emplace(characterId).first;
     }
-    names[characterId] = {std::move(name), now};
+    PlayerNameEntry& entry = known->second;
+    entry.name = std::move(name);
+    entry.arrivalTime = now;
+    entry.arrivalSerial = serial;
+    arrivals_.push_back({serial, characterId});
+    // The husks are dropped once they outnumber the names a few times over:
+    // rarely enough that the walk costs little per name.
+    if (arrivals_.size() > 4 * names.size() + 64)
+        std::erase_if(arrivals_, [&](const Arrival& a) { return !IsLatestArrival(a); });
     sentRequests.Remove(characterId);
 }
 
-void CPlayerNameDictionary::Forget(uint32_t characterId) {
-    auto serial = arrivalSerial_.find(characterId);
-    if (serial == arrivalSerial_.end()) return;
-    bySerial_.erase(serial->second);
-    arrivalSerial_.erase(serial);
-    names.erase(characterId);
+bool CPlayerNameDictionary::IsLatestArrival(const Arrival& arrival) const {
+    auto entry = names.find(arrival.id);
+    return entry != names.end() && entry->second.arrivalSerial == arrival.serial;
+}
+
+void CPlayerNameDictionary::EvictOldest() {
+    while (!arrivals_.empty()) {
+        const Arrival oldest = arrivals_.front();
+        arrivals_.pop_front();
+        if (IsLatestArrival(oldest)) {
+            names.erase(oldest.id);
+            return;
+        }
+    }
 }
 
 void CPlayerNameDictionary::RequestName(uint32_t characterId) {
@@ -91,9 +93,7 @@ bool CPlayerNameDictionary::HasName(uint32_t characterId) const { return names.c
 
 void CPlayerNameDictionary::ClearAll() {
     names.clear();
-    arrivalSerial_.clear();
-    bySerial_.clear();
-    oldestSerial_ = nextSerial_;
+    arrivals_.clear();
     pendingIds.Clear();
     sentRequests.Clear();
 }

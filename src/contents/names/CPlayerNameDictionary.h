@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,8 @@ struct PlayerNameEntry {
 
     std::string name;
     uint32_t arrivalTime = 0;
+    // The place in the arrival order, for the eviction.
+    uint64_t arrivalSerial = 0;
 
     // Unsigned 32-bit, so the millisecond clock's wrap behaves as it always has.
     bool IsStale(uint32_t now) const { return arrivalTime + kRefreshAgeMs < now; }
@@ -67,13 +70,19 @@ public:
     bool initialised = false;
 
 private:
-    void Forget(uint32_t characterId);
-
     std::unordered_map<uint32_t, PlayerNameEntry> names;
-    std::unordered_map<uint32_t, uint64_t> arrivalSerial_;
-    std::unordered_map<uint64_t, uint32_t> bySerial_;  // arrival serial -> id, for the eviction
+    // Every arrival in order, for the eviction: an entry whose id has
+    // arrived again since, or was forgotten, is a husk skipped at the front.
+    // A crowd names the same characters again and again, and appending is
+    // cheaper than moving the id inside a map.
+    struct Arrival {
+        uint64_t serial;
+        uint32_t id;
+    };
+    std::deque<Arrival> arrivals_;
+    bool IsLatestArrival(const Arrival& arrival) const;
+    void EvictOldest();
     uint64_t nextSerial_ = 0;
-    uint64_t oldestSerial_ = 0;
     tal::PendingIdQueue pendingIds;
     tal::SentRequestQueue sentRequests;
     CConnection* connection_ = nullptr;

@@ -153,7 +153,8 @@ public:
     uint32_t heldActorId = 0;
     int32_t followTimers[2] = {};
     // Names by actor id as the packet handlers keep them, and name cards.
-    std::map<uint32_t, std::string> actorNames;
+    // Hashed: every appearance in a crowd writes one, and none is walked in order.
+    std::unordered_map<uint32_t, std::string> actorNames;
     CActorNameCardHolder actorNameCards;
     // Actors with an emblem window: guild id and version.
     std::map<const CGameActor*, std::pair<int32_t, int32_t>> emblemWindows;

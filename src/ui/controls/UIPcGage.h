@@ -25,6 +25,35 @@ protected:
 
 class UIPcGage : public UIGage {
 public:
+    ~UIPcGage() override { NoteOutsideChange(); }
+
+    // Counts the changes to the place, visibility, size or mode (and the
+    // ends) of the gauges actors keep over their heads, made by anyone but
+    // the keeping actor's own placing (KeeperMove, KeeperShow). The actor's
+    // per-tick check compares this count and its own inputs instead of
+    // reading the window, which costs a few cache lines a tick.
+    static uint32_t OutsideChanges() { return outsideChanges_; }
+    // An actor now keeps the gauge: from here on its changes are counted.
+    void Keep() { kept_ = true; }
+    void KeeperMove(int newX, int newY) { UIGage::Move(newX, newY); }
+    void KeeperShow(int flag) { UIGage::SetShow(flag); }
+    void Move(int newX, int newY) override {
+        UIGage::Move(newX, newY);
+        NoteOutsideChange();
+    }
+    void SetShow(int flag) override {
+        UIGage::SetShow(flag);
+        NoteOutsideChange();
+    }
+    void Resize(int w, int h) override {
+        UIGage::Resize(w, h);
+        NoteOutsideChange();
+    }
+    void OnCreate(int w, int h) override {
+        UIGage::OnCreate(w, h);
+        NoteOutsideChange();
+    }
+
     void SetValue(int current, int maximum) {
         cur1 = current;
         max1 = maximum;
@@ -39,7 +68,14 @@ public:
     void SetMode(int value) {
         if (mode == value) return;
         mode = value;
+        NoteOutsideChange();
         Invalidate();
+    }
+    // Cleared by the actors to keep the gauge hidden.
+    bool Enabled() const { return enabled_ != 0; }
+    void SetEnabled(bool on) {
+        enabled_ = on ? 1 : 0;
+        NoteOutsideChange();
     }
     void SetEmptyColor(uint32_t colour) { emptyColour = colour; }
 
@@ -48,8 +84,17 @@ public:
     int32_t mode = 0;
     int32_t cur1 = 0, max1 = 0;
     int32_t cur2 = 0, max2 = 0;
-    // Cleared by the actors to keep the gauge hidden.
-    uint8_t enabled = 1;
+
+private:
+    // A gauge no actor has placed yet is in no actor's memory: its changes
+    // need no count (new gauges come by the dozen in a crowd).
+    void NoteOutsideChange() {
+        if (kept_) ++outsideChanges_;
+    }
+
+    uint8_t enabled_ = 1;
+    bool kept_ = false;
+    static inline uint32_t outsideChanges_ = 0;
 };
 
 class UIMonsterGage : public UIPcGage {

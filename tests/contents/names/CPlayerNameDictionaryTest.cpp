@@ -93,6 +93,16 @@ TEST_F(CPlayerNameDictionaryFrames, AnArrivingNameEndsTheHoldAndIsAnsweredWithou
     EXPECT_EQ(Frame(0), Asked({150030}));
 }
 
+TEST_F(CPlayerNameDictionaryFrames, AKnownIdNamedAgainTakesTheNewNameAndIsYoungAgain) {
+    names.AddName(150035, "Brindle");
+    clock.Advance(600001);
+    names.AddName(150035, "Brindlemoor");
+    EXPECT_EQ(Frame(0), Asked({}));
+    EXPECT_EQ(names.GetName(150035), "Brindlemoor");
+    EXPECT_EQ(Frame(0), Asked({})) << "the second arrival restarted the age";
+    EXPECT_EQ(names.Size(), 1u);
+}
+
 TEST_F(CPlayerNameDictionaryFrames, IdZeroAtTheFrontCostsAFrameAndIsNeverSent) {
     names.GetName(0);
     names.GetName(150040);
