@@ -212,6 +212,16 @@ TEST_F(ActorWindowsTest, AGaugeMadeAgainByItsPacketFollowsTheActorAtTheNextTick)
     EXPECT_EQ(actor->gaugeWnd->shown, 1);
     EXPECT_EQ(actor->gaugeWnd->x, 270);
     EXPECT_EQ(actor->GetGaugeCurrent(), 30);
+    // Above the screen's top the packet's rounding puts the gauge a pixel
+    // off the tick's place: the next tick puts it back.
+    actor->screenY = -20;
+    actor->screenScale = 1.1f;
+    actor->UpdateGauge();
+    const int placed = actor->gaugeWnd->y;
+    actor->SendMsg(nullptr, 145, 30, 100, 0);
+    ASSERT_NE(actor->gaugeWnd->y, placed);
+    actor->UpdateGauge();
+    EXPECT_EQ(actor->gaugeWnd->y, placed);
 }
 
 }  // namespace
