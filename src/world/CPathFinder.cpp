@@ -338,10 +338,6 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
         // grid).
         const ptrdiff_t at = cells.At(cx, cy);
         const unsigned steps = StepsFrom(cx, cy, moveType);
-        // The estimate's two terms for the columns and rows around this cell,
-        // worked out once for all eight steps.
-        const int32_t toX[3] = {10 * std::abs(cx - 1 - dx), 10 * std::abs(cx - dx), 10 * std::abs(cx + 1 - dx)};
-        const int32_t toY[3] = {10 * std::abs(cy - 1 - dy), 10 * std::abs(cy - dy), 10 * std::abs(cy + 1 - dy)};
         // One copy per step, in the steps' order, so that each step's offset,
         // cost and direction are constants; false when the pool runs out.
         auto relax = [&]<unsigned I>(std::integral_constant<unsigned, I>) {
@@ -363,7 +359,7 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
             n->y = ny;
             n->parent = c;
             n->g = c->g + s.cost;
-            n->f = n->g + toX[s.dx + 1] + toY[s.dy + 1];
+            n->f = n->g + 10 * (std::abs(nx - dx) + std::abs(ny - dy));
             n->state = 1;
             n->dir = s.dir;
             Push(n);
