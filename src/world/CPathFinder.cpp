@@ -262,18 +262,18 @@ struct CPathFinder::GridCells {
 struct CPathFinder::NearCells {
     static constexpr bool kPool = true;
     static constexpr ptrdiff_t stride = kNearSide;
-    uint8_t* near;
-    // Where each node's entry lies, so that only those are cleared after.
-    int32_t* nodeAt;
+    uint32_t* near;
+    // This search's stamp in the high half.
+    uint32_t base;
     int originX, originY;
     ptrdiff_t At(int x, int y) const {
         return static_cast<ptrdiff_t>(y - originY) * stride + static_cast<ptrdiff_t>(x - originX);
     }
-    int32_t Find(ptrdiff_t at) const { return static_cast<int32_t>(near[at]) - 1; }
-    void Claim(ptrdiff_t at, int32_t node) {
-        near[at] = static_cast<uint8_t>(node + 1);
-        nodeAt[node] = static_cast<int32_t>(at);
+    int32_t Find(ptrdiff_t at) const {
+        const uint32_t node = near[at] - base;
+        return node < 65536 ? static_cast<int32_t>(node) : -1;  // the stamp's low half
     }
+    void Claim(ptrdiff_t at, int32_t node) { near[at] = base + static_cast<uint32_t>(node); }
 };
 
 bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int dx, int dy,
@@ -291,10 +291,13 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
         return Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
     }
     if (near_.empty()) near_.resize(static_cast<size_t>(kNearSide) * kNearSide);
-    const NearCells cells{near_.data(), nearNodeAt_.data(), startX - kNearReach, startY - kNearReach};
-    const bool found = Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
-    for (int32_t i = 0; i < nodeCount; ++i) near_[static_cast<size_t>(nearNodeAt_[static_cast<size_t>(i)])] = 0;
-    return found;
+    if (++nearStamp_ > kNearStamps) {
+        // Once in so many searches: forget every old entry for real.
+        std::fill(near_.begin(), near_.end(), 0u);
+        nearStamp_ = 1;
+    }
+    const NearCells cells{near_.data(), nearStamp_ << 16, startX - kNearReach, startY - kNearReach};
+    return Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
 }
 
 template <class Cells>
@@ -335,10 +338,6 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
         // grid).
         const ptrdiff_t at = cells.At(cx, cy);
         const unsigned steps = StepsFrom(cx, cy, moveType);
-        // The estimate's two terms for the columns and rows around this cell,
-        // worked out once for all eight steps.
-        const int32_t toX[3] = {10 * std::abs(cx - 1 - dx), 10 * std::abs(cx - dx), 10 * std::abs(cx + 1 - dx)};
-        const int32_t toY[3] = {10 * std::abs(cy - 1 - dy), 10 * std::abs(cy - dy), 10 * std::abs(cy + 1 - dy)};
         // One copy per step, in the steps' order, so that each step's offset,
         // cost and direction are constants; false when the pool runs out.
         auto relax = [&]<unsigned I>(std::integral_constant<unsigned, I>) {
@@ -360,7 +359,7 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
             n->y = ny;
             n->parent = c;
             n->g = c->g + s.cost;
-            n->f = n->g + toX[s.dx + 1] + toY[s.dy + 1];
+            n->f = n->g + 10 * (std::abs(nx - dx) + std::abs(ny - dy));
             n->state = 1;
             n->dir = s.dir;
             Push(n);

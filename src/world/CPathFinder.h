@@ -33,6 +33,8 @@ public:
     static constexpr int kPoolNodes = 149;
     // The walker kind that may enter type-5 cells.
     static constexpr int kMoveTypeWaterWalker = 12;
+    // The pool's searches told apart before their marks are all cleared.
+    static constexpr uint32_t kNearStamps = 65535;
 
     CPathFinder();
     ~CPathFinder();
@@ -82,7 +84,6 @@ private:
     // the start, and only the neighbours of nodes handed out are asked for.
     static constexpr int kNearReach = kPoolNodes;
     static constexpr int kNearSide = 2 * kNearReach + 1;
-    static_assert(kPoolNodes < 256, "a near entry holds a pool index plus one in a byte");
     struct GridCells;
     struct NearCells;
 
@@ -112,13 +113,13 @@ private:
     uint32_t stamp_ = 1;
     std::vector<CellSlot> cellSlots_;
     // The pool's search finds its nodes in a square around the start, one
-    // byte per cell (the node's place in the pool plus one, 0 for none). It
-    // is the same memory for every search, near the start most of all, so it
-    // stays in the cache from one search to the next where the grid-wide
-    // entries of a big map would not; the entries a search used are cleared
-    // after it, so it is all zero between searches.
-    std::vector<uint8_t> near_;
-    std::array<int32_t, kPoolNodes> nearNodeAt_{};
+    // entry per cell: the search's stamp (1 to 65,535) in the high half, the
+    // node's place in the pool in the low one. It is the same memory for
+    // every search, near the start most of all, so it stays in the cache
+    // from one search to the next where the grid-wide entries of a big map
+    // would not.
+    std::vector<uint32_t> near_;
+    uint32_t nearStamp_ = 0;
     // The open list, a binary heap on f in the first openSize_ entries. A
     // node enters it at most once, so it is sized once for the most nodes a
     // search can hand out and never grows during one.

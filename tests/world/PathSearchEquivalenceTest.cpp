@@ -410,4 +410,23 @@ TEST(PathSearchEquivalence, ThePoolReachesAsFarAsItsNodesAllow) {
     EXPECT_GE(counts.exhausted, 4);
 }
 
+// The pool's marks of one search must not answer for a search as many
+// searches later as there are stamps: the filler searches start beside the
+// grid and mark nothing but their start, so the first search's marks around
+// the start are left for the last one to trip over.
+TEST(PathSearchEquivalence, TheStampsComeRoundWithoutOldMarks) {
+    C3dAttr grid;
+    grid.SetSize(5, 5);
+    CPathFinder pooled;
+    pooled.SetAttr(&grid);
+    Counts counts;
+    ASSERT_NO_FATAL_FAILURE(Compare(pooled, &grid, 2, 2, 4, 4, 0, counts, "first"));
+    grid.GetCell(3, 3)->type = 1;
+    PathRecord path;
+    for (uint32_t i = 1; i < CPathFinder::kNearStamps; ++i) pooled.FindPath(1, -9, -9, 8, 8, 0, 0, 150, path, 0);
+    ASSERT_NO_FATAL_FAILURE(Compare(pooled, &grid, 2, 2, 4, 4, 0, counts, "as many searches later"));
+    ASSERT_NO_FATAL_FAILURE(Compare(pooled, &grid, 2, 2, 4, 4, 0, counts, "one more"));
+    EXPECT_EQ(counts.found, 3);
+}
+
 }  // namespace
