@@ -15,8 +15,8 @@ class CWorld;
 
 namespace tal {
 
-// A world's object lists: the digits of number notices join and leave them by
-// the thousand, so their nodes come from a free list.
+// A world's waiting list: the digits of number notices join and leave it by
+// the thousand, so its nodes come from a free list.
 using ObjectList = std::list<CGameObject*, NodePoolAllocator<CGameObject*>>;
 
 // Heard only from the object a world's tick is stepping at that moment.
