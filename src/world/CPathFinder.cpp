@@ -290,6 +290,19 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
         GridCells cells{cellSlots_.data(), stamp_, attr->width};
         return Search(cells, startTime, startX, startY, subX, subY, speed, path, moveType);
     }
+    if (OpenGroundSearch* kept = OpenGroundOf(dx - startX, dy - startY);
+        kept && kept->destination >= 0 &&
+        AllOpenGround(startX + kept->minX, startY + kept->minY, startX + kept->maxX, startY + kept->maxY)) {
+        nodeCount = static_cast<int32_t>(kept->nodes.size());
+        std::copy(kept->nodes.begin(), kept->nodes.end(), pool.begin());
+        for (int32_t i = 0; i < nodeCount; ++i) {
+            pool[static_cast<size_t>(i)].x += startX;
+            pool[static_cast<size_t>(i)].y += startY;
+        }
+        ++openGroundAnswers_;
+        FillPath(&pool[static_cast<size_t>(kept->destination)], startTime, startX, startY, subX, subY, speed, path);
+        return true;
+    }
     if (near_.empty()) near_.resize(static_cast<size_t>(kNearSide) * kNearSide);
     if (++nearStamp_ > kNearStamps) {
         // Once in so many searches: forget every old entry for real.
@@ -325,11 +338,29 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
     PathNode* const store = Cells::kPool ? pool.data() : nodes.data();
     const int32_t limit = Cells::kPool ? kPoolNodes : std::numeric_limits<int32_t>::max();
     int32_t count = nodeCount;
+    // What the pool's search read of the grid: whether every expanded cell
+    // allowed all eight steps, and the cells those were.
+    bool openGround = true;
+    int readMinX = startX, readMinY = startY, readMaxX = startX, readMaxY = startY;
     while (openSize_ != 0) {
         PathNode* c = Pop();
         const int cx = c->x, cy = c->y;
         if (cx == dx && cy == dy) {
             nodeCount = count;
+            if constexpr (Cells::kPool) {
+                OpenGroundSearch* kept = openGround && count <= kOpenGroundMostNodes
+                                             ? OpenGroundOf(dx - startX, dy - startY)
+                                             : nullptr;
+                if (kept && kept->destination < 0) {
+                    *kept = {readMinX - 1 - startX, readMinY - 1 - startY, readMaxX + 1 - startX,
+                             readMaxY + 1 - startY, static_cast<int32_t>(c - store), {}};
+                    kept->nodes.assign(store, store + count);
+                    for (PathNode& node : kept->nodes) {
+                        node.x -= startX;
+                        node.y -= startY;
+                    }
+                }
+            }
             FillPath(c, startTime, startX, startY, subX, subY, speed, path);
             return true;
         }
@@ -338,6 +369,13 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
         // grid).
         const ptrdiff_t at = cells.At(cx, cy);
         const unsigned steps = StepsFrom(cx, cy, moveType);
+        if constexpr (Cells::kPool) {
+            openGround = openGround && steps == 0xFFu;
+            readMinX = std::min(readMinX, cx);
+            readMinY = std::min(readMinY, cy);
+            readMaxX = std::max(readMaxX, cx);
+            readMaxY = std::max(readMaxY, cy);
+        }
         // One copy per step, in the steps' order, so that each step's offset,
         // cost and direction are constants; false when the pool runs out.
         auto relax = [&]<unsigned I>(std::integral_constant<unsigned, I>) {
@@ -373,6 +411,23 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
     }
     nodeCount = count;
     return false;
+}
+
+CPathFinder::OpenGroundSearch* CPathFinder::OpenGroundOf(int stepX, int stepY) {
+    if (std::abs(stepX) > kOpenGroundReach || std::abs(stepY) > kOpenGroundReach) return nullptr;
+    if (openGround_.empty()) openGround_.resize(static_cast<size_t>(kOpenGroundSide) * kOpenGroundSide);
+    return &openGround_[static_cast<size_t>((stepY + kOpenGroundReach) * kOpenGroundSide + stepX + kOpenGroundReach)];
+}
+
+bool CPathFinder::AllOpenGround(int x0, int y0, int x1, int y1) const {
+    const int32_t w = attr->width, h = attr->height;
+    if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h) return false;
+    for (int y = y0; y <= y1; ++y) {
+        const AttrCell* row = &attr->cells[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (int x = x0; x <= x1; ++x)
+            if (row[x].type != 0) return false;
+    }
+    return true;
 }
 
 void CPathFinder::FillPath(PathNode* destination, uint32_t startTime, int startX, int startY, int subX, int subY,

@@ -57,6 +57,10 @@ public:
     bool FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int destX, int destY, int speed,
                   PathRecord& path, int moveType);
 
+    // Pool searches answered from an earlier one in open ground (see
+    // OpenGroundSearch); for tests.
+    uint64_t OpenGroundAnswers() const { return openGroundAnswers_; }
+
     const C3dAttr* attr = nullptr;
     int32_t destX = 0;
     int32_t destY = 0;
@@ -110,7 +114,31 @@ private:
     void FillPath(PathNode* destination, uint32_t startTime, int startX, int startY, int subX, int subY, int speed,
                   PathRecord& path) const;
 
+    // A pool search whose every expanded cell had open ground all around
+    // reads nothing else from the grid, and costs, estimates and ties all
+    // depend on cells relative to the start: the same step from any start
+    // whose surroundings are open ground hands out the same nodes, moved.
+    // Most moves are short hops over open ground, so the nodes of the first
+    // such search of each short step are kept (cells from the start) and
+    // handed out again wherever every cell that search read is open ground.
+    struct OpenGroundSearch {
+        // The cells the search read, from the start.
+        int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+        int32_t destination = -1;  // its node; -1: nothing kept
+        std::vector<PathNode> nodes;
+    };
+    static constexpr int kOpenGroundReach = 16;
+    static constexpr int kOpenGroundSide = 2 * kOpenGroundReach + 1;
+    static constexpr int32_t kOpenGroundMostNodes = 64;
+    // The kept search of the step from start to destination; null when the
+    // step is too long to keep.
+    OpenGroundSearch* OpenGroundOf(int stepX, int stepY);
+    // True when every cell of the rectangle lies on the grid and is open ground.
+    bool AllOpenGround(int x0, int y0, int x1, int y1) const;
+
     uint32_t stamp_ = 1;
+    std::vector<OpenGroundSearch> openGround_;
+    uint64_t openGroundAnswers_ = 0;
     std::vector<CellSlot> cellSlots_;
     // The pool's search finds its nodes in a square around the start, one
     // entry per cell: the search's stamp (1 to 65,535) in the high half, the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -430,3 +431,42 @@ TEST(PathSearchEquivalence, TheStampsComeRoundWithoutOldMarks) {
 }
 
 }  // namespace
+
+// Short hops over wide open ground with a few walls and water, the way most
+// moves go: the pool answers many of them from an earlier hop of the same
+// step elsewhere. Hops that end or pass next to a wall, at the grid's edge,
+// or where a cell has just turned into a wall must still get what a search
+// of their own would give.
+TEST(PathSearchEquivalence, HopsOverOpenGroundAnswerAsTheirOwnSearch) {
+    std::mt19937 rng(1712);
+    CPathFinder pooled;
+    Counts counts;
+    for (int g = 0; g < 12; ++g) {
+        C3dAttr grid;
+        const int w = 40 + static_cast<int>(rng() % 30), h = 40 + static_cast<int>(rng() % 30);
+        grid.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int roll = static_cast<int>(rng() % 100);
+                grid.GetCell(x, y)->type = roll < 2 ? 1 : (roll < 3 ? 5 : 0);
+            }
+        pooled.SetAttr(&grid);
+        for (int s = 0; s < 300; ++s) {
+            const int sx = static_cast<int>(rng() % w), sy = static_cast<int>(rng() % h);
+            // Mostly the few steps of a hop; now and then a longer one.
+            const int reach = s % 10 == 0 ? 20 : 4;
+            const int dx = sx + static_cast<int>(rng() % (2 * reach + 1)) - reach;
+            const int dy = sy + static_cast<int>(rng() % (2 * reach + 1)) - reach;
+            const int moveType = s % 7 == 0 ? 12 : 0;
+            ASSERT_NO_FATAL_FAILURE(
+                Compare(pooled, &grid, sx, sy, dx, dy, moveType, counts, "grid " + std::to_string(g) + " hop"));
+            if (s % 3 == 0) {  // a wall rises (or falls) in the middle of the hop's ground
+                AttrCell* cell = grid.GetCell(std::clamp((sx + dx) / 2, 0, w - 1), std::clamp((sy + dy) / 2, 0, h - 1));
+                cell->type = cell->type == 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(pooled.OpenGroundAnswers(), 800u);
+    EXPECT_GT(counts.found, 2500);
+    EXPECT_GT(counts.failed, 20);
+}
