@@ -116,3 +116,15 @@ CGameActor* CGameActor::FindTargetActor() {
     CWorld* world = mode ? mode->GetWorld() : nullptr;
     return world ? world->GetGameActorByAID(targetGid) : nullptr;
 }
+
+// A tick reads the first two lines and the run from linked[11] into the
+// first members of the actor kind (the members are ordered for it), then the
+// path's cells and the gauge.
+void CGameActor::PrefetchStep() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self + 64);
+    const char* end = self + sizeof(CGameActor) + 64;
+    for (const char* at = reinterpret_cast<const char*>(&linked[11]); at < end; at += 64) __builtin_prefetch(at);
+    if (!path.cells.empty()) __builtin_prefetch(path.cells.data());
+    if (gaugeWnd) __builtin_prefetch(gaugeWnd);
+}

@@ -57,6 +57,7 @@ public:
     CGameActor* AsActor() override { return this; }
     uint32_t GetListId() const override { return gid; }
     bool HasDelayedMessages() const override { return !delayedMsgs.empty(); }
+    void PrefetchStep() const override;
 
     // ---- Virtual operations ---------------------------------------------------
     // The union of the drawn layers as a pick record, grown by the kind of

@@ -76,6 +76,7 @@ public:
 
     // A plain render object lives for one tick unless a subclass says otherwise.
     bool OnProcess() override { return false; }
+    void PrefetchStep() const override { __builtin_prefetch(reinterpret_cast<const char*>(this) + 64); }
     // When visible: the shadow, then the sprite.
     void Render(const Matrix& view) override;
     int GetDirection(float angle) override;

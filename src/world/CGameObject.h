@@ -60,6 +60,9 @@ public:
     // (CWorld::OnProcessWithoutTicks); it tells the two calls apart by
     // CWorld::InTicklessStep.
     virtual bool StepsWithoutTicks() const { return false; }
+    // Asks the cache for what the object's next step reads; the world's walk
+    // calls it two objects ahead. Prefetches only: nothing is changed.
+    virtual void PrefetchStep() const {}
 
     uint64_t serial = 0;
 };

@@ -435,6 +435,12 @@ void CWorld::StepObjects(bool tickless) {
     // so that the others keep their places while it runs.
     size_t holes = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
+        // A crowd's steps wait on memory more than they compute: four objects
+        // ahead the first line of the object is fetched, two ahead (it has come
+        // by then) the object asks for the rest of what its step reads.
+        if (!tickless && i + 4 < objects.size()) __builtin_prefetch(objects[i + 4]);
+        if (!tickless && i + 2 < objects.size())
+            if (const CGameObject* soon = objects[i + 2]) soon->PrefetchStep();
         CGameObject* object = objects[i];
         if (Doomed(object)) continue;
         if (tickless && !object->StepsWithoutTicks()) continue;
