@@ -117,6 +117,11 @@ CGameActor* CGameActor::FindTargetActor() {
     return world ? world->GetGameActorByAID(targetGid) : nullptr;
 }
 
+bool CGameActor::IsMarkedInWorld() const {
+    const CWorld* world = tal::CurrentWorld();
+    return world && world->IsMarkedActor(gid);
+}
+
 // A tick reads the first two lines and the run from linked[11] into the
 // first members of the actor kind (the members are ordered for it), then the
 // path's cells and the gauge.

@@ -199,6 +199,14 @@ public:
     void ProcessDelayedMessages() {
         if (!delayedMsgs.empty()) SendDueMessages();
     }
+    // Message 134 while the world marks the actor (or alsoMarked holds), 135
+    // to take a shown mark away; the world is asked only while marks are shown.
+    void UpdateWorldMark(bool marksShown, bool alsoMarked) {
+        const bool marked = alsoMarked || (marksShown && IsMarkedInWorld());
+        // Unmarked with no mark shown, the message would stop nothing.
+        if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
+    }
+    bool IsMarkedInWorld() const;
     // The work of the steps above, for the actors that have some.
     bool FadeOrVanish(uint32_t now);
     void MoveOverheadWindows();
@@ -309,7 +317,7 @@ public:
 
     // ---- Effects and message effects on the actor -------------------------------
     // The one-shot, attached and level-aura messages; false for any other.
-    bool OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1);
+    bool OnAttachedMessage(int64_t msg, int64_t p1);
     // 0 for an actor other than the player hidden by option bit 1, 2 or 6.
     bool VisibilityFlag() const;
     void StartLinked(size_t slot, int kind, int shown);

@@ -178,7 +178,7 @@ void CGameActor::LaunchLevelAura(int64_t msg) {
     launch(ids[1]);
 }
 
-bool CGameActor::OnAttachedMessage(CGameObject* sender, int64_t msg, int64_t p1) {
+bool CGameActor::OnAttachedMessage(int64_t msg, int64_t p1) {
     const int shown = VisibilityFlag() ? 1 : 0;
     switch (msg) {
         case 20: LaunchEffect(7); return true;

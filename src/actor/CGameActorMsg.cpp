@@ -103,7 +103,7 @@ int64_t CGameActor::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
             return 0;
         default:
             if (OnWindowMessage(msg, p1, p2, p3)) return 0;
-            if (OnAttachedMessage(sender, msg, p1)) return 0;
+            if (OnAttachedMessage(msg, p1)) return 0;
             return CAbleToMakeEffect::SendMsg(sender, msg, p1, p2, p3, p4);
     }
 }

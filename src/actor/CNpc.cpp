@@ -190,12 +190,8 @@ bool CNpc::OnProcess() {
             }
     }
     UpdateGauge();
-    // The world is looked up only while marks are shown.
-    CWorld* world = game.m_worldWords.markActors ? tal::CurrentWorld() : nullptr;
     tal::WorldHost* mode = tal::GetWorldHost();
-    const bool marked = (world && world->IsMarkedActor(gid)) || (mode && mode->IsCompanionTarget(gid));
-    // Unmarked with no mark shown, the message would stop nothing.
-    if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
+    UpdateWorldMark(game.m_worldWords.markActors != 0, mode && mode->IsCompanionTarget(gid));
     UpdateMarkEffect();
     return alive;
 }

@@ -86,11 +86,7 @@ bool CPc::OnProcess() {
         soundPending = 0;
     }
     UpdateMarker(GetDisguiseJob() >= 1);
-    // The world is looked up only while marks are shown.
-    CWorld* world = GetGameState().m_worldWords.markActors ? tal::CurrentWorld() : nullptr;
-    const bool marked = world && world->IsMarkedActor(gid);
-    // Unmarked with no mark shown, the message would stop nothing.
-    if (marked || linked[11]) SendMsg(this, marked ? 134 : 135);
+    UpdateWorldMark(GetGameState().m_worldWords.markActors != 0, false);
     return alive;
 }
 

@@ -6,6 +6,7 @@
 #include "3dlib/Matrix.h"
 #include "actor/CMsgEffect.h"
 #include "actor/CNpc.h"
+#include "actor/CPc.h"
 #include "gamestate/ActiveStatusList.h"
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -179,6 +181,43 @@ TEST_F(NpcTest, MarksOverNpcs) {
     npc->UpdateMarkEffect();
     EXPECT_EQ(npc->markEffect, 0u);
     EXPECT_EQ(npc->markKind, CNpc::kNoMark);
+}
+
+// The world's marked ids put a mark over NPCs and player characters alike
+// while marking is on, as the companion's target does over an NPC; a shown
+// mark goes once neither holds.
+TEST_F(NpcTest, WorldMarksOverNpcsAndPlayerCharacters) {
+    struct TargetHost : tal::test::FakeWorldHost {
+        using FakeWorldHost::FakeWorldHost;
+        bool IsCompanionTarget(uint32_t gid) const override { return gid == target; }
+        uint32_t target = 0;
+    };
+    TargetHost targets(&world);
+    CNpc* npc = Npc(41, 50);
+    auto* pc = Spawn<CPc>(42);
+    auto tick = [&] {
+        clock.Advance(16);
+        npc->OnProcess();
+        pc->OnProcess();
+        return std::pair{npc->linked[11] != 0, pc->linked[11] != 0};
+    };
+    using Marks = std::pair<bool, bool>;
+    EXPECT_EQ(tick(), Marks(false, false));
+    GetGameState().m_worldWords.markActors = 1;
+    world.MarkActor(41);
+    world.MarkActor(42);
+    EXPECT_EQ(tick(), Marks(true, true));
+    const uint64_t shown = npc->linked[11];
+    EXPECT_EQ(tick(), Marks(true, true));
+    EXPECT_EQ(npc->linked[11], shown) << "the same mark stays";
+    GetGameState().m_worldWords.markActors = 0;
+    EXPECT_EQ(tick(), Marks(false, false)) << "marking off: the world is not asked";
+    targets.target = 42;
+    EXPECT_EQ(tick(), Marks(false, false)) << "only an NPC shows the companion's target";
+    targets.target = 41;
+    EXPECT_EQ(tick(), Marks(true, false));
+    targets.target = 0;
+    EXPECT_EQ(tick(), Marks(false, false));
 }
 
 TEST_F(NpcTest, HiddenMonstersShowAsSilhouettesUnderStatus184) {
