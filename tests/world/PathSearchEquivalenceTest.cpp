@@ -430,7 +430,6 @@ TEST(PathSearchEquivalence, TheStampsComeRoundWithoutOldMarks) {
     EXPECT_EQ(counts.found, 3);
 }
 
-}  // namespace
 
 // Short hops over wide open ground with a few walls and water, the way most
 // moves go: the pool answers many of them from an earlier hop of the same
@@ -470,3 +469,5 @@ TEST(PathSearchEquivalence, HopsOverOpenGroundAnswerAsTheirOwnSearch) {
     EXPECT_GT(counts.found, 2500);
     EXPECT_GT(counts.failed, 20);
 }
+
+}  // namespace
