@@ -8,6 +8,11 @@
 //
 // A pointer from Find or Emplace stays valid only until the next Emplace or
 // Erase on the same map. ForEach visits entries in no meaningful order.
+//
+// Keys handed out by a counter (serials) are mostly used near others made
+// at the same time; KeySpread::InRuns keeps each run of eight consecutive
+// keys in consecutive slots, so that they share cache lines, and spreads
+// the runs as the default spreads single keys.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +22,9 @@
 
 namespace tal {
 
-template <typename Key, typename Value>
+enum class KeySpread { Scattered, InRuns };
+
+template <typename Key, typename Value, KeySpread Spread = KeySpread::Scattered>
 class IntegerKeyMap {
     static_assert(std::is_integral_v<Key> || std::is_pointer_v<Key>);
 
@@ -101,6 +108,10 @@ private:
             bits = static_cast<uint64_t>(key);
         // Fibonacci hashing: the product's top bits mix every bit of the key,
         // so counters and aligned pointers spread as well as random keys.
+        if constexpr (Spread == KeySpread::InRuns) {
+            const size_t run = static_cast<size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ull) >> shift_);
+            return (run & ~size_t{7} & mask_) | (bits & 7 & mask_);
+        }
         return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
     }
 

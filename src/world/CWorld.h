@@ -200,7 +200,7 @@ private:
 
     // Short-lived objects (the digits of number notices) come and go by the
     // thousand, and every owner and id look-up goes through these.
-    tal::IntegerKeyMap<uint64_t, CGameObject*> bySerial_;
+    tal::IntegerKeyMap<uint64_t, CGameObject*, tal::KeySpread::InRuns> bySerial_;
     struct ActorEntry {
         uint32_t id = 0;      // the id it is indexed under
         uint64_t order = 0;   // its place in the actor list

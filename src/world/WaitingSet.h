@@ -23,7 +23,7 @@ struct WaitingSet {
         bool operator>(const Due& o) const { return due > o.due; }
     };
     ObjectList objects;
-    IntegerKeyMap<uint64_t, ObjectList::iterator> at;
+    IntegerKeyMap<uint64_t, ObjectList::iterator, KeySpread::InRuns> at;
     // Most waiters (the digits) wait one fixed time from their step, so their
     // times come in order: those queue at the end of inOrder at no cost, and
     // only the others go through the heap.

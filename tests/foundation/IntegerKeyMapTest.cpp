@@ -14,9 +14,9 @@ namespace {
 // Runs the same random adds, look-ups and erases on the map and on std::map
 // and compares them after every step; keys come from a pool small enough that
 // probe runs collide, wrap round the table's end and are cut by erases.
-template <typename Key>
+template <typename Key, tal::KeySpread Spread = tal::KeySpread::Scattered>
 void CompareWithReference(const std::vector<Key>& pool, int steps, uint32_t seed) {
-    tal::IntegerKeyMap<Key, int> map;
+    tal::IntegerKeyMap<Key, int, Spread> map;
     std::map<Key, int> reference;
     std::mt19937 rng(seed);
     for (int step = 0; step < steps; ++step) {
@@ -65,11 +65,46 @@ TEST(IntegerKeyMapTest, AgreesWithAnOrderedMapUnderRandomAddsAndErases) {
         CompareWithReference(farSerials, 3000, seed);
         CompareWithReference(ids, 2000, seed);
         CompareWithReference(pointers, 3000, seed);
+        CompareWithReference<uint64_t, tal::KeySpread::InRuns>(serials, 3000, seed);
+        CompareWithReference<uint64_t, tal::KeySpread::InRuns>(farSerials, 3000, seed);
+        CompareWithReference<uint32_t, tal::KeySpread::InRuns>(ids, 2000, seed);
     }
 }
 
-TEST(IntegerKeyMapTest, KeepsEveryEntryThroughGrowthAndManyErases) {
-    tal::IntegerKeyMap<uint64_t, std::string> map;
+// The pattern the serial index lives with: a few hundred old entries that
+// stay, and a counter's new keys coming and going a little later in the
+// order they came, past the table's end again and again.
+TEST(IntegerKeyMapTest, KeysInRunsKeepOldEntriesUnderASlidingWindowOfNewOnes) {
+    tal::IntegerKeyMap<uint64_t, uint64_t, tal::KeySpread::InRuns> map;
+    std::map<uint64_t, uint64_t> reference;
+    std::mt19937 rng(7);
+    for (uint64_t s = 1; s <= 300; ++s) map[s] = reference[s] = s * 3;
+    uint64_t next = 301;
+    for (int step = 0; step < 20000; ++step) {
+        for (unsigned n = rng() % 6; n > 0; --n, ++next) map[next] = reference[next] = next * 3;
+        // The oldest new keys go, now and then one out of turn.
+        while (reference.size() > 300 + 2500) {
+            auto oldest = reference.upper_bound(300);
+            if (rng() % 4 == 0 && std::next(oldest) != reference.end()) ++oldest;
+            ASSERT_TRUE(map.Erase(oldest->first)) << oldest->first;
+            reference.erase(oldest);
+        }
+        if (step % 500 == 0) {
+            ASSERT_EQ(map.Size(), reference.size());
+            for (const auto& [key, value] : reference) {
+                const uint64_t* found = map.Find(key);
+                ASSERT_NE(found, nullptr) << key;
+                ASSERT_EQ(*found, value);
+            }
+            ASSERT_EQ(map.Find(next), nullptr);
+            ASSERT_EQ(map.Find(next - 2800), nullptr) << "an erased key is still found";
+        }
+    }
+}
+
+template <tal::KeySpread Spread>
+void KeepEveryEntryThroughGrowthAndManyErases() {
+    tal::IntegerKeyMap<uint64_t, std::string, Spread> map;
     for (uint64_t s = 1; s <= 5000; ++s) map[s] = std::to_string(s);
     for (uint64_t s = 1; s <= 5000; s += 2) ASSERT_TRUE(map.Erase(s));
     EXPECT_FALSE(map.Erase(1));
@@ -88,6 +123,11 @@ TEST(IntegerKeyMapTest, KeepsEveryEntryThroughGrowthAndManyErases) {
     EXPECT_EQ(map.Find(2), nullptr);
     map[2] = "again";
     EXPECT_EQ(*map.Find(2), "again");
+}
+
+TEST(IntegerKeyMapTest, KeepsEveryEntryThroughGrowthAndManyErases) {
+    KeepEveryEntryThroughGrowthAndManyErases<tal::KeySpread::Scattered>();
+    KeepEveryEntryThroughGrowthAndManyErases<tal::KeySpread::InRuns>();
 }
 
 }  // namespace
