@@ -39,6 +39,10 @@ public:
         }
     }
     bool Contains(Key key) const { return Find(key) != nullptr; }
+    // Asks for the memory a look-up of key starts at, ahead of the look-up.
+    void Prefetch(Key key) const {
+        if (size_ != 0) __builtin_prefetch(&slots_[Home(key)]);
+    }
 
     // The value of key, made (value-initialised) when it was missing; the
     // flag is true when it was made.

@@ -423,6 +423,28 @@ void CWorld::UpdateVideoTextures() {
 
 void CWorld::OnProcessWithoutTicks() { StepObjects(true); }
 
+// Most waiting objects are digits that end when they come due, more than a
+// second after they were made: their map slots, list nodes and memory are
+// cold by then, and each is read only through the one before. Fetched in
+// stages ahead of the pops, they arrive while the earlier ones are stepped.
+void CWorld::PrefetchWaitingAhead() const {
+    const tal::WaitingSet& waiting = waiting_;
+    if (const uint64_t serial = waiting.SerialAhead(6)) {
+        waiting.at.Prefetch(serial);
+        bySerial_.Prefetch(serial);
+    }
+    if (const uint64_t serial = waiting.SerialAhead(4))
+        if (const tal::ObjectList::iterator* node = waiting.at.Find(serial)) __builtin_prefetch(&**node);
+    if (const uint64_t serial = waiting.SerialAhead(2))
+        if (const tal::ObjectList::iterator* node = waiting.at.Find(serial)) {
+            const CGameObject* object = **node;
+            actorEntries_.Prefetch(const_cast<CGameObject*>(object));
+            // A digit's step and deletion read all of its eight lines.
+            const char* at = reinterpret_cast<const char*>(object);
+            for (int line = 0; line < 8; ++line) __builtin_prefetch(at + line * 64);
+        }
+}
+
 bool CWorld::InTicklessStep() { return g_ticklessStep; }
 
 void CWorld::StepObjects(bool tickless) {
@@ -469,6 +491,7 @@ void CWorld::StepObjects(bool tickless) {
     const int64_t now = tickless || waiting.Empty() ? 0 : waiting.Now();
     uint64_t serial = 0;
     while (!tickless && waiting.PopDue(now, serial)) {
+        PrefetchWaitingAhead();
         const tal::ObjectList::iterator* found = waiting.at.Find(serial);
         if (!found) continue;
         // A step may add to the map or erase from it: the node is kept, not the entry.

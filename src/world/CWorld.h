@@ -178,6 +178,7 @@ private:
     void FlushDoomed();
     // One step of the objects; tickless: only those that step without ticks.
     void StepObjects(bool tickless);
+    void PrefetchWaitingAhead() const;
     CGameObject* FindInList(const std::list<CGameObject*>& list, uint32_t id) const;
     // The id index keeps the first actor (in list order) of every id; it is
     // kept in step by the add, the removals and SetGid, one actor at a time.
