@@ -58,11 +58,12 @@ float Atan2Radians(float y, float x) {
     }
     const double t = num / den, z = t * t;
     // Minimax for atan(t) / t over t * t <= 3 - 2 sqrt(2): relative error 2e-11.
-    const double p = 0.99999999997929767 +
-                     z * (-0.3333333213495448 +
-                          z * (0.1999988637803711 +
-                               z * (-0.14281651147733532 +
-                                    z * (0.11041187510180234 + z * (-0.08459798864932179 + z * 0.047143353811257963)))));
+    // Evaluated in pairs rather than from the top down: a walking actor waits
+    // on this chain every tick, and pairs halve its length.
+    const double z2 = z * z, z4 = z2 * z2;
+    const double low = (0.99999999997929767 + z * -0.3333333213495448) + z2 * (0.1999988637803711 + z * -0.14281651147733532);
+    const double high = (0.11041187510180234 + z * -0.08459798864932179) + z2 * 0.047143353811257963;
+    const double p = low + z4 * high;
     double r = base + t * p;
     if (steep) r = 1.5707963267948966 - r;
     if (std::signbit(x)) r = 3.1415926535897931 - r;
@@ -74,7 +75,10 @@ float Atan2Radians(float y, float x) {
 uint32_t ActorNow() { return tal::platform::TimeGetTime(); }
 
 float AngleBetween(float x1, float z1, float x2, float z2) {
-    float a = static_cast<float>(Atan2Radians(x2 - x1, -(z2 - z1)) / 3.141592 * 180.0);
+    // Degrees by the game's own pi; a product where a quotient would add its
+    // latency to every walking actor's tick.
+    constexpr double kDegreesPerRadian = 180.0 / 3.141592;
+    float a = static_cast<float>(Atan2Radians(x2 - x1, -(z2 - z1)) * kDegreesPerRadian);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;
     return a;
