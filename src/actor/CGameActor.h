@@ -6,7 +6,6 @@
 #include "actor/ActorRecords.h"
 #include "actor/CAbleToMakeEffect.h"
 #include "foundation/NodePoolAllocator.h"
-#include "resource/ExistenceMemo.h"
 #include "script/CompanionAIDriver.h"
 #include "world/PathRecord.h"
 
@@ -307,11 +306,6 @@ public:
     void QueueHit(int64_t msg, const HitRecord& record, int64_t total);
     void ShowHit(int64_t msg, const HitRecord& record);
     void ShowNumber(int64_t value, uint32_t colour, int style);
-    // The first digit of the last number shown and the resource answers it
-    // was started under: while it lives and they hold, the next number takes
-    // its sprites instead of asking for them by name.
-    uint64_t lastNumberDigit = 0;
-    ResourceAnswersEpoch lastNumberEpoch;
     void ShowZeroSign(uint32_t colour);
     void AttackFromFrame4();
 

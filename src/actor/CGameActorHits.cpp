@@ -12,6 +12,7 @@
 #include "gamestate/PlayerValues.h"
 #include "resource/CActRes.h"
 #include "resource/CSprRes.h"
+#include "resource/ExistenceMemo.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"
 #include "world/WorldHost.h"
@@ -33,6 +34,17 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kYellow = 0xFFFFFF00u;
 constexpr uint32_t kBlue = 0xFF1E90FFu;
 constexpr int32_t kNoNumber = -29999;
+
+// The first digit of the last number shown, by any actor, and the resource
+// answers it was started under: while it lives and they hold, the next
+// number takes its sprites instead of asking for them by name (every digit
+// shows the same files). The last one made anywhere is still in the cache;
+// the same actor's last, a few hundred digits back, is not.
+struct LastNumber {
+    uint64_t digit = 0;
+    ResourceAnswersEpoch epoch;
+};
+LastNumber g_lastNumber;
 
 }  // namespace
 
@@ -326,10 +338,10 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
     // the sprites that one holds, as asking by name would give them.
     const ResourceAnswersEpoch epoch = CurrentResourceAnswersEpoch();
     const CMsgEffect* first = nullptr;
-    if (lastNumberDigit && lastNumberEpoch == epoch) {
+    if (g_lastNumber.digit && g_lastNumber.epoch == epoch) {
         // The serial was a digit's and is never reused: the type check need
         // not search the hierarchy.
-        const CGameObject* found = world->FindBySerial(lastNumberDigit);
+        const CGameObject* found = world->FindBySerial(g_lastNumber.digit);
         const auto* last = found && typeid(*found) == typeid(CMsgEffect) ? static_cast<const CMsgEffect*>(found)
                                                                          : nullptr;
         if (last && last->GetSprRes() && last->GetActRes()) {
@@ -344,10 +356,7 @@ void CGameActor::ShowNumber(int64_t value, uint32_t colour, int style) {
         digit->SetOwnerStyle(gid, style);
         const bool started = digit->StartDigit(pos, digits[static_cast<size_t>(i)], (n - 2 * i) * 4 - 4, first);
         if (!started) digit->TakePlaceholderSprites();
-        if (started && i == 0) {
-            lastNumberDigit = digit->serial;
-            lastNumberEpoch = epoch;
-        }
+        if (started && i == 0) g_lastNumber = {digit->serial, epoch};
         if (!first) first = digit;
         digit->groundLit = 0;
         if (style == 22) digit->zoom = 0.5f;
