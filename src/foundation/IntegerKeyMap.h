@@ -40,7 +40,9 @@ public:
     }
     bool Contains(Key key) const { return Find(key) != nullptr; }
     // Asks for the memory a look-up of key starts at, ahead of the look-up.
-    void Prefetch(Key key) const {
+    // Inlined by force: a call that only prefetches looks to the compiler
+    // like one without effects, and it drops it.
+    [[gnu::always_inline]] void Prefetch(Key key) const {
         if (size_ != 0) __builtin_prefetch(&slots_[Home(key)]);
     }
 

@@ -96,6 +96,9 @@ void CWorld::AddObject(CGameObject* object) {
     if (!object) return;
     objects.push_back(object);
     bySerial_[object->serial] = object;
+    // Serials come from a counter, and runs of them share slots: the slots
+    // of the next run are asked for before the objects that take them come.
+    bySerial_.Prefetch(object->serial + 8);
 }
 
 void CWorld::AddActor(CGameObject* actor) {
@@ -427,7 +430,9 @@ void CWorld::OnProcessWithoutTicks() { StepObjects(true); }
 // second after they were made: their map slots, list nodes and memory are
 // cold by then, and each is read only through the one before. Fetched in
 // stages ahead of the pops, they arrive while the earlier ones are stepped.
-void CWorld::PrefetchWaitingAhead() const {
+// Inlined by force: the compiler takes a call that only prefetches for one
+// without effects and drops it.
+[[gnu::always_inline]] inline void CWorld::PrefetchWaitingAhead() const {
     const tal::WaitingSet& waiting = waiting_;
     if (const uint64_t serial = waiting.SerialAhead(6)) {
         waiting.at.Prefetch(serial);
@@ -472,6 +477,7 @@ void CWorld::StepObjects(bool tickless) {
                 const int64_t now = waiting.Now();
                 waiting.objects.push_back(object);
                 waiting.at[object->serial] = std::prev(waiting.objects.end());
+                waiting.at.Prefetch(object->serial + 8);
                 waiting.Push(now + static_cast<int32_t>(g_stepping.due - waiting.lastClock), object->serial);
                 objects[i] = nullptr;
                 ++holes;
