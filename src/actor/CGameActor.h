@@ -57,6 +57,10 @@ public:
     uint32_t GetListId() const override { return gid; }
     bool HasDelayedMessages() const override { return !delayedMsgs.empty(); }
     void PrefetchStep() const override;
+    // The front of the follower list, where the oldest followers sit.
+    [[gnu::always_inline]] void PrefetchFollowers() const {
+        if (!followers.empty()) __builtin_prefetch(&followers.front());
+    }
 
     // ---- Virtual operations ---------------------------------------------------
     // The union of the drawn layers as a pick record, grown by the kind of

@@ -574,6 +574,13 @@ bool CMsgEffect::Animate(float t) {
     }
 }
 
+// An aged digit ends when its wait does, and its owner then looks for it
+// from the front of its follower list, where the oldest digits sit.
+void CMsgEffect::PrefetchWaitEnd() const {
+    if (CAbleToMakeEffect* o = Owner())
+        if (const CGameActor* actor = o->AsActor()) actor->PrefetchFollowers();
+}
+
 bool CMsgEffect::OnProcess() {
     if (ended) {
         if (style != 18 || !iconShown) return false;

@@ -30,6 +30,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept;
 
     bool OnProcess() override;
+    void PrefetchWaitEnd() const override;
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
     void Render(const Matrix& view) override;

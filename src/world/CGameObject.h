@@ -63,6 +63,9 @@ public:
     // Asks the cache for what the object's next step reads; the world's walk
     // calls it two objects ahead. Prefetches only: nothing is changed.
     virtual void PrefetchStep() const {}
+    // The same for the step that ends the object's wait (WaitingObjects.h);
+    // the world calls it one due object ahead.
+    virtual void PrefetchWaitEnd() const {}
 
     uint64_t serial = 0;
 };

@@ -448,6 +448,9 @@ void CWorld::OnProcessWithoutTicks() { StepObjects(true); }
             const char* at = reinterpret_cast<const char*>(object);
             for (int line = 0; line < 8; ++line) __builtin_prefetch(at + line * 64);
         }
+    // One ahead the object has come: it asks for what its end reads elsewhere.
+    if (const uint64_t serial = waiting.SerialAhead(0))
+        if (const tal::ObjectList::iterator* node = waiting.at.Find(serial)) (**node)->PrefetchWaitEnd();
 }
 
 bool CWorld::InTicklessStep() { return g_ticklessStep; }
