@@ -59,7 +59,7 @@ struct WaitingSet {
         inOrder.pop_front();
         return true;
     }
-    // The serial PopDue gives `ahead` entries from now, when the entries come
+    // The serial PopDue gives after `ahead` more pops, when the entries come
     // in order (the few in the heap may come first); 0 when there is none.
     uint64_t SerialAhead(size_t ahead) const { return ahead < inOrder.size() ? inOrder[ahead].serial : 0; }
     // Its list node, or null when the object does not wait here.
