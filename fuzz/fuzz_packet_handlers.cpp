@@ -67,7 +67,7 @@ void ClearWorld(CWorld& world) {
     collect(world.skills);
     for (uint32_t id : ids) world.RemoveSkillByAID(id);
     g_game->actorNames.clear();
-    g_game->actorCells.clear();
+    g_game->actorCells.Clear();
 }
 
 // Hands the taken packets over until the stream ends or the mode stops;

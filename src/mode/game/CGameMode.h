@@ -3,7 +3,7 @@
 // that the timed jobs send, the current world and the current map name, and
 // what the world and its objects ask of the game mode (CGameModeWorld.cpp).
 #include "app/CMode.h"
-#include "foundation/NodePoolAllocator.h"
+#include "foundation/IntegerKeyMap.h"
 #include "contents/namecards/CActorNameCardHolder.h"
 #include "gamestate/AchievementState.h"
 #include "ui/framework/GameModeWindowFlags.h"
@@ -146,10 +146,8 @@ public:
     int32_t groundExtents[4] = {};
     float cameraRotation = 0.0f;
     // Standing cells of actors (messages 12 and 13): every walk's start and
-    // end in a crowd goes in and out here.
-    std::unordered_map<uint32_t, std::pair<int32_t, int32_t>, std::hash<uint32_t>, std::equal_to<>,
-                       tal::NodePoolAllocator<std::pair<const uint32_t, std::pair<int32_t, int32_t>>>>
-        actorCells;
+    // end in a crowd goes in and out here, so it is open-addressed.
+    tal::IntegerKeyMap<uint32_t, std::pair<int32_t, int32_t>> actorCells;
     uint32_t heldActorId = 0;
     int32_t followTimers[2] = {};
     // Names by actor id as the packet handlers keep them, and name cards.

@@ -135,7 +135,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             uint32_t gid = 0;
             uint8_t reason = 0;
             if (!ReadActorVanish(packet, length, gid, reason)) return false;
-            actorCells.erase(gid);
+            actorCells.Erase(gid);
             // The player never leaves its own sight; reason 1 is its death.
             if (world && world->GetPlayer() && gid == GetGameState().m_identity.accountId) {
                 if (reason == 1) world->GetPlayer()->SendMsg(nullptr, 12);

@@ -129,7 +129,7 @@ void CGameMode::LeaveWorld() {
     GetActorPickRoot().Reset();
     GetPathFinder().SetAttr(nullptr);
     groundCursor = 0;
-    actorCells.clear();
+    actorCells.Clear();
     actorNames.clear();
     actorNameCards.ClearAll();
     emblemWindows.clear();
@@ -175,7 +175,7 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
             actorCells[static_cast<uint32_t>(a)] = {static_cast<int32_t>(b), static_cast<int32_t>(c)};
             return 0;
         case 13:
-            actorCells.erase(static_cast<uint32_t>(a));
+            actorCells.Erase(static_cast<uint32_t>(a));
             return 0;
         case 6:
         case 9:
@@ -265,7 +265,7 @@ void CGameMode::ResetFollowTimers(int first, int second) {
 void CGameMode::ForgetActor(uint32_t gid) {
     actorNames.erase(gid);
     actorNameCards.EraseCard(gid);
-    actorCells.erase(gid);
+    actorCells.Erase(gid);
 }
 
 std::string CGameMode::GetActorName(uint32_t gid) {

@@ -99,10 +99,10 @@ TEST_F(GameModeWorldTest, CellConversionsOnTheCurrentGrid) {
 TEST_F(GameModeWorldTest, MessagesOfTheActors) {
     tal::WorldHost& host = mode;
     host.SendMsg(12, 900, 4, 5, 0);
-    ASSERT_EQ(mode.actorCells.count(900), 1u);
+    ASSERT_TRUE(mode.actorCells.Contains(900));
     EXPECT_EQ(mode.actorCells[900], (std::pair<int32_t, int32_t>{4, 5}));
     host.SendMsg(13, 900, 0, 0, 0);
-    EXPECT_EQ(mode.actorCells.count(900), 0u);
+    EXPECT_FALSE(mode.actorCells.Contains(900));
     EXPECT_EQ(host.SendMsg(int64_t{1} << 40, 0, 0, 0, 0), 0) << "numbers beyond 32 bits answer 0";
     mode.SetGroundExtents(1, 2, 3, 4);
     EXPECT_EQ(std::vector<int32_t>(mode.groundExtents, mode.groundExtents + 4), (std::vector<int32_t>{3, 4, 1, 2}));

@@ -357,7 +357,7 @@ TEST_F(ActorStatusPacketsTest, RemovalListsTakeActorsItemsAndUnits) {
     EXPECT_TRUE(world->actors.empty());
     EXPECT_TRUE(world->items.empty());
     EXPECT_TRUE(world->skills.empty());
-    EXPECT_EQ(mode.actorCells.count(150), 0u);
+    EXPECT_FALSE(mode.actorCells.Contains(150));
     EXPECT_FALSE(mode.IsPickupRequested(152));
 }
 
