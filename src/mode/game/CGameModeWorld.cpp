@@ -210,6 +210,8 @@ int64_t CGameMode::SendMsg(int64_t msg, int64_t a, int64_t b, int64_t c, int64_t
         case 194: case 196:  // a mail's whole 64-bit id
         case 192: case 268:  // a mail to send, the recipient of a new mail
         case 100:  // an NPC picture's name
+        case 62:   // the name of a party member to expel
+        case 68:   // an exchange screenshot's caption
             // Their arguments carry addresses: no narrowing.
             return SendRequest(msg, a, b, c, d);
         default:

@@ -101,7 +101,7 @@ TEST_F(CGameModePartyWindowRequestsTest, LeavingHandsOverOnlyToAMemberOnTheSameM
 
 TEST_F(CGameModePartyWindowRequestsTest, ExpelIsTheLeadersAndIdsGoOutWhole) {
     Party(false, {Member(3003, "Oruna", "mossgate.gat", 0, 0)});
-    const char* name = "Oruna";
+    char name[] = "Oruna";  // on the stack: an address above 4 GB must arrive whole
     EXPECT_EQ(Send(62, reinterpret_cast<intptr_t>(name)), Bytes{}) << "only the leader expels";
     Reset();
     Party(true, {Member(3003, "Oruna", "mossgate.gat", 0, 1)});

@@ -96,6 +96,17 @@ TEST_F(GameModeWorldTest, CellConversionsOnTheCurrentGrid) {
     world.attr = nullptr;
 }
 
+// The windows' messages whose arguments are addresses reach the mode whole:
+// a caption on the stack lies far above 4 GB, where a narrowed address
+// would point elsewhere.
+TEST_F(GameModeWorldTest, AnExchangeScreenshotKeepsItsCaptionWhole) {
+    CMode& asMode = mode;
+    char caption[] = "trade/";
+    asMode.SendMsg(68, reinterpret_cast<intptr_t>(caption), 0, 0, 0);
+    EXPECT_EQ(mode.m_screenshotPrefix, "trade/");
+    EXPECT_EQ(mode.m_screenshotRequested, 1);
+}
+
 TEST_F(GameModeWorldTest, MessagesOfTheActors) {
     tal::WorldHost& host = mode;
     host.SendMsg(12, 900, 4, 5, 0);
