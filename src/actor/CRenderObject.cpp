@@ -70,9 +70,30 @@ float Atan2Radians(float y, float x) {
     return std::copysign(static_cast<float>(r), y);
 }
 
+struct HeldClock {
+    int depth = 0;
+    bool read = false;
+    uint32_t now = 0;
+};
+thread_local HeldClock g_heldClock;
+
 }  // namespace
 
-uint32_t ActorNow() { return tal::platform::TimeGetTime(); }
+uint32_t ActorNow() {
+    HeldClock& held = g_heldClock;
+    if (held.depth == 0) return tal::platform::TimeGetTime();
+    if (!held.read) {
+        held.now = tal::platform::TimeGetTime();
+        held.read = true;
+    }
+    return held.now;
+}
+
+ActorClockHold::ActorClockHold() { ++g_heldClock.depth; }
+
+ActorClockHold::~ActorClockHold() {
+    if (--g_heldClock.depth == 0) g_heldClock.read = false;
+}
 
 float AngleBetween(float x1, float z1, float x2, float z2) {
     // Degrees by the game's own pi; a product where a quotient would add its

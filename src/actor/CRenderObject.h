@@ -282,3 +282,15 @@ int GetDirectionOf(float angle, bool rounded);
 int GetRelativeAngle(float angle);
 // The clock of animations, fades and throttles.
 uint32_t ActorNow();
+
+// While one lives, the clock above answers one reading, taken when first
+// asked: the steps of one packet (state, balloon, motion) stamp one moment,
+// and a virtual machine's slow clock is read once. Holds nest; the outermost
+// one's reading stands until it goes.
+class ActorClockHold {
+public:
+    ActorClockHold();
+    ~ActorClockHold();
+    ActorClockHold(const ActorClockHold&) = delete;
+    ActorClockHold& operator=(const ActorClockHold&) = delete;
+};

@@ -2,6 +2,7 @@
 // timed and staged motions, and frame sounds.
 #include "ActorFixture.h"
 #include "actor/CRenderObject.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,31 @@ TEST_F(RenderObjectTest, SerialsGrowAndAreNeverShared) {
     Drawn a, b;
     EXPECT_EQ(a.serial, before + 1);
     EXPECT_EQ(b.serial, before + 2);
+}
+
+TEST_F(RenderObjectTest, AClockHoldAnswersOneReadingUntilTheOutermostGoes) {
+    // Every reading of this clock is a millisecond later than the one before.
+    static uint32_t reads;
+    reads = 0;
+    tal::platform::SetClockSource([] { return 1000 + ++reads; });
+    const uint32_t unheld = ActorNow();
+    EXPECT_LT(unheld, ActorNow());
+    uint32_t first = 0;
+    {
+        const ActorClockHold outer;
+        EXPECT_EQ(reads, 2u) << "a hold reads the clock only when asked";
+        first = ActorNow();
+        {
+            const ActorClockHold inner;
+            EXPECT_EQ(ActorNow(), first);
+        }
+        EXPECT_EQ(ActorNow(), first) << "the inner hold's end keeps the outer reading";
+        EXPECT_EQ(reads, 3u);
+    }
+    EXPECT_GT(ActorNow(), first) << "after the hold the clock runs again";
+    const ActorClockHold again;
+    EXPECT_GT(ActorNow(), first + 1) << "a later hold takes a new reading";
+    tal::platform::SetClockSource(nullptr);
 }
 
 TEST_F(RenderObjectTest, FacingAndDirections) {

@@ -435,6 +435,7 @@ void AddSkillUseHandlers(PacketTable& table) {
 void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t sourceId, uint32_t targetField,
                                      uint8_t result) {
     using tal::packets::SkillUseIsGroundCell;
+    const ActorClockHold oneMoment;
     CGameState& state = GetGameState();
     const uint32_t ownId = state.m_identity.accountId;
     CGameActor* source = world ? world->GetGameActorByAID(sourceId) : nullptr;

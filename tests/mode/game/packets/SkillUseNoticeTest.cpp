@@ -9,6 +9,7 @@
 #include "mode/game/packets/SkillUsePackets.h"
 #include "mode/game/packets/SkillUseRows.h"
 #include "network/SkillUsePackets.h"
+#include "platform/Clock.h"
 #include "script/CLuaMgr.h"
 #include "app/ClientInfo.h"
 #include "support/MessageTableText.h"
@@ -252,6 +253,27 @@ TEST_F(SkillUseTest, TheCasterIsAnnouncedSetInMotionAndTurnedFirst) {
         }
         world->ClearObjects();
     }
+}
+
+TEST_F(SkillUseTest, OneNoticeStampsItsCastersBalloonAndStateWithOneMoment) {
+    // A clock that moves on at every reading.
+    static uint32_t reads;
+    reads = 0;
+    tal::platform::SetClockSource([] { return 5000 + ++reads; });
+    auto* plain = new CGameActor;
+    plain->gid = kCasterId;
+    plain->job = 4;
+    world->AddObject(plain);
+    world->AddActor(plain);
+    target = AddCaster(kTargetId, 4, 40.0f, 30.0f);
+    ASSERT_TRUE(Use(6, 5));
+    EXPECT_NE(plain->balloonWnd, nullptr) << "the skill's name was shown";
+    EXPECT_EQ(plain->balloonTime, plain->motionStartTime);
+    const uint32_t first = plain->motionStartTime;
+    ASSERT_TRUE(Use(6, 5));
+    EXPECT_GT(plain->motionStartTime, first) << "the next notice is a new moment";
+    EXPECT_EQ(plain->balloonTime, plain->motionStartTime);
+    tal::platform::SetClockSource(nullptr);
 }
 
 TEST_F(SkillUseTest, GroundCellSkillsFaceTheCellAndSkill244ClosesTheHomunculusWindows) {
