@@ -1,6 +1,5 @@
 #include "actor/CGameActor.h"
 
-#include "actor/ActorEffectCounters.h"
 #include "gamestate/CGameState.h"
 #include "script/CMercenaryAI.h"
 #include "ui/controls/UIPcGage.h"
@@ -45,7 +44,6 @@ CGameActor::CGameActor() {
 }
 
 CGameActor::~CGameActor() {
-    tal::ForgetEffectCounters(*this);
     for (auto& ai : companionAi.ai)
         if (ai) {
             ai->Close();

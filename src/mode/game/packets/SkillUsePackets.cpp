@@ -5,7 +5,6 @@
 #include "mode/game/packets/SkillUsePackets.h"
 
 #include "3dlib/TrigTables.h"
-#include "actor/ActorEffectCounters.h"
 #include "actor/CGameActor.h"
 #include "actor/CSkill.h"
 #include "app/CSoundMgr.h"
@@ -398,18 +397,12 @@ void SkillUseRun::CellGrid() {
     }
 }
 
-// The rotating cutter turns its caster; the first running copy keeps the
-// turn angle to restore when the last one ends.
+// The rotating cutter turns its caster; launching it counts the running
+// copies and keeps the first one's turn angle on the caster.
 void SkillUseRun::Cutter() {
     const float zero[3] = {};
     GetEffectHost().LaunchEffect(source_->gid, minEffects_ ? 1466 : 1299, zero, 0, -1, false);
-    if (!source_->LaunchEffect(837)) return;
-    if (GetEffectCounter(*source_, 1) <= 0) {
-        SetEffectCounter(*source_, 1, 0, 0);
-        const int64_t angle = static_cast<int64_t>(source_->angle * 1000.0f);
-        SetEffectCounter(*source_, 0, static_cast<int32_t>(angle), static_cast<int32_t>(angle >> 32));
-    }
-    SetEffectCounter(*source_, 1, GetEffectCounter(*source_, 1) + 1, 0);
+    source_->LaunchEffect(837);
 }
 
 bool OnSkillUseNotice(CGameMode& mode, const uint8_t* packet, int length, int) {

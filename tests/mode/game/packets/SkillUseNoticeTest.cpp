@@ -2,7 +2,6 @@
 // rows of effects, sounds and messages, their guards and the Lua path.
 #include "ActorNoticeFixture.h"
 #include "3dlib/TrigTables.h"
-#include "actor/ActorEffectCounters.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "ShortPacketCheck.h"
 #include "mode/game/GameModeHosts.h"
@@ -498,17 +497,17 @@ TEST_F(SkillUseTest, TheCutterCountsItsCopiesAndKeepsTheFirstAngle) {
     AddPair();
     caster->angle = 123.5f;
     ASSERT_TRUE(Use(2036, 1, kCasterId, 0));
-    EXPECT_EQ(tal::GetEffectCounter(*caster, 1), 1);
-    EXPECT_EQ(tal::GetEffectCounter(*caster, 0), 123500);
+    EXPECT_EQ(caster->vars.Get(1), 1);
+    EXPECT_EQ(caster->vars.Get(0), 123500);
     caster->angle = 200.0f;
     ASSERT_TRUE(Use(2036, 1, kCasterId, 0));
-    EXPECT_EQ(tal::GetEffectCounter(*caster, 1), 2);
-    EXPECT_EQ(tal::GetEffectCounter(*caster, 0), 123500) << "only the first copy saves the angle";
+    EXPECT_EQ(caster->vars.Get(1), 2);
+    EXPECT_EQ(caster->vars.Get(0), 123500) << "only the first copy saves the angle";
     EXPECT_EQ(effects.ManagerCount(1299), 2);
     EXPECT_EQ(effects.Of(837).size(), 2u);
     effects.refuse = true;
     ASSERT_TRUE(Use(2036, 1, kCasterId, 0));
-    EXPECT_EQ(tal::GetEffectCounter(*caster, 1), 2) << "no cutter made, no count";
+    EXPECT_EQ(caster->vars.Get(1), 2) << "no cutter made, no count";
 }
 
 TEST_F(SkillUseTest, SkillSeventyOneShowsOnlyOnTheHomeService) {
