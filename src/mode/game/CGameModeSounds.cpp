@@ -30,7 +30,9 @@ void CGameMode::RemoveRepeatingSound(const std::string& fileName) {
 
 void CGameMode::ReplayRepeatingSounds(uint32_t now) {
     for (RepeatingSound& s : repeatingSounds) {
-        if (tal::TicksSince(now, s.nextPlay) < 0) continue;
+        // Counted from the last play, so that a term past half the clock's
+        // range waits its length instead of falling due every frame.
+        if (now - (s.nextPlay - s.term) < s.term) continue;
         s.nextPlay = now + s.term;
         float dx = 0.0f, dz = 0.0f;
         const CPlayer* player = world ? world->GetPlayer() : nullptr;

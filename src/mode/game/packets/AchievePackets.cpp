@@ -256,7 +256,9 @@ bool AchieveOnAttendance(CGameMode&, const uint8_t* packet, int length, int) {
     if (!r.Ok()) return false;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (kind == 0) {
-        if (UIWindow* window = windows.GetWindow(kAchieveAttendanceWnd)) window->SendMsg(nullptr, 34, value * 10 + 1);
+        // Wraps as a 32-bit sum would, without overflowing a signed one.
+        const auto stamp = static_cast<int32_t>(static_cast<uint32_t>(value) * 10u + 1u);
+        if (UIWindow* window = windows.GetWindow(kAchieveAttendanceWnd)) window->SendMsg(nullptr, 34, stamp);
     } else if (kind == 1) {
         AchieveChatLine(3472, kAchieveRed);
         windows.DeleteWindow(kAchieveAttendanceWnd);

@@ -139,21 +139,21 @@ ItemInfo AttachmentItem(ByteReader& r) {
     return item;
 }
 
-// 0x09EB. The body and the attachment records must lie within the packet
-// and there are at most five records; anything else is refused whole.
+// 0x09EB. What a damaged reply holds is shown: a body that passes the end
+// is cut there, and the attachments are the whole records present, at most
+// five. A negative body length is refused.
 bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 4);
     const uint8_t openType = r.U8();
     const int64_t mailId = r.I64();
-    const int16_t bodyLength = r.I16();
+    const int16_t announcedBody = r.I16();
     const int64_t money = r.I64();
-    const uint8_t count = r.U8();
-    if (!r.Ok() || r.Position() != kReadHeader) return false;
-    if (bodyLength < 0 || !r.Has(static_cast<size_t>(bodyLength))) return false;
-    const size_t afterBody = r.Remaining() - static_cast<size_t>(bodyLength);
-    if (count > CTadexSystemMgr::kMaxAttachments ||
-        static_cast<size_t>(count) * CTadexSystemMgr::kAttachmentSize > afterBody)
-        return false;
+    const uint8_t announcedCount = r.U8();
+    if (!r.Ok() || r.Position() != kReadHeader || announcedBody < 0) return false;
+    const size_t bodyLength = std::min(static_cast<size_t>(announcedBody), r.Remaining());
+    const size_t present = (r.Remaining() - bodyLength) / static_cast<size_t>(CTadexSystemMgr::kAttachmentSize);
+    const int count = static_cast<int>(
+        std::min({static_cast<size_t>(announcedCount), static_cast<size_t>(CTadexSystemMgr::kMaxAttachments), present}));
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
     if (!mail || !CTadexSystemMgr::IsOpenType(openType)) return true;
     CGameState& state = GetGameState();
@@ -162,11 +162,11 @@ bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
     mail->currentOpenType = openType;
     Mail* record = mail->Find(openType, mailId);
     if (!record) return true;
-    const uint8_t* body = r.Take(static_cast<size_t>(bodyLength));
+    const uint8_t* body = r.Take(bodyLength);
     // Reading a mail again shows its body once.
-    record->body.assign(reinterpret_cast<const char*>(body), static_cast<size_t>(bodyLength));
+    record->body.assign(reinterpret_cast<const char*>(body), bodyLength);
     record->money = money;
-    record->attachmentCount = count;
+    record->attachmentCount = static_cast<uint8_t>(count);
     record->attachments.fill(0);
     for (int i = 0; i < count; ++i) {
         const uint8_t* bytes = r.Take(CTadexSystemMgr::kAttachmentSize);

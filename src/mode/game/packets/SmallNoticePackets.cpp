@@ -151,11 +151,16 @@ void CGameMode::OnActionResult(int result) {
     UIWindowMgr::GetInstance().SendMsg(1, MsgStr(result == 1 ? 3009 : 3040), 255, 0, 0);
 }
 
-void CGameMode::OnItemPendingCleared(int) {
+void CGameMode::OnItemPendingCleared(int index) {
+    // The item was locked while its request was out: it is free again in the
+    // bag, the cart and the storage alike.
+    CGameState& state = GetGameState();
+    state.UnmarkInventoryItem(index);
     flag0AA7 = 1;
     tal::GetGameStateHost().RefreshItemWindows();
-    CGameState& state = GetGameState();
+    state.UnmarkCartItem(index);
     state.RefreshWindowB();
+    state.UnmarkStorageItem(index);
     state.RefreshWindowA();
 }
 

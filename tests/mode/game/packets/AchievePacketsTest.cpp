@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using tal::test::Bytes;
@@ -322,6 +324,11 @@ TEST_F(AchievePacketsTest, AttendanceAndNoticesByKind) {
     a.w.I32(3);
     ASSERT_TRUE(Handle(a.Done()));
     EXPECT_EQ(ProbeNotes()[328], (std::vector<WindowNote>{{34, 31, 0}}));
+    PacketBuilder wide(0x0AF0, false);
+    wide.w.U32(0);
+    wide.w.I32(INT32_MAX);
+    ASSERT_TRUE(Handle(wide.Done()));
+    EXPECT_EQ(ProbeNotes()[328].back(), (WindowNote{34, -9, 0})) << "wraps as a 32-bit sum";
 
     PacketBuilder b(0x0AF0, false);
     b.w.U32(1);

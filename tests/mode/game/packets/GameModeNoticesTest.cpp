@@ -100,6 +100,15 @@ TEST_F(GameModeNoticesTest, RepeatingSoundsPlayEveryTermAndStayBounded) {
     mode.RemoveRepeatingSound("drip.wav");
     ASSERT_EQ(mode.repeatingSounds.size(), 1u);
     EXPECT_EQ(mode.repeatingSounds[0].fileName, "bell.wav");
+
+    // A term past half the clock's range waits, across the clock's wrap too.
+    mode.repeatingSounds.clear();
+    mode.AddRepeatingSound("far.wav", 0, 0xFFFFFFF0u, 1000);
+    for (uint32_t now : {1016u, 0x80000000u, 983u})
+        mode.ReplayRepeatingSounds(now);
+    EXPECT_EQ(mode.repeatingSounds[0].nextPlay, 1000u + 0xFFFFFFF0u) << "not played";
+    mode.ReplayRepeatingSounds(1000u + 0xFFFFFFF0u);
+    EXPECT_EQ(mode.repeatingSounds[0].nextPlay, 1000u + 2 * 0xFFFFFFF0u) << "played after its whole term";
     for (size_t i = 0; i < CGameMode::kMaxRepeatingSounds + 5; ++i) mode.AddRepeatingSound("hum.wav", 0, 100, 0);
     EXPECT_EQ(mode.repeatingSounds.size(), CGameMode::kMaxRepeatingSounds);
 }

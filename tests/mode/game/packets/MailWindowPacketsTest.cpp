@@ -254,35 +254,41 @@ TEST_F(MailWindowPacketsTest, AScriptedExchangeKeepsTheWholeMailId) {
     EXPECT_NE(Mail().Find(0, 7), nullptr);
 }
 
-TEST_F(MailWindowPacketsTest, DamagedReadRepliesAreRefusedWhole) {
+TEST_F(MailWindowPacketsTest, DamagedReadRepliesShowWhatThePacketHolds) {
     Dispatch(Page(1, {{0, kHighId, 0, 6, "Orwen Vale", "Lantern oil"}}));
-    Dispatch(ReadReply({0, kHighId, "Kept", 40, 1, 1}));
-    UIWindowMgr::GetInstance().DeleteWindow(265);
-    UIWindowMgr::GetInstance().DeleteRemovedWindows();
-    GetGameState().m_mailAttachments.items[0].count = 2;  // the reserved record stands in for the read item
+    auto closeContents = [] {
+        UIWindowMgr::GetInstance().DeleteWindow(265);
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    };
     const struct {
         const char* what;
         Read reply;
+        bool shown;  // else refused whole: the mail stays as it was
+        std::string body;
+        int attachments;
     } cases[] = {
-        {"body length past the end", {0, kHighId, "Lost", 9, 0, 0, 400}},
-        {"negative body length", {0, kHighId, "Lost", 9, 0, 0, -5}},
-        {"six attachments", {0, kHighId, "Lost", 9, 6, 6}},
-        {"count past the records", {0, kHighId, "Lost", 9, 3, 2}},
-        {"last record cut", {0, kHighId, "Lost", 9, 2, 2, kOwnLength, 1}},
-        {"body cut", {0, kHighId, "Lost", 9, 0, 0, kOwnLength, 2}},
-        {"open type 3", {3, kHighId, "Lost", 9, 0, 0}},
+        {"body length past the end", {0, kHighId, "Cut", 9, 1, 0, 400}, true, "Cut", 0},
+        {"body cut", {0, kHighId, "Cut", 9, 0, 0, kOwnLength, 2}, true, "C", 0},
+        {"six attachments", {0, kHighId, "Six", 9, 6, 6}, true, "Six", 5},
+        {"count past the records", {0, kHighId, "Two", 9, 3, 2}, true, "Two", 2},
+        {"last record cut", {0, kHighId, "One", 9, 2, 2, kOwnLength, 1}, true, "One", 1},
+        {"negative body length", {0, kHighId, "Lost", 9, 0, 0, -5}, false, "", 0},
+        {"open type 3", {3, kHighId, "Lost", 9, 0, 0}, false, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        Dispatch(ReadReply({0, kHighId, "Kept", 40, 1, 1}));
+        closeContents();
+        const int reserved = GetGameState().CountReservedItems();
         Dispatch(ReadReply(c.reply));
         const CTadexSystemMgr::lcMail* mail = Mail().Find(0, kHighId);
         ASSERT_NE(mail, nullptr);
-        EXPECT_EQ(mail->body, "Kept");
-        EXPECT_EQ(mail->money, 40);
-        EXPECT_EQ(mail->attachmentCount, 1);
-        EXPECT_EQ(GetGameState().CountReservedItems(), 1);
-        EXPECT_EQ(Mail().currentOpenType, 0);
-        EXPECT_EQ(Contents(), nullptr);
+        EXPECT_EQ(mail->body, c.shown ? c.body : "Kept");
+        EXPECT_EQ(mail->money, c.shown ? 9 : 40);
+        EXPECT_EQ(mail->attachmentCount, c.shown ? c.attachments : 1);
+        EXPECT_EQ(GetGameState().CountReservedItems(), c.shown ? c.attachments : reserved);
+        EXPECT_EQ(Contents() != nullptr, c.shown);
+        closeContents();
     }
 }
 

@@ -143,6 +143,29 @@ TEST_F(SmallNoticePacketsTest, TheSkillChoiceListOpensItsWindowOnlyWithSkills) {
     EXPECT_EQ(lastWindow->values, (std::vector<intptr_t>{9, 28, 5}));
 }
 
+TEST_F(SmallNoticePacketsTest, AClearedPendingItemIsFreeInEveryList) {
+    CGameState& state = GetGameState();
+    auto item = [](int32_t index) {
+        ItemInfo i;
+        i.index = index;
+        i.count = 1;
+        return i;
+    };
+    state.m_itemLists.inventory = {item(7), item(8)};
+    state.m_itemLists.cart = {item(7)};
+    state.m_itemLists.storage = {item(7)};
+    for (auto mark : {&CGameState::MarkInventoryItem, &CGameState::MarkCartItem, &CGameState::MarkStorageItem}) {
+        (state.*mark)(7);
+        (state.*mark)(8);
+    }
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0AA7).U16(7)));
+    EXPECT_EQ(state.m_itemLists.inventory.front().markByte, 0);
+    EXPECT_EQ(state.m_itemLists.cart.front().markByte, 0);
+    EXPECT_EQ(state.m_itemLists.storage.front().markByte, 0);
+    EXPECT_EQ(state.m_itemLists.inventory.back().markByte, 1) << "another item stays pending";
+    state.m_itemLists = {};
+}
+
 TEST_F(SmallNoticePacketsTest, ShortPacketsAreDropped) {
     AddPlayer();
     for (auto [id, minimum] : {std::pair{0x013D, 6}, {0x0A27, 8}, {0x0A43, 85}, {0x0ABE, 6}, {0x0A9D, 4},
