@@ -27,9 +27,9 @@ public:
 
     // Everything but the valid flag back to empty: no clan.
     void Clear();
-    // A server's relation counts could fill the list without end; past this
-    // many a relation is not kept.
-    static constexpr size_t kMaxRelations = 64;
+    // One description names at most 255 clans of each kind, and each
+    // description replaces the list: every relation it names is kept.
+    static constexpr size_t kMaxRelations = 2 * 255;
     // What the clan-information packet says: the record is cleared first, so
     // counts that came before it go too. Relation names keep at most 23 bytes;
     // allies first, then antagonists, together at most kMaxRelations.

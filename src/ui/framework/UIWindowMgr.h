@@ -162,6 +162,10 @@ public:
     static void RegisterEmailBoxClass(EmailBoxMaker maker);
     int RunModal(UIWindow* box);
     int RunModalWindow(UIWindow* window);
+    // RunModalWindow for the airship trip window, kept for the length of the
+    // run: the server's answer to its trip request goes to it alone.
+    int RunAirshipWindow(UIWindow* window);
+    UIWindow* GetAirshipWindow() const { return m_airshipWnd; }
     // The box's answer; a non-zero value ends the modal run.
     void SetModalResult(int result) { m_modalResult = result; }
     int GetModalResult() const { return m_modalResult; }
@@ -542,6 +546,7 @@ private:
     UIWindow* m_captureWnd = nullptr;
     UIWindow* m_focusWnd = nullptr;
     UIWindow* m_modalWnd = nullptr;
+    UIWindow* m_airshipWnd = nullptr;
     UIWindow* m_hoverWnd = nullptr;
     UIWindow* m_activeRootWnd = nullptr;
     UIWindow* m_lastMessageBox = nullptr;

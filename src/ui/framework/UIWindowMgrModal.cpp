@@ -39,6 +39,14 @@ int UIWindowMgr::RunMessageBox(UIWindow* box) {
     return result;
 }
 
+int UIWindowMgr::RunAirshipWindow(UIWindow* window) {
+    m_airshipWnd = window;
+    const int result = RunModalWindow(window);
+    // The run removed the window, whatever ended it: nothing may name it now.
+    m_airshipWnd = nullptr;
+    return result;
+}
+
 int UIWindowMgr::AutoReturnMessageBox(const std::string& text, int timeMs) {
     if (m_modalWnd) return kModalBusy;
     auto* box = new UIMessageBoxAutoreturn;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr uint32_t kNaviRed = 0x0000FF;
 constexpr int kNaviMapBytes = 16;
-constexpr int kNaviNavigationWindow = 203;
 constexpr int kNaviToolWindow = 340;
 constexpr int kNaviWarpListWindow = 308;
 constexpr int kNaviGuildWindow = 60;
@@ -58,14 +57,15 @@ bool OnNaviEcho(CGameMode& mode, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0A4A: the answer the navigation window waits for in its modal loop.
+// 0x0A4A: the answer to an airship trip request, which its window waits for
+// in its modal run.
 bool OnNaviAnswer(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
     const uint32_t kind = r.U32();
     if (!r.Ok()) return false;
     UIWindowMgr& windows = NaviWindows();
     UIWindow* waiting = windows.GetModal();
-    if (!waiting || waiting != windows.GetWindow(kNaviNavigationWindow)) return true;
+    if (!waiting || waiting != windows.GetAirshipWindow()) return true;
     static constexpr int kTexts[] = {2825, 3333, 3332, 3331, 3352};
     if (kind == 0) {
         windows.SetModalResult(UIWindowMgr::kModalShutDown);

@@ -68,16 +68,17 @@ inline CGameActor* FindSkillActor(CGameMode& mode, uint32_t id) {
     return mode.world ? mode.world->GetGameActorByAID(id) : nullptr;
 }
 
-// A facing plus the view's turn, within 0..359 after one step down.
-inline int SkillViewAngle(CGameMode& mode, float facing) {
-    int angle = static_cast<int>(facing + mode.GetViewLongitude());
-    if (angle >= 360) angle -= 360;
+// A facing plus the view's turn, less one turn when that reaches 360. Kept
+// whole: a fraction past 0 already counts as the first quarter.
+inline float SkillViewAngle(CGameMode& mode, float facing) {
+    float angle = facing + mode.GetViewLongitude();
+    if (angle >= 360.0f) angle -= 360.0f;
     return angle;
 }
 
 // The quarter of an angle as the direction effects count it: 1 for (0, 90),
 // 0 for [90, 180), 3 for [180, 270), else 2.
-inline int SkillQuarter(int angle) {
+inline int SkillQuarter(float angle) {
     if (angle > 0 && angle < 90) return 1;
     if (angle >= 90 && angle < 180) return 0;
     if (angle >= 180 && angle < 270) return 3;

@@ -143,5 +143,5 @@ UIPrivateAirplaneWnd* UIPrivateAirplaneWnd::Prepare(NaviWindowSource& source, in
 void UIPrivateAirplaneWnd::Open(NaviWindowSource& source) {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     UIPrivateAirplaneWnd* window = Prepare(source, mgr.GetScreenWidth(), mgr.GetScreenHeight());
-    mgr.RunModalWindow(window);
+    mgr.RunAirshipWindow(window);
 }

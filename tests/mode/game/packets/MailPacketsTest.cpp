@@ -340,8 +340,10 @@ TEST_F(ClanPacketsTest, TheDescriptionFillsTheRecordAndItsRelations) {
     EXPECT_EQ(clan.m_relations[1].name, std::string(23, 'z')) << "a full field is read by its length";
     EXPECT_EQ(clan.m_relations[2].name, "Ashgrove");
 
-    Dispatch(ClanInfo(255, 255, std::vector<std::string>(300, "Many")));
-    EXPECT_EQ(clan.m_relations.size(), CClanInfoMgr::kMaxRelations) << "the list is capped";
+    Dispatch(ClanInfo(255, 255, std::vector<std::string>(510, "Many")));
+    ASSERT_EQ(clan.m_relations.size(), 510u) << "every relation a description can name";
+    EXPECT_EQ(clan.m_relations[254].relation, CClanInfoMgr::kAllied);
+    EXPECT_EQ(clan.m_relations[255].relation, CClanInfoMgr::kAntagonist);
     Dispatch(ClanInfo(200, 0, {"Only"}));
     EXPECT_EQ(clan.m_relations.size(), 1u) << "counts past the names are cut to them";
 

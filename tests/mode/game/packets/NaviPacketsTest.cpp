@@ -20,6 +20,7 @@
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/UIPrivateAirplaneWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,56 @@ public:
     }
     std::vector<std::string> texts;
 };
+
+// The server's answers to an airship trip, one a frame, from inside the trip
+// window's modal run; the notice each leaves is kept.
+class NaviAirshipAnswerMode : public CMode {
+public:
+    NaviAirshipAnswerMode(CGameMode& game, std::vector<uint32_t> kinds) : game_(game), kinds_(std::move(kinds)) {}
+    void OnUpdate() override {
+        if (next_ == kinds_.size()) {
+            UIWindowMgr::GetInstance().SetModalResult(kNoMoreAnswers);
+            return;
+        }
+        tal::ByteWriter w;
+        w.U16(0x0A4A);
+        w.U32(kinds_[next_++]);
+        const Bytes packet = w.Bytes();
+        game_.DispatchPacket(packet.data(), static_cast<int>(packet.size()));
+        if (auto* window = dynamic_cast<UIPrivateAirplaneWnd*>(UIWindowMgr::GetInstance().GetModal()))
+            notices.push_back(window->notice);
+    }
+    std::vector<std::string> notices;
+    static constexpr int kNoMoreAnswers = 7;
+
+private:
+    CGameMode& game_;
+    std::vector<uint32_t> kinds_;
+    size_t next_ = 0;
+};
+
+TEST_F(NaviPacketsTest, TheAirshipWindowTakesTheTripAnswersWhileItRuns) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    std::vector<std::string> notices;
+    auto run = [&](std::vector<uint32_t> kinds, bool airship) {
+        NaviAirshipAnswerMode answering(mode, std::move(kinds));
+        GetModeMgr().SetCurMode(&answering, 1);
+        UIFrameWnd* window = airship ? new UIPrivateAirplaneWnd : new UIFrameWnd;
+        window->Create(UIPrivateAirplaneWnd::kWidth, UIPrivateAirplaneWnd::kHeight);
+        windows.AddWindow(window);
+        const int result = airship ? windows.RunAirshipWindow(window) : windows.RunModalWindow(window);
+        GetModeMgr().SetCurMode(nullptr, 0);
+        notices = answering.notices;
+        return result;
+    };
+    // Refusals show their texts, other kinds leave the notice, and success
+    // ends the run after its frame: the last answer never comes.
+    EXPECT_EQ(run({2, 9, 5, 0, 1}, true), UIWindowMgr::kModalShutDown);
+    EXPECT_EQ(notices, (std::vector<std::string>{MsgStr(3333), MsgStr(3333), MsgStr(3352), MsgStr(3352)}));
+    EXPECT_EQ(windows.GetAirshipWindow(), nullptr) << "kept for the run only";
+    // Another modal window is not waiting for a trip: success does not end it.
+    EXPECT_EQ(run({0}, false), NaviAirshipAnswerMode::kNoMoreAnswers);
+}
 
 TEST_F(NaviPacketsTest, AGuildHouseNoticeShowsOnlyWhileTheGuildWindowIsOpen) {
     NaviBoxReadingMode reading;

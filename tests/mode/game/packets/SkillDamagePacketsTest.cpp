@@ -157,7 +157,8 @@ TEST_F(SkillDamagePacketsTest, TheDirectionEffectTakesTheQuarterOfTheCastersFaci
     struct Case {
         float facing;
         int own;
-    } cases[] = {{90.0f, 1380}, {0.0f, 1382}, {45.0f, 1381}, {200.0f, 1383}, {300.0f, 1382}};
+    } cases[] = {{90.0f, 1380}, {0.0f, 1382},   {45.0f, 1381},  {0.5f, 1381},
+                 {89.5f, 1381}, {200.0f, 1383}, {359.5f, 1382}, {300.0f, 1382}};
     for (const Case& c : cases) {
         effects.managerCalls.clear();
         effects.ownerEffects.clear();
