@@ -7,6 +7,7 @@
 #include "SampleInterface.h"
 #include "actor/CGameActor.h"
 #include "foundation/ByteWriter.h"
+#include "foundation/Log.h"
 #include "foundation/CCaptchaUploadSchedule.h"
 #include "gamestate/CGameState.h"
 #include "script/CLuaMgr.h"
@@ -233,6 +234,24 @@ TEST_F(AntiBotWindowsTest, ARegisteredPictureTravelsInPiecesAndIsShown) {
     tal::CaptchaImage image;
     ASSERT_TRUE(image.Begin(static_cast<int>(stream.size())));
     EXPECT_EQ(image.AddChunk(stream.data(), static_cast<int>(stream.size())), tal::CaptchaImage::Step::kRefused);
+}
+
+TEST_F(AntiBotWindowsTest, ACaptchaOfAnUnreadDepthIsRefusedWithoutALineEachTime) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    tal::SetLogSink([](const std::string& line) { lines.push_back(line); });
+    const Bytes deep = MakeBmp(40, 20, 16);
+    uLongf size = compressBound(static_cast<uLong>(deep.size()));
+    Bytes stream(size);
+    ASSERT_EQ(compress(stream.data(), &size, deep.data(), static_cast<uLong>(deep.size())), Z_OK);
+    stream.resize(size);
+    tal::CaptchaImage image;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(image.Begin(static_cast<int>(stream.size())));
+        EXPECT_EQ(image.AddChunk(stream.data(), static_cast<int>(stream.size())), tal::CaptchaImage::Step::kRefused);
+    }
+    tal::SetLogSink(nullptr);
+    EXPECT_LE(lines.size(), 1u) << "a server sending such images does not fill the log";
 }
 
 TEST_F(AntiBotWindowsTest, RegisteringAsksFirstAndSendsTheAnswerAndSize) {

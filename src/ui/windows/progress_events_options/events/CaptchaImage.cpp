@@ -10,6 +10,9 @@
 namespace tal {
 namespace {
 
+// The bits per pixel in a BMP's file and information headers.
+constexpr size_t kBmpBitCountAt = 28;
+
 // One line for the first bad image; a server that keeps sending them does
 // not fill the log.
 void LogBadCaptchaOnce(const char* what) {
@@ -53,11 +56,14 @@ bool CaptchaImage::Decode() {
     const int status = uncompress(bmp.data(), &size, buffer_.data(), static_cast<uLong>(buffer_.size()));
     compressed_.swap(buffer_);
     buffer_.clear();
-    // The BMP reader checks its header's sizes against the inflated bytes.
-    if (status != Z_OK || !image_.LoadBmp(bmp.data(), size, false)) {
+    // The BMP reader checks its header's sizes against the inflated bytes; a
+    // colour depth it does not read is refused here, where it is logged once.
+    const bool readableDepth = status == Z_OK && size > kBmpBitCountAt + 1 &&
+                               (bmp[kBmpBitCountAt] == 8 || bmp[kBmpBitCountAt] == 24) && bmp[kBmpBitCountAt + 1] == 0;
+    if (!readableDepth || !image_.LoadBmp(bmp.data(), size, false)) {
         image_.Reset();
         compressed_.clear();
-        LogBadCaptchaOnce(status != Z_OK ? "not a zlib stream within 39600 bytes" : "not a BMP image");
+        LogBadCaptchaOnce(status != Z_OK ? "not a zlib stream within 39600 bytes" : "not a BMP image of 8 or 24 bits");
         return false;
     }
     return true;
