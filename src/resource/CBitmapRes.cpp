@@ -89,6 +89,11 @@ bool DecodePng(png_structp png, png_infop info, PngSource* source, int* width, i
     return true;
 }
 
+// The bits a pixel of the file and information headers.
+constexpr size_t kBmpBitCountAt = 28;
+
+bool IsReadBmpDepth(uint32_t bitCount) { return bitCount == 24 || bitCount == 8; }
+
 }  // namespace
 
 CRes* CBitmapRes::Clone() { return new CBitmapRes(); }
@@ -129,6 +134,11 @@ void CBitmapRes::Adopt(int w, int h, std::vector<uint32_t>&& image, int32_t alph
     hasAlpha = alpha;
 }
 
+bool CBitmapRes::ReadsBmpDepth(const uint8_t* data, size_t size) {
+    if (!data || size < kBmpBitCountAt + 2) return false;
+    return IsReadBmpDepth(static_cast<uint32_t>(data[kBmpBitCountAt] | data[kBmpBitCountAt + 1] << 8));
+}
+
 bool CBitmapRes::LoadBmp(const uint8_t* data, size_t size, bool iconOnly) {
     Reset();
     if (!data) return false;
@@ -154,7 +164,7 @@ bool CBitmapRes::LoadBmp(const uint8_t* data, size_t size, bool iconOnly) {
     r.U32();  // important colours
     if (!r.Ok()) return false;
 
-    if (bitCount != 24 && bitCount != 8) {
+    if (!IsReadBmpDepth(bitCount)) {
         tal::LogLine("Only 16M or 8bit color format supported");
         return false;
     }

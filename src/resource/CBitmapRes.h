@@ -25,6 +25,9 @@ public:
 
     // iconOnly accepts only 24 x 24 images.
     bool LoadBmp(const uint8_t* data, size_t size, bool iconOnly);
+    // Whether a BMP's header gives a colour depth LoadBmp reads (false when
+    // too short to say), without the line LoadBmp logs for the others.
+    static bool ReadsBmpDepth(const uint8_t* data, size_t size);
     bool LoadTga(const uint8_t* data, size_t size);
     bool LoadJpg(const uint8_t* data, size_t size);
     bool LoadPng(const uint8_t* data, size_t size, const char* path);

@@ -170,11 +170,19 @@ TEST_F(BitmapTest, OtherBitCountsAreRefusedWithATraceLineOnly) {
         logLines.clear();
         Bytes bmp = SomeBmp();
         PutLE16(bmp, tal::test::kBmpBitCount, bits);
+        EXPECT_FALSE(CBitmapRes::ReadsBmpDepth(bmp.data(), bmp.size())) << bits;
+        EXPECT_TRUE(logLines.empty()) << "asking about the depth logs nothing";
         CBitmapRes res;
         EXPECT_FALSE(res.LoadBmp(bmp.data(), bmp.size(), false)) << bits;
         EXPECT_EQ(logLines, std::vector<std::string>{"Only 16M or 8bit color format supported"}) << bits;
     }
     EXPECT_TRUE(boxes.empty());
+    for (uint32_t bits : {8u, 24u}) {
+        Bytes bmp = SomeBmp();
+        PutLE16(bmp, tal::test::kBmpBitCount, bits);
+        EXPECT_TRUE(CBitmapRes::ReadsBmpDepth(bmp.data(), bmp.size())) << bits;
+        EXPECT_FALSE(CBitmapRes::ReadsBmpDepth(bmp.data(), tal::test::kBmpBitCount + 1)) << "too short to say";
+    }
 }
 
 TEST_F(BitmapTest, IconsMustBe24By24) {

@@ -10,9 +10,6 @@
 namespace tal {
 namespace {
 
-// The bits per pixel in a BMP's file and information headers.
-constexpr size_t kBmpBitCountAt = 28;
-
 // One line for the first bad image; a server that keeps sending them does
 // not fill the log.
 void LogBadCaptchaOnce(const char* what) {
@@ -58,8 +55,7 @@ bool CaptchaImage::Decode() {
     buffer_.clear();
     // The BMP reader checks its header's sizes against the inflated bytes; a
     // colour depth it does not read is refused here, where it is logged once.
-    const bool readableDepth = status == Z_OK && size > kBmpBitCountAt + 1 &&
-                               (bmp[kBmpBitCountAt] == 8 || bmp[kBmpBitCountAt] == 24) && bmp[kBmpBitCountAt + 1] == 0;
+    const bool readableDepth = status == Z_OK && CBitmapRes::ReadsBmpDepth(bmp.data(), size);
     if (!readableDepth || !image_.LoadBmp(bmp.data(), size, false)) {
         image_.Reset();
         compressed_.clear();
