@@ -123,8 +123,9 @@ void CPlayer::OnServerMove(const MoveRecord& r) {
         cellX = w[5];
         cellY = w[6];
         SetState(kWalk, 1);
-        if (tal::WorldHost* host = tal::GetWorldHost()) host->OnPlayerMoveStart(w[5], w[6]);
     }
+    // A walk without a path still tells the route where the player stands.
+    if (tal::WorldHost* host = tal::GetWorldHost()) host->OnPlayerMoveStart(cellX, cellY);
 }
 
 void CPlayer::RequestMove(int x, int y) {

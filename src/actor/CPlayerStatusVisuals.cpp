@@ -8,6 +8,7 @@
 #include "world/MapWeather.h"
 #include "world/WorldHost.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -164,7 +165,10 @@ void CPlayer::RestoreStatusVisuals() {
                     break;
                 case 571: SendMsg(this, 110, 571, 1, v); break;
                 case 673: SendMsg(this, 110, 673, 1, game.GetNotifiedValue()); break;
-                case 895: ApplyHatEffect(v + 1934, true); break;
+                case 895:
+                    // v is the server's: a sum past the int range names no hat.
+                    if (v <= INT32_MAX - 1934) ApplyHatEffect(v + 1934, true);
+                    break;
                 case 659:
                     host.StopOwnerEffect(gid, 1005);
                     if (host.IsRegistered(1005))

@@ -64,6 +64,24 @@ protected:
     size_t answered = 0;
 };
 
+// The route of the navigation follows every server walk of the player,
+// one without a path with the cell the player stands on.
+TEST_F(LocalPlayerTest, EveryServerWalkTellsTheRouteTheCell) {
+    const auto walk = [&](int x, int y) {
+        int cx = 0, cy = 0, sx = 8, sy = 8;
+        host.WorldToCellSub(player->pos[0], player->pos[2], cx, cy, sx, sy);
+        MoveRecord move;
+        move.words = {static_cast<int32_t>(GetGameState().GetServerTick()), cx, cy, sx, sy, x, y};
+        player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&move));
+    };
+    const auto [x, y] = PlayerCell();
+    walk(x + 3, y);
+    EXPECT_EQ(player->state, 1);
+    grid.GetCell(x + 5, y)->type = 1;
+    walk(x + 5, y);  // onto a wall: no path, the last walk's cell
+    EXPECT_EQ(host.moveStarts, (std::vector<std::pair<int, int>>{{x + 3, y}, {x + 3, y}}));
+}
+
 TEST_F(LocalPlayerTest, OneMoveRequestPer350Ms) {
     player->SendMsg(nullptr, 17, 8, 5);
     clock.Advance(100);

@@ -79,6 +79,7 @@ TEST_F(StatusVisualsTest, EachStatusRelaunchesItsVisual) {
         {75, 0, {38}, {}, 0},           {1126, 0, {85}, {}, 0},       {1018, 0, {}, {1153}, 0},
         {339, 3, {}, {1302}, 0},        {339, 10, {}, {}, 0},         {1040, 0, {}, {1214}, 0},
         {1055, 0, {}, {1222}, 0},       {12345, 7, {}, {}, 0},        {760, 0, {}, {}, 0},
+        {895, 5, {}, {1939}, 0},        {895, 2147483647, {}, {}, 0},  // hat 1934 + value; past every hat: none
     };
     // Effect 166 goes only onto an object that allows it; a refused launch
     // sends no colour word.

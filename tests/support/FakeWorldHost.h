@@ -105,6 +105,7 @@ public:
     int GetSkillAttackRange(int skillId, int) override { return skillRanges.count(skillId) ? skillRanges[skillId] : 1; }
     void SendToServer(const uint8_t* bytes, int length) override { sent.emplace_back(bytes, bytes + length); }
     void ForgetActor(uint32_t gid) override { forgotten.push_back(gid); }
+    void OnPlayerMoveStart(int x, int y) override { moveStarts.emplace_back(x, y); }
     struct Dummy {
         float at[3];
         int id, duration, value;
@@ -138,6 +139,7 @@ public:
     std::map<int, int> skillRanges;
     std::vector<std::vector<uint8_t>> sent;
     std::vector<Dummy> dummies;
+    std::vector<std::pair<int, int>> moveStarts;  // the cells the player's server walks were told with
     int followResets = 0;
     int heldCleared = 0;
     int corpses = 0;

@@ -42,6 +42,9 @@ void DrawPieces(UIWindow& w, const char* colourWord, int n) {
 }
 
 void DrawChipBar(UIWindow& w, double ratio, bool noWarning) {
+    // Values from the server: a negative maximum gives a ratio far outside
+    // 0..1, whose width would not fit an int.
+    ratio = std::clamp(ratio, 0.0, 1.0);
     w.ClearDC(GetColorChipGdi(26, 2, 0));
     w.FillBox(1, 1, w.width - 2, w.height - 2, GetColorChipGdi(30, 2, 0));
     if (ratio == 0) return;

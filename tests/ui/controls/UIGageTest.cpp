@@ -141,6 +141,44 @@ TEST_F(UIGageTest, ChipBarDrawsNothingAboveItsMaximum) {
     EXPECT_GT(wide.Current(), wide.Maximum());
 }
 
+// Negative values from the server keep the fill inside the bar: a ratio far
+// above 1 once gave a width that did not fit an int, and no fill at all.
+TEST_F(UIGageTest, ChipBarsOfNegativeValuesStayInsideTheirWidth) {
+    tal::test::TempDir dir{true};
+    CResMgr::GetInstance().UnloadAll();
+    tal::test::WriteChromeFixtures(dir);  // the chip: a grey fill on black
+    int32_t current = 10, maximum = 10;
+    UIBarGraph4 bar;
+    bar.Create(40, 8);
+    bar.SetValuePointers(&current, &maximum);
+    bar.OnDraw();
+    const uint32_t fill = GdiColor(bar, 1, 3);
+    const int full = RunWidth(bar, 3, fill);
+    current = 5;
+    bar.OnDraw();
+    const int half = RunWidth(bar, 3, fill);
+    ASSERT_GT(full, half);
+    ASSERT_GT(half, 0);
+    const struct {
+        int32_t cur, max;
+    } cases[] = {{INT32_MIN, -1}, {-1000000, -1}, {-10, -5}};
+    for (const auto& c : cases) {
+        current = 5;
+        maximum = 10;
+        bar.OnDraw();
+        current = c.cur;
+        maximum = c.max;
+        bar.OnDraw();
+        EXPECT_EQ(RunWidth(bar, 3, fill), full) << c.cur << " / " << c.max;
+    }
+    UIINT64BarGraph wide;
+    wide.Create(40, 8);
+    wide.SetValue(0, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFFu);  // the lowest current over a maximum of -1
+    wide.OnDraw();
+    EXPECT_EQ(RunWidth(wide, 3, fill), full);
+    CResMgr::GetInstance().UnloadAll();
+}
+
 }  // namespace
 
 namespace {

@@ -25,10 +25,12 @@ constexpr size_t kMapNameBytes = 16;
 constexpr uint16_t kLookupFound = 3;
 constexpr uint16_t kLookupUnknown = 4;
 
-// The name reaches the dictionary and whoever shows it by id.
+// The name reaches the dictionary and whoever shows it by id, chat lines
+// waiting for a maker's name among them.
 void NameArrived(uint32_t characterId, const std::string& name) {
     CPlayerNameDictionary::GetInstance().AddName(characterId, name);
     GetGuildRoster().SetMemberName(static_cast<int32_t>(characterId), name);
+    GetGameState().OnNameResolved(characterId, name);
 }
 
 // 0x0194: a character's name.

@@ -4,6 +4,7 @@
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "mode/login/LoginSession.h"
@@ -90,6 +91,34 @@ TEST_F(NameCardPacketsTest, NamesByCharacterIdReachTheDictionary) {
         if (c.stored) EXPECT_EQ(names.GetName(c.id), c.name);
     }
     EXPECT_EQ(names.PendingCount(), 0u) << "a stored placeholder is not asked for again";
+}
+
+// A chat line that shows a made item waits for its maker's name: the name
+// answers hand it on to the chat windows, once.
+TEST_F(NameCardPacketsTest, AnAwaitedMakersNameReachesTheChatWindows) {
+    struct ChatHost : tal::GameStateHost {
+        bool IsWindowOpen(int windowId) override { return windowId == 1; }
+        void SendWindowText(int windowId, int message, const std::string& text) override {
+            seen.push_back(std::to_string(windowId) + " " + std::to_string(message) + " " + text);
+        }
+        void SendManagerText(int message, const std::string& text) override {
+            seen.push_back("all " + std::to_string(message) + " " + text);
+        }
+        std::vector<std::string> seen;
+    } host;
+    tal::SetGameStateHost(&host);
+    CGameState& state = GetGameState();
+    state.AddPendingMakerName(150201);
+    state.AddPendingMakerName(150202);
+    ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150203, "Quillon")));
+    EXPECT_TRUE(host.seen.empty()) << "nobody waits for that one";
+    ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150201, "Marrowby")));
+    ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150201, "Marrowby")));
+    ASSERT_TRUE(Dispatch(NameLookup(3, 150202, "Ysolde")));
+    tal::SetGameStateHost(nullptr);
+    EXPECT_EQ(host.seen, (std::vector<std::string>{"1 154 Marrowby", "all 154 Marrowby", "1 154 Ysolde",
+                                                   "all 154 Ysolde"}));
+    EXPECT_TRUE(state.m_noticeState.pendingNameIds.empty());
 }
 
 TEST_F(NameCardPacketsTest, CardPacketsFillTheHolder) {
