@@ -13,6 +13,7 @@
 #include "network/CConnection.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UILinkRunner.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviMgrWindowSource.h"
@@ -74,9 +75,13 @@ void InstallGameModeServices() {
         };
     }
     minimap::SetMiniMapHost(&g_miniMapHost);
+    SetQuestLinkHandler([](int questId) {
+        if (CGameMode* mode = GetGameMode()) mode->NotifyByKind(6, questId);
+    });
 }
 
 void UninstallGameModeServices() {
+    SetQuestLinkHandler(nullptr);
     minimap::SetMiniMapHost(nullptr);
     if (NaviMgrWindowSource* windows = GetNaviMgrWindowSource()) {
         windows->modeMapName = nullptr;

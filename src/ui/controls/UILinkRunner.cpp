@@ -97,6 +97,7 @@ uint32_t ColourBeforeRow(const std::vector<std::string>& rows, int first) {
 
 void SetLinkHandlers(LinkHandlers handlers) { Handlers() = std::move(handlers); }
 void SetTipLinkHandler(std::function<void(int tip)> handler) { Handlers().showTip = std::move(handler); }
+void SetQuestLinkHandler(std::function<void(int questId)> handler) { Handlers().showQuest = std::move(handler); }
 
 int NaviOptionBits(int v) {
     int bits = 0;

@@ -33,6 +33,8 @@ struct LinkHandlers {
 void SetLinkHandlers(LinkHandlers handlers);
 // Replaces the tip link's handler alone (the tip box registers apart from the others).
 void SetTipLinkHandler(std::function<void(int tip)> handler);
+// Replaces the quest link's handler alone (the game mode shows quests).
+void SetQuestLinkHandler(std::function<void(int questId)> handler);
 
 // Runs a link of kind with its comma-separated fields; nothing for an empty
 // field list or an unknown kind.

@@ -12,6 +12,9 @@
 #include "app/CSoundMgr.h"
 #include "support/ClipWriter.h"
 #include "support/TempDir.h"
+#include "ui/controls/CCreateLineInfo.h"
+#include "ui/controls/UILinkRunner.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/CGameObject.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -22,6 +25,44 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
+
+namespace {
+
+// The quest window: keeps the quests it is told to show.
+std::vector<intptr_t> g_shownQuests;
+class QuestWindowProbe : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (msg == 23) g_shownQuests.push_back(a);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// A quest link in a text opens the quest window at that quest through the
+// current game mode; with none it does nothing.
+TEST(GameModeServices, AQuestLinkOpensTheQuestWindow) {
+    constexpr int kQuestWindow = 321;
+    UIWindowMgr::ResetInstance();
+    UIWindowMgr::RegisterWindowClass(kQuestWindow, [] { return new QuestWindowProbe; });
+    g_shownQuests.clear();
+    tal::InstallGameModeServices();
+    RunLink(tagged::kQuest, {"4102"});
+    EXPECT_EQ(UIWindowMgr::GetInstance().GetWindow(kQuestWindow), nullptr);
+
+    tal::test::QueuedConnection queued;
+    CGameMode mode(queued.connection);
+    SetGameMode(&mode);
+    RunLink(tagged::kQuest, {"4102"});
+    SetGameMode(nullptr);
+    tal::UninstallGameModeServices();
+    RunLink(tagged::kQuest, {"4103"});  // uninstalled: nothing
+    EXPECT_EQ(g_shownQuests, (std::vector<intptr_t>{4102}));
+    UIWindowMgr::RegisterWindowClass(kQuestWindow, nullptr);
+    UIWindowMgr::ResetInstance();
+}
 
 TEST(GameModeServices, ReachTheCurrentGameModeAndTheCompanions) {
     tal::InstallGameModeServices();

@@ -18,7 +18,7 @@
 void RegisterNavigationWindows() {
     InstallNaviMgrWindowSource();
     // A position shared into the chat selects that map cell; a text viewer's
-    // navigation link starts a navigation.
+    // navigation link starts a navigation or a search of the database.
     UINaviLinkButton::SetMapTargetHandler(
         [](const std::string& map, int x, int y) { CNaviMgr::GetInstance().SetMapTarget(map, x, y); });
     LinkHandlers links;
@@ -32,6 +32,9 @@ void RegisterNavigationWindows() {
         request.y = link.y;
         request.classId = link.targetId;
         CNaviMgr::GetInstance().StartNavi(request);
+    };
+    links.setSearch = [](const std::string& text, int targetKind, int flag) {
+        CNaviMgr::GetInstance().SetSearch(text, targetKind, static_cast<uint8_t>(flag));
     };
     SetLinkHandlers(std::move(links));
     UIWindowMgr::RegisterWindowClass(UINavigationV4Wnd::kWindowId, [] { return new UINavigationV4Wnd; });

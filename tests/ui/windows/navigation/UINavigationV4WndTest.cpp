@@ -12,9 +12,11 @@
 #include "support/TempDir.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ControlKit.h"
+#include "ui/controls/CCreateLineInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWndInfo.h"
@@ -306,6 +308,17 @@ TEST_F(UINavigationV4WndTest, NavigationLinksInBase62) {
         {0, 3843, "<NAVIL>ostvale00ZZ</NAVIL>"},
     };
     for (const Case& c : cases) EXPECT_EQ(UINavigationV4Wnd::MakeNaviLink("ostvale", c.x, c.y), c.link) << c.x;
+}
+
+// A navigation link whose options field is -222 searches the monster
+// database by name instead of starting a route.
+TEST_F(UINavigationV4WndTest, ADatabaseLinkStartsASearchOfThatName) {
+    CNaviMgr& navi = CNaviMgr::GetInstance();
+    RunLink(tagged::kNavi, {"MOSSBACK", "10", "12", "3", "-222"});
+    EXPECT_EQ(navi.GetSearchText(), "$$DB MOSSBACK");
+    EXPECT_EQ(navi.GetSearchKind(), 3);
+    EXPECT_NE(mgr().GetWindow(UINavigationV4Wnd::kWindowId), nullptr) << "shown, not hidden";
+    navi.Reset(true);
 }
 
 TEST_F(UINavigationV4WndTest, ShareSendsTheLinkOrEntersTheShareView) {
