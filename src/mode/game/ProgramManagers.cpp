@@ -1,6 +1,7 @@
 #include "mode/game/ProgramManagers.h"
 
 #include "actor/CSignBoardMgr.h"
+#include "actor/CUIResourceMgr.h"
 #include "app/CModeMgr.h"
 #include "app/CreateInstances.h"
 #include "app/ShellHost.h"
@@ -82,6 +83,7 @@ void InstallManagersAboveTheShell() {
     SetCreationStep("CPlayerNameDictionary", CPlayerNameDictionary::CreateInstance,
                     CPlayerNameDictionary::DestroyInstance);
     SetCreationStep("CSignBoardMgr", CSignBoardMgr::CreateInstance, CSignBoardMgr::DestroyInstance);
+    SetCreationStep("CUIResourceMgr", CUIResourceMgr::CreateInstance, CUIResourceMgr::DestroyInstance);
     SetCreationStep("CTadexSystemMgr", CTadexSystemMgr::CreateInstance, CTadexSystemMgr::DestroyInstance);
     InstallQuestManagerStep();
     SetCreationStep(

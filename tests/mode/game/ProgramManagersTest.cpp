@@ -3,6 +3,7 @@
 #include "mode/game/ProgramManagers.h"
 
 #include "actor/CSignBoardMgr.h"
+#include "actor/CUIResourceMgr.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "app/ClientInfo.h"
@@ -40,6 +41,7 @@ struct Seen {
     bool skillSeam = false;
     bool quests = false;
     bool mail = false;
+    bool uiResources = false;
 };
 Seen g_seen;
 std::vector<std::string> g_boxes;
@@ -106,6 +108,7 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
                   tal::GetEffectHost().GetLifeTime(164) == 999999999};
         g_seen.quests = CRenewQuestMgr::GetInstance() != nullptr;
         g_seen.mail = CTadexSystemMgr::GetInstance() != nullptr;
+        g_seen.uiResources = CUIResourceMgr::GetInstance() != nullptr;
         CLuaMgr* lua = GetMainLuaMgr();
         g_toolSettersInPlace = lua && luaL_dostring(lua->GetState(), "SetEmitterInfo() SetEZ2STRInfo()") == 0;
         GetModeMgr().Quit();
@@ -126,6 +129,8 @@ TEST(ProgramManagersTest, TheProgramsStepsMakeTheManagersAModeUses) {
     EXPECT_EQ(CRenewQuestMgr::GetInstance(), nullptr);
     EXPECT_TRUE(g_seen.mail);
     EXPECT_EQ(CTadexSystemMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(g_seen.uiResources);
+    EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
     EXPECT_EQ(tal::GetEffectHost().GetLifeTime(164), 100) << "the seam left with the manager";
     EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);
