@@ -27,7 +27,8 @@ std::string PracticeSecondPassword::Digits(const SecondPwdSession& session, cons
 }
 
 PracticeSecondPassword::Reply PracticeSecondPassword::Answer(SecondPwdSession& session, uint32_t accountId,
-                                                             const uint8_t* packet, int length, uint32_t nextSeed) {
+                                                             const uint8_t* packet, int length, uint32_t nextSeed,
+                                                             const std::function<bool()>& save) {
     Reply reply;
     SecondPwdRequest request;
     if (!session.pending || !ReadSecondPwdRequest(packet, length, request) || request.echo != session.echo) {
@@ -36,18 +37,27 @@ PracticeSecondPassword::Reply PracticeSecondPassword::Answer(SecondPwdSession& s
     }
     std::string digits = Digits(session, request.code);
     std::string fresh = request.secondCode.empty() ? std::string() : Digits(session, request.secondCode);
-    const bool right = store_.CheckSecondPassword(accountId, digits);
+    // Every request but the making of one proves the code it brings; each
+    // wrong code counts, or a keypad could be tried through on one connection.
+    const bool checks = request.id != kSecondPwdCreate;
+    const bool right = checks && store_.CheckSecondPassword(accountId, digits);
+    if (checks && !right) reply.close = ++session.failures >= kMaxFailures;
     session.seed = nextSeed;
     auto settle = [&](bool done) {
         if (done) session.pending = false;
     };
+    // A change stands only once written: none is reported that a restart would lose.
+    auto change = [&](const std::function<bool()>& apply) {
+        const AccountStore before = store_;
+        if (!apply()) return false;
+        if (save()) return true;
+        store_ = before;
+        return false;
+    };
     switch (request.id) {
         case kSecondPwdLogin: {
             SecondPwdDemand demand{kSecondPwdDemand, nextSeed, session.echo, 0, 0};
-            if (!right) {
-                demand.result = 8;
-                reply.close = ++session.failures >= kMaxFailures;
-            }
+            if (!right) demand.result = 8;
             settle(right);
             reply.packet = BuildSecondPwdDemand(demand);
             break;
@@ -57,25 +67,27 @@ PracticeSecondPassword::Reply PracticeSecondPassword::Answer(SecondPwdSession& s
             reply.packet = BuildSecondPwdAnswer(kSecondPwdCheckAnswer, right ? 0 : 1, nextSeed);
             break;
         case kSecondPwdCreate: {
-            const bool made = !store_.HasSecondPassword(accountId) && store_.SetSecondPassword(accountId, digits);
-            reply.changed = made;
+            const bool made = !store_.HasSecondPassword(accountId) &&
+                              change([&] { return store_.SetSecondPassword(accountId, digits); });
             settle(made);
             reply.packet = BuildSecondPwdAnswer(kSecondPwdCreateAnswer, made ? 0 : 1, nextSeed);
             break;
         }
         case kSecondPwdChange: {
-            const bool changed = right && store_.SetSecondPassword(accountId, fresh);
-            reply.changed = changed;
+            const bool changed = right && change([&] { return store_.SetSecondPassword(accountId, fresh); });
             settle(changed);
             reply.packet = BuildSecondPwdAnswer(kSecondPwdChangeAnswer, changed ? 0 : 1, nextSeed);
             break;
         }
-        default:  // not used any more
-            if (right) store_.DropSecondPassword(accountId);
-            reply.changed = right;
-            settle(right);
-            reply.packet = BuildSecondPwdAnswer(kSecondPwdUnusedAnswer, right ? 0 : 1, nextSeed);
+        default: {  // not used any more
+            const bool dropped = right && change([&] {
+                store_.DropSecondPassword(accountId);
+                return true;
+            });
+            settle(dropped);
+            reply.packet = BuildSecondPwdAnswer(kSecondPwdUnusedAnswer, dropped ? 0 : 1, nextSeed);
             break;
+        }
     }
     tal::SecureZero(digits.data(), digits.size());
     tal::SecureZero(fresh.data(), fresh.size());

@@ -6,6 +6,7 @@
 #include "network/SecondPassword.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tal::practice {
@@ -20,7 +21,8 @@ struct SecondPwdSession {
 
 class PracticeSecondPassword {
 public:
-    // Wrong passwords before the server ends the connection.
+    // Wrong codes before the server ends the connection, whichever request
+    // brought them.
     static constexpr int kMaxFailures = 3;
 
     explicit PracticeSecondPassword(AccountStore& store) : store_(store) {}
@@ -31,11 +33,12 @@ public:
 
     struct Reply {
         std::vector<uint8_t> packet;
-        bool close = false;    // too many wrong passwords
-        bool changed = false;  // the store changed: save it
+        bool close = false;  // too many wrong codes
     };
-    // A keypad request; nextSeed goes with the answer.
-    Reply Answer(SecondPwdSession& session, uint32_t accountId, const uint8_t* packet, int length, uint32_t nextSeed);
+    // A keypad request; nextSeed goes with the answer. A change of the store
+    // stands only when `save` writes it; otherwise it is undone and refused.
+    Reply Answer(SecondPwdSession& session, uint32_t accountId, const uint8_t* packet, int length, uint32_t nextSeed,
+                 const std::function<bool()>& save);
 
 private:
     std::string Digits(const SecondPwdSession& session, const std::string& code) const;

@@ -124,6 +124,14 @@ std::optional<CPacketIdSequence> FindAccountLogin(uint16_t raw) {
 
 uint32_t Word(const uint8_t* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
 
+// A value nobody can work out from the ones seen before (the keypad's seeds).
+bool RandomWord(uint32_t& word) {
+    uint8_t bytes[4];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return false;
+    word = Word(bytes);
+    return true;
+}
+
 void Log(const char* format, const char* detail) {
     std::fprintf(stderr, "practice-server: ");
     std::fprintf(stderr, format, detail);
@@ -135,8 +143,15 @@ void Log(const char* format, const char* detail) {
 struct PracticeServer::Client {
     ~Client() {
         if (login) tal::SecureZero(login->password.data(), login->password.size());
+        if (keypad) tal::SecureZero(keypad->packet.data(), keypad->packet.size());
     }
     bool LoggedIn() const { return (stage == Stage::Char && accountId != 0) || (stage == Stage::Map && character); }
+    // When the connection's account login or keypad request is due to be checked; none waiting: empty.
+    std::optional<uint32_t> CheckDue() const {
+        if (login) return login->due;
+        if (keypad) return keypad->due;
+        return std::nullopt;
+    }
 
     pf::SocketHandle socket = pf::kNoSocket;
     std::vector<uint8_t> in, out;
@@ -170,6 +185,13 @@ struct PracticeServer::Client {
     MemorialSequence memorial;
     tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
     SecondPwdSession secondPwd;
+    // A keypad request waiting its turn among the checks, each a long hash;
+    // what the client sent after it waits behind it.
+    struct PendingKeypad {
+        std::vector<uint8_t> packet;
+        uint32_t due = 0;
+    };
+    std::optional<PendingKeypad> keypad;
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
     // ---- h60-http ----
@@ -359,7 +381,7 @@ void PracticeServer::Step(int timeoutMs) {
     until(keeperHeal_.NextAt());
     if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
     for (const auto& c : clients_) {
-        if (c->login) until(c->login->due);
+        if (const std::optional<uint32_t> due = c->CheckDue()) until(*due);
         if (c->closeAt) until(c->closeAt);
         if (c->statusEndsAt) until(c->statusEndsAt);
     }
@@ -374,6 +396,8 @@ void PracticeServer::Step(int timeoutMs) {
     }
     now = Now();
     CheckLogins(now, kChecksPerStep);
+    // A keypad answer serves what came behind it, heard after the time above.
+    now = Now();
     MoveMonsters(now);
     if (keeperHeal_.Due(now))
         for (const auto& c : clients_)
@@ -452,8 +476,13 @@ void PracticeServer::Receive(Client& client) {
         if (io.status == pf::SocketStatus::WouldBlock) break;
         return Drop(client, "went away");
     }
+    Serve(client);
+}
+
+void PracticeServer::Serve(Client& client) {
     std::vector<uint8_t> packet;
-    while (client.socket != pf::kNoSocket && TakePacket(client, packet)) {
+    // Nothing is taken past a keypad request that waits for its check.
+    while (client.socket != pf::kNoSocket && !client.keypad && TakePacket(client, packet)) {
         Handle(client, packet);
         if (client.socket != pf::kNoSocket && client.LoggedIn()) client.lastHeard = Now();
     }
@@ -555,13 +584,32 @@ PracticeServer::Gate& PracticeServer::GateOf(std::map<std::string, Gate>& gates,
 void PracticeServer::CheckLogins(uint32_t now, int budget) {
     for (; budget > 0; --budget) {
         Client* next = nullptr;
-        for (auto& c : clients_)
-            if (c->socket != pf::kNoSocket && c->login && !Before(now, c->login->due) &&
-                (!next || Before(c->login->due, next->login->due)))
+        for (auto& c : clients_) {
+            const std::optional<uint32_t> due = c->CheckDue();
+            if (c->socket != pf::kNoSocket && due && !Before(now, *due) && (!next || Before(*due, *next->CheckDue())))
                 next = c.get();
+        }
         if (!next) return;
-        Answer(*next);
+        if (next->login) Answer(*next);
+        else AnswerKeypad(*next);
     }
+}
+
+void PracticeServer::AnswerKeypad(Client& client) {
+    std::vector<uint8_t> packet = std::move(client.keypad->packet);
+    client.keypad.reset();
+    uint32_t seed = 0;
+    if (!RandomWord(seed)) {
+        tal::SecureZero(packet.data(), packet.size());
+        return Drop(client, "left without a keypad seed");
+    }
+    const PracticeSecondPassword::Reply reply = secondPwd_.Answer(
+        client.secondPwd, client.accountId, packet.data(), static_cast<int>(packet.size()), seed, [this] { return SaveStore(); });
+    tal::SecureZero(packet.data(), packet.size());
+    Queue(client, reply.packet);
+    if (reply.close) client.stage = Stage::Closing;
+    Serve(client);  // what came behind it
+    if (client.socket != pf::kNoSocket) Flush(client);
 }
 
 void PracticeServer::Answer(Client& client) {
@@ -651,7 +699,9 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
     if (client.accountId == 0) {
         CharServerLogin login;
         auto it = ReadCharServerLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
-        if (it == sessions_.end() || it->second.loginId1 != login.loginId1 || it->second.loginId2 != login.loginId2) {
+        uint32_t seed = 0, echo = 0;
+        if (it == sessions_.end() || it->second.loginId1 != login.loginId1 || it->second.loginId2 != login.loginId2 ||
+            !RandomWord(seed) || !RandomWord(echo)) {
             Queue(client, BuildByteCommand(kCharRefuse, 0));
             client.stage = Stage::Closing;
             return;
@@ -662,17 +712,13 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
         Queue(client, {static_cast<uint8_t>(login.accountId), static_cast<uint8_t>(login.accountId >> 8),
                        static_cast<uint8_t>(login.accountId >> 16), static_cast<uint8_t>(login.accountId >> 24)});
         SendCharList(client);
-        const std::vector<uint8_t> demand =
-            secondPwd_.Start(client.secondPwd, client.accountId, static_cast<uint32_t>(random_()), static_cast<uint32_t>(random_()));
+        const std::vector<uint8_t> demand = secondPwd_.Start(client.secondPwd, client.accountId, seed, echo);
         if (!demand.empty()) Queue(client, demand);
         return;
     }
+    // Answered in its turn among the checks (CheckLogins).
     if (tal::net::IsSecondPwdRequest(id)) {
-        PracticeSecondPassword::Reply reply =
-            secondPwd_.Answer(client.secondPwd, client.accountId, p, n, static_cast<uint32_t>(random_()));
-        if (reply.changed) SaveStore();
-        if (!reply.packet.empty()) Queue(client, reply.packet);
-        if (reply.close) client.stage = Stage::Closing;
+        client.keypad = Client::PendingKeypad{packet, Now()};
         return;
     }
     // Nothing of the account is served until its second password is given.

@@ -36,7 +36,7 @@ struct ServerOptions {
     int monsterCount = 3;
     // A connection not heard from (or, before its login, not logged in) this long is dropped.
     uint32_t idleTimeoutMs = 60000;
-    uint32_t seed = 7;  // the monsters' wandering only
+    uint32_t seed = 7;  // the wandering of the monsters and the field's character, nothing else
     // Connections that have not logged in yet (more: the oldest goes), and all.
     size_t maxWaiting = 64;
     size_t maxClients = 512;
@@ -128,11 +128,16 @@ private:
     uint32_t Now() const;
     void Accept();
     void DropOldestWaiting();
+    // Up to `budget` of the waiting account logins and keypad requests, the
+    // longest waiting first: each is a long hash.
     void CheckLogins(uint32_t now, int budget);
     void Answer(Client& client);
+    void AnswerKeypad(Client& client);
     Gate& GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now);
     void EndSession(Client& client);
     void Receive(Client& client);
+    // Handles the client's whole packets, up to a keypad request that waits its check.
+    void Serve(Client& client);
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
     bool TakePacket(Client& client, std::vector<uint8_t>& packet);
@@ -232,7 +237,7 @@ private:
     Actor portal_;
     Actor wanderer_;
     tal::practice::PracticeKeeperHeal keeperHeal_;
-    std::mt19937 random_;
+    std::mt19937 random_;  // from options_.seed: wandering only, never a value a player must not guess
     int width_ = 0, height_ = 0;
     std::vector<tal::practice::placed::PlacedShop> placedShops_;
     uint32_t nextPlacedShopId_ = 0;

@@ -4,6 +4,7 @@
 #include "LoginTestSupport.h"
 #include "PracticeBot.h"
 
+#include "network/SecondPassword.h"
 #include "platform/Socket.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -16,6 +17,8 @@
 #include <memory>
 #include <random>
 
+using tal::practice::AccountStore;
+using tal::practice::PracticeSecondPassword;
 using tal::test::PracticeBot;
 using tal::test::PracticeFixture;
 namespace n = tal::net;
@@ -261,6 +264,205 @@ TEST(PracticeServerHostile, ALoginAfterTheCharacterOrMapStageIsRecognised) {
         ASSERT_TRUE(bot.AccountStage("wayfarer", "lantern7", -1));
         EXPECT_EQ(bot.answer, n::kAccountAccept);
     }
+}
+
+// The slot code the keypad of this seed sends for the digits.
+std::string SlotCode(uint32_t seed, const std::string& digits) {
+    const n::SecondPwdPermutation shown = n::MakeSecondPwdPermutation(seed);
+    std::string code;
+    for (const char d : digits)
+        code += static_cast<char>('0' + (std::find(shown.begin(), shown.end(), d - '0') - shown.begin()));
+    return code;
+}
+
+// The keypad account's player at its character list, facing the keypad:
+// it types digits and follows the seed each answer brings.
+struct KeypadPlayer {
+    explicit KeypadPlayer(tal::practice::PracticeServer& server) : bot(server) {}
+    bool Open() {
+        std::vector<uint8_t> p;
+        n::SecondPwdDemand demand;
+        if (!bot.CharStage(AccountStore::kSecondPwdAccount, "lantern7") || !bot.Take(p, n::kSecondPwdDemand) ||
+            !n::ReadSecondPwdDemand(p.data(), static_cast<int>(p.size()), demand))
+            return false;
+        seed = demand.seed;
+        echo = demand.echo;
+        return true;
+    }
+    // A change takes the old digits and the new ones; the others one set.
+    std::vector<uint8_t> Request(uint16_t id, const std::string& digits, const std::string& fresh = "0000") const {
+        return n::BuildSecondPwdRequest(id, echo, SlotCode(seed, digits),
+                                        id == n::kSecondPwdChange ? SlotCode(seed, fresh) : std::string());
+    }
+    static uint16_t AnswerOf(uint16_t request) {
+        switch (request) {
+            case n::kSecondPwdLogin: return n::kSecondPwdDemand;
+            case n::kSecondPwdCreate: return n::kSecondPwdCreateAnswer;
+            case n::kSecondPwdCheck: return n::kSecondPwdCheckAnswer;
+            case n::kSecondPwdChange: return n::kSecondPwdChangeAnswer;
+            default: return n::kSecondPwdUnusedAnswer;
+        }
+    }
+    // The result of the request's answer (the keypad login's: its demand); -1: none came.
+    int Answer(uint16_t request) {
+        std::vector<uint8_t> p;
+        if (!bot.Take(p, AnswerOf(request))) return -1;
+        if (request == n::kSecondPwdLogin) {
+            n::SecondPwdDemand demand;
+            if (!n::ReadSecondPwdDemand(p.data(), static_cast<int>(p.size()), demand)) return -1;
+            seed = demand.seed;
+            return demand.result;
+        }
+        n::SecondPwdAnswer answer;
+        if (!n::ReadSecondPwdAnswer(p.data(), static_cast<int>(p.size()), answer)) return -1;
+        seed = answer.seed;
+        return answer.result;
+    }
+
+    PracticeBot bot;
+    uint32_t seed = 0, echo = 0;
+};
+
+uint32_t AddKeypadAccount(tal::practice::PracticeServer& server) {
+    EXPECT_TRUE(server.Store().AddAccount(AccountStore::kSecondPwdAccount, "lantern7", 1));
+    const uint32_t account = server.Store().CheckAccountName(AccountStore::kSecondPwdAccount)->accountId;
+    EXPECT_TRUE(server.Store().SetSecondPassword(account, AccountStore::kSecondPwdDigits));
+    return account;
+}
+
+// Every request that brings a code counts a wrong one against the same few,
+// and the last ends the connection: no keypad can be tried through on one.
+// One short of the limit the right code still does its work.
+TEST(PracticeServerHostile, EveryRequestThatChecksACodeCountsTowardsOneLimit) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(6000000);
+    const uint32_t account = AddKeypadAccount(f.server);
+    const std::string right = AccountStore::kSecondPwdDigits;
+    for (const uint16_t request : {n::kSecondPwdLogin, n::kSecondPwdCheck, n::kSecondPwdChange, n::kSecondPwdUnused}) {
+        SCOPED_TRACE(testing::Message() << "request 0x" << std::hex << request);
+        const int wrong = request == n::kSecondPwdLogin ? 8 : 1;
+        ASSERT_TRUE(f.server.Store().SetSecondPassword(account, right));
+        KeypadPlayer player(f.server);
+        ASSERT_TRUE(player.Open());
+        for (int i = 1; i < PracticeSecondPassword::kMaxFailures; ++i) {
+            player.bot.Send(player.Request(request, "1111"));
+            EXPECT_EQ(player.Answer(request), wrong);
+        }
+        player.bot.Send(player.Request(request, right, "5183"));
+        EXPECT_EQ(player.Answer(request), 0);
+
+        ASSERT_TRUE(f.server.Store().SetSecondPassword(account, right));
+        KeypadPlayer guesser(f.server);
+        ASSERT_TRUE(guesser.Open());
+        for (int i = 0; i < PracticeSecondPassword::kMaxFailures; ++i) {
+            guesser.bot.Send(guesser.Request(request, "1111"));
+            EXPECT_EQ(guesser.Answer(request), wrong);
+        }
+        guesser.bot.Send(guesser.Request(request, right, "5183"));
+        clock.Advance(10001);
+        EXPECT_TRUE(guesser.bot.WaitClosed());
+        std::vector<uint8_t> p;
+        EXPECT_FALSE(guesser.bot.TakeAny(p, {KeypadPlayer::AnswerOf(request)}, {}, 0))
+            << "the right code after the last wrong one is not heard";
+        EXPECT_TRUE(f.server.Store().CheckSecondPassword(account, right));
+    }
+}
+
+// A millisecond clock that moves on at every look, as on a busy machine.
+struct TickingClock {
+    TickingClock() { pf::SetClockSource([] { return ++now; }); }
+    ~TickingClock() { pf::SetClockSource(nullptr); }
+    static inline uint32_t now = 8000000;
+};
+
+// Keypad requests in one write are checked one a step, in turn with the
+// account logins: each is a long hash, and the loop serves the others between.
+// What waited behind a check is heard then, not taken for silence.
+TEST(PracticeServerHostile, KeypadRequestsInOneWriteAreCheckedOneAStep) {
+    PracticeFixture f;
+    TickingClock clock;
+    AddKeypadAccount(f.server);
+    KeypadPlayer guesser(f.server);
+    ASSERT_TRUE(guesser.Open());
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < PracticeSecondPassword::kMaxFailures; ++i) {
+        const std::vector<uint8_t> one = guesser.bot.Sequenced(guesser.Request(n::kSecondPwdCheck, "1111"));
+        burst.insert(burst.end(), one.begin(), one.end());
+    }
+    guesser.bot.SendRaw(burst);
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(guesser.bot.Take(p, n::kSecondPwdCheckAnswer));
+    for (int i = 1; i < PracticeSecondPassword::kMaxFailures; ++i) {
+        EXPECT_FALSE(guesser.bot.TakeAny(p, {n::kSecondPwdCheckAnswer}, {}, 0)) << i << ": not in the same step";
+        EXPECT_TRUE(guesser.bot.TakeAny(p, {n::kSecondPwdCheckAnswer}, {}, 1)) << i << ": in the next";
+    }
+}
+
+// The keypad's seeds and echo come from a source nobody can replay, not from
+// the seeded stream the wanderers step by.
+TEST(PracticeServerHostile, KeypadSeedsCannotBeWorkedOut) {
+    PracticeFixture f;
+    AddKeypadAccount(f.server);
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 2; ++i) {
+        KeypadPlayer player(f.server);
+        ASSERT_TRUE(player.Open());
+        seen.push_back(player.seed);
+        seen.push_back(player.echo);
+        player.bot.Send(player.Request(n::kSecondPwdCheck, "1111"));
+        ASSERT_EQ(player.Answer(n::kSecondPwdCheck), 1);
+        seen.push_back(player.seed);
+    }
+    std::mt19937 seeded(tal::practice::ServerOptions{}.seed);
+    for (int i = 0; i < 4096; ++i) {
+        const uint32_t value = seeded();
+        for (const uint32_t s : seen) ASSERT_NE(value, s) << i;
+    }
+}
+
+// A second password made, changed or dropped that cannot be written is
+// refused, and the store and the keypad stay as they were; written, it stands.
+TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesASecondPasswordChange) {
+    tal::test::TempDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.Path()) / "store";
+    std::filesystem::create_directory(folder);
+    tal::practice::ServerOptions options;
+    options.storePath = (folder / "accounts.txt").string();
+    options.digestRounds = tal::test::kTestDigestRounds;
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    const uint32_t account = AddKeypadAccount(server);
+    const std::string old = AccountStore::kSecondPwdDigits, fresh = "5183";
+    const struct {
+        uint16_t request;
+        bool had;  // a second password before it
+    } cases[] = {{n::kSecondPwdCreate, false}, {n::kSecondPwdChange, true}, {n::kSecondPwdUnused, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request 0x" << std::hex << c.request);
+        server.Store().DropSecondPassword(account);
+        server.Store().AskSecondPassword(account);
+        if (c.had) ASSERT_TRUE(server.Store().SetSecondPassword(account, old));
+        KeypadPlayer player(server);
+        ASSERT_TRUE(player.Open());
+        const std::string typed = c.request == n::kSecondPwdCreate ? fresh : old;
+
+        std::filesystem::remove_all(folder);  // every write fails now
+        player.bot.Send(player.Request(c.request, typed, fresh));
+        EXPECT_EQ(player.Answer(c.request), 1);
+        EXPECT_EQ(server.Store().HasSecondPassword(account), c.had);
+        EXPECT_EQ(server.Store().CheckSecondPassword(account, old), c.had);
+        EXPECT_FALSE(server.Store().CheckSecondPassword(account, fresh));
+        std::vector<uint8_t> p;
+        player.bot.Send(n::BuildByteCommand(n::kCharSelect, 0));
+        EXPECT_TRUE(player.bot.Take(p, n::kCharRefuse)) << "the keypad still stands";
+
+        std::filesystem::create_directory(folder);
+        player.bot.Send(player.Request(c.request, typed, fresh));
+        EXPECT_EQ(player.Answer(c.request), 0);
+        EXPECT_EQ(server.Store().CheckSecondPassword(account, fresh), c.request != n::kSecondPwdUnused);
+    }
+    server.Stop();
 }
 
 }  // namespace
