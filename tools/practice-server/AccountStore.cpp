@@ -32,19 +32,24 @@ std::string Hex(const uint8_t* bytes, size_t size) {
     return out;
 }
 
-// The salt field is "COUNT$SALT" (or a bare salt of the first stores).
-std::string Digest(const std::string& password, const std::string& saltField) {
-    int iterations = kFirstIterations;
-    std::string salt = saltField;
-    if (const size_t dollar = saltField.find('$'); dollar != std::string::npos) {
-        iterations = 0;
-        for (size_t i = 0; i < dollar; ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(saltField[i])) || iterations > 10000000) return {};
-            iterations = iterations * 10 + (saltField[i] - '0');
-        }
-        if (iterations < 1) return {};
-        salt = saltField.substr(dollar + 1);
+// The salt field is "COUNT$SALT" (or a bare salt of the first stores): its
+// count, 0 when the count is not a number.
+int Rounds(const std::string& saltField) {
+    const size_t dollar = saltField.find('$');
+    if (dollar == std::string::npos) return kFirstIterations;
+    int iterations = 0;
+    for (size_t i = 0; i < dollar; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(saltField[i])) || iterations > 10000000) return 0;
+        iterations = iterations * 10 + (saltField[i] - '0');
     }
+    return iterations;
+}
+
+std::string Digest(const std::string& password, const std::string& saltField) {
+    const int iterations = Rounds(saltField);
+    if (iterations < 1) return {};
+    const size_t dollar = saltField.find('$');
+    const std::string salt = dollar == std::string::npos ? saltField : saltField.substr(dollar + 1);
     uint8_t out[kDigestSize];
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
@@ -252,6 +257,22 @@ bool AccountStore::AddAccount(const std::string& name, const std::string& passwo
     a.digest = Digest(password, a.salt);
     if (a.digest.empty()) return false;
     accounts_.push_back(a);
+    return true;
+}
+
+bool AccountStore::IsDigestOld(const Account& account) const { return Rounds(account.salt) < digestRounds_; }
+
+bool AccountStore::RenewDigest(const std::string& name, const std::string& password) {
+    auto it = std::find_if(accounts_.begin(), accounts_.end(), [&](const Account& a) { return a.name == name; });
+    Account* account = it == accounts_.end() ? nullptr : &*it;
+    if (!account || !IsDigestOld(*account) || CheckLogin(name, password) != account) return false;
+    uint8_t saltBytes[16];
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return false;
+    const std::string salt = std::to_string(digestRounds_) + "$" + Hex(saltBytes, sizeof saltBytes);
+    const std::string digest = Digest(password, salt);
+    if (digest.empty()) return false;
+    account->salt = salt;
+    account->digest = digest;
     return true;
 }
 

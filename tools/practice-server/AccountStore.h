@@ -58,6 +58,12 @@ public:
     bool AddAccount(const std::string& name, const std::string& password, uint8_t sex);
     // The account when the name and password match, else null.
     const Account* CheckLogin(const std::string& name, const std::string& password) const;
+    // A digest of fewer rounds than new ones take: quicker to check than an
+    // unknown name's, so it is made again at the account's next login.
+    bool IsDigestOld(const Account& account) const;
+    // The account's digest made again at today's rounds with a new salt, when
+    // it is old and the password is right; false changes nothing.
+    bool RenewDigest(const std::string& name, const std::string& password);
     const Account* FindAccount(uint32_t accountId) const;
     const Account* CheckAccountName(const std::string& name) const;
 

@@ -89,6 +89,10 @@ constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's tr
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
+// However many guesses at a name wait ahead of it, a login is checked within
+// this of its arrival, still inside the client's 30 s wait for the answer.
+constexpr uint32_t kMaxLoginWaitMs = 20000;
+static_assert(kMaxLoginWaitMs >= kMaxLoginDelayMs, "a failure's own wait is never cut short");
 constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
 constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
@@ -101,6 +105,7 @@ enum class Stage { New, Account, Char, Map, Closing };
 
 bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
+uint32_t Earlier(uint32_t a, uint32_t b) { return Before(a, b) ? a : b; }
 
 // The wait after `failures` failed logins: none for the first `free`, then
 // 250 ms doubling with each further one.
@@ -404,6 +409,7 @@ void PracticeServer::Step(int timeoutMs) {
             if (c->ready && PracticeKeeperHeal::InReach(npc_.x, npc_.y, c->x, c->y))
                 ToMap(PracticeKeeperHeal::HealNotice(npc_.gid, c->accountId), nullptr);
     for (const std::vector<uint8_t>& gone : skills_.Expire(now)) ToMap(gone, nullptr);
+    ExpireChoices(now);
     for (auto& client : clients_) {
         if (client->socket == pf::kNoSocket) continue;
         if (client->stage == Stage::Closing && !client->login && client->out.empty()) {
@@ -457,9 +463,36 @@ void PracticeServer::Accept() {
 }
 
 void PracticeServer::DropOldestWaiting() {
-    // Clients are kept in the order they came.
-    for (auto& c : clients_)
-        if (c->socket != pf::kNoSocket && !c->LoggedIn()) return Drop(*c, "crowded out");
+    // Clients are kept in the order they came. One whose login already waits
+    // its check goes only when nothing else waits: fresh connections must not
+    // push a player's login out.
+    Client* oldestQueued = nullptr;
+    for (auto& c : clients_) {
+        if (c->socket == pf::kNoSocket || c->LoggedIn()) continue;
+        if (!c->login) return Drop(*c, "crowded out");
+        if (!oldestQueued) oldestQueued = c.get();
+    }
+    if (oldestQueued) Drop(*oldestQueued, "crowded out");
+}
+
+void PracticeServer::ReleaseLogin(Client& client) {
+    const std::string name = client.login->account;
+    tal::SecureZero(client.login->password.data(), client.login->password.size());
+    client.login.reset();
+    auto it = nameGates_.find(name);
+    if (it == nameGates_.end()) return;
+    // The name's queue is what still waits: a guess that never got its check holds no place in it.
+    Gate& gate = it->second;
+    gate.next = gate.rested;
+    for (const auto& c : clients_)
+        if (c.get() != &client && c->socket != pf::kNoSocket && c->login && c->login->account == name)
+            gate.next = Later(gate.next, c->login->due + Delay(gate.failures, kFreeNameFailures));
+}
+
+void PracticeServer::ExpireChoices(uint32_t now) {
+    std::erase_if(sessions_, [&](const auto& entry) {
+        return entry.second.chosenChar != 0 && now - entry.second.chosenAt > options_.choiceTimeoutMs;
+    });
 }
 
 void PracticeServer::Receive(Client& client) {
@@ -565,8 +598,9 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     }
     Gate& name = GateOf(nameGates_, login.account, now);
     const Gate& source = GateOf(sourceGates_, std::to_string(client.source), now);
-    pending.due = Later(now, Later(name.next, source.next));
-    // Guesses at one name wait their turn one after another.
+    // Guesses at one name wait their turn one after another, but never so
+    // long that a flood of them keeps the name's owner out.
+    pending.due = Earlier(Later(now, Later(name.next, source.next)), now + kMaxLoginWaitMs);
     name.next = pending.due + Delay(name.failures, kFreeNameFailures);
     client.login = std::move(pending);
     // One login per connection: whatever follows it is not read.
@@ -577,7 +611,7 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
 PracticeServer::Gate& PracticeServer::GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now) {
     auto [it, made] = gates.try_emplace(key);
     Gate& gate = it->second;
-    if (made || (gate.failures != 0 && now - gate.lastFail > kForgetFailuresMs)) gate = {0, now, now};
+    if (made || (gate.failures != 0 && now - gate.lastFail > kForgetFailuresMs)) gate = {0, now, now, now};
     return gate;
 }
 
@@ -616,6 +650,13 @@ void PracticeServer::Answer(Client& client) {
     Client::PendingLogin& login = *client.login;
     std::string password(login.password.data());
     const Account* account = store_.CheckLogin(login.account, password);
+    // An old digest is made again while the password is at hand; one the
+    // store cannot keep stays as it was.
+    if (account && store_.IsDigestOld(*account)) {
+        const AccountStore before = store_;
+        if (store_.RenewDigest(login.account, password) && !SaveStore()) store_ = before;
+        account = store_.CheckAccountName(login.account);
+    }
     for (auto it = launchTokens_.begin(); !account && it != launchTokens_.end(); ++it) {
         if (it->first != login.account || it->second.size() != password.size() ||
             CRYPTO_memcmp(it->second.data(), password.data(), password.size()) != 0)
@@ -636,7 +677,8 @@ void PracticeServer::Answer(Client& client) {
             Gate& gate = GateOf(*gates, key, now);
             ++gate.failures;
             gate.lastFail = now;
-            gate.next = Later(gate.next, now + Delay(gate.failures, freeFailures));
+            gate.rested = now + Delay(gate.failures, freeFailures);
+            gate.next = Later(gate.next, gate.rested);
         }
         Queue(client, BuildAccountRefuse(kRefuseWrongPassword, ""));
         return Flush(client);
@@ -728,9 +770,14 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
         case kCharSelect: {
             uint8_t slot = 0;
             ReadByteCommand(p, n, kCharSelect, slot);
+            // A session gone (a newer login, an expired choice) is not made again without ids.
+            auto session = sessions_.find(client.accountId);
+            if (session == sessions_.end() || session->second.loginId1 != client.sessionId)
+                return Queue(client, BuildByteCommand(kCharRefuse, 1));
             for (const StoredCharacter* c : store_.CharactersOf(client.accountId)) {
                 if (c->record.slot != slot) continue;
-                sessions_[client.accountId].chosenChar = static_cast<uint32_t>(c->record.charId);
+                session->second.chosenChar = static_cast<uint32_t>(c->record.charId);
+                session->second.chosenAt = Now();
                 client.keepsSession = true;  // the map stage takes over
                 Queue(client, BuildCharChosen({static_cast<uint32_t>(c->record.charId), c->record.mapName.empty()
                                                    ? options_.mapName + ".gat" : c->record.mapName,
@@ -792,7 +839,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         auto it = ReadMapLogin(p, n, login) ? sessions_.find(login.accountId) : sessions_.end();
         StoredCharacter* character = it == sessions_.end() ? nullptr : store_.FindCharacter(login.charId);
         if (!character || it->second.loginId1 != login.loginId1 || it->second.chosenChar == 0 ||
-            it->second.chosenChar != login.charId || character->accountId != login.accountId)
+            it->second.chosenChar != login.charId || character->accountId != login.accountId ||
+            Now() - it->second.chosenAt > options_.choiceTimeoutMs)
             return Drop(client, "sent a map login without a session");
         it->second.chosenChar = 0;  // one map login per choice
         for (auto& other : clients_) {
@@ -2278,6 +2326,7 @@ void PracticeServer::Flush(Client& client) {
 void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
+    if (client.login) ReleaseLogin(client);
     DeliverTrade(trade_.Leave(client.accountId));
     mail_.Leave(client.accountId, client.items);
     if (client.onMap) DeliverOuts(chatRooms_.Leave(client.accountId, AccountsOnMap()));

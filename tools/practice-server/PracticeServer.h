@@ -49,6 +49,9 @@ struct ServerOptions {
     bool hermit = false;
     // The meadow's neighbours keep party advertisements on the booking board.
     bool bookingNeighbours = false;
+    // A character chosen at the list must reach the map within this long;
+    // after it the session's ids open nothing.
+    uint32_t choiceTimeoutMs = 300000;
     // Rounds of each new password digest: tests, which make an account per
     // session, take few (AccountStore::SetDigestRounds).
     int digestRounds = AccountStore::kDefaultDigestRounds;
@@ -104,6 +107,7 @@ public:
     struct Session {
         uint32_t loginId1 = 0, loginId2 = 0;
         uint32_t chosenChar = 0;
+        uint32_t chosenAt = 0;  // when chosenChar was chosen
     };
     bool HasSession(uint32_t accountId) const { return sessions_.count(accountId) != 0; }
     struct Actor {
@@ -121,13 +125,18 @@ private:
     // past the free ones doubles the wait before the next is checked.
     struct Gate {
         uint32_t failures = 0;
-        uint32_t next = 0;      // no check before this time
+        uint32_t next = 0;      // no check before this time: the failures' wait, then the guesses queued
         uint32_t lastFail = 0;
+        uint32_t rested = 0;    // the end of the failures' wait alone
     };
 
     uint32_t Now() const;
     void Accept();
     void DropOldestWaiting();
+    // A queued account login that goes away unchecked: its place in the name's queue is given back.
+    void ReleaseLogin(Client& client);
+    // Sessions whose chosen character never reached the map in time are forgotten.
+    void ExpireChoices(uint32_t now);
     // Up to `budget` of the waiting account logins and keypad requests, the
     // longest waiting first: each is a long hash.
     void CheckLogins(uint32_t now, int budget);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -91,6 +92,190 @@ TEST(PracticeServerHostile, GuessesAreOnePerConnectionAndSlowedPerName) {
     // A success clears the name's count: the next wrong guess is answered at once.
     ASSERT_TRUE(guesser.AccountStage("wayfarer", "guess5"));
     EXPECT_EQ(guesser.answer, n::kAccountRefuse);
+}
+
+// Steps the server until `done` holds; false after 10 s.
+bool StepUntil(tal::practice::PracticeServer& server, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        server.Step(1);
+    }
+    return true;
+}
+
+// A guess at the name on a connection left open; the server has read it
+// and queued it for its check.
+void QueueGuess(tal::practice::PracticeServer& server, PracticeBot& bot, const std::string& name,
+                const std::string& password) {
+    ASSERT_TRUE(bot.Open(0));
+    bot.Send(PracticeBot::LoginPacket(name, password));
+    for (int s = 0; s < 3; ++s) server.Step(1);
+}
+
+// Wrong guesses at the name, each answered before the next; the clock moves
+// on only while one waits, so it stands at the last answer.
+void FailGuesses(tal::practice::PracticeServer& server, tal::test::ManualMillisecondClock& clock,
+                 const std::string& name, int count) {
+    for (int i = 0; i < count; ++i) {
+        PracticeBot bot(server);
+        QueueGuess(server, bot, name, "guess" + std::to_string(i));
+        std::vector<uint8_t> p;
+        for (int waits = 0; !bot.TakeAny(p, {n::kAccountRefuse}, {}, 2); ++waits) {
+            ASSERT_LT(waits, 100) << i;
+            clock.Advance(250);
+        }
+    }
+}
+
+// Guesses that leave before their check hold no place in the name's queue:
+// a stream of connect-send-close does not push the owner's login back.
+TEST(PracticeServerHostile, GuessesThatLeaveUncheckedDoNotDelayTheName) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(4000000);
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 3));  // the free ones: the next waits 250 ms
+    for (int i = 0; i < 40; ++i) {
+        PracticeBot flood(f.server);
+        QueueGuess(f.server, flood, "wayfarer", "flood");
+        flood.Close();
+        ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.ClientCount() == 0; })) << i;
+    }
+    PracticeBot player(f.server);
+    QueueGuess(f.server, player, "wayfarer", "lantern7");
+    clock.Advance(260);
+    std::vector<uint8_t> p;
+    EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20)) << "checked after its own wait, not forty more";
+}
+
+// Guesses held open at a name slowed to the longest wait queue up to a bound:
+// the owner's login behind them is still checked within the client's wait.
+TEST(PracticeServerHostile, HeldGuessesDelayTheNameOnlySoFar) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(3000000);
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 9));  // each further guess now waits 15 s
+    std::vector<std::unique_ptr<PracticeBot>> held;
+    for (int i = 0; i < 6; ++i) {
+        held.push_back(std::make_unique<PracticeBot>(f.server));
+        QueueGuess(f.server, *held.back(), "wayfarer", "held");
+    }
+    PracticeBot player(f.server);
+    QueueGuess(f.server, player, "wayfarer", "lantern7");
+    std::vector<uint8_t> p;
+    clock.Advance(19000);
+    EXPECT_FALSE(player.TakeAny(p, {n::kAccountAccept}, {}, 20));
+    clock.Advance(1000);
+    EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20)) << "within 20 s, not behind six waits of 15 s";
+}
+
+// A crowd of fresh connections pushes out the other fresh ones, not a login
+// waiting for its check; only when every waiting one holds a login does the
+// oldest of those go, unanswered.
+TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
+    tal::practice::ServerOptions options;
+    options.maxWaiting = 4;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    tal::test::ManualMillisecondClock clock(2000000);
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 3));
+    ASSERT_TRUE(StepUntil(server, [&] { return server.ClientCount() == 0; }));
+
+    PracticeBot player(server);
+    QueueGuess(server, player, "wayfarer", "lantern7");
+    std::vector<std::unique_ptr<PracticeBot>> fresh;
+    for (int i = 0; i < 6; ++i) {
+        fresh.push_back(std::make_unique<PracticeBot>(server));
+        ASSERT_TRUE(fresh.back()->Open(0));
+        for (int s = 0; s < 5; ++s) server.Step(1);
+    }
+    EXPECT_TRUE(fresh[0]->WaitClosed({}, 20));
+    EXPECT_TRUE(fresh[2]->WaitClosed({}, 20));
+    clock.Advance(260);
+    std::vector<uint8_t> p;
+    EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20));
+    fresh.clear();
+    player.Close();
+    ASSERT_TRUE(StepUntil(server, [&] { return server.ClientCount() == 0; }));
+
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 3));
+    ASSERT_TRUE(StepUntil(server, [&] { return server.ClientCount() == 0; }));
+    std::vector<std::unique_ptr<PracticeBot>> queued;
+    for (int i = 0; i < 4; ++i) {
+        queued.push_back(std::make_unique<PracticeBot>(server));
+        QueueGuess(server, *queued.back(), "wayfarer", "queued");
+    }
+    PracticeBot newcomer(server), later(server);
+    ASSERT_TRUE(newcomer.Open(0));
+    EXPECT_TRUE(queued[0]->WaitClosed({}, 20));
+    EXPECT_FALSE(queued[0]->TakeAny(p, {n::kAccountRefuse}, {}, 0));
+    ASSERT_TRUE(later.Open(0));
+    EXPECT_TRUE(newcomer.WaitClosed({}, 20)) << "a fresh one goes before a queued login";
+    EXPECT_FALSE(queued[1]->WaitClosed({}, 5));
+    server.Stop();
+}
+
+// A character chosen at the list must reach the map in time: after it the
+// session's ids open nothing, and a choice on a connection kept open past it
+// makes no session of its own.
+TEST(PracticeServerHostile, AChosenCharacterLeftOffTheMapExpires) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(1000000);
+    const uint32_t timeout = tal::practice::ServerOptions{}.choiceTimeoutMs;
+    std::vector<uint8_t> p;
+    const struct {
+        uint32_t waited;
+        bool sentFirst;  // the map login waits unread while the time passes
+        bool entered;
+    } cases[] = {{0, false, true},
+                 {timeout, false, true},
+                 {timeout + 1, false, false},
+                 {timeout * 10, false, false},
+                 {timeout, true, true},
+                 {timeout + 1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "waited " << c.waited << " ms" << (c.sentFirst ? ", sent first" : ""));
+        PracticeBot bot(f.server);
+        ASSERT_TRUE(bot.CharStage("wayfarer", "lantern7"));
+        if (bot.list.characters.empty()) {
+            bot.Send(n::BuildCharMake({"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
+            ASSERT_TRUE(bot.Take(p, n::kCharMade));
+        }
+        bot.Send(n::BuildByteCommand(n::kCharSelect, 0));
+        ASSERT_TRUE(bot.Take(p, n::kCharChosen));
+        ASSERT_TRUE(n::ReadCharChosen(p.data(), static_cast<int>(p.size()), bot.chosen));
+        bot.Close();
+        ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.ClientCount() == 0; }));
+        if (!c.sentFirst) clock.Advance(c.waited);
+        ASSERT_TRUE(bot.Open(1));
+        ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.ClientCount() == 1; }));
+        bot.Send(n::BuildMapLogin({bot.accept.accountId, bot.chosen.charId, bot.accept.loginId1, 0, bot.accept.sex}));
+        if (c.sentFirst) clock.Advance(c.waited);
+        EXPECT_EQ(bot.TakeAny(p, {n::kMapAccept}), c.entered);
+        EXPECT_EQ(f.server.HasSession(bot.accept.accountId), c.entered);
+        EXPECT_EQ(f.server.PlayersOnMap(), c.entered ? 1u : 0u);
+        bot.Close();
+        ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.ClientCount() == 0; }));
+    }
+
+    PracticeBot bot(f.server), thief(f.server);
+    ASSERT_TRUE(bot.CharStage("wayfarer", "lantern7"));
+    bot.Send(n::BuildByteCommand(n::kCharSelect, 0));
+    ASSERT_TRUE(bot.Take(p, n::kCharChosen));
+    for (uint32_t waited = 0; waited <= timeout; waited += 30000) {
+        clock.Advance(30000);
+        bot.Send(n::BuildU32Command(n::kLoginKeepAlive, bot.accept.accountId));
+        ASSERT_FALSE(bot.WaitClosed({}, 3));
+    }
+    EXPECT_FALSE(f.server.HasSession(bot.accept.accountId));
+    bot.Send(n::BuildByteCommand(n::kCharSelect, 0));
+    EXPECT_TRUE(bot.TakeAny(p, {n::kCharRefuse, n::kCharChosen}));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kCharRefuse);
+    EXPECT_FALSE(f.server.HasSession(bot.accept.accountId));
+    ASSERT_TRUE(thief.Open(2));
+    thief.Send(n::BuildCharServerLogin({bot.accept.accountId, 0, 0, 1}));
+    EXPECT_TRUE(thief.Take(p, n::kCharRefuse));
 }
 
 // Guessers waiting for their checks do not stall a player on the map: the
@@ -209,42 +394,59 @@ TEST(PracticeServerHostile, RunningOutOfDescriptorsFreesOneAndWaits) {
     EXPECT_TRUE(player.CharStage("wayfarer", "lantern7"));
 }
 
+// A practice server whose store sits in a folder the test can take away,
+// so that every write fails, and put back.
+struct FolderStoreServer {
+    FolderStoreServer() {
+        PutBack();
+        tal::practice::ServerOptions options;
+        options.storePath = (folder / "accounts.txt").string();
+        options.digestRounds = tal::test::kTestDigestRounds;
+        std::string error;
+        started = server.Start(options, error);
+        EXPECT_TRUE(started) << error;
+    }
+    ~FolderStoreServer() {
+        PutBack();
+        server.Stop();
+    }
+    void TakeAway() { std::filesystem::remove_all(folder); }
+    void PutBack() { std::filesystem::create_directory(folder); }
+
+    tal::test::TempDir dir;
+    std::filesystem::path folder = std::filesystem::path(dir.Path()) / "store";
+    tal::practice::PracticeServer server;
+    bool started = false;
+};
+
 // A change that cannot be written is refused, and the store stays as it was.
 TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesTheChange) {
-    tal::test::TempDir dir;
-    const std::filesystem::path folder = std::filesystem::path(dir.Path()) / "store";
-    std::filesystem::create_directory(folder);
-    tal::practice::ServerOptions options;
-    options.storePath = (folder / "accounts.txt").string();
-    options.digestRounds = tal::test::kTestDigestRounds;
-    tal::practice::PracticeServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, error)) << error;
+    FolderStoreServer store;
+    ASSERT_TRUE(store.started);
+    tal::practice::PracticeServer& server = store.server;
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     PracticeBot bot(server);
     ASSERT_TRUE(bot.CharStage("wayfarer", "lantern7"));
     const uint32_t account = bot.accept.accountId;
     std::vector<uint8_t> p;
 
-    std::filesystem::remove_all(folder);  // every write fails now
+    store.TakeAway();  // every write fails now
     bot.Send(n::BuildCharMake({"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
     ASSERT_TRUE(bot.TakeAny(p, {n::kCharMade, n::kCharMakeRefuse}));
     EXPECT_EQ(p[0] | (p[1] << 8), n::kCharMakeRefuse);
     EXPECT_TRUE(server.Store().CharactersOf(account).empty());
 
-    std::filesystem::create_directory(folder);
+    store.PutBack();
     bot.Send(n::BuildCharMake({"Ressa Vale", {5, 5, 5, 5, 5, 5}, 0, 1, 1}));
     ASSERT_TRUE(bot.Take(p, n::kCharMade));
     ASSERT_EQ(server.Store().CharactersOf(account).size(), 1u);
     const uint32_t charId = static_cast<uint32_t>(server.Store().CharactersOf(account)[0]->record.charId);
 
-    std::filesystem::remove_all(folder);
+    store.TakeAway();
     bot.Send(n::BuildCharDelete(charId, "ash@mossgate"));
     ASSERT_TRUE(bot.TakeAny(p, {n::kCharDeleted, n::kCharDeleteRefuse}));
     EXPECT_EQ(p[0] | (p[1] << 8), n::kCharDeleteRefuse);
     EXPECT_EQ(server.Store().CharactersOf(account).size(), 1u);
-    std::filesystem::create_directory(folder);
-    server.Stop();
 }
 
 // A client back at the login screen from the character list or the map goes
@@ -423,15 +625,9 @@ TEST(PracticeServerHostile, KeypadSeedsCannotBeWorkedOut) {
 // A second password made, changed or dropped that cannot be written is
 // refused, and the store and the keypad stay as they were; written, it stands.
 TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesASecondPasswordChange) {
-    tal::test::TempDir dir;
-    const std::filesystem::path folder = std::filesystem::path(dir.Path()) / "store";
-    std::filesystem::create_directory(folder);
-    tal::practice::ServerOptions options;
-    options.storePath = (folder / "accounts.txt").string();
-    options.digestRounds = tal::test::kTestDigestRounds;
-    tal::practice::PracticeServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, error)) << error;
+    FolderStoreServer store;
+    ASSERT_TRUE(store.started);
+    tal::practice::PracticeServer& server = store.server;
     const uint32_t account = AddKeypadAccount(server);
     const std::string old = AccountStore::kSecondPwdDigits, fresh = "5183";
     const struct {
@@ -447,7 +643,7 @@ TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesASecondPasswordChang
         ASSERT_TRUE(player.Open());
         const std::string typed = c.request == n::kSecondPwdCreate ? fresh : old;
 
-        std::filesystem::remove_all(folder);  // every write fails now
+        store.TakeAway();  // every write fails now
         player.bot.Send(player.Request(c.request, typed, fresh));
         EXPECT_EQ(player.Answer(c.request), 1);
         EXPECT_EQ(server.Store().HasSecondPassword(account), c.had);
@@ -457,12 +653,11 @@ TEST(PracticeServerHostile, AStoreThatCannotBeWrittenRefusesASecondPasswordChang
         player.bot.Send(n::BuildByteCommand(n::kCharSelect, 0));
         EXPECT_TRUE(player.bot.Take(p, n::kCharRefuse)) << "the keypad still stands";
 
-        std::filesystem::create_directory(folder);
+        store.PutBack();
         player.bot.Send(player.Request(c.request, typed, fresh));
         EXPECT_EQ(player.Answer(c.request), 0);
         EXPECT_EQ(server.Store().CheckSecondPassword(account, fresh), c.request != n::kSecondPwdUnused);
     }
-    server.Stop();
 }
 
 }  // namespace

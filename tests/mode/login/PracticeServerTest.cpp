@@ -2,6 +2,7 @@
 #include "PracticeBot.h"
 
 #include "platform/Socket.h"
+#include "support/TempDir.h"
 
 #include <openssl/evp.h>
 
@@ -127,6 +128,52 @@ TEST(PracticeServer, StoreKeepsOldDigestsAndIsPrivate) {
     EXPECT_NE(text.find("\tnewhand\t200000$"), std::string::npos);
     EXPECT_NE(text.find("\toldhand\t" + salt + "\t"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// A record of the first stores is made again at today's rounds at its first
+// login, so its check costs what an unknown name's does; the password still
+// opens it, and a store that cannot be written keeps the old record.
+TEST(PracticeServer, AnOldDigestIsRenewedAtLogin) {
+    namespace fs = std::filesystem;
+    const std::string current = std::to_string(tal::practice::AccountStore::kDefaultDigestRounds) + "$";
+    const std::string salt = "8899aabbccddeeff0011223344556677";
+    uint8_t digest[32];
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("oldlamp3", 8, reinterpret_cast<const unsigned char*>(salt.data()),
+                                static_cast<int>(salt.size()), 20000, EVP_sha256(), sizeof digest, digest), 1);
+    std::string hex;
+    for (uint8_t b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "not writable");
+        tal::test::TempDir dir;
+        const fs::path folder = fs::path(dir.Path()) / "store";
+        fs::create_directory(folder);
+        const std::string path = (folder / "accounts.txt").string();
+        std::ofstream(path) << "account\toldhand\t" << salt << "\t" << hex << "\t2000001\t1\n";
+        tal::practice::ServerOptions options;  // today's rounds
+        options.storePath = path;
+        tal::practice::PracticeServer server;
+        std::string error;
+        ASSERT_TRUE(server.Start(options, error)) << error;
+        if (!writable) fs::remove_all(folder);
+
+        tal::test::PracticeBot bot(server);
+        ASSERT_TRUE(bot.AccountStage("oldhand", "oldlamp3"));
+        EXPECT_EQ(bot.answer, tal::net::kAccountAccept);
+        const std::string kept = server.Store().CheckAccountName("oldhand")->salt;
+        EXPECT_EQ(kept.rfind(current, 0) == 0, writable) << kept;
+        EXPECT_EQ(kept == salt, !writable) << kept;
+        ASSERT_TRUE(bot.AccountStage("oldhand", "oldlamp3"));
+        EXPECT_EQ(bot.answer, tal::net::kAccountAccept);
+        ASSERT_TRUE(bot.AccountStage("oldhand", "oldlamp4"));
+        EXPECT_EQ(bot.answer, tal::net::kAccountRefuse);
+        if (writable) {
+            tal::practice::AccountStore saved;
+            ASSERT_TRUE(saved.Load(path, error)) << error;
+            EXPECT_EQ(saved.CheckAccountName("oldhand")->salt, kept);
+            EXPECT_NE(saved.CheckLogin("oldhand", "oldlamp3"), nullptr);
+        }
+        server.Stop();
+    }
 }
 
 // A map entry starts the player's timed status; the server ends it when its
