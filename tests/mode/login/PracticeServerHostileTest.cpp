@@ -113,6 +113,17 @@ void QueueGuess(tal::practice::PracticeServer& server, PracticeBot& bot, const s
     for (int s = 0; s < 3; ++s) server.Step(1);
 }
 
+// Connections that send nothing, each stepped in before the next opens.
+std::vector<std::unique_ptr<PracticeBot>> OpenSilent(tal::practice::PracticeServer& server, int count) {
+    std::vector<std::unique_ptr<PracticeBot>> bots;
+    for (int i = 0; i < count; ++i) {
+        bots.push_back(std::make_unique<PracticeBot>(server));
+        EXPECT_TRUE(bots.back()->Open(0));
+        for (int s = 0; s < 5; ++s) server.Step(1);
+    }
+    return bots;
+}
+
 // Wrong guesses at the name, each answered before the next; the clock moves
 // on only while one waits, so it stands at the last answer.
 void FailGuesses(tal::practice::PracticeServer& server, tal::test::ManualMillisecondClock& clock,
@@ -184,12 +195,7 @@ TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
 
     PracticeBot player(server);
     QueueGuess(server, player, "wayfarer", "lantern7");
-    std::vector<std::unique_ptr<PracticeBot>> fresh;
-    for (int i = 0; i < 6; ++i) {
-        fresh.push_back(std::make_unique<PracticeBot>(server));
-        ASSERT_TRUE(fresh.back()->Open(0));
-        for (int s = 0; s < 5; ++s) server.Step(1);
-    }
+    std::vector<std::unique_ptr<PracticeBot>> fresh = OpenSilent(server, 6);
     EXPECT_TRUE(fresh[0]->WaitClosed({}, 20));
     EXPECT_TRUE(fresh[2]->WaitClosed({}, 20));
     clock.Advance(260);
@@ -314,12 +320,7 @@ TEST(PracticeServerHostile, ConnectionsWithoutALoginAreCappedAndClosed) {
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     tal::test::ManualMillisecondClock clock(9000000);
 
-    std::vector<std::unique_ptr<PracticeBot>> idle;
-    for (int i = 0; i < 6; ++i) {
-        idle.push_back(std::make_unique<PracticeBot>(server));
-        ASSERT_TRUE(idle.back()->Open(0));
-        for (int s = 0; s < 5; ++s) server.Step(1);
-    }
+    std::vector<std::unique_ptr<PracticeBot>> idle = OpenSilent(server, 6);
     EXPECT_TRUE(idle[0]->WaitClosed({}, 20));
     EXPECT_TRUE(idle[1]->WaitClosed({}, 20));
     EXPECT_FALSE(idle[5]->WaitClosed({}, 20));
