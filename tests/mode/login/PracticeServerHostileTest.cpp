@@ -544,23 +544,23 @@ TEST(PracticeServerHostile, EveryRequestThatChecksACodeCountsTowardsOneLimit) {
     for (const uint16_t request : {n::kSecondPwdLogin, n::kSecondPwdCheck, n::kSecondPwdChange, n::kSecondPwdUnused}) {
         SCOPED_TRACE(testing::Message() << "request 0x" << std::hex << request);
         const int wrong = request == n::kSecondPwdLogin ? 8 : 1;
+        const auto guess = [&](KeypadPlayer& who, int times) {
+            for (int i = 0; i < times; ++i) {
+                who.bot.Send(who.Request(request, "1111"));
+                EXPECT_EQ(who.Answer(request), wrong);
+            }
+        };
         ASSERT_TRUE(f.server.Store().SetSecondPassword(account, right));
         KeypadPlayer player(f.server);
         ASSERT_TRUE(player.Open());
-        for (int i = 1; i < PracticeSecondPassword::kMaxFailures; ++i) {
-            player.bot.Send(player.Request(request, "1111"));
-            EXPECT_EQ(player.Answer(request), wrong);
-        }
+        guess(player, PracticeSecondPassword::kMaxFailures - 1);
         player.bot.Send(player.Request(request, right, "5183"));
         EXPECT_EQ(player.Answer(request), 0);
 
         ASSERT_TRUE(f.server.Store().SetSecondPassword(account, right));
         KeypadPlayer guesser(f.server);
         ASSERT_TRUE(guesser.Open());
-        for (int i = 0; i < PracticeSecondPassword::kMaxFailures; ++i) {
-            guesser.bot.Send(guesser.Request(request, "1111"));
-            EXPECT_EQ(guesser.Answer(request), wrong);
-        }
+        guess(guesser, PracticeSecondPassword::kMaxFailures);
         guesser.bot.Send(guesser.Request(request, right, "5183"));
         clock.Advance(10001);
         EXPECT_TRUE(guesser.bot.WaitClosed());
