@@ -82,6 +82,14 @@ constexpr uint32_t kFirstPlacedShopId = 50001;  // the shops set on cells, as ac
 constexpr size_t kMaxInput = 16384;      // more unread than this: the client is dropped
 constexpr size_t kMaxOutput = 262144;    // more unsent than this: too slow, dropped
 constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a new connection
+// A player back at the login screen goes on in the stream of the connection
+// that ended, however long the session was: the last few such streams, for a
+// while, each searched a few steps on (packets sent that the server never read).
+constexpr size_t kEndedStreams = 64;
+constexpr uint32_t kEndedStreamMs = 600000;
+constexpr int kEndedStreamSearch = 64;
+static_assert(kEndedStreams * kEndedStreamSearch <= static_cast<size_t>(kAccountSearch),
+              "a new connection costs at most one more stream's search");
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
@@ -528,6 +536,7 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
     CPacketIdSequence after = client.sequence;
     Stage stage = client.stage;
     uint16_t id = 0;
+    std::optional<size_t> continued;  // the ended stream the login goes on in
     if (stage == Stage::New) {
         // The stage shows in which sequence turns the first id into a login.
         CPacketIdSequence trial;
@@ -536,6 +545,8 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
             stage = Stage::Char, after = trial, id = kCharServerLogin;
         } else if (trial.Next(1), (raw ^ trial.Next(0)) == kMapLogin) {
             stage = Stage::Map, after = trial, id = kMapLogin;
+        } else if (const std::optional<size_t> ended = FindContinuedLogin(raw, after)) {
+            stage = Stage::Account, id = kAccountLogin, continued = ended;
         } else if (const std::optional<CPacketIdSequence> account = FindAccountLogin(raw)) {
             stage = Stage::Account, after = *account, id = kAccountLogin;
         } else {
@@ -561,6 +572,8 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
         }
     }
     if (client.in.size() < length) return false;
+    // An ended stream serves one login.
+    if (continued) endedStreams_.erase(endedStreams_.begin() + static_cast<std::ptrdiff_t>(*continued));
     client.sequence = after;
     client.stage = stage;
     packet.assign(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(length));
@@ -568,6 +581,26 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
     packet[1] = static_cast<uint8_t>(id >> 8);
     client.in.erase(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(length));
     return true;
+}
+
+void PracticeServer::RememberStream(const Client& client) {
+    if (endedStreams_.size() >= kEndedStreams) endedStreams_.erase(endedStreams_.begin());
+    endedStreams_.push_back({client.sequence, Now()});
+}
+
+std::optional<size_t> PracticeServer::FindContinuedLogin(uint16_t raw, CPacketIdSequence& after) {
+    const uint32_t now = Now();
+    std::erase_if(endedStreams_, [&](const EndedStream& e) { return now - e.endedAt > kEndedStreamMs; });
+    // The newest first: the player who just left is the likeliest back.
+    for (size_t i = endedStreams_.size(); i-- > 0;) {
+        CPacketIdSequence sequence = endedStreams_[i].sequence;
+        for (int step = 0; step < kEndedStreamSearch; ++step)
+            if ((raw ^ sequence.Next(0)) == kAccountLogin) {
+                after = sequence;
+                return i;
+            }
+    }
+    return std::nullopt;
 }
 
 void PracticeServer::Handle(Client& client, const std::vector<uint8_t>& packet) {
@@ -2327,6 +2360,8 @@ void PracticeServer::Drop(Client& client, const char* why) {
     if (client.socket == pf::kNoSocket) return;
     if (client.stage != Stage::Closing || client.onMap) Log("client dropped: %s", why);
     if (client.login) ReleaseLogin(client);
+    // A character or map login was accepted: the client may come back in this stream.
+    if (client.accountId != 0) RememberStream(client);
     DeliverTrade(trade_.Leave(client.accountId));
     mail_.Leave(client.accountId, client.items);
     if (client.onMap) DeliverOuts(chatRooms_.Leave(client.accountId, AccountsOnMap()));

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,6 +151,11 @@ private:
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
     bool TakePacket(Client& client, std::vector<uint8_t>& packet);
+    // An ended connection's stream, kept for a returning client's login.
+    void RememberStream(const Client& client);
+    // The remembered stream an account login goes on in (its index), with
+    // the sequence just after the login in `after`; expired ones are forgotten.
+    std::optional<size_t> FindContinuedLogin(uint16_t raw, CPacketIdSequence& after);
     void Handle(Client& client, const std::vector<uint8_t>& packet);
     void HandleAccount(Client& client, const std::vector<uint8_t>& packet);
     void HandleChar(Client& client, const std::vector<uint8_t>& packet);
@@ -252,6 +258,11 @@ private:
     uint32_t nextPlacedShopId_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
     std::map<uint32_t, Session> sessions_;  // by account id
+    struct EndedStream {
+        CPacketIdSequence sequence;  // just after the last packet taken
+        uint32_t endedAt = 0;
+    };
+    std::vector<EndedStream> endedStreams_;  // the oldest first
     std::map<std::string, Gate> nameGates_, sourceGates_;
 };
 

@@ -469,6 +469,78 @@ TEST(PracticeServerHostile, ALoginAfterTheCharacterOrMapStageIsRecognised) {
     }
 }
 
+// Whether a new connection's search from the start of every stream (its
+// first 4096 values) finds a login sent at this value anyway.
+bool FoundFromTheStart(uint16_t value) {
+    for (const int restart : {0, 2, 1}) {
+        CPacketIdSequence sequence;
+        if (restart) sequence.Next(restart);
+        for (int step = 0; step < 4096; ++step)
+            if (sequence.Next(0) == value) return true;
+    }
+    return false;
+}
+
+// The value of the map stream's packet at `position` (1: the map login).
+uint16_t MapStreamValue(int position) {
+    CPacketIdSequence sequence;
+    sequence.Next(1);
+    uint16_t value = 0;
+    for (int i = 0; i < position; ++i) value = sequence.Next(0);
+    return value;
+}
+
+// A player who stayed on the map for thousands of packets comes back from
+// the login screen in the map's stream: recognised once. A stranger going
+// on in that stream past the few packets a closing client leaves unread is not.
+TEST(PracticeServerHostile, ALoginAfterALongMapSessionIsRecognisedOnce) {
+    PracticeFixture f;
+    PracticeBot player(f.server);
+    ASSERT_TRUE(player.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
+    int sent = 2;  // the map login and the loaded notice
+    constexpr int kUnread = 3;  // sent as the player left, never read
+    // Keep-alives, each answered, in batches well inside the server's input limit.
+    auto keepAlives = [&](int count) {
+        std::vector<uint8_t> batch;
+        for (int i = 0; i < count; ++i) {
+            const std::vector<uint8_t> one = player.Sequenced(n::BuildBare(n::kGameKeepAlive));
+            batch.insert(batch.end(), one.begin(), one.end());
+        }
+        player.SendRaw(batch);
+        std::vector<uint8_t> tick;
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(player.Take(tick, n::kServerTick));
+        sent += count;
+    };
+    for (int i = 0; i < 5; ++i) keepAlives(1024);
+    // The login must fall where only the player's remembered stream finds it.
+    while (FoundFromTheStart(MapStreamValue(sent + kUnread + 1))) keepAlives(1);
+    ASSERT_GT(sent, 4096 + 64);
+    player.Close();
+    ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.PlayersOnMap() == 0; }));
+
+    // Further on in the same stream than the server looks, at a value nothing else finds.
+    std::vector<uint16_t> window;
+    for (int k = 1; k <= 64; ++k) window.push_back(MapStreamValue(sent + k));
+    int far = sent + 65;
+    while (FoundFromTheStart(MapStreamValue(far)) ||
+           std::find(window.begin(), window.end(), MapStreamValue(far)) != window.end())
+        ++far;
+    PracticeBot stranger(f.server);
+    ASSERT_TRUE(stranger.Open(1));
+    stranger.Advance(far - 1);
+    EXPECT_FALSE(stranger.AccountStage("wayfarer", "lantern7", -1));
+
+    player.Advance(kUnread);
+    ASSERT_TRUE(player.AccountStage("wayfarer", "lantern7", -1));
+    EXPECT_EQ(player.answer, n::kAccountAccept);
+
+    // The same login again (a replay of the player's): the stream served its one.
+    PracticeBot replay(f.server);
+    ASSERT_TRUE(replay.Open(1));
+    replay.Advance(sent + kUnread);
+    EXPECT_FALSE(replay.AccountStage("wayfarer", "lantern7", -1));
+}
+
 // The slot code the keypad of this seed sends for the digits.
 std::string SlotCode(uint32_t seed, const std::string& digits) {
     const n::SecondPwdPermutation shown = n::MakeSecondPwdPermutation(seed);
