@@ -170,6 +170,9 @@ public:
     void UpdateLevelAura();
     void ClearAuraEffects();
     void ApplyHatEffect(int hatIndex, bool on);
+    // The hat a status value names (hats are numbered from 1934 up); false
+    // when the server's value takes the sum past the int range.
+    static bool HatOfStatusValue(int64_t value, int& hatIndex);
     // On this actor for its own gid, else on the world's actor of that gid.
     void ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on);
     void ShowPartyMarker(uint32_t partyGid);

@@ -59,9 +59,19 @@ void CGameActor::ClearAuraEffects() {
     SendMsg(nullptr, 109, 202);
 }
 
+namespace {
+constexpr int kFirstHat = 1934;
+}  // namespace
+
+bool CGameActor::HatOfStatusValue(int64_t value, int& hatIndex) {
+    if (value < INT32_MIN || value > INT32_MAX - kFirstHat) return false;
+    hatIndex = kFirstHat + static_cast<int>(value);
+    return true;
+}
+
 void CGameActor::ApplyHatEffect(int hatIndex, bool on) {
     int effectId = -1;
-    CallLuaFunction(GetGameState().GetLuaMgr(), "GetHatEffectID", "d>d", hatIndex - 1934, &effectId);
+    CallLuaFunction(GetGameState().GetLuaMgr(), "GetHatEffectID", "d>d", hatIndex - kFirstHat, &effectId);
     tal::EffectHost& host = tal::GetEffectHost();
     if (effectId == -1) {
         if (on)

@@ -460,8 +460,7 @@ void CGameActor::OnStatusChange(int64_t status, int64_t onOff, int64_t p3, int64
                 SetState(kStand, 1);
             return;
         case 895:
-            // p3 is the server's: a sum past the int range names no hat.
-            if (p3 >= INT32_MIN && p3 <= INT32_MAX - 1934) ApplyHatEffectByGid(gid, 1934 + static_cast<int>(p3), on);
+            if (int hatIndex = 0; HatOfStatusValue(p3, hatIndex)) ApplyHatEffectByGid(gid, hatIndex, on);
             return;
         case 896: managed(1110); return;
         case 917: managed(1119); return;

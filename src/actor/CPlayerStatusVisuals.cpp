@@ -8,7 +8,6 @@
 #include "world/MapWeather.h"
 #include "world/WorldHost.h"
 
-#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -166,8 +165,7 @@ void CPlayer::RestoreStatusVisuals() {
                 case 571: SendMsg(this, 110, 571, 1, v); break;
                 case 673: SendMsg(this, 110, 673, 1, game.GetNotifiedValue()); break;
                 case 895:
-                    // v is the server's: a sum past the int range names no hat.
-                    if (v <= INT32_MAX - 1934) ApplyHatEffect(v + 1934, true);
+                    if (int hatIndex = 0; HatOfStatusValue(v, hatIndex)) ApplyHatEffect(hatIndex, true);
                     break;
                 case 659:
                     host.StopOwnerEffect(gid, 1005);
