@@ -28,7 +28,7 @@ std::string PracticeSecondPassword::Digits(const SecondPwdSession& session, cons
 
 PracticeSecondPassword::Reply PracticeSecondPassword::Answer(SecondPwdSession& session, uint32_t accountId,
                                                              const uint8_t* packet, int length, uint32_t nextSeed,
-                                                             const std::function<bool()>& save) {
+                                                             const StoreChange& change) {
     Reply reply;
     SecondPwdRequest request;
     if (!session.pending || !ReadSecondPwdRequest(packet, length, request) || request.echo != session.echo) {
@@ -45,14 +45,6 @@ PracticeSecondPassword::Reply PracticeSecondPassword::Answer(SecondPwdSession& s
     session.seed = nextSeed;
     auto settle = [&](bool done) {
         if (done) session.pending = false;
-    };
-    // A change stands only once written: none is reported that a restart would lose.
-    auto change = [&](const std::function<bool()>& apply) {
-        const AccountStore before = store_;
-        if (!apply()) return false;
-        if (save()) return true;
-        store_ = before;
-        return false;
     };
     switch (request.id) {
         case kSecondPwdLogin: {

@@ -35,10 +35,13 @@ public:
         std::vector<uint8_t> packet;
         bool close = false;  // too many wrong codes
     };
-    // A keypad request; nextSeed goes with the answer. A change of the store
-    // stands only when `save` writes it; otherwise it is undone and refused.
+    // Makes a change of the store through its `apply` and answers whether
+    // it stands: one that cannot be written is undone.
+    using StoreChange = std::function<bool(const std::function<bool()>& apply)>;
+    // A keypad request; nextSeed goes with the answer. A change the store
+    // does not keep is refused.
     Reply Answer(SecondPwdSession& session, uint32_t accountId, const uint8_t* packet, int length, uint32_t nextSeed,
-                 const std::function<bool()>& save);
+                 const StoreChange& change);
 
 private:
     std::string Digits(const SecondPwdSession& session, const std::string& code) const;

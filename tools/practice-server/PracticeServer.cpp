@@ -671,7 +671,8 @@ void PracticeServer::AnswerKeypad(Client& client) {
         return Drop(client, "left without a keypad seed");
     }
     const PracticeSecondPassword::Reply reply = secondPwd_.Answer(
-        client.secondPwd, client.accountId, packet.data(), static_cast<int>(packet.size()), seed, [this] { return SaveStore(); });
+        client.secondPwd, client.accountId, packet.data(), static_cast<int>(packet.size()), seed,
+        [this](const std::function<bool()>& apply) { return ChangeStore(apply); });
     tal::SecureZero(packet.data(), packet.size());
     Queue(client, reply.packet);
     if (reply.close) client.stage = Stage::Closing;
@@ -686,8 +687,7 @@ void PracticeServer::Answer(Client& client) {
     // An old digest is made again while the password is at hand; one the
     // store cannot keep stays as it was.
     if (account && store_.IsDigestOld(*account)) {
-        const AccountStore before = store_;
-        if (store_.RenewDigest(login.account, password) && !SaveStore()) store_ = before;
+        ChangeStore([&] { return store_.RenewDigest(login.account, password); });
         account = store_.CheckAccountName(login.account);
     }
     for (auto it = launchTokens_.begin(); !account && it != launchTokens_.end(); ++it) {
@@ -822,40 +822,41 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
         case kCharMake: {
             CharMake make;
             CharacterRecord made;
-            const AccountStore before = store_;
-            int result = ReadCharMake(p, n, make) ? store_.MakeCharacter(client.accountId, make, made) : 3;
-            // Nothing is reported made that a restart would lose.
-            if (result == 0 && !SaveStore()) store_ = before, result = 3;
+            int result = 3;
+            if (ReadCharMake(p, n, make) && !ChangeStore([&] {
+                    result = store_.MakeCharacter(client.accountId, make, made);
+                    return result == 0;
+                }) && result == 0)
+                result = 3;  // not written
             if (result != 0) return Queue(client, BuildByteCommand(kCharMakeRefuse, static_cast<uint8_t>(result - 1)));
             return Queue(client, BuildCharMade(made));
         }
         case kKeepCharacters: {
             uint32_t accountId = 0;
             std::vector<uint32_t> keep;
-            const AccountStore before = store_;
             if (ReadKeepRequest(p, n, accountId, keep) && accountId == client.accountId &&
-                store_.IsMerging(client.accountId) && store_.KeepCharacters(client.accountId, keep) && !SaveStore())
-                store_ = before;
+                store_.IsMerging(client.accountId))
+                ChangeStore([&] { return store_.KeepCharacters(client.accountId, keep); });
             return SendCharList(client);
         }
         case kRenameRequest: {
             uint32_t charId = 0;
             std::string name;
-            const AccountStore before = store_;
-            int result = ReadRenameRequest(p, n, charId, name) ? store_.RenameCharacter(client.accountId, charId, name) : 2;
-            if (result == 0 && !SaveStore()) store_ = before, result = 4;
+            int result = 2;
+            if (ReadRenameRequest(p, n, charId, name) && !ChangeStore([&] {
+                    result = store_.RenameCharacter(client.accountId, charId, name);
+                    return result == 0;
+                }) && result == 0)
+                result = 4;  // not written
             return Queue(client, RenameAnswer(static_cast<uint32_t>(result)));
         }
         case kCharDelete: {
             uint32_t charId = 0;
             std::string confirmation;
-            const AccountStore before = store_;
             // It keeps no addresses: any typed confirmation will do, none will not.
             if (ReadCharDelete(p, n, charId, confirmation) && !confirmation.empty() &&
-                store_.DeleteCharacter(client.accountId, charId)) {
-                if (SaveStore()) return Queue(client, BuildBare(kCharDeleted));
-                store_ = before;
-            }
+                ChangeStore([&] { return store_.DeleteCharacter(client.accountId, charId); }))
+                return Queue(client, BuildBare(kCharDeleted));
             return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
         }
         default:
@@ -2457,6 +2458,14 @@ bool PracticeServer::SaveStore() {
     std::string error;
     if (store_.Save(error)) return true;
     Log("%s", error.c_str());
+    return false;
+}
+
+bool PracticeServer::ChangeStore(const std::function<bool()>& apply) {
+    const AccountStore before = store_;
+    if (!apply()) return false;
+    if (SaveStore()) return true;
+    store_ = before;
     return false;
 }
 

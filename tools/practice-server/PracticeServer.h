@@ -20,6 +20,7 @@
 #include "platform/Socket.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -219,6 +220,10 @@ private:
     // The end of a shop its owner closes or leaves: the goods home, then as ClosePlacedShop.
     void EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner);
     bool SaveStore();
+    // A change of the store that stands only once written, so that nothing is
+    // reported done that a restart would lose: `apply` makes it (false: no
+    // change), and one the store cannot write is undone. True when it stands.
+    bool ChangeStore(const std::function<bool()>& apply);
     // The booking board's answers to their players.
     void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);
 
