@@ -21,15 +21,14 @@ void CMouse::OnMessage(Window* window, uint32_t msg, uintptr_t wParam, intptr_t 
         ClearButtons();
         enabled_ = true;
     }
+    // The pointer is where the message says: the desktop's cursor position
+    // may still be an earlier one (injected input, remote desktops), and a
+    // click must act on the spot it was made on.
+    if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) {
+        rawX_ = static_cast<int16_t>(lParam & 0xFFFF);
+        rawY_ = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+    }
     switch (msg) {
-    case WM_MOUSEMOVE:
-        if (window) {
-            window->CursorClientPos(rawX_, rawY_);
-        } else {
-            rawX_ = static_cast<int16_t>(lParam & 0xFFFF);
-            rawY_ = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-        }
-        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // the second press of a pair: Update tells it is one
         leftButton_.Set(true);

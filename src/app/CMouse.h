@@ -20,9 +20,9 @@ public:
     CMouse();
     virtual ~CMouse() = default;
 
-    // WM_MOUSEMOVE through WM_RBUTTONDBLCLK and WM_MOUSEWHEEL. The window
-    // gives the pointer's client position and takes the capture; null keeps
-    // the message's own position and captures nothing.
+    // WM_MOUSEMOVE through WM_RBUTTONDBLCLK and WM_MOUSEWHEEL; the move and
+    // button messages carry the pointer's client position. The window takes
+    // the capture while the left button is down; null captures nothing.
     void OnMessage(tal::platform::Window* window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
     void Update();
     void ClearButtons();

@@ -183,18 +183,6 @@ bool Window::Position(int& x, int& y) const {
 
 bool Window::IsMinimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
-void Window::CursorClientPos(int& x, int& y) const {
-    x = y = 0;
-    if (!window_) return;
-    int globalX = 0, globalY = 0, left = 0, top = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(window_, &left, &top);
-    x = globalX - left;
-    y = globalY - top;
-    // Drivers without a desktop (offscreen) know only the window's own view.
-    if (OffscreenDriver()) SDL_GetMouseState(&x, &y);
-}
-
 void Window::SetCapture(bool on) {
     if (window_) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }

@@ -58,8 +58,6 @@ public:
     // The window's top-left corner on the desktop.
     bool Position(int& x, int& y) const;
     bool IsMinimized() const;
-    // The pointer in client coordinates (GetCursorPos + ScreenToClient).
-    void CursorClientPos(int& x, int& y) const;
     // Mouse capture: the window keeps the pointer's events while a button is
     // held outside it.
     void SetCapture(bool on);

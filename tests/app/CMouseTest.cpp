@@ -1,6 +1,8 @@
 #include "app/CMouse.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "platform/WindowMessages.h"
+#include "support/GlTestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +105,7 @@ TEST(CMouse, ChangesWithinOneFrameAreNotLost) {
             g_now = 100000 + f.at;
             for (const char* i = f.input; *i; ++i) {
                 if (*i == 'm') mouse.OnMessage(nullptr, WM_MOUSEMOVE, 0, PointLParam(++x, 0));
-                else mouse.OnMessage(nullptr, *i == 'd' ? kLDown : kLUp, 0, 0);
+                else mouse.OnMessage(nullptr, *i == 'd' ? kLDown : kLUp, 0, PointLParam(x, 0));
             }
             mouse.Update();
             EXPECT_EQ(mouse.GetLBtn(), f.left) << c.name << " at " << f.at;
@@ -138,6 +140,45 @@ TEST(CMouse, PositionsDeltasAndDisabling) {
     EXPECT_TRUE(mouse.IsEnabled());
     mouse.Update();
     EXPECT_EQ(mouse.GetLBtn(), CMouse::kNone);
+}
+
+// The desktop's idea of the pointer may lag behind the messages (injected
+// input on X keeps the old spot until a press): the messages' own point is
+// the one that counts, so a double click right after a move lands there.
+TEST(CMouse, TakesThePointFromTheMessagesNotFromTheDesktop) {
+    Window window;
+    std::string error;
+    ASSERT_TRUE(tal::test::OpenOffscreenWindow(window, 320, 240, error)) << error;
+    tal::test::KeepLoadedLibraries();
+    SetClockSource(Now);
+    g_now = 100000;
+    CMouse mouse;
+    mouse.Init(320, 240);
+    struct Step {
+        uint32_t at, message;
+        int left;
+    };
+    // The platform's pointer stays at the window's corner throughout.
+    const Step steps[] = {{0, WM_MOUSEMOVE, 0},     {16, kLDown, 1}, {32, kLUp, 3},
+                          {200, WM_LBUTTONDBLCLK, 4}, {216, kLUp, 3}};
+    for (const Step& s : steps) {
+        g_now = 100000 + s.at;
+        mouse.OnMessage(&window, s.message, 0, PointLParam(220, 200));
+        mouse.Update();
+        EXPECT_EQ(mouse.GetXPos(), 220) << s.at;
+        EXPECT_EQ(mouse.GetYPos(), 200) << s.at;
+        EXPECT_EQ(mouse.GetLBtn(), s.left) << s.at;
+    }
+    // A press carries its point too: one somewhere else is a new single click.
+    g_now += 100;
+    mouse.OnMessage(&window, kLDown, 0, PointLParam(40, 30));
+    mouse.Update();
+    EXPECT_EQ(mouse.GetXPos(), 40);
+    EXPECT_EQ(mouse.GetYPos(), 30);
+    EXPECT_EQ(mouse.GetLBtn(), CMouse::kPressed);
+    mouse.OnMessage(&window, kLUp, 0, PointLParam(40, 30));
+    SetClockSource(nullptr);
+    window.Destroy();
 }
 
 }  // namespace
