@@ -39,6 +39,8 @@
 #include "PracticePlacedShop.h"
 #include "PracticeAchievements.h"
 #include "PracticeLimitedTool.h"
+#include "PracticeRecoveryNotices.h"
+#include "PracticeScenarioWords.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -207,6 +209,7 @@ struct PracticeServer::Client {
     std::optional<PendingKeypad> keypad;
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
+    tal::practice::ScenarioMemory scenarios;  // the family scenarios' state between words
     // ---- h60-http ----
     // ---- h60-account ----
     // ---- h60-emblem ----
@@ -1777,7 +1780,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return;
             }
             // The user is the connection's own character, whatever the request names.
-            return Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));
+            Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));
+            // The answer ends the item's pending state, which the request began.
+            return Queue(client, tal::practice::BuildItemPendingCleared(index));
         }
         case kMoveRequest: {
             int x = 0, y = 0;
@@ -1820,6 +1825,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const std::string prefix = name + " : ";
             const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
             if (line.empty()) return;
+            if (std::string argument; client.ready) {
+                if (const tal::practice::ScenarioWord* word = tal::practice::FindScenarioWord(line, argument))
+                    return PlayScenario(client, *word, argument);
+            }
             if (tal::practice::IsSmallWindowWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line)) Queue(client, out);
                 return;
@@ -2150,6 +2159,25 @@ void PracticeServer::SettleTrades() {
     }
 }
 
+void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
+    tal::practice::ScenarioPlayer player;
+    player.accountId = client.accountId;
+    player.charId = static_cast<uint32_t>(client.character->charId);
+    player.x = client.x;
+    player.y = client.y;
+    player.mapName = client.mapName.empty() ? options_.mapName : client.mapName;
+    // The second map speaks the older forms, as an older server would.
+    player.olderForms = player.mapName == tal::tools::kSampleSecondMap;
+    player.dead = client.dead;
+    player.character = &*client.character;
+    player.items = &client.items;
+    // The wanderer walks the meadow only; on the other map the player casts.
+    player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
+    const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
+    for (const std::vector<uint8_t>& bytes : reply.toPlayer) Queue(client, bytes);
+    for (const std::vector<uint8_t>& bytes : reply.toMap) ToMap(bytes, nullptr);
+}
+
 void PracticeServer::Fall(Client& client) {
     if (client.dead) return;
     client.dead = true;
@@ -2303,6 +2331,7 @@ void PracticeServer::ClosePlacedShop(uint32_t id) {
 void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {
     if (client.socket == pf::kNoSocket) return;
     if (client.out.size() + packet.size() > kMaxOutput) return Drop(client, "reads too slowly");
+    sentIds_.Note(packet);
     client.out.insert(client.out.end(), packet.begin(), packet.end());
 }
 

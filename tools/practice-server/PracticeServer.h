@@ -15,6 +15,8 @@
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
+#include "PracticeScenarioWords.h"
+#include "PracticeSentIds.h"
 #include "network/CPacketIdSequence.h"
 #include "network/GamePackets.h"
 #include "platform/Socket.h"
@@ -90,6 +92,8 @@ public:
     size_t PlayersOnMap() const;
     void SetWelcome(bool on) { options_.welcome = on; }
     void SetHermit(bool on) { options_.hermit = on; }
+    // Whether any packet of the id went to a client since the start.
+    bool HasSent(uint16_t id) const { return sentIds_.Has(id); }
 
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
@@ -168,6 +172,8 @@ private:
     void LeaveMap(Client& client, uint8_t reason);
     // "!fall": the player's HP goes to 0 and the map sees it die.
     void Fall(Client& client);
+    // A scenario word of a packet family, said by the player.
+    void PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument);
     // The restart at the save point of a fallen player: whole again at the
     // map's start, told by a map change.
     void RiseAtSavePoint(Client& client);
@@ -269,6 +275,7 @@ private:
     };
     std::vector<EndedStream> endedStreams_;  // the oldest first
     std::map<std::string, Gate> nameGates_, sourceGates_;
+    tal::practice::SentIdLog sentIds_;
 };
 
 }  // namespace tal::practice

@@ -1,0 +1,123 @@
+// The actor status and effect notices against the practice server, end to
+// end: spirit spheres round the player, a timed status started and ended, the
+// player's likeness set beside him and taken away one by one and all at once;
+// then the older forms on the second map.
+#include "GameModeSessionFixture.h"
+#include "PracticeActorStatusWords.h"
+#include "PracticeItemNews.h"
+#include "PracticeServer.h"
+#include "actor/CGameActor.h"
+#include "effect/object/CEffectMgr.h"
+#include "effect/skill/TalEffectHost.h"
+#include "world/EffectHost.h"
+#include "actor/CPlayer.h"
+#include "gamestate/ActiveStatusList.h"
+#include "gamestate/CGameState.h"
+#include "mode/game/CGameMode.h"
+#include "mode/login/LoginSession.h"
+#include "ui/framework/UIWindowMgr.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace actor_status_session_test {
+
+using Server = tal::practice::PracticeServer;
+using namespace tal::practice;
+
+class ActorStatusSession : public tal::test::GameModeSession {
+protected:
+    void SetUp() override {
+        GameModeSession::SetUp();
+        UIWindowMgr::ResetInstance();
+        // The spheres are effects: the program's launcher makes them.
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        effects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
+        tal::SetEffectHost(effects.get());
+    }
+    void TearDown() override {
+        tal::SetEffectHost(nullptr);
+        effects.reset();
+        CEffectMgr::DestroyInstance();
+        UIWindowMgr::ResetInstance();
+        GameModeSession::TearDown();
+    }
+    std::unique_ptr<TalEffectHost> effects;
+    static void Say(CGameMode& game, const std::string& line) {
+        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
+        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
+    }
+    static bool HasStatus(int status) { return HasActiveStatus(status); }
+
+    struct Step {
+        const char* word;
+        std::vector<uint16_t> ids;
+        std::function<bool()> seen;
+    };
+    void Play(CGameMode& game, const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            Say(game, step.word);
+            EXPECT_TRUE(RunUntil(game, [&] {
+                return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
+                       step.seen();
+            })) << step.word;
+        }
+    }
+};
+
+TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
+    auto game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    const uint32_t self = tal::GetLoginSession().accountId;
+    const uint32_t likeness = kCloneBase + self;
+    CGameActor* player = game->world->GetGameActorByAID(self);
+    ASSERT_NE(player, nullptr);
+    const auto cloneIn = [&] { return game->world->GetActorByAID(likeness) != nullptr; };
+
+    Play(*game, {
+        {"!spheres 3", {kManagedSpheres}, [&] { return player->HasEffect(228); }},
+        {"!status", {kStatusNotice}, [&] { return HasStatus(kWordStatus); }},
+        {"!status off", {}, [&] { return !HasStatus(kWordStatus); }},
+        {"!clone", {kClone}, cloneIn},
+        {"!clone off", {kActorRemoved}, [&] { return !cloneIn(); }},
+        {"!clone", {}, cloneIn},
+        {"!drop", {kGroundItem}, [&] { return game->world->GetItemByAID(kGroundItemBase + self) != nullptr; }},
+        {"!sweep", {kObjectsRemoved},
+         [&] { return !cloneIn() && game->world->GetItemByAID(kGroundItemBase + self) == nullptr; }},
+    });
+
+    // Through the gate: the older forms.
+    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+    game->Exit();
+    game.reset();
+    game = std::make_unique<CGameMode>(f.connection);
+    game->Init(tal::tools::kSampleSecondMap);
+    ASSERT_TRUE(game->IsMapEntered());
+    player = game->world->GetGameActorByAID(self);
+    ASSERT_NE(player, nullptr);
+    Play(*game, {
+        {"!spheres", {kJobSpheresOld}, [&] { return player->HasEffect(228); }},
+        {"!status", {kStatusNoticeOld}, [&] { return HasStatus(kWordStatus); }},
+        {"!clone", {kCloneOld}, cloneIn},
+    });
+    game->Exit();
+}
+
+TEST(ActorStatusWords, TheSphereCountIsBounded) {
+    struct Case {
+        const char* argument;
+        int16_t count;
+    };
+    for (const Case& c : std::vector<Case>{{"", kMostSpheres}, {"0", 0}, {"3", 3}, {"5", 5}, {"6", kMostSpheres},
+                                           {"-1", kMostSpheres}, {"99999", kMostSpheres}, {"x", kMostSpheres}})
+        EXPECT_EQ(SphereCount(c.argument), c.count) << c.argument;
+}
+
+}  // namespace actor_status_session_test

@@ -1,0 +1,106 @@
+// Every packet id the client handles is sent by the practice server in a
+// scenario a player can start, or the server's table says why it cannot be:
+// the client's handler table against the server's table of sent ids.
+#include "PracticeScenarioWords.h"
+#include "PracticeSentIds.h"
+#include "mode/game/packets/PacketTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace practice_coverage_test {
+
+using tal::practice::SentIdRow;
+using tal::practice::SentIdTable;
+
+// Handled ids no scenario sends yet and the table does not explain. This
+// list only shrinks: an id leaves it when a scenario sends it.
+const std::set<uint16_t> kBacklog = {
+    0x0088, 0x0092, 0x0095, 0x00A5, 0x00A6, 0x00A8, 0x00B1, 0x00C2, 0x00C3, 0x00D4, 0x00F2, 0x00F6,
+    0x00F8, 0x00FE, 0x0106, 0x010D, 0x0114, 0x0115, 0x0119, 0x011A, 0x0133, 0x0137, 0x0139, 0x013A,
+    0x013B, 0x013C, 0x0141, 0x0144, 0x0145, 0x0147, 0x0148, 0x014A, 0x014B, 0x0152, 0x015F, 0x017B,
+    0x017D, 0x0181, 0x0182, 0x0184, 0x0189, 0x0191, 0x0192, 0x0194, 0x019B, 0x019E, 0x01A0, 0x01A6,
+    0x01AC, 0x01AD, 0x01C9, 0x01D1, 0x01D3, 0x01E2, 0x01E4, 0x01E6, 0x01EA, 0x01F0, 0x01F2, 0x01F3,
+    0x01F4, 0x01F5, 0x01F6, 0x01F8, 0x0206, 0x020E, 0x0229, 0x0239, 0x0253, 0x025A, 0x0284, 0x0287,
+    0x028A, 0x0296, 0x029E, 0x02D1, 0x02D7, 0x02EA, 0x043E, 0x0440, 0x0442, 0x07E1, 0x07E3, 0x07FC,
+    0x0810, 0x0813, 0x081B, 0x0845, 0x08B3, 0x08B4, 0x08C7, 0x08CE, 0x08CF, 0x08D2, 0x08D3, 0x08D6,
+    0x08DC, 0x08DE, 0x08E1, 0x08FF, 0x0904, 0x0905, 0x090F, 0x0914, 0x0915, 0x096B, 0x096D, 0x096F,
+    0x0975, 0x0976, 0x097F, 0x0984, 0x0985, 0x0989, 0x098E, 0x0995, 0x0996, 0x099F, 0x09CA, 0x09DB,
+    0x09DC, 0x09DD, 0x09F0, 0x09F8, 0x09F9, 0x09FD, 0x09FE, 0x0A09, 0x0A0A, 0x0A10, 0x0A17, 0x0A1E,
+    0x0A29, 0x0A2B, 0x0A30, 0x0A33, 0x0A36, 0x0A3A, 0x0A3B, 0x0A3F, 0x0A41, 0x0A44, 0x0A4A, 0x0A4C,
+    0x0A57, 0x0A6F, 0x0A7D, 0x0A82, 0x0A83, 0x0A84, 0x0A85, 0x0A86, 0x0A87, 0x0A95, 0x0A96, 0x0AA5,
+    0x0AA6, 0x0AA8, 0x0AB8, 0x0AC3, 0x0AC7, 0x0AC8, 0x0ACC, 0x0ADC, 0x0ADE, 0x0ADF, 0x0AE4, 0x0AF5,
+    0x0AFB, 0x0AFD, 0x0AFE, 0x0B0D, 0x0B2B, 0x0B2E, 0x0B36, 0x0B3E,
+};
+
+std::string Hex(uint16_t id) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", id);
+    return text;
+}
+
+TEST(PracticeCoverage, EveryHandledIdIsSentOrExplained) {
+    std::set<uint16_t> inTable;
+    for (const SentIdRow& row : SentIdTable()) {
+        EXPECT_TRUE(inTable.insert(row.id).second) << Hex(row.id) << " is in the table twice";
+        EXPECT_GT(std::string(row.how).size(), 3u) << Hex(row.id) << " says neither how nor why";
+    }
+    const std::vector<uint16_t> handled = tal::packets::GameModePacketTable().Ids();
+    for (uint16_t id : handled) {
+        const bool listed = inTable.count(id) != 0;
+        const bool waiting = kBacklog.count(id) != 0;
+        EXPECT_TRUE(listed || waiting) << Hex(id) << " is handled, but no scenario sends it and nothing says why";
+        EXPECT_FALSE(listed && waiting) << Hex(id) << " is in the table: take it off the backlog";
+    }
+    for (uint16_t id : kBacklog)
+        EXPECT_TRUE(std::binary_search(handled.begin(), handled.end(), id)) << Hex(id) << " is not handled any more";
+    std::printf("handled %zu, in the server's table %zu, backlog %zu\n", handled.size(), inTable.size(), kBacklog.size());
+}
+
+TEST(PracticeCoverage, EveryScenarioWordIsOneWord) {
+    std::set<std::string> words;
+    for (const tal::practice::ScenarioWord& word : tal::practice::ScenarioWords()) {
+        const std::string text = word.word;
+        EXPECT_EQ(text.rfind('!', 0), 0u) << text;
+        EXPECT_EQ(text.find(' '), std::string::npos) << text;
+        EXPECT_TRUE(words.insert(text).second) << text << " twice";
+        std::string argument;
+        EXPECT_EQ(tal::practice::FindScenarioWord(text + " 2", argument), &word);
+        EXPECT_EQ(argument, "2");
+    }
+    std::string argument;
+    EXPECT_EQ(tal::practice::FindScenarioWord("!restful", argument), nullptr);
+    EXPECT_EQ(tal::practice::FindScenarioWord("rest", argument), nullptr);
+}
+
+// The log of sent ids walks a reply of several packets by their lengths and
+// stops at what it cannot frame, without reading past the bytes.
+TEST(PracticeCoverage, TheSentLogFramesRepliesOfSeveralPackets) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint16_t> seen, unseen;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {}, {0x0000}},
+        {"one byte", {0x9D}, {}, {0x009D, 0x0A9D}},
+        {"fixed then fixed", {0x9D, 0x0A, 1, 0, 0xA7, 0x0A, 3, 0}, {0x0A9D, 0x0AA7}, {}},
+        {"variable then fixed", {0xBE, 0x0A, 8, 0, 1, 0, 0, 0, 0x9D, 0x0A, 1, 0}, {0x0ABE, 0x0A9D}, {}},
+        {"variable cut at its length", {0xBE, 0x0A}, {0x0ABE}, {}},
+        {"length 0 stops", {0xBE, 0x0A, 0, 0, 0x9D, 0x0A, 1, 0}, {0x0ABE}, {0x0A9D}},
+        {"unknown id stops", {0xFF, 0xFF, 0x9D, 0x0A, 1, 0}, {0xFFFF}, {0x0A9D}},
+    };
+    for (const Case& c : cases) {
+        tal::practice::SentIdLog log;
+        log.Note(c.bytes);
+        for (uint16_t id : c.seen) EXPECT_TRUE(log.Has(id)) << c.name << " " << Hex(id);
+        for (uint16_t id : c.unseen) EXPECT_FALSE(log.Has(id)) << c.name << " " << Hex(id);
+    }
+}
+
+}  // namespace practice_coverage_test

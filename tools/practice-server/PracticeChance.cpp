@@ -1,0 +1,52 @@
+#include "PracticeChance.h"
+
+#include "PracticeItemNews.h"
+#include "foundation/ByteWriter.h"
+
+namespace tal::practice {
+namespace {
+
+std::vector<uint8_t> Result(uint8_t result) {
+    tal::ByteWriter w;
+    w.U16(kChanceResult);
+    w.U8(result);
+    return w.Bytes();
+}
+
+}  // namespace
+
+ScenarioReply Chance(ScenarioPlayer& player, ScenarioMemory& memory, const std::string&) {
+    ScenarioReply reply;
+    if (!player.items) return reply;
+    if (!memory.chanceOffered) {
+        tal::net::ListItem* blade = FindBlade(*player.items);
+        if (!blade) {
+            reply.toPlayer.push_back(Result(kChanceNoItem));
+            return reply;
+        }
+        memory.chanceOffered = true;
+        memory.chanceIndex = static_cast<uint16_t>(blade->index);
+        tal::ByteWriter value;
+        value.U16(kChanceValue);
+        value.I16(kPracticeChance);
+        reply.toPlayer.push_back(value.Bytes());
+        tal::ByteWriter confirm;
+        confirm.U16(kChanceConfirm);
+        confirm.U8(0);
+        confirm.U32(blade->itemId);
+        reply.toPlayer.push_back(confirm.Bytes());
+        return reply;
+    }
+    memory.chanceOffered = false;
+    // The offer named an item by its index: it must still be that weapon.
+    tal::net::ListItem* blade = player.items->Find(memory.chanceIndex);
+    if (!blade || blade->type != PracticeItems::kWeaponType || !RaiseRefine(*blade)) {
+        reply.toPlayer.push_back(Result(kChanceNoItem));
+        return reply;
+    }
+    reply.toPlayer.push_back(Result(kChanceDone));
+    reply.toPlayer.push_back(BuildChangedItem(*blade));
+    return reply;
+}
+
+}  // namespace tal::practice

@@ -1,0 +1,40 @@
+#include "PracticeScenarioWords.h"
+
+#include "PracticeActorStatusWords.h"
+#include "PracticeChance.h"
+#include "PracticeItemNews.h"
+#include "PracticeRecoveryNotices.h"
+
+namespace tal::practice {
+
+const std::vector<ScenarioWord>& ScenarioWords() {
+    static const std::vector<ScenarioWord> words = {
+        {"!rest", "recovery and small notices", "HP and SP filled, the amounts over the character", Rest},
+        {"!cast", "recovery and small notices", "the wanderer casts at the speaker", NeighbourCast},
+        {"!warpchoice", "recovery and small notices", "the warp chooser", WarpChoice},
+        {"!partynews", "recovery and small notices", "the speaker's own record in the party window", PartyNews},
+        {"!actioncheck", "recovery and small notices", "an action refused, in the chat", ActionCheck},
+        {"!rates", "item change and broadcast", "the world's rates over the screen and in the chat", Rates},
+        {"!temper", "item change and broadcast", "the blade refined one step, announced to the map", Temper},
+        {"!drop", "item change and broadcast", "a tonic on the ground beside the speaker", DropTonic},
+        {"!chance", "chance confirmation", "the chance of a temper to confirm; said again, the temper", Chance},
+        {"!spheres", "actor status and effects", "N spirit spheres circle the speaker (\"!spheres 0\": none)", Spheres},
+        {"!status", "actor status and effects", "a timed status on the speaker (\"!status off\" ends it)", TimedStatus},
+        {"!clone", "actor status and effects", "the speaker's likeness beside him (\"!clone off\" takes it away)", Likeness},
+        {"!sweep", "actor status and effects", "the speaker's likeness and dropped tonic gone at once", Sweep},
+    };
+    return words;
+}
+
+const ScenarioWord* FindScenarioWord(const std::string& line, std::string& argument) {
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    for (const ScenarioWord& entry : ScenarioWords())
+        if (word == entry.word) {
+            argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+            return &entry;
+        }
+    return nullptr;
+}
+
+}  // namespace tal::practice

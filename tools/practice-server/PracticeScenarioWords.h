@@ -1,0 +1,53 @@
+#pragma once
+// The chat words that play a scenario of one packet family: what the player
+// may say, which family's file answers it, and the answer. The second map
+// speaks the older forms of the packets that have one, as an older server
+// would, so the same word there sends the older form.
+#include "PracticeItems.h"
+#include "network/GamePackets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tal::practice {
+
+// What a scenario may read and change of the speaker.
+struct ScenarioPlayer {
+    uint32_t accountId = 0;
+    uint32_t charId = 0;
+    int x = 0, y = 0;
+    bool olderForms = false;  // on the map that speaks the older forms
+    bool dead = false;
+    tal::net::CharacterRecord* character = nullptr;
+    PracticeItems* items = nullptr;
+    uint32_t castingNeighbour = 0;  // a character in sight who casts at the player
+    std::string mapName;
+};
+
+// A speaker's scenario state between words: a few fixed fields, whatever is said.
+struct ScenarioMemory {
+    bool chanceOffered = false;  // "!chance" put the chance box up; the next word settles it
+    uint16_t chanceIndex = 0;
+    bool statusOn = false;    // "!status" runs
+    bool cloneShown = false;  // "!clone" stands beside the speaker
+};
+
+struct ScenarioReply {
+    std::vector<std::vector<uint8_t>> toPlayer;
+    std::vector<std::vector<uint8_t>> toMap;  // everyone on the map, the speaker too
+};
+
+struct ScenarioWord {
+    const char* word;
+    const char* family;
+    const char* what;  // what the player sees
+    ScenarioReply (*run)(ScenarioPlayer& player, ScenarioMemory& memory, const std::string& argument);
+};
+
+// Every word, in the order the README lists them.
+const std::vector<ScenarioWord>& ScenarioWords();
+// The word a chat line says ("!word" or "!word argument"); null for another line.
+const ScenarioWord* FindScenarioWord(const std::string& line, std::string& argument);
+
+}  // namespace tal::practice
