@@ -22,6 +22,16 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!status", "actor status and effects", "a timed status on the speaker (\"!status off\" ends it)", TimedStatus},
         {"!clone", "actor status and effects", "the speaker's likeness beside him (\"!clone off\" takes it away)", Likeness},
         {"!sweep", "actor status and effects", "the speaker's likeness and dropped tonic gone at once", Sweep},
+        {"!orbs", "actor status and effects", "N orbs round the speaker", Orbs},
+        {"!rings", "actor status and effects", "N spheres round the speaker, replacing what circled him", Rings},
+        {"!hold", "actor status and effects", "the wanderer holds the speaker (\"!hold off\" lets go)", Hold},
+        {"!mark", "actor status and effects", "the speaker's marks (\"!mark off\" clears them)", Marks},
+        {"!say", "actor status and effects", "a line over the speaker's head", SayOverHead},
+        {"!pose", "actor status and effects", "the speaker's state words restated", Pose},
+        {"!number", "actor status and effects", "a number over the speaker's head", NumberOverHead},
+        {"!nudge", "actor status and effects", "the speaker nudged", Nudge},
+        {"!signal", "actor status and effects", "the speaker's signal", Signal},
+        {"!flash", "actor status and effects", "the crowd flash on the speaker", Flash},
     };
     return words;
 }

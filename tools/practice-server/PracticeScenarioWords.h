@@ -31,6 +31,8 @@ struct ScenarioMemory {
     uint16_t chanceIndex = 0;
     bool statusOn = false;    // "!status" runs
     bool cloneShown = false;  // "!clone" stands beside the speaker
+    bool held = false;        // "!hold": the wanderer holds the speaker
+    bool marked = false;      // "!mark"
 };
 
 struct ScenarioReply {

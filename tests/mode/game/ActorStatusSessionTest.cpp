@@ -81,9 +81,22 @@ TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
     const auto cloneIn = [&] { return game->world->GetActorByAID(likeness) != nullptr; };
 
     Play(*game, {
+        {"!rings 2", {kSpheres}, [&] { return player->HasEffect(228); }},
         {"!spheres 3", {kManagedSpheres}, [&] { return player->HasEffect(228); }},
-        {"!status", {kStatusNotice}, [&] { return HasStatus(kWordStatus); }},
-        {"!status off", {}, [&] { return !HasStatus(kWordStatus); }},
+        {"!orbs 3", {kCountedEffect}, [&] { return player->orbCount == 3; }},
+        {"!status", {kStatusStart}, [&] { return HasStatus(kWordStatus); }},
+        {"!status off", {kStatusNotice}, [&] { return !HasStatus(kWordStatus); }},
+        {"!hold", {kHold}, [&] { return player->holdFlag == 1; }},
+        {"!hold off", {}, [&] { return player->holdFlag == 0; }},
+        {"!mark", {kStatusValues}, [&] { return HasStatus(895); }},
+        {"!mark off", {}, [&] { return !HasStatus(895); }},
+        {"!flash", {kEffectByCode, kCrowdEffect}, [&] { return player->HasEffect(347); }},
+        // Lines, numbers and poses over the head pass with the frame: what was sent is what there is to see.
+        {"!say a fine morning", {kActorText}, [] { return true; }},
+        {"!pose", {kActorStateWords}, [] { return true; }},
+        {"!number -42", {kNumberEffect}, [] { return true; }},
+        {"!nudge", {kActorNudge}, [] { return true; }},
+        {"!signal", {kPlayerSignal}, [] { return true; }},
         {"!clone", {kClone}, cloneIn},
         {"!clone off", {kActorRemoved}, [&] { return !cloneIn(); }},
         {"!clone", {}, cloneIn},
@@ -108,6 +121,16 @@ TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
         {"!clone", {kCloneOld}, cloneIn},
     });
     game->Exit();
+}
+
+TEST(ActorStatusWords, TheSaidNumberIsBounded) {
+    struct Case {
+        const char* argument;
+        int32_t number;
+    };
+    for (const Case& c : std::vector<Case>{{"", 0}, {"42", 42}, {"-42", -42}, {"9999", 9999}, {"-9999", -9999},
+                                           {"99999", 99999}, {"999999", 0}, {"-", 0}, {"4x", 0}, {"2147483648", 0}})
+        EXPECT_EQ(SaidNumber(c.argument), c.number) << c.argument;
 }
 
 TEST(ActorStatusWords, TheSphereCountIsBounded) {
