@@ -1,5 +1,6 @@
 #include "PracticeActorStatusWords.h"
 
+#include "PracticeCrowd.h"
 #include "PracticeItemNews.h"
 #include "foundation/ByteWriter.h"
 
@@ -95,9 +96,10 @@ ScenarioReply Sweep(ScenarioPlayer& player, ScenarioMemory& memory, const std::s
     memory.cloneShown = false;
     tal::ByteWriter w;
     w.U16(kObjectsRemoved);
-    w.U16(12);
+    w.U16(static_cast<uint16_t>(12 + 4 * kCrowdSize));
     w.U32(kCloneBase + player.accountId);
     w.U32(kGroundItemBase + player.accountId);
+    for (int i = 0; i < kCrowdSize; ++i) w.U32(CrowdGid(player.accountId, i));
     return {{}, {w.Bytes()}};
 }
 

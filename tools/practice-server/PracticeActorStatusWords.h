@@ -3,7 +3,7 @@
 // spirit spheres (0 takes them away), "!status" puts a timed status on the
 // speaker and "!status off" ends it, "!clone" sets the speaker's likeness
 // beside him and "!clone off" takes it away, "!sweep" clears the speaker's
-// likeness and dropped tonic from everyone's sight at once. "!orbs N" and
+// likeness, dropped tonic and crowd from everyone's sight at once. "!orbs N" and
 // "!rings N" are the counted effects of other forms, "!hold" lets the
 // wanderer hold the speaker ("!hold off" lets go), "!mark" ("!mark off") sets
 // the speaker's marks, "!say TEXT" puts a line over the speaker's head,

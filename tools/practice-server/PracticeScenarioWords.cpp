@@ -2,6 +2,7 @@
 
 #include "PracticeActorStatusWords.h"
 #include "PracticeChance.h"
+#include "PracticeCrowd.h"
 #include "PracticeItemNews.h"
 #include "PracticeRecoveryNotices.h"
 
@@ -21,7 +22,8 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!spheres", "actor status and effects", "N spirit spheres circle the speaker (\"!spheres 0\": none)", Spheres},
         {"!status", "actor status and effects", "a timed status on the speaker (\"!status off\" ends it)", TimedStatus},
         {"!clone", "actor status and effects", "the speaker's likeness beside him (\"!clone off\" takes it away)", Likeness},
-        {"!sweep", "actor status and effects", "the speaker's likeness and dropped tonic gone at once", Sweep},
+        {"!sweep", "actor status and effects", "the speaker's likeness, dropped tonic and neighbours gone at once", Sweep},
+        {"!crowd", "actor appearance", "three neighbours appearing, standing and walking, in the forms of the map's age", Crowd},
         {"!orbs", "actor status and effects", "N orbs round the speaker", Orbs},
         {"!rings", "actor status and effects", "N spheres round the speaker, replacing what circled him", Rings},
         {"!hold", "actor status and effects", "the wanderer holds the speaker (\"!hold off\" lets go)", Hold},
