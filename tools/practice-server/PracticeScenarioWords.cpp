@@ -4,6 +4,7 @@
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
 #include "PracticeItemNews.h"
+#include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
 
 namespace tal::practice {
@@ -19,6 +20,11 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!temper", "item change and broadcast", "the blade refined one step, announced to the map", Temper},
         {"!drop", "item change and broadcast", "a tonic on the ground beside the speaker", DropTonic},
         {"!chance", "chance confirmation", "the chance of a temper to confirm; said again, the temper", Chance},
+        {"!display", "progress and settings", "the equipment display settings, in the chat and the equipment window", DisplaySettings},
+        {"!cooldown", "progress and settings", "the strike's cooldown on the shortcut bar", StrikeCooldown},
+        {"!gain", "progress and settings", "a line of experience gained", Gain},
+        {"!notice", "progress and settings", "a line of the message table with the text said", Notice},
+        {"!spells", "progress and settings", "the skills to choose from", SkillChoice},
         {"!spheres", "actor status and effects", "N spirit spheres circle the speaker (\"!spheres 0\": none)", Spheres},
         {"!status", "actor status and effects", "a timed status on the speaker (\"!status off\" ends it)", TimedStatus},
         {"!clone", "actor status and effects", "the speaker's likeness beside him (\"!clone off\" takes it away)", Likeness},
