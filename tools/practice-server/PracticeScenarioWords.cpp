@@ -4,6 +4,7 @@
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
 #include "PracticeItemNews.h"
+#include "PracticeLookNotices.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
 
@@ -20,6 +21,10 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!temper", "item change and broadcast", "the blade refined one step, announced to the map", Temper},
         {"!drop", "item change and broadcast", "a tonic on the ground beside the speaker", DropTonic},
         {"!chance", "chance confirmation", "the chance of a temper to confirm; said again, the temper", Chance},
+        {"!dye", "look and status", "the speaker's hair in colour N", Dye},
+        {"!ail", "look and status", "an ailment in the speaker's state (\"!ail off\" clears it)", Ail},
+        {"!range", "look and status", "the attack range the client reckons with", Range},
+        {"!stats", "look and status", "the six base stats restated", BaseStats},
         {"!display", "progress and settings", "the equipment display settings, in the chat and the equipment window", DisplaySettings},
         {"!cooldown", "progress and settings", "the strike's cooldown on the shortcut bar", StrikeCooldown},
         {"!gain", "progress and settings", "a line of experience gained", Gain},

@@ -6,6 +6,7 @@
 #include "PracticeItems.h"
 #include "network/GamePackets.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ScenarioPlayer {
     PracticeItems* items = nullptr;
     uint32_t castingNeighbour = 0;  // a character in sight who casts at the player
     std::string mapName;
+    std::array<int, 6> parameters{};  // the six base stats as the status keeps them
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.
@@ -33,6 +35,7 @@ struct ScenarioMemory {
     bool cloneShown = false;  // "!clone" stands beside the speaker
     bool held = false;        // "!hold": the wanderer holds the speaker
     bool marked = false;      // "!mark"
+    bool ailing = false;      // "!ail"
 };
 
 struct ScenarioReply {
