@@ -5,6 +5,7 @@
 #include "PracticeCrowd.h"
 #include "PracticeItemNews.h"
 #include "PracticeLookNotices.h"
+#include "PracticeNoticeWords.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
 
@@ -21,6 +22,9 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!temper", "item change and broadcast", "the blade refined one step, announced to the map", Temper},
         {"!drop", "item change and broadcast", "a tonic on the ground beside the speaker", DropTonic},
         {"!chance", "chance confirmation", "the chance of a temper to confirm; said again, the temper", Chance},
+        {"!who", "notices and sounds", "how many play on the map", Who},
+        {"!ping", "notices and sounds", "the speaker's cell marked on the mini map (\"!ping off\" unmarks it)", Ping},
+        {"!bell", "notices and sounds", "a bell rung at the speaker", Bell},
         {"!dye", "look and status", "the speaker's hair in colour N", Dye},
         {"!ail", "look and status", "an ailment in the speaker's state (\"!ail off\" clears it)", Ail},
         {"!range", "look and status", "the attack range the client reckons with", Range},

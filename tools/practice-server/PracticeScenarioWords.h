@@ -24,7 +24,8 @@ struct ScenarioPlayer {
     PracticeItems* items = nullptr;
     uint32_t castingNeighbour = 0;  // a character in sight who casts at the player
     std::string mapName;
-    std::array<int, 6> parameters{};  // the six base stats as the status keeps them
+    std::array<int, 6> parameters{};
+    uint32_t playersOnMap = 0;  // the six base stats as the status keeps them
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.

@@ -2172,6 +2172,7 @@ void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioW
     player.character = &*client.character;
     player.items = &client.items;
     player.parameters = client.status.parameters;
+    player.playersOnMap = static_cast<uint32_t>(PlayersOnMap());
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
     const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
