@@ -94,6 +94,12 @@ void CGameState::LoadOptions() {
     o.itemAscendingOrder = GetOptionValue("bItemAscendingOrder", 0) != 0;
     o.itemDescendingOrder = GetOptionValue("bItemDescendingOrder", 0) != 0;
     o.showMenuIcon = GetOptionValue("bShowMenuIcon", 1) != 0;
+    // The item windows work on these bytes of their own; they start from the
+    // player's saved choices.
+    m_inventoryFlags.dropLock = o.lockItemDropFromItemWnd;
+    m_shopFlags.vendingPriceCheck = o.skipPriceCheckWarning;
+    m_shopFlags.vendingSaleSoundFlag = o.muteItemSellSound;
+    m_storageFlags.sortMode = {o.itemDefaultSort, o.itemAscendingOrder, o.itemDescendingOrder};
     o.emblemFrame = GetOptionValue(tal::EmblemFrameOptionKey().c_str(), 0);
     o.extendDamage = GetOptionValue("bExtendDamage", 1);
     o.showMapName = GetOptionValue("bShowMapName", 1);

@@ -53,6 +53,13 @@ void CGameState::WriteOptionString(std::string& file, const std::string& key, co
 
 void CGameState::SaveOptions() {
     tal::GameStateHost& host = tal::GetGameStateHost();
+    // What the item windows were last set to is what the player chose.
+    m_options.lockItemDropFromItemWnd = m_inventoryFlags.dropLock ? 1 : 0;
+    m_options.skipPriceCheckWarning = m_shopFlags.vendingPriceCheck ? 1 : 0;
+    m_options.muteItemSellSound = m_shopFlags.vendingSaleSoundFlag ? 1 : 0;
+    m_options.itemDefaultSort = m_storageFlags.sortMode[0] ? 1 : 0;
+    m_options.itemAscendingOrder = m_storageFlags.sortMode[1] ? 1 : 0;
+    m_options.itemDescendingOrder = m_storageFlags.sortMode[2] ? 1 : 0;
     const OptionBlock& o = m_options;
     const DisplaySettings& d = o.display;
 

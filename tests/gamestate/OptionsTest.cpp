@@ -132,6 +132,11 @@ TEST_F(OptionsTest, SaveThenLoadGivesTheSameValues) {
     o.emblemFrame = 1;
     o.extendDamage = 0;
     o.showMapName = 0;
+    // The item windows' own bytes are what gets saved for them.
+    State().m_inventoryFlags.dropLock = 1;
+    State().m_shopFlags.vendingPriceCheck = 0;
+    State().m_shopFlags.vendingSaleSoundFlag = 0;
+    State().m_storageFlags.sortMode = {1, 1, 1};
     chatHost.streamTarget = 30;  // the player's choice
     chatHost.streamVolume = 4;   // where a fade-out left the music
     chatHost.effectVolume = 40;
@@ -159,6 +164,9 @@ TEST_F(OptionsTest, SaveThenLoadGivesTheSameValues) {
     EXPECT_EQ(ReadOptionFile(), file);
 
     o = OptionBlock{};
+    State().m_inventoryFlags = {};
+    State().m_shopFlags = {};
+    State().m_storageFlags = {};
     chatHost.streamVolume = chatHost.streamTarget = chatHost.effectVolume = chatHost.volume3d = 0;
     chatHost.skinName.clear();
     chatHost.canSetChatMode = true;
@@ -196,6 +204,10 @@ TEST_F(OptionsTest, SaveThenLoadGivesTheSameValues) {
     EXPECT_EQ(o.itemAscendingOrder, saved.itemAscendingOrder);
     EXPECT_EQ(o.itemDescendingOrder, saved.itemDescendingOrder);
     EXPECT_EQ(o.showMenuIcon, saved.showMenuIcon);
+    EXPECT_EQ(State().m_inventoryFlags.dropLock, 1);
+    EXPECT_EQ(State().m_shopFlags.vendingPriceCheck, 0);
+    EXPECT_EQ(State().m_shopFlags.vendingSaleSoundFlag, 0);
+    EXPECT_EQ(State().m_storageFlags.sortMode, (std::array<uint8_t, 3>{1, 1, 1}));
     EXPECT_EQ(o.emblemFrame, saved.emblemFrame);
     EXPECT_EQ(o.extendDamage, saved.extendDamage);
     EXPECT_EQ(o.showMapName, saved.showMapName);
