@@ -56,6 +56,7 @@ public:
     void Show(bool show) override { state->visible = show; }
     bool IsVisible() const override { return state->visible; }
     bool HasAddressBar() const override { return withBar; }
+    bool KeepsPagesInside() const override { return true; }
     void ShowAddressBar(bool show) override { state->barShown = show; }
     int AddressBarHeight() const override { return 22; }
     void SetAddressBarText(const std::string&) override {}

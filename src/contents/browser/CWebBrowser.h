@@ -30,6 +30,8 @@ public:
     void Resize(int width, int height);
     void OnFrame();
     bool IsOwnWindow(tal::browser::BrowserWindow window) const;
+    // Whether its engine keeps pages in this process (WebBrowserEngine::KeepsPagesInside).
+    bool KeepsPagesInside() const { return engine_ && engine_->KeepsPagesInside(); }
 
     tal::browser::BrowserWindow GetWindow() const { return window_; }
     tal::browser::BrowserWindow GetParentWindow() const { return parent_; }

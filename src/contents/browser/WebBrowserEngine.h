@@ -33,6 +33,9 @@ public:
     virtual void SetAddressBarText(const std::string& text) = 0;
     // The engine's window or one whose parent it is.
     virtual bool IsOwnWindow(BrowserWindow window) const = 0;
+    // Whether its pages stay in this process and tell where they went: only
+    // then may an address carry a secret, and a page's result be seen.
+    virtual bool KeepsPagesInside() const { return false; }
 };
 
 using EngineMaker = std::function<std::unique_ptr<WebBrowserEngine>()>;

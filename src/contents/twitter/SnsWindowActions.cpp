@@ -5,9 +5,11 @@
 #include "contents/browser/CWebBrowser.h"
 #include "contents/twitter/CTwitterDataMgr.h"
 #include "contents/twitter/SnsWindowLink.h"
+#include "foundation/SecureZero.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
+
 
 namespace tal::twitter {
 
@@ -16,24 +18,38 @@ constexpr uint32_t kSnsChatRed = 255;
 constexpr uint32_t kChatNoScreenshot = 6619135;
 constexpr int kMsgLoginFirst = 3234;
 constexpr int kMsgNoScreenshot = 2844;
+constexpr const char* kLinkNotAvailable =
+    "Linking an account is not available here: this client has no browser of its own to confirm it.";
 }  // namespace
 
 void OnConnectCheckClicked(bool nowChecked) {
     GetGameState().m_snsConnected = 0;
     CTwitterDataMgr* mgr = CTwitterDataMgr::GetInstance();
-    const std::string address = mgr ? mgr->MakeAuthAddress() : std::string();
+    std::string address = mgr ? mgr->MakeAuthAddress() : std::string();
     if (address.empty()) {
         UIWindowMgr::GetInstance().SendMsg(1, MsgStr(CTwitterDataMgr::kMsgNoAddress), kSnsChatRed, 0, 0);
+        return;
+    }
+    // The link page takes the web token in its address: never to a browser
+    // outside the game (its command line and history are others' to read),
+    // whose result page could not be seen anyway.
+    CWebBrowser* browser = tal::browser::OpenSnsBrowser();
+    if (browser && !browser->KeepsPagesInside()) {
+        tal::SecureZero(address.data(), address.size());
+        browser->Show(false);
+        tal::browser::GetBrowserRegistry().CloseWebBrowser(browser->GetWindow());
+        SetSnsWindowLinked(false);
+        UIWindowMgr::GetInstance().SendMsg(1, kLinkNotAvailable, kSnsChatRed, 0, 0);
         return;
     }
     if (nowChecked) {
         // Checked only when the link page reports success.
         SetSnsWindowLinked(false);
-        if (CWebBrowser* browser = tal::browser::OpenSnsBrowser()) browser->Navigate(address);
+        if (browser) browser->Navigate(address);
         return;
     }
     // Unlinking: the page is visited and its browser gone at once.
-    if (CWebBrowser* browser = tal::browser::OpenSnsBrowser()) {
+    if (browser) {
         browser->Navigate(address);
         browser->Show(false);
         tal::browser::GetBrowserRegistry().CloseWebBrowser(browser->GetWindow());

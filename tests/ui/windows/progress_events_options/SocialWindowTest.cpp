@@ -265,12 +265,13 @@ TEST_F(SocialWindowTest, ADraggedAreaReachesTheWebServiceOnceTheAccountIsLinked)
         ASSERT_NE(posting, nullptr);
         Frames(2);
 
-        // The link box opens the link page in the desktop's browser; nothing
-        // comes back, so the box and the link flag stay off and posting is refused.
+        // The link page would take the web token to the desktop's browser,
+        // which could never report back: nothing opens, the player is told
+        // linking is not available, and posting stays refused.
         Script(ClickOn(posting->linkBox));
         RunScript();
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], CTwitterDataMgr::GetInstance()->MakeAuthAddress());
+        EXPECT_TRUE(opened.empty());
+        EXPECT_NE(LastChatText().find("not available"), std::string::npos) << LastChatText();
         EXPECT_EQ(posting->linkBox->state, 0);
         EXPECT_EQ(GetGameState().m_snsConnected, 0);
         Script(ClickOn(posting->sendButton));
