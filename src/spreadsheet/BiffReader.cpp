@@ -3,6 +3,7 @@
 #include "foundation/ByteReader.h"
 #include "spreadsheet/BiffRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -133,7 +134,9 @@ private:
 };
 
 void SetText(Cell& cell, const std::u16string& units, bool wide) {
-    if (wide) {
+    // The 8-bit form is UTF-16 with its high bytes left out: only ASCII
+    // reads the same as code-page bytes, the rest is wide text.
+    if (wide || std::any_of(units.begin(), units.end(), [](char16_t u) { return u >= 0x80; })) {
         cell.SetWideText(units);
         return;
     }
@@ -195,9 +198,22 @@ std::string SheetName(ByteReader& r) {
     std::string name;
     for (uint8_t i = 0; i < count && r.Ok(); ++i) {
         uint32_t c = (flags & 1) ? r.U16() : r.U8();
-        // Wide names become UTF-8; narrow ones keep their bytes.
-        if (!(flags & 1) || c < 0x80) {
+        // Every name becomes UTF-8, whichever form it was stored in; a lone
+        // half of a surrogate pair becomes U+FFFD.
+        if ((flags & 1) && c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const uint32_t low = r.U16();
+            ++i;
+            c = low >= 0xDC00 && low < 0xE000 ? 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
             name.push_back(static_cast<char>(c));
+        } else if (c >= 0x10000) {
+            name.push_back(static_cast<char>(0xF0 | c >> 18));
+            name.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+            name.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            name.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         } else if (c < 0x800) {
             name.push_back(static_cast<char>(0xC0 | c >> 6));
             name.push_back(static_cast<char>(0x80 | (c & 0x3F)));

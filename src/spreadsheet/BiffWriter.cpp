@@ -1,6 +1,8 @@
 #include "spreadsheet/BiffWriter.h"
 
+#include "app/CMode.h"
 #include "foundation/ByteWriter.h"
+#include "platform/CodePage.h"
 #include "spreadsheet/BiffRecords.h"
 
 #include <algorithm>
@@ -101,11 +103,51 @@ struct Text {
     const std::u16string* units;
 };
 
+// Narrow text goes out in the 8-bit form (UTF-16 without its high bytes)
+// only while it is ASCII: other code-page bytes are no such units.
+bool WrittenWide(const Cell& cell) {
+    if (cell.Kind() == CellKind::WideText) return true;
+    const std::string& bytes = cell.GetNarrowText();
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+}
+
 std::u16string UnitsOf(const Cell& cell) {
     if (cell.Kind() == CellKind::WideText) return cell.GetWideText().substr(0, kMaxStringUnits);
     const std::string& bytes = cell.GetNarrowText();
+    if (WrittenWide(cell)) return tal::platform::ToUtf16(::ServiceCodePage(), bytes).substr(0, kMaxStringUnits);
     std::u16string units(std::min(bytes.size(), kMaxStringUnits), u'\0');
     for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<uint8_t>(bytes[i]);
+    return units;
+}
+
+// A sheet name (UTF-8) as UTF-16 units, at most `limit` of them and never
+// half a surrogate pair; a byte that is no UTF-8 counts as U+FFFD.
+std::u16string NameUnits(const std::string& name, size_t limit) {
+    std::u16string units;
+    for (size_t i = 0; i < name.size();) {
+        const uint8_t b = static_cast<uint8_t>(name[i]);
+        const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t c = 0xFFFD;
+        bool good = length != 0 && i + length <= name.size();
+        if (good) {
+            c = length == 1 ? b : b & (0x7F >> length);
+            for (size_t k = 1; k < length; ++k) {
+                const uint8_t next = static_cast<uint8_t>(name[i + k]);
+                good = good && (next & 0xC0) == 0x80;
+                c = (c << 6) | (next & 0x3F);
+            }
+            if (!good || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+        }
+        i += good ? length : 1;
+        if (c >= 0x10000) {
+            if (units.size() + 2 > limit) break;
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            if (units.size() + 1 > limit) break;
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
     return units;
 }
 
@@ -114,7 +156,7 @@ class StringTable {
 public:
     uint32_t Add(const Cell& cell) {
         ++total_;
-        bool wide = cell.Kind() == CellKind::WideText;
+        bool wide = WrittenWide(cell);
         auto [it, added] = index_[wide].emplace(UnitsOf(cell), static_cast<uint32_t>(order_.size()));
         if (added) order_.push_back({wide, &it->first});
         return it->second;
@@ -258,10 +300,15 @@ std::vector<uint8_t> WriteBiffWorkbook(const std::vector<Sheet>& sheets) {
         b.U32(0);  // the sheet's position, filled in below
         b.U8(0);   // visible
         b.U8(0);   // worksheet
-        size_t n = std::min(sheet.Name().size(), kMaxSheetNameUnits);
-        b.U8(static_cast<uint8_t>(n));
-        b.U8(0);
-        b.Raw(sheet.Name().data(), n);
+        // Names are UTF-8: 8-bit units while they fit, else wide.
+        const std::u16string name = NameUnits(sheet.Name(), kMaxSheetNameUnits);
+        const bool wide = std::any_of(name.begin(), name.end(), [](char16_t u) { return u >= 0x100; });
+        b.U8(static_cast<uint8_t>(name.size()));
+        b.U8(wide ? 1 : 0);
+        for (char16_t u : name) {
+            if (wide) b.U16(u);
+            else b.U8(static_cast<uint8_t>(u));
+        }
         PutRecord(out, biff::kBoundSheet, b);
     }
     strings.Write(out);

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "tools/RunTool.h"
 
+#include <freexl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,41 @@ TEST(TableTool, RoundTripsTheSampleFiles) {
     const auto again = RunTool("tabletool save xls " + game);
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(RunTool("tabletool print " + game + "/Data/Table/EntryQueue.xls").out, two.out);
+}
+
+// Texts another writer kept in the 8-bit form (xlwt: every character below
+// U+0100) print as those characters, and a save writes them back as they
+// were; the workbook's path need not be ASCII.
+TEST(TableTool, KeepsTextsOfThe8BitForm) {
+    tal::test::TempDir dir;
+    const std::string game = dir.Path() + "/Donn\u00e9es";
+    std::filesystem::create_directories(game + "/Data/Table");
+    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_latin.xls",
+                               game + "/Data/Table/EntryQueue.xls");
+    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_latin.xls", game + "/\ud45c.xls");
+    // The code page has no \u00e9: the table holds '?' for it, and 259 bytes of a field.
+    const std::string expected = "301|Stra\u00dfe|25\u00b0C|2|2|0|0|0|0|0|1|99|\u00b15 levels|Caf? Arena|plain|" +
+                                 std::string(259, '?') + "|bf_latin.bmp\n";
+    const auto printed = RunTool("tabletool print " + game + "/\ud45c.xls");
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    EXPECT_EQ(printed.out, expected);
+    const auto saved = RunTool("tabletool save xls " + game);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    EXPECT_EQ(RunTool("tabletool print " + game + "/Data/Table/EntryQueue.xls").out, expected);
+
+    // Another reader sees the characters too.
+    const void* handle = nullptr;
+    ASSERT_EQ(freexl_open((game + "/Data/Table/EntryQueue.xls").c_str(), &handle), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
+    const std::pair<unsigned short, std::string> cells[] = {
+        {1, "Stra\u00dfe"}, {2, "25\u00b0C"}, {12, "\u00b15 levels"}, {13, "Caf? Arena"}};
+    for (const auto& [column, text] : cells) {
+        FreeXL_CellValue value;
+        ASSERT_EQ(freexl_get_cell_value(handle, 3, column, &value), FREEXL_OK);
+        ASSERT_TRUE(value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT) << column;
+        EXPECT_EQ(std::string(value.value.text_value), text);
+    }
+    freexl_close(handle);
 }
 
 TEST(TableTool, RefusesWhatItCannotRead) {

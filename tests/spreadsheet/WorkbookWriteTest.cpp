@@ -2,6 +2,8 @@
 // of the format; saved so that a failed save keeps the old file.
 #include "spreadsheet/Workbook.h"
 
+#include "spreadsheet/BiffWriter.h"
+
 #include "support/TempDir.h"
 
 #include <freexl.h>
@@ -25,7 +27,7 @@ void FillKinds(Workbook& book) {
     s.GetCell(0, 4)->SetDouble(3.9);
     s.GetCell(0, 5)->SetDouble(-1e-300);
     s.GetCell(1, 0)->SetNarrowText("frost_duel");
-    s.GetCell(1, 1)->SetNarrowText(std::string("\xb1\xe2\xbb\xe7", 4));  // bytes kept as they are
+    s.GetCell(1, 1)->SetNarrowText(std::string("\xb1\xe2\xbb\xe7", 4));  // code-page text: written wide
     s.GetCell(1, 2)->SetWideText(u"\uc11c\ub9ac \uacb0\ud22c\uc7a5");
     s.GetCell(1, 3)->SetNarrowText("frost_duel");  // shared with (1, 0)
     s.GetCell(1, 4)->SetWideText(u"latin");        // stays wide
@@ -56,6 +58,12 @@ TEST(WorkbookWrite, EveryKindRoundTrips) {
             continue;
         }
         ASSERT_NE(read, nullptr);
+        if (at == std::pair<uint32_t, uint32_t>{1, 1}) {
+            // The 8-bit form holds UTF-16 units, not code-page bytes: these go out wide.
+            EXPECT_EQ(read->Kind(), CellKind::WideText);
+            EXPECT_EQ(read->GetWideText(), u"\uae30\uc0ac");
+            continue;
+        }
         EXPECT_EQ(read->Kind(), cell.Kind());
         EXPECT_EQ(read->GetInteger(), cell.GetInteger());
         EXPECT_EQ(read->GetDouble(), cell.GetDouble());
@@ -212,6 +220,46 @@ TEST(WorkbookWrite, SaveReplacesTheFileOnlyWhenWhole) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(none.SaveToBytes(bytes));
     EXPECT_FALSE(none.LastError().empty());
+}
+
+// Sheet names are UTF-8 whichever form they are written in: 8-bit units
+// while every character is below U+0100, else wide; cut at 31 UTF-16 units,
+// never inside a character. Our reader and FreeXL read them back alike.
+TEST(WorkbookWrite, SheetNamesKeepOneEncodingAndAreCutWhole) {
+    std::string cyrillic;
+    for (int i = 0; i < 40; ++i) cyrillic += "\u041b";
+    std::string cut;
+    for (int i = 0; i < 31; ++i) cut += "\u041b";
+    struct NameCase {
+        std::string name, read;
+    };
+    const std::vector<NameCase> cases = {{"Alpha", "Alpha"},
+                 {"Donn\u00e9es", "Donn\u00e9es"},
+                 {"\u041b\u0438\u0441\u0442", "\u041b\u0438\u0441\u0442"},
+                 {"\uc2dc\ud2b8\uc77c\ubc88", "\uc2dc\ud2b8\uc77c\ubc88"},
+                 {"\u00c9t\u00e9\u03a9", "\u00c9t\u00e9\u03a9"},
+                 {cyrillic, cut},
+                 {std::string(30, 'a') + "\U0001F600", std::string(30, 'a')},
+                 {std::string(29, 'a') + "\U0001F600", std::string(29, 'a') + "\U0001F600"},
+                 {std::string("a\xff") + "b", "a\ufffdb"}};
+    std::vector<Sheet> sheets;
+    for (const auto& c : cases) sheets.emplace_back(c.name).GetCell(0, 0)->SetInteger(1);
+    const std::vector<uint8_t> bytes = WriteBiffWorkbook(sheets);
+    Workbook back;
+    ASSERT_TRUE(back.Load(bytes)) << back.LastError();
+    ASSERT_EQ(back.SheetCount(), cases.size());
+    test::TempDir dir;
+    dir.Write("names.xls", std::string(bytes.begin(), bytes.end()));
+    const void* handle = nullptr;
+    ASSERT_EQ(freexl_open((dir.Path() + "/names.xls").c_str(), &handle), FREEXL_OK);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(back.GetSheet(i)->Name(), cases[i].read);
+        const char* name = nullptr;
+        ASSERT_EQ(freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name), FREEXL_OK);
+        EXPECT_EQ(std::string(name ? name : ""), cases[i].read);
+    }
+    freexl_close(handle);
 }
 
 }  // namespace

@@ -71,8 +71,15 @@ int PrintFile(const std::string& path) {
         return whole ? 0 : 1;
     }
     if (EndsWith(path, ".xls")) {
+        // The shell's path as it is on disk, not a game path in the code page.
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || (!in.good() && !in.eof())) {
+            std::fprintf(stderr, "%s: workbook file cannot be opened\n", path.c_str());
+            return 1;
+        }
         tal::sheet::Workbook book;
-        if (!book.Open(path)) {
+        if (!book.Load(bytes)) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), book.LastError().c_str());
             return 1;
         }

@@ -12,6 +12,8 @@ entryqueue_cases.xls    rows that the row rules, and the kit's cell kinds, treat
 entryqueue_headers.xls  the three header rows alone
 mini_stream.xls         a workbook small enough for the mini stream
 large_sst.xls           shared strings across CONTINUE records, two sheets
+entryqueue_latin.xls    texts xlwt keeps in the 8-bit form (every character
+                        below U+0100), under sheets named in that form and wide
 """
 import os
 import struct
@@ -40,6 +42,13 @@ SAMPLES = [
      "bf_ashen.bmp"],
 ]
 
+# Texts whose characters are all below U+0100 but not ASCII: xlwt keeps them
+# in the 8-bit form. Each exists in the client's code page.
+LATIN = [
+    [301, u"Stra\u00dfe", u"25\u00b0C", 2, 2, 0, 0, 0, 0, 0, 1, 99,
+     u"\u00b15 levels", u"Caf\u00e9 Arena", "plain", u"\u00e9" * 300, "bf_latin.bmp"],
+]
+
 # Rows 3 on. None leaves the cell out (xlwt has no empty text).
 CASES = [
     [5, "first", u"\uc11c\ub9ac \uacb0\ud22c\uc7a5", 1, 1, 0, 0, 0, 0, 0, 0, 0],
@@ -62,11 +71,17 @@ def rows(ws, first, values):
                 ws.write(first + r, c, v)
 
 
-def entry_queue(records):
+def entry_queue(records, sheet="Queues"):
     wb = xlwt.Workbook()
-    ws = wb.add_sheet("Queues")
+    ws = wb.add_sheet(sheet)
     rows(ws, 0, HEADERS)
     rows(ws, len(HEADERS), records)
+    return wb
+
+
+def latin_text():
+    wb = entry_queue(LATIN, u"Donn\u00e9es")
+    wb.add_sheet(u"\u041b\u0438\u0441\u0442").write(0, 0, u"\u00b1")
     return wb
 
 
@@ -133,6 +148,7 @@ def main():
     for name, make in [("entryqueue_sample.xls", lambda: entry_queue(SAMPLES)),
                        ("entryqueue_cases.xls", lambda: entry_queue(CASES)),
                        ("entryqueue_headers.xls", lambda: entry_queue([])),
+                       ("entryqueue_latin.xls", latin_text),
                        ("large_sst.xls", large_sst)]:
         path = os.path.join(out, name)
         make().save(path)
