@@ -9,6 +9,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviDataFiles.h"
+#include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
