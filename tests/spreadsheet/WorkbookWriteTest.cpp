@@ -3,6 +3,7 @@
 #include "spreadsheet/Workbook.h"
 
 #include "spreadsheet/BiffWriter.h"
+#include "spreadsheet/CompoundFile.h"
 
 #include "support/TempDir.h"
 
@@ -244,7 +245,7 @@ TEST(WorkbookWrite, SheetNamesKeepOneEncodingAndAreCutWhole) {
                  {std::string("a\xff") + "b", "a\ufffdb"}};
     std::vector<Sheet> sheets;
     for (const auto& c : cases) sheets.emplace_back(c.name).GetCell(0, 0)->SetInteger(1);
-    const std::vector<uint8_t> bytes = WriteBiffWorkbook(sheets);
+    const std::vector<uint8_t> bytes = WriteCompoundFile(u"Workbook", WriteBiffWorkbook(sheets));
     Workbook back;
     ASSERT_TRUE(back.Load(bytes)) << back.LastError();
     ASSERT_EQ(back.SheetCount(), cases.size());
