@@ -7,6 +7,7 @@
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
 #include "ui/controls/ControlKit.h"
+#include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/controls/UIListBox.h"
