@@ -13,7 +13,7 @@ void CGameState::ChangeOwnLook(uint16_t packetId, uint32_t accountId, int type, 
     OwnLooks& own = m_looks.own;
     switch (type) {
         case 0:
-            if (own.bodyPalette < 2) own.bodyPalette = newer && value >= 4001 && value <= 4007 ? 1 : 0;
+            if (own.bodyPalette < 2) own.bodyPalette = newer && value2 == 0 && value >= 4001 && value <= 4007 ? 1 : 0;
             // The newer notice repeats the job with other look changes.
             if (!newer || m_identity.job != value) SetJob(value);
             break;

@@ -1,4 +1,5 @@
 #include "gamestate/CGameState.h"
+#include "gamestate/EmblemCache.h"
 #include "gamestate/GameStateTestSupport.h"
 #include "gamestate/GuildRoster.h"
 #include "support/FakeSocialHost.h"
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -77,6 +79,56 @@ TEST_F(EmblemCacheTest, AFolderThatCannotBeMadeIsSkipped) {
     state->SaveEmblemFile(data, 3, 7, 2);
     state->SaveEmblemFile(nullptr, 5, 7, 2);
     EXPECT_EQ(dir_.Read("_tmpEmblem"), "a file in the folder's place");
+}
+
+// A server naming guild after guild fills no disk: the folder keeps a
+// budget of files and bytes, and the files written longest ago go first.
+TEST_F(EmblemCacheTest, TheFolderKeepsItsBudgetOldestOut) {
+    namespace fs = std::filesystem;
+    state->m_serverName = "Srv";
+    const auto age = [](const std::string& name, int minutesAgo) {
+        fs::last_write_time("_tmpEmblem/" + name, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+    };
+    // A full folder, the oldest file first.
+    for (size_t i = 0; i < tal::emblem::kMaxFiles; ++i) {
+        const std::string name = "Srv_" + std::to_string(1000 + i) + "_1.ebm";
+        dir_.Write("_tmpEmblem/" + name, "e");
+        age(name, static_cast<int>(10000 - i));
+    }
+    state->SaveEmblemFile(data, 3, 7, 2);
+    std::vector<std::string> files = Files();
+    EXPECT_EQ(files.size(), tal::emblem::kMaxFiles);
+    EXPECT_FALSE(fs::exists("_tmpEmblem/Srv_1000_1.ebm")) << "the oldest went";
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_1001_1.ebm"));
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_7_2.ebm")) << "the new one stays";
+
+    // The byte budget: large files go, oldest first, until the folder fits.
+    fs::remove_all("_tmpEmblem");
+    const std::string big(1 << 20, 'b');
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = "Srv_" + std::to_string(2000 + i) + "_1.ebm";
+        dir_.Write("_tmpEmblem/" + name, big);
+        age(name, 100 - i);
+    }
+    state->SaveEmblemFile(data, 3, 8, 1);
+    files = Files();
+    EXPECT_FALSE(fs::exists("_tmpEmblem/Srv_2000_1.ebm"));
+    EXPECT_FALSE(fs::exists("_tmpEmblem/Srv_2001_1.ebm"));
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_2002_1.ebm"));
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_8_1.ebm"));
+    uint64_t total = 0;
+    for (const std::string& f : files) total += fs::file_size("_tmpEmblem/" + f);
+    EXPECT_LE(total, tal::emblem::kMaxFolderBytes);
+
+    // A stream of new guilds with the largest emblems stays within both.
+    const std::vector<uint8_t> image(0xFFFF, 3);
+    for (int32_t guild = 1; guild <= 600; ++guild) state->SaveEmblemFile(image.data(), image.size(), guild, 1);
+    files = Files();
+    total = 0;
+    for (const std::string& f : files) total += fs::file_size("_tmpEmblem/" + f);
+    EXPECT_LE(files.size(), tal::emblem::kMaxFiles);
+    EXPECT_LE(total, tal::emblem::kMaxFolderBytes);
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_600_1.ebm"));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST_F(LookTest, LookChangeNoticesUpdateTheOwnLooks) {
         {"second body", kNewer, 13, 8, 0, plain, looks([](OwnLooks& l) { l.bodyViewId2 = 8; }), 0},
         {"job high first", kNewer, 0, 4003, 0, plain, looks([](OwnLooks& l) { l.bodyPalette = 1; }), 4003},
         {"job high first older", kOlder, 0, 4003, 0, looks([](OwnLooks& l) { l.bodyPalette = 1; }), plain, 4003},
+        // The drawn body keeps its palette unless value 2 is 0: so does the stored one.
+        {"job high first with value 2", kNewer, 0, 4003, 5, looks([](OwnLooks& l) { l.bodyPalette = 1; }), plain, 4003},
         {"job keeps a palette", kNewer, 0, 7, 0, looks([](OwnLooks& l) { l.bodyPalette = 3; }),
          looks([](OwnLooks& l) { l.bodyPalette = 3; }), 7},
         {"unknown type", kNewer, 200, 7, 7, plain, plain, 0},
