@@ -562,8 +562,7 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
     const auto [kind, size] = PacketLengthTable().Find(id);
     size_t length = static_cast<size_t>(size);
     if (kind == -1) {
-        Log("unknown packet id %s", std::to_string(id).c_str());
-        Drop(client, "sent an unknown packet");
+        Drop(client, "sent an unknown packet", id);
         return false;
     }
     if (kind == 0) {
@@ -863,7 +862,7 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
         }
         default:
-            return Drop(client, "sent a packet of another stage");
+            return Drop(client, "sent a packet of another stage", id);
     }
 }
 
@@ -2045,7 +2044,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kPrivateAirshipRequest:  // no airship sails from the practice maps
             return;
         default:
-            return Drop(client, "sent a packet of another stage");
+            return Drop(client, "sent a packet of another stage", id);
     }
 }
 
@@ -2386,6 +2385,13 @@ void PracticeServer::Flush(Client& client) {
         if (io.status == pf::SocketStatus::WouldBlock || io.status == pf::SocketStatus::NotConnected) return;
         return Drop(client, "went away");
     }
+}
+
+// The id, so that a drop in play can be traced to the window that sent it.
+void PracticeServer::Drop(Client& client, const char* why, uint16_t packetId) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (packet 0x%04X)", why, packetId);
+    Drop(client, text);
 }
 
 void PracticeServer::Drop(Client& client, const char* why) {

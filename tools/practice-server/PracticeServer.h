@@ -155,6 +155,7 @@ private:
     void Serve(Client& client);
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
+    void Drop(Client& client, const char* why, uint16_t packetId);
     bool TakePacket(Client& client, std::vector<uint8_t>& packet);
     // An ended connection's stream, kept for a returning client's login.
     void RememberStream(const Client& client);

@@ -231,3 +231,30 @@ TEST(PracticeServer, SendsAWanderingCharacterAtTheAuraLevel) {
     } while (move.gid != kWanderer);
     EXPECT_EQ(std::tuple(move.move.fromX, move.move.fromY), std::tuple(seen.x, seen.y));
 }
+
+// A client dropped for a packet names the packet in the server's log: the
+// ids are enciphered on the wire, so the log is the only place to read them.
+TEST(PracticeServer, ADropForAPacketLogsItsIdInHex) {
+    namespace n = tal::net;
+    PracticeFixture f;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> packet;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a character-list packet on the map", n::BuildByteCommand(n::kCharSelect, 0),
+         "client dropped: sent a packet of another stage (packet 0x0066)"},
+        {"an id no table knows", {0xEF, 0x7E, 0, 0}, "client dropped: sent an unknown packet (packet 0x7EEF)"},
+    };
+    for (const Case& c : cases) {
+        tal::test::PracticeBot player(f.server);
+        ASSERT_TRUE(player.EnterMap("wayfarer", "lantern7", "Ressa Vale")) << c.name;
+        ::testing::internal::CaptureStderr();
+        player.Send(c.packet);
+        const bool closed = player.WaitClosed();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(closed) << c.name;
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ":\n" << log;
+    }
+}
