@@ -1,6 +1,8 @@
 #include "3dlib/CEmbedFont.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/EmbeddedFontList.h"
+#include "foundation/Log.h"
+#include "resource/CFileMgr.h"
 
 #include <algorithm>
 
@@ -19,7 +21,7 @@ std::vector<std::string>& FontFiles() {
 const std::vector<std::string>& GetEmbeddedFontFiles() { return FontFiles(); }
 void SetEmbeddedFontFiles(std::vector<std::string> files) { FontFiles() = std::move(files); }
 
-// A missing font file is logged by the font layer and its face falls back to
+// Missing font files are named in one log line and their faces fall back to
 // the default face; start-up goes on.
 void CGameState::StartEmbeddedFonts() {
     CEmbedFont::CreateInstance();
@@ -27,7 +29,18 @@ void CGameState::StartEmbeddedFonts() {
     // Only as many faces as there are face slots.
     const std::vector<std::string>& files = GetEmbeddedFontFiles();
     const size_t count = std::min(files.size(), m_fontHandles.size());
-    for (size_t i = 0; i < count; ++i) LoadEmbeddedFontFile(&m_fontHandles[i], files[i]);
+    std::string missing;
+    for (size_t i = 0; i < count; ++i) {
+        m_fontHandles[i] = 0;
+        if (!CFileMgr::GetInstance().Exists("System\\Font\\" + files[i], false)) {
+            missing += (missing.empty() ? "" : ", ") + files[i];
+            continue;
+        }
+        LoadEmbeddedFontFile(&m_fontHandles[i], files[i]);
+    }
+    if (!missing.empty())
+        tal::Logf("Embedded fonts not found under System\\Font: %s; their faces fall back to the default face",
+                  missing.c_str());
 }
 
 void CGameState::ReleaseEmbeddedFonts() {

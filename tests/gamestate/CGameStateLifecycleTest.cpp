@@ -11,6 +11,7 @@
 #include "script/MainLuaMgr.h"
 #include "script/CPetEvolutionMgr.h"
 #include "script/CPrivateAirplaneMgr.h"
+#include "support/NoticeCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -195,17 +196,26 @@ TEST_F(GameStateTest, InitRunsItsStepsInOrderAndReportsFailures) {
 }
 
 // The decorative font files are optional: missing or unreadable ones are
-// logged and their faces fall back, and start-up goes on.
+// logged and their faces fall back, and start-up goes on. The missing ones
+// are named in one line, not one line each at every start.
 TEST_F(GameStateTest, HomeServiceGoesOnWithoutItsFontFiles) {
     dir_.Write("System/Font/RixKid_10.eot", "not a font");
     host.serviceType = 0;
     {
+        tal::test::NoticeCapture capture;
         CGameState state;
         events.clear();
         state.Init();
         EXPECT_EQ(events.back(), "GetServiceType");
         EXPECT_NE(CEmbedFont::GetInstance(), nullptr);
         EXPECT_THAT(Boxes(), ElementsAre("Error: ItemInfo file Init"));
+        std::vector<std::string> fontLines;
+        for (const std::string& line : capture.log)
+            if (line.find("Embedded font") != std::string::npos) fontLines.push_back(line);
+        ASSERT_EQ(fontLines.size(), 1u) << ::testing::PrintToString(fontLines);
+        EXPECT_NE(fontLines[0].find("RixSquirrel_10.eot, RixLoveangel_10.eot"), std::string::npos) << fontLines[0];
+        EXPECT_NE(fontLines[0].find("RixJJangu_10.eot"), std::string::npos) << fontLines[0];
+        EXPECT_EQ(fontLines[0].find("RixKid_10.eot"), std::string::npos) << "it is there: " << fontLines[0];
     }
     EXPECT_EQ(CEmbedFont::GetInstance(), nullptr);
 }
