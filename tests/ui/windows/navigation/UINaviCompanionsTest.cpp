@@ -16,6 +16,7 @@
 #include "ui/windows/navigation/UINavigationV4Wnd.h"
 #include "ui/windows/navigation/UINavigationroadiconWnd.h"
 #include "ui/windows/navigation/UIPrivateAirplaneWnd.h"
+#include "ui/controls/UIStaticText.h"
 
 #include <gtest/gtest.h>
 
