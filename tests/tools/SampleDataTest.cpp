@@ -436,11 +436,22 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
     const Case cases[] = {
         {0, 112, 0, 0},   {1, 120, 0, 8},     {0, '9', 17, 17}, {0, 123, 0, 117}, {0, 123, 17, 148},
         {1, 122, 17, 155}, {0, 121, 0, 119},  {0, 122, 0, 116}, {0, '3', 18, 202}, {0, 'Q', 0, -1},
-        {0, '1', 18, 200}, {0, '0', 18, 209}, {0, 'I', 18, 109}, {0, 'Q', 18, 103}, {0, 'S', 18, 102}, {0, 'Y', 18, 149}, {0, 'W', 18, 153},
+        {0, '1', 18, 200}, {0, '0', 18, 209}, {0, 'U', 18, 103}, {0, 'S', 18, 102}, {0, 'F', 18, 149}, {0, 'W', 17, 153},
         {0, 0, 0, -1},
+        // Enter opens the chat line.
+        {0, 13, 0, 131},
+        // The keys the windows' close and minimise buttons name in their tips:
+        // status "Alt+A", items "Alt+E", equipment "Alt+Q", chat macros
+        // "Alt+M", command list "Alt+Y", basic window "Alt+V", world map
+        // "ctrl+`", friend options "Alt+I".
+        {0, 'A', 18, 147}, {0, 'E', 18, 109}, {0, 'Q', 18, 101}, {0, 'M', 18, 114}, {0, 'Y', 18, 115},
+        {0, 'V', 18, 100}, {0, 192, 17, 108}, {0, 'I', 18, 128},
     };
     for (const Case& c : cases)
         EXPECT_EQ(behaviour(c.set, c.key, c.modifier), c.behaviour) << c.set << " " << c.key << " " << c.modifier;
+    std::string keyText;
+    ASSERT_TRUE(CallLuaFunction(&lua, "GetKeyDes", "dd>s", 192, 17, &keyText));
+    EXPECT_EQ(keyText, "Ctrl+`");
 
     // A text that would end a long string or a quoted one comes back as text.
     const std::string hostile = "Skill \"bar\" ]]os.exit()--[[\nrow\r\\";

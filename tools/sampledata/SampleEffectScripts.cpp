@@ -1,4 +1,5 @@
 #include "SampleEffectScripts.h"
+#include "SampleLookupScripts.h"
 
 #include "EffectToolLua.h"
 #include "SampleEffects.h"
@@ -49,7 +50,7 @@ function IsIgnoredRidingState(index) return HatField(index, "ignoreRiding") end
 function IsAdjustSizeWhenShrinkState(index) return HatField(index, "adjustSize") end
 function IsAdjustPositionWhenShrinkState(index) return HatField(index, "adjustPosition") end
 function IsRenderBeforeCharacter(index) return HatField(index, "beforeCharacter") end
-)";
+)" + SampleHatEffectLookups();
     // The map key of "sample.rsw" is "sample".
     EffectToolFile tool;
     tool.mapKey = "sample";

@@ -9,6 +9,7 @@
 #include "SampleEffectScripts.h"
 #include "SampleNaviScripts.h"
 #include "SampleFormWindowAssets.h"
+#include "SampleLookupScripts.h"
 #include "SampleRouletteAssets.h"
 #include "SampleSmallWindowAssets.h"
 #include "SampleStylingTabAssets.h"
@@ -53,6 +54,7 @@ std::map<std::string, std::string> BuildSampleScripts() {
     for (auto& [name, text] : BuildSampleNaviScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleWorldViewScripts()) files[kLua + name] = std::move(text);
     for (auto& [name, text] : BuildSampleBookingScripts()) files[kLua + name] = std::move(text);
+    for (auto& [name, text] : BuildSampleLookupScripts()) files[kLua + name] = std::move(text);
 
     // --- feature tables, read from the client folder ---
     files["System/Towninfo.lub"] = Feature(R"(  { AddTownInfo, "sample", "Keeper's Lantern", 42, 46, 0 },
@@ -143,7 +145,10 @@ local function Bar(name)
 end
 
 -- The interface list keeps slots the client does not show (30, 33, 34, 36,
--- 43, 45, 53, 56 and 58); slot 31 takes only keys a chat line cannot swallow.
+-- 43, 45, 53, 56 and 58); slot 31 takes only keys a chat line cannot swallow
+-- (Enter opens the line). The keys are those the windows' close and
+-- minimise buttons name in their tips (Alt+A status, Alt+E items, Alt+Q
+-- equipment, Alt+M macros, Alt+Y commands, Alt+V layout, Ctrl+` world map).
 local function Interface()
   local named = {
     [0] = { 123, 0, "Skill bar: rows", 117 },
@@ -151,33 +156,37 @@ local function Interface()
     [2] = { 122, 17, "Skill bar: swap the sets", 155 },
     [3] = { 121, 0, "Chat window size", 119 },
     [4] = { 122, 0, "Hide the interface", 116 },
-    [5] = { 77, 18, "World map", 108 },
+    [5] = { 192, 17, "World map", 108 },
     [6] = { 78, 18, "Navigation", 142 },
     [7] = { 0, 0, "Screen shot", 121 },
     [8] = { 75, 18, "Mini map", 150 },
     [9] = { 66, 18, "Memorial dungeon", 122 },
     [10] = { 76, 18, "Emotion list", 111 },
-    [11] = { 74, 18, "Chat macros", 114 },
+    [11] = { 77, 18, "Chat macros", 114 },
     [12] = { 80, 18, "Party setup", 129 },
     [13] = { 67, 18, "Chat room", 106 },
-    [14] = { 73, 18, "Inventory", 109 },
-    [15] = { 69, 18, "Equipment", 101 },
+    [14] = { 69, 18, "Inventory", 109 },
+    [15] = { 81, 18, "Equipment", 101 },
     [16] = { 71, 18, "Guild", 110 },
     [17] = { 83, 18, "Skill tree", 102 },
-    [18] = { 81, 18, "Quests", 103 },
-    [19] = { 89, 18, "Achievements", 149 },
-    [20] = { 65, 18, "Pet information", 123 },
+    [18] = { 85, 18, "Quests", 103 },
+    [19] = { 70, 18, "Achievements", 149 },
+    [20] = { 74, 18, "Pet information", 123 },
     [21] = { 84, 18, "Tip box", 154 },
     [22] = { 82, 18, "Homunculus information", 124 },
     [23] = { 82, 17, "Mercenary information", 125 },
     [24] = { 90, 18, "Friends and party", 105 },
     [25] = { 72, 18, "Friend list", 104 },
-    [26] = { 87, 18, "Social posting", 153 },
+    [26] = { 87, 17, "Social posting", 153 },
+    [27] = { 65, 18, "Status", 147 },
+    [28] = { 86, 18, "Basic window layout", 100 },
     [29] = { 71, 17, "Clan information", 144 },
-    [31] = { 0, 0, "Chat line on and off", 131 },
+    [31] = { 13, 0, "Chat line on and off", 131 },
+    [32] = { 89, 18, "Command list", 115 },
+    [35] = { 73, 18, "Friend options", 128 },
     [48] = { 79, 18, "Mailbox", 151 },
-    [51] = { 88, 18, "Bot report", 286 },
-    [52] = { 85, 18, "Captcha registration", 284 },
+    [51] = { 88, 17, "Bot report", 286 },
+    [52] = { 85, 17, "Captcha registration", 284 },
   }
   local hidden = { [30] = true, [33] = true, [34] = true, [36] = true, [43] = true, [45] = true,
                    [53] = true, [56] = true, [58] = true }
@@ -206,6 +215,7 @@ FixedHotKeys = {}
 
 local keyNames = { [9] = "Tab", [13] = "Enter", [20] = "Caps Lock", [27] = "Esc", [32] = "Space",
                    [45] = "Insert", [144] = "Num Lock" }
+keyNames[192] = "`"
 for f = 1, 12 do keyNames[111 + f] = "F" .. f end
 local modifierNames = { [0] = "", [9] = "Tab+", [16] = "Shift+", [17] = "Ctrl+", [18] = "Alt+" }
 

@@ -49,11 +49,13 @@ for _, s in ipairs(tree) do treeNames[s[2]] = { s[3], s[4] } end
 local otherName, otherIdName = GetSkillName, GetSkillIdName
 function GetSkillName(id)
   if treeNames[id] then return treeNames[id][2] end
+  if OtherSkillNames and OtherSkillNames[id] then return OtherSkillNames[id][2] end
   if otherName then return otherName(id) end
   return "Unknown-Skill"
 end
 function GetSkillIdName(id)
   if treeNames[id] then return treeNames[id][1] end
+  if OtherSkillNames and OtherSkillNames[id] then return OtherSkillNames[id][1] end
   if otherIdName then return otherIdName(id) end
   return "Zero Skill"
 end
