@@ -51,6 +51,7 @@
 #include "SampleSocialAssets.h"
 #include "SampleGraphicSettingsAssets.h"
 #include "SampleSmallWindowAssets.h"
+#include "SampleWindowGaps.h"
 
 namespace tal::tools {
 namespace {
@@ -624,6 +625,21 @@ SampleDataSet BuildSampleData() {
             if (!set.archive.count("data/" + base + ".spr")) AddPart(actors, "data/" + base, head);
         }
     }
+    // The hair colours of every head, both sexes ("palette/머리/머리N_sex_colour.pal").
+    const std::string headPalettes = "data/palette/\xeb\xa8\xb8\xeb\xa6\xac/\xeb\xa8\xb8\xeb\xa6\xac";
+    for (int colour = 1; colour <= 8; ++colour) {
+        const std::vector<uint8_t> palette = BuildCharacterPalette(colour % 8);
+        for (int style = 1; style <= kSampleHeadStyles; ++style)
+            for (const std::string& sex : {kMale, kFemale})
+                actors[headPalettes + std::to_string(style) + "_" + sex + "_" + std::to_string(colour) + ".pal"] = palette;
+    }
+    // The merchant's cart ("sprite/이팩트/손수레") and the guard's body the
+    // figure window shows ("sprite/인간족/몸통/남/가드_남").
+    AddPart(actors, "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/\xec\x86\x90\xec\x88\x98\xeb\xa0\x88",
+            BuildCharacterPart(CharacterPartKind::Monster, 5));
+    AddPart(actors, "data/sprite/\xec\x9d\xb8\xea\xb0\x84\xec\xa1\xb1/\xeb\xaa\xb8\xed\x86\xb5/" + kMale +
+                        "/\xea\xb0\x80\xeb\x93\x9c_" + kMale,
+            BuildCharacterPart(CharacterPartKind::Body, 6));
     AddPart(actors, "data/sprite/cursors", BuildCharacterPart(CharacterPartKind::Cursor, 0));
     AddPart(actors, "data/sprite/npc/" + std::string(kSampleNpc.sprite), BuildCharacterPart(CharacterPartKind::Body, 7));
     AddPart(actors, "data/sprite/npc/" + std::string(kSampleDefaultSprite),
@@ -736,6 +752,8 @@ SampleDataSet BuildSampleData() {
     add(set.disk, {{"System/tipbox.lua", Bytes(SampleTipScript())}, {"tipOfTheday.txt", Bytes(SampleTipsOfTheDay())}});
     // ---- h54-replay ----
     paint(AddSampleReplayAssets);
+
+    paint(AddSampleWindowGaps);
 
     add(set.archive, {{"data/etcinfo.txt", SampleEtcInfo()}});
     SampleFiles archiveScripts, diskScripts;

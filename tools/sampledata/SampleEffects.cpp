@@ -258,6 +258,18 @@ SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
     PutEffectFile(files, "texture\\effect\\ach_complete\\ppring3.str",
         BuildStr(LoopAnimation({LoopLook({"sample_ring.bmp"}, 60, 0.4f, 4, 0, {255, 220, 120}, 50)})));
 
+    // The level-up's rising light and the fall's dark ring (effects 371 and 372),
+    // the strike's two lens flares and the ward's violet circle.
+    PutEffectFile(files, "texture\\effect\\angel_light.bmp", Halo(1.0f, 0.95f, 0.7f));
+    PutEffectFile(files, "texture\\effect\\angel.str",
+        BuildStr(LoopAnimation({LoopLook({"angel_light.bmp"}, 70, 0.5f, 3, 0, {255, 245, 200}, 60)})));
+    PutEffectFile(files, "texture\\effect\\devil_shade.bmp", Halo(0.45f, 0.25f, 0.55f));
+    PutEffectFile(files, "texture\\effect\\devil.str",
+        BuildStr(LoopAnimation({LoopLook({"devil_shade.bmp"}, 70, -0.3f, -4, 0, {150, 90, 170}, 60)})));
+    PutEffectFile(files, "texture\\effect\\lens1.tga", Rune(4, 1.0f, 0.95f, 0.8f));
+    PutEffectFile(files, "texture\\effect\\lens2.tga", Rune(8, 0.8f, 0.9f, 1.0f));
+    PutEffectFile(files, "texture\\effect\\magic_violet.tga", Rune(6, 0.7f, 0.45f, 1.0f));
+
     // The hat effects: embers over the head, and slow motes.
     PutEffectFile(files, "texture\\effect\\hat_effect\\ember.bmp", Star(6, 1.0f, 0.6f, 0.25f));
     PutEffectFile(files, "texture\\effect\\hat_effect\\mote.bmp", Halo(0.8f, 1.0f, 0.7f));

@@ -18,12 +18,13 @@ const std::string kMenuBarUi =
 constexpr int kMenuBarIconSize = 36;
 constexpr uint32_t kMenuBarEdge = 0x2C2824;
 
-// The "new" face: the icon with a red band on top.
-std::vector<uint8_t> MenuBarNewIcon(uint32_t face, bool pressed) {
+// The "new" face: the labelled icon with a red band on top.
+std::vector<uint8_t> MenuBarNewIcon(uint32_t face, bool pressed, const std::string& label) {
     const uint32_t body = pressed ? (face >> 1) & 0x7F7F7F : face;
-    return EncodeBmp24(kMenuBarIconSize, kMenuBarIconSize + 6, [body](int x, int y) -> uint32_t {
+    return EncodeBmp24(kMenuBarIconSize, kMenuBarIconSize + 6, [body, label](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == kMenuBarIconSize - 1 || y == kMenuBarIconSize + 5) return kMenuBarEdge;
         if (y < 8) return 0xD03030;
+        if (SampleLabelPixel(label, kMenuBarIconSize, kMenuBarIconSize, x, y - 6)) return 0xF8F4EC;
         return body;
     });
 }
@@ -53,8 +54,8 @@ void AddMenuBarIcons(std::map<std::string, std::vector<uint8_t>>& files) {
         AddSampleLabelledButton(made, stem, std::array<const char*, 3>{"", "_over", "_press"}, kMenuBarIconSize,
                                 kMenuBarIconSize, icon.label, icon.face);
         if (!icon.hasNew) continue;
-        made[kMenuBarUi + stem + "_new.bmp"] = MenuBarNewIcon(icon.face, false);
-        made[kMenuBarUi + stem + "_new_press.bmp"] = MenuBarNewIcon(icon.face, true);
+        made[kMenuBarUi + stem + "_new.bmp"] = MenuBarNewIcon(icon.face, false, icon.label);
+        made[kMenuBarUi + stem + "_new_press.bmp"] = MenuBarNewIcon(icon.face, true, icon.label);
     }
     const std::array<const char*, 3> states{"_normal", "_over", "_press"};
     AddSampleLabelledButton(made, "menu_icon/bt_menu", states, 60, 16, "MENU", 0x4A4640);

@@ -48,6 +48,10 @@ void AddMenuButton(std::map<std::string, std::vector<uint8_t>>& files, const std
 
 }  // namespace
 
+bool SampleLabelPixel(const std::string& label, int w, int h, int x, int y) {
+    return MenuLabelPixel(label, w, h, x, y);
+}
+
 void AddSampleLabelledButton(std::map<std::string, std::vector<uint8_t>>& files, const std::string& stem,
                              const std::array<const char*, 3>& suffixes, int w, int h, const std::string& label,
                              uint32_t face) {

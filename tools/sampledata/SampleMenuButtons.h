@@ -17,4 +17,7 @@ void AddSampleLabelledButton(std::map<std::string, std::vector<uint8_t>>& files,
                              const std::array<const char*, 3>& suffixes, int w, int h, const std::string& label,
                              uint32_t face);
 
+// True where a label in the buttons' pixel font, centred in w x h, lights (x, y).
+bool SampleLabelPixel(const std::string& label, int w, int h, int x, int y);
+
 }  // namespace tal::tools

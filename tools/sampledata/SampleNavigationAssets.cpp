@@ -4,6 +4,7 @@
 #include "SampleInterface.h"
 
 #include "SampleMap.h"
+#include "SampleMenuButtons.h"
 #include "SampleSharedPictures.h"
 
 #include <algorithm>
@@ -126,9 +127,10 @@ void AddSampleNavigationWindows(std::map<std::string, std::vector<uint8_t>>& fil
         NaviButton(12, 11, kNaviFaces[1], [](int x, int y) { return x == 6 && y != 7 && y > 1 && y < 10; });
     AddSampleCheckBoxes(files);
 
-    NaviTriple(files, air + "btn_share", 60, 22, [](int x, int y) { return y == 11 && x > 15 && x < 45; });
-    NaviTriple(files, air + "btn_find", 60, 22, [](int x, int y) { return NaviArrow(y, x, 11, 24); });
-    NaviTriple(files, air + "btn_move", 120, 22, [](int x, int y) { return y == 11 && x > 30 && x < 90; });
+    // The navigation window's share, guide and airship buttons say what they do.
+    NaviTriple(files, air + "btn_share", 60, 22, [](int x, int y) { return SampleLabelPixel("SHARE", 60, 22, x, y); });
+    NaviTriple(files, air + "btn_find", 60, 22, [](int x, int y) { return SampleLabelPixel("GUIDE", 60, 22, x, y); });
+    NaviTriple(files, air + "btn_move", 120, 22, [](int x, int y) { return SampleLabelPixel("AIRSHIP", 120, 22, x, y); });
     files[air + "bg_pay.bmp"] = EncodeBmp24(208, 110, [](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 207 || y == 109) return 0x48546C;
         if (y < 18) return 0x8898B8;

@@ -1,6 +1,7 @@
 #include "SamplePartyAssets.h"
 
 #include "SampleMap.h"
+#include "SampleMenuButtons.h"
 #include "SampleSharedPictures.h"
 
 #include <string>
@@ -55,6 +56,14 @@ std::vector<uint8_t> PartyPlate(int w, int h, uint32_t face, uint32_t edge) {
     });
 }
 
+// A plate with a label of up to three letters (the list's buttons name what they do).
+std::vector<uint8_t> PartyLabelledPlate(int w, int h, uint32_t face, uint32_t edge, const std::string& label) {
+    return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return edge;
+        return SampleLabelPixel(label, w, h, x, y) ? 0xF8F4EC : face;
+    });
+}
+
 }  // namespace
 
 void AddSamplePartyAssets(std::map<std::string, std::vector<uint8_t>>& files) {
@@ -80,12 +89,14 @@ void AddSamplePartyAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     const std::string basic = kPartyUi + "basic_interface/";
     const uint32_t faces[] = {0x8C6A5A, 0x5A8C6A, 0x7A7A7A, 0x6A5A8C, 0x8C5A5A,
                               0x5A7A8C, 0x8C8C5A, 0x5A8C8C, 0x8C5A8C, 0x6A8C5A};
+    // Board, whisper, information, settings, expel, unlock, lock, new party, leave, invite.
+    const char* labels[] = {"BRD", "MSG", "INF", "SET", "EXP", "UNL", "LCK", "NEW", "OUT", "INV"};
     for (int i = 0; i < 10; ++i) {
         const std::string stem = basic + "mesbtn_0" + std::to_string(i + 1);
-        files[stem + ".bmp"] = PartyPlate(24, 20, faces[i], 0x303030);
-        files[stem + "_a.bmp"] = PartyPlate(24, 20, faces[i] + 0x101010, 0x303030);
-        files[stem + "_b.bmp"] = PartyPlate(24, 20, faces[i] - 0x101010, 0x303030);
-        files[stem + "_disable.bmp"] = PartyPlate(24, 20, 0xA0A0A0, 0x707070);
+        files[stem + ".bmp"] = PartyLabelledPlate(24, 20, faces[i], 0x303030, labels[i]);
+        files[stem + "_a.bmp"] = PartyLabelledPlate(24, 20, faces[i] + 0x101010, 0x303030, labels[i]);
+        files[stem + "_b.bmp"] = PartyLabelledPlate(24, 20, faces[i] - 0x101010, 0x303030, labels[i]);
+        files[stem + "_disable.bmp"] = PartyLabelledPlate(24, 20, 0xA0A0A0, 0x707070, labels[i]);
     }
     for (const char* suffix : {".bmp", "_a.bmp", "_b.bmp"})
         files[basic + "mesbtn_partymaster_01" + suffix] = PartyPlate(24, 20, 0x4A6AB8, 0x303030);
