@@ -2,6 +2,7 @@
 // registered: every recorded window's state comes back as it was, and a
 // window without state gets an empty record and no message 123.
 #include "support/UIHarness.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIReplayRecords.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
