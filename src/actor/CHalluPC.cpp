@@ -27,7 +27,7 @@ CPcCopy::CPcCopy(CPc& s) {
     SetLayerSprNames(names);
     imfName = s.imfName;
     emblemId = s.GetEmblemId();
-    gid = s.gid;
+    SetGid(s.gid);
     paletteId = s.paletteId;
     paletteName = s.paletteName;
     fadeStep = 0x10000000u;

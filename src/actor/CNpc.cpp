@@ -402,7 +402,7 @@ CHalluNPC::CHalluNPC(CGameActor& source) {
     optionBits = source.optionBits;
     emblemId = source.emblemId;
     paletteId = 0;
-    gid = 0;
+    SetGid(0);
 }
 
 bool CHalluNPC::OnProcess() {
@@ -450,7 +450,7 @@ CHalluPlant::CHalluPlant() {
     SetActName("sprite\\\xb8\xf3\xbd\xba\xc5\xcd\\blue_plant.act");
     zoom = screenScale = 1.0f;
     curAction = 4;
-    gid = 0;
+    SetGid(0);
 }
 
 bool CHalluPlant::OnProcess() { return ++tickCount <= 60; }

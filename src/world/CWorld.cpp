@@ -187,12 +187,15 @@ void CWorld::RebuildActorIndex() {
 
 CGameObject* CWorld::FindActor(uint32_t id) {
     if (!actorIndexValid_) RebuildActorIndex();
-    if (CGameObject* const* indexed = actorIndex_.Find(id); indexed && (*indexed)->GetListId() == id) return *indexed;
-    // An id written without SetGid: the list itself answers, and the index
-    // is made again before the next lookup.
-    CGameObject* found = FindInList(actors, id);
-    if (found) actorIndexValid_ = false;
-    return found;
+    CGameObject* const* indexed = actorIndex_.Find(id);
+    // Ids change only through SetGid, so a miss is an answer: walking the
+    // list for each made every actor of a burst cost the whole list.
+    if (!indexed) return nullptr;
+    if ((*indexed)->GetListId() == id) return *indexed;
+    // The actor's id went past SetGid: the index is made again.
+    RebuildActorIndex();
+    indexed = actorIndex_.Find(id);
+    return indexed ? *indexed : nullptr;
 }
 
 CGameActor* CWorld::GetActorByAID(uint32_t id) {

@@ -146,9 +146,10 @@ TEST_F(WorldTest, FindersAndRemovers) {
     EXPECT_EQ(world.GetActorByAID(7), second) << "the index follows an id change";
     EXPECT_EQ(world.GetActorByAID(8), first);
     EXPECT_EQ(world.GetActorByAID(9), nullptr);
-    first->gid = 9;  // written without SetGid: still found
-    EXPECT_EQ(world.GetActorByAID(9), first);
+    // Written past SetGid: the index heals at the first lookup of the old id.
+    first->gid = 9;
     EXPECT_EQ(world.GetActorByAID(8), nullptr);
+    EXPECT_EQ(world.GetActorByAID(9), first);
     first->SetGid(8);
     EXPECT_FALSE(world.RemoveActorByAID(9));
     EXPECT_TRUE(world.RemoveActorByAID(8));
