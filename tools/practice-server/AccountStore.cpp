@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,7 +98,68 @@ bool ToInt(const std::string& text, long long& value) {
     }
 }
 
+// An item line's numbers after "item", the character and the place, each
+// with its range: the fields of a list item in order.
+struct ItemField {
+    long long low, high;
+};
+constexpr ItemField kItemFields[] = {
+    {-32768, 32767}, {0, 0xFFFFFFFFLL}, {0, 255}, {-32768, 32767}, {0, 0xFFFFFFFFLL}, {0, 0xFFFFFFFFLL}, {0, 255},
+    {0, 0xFFFFFFFFLL}, {0, 0xFFFFFFFFLL}, {0, 0xFFFFFFFFLL}, {0, 0xFFFFFFFFLL}, {0, 0xFFFFFFFFLL}, {0, 65535},
+    {0, 65535}, {0, 255},
+    // five options: id, value, parameter
+    {-32768, 32767}, {-32768, 32767}, {0, 255}, {-32768, 32767}, {-32768, 32767}, {0, 255},
+    {-32768, 32767}, {-32768, 32767}, {0, 255}, {-32768, 32767}, {-32768, 32767}, {0, 255},
+    {-32768, 32767}, {-32768, 32767}, {0, 255}};
+constexpr size_t kItemFieldCount = std::size(kItemFields);
+// More than any practice character carries: a damaged store cannot make one huge.
+constexpr size_t kMaxHeldItems = 2000;
+
+std::vector<long long> ItemNumbers(const tal::net::ListItem& i) {
+    std::vector<long long> n = {i.index, i.itemId, i.type, i.count, i.locations, i.worn, i.refine};
+    for (uint32_t card : i.cards) n.push_back(card);
+    n.insert(n.end(), {i.expireTime, i.bindType, i.look, i.flags});
+    for (const tal::net::ListItemOption& o : i.options) n.insert(n.end(), {o.id, o.value, o.param});
+    return n;
+}
+
+tal::net::ListItem ItemOf(const std::vector<long long>& n) {
+    tal::net::ListItem i;
+    size_t k = 0;
+    i.index = static_cast<int16_t>(n[k++]);
+    i.itemId = static_cast<uint32_t>(n[k++]);
+    i.type = static_cast<uint8_t>(n[k++]);
+    i.count = static_cast<int16_t>(n[k++]);
+    i.locations = static_cast<uint32_t>(n[k++]);
+    i.worn = static_cast<uint32_t>(n[k++]);
+    i.refine = static_cast<uint8_t>(n[k++]);
+    for (uint32_t& card : i.cards) card = static_cast<uint32_t>(n[k++]);
+    i.expireTime = static_cast<uint32_t>(n[k++]);
+    i.bindType = static_cast<uint16_t>(n[k++]);
+    i.look = static_cast<uint16_t>(n[k++]);
+    i.flags = static_cast<uint8_t>(n[k++]);
+    for (tal::net::ListItemOption& o : i.options) {
+        o.id = static_cast<int16_t>(n[k++]);
+        o.value = static_cast<int16_t>(n[k++]);
+        o.param = static_cast<uint8_t>(n[k++]);
+    }
+    return i;
+}
+
 }  // namespace
+
+const StoredHoldings* AccountStore::HoldingsOf(uint32_t charId) const {
+    const auto it = holdings_.find(charId);
+    return it == holdings_.end() ? nullptr : &it->second;
+}
+
+void AccountStore::SetHoldings(uint32_t charId, const StoredHoldings& holdings) { holdings_[charId] = holdings; }
+
+std::optional<int64_t> AccountStore::BankOf(uint32_t accountId) const {
+    const auto it = banks_.find(accountId);
+    if (it == banks_.end()) return std::nullopt;
+    return it->second;
+}
 
 bool AccountStore::IsValidName(const std::string& name) {
     if (name.size() < 4 || name.size() > 23 || name.front() == ' ' || name.back() == ' ') return false;
@@ -114,6 +177,8 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
     shortcuts_.clear();
     characters_.clear();
     secondPasswords_.clear();
+    holdings_.clear();
+    banks_.clear();
     if (!path.empty()) RemoveStaleTemps(path);
     std::ifstream in(path);
     if (!in) return true;  // a new store
@@ -192,8 +257,41 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             secondPasswords_[static_cast<uint32_t>(owner)] = record;
             continue;
         }
+        if (f.size() == 12 && f[0] == "holdings" && numbers(1) && n[0] > 0 && n[0] <= 0xFFFFFFFFLL &&
+            std::all_of(n.begin() + 1, n.end(), [](long long v) { return v >= INT32_MIN && v <= INT32_MAX; }) &&
+            n[1] >= 0 && n[2] >= 0 && n[4] >= 0 && n[6] >= 0 && n[7] >= 0) {
+            StoredHoldings& h = holdings_[static_cast<uint32_t>(n[0])];
+            h = {};
+            h.money = static_cast<int32_t>(n[1]);
+            h.daysChecked = static_cast<int32_t>(n[2]);
+            h.lastDay = n[3];
+            h.points = static_cast<int32_t>(n[4]);
+            h.welcomed = n[5] != 0;
+            h.cash = static_cast<uint32_t>(n[6]);
+            h.freeCash = static_cast<uint32_t>(n[7]);
+            for (size_t i = 0; i < 3; ++i) h.spins[i] = static_cast<int32_t>(n[8 + i]);
+            continue;
+        }
+        if (f.size() == 3 + kItemFieldCount && f[0] == "item" && numbers(1) &&
+            holdings_.count(static_cast<uint32_t>(n[0])) && n[1] >= 0 && n[1] <= 2) {
+            const std::vector<long long> values(n.begin() + 2, n.end());
+            for (size_t i = 0; i < kItemFieldCount; ++i)
+                if (values[i] < kItemFields[i].low || values[i] > kItemFields[i].high) goto bad;
+            StoredHoldings& h = holdings_[static_cast<uint32_t>(n[0])];
+            std::vector<tal::net::ListItem>& place = n[1] == 0 ? h.bag : n[1] == 1 ? h.storage : h.cart;
+            if (place.size() >= kMaxHeldItems) goto bad;
+            place.push_back(ItemOf(values));
+            continue;
+        }
+        if (f.size() == 3 && f[0] == "bank" && numbers(1) && n[0] > 0 && n[0] <= 0xFFFFFFFFLL && n[1] >= 0 &&
+            n[1] <= INT32_MAX) {
+            banks_[static_cast<uint32_t>(n[0])] = n[1];
+            continue;
+        }
     bad:
         error = path + ":" + std::to_string(lineNumber) + ": not an account or character line";
+        holdings_.clear();
+        banks_.clear();
         secondPasswords_.clear();
         accounts_.clear();
         characters_.clear();
@@ -233,6 +331,23 @@ bool AccountStore::Save(std::string& error) const {
     for (const auto& [accountId, record] : secondPasswords_)
         out << "secondpwd\t" << accountId << '\t' << (record.salt.empty() ? "-" : record.salt) << '\t'
             << (record.digest.empty() ? "-" : record.digest) << '\n';
+    for (const auto& [charId, h] : holdings_) {
+        out << "holdings\t" << charId << '\t' << h.money << '\t' << h.daysChecked << '\t' << h.lastDay << '\t'
+            << h.points << '\t' << (h.welcomed ? 1 : 0) << '\t' << std::min<uint32_t>(h.cash, INT32_MAX) << '\t'
+            << std::min<uint32_t>(h.freeCash, INT32_MAX);
+        for (int32_t spins : h.spins) out << '\t' << spins;
+        out << '\n';
+        int place = 0;
+        for (const std::vector<tal::net::ListItem>* items : {&h.bag, &h.storage, &h.cart}) {
+            for (const tal::net::ListItem& item : *items) {
+                out << "item\t" << charId << '\t' << place;
+                for (long long v : ItemNumbers(item)) out << '\t' << v;
+                out << '\n';
+            }
+            ++place;
+        }
+    }
+    for (const auto& [accountId, balance] : banks_) out << "bank\t" << accountId << '\t' << balance << '\n';
     // Salted digests only, but still nobody else's to read.
     if (!tal::platform::WriteFileAtomically(path_, out.str(), 0600)) {
         error = "cannot write " + path_;
@@ -391,6 +506,7 @@ bool AccountStore::DeleteCharacter(uint32_t accountId, uint32_t charId) {
         return c.accountId == accountId && static_cast<uint32_t>(c.record.charId) == charId;
     });
     if (it == characters_.end()) return false;
+    holdings_.erase(charId);
     characters_.erase(it);
     return true;
 }
@@ -430,9 +546,11 @@ bool AccountStore::KeepCharacters(uint32_t accountId, const std::vector<uint32_t
     }
     characters_.erase(std::remove_if(characters_.begin(), characters_.end(),
                                      [&](const StoredCharacter& c) {
-                                         return c.accountId == accountId &&
-                                                std::find(keep.begin(), keep.end(),
-                                                          static_cast<uint32_t>(c.record.charId)) == keep.end();
+                                         const bool gone = c.accountId == accountId &&
+                                                           std::find(keep.begin(), keep.end(),
+                                                                     static_cast<uint32_t>(c.record.charId)) == keep.end();
+                                         if (gone) holdings_.erase(static_cast<uint32_t>(c.record.charId));
+                                         return gone;
                                      }),
                       characters_.end());
     // The kept ones fill the slots of one server from the first, in their old order.

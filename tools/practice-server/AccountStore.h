@@ -3,10 +3,12 @@
 // is replaced atomically on every change, so a crash never leaves half a
 // file. Passwords are kept only as salted PBKDF2-SHA256 digests.
 #include "network/GamePackets.h"
+#include "network/ItemPackets.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,22 @@ struct AccountShortcuts {
     std::array<StoredShortcut, 38> set0{};
     std::array<StoredShortcut, 36> set1{};
     std::array<uint8_t, 2> pages{};
+};
+
+// What a character holds from one session to the next: the purse, the bag,
+// the storage and the cart, its attendance, whether the post's welcome came,
+// and its cash-shop and roulette balances. Nothing of it is made again at a
+// login.
+struct StoredHoldings {
+    int32_t money = 0;
+    std::vector<tal::net::ListItem> bag, storage, cart;
+    int32_t daysChecked = 0;
+    int64_t lastDay = -1;
+    int32_t points = 0;
+    bool welcomed = false;
+    // What else buys goods: the cash shop's two balances, the roulette's three.
+    uint32_t cash = 0, freeCash = 0;
+    std::array<int32_t, 3> spins{};
 };
 
 struct StoredCharacter {
@@ -73,6 +91,13 @@ public:
     // 0 on success; else the refusal code (0 name taken... see protocol.md) + 1.
     int MakeCharacter(uint32_t accountId, const tal::net::CharMake& make, tal::net::CharacterRecord& made);
     bool DeleteCharacter(uint32_t accountId, uint32_t charId);
+
+    // A character's holdings; null before its first session.
+    const StoredHoldings* HoldingsOf(uint32_t charId) const;
+    void SetHoldings(uint32_t charId, const StoredHoldings& holdings);
+    // The account's bank balance; none before its first use.
+    std::optional<int64_t> BankOf(uint32_t accountId) const;
+    void SetBank(uint32_t accountId, int64_t balance) { banks_[accountId] = balance; }
 
     // The account's shortcuts; an account without any takes `fresh`.
     AccountShortcuts& ShortcutsOf(uint32_t accountId, const AccountShortcuts& fresh);
@@ -118,6 +143,8 @@ private:
     std::vector<StoredCharacter> characters_;
     std::map<uint32_t, AccountShortcuts> shortcuts_;
     std::map<uint32_t, SecondPwdRecord> secondPasswords_;
+    std::map<uint32_t, StoredHoldings> holdings_;  // by character id
+    std::map<uint32_t, int64_t> banks_;             // by account id
     int digestRounds_ = kDefaultDigestRounds;
     uint32_t nextAccountId_ = kFirstAccountId;
     uint32_t nextCharId_ = 150001;

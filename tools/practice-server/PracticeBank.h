@@ -32,6 +32,8 @@ public:
     // the purse changes when the move is made. Empty for a request too short.
     std::vector<uint8_t> Answer(uint16_t id, const uint8_t* packet, int length, uint32_t accountId, int32_t& money);
     int64_t BalanceOf(uint32_t accountId);
+    // A balance kept from an earlier run, unless the account has one already.
+    void Seed(uint32_t accountId, int64_t balance) { balances_.try_emplace(accountId, balance); }
 
 private:
     std::map<uint32_t, int64_t> balances_;

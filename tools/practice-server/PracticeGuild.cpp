@@ -68,6 +68,11 @@ uint32_t PracticeGuilds::GuildOf(uint32_t charId) const {
     return 0;
 }
 
+bool PracticeGuilds::IsMaster(uint32_t charId) const {
+    const auto it = guilds_.find(GuildOf(charId));
+    return it != guilds_.end() && it->second.masterChar == charId;
+}
+
 bool PracticeGuilds::SameGuild(uint32_t charA, uint32_t charB) const {
     const uint32_t guild = GuildOf(charA);
     return guild != 0 && guild == GuildOf(charB);

@@ -44,6 +44,8 @@ public:
     std::vector<Out> Handle(const GuildPlayer& from, const uint8_t* p, size_t n, const FindPlayer& find);
     // The guild id of a character; 0 outside a guild.
     uint32_t GuildOf(uint32_t charId) const;
+    // Whether the character is its guild's master.
+    bool IsMaster(uint32_t charId) const;
     // Whether both characters are in one guild (never outside a guild).
     bool SameGuild(uint32_t charA, uint32_t charB) const;
 

@@ -3,6 +3,7 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "PracticeItems.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -20,7 +21,8 @@ constexpr int16_t kMailWeightPerItem = 10;
 constexpr const char* kPostmaster = "Postmaster Brindle";
 
 // Send results the client words as failures.
-constexpr uint8_t kSentOk = 0, kSentNoRecipient = 1, kSentNoMoney = 2, kSentNoItems = 3;
+constexpr uint8_t kSentOk = 0, kSentNoRecipient = 1, kSentNoMoney = 2, kSentNoItems = 3, kSentUnreachable = 4;
+constexpr uint32_t kSendWindowMs = 60000;
 
 int64_t MailNowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -54,15 +56,15 @@ std::vector<uint8_t> MailTakeReply(uint16_t id, uint64_t mailId, uint8_t type, u
 
 }  // namespace
 
-PracticeMail::Box& PracticeMail::BoxOf(const std::string& name) { return boxes_[name]; }
+PracticeMail::Box& PracticeMail::BoxOf(uint32_t charId) { return boxes_[charId]; }
 
-size_t PracticeMail::MailCount(const std::string& name) const {
-    auto it = boxes_.find(name);
+size_t PracticeMail::MailCount(uint32_t charId) const {
+    auto it = boxes_.find(charId);
     return it == boxes_.end() ? 0 : it->second.size();
 }
 
-bool PracticeMail::Welcome(const std::string& name) {
-    if (boxes_.find(name) == boxes_.end()) {
+bool PracticeMail::Welcome(uint32_t charId, bool gift) {
+    if (boxes_.find(charId) == boxes_.end() && gift) {
         Mail mail;
         mail.id = nextId_++;
         mail.sender = kPostmaster;
@@ -76,16 +78,16 @@ bool PracticeMail::Welcome(const std::string& name) {
         mail.items.push_back(gift);
         mail.money = kWelcomeMoney;
         mail.expires = MailNowSeconds() + kLifetimeSeconds;
-        BoxOf(name)[mail.id] = mail;
+        BoxOf(charId)[mail.id] = mail;
     }
-    const Box& box = boxes_[name];
+    const Box& box = BoxOf(charId);
     return std::any_of(box.begin(), box.end(), [](const auto& entry) { return entry.second.read == 0; });
 }
 
-PracticeMail::Mail* PracticeMail::Find(const std::string& name, uint8_t type, uint64_t mailId) {
+PracticeMail::Mail* PracticeMail::Find(uint32_t charId, uint8_t type, uint64_t mailId) {
     // Only the received box (type 0) holds mails here.
     if (type != 0) return nullptr;
-    auto box = boxes_.find(name);
+    auto box = boxes_.find(charId);
     if (box == boxes_.end()) return nullptr;
     auto it = box->second.find(mailId);
     return it == box->second.end() ? nullptr : &it->second;
@@ -149,18 +151,45 @@ void PracticeMail::Leave(uint32_t accountId, PracticeItems& bag) {
     drafts_.erase(it);
 }
 
-void PracticeMail::Deliver(const std::string& to, Mail mail, const Players& players, Result& result) {
-    Box& box = BoxOf(to);
-    // A full box drops its oldest mail rather than refuse a new one.
-    while (box.size() >= kMaxMailsPerBox) box.erase(box.begin());
+bool PracticeMail::Deliver(uint32_t charId, const std::string& to, Mail mail, const Players& players, Result& result) {
+    Box& box = BoxOf(charId);
+    if (box.size() >= kMaxMailsPerBox) return false;
     mail.id = nextId_++;
     box[mail.id] = std::move(mail);
     if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(to) : 0)
         result.outs.push_back({account, NewMailNotice()});
+    return true;
 }
 
-void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeItems& bag, const uint8_t* p, size_t n,
-                        const Players& players, Result& result) {
+std::vector<PracticeMail::Out> PracticeMail::DropBox(uint32_t charId, const Players& players) {
+    auto it = boxes_.find(charId);
+    if (it == boxes_.end()) return {};
+    Box gone = std::move(it->second);
+    boxes_.erase(it);
+    Result ignored;  // only the notices
+    for (auto& [id, mail] : gone) {
+        if (mail.senderCharId == 0 || mail.senderCharId == charId || (mail.items.empty() && mail.money <= 0)) continue;
+        const std::optional<Character> sender = players.findByName ? players.findByName(mail.sender) : std::nullopt;
+        if (!sender || sender->charId != mail.senderCharId) continue;
+        Mail back;
+        back.sender = kPostmaster;
+        back.title = "Returned: " + mail.title.substr(0, 40);
+        back.body = "The recipient is gone; what you sent comes back to you.";
+        back.items = std::move(mail.items);
+        back.money = mail.money;
+        back.expires = MailNowSeconds() + kLifetimeSeconds;
+        // A full box of the sender still takes what is its own.
+        Box& home = BoxOf(sender->charId);
+        back.id = nextId_++;
+        home[back.id] = std::move(back);
+        if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(sender->name) : 0)
+            ignored.outs.push_back({account, NewMailNotice()});
+    }
+    return ignored.outs;
+}
+
+void PracticeMail::Send(uint32_t accountId, uint32_t charId, const std::string& name, PracticeItems& bag,
+                        const uint8_t* p, size_t n, const Players& players, Result& result) {
     ByteReader r(p, n);
     r.Skip(2);
     const uint16_t length = r.U16();
@@ -182,8 +211,15 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     };
     auto draft = drafts_.find(accountId);
     const std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
-    if (draft == drafts_.end() || !target || target->charId != recipientId || recipient == name)
+    if (draft == drafts_.end() || !target || target->charId != recipientId || target->charId == charId)
         return answer(kSentNoRecipient);
+    // A few mails a minute: nobody fills another's box in a moment.
+    const uint32_t now = tal::platform::TimeGetTime();
+    std::vector<uint32_t>& sent = sentAt_[accountId];
+    std::erase_if(sent, [now](uint32_t at) { return now - at >= kSendWindowMs; });
+    if (sent.size() >= kMaxSentPerMinute) return answer(kSentNoRecipient);
+    const auto box = boxes_.find(target->charId);
+    if (box != boxes_.end() && box->second.size() >= kMaxMailsPerBox) return answer(kSentUnreachable);
     // Bounded by the purse first: the fee of an absurd amount would overflow.
     if (money < 0 || money > bag.money) return answer(kSentNoMoney);
     const int64_t fee = Fee(money, static_cast<int>(draft->second.items.size()));
@@ -191,6 +227,7 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     if (draft->second.items.size() > static_cast<size_t>(kMaxAttachments)) return answer(kSentNoItems);
     Mail mail;
     mail.sender = name;
+    mail.senderCharId = charId;
     mail.title = title;
     mail.body = body;
     mail.items = std::move(draft->second.items);
@@ -200,12 +237,14 @@ void PracticeMail::Send(uint32_t accountId, const std::string& name, PracticeIte
     bag.money = static_cast<int32_t>(bag.money - money - fee);
     result.moneyChanged = true;
     result.bagChanged = true;
+    sent.push_back(now);
     answer(kSentOk);
-    Deliver(recipient, std::move(mail), players, result);
+    Deliver(target->charId, target->name, std::move(mail), players, result);
 }
 
-PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string& name, PracticeItems& bag,
-                                          const std::vector<uint8_t>& packet, const Players& players) {
+PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, const std::string& name,
+                                          PracticeItems& bag, const std::vector<uint8_t>& packet,
+                                          const Players& players) {
     Result result;
     const uint8_t* p = packet.data();
     const size_t n = packet.size();
@@ -218,14 +257,14 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         // The highest ids the client holds: types 0, 2, 1.
         const uint64_t above = r.U64();
         if (!r.Ok() || n != 26) break;
-        reply(List(BoxOf(name), above, MailNowSeconds()));
+        reply(List(BoxOf(charId), above, MailNowSeconds()));
         break;
     }
     case kRead: {
         const uint8_t type = r.U8();
         const uint64_t mailId = r.U64();
         if (!r.Ok() || n != 11) break;
-        Mail* mail = Find(name, type, mailId);
+        Mail* mail = Find(charId, type, mailId);
         if (!mail) break;
         mail->read = 1;
         reply(ReadReply(*mail));
@@ -237,7 +276,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         const uint8_t type = r.U8();
         if (!r.Ok() || n != 11) break;
         const bool items = id == kTakeItems;
-        Mail* mail = Find(name, type, mailId);
+        Mail* mail = Find(charId, type, mailId);
         if (!mail || (items ? mail->items.empty() : mail->money <= 0)) {
             reply(MailTakeReply(items ? kItemsTaken : kMoneyTaken, mailId, type, 1));
             break;
@@ -262,8 +301,8 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         const uint8_t type = r.U8();
         const uint64_t mailId = r.U64();
         if (!r.Ok() || n != 11) break;
-        if (!Find(name, type, mailId)) break;
-        BoxOf(name).erase(mailId);
+        if (!Find(charId, type, mailId)) break;
+        BoxOf(charId).erase(mailId);
         ByteWriter w;
         w.U16(kDeleted);
         w.U8(type);
@@ -295,7 +334,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         const std::string recipient = r.FixedString(kMailNameField);
         if (!r.Ok() || n != 26) break;
         std::optional<Character> target = players.findByName ? players.findByName(recipient) : std::nullopt;
-        if (target && target->name == name) target.reset();
+        if (target && target->charId == charId) target.reset();
         ByteWriter w;
         w.U16(kChecked);
         w.U32(target ? target->charId : 0);
@@ -375,7 +414,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, const std::string&
         break;
     }
     case kSend:
-        Send(accountId, name, bag, p, n, players, result);
+        Send(accountId, charId, name, bag, p, n, players, result);
         break;
     default:
         break;

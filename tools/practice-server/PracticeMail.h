@@ -1,11 +1,13 @@
 #pragma once
-// The practice server's mailboxes: one per character name, shared by every
+// The practice server's mailboxes: one per character (by id, so a rename
+// keeps it and a new character of an old name starts empty), shared by every
 // connected client and kept while the server runs. A player lists, reads,
 // empties and deletes the mails of their box and writes new ones: the
 // server opens a draft, moves attached items out of the writer's bag into
 // it, and on sending checks the recipient, the money with its fee and the
-// items again before the mail lands in the recipient's box. Every new box
-// starts with a welcome mail carrying an item and some florin.
+// items again before the mail lands in the recipient's box; a full box
+// refuses new mail. A character's first box starts with a welcome mail
+// carrying an item and some florin.
 #include "network/ItemPackets.h"
 
 #include <cstdint>
@@ -32,6 +34,8 @@ public:
     // Ids start above 2^31: a client that kept only 32 bits would show it.
     static constexpr uint64_t kFirstMailId = (uint64_t{1} << 31) + 1;
     static constexpr size_t kMaxMailsPerBox = 50;
+    // Mails one account may send within a minute.
+    static constexpr size_t kMaxSentPerMinute = 10;
     static constexpr int32_t kLifetimeSeconds = 30 * 24 * 3600;
     static constexpr uint32_t kWelcomeItem = 11701;
     static constexpr int16_t kWelcomeCount = 3;
@@ -64,23 +68,28 @@ public:
     static std::vector<uint8_t> NewMailNotice() { return {kNotice & 0xFF, kNotice >> 8, 1}; }
     static int64_t Fee(int64_t money, int items) { return kItemFee * items + money * 2 / 100; }
 
-    // The box of the name, made with its welcome mail on the first call; true
-    // when it holds a mail not read yet.
-    bool Welcome(const std::string& name);
-    // A mail request of the player (accountId, playing name) with their bag.
+    // The character's box, made on the first call, with the welcome mail when
+    // `gift` (the character never had it); true when it holds a mail not read yet.
+    bool Welcome(uint32_t charId, bool gift);
+    // A mail request of the player (account, playing character) with their bag.
     // A packet of the wrong size gets no answer.
-    Result Handle(uint32_t accountId, const std::string& name, PracticeItems& bag, const std::vector<uint8_t>& packet,
-                  const Players& players);
+    Result Handle(uint32_t accountId, uint32_t charId, const std::string& name, PracticeItems& bag,
+                  const std::vector<uint8_t>& packet, const Players& players);
+    // The character is gone: its box goes, and the florin and items of each
+    // mail go back to a sender who still has a character, as a returned mail.
+    // The new-mail notices of senders on line.
+    std::vector<Out> DropBox(uint32_t charId, const Players& players);
     // The player left: the items of an unsent draft go back to the bag.
     void Leave(uint32_t accountId, PracticeItems& bag);
 
-    size_t MailCount(const std::string& name) const;
+    size_t MailCount(uint32_t charId) const;
 
 private:
     struct Mail {
         uint64_t id = 0;
         uint8_t read = 0;
         std::string sender;
+        uint32_t senderCharId = 0;  // 0: the post itself
         std::string title;
         std::string body;
         std::vector<tal::net::ListItem> items;
@@ -92,16 +101,18 @@ private:
     };
     using Box = std::map<uint64_t, Mail>;
 
-    Box& BoxOf(const std::string& name);
-    Mail* Find(const std::string& name, uint8_t type, uint64_t mailId);
-    void Deliver(const std::string& to, Mail mail, const Players& players, Result& result);
+    Box& BoxOf(uint32_t charId);
+    Mail* Find(uint32_t charId, uint8_t type, uint64_t mailId);
+    // False when the box is full: nothing in it is ever dropped for a newcomer.
+    bool Deliver(uint32_t charId, const std::string& to, Mail mail, const Players& players, Result& result);
     static std::vector<uint8_t> List(const Box& box, uint64_t above, int64_t now);
     static std::vector<uint8_t> ReadReply(const Mail& mail);
     static void GiveBack(Draft& draft, PracticeItems& bag);
-    void Send(uint32_t accountId, const std::string& name, PracticeItems& bag, const uint8_t* p, size_t n,
-              const Players& players, Result& result);
+    void Send(uint32_t accountId, uint32_t charId, const std::string& name, PracticeItems& bag, const uint8_t* p,
+              size_t n, const Players& players, Result& result);
 
-    std::map<std::string, Box> boxes_;
+    std::map<uint32_t, Box> boxes_;  // by character id
+    std::map<uint32_t, std::vector<uint32_t>> sentAt_;  // by account: the times (ms) of its last sends
     std::map<uint32_t, Draft> drafts_;
     uint64_t nextId_ = kFirstMailId;
 };

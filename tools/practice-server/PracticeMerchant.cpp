@@ -87,6 +87,8 @@ uint8_t Buy(PracticeItems& bag, ByteReader& r, size_t entries) {
             int32_t held = 0;
             for (const tal::net::ListItem& item : bag.Items())
                 if (item.itemId == itemId) held = item.count;
+            for (const Pick& p : picks)
+                if (p.good == good) held += p.count;
             if (held + count > kMaxStack) return kRefused;
             if (held == 0) ++newEntries;
         } else {
@@ -188,7 +190,11 @@ std::vector<uint8_t> ParaBuy(PracticeItems& bag, ByteReader& r, size_t entries, 
         ParaGood* good = nullptr;
         for (ParaGood& g : ParaStock())
             if (g.itemId == itemId && (!byIndex || g.index == index)) good = &g;
-        ok = r.Ok() && good && amount >= 1 && amount <= kMaxStack && amount <= good->stock;
+        // A good named twice takes from one stock: the entries count together.
+        int64_t asked = amount;
+        for (const Pick& p : picks)
+            if (p.good == good) asked += p.amount;
+        ok = r.Ok() && good && amount >= 1 && amount <= kMaxStack && asked <= good->stock;
         if (!ok) break;
         total += int64_t{amount} * good->price;
         tenths += int64_t{amount} * good->weightTenths;

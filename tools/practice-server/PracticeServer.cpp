@@ -65,6 +65,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iterator>
@@ -85,13 +86,11 @@ constexpr size_t kMaxInput = 16384;      // more unread than this: the client is
 constexpr size_t kMaxOutput = 262144;    // more unsent than this: too slow, dropped
 constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a new connection
 // A player back at the login screen goes on in the stream of the connection
-// that ended, however long the session was: the last few such streams, for a
-// while, each searched a few steps on (packets sent that the server never read).
-constexpr size_t kEndedStreams = 64;
-constexpr uint32_t kEndedStreamMs = 600000;
+// that ended, however long the session was and however long the pause: each
+// account's last ended stream is kept until it serves that account's login,
+// searched a few steps on (packets sent that the server never read).
 constexpr int kEndedStreamSearch = 64;
-static_assert(kEndedStreams * kEndedStreamSearch <= static_cast<size_t>(kAccountSearch),
-              "a new connection costs at most one more stream's search");
+constexpr size_t kAccountLoginSize = 55;
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
@@ -105,6 +104,10 @@ constexpr uint32_t kMaxLoginWaitMs = 20000;
 static_assert(kMaxLoginWaitMs >= kMaxLoginDelayMs, "a failure's own wait is never cut short");
 constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
+// Past this many failures a name's guesses are refused unchecked until its
+// failures are forgotten; the launcher's token still logs its owner in.
+constexpr uint32_t kLockedNameFailures = 20;
+constexpr size_t kQueuedPerName = 4;  // logins of one name waiting their checks
 constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
@@ -249,6 +252,8 @@ struct PracticeServer::Client {
     // ---- h59-opt ----
     // ---- h59-att ----
     tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
+    bool welcomed = false;  // the post's welcome mail came once
+    std::optional<tal::practice::WebFacts> webFacts;  // as last written for the web service
     // ---- h59-soc ----
     // ---- h59-cap ----
     tal::practice::PracticeCaptcha captcha;  // the question put, the registration under way
@@ -449,7 +454,7 @@ void PracticeServer::Accept() {
         if (socket == pf::kNoSocket) {
             if (pf::IsOutOfDescriptors(error)) {
                 // Only a freed descriptor helps; the one waiting longest for a login gives its own.
-                DropOldestWaiting();
+                DropOldestWaiting(true);
                 listenerPausedUntil_ = Now() + kPauseListenerMs;
             }
             return;
@@ -464,7 +469,11 @@ void PracticeServer::Accept() {
             pf::SystemSockets().Close(socket);
             continue;
         }
-        if (waiting >= options_.maxWaiting) DropOldestWaiting();
+        // Full of logins waiting their checks: the newcomer goes, not one of them.
+        if (waiting >= options_.maxWaiting && !DropOldestWaiting(false)) {
+            pf::SystemSockets().Close(socket);
+            continue;
+        }
         auto client = std::make_unique<Client>();
         client->socket = socket;
         client->source = peer;
@@ -473,17 +482,31 @@ void PracticeServer::Accept() {
     }
 }
 
-void PracticeServer::DropOldestWaiting() {
+bool PracticeServer::HasRoomForPlayer(uint32_t accountId) const {
+    // The places kept for logins are never taken by players.
+    const size_t reserve = std::min(options_.maxWaiting, options_.maxClients / 2);
+    size_t players = 0;
+    for (const auto& c : clients_)
+        if (c->socket != pf::kNoSocket && c->LoggedIn() && c->accountId != accountId) ++players;
+    return players + reserve < options_.maxClients;
+}
+
+bool PracticeServer::DropOldestWaiting(bool evenQueued) {
     // Clients are kept in the order they came. One whose login already waits
-    // its check goes only when nothing else waits: fresh connections must not
-    // push a player's login out.
+    // its check goes only when a descriptor must be freed and nothing else
+    // waits: fresh connections must not push a player's login out.
     Client* oldestQueued = nullptr;
     for (auto& c : clients_) {
         if (c->socket == pf::kNoSocket || c->LoggedIn()) continue;
-        if (!c->login) return Drop(*c, "crowded out");
+        if (!c->login) {
+            Drop(*c, "crowded out");
+            return true;
+        }
         if (!oldestQueued) oldestQueued = c.get();
     }
-    if (oldestQueued) Drop(*oldestQueued, "crowded out");
+    if (!oldestQueued || !evenQueued) return false;
+    Drop(*oldestQueued, "crowded out");
+    return true;
 }
 
 void PracticeServer::ReleaseLogin(Client& client) {
@@ -539,7 +562,7 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
     CPacketIdSequence after = client.sequence;
     Stage stage = client.stage;
     uint16_t id = 0;
-    std::optional<size_t> continued;  // the ended stream the login goes on in
+    std::optional<uint32_t> continued;  // the account whose ended stream the login goes on in
     if (stage == Stage::New) {
         // The stage shows in which sequence turns the first id into a login.
         CPacketIdSequence trial;
@@ -548,13 +571,32 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
             stage = Stage::Char, after = trial, id = kCharServerLogin;
         } else if (trial.Next(1), (raw ^ trial.Next(0)) == kMapLogin) {
             stage = Stage::Map, after = trial, id = kMapLogin;
-        } else if (const std::optional<size_t> ended = FindContinuedLogin(raw, after)) {
-            stage = Stage::Account, id = kAccountLogin, continued = ended;
-        } else if (const std::optional<CPacketIdSequence> account = FindAccountLogin(raw)) {
-            stage = Stage::Account, after = *account, id = kAccountLogin;
         } else {
-            Drop(client, "sent no login");
-            return false;
+            const std::optional<CPacketIdSequence> fresh = FindAccountLogin(raw);
+            if (!fresh && !MayContinueLogin(raw)) {
+                Drop(client, "sent no login");
+                return false;
+            }
+            // The remembered stream to go on in is the one of the account the login names.
+            if (client.in.size() < kAccountLoginSize) return false;
+            std::vector<uint8_t> login(client.in.begin(), client.in.begin() + kAccountLoginSize);
+            login[0] = static_cast<uint8_t>(kAccountLogin);
+            login[1] = static_cast<uint8_t>(kAccountLogin >> 8);
+            AccountLogin named;
+            const Account* account = ReadAccountLogin(login.data(), static_cast<int>(login.size()), named)
+                                         ? store_.CheckAccountName(named.account)
+                                         : nullptr;
+            tal::SecureZero(login.data(), login.size());
+            tal::SecureZero(named.password.data(), named.password.size());
+            if (account && FindContinuedLogin(account->accountId, raw, after)) {
+                continued = account->accountId;
+            } else if (fresh) {
+                after = *fresh;
+            } else {
+                Drop(client, "sent no login");
+                return false;
+            }
+            stage = Stage::Account, id = kAccountLogin;
         }
     } else {
         id = static_cast<uint16_t>(raw ^ after.Next(0));
@@ -575,7 +617,7 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
     }
     if (client.in.size() < length) return false;
     // An ended stream serves one login.
-    if (continued) endedStreams_.erase(endedStreams_.begin() + static_cast<std::ptrdiff_t>(*continued));
+    if (continued) endedStreams_.erase(*continued);
     client.sequence = after;
     client.stage = stage;
     packet.assign(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(length));
@@ -586,23 +628,27 @@ bool PracticeServer::TakePacket(Client& client, std::vector<uint8_t>& packet) {
 }
 
 void PracticeServer::RememberStream(const Client& client) {
-    if (endedStreams_.size() >= kEndedStreams) endedStreams_.erase(endedStreams_.begin());
-    endedStreams_.push_back({client.sequence, Now()});
+    // Bounded by the accounts: one stream each, the latest.
+    endedStreams_[client.accountId] = client.sequence;
 }
 
-std::optional<size_t> PracticeServer::FindContinuedLogin(uint16_t raw, CPacketIdSequence& after) {
-    const uint32_t now = Now();
-    std::erase_if(endedStreams_, [&](const EndedStream& e) { return now - e.endedAt > kEndedStreamMs; });
-    // The newest first: the player who just left is the likeliest back.
-    for (size_t i = endedStreams_.size(); i-- > 0;) {
-        CPacketIdSequence sequence = endedStreams_[i].sequence;
-        for (int step = 0; step < kEndedStreamSearch; ++step)
-            if ((raw ^ sequence.Next(0)) == kAccountLogin) {
-                after = sequence;
-                return i;
-            }
-    }
-    return std::nullopt;
+bool PracticeServer::FindContinuedLogin(uint32_t accountId, uint16_t raw, CPacketIdSequence& after) const {
+    const auto it = endedStreams_.find(accountId);
+    if (it == endedStreams_.end()) return false;
+    CPacketIdSequence sequence = it->second;
+    for (int step = 0; step < kEndedStreamSearch; ++step)
+        if ((raw ^ sequence.Next(0)) == kAccountLogin) {
+            after = sequence;
+            return true;
+        }
+    return false;
+}
+
+bool PracticeServer::MayContinueLogin(uint16_t raw) const {
+    CPacketIdSequence ignored;
+    for (const auto& entry : endedStreams_)
+        if (FindContinuedLogin(entry.first, raw, ignored)) return true;
+    return false;
 }
 
 void PracticeServer::Handle(Client& client, const std::vector<uint8_t>& packet) {
@@ -631,8 +677,28 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
         std::erase_if(*gates, [&](const auto& g) { return g.second.failures == 0 || now - g.second.lastFail > kForgetFailuresMs; });
         if (gates->size() >= kMaxGates) gates->clear();  // flooded with names: start over rather than grow
     }
+    // A launcher's token is compared, not hashed: it goes ahead of every guess.
+    if (IsLaunchToken(pending.account, pending.password.data())) {
+        pending.due = now;
+        client.login = std::move(pending);
+        client.stage = Stage::Closing;
+        client.in.clear();
+        return;
+    }
     Gate& name = GateOf(nameGates_, login.account, now);
     const Gate& source = GateOf(sourceGates_, std::to_string(client.source), now);
+    // A name past its failures is not checked any more until they are forgotten,
+    // and a name holds only a few places in the queue: the rest are refused unheard.
+    size_t queued = 0;
+    for (const auto& c : clients_)
+        if (c.get() != &client && c->socket != pf::kNoSocket && c->login && c->login->account == login.account) ++queued;
+    if (name.failures >= kLockedNameFailures || queued >= kQueuedPerName) {
+        tal::SecureZero(pending.password.data(), pending.password.size());
+        Queue(client, BuildAccountRefuse(name.failures >= kLockedNameFailures ? kRefuseWrongPassword : kRefuseBusy, ""));
+        client.stage = Stage::Closing;
+        client.in.clear();
+        return Flush(client);
+    }
     // Guesses at one name wait their turn one after another, but never so
     // long that a flood of them keeps the name's owner out.
     pending.due = Earlier(Later(now, Later(name.next, source.next)), now + kMaxLoginWaitMs);
@@ -685,7 +751,10 @@ void PracticeServer::AnswerKeypad(Client& client) {
 void PracticeServer::Answer(Client& client) {
     Client::PendingLogin& login = *client.login;
     std::string password(login.password.data());
-    const Account* account = store_.CheckLogin(login.account, password);
+    const auto gate = nameGates_.find(login.account);
+    const bool locked = gate != nameGates_.end() && gate->second.failures >= kLockedNameFailures &&
+                        Now() - gate->second.lastFail <= kForgetFailuresMs;
+    const Account* account = locked ? nullptr : store_.CheckLogin(login.account, password);
     // An old digest is made again while the password is at hand; one the
     // store cannot keep stays as it was.
     if (account && store_.IsDigestOld(*account)) {
@@ -750,6 +819,13 @@ void PracticeServer::EndSession(Client& client) {
     client.sessionId = 0;
 }
 
+bool PracticeServer::IsLaunchToken(const std::string& account, const char* password) const {
+    const size_t size = std::strlen(password);
+    for (const auto& [name, token] : launchTokens_)
+        if (name == account && token.size() == size && CRYPTO_memcmp(token.data(), password, size) == 0) return true;
+    return false;
+}
+
 std::string PracticeServer::IssueLaunchToken(const std::string& account) {
     if (!store_.CheckAccountName(account)) return {};
     static const char* digits = "0123456789abcdefghjkmnpqrstuvwxyz";
@@ -782,6 +858,18 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             Queue(client, BuildByteCommand(kCharRefuse, 0));
             client.stage = Stage::Closing;
             return;
+        }
+        if (!HasRoomForPlayer(login.accountId)) {
+            Queue(client, BuildByteCommand(kCharRefuse, 0));
+            client.stage = Stage::Closing;
+            return;
+        }
+        // One list connection per account: a newer one ends the older, whose
+        // end is then no logout of the session.
+        for (auto& other : clients_) {
+            if (other.get() == &client || other->stage != Stage::Char || other->accountId != login.accountId) continue;
+            other->sessionId = 0;
+            Drop(*other, "logged in again");
         }
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
@@ -837,8 +925,14 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             uint32_t accountId = 0;
             std::vector<uint32_t> keep;
             if (ReadKeepRequest(p, n, accountId, keep) && accountId == client.accountId &&
-                store_.IsMerging(client.accountId))
-                ChangeStore([&] { return store_.KeepCharacters(client.accountId, keep); });
+                store_.IsMerging(client.accountId)) {
+                std::vector<uint32_t> before;
+                for (const StoredCharacter* c : store_.CharactersOf(client.accountId))
+                    before.push_back(static_cast<uint32_t>(c->record.charId));
+                if (ChangeStore([&] { return store_.KeepCharacters(client.accountId, keep); }))
+                    for (uint32_t gone : before)
+                        if (!store_.FindCharacter(gone)) DeliverOuts(mail_.DropBox(gone, MailPlayers()));
+            }
             return SendCharList(client);
         }
         case kRenameRequest: {
@@ -857,8 +951,11 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
             std::string confirmation;
             // It keeps no addresses: any typed confirmation will do, none will not.
             if (ReadCharDelete(p, n, charId, confirmation) && !confirmation.empty() &&
-                ChangeStore([&] { return store_.DeleteCharacter(client.accountId, charId); }))
+                ChangeStore([&] { return store_.DeleteCharacter(client.accountId, charId); })) {
+                // Its mail goes with it; what others sent goes back to them.
+                DeliverOuts(mail_.DropBox(charId, MailPlayers()));
                 return Queue(client, BuildBare(kCharDeleted));
+            }
             return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
         }
         default:
@@ -878,6 +975,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             it->second.chosenChar != login.charId || character->accountId != login.accountId ||
             Now() - it->second.chosenAt > options_.choiceTimeoutMs)
             return Drop(client, "sent a map login without a session");
+        if (!HasRoomForPlayer(login.accountId)) return Drop(client, "found the server full");
         it->second.chosenChar = 0;  // one map login per choice
         for (auto& other : clients_) {
             if (other.get() == &client || !other->onMap || other->accountId != login.accountId) continue;
@@ -887,6 +985,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
+        LoadHoldings(client);
         client.status.Begin(*client.character);
         EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
@@ -915,6 +1014,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                        client.status.baseLevel}));
+            TellWebFacts();
             Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
             Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
@@ -1059,7 +1159,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
             // ---- h57-mail ----
             // ---- h57-compose ----
-            if (mail_.Welcome(client.character->name)) Queue(client, tal::practice::PracticeMail::NewMailNotice());
+            {
+                const bool unread =
+                    mail_.Welcome(static_cast<uint32_t>(client.character->charId), !client.welcomed);
+                if (!client.welcomed) {
+                    client.welcomed = true;
+                    SaveHoldings(client);
+                }
+                if (unread) Queue(client, tal::practice::PracticeMail::NewMailNotice());
+            }
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
@@ -1453,6 +1561,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             };
             const bool wasMember = InPracticeGuild(client);
             DeliverOuts(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
+            TellWebFacts();
             // A new member of the practice guild learns its skills and castles.
             if (!wasMember && InPracticeGuild(client)) {
                 Queue(client, tal::practice::BuildGuildSkillList());
@@ -1502,6 +1611,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                         members.push_back(m);
                     }
                 const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
+                TellWebFacts();
                 for (auto& c : clients_)
                     if (c->ready && c->partyLeader == leader) {
                         Queue(*c, list);
@@ -1537,6 +1647,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             // Leaving: the rest keep the party, led by the first of them when the leader went.
             client.partyLeader = 0;
+            TellWebFacts();
             Queue(client, tal::practice::BuildPartyMemberLeft(client.accountId));
             uint32_t next = 0;
             for (auto& c : clients_)
@@ -1640,7 +1751,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::PracticeMail::kSend: {
             if (!client.ready) return;
             const tal::practice::PracticeMail::Result done =
-                mail_.Handle(client.accountId, client.character->name, client.items, packet, MailPlayers());
+                mail_.Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
+                             client.items, packet, MailPlayers());
             if (done.bagChanged)
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
@@ -1731,11 +1843,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- the bank and the book (h54-bankbook) ----
         case kBankOpenRequest:
             if (!client.ready) return;
+            SeedBank(client.accountId);
             return Queue(client, bank_.Open(client.accountId));
         case tal::practice::kBankDepositRequest:
         case tal::practice::kBankWithdrawRequest: {
             if (!client.ready) return;
+            SeedBank(client.accountId);
+            const int32_t before = client.items.money;
             const std::vector<uint8_t> answer = bank_.Answer(id, p, n, client.accountId, client.items.money);
+            // The purse and the bank are kept together: a restart never finds one moved without the other.
+            if (client.items.money != before) SaveHoldings(client);
             if (!answer.empty()) Queue(client, answer);
             return;
         }
@@ -2096,6 +2213,21 @@ PracticeTrade::Players PracticeServer::TradePlayers() {
         const PracticeItems* bag = TradeBagOf(accountId);
         return bag ? bag->money : 0;
     };
+    players.holds = [this](uint32_t accountId, const std::vector<PracticeTrade::Offer>& offers, int64_t money) {
+        PracticeItems* bag = TradeBagOf(accountId);
+        if (!bag || money > bag->money) return false;
+        std::map<uint16_t, int32_t> offered;  // by index, summed
+        for (const PracticeTrade::Offer& offer : offers) {
+            const tal::net::ListItem* held = bag->Find(offer.index);
+            if (!held || static_cast<int32_t>(held->itemId) != offer.itemId) return false;
+            const bool equipment = held->type != PracticeItems::kUsableType;
+            int32_t& sum = offered[offer.index];
+            // Equipment goes whole, once; a stack as far as it reaches.
+            if (equipment ? sum != 0 : int64_t{sum} + offer.count > held->count) return false;
+            sum += offer.count;
+        }
+        return true;
+    };
     return players;
 }
 
@@ -2241,6 +2373,69 @@ void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);
     ClosePlacedShopsOf(client);
+    SaveHoldings(client);
+}
+
+void PracticeServer::TellWebFacts() {
+    if (options_.webTokenDir.empty()) return;
+    for (auto& c : clients_) {
+        if (!c->onMap || !c->character || c->socket == pf::kNoSocket) continue;
+        const uint32_t charId = static_cast<uint32_t>(c->character->charId);
+        WebFacts facts;
+        facts.name = c->character->name;
+        facts.guild = guilds_.GuildOf(charId);
+        facts.master = guilds_.IsMaster(charId);
+        facts.partyLeader = c->partyLeader ? c->partyLeader : c->accountId;
+        // Written only when they change: guild requests come fast.
+        if (c->webFacts == facts) continue;
+        if (WriteWebFacts(options_.webTokenDir, c->accountId, facts)) c->webFacts = facts;
+    }
+}
+
+void PracticeServer::SeedBank(uint32_t accountId) {
+    if (const std::optional<int64_t> kept = store_.BankOf(accountId)) bank_.Seed(accountId, *kept);
+}
+
+void PracticeServer::LoadHoldings(Client& client) {
+    const uint32_t charId = static_cast<uint32_t>(client.character->charId);
+    if (const StoredHoldings* held = store_.HoldingsOf(charId)) {
+        client.items = PracticeItems(held->bag);
+        client.items.money = held->money;
+        client.storage.Restore(held->storage);
+        client.stall.cart = PracticeItems(held->cart);
+        client.attendance.daysChecked = held->daysChecked;
+        client.attendance.lastDay = held->lastDay;
+        client.attendance.points = held->points;
+        client.welcomed = held->welcomed;
+        client.cashShop.cash = held->cash;
+        client.cashShop.freeCash = held->freeCash;
+        client.roulette.balances = held->spins;
+        client.boxItemsGiven = true;
+        return;
+    }
+    // A character's first session: the starter goods, once.
+    client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
+    SaveHoldings(client);
+}
+
+void PracticeServer::SaveHoldings(Client& client) {
+    if (!client.character) return;
+    StoredHoldings held;
+    held.money = client.items.money;
+    held.bag = client.items.Items();
+    held.storage = client.storage.stacks;
+    held.cart = client.stall.cart.Items();
+    held.daysChecked = client.attendance.daysChecked;
+    held.lastDay = client.attendance.lastDay;
+    held.points = client.attendance.points;
+    held.welcomed = client.welcomed;
+    held.cash = client.cashShop.cash;
+    held.freeCash = client.cashShop.freeCash;
+    held.spins = client.roulette.balances;
+    store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
+    SeedBank(client.accountId);
+    store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));
+    SaveStore();
 }
 
 uint8_t PracticeServer::PlacedShopCell(int x, int y) const {

@@ -138,7 +138,13 @@ private:
 
     uint32_t Now() const;
     void Accept();
-    void DropOldestWaiting();
+    // Drops the connection waiting longest that holds no queued login, or
+    // (evenQueued) the oldest queued one; false when none went.
+    bool DropOldestWaiting(bool evenQueued);
+    bool IsLaunchToken(const std::string& account, const char* password) const;
+    // Whether the account's player may log in: places are kept for logins,
+    // and the account's own connections give theirs to it.
+    bool HasRoomForPlayer(uint32_t accountId) const;
     // A queued account login that goes away unchecked: its place in the name's queue is given back.
     void ReleaseLogin(Client& client);
     // Sessions whose chosen character never reached the map in time are forgotten.
@@ -157,11 +163,13 @@ private:
     void Drop(Client& client, const char* why);
     void Drop(Client& client, const char* why, uint16_t packetId);
     bool TakePacket(Client& client, std::vector<uint8_t>& packet);
-    // An ended connection's stream, kept for a returning client's login.
+    // An ended connection's stream, kept for its account's returning login.
     void RememberStream(const Client& client);
-    // The remembered stream an account login goes on in (its index), with
-    // the sequence just after the login in `after`; expired ones are forgotten.
-    std::optional<size_t> FindContinuedLogin(uint16_t raw, CPacketIdSequence& after);
+    // Whether an account login goes on in the account's remembered stream,
+    // with the sequence just after the login in `after`.
+    bool FindContinuedLogin(uint32_t accountId, uint16_t raw, CPacketIdSequence& after) const;
+    // Whether the first id may be a login that goes on in any remembered stream.
+    bool MayContinueLogin(uint16_t raw) const;
     void Handle(Client& client, const std::vector<uint8_t>& packet);
     void HandleAccount(Client& client, const std::vector<uint8_t>& packet);
     void HandleChar(Client& client, const std::vector<uint8_t>& packet);
@@ -227,6 +235,15 @@ private:
     // The end of a shop its owner closes or leaves: the goods home, then as ClosePlacedShop.
     void EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner);
     bool SaveStore();
+    // The character's bag, purse, storage, cart and attendance from the store
+    // (a first session's starter goods are written there once), and back.
+    void LoadHoldings(Client& client);
+    void SaveHoldings(Client& client);
+    // What the web service may let each player on the map change (its
+    // guild, its party), written beside the web tokens when it changed.
+    void TellWebFacts();
+    // The account's kept bank balance, before its first use in this run.
+    void SeedBank(uint32_t accountId);
     // A change of the store that stands only once written, so that nothing is
     // reported done that a restart would lose: `apply` makes it (false: no
     // change), and one the store cannot write is undone. True when it stands.
@@ -270,11 +287,8 @@ private:
     uint32_t nextPlacedShopId_ = 0;
     std::vector<std::pair<std::string, std::string>> launchTokens_;  // account, token
     std::map<uint32_t, Session> sessions_;  // by account id
-    struct EndedStream {
-        CPacketIdSequence sequence;  // just after the last packet taken
-        uint32_t endedAt = 0;
-    };
-    std::vector<EndedStream> endedStreams_;  // the oldest first
+    // By account: the stream of its last ended connection, just after the last packet taken.
+    std::map<uint32_t, CPacketIdSequence> endedStreams_;
     std::map<std::string, Gate> nameGates_, sourceGates_;
     tal::practice::SentIdLog sentIds_;
 };

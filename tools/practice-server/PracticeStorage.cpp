@@ -40,6 +40,12 @@ bool IsStorageRequest(uint16_t id) {
            id == tal::net::kStorageClose;
 }
 
+void PracticeStorage::Restore(std::vector<tal::net::ListItem> kept) {
+    stacks = std::move(kept);
+    nextIndex_ = 1;
+    for (const tal::net::ListItem& stack : stacks) nextIndex_ = std::max<int16_t>(nextIndex_, static_cast<int16_t>(stack.index + 1));
+}
+
 PracticeStorage::PracticeStorage() {
     tal::net::ListItem draught;
     draught.index = nextIndex_++;

@@ -33,6 +33,9 @@ public:
     // A move or the close; what the player is sent, nothing for a refused request.
     std::vector<std::vector<uint8_t>> Answer(PracticeItems& items, const uint8_t* packet, size_t length);
 
+    // The stacks kept from an earlier session.
+    void Restore(std::vector<tal::net::ListItem> kept);
+
     bool open = false;
     std::vector<tal::net::ListItem> stacks;
 

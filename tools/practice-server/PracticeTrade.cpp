@@ -136,6 +136,8 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
     case kLock: {
         auto it = sides_.find(from);
         if (packet.size() != 2 || it == sides_.end() || it->second.locked) return {};
+        // What was offered has gone meanwhile: nobody trades on it.
+        if (players.holds && !players.holds(from, it->second.items, it->second.money)) return End(from, kCancelled, 0);
         it->second.locked = true;
         return {{from, TradeByte(kLocked, 0)}, {it->second.partner, TradeByte(kLocked, 1)}};
     }
@@ -150,6 +152,11 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
         if (!mine.locked || !theirs.locked) return {};
         mine.committed = true;
         if (!theirs.committed) return {};
+        // Each side is checked again as the goods move: a side that no longer
+        // holds its offer ends the trade for both, and nothing moves.
+        if (players.holds && (!players.holds(from, mine.items, mine.money) ||
+                              !players.holds(mine.partner, theirs.items, theirs.money)))
+            return End(from, kCancelled, 0);
         settled_.push_back({from, mine.partner, mine.items, mine.money});
         settled_.push_back({mine.partner, from, theirs.items, theirs.money});
         return End(from, kResult, 0);

@@ -11,6 +11,13 @@
 
 namespace tal::practice {
 
+// One item a side of a trade put up: its bag index, item id and count.
+struct PracticeTradeOffer {
+    uint16_t index = 0;
+    int32_t itemId = 0;
+    int32_t count = 0;
+};
+
 class PracticeTrade {
 public:
     static constexpr uint16_t kAsk = 0x00E4, kAsked = 0x00E5, kAnswer = 0x00E6, kAnswered = 0x00E7, kAdd = 0x00E8,
@@ -28,12 +35,11 @@ public:
         std::function<int32_t(uint32_t accountId, uint16_t index)> itemIdOf;
         // The florin a player holds; absent: money offers are not checked.
         std::function<int64_t(uint32_t accountId)> moneyOf;
+        // Whether the player still holds all of an offer (each item as it was
+        // offered, and the florin); absent: not checked.
+        std::function<bool(uint32_t accountId, const std::vector<PracticeTradeOffer>& items, int64_t money)> holds;
     };
-    struct Offer {
-        uint16_t index = 0;
-        int32_t itemId = 0;
-        int32_t count = 0;
-    };
+    using Offer = PracticeTradeOffer;
     // What one side of a finished trade handed to the other.
     struct Settled {
         uint32_t giver = 0, taker = 0;

@@ -22,4 +22,11 @@ bool IssueWebToken(const std::string& tokenDir, uint32_t accountId, std::array<u
     return written;
 }
 
+bool WriteWebFacts(const std::string& tokenDir, uint32_t accountId, const WebFacts& facts) {
+    if (tokenDir.empty()) return true;
+    const std::string text = "name " + facts.name + "\nguild " + std::to_string(facts.guild) + " " +
+                             (facts.master ? "1" : "0") + "\nparty " + std::to_string(facts.partyLeader) + "\n";
+    return tal::platform::WriteFileAtomically(tokenDir + "/" + std::to_string(accountId) + ".facts", text, 0600);
+}
+
 }  // namespace tal::practice

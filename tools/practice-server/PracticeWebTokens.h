@@ -12,4 +12,17 @@ namespace tal::practice {
 // the token is then all zero (which the web service never accepts).
 bool IssueWebToken(const std::string& tokenDir, uint32_t accountId, std::array<uint8_t, 16>& token);
 
+// What the web service may let the account change, kept beside its token as
+// "<account id>.facts": the playing character's name, its guild (and whether
+// it is the master) and the account leading its party (its own: a party of one).
+struct WebFacts {
+    std::string name;
+    uint32_t guild = 0;
+    bool master = false;
+    uint32_t partyLeader = 0;
+    bool operator==(const WebFacts&) const = default;
+};
+// Lines "name N", "guild G M", "party L"; false when it cannot be written.
+bool WriteWebFacts(const std::string& tokenDir, uint32_t accountId, const WebFacts& facts);
+
 }  // namespace tal::practice

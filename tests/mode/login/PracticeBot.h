@@ -50,8 +50,13 @@ public:
     bool CharStage(const std::string& account, const std::string& password) {
         namespace n = tal::net;
         if (!AccountStage(account, password) || answer != n::kAccountAccept) return false;
+        return CharLogin(accept);
+    }
+    // The character stage with an account login's ids, on a new connection left open.
+    bool CharLogin(const tal::net::AccountAccept& ids) {
+        namespace n = tal::net;
         if (!Open(2)) return false;
-        Send(n::BuildCharServerLogin({accept.accountId, accept.loginId1, accept.loginId2, accept.sex}));
+        Send(n::BuildCharServerLogin({ids.accountId, ids.loginId1, ids.loginId2, ids.sex}));
         std::vector<uint8_t> p;
         return TakeRaw(4) && Take(p, n::kCharList) && n::ReadCharList(p.data(), int(p.size()), list);
     }

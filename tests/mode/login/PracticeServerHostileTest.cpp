@@ -160,27 +160,77 @@ TEST(PracticeServerHostile, GuessesThatLeaveUncheckedDoNotDelayTheName) {
 
 // Guesses held open at a name slowed to the longest wait queue up to a bound:
 // the owner's login behind them is still checked within the client's wait.
+// A name holds only a few places in the queue; a login past them is refused
+// unheard.
 TEST(PracticeServerHostile, HeldGuessesDelayTheNameOnlySoFar) {
     PracticeFixture f;
     tal::test::ManualMillisecondClock clock(3000000);
     ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 9));  // each further guess now waits 15 s
     std::vector<std::unique_ptr<PracticeBot>> held;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 3; ++i) {
         held.push_back(std::make_unique<PracticeBot>(f.server));
         QueueGuess(f.server, *held.back(), "wayfarer", "held");
     }
-    PracticeBot player(f.server);
+    PracticeBot player(f.server), pushed(f.server);
     QueueGuess(f.server, player, "wayfarer", "lantern7");
     std::vector<uint8_t> p;
+    QueueGuess(f.server, pushed, "wayfarer", "lantern7");
+    ASSERT_TRUE(pushed.TakeAny(p, {n::kAccountRefuse}, {}, 5));
+    EXPECT_EQ(p[2], n::kRefuseBusy);
     clock.Advance(19000);
     EXPECT_FALSE(player.TakeAny(p, {n::kAccountAccept}, {}, 20));
     clock.Advance(1000);
-    EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20)) << "within 20 s, not behind six waits of 15 s";
+    EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20)) << "within 20 s, not behind three waits of 15 s";
+}
+
+// Past its limit of failures a name is not checked at all, the right
+// password included, until the failures are forgotten; the launcher's
+// token still logs the owner in at once.
+TEST(PracticeServerHostile, ANameGuessedTooOftenIsRefusedUnchecked) {
+    PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(3500000);
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 20));
+    clock.Advance(20000);
+    PracticeBot owner(f.server);
+    ASSERT_TRUE(owner.AccountStage("wayfarer", "lantern7"));
+    EXPECT_EQ(owner.answer, n::kAccountRefuse);
+    const std::string token = f.server.IssueLaunchToken("wayfarer");
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(owner.AccountStage("wayfarer", token));
+    EXPECT_EQ(owner.answer, n::kAccountAccept);
+    clock.Advance(600001);
+    ASSERT_TRUE(owner.AccountStage("wayfarer", "lantern7"));
+    EXPECT_EQ(owner.answer, n::kAccountAccept);
+}
+
+// A flood of guesses at one name leaves the waiting places to everyone
+// else: another account's owner logs in meanwhile.
+TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
+    tal::practice::ServerOptions options;
+    options.maxWaiting = 8;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    ASSERT_TRUE(server.Store().AddAccount("brackenwold", "lantern7", 1));
+    tal::test::ManualMillisecondClock clock(2500000);
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 9));
+    std::vector<std::unique_ptr<PracticeBot>> flood;
+    for (int i = 0; i < 40; ++i) {
+        flood.push_back(std::make_unique<PracticeBot>(server));
+        QueueGuess(server, *flood.back(), "wayfarer", "flood" + std::to_string(i));
+    }
+    PracticeBot owner(server);
+    ASSERT_TRUE(owner.AccountStage("brackenwold", "lantern7"));
+    EXPECT_EQ(owner.answer, n::kAccountAccept);
+    flood.clear();
+    server.Stop();
 }
 
 // A crowd of fresh connections pushes out the other fresh ones, not a login
-// waiting for its check; only when every waiting one holds a login does the
-// oldest of those go, unanswered.
+// waiting for its check; when every waiting one holds a login, a newcomer is
+// refused rather than one of them dropped.
 TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
     tal::practice::ServerOptions options;
     options.maxWaiting = 4;
@@ -212,13 +262,11 @@ TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
         queued.push_back(std::make_unique<PracticeBot>(server));
         QueueGuess(server, *queued.back(), "wayfarer", "queued");
     }
-    PracticeBot newcomer(server), later(server);
+    // Every waiting place holds a queued login: the newcomer is the one refused.
+    PracticeBot newcomer(server);
     ASSERT_TRUE(newcomer.Open(0));
-    EXPECT_TRUE(queued[0]->WaitClosed({}, 20));
-    EXPECT_FALSE(queued[0]->TakeAny(p, {n::kAccountRefuse}, {}, 0));
-    ASSERT_TRUE(later.Open(0));
-    EXPECT_TRUE(newcomer.WaitClosed({}, 20)) << "a fresh one goes before a queued login";
-    EXPECT_FALSE(queued[1]->WaitClosed({}, 5));
+    EXPECT_TRUE(newcomer.WaitClosed({}, 20));
+    for (auto& q : queued) EXPECT_FALSE(q->WaitClosed({}, 5));
     server.Stop();
 }
 
@@ -469,6 +517,52 @@ TEST(PracticeServerHostile, ALoginAfterTheCharacterOrMapStageIsRecognised) {
     }
 }
 
+// One login's ids hold one list connection: each newer one ends the older;
+// and players never take the places kept for logins.
+TEST(PracticeServerHostile, OneLoginHoldsOneListConnection) {
+    tal::practice::ServerOptions options;
+    options.maxClients = 8;
+    options.maxWaiting = 3;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    tal::practice::PracticeServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    PracticeBot first(server);
+    ASSERT_TRUE(first.CharStage("wayfarer", "lantern7"));
+    std::vector<std::unique_ptr<PracticeBot>> copies;
+    PracticeBot* older = &first;
+    std::vector<uint8_t> p;
+    for (int i = 0; i < 12; ++i) {
+        copies.push_back(std::make_unique<PracticeBot>(server));
+        PracticeBot& copy = *copies.back();
+        ASSERT_TRUE(copy.CharLogin(first.accept)) << i;
+        EXPECT_TRUE(older->WaitClosed({}, 20)) << i;
+        older = &copy;
+    }
+    EXPECT_TRUE(server.HasSession(first.accept.accountId)) << "the session goes on in the newest";
+    copies.back()->Send(n::BuildByteCommand(n::kCharSelect, 0));
+    EXPECT_TRUE(copies.back()->TakeAny(p, {n::kCharRefuse, n::kCharChosen}));
+
+    // Five players (eight places, three kept for logins): the sixth account is refused its list.
+    std::vector<std::unique_ptr<PracticeBot>> players;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "roamer" + std::to_string(10 + i);
+        ASSERT_TRUE(server.Store().AddAccount(name, "lantern7", 1));
+        players.push_back(std::make_unique<PracticeBot>(server));
+        EXPECT_TRUE(players.back()->CharStage(name, "lantern7")) << name;
+    }
+    ASSERT_TRUE(server.Store().AddAccount("roamer14", "lantern7", 1));
+    PracticeBot sixth(server);
+    ASSERT_TRUE(sixth.AccountStage("roamer14", "lantern7"));
+    EXPECT_EQ(sixth.answer, n::kAccountAccept) << "the login itself still had its place";
+    ASSERT_TRUE(sixth.Open(2));
+    sixth.Send(n::BuildCharServerLogin({sixth.accept.accountId, sixth.accept.loginId1, sixth.accept.loginId2, 1}));
+    EXPECT_TRUE(sixth.TakeAny(p, {n::kCharRefuse, n::kCharList}));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kCharRefuse);
+    server.Stop();
+}
+
 // Whether a new connection's search from the start of every stream (its
 // first 4096 values) finds a login sent at this value anyway.
 bool FoundFromTheStart(uint16_t value) {
@@ -495,6 +589,7 @@ uint16_t MapStreamValue(int position) {
 // on in that stream past the few packets a closing client leaves unread is not.
 TEST(PracticeServerHostile, ALoginAfterALongMapSessionIsRecognisedOnce) {
     PracticeFixture f;
+    tal::test::ManualMillisecondClock clock(1500000);
     PracticeBot player(f.server);
     ASSERT_TRUE(player.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
     int sent = 2;  // the map login and the loaded notice
@@ -517,6 +612,16 @@ TEST(PracticeServerHostile, ALoginAfterALongMapSessionIsRecognisedOnce) {
     ASSERT_GT(sent, 4096 + 64);
     player.Close();
     ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.PlayersOnMap() == 0; }));
+    // Many other players come and go meanwhile, and the player pauses long at the login screen.
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = "roamer" + std::to_string(10 + i);
+        ASSERT_TRUE(f.server.Store().AddAccount(name, "lantern7", 1));
+        PracticeBot other(f.server);
+        ASSERT_TRUE(other.CharStage(name, "lantern7")) << name;
+        other.Close();
+        ASSERT_TRUE(StepUntil(f.server, [&] { return f.server.ClientCount() == 0; }));
+    }
+    clock.Advance(3600000);
 
     // Further on in the same stream than the server looks, at a value nothing else finds.
     std::vector<uint16_t> window;
