@@ -33,6 +33,8 @@ void AddAccountRoutes(PracticeWeb& web) {
     web.Post("/account/save", [](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
         std::string name;
         if (!w.TokenValid(req) || !AccountFile(req, name)) return Refuse(res, 403, "token");
+        const std::string mark = "_" + PracticeWeb::FieldText(req, "AID") + ".json";
+        if (!w.WithinQuota("account", mark, name, kMaxAccountFiles)) return Refuse(res, 413, "quota");
         if (!MergeSave(w, req, name)) return Refuse(res, 400, "data");
         PracticeWeb::Json(res, "{\"Type\":1}");
     });

@@ -35,6 +35,8 @@ void AddCharacterRoutes(PracticeWeb& web) {
     web.Post("/charconfig/save", [](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
         std::string name;
         if (!w.TokenValid(req) || !CharacterFile(req, name)) return Refuse(res, 403, "token");
+        const std::string mark = "_" + PracticeWeb::FieldText(req, "AID") + "_";
+        if (!w.WithinQuota("charconfig", mark, name, kMaxCharacterFiles)) return Refuse(res, 413, "quota");
         if (!MergeSave(w, req, name)) return Refuse(res, 400, "data");
         PracticeWeb::Json(res, "{\"Type\":1}");
     });

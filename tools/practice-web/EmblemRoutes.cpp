@@ -27,7 +27,14 @@ void Upload(const httplib::Request& req, httplib::Response& res, PracticeWeb& we
     if (!IsDecimalId(PracticeWeb::FieldText(req, "GDID")) || (type != "BMP" && type != "GIF") || image.empty() ||
         image.size() > kMaxEmblemBytes)
         return PracticeWeb::Json(res, "{\"Type\":2}");
+    // Only the guild's master changes its emblem.
+    uint32_t aid = 0, guild = 0;
+    const auto facts = ReadId(req, "AID", aid) && ReadId(req, "GDID", guild) ? web.FactsOf(aid) : std::nullopt;
+    if (!facts || facts->guild != guild || !facts->master)
+        return PracticeWeb::Json(res, "{\"Type\":4,\"error\":\"guild\"}", 403);
     const std::string base = EmblemBase(req);
+    // The version read, raised and written with its image as one step.
+    const auto lock = web.LockData();
     long version = 0;
     if (auto stored = web.ReadData(base + ".version")) version = std::atol(stored->c_str());
     ++version;
@@ -44,6 +51,8 @@ void Download(const httplib::Request& req, httplib::Response& res, PracticeWeb& 
         return;
     }
     const std::string base = EmblemBase(req);
+    // Never between an upload's image and its version.
+    const auto lock = web.LockData();
     auto stored = web.ReadData(base + ".version");
     auto image = web.ReadData(base + ".img");
     if (!stored || !image || std::atol(stored->c_str()) != std::atol(version.c_str())) {

@@ -31,10 +31,14 @@ Json::Value ReadStored(const PracticeWeb& web, const std::string& name) {
 bool MergeSave(PracticeWeb& web, const httplib::Request& req, const std::string& name) {
     Json::Value document;
     if (!ParseObject(PracticeWeb::FieldText(req, "data"), document) || !document["data"].isObject()) return false;
+    // From the read to the write: a concurrent save of another section is not lost.
+    const auto lock = web.LockData();
     Json::Value stored = ReadStored(web, name);
     if (!stored.isObject()) stored = Json::Value(Json::objectValue);
     for (const std::string& key : document["data"].getMemberNames()) stored[key] = document["data"][key];
-    return web.WriteData(name, Json::FastWriter().write(stored));
+    const std::string bytes = Json::FastWriter().write(stored);
+    if (bytes.size() > kMaxStoredDocument) return false;
+    return web.WriteData(name, bytes);
 }
 
 void Refuse(httplib::Response& res, int status, const char* why) {

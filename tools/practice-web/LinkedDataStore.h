@@ -2,6 +2,7 @@
 // Where the practice web service files the linked settings: one JSON file per
 // world and account (and character), the world's name hashed so that no name
 // ever steers a path; sections of a save merged into what is stored.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,12 @@ struct Response;
 namespace tal::practiceweb {
 
 class PracticeWeb;
+
+// A stored settings document is never larger; a bigger save is refused.
+inline constexpr size_t kMaxStoredDocument = 1u << 20;
+// Worlds one account keeps settings for (and documents of characters across them).
+inline constexpr size_t kMaxAccountFiles = 8;
+inline constexpr size_t kMaxCharacterFiles = 64;
 
 // The stored object under the name; null when none (or unreadable).
 Json::Value ReadStored(const PracticeWeb& web, const std::string& name);

@@ -20,6 +20,9 @@ namespace tal::practiceweb {
 namespace {
 
 constexpr int kPageSize = 10;
+// Boards kept (each world name makes one) and the text one record keeps.
+constexpr size_t kMaxWorlds = 16;
+constexpr size_t kMaxMemoBytes = 1024, kMaxNameBytes = 24;
 
 struct Board {
     std::mutex mutex;
@@ -43,8 +46,10 @@ int32_t Level(const httplib::Request& req, const char* name, int32_t fallback) {
 
 bool Set(const httplib::Request& req, const char* name) { return PracticeWeb::FieldText(req, name) == "1"; }
 
-// The world's records, read from its file the first time.
-Json::Value& Records(Board& board, PracticeWeb& web, const std::string& world) {
+// The world's records, read from its file the first time; null for a new
+// world once the boards are all taken.
+Json::Value* Records(Board& board, PracticeWeb& web, const std::string& world) {
+    if (board.worlds.size() >= kMaxWorlds && !board.worlds.count(WorldKey(world))) return nullptr;
     auto [it, inserted] = board.worlds.try_emplace(WorldKey(world), Json::Value(Json::arrayValue));
     if (inserted)
         if (auto stored = web.ReadData(BoardFile(world))) {
@@ -52,7 +57,7 @@ Json::Value& Records(Board& board, PracticeWeb& web, const std::string& world) {
             Json::Reader reader;
             if (reader.parse(*stored, parsed) && parsed.isArray()) it->second = parsed;
         }
-    return it->second;
+    return &it->second;
 }
 
 void Store(PracticeWeb& web, const std::string& world, const Json::Value& records) {
@@ -113,8 +118,15 @@ void AddPartyRoutes(PracticeWeb& web) {
         r["MaxLV"] = Level(req, "MaxLV", 999);
         r["Type"] = Level(req, "Type", 0);
         r["Memo"] = PracticeWeb::FieldText(req, "Memo");
+        if (r["CharName"].asString().size() > kMaxNameBytes || r["Memo"].asString().size() > kMaxMemoBytes)
+            return PracticeWeb::Json(res, R"({"Result":2})");
+        // A recruitment goes under the caller's own character's name.
+        if (const auto facts = w.FactsOf(r["AID"].asUInt()); facts && facts->name != r["CharName"].asString())
+            return PracticeWeb::Json(res, R"({"Result":2})");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value& records = Records(*board, w, world);
+        Json::Value* held = Records(*board, w, world);
+        if (!held) return PracticeWeb::Json(res, R"({"Result":2})");
+        Json::Value& records = *held;
         const int at = FindByAid(records, r["AID"].asUInt());
         if (at >= 0)
             records[at] = r;  // one recruitment per account: a new one replaces it
@@ -127,7 +139,8 @@ void AddPartyRoutes(PracticeWeb& web) {
     auto list = [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w, bool search) {
         if (!w.TokenValid(req)) return Refuse(res, "Type");
         std::lock_guard<std::mutex> lock(board->mutex);
-        const Json::Value& records = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value& records = held ? *held : Json::Value(Json::arrayValue);
         std::vector<Json::Value> found;
         for (const Json::Value& r : records)
             if (!search || Matches(r, req)) found.push_back(r);
@@ -143,7 +156,8 @@ void AddPartyRoutes(PracticeWeb& web) {
     web.Post("/party/get", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
         if (!w.TokenValid(req)) return Refuse(res, "Type");
         std::lock_guard<std::mutex> lock(board->mutex);
-        const Json::Value& records = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value& records = held ? *held : Json::Value(Json::arrayValue);
         const int at = FindByAid(records, Number(req, "AID"));
         Json::Value root;
         root["Type"] = 1;
@@ -158,9 +172,10 @@ void AddPartyRoutes(PracticeWeb& web) {
         if (Number(req, "MasterAID") != aid) return PracticeWeb::Json(res, R"({"Result":2})");
         const std::string world = PracticeWeb::FieldText(req, "WorldName");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value& records = Records(*board, w, world);
-        const int at = FindByAid(records, aid);
+        Json::Value* held = Records(*board, w, world);
+        const int at = held ? FindByAid(*held, aid) : -1;
         if (at < 0) return PracticeWeb::Json(res, R"({"Result":2})");
+        Json::Value& records = *held;
         Json::Value removed;
         records.removeIndex(static_cast<Json::ArrayIndex>(at), &removed);
         Store(w, world, records);
@@ -172,15 +187,19 @@ void AddPartyRoutes(PracticeWeb& web) {
         const std::string world = PracticeWeb::FieldText(req, "WorldName");
         const uint32_t toAid = Number(req, "To_AID");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value& records = Records(*board, w, world);
-        const int at = FindByAid(records, Number(req, "AID"));
+        Json::Value* held = Records(*board, w, world);
+        const int at = held ? FindByAid(*held, Number(req, "AID")) : -1;
         if (at < 0 || toAid == 0) return PracticeWeb::Json(res, R"({"Result":2})");
-        // The new leader's own recruitment, if any, gives way to the party's.
-        if (const int other = FindByAid(records, toAid); other >= 0 && other != at) {
-            Json::Value removed;
-            records.removeIndex(static_cast<Json::ArrayIndex>(other), &removed);
-        }
-        Json::Value& r = records[static_cast<Json::ArrayIndex>(FindByAid(records, Number(req, "AID")))];
+        // The recruitment goes only to a member of the caller's own party, under that member's name.
+        const auto mine = w.FactsOf(Number(req, "AID")), theirs = w.FactsOf(toAid);
+        if (!mine || !theirs || theirs->partyLeader != mine->partyLeader ||
+            theirs->name != PracticeWeb::FieldText(req, "To_CharName"))
+            return PracticeWeb::Json(res, R"({"Result":2})");
+        Json::Value& records = *held;
+        // Another account's recruitment is never removed or taken over from here.
+        if (const int other = FindByAid(records, toAid); other >= 0 && other != at)
+            return PracticeWeb::Json(res, R"({"Result":2})");
+        Json::Value& r = records[static_cast<Json::ArrayIndex>(at)];
         r["AID"] = toAid;
         r["GID"] = Number(req, "To_GID");
         r["CharName"] = PracticeWeb::FieldText(req, "To_CharName");

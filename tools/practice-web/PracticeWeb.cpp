@@ -15,6 +15,13 @@ namespace tal::practiceweb {
 namespace {
 
 constexpr size_t kMaxBody = 8u << 20;
+// What a test may look back on: the last requests, each part cut short.
+constexpr size_t kMaxRecorded = 256;
+constexpr size_t kMaxRecordedPart = 1u << 20;
+// Workers for connections; a slow client holds one, and keep-alive holds none
+// past its request.
+constexpr size_t kWorkers = 64;
+constexpr size_t kWorldKeySize = 16;  // the hex hash every data file name starts with
 
 // Relative names of letters, digits, '_', '-', '.' and '/' only, no "..".
 bool SafeName(const std::string& name) {
@@ -108,8 +115,10 @@ bool ReadScriptFile(const std::string& text, std::map<std::string, ScriptedAnswe
 
 PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
     server_->set_payload_max_length(kMaxBody);
-    server_->set_read_timeout(5, 0);
+    server_->set_read_timeout(2, 0);
     server_->set_write_timeout(5, 0);
+    server_->set_keep_alive_max_count(1);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // One route for every path: the body is read raw and its parts taken in
     // arrival order, then recorded and answered by a script or the path's handler.
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
@@ -127,9 +136,10 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
             into.append(data, length);
             return true;
         };
+        bool read = true;
         if (req.is_multipart_form_data()) {
             // httplib keeps parts by name; read as they come, they keep their order.
-            content(
+            read = content(
                 [&](const httplib::MultipartFormData& header) {
                     parts.push_back(FormPart{header.name, {}, header.filename});
                     return true;
@@ -137,9 +147,10 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
                 [&](const char* data, size_t length) { return keep(data, length, parts.back().value); });
         } else {
             copy.body.clear();
-            content([&](const char* data, size_t length) { return keep(data, length, copy.body); });
+            read = content([&](const char* data, size_t length) { return keep(data, length, copy.body); });
         }
-        if (tooLong) return Json(res, "{\"error\":\"too long\"}", 413);
+        // The library skips a body declared over the cap and reads no part of it.
+        if (tooLong || !read) return Json(res, "{\"error\":\"too long\"}", 413);
         copy.files.clear();
         for (const FormPart& part : parts)
             copy.files.emplace(part.name, httplib::MultipartFormData{part.name, part.value, part.fileName, ""});
@@ -148,15 +159,20 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
 }
 
 void PracticeWeb::Serve(const httplib::Request& req, httplib::Response& res, const std::vector<FormPart>& parts) {
-    RecordedRequest rec;
-    rec.path = req.path;
-    for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
-    rec.parts = parts;
     std::optional<ScriptedAnswer> scripted;
     Handler handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(std::move(rec));
+        if (options_.recordRequests) {
+            RecordedRequest rec;
+            rec.path = req.path;
+            for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
+            rec.parts = parts;
+            for (FormPart& part : rec.parts)
+                if (part.value.size() > kMaxRecordedPart) part.value.resize(kMaxRecordedPart);
+            if (requests_.size() >= kMaxRecorded) requests_.erase(requests_.begin());
+            requests_.push_back(std::move(rec));
+        }
         if (auto it = scripts_.find(req.path); it != scripts_.end()) scripted = it->second;
         if (auto it = handlers_.find(req.path); it != handlers_.end()) handler = it->second;
     }
@@ -269,6 +285,30 @@ bool PracticeWeb::TokenValid(const httplib::Request& req) const {
     return stored.size() == 16 && stored == token;
 }
 
+std::optional<PracticeWeb::AccountFacts> PracticeWeb::FactsOf(uint32_t accountId) const {
+    if (options_.tokenDir.empty()) return std::nullopt;
+    std::ifstream in(options_.tokenDir / (std::to_string(accountId) + ".facts"), std::ios::binary);
+    if (!in) return std::nullopt;
+    AccountFacts facts;
+    int seen = 0;
+    std::string line;
+    for (int lines = 0; lines < 8 && std::getline(in, line); ++lines) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "name" && line.size() > 5) {
+            facts.name = line.substr(5);
+            seen |= 1;
+        } else if (key == "guild" && fields >> facts.guild >> facts.master) {
+            seen |= 2;
+        } else if (key == "party" && fields >> facts.partyLeader) {
+            seen |= 4;
+        }
+    }
+    if (seen != 7) return std::nullopt;
+    return facts;
+}
+
 std::optional<std::string> PracticeWeb::ReadData(const std::string& name) const {
     if (!SafeName(name)) return std::nullopt;
     std::ifstream in(options_.dataDir / name, std::ios::binary);
@@ -280,13 +320,25 @@ std::optional<std::string> PracticeWeb::ReadData(const std::string& name) const 
 
 bool PracticeWeb::WriteData(const std::string& name, const std::string& bytes) {
     if (!SafeName(name)) return false;
-    std::lock_guard<std::mutex> lock(dataMutex_);
+    std::lock_guard<std::recursive_mutex> lock(dataMutex_);
     return WriteWhole(options_.dataDir / name, bytes);
+}
+
+bool PracticeWeb::WithinQuota(const std::string& folder, const std::string& mark, const std::string& name,
+                              size_t limit) const {
+    if (!SafeName(folder) || !SafeName(name)) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(options_.dataDir / name, ec)) return true;
+    size_t held = 0;
+    for (std::filesystem::directory_iterator it(options_.dataDir / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().compare(kWorldKeySize, mark.size(), mark) == 0 && ++held >= limit)
+            return false;
+    return true;
 }
 
 bool PracticeWeb::RemoveData(const std::string& name) {
     if (!SafeName(name)) return false;
-    std::lock_guard<std::mutex> lock(dataMutex_);
+    std::lock_guard<std::recursive_mutex> lock(dataMutex_);
     std::error_code ec;
     return std::filesystem::remove(options_.dataDir / name, ec);
 }

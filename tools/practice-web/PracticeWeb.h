@@ -54,6 +54,9 @@ struct Options {
     std::filesystem::path tokenDir;     // "<account id>" files of 16 bytes, written by the practice server
     std::filesystem::path portFile;     // the chosen port is written here (whole) once listening; may be empty
     int port = 0;                       // 0: a free port
+    // Keep the last requests for Requests() (tests read them); the service
+    // that main.cpp runs keeps none.
+    bool recordRequests = true;
 };
 
 class PracticeWeb {
@@ -90,11 +93,27 @@ public:
     static std::string FieldText(const httplib::Request& req, const std::string& name);
     // The AID and AuthToken fields name an account the practice server gave that token.
     bool TokenValid(const httplib::Request& req) const;
+    // What the practice server wrote beside the account's token: its playing
+    // character's name, guild (and mastership) and party leader; none before
+    // its character reached the map.
+    struct AccountFacts {
+        std::string name;
+        uint32_t guild = 0;
+        bool master = false;
+        uint32_t partyLeader = 0;
+    };
+    std::optional<AccountFacts> FactsOf(uint32_t accountId) const;
     // Files under dataDir by relative name; WriteData replaces a file whole
     // (a temporary file renamed over it). Names must not leave the folder.
     std::optional<std::string> ReadData(const std::string& name) const;
     bool WriteData(const std::string& name, const std::string& bytes);
     bool RemoveData(const std::string& name);
+    // Held across a read, its change and the write, so no concurrent change is lost.
+    std::unique_lock<std::recursive_mutex> LockData() { return std::unique_lock<std::recursive_mutex>(dataMutex_); }
+    // Whether the account may keep the file `name` in `folder`: an existing
+    // one always, a new one while the account's files there (those whose name
+    // goes on with `mark` after its world key) are fewer than `limit`.
+    bool WithinQuota(const std::string& folder, const std::string& mark, const std::string& name, size_t limit) const;
     static void Json(httplib::Response& res, const std::string& json, int status = 200);
 
 private:
@@ -109,8 +128,8 @@ private:
     std::map<std::string, Handler> handlers_;
     std::condition_variable stopped_;  // ends the held answers of noAnswer scripts
     bool stopping_ = false;
-    std::vector<RecordedRequest> requests_;
-    std::mutex dataMutex_;
+    std::vector<RecordedRequest> requests_;  // the oldest first, bounded
+    std::recursive_mutex dataMutex_;
 };
 
 // Each feature's paths.

@@ -12,6 +12,10 @@ namespace tal::practiceweb {
 
 namespace {
 
+// Set-ups an account keeps (worlds, characters, kinds) and the size of one.
+constexpr size_t kMaxStoreFiles = 64;
+constexpr size_t kMaxStoreBytes = 256u << 10;
+
 // Empty for fields that name no set-up.
 std::string StoreFile(const httplib::Request& req) {
     const std::string aid = PracticeWeb::FieldText(req, "AID");
@@ -32,7 +36,11 @@ void AddStoreRoutes(PracticeWeb& web) {
         if (file.empty() || !reader.parse(PracticeWeb::FieldText(req, "data"), document) || !document.isObject() ||
             !document["data"].isObject())
             return PracticeWeb::Json(res, R"({"Type":2})");
-        if (!w.WriteData(file, Json::FastWriter().write(document["data"])))
+        const std::string bytes = Json::FastWriter().write(document["data"]);
+        if (bytes.size() > kMaxStoreBytes ||
+            !w.WithinQuota("store", "_" + PracticeWeb::FieldText(req, "AID") + "_", file, kMaxStoreFiles))
+            return PracticeWeb::Json(res, R"({"Type":2})", 413);
+        if (!w.WriteData(file, bytes))
             return PracticeWeb::Json(res, R"({"Type":2})", 500);
         PracticeWeb::Json(res, R"({"Type":1})");
     });

@@ -22,6 +22,7 @@ void OnSignal(int) { g_stop = 1; }
 
 int main(int argc, char** argv) {
     tal::practiceweb::Options options;
+    options.recordRequests = false;  // nobody reads them here
     std::string scriptFile;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];

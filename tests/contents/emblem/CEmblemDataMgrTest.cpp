@@ -92,6 +92,9 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.Path() + "/tokens");
         std::ofstream(dir.Path() + "/tokens/" + std::to_string(kAccount), std::ios::binary) << kToken;
+        // The practice server's word that the account's character masters guild 4100.
+        std::ofstream(dir.Path() + "/tokens/" + std::to_string(kAccount) + ".facts")
+            << "name Mirelda\nguild 4100 1\nparty " << kAccount << "\n";
         web = std::make_unique<PracticeWeb>(tal::practiceweb::Options{dir.Path() + "/web", dir.Path() + "/tokens", {}, 0});
         tal::practiceweb::AddEmblemRoutes(*web);
         ASSERT_NE(web->Start(), 0);

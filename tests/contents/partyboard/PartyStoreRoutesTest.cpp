@@ -117,6 +117,9 @@ TEST_F(PartyStoreRoutesTest, GetDelAndChangeActOnTheCallersOwnRecruitment) {
     EXPECT_EQ(get(1)["data"]["CharName"].asString(), "Mirelda");
     EXPECT_TRUE(get(2)["data"].isNull());
     EXPECT_EQ(del(2, 1)["Result"].asInt(), 2);  // nobody removes another's
+    // The practice server's word: 1 and 3 play Mirelda and Osric in 1's party.
+    std::ofstream(dir_ / "tokens" / "1.facts") << "name Mirelda\nguild 0 0\nparty 1\n";
+    std::ofstream(dir_ / "tokens" / "3.facts") << "name Osric\nguild 0 0\nparty 1\n";
     CChangePartyMasterAsyncWork change;
     change.Init(1, 101, "Mirelda", 3, 103, "Osric", "Frostmere", Url("/party/change"), TokenOf(1));
     change.Run();
