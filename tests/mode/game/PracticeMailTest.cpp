@@ -57,6 +57,8 @@ Bytes SendMail(const std::string& to, uint32_t toId, int64_t money, const std::s
 
 uint16_t IdOf(const Bytes& p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+constexpr uint32_t kWriterChar = 150001, kReaderChar = 150002;
+
 class PracticeMailTest : public ::testing::Test {
 protected:
     PracticeMailTest() {
@@ -66,10 +68,12 @@ protected:
             return std::nullopt;
         };
         players.onlineAccountOf = [](const std::string& name) { return name == kReaderName ? kReader : 0u; };
-        mail.Welcome(kWriterName);
-        mail.Welcome(kReaderName);
+        mail.Welcome(kWriterChar, true);
+        mail.Welcome(kReaderChar, true);
     }
-    PracticeMail::Result Ask(const Bytes& packet) { return mail.Handle(kWriter, kWriterName, bag, packet, players); }
+    PracticeMail::Result Ask(const Bytes& packet) {
+        return mail.Handle(kWriter, kWriterChar, kWriterName, bag, packet, players);
+    }
     // The first answer to the writer, or an empty packet.
     Bytes Answer(const Bytes& packet) {
         for (const PracticeMail::Out& out : Ask(packet).outs)
@@ -154,7 +158,7 @@ TEST_F(PracticeMailTest, SendingChecksTheRecipientAndTheMoneyAgain) {
     }
     // 2450, and 2500 for the stack and 49 for the money.
     EXPECT_EQ(bag.money, 1);
-    EXPECT_EQ(mail.MailCount(kReaderName), 2u);
+    EXPECT_EQ(mail.MailCount(kReaderChar), 2u);
     EXPECT_EQ(Held(kTonicAt), 8);
     EXPECT_EQ(Answer(SendMail(kReaderName, 150002, 0)), (Bytes{0xED, 0x09, 1})) << "the draft is spent";
 }
@@ -169,7 +173,7 @@ TEST_F(PracticeMailTest, ACutOrOverlongSendIsIgnored) {
     Bytes lying = whole;
     lying[60] = 200;  // a title size past the packet
     EXPECT_TRUE(Ask(lying).outs.empty());
-    EXPECT_EQ(mail.MailCount(kReaderName), 1u);
+    EXPECT_EQ(mail.MailCount(kReaderChar), 1u);
 }
 
 TEST_F(PracticeMailTest, MailIdsStartAboveThirtyOneBits) {
