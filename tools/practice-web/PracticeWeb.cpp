@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -150,7 +151,11 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
             read = content([&](const char* data, size_t length) { return keep(data, length, copy.body); });
         }
         // The library skips a body declared over the cap and reads no part of it.
-        if (tooLong || !read) return Json(res, "{\"error\":\"too long\"}", 413);
+        const bool declaredTooLong =
+            req.has_header("Content-Length") &&
+            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBody;
+        if (tooLong || (!read && (declaredTooLong || res.status == 413)))
+            return Json(res, "{\"error\":\"too long\"}", 413);
         copy.files.clear();
         for (const FormPart& part : parts)
             copy.files.emplace(part.name, httplib::MultipartFormData{part.name, part.value, part.fileName, ""});
