@@ -350,9 +350,9 @@ void CTexture::ReportMissingBumpCaps() {
     tal::platform::gpu::Device* device = CurrentDevice();
     uint32_t ops = device ? device->GetCaps().textureOpCaps : 0;
     if (!(ops & tal::platform::gpu::kTexOpBumpEnvMap))
-        tal::platform::ShowMessageBox("notsuppot", "D3DTEXOPCAPS_BUMPENVMAP", tal::platform::MB_OK);
+        tal::NoticeBox("notsuppot", "D3DTEXOPCAPS_BUMPENVMAP", tal::platform::MB_OK);
     if (!(ops & tal::platform::gpu::kTexOpBumpEnvMapLuminance))
-        tal::platform::ShowMessageBox("notsuppot", "D3DTEXOPCAPS_BUMPENVMAPLUMINANCE", tal::platform::MB_OK);
+        tal::NoticeBox("notsuppot", "D3DTEXOPCAPS_BUMPENVMAPLUMINANCE", tal::platform::MB_OK);
 }
 
 bool CTexture::MakeWaterBumpMap() {

@@ -14,6 +14,8 @@
 #include "app/MainWindow.h"
 #include "app/CSoundMgr.h"
 #include "app/ShellHost.h"
+#include "foundation/Log.h"
+#include "foundation/MessageFormat.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
 #include "platform/Clock.h"
@@ -30,6 +32,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -56,6 +60,37 @@ std::string BalloonCopy(std::string_view text) {
     std::string copy(text.substr(0, end));
     UnderscoreToBlank(copy.data());
     return copy;
+}
+
+// The notices reported without a box: each distinct one once, and no more
+// distinct ones than this, so that a failure repeated with changing words
+// cannot flood the chat or the log.
+constexpr size_t kMaxReportedNotices = 256;
+constexpr size_t kNoticeTextBytes = 499;
+constexpr uint32_t kNoticeChatColour = 0x0000FF;  // red, as a COLORREF
+
+std::mutex g_reportedLock;
+std::set<std::string> g_reported;
+bool g_reportedFull = false;
+
+void ReportWithoutBox(const std::string& caption, const std::string& text) {
+    std::string line = "[" + caption + "] " + text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    tal::CutText(line, kNoticeTextBytes);
+    {
+        std::lock_guard lock(g_reportedLock);
+        if (g_reported.count(line)) return;
+        if (g_reported.size() >= kMaxReportedNotices) {
+            if (!g_reportedFull) tal::LogLine("too many different errors: the later ones are not reported");
+            g_reportedFull = true;
+            return;
+        }
+        g_reported.insert(line);
+    }
+    tal::LogLine(line);
+    tal::ChatLine(line, kNoticeChatColour);
 }
 
 uint32_t RgbToBgr(uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
@@ -86,6 +121,12 @@ int CMode::SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) {
 int CMode::ErrorMsg(const std::string& text, int type) { return NoticeBox("Error", text, type); }
 
 int CMode::NoticeBox(const std::string& caption, const std::string& text, int type) {
+    // Before the first mode and after the last nothing else would show it,
+    // and a question needs its answer: those stay boxes.
+    if (GetModeMgr().GetCurMode() && (type & 0xF) == tal::platform::MB_OK) {
+        ReportWithoutBox(caption, text);
+        return tal::platform::IDOK;
+    }
     CDisplayDevice::GetInstance().ShowGdiSurface();
     return tal::platform::ShowMessageBox(tal::platform::ToUtf8(ServiceCodePage(), caption),
                                          tal::platform::ToUtf8(ServiceCodePage(), text), type);

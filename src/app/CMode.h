@@ -32,7 +32,11 @@ public:
 
     // Shows a modal box with the caption "Error"; text in the service's code page.
     static int ErrorMsg(const std::string& text, int type);
-    // The same under a caption of its own (both texts in the service's code page).
+    // The same under a caption of its own (both texts in the service's code
+    // page). While a mode runs, a notice that asks nothing (MB_OK) opens no
+    // box: a box would hold the frames and the keep-alive until it is
+    // answered. It goes to the log and the chat instead, each distinct one
+    // once, and the answer is IDOK.
     static int NoticeBox(const std::string& caption, const std::string& text, int type);
     static int ErrorNumberMsg(int value);
 

@@ -26,24 +26,24 @@ void CModeMgr::Run(int type, const char* name) {
         m_curModeName = m_nextModeName;
         CMode* mode = m_factory ? m_factory(m_curModeType) : nullptr;
         if (!mode) mode = new CEmptyMode(m_curModeType);
-        m_curMode = mode;
+        m_curMode.value = mode;
         mode->Init(m_curModeName.c_str());
         mode->Run();
         mode->Exit();
         delete mode;
-        m_curMode = nullptr;
+        m_curMode.value = nullptr;
         if (m_curModeType == 1) SetGameMode(nullptr);
     }
 }
 
 void CModeMgr::Switch(int type, const char* name) {
-    if (m_curMode) m_curMode->m_isRunning = 0;
+    if (CMode* mode = m_curMode.value.load()) mode->m_isRunning = 0;
     m_nextModeName = std::string(name ? name : "").substr(0, kMapNameLimit);
     m_nextModeType = type;
 }
 
 void CModeMgr::Quit() {
-    if (m_curMode) m_curMode->m_isRunning = 0;
+    if (CMode* mode = m_curMode.value.load()) mode->m_isRunning = 0;
     // The service page of service type 11 is a deployment value; none is configured.
     m_loopCond = 0;
 }

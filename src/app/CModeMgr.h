@@ -2,6 +2,7 @@
 // The mode manager: runs one mode at a time until the program quits; a
 // switch ends the running mode's loop, and the next one starts with the next
 // map name. Main thread only, except the quit flag, which a signal may set.
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -19,7 +20,7 @@ public:
     void Switch(int type, const char* name);
     void Quit();
 
-    CMode* GetCurMode() const { return m_curMode; }
+    CMode* GetCurMode() const { return m_curMode.value.load(); }
     int GetCurrentType() const { return m_curModeType; }
     const std::string& GetCurrentMapName() const { return m_curModeName; }
     bool IsRunning() const { return m_loopCond != 0; }
@@ -27,13 +28,23 @@ public:
     void SetModeFactory(ModeFactory factory) { m_factory = std::move(factory); }
     // Tests that run a mode's frames themselves make it the current one (null: none).
     void SetCurMode(CMode* mode, int type) {
-        m_curMode = mode;
+        m_curMode.value = mode;
         m_curModeType = type;
     }
 
 private:
     int m_loopCond = 1;
-    CMode* m_curMode = nullptr;
+    // Read from loading threads too: whether a mode runs decides how their
+    // error notices are shown. A copy of the manager takes the value.
+    struct CurMode {
+        std::atomic<CMode*> value{nullptr};
+        CurMode() = default;
+        CurMode(const CurMode& other) : value(other.value.load()) {}
+        CurMode& operator=(const CurMode& other) {
+            value = other.value.load();
+            return *this;
+        }
+    } m_curMode;
     std::string m_curModeName;
     std::string m_nextModeName;
     int m_curModeType = 0;

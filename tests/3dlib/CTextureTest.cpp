@@ -1,6 +1,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "FakeDisplay.h"
+#include "foundation/UserNotice.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -334,12 +335,12 @@ std::vector<std::string> g_shownBoxes;
 TEST_F(TextureTest, MissingBumpCapabilitiesAreShownAndTheMapIsStillMade) {
     Attach(800, 600, [](Caps& caps) { caps.textureOpCaps = 0; });
     g_shownBoxes.clear();
-    tal::platform::SetMessageBoxHandler([](const std::string& caption, const std::string& text, int) {
+    tal::SetNoticeBoxHandler([](const std::string& caption, const std::string& text, int) {
         g_shownBoxes.push_back(caption + ": " + text);
         return 1;
     });
     CTexture bump(4, 4, kTexBumpDuDv);
-    tal::platform::SetMessageBoxHandler(nullptr);
+    tal::SetNoticeBoxHandler(nullptr);
     EXPECT_EQ(g_shownBoxes, (std::vector<std::string>{"notsuppot: D3DTEXOPCAPS_BUMPENVMAP",
                                                       "notsuppot: D3DTEXOPCAPS_BUMPENVMAPLUMINANCE"}));
     EXPECT_NE(bump.surface, nullptr);

@@ -2,6 +2,7 @@
 // and the box stores its answer.
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "foundation/UserNotice.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIPlaceholderWnd.h"
@@ -58,7 +59,7 @@ void UIWindowMgr::OpenMessageBox(const MessageBoxArgs& args) {
     // Six at once at most; a closed box leaves the list when it is deleted,
     // so a long session is not refused its boxes for good.
     if (m_modelessBoxes.size() >= kMaxModelessBoxes) {
-        tal::platform::ShowMessageBox("ERROR", "Max MessageBox Count", tal::platform::MB_OK);
+        tal::NoticeBox("ERROR", "Max MessageBox Count", tal::platform::MB_OK);
         return;
     }
     auto* box = new UIMessageBox;

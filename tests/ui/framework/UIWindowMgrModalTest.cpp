@@ -1,6 +1,7 @@
 // Modal boxes run by re-running the mode's frame, to each of their results,
 // and modeless boxes.
 #include "UITestSupport.h"
+#include "foundation/UserNotice.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIMessageBox.h"
 
@@ -153,7 +154,7 @@ int CountSystemBox(const std::string&, const std::string& text, int) {
 }
 
 TEST_F(UIWindowMgrModalTest, ModelessBoxesAreBoundedButClosingOneMakesRoom) {
-    SetMessageBoxHandler(CountSystemBox);
+    tal::SetNoticeBoxHandler(CountSystemBox);
     g_systemBoxes = 0;
     UIWindowMgr::MessageBoxArgs args;
     args.text = "Notice";
@@ -170,7 +171,7 @@ TEST_F(UIWindowMgrModalTest, ModelessBoxesAreBoundedButClosingOneMakesRoom) {
     mgr().OpenMessageBox(args);
     EXPECT_EQ(g_systemBoxes, 1);
     EXPECT_EQ(mgr().ModelessBoxCount(), 6u);
-    SetMessageBoxHandler(nullptr);
+    tal::SetNoticeBoxHandler(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "3dlib/CDCBitmap.h"
 #include "resource/CBitmapRes.h"
 #include "contents/quest/CRenewQuestMgr.h"
-#include "platform/MessageBox.h"
+#include "foundation/UserNotice.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -73,7 +73,7 @@ void UIRenewDetailQuestInfoWnd::SetQuest(uint32_t id, bool isRecommended) {
     if (!isRecommended) {
         const OngoingQuestInfo& record = quests->GetOngoingQuest(id);
         if (record.title.empty()) {
-            tal::platform::ShowMessageBox("Error", "Not found Quest Info = " + std::to_string(id), 0);
+            tal::NoticeBox("Error", "Not found Quest Info = " + std::to_string(id), 0);
             return;
         }
     }
