@@ -34,7 +34,7 @@ void C3DCooRendering::CreateSignWindow() {
     if (!made) return;
     window = made;
     windowSerial = made->serial;
-    UIWindowMgr::GetInstance().AddWindow2(made);
+    UIWindowMgr::GetInstance().AddWorldWindow(made);
 }
 
 void C3DCooRendering::SetImage(const std::string& name) {

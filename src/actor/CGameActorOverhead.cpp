@@ -43,7 +43,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             if (!balloonWnd) {
                 auto* balloon = new UITransBalloonText;
                 balloon->Create(8, 8);
-                windows.AddWindow2(balloon);
+                windows.AddWorldWindow(balloon);
                 balloonWnd = balloon;
             }
             auto* balloon = static_cast<UITransBalloonText*>(balloonWnd);
@@ -61,7 +61,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
                 UIActorTitle* title = msg == 32 ? static_cast<UIActorTitle*>(new UIChatRoomTitle)
                                                 : new UIMerchantShopTitle(msg == 55 ? 0 : 1);
                 title->Create(140, 34);
-                windows.AddWindow2(title);
+                windows.AddWorldWindow(title);
                 slot = title;
             }
             auto* title = static_cast<UIActorTitle*>(slot);
@@ -80,7 +80,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
                 castBarWnd = new UIRechargeGage;
                 castBarWnd->Create(60, 6);
                 castBarWnd->Move(screenX - 30, static_cast<int>(static_cast<float>(screenY) - screenScale * k));
-                windows.AddWindow2(castBarWnd);
+                windows.AddWorldWindow(castBarWnd);
             }
             const uint32_t now = ActorNow();
             castEndTime = now + static_cast<uint32_t>(p1);
@@ -109,7 +109,7 @@ bool CGameActor::OnWindowMessage(int64_t msg, int64_t p1, int64_t p2, int64_t p3
             if (!gaugeWnd) {
                 gaugeWnd = new UIMonsterGage;
                 gaugeWnd->Create(60, 5);
-                windows.AddWindow2(gaugeWnd);
+                windows.AddWorldWindow(gaugeWnd);
             }
             gaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
             gaugeWnd->KeeperMove(screenX - gaugeWnd->width / 2,

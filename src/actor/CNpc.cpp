@@ -118,7 +118,7 @@ void CNpc::ShowGauge(int current, int maximum) {
                 gauge->SetSources2(&merc[MercenaryBlock::kSp], &merc[MercenaryBlock::kMaxSp]);
                 gauge->Create(60, 9);
             }
-            windows.AddWindow2(gauge);
+            windows.AddWorldWindow(gauge);
             companionGauge = gauge;
         }
         companionGauge->Move(screenX - 30, y);
@@ -127,7 +127,7 @@ void CNpc::ShowGauge(int current, int maximum) {
     if (!npcGauge) {
         npcGauge = new UIPcGage;
         npcGauge->Create(60, 5);
-        windows.AddWindow2(npcGauge);
+        windows.AddWorldWindow(npcGauge);
     }
     npcGauge->SetValue(current, maximum);
     npcGauge->SetValue2(0, 0);

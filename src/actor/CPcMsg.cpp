@@ -82,7 +82,7 @@ int64_t CPc::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, i
             if (!pcGaugeWnd) {
                 pcGaugeWnd = new UIPcGage;
                 pcGaugeWnd->Create(60, 5);
-                UIWindowMgr::GetInstance().AddWindow2(pcGaugeWnd);
+                UIWindowMgr::GetInstance().AddWorldWindow(pcGaugeWnd);
             }
             pcGaugeWnd->SetValue(static_cast<int>(p1), static_cast<int>(p2));
             pcGaugeWnd->SetValue2(0, 0);

@@ -161,7 +161,7 @@ void CSkill::OnBalloonText(const char* text) {
     if (!balloonWnd) {
         auto* balloon = new UITransBalloonText;
         balloon->Create(8, 8);
-        UIWindowMgr::GetInstance().AddWindow2(balloon);
+        UIWindowMgr::GetInstance().AddWorldWindow(balloon);
         balloonWnd = balloon;
     }
     auto* balloon = static_cast<UITransBalloonText*>(balloonWnd);

@@ -375,6 +375,10 @@ public:
     UIWindow* OpenBroadcastBalloon();
     // The frame's step: the balloon goes kBroadcastBalloonMs after it was shown.
     void ExpireBroadcastBalloon(uint32_t now);
+    // The achievement banner lies over the basic panel: it stands this long
+    // after its last achievement, however few frames were drawn meanwhile.
+    static constexpr uint32_t kAchievementBalloonMs = 5000;
+    void ExpireAchievementBalloon(uint32_t now);
     // Message 86: a skill announced over the actor that used it; for skill
     // 335 the value is the target whose name is shown.
     void ShowSkillOverActor(int skillId, CGameActor* actor, int64_t value = 0);
@@ -462,6 +466,8 @@ private:
     // The card the plate shows, so that an unchanged card is not laid out again.
     CActorNameCard hoverNamePlateCard_;
     bool hoverNamePlateHasCard_ = false;
+    // The frame's windows took the pointer: the actor beneath them gets no plate.
+    bool pointerOverWindow_ = false;
     uint32_t broadcastBalloonStart_ = 0;
 
 public:

@@ -1,5 +1,5 @@
 // The broadcast balloon: one text window the server's announcements fill,
-// taken down a while after it was last shown.
+// taken down a while after it was last shown; the achievement banner likewise.
 #include "mode/game/CGameMode.h"
 #include "platform/Clock.h"
 #include "ui/controls/UIBalloonText.h"
@@ -23,4 +23,13 @@ void CGameMode::ExpireBroadcastBalloon(uint32_t now) {
     // Someone else may have closed it meanwhile.
     if (UIWindow* balloon = FindLiveWindow(broadcastBalloonSerial_)) UIWindowMgr::GetInstance().RemoveWindow(balloon);
     broadcastBalloonSerial_ = 0;
+}
+
+void CGameMode::ExpireAchievementBalloon(uint32_t now) {
+    // A banner filled later in the frame than `now` was read is not yet due.
+    if (achievementBalloonSerial == 0 ||
+        static_cast<int32_t>(now - achievementBalloonTime) < static_cast<int32_t>(kAchievementBalloonMs))
+        return;
+    if (UIWindow* balloon = FindLiveWindow(achievementBalloonSerial)) UIWindowMgr::GetInstance().RemoveWindow(balloon);
+    achievementBalloonSerial = 0;
 }

@@ -160,6 +160,7 @@ void CGameMode::OnUpdate() {
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
     ExpireBroadcastBalloon(now);
+    ExpireAchievementBalloon(now);
     ReplayRepeatingSounds(now);
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) ReturnToMapMusic(*sound);
     if (m_isRunning) ProcessInput();

@@ -36,6 +36,7 @@ void CGameMode::ProcessInput() {
     if (!world) return;
     // Windows first; what they leave goes to the objects, then the ground.
     const int overWindow = UIWindowMgr::GetInstance().ProcessInput();
+    pointerOverWindow_ = overWindow == 1;
     CMouse& mouse = GetMouse();
     const int left = mouse.GetLBtn();
     CPlayer* player = world->GetPlayer();

@@ -36,7 +36,7 @@ void CGameMode::UpdateHoverNamePlate() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     UIWindow* live = FindLiveWindow(hoverNamePlateSerial_);
     CGameActor* actor = nullptr;
-    if (world) {
+    if (world && !pointerOverWindow_) {
         const CMouse& mouse = GetMouse();
         const PickEntry* picked = GetActorPickRoot().FindAt(static_cast<float>(mouse.GetXPos()),
                                                             static_cast<float>(mouse.GetYPos()));
@@ -70,7 +70,7 @@ void CGameMode::UpdateHoverNamePlate() {
     if (!plate) {
         plate = NamePlateUpright(namePlateStyle) ? new UIVerticalNameBalloonText : new UINameBalloonText;
         plate->Create(8, 8);
-        windows.AddWindow(plate);
+        windows.AddWorldWindow(plate);
         hoverNamePlateSerial_ = plate->serial;
         hoverNamePlateStyle_ = namePlateStyle;
         hoverNamePlateHasCard_ = false;

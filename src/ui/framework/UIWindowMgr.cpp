@@ -90,6 +90,16 @@ int UIWindowMgr::AddWindow(UIWindow* window) {
     return static_cast<int>(m_windowList.size());
 }
 
+int UIWindowMgr::AddWorldWindow(UIWindow* window) {
+    if (window && !IsListed(window)) {
+        window->drawLayer = kWorldLayer;
+        const auto above = std::find_if(m_windowList.begin(), m_windowList.end(),
+                                        [](const UIWindow* w) { return w->drawLayer < kWorldLayer; });
+        m_windowList.insert(above, window);
+    }
+    return static_cast<int>(m_windowList.size());
+}
+
 bool UIWindowMgr::IsListed(const UIWindow* window) const {
     return std::find(m_windowList.begin(), m_windowList.end(), window) != m_windowList.end();
 }
@@ -133,7 +143,8 @@ void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::BringToTop(UIWindow* window) {
-    if (!window) return;
+    // A window of the world never rises over the interface.
+    if (!window || window->drawLayer == kWorldLayer) return;
     if (m_idWnd[140] && window->windowId != 203) return;
     for (int blocking : {278, 4, 199, 200})
         if (GetWindow(blocking)) return;

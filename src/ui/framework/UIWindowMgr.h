@@ -87,6 +87,13 @@ public:
     // ---- The window list and its references ---------------------------------------------
     int AddWindow(UIWindow* window);
     int AddWindow2(UIWindow* window) { return AddWindow(window); }
+    // The draw layer of the world's own windows (an actor's gauge, name
+    // plate, skill tag or speech balloon, a sign on the ground): beneath
+    // every interface window, whenever they were made.
+    static constexpr int32_t kWorldLayer = 6;
+    // Lists the window on the world layer, above the world's older windows
+    // and beneath every other window; the list stays sorted by layer.
+    int AddWorldWindow(UIWindow* window);
     void AddUniqueWindowRef(UIWindow* window);
     void ForgetUniqueRef(UIWindow* window);
     void BringToTop(UIWindow* window);

@@ -794,17 +794,14 @@ void UIWindowMgr::ToggleInterface() {
         break;
     }
     default: {
-        bool any = false;
+        // The press that brings the interface back always does: windows the
+        // player opened meanwhile are closed on the way, and the world's own
+        // windows (gauges, name plates) that show themselves again, or a
+        // window that cannot be closed, no longer hold it hidden.
         for (UIWindow* w : windows) {
-            if (!w->shown || !InList(w, m_windowList) || persistent(w, 3)) continue;
-            if (InList(w, m_hiddenWindowList)) w->SetShow(0);
-            else if (w->windowId >= 0 && w->windowId < kWindowIdCount) DeleteWindow(w->windowId);
-            any = true;
-        }
-        if (any) {
-            if (UIWindow* w = GetWindow(189)) w->SetShow(0);
-            basicNotify();
-            break;
+            if (!w->shown || !InList(w, m_windowList) || persistent(w, 3) || InList(w, m_hiddenWindowList)) continue;
+            if (w->windowId >= 0 && w->windowId < kWindowIdCount && !IsUntrackedId(w->windowId))
+                DeleteWindow(w->windowId);
         }
         for (UIWindow* w : m_hiddenWindowList) w->SetShow(1);
         if (UIWindow* w = GetWindow(189)) w->SetShow(m_show189 ? 1 : 0);

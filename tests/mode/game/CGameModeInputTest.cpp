@@ -20,6 +20,7 @@
 #include "ui/controls/UINameBalloonText.h"
 #include "ui/controls/UIVerticalNameBalloonText.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -401,6 +404,46 @@ TEST_F(CGameModeInputTest, TheActorUnderThePointerShowsItsNamePlate) {
     ASSERT_EQ(Plates().size(), 1u) << "the lying plate went";
     EXPECT_NE(dynamic_cast<UIVerticalNameBalloonText*>(Plates()[0]), nullptr);
     EXPECT_TRUE(Plates()[0]->shown);
+}
+
+// The plate lies in the world, beneath the windows; an actor that a window
+// covers at the pointer gets none, since the pointer is on the window.
+TEST_F(CGameModeInputTest, TheNamePlateLiesBeneathTheWindowsAndNoneShowsThroughOne) {
+    using name_plate_test::Plates;
+    BuildWorld();
+    ASSERT_TRUE(tal::test::AppearOnMap(*mode, kTownsmanId, tal::net::kKindNpc, 120, 22, 22));
+    mode->actorNames[kTownsmanId] = "Orrin Vale";
+    const int pointerX = 200, pointerY = 150;
+    GetMouse().OnMessage(nullptr, tal::platform::WM_MOUSEMOVE, 0, tal::platform::PointLParam(pointerX, pointerY));
+    GetMouse().Update();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* panel = new UIFrameWnd;
+    panel->Create(120, 80);
+    panel->Move(pointerX - 60, pointerY - 40);
+    windows.AddWindow(panel);
+    panel->SetShow(1);
+    auto hover = [&] {
+        GetActorPickRoot().Reset();
+        PickEntry entry;
+        entry.x1 = pointerX - 30.0f, entry.x2 = pointerX + 30.0f;
+        entry.y1 = pointerY - 60.0f, entry.y2 = pointerY + 10.0f;
+        entry.nearDepth = entry.farDepth = 0.5f;
+        entry.gid = kTownsmanId;
+        GetActorPickRoot().AddObject(entry);
+        mode->ProcessInput();
+        mode->UpdateHoverNamePlate();
+    };
+    hover();
+    EXPECT_TRUE(Plates().empty() || !Plates()[0]->shown) << "the window has the pointer";
+    panel->Move(pointerX + 100, pointerY + 100);
+    hover();
+    ASSERT_EQ(Plates().size(), 1u);
+    EXPECT_TRUE(Plates()[0]->shown);
+    const auto& list = windows.Windows();
+    EXPECT_LT(std::distance(list.begin(), std::find(list.begin(), list.end(), Plates()[0])),
+              std::distance(list.begin(), std::find(list.begin(), list.end(), panel)))
+        << "beneath the window made before it";
+    EXPECT_EQ(Plates()[0]->drawLayer, UIWindowMgr::kWorldLayer);
 }
 
 // A skill used from a window: on oneself it goes at once; a target or ground

@@ -3,6 +3,7 @@
 // frame and the items that revive in place.
 #include "foundation/CSchedule.h"
 #include "foundation/CTimeScheduler.h"
+#include "gamestate/AchievementState.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
@@ -90,6 +91,39 @@ TEST_F(CGameModeMessagesTest, TheBroadcastBalloonGoesTwentySecondsAfterItWasShow
     UIWindow* next = mode.OpenBroadcastBalloon();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next->serial, serial) << "the next announcement makes a new one";
+}
+
+// The banner of a completed achievement lies over the basic panel's rows: it
+// goes by the time since its last achievement, however many frames ran.
+TEST_F(CGameModeMessagesTest, TheAchievementBannerGoesAFewSecondsAfterItsLastAchievement) {
+    GetGameState().m_achievements = AchievementState{};
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto complete = [&](int32_t id) {
+        AchieveStateUpdate record;
+        record.id = id;
+        record.completed = 1;
+        mode.OnAchievementUpdate(AchieveTotals{}, record);
+        return FindLiveWindow(mode.achievementBalloonSerial);
+    };
+    UIWindow* banner = complete(2000101);
+    ASSERT_NE(banner, nullptr);
+    const int serial = banner->serial;
+    mode.ExpireAchievementBalloon(clock.Now() - 1);  // a frame that began before it
+    EXPECT_FALSE(windows.IsRemovalQueued(banner));
+    clock.Advance(3000);
+    EXPECT_EQ(complete(2000102), banner) << "one banner; the next achievement restarts its time";
+    clock.Advance(CGameMode::kAchievementBalloonMs - 1);
+    mode.ExpireAchievementBalloon(clock.Now());
+    EXPECT_FALSE(windows.IsRemovalQueued(banner));
+    // One frame long after: no count of frames is needed.
+    clock.Advance(60000);
+    mode.ExpireAchievementBalloon(clock.Now());
+    EXPECT_TRUE(windows.IsRemovalQueued(banner));
+    EXPECT_EQ(mode.achievementBalloonSerial, 0);
+    UIWindow* next = complete(2000103);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->serial, serial) << "the next achievement makes a new one";
+    GetGameState().m_achievements = AchievementState{};
 }
 
 TEST_F(CGameModeMessagesTest, TheFrameRunsTheDueTimedJobs) {

@@ -85,10 +85,22 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
     }
 }
 
+void UIMinimapZoomWnd::CurrentCell(int& cellX, int& cellY) {
+    if (!playerCell || !playerCell(cellX, cellY)) cellX = cellY = 0;
+}
+
+void UIMinimapZoomWnd::OnProcess() {
+    int cx = 0, cy = 0;
+    CurrentCell(cx, cy);
+    if (cx != drawnCellX_ || cy != drawnCellY_) Invalidate();
+}
+
 void UIMinimapZoomWnd::OnDraw() {
     ClearDC(0xFFFF00FF);
     int cx = 0, cy = 0;
-    if (!playerCell || !playerCell(cx, cy)) cx = cy = 0;
+    CurrentCell(cx, cy);
+    drawnCellX_ = cx;
+    drawnCellY_ = cy;
     char text[48];
     std::snprintf(text, sizeof text, " %d  %d", cx, cy);
     TextOut(19, kMinimapPanelRowY, text, 0, 0, 12, 0x000000, false, false);

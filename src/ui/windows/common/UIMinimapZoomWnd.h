@@ -29,6 +29,8 @@ public:
     bool IsInputTransparent() override { return true; }
     void OnCreate(int w, int h) override;
     void OnDraw() override;
+    // The player's cell is drawn on the panel: a step to another cell redraws it.
+    void OnProcess() override;
     // The panel stays where it is.
     void OnLBtnDown(int, int) override {}
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
@@ -46,4 +48,7 @@ public:
 
 private:
     void StartFacilityNavi(int facility);
+    static void CurrentCell(int& cellX, int& cellY);
+
+    int drawnCellX_ = 0, drawnCellY_ = 0;
 };

@@ -101,6 +101,38 @@ TEST_F(MinimapWindowsDrawTest, ThePanelOverTheCornerMapMatchesItsGolden) {
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "common_minimap_panel", 8, 600));
 }
 
+// The panel's cell numbers follow the player: after a step the panel shows
+// what a panel made at the new cell shows, and not the old numbers.
+TEST_F(MinimapWindowsDrawTest, TheCellNumbersFollowThePlayer) {
+    static int cellX = 143, cellY = 97;
+    cellX = 143, cellY = 97;
+    UIMinimapZoomWnd::playerCell = [](int& x, int& y) {
+        x = cellX, y = cellY;
+        return true;
+    };
+    tal::test::RgbImage before, after, fresh;
+    Play([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        ASSERT_NE(windows.MakeWindow(UIMinimapZoomWnd::kWindowId), nullptr);
+        Frames(2);
+        Frame(true);
+        before = lastFrame;
+        cellX = 40, cellY = 44;
+        Frames(2);
+        Frame(true);
+        after = lastFrame;
+        windows.DeleteWindow(UIMinimapZoomWnd::kWindowId);
+        Frame();
+        ASSERT_NE(windows.MakeWindow(UIMinimapZoomWnd::kWindowId), nullptr);
+        Frames(2);
+        Frame(true);
+        fresh = lastFrame;
+    });
+    ASSERT_EQ(after.pixels.size(), fresh.pixels.size());
+    EXPECT_NE(after.pixels, before.pixels) << "the numbers changed";
+    EXPECT_EQ(after.pixels, fresh.pixels) << "to those of the new cell";
+}
+
 TEST_F(MinimapWindowsDrawTest, TheCashShopMatchesItsGolden) {
     ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
     tal::platform::ReloadRegistry();
