@@ -24,7 +24,7 @@ namespace {
 using tal::practiceweb::PracticeWeb;
 namespace pf = tal::platform;
 
-std::string TokenOf(int aid) { return std::string(15, 't') + static_cast<char>('a' + aid % 26); }
+std::string HostileTokenOf(int aid) { return std::string(15, 't') + static_cast<char>('a' + aid % 26); }
 
 class PracticeWebHostileTest : public ::testing::Test {
 public:
@@ -34,7 +34,7 @@ public:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "tokens");
-        for (int aid = 1; aid <= 4; ++aid) std::ofstream(dir_ / "tokens" / std::to_string(aid)) << TokenOf(aid);
+        for (int aid = 1; aid <= 4; ++aid) std::ofstream(dir_ / "tokens" / std::to_string(aid)) << HostileTokenOf(aid);
         // Accounts 1 and 2 play in 1's party; 3 is outside it; 1 masters guild 7001.
         Facts(1, "Mirelda", 7001, true, 1);
         Facts(2, "Brannoc", 7001, false, 1);
@@ -66,7 +66,7 @@ public:
         return {res->status, res->body};
     }
     std::vector<std::pair<std::string, std::string>> Identity(int aid, const std::string& world = "Frostmere") {
-        return {{"AID", std::to_string(aid)}, {"AuthToken", TokenOf(aid)}, {"WorldName", world}};
+        return {{"AID", std::to_string(aid)}, {"AuthToken", HostileTokenOf(aid)}, {"WorldName", world}};
     }
     static Json::Value Parse(const std::string& body) {
         Json::Value root;
