@@ -28,7 +28,7 @@ struct PracticeMailWorld {
     PracticeItems bags[2];
     PracticeMail::Players players;
     PracticeMailWorld() {
-        for (const std::string& name : kPracticeMailNames) mail.Welcome(name);
+        for (uint32_t i = 0; i < 2; ++i) mail.Welcome(150001 + i, true);
         players.findByName = [](const std::string& name) -> std::optional<PracticeMail::Character> {
             for (uint32_t i = 0; i < 2; ++i)
                 if (name == kPracticeMailNames[i]) return PracticeMail::Character{150001 + i, 7, 42, name};
@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > 0xFFFF - 2) return 0;
     const int who = data[1] & 1;
     const std::vector<uint8_t> packet = tal::fuzz::PracticePacket(kPracticeMailIds, data, size, 2);
-    world->mail.Handle(2000001 + static_cast<uint32_t>(who), kPracticeMailNames[who], world->bags[who], packet,
-                       world->players);
+    const uint32_t character = 150001 + static_cast<uint32_t>(who);
+    world->mail.Handle(2000001 + static_cast<uint32_t>(who), character, kPracticeMailNames[who], world->bags[who],
+                       packet, world->players);
     if (++g_practiceMailRuns % 512 == 0) world = std::make_unique<PracticeMailWorld>();
     return 0;
 }

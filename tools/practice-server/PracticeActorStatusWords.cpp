@@ -7,7 +7,7 @@
 namespace tal::practice {
 namespace {
 
-constexpr size_t kNameBytes = 24;
+constexpr size_t kActorNameBytes = 24;
 
 }  // namespace
 
@@ -87,7 +87,7 @@ ScenarioReply Likeness(ScenarioPlayer& player, ScenarioMemory& memory, const std
     w.I16(c->hairColour);
     w.I16(c->clothesColour);
     w.I16(0);  // word K
-    w.FixedString(c->name, kNameBytes);
+    w.FixedString(c->name, kActorNameBytes);
     if (!player.olderForms) w.U16(0);
     return {{}, {w.Bytes()}};
 }
