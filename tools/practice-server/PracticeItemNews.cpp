@@ -5,7 +5,7 @@
 namespace tal::practice {
 namespace {
 
-constexpr size_t kNameBytes = 24;
+constexpr size_t kNewsNameBytes = 24;
 // Rates per thousand: the practice world gives the plain rates.
 constexpr int32_t kPlainRate = 1000;
 constexpr uint8_t kRateKinds[] = {0, 2, 3};
@@ -70,7 +70,7 @@ std::vector<uint8_t> BuildChangedItem(const tal::net::ListItem& item) {
 std::vector<uint8_t> BuildRefineNews(const std::string& name, uint32_t itemId, uint8_t refine, bool success) {
     tal::ByteWriter w;
     w.U16(kRefineNews);
-    w.FixedString(name, kNameBytes);
+    w.FixedString(name, kNewsNameBytes);
     w.U32(itemId);
     w.U8(refine);
     w.U8(success ? 1 : 0);
