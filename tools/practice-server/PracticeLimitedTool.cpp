@@ -8,7 +8,7 @@
 namespace tal::practice {
 namespace {
 
-constexpr size_t kNameBytes = 50;
+constexpr size_t kToolNameBytes = 50;
 
 // The sample items the tool knows by name: the roulette's prizes.
 uint32_t ItemIdOfName(const std::string& name) {
@@ -46,8 +46,8 @@ std::vector<std::vector<uint8_t>> PracticeLimitedTool::Handle(const uint8_t* pac
     if (!r.Ok()) return {};
     switch (id) {
         case kToolSearch: {
-            const std::string name = r.FixedString(kNameBytes);
-            if (!r.Ok() || length != 2 + kNameBytes) return {};
+            const std::string name = r.FixedString(kToolNameBytes);
+            if (!r.Ok() || length != 2 + kToolNameBytes) return {};
             const uint32_t itemId = ItemIdOfName(name);
             tal::ByteWriter w;
             w.U16(kToolFound);

@@ -9,7 +9,7 @@
 namespace tal::practice {
 namespace {
 
-constexpr size_t kNameBytes = 24;
+constexpr size_t kRecoveryNameBytes = 24;
 constexpr size_t kMapBytes = 16;
 constexpr size_t kWarpBytes = 16;
 constexpr uint8_t kMemberOnLine = 0;
@@ -89,8 +89,8 @@ ScenarioReply PartyNews(ScenarioPlayer& player, ScenarioMemory&, const std::stri
     w.U16(static_cast<uint16_t>(c->baseLevel));
     w.Zeros(4);
     w.U8(kMemberOnLine);
-    w.FixedString(c->name + "'s party", kNameBytes);
-    w.FixedString(c->name, kNameBytes);
+    w.FixedString(c->name + "'s party", kRecoveryNameBytes);
+    w.FixedString(c->name, kRecoveryNameBytes);
     w.FixedString(player.mapName + ".gat", kMapBytes);
     w.U8(0);
     w.U8(0);
