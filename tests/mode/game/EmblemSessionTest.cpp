@@ -44,6 +44,9 @@ protected:
         std::filesystem::create_directories(dir.Path() + "/web-tokens");
         std::ofstream(dir.Path() + "/web-tokens/" + std::to_string(kWebAccount), std::ios::binary) << token;
         std::ofstream(dir.Path() + "/web-tokens/" + std::to_string(kSecondWebAccount), std::ios::binary) << secondToken;
+        // The practice server's word that the first account's character masters the guild.
+        std::ofstream(dir.Path() + "/web-tokens/" + std::to_string(kWebAccount) + ".facts")
+            << "name Mirelda\nguild " << kPracticeGuild << " 1\nparty 0\n";
         web = std::make_unique<tal::practiceweb::PracticeWeb>(
             tal::practiceweb::Options{dir.Path() + "/web-data", dir.Path() + "/web-tokens", {}, 0});
         tal::practiceweb::AddEmblemRoutes(*web);
