@@ -4,13 +4,18 @@
 // packets behind it) from a buffer of exactly its length, so that a read
 // past its end is caught. The world's logic steps every few packets and
 // after the input. The map is loaded once; each input starts without the
-// actors, items and ground units the one before left.
+// actors, items and ground units the one before left. The mode is the
+// program's current one, as in the client: a handler that ran frames inside
+// itself would reach the receive loop again, which traps. Each step frees the
+// windows closed meanwhile (the input pass of a frame) and answers the
+// message boxes the handlers queued, yes and no in turn.
 // Seeds: one per id of the handler table, written by tools/packetseeds
 // (scripts/fuzz_smoke.sh runs it before the run).
 #include "FuzzQuiet.h"
 #include "SampleMap.h"
 #include "3dlib/C3dModelRes.h"
 #include "actor/CPlayer.h"
+#include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
@@ -22,6 +27,9 @@
 #include "packetseeds/PacketSeed.h"
 #include "support/FakeSockets.h"
 #include "support/TempDir.h"
+#include "ui/framework/UIMessageBox.h"
+#include "ui/framework/UIModalGate.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/CGameObject.h"
 #include "world/CWorld.h"
 
@@ -46,10 +54,14 @@ uint32_t g_now = 100000;
 uint32_t FuzzClock() { return g_now; }
 
 CGameMode* g_game = nullptr;
+int g_answers = 0;
 
 void Step() {
     g_now += CGameMode::kTickMs;
+    UIModalGate::Get().AnswerQueued(++g_answers % 2 ? UIMessageBox::kAnswerYes : UIMessageBox::kAnswerNo);
+    UIWindowMgr::GetInstance().ProcessInput();
     g_game->RunLogicTicks(g_now);
+    if (UIModalGate::Get().reentriesRefused != 0) __builtin_trap();
 }
 
 // What the handlers made in the world goes; the map and the player stay.
@@ -126,6 +138,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_game = new CGameMode(connection);
     g_game->Init("sample");
     if (!g_game->world || !g_game->world->GetPlayer()) __builtin_trap();
+    GetModeMgr().SetCurMode(g_game, 1);
+    SetGameMode(g_game);
     // Every handler runs once before the inputs, and the font catalogue is
     // read: what is made once for the whole run (fonts, windows, tables) is
     // then no leak of an input.

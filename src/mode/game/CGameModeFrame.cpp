@@ -27,6 +27,7 @@
 #include "platform/Fs.h"
 #include "platform/Thread.h"
 #include "resource/C3dAttr.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "world/C3dGround.h"
@@ -36,6 +37,17 @@
 #include "world/MapWeather.h"
 
 #include <cmath>
+
+namespace {
+
+// The windows the last packet closed; under a modal window of no known run
+// (its caller may hold any window) they wait for the input pass.
+void FreeClosedWindows() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    if (!windows.GetModal() || UIModalGate::Get().ModalStartSerial() >= 0) windows.DeleteRemovedWindows();
+}
+
+}  // namespace
 
 namespace {
 
@@ -145,6 +157,8 @@ void CGameMode::Exit() {
         GetGameState().SaveMiniPartyInfo();
     }
     if (GetGameMode() == this) SetGameMode(nullptr);
+    // What a waiting box would do on its answer belongs to this mode.
+    UIModalGate::Get().Clear();
 }
 
 void CGameMode::OnUpdate() {
@@ -208,12 +222,27 @@ void CGameMode::ReceiveReplay() {
         // A record the handlers refuse is skipped; the file is not the server.
         if (!DispatchPacket(replayBuffer_.data(), static_cast<int>(replayBuffer_.size()))) LogUnhandledOnce(static_cast<uint16_t>(id));
         ++packetsHandled_;
+        FreeClosedWindows();
     }
     StepReplayWindows(replay.AdvanceClock() == 0);
     lastReceive_ = tal::platform::TimeGetTime();
 }
 
 void CGameMode::ReceivePackets() {
+    UIModalGate& gate = UIModalGate::Get();
+    // Only a modal run inside a handler could come back here; the packet it
+    // is handling still lies in the queue the next take would move.
+    if (gate.Held()) {
+        if (!gate.reentriesRefused++) tal::Logf("game: the receive loop was entered from a packet handler");
+        return;
+    }
+    // The boxes the handlers asked for open once the pass is over, however it ends.
+    struct OpenBoxesAfterThePass {
+        CGameMode& mode;
+        ~OpenBoxesAfterThePass() {
+            if (mode.m_isRunning) UIModalGate::Get().OpenQueued(UIWindowMgr::GetInstance());
+        }
+    } after{*this};
     if (g_replayPlaying) return ReceiveReplay();
     CReplayMgr& replay = CReplayMgr::GetInstance();
     const bool recording = replay.GetState() == CReplayMgr::kRecording;
@@ -227,8 +256,9 @@ void CGameMode::ReceivePackets() {
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
     // Each packet is handled where it lies in the receive queue; no handler
-    // polls the connection, so the bytes stay put until the next take. A
-    // quit asked for during a long burst is honoured at once.
+    // polls the connection (a modal box they ask for opens after the pass),
+    // so the bytes stay put until the next take. A quit asked for during a
+    // long burst is honoured at once.
     while (m_isRunning && !IsQuitRequested()) {
         const uint8_t* packet = connection_.TakePacket(length);
         if (!packet) break;
@@ -241,6 +271,9 @@ void CGameMode::ReceivePackets() {
             replay.RecordPacket(static_cast<size_t>(length), packet, CReplayMgr::kRecordTimed);
         }
         ++packetsHandled_;
+        // A window a packet closed goes now: a stream of "close and open
+        // again" notices keeps one window, not one per packet until the frame ends.
+        FreeClosedWindows();
     }
     if (recording) replay.AdvanceClock();
     if (packetsHandled_ != handledBefore) lastReceive_ = tal::platform::TimeGetTime();

@@ -19,6 +19,7 @@
 #include "network/CReplayMgr.h"
 #include "network/GamePackets.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "world/CWorld.h"
@@ -90,6 +91,8 @@ void CGameMode::ChangeMapServer(const std::string& map, int x, int y, const std:
 
 bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
     if (!packet || length < 2) return false;
+    // A box a handler asks for opens after the receive pass, not inside it.
+    const UIModalGate::Hold hold;
     const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
     if (const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(id)) {
         if (!route->handler(*this, packet, length, route->form)) LogShortOnce(id, length);

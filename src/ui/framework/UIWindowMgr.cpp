@@ -1,5 +1,6 @@
 // The window manager's data model: the window list, its quick references,
 // activation order, per-id flags, raising, hit search, focus and snapping.
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include "3dlib/CDCBitmap.h"
@@ -64,6 +65,8 @@ void UIWindowMgr::ResetInstance() {
     if (instance) instance->RemoveAllWindows();
     delete instance;
     instance = new UIWindowMgr;
+    // Boxes that waited to open belonged to the interface that went.
+    UIModalGate::Get().Clear();
 }
 
 UIWindowMgr::UIWindowMgr() {

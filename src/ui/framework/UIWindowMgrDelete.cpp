@@ -4,6 +4,7 @@
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/WindowIdTable.h"
@@ -83,7 +84,9 @@ bool UIWindowMgr::IsOpen(int id) {
 bool UIWindowMgr::DeleteWindow(int id) {
     UIWindow* found = GetWindow(id);
     if (found) m_lastGeometryMap[id] = {found->x, found->y, found->width, found->height};
-    if (m_modalWnd) return false;
+    // A window made while the box runs belongs to none of the box's callers.
+    const int modalStart = UIModalGate::Get().ModalStartSerial();
+    if (m_modalWnd && !(found && modalStart >= 0 && found->serial > modalStart)) return false;
     if (found && found == m_activeRootWnd) m_activeRootWnd = nullptr;
     RecordWindowClosed(id);
     bool result = false;
@@ -229,7 +232,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
         CommonDelete(id, result);
         break;
     case 265:
-        GetGameState().ClearReservedItemCounts();
+        // The read mail's items are the mail manager's, not the records of a
+        // mail being written: a draft keeps its attachments.
         CommonDelete(id, result);
         break;
     case 269:

@@ -2,9 +2,11 @@
 // and the box stores its answer.
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
+#include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "platform/MessageBox.h"
 #include "ui/framework/UIMessageBox.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -16,6 +18,18 @@ void UIWindowMgr::SaveAndClearCapture() {
 
 int UIWindowMgr::MessageBox(const std::string& text, int kind, int flags, int forwardIfBusy, int timeoutMs,
                             const std::string& text2, int width, int height, uint8_t keepText) {
+    if (UIModalGate::Get().Held()) {
+        MessageBoxArgs args;
+        args.text = text;
+        args.kind = kind;
+        args.flags = flags;
+        args.caption = text2;
+        args.timeoutMs = timeoutMs;
+        args.width = width;
+        args.height = height;
+        UIModalGate::Get().Queue(args, {}, keepText);
+        return kModalBusy;
+    }
     if (m_modalWnd) {
         if (m_modalWnd->SendMsg(nullptr, 158) != 1 && forwardIfBusy != 0)
             m_modalWnd->SendMsg(nullptr, 57, reinterpret_cast<intptr_t>(text.c_str()));
@@ -101,11 +115,23 @@ int UIWindowMgr::EmailAddressBox() {
 
 int UIWindowMgr::RunModal(UIWindow* box) {
     m_modalResult = 0;
+    if (UIModalGate::Get().Held()) {
+        // Frames here would receive packets inside the handler that asked.
+        static bool told = false;
+        if (!told) tal::Logf("ui: a modal window asked for while a packet is handled is refused");
+        told = true;
+        RemoveWindow(box);
+        return kModalBusy;
+    }
     if (IsQuitRequested()) return kModalQuit;
     // The box may be deleted while the frames run (all windows removed at a
     // mode change): it is held by its serial number, never by a pointer
     // that could name a later window at the same address.
     const UIWindowHandle handle(box);
+    UIModalGate::Get().BeginModalRun(box ? box->serial : 0);
+    struct RunEnd {
+        ~RunEnd() { UIModalGate::Get().EndModalRun(); }
+    } runEnd;
     while (m_modalResult == 0) {
         CMode* mode = GetModeMgr().GetCurMode();
         // Without a mode no frame runs and nothing could ever answer.

@@ -14,6 +14,7 @@
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/UIWindow.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/WebBrowserHooks.h"
 
@@ -72,21 +73,32 @@ void UIWindowMgr::FreeWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::DeleteRemovedWindows() {
+    // While a modal box runs, an older window may be the one whose handler
+    // waits on the box: only windows made since it opened go then (a stream
+    // of windows closed and made again does not pile up until it is answered).
+    const int modalStart = UIModalGate::Get().ModalStartSerial();
     std::vector<Queued> queued;
     queued.swap(m_deleteList);
+    std::vector<Queued> kept;
     for (const Queued& q : queued) {
         UIWindow* window = q.window;
         // Freed already (a parent went first, or it was deleted at once):
         // a later window at the same address is not this one.
         if (FindLiveWindow(q.serial) != window) continue;
+        if (q.serial <= modalStart) {
+            kept.push_back(q);
+            continue;
+        }
         if (m_lastMessageBox == window) m_lastMessageBox = nullptr;
-        for (UIWindow** slot : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_hoverWnd})
+        for (UIWindow** slot : {&m_captureWnd, &m_focusWnd, &m_modalWnd, &m_hoverWnd, &m_savedCaptureRoot,
+                                &m_activeRootWnd, &m_dragMiniPartyWnd})
             if (IsSelfOrDescendant(*slot, window)) *slot = nullptr;
         if (IsListed(window))
             FreeWindow(window);
         else if (!window->parent)
             delete window;  // handed over without ever being listed: nobody else owns it
     }
+    m_deleteList.insert(m_deleteList.begin(), kept.begin(), kept.end());
 }
 
 // ---- Input ---------------------------------------------------------------------------------------
@@ -202,7 +214,8 @@ int UIWindowMgr::ProcessInput() {
     int result = 0;
     DeliverOffThreadLines();
     if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->ProcessCloseQueue();
-    if (!m_modalWnd) DeleteRemovedWindows();
+    // A modal window of no known run (its caller may hold any window) frees nothing.
+    if (!m_modalWnd || UIModalGate::Get().ModalStartSerial() >= 0) DeleteRemovedWindows();
     FreeRemovedIconWindows();
     MoveDragMiniPartyWnd(mx, my);
     DispatchMouse(mx, my, result);

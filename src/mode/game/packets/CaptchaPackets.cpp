@@ -9,6 +9,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/events/AntiBotRequests.h"
 #include "ui/windows/progress_events_options/events/UICaptchaPreviewWnd.h"
@@ -132,9 +133,17 @@ bool CaptchaOnQuestionOutcome(CGameMode& mode, const uint8_t* packet, int length
     const uint32_t kind = r.U32();
     if (!r.Ok()) return false;
     if (kind == 0 || kind == 1) {
-        CaptchaMessageBox(kind == 0 ? 2869 : 2870);
-        mode.GetConnection().Disconnect();
-        if (CMode* current = GetModeMgr().GetCurMode()) current->SendMsg(2, 0, 0, 0, 0);
+        // The session ends once the player has read why; the box opens after
+        // the receive pass. Should it not open, the session ends all the same.
+        UIWindowMgr::MessageBoxArgs box;
+        box.text = MsgStr(kind == 0 ? 2869 : 2870);
+        box.caption = kMessageBoxCaption;
+        CConnection& connection = mode.GetConnection();
+        const auto endSession = [&connection](int) {
+            connection.Disconnect();
+            if (CMode* current = GetModeMgr().GetCurMode()) current->SendMsg(2, 0, 0, 0, 0);
+        };
+        if (!UIModalGate::Get().Queue(box, endSession)) endSession(0);
     } else if (kind == 2) {
         UIWindowMgr::GetInstance().DeleteWindow(UIMacroDetectorWnd::kWindowId);
         CaptchaMessageBox(2871);

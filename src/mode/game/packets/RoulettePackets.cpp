@@ -9,6 +9,7 @@
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIWindow.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 
@@ -196,8 +197,17 @@ bool RouletteOnChanceConfirm(CGameMode& mode, const uint8_t* packet, int length,
     const std::string name = entry && entry->identifiedName ? entry->identifiedName : "";
     const int chance = GetGameState().m_chanceValue;
     const std::string text = FormatMessageText(MsgStr(3561), {name, chance + 100, chance + 110});
-    const int answer = UIWindowMgr::GetInstance().MessageBox(text, 2, 0, 0, 0, kMessageBoxCaption, 280, 120);
-    mode.SendMsg(answer == 172 ? 311 : 312, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    // The question opens after the receive pass; its answer is sent then. A
+    // box that cannot open (another one is up) answers no, as a busy one did.
+    UIWindowMgr::MessageBoxArgs box;
+    box.text = text;
+    box.kind = 2;
+    box.caption = kMessageBoxCaption;
+    CMode& asker = mode;
+    const auto answered = [&asker](int answer) {
+        asker.SendMsg(answer == 172 ? 311 : 312, intptr_t{0}, intptr_t{0}, intptr_t{0}, intptr_t{0});
+    };
+    if (!UIModalGate::Get().Queue(box, answered)) answered(UIWindowMgr::kModalBusy);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
 #include "ui/windows/progress_events_options/events/UIMacroReporterWnd.h"
 #include "world/CWorld.h"
+#include "ui/framework/UIModalGate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -270,6 +271,12 @@ TEST_F(CaptchaPacketsTest, OutcomesCloseTheQuestionOrTheConnection) {
     PacketBuilder failed(0x0A5D, false);
     failed.w.U32(1);
     ASSERT_TRUE(Handle(failed.Done()));
+    // The session ends once the box telling why has been seen; it opens
+    // after the packet, not inside it.
+    EXPECT_NE(queued.connection.GetSocket(), tal::platform::kNoSocket);
+    ASSERT_EQ(UIModalGate::Get().QueuedCount(), 1u);
+    EXPECT_EQ(UIModalGate::Get().QueuedArgs(0)->text, MsgStr(2870));
+    UIModalGate::Get().OpenQueued(Windows());
     EXPECT_EQ(queued.connection.GetSocket(), tal::platform::kNoSocket);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/progress_events_options/roulette/CRoulletteMgr.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
+#include "ui/framework/UIModalGate.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,9 @@ TEST_F(RoulettePacketsTest, AConfirmationWithoutAnAnswerTellsTheModeNo) {
     const tal::packets::PacketRoute* route = tal::packets::GameModePacketTable().Find(0x0B15);
     ASSERT_NE(route, nullptr);
     ASSERT_TRUE(route->handler(recording, packet.data(), static_cast<int>(packet.size()), 0));
+    EXPECT_TRUE(recording.told.empty()) << "the question opens after the packet, not inside it";
+    // No mode runs the question's frames: it answers no.
+    UIModalGate::Get().OpenQueued(UIWindowMgr::GetInstance());
     EXPECT_EQ(recording.told, (std::vector<int>{312}));
 
     PacketBuilder failed(0x0B15, false);
