@@ -104,12 +104,13 @@ bool OnMailList(CGameMode&, const uint8_t* packet, int length, int form) {
     const uint8_t received = r.U8();
     if (!r.Ok()) return false;
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
-    if (!mail || !CTadexSystemMgr::IsOpenType(openType)) return true;
+    if (!mail) return true;
     mail->currentOpenType = openType;
     mail->listReceived = received;
     if (form == 1) mail->ClearList(openType);
     const int64_t now = tal::platform::TimeNow();
-    for (int i = 0; i < count; ++i) {
+    // A box type the client has no box for inserts nothing; the inbox is told all the same.
+    for (int i = 0; i < count && CTadexSystemMgr::IsOpenType(openType); ++i) {
         ListEntry entry;
         if (!ReadEntry(r, false, now, entry)) break;
         mail->Insert(openType, entry.mailId, entry.mail);
@@ -156,8 +157,7 @@ bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
         std::min({static_cast<size_t>(announcedCount), static_cast<size_t>(CTadexSystemMgr::kMaxAttachments), present}));
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
     if (!mail || !CTadexSystemMgr::IsOpenType(openType)) return true;
-    CGameState& state = GetGameState();
-    state.ClearReservedItemCounts();
+    mail->ClearMailItems();
     mail->currentMailId = mailId;
     mail->currentOpenType = openType;
     Mail* record = mail->Find(openType, mailId);
@@ -173,7 +173,7 @@ bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
         std::copy_n(bytes, CTadexSystemMgr::kAttachmentSize,
                     record->attachments.begin() + static_cast<ptrdiff_t>(i) * CTadexSystemMgr::kAttachmentSize);
         ByteReader item(bytes, CTadexSystemMgr::kAttachmentSize);
-        state.AddReservedItemNoMerge(AttachmentItem(item));
+        mail->AddMailItem(AttachmentItem(item));
     }
     record->read = 1;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -206,8 +206,8 @@ bool OnMailTaken(CGameMode&, const uint8_t* packet, int length, int form) {
     }
     if (result != 0) return true;
     Chat(items ? 2588 : 2591);
-    if (items) GetGameState().ClearReservedItemCounts();
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
+    if (items && mail) mail->ClearMailItems();
     if (Mail* record = mail ? mail->Find(openType, mailId) : nullptr) {
         // Only a bit that is set comes off: a repeated reply leaves the others.
         const uint8_t bit = items ? CTadexSystemMgr::kItemsLeft : CTadexSystemMgr::kMoneyLeft;

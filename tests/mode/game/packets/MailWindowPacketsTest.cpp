@@ -174,6 +174,8 @@ protected:
     UITadexContentsWnd* Contents() {
         return dynamic_cast<UITadexContentsWnd*>(UIWindowMgr::GetInstance().GetWindow(265));
     }
+    // The items of the mail being read.
+    int ReadItems() { return static_cast<int>(Mail().GetMailItems().size()); }
 };
 
 TEST_F(MailWindowPacketsTest, AScriptedExchangeKeepsTheWholeMailId) {
@@ -210,7 +212,7 @@ TEST_F(MailWindowPacketsTest, AScriptedExchangeKeepsTheWholeMailId) {
     EXPECT_EQ(oil->read, 1);
     EXPECT_EQ(oil->money, 1500);
     EXPECT_EQ(oil->attachmentCount, 2);
-    EXPECT_EQ(GetGameState().CountReservedItems(), 2);
+    EXPECT_EQ(ReadItems(), 2);
     UITadexContentsWnd* contents = Contents();
     ASSERT_NE(contents, nullptr);
     ASSERT_EQ(contents->attachments.size(), 2u);
@@ -225,7 +227,7 @@ TEST_F(MailWindowPacketsTest, AScriptedExchangeKeepsTheWholeMailId) {
     // Taking the items, then the money.
     Dispatch(Reply(0x09F4, kHighId, 0, 0));
     EXPECT_EQ(oil->flags, 2);
-    EXPECT_EQ(GetGameState().CountReservedItems(), 0);
+    EXPECT_EQ(ReadItems(), 0);
     EXPECT_TRUE(contents->attachments.empty());
     EXPECT_EQ(contents->itemsButton->shown, 0);
     EXPECT_EQ(LastChat(), MsgStr(2588));
@@ -279,14 +281,14 @@ TEST_F(MailWindowPacketsTest, DamagedReadRepliesShowWhatThePacketHolds) {
         SCOPED_TRACE(c.what);
         Dispatch(ReadReply({0, kHighId, "Kept", 40, 1, 1}));
         closeContents();
-        const int reserved = GetGameState().CountReservedItems();
+        const int reserved = ReadItems();
         Dispatch(ReadReply(c.reply));
         const CTadexSystemMgr::lcMail* mail = Mail().Find(0, kHighId);
         ASSERT_NE(mail, nullptr);
         EXPECT_EQ(mail->body, c.shown ? c.body : "Kept");
         EXPECT_EQ(mail->money, c.shown ? 9 : 40);
         EXPECT_EQ(mail->attachmentCount, c.shown ? c.attachments : 1);
-        EXPECT_EQ(GetGameState().CountReservedItems(), c.shown ? c.attachments : reserved);
+        EXPECT_EQ(ReadItems(), c.shown ? c.attachments : reserved);
         EXPECT_EQ(Contents() != nullptr, c.shown);
         closeContents();
     }
@@ -332,10 +334,58 @@ TEST_F(MailWindowPacketsTest, ClearAllKeepsTheCountAndAnUnknownMailsReplyStillSp
     EXPECT_EQ(Mail().currentMailId, 0);
     EXPECT_EQ(Mail().shownMailCount, 3);
     EXPECT_EQ(Mail().listReceived, 1);
-    GetGameState().m_mailAttachments.items[0].count = 2;
+    ItemInfo nails;
+    nails.SetItemId(5101);
+    nails.count = 2;
+    Mail().AddMailItem(nails);
     Dispatch(Reply(0x09F4, 4, 1, 0));
-    EXPECT_EQ(GetGameState().CountReservedItems(), 0);
+    EXPECT_EQ(ReadItems(), 0);
     EXPECT_EQ(LastChat(), MsgStr(2588));
+}
+
+// A read mail's items are the server's: writing a mail while it is open (the
+// reply button, or the inbox's write button) gives none of them to the bag,
+// and reading puts none of them into a draft's attachments.
+TEST_F(MailWindowPacketsTest, AReadMailsItemsNeverReachTheBagOrADraft) {
+    Dispatch(Page(1, {{0, kHighId, 0, 6, "Orwen Vale", "Lantern oil"}}));
+    CGameState& state = GetGameState();
+    ItemInfo own;
+    own.index = 9;
+    own.SetItemId(7200);
+    own.count = 4;
+    state.AddInventoryItem(own, false);
+    const int bagBefore = state.GetInventoryCount();
+    const auto composeAllowed = [] {
+        PacketBuilder p(0x0A12, false);
+        p.w.FixedString("Orwen Vale", 24);
+        p.w.U8(1);
+        return p.Done();
+    };
+
+    Dispatch(ReadReply({0, kHighId, "Three", 0, 2, 2}));
+    ASSERT_EQ(ReadItems(), 2);
+    EXPECT_EQ(state.CountReservedItems(), 0) << "the records of a mail being written stay free";
+    Dispatch(composeAllowed());
+    EXPECT_EQ(state.GetInventoryCount(), bagBefore) << "the read mail's items are not the player's";
+    EXPECT_EQ(Inventory(0).count, 0);
+    ASSERT_NE(Contents(), nullptr);
+    Contents()->SendMsg(nullptr, 23);
+    EXPECT_EQ(Contents()->attachments.size(), 2u) << "the contents window still lists them";
+
+    // A draft with the player's own item: a read leaves it as it was, and
+    // closing the draft gives back only that item.
+    ItemInfo attached = own;
+    attached.count = 1;
+    state.AddReservedItem(attached);
+    Dispatch(ReadReply({0, kHighId, "Again", 0, 1, 1}));
+    EXPECT_EQ(state.CountReservedItems(), 1);
+    ItemInfo kept;
+    state.GetReservedItem(kept, 0);
+    EXPECT_EQ(kept.index, 9);
+    EXPECT_EQ(kept.count, 1);
+    state.ReturnReservedItems();
+    EXPECT_EQ(state.GetInventoryCount(), bagBefore);
+    EXPECT_EQ(Inventory(9).count, 5);
 }
 
 }  // namespace mail_window_packets_test

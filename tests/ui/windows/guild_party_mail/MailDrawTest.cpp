@@ -131,13 +131,12 @@ TEST_F(MailDrawTest, TheInboxAndAMailsContentsMatchTheirGolden) {
     oil.attachmentCount = 2;
     mail.currentMailId = highId;
     mail.currentOpenType = 0;
-    CGameState& state = GetGameState();
     for (int i = 0; i < 2; ++i) {
         ItemInfo item;
         item.SetItemId(kDrawItems[i].id);
         item.count = 3 + 7 * i;
         item.identified = 1;
-        state.AddReservedItemNoMerge(item);
+        mail.AddMailItem(item);
     }
 
     Play([&] {

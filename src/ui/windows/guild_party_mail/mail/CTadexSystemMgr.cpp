@@ -27,7 +27,11 @@ CTadexSystemMgr::lcMail* CTadexSystemMgr::Find(int type, int64_t mailId) {
 
 bool CTadexSystemMgr::Insert(int type, int64_t mailId, const lcMail& mail) {
     MailList* list = List(type);
-    return list && list->emplace(mailId, mail).second;
+    if (!list) return false;
+    // A full box takes no new mail (a known id is still found and kept);
+    // the server pages far fewer than this to any player.
+    if (list->size() >= kMaxMailsPerBox) return false;
+    return list->emplace(mailId, mail).second;
 }
 
 void CTadexSystemMgr::ClearList(int type) {
@@ -39,8 +43,13 @@ int64_t CTadexSystemMgr::HighestId(int type) {
     return list && !list->empty() ? list->rbegin()->first : 0;
 }
 
+void CTadexSystemMgr::AddMailItem(const ItemInfo& item) {
+    if (mailItems_.size() < static_cast<size_t>(kMaxAttachments)) mailItems_.push_back(item);
+}
+
 void CTadexSystemMgr::ClearAll() {
     for (MailList& list : lists_) list.clear();
+    mailItems_.clear();
     currentMailId = 0;
     currentOpenType = 0;
 }

@@ -3,15 +3,20 @@
 // per open type, of mails by 64-bit mail id; the mail being read; the shown
 // mail count (status 824) and whether the server's list has arrived. The
 // mail packets fill it; the mail windows read it. Main thread only.
+#include "ui/controls/ItemInfo.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class CTadexSystemMgr {
 public:
     static constexpr int kOpenTypes = 3;
     static constexpr int kMaxAttachments = 5;
+    // Mails one box holds at most.
+    static constexpr size_t kMaxMailsPerBox = 1000;
     static constexpr int kAttachmentSize = 59;
     static constexpr uint8_t kMoneyLeft = 2;
     static constexpr uint8_t kItemsLeft = 4;
@@ -59,6 +64,12 @@ public:
     void ClearAll();
     // Mails the server confirmed deleted leave their lists.
     void PurgeDeleted();
+    // The items of the mail being read, five at most: the server's, kept
+    // apart from the game state's records of a mail being written, so that
+    // nothing gives them to the bag.
+    void AddMailItem(const ItemInfo& item);
+    void ClearMailItems() { mailItems_.clear(); }
+    const std::vector<ItemInfo>& GetMailItems() const { return mailItems_; }
 
     uint8_t ready = 0;
     int64_t currentMailId = 0;
@@ -77,6 +88,7 @@ public:
     Receiver receiver;
 
 private:
+    std::vector<ItemInfo> mailItems_;
     CTadexSystemMgr();
     std::array<MailList, kOpenTypes> lists_;
     static CTadexSystemMgr* instance_;

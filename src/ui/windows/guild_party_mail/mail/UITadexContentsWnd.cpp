@@ -35,6 +35,10 @@ void InvalidateInbox() {
 
 }  // namespace
 
+UITadexContentsWnd::~UITadexContentsWnd() {
+    if (CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance()) mail->ClearMailItems();
+}
+
 void UITadexContentsWnd::OnCreate(int, int) {
     MakeBaseButton();
     MakeCloseButton("");
@@ -232,12 +236,9 @@ int UITadexContentsWnd::SendMsg(UIWindow* from, int msg, intptr_t a, intptr_t b,
     }
     if (msg == 23) {
         attachments.clear();
-        CGameState& state = GetGameState();
-        for (int i = 0; i < kSlots; ++i) {
-            ItemInfo item;
-            state.GetReservedItem(item, i);
-            if (item.count > 0) attachments.push_back(item);
-        }
+        const CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
+        for (const ItemInfo& item : mail ? mail->GetMailItems() : std::vector<ItemInfo>{})
+            if (item.count > 0 && static_cast<int>(attachments.size()) < kSlots) attachments.push_back(item);
         Invalidate();
         return 0;
     }

@@ -21,7 +21,8 @@ public:
     static constexpr int kCloseId = 186;
     static constexpr int kSlots = 5;
 
-    ~UITadexContentsWnd() override = default;
+    // The read mail's items go with the window that shows them.
+    ~UITadexContentsWnd() override;
 
     void OnCreate(int w, int h) override;
     void OnDraw() override;
