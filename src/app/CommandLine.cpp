@@ -53,6 +53,7 @@ LaunchArguments ParseCommandLine(const std::string& commandLine) {
         }
     }
     args.pcFlag = line.find("pc") != std::string_view::npos;
+    args.packageLog = line.find("/packagelog") != std::string_view::npos;
     const size_t account = line.find("/account:");
     if (account != std::string_view::npos) {
         const size_t start = account + 9;

@@ -17,6 +17,7 @@ struct LaunchArguments {
     bool pcFlag = false;              // "pc" anywhere: the login's client type + 10
     bool accountFile = false;         // "/account:<file>"
     std::string clientInfoFile = "clientinfo.xml";
+    bool packageLog = false;          // "/packagelog": opened packages are logged to files
 
     LaunchArguments() = default;
     LaunchArguments(const LaunchArguments&) = default;

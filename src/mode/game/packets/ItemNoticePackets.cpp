@@ -38,7 +38,7 @@ bool OnWornCardChanged(CGameMode&, const uint8_t* packet, int length, int) {
     return true;
 }
 
-// 0x0A31: what an opened package held, into the package log.
+// 0x0A31: what an opened package held, into the package log when one is asked for.
 bool OnPackageContents(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader reader = ReaderAt(packet, length, 4);
     const int32_t packageId = static_cast<int32_t>(reader.U32());
@@ -50,7 +50,7 @@ bool OnPackageContents(CGameMode&, const uint8_t* packet, int length, int) {
         c.grade = reader.U16();
         c.count = static_cast<int32_t>(reader.U32());
     }
-    WritePackageItemLog(packageId, contents);
+    LogPackageContents(packageId, contents);
     return true;
 }
 

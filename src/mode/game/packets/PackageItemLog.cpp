@@ -1,5 +1,6 @@
 #include "mode/game/packets/PackageItemLog.h"
 
+#include "app/CommandLine.h"
 #include "foundation/MessageFormat.h"
 #include "platform/Fs.h"
 #include "platform/LocalTime.h"
@@ -52,7 +53,9 @@ std::string PackageLogFileName(const std::string& name) {
     return safe.empty() ? "package" : safe;
 }
 
-std::string WritePackageItemLog(int32_t packageItemId, const std::vector<PackageContent>& contents) {
+namespace {
+
+std::string WriteLogText(int32_t packageItemId, const std::string& text) {
     const std::string folder = kPackageLogFolder;
     if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return {};
     platform::LocalFields date;
@@ -68,10 +71,33 @@ std::string WritePackageItemLog(int32_t packageItemId, const std::vector<Package
         file.CreateNew(path);
     }
     if (!file.IsOpen()) return {};
-    const std::string text = PackageLogText(contents);
     const bool written = file.Write(text.data(), text.size());
     file.Close();
     return written ? path : std::string();
+}
+
+}  // namespace
+
+std::string WritePackageItemLog(int32_t packageItemId, const std::vector<PackageContent>& contents) {
+    return WriteLogText(packageItemId, PackageLogText(contents));
+}
+
+PackageLogBudget& PackageLogRunBudget() {
+    static PackageLogBudget budget;
+    return budget;
+}
+
+std::string LogPackageContents(int32_t packageItemId, const std::vector<PackageContent>& contents) {
+    if (!GetLaunchArguments().packageLog) return {};
+    PackageLogBudget& budget = PackageLogRunBudget();
+    if (budget.files <= 0) return {};
+    const std::string text = PackageLogText(contents);
+    if (text.size() > budget.bytes) return {};
+    // A try counts whether or not a free name was found.
+    --budget.files;
+    std::string path = WriteLogText(packageItemId, text);
+    if (!path.empty()) budget.bytes -= text.size();
+    return path;
 }
 
 }  // namespace tal::packets

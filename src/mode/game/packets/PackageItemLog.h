@@ -29,4 +29,17 @@ std::string PackageLogFileName(const std::string& name);
 // when the folder or a file could not be made.
 std::string WritePackageItemLog(int32_t packageItemId, const std::vector<PackageContent>& contents);
 
+// The log is a tester's aid, not the player's: 0x0A31 writes it only when the
+// command line asks for it ("/packagelog"), and then within a budget per run
+// (files tried and bytes written), so a server cannot fill the disk with it.
+inline constexpr int kPackageLogRunFiles = 20;
+inline constexpr size_t kPackageLogRunBytes = size_t{1} << 20;
+struct PackageLogBudget {
+    int files = kPackageLogRunFiles;
+    size_t bytes = kPackageLogRunBytes;
+};
+PackageLogBudget& PackageLogRunBudget();
+// WritePackageItemLog when asked for and within the budget; "" otherwise.
+std::string LogPackageContents(int32_t packageItemId, const std::vector<PackageContent>& contents);
+
 }  // namespace tal::packets

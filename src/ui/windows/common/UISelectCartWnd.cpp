@@ -96,8 +96,10 @@ void UISelectCartWnd::SetOffer(const uint8_t* offered, int count, int32_t contex
     kinds.clear();
     context = contextValue;
     for (int i = 0; offered && i < count; ++i) {
-        // A kind without a cart is not offered.
+        // A kind without a cart is not offered; a repeated kind is offered once
+        // (a list of any length makes at most one button per known cart).
         if (GetCartName(offered[i]).empty()) continue;
+        if (std::find(kinds.begin(), kinds.end(), offered[i]) != kinds.end()) continue;
         kinds.push_back(offered[i]);
     }
     RebuildButtons();

@@ -1,5 +1,6 @@
 // Single-item notices: a worn item's card, a reserved item, and the package
 // log, which a hostile item name must not lead out of its folder.
+#include "app/CommandLine.h"
 #include "mode/game/packets/ItemPacketFixture.h"
 #include "mode/game/packets/PackageItemLog.h"
 #include "platform/Fs.h"
@@ -18,7 +19,15 @@ using tal::test::PacketBuilder;
 
 class ItemNoticePacketsTest : public tal::test::ItemPacketTest {
 protected:
+    void SetUp() override {
+        ItemPacketTest::SetUp();
+        // The log is asked for, with a fresh run's budget.
+        GetLaunchArguments().packageLog = true;
+        tal::packets::PackageLogRunBudget() = {};
+    }
     void TearDown() override {
+        GetLaunchArguments().packageLog = false;
+        tal::packets::PackageLogRunBudget() = {};
         for (int32_t id : named_) ItemTables().items.erase(id);
         ItemPacketTest::TearDown();
     }
@@ -190,6 +199,33 @@ TEST_F(ItemNoticePacketsTest, HostileNamesStayInsideTheLogFolder) {
         tal::packets::WritePackageItemLog(12002, {});
     EXPECT_EQ(FilesUnder("PackageItemTest").size(), static_cast<size_t>(tal::packets::kPackageLogMaxCounter + 1));
     EXPECT_EQ(tal::packets::WritePackageItemLog(12002, {}), "");
+}
+
+// A server cannot fill the disk: without the option nothing is written, and
+// with it a run writes a bounded number of files and bytes.
+TEST_F(ItemNoticePacketsTest, ThePackageLogIsWrittenOnlyWhenAskedAndWithinARunsBudget) {
+    NameItem(12003, "Dew Crate");
+    NameItem(1201, "Mirel Blade");
+    GetLaunchArguments().packageLog = false;
+    for (int i = 0; i < 5; ++i) Dispatch(Package(12003, {{1201, 1, 1}}));
+    EXPECT_FALSE(std::filesystem::exists("PackageItemTest"));
+
+    GetLaunchArguments().packageLog = true;
+    for (int i = 0; i < tal::packets::kPackageLogRunFiles + 30; ++i) Dispatch(Package(12003, {{1201, 1, 1}}));
+    EXPECT_EQ(FilesUnder("PackageItemTest").size(), static_cast<size_t>(tal::packets::kPackageLogRunFiles));
+
+    // The byte budget: the largest packet's log is about 200 KB; a run takes
+    // about five of them and then no more, though files are left.
+    tal::packets::PackageLogRunBudget() = {};
+    std::filesystem::remove_all("PackageItemTest");
+    const std::vector<std::array<uint32_t, 3>> many(6552, {1201, 1, 1});
+    uintmax_t written = 0;
+    for (int i = 0; i < 10; ++i) Dispatch(Package(12003, many));
+    for (const std::string& f : FilesUnder("PackageItemTest"))
+        written += std::filesystem::file_size("PackageItemTest/" + f);
+    EXPECT_LE(written, tal::packets::kPackageLogRunBytes);
+    EXPECT_GT(written, tal::packets::kPackageLogRunBytes / 2);
+    EXPECT_LT(FilesUnder("PackageItemTest").size(), 10u);
 }
 
 TEST_F(ItemNoticePacketsTest, NoFolderNoLog) {

@@ -149,6 +149,20 @@ TEST_F(ItemNoticeWindowsTest, OnlyAnOfferedCartIsChosen) {
     EXPECT_EQ(sent, (std::vector<ModeMsg>{{154, 10, 4242, 0}}));
 }
 
+// A list of any length offers each known cart once, in first-seen order:
+// one packet cannot make thousands of buttons or a window miles high.
+TEST_F(ItemNoticeWindowsTest, ARepeatedCartKindIsOfferedOnce) {
+    auto* carts = dynamic_cast<UISelectCartWnd*>(mgr().MakeWindow(95));
+    ASSERT_NE(carts, nullptr);
+    std::vector<uint8_t> offer(65531, 0);
+    for (size_t i = 0; i < offer.size(); ++i) offer[i] = static_cast<uint8_t>(i % 3 == 0 ? 4 : i % 3 == 1 ? 200 : 1);
+    offer[7] = 13;
+    carts->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(offer.data()), static_cast<intptr_t>(offer.size()), 1);
+    EXPECT_EQ(carts->kinds, (std::vector<int32_t>{4, 1, 13}));
+    EXPECT_LE(carts->GetChildren().size(), 4u) << "three carts and the close button";
+    EXPECT_EQ(carts->height, 98) << "one row";
+}
+
 TEST_F(ItemNoticeWindowsTest, TamingReelsStopAndCloseTwoSecondsLater) {
     const std::vector<ModeMsg> sent = InGame([&] {
         auto* reels = dynamic_cast<UIPetTamingDeceiveWnd*>(mgr().MakeWindow(91));
