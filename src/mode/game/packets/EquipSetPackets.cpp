@@ -51,8 +51,8 @@ void RemoveFromEquipSet(int32_t index, int32_t location) {
 void CGameMode::OnEquipSetAddResult(int32_t index, int32_t location, int result) {
     if (result != 0) return EquipSetFailure(result == 3 ? 3009 : 3033);
     ItemInfo item;
-    AddToEquipSet(index, location, item);
-    EquipSetDone(item, 3143);
+    // An index the bag does not hold adds nothing, and no line names it.
+    if (AddToEquipSet(index, location, item)) EquipSetDone(item, 3143);
 }
 
 void CGameMode::OnEquipSetRemoveResult(int32_t index, int32_t location, int result) {

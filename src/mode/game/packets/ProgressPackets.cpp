@@ -109,11 +109,13 @@ bool OnProgressSettings(CGameMode&, const uint8_t* packet, int length, int) {
     CGameState& state = GetGameState();
     const uint8_t first = packet[2];
     const uint8_t second = packet[3];
+    // The setting picks the message (its off and on texts follow each other);
+    // a value past 1 is on, never some other message of the table.
     GetNoticeSettings().equipDisplay1 = first;
-    ProgressLine(MsgStr(1358) + std::to_string(first), kProgressNoticeColour);
+    ProgressLine(MsgStr(1358 + (first != 0 ? 1 : 0)), kProgressNoticeColour);
     if (UIWindow* equip = UIWindowMgr::GetInstance().GetWindow(10)) equip->SendMsg(nullptr, 60);
     GetNoticeSettings().equipDisplay2 = second;
-    ProgressLine(MsgStr(2978) + std::to_string(second), kProgressNoticeColour);
+    ProgressLine(MsgStr(2978 + (second != 0 ? 1 : 0)), kProgressNoticeColour);
     if (Settings >= 3) state.SetToggleFlag(packet[4] == 1);
     if (Settings >= 4) state.SetHomunAutoFeedFlag(packet[5] == 1);
     return true;

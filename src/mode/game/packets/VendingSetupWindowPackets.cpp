@@ -143,14 +143,8 @@ bool OnPlacedBuyingSetupOpen(CGameMode& mode, const uint8_t* packet, int length,
     return true;
 }
 
-// 0x0A81: the answer to a placed shop (kind 100) or buying store (101).
-bool OnShopOpenResult(CGameMode&, const uint8_t* packet, int length, int) {
-    ByteReader r = ReaderAt(packet, length, 2);
-    const uint8_t kind = r.U8();
-    const uint8_t result = r.U8();
-    if (!r.Ok()) return false;
-    if (kind != 100 && kind != 101) return true;
-    const bool buying = kind == 101;
+// The window side of 0x0A81, by the kind's window.
+void ApplyShopOpenResult(bool buying, uint8_t result) {
     const int window = buying ? kSetupBuyingWindow : kSetupVendingWindow;
     CGameState& state = GetGameState();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -164,6 +158,16 @@ bool OnShopOpenResult(CGameMode&, const uint8_t* packet, int length, int) {
         windows.DeleteWindow(window);
         if (buying) windows.DeleteWindow(kSetupBuyingStockWindow);
     }
+}
+
+// 0x0A81: the answer to a placed shop (kind 100) or buying store (101).
+bool OnShopOpenResult(CGameMode&, const uint8_t* packet, int length, int) {
+    ByteReader r = ReaderAt(packet, length, 2);
+    const uint8_t kind = r.U8();
+    const uint8_t result = r.U8();
+    if (!r.Ok()) return false;
+    // The result lines are printed for any kind; only 100 and 101 have a window.
+    if (kind == 100 || kind == 101) ApplyShopOpenResult(kind == 101, result);
     if (result == 2) SetupChatLine(2983);
     if (result == 3) SetupChatLine(1954);
     if (result == 8) SetupChatLine(56);

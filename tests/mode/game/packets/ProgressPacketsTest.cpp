@@ -207,21 +207,25 @@ TEST_F(ProgressPacketsTest, EquipmentDisplaySettingsByForm) {
     struct Case {
         Bytes packet;
         uint8_t pet, homun;  // the toggles of settings 3 and 4
+        int first, second;   // the messages of settings 1 and 2
     };
     GetGameState().m_autoFeed = {};
     const Case cases[] = {
-        {{0x95, 0x0A, 1, 0}, 0, 0},
-        {{0xA8, 0x0A, 0, 1, 1}, 1, 0},
-        {{0xDC, 0x0A, 1, 1, 0, 1}, 0, 1},
-        {{0xDC, 0x0A, 1, 1, 1, 2}, 1, 0},
+        {{0x95, 0x0A, 1, 0}, 0, 0, 1359, 2978},
+        {{0x95, 0x0A, 0, 0}, 0, 0, 1358, 2978},
+        {{0xA8, 0x0A, 0, 1, 1}, 1, 0, 1358, 2979},
+        {{0xDC, 0x0A, 1, 1, 0, 1}, 0, 1, 1359, 2979},
+        {{0xDC, 0x0A, 1, 1, 1, 2}, 1, 0, 1359, 2979},
+        // A value past 1 is on: no other message of the table is shown.
+        {{0xDC, 0x0A, 200, 7, 0, 0}, 0, 0, 1359, 2979},
     };
     for (const Case& c : cases) {
         const auto lines = Lines(c.packet);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(GetGameState().m_autoFeed.pet, c.pet);
         EXPECT_EQ(GetGameState().m_autoFeed.homun, c.homun);
-        EXPECT_EQ(lines[0].text, MsgStr(1358) + std::to_string(c.packet[2]));
-        EXPECT_EQ(lines[1].text, MsgStr(2978) + std::to_string(c.packet[3]));
+        EXPECT_EQ(lines[0].text, MsgStr(c.first));
+        EXPECT_EQ(lines[1].text, MsgStr(c.second));
         EXPECT_EQ(lines[0].colour, 0x0064FFFFu);
         EXPECT_EQ(GetNoticeSettings().equipDisplay1, c.packet[2]);
         EXPECT_EQ(GetNoticeSettings().equipDisplay2, c.packet[3]);
