@@ -16,6 +16,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeMiniMap.h"
+#include "mode/game/MapChangeExit.h"
 #include "mode/game/GameModeCrashFacts.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
@@ -36,7 +37,57 @@
 #include "world/CWorld.h"
 #include "world/MapWeather.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+namespace tal {
+namespace {
+const CGameMode* g_mapChangeExit = nullptr;
+}  // namespace
+
+void NoteMapChangeExit(const CGameMode* mode) { g_mapChangeExit = mode; }
+
+bool TakeMapChangeExit(const CGameMode* mode) {
+    const bool noted = mode && g_mapChangeExit == mode;
+    if (noted) g_mapChangeExit = nullptr;
+    return noted;
+}
+}  // namespace tal
+
+namespace {
+
+// The stack-move ready flag: a stack move clears it; an answer that moves
+// items (or refuses the move) sets it again, and so does a wait in case the
+// server refuses without a word. One game mode runs at a time.
+bool g_itemMoveWaiting = false;
+uint32_t g_itemMoveClearedAt = 0;
+
+void NoteItemMoveAnswer(UIDragRecord& drag, uint16_t packetId) {
+    // Trade add result, item obtained, item changed, the item lists' end, the
+    // cart list, and every storage answer.
+    static constexpr uint16_t kAnswers[] = {0x00EA, 0x00A0, 0x0B13, 0x0AB9, 0x0B0B,
+                                            0x0B3E, 0x0A0A, 0x00F6, 0x00F8, 0x00F2};
+    if (std::find(std::begin(kAnswers), std::end(kAnswers), packetId) == std::end(kAnswers)) return;
+    drag.requestReady = 1;
+    g_itemMoveWaiting = false;
+}
+
+void ExpireItemMoveWait(UIDragRecord& drag, uint32_t now) {
+    constexpr uint32_t kItemMoveWaitMs = 3000;
+    if (drag.requestReady) {
+        g_itemMoveWaiting = false;
+    } else if (!g_itemMoveWaiting) {
+        g_itemMoveWaiting = true;
+        g_itemMoveClearedAt = now;
+    } else if (now - g_itemMoveClearedAt >= kItemMoveWaitMs) {
+        drag.requestReady = 1;
+        g_itemMoveWaiting = false;
+    }
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -63,6 +114,7 @@ void CGameMode::Send(const std::vector<uint8_t>& packet) {
 
 void CGameMode::Init(const char* name) {
     SetGameMode(this);
+    tal::TakeMapChangeExit(this);  // a note left by an earlier mode at this address
     mapName = std::string(name ? name : "") + ".rsw";
     // The name comes from the server: one that would leave the data folder
     // is no map, and fails to load as an unknown one does.
@@ -148,7 +200,6 @@ int CGameMode::Run() {
 
 void CGameMode::Exit() {
     LeaveWorld();
-    UIWindowMgr::GetInstance().DeleteWindow(kChatWindowId);
     // A replay's character is not the player's own: its bar and its small
     // party windows are not kept.
     const tal::LoginSession& session = tal::GetLoginSession();
@@ -156,6 +207,9 @@ void CGameMode::Exit() {
         UIWindowMgr::GetInstance().SaveShortcutItems(session.charSlot);
         GetGameState().SaveMiniPartyInfo();
     }
+    // Over a map change the next map sorts the windows out; anything else
+    // leaves the game, and none of its windows may stay over the login screens.
+    if (!tal::TakeMapChangeExit(this)) UIWindowMgr::GetInstance().RemoveAllWindows();
     if (GetGameMode() == this) SetGameMode(nullptr);
     // What a waiting box would do on its answer belongs to this mode.
     UIModalGate::Get().Clear();
@@ -266,6 +320,7 @@ void CGameMode::ReceivePackets() {
             connection_.ClearBuffers();
             return ReturnToLogin("The server sent something this client does not understand.");
         }
+        NoteItemMoveAnswer(dragRecord, CConnection::GetPacketType(packet));
         if (recording) {
             replay.CachePacket(CConnection::GetPacketType(packet), static_cast<size_t>(length), packet);
             replay.RecordPacket(static_cast<size_t>(length), packet, CReplayMgr::kRecordTimed);
@@ -294,6 +349,7 @@ void CGameMode::RunScheduledJobs(uint32_t now) {
     // A replay's character is not the player's: the player's timed jobs
     // (the companions' feeding among them) wait until play is real again.
     if (!m_isRunning || g_replayPlaying) return;
+    ExpireItemMoveWait(dragRecord, now);
     if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) scheduler->RunDueSchedules();
     StepNameRequests();
     if (serverLost_) return;

@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/MapChangeExit.h"
 #include "mode/game/packets/PacketTable.h"
 #include "mode/login/LoginSession.h"
 #include "network/CConnection.h"
@@ -67,6 +68,7 @@ void CGameMode::ChangeMap(const std::string& map, int x, int y) {
     session.startY = y;
     session.startDir = 0;
     GetModeMgr().Switch(1, MapWithoutExtension(map).c_str());
+    tal::NoteMapChangeExit(this);
     m_isRunning = 0;
 }
 
@@ -86,6 +88,7 @@ void CGameMode::ChangeMapServer(const std::string& map, int x, int y, const std:
     session.startY = y;
     session.startDir = 0;
     GetModeMgr().Switch(1, session.mapName.c_str());
+    tal::NoteMapChangeExit(this);
     m_isRunning = 0;
 }
 

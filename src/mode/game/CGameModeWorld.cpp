@@ -68,6 +68,9 @@ CGameMode::~CGameMode() {
 
 void CGameMode::EnterWorld() {
     LeaveWorld();
+    // A new map keeps only the chat window, its sub-windows and the whisper
+    // windows; the first map of a session keeps nothing.
+    UIWindowMgr::GetInstance().RemoveWindowsKeepChat();
     EnterWorldNames();
     ownedWorld_ = std::make_unique<CWorld>();
     world = ownedWorld_.get();
@@ -104,7 +107,7 @@ void CGameMode::EnterWorld() {
     GetMapWeather().ApplyForMap(GetMapName());
     MakeGroundCursor();
     if (CSignBoardMgr* signBoards = CSignBoardMgr::GetInstance()) signBoards->PlaceOnMap();
-    // The chat window lives through map changes; the program registers its class.
+    // The chat window lives through map changes (made here for the first map).
     if (UIWindowMgr::HasWindowClass(kChatWindowId)) UIWindowMgr::GetInstance().MakeWindow(kChatWindowId);
     // So do the basic-interface buttons, placed by the scripts, from the start of play.
     if (UIWindowMgr::HasWindowClass(kBasicButtonsWindowId))

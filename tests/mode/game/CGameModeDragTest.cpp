@@ -257,6 +257,40 @@ TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {
     EXPECT_TRUE(queued.Sent().empty());
 }
 
+// A stack move clears the ready flag; the answer of whichever list it went
+// to sets it again (a trade add result as much as a storage answer), and a
+// refusal the server never tells ends the wait after a while.
+TEST_F(CGameModeDragTest, TheAnswerToAStackMoveReadiesTheNextOne) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> answer;
+    };
+    const Case cases[] = {
+        {"trade add result", {0xEA, 0x00, 0x05, 0x00, 0x00}},
+        {"storage: one stack taken out", {0xF6, 0x00, 0x05, 0x00, 0x03, 0x00, 0x00, 0x00}},
+        {"storage closed", {0xF8, 0x00}},
+    };
+    for (const Case& c : cases) {
+        mode->dragRecord.requestReady = 0;
+        queued.sockets.incoming.push_back(c.answer);
+        mode->ReceivePackets();
+        EXPECT_EQ(mode->dragRecord.requestReady, 1) << c.what;
+    }
+    // Any other packet leaves the move waiting.
+    mode->dragRecord.requestReady = 0;
+    queued.sockets.incoming.push_back({0x7F, 0x00, 0x01, 0x00, 0x00, 0x00});
+    mode->ReceivePackets();
+    EXPECT_EQ(mode->dragRecord.requestReady, 0);
+
+    mode->RunScheduledJobs(clock.Now());
+    clock.Advance(2900);
+    mode->RunScheduledJobs(clock.Now());
+    EXPECT_EQ(mode->dragRecord.requestReady, 0) << "still within the wait";
+    clock.Advance(200);
+    mode->RunScheduledJobs(clock.Now());
+    EXPECT_EQ(mode->dragRecord.requestReady, 1) << "a silent refusal no longer locks every move";
+}
+
 }  // namespace
 
 // The quick slots as a drop target of the game mode's drags.

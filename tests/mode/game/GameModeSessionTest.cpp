@@ -15,12 +15,18 @@
 #include "support/TempDir.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/navigation/NavigationWindows.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -145,6 +151,70 @@ TEST_F(GameModeSession, PlaysFromLoginToTheMapAndBackToCharacterSelection) {
     again.Init("");
     ASSERT_TRUE(f.RunUntil(again, [&] { return again.m_subState == CLoginMode::kCharSelect; })) << again.message;
     EXPECT_EQ(again.characterRecords.size(), 1u);
+}
+
+// What a player sees of the windows over a warp and a return to character
+// selection: the chat window keeps its lines and whisper names, the NPC
+// dialog, the mini map and the escape menu close at the gate, and none of the
+// game's windows is listed (drawn or clickable) over the character list.
+TEST_F(GameModeSession, TheChatOutlivesAWarpAndNoGameWindowOutlivesTheGame) {
+    UIWindowMgr::ResetInstance();
+    RegisterChatWindows();
+    RegisterCommonWindows();
+    RegisterNavigationWindows();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    tal::LoginSession& session = tal::GetLoginSession();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.GetWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->history, nullptr);
+    windows.SendMsg(1, "Orrin Dusk : see you past the gate", 0xFFFFFF, 0, 0);
+    chat->AddWhisperName("Orrin Dusk");
+    auto heard = [&](UINewChatWnd* window) {
+        const auto& rows = window->history->rows;
+        return std::find(rows.begin(), rows.end(), "Orrin Dusk : see you past the gate") != rows.end();
+    };
+    ASSERT_TRUE(heard(chat));
+
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->IsNpcInWorld(30001); }));
+    game->TalkToNpc(30001);
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(16) != nullptr; }));
+    ASSERT_NE(windows.MakeWindow(273), nullptr);
+    ASSERT_NE(windows.MakeWindow(155), nullptr);
+
+    CPlayer* player = game->world->GetPlayer();
+    player->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+    game->Exit();
+    game.reset();
+    game = std::make_unique<CGameMode>(f.connection);
+    game->Init(tal::tools::kSampleSecondMap);
+    ASSERT_TRUE(game->IsMapEntered());
+
+    auto* kept = dynamic_cast<UINewChatWnd*>(windows.GetWindow(UINewChatWnd::kWindowId));
+    ASSERT_EQ(kept, chat) << "the chat window lives through the warp";
+    EXPECT_TRUE(heard(kept));
+    const std::vector<std::string>& names = kept->whisperNames;
+    EXPECT_NE(std::find(names.begin(), names.end(), "Orrin Dusk"), names.end());
+    windows.DeleteRemovedWindows();
+    for (int closed : {16, 273, 155}) EXPECT_EQ(windows.GetWindow(closed), nullptr) << "window " << closed;
+
+    std::set<int> gameIds;
+    for (const UIWindow* window : windows.Windows()) gameIds.insert(window->windowId);
+    ASSERT_TRUE(gameIds.count(UINewChatWnd::kWindowId));
+    game->SendMsg(25, 1, 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+    game->Exit();
+    game.reset();
+    EXPECT_EQ(windows.WindowCount(), 0u) << "the game's windows go with the game";
+    CLoginMode again(f.connection);
+    again.Init("");
+    ASSERT_TRUE(f.RunUntil(again, [&] { return again.m_subState == CLoginMode::kCharSelect; })) << again.message;
+    for (const UIWindow* window : windows.Windows())
+        EXPECT_FALSE(gameIds.count(window->windowId)) << "window " << window->windowId << " over the character list";
+    EXPECT_TRUE(session.charId != 0);
+    UIWindowMgr::ResetInstance();
 }
 
 // A stretch of play recorded as a replay plays back through the game mode:

@@ -95,10 +95,15 @@ void UIMerchantItemWnd::OnRBtnDown(int px, int py) {
     if (tv::IsOpen(tv::kExchangeWnd) || tv::IsOpen(tv::kVendingSetupWnd)) return;
     UIDragRecord* drag = tal::ui::GameModeDragRecord();
     if (!drag || !drag->requestReady) return;
+    int request = 0;
     if (tv::IsOpen(tv::kStorageWnd))
-        tv::ModeMsg(tv::kModeCartToStorage, item.index, item.count);
+        request = tv::kModeCartToStorage;
     else if (tv::IsOpen(tv::kInventoryWnd))
-        tv::ModeMsg(tv::kModeCartToInventory, item.index, item.count);
+        request = tv::kModeCartToInventory;
+    if (request == 0) return;
+    // One move at a time: the next waits for the answer to this one.
+    drag->requestReady = 0;
+    tv::ModeMsg(request, item.index, item.count);
 }
 
 void UIMerchantItemWnd::DragAndDrop(int px, int py, void* dragRecord) {
