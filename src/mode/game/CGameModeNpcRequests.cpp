@@ -5,6 +5,7 @@
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 #include <string>
@@ -76,7 +77,7 @@ bool CGameMode::HandleNpcRequest(int64_t message, int64_t a, int64_t b, int64_t 
             std::string text = linked ? linked : plain ? plain : "";
             const CTagMgr* tags = CTagMgr::GetInstance();
             if (tags && tags->HasForeignItemLink(text)) return true;
-            text.resize(std::min(text.size(), kNpcReqMaxTextBytes));
+            text = tal::CutToBytes(text, kNpcReqMaxTextBytes);
             w.U16(kNpcReqTextRequest);
             w.U16(static_cast<uint16_t>(text.size() + 8));
             w.U32(npcId);

@@ -22,6 +22,7 @@
 #include "ui/framework/GameModeWindowFlags.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/ChatModeRule.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +200,7 @@ bool UIWindowMgr::OnEnterKey() {
         UIWindow* chat = m_idWnd[kChatWnd];
         const bool inChat = chat && m_focusWnd->IsDescendantOf(chat);
         if (!inChat) m_focusWnd->GetRoot()->RecordEditState();
-        if (m_bCanSetChatMode && inChat) return false;
+        if (ChatModeInEffect(*this) && inChat) return false;
         return send(m_focusWnd);
     }
     bool any = false;

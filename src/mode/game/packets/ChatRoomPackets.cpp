@@ -11,6 +11,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 #include "actor/CGameActor.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 #include <string>
@@ -54,7 +55,7 @@ void RoomTellInfo(CGameMode& mode) { RoomTell(34, reinterpret_cast<intptr_t>(&mo
 
 // Title cut to what the room keeps and masked as every shown title is.
 std::string RoomTitle(std::string title) {
-    if (title.size() > kRoomTitleBytes) title.resize(kRoomTitleBytes);
+    title = tal::CutToBytes(title, kRoomTitleBytes);
     CMannerFilter::GetInstance().MaskIfForbidden(title);
     return title;
 }

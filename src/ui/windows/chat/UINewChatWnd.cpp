@@ -20,6 +20,7 @@
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/ChatModeRule.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
 #include "ui/windows/chat/UISubChatMiniWnd.h"
 
@@ -36,6 +37,10 @@ std::string ChatWndPicture(const char* name) { return std::string(kChatWndBasic)
 
 }  // namespace
 
+namespace {
+constexpr int kFactorySubChatFirst = 130, kFactorySubChatSecond = 131;
+}  // namespace
+
 ChatTabLists& UINewChatWnd::Lists() { return GetGameState().m_chatTabs; }
 
 // The layout goes to the layout file before the boxes go.
@@ -43,8 +48,8 @@ UINewChatWnd::~UINewChatWnd() {
     if (tal::chat::ChatLayoutSaving()) tal::chat::SaveChatLayout();
     tal::ui::ClearChatTextConverter(this);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    // The input line goes with its window; the player's chat-mode choice stays.
     windows.m_chatMode = 0;
-    windows.m_bCanSetChatMode = 1;
     boxes_.clear();
 }
 
@@ -165,7 +170,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
         const ChatWndInfo& info = lists.SubChatWndList[n];
         windows.MakeSubChatWnd(static_cast<int>(n), info.XPos, info.YPos, info.Width, info.Height);
     }
-    if (!windows.m_bCanSetChatMode) windows.m_chatMode = 1;
+    if (!ChatModeInEffect(windows)) windows.m_chatMode = 1;
     LayoutTopButtons();
     LayoutInputLine();
     if (windows.m_chatMode) windows.SetFocus(edit);
@@ -370,10 +375,7 @@ void UINewChatWnd::OnProcess() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     // Without the basic window no hot key toggles the input line, so Enter
     // goes straight to the focused input line and the line stays open.
-    if (!windows.GetWindow(0)) {
-        windows.m_bCanSetChatMode = 0;
-        if (!windows.m_chatMode) ToggleInput();
-    }
+    if (!windows.GetWindow(0) && !windows.m_chatMode) ToggleInput();
     if (focusPending_ && edit && windows.m_chatMode) {
         focusPending_ = false;
         windows.SetFocus(edit);
@@ -398,7 +400,7 @@ void UINewChatWnd::OnDraw() {
         if (CBitmapRes* bg = tal::ui::GetUiBitmap(ChatWndPicture("dialog_bg.bmp")))
             DrawBitmap(0, height - bg->height, bg, true);
     if (sizeLevel_ > 0) {
-        if (windows.m_bCanSetChatMode) {
+        if (ChatModeInEffect(windows)) {
             CBitmapRes* icon =
                 tal::ui::GetUiBitmap(ChatWndPicture(windows.m_chatMode ? "chatmode_on.bmp" : "chatmode_off.bmp"));
             chatModeIconX_ = filterButton_->x - (icon ? icon->width : 14) - 2;
@@ -452,7 +454,7 @@ void UINewChatWnd::OnLBtnDown(int px, int py) {
         FillRect(kColourKey, area);
         Invalidate();
     }
-    if (windows.m_bCanSetChatMode && py < 14 && px > chatModeIconX_ && px < chatModeIconX_ + 14) {
+    if (ChatModeInEffect(windows) && py < 14 && px > chatModeIconX_ && px < chatModeIconX_ + 14) {
         windows.m_chatMode = windows.m_chatMode ? 0 : 1;
         LayoutInputLine();
         Invalidate();
@@ -556,4 +558,8 @@ void RegisterChatWindows() {
     UIWindowMgr::RegisterWindowClass(UINewChatWnd::kWindowId, [] { return new UINewChatWnd; });
     UIWindowMgr::RegisterWindowClass(UISubChatMiniWnd::kWindowId, [] { return new UISubChatMiniWnd; });
     UIWindowMgr::RegisterSubChatWindowClass([](int number) { return new UISubChatHisWnd(number); });
+    // The factory's two sub-chat rows: the chat windows never ask for them, so
+    // they stand for no numbered sub-window.
+    for (int id : {kFactorySubChatFirst, kFactorySubChatSecond})
+        UIWindowMgr::RegisterWindowClass(id, [] { return new UISubChatHisWnd(-1); });
 }

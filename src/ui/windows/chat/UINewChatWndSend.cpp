@@ -12,6 +12,8 @@
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/framework/ChatModeRule.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +37,7 @@ void UINewChatWnd::Refuse(int message, uint32_t colour) {
 
 void UINewChatWnd::SendTypedLine() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (!edit || (!windows.m_chatMode && windows.m_bCanSetChatMode)) return;
+    if (!edit || (!windows.m_chatMode && ChatModeInEffect(windows))) return;
     std::string typed = edit->GetText();
     typed.resize(std::min(typed.size(), typed.find('\n')));
     const auto reject = [&] {
@@ -54,7 +56,7 @@ void UINewChatWnd::SendTypedLine() {
     if (!edit->GetComposedText().empty()) line = edit->GetComposedText();
     if (UIChatEditCtrl::HasNaviLink(typed)) return reject();
     // The sent line's 256-byte field.
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    line = tal::CutToBytes(line, kMaxLine);
     edit->HistoryForward();
     edit->SetText("");
     focusEdit_ = edit;
@@ -94,7 +96,7 @@ void UINewChatWnd::SendTypedLine() {
 
 void UINewChatWnd::ToggleInput() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    if (windows.m_chatMode && windows.m_bCanSetChatMode) {
+    if (windows.m_chatMode && ChatModeInEffect(windows)) {
         // A typed line keeps the input open: Enter sends it first.
         if (edit && edit->GetText().empty()) {
             windows.m_chatMode = 0;
@@ -109,7 +111,7 @@ void UINewChatWnd::ToggleInput() {
             windows.SetFocus(edit);
             edit->SetText("");
         }
-        if (!windows.m_bCanSetChatMode) SetSizeLevel(sizeLevel_);
+        if (!ChatModeInEffect(windows)) SetSizeLevel(sizeLevel_);
         windows.SetActiveRoot(this);
     }
     if (edit && edit->itemTags) edit->itemTags->RemoveAllTags();
@@ -132,13 +134,13 @@ void UINewChatWnd::ShowWhisperName(size_t index) {
 void UINewChatWnd::AddWhisperName(const std::string& name) {
     if (std::find(whisperNames.begin(), whisperNames.end(), name) != whisperNames.end()) return;
     const bool blankSelected = whisperSelected >= whisperNames.size();
-    whisperNames.push_back(name.substr(0, kMaxName));
+    whisperNames.push_back(tal::CutToBytes(name, kMaxName));
     if (blankSelected) whisperSelected = whisperNames.size();
     if (whisperEdit) whisperEdit->names = whisperNames;
 }
 
 void UINewChatWnd::SetWhisperTarget(const std::string& name) {
-    const std::string bounded = name.substr(0, kMaxName);
+    const std::string bounded = tal::CutToBytes(name, kMaxName);
     auto it = std::find(whisperNames.begin(), whisperNames.end(), bounded);
     if (it == whisperNames.end()) {
         whisperNames.push_back(bounded);

@@ -12,6 +12,7 @@
 #include "ui/controls/text/TextSplit.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
+#include "ui/framework/TextStep.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,7 @@ void UINewChatWnd::AddToBox(UIChatHisBox* box, const std::string& text, uint32_t
 void UINewChatWnd::AddChatLine(const char* text, uint32_t colour, int kind, const char* givenName) {
     const std::string line = text;
     // A 25-byte name field: 24 bytes at most.
-    std::string name = givenName ? std::string(givenName).substr(0, kMaxName) : std::string();
+    std::string name = givenName ? tal::CutToBytes(givenName, kMaxName) : std::string();
     if (ChatTabsNameInText(kind)) {
         const size_t p = line.find(" :");
         if (p != std::string::npos && p > 0 && p < kMaxName) name = line.substr(0, p);

@@ -635,3 +635,61 @@ TEST_F(UINewChatWndTest, TheWindowSavesItsLogsAndLeavesItsLayoutBehind) {
     tal::chat::SetChatLayoutSaving(false);
     EXPECT_NE(chat_files_test::ReadWhole("SaveData/ChatWndInfo_U.lua").find("\"General\""), std::string::npos);
 }
+
+// The "/bm" choice is the player's: neither the window's frames without the
+// basic window nor its destruction (at a map change or at exit, before the
+// options are saved) write it.
+TEST_F(UINewChatWndTest, ThePlayersChatModeChoiceOutlivesTheWindow) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const uint8_t saved = windows.m_bCanSetChatMode;
+    for (const uint8_t choice : {uint8_t{0}, uint8_t{1}}) {
+        windows.m_bCanSetChatMode = choice;
+        ASSERT_NE(windows.MakeWindow(UINewChatWnd::kWindowId), nullptr);
+        Frames(2);
+        EXPECT_EQ(windows.m_chatMode, 1) << "without the basic window the line stays open";
+        EXPECT_EQ(windows.m_bCanSetChatMode, choice) << "while the window stands";
+        windows.DeleteWindow(UINewChatWnd::kWindowId);
+        windows.DeleteRemovedWindows();
+        EXPECT_EQ(windows.m_bCanSetChatMode, choice) << "after the window is gone";
+        ASSERT_NE(windows.MakeWindow(UINewChatWnd::kWindowId), nullptr);
+        windows.RemoveAllWindows();
+        EXPECT_EQ(windows.m_bCanSetChatMode, choice) << "after every window is removed";
+    }
+    windows.m_bCanSetChatMode = saved;
+}
+
+// A name cut to its 24 bytes never ends on the first byte of a double-byte
+// character: that byte would pair with whatever follows on screen or on the
+// wire.
+TEST_F(UINewChatWndTest, WhisperNamesAreCutOnACharacterBoundary) {
+    const int codePage = ServiceCodePage();
+    SetServiceCodePage(949);
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    const std::string straddling = std::string(23, 'a') + "\xB0\xA1";   // the pair would end at byte 25
+    const std::string fitting = std::string(22, 'b') + "\xB0\xA1" + "c";  // the pair ends at byte 24
+    chat->AddWhisperName(straddling);
+    chat->SetWhisperTarget(fitting);
+    EXPECT_EQ(chat->whisperNames,
+              (std::vector<std::string>{std::string(23, 'a'), std::string(22, 'b') + "\xB0\xA1"}));
+    windows.DeleteWindow(UINewChatWnd::kWindowId);
+    windows.DeleteRemovedWindows();
+    SetServiceCodePage(codePage);
+}
+
+// The factory's sub-chat rows make the sub-chat window itself, hidden, and
+// take no numbered sub-window's place.
+TEST_F(UINewChatWndTest, TheFactorysSubChatRowsMakeTheSubChatWindow) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    for (const int id : {130, 131}) {
+        auto* sub = dynamic_cast<UISubChatHisWnd*>(windows.MakeWindow(id));
+        ASSERT_NE(sub, nullptr) << id;
+        EXPECT_EQ(sub->width, 300);
+        EXPECT_EQ(sub->height, 95);
+        EXPECT_FALSE(sub->shown);
+        EXPECT_EQ(windows.GetSubChatWnd(0), nullptr);
+        windows.DeleteWindow(id);
+        windows.DeleteRemovedWindows();
+    }
+}
