@@ -129,8 +129,10 @@ int UIExchangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, in
         RebuildPanes();
         return 0;
     case kAddDraggedItem: {
+        // An ended drag (item index 0) would read as a money offer.
         const UIDragRecord* drag = tal::ui::GameModeDragRecord();
-        if (drag) tal::ui::GameModeMsg(kExchangeAddItem, drag->itemIndex, drag->count);
+        if (drag && drag->IsActive() && drag->itemIndex != 0 && drag->count > 0)
+            tal::ui::GameModeMsg(kExchangeAddItem, drag->itemIndex, drag->count);
         tal::ui::GameModeMsg(kExchangeEndDrag);
         return 0;
     }

@@ -45,7 +45,7 @@ protected:
         InventoryMode::answer = UIMessageBox::kAnswerOk;
         UITest::TearDown();
     }
-    static constexpr int kDestinations[] = {1, 8, 23, 24, 31, 33, 318, 335};
+    static constexpr int kDestinations[] = {1, 8, 23, 24, 31, 33, 44, 264, 318, 335};
     tal::test::TempDir dir{true};
     Host host;
     std::vector<Sent> sent;
@@ -139,6 +139,68 @@ TEST_F(UIItemDropCntWndTest, EveryModeLimitsTheCountAndCompletesAtItsDestination
                 windows.ProcessInput();
             },
             sent, host, boxes);
+    }
+}
+
+// A count below one ends the drag and tells nobody: no destination hears of
+// a drop (a trade money offer, a cart entry grown by a negative count, a mail
+// attachment of 65,531) and nothing is asked of the game mode but the end of
+// the drag. Typed, a sign never gets into the field; a replayed confirmation
+// carries its count as recorded.
+TEST_F(UIItemDropCntWndTest, ACountBelowOneEndsTheDragAndTellsNobody) {
+    struct Case {
+        const char* what;
+        int mode, source, destination, dragged;
+    };
+    const Case cases[] = {
+        {"sell list", 2, 1, 24, 9},
+        {"trade", 5, 1, 31, 6},
+        {"vending purchase", 12, 13, 44, 4},
+        {"mail compose", 13, 1, 264, 6},
+        {"cash shop cart back to the shop", 20, 6, 318, 5},
+    };
+    CGameState& state = GetGameState();
+    for (const Case& c : cases) {
+        for (const int count : {0, -5}) {
+            SCOPED_TRACE(std::string(c.what) + ", count " + std::to_string(count));
+            state.m_itemLists = {};
+            state.AddInventoryItem(Stack(44, 6), false);
+            state.AddShopItem(Stack(44, 9));
+            sent.clear();
+            RunInInventoryMode(
+                [&] {
+                    UIWindowMgr& windows = mgr();
+                    auto* destination = dynamic_cast<Destination*>(windows.MakeWindow(c.destination));
+                    ASSERT_NE(destination, nullptr);
+                    auto begin = [&] {
+                        host.record.Clear();
+                        host.record.sourceKind = c.source, host.record.itemIndex = 44, host.record.count = c.dragged;
+                        host.record.itemName = "7100";
+                        windows.ShowWindowById(UIItemDropCntWnd::kWindowId, 1);
+                        auto* counter = dynamic_cast<UIItemDropCntWnd*>(windows.GetWindow(UIItemDropCntWnd::kWindowId));
+                        if (counter) counter->SendMsg(nullptr, UIItemDropCntWnd::kMsgSetMode, c.mode);
+                        return counter;
+                    };
+                    UIItemDropCntWnd* counter = begin();
+                    ASSERT_NE(counter, nullptr);
+                    if (count == 0) {
+                        counter->amountEdit->SetText("0");
+                        counter->SendMsg(nullptr, 6, UIItemDropCntWnd::kOkId);
+                    } else {
+                        counter->amountEdit->SetText("-5");
+                        EXPECT_EQ(counter->amountEdit->GetText(), "5") << "the field keeps digits only";
+                        counter->Confirm(c.mode, count);
+                    }
+                    EXPECT_TRUE(destination->notes.empty()) << "no drop message";
+                    for (const Sent& s : sent) EXPECT_EQ(s.msg, 18) << "no request but the end of the drag";
+                    EXPECT_FALSE(sent.empty());
+                    EXPECT_FALSE(counter->shown);
+                    windows.DeleteWindow(UIItemDropCntWnd::kWindowId);
+                    windows.DeleteWindow(c.destination);
+                    windows.ProcessInput();
+                },
+                sent, host, boxes);
+        }
     }
 }
 

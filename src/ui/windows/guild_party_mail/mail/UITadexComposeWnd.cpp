@@ -420,6 +420,11 @@ int UITadexComposeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     case kMsgAddDragged:
     case kMsgTakeBack: {
         UIDragRecord* drag = tal::ui::GameModeDragRecord();
+        // An ended drag attaches nothing.
+        if (msg == kMsgAddDragged && (!drag || !drag->IsActive() || drag->count < 1)) {
+            tal::ui::GameModeMsg(kComposeModeEndDrag);
+            return 0;
+        }
         const intptr_t index = msg == kMsgTakeBack && !drag ? a : drag ? drag->itemIndex : 0;
         const intptr_t count = msg == kMsgTakeBack && !drag ? b : drag ? drag->count : 0;
         tal::ui::GameModeMsg(msg == kMsgAddDragged ? kComposeModeAttach : kComposeModeDetach, index, count);

@@ -360,7 +360,7 @@ void UICashShopWnd::DragAndDrop(int px, int py, void* dragRecord) {
 
 void UICashShopWnd::CompleteDrop() {
     UIDragRecord* drag = tal::ui::GameModeDragRecord();
-    if (!drag || !cart) {
+    if (!drag || !cart || !drag->IsActive() || drag->count < 1) {
         tal::ui::GameModeMsg(kModeEndDrag);
         return;
     }

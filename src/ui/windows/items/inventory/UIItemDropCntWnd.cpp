@@ -1,5 +1,6 @@
 #include "ui/windows/items/inventory/UIItemDropCntWnd.h"
 
+#include "app/CLanguage.h"
 #include "contents/barter/CBarterMarketItemMgr.h"
 #include "contents/barter/CExpandedBarterMarketItemMgr.h"
 #include "gamestate/CGameState.h"
@@ -42,9 +43,33 @@ constexpr int kCntBarterMarket = 334, kCntBarterPurchase = 335, kCntExpandedMark
 constexpr int kCntFromInventory = 1, kCntFromStorage = 6, kCntFromCart = 9, kCntFromMirror = 10, kCntFromSetup = 11;
 constexpr int kCntFromViewedShop = 13, kCntFromMail = 15, kCntFromBuyingMirror = 21, kCntFromBuyingSetup = 22;
 
+// The count field: whatever is typed or pasted keeps only its digits, so no
+// sign ever reaches the number read from it.
+class CountEdit : public UIEditCtrl {
+public:
+    void LimitLength() override {
+        UIEditCtrl::LimitLength();
+        std::string digits;
+        for (char c : text)
+            if (c >= '0' && c <= '9') digits.push_back(c);
+        if (digits.size() == text.size()) return;
+        text = std::move(digits);
+        const int end = static_cast<int>(text.size());
+        if (HasFocus()) {
+            ActiveLanguage().ClearInput();
+            ActiveLanguage().AppendText(text);
+            ActiveLanguage().SetSelection(end, end);
+        }
+        anchor = caret = end;
+    }
+};
+
 void CntEndDrag() { tal::ui::GameModeMsg(kCntEndDrag); }
 
 bool CntNotify(int windowId, intptr_t arg) {
+    // A drag that has ended carries nothing to drop.
+    const UIDragRecord* drag = tal::ui::GameModeDragRecord();
+    if (!drag || !drag->IsActive()) return false;
     UIWindow* window = UIWindowMgr::GetInstance().GetWindow(windowId);
     if (!window) return false;
     window->SendMsg(nullptr, UIItemDropCntWnd::kMsgCompleteDrop, arg);
@@ -112,7 +137,7 @@ void UIItemDropCntWnd::OnCreate(int w, int h) {
     itemLabel->Create(w - 30, 15);
     itemLabel->UIWindow::Move(15, 6);
     AddChild(itemLabel);
-    amountEdit = new UIEditCtrl;
+    amountEdit = new CountEdit;
     amountEdit->Create(80, 16);
     amountEdit->UIWindow::Move(15, 22);
     amountEdit->maxLength = kMaxDigits;
@@ -200,11 +225,10 @@ void UIItemDropCntWnd::Apply(int mode, int v, UIDragRecord& drag) {
     const CGameState& state = GetGameState();
     int32_t& count = drag.count;
     const int32_t index = drag.itemIndex;
-    // The shop modes: no source amount ends the drag; a count below one ends
-    // it too, and the destination then finds nothing dragged.
+    // The shop modes: no source amount or a count below one ends the drag,
+    // and nobody hears of it.
     auto limited = [&](int32_t n, int target, intptr_t arg) {
-        if (n == 0) return CntEndDrag();
-        if (v < 1) CntEndDrag();
+        if (n == 0 || v < 1) return CntEndDrag();
         count = std::min(v, n);
         CntNotify(target, arg);
     };
@@ -243,15 +267,14 @@ void UIItemDropCntWnd::Apply(int mode, int v, UIDragRecord& drag) {
             return limited(state.GetSellCountByIndex(index), mode == 4 ? kCntShop : kCntShop2, 1);
         case 5:
         case 13: {
-            if (!state.HasInventoryIndex(index)) return CntEndDrag();
-            if (v < 1) CntEndDrag();
+            if (!state.HasInventoryIndex(index) || v < 1) return CntEndDrag();
             const int32_t n = CntInventoryCount(index);
             if (n != 0) count = std::min(v, n);
             CntNotify(mode == 5 ? kCntTrade : kCntMailCompose, 0);
             return;
         }
         case 6: {
-            if (v < 1) CntEndDrag();
+            if (v < 1) return CntEndDrag();
             int32_t n = 0;
             if (drag.sourceKind == kCntFromStorage) n = state.GetStorageCountByIndex(index);
             else if (drag.sourceKind == kCntFromCart) n = state.GetCartCountByIndex(index);
@@ -297,7 +320,7 @@ void UIItemDropCntWnd::Apply(int mode, int v, UIDragRecord& drag) {
         case 18:
             return moved(drag.sourceKind == kCntFromBuyingMirror ? CntViewedCountByIndex(index) : 0, kCntVendingMirror2);
         case 12:
-            if (v < 1) CntEndDrag();
+            if (v < 1) return CntEndDrag();
             count = v;
             CntNotify(kCntVendingPurchase, 0);
             return;
@@ -311,10 +334,9 @@ void UIItemDropCntWnd::Apply(int mode, int v, UIDragRecord& drag) {
             CntNotify(kCntCashShop, 0);
             return;
         case 20:
-            if (count > 0)
-                count = std::min(v, count);
-            else if (v < 1)
-                return CntEndDrag();
+            // A count below one would take entries back out of the cart.
+            if (v < 1) return CntEndDrag();
+            if (count > 0) count = std::min(v, count);
             CntNotify(kCntCashShop, 0);
             return;
         case 23:
