@@ -13,6 +13,13 @@ namespace {
 
 constexpr uint16_t kGroundDropRequest = 0x0363;
 constexpr uint16_t kUseCardRequest = 0x017A;
+// The inventory expansion: the request, and the two answers to its question
+// (0x0B15). No layout is given for them beyond the id list, which places one
+// bare two-byte client request before each of the server's 0x0B15, 0x0B17 and
+// after 0x0B18; these are those ids.
+constexpr uint16_t kExpansionRequest = 0x0B14;
+constexpr uint16_t kExpansionAccept = 0x0B16;
+constexpr uint16_t kExpansionDecline = 0x0B19;
 constexpr int kEndDrag = 18;
 constexpr int kCountWindow = 15;
 constexpr int kAskCount = 13;
@@ -37,6 +44,14 @@ bool CGameMode::HandleInventoryWindowRequest(int64_t message, int64_t a, int64_t
         case 21:
             answer = DropOnGround(dragRecord.itemIndex, a);
             return true;
+        case 310:
+        case 311:
+        case 312: {
+            tal::ByteWriter w;
+            w.U16(message == 310 ? kExpansionRequest : message == 311 ? kExpansionAccept : kExpansionDecline);
+            connection_.Send(static_cast<int>(w.Size()), w.Bytes().data());
+            return true;
+        }
         case 123: {
             cardItemIndex_ = static_cast<int32_t>(a);
             tal::ByteWriter w;

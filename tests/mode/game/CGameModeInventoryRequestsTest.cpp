@@ -99,3 +99,17 @@ TEST_F(CGameModeInventoryRequestsTest, ADragReleasedOverNoWindowGoesToTheGroundO
 }
 
 }  // namespace inventory_requests_test
+
+namespace inventory_requests_test {
+
+// The expansion button and the two answers to the expansion question each
+// reach the server as a bare request the length table frames as two bytes.
+TEST_F(CGameModeInventoryRequestsTest, TheExpansionRequestAndItsAnswersAreSent) {
+    const std::pair<int, Bytes> cases[] = {{310, {0x14, 0x0B}}, {311, {0x16, 0x0B}}, {312, {0x19, 0x0B}}};
+    for (const auto& [message, bytes] : cases) {
+        EXPECT_EQ(Send(message), bytes) << message;
+        EXPECT_EQ(PacketLengthTable().Find(bytes[0] | bytes[1] << 8), (std::pair<int32_t, int32_t>{1, 2})) << message;
+    }
+}
+
+}  // namespace inventory_requests_test

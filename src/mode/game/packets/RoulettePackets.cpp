@@ -171,14 +171,14 @@ void RouletteChanceFailure(int result) {
     if (result >= 1 && result <= 4) RouletteChatLine(3561 + result, kRouletteChanceRed);
 }
 
-// 0x0B18: the chance value.
+// 0x0B18: the chance value, which is the inventory's expansion.
 bool RouletteOnChanceValue(CGameMode&, const uint8_t* packet, int length, int) {
     ByteReader r = ReaderAt(packet, length, 2);
     const int16_t chance = r.I16();
     if (!r.Ok()) return false;
     // Anything outside 0..100 cannot be a chance; the one shown stays.
     if (chance < 0 || chance > 100) return true;
-    GetGameState().m_chanceValue = chance;
+    GetGameState().m_identity.inventoryExpansion = chance;
     if (UIWindow* items = UIWindowMgr::GetInstance().GetWindow(kRouletteItemWnd)) items->SendMsg(nullptr, 23);
     return true;
 }
@@ -195,7 +195,7 @@ bool RouletteOnChanceConfirm(CGameMode& mode, const uint8_t* packet, int length,
     }
     const ITEM_DESC* entry = GetItemTableEntry(itemId);
     const std::string name = entry && entry->identifiedName ? entry->identifiedName : "";
-    const int chance = GetGameState().m_chanceValue;
+    const int chance = GetGameState().m_identity.inventoryExpansion;
     const std::string text = FormatMessageText(MsgStr(3561), {name, chance + 100, chance + 110});
     // The question opens after the receive pass; its answer is sent then. A
     // box that cannot open (another one is up) answers no, as a busy one did.

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         Roulette() = CRoulletteMgr{};
-        GetGameState().m_chanceValue = 0;
+        GetGameState().m_identity.inventoryExpansion = 0;
         ItemPacketTest::TearDown();
     }
     static CRoulletteMgr& Roulette() { return CRoulletteMgr::GetInstance(); }
@@ -257,7 +257,7 @@ TEST_F(RoulettePacketsTest, TheChanceValueIsBoundedAndTheOutcomesPrinted) {
         PacketBuilder p(0x0B18, false);
         p.w.I16(sent);
         ASSERT_TRUE(Handle(p.Done()));
-        EXPECT_EQ(GetGameState().m_chanceValue, kept) << sent;
+        EXPECT_EQ(GetGameState().m_identity.inventoryExpansion, kept) << sent << ": the inventory's expansion";
     }
     EXPECT_EQ(ProbeNotes()[8].size(), 2u);
 

@@ -135,7 +135,8 @@ int UsedSlots() {
     return state.GetInventoryCount() + state.CountCostumeItems() + state.CountEquipItems();
 }
 
-int SlotLimit() { return kSlotBase + GetGameState().m_identity.inventoryExpansion; }
+// As the inventory counts it: an expansion outside 0..100 counts as the nearest bound.
+int SlotLimit() { return kSlotBase + std::clamp<int32_t>(GetGameState().m_identity.inventoryExpansion, 0, 100); }
 
 int32_t IdOf(const std::string& idText) {
     ItemInfo item;
