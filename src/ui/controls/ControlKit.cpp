@@ -10,6 +10,7 @@
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/framework/UIControlKit.h"
+#include "ui/controls/UIString.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace tal::ui {
@@ -71,6 +72,9 @@ public:
         button->SetCaption(caption, colour, 0, fontHeight, false, false);
         button->hoverColour = hoverColour;
         return button;
+    }
+    UIWindow* NewImageWindow(const std::string& texture, int layers) override {
+        return new UIRPImageWnd(texture, layers);
     }
     UIWindow* NewStaticBitmap(const std::string& name) override {
         auto* picture = new UIStaticBitmap;

@@ -48,6 +48,8 @@ public:
     }
     // A picture sized to itself.
     virtual UIWindow* NewStaticBitmap(const std::string& /*name*/) { return nullptr; }
+    // The character screens' background: a texture drawn `layers` times over.
+    virtual UIWindow* NewImageWindow(const std::string& /*texture*/, int /*layers*/) { return nullptr; }
     // A filled bar showing a percentage, in 0x00BBGGRR colours.
     virtual UIWindow* NewBarGraph(int /*w*/, int /*h*/, uint32_t /*background*/, uint32_t /*fill*/) { return nullptr; }
     virtual void SetBarRatio(UIWindow* /*bar*/, float /*percent*/) {}

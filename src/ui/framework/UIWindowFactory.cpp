@@ -11,6 +11,7 @@
 #include "resource/CBitmapRes.h"
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/GameModeWindowFlags.h"
+#include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIPlaceholderWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -50,6 +51,7 @@ std::array<UIWindowMgr::OpenStep, UIWindowMgr::kWindowIdCount>& OpenSteps() {
 constexpr uint32_t kNoticeColour = 255;
 constexpr const char* kMileageBackground = TAL_UI_FOLDER "basic_interface\\mileage_bg1.bmp";
 constexpr const char* kSelectBackground = TAL_UI_FOLDER "select_character_ver3\\bg_back1.tga";
+constexpr const char* kMakeBackground = TAL_UI_FOLDER "make_character_ver2\\bg_back2.tga";
 
 }  // namespace
 
@@ -381,7 +383,10 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
             }
         // One screen at a time: the last one's picture goes before this one's.
         if (UIWindow* old = FindLiveWindow(m_charScreenBackground)) RemoveWindow(old);
-        auto* background = new UIPlaceholderWnd("UIRPImageWnd");
+        UIControlKit* kit = GetControlKit();
+        UIWindow* background =
+            kit ? kit->NewImageWindow(select ? kSelectBackground : kMakeBackground, select ? 5 : 1) : nullptr;
+        if (!background) background = new UIPlaceholderWnd("UIRPImageWnd");
         background->Create(bw, bh);
         background->Move(select ? (W - bw) / 2 : (W - 1028) / 2 - 2, select ? (H - bh) / 2 : (H - 768) / 2);
         AddWindow(background);

@@ -3,6 +3,7 @@
 #include "app/BalloonHost.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIString.h"
 #include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -51,6 +52,27 @@ TEST_F(ControlKitTest, BuildersMakeTheLibrarysControls) {
     EXPECT_EQ(captioned.width, 90) << "the window takes the button's size";
 
     EXPECT_NE(tal::GetBalloonHost().MakeBalloon(), 0) << "the modes' balloon comes with the kit";
+}
+
+// The character screens lie on their picture window, not on a stand-in frame.
+TEST_F(ControlKitTest, CharacterScreensLieOnTheirPictureWindow) {
+    struct Case {
+        int id;
+        const char* texture;
+        int layers;
+    };
+    const Case cases[] = {{277, "select_character_ver3\\bg_back1.tga", 5},
+                          {278, "make_character_ver2\\bg_back2.tga", 1}};
+    for (const Case& c : cases) {
+        UIWindowMgr::ResetInstance();
+        ASSERT_NE(UIWindowMgr::GetInstance().MakeWindow(c.id), nullptr) << c.id;
+        const UIRPImageWnd* background = nullptr;
+        for (UIWindow* window : UIWindowMgr::GetInstance().Windows())
+            if (auto* image = dynamic_cast<UIRPImageWnd*>(window)) background = image;
+        ASSERT_NE(background, nullptr) << c.id;
+        EXPECT_NE(background->textureName.find(c.texture), std::string::npos) << background->textureName;
+        EXPECT_EQ(background->layers, c.layers);
+    }
 }
 
 TEST_F(ControlKitTest, WithoutTheKitBuildersMakeNothing) {

@@ -103,6 +103,9 @@ std::string UIChooseWnd::RowTextOf(const std::string& item) {
 void UIChooseWnd::AddItem(const char* text) {
     if (!text) return;
     ++itemCounter;
+    // The answer is one byte and 255 is the cancel: an item past the 254th
+    // could not be answered as itself, so it is not offered.
+    if (itemCounter + 1 > kLastAnswerable) return;
     const std::string item(text);
     const std::string hidden = MsgStr(kChooseHiddenMsg);
     if (!hidden.empty() && item.find(hidden) != std::string::npos) return;

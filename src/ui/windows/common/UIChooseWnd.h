@@ -33,6 +33,7 @@ public:
     static std::string RowTextOf(const std::string& item);
 
     int32_t itemCounter = -1;
+    static constexpr int kLastAnswerable = 254;
     std::vector<int32_t> itemIndexes;
     UIListBox* list = nullptr;  // owned as a child
     uint32_t npcId = 0;

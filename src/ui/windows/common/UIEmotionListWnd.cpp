@@ -141,9 +141,17 @@ void UIEmotionListWnd::OnDraw() {
 
 void UIEmotionListWnd::OnMouseMove(int px, int py) {
     UIFrameWnd::OnMouseMove(px, py);
+    // Only a point on a drawn cell picks: the gaps, the margins and the page
+    // strip below the last row pick nothing (they used to name an emotion of
+    // the next page).
     const int columns = Columns();
-    hover = columns > 0 ? columns * ((py - 20) / kCell) + (px - kLeft) / kCell : -1;
-    if (perPage * (page - 1) + hover >= emotionCount) hover = -1;
+    const int dx = px - kLeft, dy = py - kTop;
+    hover = -1;
+    if (columns > 0 && dx >= 0 && dy >= 0 && dx % kCell < kIcon && dy % kCell < kIcon && dx / kCell < columns) {
+        const int cell = columns * (dy / kCell) + dx / kCell;
+        if (cell < perPage) hover = cell;
+    }
+    if (hover >= 0 && perPage * (page - 1) + hover >= emotionCount) hover = -1;
     if (hover != prevHover) {
         Invalidate();
         prevHover = hover;

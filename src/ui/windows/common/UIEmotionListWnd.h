@@ -22,6 +22,7 @@ public:
     static constexpr int kCell = 47;
     static constexpr int kLeft = 11;
     static constexpr int kTop = 28;
+    static constexpr int kIcon = 40;  // the drawn part of a cell
     static constexpr int kOffScreen = -100;
 
     UIEmotionListWnd();

@@ -113,8 +113,15 @@ const ItemInfo* UIExchangeWnd::EntryAt(int px, int py, bool& isMine) const {
     const int row = (py - 17) / kRowHeight;
     isMine = px < kExchangeLeftPaneEnd;
     const std::vector<ItemInfo>& items = isMine ? myItems : partnerItems;
-    if (row < 0 || row >= static_cast<int>(items.size())) return nullptr;
-    return &items[static_cast<size_t>(row)];
+    if (row < 0) return nullptr;
+    // Rows count the drawn entries: a hidden one takes no row.
+    int drawn = 0;
+    for (const ItemInfo& item : items) {
+        if (ExchangeHidden(item)) continue;
+        if (drawn == row) return &item;
+        ++drawn;
+    }
+    return nullptr;
 }
 
 void UIExchangeWnd::OnMouseHover(int px, int py) {

@@ -261,4 +261,17 @@ TEST_F(NpcWindowsTest, AnOpenMailComposerHoldsTheConversationBack) {
     });
 }
 
+// The answer is one byte and 255 is the cancel: a menu offers its first 254
+// items, each answerable as itself.
+TEST_F(NpcWindowsTest, AMenuOffersOnlyTheItemsItsAnswerCanName) {
+    Play([&] {
+        auto* menu = Make<UIChooseWnd>(17);
+        ASSERT_NE(menu, nullptr);
+        for (int i = 1; i <= 300; ++i) Text(menu, 27, ("Row " + std::to_string(i)).c_str());
+        ASSERT_EQ(menu->list->rows.size(), 254u);
+        EXPECT_EQ(menu->list->rows.back(), "Row 254");
+        EXPECT_EQ(menu->itemIndexes.back() + 1, 254) << "the last answer below the cancel";
+    });
+}
+
 }  // namespace npc_windows_test

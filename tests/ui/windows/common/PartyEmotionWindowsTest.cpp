@@ -367,6 +367,34 @@ TEST_F(PartyEmotionWindowsTest, ThirtyOneEmotionsMakeTwoPages) {
     EXPECT_EQ(list->hover, 0);
 }
 
+// Only a drawn cell picks: a press on the page strip, in a gap between cells
+// or in the margins names no emotion (it used to name one of the next page).
+TEST_F(PartyEmotionWindowsTest, OnlyAPointOnACellPicksAnEmotion) {
+    LoadEmotionScript();
+    auto* list = dynamic_cast<UIEmotionListWnd*>(Mgr().MakeWindow(87));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->emotionCount, 31);
+    struct Case {
+        const char* what;
+        int x, y, hover;
+    };
+    const Case cases[] = {
+        {"first cell's centre", 11 + 20, 28 + 20, 0},
+        {"last column, last row", 199 + 39, 263 + 39, 29},
+        {"second row, second column", 58 + 1, 75 + 1, 6},
+        {"gap right of a cell", 11 + 42, 28 + 20, -1},
+        {"gap below a cell", 11 + 20, 28 + 43, -1},
+        {"left margin", 5, 28 + 20, -1},
+        {"strip above the first row", 11 + 20, 22, -1},
+        {"page strip", 16, 312, -1},
+        {"page strip, lower", 16, 325, -1},
+    };
+    for (const Case& c : cases) {
+        list->OnMouseMove(c.x, c.y);
+        EXPECT_EQ(list->hover, c.hover) << c.what;
+    }
+}
+
 TEST_F(PartyEmotionWindowsTest, NoEmotionScriptGivesAnEmptyGrid) {
     auto* list = dynamic_cast<UIEmotionListWnd*>(Mgr().MakeWindow(87));
     ASSERT_NE(list, nullptr);

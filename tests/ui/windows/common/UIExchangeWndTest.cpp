@@ -248,6 +248,21 @@ TEST_F(UIExchangeWndTest, PanesFollowTheGameState) {
     state.m_itemLists.inventory.clear();
 }
 
+// A hidden entry takes no row: the balloon and the right click name the item
+// drawn in the row under the pointer.
+TEST_F(UIExchangeWndTest, RowsUnderThePointerSkipHiddenEntries) {
+    ScriptedExchange* w = Open();
+    ItemInfo hidden, shown;
+    hidden.index = -1, hidden.count = 1, hidden.damaged = 1;
+    hidden.SetItemId(9100);
+    shown.index = -1, shown.count = 4;
+    shown.SetItemId(613);
+    w->partnerItems = {hidden, shown};
+    bool isMine = true;
+    EXPECT_EQ(w->EntryAt(300, 25, isMine), &w->partnerItems[1]) << "the first row shows the second entry";
+    EXPECT_EQ(w->EntryAt(300, 25 + UIExchangeWnd::kRowHeight, isMine), nullptr) << "nothing is drawn in the second";
+}
+
 TEST_F(UIExchangeWndTest, PartnerLine) {
     ScriptedExchange* w = Open();
     const struct {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -95,6 +97,20 @@ TEST(GuildMemberSortTest, ColumnsSortStablyAndEqualNamesTurnRoundDescending) {
     const size_t conversions = sorter.ConversionCount();
     sorter.ByColumn(members, 0, 1);
     EXPECT_EQ(sorter.ConversionCount(), conversions) << "the names' wide keys are kept";
+}
+
+// The compact roster leaves the stored names empty: the name column sorts by
+// the names the rows show, which the name cache fills in.
+TEST(GuildMemberSortTest, NamesSortAsTheRowsShowThem) {
+    const std::vector<GuildMemberInfo> roster = {Member(1, "", 1, 10, 1), Member(2, "", 1, 10, 1),
+                                                 Member(3, "", 1, 10, 1)};
+    const std::map<int32_t, std::string> shown = {{150001, "Wren"}, {150002, "Corvin"}, {150003, "Maelis"}};
+    tal::ui::GuildMemberSort sorter({}, [&](const GuildMemberInfo& m) { return shown.at(m.characterId); });
+    std::vector<GuildMemberInfo> members = roster;
+    sorter.ByColumn(members, 0, 1);
+    EXPECT_EQ(Ids(members), (std::vector<int32_t>{2, 3, 1}));
+    sorter.ByColumn(members, 0, 2);
+    EXPECT_EQ(Ids(members), (std::vector<int32_t>{1, 3, 2}));
 }
 
 class GuildWindowsTest : public tal::test::UIHarnessTest {

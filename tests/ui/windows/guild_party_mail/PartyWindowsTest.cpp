@@ -325,4 +325,29 @@ TEST_F(PartyWindowsTest, TwelveHpUpdatesInAFrameRepaintOnce) {
     });
 }
 
+// A change of the member list redraws the world map's party marks (message
+// 60), as an open map would otherwise keep the marks it opened with.
+TEST_F(PartyWindowsTest, TheMemberListTellsTheWorldMap) {
+    struct WorldMapProbe : UIFrameWnd {
+        int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+            if (msg == 60) ++told;
+            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+        }
+        int told = 0;
+    };
+    GetGameState().AddPartyMember(Member(2001, "Mirelda", 0));
+    GetGameState().m_effectWindowWords.partyWord = 1;
+    UIWindowMgr::RegisterWindowClass(140, [] { return static_cast<UIWindow*>(new WorldMapProbe); });
+    InGame([&] {
+        auto* map = dynamic_cast<WorldMapProbe*>(mgr().MakeWindow(140));
+        ASSERT_NE(map, nullptr);
+        auto* list = dynamic_cast<UIMessengerGroupWnd*>(mgr().MakeWindow(34));
+        ASSERT_NE(list, nullptr);
+        const int before = map->told;
+        list->SendMsg(nullptr, 23);
+        EXPECT_GT(map->told, before);
+    });
+    UIWindowMgr::RegisterWindowClass(140, nullptr);
+}
+
 }  // namespace party_windows_test

@@ -14,6 +14,7 @@
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/windows/items/ItemWindows.h"
+#include "ui/windows/items/inventory/UIEditCtrlWheel.h"
 #include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
 #include "ui/windows/items/vending/VendingPrices.h"
 
@@ -360,6 +361,27 @@ TEST_F(ShopMakeTest, ThePriceCheckAsksWhenTheFocusLeavesADearRow) {
         mgr().DeleteRemovedWindows();
         GetGameState().ClearShopMakeList();
     }
+}
+
+// The wheel over a row's field scrolls the set-up list as over the rest of
+// the window: every row field hands it on.
+TEST_F(ShopMakeTest, TheRowFieldsHandTheWheelToTheList) {
+    RunAsGameMode([&] {
+        for (const int id : {UIMerchantShopMakeWnd::kVendingWindowId, UIMerchantShopMakeWnd::kBuyingWindowId}) {
+            UIMerchantShopMakeWnd* w = Open(id);
+            ASSERT_NE(w, nullptr) << id;
+            std::vector<UIEditCtrl*> fields;
+            for (UIEditCtrl* edit : w->priceEdits)
+                if (edit) fields.push_back(edit);
+            for (UIEditCtrl* edit : w->countEdits)
+                if (edit) fields.push_back(edit);
+            if (w->florinLimitEdit) fields.push_back(w->florinLimitEdit);
+            ASSERT_FALSE(fields.empty()) << id;
+            for (UIEditCtrl* edit : fields) EXPECT_NE(dynamic_cast<UIEditCtrlWheel*>(edit), nullptr) << id;
+            mgr().DeleteWindow(id);
+            mgr().DeleteRemovedWindows();
+        }
+    });
 }
 
 TEST_F(ShopMakeTest, TakingOutAMiddleRowMovesTheLaterPricesUp) {

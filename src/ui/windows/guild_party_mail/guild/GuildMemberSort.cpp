@@ -20,7 +20,8 @@ std::u16string GuildSortKey(const std::string& text) {
     return key;
 }
 
-GuildMemberSort::GuildMemberSort(JobNameFn jobName) : jobName_(std::move(jobName)) {}
+GuildMemberSort::GuildMemberSort(JobNameFn jobName, ShownNameFn shownName)
+    : jobName_(std::move(jobName)), shownName_(std::move(shownName)) {}
 
 const std::u16string& GuildMemberSort::NameKey(const std::string& name) {
     auto it = nameKeys_.find(name);
@@ -56,7 +57,11 @@ void GuildMemberSort::ByColumn(std::vector<GuildMemberInfo>& members, int column
         });
     };
     switch (static_cast<GuildSortColumn>(column)) {
-    case GuildSortColumn::kName: text([&](const GuildMemberInfo& m) -> const std::u16string& { return NameKey(m.name); }); break;
+    // By the names the rows show: a compact roster leaves the stored names
+    // empty until the name cache fills them in.
+    case GuildSortColumn::kName:
+        text([&](const GuildMemberInfo& m) -> const std::u16string& { return NameKey(shownName_ ? shownName_(m) : m.name); });
+        break;
     case GuildSortColumn::kPosition: numeric([](const GuildMemberInfo& m) { return m.positionId; }); break;
     case GuildSortColumn::kJob: text([&](const GuildMemberInfo& m) -> const std::u16string& { return JobKey(m.job); }); break;
     case GuildSortColumn::kLevel: numeric([](const GuildMemberInfo& m) { return m.level; }); break;

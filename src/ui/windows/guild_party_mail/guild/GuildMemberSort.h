@@ -25,7 +25,9 @@ struct GuildSortState {
 class GuildMemberSort {
 public:
     using JobNameFn = std::function<std::string(int32_t job)>;
-    explicit GuildMemberSort(JobNameFn jobName = {});
+    using ShownNameFn = std::function<std::string(const GuildMemberInfo& member)>;
+    // shownName: the name a row shows (the roster's own name when not given).
+    explicit GuildMemberSort(JobNameFn jobName = {}, ShownNameFn shownName = {});
 
     // Sorts by the column in the direction. Ascending keeps equal keys in
     // their order; descending keeps them for numbers and turns them round for
@@ -59,6 +61,7 @@ public:
 
 private:
     JobNameFn jobName_;
+    ShownNameFn shownName_;
     std::unordered_map<std::string, std::u16string> nameKeys_;
     std::unordered_map<int32_t, std::u16string> jobKeys_;
     size_t conversions_ = 0;

@@ -78,7 +78,7 @@ UIGuildMemberManageWnd::UIGuildMemberManageWnd()
     : sorter([](int32_t job) {
           const char* name = GetGameState().GetJobName(job, -1);
           return std::string(name ? name : "");
-      }) {}
+      }, MemberDisplayName) {}
 
 bool UIGuildMemberManageWnd::IsPlayerMaster() const { return GetGuildRoster().isMaster != 0; }
 

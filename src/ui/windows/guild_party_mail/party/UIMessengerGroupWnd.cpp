@@ -35,6 +35,7 @@ constexpr int kPartyTab = 1;
 constexpr int kLayoutMsg = 14;
 constexpr int kLayoutControl = 7;
 constexpr int kHotKeyWindow = 156;
+constexpr int kWorldMapWindow = 140;
 constexpr int kPartySettingWindow = 53;
 constexpr int kPartyFormWindow = 207;
 constexpr int kInviteWindow = 208;
@@ -252,6 +253,9 @@ void UIMessengerGroupWnd::Refresh() {
         title->SetTextClipped(text);
     }
     if (UIWindow* hotKeys = UIWindowMgr::GetInstance().GetWindow(kHotKeyWindow)) hotKeys->SendMsg(this, 60);
+    // The world map's party marks follow the member list.
+    if (tab != kFriendTab)
+        if (UIWindow* worldMap = UIWindowMgr::GetInstance().GetWindow(kWorldMapWindow)) worldMap->SendMsg(this, 60);
     SetBoardButton();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
 
+#include "ui/windows/items/inventory/UIEditCtrlWheel.h"
+
 #include "contents/http/WebIdentity.h"
 #include "contents/storebackup/CMCStoreInfoBackup.h"
 #include "foundation/ByteReader.h"
@@ -80,8 +82,9 @@ void ChatLine(const std::string& text, uint32_t colour) {
     windows.SendMsg(1, text, colour, 0, 0);
 }
 
+// The wheel over a row's field scrolls the list, as over the rest of the window.
 UIEditCtrl* MakeRowEdit(UIWindow& parent, int w, int chars, bool enabled) {
-    auto* edit = new UIEditCtrl;
+    auto* edit = new UIEditCtrlWheel;
     edit->Create(w, 16);
     edit->maxLength = chars;
     edit->SetText("0");
