@@ -88,7 +88,6 @@ void ExpireItemMoveWait(UIDragRecord& drag, uint32_t now) {
 
 }  // namespace
 
-
 namespace {
 
 // The windows the last packet closed; under a modal window of no known run
