@@ -22,8 +22,10 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/CGameModeCompanionHost.h"
 #include "mode/game/GameModeNaviHost.h"
+#include "network/CReplayMgr.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIReplayControlWnd.h"
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "world/CActorPickNode.h"
@@ -69,8 +71,9 @@ CGameMode::~CGameMode() {
 void CGameMode::EnterWorld() {
     LeaveWorld();
     // A new map keeps only the chat window, its sub-windows and the whisper
-    // windows; the first map of a session keeps nothing.
-    UIWindowMgr::GetInstance().RemoveWindowsKeepChat();
+    // windows; the first map of a session keeps nothing. A replay's playback
+    // control goes on across the recorded map changes.
+    UIWindowMgr::GetInstance().RemoveWindowsKeepChat(g_replayPlaying ? UIReplayControlWnd::kWindowId : -1);
     EnterWorldNames();
     ownedWorld_ = std::make_unique<CWorld>();
     world = ownedWorld_.get();

@@ -303,7 +303,8 @@ public:
     int CenterX640(int x) const { return x + (m_screenWidth - 640) / 2; }
     int CenterY480(int y) const { return y + (m_screenHeight - 480) / 2; }
     void RemoveAllWindows();
-    void RemoveWindowsKeepChat();
+    // alsoKeep: one more window id that outlives the change (a replay's playback control).
+    void RemoveWindowsKeepChat(int alsoKeep = -1);
     // The layout record of a kind (by its registry prefix), made on first use.
     UIWndInfo& GetWndInfo(const std::string& prefix);
 

@@ -169,7 +169,7 @@ void UIWindowMgr::RemoveAllWindows() {
     if (tal::ui::WebBrowserHooks* browsers = tal::ui::GetWebBrowserHooks()) browsers->RemoveAll();
 }
 
-void UIWindowMgr::RemoveWindowsKeepChat() {
+void UIWindowMgr::RemoveWindowsKeepChat(int alsoKeep) {
     if (m_modalWnd) m_modalResult = kModalShutDown;
     UIWindow* chat = m_idWnd[1];
     if (!chat) {
@@ -180,7 +180,8 @@ void UIWindowMgr::RemoveWindowsKeepChat() {
         return window == chat || std::any_of(m_subChatWndMap.begin(), m_subChatWndMap.end(),
                                              [&](const auto& entry) { return entry.second == window; });
     };
-    auto kept = [&](UIWindow* window) { return isChat(window) || window->windowId == 285 || window->windowId == 67; };
+    auto kept = [&](UIWindow* window) { return isChat(window) || window->windowId == 285 || window->windowId == 67 ||
+                                            (alsoKeep >= 0 && window->windowId == alsoKeep); };
     std::list<UIWindow*> windows;
     windows.swap(m_windowList);
     std::list<UIWindow*> stay;
