@@ -172,7 +172,8 @@ void UIWindowMgr::RemoveAllWindows() {
 void UIWindowMgr::RemoveWindowsKeepChat(int alsoKeep) {
     if (m_modalWnd) m_modalResult = kModalShutDown;
     UIWindow* chat = m_idWnd[1];
-    if (!chat) {
+    UIWindow* extra = alsoKeep >= 0 ? GetWindow(alsoKeep) : nullptr;
+    if (!chat && !extra) {
         RemoveAllWindows();
         return;
     }
@@ -180,8 +181,9 @@ void UIWindowMgr::RemoveWindowsKeepChat(int alsoKeep) {
         return window == chat || std::any_of(m_subChatWndMap.begin(), m_subChatWndMap.end(),
                                              [&](const auto& entry) { return entry.second == window; });
     };
-    auto kept = [&](UIWindow* window) { return isChat(window) || window->windowId == 285 || window->windowId == 67 ||
-                                            (alsoKeep >= 0 && window->windowId == alsoKeep); };
+    auto kept = [&](UIWindow* window) {
+        return isChat(window) || window == extra || window->windowId == 285 || window->windowId == 67;
+    };
     std::list<UIWindow*> windows;
     windows.swap(m_windowList);
     std::list<UIWindow*> stay;
@@ -207,5 +209,6 @@ void UIWindowMgr::RemoveWindowsKeepChat(int alsoKeep) {
     m_idWnd[131] = subChats[1];
     m_idWnd[133] = subChats[2];
     m_subChatWndMap = subChatMap;
+    if (extra) m_windowMap[alsoKeep] = extra;
     m_miniPartyWndList.clear();
 }
