@@ -28,7 +28,9 @@ void CGameMode::EnterReplayMap() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     UIReplayControlWnd::location = &RecordedCharacterCell;
     if (g_replayPlaying) {
-        UIWindow* control = windows.MakeWindow(UIReplayControlWnd::kWindowId);
+        // The control kept over a recorded map change goes on; the first map makes it.
+        UIWindow* control = windows.GetWindow(UIReplayControlWnd::kWindowId);
+        if (!control) control = windows.MakeWindow(UIReplayControlWnd::kWindowId);
         if (replay.GetState() == CReplayMgr::kPlayingPaused) {
             if (control) control->SendMsg(nullptr, UIReplayControlWnd::kMsgSwapPlayPause);
             replay.SetState(CReplayMgr::kPlaying);
