@@ -28,11 +28,13 @@ void CGameMode::EnterReplayMap() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     UIReplayControlWnd::location = &RecordedCharacterCell;
     if (g_replayPlaying) {
-        // The control kept over a recorded map change goes on; the first map makes it.
+        // The control kept over a recorded map change goes on showing play; a
+        // control made anew shows it once the held playback goes on.
         UIWindow* control = windows.GetWindow(UIReplayControlWnd::kWindowId);
-        if (!control) control = windows.MakeWindow(UIReplayControlWnd::kWindowId);
+        const bool made = !control;
+        if (made) control = windows.MakeWindow(UIReplayControlWnd::kWindowId);
         if (replay.GetState() == CReplayMgr::kPlayingPaused) {
-            if (control) control->SendMsg(nullptr, UIReplayControlWnd::kMsgSwapPlayPause);
+            if (control && made) control->SendMsg(nullptr, UIReplayControlWnd::kMsgSwapPlayPause);
             replay.SetState(CReplayMgr::kPlaying);
         }
         return;
