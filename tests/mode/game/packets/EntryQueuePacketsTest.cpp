@@ -12,6 +12,8 @@
 #include "script/MsgStr.h"
 #include "support/FakeGameTopicHost.h"
 #include "ui/framework/UIFrameWnd.h"
+#include "ui/framework/UIModalGate.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIMenuIconWnd.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
@@ -80,7 +82,12 @@ protected:
         BookingWndTest::TearDown();
         tal::lua::SetMainStateFunction("AddEntryQueue", nullptr);
     }
-    bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
+    // Boxes a handler asks for open once the packet is done, as after a receive pass.
+    bool Dispatch(const Bytes& packet) {
+        const bool handled = mode.DispatchPacket(packet.data(), static_cast<int>(packet.size()));
+        UIModalGate::Get().OpenQueued(UIWindowMgr::GetInstance());
+        return handled;
+    }
     std::vector<std::string> Waves() const {
         std::vector<std::string> waves;
         for (const std::string& e : events)
