@@ -6,6 +6,7 @@
 #include "foundation/UserNotice.h"
 #include "resource/BrokenFileReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,10 @@ CTexture* StrLayer::Fetch(int index, const std::string& folder) {
 }
 
 bool StrLayer::GetKeyframe(int index, StrKeyframe& out) const {
+    if (const StrKeyframe* key = Key(index)) {
+        out = *key;
+        return true;
+    }
     if (!keyframes || index < 0 || index >= keyframeCount) return false;
     tal::ByteReader r(keyframes + static_cast<size_t>(index) * StrKeyframe::kSize, StrKeyframe::kSize);
     out.frame = r.I32();
@@ -135,8 +140,10 @@ bool CEZeffectRes::Load(const char* path) {
         // rather than played stuck or drawn nowhere.
         StrKeyframe key;
         int32_t previous = 0;
+        layer.decoded.reserve(static_cast<size_t>(std::max(keys, 0)));
         for (int32_t k = 0; k < keys; ++k) {
             layer.GetKeyframe(k, key);
+            layer.decoded.push_back(key);
             if (!StrKeyIsFinite(key))
                 return refuse("key " + std::to_string(k) + " of layer " + std::to_string(l) + " not finite");
             if (k > 0 && key.frame < previous) return refuse("keys of layer " + std::to_string(l) + " out of frame order");

@@ -1,15 +1,17 @@
 #pragma once
 // Effect animations (".str"): a stack of layers, each with its texture names
 // and keyframes that move, scale, rotate, colour and re-texture one
-// screen-facing quad. Names and keyframes stay in the file image and are
-// used in place; a layer's textures are fetched on first use and held until
-// the resource is emptied.
+// screen-facing quad. Names stay in the file image and are used in place;
+// keyframes are decoded once at load, since players step them every tick; a
+// layer's textures are fetched on first use and held until the resource is
+// emptied.
 #include "resource/CFile.h"
 #include "resource/CRes.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class CTexture;
 
@@ -47,6 +49,8 @@ struct StrLayer {
     int32_t keyframeCount = 0;
     // keyframeCount records of StrKeyframe::kSize bytes in the file image.
     const uint8_t* keyframes = nullptr;
+    // The same records decoded by the loader.
+    std::vector<StrKeyframe> decoded;
 
     // DefaultTexture for an index outside the names; otherwise the texture
     // "effect\<name>", fetched and locked on first use.
@@ -55,6 +59,10 @@ struct StrLayer {
     CTexture* GetTextureIn(int index, const char* folder);
     // False for an index outside the keyframes.
     bool GetKeyframe(int index, StrKeyframe& out) const;
+    // The decoded key at the index; null outside them.
+    const StrKeyframe* Key(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < decoded.size() ? &decoded[static_cast<size_t>(index)] : nullptr;
+    }
 
 private:
     CTexture* Fetch(int index, const std::string& folder);

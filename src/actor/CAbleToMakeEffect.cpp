@@ -58,6 +58,13 @@ void CAbleToMakeEffect::RemoveAttachedEffects(int effectId) {
     for (int i = 0; i < kRemoveRepeats && HasEffect(effectId); ++i) SendMsg(nullptr, 109, effectId);
 }
 
+CGameObject* CAbleToMakeEffect::FindAttached(int effectId) const {
+    for (const Attached& entry : effects)
+        if (entry.effectId == effectId)
+            if (CGameObject* effect = Resolve(entry.serial)) return effect;
+    return nullptr;
+}
+
 CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, float dz, float angleDegrees) {
     if (effectId == 127) effect127Launched = 1;
     if (effectId < 0 || effectId > kMaxEffectId) return nullptr;
@@ -66,6 +73,14 @@ CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, f
     CWorld* world = tal::CurrentWorld();
     if (!world) return nullptr;
     tal::EffectHost& host = tal::GetEffectHost();
+    // An endless id already running here is that launch's effect: repeats
+    // from a server or a replay add nothing.
+    if (host.GetLifeTime(effectId) >= kEndlessLifeTime)
+        if (CGameObject* running = FindAttached(effectId)) return running;
+    if (effects.size() >= kMaxAttachedEffects) {
+        std::erase_if(effects, [&](const Attached& a) { return !Resolve(a.serial); });
+        if (effects.size() >= kMaxAttachedEffects) return nullptr;
+    }
     CGameObject* effect = host.MakeTalEffect(effectId);
     if (!effect) return nullptr;
     bool forceRender = false;

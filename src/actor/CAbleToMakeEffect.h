@@ -45,6 +45,20 @@ public:
     // The attached effect object of an entry; null when it is gone.
     CGameObject* Resolve(uint64_t serial) const;
 
+    // Effects attached at once, at most: a server repeating launches must not
+    // pile objects up without end.
+    static constexpr size_t kMaxAttachedEffects = 128;
+    // A lifetime of at least this many ticks (over 26 minutes) never ends in
+    // play: such an id runs once per object.
+    static constexpr int kEndlessLifeTime = 99999;
+    // The attached live effect of that id, oldest first; null without one.
+    CGameObject* FindAttached(int effectId) const;
+
+    // Skill effects colouring the object now, and its colour (alpha, red,
+    // green, blue) from before the first of them: the last to end puts it back.
+    int32_t tintHolders = 0;
+    std::array<uint8_t, 4> tintBase{};
+
     int32_t reservedWord1 = -1;
     int32_t reservedWord2 = 0;
     int32_t effect127Launched = 0;

@@ -243,22 +243,23 @@ void CEZ2STRParticle::StepLayer(int32_t l) {
     const StrLayer& layer = clip->layers[at];
     const int32_t count = layer.keyframeCount;
     int32_t& index = keyIndex[at];
-    StrKeyframe key;
-    if (count <= 0 || index < 0 || !layer.GetKeyframe(index, key) || frame < key.frame) return;
-    StrKeyframe next;
-    if (frame > key.frame && index < count - 1 && layer.GetKeyframe(index + 1, next) && next.frame == frame) {
+    const StrKeyframe* current = count > 0 ? layer.Key(index) : nullptr;
+    if (!current || frame < current->frame) return;
+    const StrKeyframe* next = nullptr;
+    if (frame > current->frame && index < count - 1 && (next = layer.Key(index + 1)) && next->frame == frame) {
         ++index;
         if (index >= count - 1) {
             index = -1;
             ++finishedLayers;
         }
-        key = next;
+        current = next;
     }
+    const StrKeyframe& key = *current;
     StrLayerState& state = layerStates[at];
     if (key.type == 0) {
         state = StrLayerState::FromKey(key);
         // The delta key on the base key's own frame takes over from the next frame.
-        if (index != -1 && layer.GetKeyframe(index + 1, next) && next.frame == key.frame) ++index;
+        if (index != -1 && (next = layer.Key(index + 1)) && next->frame == key.frame) ++index;
     } else {
         StrApplyDelta(state, key);
         StrStepTextureFrame(state, key, layer.textureCount, frame);

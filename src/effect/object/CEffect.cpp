@@ -8,6 +8,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/OptionBits.h"
+#include "resource/C3dAttr.h"
 #include "world/CGameObject.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -151,9 +152,16 @@ CGameObject* FindActor(int32_t id) {
 void GetPlayerPosition(float out[3]) {
     out[0] = out[1] = out[2] = 0.0f;
     CWorld* world = tal::CurrentWorld();
-    // The game mode keeps the player's cell only through the player object:
-    // without one (between maps) the map's origin stands in.
-    if (world && world->player) world->player->GetWorldPosition(out);
+    if (!world) return;
+    if (world->player && world->player->GetWorldPosition(out)) return;
+    // Before the player object exists: the centre of the cell the map was
+    // entered at, on the ground.
+    const WorldBlock& start = GetGameState().m_worldBlock;
+    world->CellToWorld(start.startX, start.startY, out[0], out[2]);
+    const float half = (world->attr ? static_cast<float>(world->attr->cellSize) : 5.0f) * 0.5f;
+    out[0] += half;
+    out[2] += half;
+    out[1] = world->GetHeight(out[0], out[2]);
 }
 
 namespace tal {

@@ -139,9 +139,11 @@ CEffect* CEffectMgr::EndOwnerEffect(int32_t ownerId, int32_t effectId) { return 
 
 void CEffectMgr::DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
 
-void CEffectMgr::QueueDelete(CEffect* effect, bool removeFromOwner) {
+void CEffectMgr::QueueDelete(CEffect* effect, bool) {
     if (!effect) return;
-    if (removeFromOwner) UnlinkFromOwner(effect);
+    // Whoever asks, the effect leaves its owner's list: a node left behind
+    // would outlive the flush that frees the effect.
+    UnlinkFromOwner(effect);
     // A second stop of one effect must not delete it twice.
     if (!queuedEffects_.insert(effect).second) return;
     deleteQueue.push_back(effect);
@@ -154,21 +156,25 @@ void CEffectMgr::UnlinkFromOwner(CEffect* effect) {
     if (entry == ownerEffects.end()) return;
     std::list<CEffect*>& list = entry->second;
     // While a pass walks the lists their nodes stay, emptied, until it ends.
-    if (walking_)
+    if (walking_) {
         std::replace(list.begin(), list.end(), effect, static_cast<CEffect*>(nullptr));
-    else
-        list.remove(effect);
+        return;
+    }
+    list.remove(effect);
+    if (list.empty() && !clearing_) ownerEffects.erase(entry);
 }
 
 void CEffectMgr::RemoveOwnerEffects(int32_t ownerId) {
     auto entry = ownerEffects.find(ownerId);
     if (entry == ownerEffects.end()) return;
-    std::list<CEffect*>& effects = entry->second;
+    // Queuing unlinks: the list is walked from a copy.
+    const std::vector<CEffect*> effects(entry->second.begin(), entry->second.end());
+    const bool wasClearing = clearing_;
+    clearing_ = true;
     for (CEffect* effect : effects) QueueDelete(effect, false);
-    if (walking_)
-        std::fill(effects.begin(), effects.end(), nullptr);
-    else
-        effects.clear();
+    clearing_ = wasClearing;
+    if (walking_) return;
+    if (!clearing_) ownerEffects.erase(ownerId);
 }
 
 void CEffectMgr::ClearOwnerless() {
@@ -177,7 +183,9 @@ void CEffectMgr::ClearOwnerless() {
 }
 
 void CEffectMgr::ClearAll() {
+    clearing_ = true;
     for (auto& [ownerId, effects] : ownerEffects) RemoveOwnerEffects(ownerId);
+    clearing_ = false;
     // From inside a pass the effect being stepped must outlive its call:
     // everything waits for the frame's flush then.
     if (walking_) {
@@ -225,7 +233,16 @@ void CEffectMgr::ProcessAll() {
             if (CEffect* effect = *it; effect && !queuedEffects_.count(effect)) effect->Update(ownerId);
     }
     walking_ = false;
-    for (auto& [ownerId, effects] : ownerEffects) effects.remove(nullptr);
+    DropEmptiedNodes();
+}
+
+void CEffectMgr::DropEmptiedNodes() {
+    // An owner whose last effect ended leaves the map: monsters come and go
+    // under fresh ids, and the passes walk every entry.
+    for (auto entry = ownerEffects.begin(); entry != ownerEffects.end();) {
+        entry->second.remove(nullptr);
+        entry = entry->second.empty() ? ownerEffects.erase(entry) : std::next(entry);
+    }
 }
 
 void CEffectMgr::RenderAll() {
@@ -234,7 +251,7 @@ void CEffectMgr::RenderAll() {
         for (CEffect* effect : effects)
             if (effect && !queuedEffects_.count(effect)) effect->RenderIfVisible();
     walking_ = false;
-    for (auto& [ownerId, effects] : ownerEffects) effects.remove(nullptr);
+    DropEmptiedNodes();
 }
 
 void CEffectMgr::AddEffect(int32_t ownerId, CEffect* effect) {

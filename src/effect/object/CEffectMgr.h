@@ -54,6 +54,9 @@ public:
     // Always null.
     CEffect* StopOwnerEffect(int32_t ownerId, int32_t effectId);
     CEffect* EndOwnerEffect(int32_t ownerId, int32_t effectId);
+    // Both always take the effect out of its owner's list (inside a pass
+    // the node is emptied and dropped when the pass ends); the flag is kept
+    // for the callers' sake.
     void DeleteEffect(CEffect* effect, bool removeFromOwner);
     void QueueDelete(CEffect* effect, bool removeFromOwner);
     void RemoveOwnerEffects(int32_t ownerId);
@@ -86,8 +89,12 @@ private:
     void UnlinkFromOwner(CEffect* effect);
     // Releases and deletes what is queued now, in queue order.
     void DestroyQueued();
+    // After a pass: emptied nodes out, owners without effects out.
+    void DropEmptiedNodes();
 
     // What deleteQueue holds, for the one-queuing test.
     std::unordered_set<const CEffect*> queuedEffects_;
     bool walking_ = false;
+    // While ClearAll or RemoveOwnerEffects walk the owner map, no entry goes.
+    bool clearing_ = false;
 };

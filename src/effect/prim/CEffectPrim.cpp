@@ -28,7 +28,7 @@ constexpr int kLifeIllegalKind = 83;
 
 // Freed primitives kept for the next launches: a burst of effects reuses
 // them instead of fresh pages from the system, and at most this many
-// (about 17 MB) wait.
+// (about 22 MB of address space, mostly untouched face records) wait.
 constexpr size_t kLifePoolKeep = 256;
 
 // Never destroyed: a primitive deleted during the program's exit still finds it.
@@ -70,6 +70,14 @@ PrimFace& PrimFace::operator=(const PrimFace& other) {
     for (int i = 0; i < 3; ++i) vertices[i] = other.vertices[i];
     RPFace::vertices = vertices;
     return *this;
+}
+
+void PrimFaceStore::Prepare(size_t index) {
+    // An index past the records is a caller's fault; it gets the last one
+    // rather than memory beyond the primitive.
+    if (index >= kCount) index = kCount - 1;
+    PrimFace* slots = Slots();
+    for (; ready_ <= index; ++ready_) new (&slots[ready_]) PrimFace();
 }
 
 CEffectPrim::CEffectPrim() {

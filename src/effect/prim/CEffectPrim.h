@@ -9,9 +9,10 @@
 // sprite action), curMotion (the frame index: into textures, or the sprite
 // frame) and angle (the facing in degrees).
 //
-// A primitive is about 84 KB: its segments and faces live inline, so that a
+// A primitive is about 87 KB: its segments and faces live inline, so that a
 // tick or a frame allocates nothing; the renderer's lists point at the faces
-// until the frame is presented. Main thread only.
+// until the frame is presented. Faces are made on first use, so a launch
+// writes (and the system maps) only the first 9 KB. Main thread only.
 #include "3dlib/Matrix.h"
 #include "3dlib/Vector3.h"
 #include "3dlib/renderer/RenderPrimitives.h"
@@ -19,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class CTalEffectBase;
@@ -66,6 +68,34 @@ struct PrimFace : RPFace {
     PrimFace();
     PrimFace(const PrimFace& other);
     PrimFace& operator=(const PrimFace& other);
+};
+
+// The face records of one primitive, inline (the render lists point into
+// them until the frame is presented), but made only when first used: most
+// kinds draw a few dozen of the 512, and a launch must not pay for the rest.
+class PrimFaceStore {
+public:
+    static constexpr int kCount = 512;
+
+    PrimFaceStore() = default;
+    PrimFaceStore(const PrimFaceStore&) = delete;
+    PrimFaceStore& operator=(const PrimFaceStore&) = delete;
+
+    PrimFace& operator[](size_t index) {
+        if (index >= ready_) Prepare(index);
+        return Slots()[index];
+    }
+    const PrimFace& operator[](size_t index) const { return const_cast<PrimFaceStore&>(*this)[index]; }
+    // Faces made so far.
+    size_t Ready() const { return ready_; }
+
+private:
+    void Prepare(size_t index);
+    PrimFace* Slots() { return std::launder(reinterpret_cast<PrimFace*>(storage_)); }
+
+    size_t ready_ = 0;
+    // Left unwritten until a face is made in it.
+    alignas(PrimFace) unsigned char storage_[kCount * sizeof(PrimFace)];
 };
 
 // Blend values of the face records.
@@ -241,7 +271,7 @@ public:
     float liftFactor = 1.0f;
     RingBand bands[4];
     PrimSegment segments[kSegmentCount];
-    PrimFace faces[kFaceCount];
+    PrimFaceStore faces;
 
     // The mode byte of kinds 0 and 16.
     int8_t Mode() const { return static_cast<int8_t>(bands[0].enabled); }

@@ -9,7 +9,8 @@
 
 bool CRollingCutterTalEffect::OnProcess() {
     if (!owner) return false;
-    if (!CWorld::InTicklessStep() && owner->drawnThisFrame == 1) {
+    if (CWorld::InTicklessStep()) return true;
+    if (owner->drawnThisFrame == 1) {
         owner->fxFlags = 0;
         owner->drawnThisFrame = 0;
     }

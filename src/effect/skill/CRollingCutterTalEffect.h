@@ -1,8 +1,8 @@
 #pragma once
-// Effect 837: the owner spins on the spot by 12 degrees a call for 60 calls
+// Effect 837: the owner spins on the spot by 12 degrees a tick for 60 ticks
 // and gets its earlier facing back when the last of its overlapping spins
-// ends. It runs in every call, with or without a logic tick, and keeps no
-// lifetime of its own. The spins running on an actor are counted in its
+// ends. It turns in logic ticks only (the same spin at any display rate) and
+// keeps no lifetime of its own. The spins running on an actor are counted in its
 // instant variable 1; variable 0 holds the facing from before the first of
 // them, in thousandths of a degree (the launcher sets both).
 #include "effect/skill/CTalEffect.h"
@@ -15,7 +15,6 @@ public:
     static constexpr float kTurnPerCall = 12.0f;
 
     bool OnProcess() override;
-    bool StepsWithoutTicks() const override { return true; }
     int GetLifeTime() override { return spinLifeTime; }
     // A spin cut from its owner before its end still leaves the count, so
     // that the owner's later spins restore its facing.

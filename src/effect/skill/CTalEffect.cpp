@@ -14,6 +14,7 @@ CTalEffect::~CTalEffect() {
     lastPrim = nullptr;
     CWorld* world = tal::CurrentWorld();
     if (owner && world && world->FindBySerial(ownerSerial) == owner) {
+        ReleaseOwnerTint();
         CAbleToMakeEffect* told = owner;
         owner = nullptr;
         told->SendMsg(this, 23);

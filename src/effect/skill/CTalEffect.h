@@ -46,7 +46,6 @@ public:
     // ---- Object (start, tick, messages, drawing) -------------------------------
     void Init(CAbleToMakeEffect* owner, int effectId, float x, float y, float z);
     bool OnProcess() override;
-    bool StepsWithoutTicks() const override;
     void Render(const Matrix& view) override;
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
@@ -127,10 +126,31 @@ public:
     int32_t strLayerGoal = 0;
     int32_t strPlays = 0;
     int32_t strRepeats = 0;
-    std::array<std::array<float, kStrStateValues>, kStrLayerSlots> strLayerState{};
-    std::array<uint8_t, kStrLayerSlots> strLayerOn{};
-    std::array<int32_t, kStrLayerSlots> strKeyIndex{};
+    // One per layer of the loaded animation (none without one): its state
+    // values, whether it is drawn this frame and its current key (-1 done).
+    struct StrLayerSlot {
+        std::array<float, kStrStateValues> state{};
+        uint8_t on = 0;
+        int32_t keyIndex = 0;
+    };
+    std::vector<StrLayerSlot> strLayers;
+    // strLayers sized to the animation held.
+    void SizeStrLayers();
     CEffectPrim* lastPrim = nullptr;
+    // The falcon's strikes so far: each falcon counts its own.
+    int32_t falconStrikes = 0;
+    // This effect has tinted its owner and holds the colour it found.
+    bool holdsOwnerTint = false;
+    // The owner's colour back when the last effect tinting it ends, unless
+    // a status has locked the colour meanwhile.
+    void ReleaseOwnerTint();
+    // The handler loops its frames (LoopFrameCounter): it never ends.
+    bool loopsFrames = false;
+    // Whether an endless effect was checked against older copies on its owner.
+    bool checkedForCopies = false;
+    // True for an endless effect (long lifetime or looping frames) of an
+    // id its owner already runs in an older effect.
+    bool RepeatsAnEndlessEffect() const;
     // Serials of the owner copies this effect placed in the world (the
     // after-image kinds keep their live copies bounded by them).
     std::vector<uint64_t> copySerials;
@@ -150,8 +170,11 @@ public:
     // adds it always.
     bool SetFx(uint32_t bit);
     void OrFx(uint32_t bit);
-    // The owner's draw colour (alpha kept); it stays until set again.
+    // The owner's draw colour (alpha kept) while the effect runs: the
+    // colour it had comes back when the last effect colouring it ends.
     void TintOwner(int red, int green, int blue);
+    // The same with alpha; -1 keeps a byte.
+    void ColourOwner(int alpha, int red, int green, int blue);
     // Even frames: bit 0x1 and the colour; odd frames: white.
     void FlashOwner(int red, int green, int blue);
     // Three fresh random bytes (blue, green, red drawn in that order), each
@@ -173,6 +196,15 @@ public:
     void SendOwnerMsg(int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0);
     void LaunchManagerEffect(int id, const Vector3& at);
     void LoopFrameCounter();
+    // Runs a handler that launches on its frame 0 as if this were that frame
+    // (for ids that start it later).
+    template <class Step>
+    void AsFirstFrame(Step&& step) {
+        const int32_t kept = frameCounter;
+        frameCounter = 0;
+        step();
+        frameCounter = kept;
+    }
 
     // The extended ids 900 and above (ProcessExtended hands them on).
     bool ProcessExtendedHigh();

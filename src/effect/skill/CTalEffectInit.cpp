@@ -27,6 +27,7 @@ void CTalEffect::Init(CAbleToMakeEffect* owner_, int effectId_, float x, float y
     if (!animation) return;
     strRes = animation;
     strRes->AddRef();
+    SizeStrLayers();
     const bool firstLayerKeyless = strRes->layerCount > 0 && strRes->layers[0].keyframeCount == 0;
     strLayerGoal = strRes->layerCount - (firstLayerKeyless ? 1 : 0);
 }

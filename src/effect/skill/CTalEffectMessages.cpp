@@ -42,6 +42,7 @@ int64_t CTalEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_
         MsgReadPoint(p2, vec2);
         break;
     case kMsgDetach:
+        ReleaseOwnerTint();
         owner = nullptr;
         break;
     case kMsgChildGone:

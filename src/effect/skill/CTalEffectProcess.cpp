@@ -10,17 +10,6 @@
 
 namespace {
 
-// The ids whose handler also runs in a drawn frame without a logic tick;
-// their frame counter counts calls, not ticks.
-constexpr int kProcessAlwaysRunIds[] = {
-    25,  37,  49,  51,  52,  53,  147, 152, 200, 201, 202, 203, 228, 254, 312, 313, 320, 325, 328, 362, 397,
-    398, 418, 436, 437, 438, 441, 454, 467, 468, 469, 470, 471, 472, 473, 488, 489, 490, 503, 504, 506, 523,
-    524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 590, 603, 629, 678, 679, 680, 755, 757,
-    788, 789, 790, 826, 833, 837, 850, 861, 865, 867, 871, 873, 875, 877, 881, 911, 920, 932, 940, 1122,
-};
-static_assert(std::size(kProcessAlwaysRunIds) == 83);
-static_assert(std::is_sorted(std::begin(kProcessAlwaysRunIds), std::end(kProcessAlwaysRunIds)));
-
 bool ProcessIsInvalidId(int effectId) { return effectId < 0 || effectId == 19 || effectId == 243; }
 
 // Ids already reported. Bounded: a stream of fresh bad ids from outside
@@ -33,16 +22,13 @@ constexpr size_t kProcessMaxReportedIds = 256;
 
 }  // namespace
 
-bool CTalEffect::StepsWithoutTicks() const {
-    return std::binary_search(std::begin(kProcessAlwaysRunIds), std::end(kProcessAlwaysRunIds), effectId);
-}
-
 bool CTalEffect::OnProcess() {
     if (!owner) return false;
-    const bool ticked = !CWorld::InTicklessStep();
-    if (!ticked && !StepsWithoutTicks()) return true;
+    // Every id steps in logic ticks only: its frames are ticks, so it plays
+    // as long at any display rate.
+    if (CWorld::InTicklessStep()) return true;
     // The owner drew last tick's passes: handlers ask again for this tick.
-    if (ticked && owner->drawnThisFrame == 1) {
+    if (owner->drawnThisFrame == 1) {
         owner->fxFlags = 0;
         owner->drawnThisFrame = 0;
     }
@@ -55,9 +41,21 @@ bool CTalEffect::OnProcess() {
     else
         alive = ProcessMain();
     if (!alive) return false;
+    // Handlers make some ids endless only as they run: a second copy on the
+    // same owner ends after its first tick.
+    if (!checkedForCopies && (loopsFrames || lifeTime >= CAbleToMakeEffect::kEndlessLifeTime)) {
+        checkedForCopies = true;
+        if (RepeatsAnEndlessEffect()) return false;
+    }
     if (frameCounter == std::numeric_limits<int32_t>::max()) return false;
     ++frameCounter;
     return frameCounter < lifeTime;
+}
+
+bool CTalEffect::RepeatsAnEndlessEffect() const {
+    if (!owner) return false;
+    CGameObject* oldest = owner->FindAttached(effectId);
+    return oldest && oldest != this;
 }
 
 bool CTalEffect::InvalidEffectId() {

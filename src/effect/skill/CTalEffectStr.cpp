@@ -127,55 +127,63 @@ bool CTalEffect::StepStrAnimation(float dx, float dy, float dz) {
     }
     strOffsetCustom = dx == 0.0f && dy == -80.0f && dz == 0.0f ? 0 : 1;
 
-    const int layers = std::clamp(strRes->layerCount, 0, std::min(CEZeffectRes::kMaxLayers, kStrLayerSlots));
+    const int layers = std::min(std::clamp(strRes->layerCount, 0, std::min(CEZeffectRes::kMaxLayers, kStrLayerSlots)),
+                                static_cast<int>(strLayers.size()));
     for (int l = 0; l < layers; ++l) {
-        strLayerOn[l] = 0;
+        StrLayerSlot& slot = strLayers[static_cast<size_t>(l)];
+        slot.on = 0;
         const StrLayer& layer = strRes->layers[static_cast<size_t>(l)];
         const int count = layer.keyframeCount;
-        int k = strKeyIndex[l];
-        StrKeyframe key;
-        if (count <= 0 || k < 0 || k >= count || !layer.GetKeyframe(k, key)) continue;
-        if (frameCounter < key.frame) continue;
+        int k = slot.keyIndex;
+        const StrKeyframe* current = count > 0 && k < count ? layer.Key(k) : nullptr;
+        if (!current || frameCounter < current->frame) continue;
         // A file's key may sit at any frame: the distance is taken in 64 bits.
-        const int sinceKey =
-            static_cast<int>(std::min<int64_t>(int64_t{frameCounter} - key.frame, std::numeric_limits<int>::max()));
+        const int sinceKey = static_cast<int>(
+            std::min<int64_t>(int64_t{frameCounter} - current->frame, std::numeric_limits<int>::max()));
         // A missing next key (the layer sits on its last one) is never reached.
-        StrKeyframe next;
-        if (sinceKey > 0 && layer.GetKeyframe(k + 1, next) && next.frame == frameCounter) {
+        const StrKeyframe* next = nullptr;
+        if (sinceKey > 0 && (next = layer.Key(k + 1)) && next->frame == frameCounter) {
             ++k;
-            strKeyIndex[l] = k;
+            slot.keyIndex = k;
             if (k >= count - 1) {
-                strKeyIndex[l] = -1;
+                slot.keyIndex = -1;
                 ++strLayersDone;
             }
-            key = next;
+            current = next;
         }
-        float* state = strLayerState[l].data();
+        const StrKeyframe& key = *current;
+        float* state = slot.state.data();
         if (key.type == 0) {
             StrStepValues(key, state);
-            if (strKeyIndex[l] != -1 && layer.GetKeyframe(k + 1, next) && next.frame == key.frame) ++strKeyIndex[l];
+            if (slot.keyIndex != -1 && (next = layer.Key(k + 1)) && next->frame == key.frame) ++slot.keyIndex;
         } else {
             StrStepAdd(key, state, std::clamp(layer.textureCount, 0, StrLayer::kMaxTextures), sinceKey);
         }
-        strLayerOn[l] = 1;
+        slot.on = 1;
     }
     return true;
+}
+
+void CTalEffect::SizeStrLayers() {
+    const int layers = strRes ? std::clamp(strRes->layerCount, 0, std::min(CEZeffectRes::kMaxLayers, kStrLayerSlots)) : 0;
+    strLayers.assign(static_cast<size_t>(layers), StrLayerSlot{});
 }
 
 void CTalEffect::RestartStrAnimation() {
     strLayersDone = 0;
     frameCounter = 0;
     strLayerGoal = strRes ? tal::StrLayerGoal(*strRes) : 0;
-    strKeyIndex.fill(0);
+    for (StrLayerSlot& slot : strLayers) slot.keyIndex = 0;
 }
 
 void CTalEffect::Render(const Matrix& view) {
     if (!tal::GetGameStateHost().IsEffectOn() && !forceRender) return;
     if (!strRes || !owner) return;
-    const int layers = std::clamp(strRes->layerCount, 0, std::min(CEZeffectRes::kMaxLayers, kStrLayerSlots));
+    const size_t layers = std::min(static_cast<size_t>(std::clamp(strRes->layerCount, 0, CEZeffectRes::kMaxLayers)),
+                                   strLayers.size());
     // Layer 0 only times the animation.
-    for (int l = 1; l < layers; ++l) {
-        if (strLayerOn[l] == 1) DrawStrLayer(l, strLayerState[l].data(), view);
+    for (size_t l = 1; l < layers; ++l) {
+        if (strLayers[l].on == 1) DrawStrLayer(static_cast<int>(l), strLayers[l].state.data(), view);
     }
 }
 

@@ -201,10 +201,11 @@ bool CTalEffect::ProcessExtendedMid() {
         case 674: LaunchNotePrim47("effect\\curse.bmp", 6); return true;
         case 675: ProcessKyrieGuard("effect\\guardK.tga", 2); return true;
         case 676:
-            // The clock is launched once, with its tick.
+            // The clock is launched once, with its tick: that frame is the
+            // launcher's first.
             if (f == 10) {
                 OwnerCue("effect\\EF_DecAgility.wav");
-                LaunchPrim82("effect\\blast_mine##clock.bmp", 4);
+                AsFirstFrame([this] { LaunchPrim82("effect\\blast_mine##clock.bmp", 4); });
             }
             return true;
         case 677:

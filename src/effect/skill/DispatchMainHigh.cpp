@@ -97,10 +97,10 @@ bool CTalEffect::ProcessMainHigh() {
             RequestOwnerState(*this);
             break;
         case 401:
-            // The flare bursts only on the cue's frames.
+            // A flare burst with each cue: every cue frame is the burst's first.
             if (f >= 20 && f <= 60 && f % 10 == 0) {
                 OwnerCue("effect\\EF_NapalmBeat.wav");
-                ProcessHit2(0);
+                AsFirstFrame([this] { ProcessHit2(0); });
             }
             break;
         case 402:

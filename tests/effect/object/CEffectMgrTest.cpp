@@ -250,11 +250,48 @@ TEST_F(EffectMgrWorld, StopsQueueAnEffectOnceAndNeverHandItOutAgain) {
     mgr->FlushDeleted();
     EXPECT_EQ(std::count(log.begin(), log.end(), "e delete"), 1);
 
-    // The owner's entry stays, empty, for its later launches.
+    // An owner without effects leaves the map.
     mgr->StopOwnerEffect(kMgrOwnerA, kMgrProbeId);
     mgr->FlushDeleted();
-    ASSERT_EQ(mgr->ownerEffects.count(kMgrOwnerA), 1u);
-    EXPECT_TRUE(mgr->ownerEffects[kMgrOwnerA].empty());
+    EXPECT_EQ(mgr->ownerEffects.count(kMgrOwnerA), 0u);
+}
+
+TEST_F(EffectMgrWorld, AnEffectFinishedFromOutsideAPassIsUnlistedBeforeTheFlushFreesIt) {
+    // The flush of a frame without a tick comes before the next pass: the
+    // pass must find no node of the freed effect (the sanitizer build sees
+    // any touch of it).
+    ProbeEffect* e = Launch("e", kMgrOwnerA);
+    Launch("other", kMgrOwnerA, kMgrOtherProbeId);
+    e->alive = false;
+    ASSERT_TRUE(e->DeleteIfFinished());
+    EXPECT_EQ(mgr->ownerEffects[kMgrOwnerA].size(), 1u);
+    mgr->FlushDeleted();
+    log.clear();
+    mgr->ProcessAll();
+    mgr->RenderAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"other alive?", "other process", "other render"}));
+    EXPECT_EQ(mgr->QueuedCount(), 0u);
+}
+
+TEST_F(EffectMgrWorld, OwnersWhoseEffectsEndedLeaveTheMapAfterAPass) {
+    constexpr int kOwners = 10000;
+    for (int32_t owner = 1; owner <= kOwners; ++owner) Launch("m", owner);
+    ASSERT_EQ(mgr->ownerEffects.size(), static_cast<size_t>(kOwners));
+    for (auto& [owner, effects] : mgr->ownerEffects)
+        for (CEffect* effect : effects) static_cast<ProbeEffect*>(effect)->alive = false;
+    ProbeEffect::sharedLog = nullptr;
+    mgr->ProcessAll();
+    EXPECT_EQ(mgr->ownerEffects.size(), 0u) << "ended effects leave no entry behind";
+    mgr->FlushDeleted();
+    // Stopped from outside a pass, and by itself inside one.
+    ProbeEffect* a = Launch("a", kMgrOwnerA);
+    Launch("b", kMgrOwnerB);
+    mgr->StopOwnerEffect(kMgrOwnerB, kMgrProbeId);
+    EXPECT_EQ(mgr->ownerEffects.count(kMgrOwnerB), 0u);
+    a->onProcess = [](ProbeEffect& self) { CEffectMgr::GetInstance()->StopOwnerEffect(self.ownerId, kMgrProbeId); };
+    mgr->ProcessAll();
+    EXPECT_TRUE(mgr->ownerEffects.empty());
+    mgr->FlushDeleted();
 }
 
 TEST_F(EffectMgrWorld, KeptEffectsInLaunchOrderWithoutThoseThatAreGoing) {

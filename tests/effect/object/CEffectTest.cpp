@@ -3,6 +3,8 @@
 #include "EffectTestWorld.h"
 
 #include "effect/object/CEffectMgr.h"
+#include "gamestate/CGameState.h"
+#include "resource/C3dAttr.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,13 +60,14 @@ TEST_F(EffectBase, CuesFireOnTheirFrameBeforeProcessInTheOrderAdded) {
 }
 
 TEST_F(EffectBase, WithoutAPlayerObjectTheListenerStandsWhereTheCullMeasuresFrom) {
+    // The centre of entry cell (0, 0), 5 units wide, on a world without a grid.
     world.player = nullptr;
     Place(30.0f, 0.0f, -40.0f);
     effect.AddSoundCue(0, "alone.wav", 0, 0.0f);
     effect.Update(0);
     ASSERT_EQ(host.played.size(), 1u);
-    EXPECT_FLOAT_EQ(host.played[0].dx, 30.0f);
-    EXPECT_FLOAT_EQ(host.played[0].dz, -40.0f);
+    EXPECT_FLOAT_EQ(host.played[0].dx, 27.5f);
+    EXPECT_FLOAT_EQ(host.played[0].dz, -42.5f);
 }
 
 TEST_F(EffectBase, AnEffectAt130UnitsOrMoreNeitherPlaysNorProcessesNorAges) {
@@ -197,9 +200,21 @@ TEST_F(EffectBase, TargetsAndLookupsFindThePlayerActorsAndGroundSkills) {
     float at[3];
     GetPlayerPosition(at);
     EXPECT_EQ(at[1], 2.0f);
+    // Before the player object exists: the centre of the entry cell, on the ground.
     world.player = nullptr;
+    C3dAttr grid;
+    grid.width = grid.height = 40;
+    grid.cells.assign(40 * 40, AttrCell{{-3.0f, -3.0f, -3.0f, -3.0f}, 0});
+    world.attr = &grid;
+    GetGameState().m_worldBlock.startX = 22;
+    GetGameState().m_worldBlock.startY = 25;
     GetPlayerPosition(at);
-    EXPECT_EQ(at[0], 0.0f);
+    EXPECT_FLOAT_EQ(at[0], 12.5f);
+    EXPECT_FLOAT_EQ(at[2], 27.5f);
+    EXPECT_FLOAT_EQ(at[1], grid.GetHeight(12.5f, 27.5f));
+    EXPECT_NE(at[1], 0.0f);
+    world.attr = nullptr;
+    GetGameState().m_worldBlock.startX = GetGameState().m_worldBlock.startY = 0;
 }
 
 TEST_F(EffectBase, AliveWhileTheOwnerIsThereAndQueuedOnceItIsNot) {

@@ -12,6 +12,7 @@
 #include "effect/object/CEZ2STREffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "gamestate/CGameState.h"
 #include "script/MainLuaMgr.h"
 #include "support/CharacterScene.h"
 #include "support/FakeGpuDevice.h"
@@ -159,6 +160,10 @@ protected:
 TEST_F(StrEffectFrameTest, AHatAtTheHeadAndAnAnimationAboveTheFeet) {
     CPc* wearer = Character(41, 18, 20);
     CPc* other = Character(42, 22, 20);
+    // No player object: effects are culled from the cell the map was entered at.
+    WorldBlock& entry = GetGameState().m_worldBlock;
+    entry.startX = 20;
+    entry.startY = 20;
     CEffectMgr& mgr = *CEffectMgr::GetInstance();
     CEffect* hat = mgr.LaunchEffect(41, 1935, wearer->pos[0], wearer->pos[1], wearer->pos[2], 0, -1, false);
     ASSERT_NE(hat, nullptr);
@@ -167,6 +172,7 @@ TEST_F(StrEffectFrameTest, AHatAtTheHeadAndAnAnimationAboveTheFeet) {
     ASSERT_NE(mgr.LaunchEffect(42, 1062, other->pos[0], other->pos[1], other->pos[2], 0, -1, false), nullptr);
     Ticks(12);
     EXPECT_TRUE(tal::test::MatchesGolden(DrawFrame(), "str_effect_hat_and_lifted", 3, 40));
+    entry.startX = entry.startY = 0;
 }
 
 // Window 293 on the CPU drawing device, as the window tests draw it.

@@ -155,8 +155,8 @@ TEST_F(StrStepTest, TextureFrameFollowsTheAnimationType) {
         CTalEffect* effect = WithStr(tal::tools::StrTextureFrameCase(c.mode, c.textures, 0.0f, c.step));
         for (size_t i = 0; i < c.frames.size(); ++i) {
             ASSERT_TRUE(Step(effect));
-            EXPECT_FLOAT_EQ(effect->strLayerState[1][18], c.frames[i]) << "mode " << c.mode << " frame " << i;
-            EXPECT_EQ(effect->strLayerOn[1], 1);
+            EXPECT_FLOAT_EQ(effect->strLayers[1].state[18], c.frames[i]) << "mode " << c.mode << " frame " << i;
+            EXPECT_EQ(effect->strLayers[1].on, 1);
         }
     }
 }
@@ -169,30 +169,30 @@ TEST_F(StrStepTest, KeysChangeOnlyAtTheirExactFrame) {
     CTalEffect* effect = WithStr(file);
     for (int f = 0; f < 10; ++f) ASSERT_TRUE(Step(effect));
     ASSERT_TRUE(Step(effect));
-    EXPECT_FLOAT_EQ(effect->strLayerState[1][0], 400.0f);
-    EXPECT_EQ(effect->strLayerOn[1], 1);  // the last key is drawn once
-    EXPECT_EQ(effect->strKeyIndex[1], -1);
+    EXPECT_FLOAT_EQ(effect->strLayers[1].state[0], 400.0f);
+    EXPECT_EQ(effect->strLayers[1].on, 1);  // the last key is drawn once
+    EXPECT_EQ(effect->strLayers[1].keyIndex, -1);
     ASSERT_TRUE(Step(effect));
-    EXPECT_EQ(effect->strLayerOn[1], 0);
-    EXPECT_FLOAT_EQ(effect->strLayerState[1][0], 400.0f);
+    EXPECT_EQ(effect->strLayers[1].on, 0);
+    EXPECT_FLOAT_EQ(effect->strLayers[1].state[0], 400.0f);
 
     // A handler that moves the counter past the key keeps the layer on its key.
     CTalEffect* skipped = WithStr(file);
     for (int f = 0; f < 9; ++f) ASSERT_TRUE(Step(skipped));
     skipped->frameCounter = 12;
     ASSERT_TRUE(Step(skipped));
-    EXPECT_FLOAT_EQ(skipped->strLayerState[1][0], 320.0f);
-    EXPECT_EQ(skipped->strKeyIndex[1], 0);
+    EXPECT_FLOAT_EQ(skipped->strLayers[1].state[0], 320.0f);
+    EXPECT_EQ(skipped->strLayers[1].keyIndex, 0);
 
     // An adding key whose closing key is skipped keeps adding.
     CTalEffect* adding = WithStr(tal::tools::StrBaseThenDeltaCase(5));
     for (int f = 0; f < 4; ++f) ASSERT_TRUE(Step(adding));
-    const float x = adding->strLayerState[1][0];
+    const float x = adding->strLayers[1].state[0];
     adding->frameCounter = 6;
     ASSERT_TRUE(Step(adding));
     ASSERT_TRUE(Step(adding));
-    EXPECT_FLOAT_EQ(adding->strLayerState[1][0], x + 4.0f);
-    EXPECT_NE(adding->strKeyIndex[1], -1);
+    EXPECT_FLOAT_EQ(adding->strLayers[1].state[0], x + 4.0f);
+    EXPECT_NE(adding->strLayers[1].keyIndex, -1);
 }
 
 // A file's adding key at the lowest frame a file can name: every frame is
@@ -203,7 +203,7 @@ TEST_F(StrStepTest, AKeyAtTheLowestFrameSteps) {
     file.layers[1].keys[1].frame = std::numeric_limits<int32_t>::min();
     CTalEffect* effect = WithStr(file);
     for (int f = 0; f < 3; ++f) ASSERT_TRUE(Step(effect));
-    EXPECT_TRUE(std::isfinite(effect->strLayerState[1][0]));
+    EXPECT_TRUE(std::isfinite(effect->strLayers[1].state[0]));
 }
 
 TEST_F(StrStepTest, PlaysEndByTheirGoalAndRepeats) {
@@ -261,8 +261,8 @@ TEST_F(StrStepTest, LayersWithoutKeys) {
     single.layers[1].keys = {tal::tools::SquareKey(0, 0)};
     CTalEffect* lone = WithStr(single);
     for (int f = 0; f < 20; ++f) ASSERT_TRUE(Step(lone));
-    EXPECT_EQ(lone->strKeyIndex[1], 0);
-    EXPECT_EQ(lone->strLayerOn[1], 1);
+    EXPECT_EQ(lone->strLayers[1].keyIndex, 0);
+    EXPECT_EQ(lone->strLayers[1].on, 1);
 
     // Without an animation nothing steps.
     CTalEffect* none = Make(0);
@@ -296,7 +296,7 @@ TEST_F(StrStepTest, LayerZeroTimesButIsNeverDrawn) {
     // Layer 0 has keys and a texture here, like layers 1 and 2.
     CTalEffect* effect = WithStr(tal::tools::StrKeyedLayer0Case());
     ASSERT_TRUE(Step(effect));
-    ASSERT_EQ(effect->strLayerOn[0], 1);
+    ASSERT_EQ(effect->strLayers[0].on, 1);
     effect->Render(camera.viewMatrix);
     EXPECT_EQ(Quads().size(), 2u);
 

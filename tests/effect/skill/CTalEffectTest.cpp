@@ -94,19 +94,20 @@ TEST_F(CTalEffectTest, AnEffectLivesItsLifetimeInProcessedFrames) {
     }
 }
 
-TEST_F(CTalEffectTest, AFrameWithoutATickStepsOnlyTheAlwaysRunIds) {
-    // 37 always runs and does not end on a missing animation file as 25 does.
-    CTalEffect* always = Start(37);
+TEST_F(CTalEffectTest, AFrameWithoutATickStepsNoSkillEffect) {
+    // 37 once counted drawn frames, and so played faster on faster displays.
+    CTalEffect* once = Start(37);
     CTalEffect* ticked = Start(105);
-    EXPECT_TRUE(always->StepsWithoutTicks());
-    EXPECT_FALSE(ticked->StepsWithoutTicks());
     owner->fxFlags = 0x40;
     owner->drawnThisFrame = 1;
     world.OnProcessWithoutTicks();
-    EXPECT_EQ(always->frameCounter, 1) << "37 counts calls";
+    EXPECT_EQ(once->frameCounter, 0);
     EXPECT_EQ(ticked->frameCounter, 0);
     EXPECT_EQ(owner->fxFlags, 0x40u) << "nothing is cleared without a tick";
     EXPECT_EQ(owner->drawnThisFrame, 1);
+    world.OnProcess();
+    EXPECT_EQ(once->frameCounter, 1);
+    EXPECT_EQ(ticked->frameCounter, 1);
 }
 
 TEST_F(CTalEffectTest, TheOwnersDrawRequestsAreClearedOnlyInTheFirstOfTwoTicks) {
@@ -216,7 +217,8 @@ TEST_F(CTalEffectTest, AStoppedEffectEndsAtItsNextStepAndASecondStopChangesNothi
 
 TEST_F(CTalEffectTest, ChildrenLeaveTheListWhenTheyGoOrWhenAllAreStopped) {
     CTalEffect* effect = Make(105);
-    CTalEffect* stranger = Make(105);
+    // Another id: a second endless copy of one id on one owner would end.
+    CTalEffect* stranger = Make(443);
     CEffectPrim* first = effect->LaunchPrim(32);
     CEffectPrim* second = effect->LaunchPrim(32);
     CEffectPrim* foreign = stranger->LaunchPrim(32);

@@ -93,7 +93,8 @@ TEST_F(GroundDecalKindsTest, EachVortexIdTurnsAtItsOwnSpeedOverTheTarget) {
         EXPECT_EQ(vortex[0]->bands[1].enabled, 0);
         world.RemoveObject(e);
     }
-    for (const auto& [given, radius] : {std::pair{0.0f, 30.0f}, std::pair{-4.0f, 30.0f}, std::pair{12.0f, 12.0f}}) {
+    for (const auto& [given, radius] : {std::pair{0.0f, 30.0f}, std::pair{-4.0f, 30.0f}, std::pair{12.0f, 12.0f}, std::pair{NAN, 30.0f},
+          std::pair{INFINITY, 30.0f}, std::pair{-INFINITY, 30.0f}}) {
         CTalEffect* e = Make(972);
         e->param[0] = std::bit_cast<int32_t>(given);
         e->ProcessQuadVortex(4);

@@ -169,28 +169,26 @@ TEST_F(MissileTest, FalconStrikesByLevelAfterItsFeathers) {
     EXPECT_EQ(Waves(), (std::vector<std::string>{"effect\\hunter_blitzbeat_1st.wav", "effect\\hunter_blitzbeat.wav"}));
 }
 
-// Two falcons share one count; the second one's first frame starts it again.
-TEST_F(MissileTest, FalconsShareOneStrikeCount) {
-    CTalEffect* first = Make(115, 0);
-    CTalEffect* second = Make(115, 0);
-    first->level = second->level = 2;
-    auto at = [](CTalEffect* e, int frame) {
-        e->frameCounter = frame;
-        e->ProcessBlitzBeat();
-    };
-    at(first, 0);
-    at(first, 36);
-    at(first, 39);
-    at(first, 42);
-    EXPECT_EQ(Prims(first, 13).size(), 2u);
-    at(second, 36);
-    EXPECT_EQ(Prims(second, 13).size(), 0u);
-    at(second, 0);
-    at(first, 45);
-    EXPECT_EQ(Prims(first, 13).size(), 3u);
-    at(second, 36);
-    at(second, 39);
-    EXPECT_EQ(Prims(second, 13).size(), 1u);
+// Each falcon counts its own strikes, whenever the other started.
+TEST_F(MissileTest, EachFalconStrikesItsOwnLevelTimes) {
+    for (int delay : {0, 40}) {
+        SCOPED_TRACE(delay);
+        CTalEffect* first = Make(115, 0);
+        CTalEffect* second = Make(115, 0);
+        first->level = second->level = 5;
+        for (int frame = 0; frame < 100 + delay; ++frame) {
+            if (frame < 100) {
+                first->frameCounter = frame;
+                first->ProcessBlitzBeat();
+            }
+            if (frame >= delay) {
+                second->frameCounter = frame - delay;
+                second->ProcessBlitzBeat();
+            }
+        }
+        EXPECT_EQ(Prims(first, 13).size(), 5u);
+        EXPECT_EQ(Prims(second, 13).size(), 5u);
+    }
 }
 
 using MissileFrame = tal::test::SkillFrameTest;

@@ -163,17 +163,16 @@ TEST_F(ShockwaveKindsTest, IceSticksStandTenApartAndStartTenFramesApart) {
     }
 }
 
-TEST_F(ShockwaveKindsTest, FreezeBurstsRunInFramesWithoutTicksButOnlyOnFramesZeroAndTen) {
+TEST_F(ShockwaveKindsTest, FreezeBurstsOnFramesZeroAndTenOfTicks) {
     CTalEffect* freeze = Start(861);
     freeze->lifeTime = CTalEffect::kEndless;
-    CTalEffect* ring = Start(896);
-    ring->lifeTime = CTalEffect::kEndless;
     for (int i = 0; i < 15; ++i) world.OnProcessWithoutTicks();
+    EXPECT_TRUE(Prims(freeze).empty()) << "drawn frames are no ticks";
+    Tick(15);
     EXPECT_EQ(freeze->frameCounter, 15);
     const auto bursts = Prims(freeze, 132);
     ASSERT_EQ(bursts.size(), 2u);
     EXPECT_FLOAT_EQ(bursts[0]->bands[3].heights[5], 2.0f) << "the style";
-    EXPECT_TRUE(Prims(ring).empty()) << "other ids wait for a logic tick";
 }
 
 // ---- Golden frame -------------------------------------------------------------------

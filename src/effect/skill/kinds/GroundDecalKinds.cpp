@@ -7,6 +7,7 @@
 #include "effect/skill/CTalEffect.h"
 
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -55,7 +56,7 @@ void CTalEffect::ProcessQuadVortex(int style) {
     else SetNumberedTextures(p, {});
     RingBand& band = p->bands[0];
     const float radius = std::bit_cast<float>(param[0]);
-    band.size = radius <= 0.0f ? 30.0f : radius;
+    band.size = radius > 0.0f && std::isfinite(radius) ? radius : 30.0f;
     band.points[2].y = pos[1] - 10.0f;
     if (style == kDecalVortexStyle) {
         if (const int turn = DecalVortexTurn(effectId)) band.reached[2] = static_cast<uint8_t>(turn);

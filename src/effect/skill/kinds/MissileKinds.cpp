@@ -24,10 +24,6 @@ constexpr const char* kMissileFireBallWave = "effect\\EF_FireBall.wav";
 // More sparks than this from one effect are not drawn.
 constexpr int kMissileMaxSparks = 16;
 
-// Falcon strikes of all running falcon effects together; every falcon
-// effect's first frame starts the count again.
-int gMissileStrikeCount = 0;
-
 float MissileRandOver(int low, int high, float divisor) {
     return static_cast<float>(CTalEffect::RandRange(low, high)) / divisor;
 }
@@ -241,7 +237,7 @@ void CTalEffect::ProcessBlitzBeat() {
     if (frameCounter == 30) PlayEffectWave("effect\\hunter_blitzbeat.wav");
     FollowOwner();
     if (frameCounter == 0) {
-        gMissileStrikeCount = 0;
+        falconStrikes = 0;
         for (int i = 0; i < 10; ++i) {
             CEffectPrim* p = LaunchPrim(16);
             if (!p) break;
@@ -270,7 +266,7 @@ void CTalEffect::ProcessBlitzBeat() {
             p->bands[0].enabled = 0;
         }
     }
-    if (frameCounter <= 35 || frameCounter % 3 != 0 || gMissileStrikeCount >= level) return;
+    if (frameCounter <= 35 || frameCounter % 3 != 0 || falconStrikes >= level) return;
     const int b = RandRange(0, 9);
     const int c = RandRange(0, 19);
     CEffectPrim* p = LaunchPrim(13);
@@ -290,7 +286,7 @@ void CTalEffect::ProcessBlitzBeat() {
     p->height = 3.5f;
     p->fadeOutFrame = p->lifeTime - p->lifeTime / 2;
     SetPrimTextures(p, {"effect\\magic_green.tga"});
-    if (gMissileStrikeCount < INT_MAX) ++gMissileStrikeCount;
+    if (falconStrikes < INT_MAX) ++falconStrikes;
 }
 
 #undef kMissileEffectFolder

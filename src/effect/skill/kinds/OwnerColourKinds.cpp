@@ -41,7 +41,7 @@ bool OwnerColourMixed(const CTalEffect& effect, OwnerColourRgb& mixed) {
 }
 
 void OwnerColourSetOwner(CTalEffect& effect, const OwnerColourRgb& c) {
-    if (effect.owner) effect.owner->SetColor(-1, c.red, c.green, c.blue);
+    effect.TintOwner(c.red, c.green, c.blue);
 }
 
 void OwnerColourRestart(CTalEffect& effect) {

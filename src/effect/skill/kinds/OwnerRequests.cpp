@@ -14,8 +14,26 @@ void CTalEffect::OrFx(uint32_t bit) {
     if (owner) owner->fxFlags |= bit;
 }
 
-void CTalEffect::TintOwner(int red, int green, int blue) {
-    if (owner) owner->SetColor(-1, red, green, blue);
+void CTalEffect::TintOwner(int red, int green, int blue) { ColourOwner(-1, red, green, blue); }
+
+void CTalEffect::ColourOwner(int alpha, int red, int green, int blue) {
+    // A status that set the colour owns it while it lasts.
+    if (!owner || owner->colorLocked) return;
+    if (!holdsOwnerTint) {
+        holdsOwnerTint = true;
+        if (owner->tintHolders++ == 0) owner->tintBase = {owner->colorA, owner->colorR, owner->colorG, owner->colorB};
+    }
+    owner->SetColor(alpha, red, green, blue);
+}
+
+void CTalEffect::ReleaseOwnerTint() {
+    if (!holdsOwnerTint || !owner) return;
+    holdsOwnerTint = false;
+    if (--owner->tintHolders > 0) return;
+    owner->tintHolders = 0;
+    // A status that set its colour since owns it now.
+    const auto& base = owner->tintBase;
+    if (!owner->colorLocked) owner->SetColor(base[0], base[1], base[2], base[3]);
 }
 
 void CTalEffect::FlashOwner(int red, int green, int blue) {

@@ -98,7 +98,7 @@ void CTalEffect::ProcessChimneySmoke() {
 
 void CTalEffect::ProcessCloaking() {
     if (frameCounter == 0) PlayEffectWave("effect\\assasin_cloaking.wav");
-    if (owner) owner->SetColor(50, -1, -1, -1);
+    ColourOwner(50, -1, -1, -1);
     drawShadow = 0;
 }
 
@@ -107,7 +107,7 @@ void CTalEffect::ProcessHalluTrail() {
     const Vector3 toOwner = Vector3{owner->pos[0], owner->pos[1], owner->pos[2]} - targetPoint;
     const float distance =
         std::sqrt(toOwner.x * toOwner.x + toOwner.y * toOwner.y + toOwner.z * toOwner.z);
-    owner->SetColor(-1, 200, 200, 0);
+    TintOwner(200, 200, 0);
     if (frameCounter % 5 != 0) return;
     // The copies are of a player character; other owners leave none.
     auto* source = dynamic_cast<CPc*>(owner);

@@ -18,5 +18,6 @@ void CTalEffect::LaunchManagerEffect(int id, const Vector3& at) {
 }
 
 void CTalEffect::LoopFrameCounter() {
+    loopsFrames = true;
     if (frameCounter >= tal::TalEffectLifeTime(effectId) - 1) frameCounter = 0;
 }

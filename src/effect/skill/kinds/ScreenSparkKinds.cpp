@@ -95,7 +95,7 @@ void CTalEffect::ProcessYBFireBegin() {
 
 void CTalEffect::ProcessDarkCloaking() {
     if (frameCounter == 0) PlayEffectWave("effect\\assasin_cloaking.wav");
-    if (CRenderObject* holder = OwnerObject()) holder->SetColor(50, 0, 0, 0);
+    ColourOwner(50, 0, 0, 0);
     drawShadow = 0;
 }
 

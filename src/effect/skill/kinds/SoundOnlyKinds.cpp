@@ -23,7 +23,7 @@ void SoundOnlyAfterImages(CTalEffect& e, float red, float green, float blue, int
     e.pos[1] = green;
     e.pos[2] = blue;
     const int r = static_cast<int>(red), g = static_cast<int>(green), b = static_cast<int>(blue);
-    if (e.owner) e.owner->SetColor(-1, r, g, b);
+    e.TintOwner(r, g, b);
     if (e.frameCounter == kSoundOnlyAfterImageRestart) e.frameCounter = 0;
     if (e.frameCounter % period != 0) return;
     auto* source = dynamic_cast<CPc*>(e.owner);

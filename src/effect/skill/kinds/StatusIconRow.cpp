@@ -89,5 +89,6 @@ CEZeffectRes* CTalEffect::SetStrResource(const char* name) {
         res->AddRef();
         strLayerGoal = tal::StrLayerGoal(*res);
     }
+    SizeStrLayers();
     return res;
 }
