@@ -47,7 +47,7 @@ public:
 
     // Effects attached at once, at most: a server repeating launches must not
     // pile objects up without end.
-    static constexpr size_t kMaxAttachedEffects = 128;
+    static constexpr size_t kMaxAttachedEffects = 512;
     // A lifetime of at least this many ticks (over 26 minutes) never ends in
     // play: such an id runs once per object.
     static constexpr int kEndlessLifeTime = 99999;

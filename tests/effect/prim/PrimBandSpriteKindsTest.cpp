@@ -158,7 +158,7 @@ TEST_F(PrimBandSpriteKinds, GiantPlaneReadsThePackedColourFromItsLowestByte) {
     EXPECT_EQ(prim->faces[0].destBlend, kPrimBlendInvSrcAlpha);
     // Faced: the plane stands up before the camera, 400 wide.
     const Vector3 at = prim->Pos();
-    ExpectQuad(prim->faces,
+    ExpectQuad(&prim->faces[0],
                {at + Vector3(-200.0f, -200.0f, 10.0f), at + Vector3(200.0f, -200.0f, 10.0f),
                 at + Vector3(200.0f, 200.0f, 10.0f), at + Vector3(-200.0f, 200.0f, 10.0f)},
                view);

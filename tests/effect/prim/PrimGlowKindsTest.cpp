@@ -271,7 +271,8 @@ TEST_F(GlowTest, JitterGlowBobsAboveTheOwnerAndJittersEveryFrame) {
     EXPECT_EQ(band.points[2].y, -46.0f);
     // No tick between the frames, and yet the corners move.
     ASSERT_EQ(Draw(*prim), 10);
-    const std::vector<PrimFace> first(prim->faces, prim->faces + 10);
+    std::vector<PrimFace> first;
+    for (size_t i = 0; i < 10; ++i) first.push_back(prim->faces[i]);
     bool moved = false;
     for (int frame = 0; frame < 4 && !moved; ++frame) {
         ASSERT_EQ(Draw(*prim), 10);
