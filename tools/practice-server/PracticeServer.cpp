@@ -41,6 +41,7 @@
 #include "PracticeLimitedTool.h"
 #include "PracticeRecoveryNotices.h"
 #include "PracticeScenarioWords.h"
+#include "PracticeEffectWords.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -275,6 +276,7 @@ struct PracticeServer::Client {
     tal::practice::EntryQueueSession entryQueue;
     // ---- h61-quest ----
     uint8_t questStep = 0;  // where the next "!quest" takes the ferry quest
+    tal::practice::EffectWalk effectWalk;  // where the next "!effects" goes on
     // ---- h61-booking ----
     // ---- h61-barter ----
     // ---- chat rooms (h54-chatroom) ----
@@ -1991,6 +1993,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             if (tal::practice::IsCaptchaPreviewWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& bytes : client.captcha.Preview()) Queue(client, bytes);
+                return;
+            }
+            if (tal::practice::IsEffectWord(line) && client.ready) {
+                const tal::practice::EffectWordTargets targets{
+                    client.accountId, tal::practice::NearestActorGid(monsters_, client.x, client.y)};
+                for (const auto& out : tal::practice::EffectWordReply(line, targets, client.effectWalk)) Queue(client, out);
                 return;
             }
             if (tal::practice::IsQuestWord(line) && client.ready) {

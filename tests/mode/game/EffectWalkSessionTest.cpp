@@ -1,0 +1,250 @@
+// Every effect id through the practice server's chat words, end to end on
+// the sample data with a display: "!effects" walks the ids a few at a time
+// onto the player, "!effect N" and "!effectmob N" play one, the game mode's
+// effect host starts them, the world steps them and the frame draws them.
+// Leaving the map leaves nothing of them behind: a second walk ends where
+// the first did.
+#include "GameModeSessionFixture.h"
+#include "PracticeEffectWords.h"
+#include "SampleData.h"
+#include "3dlib/renderer/CRenderer.h"
+#include "actor/CPlayer.h"
+#include "app/ClientInfo.h"
+#include "app/ShellHosts.h"
+#include "effect/object/CEffectMemoryMgr.h"
+#include "effect/object/CEffectMgr.h"
+#include "effect/object/EffectToolHooks.h"
+#include "effect/prim/CEffectPrim.h"
+#include "effect/skill/CTalEffect.h"
+#include "effect/skill/TalEffectHost.h"
+#include "foundation/Sanitizers.h"
+#include "foundation/UserNotice.h"
+#include "gamestate/CGameState.h"
+#include "platform/MessageBox.h"
+#include "resource/CResMgr.h"
+#include "script/CChampionMonsterMgr.h"
+#include "script/CTownInfoMgr.h"
+#include "support/HeadlessFrame.h"
+#include "support/NoticeCapture.h"
+#include "world/CView.h"
+#include "world/CWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#ifdef TAL_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace effect_walk_session_test {
+
+using tal::test::GameModeSession;
+
+size_t BytesInUse() {
+#ifdef TAL_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+void Say(CGameMode& game, const std::string& text) {
+    std::array<std::string, 3> texts{text, "", ""};
+    CMode& asMode = game;
+    asMode.SendMsg(42, 0, reinterpret_cast<intptr_t>(&texts), 0, 0);
+}
+
+class EffectWalkSession : public GameModeSession {
+protected:
+    void SetUp() override {
+        GameModeSession::SetUp();
+        const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
+        for (const auto& [name, bytes] : set.archive) dir.Write(name, bytes);
+        for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
+        GetClientInfo().serviceType = 0;
+        GetClientInfo().serverType = 0;
+        tal::InstallShellHosts();
+        // A missing picture of some effect is not what this walk is about.
+        tal::platform::SetMessageBoxHandler([](const std::string&, const std::string&, int) { return 1; });
+        tal::SetNoticeBoxHandler([](const std::string&, const std::string&, int) { return 1; });
+    }
+    void TearDown() override {
+        if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
+        skillEffects.reset();
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        tal::efftool::UninstallEffectToolHooks();
+        tal::SetNoticeBoxHandler(nullptr);
+        tal::platform::SetMessageBoxHandler(nullptr);
+        tal::UninstallShellHosts();
+        CChampionMonsterMgr::DestroyInstance();
+        CTownInfoMgr::DestroyInstance();
+        GameModeSession::TearDown();
+    }
+    // Start-up as the program makes it, with the effect host whole.
+    void StartUp() {
+        ASSERT_TRUE(CTownInfoMgr::CreateInstance());
+        CTownInfoMgr::GetInstance()->Init();
+        ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
+        CChampionMonsterMgr::GetInstance()->Init();
+        GetGameState().Init();
+        tal::efftool::InstallEffectToolHooks();
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        skillEffects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
+        tal::SetEffectHost(skillEffects.get());
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    }
+    bool SawLine(const std::string& text) const {
+        return std::find(capture.chat.begin(), capture.chat.end(), text) != capture.chat.end();
+    }
+    // Logic ticks of the world, a drawn frame every tenth; the end of a
+    // frame frees the effects that ended in it.
+    void Play(CGameMode& game, tal::test::HeadlessDisplay& screen, int ticks) {
+        for (int tick = 1; tick <= ticks; ++tick) {
+            game.world->OnProcess();
+            if (tick % 10 != 0) continue;
+            CRenderer& renderer = *screen.renderer;
+            renderer.ClearToBackgroundColour();
+            ++renderer.framesTotal;
+            game.view->Build();
+            game.view->Draw();
+            EXPECT_TRUE(renderer.DrawScene());
+            renderer.Flip(false);
+            renderer.ClearRenderLists();
+        }
+    }
+    // Every id onto the player, a batch at a time, each played 20 ticks.
+    void Walk(CGameMode& game, tal::test::HeadlessDisplay& screen) {
+        using namespace tal::practice;
+        for (int first = kEffectWalkFirst; first <= kEffectWalkLast; first += kEffectWalkStep) {
+            Say(game, "!effects");
+            const int last = std::min(first + kEffectWalkStep - 1, kEffectWalkLast);
+            const std::string prefix = "Effects " + std::to_string(first) + " to " + std::to_string(last) + " of";
+            ASSERT_TRUE(RunUntil(game, [&] {
+                return std::any_of(capture.chat.begin(), capture.chat.end(),
+                                   [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+            })) << first;
+            Play(game, screen, 20);
+            if (HasFailure()) return;
+        }
+    }
+    // Leaves the map by the warp word and comes back to it.
+    std::unique_ptr<CGameMode> LeaveAndReturn(std::unique_ptr<CGameMode> game) {
+        Say(*game, "!warp");
+        EXPECT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
+        game->Exit();
+        game.reset();
+        auto back = std::make_unique<CGameMode>(f.connection);
+        back->Init("sample");
+        EXPECT_TRUE(back->IsMapEntered());
+        EXPECT_TRUE(RunUntil(*back, [&] { return back->world->GetActorByAID(20001) != nullptr; }));
+        return back;
+    }
+
+    std::unique_ptr<TalEffectHost> skillEffects;
+    tal::test::NoticeCapture capture;
+};
+
+// The words' packets: 10-byte actor-effect notices, then the server's line.
+TEST(EffectWords, PlayWhatTheyNameAndRefuseWhatTheyCannot) {
+    using namespace tal::practice;
+    const EffectWordTargets targets{7, 20001};
+    const EffectWordTargets alone{7, 0};
+    const struct {
+        const char* line;
+        EffectWordTargets to;
+        int notices;  // actor-effect notices
+        uint32_t actor;
+        int32_t id;
+    } cases[] = {
+        {"!effect 16", targets, 1, 7, 16},         {"!effectmob 312", targets, 1, 20001, 312},
+        {"!effect 60000", targets, 1, 7, 60000},   {"!effectmob 5", alone, 0, 0, 0},
+        {"!effect", targets, 0, 0, 0},             {"!effect -1", targets, 0, 0, 0},
+        {"!effect 60001", targets, 0, 0, 0},       {"!effect 12x", targets, 0, 0, 0},
+        {"!effect 99999999999", targets, 0, 0, 0}, {"!effect  4", targets, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(IsEffectWord(c.line));
+        EffectWalk walk;
+        const auto out = EffectWordReply(c.line, c.to, walk);
+        ASSERT_EQ(out.size(), static_cast<size_t>(c.notices) + 1) << "and one line";
+        if (c.notices) EXPECT_EQ(out[0], BuildActorEffect(c.actor, c.id));
+    }
+    EXPECT_FALSE(IsEffectWord("!effectsx"));
+    EXPECT_FALSE(IsEffectWord("effect 3"));
+
+    // The walk: each batch stops the last and plays the next; past the end it starts again.
+    EffectWalk walk;
+    auto first = EffectWordReply("!effects", targets, walk);
+    ASSERT_EQ(first.size(), static_cast<size_t>(kEffectWalkStep) + 1);
+    EXPECT_EQ(first[0], BuildActorEffect(7, 0));
+    auto second = EffectWordReply("!effects", targets, walk);
+    ASSERT_EQ(second.size(), static_cast<size_t>(2 * kEffectWalkStep) + 1);
+    EXPECT_EQ(second[0], BuildActorEffectRemoved(7, 0));
+    EXPECT_EQ(second[kEffectWalkStep], BuildActorEffect(7, kEffectWalkStep));
+    EffectWordReply("!effects " + std::to_string(kEffectWalkLast), targets, walk);
+    EXPECT_EQ(walk.next, kEffectWalkLast + 1);
+    const auto again = EffectWordReply("!effects", targets, walk);
+    EXPECT_EQ(again[1], BuildActorEffect(7, kEffectWalkFirst));
+}
+
+TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhenTheMapIsLeft) {
+    tal::test::HeadlessDisplay screen(640, 480);
+    ASSERT_TRUE(screen.Open());
+    screen.renderer->SetDeletedEffectsFlush([] {
+        if (CEffectMgr* effects = CEffectMgr::GetInstance()) effects->FlushDeleted();
+    });
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) != nullptr; }));
+
+    // One id on the player and one on the nearest monster.
+    Say(*game, "!effect 16");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect 16 on you."); }));
+    Say(*game, "!effectmob 0");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect 0 on the nearest monster."); }));
+    size_t onMonster = 0;
+    for (CGameObject* object : game->world->objects)
+        if (const auto* effect = dynamic_cast<const CTalEffect*>(object))
+            onMonster += effect->effectId == 0 && effect->owner && effect->owner->gid != game->world->GetPlayer()->gid;
+    EXPECT_EQ(onMonster, 1u);
+    Say(*game, "!effect 70000");
+    ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect ids run from 0 to 60000."); }));
+    Play(*game, screen, 20);
+
+    // Two walks, each ending with the map left: the second keeps nothing
+    // more than the first (what the first loaded stays cached).
+    size_t afterWalk[2] = {};
+    for (size_t& bytes : afterWalk) {
+        Walk(*game, screen);
+        ASSERT_FALSE(HasFailure());
+        game = LeaveAndReturn(std::move(game));
+        ASSERT_TRUE(game && game->IsMapEntered());
+        // Nothing of the walk is left on the player.
+        const uint32_t self = game->world->GetPlayer()->gid;
+        for (CGameObject* object : game->world->objects)
+            if (const auto* effect = dynamic_cast<const CTalEffect*>(object))
+                EXPECT_FALSE(effect->owner && effect->owner->gid == self) << effect->effectId;
+        EXPECT_EQ(CEffectMgr::GetInstance()->ownerEffects.count(static_cast<int32_t>(self)), 0u);
+        bytes = BytesInUse();
+    }
+    EXPECT_LE(afterWalk[1], afterWalk[0] + 2 * 1024 * 1024) << afterWalk[0] << " then " << afterWalk[1];
+
+    game->Exit();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+    CResMgr::GetInstance().UnloadAll();
+    screen.Close();
+}
+
+}  // namespace effect_walk_session_test
