@@ -1,7 +1,8 @@
 // Effect primitives. One frame of render steps of 200 ring-band primitives
 // (kind 23, four closed bands each) against projecting the same vertices
 // alone; and 1,000 primitives launched and deleted (one after the other, and
-// all alive at once) against new and delete of blocks of the same size.
+// all alive at once) against allocating, clearing and freeing the bytes a
+// launch fills (a primitive without its face records, made as it draws).
 // Ratios in the same run.
 #include "BenchRatio.h"
 #include "ProjectVertexBaseline.h"
@@ -13,6 +14,7 @@
 #include "support/FakeWorldHost.h"
 #include "world/CWorld.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -114,27 +116,49 @@ void BM_PrimLaunchBurst(benchmark::State& state) {
     }
 }
 
-void BM_NewDeleteSameSize(benchmark::State& state) {
+// What a launch fills before the first draw: everything but the face
+// records, which the render steps make as they use them.
+constexpr size_t kPrimLaunchBytes = sizeof(CEffectPrim) - sizeof(PrimFaceStore);
+
+// Those bytes allocated, cleared and freed one after the other.
+void BM_NewDeleteLaunchBytes(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kLaunches; ++i) {
-            void* block = ::operator new(sizeof(CEffectPrim));
+            void* block = ::operator new(kPrimLaunchBytes);
+            std::memset(block, 0, kPrimLaunchBytes);
             benchmark::DoNotOptimize(block);
             ::operator delete(block);
         }
     }
+    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
+}
+
+// The same, all 1,000 alive at once, then freed.
+void BM_NewDeleteLaunchBytesBurst(benchmark::State& state) {
+    std::vector<void*> blocks(kLaunches);
+    for (auto _ : state) {
+        for (void*& block : blocks) {
+            block = ::operator new(kPrimLaunchBytes);
+            std::memset(block, 0, kPrimLaunchBytes);
+        }
+        benchmark::ClobberMemory();
+        for (void* block : blocks) ::operator delete(block);
+    }
+    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
 }
 
 BENCHMARK(BM_PrimRingRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrimRingProjectOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrimLaunchDelete)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrimLaunchBurst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NewDeleteSameSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewDeleteLaunchBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewDeleteLaunchBytesBurst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_PrimRingRender", "BM_PrimRingProjectOnly"},
-                                      {"BM_PrimLaunchDelete", "BM_NewDeleteSameSize"},
-                                      {"BM_PrimLaunchBurst", "BM_NewDeleteSameSize"}});
+                                      {"BM_PrimLaunchDelete", "BM_NewDeleteLaunchBytes"},
+                                      {"BM_PrimLaunchBurst", "BM_NewDeleteLaunchBytesBurst"}});
 }

@@ -1,13 +1,19 @@
-// Skill effects at scale. (1) 1,000 live skill effects of mixed kinds (glows,
-// flashes, textured spells and every shared launcher), each on its own actor
-// on a grid around the player, on the real drawing device (headless, SDL's
-// offscreen driver on Mesa). One frame is one tick of every effect's handler
-// (as its dispatcher runs it), one logic tick of the world (the primitives
-// step, ended ones go) and every primitive drawn through the renderer; an
-// effect whose time is up is launched again, so the mix stays on screen. The
-// baseline draws the same frame's faces from one buffer in one call through
-// the minimal GL loop. (2) 200 primitives launched in one tick, against
-// copying the same primitives' bytes.
+// Skill effects at scale, as the game runs them. 1,000 actors on a grid
+// around the player each carry one skill effect of a mixed set of ids
+// (glows, flashes, textured spells, the shared launchers and keyframe
+// animations from small .str files), launched through
+// CAbleToMakeEffect::LaunchEffect with the game's effect host. One tick is
+// CWorld::OnProcess (every effect's dispatch, handlers and keyframe step, the
+// primitives' steps, ended objects gone) and the relaunch of the effects
+// that ended, so the mix stays on screen. (1) A frame: the tick, every
+// object drawn (keyframe layers and primitives) and the frame drawn by the
+// renderer on the real device (headless, SDL's offscreen driver on Mesa),
+// against the same frame's faces drawn from one buffer in one call through
+// the minimal GL loop. (2) The tick alone, against stepping as many trivial
+// objects through CWorld::OnProcess. (3) 200 primitives launched in one tick,
+// against allocating and clearing the bytes a primitive fills before its
+// first draw (all but its face records, which are made as it draws them).
+#include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/TrigTables.h"
@@ -15,16 +21,23 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "StrWriter.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
-#include "gamestate/CGameState.h"
+#include "effect/object/CEffectMgr.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/PrimRandom.h"
 #include "effect/skill/CTalEffect.h"
+#include "effect/skill/TalEffectHost.h"
+#include "effect/skill/TalEffectStrFiles.h"
+#include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
+#include "support/ImageWriters.h"
+#include "support/TempDir.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
+#include "world/EffectHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,49 +57,37 @@ constexpr size_t kSkillEffects = 1000;
 constexpr float kSkillGridReach = 60.0f;
 constexpr int kSkillLaunches = 200;
 
-// One kind of the mix: its id, how many frames it runs before it is
-// launched again, its level, and its handler.
-struct SkillKind {
-    int id;
-    int period;
-    int level;
-    void (*run)(CTalEffect&);
+// The mix: ids whose handlers launch primitives, and ids that play a
+// keyframe animation (40, 41, 66 and 23, whose files the scene writes).
+constexpr int kSkillIds[] = {43, 37, 220, 40, 82, 128, 121, 215, 46, 48, 26, 74, 32, 122, 89, 41,
+                             54, 12, 366, 318, 278, 348, 298, 330, 66, 202, 23};
+constexpr int kSkillStrIds[] = {40, 41, 66, 23};
+
+// An actor that stays in the world through its ticks.
+class SkillOwner : public CGameActor {
+public:
+    bool OnProcess() override { return true; }
 };
 
-const SkillKind kSkillKinds[] = {
-    {43, 60, 0, [](CTalEffect& e) { e.ProcessIncAgiDex(); }},
-    {37, 60, 0, [](CTalEffect& e) { e.ProcessIncAgility(); }},
-    {220, 160, 0, [](CTalEffect& e) { e.ProcessConcentrationGlow(); }},
-    {40, 70, 0, [](CTalEffect& e) { e.ProcessSignum(); }},
-    {82, 80, 0, [](CTalEffect& e) { e.ProcessBashRingLiner(); }},
-    {128, 90, 0, [](CTalEffect& e) { e.ProcessOverThrust(); }},
-    {121, 60, 0, [](CTalEffect& e) { e.ProcessStoneCurse(); }},
-    {215, 60, 0, [](CTalEffect& e) { e.ProcessAlphaCenterSparks(); }},
-    {46, 100, 0, [](CTalEffect& e) { e.ProcessSand(); }},
-    {48, 80, 0, [](CTalEffect& e) { e.ProcessPondWater(); }},
-    {26, 80, 3, [](CTalEffect& e) { e.ProcessIceArrow(); }},
-    {74, 100, 0, [](CTalEffect& e) { e.ProcessIceWallStones(); }},
-    {32, 40, 0, [](CTalEffect& e) { e.ProcessNapalmBeat(); }},
-    {122, 30, 0, [](CTalEffect& e) { e.ProcessSonicBlow(); }},
-    {89, 160, 0, [](CTalEffect& e) { e.ProcessFrostGale(); }},
-    {54, 70, 0, [](CTalEffect& e) { e.LaunchTexturePrim23("effect\\ring_blue.tga", 2); }},
-    {12, 70, 0,
-     [](CTalEffect& e) {
-         e.LaunchTexturePrim30(45, "effect\\ring_yellow.tga", 1);
-         e.LaunchTexturePrim30(25, "effect\\ring_yellow.tga", 1);
-     }},
-    {366, 60, 0,
-     [](CTalEffect& e) {
-         for (int i = 0; i < 5; ++i) e.LaunchTexturePrim89("effect\\alpha_center.tga", i, 0);
-     }},
-    {318, 90, 0, [](CTalEffect& e) { e.LaunchPrim64("effect\\ring_red.tga", 0); }},
-    {278, 90, 0, [](CTalEffect& e) { e.LaunchNotePrim47("effect\\zz.bmp", 1); }},
-    {348, 90, 0, [](CTalEffect& e) { e.LaunchPrim82("effect\\thunder_center.bmp", 0); }},
-    {298, 60, 0, [](CTalEffect& e) { e.LaunchTexturePrim53("effect\\coin_a.bmp", 0); }},
-    {330, 60, 0, [](CTalEffect& e) { e.LaunchRayPrim70(0); }},
-    {202, 90, 0, [](CTalEffect& e) { e.LaunchGlowPrim29(0); }},
-};
-constexpr size_t kSkillKindCount = sizeof(kSkillKinds) / sizeof(kSkillKinds[0]);
+// Eight layers of two keyed squares each, over 40 frames.
+tal::tools::StrFile SkillStrFile() {
+    tal::tools::StrFile str;
+    str.frameCount = 40;
+    str.layers.resize(8);
+    for (size_t l = 0; l < str.layers.size(); ++l) {
+        tal::tools::StrLayerFile& layer = str.layers[l];
+        layer.textures = {"benchskill_a.bmp", "benchskill_b.bmp"};
+        tal::tools::StrKey start = tal::tools::SquareKey(static_cast<int>(l), 0);
+        start.x = 300.0f + static_cast<float>(l) * 5.0f;
+        tal::tools::StrKey grow = tal::tools::SquareKey(static_cast<int>(l) + 1, 1);
+        for (int i = 0; i < 4; ++i) grow.xOffsets[i] = i == 0 || i == 3 ? -0.3f : 0.3f;
+        grow.rotation = 6.0f;
+        grow.animationMode = 3;
+        grow.animationStep = 0.5f;
+        layer.keys = {start, grow, tal::tools::SquareKey(39, 0)};
+    }
+    return str;
+}
 
 class SkillScene {
 public:
@@ -97,31 +98,37 @@ public:
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
         tal::SeedPrimRand(23);
+        tal::Register3dResourceTypes();
+        const std::vector<uint8_t> str = tal::tools::BuildStr(SkillStrFile());
+        for (int id : kSkillStrIds) dir_.Write("data/texture/effect/" + tal::TalEffectStrFile(id, false).name, str);
+        const std::vector<uint32_t> glow = tal::bench::EffectGlowTexels();
+        dir_.Write("data/texture/effect/benchskill_a.bmp", tal::test::WriteBmp24(16, 16, glow));
+        dir_.Write("data/texture/effect/benchskill_b.bmp", tal::test::WriteBmp24(16, 16, glow));
+        tal::SetEffectHost(&effects_);
         GetGameState().m_identity.accountId = kSkillSelf;
         auto* player = new CPc();
         player->SetGid(kSkillSelf);
         world_.AddObject(player);
         world_.player = player;
-        // The owners stay out of the object list: the world steps only the
-        // player and the primitives, and the owners stand still.
         const auto side = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(kSkillEffects))));
         const float step = 2.0f * kSkillGridReach / static_cast<float>(side);
         for (size_t i = 0; i < kSkillEffects; ++i) {
-            auto owner = std::make_unique<CGameActor>();
+            auto* owner = new SkillOwner();
             owner->SetGid(kSkillFirstOwner + static_cast<uint32_t>(i));
             owner->pos[0] = -kSkillGridReach + step * (0.5f + static_cast<float>(i % side));
             owner->pos[2] = -kSkillGridReach + step * (0.5f + static_cast<float>(i / side));
-            owners_.push_back(std::move(owner));
+            world_.AddObject(owner);
+            world_.AddActor(owner);
+            owners_.push_back(owner);
         }
         host_.view = &view_;
         tal::bench::AimEffectCamera(view_, 30.0f, -45.0f, 230.0f, -15.0f);
-        slots_.resize(owners_.size());
-        for (size_t i = 0; i < slots_.size(); ++i) Launch(i);
+        Relaunch();
         return true;
     }
 
     void Frame(bool draw) {
-        Step();
+        Tick();
         if (draw) renderer_->ClearToBackgroundColour();
         ++renderer_->framesTotal;
         Render();
@@ -133,24 +140,38 @@ public:
         renderer_->ClearRenderLists();
     }
 
+    void Tick() {
+        world_.OnProcess();
+        Relaunch();
+    }
+
     std::vector<LightmapVertex> QueueOnly() {
-        Step();
+        Tick();
         Render();
         std::vector<LightmapVertex> out = tal::bench::QueuedTriangles(*renderer_);
         renderer_->ClearRenderLists();
         return out;
     }
 
-    size_t Effects() const { return slots_.size(); }
+    size_t Objects() const { return world_.objects.size(); }
+    size_t Effects() const {
+        size_t n = 0;
+        for (const CGameObject* object : world_.objects) n += dynamic_cast<const CTalEffect*>(object) != nullptr;
+        return n;
+    }
+    size_t Animated() const {
+        size_t n = 0;
+        for (const CGameObject* object : world_.objects)
+            if (const auto* effect = dynamic_cast<const CTalEffect*>(object)) n += effect->strRes != nullptr;
+        return n;
+    }
     size_t Faces() const { return faces_; }
-    size_t Prims() const { return world_.objects.size() - 1; }
     std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
 
     ~SkillScene() {
-        // The effects go first: they detach their primitives and tell their owners.
-        slots_.clear();
         world_.player = nullptr;
         world_.ClearObjects();
+        tal::SetEffectHost(nullptr);
         GetGameState().m_identity.accountId = 0;
         g_renderer = nullptr;
         if (renderer_) display_.DestroyRenderer(renderer_.release());
@@ -161,57 +182,43 @@ public:
     }
 
 private:
-    struct Slot {
-        std::unique_ptr<CTalEffect> effect;
-        const SkillKind* kind = nullptr;
-    };
-
-    // A fresh effect of the slot's kind on its owner, aimed at the next owner.
-    void Launch(size_t i) {
-        Slot& slot = slots_[i];
-        slot.kind = &kSkillKinds[i % kSkillKindCount];
-        slot.effect.reset();
-        auto effect = std::make_unique<CTalEffect>();
-        CGameActor* owner = owners_[i].get();
-        const CGameActor* next = owners_[(i + 1) % owners_.size()].get();
-        effect->owner = owner;
-        effect->effectId = slot.kind->id;
-        effect->lifeTime = slot.kind->period;
-        effect->level = slot.kind->level;
-        std::copy_n(owner->pos, 3, effect->pos);
-        effect->targetPoint = {next->pos[0], next->pos[1], next->pos[2]};
-        slot.effect = std::move(effect);
-    }
-    // Every handler once, the effects' frames on, then the world's tick.
-    void Step() {
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            CTalEffect& e = *slots_[i].effect;
-            if (e.frameCounter >= slots_[i].kind->period) {
-                Launch(i);
-                continue;
+    // Each owner whose effect ended gets the next of its ids, aimed at the next owner.
+    void Relaunch() {
+        for (size_t i = 0; i < owners_.size(); ++i) {
+            SkillOwner& owner = *owners_[i];
+            if (!owner.effects.empty()) continue;
+            const int id = kSkillIds[(i + launches_[i]++) % std::size(kSkillIds)];
+            const SkillOwner& next = *owners_[(i + 1) % owners_.size()];
+            CGameObject* effect = owner.LaunchEffect(id, next.pos[0] - owner.pos[0], 0.0f, next.pos[2] - owner.pos[2]);
+            if (auto* skill = dynamic_cast<CTalEffect*>(effect)) {
+                skill->level = 3;
+                // The endless ones come round again too.
+                skill->lifeTime = std::min(skill->lifeTime, 200);
             }
-            slots_[i].kind->run(e);
-            ++e.frameCounter;
         }
-        world_.OnProcess();
     }
+    // The effect layer's share of the frame: the owners have no sprites here.
     void Render() {
         for (CGameObject* object : world_.objects)
-            if (auto* prim = dynamic_cast<CEffectPrim*>(object)) prim->Render(view_.viewMatrix);
+            if (dynamic_cast<CTalEffectBase*>(object) || dynamic_cast<CEffectPrim*>(object)) object->Render(view_.viewMatrix);
     }
 
+    tal::test::TempDir dir_{true};
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;
     CWorld world_;
     tal::test::FakeWorldHost host_{&world_};
+    std::unique_ptr<CEffectMgr> manager_ = std::make_unique<CEffectMgr>();
+    TalEffectHost effects_{*manager_};
     CView view_;
-    std::vector<std::unique_ptr<CGameActor>> owners_;
-    std::vector<Slot> slots_;
+    std::vector<SkillOwner*> owners_;
+    std::vector<size_t> launches_ = std::vector<size_t>(kSkillEffects);
     size_t faces_ = 0;
 };
 
 std::vector<LightmapVertex> g_skillTriangles;
+size_t g_skillObjects = 0;
 
 template <bool kDraw>
 void SkillFrame(benchmark::State& state) {
@@ -221,11 +228,18 @@ void SkillFrame(benchmark::State& state) {
         state.SkipWithError(("no scene: " + error).c_str());
         return;
     }
-    for (int i = 0; i < 60; ++i) scene.Frame(kDraw);
-    for (auto _ : state) scene.Frame(kDraw);
+    for (int i = 0; i < 120; ++i) scene.Frame(kDraw);
+    for (auto _ : state) {
+        if (kDraw)
+            scene.Frame(true);
+        else
+            scene.Tick();
+    }
     if (g_skillTriangles.empty()) g_skillTriangles = scene.QueueOnly();
+    g_skillObjects = scene.Objects();
     state.counters["effects"] = static_cast<double>(scene.Effects());
-    state.counters["prims"] = static_cast<double>(scene.Prims());
+    state.counters["animated"] = static_cast<double>(scene.Animated());
+    state.counters["objects"] = static_cast<double>(scene.Objects());
     state.counters["faces"] = static_cast<double>(scene.Faces());
     if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
 }
@@ -235,6 +249,29 @@ void BM_SkillEffectsTick(benchmark::State& state) { SkillFrame<false>(state); }
 
 void BM_GlSkillFacesFrame(benchmark::State& state) {
     tal::bench::RunGlQuadsBaseline(state, kSkillWidth, kSkillHeight, g_skillTriangles, "BM_SkillEffectsFrame");
+}
+
+// The least a tick of that many objects does: each steps a counter.
+class TrivialObject : public CGameObject {
+public:
+    bool OnProcess() override {
+        ++steps;
+        return true;
+    }
+    int64_t steps = 0;
+};
+
+void BM_TrivialObjectsTick(benchmark::State& state) {
+    if (g_skillObjects == 0) {
+        state.SkipWithError("run with BM_SkillEffectsTick, whose object count it steps");
+        return;
+    }
+    CWorld world;
+    tal::test::FakeWorldHost host{&world};
+    for (size_t i = 0; i < g_skillObjects; ++i) world.AddObject(new TrivialObject);
+    for (auto _ : state) world.OnProcess();
+    state.counters["objects"] = static_cast<double>(g_skillObjects);
+    world.ClearObjects();
 }
 
 // The kinds launched in one tick, round the launchers' and spells' kinds.
@@ -263,29 +300,36 @@ void BM_SkillPrimLaunch(benchmark::State& state) {
     state.counters["prims"] = kSkillLaunches;
 }
 
-void BM_MemcpyPrimBytes(benchmark::State& state) {
-    std::vector<CEffectPrim> source(1);
-    std::vector<unsigned char> target(sizeof(CEffectPrim) * kSkillLaunches);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
+// What a launch fills before the first draw: everything but the face records.
+constexpr size_t kPrimLaunchBytes = sizeof(CEffectPrim) - sizeof(PrimFaceStore);
+
+void BM_PrimLaunchBytes(benchmark::State& state) {
+    std::vector<void*> blocks(kSkillLaunches);
     for (auto _ : state) {
-        for (int i = 0; i < kSkillLaunches; ++i)
-            std::memcpy(target.data() + static_cast<size_t>(i) * sizeof(CEffectPrim), bytes, sizeof(CEffectPrim));
+        for (void*& block : blocks) {
+            block = ::operator new(kPrimLaunchBytes);
+            std::memset(block, 0, kPrimLaunchBytes);
+        }
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        for (void* block : blocks) ::operator delete(block);
+        state.ResumeTiming();
     }
-    state.counters["bytes"] = static_cast<double>(target.size());
+    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
 }
 
 BENCHMARK(BM_SkillEffectsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkillEffectsTick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlSkillFacesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivialObjectsTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkillPrimLaunch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyPrimBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimLaunchBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv,
                                      {{"BM_SkillEffectsFrame", "BM_GlSkillFacesFrame"},
-                                      {"BM_SkillEffectsTick", "BM_GlSkillFacesFrame"},
-                                      {"BM_SkillPrimLaunch", "BM_MemcpyPrimBytes"}});
+                                      {"BM_SkillEffectsTick", "BM_TrivialObjectsTick"},
+                                      {"BM_SkillPrimLaunch", "BM_PrimLaunchBytes"}});
 }
