@@ -8,6 +8,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/windows/booking/BookingTestSupport.h"
 #include "ui/windows/booking/UISeekPartyListWnd.h"
 #include "ui/windows/booking/UISeekPartyMBWnd.h"
@@ -60,7 +61,12 @@ protected:
         BookingWndTest::SetUp();
         CPartyBookingList::GetInstance().LoadMapList(*GetGameState().m_luaMgr);
     }
-    bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
+    // As the receive loop does: a handler's boxes open once the packet is done.
+    bool Dispatch(const Bytes& packet) {
+        const bool handled = mode.DispatchPacket(packet.data(), static_cast<int>(packet.size()));
+        UIModalGate::Get().OpenQueued(UIWindowMgr::GetInstance());
+        return handled;
+    }
 
     tal::test::QueuedConnection queued;
     CGameMode mode{queued.connection};

@@ -322,7 +322,9 @@ TEST_F(MailWindowPacketsTest, DamagedListsKeepWhatCameBeforeTheDamage) {
         for (const auto& [id, mail] : *Mail().List(0)) ids.push_back(id);
         EXPECT_EQ(ids, c.kept);
     }
-    EXPECT_EQ(Mail().currentOpenType, 1) << "a list of an unknown open type changes nothing";
+    // A box of an unknown type lists nothing, yet the client still takes its
+    // type and tells the inbox, as for any list.
+    EXPECT_EQ(Mail().currentOpenType, 3);
 }
 
 TEST_F(MailWindowPacketsTest, ClearAllKeepsTheCountAndAnUnknownMailsReplyStillSpeaks) {

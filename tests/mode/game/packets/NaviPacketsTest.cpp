@@ -7,9 +7,9 @@
 #include "foundation/ByteWriter.h"
 #include "gamestate/ActiveStatusList.h"
 #include "gamestate/CGameState.h"
-#include "gamestate/NoticeSettings.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/GuildRoster.h"
+#include "gamestate/NoticeSettings.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
@@ -17,6 +17,7 @@
 #include "network/NoticePackets.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIMessageBox.h"
+#include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
@@ -74,7 +75,12 @@ protected:
         for (int id : kNaviWindowIds) UIWindowMgr::RegisterWindowClass(id, nullptr);
         UIWindowMgr::ResetInstance();
     }
-    bool Dispatch(const Bytes& packet) { return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size())); }
+    // As the receive loop does: a handler's boxes open once the packet is done.
+    bool Dispatch(const Bytes& packet) {
+        const bool handled = mode.DispatchPacket(packet.data(), static_cast<int>(packet.size()));
+        UIModalGate::Get().OpenQueued(UIWindowMgr::GetInstance());
+        return handled;
+    }
     // The chat lines printed by the dispatch of the packet.
     std::vector<tal::test::ChatLineSeen> Lines(const Bytes& packet) {
         const size_t before = tal::test::ChatRecorder::Lines().size();
