@@ -141,8 +141,10 @@ public:
     int32_t falconStrikes = 0;
     // This effect has tinted its owner and holds the colour it found.
     bool holdsOwnerTint = false;
-    // The owner's colour back when the last effect tinting it ends, unless
-    // a status has locked the colour meanwhile.
+    // It mixed its colour with a status's locked tint.
+    bool mixedOverStatus = false;
+    // The owner's colour back when the last effect tinting it ends; under a
+    // status's lock, the status's own tint if this effect mixed over it.
     void ReleaseOwnerTint();
     // The handler loops its frames (LoopFrameCounter): it never ends.
     bool loopsFrames = false;
@@ -173,8 +175,9 @@ public:
     // The owner's draw colour (alpha kept) while the effect runs: the
     // colour it had comes back when the last effect colouring it ends.
     void TintOwner(int red, int green, int blue);
-    // The same with alpha; -1 keeps a byte.
-    void ColourOwner(int alpha, int red, int green, int blue);
+    // The same with alpha; -1 keeps a byte. A status's locked colour is
+    // left alone, unless the colour is its tint mixed with the effect's.
+    void ColourOwner(int alpha, int red, int green, int blue, bool mixedWithStatus = false);
     // Even frames: bit 0x1 and the colour; odd frames: white.
     void FlashOwner(int red, int green, int blue);
     // Three fresh random bytes (blue, green, red drawn in that order), each

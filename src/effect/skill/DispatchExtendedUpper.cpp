@@ -215,8 +215,8 @@ bool CTalEffect::ProcessExtendedUpper() {
                 // A poisoned player keeps the poison colour.
                 const CGameActor* actor = OwnerActor();
                 if (dynamic_cast<const CPc*>(actor) && (actor->healthState & 0x1)) {
-                    owner->colorLocked = 1;
                     TintOwner(255, 128, 255);
+                    owner->colorLocked = 1;
                 }
             }
             ProcessDetecting(6);

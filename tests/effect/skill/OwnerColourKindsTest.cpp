@@ -14,6 +14,7 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace owner_colour_test {
 
@@ -153,7 +154,7 @@ TEST_F(OwnerColourTest, HallucinationMakesOneCopyPerRestart) {
 }
 
 // A tint of (250, 120, 120) with the colour (250, 250, 250) gives (250, 185, 185),
-// on every frame, not drifting toward the colour.
+// on every frame, not drifting toward the colour; the tint alone is left after.
 TEST_F(OwnerColourTest, FlashTintIsMixedHalfAndHalf) {
     struct Case {
         const char* label;
@@ -175,6 +176,9 @@ TEST_F(OwnerColourTest, FlashTintIsMixedHalfAndHalf) {
             EXPECT_EQ(pc->colorG, 185);
             EXPECT_EQ(pc->colorB, 185);
         }
+        // Let go while the status lasts: its own tint stays, not the mix.
+        e->SendMsg(pc, CTalEffect::kMsgDetach);
+        EXPECT_EQ(std::make_tuple(int(pc->colorR), int(pc->colorG), int(pc->colorB)), std::make_tuple(250, 120, 120));
         pc->SendMsg(nullptr, 128);
     }
     // The tinted copies take the mix at full alpha.

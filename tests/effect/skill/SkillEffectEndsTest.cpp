@@ -177,7 +177,8 @@ TEST_F(SkillEffectEndsTest, AnEndlessIdRepeatedOnOneOwnerRunsOnce) {
 
 TEST_F(SkillEffectEndsTest, OneOwnerCarriesABoundedNumberOfEffects) {
     size_t made = 0;
-    for (int i = 0; i < 300; ++i) made += owner->LaunchEffect(105) != nullptr;
+    for (size_t i = 0; i < CAbleToMakeEffect::kMaxAttachedEffects + 50; ++i)
+        made += owner->LaunchEffect(105) != nullptr;
     EXPECT_EQ(made, CAbleToMakeEffect::kMaxAttachedEffects);
     EXPECT_EQ(owner->effects.size(), CAbleToMakeEffect::kMaxAttachedEffects);
     Tick(300);  // 105 lives 250 ticks

@@ -44,6 +44,11 @@ void OwnerColourSetOwner(CTalEffect& effect, const OwnerColourRgb& c) {
     effect.TintOwner(c.red, c.green, c.blue);
 }
 
+// A status's tint mixed with the effect's colour goes over the status's lock.
+void OwnerColourSetMixed(CTalEffect& effect, const OwnerColourRgb& c) {
+    effect.ColourOwner(-1, c.red, c.green, c.blue, true);
+}
+
 void OwnerColourRestart(CTalEffect& effect) {
     if (effect.frameCounter == kOwnerColourRestart) effect.frameCounter = 0;
 }
@@ -95,7 +100,7 @@ void CTalEffect::ProcessBlurTint() {
     if (!owner) return;
     OwnerColourRgb mixed{};
     if (OwnerColourMixed(*this, mixed)) {
-        OwnerColourSetOwner(*this, mixed);
+        OwnerColourSetMixed(*this, mixed);
         OwnerColourRestart(*this);
         if (frameCounter % 5 == 0 && OwnerColourRoomForCopy(*this))
             OwnerColourPlace(*this, OwnerColourPcCopy<CBlurPC>(*this), OwnerColourWay::kSetColor, mixed);
@@ -126,7 +131,10 @@ void CTalEffect::ProcessHalluTint() {
     OwnerColourRgb colour{};
     const bool tinted = OwnerColourMixed(*this, colour);
     if (!tinted) colour = OwnerColourOwn(*this);
-    OwnerColourSetOwner(*this, colour);
+    if (tinted)
+        OwnerColourSetMixed(*this, colour);
+    else
+        OwnerColourSetOwner(*this, colour);
     OwnerColourRestart(*this);
     if (frameCounter != 0) return;
     OwnerColourPlace(*this, OwnerColourPcCopy<CHalluPC>(*this),
@@ -137,7 +145,7 @@ void CTalEffect::ProcessHallu2Tint() {
     if (!owner) return;
     OwnerColourRgb mixed{};
     const bool tinted = OwnerColourMixed(*this, mixed);
-    if (tinted) OwnerColourSetOwner(*this, mixed);
+    if (tinted) OwnerColourSetMixed(*this, mixed);
     OwnerColourRestart(*this);
     const bool due = frameCounter % 5 == 0 || (!tinted && GetLifeTime() == 30);
     if (!due || !OwnerColourRoomForCopy(*this)) return;
@@ -150,7 +158,10 @@ void CTalEffect::ProcessHalluNpcTint() {
     OwnerColourRgb colour{};
     const bool tinted = OwnerColourMixed(*this, colour);
     if (!tinted) colour = OwnerColourOwn(*this);
-    OwnerColourSetOwner(*this, colour);
+    if (tinted)
+        OwnerColourSetMixed(*this, colour);
+    else
+        OwnerColourSetOwner(*this, colour);
     OwnerColourRestart(*this);
     const bool due = frameCounter % 20 == 0 || (!tinted && GetLifeTime() == 41);
     if (!due) return;

@@ -16,9 +16,10 @@ void CTalEffect::OrFx(uint32_t bit) {
 
 void CTalEffect::TintOwner(int red, int green, int blue) { ColourOwner(-1, red, green, blue); }
 
-void CTalEffect::ColourOwner(int alpha, int red, int green, int blue) {
+void CTalEffect::ColourOwner(int alpha, int red, int green, int blue, bool mixedWithStatus) {
     // A status that set the colour owns it while it lasts.
-    if (!owner || owner->colorLocked) return;
+    if (!owner || (owner->colorLocked && !mixedWithStatus)) return;
+    if (owner->colorLocked) mixedOverStatus = true;
     if (!holdsOwnerTint) {
         holdsOwnerTint = true;
         if (owner->tintHolders++ == 0) owner->tintBase = {owner->colorA, owner->colorR, owner->colorG, owner->colorB};
@@ -31,9 +32,14 @@ void CTalEffect::ReleaseOwnerTint() {
     holdsOwnerTint = false;
     if (--owner->tintHolders > 0) return;
     owner->tintHolders = 0;
-    // A status that set its colour since owns it now.
     const auto& base = owner->tintBase;
-    if (!owner->colorLocked) owner->SetColor(base[0], base[1], base[2], base[3]);
+    if (!owner->colorLocked) {
+        owner->SetColor(base[0], base[1], base[2], base[3]);
+        return;
+    }
+    // A status locks the colour now: its tint, not a mix with it, stays.
+    const auto* actor = dynamic_cast<const CGameActor*>(owner);
+    if (mixedOverStatus && actor) owner->SetColor(-1, actor->tintRed, actor->tintGreen, actor->tintBlue);
 }
 
 void CTalEffect::FlashOwner(int red, int green, int blue) {
