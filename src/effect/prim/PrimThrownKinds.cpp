@@ -253,7 +253,8 @@ void RenderLauncherPoint(CEffectPrim& prim, const Matrix& /*view*/) {
     CGameObject* effect = player ? player->LaunchEffect(effectId) : nullptr;
     if (!effect) return;
     float at[3] = {band.points[0].x, band.points[0].y, band.points[0].z};
-    float pulse[2] = {static_cast<float>(band.ticks), band.ticks % 16 != 0 ? 1.0f : 0.0f};
+    // The message reads three floats from each point it is given.
+    float pulse[3] = {static_cast<float>(band.ticks), band.ticks % 16 != 0 ? 1.0f : 0.0f, 0.0f};
     const intptr_t second = effectId == kThrownEveryFrameEffect ? 0 : reinterpret_cast<intptr_t>(pulse);
     effect->SendMsg(&prim, CTalEffectBase::kMsgTarget, reinterpret_cast<intptr_t>(at), second);
 }
