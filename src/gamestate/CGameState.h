@@ -967,8 +967,6 @@ public:
     // 1: a right press on the world uses the shortcut bar's last slot of row 0.
     uint8_t m_mouseUsesShortcut = 0;
     StatusNoticeValues m_statusNotices;
-    // 0..100: the chance that a refine confirmation shows (0x0B18).
-    int16_t m_chanceValue = 0;
     // When "next" or the NPC menu's OK was last accepted (ms); the NPC windows
     // drop a second click within 300 ms of it.
     uint32_t m_lastNpcDialogClick = 0;

@@ -37,7 +37,14 @@ ScenarioReply Chance(ScenarioPlayer& player, ScenarioMemory& memory, const std::
         reply.toPlayer.push_back(confirm.Bytes());
         return reply;
     }
+    return AnswerChance(player, memory, true);
+}
+
+ScenarioReply AnswerChance(ScenarioPlayer& player, ScenarioMemory& memory, bool yes) {
+    ScenarioReply reply;
+    if (!player.items || !memory.chanceOffered) return reply;
     memory.chanceOffered = false;
+    if (!yes) return reply;
     // The offer named an item by its index: it must still be that weapon.
     tal::net::ListItem* blade = player.items->Find(memory.chanceIndex);
     if (!blade || blade->type != PracticeItems::kWeaponType || !RaiseRefine(*blade)) {

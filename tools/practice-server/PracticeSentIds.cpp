@@ -277,7 +277,7 @@ const std::vector<SentIdRow>& SentIdTable() {
     {0x0B0E, true, "barter traders: a click on Tobble or Ilse, \"!barter\", \"!barter2\""},
     {0x0B13, true, "\"!temper\" with the blade worn"},
     {0x0B15, true, "\"!chance\""},
-    {0x0B17, true, "\"!chance\" said again"},
+    {0x0B17, true, "\"!chance\", answered yes (or said again)"},
     {0x0B18, true, "\"!chance\""},
     {0x0B1A, true, "skills: a strike on a monster, a ward on a cell"},
     {0x0B1B, true, "map entry: the shortcut bar"},

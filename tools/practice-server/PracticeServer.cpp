@@ -40,6 +40,7 @@
 #include "PracticeAchievements.h"
 #include "PracticeLimitedTool.h"
 #include "PracticeRecoveryNotices.h"
+#include "PracticeChance.h"
 #include "PracticeScenarioWords.h"
 #include "PracticeEffectWords.h"
 #include "SampleActors.h"
@@ -2168,6 +2169,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case kStopAttackRequest:
         case kPrivateAirshipRequest:  // no airship sails from the practice maps
             return;
+        case tal::practice::kChanceYes:
+        case tal::practice::kChanceNo: {
+            if (!client.ready) return;
+            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
+            return Deliver(tal::practice::AnswerChance(player, client.scenarios, id == tal::practice::kChanceYes),
+                           client);
+        }
         default:
             return Drop(client, "sent a packet of another stage", id);
     }
@@ -2299,6 +2307,11 @@ void PracticeServer::SettleTrades() {
 }
 
 void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
+    tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
+    Deliver(word.run(player, client.scenarios, argument), client);
+}
+
+tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     tal::practice::ScenarioPlayer player;
     player.accountId = client.accountId;
     player.charId = static_cast<uint32_t>(client.character->charId);
@@ -2314,7 +2327,10 @@ void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioW
     player.playersOnMap = static_cast<uint32_t>(PlayersOnMap());
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
-    const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
+    return player;
+}
+
+void PracticeServer::Deliver(const tal::practice::ScenarioReply& reply, Client& client) {
     for (const std::vector<uint8_t>& bytes : reply.toPlayer) Queue(client, bytes);
     for (const std::vector<uint8_t>& bytes : reply.toMap) ToMap(bytes, nullptr);
 }

@@ -183,6 +183,8 @@ private:
     void Fall(Client& client);
     // A scenario word of a packet family, said by the player.
     void PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument);
+    tal::practice::ScenarioPlayer ScenarioPlayerOf(Client& client);
+    void Deliver(const tal::practice::ScenarioReply& reply, Client& client);
     // The restart at the save point of a fallen player: whole again at the
     // map's start, told by a map change.
     void RiseAtSavePoint(Client& client);

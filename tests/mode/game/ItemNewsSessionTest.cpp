@@ -9,10 +9,12 @@
 #include "foundation/ByteWriter.h"
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
+#include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
 #include "network/EquipPackets.h"
+#include "support/ChatLineProbe.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
@@ -30,16 +32,13 @@ using Server = tal::practice::PracticeServer;
 
 constexpr int32_t kBladeIndex = 3;
 
-std::vector<std::string>& ChatLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-class ChatProbe : public UIWindow {
+std::vector<std::string>& ChatLines() { return tal::test::ChatLineProbe::Lines(); }
+using ChatProbe = tal::test::ChatLineProbe;
+
+// Runs the frames of a modal box and says yes to it (the box's 172).
+class SayingYes : public CMode {
 public:
-    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
-        if ((msg == 37 || msg == 115) && a) ChatLines().push_back(reinterpret_cast<const char*>(a));
-        return 0;
-    }
+    void OnUpdate() override { UIWindowMgr::GetInstance().SetModalResult(172); }
 };
 
 class ItemNewsSession : public tal::test::GameModeSession {
@@ -103,9 +102,16 @@ TEST_F(ItemNewsSession, EachWordChangesWhatThePlayerSees) {
         {"!rates", {kRates}, [&] { return HeardRule(); }},
         {"!temper", {kBagItemChanged, kRefineNews}, [&] { return BladeRefine() == 1; }},
         {"!drop", {kGroundItem}, [&] { return game->world->GetItemByAID(kGroundItemBase + self) != nullptr; }},
-        {"!chance", {kChanceValue, kChanceConfirm}, [&] { return state.m_chanceValue == kPracticeChance; }},
-        {"!chance", {kChanceResult}, [&] { return BladeRefine() == 2; }},
+        {"!chance", {kChanceValue, kChanceConfirm}, [&] { return state.m_identity.inventoryExpansion == kPracticeChance; }},
     });
+    // With no one to answer, the question is declined: the blade stays as it was.
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    EXPECT_EQ(BladeRefine(), 1);
+    // Asked again and answered yes, the server tempers it.
+    SayingYes answering;
+    GetModeMgr().SetCurMode(&answering, 1);
+    Play(*game, {{"!chance", {kChanceResult}, [&] { return BladeRefine() == 2; }}});
+    GetModeMgr().SetCurMode(nullptr, 0);
     // A second drop moves the one tonic, it does not add another.
     const size_t grounded = game->world->items.size();
     Play(*game, {{"!drop", {}, [] { return true; }}});
