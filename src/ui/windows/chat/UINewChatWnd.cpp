@@ -170,7 +170,9 @@ void UINewChatWnd::OnCreate(int w, int h) {
         const ChatWndInfo& info = lists.SubChatWndList[n];
         windows.MakeSubChatWnd(static_cast<int>(n), info.XPos, info.YPos, info.Width, info.Height);
     }
-    if (!ChatModeInEffect(windows)) windows.m_chatMode = 1;
+    // The basic window may come after this one; the frames open the line
+    // should it never come.
+    if (!windows.m_bCanSetChatMode) windows.m_chatMode = 1;
     LayoutTopButtons();
     LayoutInputLine();
     if (windows.m_chatMode) windows.SetFocus(edit);
