@@ -99,6 +99,13 @@ void AddSampleInterfaceBasics(std::map<std::string, std::vector<uint8_t>>& files
         const uint32_t v = static_cast<uint32_t>(y) / 8;
         return 0xFF000000 | (0x28 + v) << 16 | (0x30 + v) << 8 | (0x48 + v);
     });
+    // The character making's backdrop, as wide and high as the screen it was
+    // laid out for: the same dusk, a shade greener.
+    files[kUi + "make_character_ver2/bg_back2.tga"] = EncodeTga32(1028, 768, [](int x, int y) -> uint32_t {
+        if (x < 2 || y < 2 || x > 1025 || y > 765) return 0xFF8C8478;
+        const uint32_t v = static_cast<uint32_t>(y) / 12;
+        return 0xFF000000 | (0x26 + v) << 16 | (0x36 + v) << 8 | (0x40 + v);
+    });
 }
 
 std::span<const SampleInterfacePainter> SampleInterfacePainters() {
