@@ -12,6 +12,7 @@
 #include "app/CModeMgr.h"
 #include "mode/game/CGameMode.h"
 #include "network/GamePackets.h"
+#include "support/ChatLineProbe.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -32,17 +33,8 @@ namespace captcha_session_test {
 
 using tal::test::GameModeSession;
 
-std::vector<std::string>& ChatLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-class ChatProbe : public UIWindow {
-public:
-    int SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
-        if ((msg == 37 || msg == 115) && a) ChatLines().push_back(reinterpret_cast<const char*>(a));
-        return 0;
-    }
-};
+std::vector<std::string>& ChatLines() { return tal::test::ChatLineProbe::Lines(); }
+using ChatProbe = tal::test::ChatLineProbe;
 
 // The program's current mode while a question box runs: it answers the box.
 class AnsweringMode : public CMode {

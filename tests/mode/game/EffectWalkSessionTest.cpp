@@ -24,8 +24,10 @@
 #include "resource/CResMgr.h"
 #include "script/CChampionMonsterMgr.h"
 #include "script/CTownInfoMgr.h"
+#include "support/ChatLineProbe.h"
 #include "support/HeadlessFrame.h"
 #include "support/NoticeCapture.h"
+#include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #ifdef TAL_ADDRESS_SANITIZER
@@ -45,6 +48,8 @@
 namespace effect_walk_session_test {
 
 using tal::test::GameModeSession;
+
+constexpr int kArrivalTicks = 60;
 
 size_t BytesInUse() {
 #ifdef TAL_ADDRESS_SANITIZER
@@ -74,8 +79,11 @@ protected:
         // A missing picture of some effect is not what this walk is about.
         tal::platform::SetMessageBoxHandler([](const std::string&, const std::string&, int) { return 1; });
         tal::SetNoticeBoxHandler([](const std::string&, const std::string&, int) { return 1; });
+        tal::test::ChatLineProbe::Lines().clear();
+        UIWindowMgr::RegisterWindowClass(1, [] { return new tal::test::ChatLineProbe; });
     }
     void TearDown() override {
+        UIWindowMgr::RegisterWindowClass(1, nullptr);
         if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
         skillEffects.reset();
         CEffectMgr::DestroyInstance();
@@ -101,8 +109,17 @@ protected:
         tal::SetEffectHost(skillEffects.get());
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     }
-    bool SawLine(const std::string& text) const {
-        return std::find(capture.chat.begin(), capture.chat.end(), text) != capture.chat.end();
+    static std::set<int32_t> PlayerEffects(CGameMode& game) {
+        std::set<int32_t> ids;
+        const uint32_t self = game.world->GetPlayer()->gid;
+        for (CGameObject* object : game.world->objects)
+            if (const auto* effect = dynamic_cast<const CTalEffect*>(object))
+                if (effect->owner && effect->owner->gid == self) ids.insert(effect->effectId);
+        return ids;
+    }
+        bool SawLine(const std::string& text) const {
+        const std::vector<std::string>& lines = tal::test::ChatLineProbe::Lines();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
     // Logic ticks of the world, a drawn frame every tenth; the end of a
     // frame frees the effects that ended in it.
@@ -128,7 +145,8 @@ protected:
             const int last = std::min(first + kEffectWalkStep - 1, kEffectWalkLast);
             const std::string prefix = "Effects " + std::to_string(first) + " to " + std::to_string(last) + " of";
             ASSERT_TRUE(RunUntil(game, [&] {
-                return std::any_of(capture.chat.begin(), capture.chat.end(),
+                const std::vector<std::string>& lines = tal::test::ChatLineProbe::Lines();
+                return std::any_of(lines.begin(), lines.end(),
                                    [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
             })) << first;
             Play(game, screen, 20);
@@ -207,6 +225,10 @@ TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhen
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(20001) != nullptr; }));
+    // What the server puts on the player at entry and keeps there (statuses
+    // it starts with); the spring's greeting at each arrival lives 50 ticks.
+    Play(*game, screen, kArrivalTicks);
+    const std::set<int32_t> atEntry = PlayerEffects(*game);
 
     // One id on the player and one on the nearest monster.
     Say(*game, "!effect 16");
@@ -222,23 +244,23 @@ TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhen
     ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect ids run from 0 to 60000."); }));
     Play(*game, screen, 20);
 
-    // Two walks, each ending with the map left: the second keeps nothing
-    // more than the first (what the first loaded stays cached).
-    size_t afterWalk[2] = {};
+    // Three walks, each ending with the map left: the third keeps nothing
+    // more than the second (what the first two loaded stays cached; the
+    // second still loads what only a return to the map asks for).
+    size_t afterWalk[3] = {};
     for (size_t& bytes : afterWalk) {
         Walk(*game, screen);
         ASSERT_FALSE(HasFailure());
         game = LeaveAndReturn(std::move(game));
         ASSERT_TRUE(game && game->IsMapEntered());
         // Nothing of the walk is left on the player.
+        Play(*game, screen, kArrivalTicks);
         const uint32_t self = game->world->GetPlayer()->gid;
-        for (CGameObject* object : game->world->objects)
-            if (const auto* effect = dynamic_cast<const CTalEffect*>(object))
-                EXPECT_FALSE(effect->owner && effect->owner->gid == self) << effect->effectId;
+        for (const int32_t id : PlayerEffects(*game)) EXPECT_TRUE(atEntry.count(id)) << id;
         EXPECT_EQ(CEffectMgr::GetInstance()->ownerEffects.count(static_cast<int32_t>(self)), 0u);
         bytes = BytesInUse();
     }
-    EXPECT_LE(afterWalk[1], afterWalk[0] + 2 * 1024 * 1024) << afterWalk[0] << " then " << afterWalk[1];
+    EXPECT_LE(afterWalk[2], afterWalk[1] + 2 * 1024 * 1024) << afterWalk[1] << " then " << afterWalk[2];
 
     game->Exit();
     CEffectMgr::DestroyInstance();
