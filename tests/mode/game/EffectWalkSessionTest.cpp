@@ -5,6 +5,7 @@
 // Leaving the map leaves nothing of them behind: a second walk ends where
 // the first did.
 #include "GameModeSessionFixture.h"
+#include "ProgramStartUp.h"
 #include "PracticeEffectWords.h"
 #include "SampleData.h"
 #include "3dlib/renderer/CRenderer.h"
@@ -84,31 +85,11 @@ protected:
     }
     void TearDown() override {
         UIWindowMgr::RegisterWindowClass(1, nullptr);
-        if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
-        skillEffects.reset();
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        tal::efftool::UninstallEffectToolHooks();
-        tal::SetNoticeBoxHandler(nullptr);
-        tal::platform::SetMessageBoxHandler(nullptr);
-        tal::UninstallShellHosts();
-        CChampionMonsterMgr::DestroyInstance();
-        CTownInfoMgr::DestroyInstance();
+        startUp.End();
         GameModeSession::TearDown();
     }
     // Start-up as the program makes it, with the effect host whole.
-    void StartUp() {
-        ASSERT_TRUE(CTownInfoMgr::CreateInstance());
-        CTownInfoMgr::GetInstance()->Init();
-        ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
-        CChampionMonsterMgr::GetInstance()->Init();
-        GetGameState().Init();
-        tal::efftool::InstallEffectToolHooks();
-        ASSERT_TRUE(CEffectMgr::CreateInstance());
-        skillEffects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
-        tal::SetEffectHost(skillEffects.get());
-        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
-    }
+    void StartUp() { startUp.Begin(); }
     static std::set<int32_t> PlayerEffects(CGameMode& game) {
         std::set<int32_t> ids;
         const uint32_t self = game.world->GetPlayer()->gid;
@@ -166,7 +147,7 @@ protected:
         return back;
     }
 
-    std::unique_ptr<TalEffectHost> skillEffects;
+    tal::test::ProgramStartUp startUp;
     tal::test::NoticeCapture capture;
 };
 

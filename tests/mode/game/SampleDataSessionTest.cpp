@@ -5,6 +5,7 @@
 // on this data must see no box, every actor must be drawn from its own
 // sprite, and the effects placed by the start run and draw.
 #include "GameModeSessionFixture.h"
+#include "ProgramStartUp.h"
 #include "SampleActors.h"
 #include "SampleData.h"
 #include "SampleEffectScripts.h"
@@ -100,37 +101,14 @@ protected:
         });
     }
     void TearDown() override {
-        if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
-        skillEffects.reset();
-        // Effects give their particles back to the pools, so the pools go last.
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        tal::efftool::UninstallEffectToolHooks();
-        tal::SetNoticeBoxHandler(nullptr);
-        tal::platform::SetMessageBoxHandler(nullptr);
-        tal::UninstallShellHosts();
-        CChampionMonsterMgr::DestroyInstance();
-        CTownInfoMgr::DestroyInstance();
+        startUp.End();
         GameModeSession::TearDown();
     }
 
     // What start-up loads from the data before the first mode runs.
-    void StartUp() {
-        ASSERT_TRUE(CTownInfoMgr::CreateInstance());
-        EXPECT_TRUE(CTownInfoMgr::GetInstance()->Init());
-        ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
-        EXPECT_TRUE(CChampionMonsterMgr::GetInstance()->Init());
-        GetGameState().Init();
-        // After the data scripts, which size the hat effects.
-        tal::efftool::InstallEffectToolHooks();
-        ASSERT_TRUE(CEffectMgr::CreateInstance());
-        // The launch seam whole, as start-up installs it: the skill effects too.
-        skillEffects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
-        tal::SetEffectHost(skillEffects.get());
-        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
-    }
+    void StartUp() { startUp.Begin(); }
 
-    std::unique_ptr<TalEffectHost> skillEffects;
+    tal::test::ProgramStartUp startUp;
 
     std::vector<std::string> notices;
 };

@@ -6,6 +6,7 @@
 // invisible, a missing script function raises a box); and a new player's
 // first chat line, opened and sent with Enter.
 #include "GameModeSessionFixture.h"
+#include "ProgramStartUp.h"
 #include "mode/login/PracticeBot.h"
 #include "SampleData.h"
 #include "actor/CPlayer.h"
@@ -114,34 +115,13 @@ protected:
     void TearDown() override {
         LeaveProgramConnection();
         tal::ui::UninstallControlKit();
-        if (&tal::GetEffectHost() == skillEffects.get()) tal::SetEffectHost(nullptr);
-        skillEffects.reset();
-        // Effects give their particles back to the pools, so the pools go last.
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-        tal::efftool::UninstallEffectToolHooks();
-        tal::SetNoticeBoxHandler(nullptr);
-        tal::platform::SetMessageBoxHandler(nullptr);
-        tal::UninstallShellHosts();
-        CChampionMonsterMgr::DestroyInstance();
-        CTownInfoMgr::DestroyInstance();
+        startUp.End();
         GameModeSession::TearDown();
         screen.Close();
     }
 
     // What start-up loads from the data before the first mode runs.
-    void StartUp() {
-        ASSERT_TRUE(CTownInfoMgr::CreateInstance());
-        EXPECT_TRUE(CTownInfoMgr::GetInstance()->Init());
-        ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
-        EXPECT_TRUE(CChampionMonsterMgr::GetInstance()->Init());
-        GetGameState().Init();
-        tal::efftool::InstallEffectToolHooks();
-        ASSERT_TRUE(CEffectMgr::CreateInstance());
-        skillEffects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
-        tal::SetEffectHost(skillEffects.get());
-        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
-    }
+    void StartUp() { startUp.Begin(); }
 
     // Frames drawn as the running client draws them.
     void DrawnFrames(CGameMode& game, int count) {
@@ -163,7 +143,7 @@ protected:
     }
 
     tal::test::HeadlessDisplay screen{1024, 768};
-    std::unique_ptr<TalEffectHost> skillEffects;
+    tal::test::ProgramStartUp startUp;
     std::vector<std::string> notices;
 };
 
