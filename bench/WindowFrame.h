@@ -25,13 +25,19 @@ inline void DrawWindowFrame(CRenderer& renderer) {
 }
 
 // The canvas tiles of the windows as the baseline loop's quads: the same
-// places, sizes and texture sizes the window frame draws.
+// places, sizes and texture sizes the window frame draws. A window composed
+// from its children's quads shows as the one quad of its own texture.
 template <typename Windows>
 void AddWindowTiles(ScreenQuadLoop& loop, const Windows& windows) {
     for (const UIWindow* w : windows) {
-        if (!w->canvas) continue;
         int sx = 0, sy = 0;
         UIWindowMgr::GetAbsoluteWindowPos(w, sx, sy);
+        if (w->drawMode == 1) {
+            if (const CTexture* t = w->ownedTexture)
+                loop.AddTile(sx, sy, w->width, w->height, static_cast<int>(t->width), static_cast<int>(t->height));
+            continue;
+        }
+        if (!w->canvas) continue;
         size_t i = 0;
         for (int r = 0; r < w->height; r += CDCBitmap::kTileSide)
             for (int c = 0; c < w->width; c += CDCBitmap::kTileSide, ++i) {

@@ -34,30 +34,125 @@ bool InsideSurface(const tal::platform::gpu::Texture& t, int64_t left, int64_t t
 
 // One 32-bit source pixel in the texture's format; false when the texel keeps
 // its previous content (magenta under the key flag in RGB565).
-bool Encode(int format, uint32_t s, bool key, uint32_t& out) {
-    uint32_t a = s >> 24, r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
-    switch (format) {
-    case kTexARGB1555: {
-        uint32_t v = (a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+template <int Format>
+bool EncodeAs(uint32_t s, bool key, uint32_t& out) {
+    const uint32_t a = s >> 24, r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    if constexpr (Format == kTexARGB1555) {
+        const uint32_t v = (a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
         out = (v == 0xFC1F || (key && (v & 0x7FFF) == 0)) ? 0 : v;
         return true;
-    }
-    case kTexARGB4444: {
-        uint32_t v = (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
+    } else if constexpr (Format == kTexARGB4444) {
+        const uint32_t v = (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
         out = ((v & 0x0FFF) == 0x0F0F || (key && (v & 0x0FFF) == 0)) ? 0 : v;
         return true;
-    }
-    case kTexRGB565Key: {
-        uint32_t v = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+    } else if constexpr (Format == kTexRGB565Key) {
+        const uint32_t v = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
         out = v;
         return !(key && v == 0xF81F);
-    }
-    case kTexARGB8888:
+    } else {
         out = s;
         return true;
-    default:
-        return false;
     }
+}
+
+template <int Format>
+constexpr uint32_t kTexelBytes = Format == kTexARGB8888 ? 4 : 2;
+
+template <int Format>
+uint32_t LoadTexelAs(const uint8_t* p) {
+    if constexpr (kTexelBytes<Format> == 4)
+        return tal::LoadTexel32(p);
+    else
+        return tal::LoadTexel16(p);
+}
+
+template <int Format>
+void StoreTexelAs(uint8_t* p, uint32_t v) {
+    if constexpr (kTexelBytes<Format> == 4)
+        tal::StoreTexel32(p, v);
+    else
+        Store16(p, static_cast<uint16_t>(v));
+}
+
+// Whether any of n source pixels (every step-th read) changes its texel;
+// without early exit, so that the common unchanged row runs vectorised.
+template <int Format>
+bool RowChanges(const uint32_t* src, size_t step, const uint8_t* current, int64_t n, bool key) {
+    uint32_t changes = 0;
+    if (step == 1) {
+        for (int64_t c = 0; c < n; ++c) {
+            uint32_t v = 0;
+            const bool writes = EncodeAs<Format>(src[c], key, v);
+            changes |= static_cast<uint32_t>(writes) & static_cast<uint32_t>(LoadTexelAs<Format>(current + c * kTexelBytes<Format>) != v);
+        }
+        return changes != 0;
+    }
+    for (int64_t c = 0; c < n; ++c) {
+        uint32_t v = 0;
+        const bool writes = EncodeAs<Format>(src[static_cast<size_t>(c) * step], key, v);
+        changes |= static_cast<uint32_t>(writes) & static_cast<uint32_t>(LoadTexelAs<Format>(current + c * kTexelBytes<Format>) != v);
+    }
+    return changes != 0;
+}
+
+template <int Format>
+bool TexelChanges(const uint32_t* src, size_t step, const uint8_t* current, int64_t c, bool key) {
+    uint32_t v = 0;
+    return EncodeAs<Format>(src[static_cast<size_t>(c) * step], key, v) &&
+           LoadTexelAs<Format>(current + c * kTexelBytes<Format>) != v;
+}
+
+// The first and last of n source pixels whose texels differ from the current
+// ones; first is -1 when none does.
+template <int Format>
+void ChangedColumns(const uint32_t* src, size_t step, const uint8_t* current, int64_t n, bool key, int64_t& first,
+                    int64_t& last) {
+    first = last = -1;
+    if (!RowChanges<Format>(src, step, current, n, key)) return;
+    for (first = 0; first < n && !TexelChanges<Format>(src, step, current, first, key);) ++first;
+    for (last = n - 1; last > first && !TexelChanges<Format>(src, step, current, last, key);) --last;
+}
+
+template <int Format>
+void WriteColumns(const uint32_t* src, size_t step, uint8_t* out, int64_t n, bool key) {
+    for (int64_t c = 0; c < n; ++c) {
+        uint32_t v;
+        if (EncodeAs<Format>(src[static_cast<size_t>(c) * step], key, v))
+            StoreTexelAs<Format>(out + c * kTexelBytes<Format>, v);
+    }
+}
+
+// Writes the pixels over the cw x ch texels at (dx, dy), locking only the
+// rows and columns whose texels change: a window repaints its whole canvas
+// when one number in it changed, and the device sends what was locked.
+template <int Format>
+void UpdateChanged(tal::platform::gpu::Texture& surface, const uint32_t* pixels, size_t srcPitch, uint32_t sx,
+                   uint32_t sy, int64_t dx, int64_t dy, int64_t cw, int64_t ch, bool key) {
+    const uint8_t* current = surface.Pixels();
+    if (!current || surface.BytesPerTexel() != kTexelBytes<Format>) return;
+    const size_t curPitch = static_cast<size_t>(surface.Width()) * kTexelBytes<Format>;
+    int64_t left = cw, right = -1, top = -1, bottom = -1;
+    for (int64_t r = 0; r < ch; ++r) {
+        int64_t first = -1, last = -1;
+        const uint8_t* cur =
+            current + static_cast<size_t>(dy + r) * curPitch + static_cast<size_t>(dx) * kTexelBytes<Format>;
+        ChangedColumns<Format>(pixels + static_cast<size_t>(r) * sy * srcPitch, sx, cur, cw, key, first, last);
+        if (first < 0) continue;
+        if (top < 0) top = r;
+        bottom = r;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0) return;
+    Rect rect{static_cast<int>(dx + left), static_cast<int>(dy + top), static_cast<int>(dx + right + 1),
+              static_cast<int>(dy + bottom + 1)};
+    uint32_t dstPitch = 0;
+    uint8_t* dst = surface.Lock(&rect, dstPitch);
+    if (!dst) return;
+    for (int64_t r = top; r <= bottom; ++r)
+        WriteColumns<Format>(pixels + static_cast<size_t>(r) * sy * srcPitch + static_cast<size_t>(left) * sx, sx,
+                             dst + static_cast<size_t>(r - top) * dstPitch, right - left + 1, key);
+    surface.Unlock();
 }
 
 bool IsColourFormat(int format) {
@@ -142,25 +237,14 @@ void CTexture::Update(int x, int y, int w, int h, const uint32_t* pixels, uint8_
     const int64_t cw = w / sx, ch = h / sy;
     if (cw == 0 || ch == 0) return;
     if (!InsideSurface(*surface, dx, dy, dx + cw, dy + ch)) return;
-    Rect rect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + cw), static_cast<int>(dy + ch)};
-    uint32_t dstPitch = 0;
-    uint8_t* dst = surface->Lock(&rect, dstPitch);
-    if (!dst) return;
-    const uint32_t bytes = surface->BytesPerTexel();
-    for (int64_t r = 0; r < ch; ++r) {
-        const uint32_t* src = pixels + static_cast<size_t>(r) * sy * srcPitch;
-        uint8_t* out = dst + static_cast<size_t>(r) * dstPitch;
-        for (int64_t c = 0; c < cw; ++c) {
-            uint32_t v;
-            if (!Encode(format, src[static_cast<size_t>(c) * sx], key != 0, v)) continue;
-            if (bytes == 4)
-                tal::StoreTexel32(out + c * 4, v);
-            else
-                Store16(out + c * 2, static_cast<uint16_t>(v));
-        }
+    const bool keyed = key != 0;
+    switch (format) {
+    case kTexARGB1555: UpdateChanged<kTexARGB1555>(*surface, pixels, srcPitch, sx, sy, dx, dy, cw, ch, keyed); break;
+    case kTexARGB4444: UpdateChanged<kTexARGB4444>(*surface, pixels, srcPitch, sx, sy, dx, dy, cw, ch, keyed); break;
+    case kTexRGB565Key: UpdateChanged<kTexRGB565Key>(*surface, pixels, srcPitch, sx, sy, dx, dy, cw, ch, keyed); break;
+    case kTexARGB8888: UpdateChanged<kTexARGB8888>(*surface, pixels, srcPitch, sx, sy, dx, dy, cw, ch, keyed); break;
+    default: break;
     }
-    surface->Unlock();
-    UpdateMipmaps(Rect{0, 0, static_cast<int>(width), static_cast<int>(height)});
 }
 
 void CTexture::UpdateMipmaps(const Rect& rect) {

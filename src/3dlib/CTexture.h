@@ -36,7 +36,8 @@ public:
 
     // Writes 32-bit 0xAARRGGBB pixels at (x, y) converted to the texture's
     // format, point-sampling a source wider or higher than the texture.
-    // pitch in pixels, 0 = width.
+    // pitch in pixels, 0 = width. Only the texels that differ are marked
+    // changed: writing the same picture again sends nothing to the device.
     void Update(int x, int y, int width, int height, const uint32_t* pixels, uint8_t keyFlag, int pitch) override;
     // Marks the rectangle changed; the device rebuilds the mip levels.
     void UpdateMipmaps(const tal::platform::gpu::Rect& rect);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tal::platform {
 namespace {
@@ -30,12 +31,62 @@ const char* IconvName(int codePage) {
     }
 }
 
+// Opening a converter loads and later unloads the code page's module:
+// each thread keeps the few it used open for its lifetime instead.
+class ConverterCache {
+public:
+    ~ConverterCache() {
+        for (Entry& e : entries_) ::iconv_close(e.cd);
+    }
+    // An open converter in its initial state, or (iconv_t)-1.
+    iconv_t Get(const char* from, const char* to) {
+        for (Entry& e : entries_)
+            if (e.from == from && e.to == to) {
+                ::iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        iconv_t cd = ::iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+        // Names come from one table of literals: at most two per code page.
+        if (entries_.size() < kMaxEntries) {
+            entries_.push_back(Entry{from, to, cd});
+        } else {
+            ::iconv_close(entries_.front().cd);
+            entries_.front() = Entry{from, to, cd};
+        }
+        return cd;
+    }
+
+private:
+    struct Entry {
+        const char* from;
+        const char* to;
+        iconv_t cd;
+    };
+    static constexpr size_t kMaxEntries = 32;
+    std::vector<Entry> entries_;
+};
+
+iconv_t OpenConverter(const char* from, const char* to) {
+    thread_local ConverterCache cache;
+    return cache.Get(from, to);
+}
+
+// Every code page converted here keeps the 7-bit range as it is.
+bool IsAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+constexpr const char* kUtf8Name = "UTF-8";
+
 // Converts with iconv, skipping one input byte and emitting `replacement`
 // wherever the input cannot be converted.
 std::string Convert(const char* from, const char* to, const std::string& in, const std::string& replacement,
                     size_t replacementUnit) {
     if (!from || !to) return in;
-    iconv_t cd = ::iconv_open(to, from);
+    iconv_t cd = OpenConverter(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return in;
     std::string out;
     out.reserve(in.size() * 2 + 8);
@@ -61,7 +112,6 @@ std::string Convert(const char* from, const char* to, const std::string& in, con
     size_t dstLeft = sizeof(buffer);
     ::iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buffer, static_cast<size_t>(dst - buffer));
-    ::iconv_close(cd);
     return out;
 }
 
@@ -78,19 +128,18 @@ size_t Utf8SequenceLength(unsigned char lead) {
 bool IsSupportedCodePage(int codePage) { return IconvName(codePage) != nullptr; }
 
 std::string ToUtf8(int codePage, const std::string& bytes) {
-    if (codePage == 65001) return bytes;
-    return Convert(IconvName(codePage), "UTF-8", bytes, "\xEF\xBF\xBD", 1);
+    if (codePage == 65001 || IsAscii(bytes)) return bytes;
+    return Convert(IconvName(codePage), kUtf8Name, bytes, "\xEF\xBF\xBD", 1);
 }
 
 std::string FromUtf8(int codePage, const std::string& utf8) {
-    if (codePage == 65001) return utf8;
+    if (codePage == 65001 || IsAscii(utf8)) return utf8;
     const char* name = IconvName(codePage);
     if (!name) return utf8;
     // Unmappable characters become '?', a whole UTF-8 sequence at a time.
     std::string out;
     size_t start = 0;
-    std::string plainTarget = name;
-    iconv_t cd = ::iconv_open(plainTarget.c_str(), "UTF-8");
+    iconv_t cd = OpenConverter(kUtf8Name, name);
     if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
     while (start < utf8.size()) {
         char* src = const_cast<char*>(utf8.data() + start);
@@ -108,7 +157,6 @@ std::string FromUtf8(int codePage, const std::string& utf8) {
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    ::iconv_close(cd);
     return out;
 }
 

@@ -244,16 +244,22 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, const Rect* re
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (mask == 0) return;
+    bool scissor = false;
     if (rect) {
         const int left = std::max(rect->left, 0), top = std::max(rect->top, 0);
         const int right = std::min(rect->right, static_cast<int>(width_));
         const int bottom = std::min(rect->bottom, static_cast<int>(height_));
         if (right <= left || bottom <= top) return;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, top, right - left, bottom - top);
+        // A rectangle that covers the whole target clears as a plain clear:
+        // a scissored one is drawn pixel by pixel by software drivers.
+        scissor = left > 0 || top > 0 || right < static_cast<int>(width_) || bottom < static_cast<int>(height_);
+        if (scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, top, right - left, bottom - top);
+        }
     }
     glClear(mask);
-    if (rect) glDisable(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlDevice::LockBackBuffer(BackBufferLock& out) {

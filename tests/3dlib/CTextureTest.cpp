@@ -119,6 +119,42 @@ TEST_F(TextureTest, UpdateWithoutPixelsOrSizeChangesNothing) {
     EXPECT_EQ(Surface(texture).Texel(3, 0), 0u);
 }
 
+TEST_F(TextureTest, OnlyTheTexelsThatChangeAreLocked) {
+    // A canvas repainted whole with one number changed sends only that part.
+    for (int format : {kTexARGB1555, kTexARGB4444, kTexRGB565Key, kTexARGB8888}) {
+        SCOPED_TRACE(format);
+        CTexture texture(16, 8, format);
+        std::vector<uint32_t> picture(16 * 8);
+        for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000 | static_cast<uint32_t>(i * 0x010203);
+        texture.Update(0, 0, 16, 8, picture.data(), 0, 0);
+        auto& texels = Surface(texture);
+        const uint32_t corner = texels.Texel(15, 7);
+        texels.locked.clear();
+        texture.Update(0, 0, 16, 8, picture.data(), 0, 0);
+        EXPECT_TRUE(texels.locked.empty()) << "the same picture again";
+        picture[2 * 16 + 5] = 0xFFFFFFFF;
+        picture[4 * 16 + 9] = 0xFF00FF00;
+        texture.Update(0, 0, 16, 8, picture.data(), 0, 0);
+        ASSERT_EQ(texels.locked.size(), 1u);
+        const Rect r = texels.locked[0];
+        EXPECT_EQ(r.left, 5);
+        EXPECT_EQ(r.top, 2);
+        EXPECT_EQ(r.right, 10);
+        EXPECT_EQ(r.bottom, 5);
+        EXPECT_NE(texels.Texel(5, 2), 0u);
+        EXPECT_EQ(texels.Texel(15, 7), corner);
+        // Placed at an offset, with the pitch of a wider image.
+        texels.locked.clear();
+        picture[3 * 16 + 12] = 0xFF0000FF;
+        texture.Update(8, 0, 8, 8, picture.data() + 8, 0, 16);
+        ASSERT_EQ(texels.locked.size(), 1u);
+        EXPECT_EQ(texels.locked[0].left, 12);
+        EXPECT_EQ(texels.locked[0].top, 3);
+        EXPECT_EQ(texels.locked[0].right, 13);
+        EXPECT_EQ(texels.locked[0].bottom, 4);
+    }
+}
+
 TEST_F(TextureTest, ConversionToEachFormat) {
     struct Case {
         int format;

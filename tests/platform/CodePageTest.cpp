@@ -42,6 +42,28 @@ TEST(CodePage, BadBytesBecomeReplacementCharacters) {
     EXPECT_EQ(FromUtf8(1252, "\xE4\xBD\xA0x"), "?x");
 }
 
+TEST(CodePage, SevenBitTextIsTheSameInEveryCodePage) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+        EXPECT_EQ(ToUtf8(cp, ascii), ascii) << cp;
+        EXPECT_EQ(FromUtf8(cp, ascii), ascii) << cp;
+        // The same bytes after a character that needs the converter.
+        EXPECT_EQ(FromUtf8(cp, ToUtf8(cp, "\xA1" + ascii)).substr(1), ascii) << cp;
+    }
+}
+
+TEST(CodePage, AConversionThatStoppedHalfwayLeavesNothingForTheNext) {
+    // A lead byte without its second half, then whole characters: each
+    // conversion starts afresh.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ToUtf8(949, "\xB0"), "\xEF\xBF\xBD");
+        EXPECT_EQ(ToUtf8(949, "\xB0\xA1"), "\xEA\xB0\x80");
+        EXPECT_EQ(FromUtf8(949, "\xEA\xB0"), "?");
+        EXPECT_EQ(FromUtf8(949, "\xEA\xB0\x80"), "\xB0\xA1");
+    }
+}
+
 TEST(CodePage, Utf32) {
     EXPECT_EQ(ToUtf32(949, "A\xB0\xA1"), std::u32string(U"A\uAC00"));
 }

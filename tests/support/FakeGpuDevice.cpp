@@ -15,10 +15,14 @@ FakeTexture::FakeTexture(uint32_t width, uint32_t height, TexFormat format, int 
 
 uint8_t* FakeTexture::Lock(const Rect* rect, uint32_t& pitch) {
     pitch = width_ * bytesPerTexel_;
-    if (!rect) return pixels_.data();
+    if (!rect) {
+        locked.push_back(Rect{0, 0, static_cast<int>(width_), static_cast<int>(height_)});
+        return pixels_.data();
+    }
     if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int>(width_) ||
         rect->bottom > static_cast<int>(height_) || rect->left > rect->right || rect->top > rect->bottom)
         return nullptr;
+    locked.push_back(*rect);
     return pixels_.data() + static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * bytesPerTexel_;
 }
 

@@ -25,6 +25,8 @@ public:
     uint32_t Texel(uint32_t x, uint32_t y) const;
     int id;
     int unlocks = 0;
+    // Every rectangle locked, the whole texture for a null one.
+    std::vector<platform::gpu::Rect> locked;
 
 private:
     uint32_t width_, height_;
