@@ -5,6 +5,7 @@
 // launch fills (a primitive without its face records, made as it draws).
 // Ratios in the same run.
 #include "BenchRatio.h"
+#include "PrimLaunchBaseline.h"
 #include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
@@ -116,35 +117,13 @@ void BM_PrimLaunchBurst(benchmark::State& state) {
     }
 }
 
-// What a launch fills before the first draw: everything but the face
-// records, which the render steps make as they use them.
-constexpr size_t kPrimLaunchBytes = sizeof(CEffectPrim) - sizeof(PrimFaceStore);
-
-// Those bytes allocated, cleared and freed one after the other.
+// The bytes a launch fills, one after the other and all 1,000 at once.
 void BM_NewDeleteLaunchBytes(benchmark::State& state) {
-    for (auto _ : state) {
-        for (int i = 0; i < kLaunches; ++i) {
-            void* block = ::operator new(kPrimLaunchBytes);
-            std::memset(block, 0, kPrimLaunchBytes);
-            benchmark::DoNotOptimize(block);
-            ::operator delete(block);
-        }
-    }
-    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
+    tal::bench::RunPrimLaunchBytes(state, kLaunches, false, tal::bench::LaunchFreeing::kTimed);
 }
 
-// The same, all 1,000 alive at once, then freed.
 void BM_NewDeleteLaunchBytesBurst(benchmark::State& state) {
-    std::vector<void*> blocks(kLaunches);
-    for (auto _ : state) {
-        for (void*& block : blocks) {
-            block = ::operator new(kPrimLaunchBytes);
-            std::memset(block, 0, kPrimLaunchBytes);
-        }
-        benchmark::ClobberMemory();
-        for (void* block : blocks) ::operator delete(block);
-    }
-    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
+    tal::bench::RunPrimLaunchBytes(state, kLaunches, true, tal::bench::LaunchFreeing::kTimed);
 }
 
 BENCHMARK(BM_PrimRingRender)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "PrimLaunchBaseline.h"
 #include "StrWriter.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -300,22 +301,9 @@ void BM_SkillPrimLaunch(benchmark::State& state) {
     state.counters["prims"] = kSkillLaunches;
 }
 
-// What a launch fills before the first draw: everything but the face records.
-constexpr size_t kPrimLaunchBytes = sizeof(CEffectPrim) - sizeof(PrimFaceStore);
-
+// The bytes the launches fill, freed outside the timing as the launched are.
 void BM_PrimLaunchBytes(benchmark::State& state) {
-    std::vector<void*> blocks(kSkillLaunches);
-    for (auto _ : state) {
-        for (void*& block : blocks) {
-            block = ::operator new(kPrimLaunchBytes);
-            std::memset(block, 0, kPrimLaunchBytes);
-        }
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        for (void* block : blocks) ::operator delete(block);
-        state.ResumeTiming();
-    }
-    state.counters["bytes"] = static_cast<double>(kPrimLaunchBytes);
+    tal::bench::RunPrimLaunchBytes(state, kSkillLaunches, true, tal::bench::LaunchFreeing::kUntimed);
 }
 
 BENCHMARK(BM_SkillEffectsFrame)->Unit(benchmark::kMillisecond);
