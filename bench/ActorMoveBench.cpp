@@ -1,7 +1,9 @@
 // A burst of moves: 300 actors each given a server move in one tick (a path
 // search each, then the tick that walks them), against the attribute-cell
 // reads those searches make, alone. And the world's actor lookup by id with
-// 500 actors, against a plain walk of the list.
+// 500 actors, against a plain walk of the list. And the same 300 short path
+// searches on a 40 x 40 and a 400 x 400 map: a search's cost must not follow
+// the map's size.
 #include "BenchRatio.h"
 #include "actor/CGameActor.h"
 #include "gamestate/CGameState.h"
@@ -65,10 +67,10 @@ private:
 
 // A grid with short walls every few cells, so that searches turn.
 struct Map {
-    Map() {
-        grid.SetSize(kSide, kSide);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
+    explicit Map(int side = kSide) {
+        grid.SetSize(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
                 if (x % 9 == 4 && y % 7 < 4) grid.GetCell(x, y)->type = 1;
         world.attr = &grid;
         GetPathFinder().SetAttr(&grid);
@@ -140,6 +142,23 @@ void BM_SearchCellReadsOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMovers);
 }
 
+// Searches of 8 to 12 cells within the first 40 x 40 cells.
+void BM_PathSearchOnMap(benchmark::State& state) {
+    Map map(static_cast<int>(state.range(0)));
+    CPathFinder& finder = GetPathFinder();
+    PathRecord path;
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < kMovers; ++i) {
+            const int sx = 3 + (i * 7) % 20, sy = 5 + (i * 13) % 28;
+            found += finder.FindPath(1, sx, sy, 8, 8, sx + 8 + i % 5, sy + (i % 9) - 4, 150, path, 4);
+        }
+    }
+    state.counters["found"] = found;
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+
 struct Crowd {
     Crowd() {
         for (int i = 0; i < kLookupActors; ++i) {
@@ -180,10 +199,12 @@ BENCHMARK(BM_MoveBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchCellReadsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActorLookup);
 BENCHMARK(BM_ActorLookupListWalk);
+BENCHMARK(BM_PathSearchOnMap)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return tal::bench::RunWithRatios(argc, argv, {{"BM_MoveBurst", "BM_SearchCellReadsOnly"},
-                                                  {"BM_ActorLookup", "BM_ActorLookupListWalk"}});
+                                                  {"BM_ActorLookup", "BM_ActorLookupListWalk"},
+                                                  {"BM_PathSearchOnMap/400", "BM_PathSearchOnMap/40"}});
 }
