@@ -1,7 +1,8 @@
 // 10,000 received chat lines of mixed kinds through the chat window (message
 // 37) with 5 tabs and 2 sub-windows, against a baseline that appends the
 // same lines straight to the history boxes they end in, with each box's own
-// last step and no routing, splitting or measuring.
+// last step and no routing, splitting or measuring. And the cost of a line
+// into boxes nearly empty and full, as a ratio.
 #include "BenchRatio.h"
 #include "gamestate/CGameState.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -112,8 +113,32 @@ void BM_ChatBoxesBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatBoxesBaseline)->Unit(benchmark::kMillisecond);
 
+// The same 10,000 lines into fresh windows of 1,000 lines each, or into one:
+// a line must cost the same whether its boxes are nearly empty or full.
+void BM_ChatLinesPerWindow(benchmark::State& state) {
+    const std::vector<ChatBenchLine> lines = ChatBenchLines();
+    const size_t perWindow = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        UINewChatWnd* chat = nullptr;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i % perWindow == 0) {
+                state.PauseTiming();
+                chat = ChatBenchWindow();
+                state.ResumeTiming();
+            }
+            chat->SendMsg(nullptr, UINewChatWnd::kMsgChatLine, reinterpret_cast<intptr_t>(lines[i].text.c_str()),
+                          lines[i].colour, lines[i].kind);
+        }
+        benchmark::DoNotOptimize(chat->Boxes().front()->GetRowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kChatBenchLines);
+}
+BENCHMARK(BM_ChatLinesPerWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_ChatWindowLines", "BM_ChatBoxesBaseline"}});
+    return tal::bench::RunWithRatios(argc, argv,
+                                     {{"BM_ChatWindowLines", "BM_ChatBoxesBaseline"},
+                                      {"BM_ChatLinesPerWindow/10000", "BM_ChatLinesPerWindow/1000"}});
 }
