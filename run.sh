@@ -60,7 +60,7 @@ webport="$(cat "$web/port")"
 # The start-up configuration the client reads first, pointing at the server.
 mkdir -p build/sample/data
 cat > build/sample/data/clientinfo.xml <<XML
-<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype><webservice><first>http://127.0.0.1:$webport</first><second>http://127.0.0.1:$webport</second><local>http://127.0.0.1:$webport</local></webservice><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
+<clientinfo><servicetype>america</servicetype><servertype>primary</servertype><webservice><first>http://127.0.0.1:$webport</first><second>http://127.0.0.1:$webport</second><local>http://127.0.0.1:$webport</local></webservice><connection><address>127.0.0.1</address><port>$port</port><version>1</version></connection></clientinfo>
 XML
 # The data scripts' web addresses (their paths come with the sample data).
 mkdir -p "build/sample/data/LuaFiles514/Lua Files/WebService"

@@ -77,7 +77,9 @@ void LoadMsgStringTable(int serviceType) {
         const char* builtIn = BuiltInText(n);
         if (serviceType == 0 && builtIn) continue;
         const char* text = table.raw[size_t(n)];
-        if (builtIn && MsgFormatSignature(text) != MsgFormatSignature(builtIn)) {
+        // A text that takes no arguments is safe whatever a caller passes.
+        const std::string signature = MsgFormatSignature(text);
+        if (builtIn && !signature.empty() && signature != MsgFormatSignature(builtIn)) {
             ++refused;
             continue;
         }

@@ -11,9 +11,10 @@ constexpr int kMsgStringCount = 3809;
 // "메시지", the caption of the game's message boxes, in the service's code page.
 inline constexpr char kMessageBoxCaption[] = "\xB8\xDE\xBD\xC3\xC1\xF6";
 
-// Fills the table. Texts of the file whose conversion specifiers differ from
-// the built-in text of the same number are refused ("NO MSG"), so a broken
-// data file cannot hand a caller a format it does not fill.
+// Fills the table. Texts of the file with conversion specifiers other than
+// those of the built-in text of the same number are refused ("NO MSG"), so a
+// broken data file cannot hand a caller a format it does not fill; a text
+// with none is kept.
 void LoadMsgStringTable(int serviceType = 0);
 
 // The text of a message number, ready for display: "NO MSG : <number>" for

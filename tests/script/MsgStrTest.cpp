@@ -116,10 +116,13 @@ TEST_F(MsgStrTest, FileTextsWhoseSpecifiersDifferAreRefused) {
     for (int n = 0; n < 2349; ++n) file += "#\r\n";
     file += "%s hours %n minutes %s#\r\n";  // 2349 takes two integers
     file += "plain#\r\n";                      // 2350
+    for (int n = 2351; n < 3143; ++n) file += "#\r\n";
+    file += " joins the set.#\r\n";  // 3143 ("%s%s"): a text that takes nothing is safe to keep
     dir.Write("data/msgStringTable.txt", file);
     LoadMsgStringTable(1);
     EXPECT_EQ(MsgStr(2349), "NO MSG");
     EXPECT_EQ(MsgStr(2350), "plain");
+    EXPECT_EQ(MsgStr(3143), " joins the set.");
 }
 
 TEST_F(MsgStrTest, FormatSignature) {

@@ -20,6 +20,9 @@
 #include "script/CCommonObject.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "script/MsgStr.h"
+#include "script/MsgStrTexts.h"
+#include "platform/CodePage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,47 @@ TEST_F(SampleDataTest, TheMessageFileKeepsEveryNumberInItsPlace) {
     EXPECT_STREQ(fields[824], "");
     EXPECT_STREQ(fields[825], "Quiet");
     EXPECT_STREQ(fields[829], "Full");
+}
+
+// Hangul in a text of the sample's code page: the syllables, the letters and
+// the compatibility letters.
+bool HasHangul(const char* text) {
+    const std::string utf8 = tal::platform::ToUtf8(949, text);
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        uint32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) code = code << 6 | (utf8[i + k] & 0x3F);
+        if ((code >= 0xAC00 && code <= 0xD7AF) || (code >= 0x1100 && code <= 0x11FF) ||
+            (code >= 0x3130 && code <= 0x318F))
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+// What a new player reads, in one language: with the service the practice
+// set-up names, every message number comes from the sample's English file;
+// each number the client knows a text for (and so shows) has one there
+// whose conversions fit the client's, and no text of the file is Korean.
+TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeService) {
+    LoadMsgStringTable(kPracticeServiceType);
+    std::vector<int> builtIn;
+    for (size_t i = 0; i < kBuiltInMsgCount; ++i) builtIn.push_back(kBuiltInMsgs[i].number);
+    std::string missing, korean;
+    for (int n : builtIn)
+        if (std::string(GetMsgStringEntry(n)) == "NO MSG") missing += " " + std::to_string(n);
+    for (int n = 0; n < kMsgStringCount; ++n)
+        if (HasHangul(GetMsgStringEntry(n))) korean += " " + std::to_string(n);
+    EXPECT_EQ(missing, "") << "numbers with no text (or one whose conversions differ)";
+    EXPECT_EQ(korean, "") << "numbers whose text is Korean";
+    EXPECT_STREQ(GetMsgStringEntry(2741), "Close");
+    EXPECT_EQ(MsgStr(2681), "Achievement: %s");
+    LoadMsgStringTable(0);
 }
 
 // The picture writers, read back by the client's picture reader: rows in

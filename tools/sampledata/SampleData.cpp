@@ -11,6 +11,7 @@
 #include "SampleMenuBarAssets.h"
 #include "SampleWhisperAssets.h"
 #include "SampleMenuButtons.h"
+#include "SampleMessageTexts.h"
 #include "SampleNpcShopAssets.h"
 #include "SampleKindAssets.h"
 #include "SampleMap.h"
@@ -65,9 +66,8 @@ const std::string kMonsterFolder = "sprite/\xeb\xaa\xac\xec\x8a\xa4\xed\x84\xb0/
 
 constexpr int kMessageCount = 3809;
 
-// The message file: one text per number, each ended by '#'. The home
-// service has its own texts for most numbers; these fill the ones it asks
-// the file for on the way from the login screen to the map.
+// The message file: one text per number, each ended by '#'; the practice
+// set-up's service reads every text it shows from here.
 std::vector<uint8_t> MessageTable() {
     std::map<int, std::string> texts = {
         {825, "Quiet"}, {826, "Lively"}, {827, "Busy"}, {828, "Crowded"}, {829, "Full"},
@@ -454,16 +454,15 @@ std::vector<uint8_t> MessageTable() {
         // ---- h61-booking ----
         // ---- h61-barter ----
         // ---- h54-chatroom ----
-        // Chat rooms: the form's checks, the room's title line, menu and notices. The entry
-        // and exit notices keep the service's wording: the room reads the speaker out of it.
+        // Chat rooms: the form's checks, the room's title line, menu and notices. (The room
+        // reads a speaker out of the entry and exit notices only in the home service's wording.)
         {13, "Type a title for the room."}, {14, "The title holds a word that is not allowed."},
         {15, "Type the password."}, {16, "A password needs at least 4 characters."},
         {64, "Your chat room is open."}, {65, "No more chat rooms can be opened here."},
         {66, "A room with that title is already open."}, {89, "Private : "}, {90, "Public : "},
         {125, "Open a Room"}, {126, "Room Settings"}, {127, "Send Out"}, {128, "Make Owner"},
         {129, "Information"}, {130, "Chat Room"}, {131, "people"},
-        {179, "(%s)\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
-        {180, "(%s)\xB4\xD4\xC0\xCC \xC5\xF0\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9."},
+        {179, "(%s) came into the room."}, {180, "(%s) left the room."},
         {181, "(%s) was sent out of the room."}, {190, "Only English letters can be used here."},
         {191, "No information can be shown for this member."}, {200, "Closed"}, {201, "All"},
         {312, "Save the Talk to a File"}, {358, "Add as Friend"},
@@ -541,6 +540,7 @@ std::vector<uint8_t> MessageTable() {
         // ---- h54-email ----
         {299, "Type the account's e-mail address."}, {1815, "Type your birth date (six digits)."},
     };
+    texts.merge(BuiltInNumberTexts());
     std::string out;
     for (int n = 0; n < kMessageCount; ++n) {
         auto it = texts.find(n);

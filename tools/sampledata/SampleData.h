@@ -30,6 +30,11 @@ void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::st
 
 SampleDataSet BuildSampleData();
 
+// The service type ./run.sh names in the client's start-up configuration
+// ("america"): a service that reads every message text from the sample's
+// English message file.
+constexpr int kPracticeServiceType = 1;
+
 // Each sex gets a head sprite for every head number 1..32 that a hair style
 // can name, so that whatever the player picks in the character maker is drawn.
 constexpr int kSampleHeadStyles = 32;

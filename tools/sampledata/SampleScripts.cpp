@@ -127,6 +127,8 @@ MaxLevelAuraTable = {
 }
 MakeableRace = { Felyn = false }
 )";
+    // The practice set-up's service reads its settings from its own folder.
+    files[kLua + "service_usa/ExternalSettings_usa.lub"] = files[kLua + "service_korea/ExternalSettings_kr.lub"];
     files[kLua + "HotKey_v2.lub"] = R"(
 -- Hot key lists 1..4, the hot-key window's tabs: { key code, modifier, what
 -- it does, behaviour }. Lists 1 and 2 are the skill bar's two sets (they
