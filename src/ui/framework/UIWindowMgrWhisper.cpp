@@ -34,7 +34,11 @@ int UIWindowMgr::OnWhisperReceived(const std::string& name, const std::string& t
             SendMsg(1, MsgStr(919), kWhisperNoticeColour);
         }
         const std::string code = CGameState::NumberToDigitCode(charId);
+        // A whisper that arrives opens its window without taking the keys
+        // from the line the player is typing (or from the chat line's Enter).
+        UIWindow* const typing = m_focusWnd;
         opened = SendMsg(14, name, reinterpret_cast<intptr_t>(tag.c_str()), reinterpret_cast<intptr_t>(code.c_str()));
+        if (opened == 1 && m_focusWnd != typing) SetFocus(typing);
         if (opened == 1)
             if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
                 if (CResMgr::GetInstance().Exists(kNewMessageSound))

@@ -171,7 +171,7 @@ void UINewChatWnd::OnCreate(int w, int h) {
         windows.MakeSubChatWnd(static_cast<int>(n), info.XPos, info.YPos, info.Width, info.Height);
     }
     // The basic window may come after this one; the frames open the line
-    // should it never come.
+    // while it is missing and close it again when it comes.
     if (!windows.m_bCanSetChatMode) windows.m_chatMode = 1;
     LayoutTopButtons();
     LayoutInputLine();
@@ -376,8 +376,19 @@ void UINewChatWnd::SetShow(int flag) {
 void UINewChatWnd::OnProcess() {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     // Without the basic window no hot key toggles the input line, so Enter
-    // goes straight to the focused input line and the line stays open.
-    if (!windows.GetWindow(0) && !windows.m_chatMode) ToggleInput();
+    // goes straight to the focused input line and the line stays open. Once
+    // the basic window (and its key) is back, an empty line closes again, as
+    // the player's choice says: the chat window made while the map loads
+    // otherwise meets the player with an open line that the first Enter closes.
+    if (!windows.GetWindow(0)) {
+        if (!windows.m_chatMode) {
+            ToggleInput();
+            openForWantOfKey_ = true;
+        }
+    } else if (openForWantOfKey_) {
+        openForWantOfKey_ = false;
+        if (windows.m_chatMode && ChatModeInEffect(windows)) ToggleInput();
+    }
     if (focusPending_ && edit && windows.m_chatMode) {
         focusPending_ = false;
         windows.SetFocus(edit);

@@ -174,6 +174,8 @@ private:
     int averageTabWidth_ = 0;
     int sizeLevel_ = 0;
     bool focusPending_ = true;
+    // The line was opened only because no basic window offered its key.
+    bool openForWantOfKey_ = false;
 };
 
 // Registers the chat window, its sub-windows and window 133 with the window

@@ -57,8 +57,10 @@ void UIWhisperWnd::SendTyped() {
     edit->HistoryForward();
     edit->SetText("");
     edit->composedText.clear();
-    windows.SetFocus(edit);
+    // With no focus Enter reaches every frame window: one with nothing typed
+    // stays out of the way, so the key can still open the chat line.
     if (typed.empty()) return;
+    windows.SetFocus(edit);
     if (GetClientInfo().serviceType == 1 && !CGameState::IsAsciiText(typed.c_str())) return Refuse(kAsciiOnlyMsg);
 
     if (!partnerName.empty() && typed[0] != '/') {

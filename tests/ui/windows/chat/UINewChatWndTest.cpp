@@ -658,6 +658,30 @@ TEST_F(UINewChatWndTest, ThePlayersChatModeChoiceOutlivesTheWindow) {
     windows.m_bCanSetChatMode = saved;
 }
 
+// The line opened only because no basic window offered its key (the chat
+// window is made while the map loads) closes again, empty, once the basic
+// window is there: the player meets a closed line that the first Enter opens.
+// A line with text in it stays open.
+TEST_F(UINewChatWndTest, ALineOpenedForWantOfTheBasicWindowClosesWhenItComes) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    const uint8_t saved = windows.m_bCanSetChatMode;
+    windows.m_bCanSetChatMode = 1;
+    for (const char* typed : {"", "half a line"}) {
+        auto* chat = dynamic_cast<UINewChatWnd*>(windows.MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(windows.m_chatMode, 0) << "made closed, as the player's choice says";
+        Frames(2);
+        ASSERT_EQ(windows.m_chatMode, 1) << "open while no basic window offers the key";
+        chat->edit->SetText(typed);
+        ASSERT_NE(windows.MakeWindow(0), nullptr);
+        Frames(2);
+        EXPECT_EQ(windows.m_chatMode, *typed ? 1 : 0) << "'" << typed << "'";
+        windows.RemoveAllWindows();
+        windows.DeleteRemovedWindows();
+    }
+    windows.m_bCanSetChatMode = saved;
+}
+
 // A name cut to its 24 bytes never ends on the first byte of a double-byte
 // character: that byte would pair with whatever follows on screen or on the
 // wire.
