@@ -74,7 +74,7 @@ std::map<int, std::string> BuiltInNumberTexts() {
         // The store search.
         {1780, "Store search"}, {1781, "Stall name"}, {1782, "Amount"}, {1783, "Price"},
         {1784, "Too many results. Type a narrower search."}, {1785, "Open this stall?"},
-        {1788, "Find items whose name holds the word"}, {1797, "No sale or purchase is listed."},
+        {1788, "Part of the name"}, {1797, "No sale or purchase is listed."},
         {1798, "No more searches can be made."}, {1799, "No item has that name."},
         {1800, "Searching is not open yet."}, {1801, "Type a card name, prefix or suffix"},
         {1802, "Searches left: %d"}, {1803, "No stall was found."}, {1804, "The price range is wrong."},

@@ -174,13 +174,25 @@ void AddChatBar(std::map<std::string, std::vector<uint8_t>>& files) {
     for (int i = 0; i < 3; ++i)
         files[basic + "dialog_btn" + std::to_string(i) + ".bmp"] =
             Plate(16, 16, i == 1 ? 0xE4ECF6 : 0xC8D0DC, [](int x, int y) { return DownArrow(x, y, 16, 16); });
-    // The sub-chat window's two switches, off.
-    files[basic + "st_b.tga"] = EncodeTga32(16, 16, [](int x, int y) -> uint32_t {
-        return x == 0 || y == 0 || x == 15 || y == 15 ? 0xFF404858 : 0xC0A0A8B8;
-    });
-    files[basic + "bt_b.tga"] = EncodeTga32(16, 16, [](int x, int y) -> uint32_t {
-        return x == 0 || y == 0 || x == 15 || y == 15 ? 0xFF404858 : 0xC0B8A8A0;
-    });
+    // The chat bar's two switches at its right end, off (_b) and on (_a): each
+    // fills its whole 32-pixel cell, see-through around a framed plate, since
+    // a picture with alpha makes the window blend by alpha and the cleared
+    // canvas would show as solid magenta where no picture covers it.
+    for (const bool on : {false, true}) {
+        const char* suffix = on ? "_a.tga" : "_b.tga";
+        files[basic + "st" + suffix] = EncodeTga32(32, 32, [on](int x, int y) -> uint32_t {
+            if (x < 8 || y < 8 || x > 23 || y > 23) return 0x00000000;
+            if (x == 8 || y == 8 || x == 23 || y == 23) return 0xFF404858;
+            if (x >= 11 && x <= 20 && (y == 12 || y == 15 || y == 18)) return 0xFF404858;
+            return on ? 0xE0D8E4F4 : 0xC0A0A8B8;
+        });
+        files[basic + "bt" + suffix] = EncodeTga32(32, 32, [on](int x, int y) -> uint32_t {
+            if (x < 8 || y < 8 || x > 23 || y > 23) return 0x00000000;
+            if (x == 8 || y == 8 || x == 23 || y == 23) return 0xFF404858;
+            if (x >= 11 && x <= 20 && (x - 11 == y - 11 || x - 11 == 20 - y)) return 0xFF404858;
+            return on ? 0xE0F4E4D8 : 0xC0B8A8A0;
+        });
+    }
 }
 
 void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
@@ -278,10 +290,13 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         const char* state;
         uint32_t face;
     } slots[] = {{"normal", 0x3A4660}, {"over", 0x4A5A7C}, {"press", 0x2A3448}, {"select", 0x5A6E98}};
+    // A frame within the 136-pixel row, see-through inside: the character
+    // list writes each character's name and level there.
     for (const auto& slot : slots)
-        files[select + "img_slot2_" + slot.state + ".bmp"] = EncodeBmp24(139, 144, [face = slot.face](int x, int y) -> uint32_t {
-            if (x < 2 || y < 2 || x > 136 || y > 141) return 0xC8B080;
-            return face;
+        files[select + "img_slot2_" + slot.state + ".bmp"] = EncodeBmp24(139, 136, [face = slot.face](int x, int y) -> uint32_t {
+            if (x < 2 || y < 2 || x > 136 || y > 133) return 0xC8B080;
+            if (x < 5 || y < 5 || x > 133 || y > 130) return face;
+            return kGapKey;
         });
     files[select + "balloon.bmp"] = Plate(92, 24, 0xF8F4E8, [](int, int) { return false; });
 }

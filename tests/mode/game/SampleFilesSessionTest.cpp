@@ -8,8 +8,10 @@
 #include "GameModeSessionFixture.h"
 #include "ProgramStartUp.h"
 #include "mode/login/PracticeBot.h"
+#include "PracticeWhispers.h"
 #include "SampleData.h"
 #include "actor/CPlayer.h"
+#include "3dlib/CDCBitmap.h"
 #include "app/CMode.h"
 #include "app/ClientInfo.h"
 #include "app/MainWindow.h"
@@ -36,6 +38,9 @@
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIWhisperWnd.h"
+#include "ui/controls/UIChatEditCtrl.h"
+#include "ui/controls/UIChatHisBox.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/items/ItemWindows.h"
 #include "ui/windows/misc/MiscWindows.h"
@@ -47,7 +52,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -79,6 +87,23 @@ std::vector<std::string> FailedLoads(const tal::test::NoticeCapture& capture) {
     return failed;
 }
 
+// Shown windows whose canvas blends by alpha (a picture with alpha was drawn
+// last) and still holds the colour key: there the key is not see-through but
+// solid magenta on the screen.
+std::vector<std::string> MagentaShown(const UIWindowMgr& windows) {
+    std::vector<std::string> shown;
+    for (const UIWindow* window : windows.Windows()) {
+        const CDCBitmap* canvas = window->canvas;
+        if (!window->shown || !canvas || !canvas->pixels || canvas->alphaMode != 1) continue;
+        const size_t count = size_t(canvas->width) * canvas->height;
+        const size_t keyed = size_t(std::count(canvas->pixels, canvas->pixels + count, UIWindow::kColourKey));
+        if (keyed > 0)
+            shown.push_back("window " + std::to_string(window->windowId) + " " + typeid(*window).name() + ": " +
+                            std::to_string(keyed) + " magenta pixels");
+    }
+    return shown;
+}
+
 class SampleFiles : public GameModeSession {
 protected:
     void SetUp() override {
@@ -86,8 +111,8 @@ protected:
         const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
         for (const auto& [name, bytes] : set.archive) dir.Write(name, bytes);
         for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
-        // The home service, as ./run.sh's start-up configuration names it.
-        GetClientInfo().serviceType = 0;
+        // The service ./run.sh's start-up configuration names.
+        GetClientInfo().serviceType = tal::tools::kPracticeServiceType;
         GetClientInfo().serverType = 0;
         tal::InstallShellHosts();
         g_platformBoxes.clear();
@@ -150,7 +175,8 @@ protected:
 // Each window the client registers, made once on the map and drawn, then in
 // the states that draw other pictures: no picture it reads is missing from
 // the sample data (a missing colour chip paints window bodies red, a
-// missing button picture leaves the button invisible), and no box comes up.
+// missing button picture leaves the button invisible), no window shows
+// solid magenta, and no box comes up.
 TEST_F(SampleFiles, EveryRegisteredWindowFindsThePicturesItDraws) {
     tal::test::NoticeCapture capture;
     StartUp();
@@ -161,10 +187,14 @@ TEST_F(SampleFiles, EveryRegisteredWindowFindsThePicturesItDraws) {
     WindowFrames(*game, 5);
     std::vector<std::string> failedBy;
     size_t reported = 0;
+    std::vector<std::string> magenta;
+    std::set<std::string> magentaSeen;
     auto note = [&](const std::string& what) {
         const std::vector<std::string> failed = FailedLoads(capture);
         for (size_t i = reported; i < failed.size(); ++i) failedBy.push_back(what + ": " + failed[i]);
         reported = failed.size();
+        for (const std::string& line : MagentaShown(windows))
+            if (magentaSeen.insert(line).second) magenta.push_back(what + ": " + line);
     };
     note("map entry");
     for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id) {
@@ -186,6 +216,7 @@ TEST_F(SampleFiles, EveryRegisteredWindowFindsThePicturesItDraws) {
     }
     game->Exit();
     EXPECT_TRUE(failedBy.empty()) << Joined(failedBy);
+    EXPECT_TRUE(magenta.empty()) << Joined(magenta);
     EXPECT_TRUE(capture.boxes.empty()) << Joined(capture.boxes);
     EXPECT_TRUE(notices.empty()) << Joined(notices);
     EXPECT_TRUE(g_platformBoxes.empty()) << Joined(g_platformBoxes);
@@ -242,15 +273,23 @@ TEST_F(SampleFiles, EveryPracticeCommandFindsItsFilesWithoutABox) {
 
 // A new player's first words: Enter opens the chat line (the sample key
 // table binds it), the typed letters go into it, and Enter sends them; the
-// other player on the map hears the line.
+// other player on the map hears the line. The hermit's whisper at entry, as
+// ./run.sh's practice server sends it, opens his window without taking
+// the keys: neither that Enter nor the typed letters go to him.
 TEST_F(SampleFiles, EnterOpensTheChatLineAndSendsWhatThePlayerTypes) {
     namespace pf = tal::platform;
     StartUp();
     ASSERT_FALSE(HasFatalFailure());
     UIShellHost shell;  // the window manager's side of the shell, as the client's start installs it
     tal::SetShellHost(&shell);
+    f.server.SetHermit(true);
     std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
     ASSERT_TRUE(game && game->IsMapEntered());
+    auto hermit = [] {
+        return dynamic_cast<UIWhisperWnd*>(UIWindowMgr::GetInstance().GetWhisperWindow(tal::practice::kHermitName));
+    };
+    ASSERT_TRUE(RunUntil(*game, [&] { return hermit() && !hermit()->history->sourceTexts.empty(); }))
+        << "the hermit's greeting opens his window";
     tal::test::PracticeBot listener(f.server);
     ASSERT_TRUE(f.server.Store().AddAccount("brindle", "mossgate4", 0));
     ASSERT_TRUE(listener.EnterMap("brindle", "mossgate4", "Orrin Dusk"));
@@ -283,6 +322,8 @@ TEST_F(SampleFiles, EnterOpensTheChatLineAndSendsWhatThePlayerTypes) {
     std::string line;
     ASSERT_TRUE(tal::net::ReadChatOther(heard.data(), static_cast<int>(heard.size()), speaker, line));
     EXPECT_EQ(line, "Ressa Vale : well met");
+    ASSERT_NE(hermit(), nullptr);
+    EXPECT_EQ(hermit()->edit->GetText(), "") << "nothing typed went to the hermit";
     game->Exit();
     tal::SetShellHost(nullptr);
 }
