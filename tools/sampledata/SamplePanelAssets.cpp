@@ -5,6 +5,7 @@
 #include "SampleInterface.h"
 
 #include "SampleMap.h"
+#include "SampleGlyphs.h"
 #include "SampleSharedPictures.h"
 
 #include <cstdlib>
@@ -55,12 +56,17 @@ void AddSamplePanelWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         if (x == 0 || y == 0 || x == 279) return kPanelRim;
         return y < 9 ? kPanelBand + 0x101010 : kPanelBand;
     });
-    // The status body: three columns with a line under every row.
+    // The status body: three columns with a line under every row, and the
+    // six stats' names at twice the glyphs' size before their values.
     files[kPanelUi + "statwin_bg.bmp"] = EncodeBmp24(280, 103, [](int x, int y) -> uint32_t {
         if (x == 0 || x == 279 || y == 102) return kPanelRim;
         if (x == 116 || x == 196) return kPanelWell;
         if (y > 2 && (y - 2) % 16 == 0) return kPanelWell;
-        if (x >= 4 && x < 22 && (y - 8) % 16 < 6) return 0xA89C8C;  // a label mark per row
+        static const char* const kStatNames[] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
+        const int row = (y - 7) / 16, ly = (y - 7) % 16, lx = x - 6;
+        if (y >= 7 && row < 6 && ly < 10 && lx >= 0 && lx < 24 && lx % 8 < 6 &&
+            (GlyphRow(kStatNames[row][lx / 8], ly / 2) >> (2 - lx % 8 / 2) & 1) != 0)
+            return 0x4A4038;
         return kPanelBody;
     });
     AddSampleSideArrows(files);

@@ -86,8 +86,8 @@ protected:
         const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
         for (const auto& [name, bytes] : set.archive) dir.Write(name, bytes);
         for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
-        // The home service, as ./run.sh's start-up configuration names it.
-        GetClientInfo().serviceType = 0;
+        // The service ./run.sh's start-up configuration names.
+        GetClientInfo().serviceType = tal::tools::kPracticeServiceType;
         GetClientInfo().serverType = 0;
         f.server.SetEntryStatus(16, 60000);
         // The application's side of the game state and scripts, as start-up
