@@ -98,7 +98,7 @@ void BM_GameModeReceive(benchmark::State& state) {
         const std::vector<uint8_t> p = BuildActorStand(actor);
         game.DispatchPacket(p.data(), static_cast<int>(p.size()));
     }
-    for (auto _ : state) sockets.PlayFrames(kFrameBytes, [&] { game.ReceivePackets(); });
+    for (auto _ : state) sockets.PlayFrames(kFrameBytes, [&] { game.ProcessReceivedPackets(); });
     if (!game.m_isRunning || connection.GetReceiveQueue().Size() != 0) state.SkipWithError("stream not handled whole");
     state.counters["packets"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kPackets, benchmark::Counter::kIsRate);
@@ -443,7 +443,7 @@ void BM_CrowdedTown(benchmark::State& state) {
         const uint32_t first = g_townNow;
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.frameEnds, [&] {
-            game.ReceivePackets();
+            game.ProcessReceivedPackets();
             g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
             game.RunLogicTicks(g_townNow);
         });
@@ -481,7 +481,7 @@ void BM_CrowdedTownGroup(benchmark::State& state) {
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.groupFrameEnds[group], [&] {
             const Wall::time_point received = Wall::now();
-            game.ReceivePackets();
+            game.ProcessReceivedPackets();
             handling += Wall::now() - received;
             g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
             game.RunLogicTicks(g_townNow);

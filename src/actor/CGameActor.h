@@ -177,6 +177,14 @@ public:
     void ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on);
     void ShowPartyMarker(uint32_t partyGid);
     void SetOrbEffect(int kind, int count);
+    // The status handler's name for it: the counted effect of a kind.
+    void SetCountedEffect(int kind, int count) { SetOrbEffect(kind, count); }
+    // Logic ticks per frame of a timed or staged motion.
+    void SetMotionInterval(uint8_t ticks) { SetSeqStepTicks(ticks); }
+    // The effect counters, kept in the object's instant variables: the low
+    // word under a key (0 when absent), and the 64-bit value stored.
+    int32_t GetEffectCounter(int key) const { return vars.Get(key); }
+    void SetEffectCounter(int key, int32_t low, int32_t high) { vars.Set(key, low, high); }
     void SetSphereEffect(int index, int mode, int kind);
     // The status icon row (effect 164), kept by serial: a launch stops the
     // row launched before, as an endless row would otherwise stay for good.

@@ -185,6 +185,11 @@ public:
     bool EquipItem(const ItemInfo& item);
     void SetEquipSlot(int slot, const ItemInfo& item);
     void FindEquipSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
+    // The packet handlers' names for the two above.
+    void SetEquipItem(int slot, const ItemInfo& item) { SetEquipSlot(slot, item); }
+    void FindEquipItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
+        FindEquipSlotByIndex(out, index, outSlot);
+    }
     void GetEquipItem(ItemInfo& out, int slot) const;
     // The record worn where the item would go; valid until the next change.
     const ItemInfo* GetEquipItemByLocation(const ItemInfo& item) const;
@@ -193,6 +198,11 @@ public:
     bool SetCostumeItem(const ItemInfo& item);
     void SetCostumeSlot(int slot, const ItemInfo& item);
     void FindCostumeSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
+    // The packet handlers' names for the two above (the second slot set).
+    void SetSecondSetItem(int slot, const ItemInfo& item) { SetCostumeSlot(slot, item); }
+    void FindSecondSetItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
+        FindCostumeSlotByIndex(out, index, outSlot);
+    }
     void GetCostumeEquipItem(ItemInfo& out, int slot) const;
     void ClearCostumeEquipItems();
     void SetViewedEquipItem(const ItemInfo& item);
@@ -378,6 +388,9 @@ public:
     void SetExchangeMoney(int32_t amount);
     void AddPartnerExchangeItem(const ItemInfo& item);
     void SetPartnerExchangeMoney(int32_t amount);
+    // The trade handlers' names for the partner's offer.
+    void AddHeldItem(const ItemInfo& item) { AddPartnerExchangeItem(item); }
+    void SetHeldState(int32_t amount) { SetPartnerExchangeMoney(amount); }
     void GetExchangeItem(ItemInfo& out, int slot) const;
     void GetPartnerExchangeItem(ItemInfo& out, int slot) const;
     void ClearExchangeOffer();
@@ -401,6 +414,10 @@ public:
     // The reserved slot of that inventory index gives up to count back to the
     // inventory; the item windows and the compose window are told.
     void ReturnReservedItem(int32_t index, int32_t count);
+    // The items of the mail being read, five at most.
+    void AddMailItem(const ItemInfo& item);
+    void ClearMailItems() { m_mailAttachments.readItems.clear(); }
+    const std::vector<ItemInfo>& GetMailItems() const { return m_mailAttachments.readItems; }
 
     // Party list.
     void AddPartyMember(PartyMemberInfo member);
@@ -626,6 +643,9 @@ public:
     std::pair<int, int> GetSkillEffectKind(int skillId);
     std::pair<int, int> GetCastEffectKind(int skillId, int elementKind);
     bool PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target);
+    bool PlayLuaSkillEffect(int skillId, CGameActor* source, CGameActor* target) {
+        return PlaySkillEffectInfo(skillId, source, target);
+    }
     // Lua "HaveSkillEffectInfo": false when the call fails.
     bool HasSkillEffectInfo(int skillId);
 
@@ -804,6 +824,9 @@ public:
     // configuration requests (0x02D8, kinds 2 and 3).
     void SetToggleFlag(bool on);
     void SetHomunAutoFeedFlag(bool on);
+    // Setting 4 of the settings notice: 1 turns the homunculus feeding on,
+    // any other value off (one flag both ways, so "off" never leaves it on).
+    void SetSetting4(int setting) { SetHomunAutoFeedFlag(setting == 1); }
     void SendConfigFlag(uint8_t on);
     void SendHomunAutoFeedConfig(uint8_t on);
     // The base job of a mounted or costume variant; other ids unchanged.
@@ -847,17 +870,23 @@ public:
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
     void UpdateAchievementState(const AchieveStateUpdate& update);
+    void StoreAchievement(const AchieveStateUpdate& update) { UpdateAchievementState(update); }
     // Pins or unpins; true while at least one achievement stays tracked.
     bool ToggleTrackedAchievement(int32_t id);
     bool IsTrackedAchievement(int32_t id) const;
     // Rebuilds the objective lines of a tracked achievement from its state.
     void UpdateTrackedAchievementLines(int32_t id);
+    void UpdateAchievementTracking(int32_t id) { UpdateTrackedAchievementLines(id); }
     bool HasEntries() const;
     // The two latest completions; outputs stay as set when there are fewer.
     void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
     // The achievement's title reward when it is new to the titles, else -1.
     int32_t AddTitle(int32_t achievementId);
     void AddNewTitle(int32_t titleId);
+    // The achievement handlers' names for the two above: a title is the
+    // group an achievement is listed under.
+    int32_t AddRecentAchievement(int32_t achievementId) { return AddTitle(achievementId); }
+    void NoteAchievementGroup(int32_t group) { AddNewTitle(group); }
     std::string GetTitleString(int32_t titleId);
 
     // Member groups in declaration order.

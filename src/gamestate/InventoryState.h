@@ -49,6 +49,9 @@ struct ExchangeMoney {
 struct MailAttachments {
     std::array<ItemInfo, 5> items;
     int16_t word = 0;  // set by the attachment notices, shown by the compose window
+    // The items of the mail being read: the server's, kept apart from the
+    // records above so that nothing hands them to the bag.
+    std::vector<ItemInfo> readItems;
 };
 
 // The fifth and sixth equipment sets and the ten-slot set after them.

@@ -43,6 +43,11 @@ void CGameState::GetReservedItem(ItemInfo& out, int slot) const {
         out.Clear();
 }
 
+void CGameState::AddMailItem(const ItemInfo& item) {
+    // A mail carries five at most; a reply announcing more adds nothing.
+    if (m_mailAttachments.readItems.size() < m_mailAttachments.items.size()) m_mailAttachments.readItems.push_back(item);
+}
+
 int CGameState::CountReservedItems() const {
     const auto& slots = m_mailAttachments.items;
     return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const ItemInfo& s) { return s.count != 0; }));

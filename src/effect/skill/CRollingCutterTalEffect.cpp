@@ -27,9 +27,9 @@ bool CRollingCutterTalEffect::OnProcess() {
 void CRollingCutterTalEffect::EndSpin(bool restoreFacing) {
     auto* actor = dynamic_cast<CGameActor*>(owner);
     if (!actor) return;
-    const int64_t left = static_cast<int64_t>(actor->vars.Get(kSpinCountVar)) - 1;
-    actor->vars.Set(kSpinCountVar, static_cast<int>(left), static_cast<int>(left >> 32));
-    if (restoreFacing && left <= 0) actor->angle = static_cast<float>(actor->vars.Get(kSavedFacingVar) / 1000);
+    const int64_t left = static_cast<int64_t>(actor->GetEffectCounter(kSpinCountVar)) - 1;
+    actor->SetEffectCounter(kSpinCountVar, static_cast<int32_t>(left), static_cast<int32_t>(left >> 32));
+    if (restoreFacing && left <= 0) actor->angle = static_cast<float>(actor->GetEffectCounter(kSavedFacingVar) / 1000);
 }
 
 int64_t CRollingCutterTalEffect::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int64_t p2, int64_t p3,

@@ -203,7 +203,7 @@ public:
     // The steps of a frame, public for the headless runs.
     // Takes the frame's packets from the connection (recording them while a
     // recording runs), or from the replay while one plays.
-    void ReceivePackets();
+    void ProcessReceivedPackets();
     void ReceiveReplay();
     void RunScheduledJobs(uint32_t now);
     void ProcessInput();

@@ -217,7 +217,7 @@ void CGameMode::Exit() {
 void CGameMode::OnUpdate() {
     PumpWindowMessages();
     GetMouse().Update();
-    ReceivePackets();
+    ProcessReceivedPackets();
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
     // One emblem download a frame, posted right before the works are polled.
@@ -281,7 +281,7 @@ void CGameMode::ReceiveReplay() {
     lastReceive_ = tal::platform::TimeGetTime();
 }
 
-void CGameMode::ReceivePackets() {
+void CGameMode::ProcessReceivedPackets() {
     UIModalGate& gate = UIModalGate::Get();
     // Only a modal run inside a handler could come back here; the packet it
     // is handling still lies in the queue the next take would move.

@@ -237,7 +237,7 @@ TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {
     ASSERT_TRUE(tal::test::StartPlaying(replay, "drop.trf"));
     mode = std::make_unique<CGameMode>(queued.connection);
     for (int frame = 0; frame < 50 && again->drops.empty(); ++frame) {
-        mode->ReceivePackets();
+        mode->ProcessReceivedPackets();
         clock.Advance(tal::test::kFrameMs);
     }
     replay.SetState(CReplayMgr::kIdle);
@@ -273,13 +273,13 @@ TEST_F(CGameModeDragTest, TheAnswerToAStackMoveReadiesTheNextOne) {
     for (const Case& c : cases) {
         mode->dragRecord.requestReady = 0;
         queued.sockets.incoming.push_back(c.answer);
-        mode->ReceivePackets();
+        mode->ProcessReceivedPackets();
         EXPECT_EQ(mode->dragRecord.requestReady, 1) << c.what;
     }
     // Any other packet leaves the move waiting.
     mode->dragRecord.requestReady = 0;
     queued.sockets.incoming.push_back({0x7F, 0x00, 0x01, 0x00, 0x00, 0x00});
-    mode->ReceivePackets();
+    mode->ProcessReceivedPackets();
     EXPECT_EQ(mode->dragRecord.requestReady, 0);
 
     mode->RunScheduledJobs(clock.Now());
@@ -358,7 +358,7 @@ TEST_F(QuickSlotDragTest, ADropOnTheQuickSlotsIsRecordedAndMadeAgainOnPlayback) 
     ASSERT_TRUE(tal::test::StartPlaying(replay, "quick.trf"));
     mode = std::make_unique<CGameMode>(queued.connection);
     for (int frame = 0; frame < 50 && Record(1).id == 0; ++frame) {
-        mode->ReceivePackets();
+        mode->ProcessReceivedPackets();
         clock.Advance(tal::test::kFrameMs);
     }
     replay.SetState(CReplayMgr::kIdle);

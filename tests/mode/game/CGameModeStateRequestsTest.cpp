@@ -77,7 +77,7 @@ TEST_F(CGameModeStateRequestsTest, ALostServerShowsItsWindowAndWaitsForThePlayer
     EXPECT_EQ(mode.m_isRunning, 1) << "the player reads why first";
     // Nothing more is tried on the closed connection.
     mode.RunScheduledJobs(now + 2 * CGameMode::kSilenceMs);
-    mode.ReceivePackets();
+    mode.ProcessReceivedPackets();
     EXPECT_EQ(mode.m_isRunning, 1);
     // The window's OK.
     mode.SendMsg(int64_t{141}, int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0});

@@ -98,7 +98,7 @@ TEST_F(GameModeNaviReplay, TheRecordedPlayRunsBackWithTheNavigation) {
     // Playing: the recorded file load comes back as its entries.
     game->SendMsg(276, 0, 0, 0, 0);
     const uint32_t until = tal::platform::TimeGetTime() + 15000;
-    while (tal::platform::TimeGetTime() < until && navi().GetResultCount() != 2) game->ReceivePackets();
+    while (tal::platform::TimeGetTime() < until && navi().GetResultCount() != 2) game->ProcessReceivedPackets();
     ASSERT_EQ(navi().GetResultCount(), 2);
     const NaviTarget first = navi().GetResultEntry(0);
     EXPECT_EQ(first.entry, glade);

@@ -177,7 +177,7 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     EXPECT_TRUE(ChunkLines().empty());
 
     // Play: the recorded packets follow the restored state.
-    game->ReceivePackets();
+    game->ProcessReceivedPackets();
     EXPECT_EQ(replay.GetRecordsHandled(), 0) << "nothing plays before the play button";
     game->SendMsg(276, 0, 0, 0, 0);
     EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
@@ -190,7 +190,7 @@ TEST_F(GameModeReplayState, ARecordingRestoresTheGameStateAndTheWindowsOnPlaybac
     game->SendMsg(276, 0, 0, 0, 0);
     EXPECT_EQ(replay.GetState(), CReplayMgr::kPlaying);
     const uint32_t until = tal::platform::TimeGetTime() + 15000;
-    while (tal::platform::TimeGetTime() < until && !game->world->GetActorByAID(20001)) game->ReceivePackets();
+    while (tal::platform::TimeGetTime() < until && !game->world->GetActorByAID(20001)) game->ProcessReceivedPackets();
     EXPECT_NE(game->world->GetActorByAID(20001), nullptr);
     EXPECT_EQ(f.connection.GetSendQueue().Size(), 0);
     game->SendMsg(281, 0, 0, 0, 0);

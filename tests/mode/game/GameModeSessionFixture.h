@@ -92,7 +92,7 @@ protected:
     // One headless frame of the game mode.
     void Frame(CGameMode& game) {
         f.server.Step(1);
-        game.ReceivePackets();
+        game.ProcessReceivedPackets();
         const uint32_t now = pf::TimeGetTime();
         game.RunScheduledJobs(now);
         game.RunLogicTicks(now);

@@ -272,7 +272,7 @@ TEST_F(GameModeSession, ARecordedSessionPlaysBackThroughTheGameMode) {
     const uint32_t until = pf::TimeGetTime() + 15000;
     bool sawWander = false;
     while (pf::TimeGetTime() < until && !(sawWander && heard())) {
-        player.ReceivePackets();
+        player.ProcessReceivedPackets();
         player.RunLogicTicks(pf::TimeGetTime());
         CGameActor* m = player.world->GetActorByAID(20002);
         sawWander = sawWander || (m && m->cellX == wanderedX && m->cellY == wanderedY);
@@ -315,7 +315,7 @@ TEST_F(GameModeSession, AHostileMapServerSendsThePlayerBackToLogin) {
         pf::SocketHandle peer = pf::kNoSocket;
         const uint32_t until = pf::TimeGetTime() + 5000;
         while (peer == pf::kNoSocket && pf::TimeGetTime() < until) {
-            game.ReceivePackets();
+            game.ProcessReceivedPackets();
             peer = pf::Accept(listener);
         }
         ASSERT_NE(peer, pf::kNoSocket);

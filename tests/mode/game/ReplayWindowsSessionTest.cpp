@@ -72,7 +72,7 @@ protected:
         const uint32_t until = tal::platform::TimeGetTime() + 20000;
         while (!done() && game.m_isRunning) {
             if (tal::platform::TimeGetTime() > until) return false;
-            game.ReceivePackets();
+            game.ProcessReceivedPackets();
         }
         return done();
     }

@@ -157,7 +157,7 @@ bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
         std::min({static_cast<size_t>(announcedCount), static_cast<size_t>(CTadexSystemMgr::kMaxAttachments), present}));
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
     if (!mail || !CTadexSystemMgr::IsOpenType(openType)) return true;
-    mail->ClearMailItems();
+    GetGameState().ClearMailItems();
     mail->currentMailId = mailId;
     mail->currentOpenType = openType;
     Mail* record = mail->Find(openType, mailId);
@@ -173,7 +173,7 @@ bool OnMailRead(CGameMode&, const uint8_t* packet, int length, int) {
         std::copy_n(bytes, CTadexSystemMgr::kAttachmentSize,
                     record->attachments.begin() + static_cast<ptrdiff_t>(i) * CTadexSystemMgr::kAttachmentSize);
         ByteReader item(bytes, CTadexSystemMgr::kAttachmentSize);
-        mail->AddMailItem(AttachmentItem(item));
+        GetGameState().AddMailItem(AttachmentItem(item));
     }
     record->read = 1;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -207,7 +207,7 @@ bool OnMailTaken(CGameMode&, const uint8_t* packet, int length, int form) {
     if (result != 0) return true;
     Chat(items ? 2588 : 2591);
     CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
-    if (items && mail) mail->ClearMailItems();
+    if (items) GetGameState().ClearMailItems();
     if (Mail* record = mail ? mail->Find(openType, mailId) : nullptr) {
         // Only a bit that is set comes off: a repeated reply leaves the others.
         const uint8_t bit = items ? CTadexSystemMgr::kItemsLeft : CTadexSystemMgr::kMoneyLeft;

@@ -117,7 +117,7 @@ bool OnProgressSettings(CGameMode&, const uint8_t* packet, int length, int) {
     GetNoticeSettings().equipDisplay2 = second;
     ProgressLine(MsgStr(2978 + (second != 0 ? 1 : 0)), kProgressNoticeColour);
     if (Settings >= 3) state.SetToggleFlag(packet[4] == 1);
-    if (Settings >= 4) state.SetHomunAutoFeedFlag(packet[5] == 1);
+    if (Settings >= 4) state.SetSetting4(packet[5]);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // above 2^31, damaged mail packets, and 64-bit expiry times.
 #include "ItemPacketFixture.h"
 #include "platform/LocalTime.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UITextButton.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
 #include "ui/windows/guild_party_mail/mail/UITadexContentsWnd.h"
@@ -175,7 +178,7 @@ protected:
         return dynamic_cast<UITadexContentsWnd*>(UIWindowMgr::GetInstance().GetWindow(265));
     }
     // The items of the mail being read.
-    int ReadItems() { return static_cast<int>(Mail().GetMailItems().size()); }
+    int ReadItems() { return static_cast<int>(GetGameState().GetMailItems().size()); }
 };
 
 TEST_F(MailWindowPacketsTest, AScriptedExchangeKeepsTheWholeMailId) {
@@ -339,7 +342,7 @@ TEST_F(MailWindowPacketsTest, ClearAllKeepsTheCountAndAnUnknownMailsReplyStillSp
     ItemInfo nails;
     nails.SetItemId(5101);
     nails.count = 2;
-    Mail().AddMailItem(nails);
+    GetGameState().AddMailItem(nails);
     Dispatch(Reply(0x09F4, 4, 1, 0));
     EXPECT_EQ(ReadItems(), 0);
     EXPECT_EQ(LastChat(), MsgStr(2588));

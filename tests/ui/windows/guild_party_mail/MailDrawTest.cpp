@@ -136,7 +136,7 @@ TEST_F(MailDrawTest, TheInboxAndAMailsContentsMatchTheirGolden) {
         item.SetItemId(kDrawItems[i].id);
         item.count = 3 + 7 * i;
         item.identified = 1;
-        mail.AddMailItem(item);
+        GetGameState().AddMailItem(item);
     }
 
     Play([&] {

@@ -91,7 +91,7 @@ TEST_F(UITadexContentsWndTest, ATakeButtonIsPressedOnceUntilItsReply) {
     ItemInfo item;
     item.SetItemId(7811);
     item.count = 4;
-    CTadexSystemMgr::GetInstance()->AddMailItem(item);
+    GetGameState().AddMailItem(item);
     contents->SendMsg(nullptr, 23);
     ASSERT_EQ(contents->attachments.size(), 1u);
     contents->SendMsg(nullptr, 6, UITadexContentsWnd::kItemsId);

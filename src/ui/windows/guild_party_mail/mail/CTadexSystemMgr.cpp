@@ -1,4 +1,6 @@
 #include "ui/windows/guild_party_mail/mail/CTadexSystemMgr.h"
+#include "gamestate/CGameState.h"
+#include "gamestate/MadeGameState.h"
 
 CTadexSystemMgr* CTadexSystemMgr::instance_ = nullptr;
 
@@ -43,13 +45,9 @@ int64_t CTadexSystemMgr::HighestId(int type) {
     return list && !list->empty() ? list->rbegin()->first : 0;
 }
 
-void CTadexSystemMgr::AddMailItem(const ItemInfo& item) {
-    if (mailItems_.size() < static_cast<size_t>(kMaxAttachments)) mailItems_.push_back(item);
-}
-
 void CTadexSystemMgr::ClearAll() {
     for (MailList& list : lists_) list.clear();
-    mailItems_.clear();
+    if (CGameState* state = MadeGameState()) state->ClearMailItems();
     currentMailId = 0;
     currentOpenType = 0;
 }

@@ -64,12 +64,6 @@ public:
     void ClearAll();
     // Mails the server confirmed deleted leave their lists.
     void PurgeDeleted();
-    // The items of the mail being read, five at most: the server's, kept
-    // apart from the game state's records of a mail being written, so that
-    // nothing gives them to the bag.
-    void AddMailItem(const ItemInfo& item);
-    void ClearMailItems() { mailItems_.clear(); }
-    const std::vector<ItemInfo>& GetMailItems() const { return mailItems_; }
 
     uint8_t ready = 0;
     int64_t currentMailId = 0;
@@ -88,7 +82,6 @@ public:
     Receiver receiver;
 
 private:
-    std::vector<ItemInfo> mailItems_;
     CTadexSystemMgr();
     std::array<MailList, kOpenTypes> lists_;
     static CTadexSystemMgr* instance_;

@@ -4,6 +4,7 @@
 #include "app/CModeMgr.h"
 #include "foundation/StringUtils.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/MadeGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/text/CTagMgr.h"
@@ -36,7 +37,7 @@ void InvalidateInbox() {
 }  // namespace
 
 UITadexContentsWnd::~UITadexContentsWnd() {
-    if (CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance()) mail->ClearMailItems();
+    if (CGameState* state = MadeGameState()) state->ClearMailItems();
 }
 
 void UITadexContentsWnd::OnCreate(int, int) {
@@ -236,8 +237,7 @@ int UITadexContentsWnd::SendMsg(UIWindow* from, int msg, intptr_t a, intptr_t b,
     }
     if (msg == 23) {
         attachments.clear();
-        const CTadexSystemMgr* mail = CTadexSystemMgr::GetInstance();
-        for (const ItemInfo& item : mail ? mail->GetMailItems() : std::vector<ItemInfo>{})
+        for (const ItemInfo& item : GetGameState().GetMailItems())
             if (item.count > 0 && static_cast<int>(attachments.size()) < kSlots) attachments.push_back(item);
         Invalidate();
         return 0;

@@ -60,6 +60,10 @@ public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     void SetMaterialList(int itemIndex, const std::vector<RefineMaterial>& list, int extraCount);
+    // The materials packet's name for it.
+    void SetMaterials(int itemIndex, const std::vector<RefineMaterial>& list, int extraCount) {
+        SetMaterialList(itemIndex, list, extraCount);
+    }
     void SetState(int newState, int pendingResult);
     void Reset();
     void ApplyResult();
