@@ -206,7 +206,7 @@ TEST_F(MailPacketsTest, AMailsContentKeepsItsItemsWithinFiveAndThePacket) {
         EXPECT_EQ(mail->read, 1);
         EXPECT_EQ(mail->money, 500);
         EXPECT_EQ(mail->attachmentCount, c.kept);
-        const auto& items = CTadexSystemMgr::GetInstance()->GetMailItems();
+        const auto& items = GetGameState().GetMailItems();
         ASSERT_EQ(items.size(), static_cast<size_t>(c.kept));
         EXPECT_EQ(GetGameState().CountReservedItems(), 0) << "the read mail's items are not the draft's";
         EXPECT_EQ(items[static_cast<size_t>(c.kept - 1)].GetItemId(), 1200 + c.kept);
