@@ -114,6 +114,9 @@ constexpr ItemField kItemFields[] = {
 constexpr size_t kItemFieldCount = std::size(kItemFields);
 // More than any practice character carries: a damaged store cannot make one huge.
 constexpr size_t kMaxHeldItems = 2000;
+// Far more than the practice set defines; a file listing more is damaged.
+constexpr size_t kMaxKeptAchievements = 256;
+constexpr size_t kAchievementFieldCount = 16;
 
 std::vector<long long> ItemNumbers(const tal::net::ListItem& i) {
     std::vector<long long> n = {i.index, i.itemId, i.type, i.count, i.locations, i.worn, i.refine};
@@ -283,6 +286,23 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             place.push_back(ItemOf(values));
             continue;
         }
+        if (f.size() == kAchievementFieldCount && f[0] == "achievement" && numbers(1) &&
+            holdings_.count(static_cast<uint32_t>(n[0])) &&
+            std::all_of(n.begin() + 1, n.end(), [](long long v) { return v >= INT32_MIN && v <= INT32_MAX; })) {
+            std::vector<StoredAchievement>& kept = holdings_[static_cast<uint32_t>(n[0])].achievements;
+            const auto id = static_cast<int32_t>(n[1]);
+            const bool known = std::any_of(kept.begin(), kept.end(), [id](const StoredAchievement& a) { return a.id == id; });
+            if (known || kept.size() >= kMaxKeptAchievements || (n[2] != 0 && n[2] != 1) || (n[4] != 0 && n[4] != 1))
+                goto bad;
+            StoredAchievement a;
+            a.id = id;
+            a.completed = static_cast<uint8_t>(n[2]);
+            a.time = static_cast<int32_t>(n[3]);
+            a.rewardTaken = static_cast<uint8_t>(n[4]);
+            for (size_t i = 0; i < a.counters.size(); ++i) a.counters[i] = static_cast<int32_t>(n[5 + i]);
+            kept.push_back(a);
+            continue;
+        }
         if (f.size() == 3 && f[0] == "bank" && numbers(1) && n[0] > 0 && n[0] <= 0xFFFFFFFFLL && n[1] >= 0 &&
             n[1] <= INT32_MAX) {
             banks_[static_cast<uint32_t>(n[0])] = n[1];
@@ -345,6 +365,12 @@ bool AccountStore::Save(std::string& error) const {
                 out << '\n';
             }
             ++place;
+        }
+        for (const StoredAchievement& a : h.achievements) {
+            out << "achievement\t" << charId << '\t' << a.id << '\t' << int(a.completed) << '\t' << a.time << '\t'
+                << int(a.rewardTaken);
+            for (int32_t counter : a.counters) out << '\t' << counter;
+            out << '\n';
         }
     }
     for (const auto& [accountId, balance] : banks_) out << "bank\t" << accountId << '\t' << balance << '\n';

@@ -37,6 +37,15 @@ struct AccountShortcuts {
     std::array<uint8_t, 2> pages{};
 };
 
+// An achievement as a character keeps it: a claimed reward stays claimed.
+struct StoredAchievement {
+    int32_t id = 0;
+    uint8_t completed = 0;
+    std::array<int32_t, 10> counters{};
+    int32_t time = 0;
+    uint8_t rewardTaken = 0;
+};
+
 // What a character holds from one session to the next: the purse, the bag,
 // the storage and the cart, its attendance, whether the post's welcome came,
 // and its cash-shop and roulette balances. Nothing of it is made again at a
@@ -51,6 +60,7 @@ struct StoredHoldings {
     // What else buys goods: the cash shop's two balances, the roulette's three.
     uint32_t cash = 0, freeCash = 0;
     std::array<int32_t, 3> spins{};
+    std::vector<StoredAchievement> achievements;
 };
 
 struct StoredCharacter {

@@ -1,5 +1,6 @@
 #include "PracticeAchievements.h"
 
+#include "AccountStore.h"
 #include "PracticeItems.h"
 #include "SampleAchievements.h"
 #include "foundation/ByteReader.h"
@@ -118,6 +119,33 @@ PracticeAchievements::Packets PracticeAchievements::Claim(const uint8_t* packet,
     items.Put(item);
     itemsChanged = true;
     return {w.Bytes(), Update(id)};
+}
+
+std::vector<StoredAchievement> PracticeAchievements::Keep() const {
+    std::vector<StoredAchievement> kept;
+    for (const auto& [id, state] : states_) {
+        StoredAchievement a;
+        a.id = id;
+        a.completed = state.completed;
+        std::copy(std::begin(state.counters), std::end(state.counters), a.counters.begin());
+        a.time = state.time;
+        a.rewardTaken = state.rewardTaken;
+        kept.push_back(a);
+    }
+    return kept;
+}
+
+void PracticeAchievements::Restore(const std::vector<StoredAchievement>& kept) {
+    states_.clear();
+    for (const StoredAchievement& a : kept) {
+        // Only what the practice set defines comes back.
+        if (!Find(a.id)) continue;
+        State& state = states_[a.id];
+        state.completed = a.completed;
+        std::copy(a.counters.begin(), a.counters.end(), std::begin(state.counters));
+        state.time = a.time;
+        state.rewardTaken = a.rewardTaken;
+    }
 }
 
 }  // namespace tal::practice

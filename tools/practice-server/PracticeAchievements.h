@@ -16,6 +16,7 @@ class ByteWriter;
 namespace tal::practice {
 
 class PracticeItems;
+struct StoredAchievement;
 
 class PracticeAchievements {
 public:
@@ -31,6 +32,11 @@ public:
     Packets Strike(int32_t now);
     // A claim request; a claimed reward item goes into items (itemsChanged set).
     Packets Claim(const uint8_t* packet, size_t length, PracticeItems& items, bool& itemsChanged);
+
+    // The states a character keeps from one session to the next, claimed
+    // rewards included; Restore takes them back at the next login.
+    std::vector<StoredAchievement> Keep() const;
+    void Restore(const std::vector<StoredAchievement>& kept);
 
 private:
     struct State {

@@ -1445,8 +1445,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             bool changed = false;
             for (const std::vector<uint8_t>& answer : client.achievements.Claim(p, static_cast<size_t>(n), client.items, changed))
                 Queue(client, answer);
-            if (changed)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            if (!changed) return;
+            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+            // The claim and its item are kept together, at once.
+            SaveHoldings(client);
             return;
         }
         // ---- h58-quest ----
@@ -2434,6 +2436,7 @@ void PracticeServer::LoadHoldings(Client& client) {
         client.cashShop.cash = held->cash;
         client.cashShop.freeCash = held->freeCash;
         client.roulette.balances = held->spins;
+        client.achievements.Restore(held->achievements);
         client.boxItemsGiven = true;
         return;
     }
@@ -2456,6 +2459,7 @@ void PracticeServer::SaveHoldings(Client& client) {
     held.cash = client.cashShop.cash;
     held.freeCash = client.cashShop.freeCash;
     held.spins = client.roulette.balances;
+    held.achievements = client.achievements.Keep();
     store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
     SeedBank(client.accountId);
     store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));

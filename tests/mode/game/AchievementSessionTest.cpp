@@ -7,6 +7,7 @@
 #include "SampleScripts.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
+#include "foundation/ByteWriter.h"
 #include "gamestate/GameStateHost.h"
 #include "mode/game/CGameMode.h"
 #include "mode/game/GameModeHosts.h"
@@ -23,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace achievement_session_test {
 
@@ -56,6 +58,13 @@ protected:
         GetGameState().GetInventoryItemByIndex(item, index);
         return item.count;
     }
+    static void SendClaim() {
+        tal::ByteWriter claim;
+        claim.U16(0x0A25);
+        claim.U32(static_cast<uint32_t>(kMeadow));
+        const std::vector<uint8_t> bytes = claim.Bytes();
+        ASSERT_TRUE(CTalConnection::GetInstance().Send(static_cast<int>(bytes.size()), bytes.data()));
+    }
     tal::GameModeStateHost stateHost;
 };
 
@@ -83,6 +92,43 @@ TEST_F(AchievementSession, TheMeadowRewardIsClaimedFromTheDetailView) {
 
     // A second claim is refused: the bag stays as it is.
     view.SendMsg(view.receiveButton, 6, UIAchViewWnd::kReceiveId);
+    for (int i = 0; i < 20; ++i) Frame(*game);
+    EXPECT_EQ(Held(kTonicIndex), 13);
+}
+
+// A claim is kept with the character: the next login lists the reward as
+// taken, and claiming it there again pays nothing.
+TEST_F(AchievementSession, AClaimedRewardStaysClaimedAtTheNextLogin) {
+    CGameState& state = GetGameState();
+    {
+        std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
+        ASSERT_TRUE(game && game->IsMapEntered());
+        ASSERT_TRUE(RunUntil(*game, [&] { return state.GetAchievementState(kMeadow).completed == 1; }));
+        ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 12; }));
+        SendClaim();
+        ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 13; }));
+        // The game goes before the windows its actors hold.
+        SetGameMode(nullptr);
+        GetModeMgr().SetCurMode(nullptr, 0);
+        game.reset();
+        LeaveProgramConnection();
+    }
+    state.m_achievements = AchievementState{};
+    RegisterAchievementWindows();
+
+    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetAchievementState(kMeadow).completed == 1; }));
+    EXPECT_EQ(state.GetAchievementState(kMeadow).rewardFlag, 1) << "the list tells the reward is taken";
+    ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 13; })) << "the bag came back with the reward in it";
+
+    auto* window = dynamic_cast<UIAchievementWnd*>(UIWindowMgr::GetInstance().MakeWindow(270));
+    ASSERT_NE(window, nullptr);
+    window->ShowAchievement(kMeadow);
+    EXPECT_FALSE(window->view->receiveButton->shown) << "nothing left to receive";
+
+    // The server refuses a claim sent all the same.
+    SendClaim();
     for (int i = 0; i < 20; ++i) Frame(*game);
     EXPECT_EQ(Held(kTonicIndex), 13);
 }
