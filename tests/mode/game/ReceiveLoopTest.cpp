@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <unistd.h>
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
@@ -38,6 +39,8 @@
 #include <algorithm>
 #include <functional>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +69,16 @@ size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+// The resident size, for the figures the flood test prints beside the heap.
+size_t ResidentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    unsigned long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // Answers each modal box a few frames after it opened, once the socket has
@@ -205,7 +218,7 @@ TEST_F(ReceiveLoopTest, AModalRunInsideAHandlerIsRefused) {
         EXPECT_EQ(windows.AutoReturnMessageBox("refused", 1000), UIWindowMgr::kModalBusy);
         EXPECT_EQ(windows.GetModal(), nullptr);
         // The receive loop entered from here takes nothing.
-        game->ReceivePackets();
+        game->ProcessReceivedPackets();
         EXPECT_EQ(gate.reentriesRefused, 1u);
         gate.OpenQueued(windows);
         EXPECT_EQ(gate.QueuedCount(), 1u) << "nothing opens while a handler runs";
@@ -342,6 +355,7 @@ TEST_F(ReceiveLoopTest, FloodsOfReopenedWindowsAndMailKeepMemoryFlat) {
     RunUntilHandled(total += static_cast<uint32_t>(warm.size()));
     const size_t windowsBefore = UIWindowMgr::GetInstance().WindowCount();
     const size_t heapBefore = HeapInUse();
+    const size_t residentBefore = ResidentBytes();
     for (const Flood& f : floods) {
         SCOPED_TRACE(f.what);
         std::vector<Bytes> flood;
@@ -351,6 +365,10 @@ TEST_F(ReceiveLoopTest, FloodsOfReopenedWindowsAndMailKeepMemoryFlat) {
         EXPECT_LE(UIWindowMgr::GetInstance().WindowCount(), windowsBefore + 2);
     }
     const size_t heapAfter = HeapInUse();
+    const size_t residentAfter = ResidentBytes();
+    std::printf("flood of %zu packets: heap %zu -> %zu KB, resident %zu -> %zu KB\n",
+                std::size(floods) * size_t{1000}, heapBefore >> 10, heapAfter >> 10, residentBefore >> 10,
+                residentAfter >> 10);
     EXPECT_LT(heapAfter, heapBefore + (size_t{50} << 20)) << "heap before " << heapBefore << ", after " << heapAfter;
     EXPECT_EQ(UIModalGate::Get().reentriesRefused, 0u);
 }
