@@ -5,6 +5,7 @@
 #include "support/ChromeFixtures.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/controls/text/MannerFilter.h"
