@@ -94,6 +94,67 @@ TEST(PracticeServer, RefusesABrokenStoreFile) {
     std::filesystem::remove(path);
 }
 
+// A character's achievements (a claimed reward among them) come back from
+// the file as they went in; a damaged achievement line refuses the file.
+TEST(PracticeServer, StoreKeepsAchievementsAndRefusesDamagedOnes) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("practice-ach-" + std::to_string(::getpid()) + ".txt")).string();
+    std::filesystem::remove(path);
+    std::string error;
+    {
+        tal::practice::AccountStore store;
+        ASSERT_TRUE(store.Load(path, error)) << error;
+        tal::practice::StoredHoldings held;
+        held.achievements.resize(2);
+        held.achievements[0].id = 7001;
+        held.achievements[0].completed = 1;
+        held.achievements[0].time = 1773489600;
+        held.achievements[0].rewardTaken = 1;
+        held.achievements[1].id = 7002;
+        held.achievements[1].counters = {4, 0, 0, 0, 0, 0, 0, 0, 0, -9};
+        store.SetHoldings(150001, held);
+        ASSERT_TRUE(store.Save(error)) << error;
+    }
+    tal::practice::AccountStore again;
+    ASSERT_TRUE(again.Load(path, error)) << error;
+    const tal::practice::StoredHoldings* kept = again.HoldingsOf(150001);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->achievements.size(), 2u);
+    EXPECT_EQ(kept->achievements[0].id, 7001);
+    EXPECT_EQ(kept->achievements[0].completed, 1);
+    EXPECT_EQ(kept->achievements[0].time, 1773489600);
+    EXPECT_EQ(kept->achievements[0].rewardTaken, 1);
+    EXPECT_EQ(kept->achievements[1].counters[0], 4);
+    EXPECT_EQ(kept->achievements[1].counters[9], -9);
+    EXPECT_EQ(kept->achievements[1].rewardTaken, 0);
+
+    const std::string holdings = "holdings\t150001\t0\t0\t-1\t0\t0\t0\t0\t0\t0\t0\n";
+    const std::string line = "achievement\t150001\t7001\t1\t5\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"before its character's holdings", line + holdings},
+        {"a field short", holdings + "achievement\t150001\t7001\t1\t5\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        {"completed flag 2", holdings + "achievement\t150001\t7001\t2\t5\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        {"reward flag 7", holdings + "achievement\t150001\t7001\t1\t5\t7\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        {"a counter past 32 bits", holdings + "achievement\t150001\t7001\t1\t5\t1\t4294967296\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        {"no number", holdings + "achievement\t150001\tx\t1\t5\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        {"the same id twice", holdings + line + line},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path) << c.text;
+        tal::practice::AccountStore store;
+        EXPECT_FALSE(store.Load(path, error));
+        EXPECT_EQ(store.HoldingsOf(150001), nullptr) << "nothing kept from a refused file";
+    }
+    std::ofstream(path) << holdings + line;
+    tal::practice::AccountStore fine;
+    EXPECT_TRUE(fine.Load(path, error)) << error;
+    std::filesystem::remove(path);
+}
+
 // Digests of the first stores (a bare salt, 20,000 rounds) still verify; new
 // ones say their own count. The file is its owner's alone, and temp files a
 // killed server left behind are gone at the next start.

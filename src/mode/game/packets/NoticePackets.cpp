@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace tal::packets {
 namespace {
@@ -220,12 +221,21 @@ bool OnNoticeCutIn(CGameMode& mode, const uint8_t* packet, int length, int form)
 }
 
 // 0x018C: a new monster information window, which copies the packet itself.
+// Each packet makes one; past a few open at once the one furthest back goes, as a
+// server repeating the packet must not pile windows up without end.
 bool OnNoticeMonsterInfo(CGameMode&, const uint8_t* packet, int length, int) {
     constexpr int kMonsterInfoLength = 29;
+    constexpr int kMonsterInfoWindow = 77;
+    constexpr size_t kMaxMonsterInfoWindows = 8;
     if (length < kMonsterInfoLength) return false;
     const int monster = ReaderAt(packet, length, 2).I16();
     if (monster == 1285 || monster == 1286 || monster == 1287 || monster == 1829 || monster == 1830) return true;
-    if (UIWindow* window = NoticeWindows().MakeWindow(77))
+    UIWindowMgr& windows = NoticeWindows();
+    std::vector<UIWindow*> open;
+    for (UIWindow* window : windows.Windows())
+        if (window->windowId == kMonsterInfoWindow && !windows.IsRemovalQueued(window)) open.push_back(window);
+    for (size_t i = 0; i + kMaxMonsterInfoWindows <= open.size(); ++i) windows.RemoveWindow(open[i]);
+    if (UIWindow* window = windows.MakeWindow(kMonsterInfoWindow))
         window->SendMsg(nullptr, 79, reinterpret_cast<intptr_t>(packet));
     return true;
 }

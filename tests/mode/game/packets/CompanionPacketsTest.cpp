@@ -66,6 +66,19 @@ TEST_F(CompanionPacketsTest, EachProbeOpensItsOwnWindowExceptForTheExcludedClass
     }
 }
 
+// A server repeating the probe keeps a few windows, the newest among them,
+// not one per packet.
+TEST_F(CompanionPacketsTest, RepeatedProbesKeepAFewWindowsOpen) {
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(Dispatch(Probe(1301 + i, 23)));
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+    }
+    const std::vector<UIMonsterInfoWnd*> windows = MonsterWindows();
+    EXPECT_EQ(windows.size(), 8u);
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.back()->ReadValues().classId, 1301 + 39);
+}
+
 TEST_F(CompanionPacketsTest, PetInformationIsStoredAndShownByTheOpenWindow) {
     GetGameState().m_pet.classId = 1302;
     auto* pet = dynamic_cast<UIPetInfoWnd*>(UIWindowMgr::GetInstance().MakeWindow(UIPetInfoWnd::kWindowId));
