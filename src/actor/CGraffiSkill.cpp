@@ -28,6 +28,9 @@ int64_t CGraffiSkill::SendMsg(CGameObject* sender, int64_t msg, int64_t p1, int6
     switch (msg) {
         case 22:
             unitId = static_cast<uint32_t>(p1);
+            // Listed under its unit id, so that the server's removal finds it:
+            // otherwise every text written stayed on the map for good.
+            gid = unitId;
             return 0;
         case 115:
             word115 = static_cast<int32_t>(p1);

@@ -25,13 +25,21 @@ bool RequestedId(const uint8_t* packet, int length, uint32_t& id) {
 
 }  // namespace
 
-std::vector<uint8_t> AnswerNameRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known) {
+std::vector<uint8_t> AnswerNameRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known,
+                                       bool olderForms) {
     uint32_t characterId = 0;
     if (!RequestedId(packet, length, characterId)) return {};
     const KnownPlayer* found = nullptr;
     for (const KnownPlayer& player : known)
         if (player.characterId == characterId) found = &player;
     ByteWriter w;
+    // The older form has no result: only a found name is told in it.
+    if (olderForms && found) {
+        w.U16(kCharacterNameOld);
+        w.U32(characterId);
+        Field(w, found->name);
+        return w.Bytes();
+    }
     w.U16(kNameLookupAnswer);
     w.U16(found ? kLookupFound : kLookupUnknown);
     w.U32(characterId);
@@ -39,12 +47,27 @@ std::vector<uint8_t> AnswerNameRequest(const uint8_t* packet, int length, const 
     return w.Bytes();
 }
 
-std::vector<uint8_t> AnswerCardRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known) {
+std::vector<uint8_t> AnswerCardRequest(const uint8_t* packet, int length, const std::vector<KnownPlayer>& known,
+                                       bool olderForms) {
     uint32_t accountId = 0;
     if (!RequestedId(packet, length, accountId)) return {};
     for (const KnownPlayer& player : known) {
         if (player.accountId != accountId) continue;
         ByteWriter w;
+        if (!player.groupLine.empty()) {
+            w.U16(kGroupCardAnswer);
+            w.U32(accountId);
+            w.I32(player.groupIcon);
+            Field(w, player.name);
+            Field(w, player.groupLine);
+            return w.Bytes();
+        }
+        if (olderForms) {
+            w.U16(kActorNameOld);
+            w.U32(accountId);
+            Field(w, player.name);
+            return w.Bytes();
+        }
         w.U16(kNameCardAnswer);
         w.U32(accountId);
         Field(w, player.name);

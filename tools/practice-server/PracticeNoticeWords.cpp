@@ -1,6 +1,7 @@
 #include "PracticeNoticeWords.h"
 
 #include "foundation/ByteWriter.h"
+#include "network/NoticePackets.h"
 
 namespace tal::practice {
 namespace {
@@ -10,8 +11,14 @@ constexpr uint32_t kPingColour = 0x00FFC040;
 
 }  // namespace
 
-ScenarioReply Who(ScenarioPlayer& player, ScenarioMemory&, const std::string&) {
+ScenarioReply Who(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument) {
     tal::ByteWriter w;
+    if (argument == "names") {
+        w.U16(kNameList);
+        w.U16(0);
+        for (size_t i = 0; i < player.namesOnMap.size() && i < kMostListedNames; ++i) w.FixedString(player.namesOnMap[i], 24);
+        return {{w.Framed()}, {}};
+    }
     w.U16(kUserCount);
     w.U32(player.playersOnMap);
     return {{w.Bytes()}, {}};
@@ -37,6 +44,21 @@ ScenarioReply Bell(ScenarioPlayer& player, ScenarioMemory&, const std::string&) 
     w.U32(0);  // no repeat term
     w.U32(player.accountId);
     return {{}, {w.Bytes()}};
+}
+
+ScenarioReply Echo(ScenarioPlayer&, ScenarioMemory& memory, const std::string&) {
+    // A new value each time, never 0 (which means none is awaited).
+    memory.echoValue = memory.echoValue % 0x7FFFFFFF + 1;
+    tal::ByteWriter w;
+    w.U16(kEchoAsked);
+    w.U32(memory.echoValue);
+    return {{w.Bytes()}, {}};
+}
+
+ScenarioReply EchoBack(ScenarioPlayer&, ScenarioMemory& memory, const std::string& value) {
+    if (memory.echoValue == 0 || value != std::to_string(memory.echoValue)) return {};
+    memory.echoValue = 0;
+    return {{tal::net::BuildServerText(kEchoLine)}, {}};
 }
 
 }  // namespace tal::practice

@@ -19,6 +19,16 @@ bool IsWarpWord(const std::string& line) { return line == "!warp"; }
 
 bool IsFallWord(const std::string& line) { return line == "!fall"; }
 
+bool IsRiseWord(const std::string& line) { return line == "!rise"; }
+
+std::vector<uint8_t> BuildActorRisen(uint32_t accountId) {
+    tal::ByteWriter w;
+    w.U16(kActorRisen);
+    w.U32(accountId);
+    w.U16(0);
+    return w.Bytes();
+}
+
 bool IsNaviWord(const std::string& line) { return line == "!navi"; }
 
 std::vector<uint8_t> NaviTo(const std::string& mapName, int x, int y) {

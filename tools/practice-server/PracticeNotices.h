@@ -27,6 +27,11 @@ std::vector<uint8_t> NaviTo(const std::string& mapName, int x, int y);
 // The chat line that makes the speaker fall where it stands, to practise
 // what follows a death.
 bool IsFallWord(const std::string& line);
+// The chat line that gets a fallen speaker up where it fell ("!rise"), as a
+// friend's revival would, and what the map is told of it (0x0148).
+bool IsRiseWord(const std::string& line);
+inline constexpr uint16_t kActorRisen = 0x0148;
+std::vector<uint8_t> BuildActorRisen(uint32_t accountId);
 
 // A whisper of sender: the packet for the named player, or, when nobody of
 // that name is on the map, the server line that tells the sender so.

@@ -82,9 +82,10 @@ ScenarioReply PartyNews(ScenarioPlayer& player, ScenarioMemory&, const std::stri
     const tal::net::CharacterRecord* c = player.character;
     if (!c) return reply;
     tal::ByteWriter w;
-    w.U16(kPartyMemberCompact);
+    w.U16(player.olderForms ? kPartyMemberCompact : kPartyMember);
     w.U32(player.accountId);
     w.U32(player.charId);
+    if (!player.olderForms) w.I32(0);  // the role: the speaker leads
     w.U16(static_cast<uint16_t>(c->job));
     w.U16(static_cast<uint16_t>(c->baseLevel));
     w.Zeros(4);
@@ -110,6 +111,32 @@ ScenarioReply ActionCheck(ScenarioPlayer&, ScenarioMemory&, const std::string& a
     w.U16(kActionResult);
     w.U16(result);
     return {{w.Bytes()}, {}};
+}
+
+std::vector<uint8_t> BuildOwnItemUsedOld(const tal::net::ItemUsed& used) {
+    tal::ByteWriter w;
+    w.U16(kOwnItemUsedOld);
+    w.U16(used.index);
+    w.I16(used.remaining);
+    w.U8(used.success);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> BuildOlderPartyList(const std::string& partyName, const std::vector<tal::net::PartyListMember>& members) {
+    tal::ByteWriter w;
+    w.U16(kPartyListOld);
+    w.U16(0);
+    w.FixedString(partyName, kRecoveryNameBytes);
+    for (const tal::net::PartyListMember& m : members) {
+        w.U32(m.accountId);
+        w.FixedString(m.name, kRecoveryNameBytes);
+        w.FixedString(m.mapName, kMapBytes);
+        w.U8(m.role);
+        w.U8(m.state);
+        w.U16(m.job);
+        w.U16(m.baseLevel);
+    }
+    return w.Framed();
 }
 
 }  // namespace tal::practice

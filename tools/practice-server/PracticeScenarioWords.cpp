@@ -3,6 +3,7 @@
 #include "PracticeActorStatusWords.h"
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
+#include "PracticeGroundWords.h"
 #include "PracticeItemNews.h"
 #include "PracticeLookNotices.h"
 #include "PracticeNoticeWords.h"
@@ -21,19 +22,23 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!rates", "item change and broadcast", "the world's rates over the screen and in the chat", Rates},
         {"!temper", "item change and broadcast", "the blade refined one step, announced to the map", Temper},
         {"!drop", "item change and broadcast", "a tonic on the ground beside the speaker", DropTonic},
-        {"!chance", "chance confirmation", "the chance of a temper to confirm; said again, the temper", Chance},
-        {"!who", "notices and sounds", "how many play on the map", Who},
+        {"!chance", "chance confirmation", "the chance of a temper, in a box: yes tempers the blade", Chance},
+        {"!who", "notices and sounds", "how many play on the map (\"!who names\": who they are)", Who},
         {"!ping", "notices and sounds", "the speaker's cell marked on the mini map (\"!ping off\" unmarks it)", Ping},
         {"!bell", "notices and sounds", "a bell rung at the speaker", Bell},
+        {"!echo", "notices and sounds", "a value asked back from the client; a line when it came", Echo},
         {"!dye", "look and status", "the speaker's hair in colour N", Dye},
         {"!ail", "look and status", "an ailment in the speaker's state (\"!ail off\" clears it)", Ail},
         {"!range", "look and status", "the attack range the client reckons with", Range},
         {"!stats", "look and status", "the six base stats restated", BaseStats},
         {"!display", "progress and settings", "the equipment display settings, in the chat and the equipment window", DisplaySettings},
-        {"!cooldown", "progress and settings", "the strike's cooldown on the shortcut bar", StrikeCooldown},
+        {"!cooldown", "progress and settings", "the strike's cooldown on the shortcut bar (\"!cooldown all\": every cooldown)", StrikeCooldown},
         {"!gain", "progress and settings", "a line of experience gained", Gain},
         {"!notice", "progress and settings", "a line of the message table with the text said", Notice},
         {"!spells", "progress and settings", "the skills to choose from", SkillChoice},
+        {"!learn", "progress and settings", "a skill more in the speaker's list", LearnSkill},
+        {"!borrow", "progress and settings", "a skill lent for a while", BorrowSkill},
+        {"!train", "progress and settings", "the homunculus's and the mercenary's first skill one level up", TrainCompanions},
         {"!spheres", "actor status and effects", "N spirit spheres circle the speaker (\"!spheres 0\": none)", Spheres},
         {"!status", "actor status and effects", "a timed status on the speaker (\"!status off\" ends it)", TimedStatus},
         {"!clone", "actor status and effects", "the speaker's likeness beside him (\"!clone off\" takes it away)", Likeness},
@@ -49,6 +54,8 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!nudge", "actor status and effects", "the speaker nudged", Nudge},
         {"!signal", "actor status and effects", "the speaker's signal", Signal},
         {"!flash", "actor status and effects", "the crowd flash on the speaker", Flash},
+        {"!trap", "ground units", "a hidden trap beside the speaker (\"!trap spring\" shows it, \"!trap off\" lifts it)", Trap},
+        {"!scrawl", "ground units", "the text said written on the speaker's cell", Scrawl},
     };
     return words;
 }

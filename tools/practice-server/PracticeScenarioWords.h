@@ -26,6 +26,7 @@ struct ScenarioPlayer {
     std::string mapName;
     std::array<int, 6> parameters{};
     uint32_t playersOnMap = 0;  // the six base stats as the status keeps them
+    std::vector<std::string> namesOnMap;  // the characters of the players there
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.
@@ -37,6 +38,10 @@ struct ScenarioMemory {
     bool held = false;        // "!hold": the wanderer holds the speaker
     bool marked = false;      // "!mark"
     bool ailing = false;      // "!ail"
+    bool trapSet = false;     // "!trap" lies beside the speaker
+    bool scrawled = false;    // "!scrawl" wrote on the ground
+    uint8_t companionLevel = 0;  // "!train": the companions' trained skill level
+    uint32_t echoValue = 0;      // "!echo": the value awaited back, 0 for none
 };
 
 struct ScenarioReply {

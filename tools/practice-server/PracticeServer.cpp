@@ -1,5 +1,6 @@
 #include "PracticeServer.h"
 #include "PracticeWebTokens.h"
+#include "PracticeNoticeWords.h"
 
 #include "PracticeCashShop.h"
 #include "PracticeCharacters.h"
@@ -1009,11 +1010,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             self.accountId = client.accountId;
             self.charId = static_cast<uint32_t>(r.charId);
             self.name = r.name;
-            self.mapName = options_.mapName + ".gat";
+            const bool olderMap = client.mapName == tal::tools::kSampleSecondMap;
+            self.mapName = (olderMap ? client.mapName : options_.mapName) + ".gat";
             self.role = 0;
             self.job = static_cast<uint16_t>(r.job);
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
-            Queue(client, BuildPartyList(kPracticePartyName, {self}));
+            // The second map speaks the older form, without character ids.
+            Queue(client, olderMap ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
+                                   : BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                        client.status.baseLevel}));
@@ -1531,6 +1535,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         // ---- h59-queue ----
+        case tal::practice::kEchoAnswered: {
+            static const tal::practice::ScenarioWord back{"", "notices and sounds", "", tal::practice::EchoBack};
+            if (!client.ready || n != 6) return;
+            return PlayScenario(client, back, std::to_string(Word(p + 2)));
+        }
         case tal::practice::kEntryQueueAnswer:
             if (!client.ready) return;
             for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
@@ -1771,10 +1780,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const auto& other : clients_)
                 if (other->onMap && other->character)
                     known.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name});
+                                     other->character->name, "", 0});
+            // The trading bot speaks for the traders' guild.
+            known.push_back({tal::practice::PracticeTradeBot::kGid, 0, tal::practice::PracticeTradeBot::Name(),
+                             tal::practice::kTradeBotGroupLine, tal::practice::kTradeBotGroupIcon});
+            const bool older = client.mapName == tal::tools::kSampleSecondMap;
             const std::vector<uint8_t> answer = id == tal::practice::kNameRequest
-                                                    ? tal::practice::AnswerNameRequest(p, n, known)
-                                                    : tal::practice::AnswerCardRequest(p, n, known);
+                                                    ? tal::practice::AnswerNameRequest(p, n, known, older)
+                                                    : tal::practice::AnswerCardRequest(p, n, known, older);
             if (!answer.empty()) Queue(client, answer);
             return;
         }
@@ -1900,8 +1913,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 for (const std::vector<uint8_t>& answer : box) Queue(client, answer);
                 return;
             }
-            // The user is the connection's own character, whatever the request names.
-            Queue(client, BuildItemUsed(client.items.Use(index, client.accountId)));
+            // The user is the connection's own character, whatever the request
+            // names; the second map answers in the older form.
+            const tal::net::ItemUsed used = client.items.Use(index, client.accountId);
+            Queue(client, client.mapName == tal::tools::kSampleSecondMap ? tal::practice::BuildOwnItemUsedOld(used)
+                                                                          : BuildItemUsed(used));
             // The answer ends the item's pending state, which the request began.
             return Queue(client, tal::practice::BuildItemPendingCleared(index));
         }
@@ -1966,6 +1982,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsNaviWord(line) && client.ready)
                 return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
             if (IsFallWord(line) && client.ready) return Fall(client);
+            if (IsRiseWord(line) && client.ready) return Rise(client);
+            if (const int age = tal::practice::VaultWordAge(line); age != 0 && client.ready) {
+                for (const std::vector<uint8_t>& out : client.storage.OpenInAge(age)) Queue(client, out);
+                return;
+            }
             if (tal::practice::placed::IsShopWord(line) && client.ready)
                 return Queue(client, tal::practice::placed::VendingSetup(client.items));
             if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
@@ -2327,6 +2348,10 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     player.items = &client.items;
     player.parameters = client.status.parameters;
     player.playersOnMap = static_cast<uint32_t>(PlayersOnMap());
+    for (const auto& other : clients_)
+        if (other->onMap && other->ready && other->character &&
+            (other->mapName.empty() ? options_.mapName : other->mapName) == player.mapName)
+            player.namesOnMap.push_back(other->character->name);
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
     return player;
@@ -2344,6 +2369,14 @@ void PracticeServer::Fall(Client& client) {
     Queue(client, BuildStatusValue(5, 0));
     Queue(client, BuildActorVanish(client.accountId, 1));
     ToMap(BuildActorVanish(client.accountId, 1), &client);
+}
+
+void PracticeServer::Rise(Client& client) {
+    if (!client.dead) return;
+    client.dead = false;
+    client.character->hp = client.character->maxHp;
+    Queue(client, BuildStatusValue(5, client.character->hp));
+    ToMap(tal::practice::BuildActorRisen(client.accountId), nullptr);
 }
 
 void PracticeServer::RiseAtSavePoint(Client& client) {

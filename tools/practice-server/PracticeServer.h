@@ -181,6 +181,8 @@ private:
     void LeaveMap(Client& client, uint8_t reason);
     // "!fall": the player's HP goes to 0 and the map sees it die.
     void Fall(Client& client);
+    // "!rise": a fallen player gets up where it fell, whole again.
+    void Rise(Client& client);
     // A scenario word of a packet family, said by the player.
     void PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument);
     tal::practice::ScenarioPlayer ScenarioPlayerOf(Client& client);

@@ -2,6 +2,7 @@
 
 #include "PracticeNpc.h"
 #include "foundation/ByteReader.h"
+#include "foundation/ByteWriter.h"
 #include "network/StoragePackets.h"
 
 #include <algorithm>
@@ -26,7 +27,117 @@ tal::net::StoredStack AsStored(const tal::net::ListItem& item, uint32_t count) {
     return s;
 }
 
+// The older lists: by age, each list's header (the later ones carry the
+// storage's name) and how its records are written.
+constexpr size_t kOlderStorageNameBytes = 24;
+constexpr const char* kOlderStorageName = "Vault";
+
+void WriteOlderCards(tal::ByteWriter& w, const tal::net::ListItem& item) {
+    for (uint32_t card : item.cards) w.U32(card);
+}
+
+void WriteOlderNormal(tal::ByteWriter& w, int age, const tal::net::ListItem& item) {
+    w.I16(item.index);
+    w.U32(item.itemId);
+    w.U8(item.type);
+    if (age <= 3) {
+        w.U8(item.flags & 1);
+        w.I16(item.count);
+        w.U16(static_cast<uint16_t>(item.worn));
+        if (age >= 2) WriteOlderCards(w, item);
+        if (age == 3) w.U32(item.expireTime);
+        return;
+    }
+    w.I16(item.count);
+    if (age <= 5)
+        w.U16(static_cast<uint16_t>(item.worn));
+    else
+        w.U32(item.worn);
+    WriteOlderCards(w, item);
+    w.U32(item.expireTime);
+    w.U8(item.flags);
+}
+
+void WriteOlderEquipment(tal::ByteWriter& w, int age, const tal::net::ListItem& item) {
+    w.I16(item.index);
+    w.U32(item.itemId);
+    w.U8(item.type);
+    if (age <= 3) {
+        w.U8(item.flags & 1);
+        w.U16(static_cast<uint16_t>(item.locations));
+        w.U16(static_cast<uint16_t>(item.worn));
+        w.U8((item.flags >> 1) & 1);
+        w.U8(item.refine);
+        WriteOlderCards(w, item);
+        if (age >= 2) w.U32(item.expireTime);
+        if (age == 3) {
+            w.U16(item.bindType);
+            w.U16(item.look);
+        }
+        return;
+    }
+    if (age <= 5) {
+        w.U16(static_cast<uint16_t>(item.locations));
+        w.U16(static_cast<uint16_t>(item.worn));
+    } else {
+        w.U32(item.locations);
+        w.U32(item.worn);
+    }
+    w.U8(item.refine);
+    WriteOlderCards(w, item);
+    w.U32(item.expireTime);
+    w.U16(item.bindType);
+    w.U16(item.look);
+    if (age == 7) {
+        // The newest record's options, none used.
+        w.U8(0);
+        w.Zeros(25);
+    }
+    w.U8(item.flags);
+}
+
 }  // namespace
+
+int VaultWordAge(const std::string& line) {
+    if (line.size() != 8 || line.compare(0, 7, "!vault ") != 0) return 0;
+    const int age = line[7] - '0';
+    return age >= kOldestStorageAge && age <= kNewestOlderStorageAge ? age : 0;
+}
+
+StorageAgeIds StorageListsOfAge(int age) {
+    switch (age) {
+        case 1: return {0x00A5, 0x00A6};
+        case 2: return {0x01F0, 0x0296};
+        case 3: return {0x02EA, 0x02D1};
+        case 4: return {0x0904, 0x0905};
+        case 5: return {0x0975, 0x0976};
+        case 6: return {0x0995, 0x0996};
+        default: return {0x0995, 0x0A10};
+    }
+}
+
+std::vector<std::vector<uint8_t>> PracticeStorage::OpenInAge(int age) {
+    age = std::clamp(age, kOldestStorageAge, kNewestOlderStorageAge);
+    open = true;
+    const StorageAgeIds ids = StorageListsOfAge(age);
+    std::vector<std::vector<uint8_t>> out;
+    for (const bool equipment : {false, true}) {
+        tal::ByteWriter w;
+        w.U16(equipment ? ids.equipment : ids.normal);
+        w.U16(0);
+        if (age >= 5) w.FixedString(kOlderStorageName, kOlderStorageNameBytes);
+        for (const tal::net::ListItem& s : stacks) {
+            if (IsEquipment(s) != equipment) continue;
+            if (equipment)
+                WriteOlderEquipment(w, age, s);
+            else
+                WriteOlderNormal(w, age == 7 ? 6 : age, s);
+        }
+        out.push_back(w.Framed());
+    }
+    out.push_back(Counts());
+    return out;
+}
 
 bool IsStorageKeeperTalk(const uint8_t* packet, size_t length) {
     tal::ByteReader r(packet, length);

@@ -2,7 +2,8 @@
 // The practice storage and its keeper: clicking the keeper opens the
 // character's storage (its list and counts); stacks move between storage and
 // the inventory on request, each request checked against what is really held
-// and the storage's capacity; a close request closes it.
+// and the storage's capacity; a close request closes it. "!vault N" opens it
+// in the lists of an older server (N 1 to 7, oldest first).
 #include "PracticeItems.h"
 #include "network/ItemPackets.h"
 
@@ -22,6 +23,15 @@ inline constexpr const char* kStorageKeeperName = "Sefra the Vaultwarden";
 bool IsStorageKeeperTalk(const uint8_t* packet, size_t length);
 // True for the storage requests Answer takes.
 bool IsStorageRequest(uint16_t id);
+// "!vault N": the age asked for (1..7), else 0.
+int VaultWordAge(const std::string& line);
+inline constexpr int kOldestStorageAge = 1;
+inline constexpr int kNewestOlderStorageAge = 7;
+// The ids of the two lists of an age (normal, equipment).
+struct StorageAgeIds {
+    uint16_t normal, equipment;
+};
+StorageAgeIds StorageListsOfAge(int age);
 
 class PracticeStorage {
 public:
@@ -30,6 +40,8 @@ public:
     PracticeStorage();
     // The storage list (start, normal items, equipment, end) and the counts.
     std::vector<std::vector<uint8_t>> Open();
+    // As Open, in the two lists of an older age (1..7) and the counts.
+    std::vector<std::vector<uint8_t>> OpenInAge(int age);
     // A move or the close; what the player is sent, nothing for a refused request.
     std::vector<std::vector<uint8_t>> Answer(PracticeItems& items, const uint8_t* packet, size_t length);
 

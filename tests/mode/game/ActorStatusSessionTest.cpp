@@ -2,7 +2,7 @@
 // end: spirit spheres round the player, a timed status started and ended, the
 // player's likeness set beside him and taken away one by one and all at once;
 // then the older forms on the second map.
-#include "GameModeSessionFixture.h"
+#include "support/WordSession.h"
 #include "PracticeActorStatusWords.h"
 #include "PracticeItemNews.h"
 #include "PracticeServer.h"
@@ -31,11 +31,10 @@ namespace actor_status_session_test {
 using Server = tal::practice::PracticeServer;
 using namespace tal::practice;
 
-class ActorStatusSession : public tal::test::GameModeSession {
+class ActorStatusSession : public tal::test::WordSession {
 protected:
     void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
+        WordSession::SetUp();
         // The spheres are effects: the program's launcher makes them.
         ASSERT_TRUE(CEffectMgr::CreateInstance());
         effects = std::make_unique<TalEffectHost>(*CEffectMgr::GetInstance());
@@ -45,30 +44,10 @@ protected:
         tal::SetEffectHost(nullptr);
         effects.reset();
         CEffectMgr::DestroyInstance();
-        UIWindowMgr::ResetInstance();
-        GameModeSession::TearDown();
+        WordSession::TearDown();
     }
     std::unique_ptr<TalEffectHost> effects;
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
-    }
     static bool HasStatus(int status) { return HasActiveStatus(status); }
-
-    struct Step {
-        const char* word;
-        std::vector<uint16_t> ids;
-        std::function<bool()> seen;
-    };
-    void Play(CGameMode& game, const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
-            Say(game, step.word);
-            EXPECT_TRUE(RunUntil(game, [&] {
-                return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
-                       step.seen();
-            })) << step.word;
-        }
-    }
 };
 
 TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
@@ -106,13 +85,8 @@ TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
     });
 
     // Through the gate: the older forms.
-    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
-    game->Exit();
-    game.reset();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
     player = game->world->GetGameActorByAID(self);
     ASSERT_NE(player, nullptr);
     Play(*game, {

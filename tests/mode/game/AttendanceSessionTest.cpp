@@ -4,6 +4,7 @@
 // and raises the badge's points; a second check-in the same day is refused
 // and closes the calendar; the menu bar's request opens it again, checked;
 // a click on the badge fetches its status anew.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "SampleAttendanceAssets.h"
 #include "SampleScripts.h"
@@ -103,6 +104,7 @@ TEST_F(AttendanceSession, CheckInForTodayThroughThePracticeServer) {
     badge->OnLBtnUp(5, 5);
     ASSERT_TRUE(RunUntil(*game, [&] { return badge->points == pointsNow; }));
     EXPECT_TRUE(badge->shown);
+    tal::test::ExpectTableRowsSent(f.server, "attendance: the daily check-in and mileage");
 }
 
 }  // namespace attendance_session_test

@@ -1,6 +1,7 @@
 // The bank and the book against the practice server: the bank key's request
 // opens the bank with the account's balance, deposits and withdrawals move
 // florin between purse and bank, and the carried book opens when it is used.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeBank.h"
 #include "SampleBookAssets.h"
@@ -88,6 +89,7 @@ TEST_F(GameModeSession, TheBankMovesFlorinAndTheBookOpensWhenUsed) {
 
     game.reset();
     UIWindowMgr::ResetInstance();
+    tal::test::ExpectTableRowsSent(f.server, "the bank: opening, deposits and withdrawals");
 }
 
 // The practice bank refuses what the client would refuse too, and another

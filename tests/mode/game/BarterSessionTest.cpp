@@ -3,6 +3,7 @@
 // them and make their windows, and the expanded needs are checked against
 // the tonics the practice character carries; at the trader a barter is
 // finished through the windows and the server's new inventory.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "app/ShellHosts.h"
 #include "contents/barter/CBarterMarketItemMgr.h"
@@ -81,6 +82,7 @@ TEST_F(GameModeSession, TheTradersOffersFillTheBarterMarkets) {
     game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();
+    tal::test::ExpectTableRowsSent(f.server, "barter traders: a click on Tobble or Ilse, \"!barter\", \"!barter2\"");
 }
 
 int HeldCount(int32_t itemId) {

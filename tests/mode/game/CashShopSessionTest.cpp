@@ -2,6 +2,7 @@
 // for the shop, the server's lists and balances open it, and a two-entry
 // purchase through the window, paid partly in free cash, lowers both balances
 // and puts the goods in the bag.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
@@ -117,6 +118,7 @@ TEST_F(GameModeSession, ATwoEntryCashPurchaseLowersBothBalancesAndFillsTheBag) {
     EXPECT_TRUE(RunUntil(*game, [&] { return !UIWindowMgr::GetInstance().GetWindow(UICashShopWnd::kWindowId); }));
     for (int i = 0; i < 10; ++i) Frame(*game);
     EXPECT_EQ(f.server.PlayersOnMap(), 1u) << "every request is one the server takes";
+    tal::test::ExpectTableRowsSent(f.server, "the cash shop: the menu icon, buying");
 }
 
 }  // namespace cash_shop_session_test

@@ -1,6 +1,7 @@
 // The pet and the probe against the practice server, end to end: the pet
 // given at map entry shows in its window, a performance and a new name are
 // answered, and "!probe" opens the monster information window.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -52,6 +53,7 @@ TEST_F(GameModeSession, ThePracticePetAndAProbeReachTheirWindows) {
     ASSERT_NE(info, nullptr);
     EXPECT_GT(info->ReadValues().classId, 0);
     EXPECT_GT(info->ReadValues().hp, 0);
+    tal::test::ExpectTableRowsSent(f.server, "the pet: map entry, feeding, performing; \"!probe\"");
 }
 
 }  // namespace companion_session_test

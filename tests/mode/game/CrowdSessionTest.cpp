@@ -2,7 +2,7 @@
 // to end: "!crowd" brings three neighbours into sight (appearing, standing and
 // walking) in the newest forms on the meadow, the oldest when asked, the older
 // on the second map; "!sweep" takes them away.
-#include "GameModeSessionFixture.h"
+#include "support/WordSession.h"
 #include "PracticeCrowd.h"
 #include "PracticeServer.h"
 #include "actor/CGameActor.h"
@@ -24,20 +24,8 @@ namespace crowd_session_test {
 using Server = tal::practice::PracticeServer;
 using tal::net::AppearForm;
 
-class CrowdSession : public tal::test::GameModeSession {
+class CrowdSession : public tal::test::WordSession {
 protected:
-    void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
-    }
-    void TearDown() override {
-        UIWindowMgr::ResetInstance();
-        GameModeSession::TearDown();
-    }
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
-    }
     bool SentAge(int version) const {
         for (AppearForm form : {AppearForm::kAppearing, AppearForm::kStanding, AppearForm::kMoving})
             if (!f.server.HasSent(tal::net::FindAppearanceKind(form, version)->id)) return false;
@@ -73,13 +61,8 @@ TEST_F(CrowdSession, TheNeighboursComeInTheFormsOfEachAge) {
     EXPECT_EQ(game->world->actors.size(), actors);
 
     // Through the gate: the second map speaks the older age.
-    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
-    game->Exit();
-    game.reset();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
     EXPECT_FALSE(SentAge(2));
     Say(*game, "!crowd");
     EXPECT_TRUE(RunUntil(*game, [&] { return SentAge(2) && InSight(*game, self) == 3; }));

@@ -3,6 +3,7 @@
 // the game server tells the map its new version, and the emblem drawn for
 // the guild is downloaded once, through 0x0B36 packets, into the cache:
 // by the master itself, and by another player who logs in after it.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeEmblems.h"
 #include "PracticeShortcuts.h"
@@ -201,6 +202,7 @@ TEST_F(EmblemSession, AnotherPlayerDownloadsTheEmblemTheMasterUploaded) {
     EXPECT_EQ(emblem->image.pixels, pattern);
     EXPECT_EQ(CountRequests(*web, "/emblem/download"), 1);
     EXPECT_EQ(CountRequests(*web, "/emblem/upload"), 1) << "the second player uploads nothing";
+    tal::test::ExpectTableRowsSent(f.server, "the guild emblem: a member uploads one");
     game->Exit();
 }
 

@@ -1,5 +1,6 @@
 // The practice guild end to end: entering the map puts the player in the
 // guild "Lanternwrights" as its master, and the guild notice prints.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeGuild.h"
 #include "gamestate/CGameState.h"
@@ -62,6 +63,7 @@ TEST_F(GameModeSession, GuildAndPartyChatKeepTheSession) {
     const std::string heard = GetGameState().GetCharName() + std::string(" : guild ho");
     ASSERT_TRUE(RunUntil(*game, [&] { return ChatHas(heard); }));
     EXPECT_TRUE(game->IsMapEntered()) << "the server kept the player";
+    tal::test::ExpectTableRowsSent(f.server, "guild chat among the members");
     game->Exit();
     roster.Reset();
 }

@@ -2,6 +2,7 @@
 // practice bag opens its box when used, the tonics and a pebble go in
 // through the list, and the make leaves the draught in their place; the
 // case then raises the blade's refine level.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "SampleItemBoxAssets.h"
 #include "app/CModeMgr.h"
@@ -124,6 +125,7 @@ TEST_F(GameModeSession, UsedBoxItemsOpenTheirBoxesAndTheServerMakesAndUpgrades) 
     }));
     EXPECT_EQ(HeldCount(kSampleUpgradeBox), 0) << "the case is spent";
 
+    tal::test::ExpectTableRowsSent(f.server, "item boxes: using the synthesis and upgrade box items");
     game->Exit();
     connection.Disconnect();
     UIWindowMgr::ResetInstance();

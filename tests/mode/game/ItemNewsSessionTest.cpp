@@ -1,20 +1,21 @@
 // The item change and broadcast notices and the chance confirmation against
 // the practice server, end to end: the rates announced, the blade tempered in
 // the bag and then worn, a tonic laid on the ground, a temper confirmed at the
-// chance shown; then the older forms on the second map.
-#include "GameModeSessionFixture.h"
+// chance shown and refused in its box; then the older forms on the second map.
+#include "support/WordSession.h"
 #include "PracticeChance.h"
 #include "PracticeItemNews.h"
 #include "PracticeServer.h"
 #include "foundation/ByteWriter.h"
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
-#include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
 #include "network/EquipPackets.h"
-#include "support/ChatLineProbe.h"
+#include "app/CMode.h"
+#include "app/CModeMgr.h"
+#include "ui/framework/UIMessageBox.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
@@ -32,31 +33,26 @@ using Server = tal::practice::PracticeServer;
 
 constexpr int32_t kBladeIndex = 3;
 
-std::vector<std::string>& ChatLines() { return tal::test::ChatLineProbe::Lines(); }
-using ChatProbe = tal::test::ChatLineProbe;
 
-// Runs the frames of a modal box and says yes to it (the box's 172).
-class SayingYes : public CMode {
+// The player at a modal box: each box that opens gets the answer set.
+class BoxAnswerer : public CMode {
 public:
-    void OnUpdate() override { UIWindowMgr::GetInstance().SetModalResult(172); }
+    void OnUpdate() override {
+        ++boxes;
+        UIWindowMgr::GetInstance().SetModalResult(answer);
+    }
+    int answer = UIMessageBox::kAnswerYes;
+    int boxes = 0;
 };
 
-class ItemNewsSession : public tal::test::GameModeSession {
+class ItemNewsSession : public tal::test::WordSession {
 protected:
     void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
-        ChatLines().clear();
-        UIWindowMgr::RegisterWindowClass(1, [] { return new ChatProbe; });
+        WordSession::SetUp();
     }
     void TearDown() override {
-        UIWindowMgr::ResetInstance();
-        UIWindowMgr::RegisterWindowClass(1, nullptr);
-        GameModeSession::TearDown();
-    }
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
+        GetModeMgr().SetCurMode(nullptr, 0);
+        WordSession::TearDown();
     }
     static int BladeRefine() {
         CGameState& state = GetGameState();
@@ -71,21 +67,6 @@ protected:
     static bool HeardRule() {
         return std::count(ChatLines().begin(), ChatLines().end(), std::string(66, '=')) >= 2;
     }
-
-    struct Step {
-        const char* word;
-        std::vector<uint16_t> ids;
-        std::function<bool()> seen;
-    };
-    void Play(CGameMode& game, const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
-            Say(game, step.word);
-            EXPECT_TRUE(RunUntil(game, [&] {
-                return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
-                       step.seen();
-            })) << step.word;
-        }
-    }
 };
 
 TEST_F(ItemNewsSession, EachWordChangesWhatThePlayerSees) {
@@ -93,7 +74,7 @@ TEST_F(ItemNewsSession, EachWordChangesWhatThePlayerSees) {
     state.ClearInventoryAndEquip();
     auto game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
-    UIWindowMgr::GetInstance().MakeWindow(1);
+    ProbeChat();
     ASSERT_TRUE(RunUntil(*game, [&] { return BladeRefine() == 0; }));
     const uint32_t self = tal::GetLoginSession().accountId;
 
@@ -102,15 +83,24 @@ TEST_F(ItemNewsSession, EachWordChangesWhatThePlayerSees) {
         {"!rates", {kRates}, [&] { return HeardRule(); }},
         {"!temper", {kBagItemChanged, kRefineNews}, [&] { return BladeRefine() == 1; }},
         {"!drop", {kGroundItem}, [&] { return game->world->GetItemByAID(kGroundItemBase + self) != nullptr; }},
-        {"!chance", {kChanceValue, kChanceConfirm}, [&] { return state.m_identity.inventoryExpansion == kPracticeChance; }},
     });
-    // With no one to answer, the question is declined: the blade stays as it was.
+    // The chance in its box: a yes tempers the blade, a no leaves it and the
+    // next word offers again rather than tempering.
+    BoxAnswerer player;
+    GetModeMgr().SetCurMode(&player, 1);
+    Play(*game, {
+        {"!chance", {kChanceValue, kChanceConfirm, kChanceResult},
+         [&] { return state.m_identity.inventoryExpansion == kPracticeChance && BladeRefine() == 2; }},
+    });
+    EXPECT_EQ(player.boxes, 1);
+    player.answer = UIMessageBox::kAnswerNo;
+    for (int boxes : {2, 3}) {
+        Say(*game, "!chance");
+        EXPECT_TRUE(RunUntil(*game, [&] { return player.boxes == boxes; }));
+    }
     for (int i = 0; i < 20; ++i) Frame(*game);
-    EXPECT_EQ(BladeRefine(), 1);
-    // Asked again and answered yes, the server tempers it.
-    SayingYes answering;
-    GetModeMgr().SetCurMode(&answering, 1);
-    Play(*game, {{"!chance", {kChanceResult}, [&] { return BladeRefine() == 2; }}});
+    EXPECT_EQ(player.boxes, 3);
+    EXPECT_EQ(BladeRefine(), 2);
     GetModeMgr().SetCurMode(nullptr, 0);
     // A second drop moves the one tonic, it does not add another.
     const size_t grounded = game->world->items.size();
@@ -133,13 +123,8 @@ TEST_F(ItemNewsSession, EachWordChangesWhatThePlayerSees) {
     Play(*game, {{"!temper", {kItemChanged}, [&] { return BladeRefine() == 3; }}});
 
     // Through the gate: the older form of the rates.
-    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
-    game->Exit();
-    game.reset();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
     ChatLines().clear();
     EXPECT_FALSE(f.server.HasSent(kRatesOld));
     Play(*game, {{"!rates", {kRatesOld}, [&] { return HeardRule(); }}});
@@ -167,6 +152,27 @@ TEST(ItemNewsWords, TheTemperStopsAtItsMost) {
     const tal::practice::ScenarioReply settled = tal::practice::Chance(player, memory, "");
     ASSERT_EQ(settled.toPlayer.size(), 1u);
     EXPECT_EQ(settled.toPlayer[0][2], tal::practice::kChanceNoItem);
+}
+
+// A yes without an offer tempers nothing; a no forgets the offer, so a later
+// yes tempers nothing either.
+TEST(ItemNewsWords, OnlyAnOfferedChanceIsSettled) {
+    tal::practice::PracticeItems items;
+    tal::net::CharacterRecord character;
+    tal::practice::ScenarioPlayer player;
+    player.items = &items;
+    player.character = &character;
+    tal::practice::ScenarioMemory memory;
+    EXPECT_TRUE(tal::practice::AnswerChance(player, memory, true).toPlayer.empty());
+    tal::practice::Chance(player, memory, "");
+    tal::practice::AnswerChance(player, memory, false);
+    EXPECT_TRUE(tal::practice::AnswerChance(player, memory, true).toPlayer.empty());
+    EXPECT_EQ(tal::practice::FindBlade(items)->refine, 0);
+    tal::practice::Chance(player, memory, "");
+    const tal::practice::ScenarioReply settled = tal::practice::AnswerChance(player, memory, true);
+    ASSERT_FALSE(settled.toPlayer.empty());
+    EXPECT_EQ(settled.toPlayer[0][2], tal::practice::kChanceDone);
+    EXPECT_EQ(tal::practice::FindBlade(items)->refine, 1);
 }
 
 }  // namespace item_news_session_test

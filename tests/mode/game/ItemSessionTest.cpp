@@ -1,5 +1,6 @@
 // The items of the practice character end to end: the inventory fills when
 // the map is entered, and using an item lowers its count.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -39,6 +40,10 @@ TEST_F(GameModeSession, TheInventoryFillsAtEntryAndAnItemUseLowersItsCount) {
     static_cast<CMode&>(*game).SendMsg(27, 3, 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return !game->itemUsePending; }));
     EXPECT_EQ(state.GetInventoryCount(), 6);
+    tal::test::ExpectTableRowsSent(f.server, "the homunculus and the mercenary: map entry, feeding, renaming");
+    tal::test::ExpectTableRowsSent(f.server, "map entry: the shortcut bar");
+    tal::test::ExpectTableRowsSent(f.server, "map entry: the inventory lists; using a tonic");
+    tal::test::ExpectTableRowsSent(f.server, "map entry: the skill list; the skill tree");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The actor look and status notices against the practice server, end to end:
 // the hair dyed, an ailment set and cleared, the attack range and the base
-// stats restated; then the older forms on the second map.
-#include "GameModeSessionFixture.h"
+// stats restated, a fall and the rise where the player fell; then the older
+// forms on the second map.
+#include "support/WordSession.h"
 #include "PracticeLookNotices.h"
+#include "PracticeNotices.h"
 #include "PracticeServer.h"
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
@@ -11,6 +13,8 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/misc/UIRebirthWnd.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,33 +30,15 @@ namespace look_notices_session_test {
 using Server = tal::practice::PracticeServer;
 using namespace tal::practice;
 
-class LookNoticesSession : public tal::test::GameModeSession {
+class LookNoticesSession : public tal::test::WordSession {
 protected:
     void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
+        WordSession::SetUp();
+        RegisterMiscWindows();
     }
     void TearDown() override {
-        UIWindowMgr::ResetInstance();
-        GameModeSession::TearDown();
-    }
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
-    }
-    struct Step {
-        const char* word;
-        std::vector<uint16_t> ids;
-        std::function<bool()> seen;
-    };
-    void Play(CGameMode& game, const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
-            Say(game, step.word);
-            EXPECT_TRUE(RunUntil(game, [&] {
-                return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
-                       step.seen();
-            })) << step.word;
-        }
+        UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);
+        WordSession::TearDown();
     }
 };
 
@@ -73,16 +59,17 @@ TEST_F(LookNoticesSession, EachWordChangesThePlayersLooksOrStatus) {
         {"!ail off", {}, [&] { return player->healthState == 0; }},
         {"!range 5", {kAttackRange}, [] { return GetPlayerValues().attackRange == 5; }},
         {"!stats", {kBaseStat}, [&] { return state.m_identity.statusBase[0] == strength; }},
+        // Fallen, then up where the player fell: the ways back go, the HP is whole.
+        {"!fall", {}, [&] { return game->IsPlayerDead() && UIWindowMgr::GetInstance().GetWindow(UIRebirthWnd::kWindowId); }},
+        {"!rise", {kActorRisen}, [&] {
+             return !game->IsPlayerDead() && !UIWindowMgr::GetInstance().GetWindow(UIRebirthWnd::kWindowId) &&
+                    state.m_identity.statusParams[5] > 0;
+         }},
     });
 
     // Through the gate: the older forms.
-    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
-    game->Exit();
-    game.reset();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
     player = game->world->GetGameActorByAID(self);
     ASSERT_NE(player, nullptr);
     Play(*game, {

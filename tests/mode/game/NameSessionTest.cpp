@@ -2,6 +2,7 @@
 // player's name, asked for by character id, arrives through the client's own
 // request, and the card of that player's figure comes when something asks
 // for it.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeNames.h"
 #include "app/ShellHosts.h"
@@ -73,6 +74,7 @@ TEST_F(NameSession, AnotherPlayersNameAndCardArriveByRequest) {
     EXPECT_EQ(card.secondLine, tal::practice::kCardLine);
     EXPECT_EQ(card.secondLineTag, tal::practice::kCardTag);
     EXPECT_EQ(game->actorNameCards.FindIdByName("Hollis Brae"), otherAccount);
+    tal::test::ExpectTableRowsSent(f.server, "name requests of the client");
     game->Exit();
 }
 

@@ -1,6 +1,7 @@
 // Notices, marks and sounds against the practice server, end to end: the
-// count of players, a mark on the mini map set and taken away, a bell.
-#include "GameModeSessionFixture.h"
+// count of players and their names, a mark on the mini map set and taken
+// away, a bell, a value the client sends back.
+#include "support/WordSession.h"
 #include "PracticeNoticeWords.h"
 #include "PracticeServer.h"
 #include "mode/game/CGameMode.h"
@@ -18,45 +19,23 @@ namespace notice_words_session_test {
 
 using namespace tal::practice;
 
-class NoticeWordsSession : public tal::test::GameModeSession {
-protected:
-    void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
-    }
-    void TearDown() override {
-        UIWindowMgr::ResetInstance();
-        GameModeSession::TearDown();
-    }
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
-    }
-};
+using NoticeWordsSession = tal::test::WordSession;
 
 TEST_F(NoticeWordsSession, EachWordShowsItsNotice) {
     auto game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
-    struct Step {
-        const char* word;
-        std::vector<uint16_t> ids;
-        std::function<bool()> seen;
-    };
-    const std::vector<Step> steps = {
+    ProbeChat();
+    Play(*game, {
         {"!ping", {kPartyMark}, [&] { return game->partyMarks.count(kPingIndex) == 1; }},
         {"!ping off", {}, [&] { return game->partyMarks.empty(); }},
         // The count's line is a text of the message table and the bell a sound, neither
         // of which this headless session has: what was sent is what there is to see.
         {"!who", {kUserCount}, [] { return true; }},
         {"!bell", {kSoundNotice}, [] { return true; }},
-    };
-    for (const Step& step : steps) {
-        Say(*game, step.word);
-        EXPECT_TRUE(RunUntil(*game, [&] {
-            return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
-                   step.seen();
-        })) << step.word;
-    }
+        {"!who names", {kNameList}, [] { return Printed("Ressa Vale"); }},
+        // The client sends the value back by itself; the server's line says it came.
+        {"!echo", {kEchoAsked}, [] { return Printed(kEchoLine); }},
+    });
     game->Exit();
 }
 

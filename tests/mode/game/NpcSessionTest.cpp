@@ -1,6 +1,7 @@
 // A conversation with the practice server's keeper, end to end: the talk
 // request, two texts and "next", the menu, a number, a text, "close"; and the
 // warp list its second row offers.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeNpc.h"
 #include "foundation/ByteWriter.h"
@@ -83,6 +84,7 @@ TEST_F(GameModeSession, TheKeeperTalksThroughEveryStep) {
     EXPECT_EQ(warp->skillId, 27);
     game.reset();  // its actors' windows first
     UIWindowMgr::ResetInstance();
+    tal::test::ExpectTableRowsSent(f.server, "talking to the keeper");
 }
 
 // The keeper's side alone: a warp answer names where the player goes, and a

@@ -2,6 +2,7 @@
 // from the start of play with the server's values, a level rise shows its
 // notice whose click opens the status window expanded, and a raise is
 // answered with the new value and the points it cost.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "app/CMode.h"
 #include "gamestate/CGameState.h"
@@ -78,6 +79,7 @@ TEST_F(PanelSession, ARaiseIsAnsweredWithTheNewValueAndItsCost) {
     EXPECT_EQ(Id().statusBase[1], agility) << "the second press waited for the first answer and was dropped";
     EXPECT_EQ(status->RaiseButton(0)->x, Id().statusParams[9] >= Id().statusSent[0] ? UIStatusWnd::kRaiseShownX
                                                                                     : UIStatusWnd::kRaiseHiddenX);
+    tal::test::ExpectTableRowsSent(f.server, "the status window: raising parameters; \"!levelup\"");
 }
 
 }  // namespace panel_session_test

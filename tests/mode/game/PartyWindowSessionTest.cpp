@@ -3,6 +3,7 @@
 // both pinned in the slot column with their HP, a friendship made and
 // undone with both told, and the leader's leaving handing the party to the
 // other.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeParty.h"
 #include "PracticePartySettings.h"
@@ -121,6 +122,7 @@ TEST_F(PartyWindowSession, TwoPlayersFormAPartyAndSeeEachOthersHp) {
     ASSERT_TRUE(bot.Take(leader, 0x0AE5, [&] { Frame(*game); }));
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 0; }));
     EXPECT_EQ(windows.IconWindowCount(), 0u);
+    tal::test::ExpectTableRowsSent(f.server, "parties and friends: invite, leave");
 }
 
 }  // namespace party_window_session_test

@@ -6,6 +6,7 @@
 // The owner sees the open shop in a window of its own, finds each trade in
 // the sale log with the other's name (also while the window is closed), and
 // closes the shop from the window; leaving the map ends the shop as well.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "SampleMap.h"
 #include "app/CMode.h"
@@ -295,6 +296,7 @@ TEST_F(PlacedShopSession, AShopOnAFreeCellSellsTheBagsGoodsToAnother) {
     ASSERT_TRUE(RunUntil(*game, [&] { return OwnWindow(45) == nullptr; })) << "the owner's window of it goes";
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->GetActorByAID(shopId) == nullptr; })) << "and the shop";
     ExpectNothingFrom(shopId, Frames());
+    tal::test::ExpectTableRowsSent(f.server, "a purchase from a stall or a placed shop refused");
 }
 
 TEST_F(PlacedShopSession, TheOwnerWatchesTheShopSellAndClosesItWithTheRestComingHome) {
@@ -455,6 +457,7 @@ TEST_F(PlacedShopSession, TheOwnersDisconnectEndsTheShop) {
     ASSERT_TRUE(game && game->IsMapEntered());
     ASSERT_TRUE(RunUntil(*game, [&] { return HeldCount(kTonic) == 12; }));
     EXPECT_EQ(GetGameState().m_identity.money, kStartMoney);
+    tal::test::ExpectTableRowsSent(f.server, "a stall or a placed shop opens: its sign");
 }
 
 TEST_F(PlacedShopSession, SalesAfterThePlainCloseOfTheOwnersWindowReachTheLog) {

@@ -3,6 +3,7 @@
 // quest's line, the character list empties the quests and a replay's quest
 // record brings them back. The chat word "!quest" gives a quest, counts its
 // hunting and takes it back.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "SampleQuestScripts.h"
 #include "contents/quest/CRenewQuestMgr.h"
@@ -154,6 +155,7 @@ TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
     CRenewQuestMgr::DestroyInstance();
     tal::SetGameStateHost(nullptr);
     SetMainLuaMgr(nullptr);
+    tal::test::ExpectTableRowsSent(f.server, "quests: map entry, \"!quest\"");
 }
 
 // The marsh quest counts the hoppers the player fells: each fall raises the

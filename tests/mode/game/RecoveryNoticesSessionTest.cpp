@@ -1,7 +1,8 @@
 // The recovery, cast and small notices against the practice server, end to
 // end: each chat word of the family on the meadow, then on the second map,
 // which speaks the older forms; what the player sees after each.
-#include "GameModeSessionFixture.h"
+#include "support/SentIdRows.h"
+#include "support/WordSession.h"
 #include "PracticeRecoveryNotices.h"
 #include "PracticeServer.h"
 #include "actor/CGameActor.h"
@@ -27,35 +28,11 @@ namespace recovery_notices_session_test {
 using Server = tal::practice::PracticeServer;
 using namespace tal::practice;
 
-class RecoveryNoticesSession : public tal::test::GameModeSession {
+class RecoveryNoticesSession : public tal::test::WordSession {
 protected:
     void SetUp() override {
-        GameModeSession::SetUp();
-        UIWindowMgr::ResetInstance();
+        WordSession::SetUp();
         RegisterNpcWindows();
-    }
-    void TearDown() override {
-        UIWindowMgr::ResetInstance();
-        GameModeSession::TearDown();
-    }
-    static void Say(CGameMode& game, const std::string& line) {
-        const std::vector<uint8_t> chat = tal::net::BuildChatRequest("Ressa Vale : " + line);
-        game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
-    }
-
-    struct Step {
-        const char* word;
-        std::vector<uint16_t> ids;             // what the server sends for it
-        std::function<bool()> seen;            // what the player then sees
-    };
-    void Play(CGameMode& game, const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
-            Say(game, step.word);
-            EXPECT_TRUE(RunUntil(game, [&] {
-                return std::all_of(step.ids.begin(), step.ids.end(), [&](uint16_t id) { return f.server.HasSent(id); }) &&
-                       step.seen();
-            })) << step.word;
-        }
     }
 };
 
@@ -76,7 +53,7 @@ TEST_F(RecoveryNoticesSession, EachWordShowsItsNoticeInBothForms) {
         {"!rest", {kRecovery}, whole},
         {"!cast", {kCastNotice}, [&] { return wanderer->castEndTime != 0; }},
         {"!warpchoice", {kWarpChoice}, [&] { return windows.GetWindow(39) != nullptr; }},
-        {"!partynews", {kPartyMemberCompact, kPartyMemberState},
+        {"!partynews", {kPartyMember, kPartyMemberState},
          [&] { return state.GetPartyMemberByAID(self).valid != 0 && state.GetPartyMemberByAID(self).name == "Ressa Vale"; }},
         // Its chat line is a text of the message table, which this session does not load.
         {"!actioncheck", {kActionResult}, [] { return true; }},
@@ -84,26 +61,39 @@ TEST_F(RecoveryNoticesSession, EachWordShowsItsNoticeInBothForms) {
     EXPECT_EQ(state.GetPartyMemberByAID(self).mapName, "sample.rsw");
 
     // A tonic used: the answer ends its pending state.
-    const std::vector<uint8_t> use = tal::net::BuildUseItemRequest(2, self);
-    game->GetConnection().Send(static_cast<int>(use.size()), use.data());
-    EXPECT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(kItemPendingCleared); }));
+    const auto tonics = [&] {
+        ItemInfo item;
+        state.GetInventoryItemByIndex(item, 2);
+        return item.count;
+    };
+    const auto useTonic = [&] {
+        const std::vector<uint8_t> use = tal::net::BuildUseItemRequest(2, self);
+        game->GetConnection().Send(static_cast<int>(use.size()), use.data());
+    };
+    const int before = tonics();
+    ASSERT_GT(before, 1);
+    useTonic();
+    EXPECT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(kItemPendingCleared) && tonics() == before - 1; }));
 
     // Through the gate: the second map speaks the older forms.
-    game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; }));
-    game->Exit();
-    game.reset();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
     CGameActor* selfActor = game->world->GetGameActorByAID(self);
     ASSERT_NE(selfActor, nullptr);
     EXPECT_FALSE(f.server.HasSent(kRecoveryOld));
+    // The party came at entry in the older list, which has no character ids.
+    EXPECT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(kPartyListOld) && state.GetPartyMemberByAID(self).valid != 0; }));
+    EXPECT_EQ(state.GetPartyMemberByAID(self).characterId, 0u);
+    // A tonic used there: the older answer counts it down too.
+    useTonic();
+    EXPECT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(kOwnItemUsedOld) && tonics() == before - 2; }));
     Play(*game, {
         {"!rest", {kRecoveryOld}, whole},
         {"!cast", {kCastNoticeOld}, [&] { return selfActor->castEndTime != 0; }},
-        {"!partynews", {}, [&] { return state.GetPartyMemberByAID(self).mapName == "sample_vale.rsw"; }},
+        {"!partynews", {kPartyMemberCompact}, [&] { return state.GetPartyMemberByAID(self).mapName == "sample_vale.rsw"; }},
     });
+    tal::test::ExpectTableRowsSent(f.server, "using a tonic on the second map (the older answer)");
+    tal::test::ExpectTableRowsSent(f.server, "using a tonic: the answer ends its pending state");
     game->Exit();
 }
 

@@ -4,6 +4,7 @@
 // board's form and another player finds it on the service; the other
 // player's recruitment shows on the board, the player applies to it, the
 // leader accepts and both get the party of two.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeRecruit.h"
 #include "PracticeShortcuts.h"
@@ -186,6 +187,7 @@ TEST_F(RecruitmentSession, ARecruitmentIsFoundByTheOtherPlayerAndAnApplicationIs
     ASSERT_TRUE(Until(*game, [&] { return state.GetPartyMemberCount() == 2; }));
     ASSERT_TRUE(bot.Take(packet, tal::net::kPartyList, [&] { Step(*game); }));
 
+    tal::test::ExpectTableRowsSent(f.server, "party applications");
     game->Exit();
 }
 

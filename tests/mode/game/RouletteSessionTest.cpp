@@ -2,6 +2,7 @@
 // map opens the board (state, prize table), Start spins the wheel, the square
 // runs its laps to the won slot, and Receive-prize puts the prize in the bag
 // and starts the row over.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeRoulette.h"
 #include "SampleRouletteAssets.h"
@@ -90,6 +91,7 @@ TEST_F(RouletteSession, SpinTheRouletteAndTakeThePrize) {
 
     board->SendMsg(nullptr, 6, UIRoulletteWnd::kCloseId);
     EXPECT_EQ(windows.GetWindow(UIRoulletteWnd::kWindowId), nullptr);
+    tal::test::ExpectTableRowsSent(f.server, "the roulette: the menu icon, spins");
 }
 
 }  // namespace roulette_session_test

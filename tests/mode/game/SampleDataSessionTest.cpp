@@ -4,6 +4,7 @@
 // the map and a walk, with every box the client raises collected. A player
 // on this data must see no box, every actor must be drawn from its own
 // sprite, and the effects placed by the start run and draw.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "ProgramStartUp.h"
 #include "SampleActors.h"
@@ -250,6 +251,7 @@ TEST_F(SampleDataSession, APressOnAFigureGoesThroughThePickTree) {
     EXPECT_EQ(game->m_isRunning, 1) << "the server took the attack request";
     g_renderer = nullptr;
     GetActorPickRoot().Reset();
+    tal::test::ExpectTableRowsSent(f.server, "the map stage: entry, walking, chat, monsters, skills");
     game->Exit();
 }
 

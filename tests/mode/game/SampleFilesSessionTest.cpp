@@ -5,6 +5,7 @@
 // chip paints window bodies red, a missing button picture leaves the button
 // invisible, a missing script function raises a box); and a new player's
 // first chat line, opened and sent with Enter.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "ProgramStartUp.h"
 #include "mode/login/PracticeBot.h"
@@ -264,6 +265,7 @@ TEST_F(SampleFiles, EveryPracticeCommandFindsItsFilesWithoutABox) {
     asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
     DrawnFrames(*game, 60);
     note("the ward");
+    tal::test::ExpectTableRowsSent(f.server, "guild skills and castles; \"!house\"");
     game->Exit();
     EXPECT_TRUE(failedBy.empty()) << Joined(failedBy);
     EXPECT_TRUE(capture.boxes.empty()) << Joined(capture.boxes);

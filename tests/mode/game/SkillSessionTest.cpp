@@ -3,6 +3,7 @@
 // cooldown clock on the shortcut bar, a ward on a cell leaves a ground
 // unit that goes when its time is over, and the keeper's heal puts its
 // number over the player round after round.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "actor/CMsgEffect.h"
 #include "actor/CPlayer.h"
@@ -57,6 +58,7 @@ TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUn
     asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty(); }));
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->skills.empty(); }, PracticeSkills::kWardMs + 10000));
+    tal::test::ExpectTableRowsSent(f.server, "skills: a strike on a monster, a ward on a cell");
 }
 
 TEST_F(GameModeSession, TheKeepersHealShowsItsNumberOverThePlayer) {
@@ -76,6 +78,7 @@ TEST_F(GameModeSession, TheKeepersHealShowsItsNumberOverThePlayer) {
     ASSERT_TRUE(RunUntil(*game, numberOverPlayer, round + 10000));
     ASSERT_TRUE(RunUntil(*game, [&] { return !numberOverPlayer(); }, round + 10000));
     EXPECT_TRUE(RunUntil(*game, numberOverPlayer, round + 10000)) << "the next heal shows its number again";
+    tal::test::ExpectTableRowsSent(f.server, "the keeper's heal near the keeper");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // skill points, a planned bolt goes out as its needed breath and then the
 // bolt, and the server's answers raise the levels and take the points; a
 // raise whose needs are missing changes nothing.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "SampleSkillTreeAssets.h"
 #include "gamestate/CGameState.h"
@@ -69,6 +70,7 @@ TEST_F(GameModeSession, APlannedSkillIsRaisedWithItsNeedsAndTakesThePoints) {
     ASSERT_TRUE(RunUntil(*game, [&] { return level(12) == 2; }));
     EXPECT_EQ(level(62), 0);
     EXPECT_EQ(points, tal::practice::PracticeSkillTree::kStartPoints - 3);
+    tal::test::ExpectTableRowsSent(f.server, "the skill tree: raising a skill");
 }
 
 }  // namespace

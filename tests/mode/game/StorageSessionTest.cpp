@@ -1,6 +1,7 @@
 // Storage against the practice server: the keeper opens it, a stack dropped
 // from the inventory is stored, an Alt + right click takes it back, and the
 // close button closes it; inventory and storage agree at every step.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -100,6 +101,7 @@ TEST_F(StorageSession, AStackGoesIntoStorageAndComesBack) {
         },
         [&](int msg, intptr_t a, intptr_t b) { return static_cast<CMode&>(*game).SendMsg(msg, a, b, 0, 0); },
         game.get());
+    tal::test::ExpectTableRowsSent(f.server, "storage: the keeper opens it, a stack stored and taken back, the close");
 }
 
 }  // namespace storage_session_test

@@ -2,6 +2,7 @@
 // window 281, a hair colour bought through the shop's purchase request
 // changes the character's look and florin, and a costume the florin does
 // not cover is refused with the look kept.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeStylist.h"
 #include "SampleStylingAssets.h"
@@ -81,6 +82,7 @@ TEST_F(GameModeSession, AtTheStylistAHairColourIsBoughtAndACostumeRefused) {
     EXPECT_EQ(state.m_identity.money, 5000 - price);
     EXPECT_NE(UIStylingShopWnd::Find(), nullptr) << "a refusal keeps the shop";
     game.reset();
+    tal::test::ExpectTableRowsSent(f.server, "the stylist Wenna Combright");
 }
 
 }  // namespace styling_session_test

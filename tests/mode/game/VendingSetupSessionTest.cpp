@@ -2,6 +2,7 @@
 // keeper lays out the cart and opens the set-up window, two rows are filled
 // from the cart and priced, OK sends the set-up request, the server gets
 // exactly those bytes, and the character's stall sign goes up.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeStallKeeper.h"
 #include "app/CModeMgr.h"
@@ -96,6 +97,7 @@ TEST_F(GameModeSession, AStallIsSetUpAtTheKeeperAndOpens) {
     game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();
+    tal::test::ExpectTableRowsSent(f.server, "the stall keeper: the cart and the vending set-up");
 }
 
 }  // namespace vending_setup_session_test

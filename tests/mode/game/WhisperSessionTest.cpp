@@ -2,6 +2,7 @@
 // opens its window, a line typed there reaches that player and comes back
 // into the window once the server confirms it; the meadow's hermit greets
 // each arrival and answers.
+#include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeWhispers.h"
 #include "gamestate/CGameState.h"
@@ -99,6 +100,7 @@ TEST_F(WhisperSession, AWhisperOpensItsWindowAndTheAnswerTypedThereComesBack) {
         return LastRowIs(tal::practice::kHermitName,
                          std::string(tal::practice::kHermitName) + " : " + tal::practice::HermitAnswer("who are you?"));
     }));
+    tal::test::ExpectTableRowsSent(f.server, "whispers: to a player on the map or to the hermit");
     game->Exit();
 }
 

@@ -98,6 +98,12 @@ TEST_F(GroundUnitPacketsTest, RemovedRevealedAndGivenText) {
     ASSERT_TRUE(Dispatch(PacketBytes(0x0120).U32(701)));
     EXPECT_EQ(world->GetSkillByAID(701), nullptr);
     EXPECT_EQ(world->skills.size(), 2u);
+
+    // A written text goes by its unit id too.
+    ASSERT_TRUE(Dispatch(V3(703, 176, "HELLO")));
+    ASSERT_EQ(world->skills.size(), 3u);
+    ASSERT_TRUE(Dispatch(PacketBytes(0x0120).U32(703)));
+    EXPECT_EQ(world->skills.size(), 2u);
 }
 
 TEST_F(GroundUnitPacketsTest, ShortPacketsAreDropped) {
