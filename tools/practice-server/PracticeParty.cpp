@@ -31,6 +31,14 @@ std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t 
     return w.Bytes();
 }
 
+std::vector<uint8_t> BuildPartyLeaderChanged(uint32_t oldLeader, uint32_t newLeader) {
+    ByteWriter w;
+    w.U16(kPartyLeaderChanged);
+    w.U32(oldLeader);
+    w.U32(newLeader);
+    return w.Bytes();
+}
+
 std::vector<uint8_t> BuildPartyMemberLeft(uint32_t accountId) {
     ByteWriter w;
     w.U16(kPartyMemberLeft);

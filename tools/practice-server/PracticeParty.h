@@ -34,6 +34,9 @@ bool ReadPartyInviteAnswer(const uint8_t* packet, int length, uint32_t& partyId,
 bool ReadPartyAccount(const uint8_t* packet, int length, uint32_t& accountId);
 std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t maxHp);
 std::vector<uint8_t> BuildPartyMemberLeft(uint32_t accountId);
+// 0x07FC: the lead handed from one member to another.
+inline constexpr uint16_t kPartyLeaderChanged = 0x07FC;
+std::vector<uint8_t> BuildPartyLeaderChanged(uint32_t oldLeader, uint32_t newLeader);
 // 0x0202: the character name asked (cut at its terminator).
 bool ReadFriendRequest(const uint8_t* packet, int length, std::string& name);
 // 0x0208: the asker's ids and the answer (1 yes); 0x0203: the friend's ids.

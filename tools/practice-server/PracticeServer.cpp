@@ -1655,8 +1655,12 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 bool member = false;
                 for (auto& c : clients_) member = member || (c->partyLeader == leader && c->accountId == heir);
                 if (!member) return;
+                // The members hear of the hand-over, then get the list it changed.
                 for (auto& c : clients_)
-                    if (c->partyLeader == leader) c->partyLeader = heir;
+                    if (c->partyLeader == leader) {
+                        c->partyLeader = heir;
+                        if (c->ready) Queue(*c, tal::practice::BuildPartyLeaderChanged(leader, heir));
+                    }
                 return tellParty(heir);
             }
             // Leaving: the rest keep the party, led by the first of them when the leader went.

@@ -1,8 +1,8 @@
 // A party formed end to end through the practice server with a second
 // player: the invitation accepted, both members listed in the party window,
 // both pinned in the slot column with their HP, a friendship made and
-// undone with both told, and the leader's leaving handing the party to the
-// other.
+// undone with both told, the lead handed over and back, and the leader's
+// leaving handing the party to the other.
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "PracticeParty.h"
@@ -116,13 +116,29 @@ TEST_F(PartyWindowSession, TwoPlayersFormAPartyAndSeeEachOthersHp) {
     ASSERT_TRUE(bot.Take(removed, tal::practice::kFriendRemoved, [&] { Frame(*game); }));
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 0; }));
 
+    // The lead handed to the other and back: both hear of it.
+    tal::ByteWriter handOver;
+    handOver.U16(tal::practice::kPartyLeaderRequest);
+    handOver.U32(other.accountId);
+    game->GetConnection().Send(static_cast<int>(handOver.Size()), handOver.Bytes().data());
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kPartyLeaderChanged) && state.GetPartyMemberByAID(self).role == 1 &&
+               state.GetPartyMemberByAID(other.accountId).role == 0 && state.m_effectWindowWords.partyWord == 0;
+    }));
+    std::vector<uint8_t> handed;
+    ASSERT_TRUE(bot.Take(handed, tal::practice::kPartyLeaderChanged, [&] { Frame(*game); }));
+    tal::ByteWriter handBack;
+    handBack.U16(tal::practice::kPartyLeaderRequest);
+    handBack.U32(self);
+    bot.Send(handBack.Bytes());
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberByAID(self).role == 0 && state.m_effectWindowWords.partyWord == 1; }));
     // The leader leaves: the other is told and leads what remains.
     static_cast<CMode&>(*game).SendMsg(61, 0, 0, 0, 0);
     std::vector<uint8_t> leader;
     ASSERT_TRUE(bot.Take(leader, 0x0AE5, [&] { Frame(*game); }));
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 0; }));
     EXPECT_EQ(windows.IconWindowCount(), 0u);
-    tal::test::ExpectTableRowsSent(f.server, "parties and friends: invite, leave");
+    tal::test::ExpectTableRowsSent(f.server, "parties and friends: invite, hand the lead, leave");
 }
 
 }  // namespace party_window_session_test
