@@ -11,6 +11,7 @@ constexpr uint16_t kNpcNextPacket = 0x00B5;
 constexpr uint16_t kNpcClosePacket = 0x00B6;
 constexpr uint16_t kNpcMenuPacket = 0x00B7;
 constexpr uint16_t kNpcNumberPacket = 0x0142;
+constexpr uint16_t kNpcClearPacket = 0x08D6;
 constexpr uint16_t kNpcTextInputPacket = 0x01D4;
 constexpr uint16_t kNpcWarpListPacket = 0x011C;
 constexpr size_t kNpcWarpNameBytes = 16;
@@ -98,6 +99,8 @@ NpcReply AnswerNpc(NpcTalk& talk, uint32_t keeperGid, const std::string& firstMa
             const uint8_t choice = r.U8();
             if (!r.Ok() || talk.step != kMenu) break;
             if (choice == 1) {
+                // A new page: the greeting goes before the question.
+                reply.packets.push_back(NpcU32Packet(kNpcClearPacket, keeperGid));
                 say("How many lanterns shall I light?");
                 reply.packets.push_back(NpcU32Packet(kNpcNumberPacket, keeperGid));
                 talk.step = kNumber;

@@ -178,6 +178,7 @@ const std::vector<SentIdRow>& SentIdTable() {
     {0x08CB, true, "\"!rates\" on the second map (the older form)"},
     {0x08CF, true, "\"!orbs N\""},
     {0x08D2, true, "\"!nudge\""},
+    {0x08D6, true, "talking to the keeper"},
     {0x08D8, true, "battleground queues: join, ask, cancel"},
     {0x08D9, true, "battleground queues: join, ask, cancel"},
     {0x08DA, true, "the pet: map entry, feeding, performing; \"!probe\""},

@@ -61,6 +61,7 @@ TEST_F(GameModeSession, TheKeeperTalksThroughEveryStep) {
     ASSERT_TRUE(RunUntil(*game, [&] { return Say() && Say()->defaultControlId == 186; }));
     const std::vector<std::string>& texts = Say()->viewer->texts;
     ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), "How many lanterns shall I light?") << "the page was cleared after the menu";
     EXPECT_NE(std::find(texts.begin(), texts.end(), "12 lanterns, then. What shall I write on them?"), texts.end());
     EXPECT_EQ(texts.back(), "\"Glow\" - I shall write it on a lantern.");
 
