@@ -75,9 +75,9 @@ bool ReadPartyInvite(const uint8_t* packet, int length, std::string& name) {
     return r.Ok() && !name.empty();
 }
 
-std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& partyName) {
+std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& partyName, bool older) {
     tal::ByteWriter w;
-    w.U16(kPartyInvitation);
+    w.U16(older ? kPartyInvitationOld : kPartyInvitation);
     w.U32(partyId);
     w.FixedString(partyName.substr(0, kPartyNameBytes - 1), kPartyNameBytes);
     return w.Bytes();

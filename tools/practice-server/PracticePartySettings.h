@@ -16,6 +16,7 @@ inline constexpr uint16_t kPartyOptionRequest = 0x07D7;
 inline constexpr uint16_t kPartyOptionNotice = 0x07D8;
 inline constexpr uint16_t kPartyInviteRequest = 0x02C4;
 inline constexpr uint16_t kPartyInvitation = 0x02C6;
+inline constexpr uint16_t kPartyInvitationOld = 0x00FE;
 
 struct PartyOptions {
     uint32_t expShare = 0;
@@ -31,6 +32,7 @@ bool ReadEmotionRequest(const uint8_t* packet, int length, uint8_t& emotion);
 std::vector<uint8_t> BuildEmotionNotice(uint32_t accountId, uint8_t emotion);
 // 0x02C4: the character name invited (cut at its terminator).
 bool ReadPartyInvite(const uint8_t* packet, int length, std::string& name);
-std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& partyName);
+// The older form (0x00FE, the same fields) for a player on the map that speaks the older forms.
+std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& partyName, bool older = false);
 
 }  // namespace tal::practice

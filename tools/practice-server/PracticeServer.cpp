@@ -1843,7 +1843,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready || !tal::practice::ReadPartyInvite(p, n, name)) return;
             for (auto& other : clients_)
                 if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
-                    return Queue(*other, tal::practice::BuildPartyInvitation(client.accountId, kPracticePartyName));
+                    return Queue(*other, tal::practice::BuildPartyInvitation(
+                                             client.accountId, kPracticePartyName,
+                                             other->mapName == tal::tools::kSampleSecondMap));
             return;
         }
         // ---- companions and monster information (h54-companion) ----

@@ -3,13 +3,16 @@
 // which speaks the older forms; what the player sees after each.
 #include "support/SentIdRows.h"
 #include "support/WordSession.h"
+#include "PracticePartySettings.h"
 #include "PracticeRecoveryNotices.h"
+#include "mode/login/PracticeBot.h"
 #include "PracticeServer.h"
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
+#include "foundation/ByteWriter.h"
 #include "network/ItemPackets.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
@@ -92,6 +95,18 @@ TEST_F(RecoveryNoticesSession, EachWordShowsItsNoticeInBothForms) {
         {"!cast", {kCastNoticeOld}, [&] { return selfActor->castEndTime != 0; }},
         {"!partynews", {kPartyMemberCompact}, [&] { return state.GetPartyMemberByAID(self).mapName == "sample_vale.rsw"; }},
     });
+    // An invitation from a player on the meadow reaches this map in the older form.
+    tal::test::PracticeBot bot(f.server);
+    ASSERT_TRUE(f.server.Store().AddAccount("thistlebrook", "candlewick9", 0));
+    ASSERT_TRUE(bot.EnterMap("thistlebrook", "candlewick9", "Odran Pell"));
+    state.m_effectWindowWords.partyName.clear();
+    tal::ByteWriter invite;
+    invite.U16(kPartyInviteRequest);
+    invite.FixedString("Ressa Vale", 24);
+    bot.Send(invite.Bytes());
+    EXPECT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(kPartyInvitationOld) && !state.m_effectWindowWords.partyName.empty();
+    }));
     tal::test::ExpectTableRowsSent(f.server, "using a tonic on the second map (the older answer)");
     tal::test::ExpectTableRowsSent(f.server, "using a tonic: the answer ends its pending state");
     game->Exit();
