@@ -113,6 +113,31 @@ std::vector<uint8_t> PracticeMail::List(const Box& box, uint64_t above, int64_t 
     return w.Framed();
 }
 
+std::vector<uint8_t> PracticeMail::OlderList(uint16_t id, const Box& box, uint64_t above, int64_t now) {
+    ByteWriter w;
+    w.U16(id);
+    w.U16(0);
+    w.U8(0);  // the received box
+    w.U8(0);  // the count, filled below
+    w.U8(1);  // the whole list
+    uint8_t count = 0;
+    for (const auto& [mailId, mail] : box) {
+        if (mailId <= above) continue;
+        if (count == 255 || w.Size() + 44 + mail.title.size() > kMailMaxListBytes) break;
+        w.U64(mailId);
+        w.U8(mail.read);
+        w.U8(MailFlagsOf(mail.items, mail.money));
+        w.FixedString(mail.sender, kMailNameField);
+        w.Zeros(4);
+        w.I32(static_cast<int32_t>(std::clamp<int64_t>(mail.expires - now, 0, INT32_MAX)));
+        w.I16(static_cast<int16_t>(mail.title.size()));
+        w.Raw(mail.title);
+        ++count;
+    }
+    w.Bytes()[5] = count;
+    return w.Framed();
+}
+
 std::vector<uint8_t> PracticeMail::ReadReply(const Mail& mail) {
     ByteWriter w;
     w.U16(kReadReply);
@@ -244,7 +269,7 @@ void PracticeMail::Send(uint32_t accountId, uint32_t charId, const std::string& 
 
 PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, const std::string& name,
                                           PracticeItems& bag, const std::vector<uint8_t>& packet,
-                                          const Players& players) {
+                                          const Players& players, bool olderForms) {
     Result result;
     const uint8_t* p = packet.data();
     const size_t n = packet.size();
@@ -257,7 +282,10 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, c
         // The highest ids the client holds: types 0, 2, 1.
         const uint64_t above = r.U64();
         if (!r.Ok() || n != 26) break;
-        reply(List(BoxOf(charId), above, MailNowSeconds()));
+        if (olderForms)
+            reply(OlderList(id == kOpen ? kListReplacedOld : kListAddedOld, BoxOf(charId), above, MailNowSeconds()));
+        else
+            reply(List(BoxOf(charId), above, MailNowSeconds()));
         break;
     }
     case kRead: {

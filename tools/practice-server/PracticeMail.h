@@ -28,7 +28,9 @@ public:
                               kDelete = 0x09F5, kDeleted = 0x09F6, kWriteEnd = 0x0A03, kAttach = 0x0A04,
                               kAttached = 0x0A05, kDetach = 0x0A06, kDetached = 0x0A07, kWrite = 0x0A08,
                               kWriteOpened = 0x0A12, kCheck = 0x0A13, kChecked = 0x0A51, kSend = 0x0A6E,
-                              kOpen = 0x0AC0, kRefresh = 0x0AC1, kList = 0x0AC2;
+                              kOpen = 0x0AC0, kRefresh = 0x0AC1, kList = 0x0AC2,
+                              // The older lists: a page added (refresh) and the list replaced (open).
+                              kListAddedOld = 0x09F0, kListReplacedOld = 0x0A7D;
     static constexpr int kMaxAttachments = 5;
     static constexpr int64_t kItemFee = 2500;
     // Ids start above 2^31: a client that kept only 32 bits would show it.
@@ -73,8 +75,9 @@ public:
     bool Welcome(uint32_t charId, bool gift);
     // A mail request of the player (account, playing character) with their bag.
     // A packet of the wrong size gets no answer.
+    // olderForms: the box's lists go out in the older form.
     Result Handle(uint32_t accountId, uint32_t charId, const std::string& name, PracticeItems& bag,
-                  const std::vector<uint8_t>& packet, const Players& players);
+                  const std::vector<uint8_t>& packet, const Players& players, bool olderForms = false);
     // The character is gone: its box goes, and the florin and items of each
     // mail go back to a sender who still has a character, as a returned mail.
     // The new-mail notices of senders on line.
@@ -106,6 +109,8 @@ private:
     // False when the box is full: nothing in it is ever dropped for a newcomer.
     bool Deliver(uint32_t charId, const std::string& to, Mail mail, const Players& players, Result& result);
     static std::vector<uint8_t> List(const Box& box, uint64_t above, int64_t now);
+    // The older form: the received box's entries with their count (at most 255).
+    static std::vector<uint8_t> OlderList(uint16_t id, const Box& box, uint64_t above, int64_t now);
     static std::vector<uint8_t> ReadReply(const Mail& mail);
     static void GiveBack(Draft& draft, PracticeItems& bag);
     void Send(uint32_t accountId, uint32_t charId, const std::string& name, PracticeItems& bag, const uint8_t* p,

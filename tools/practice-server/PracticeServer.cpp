@@ -1770,7 +1770,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready) return;
             const tal::practice::PracticeMail::Result done =
                 mail_.Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
-                             client.items, packet, MailPlayers());
+                             client.items, packet, MailPlayers(), client.mapName == tal::tools::kSampleSecondMap);
             if (done.bagChanged)
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
