@@ -46,7 +46,7 @@ PracticeCashShop::PracticeCashShop() : goods_(std::begin(kShelf), std::end(kShel
     goods_.push_back(gone);
 }
 
-std::vector<std::vector<uint8_t>> PracticeCashShop::Open(const uint8_t* packet, size_t length) const {
+std::vector<std::vector<uint8_t>> PracticeCashShop::Open(const uint8_t* packet, size_t length, bool older) const {
     ByteReader r(packet, length);
     r.U16();
     uint32_t tab = r.U32();
@@ -73,10 +73,10 @@ std::vector<std::vector<uint8_t>> PracticeCashShop::Open(const uint8_t* packet, 
         out.push_back(std::move(bytes));
     }
     ByteWriter open;
-    open.U16(kCashShopOpenAtTab);
+    open.U16(older ? kCashShopOpenedOld : kCashShopOpenAtTab);
     open.U32(cash);
     open.U32(freeCash);
-    open.U32(tab);
+    if (!older) open.U32(tab);
     out.push_back(open.Bytes());
     return out;
 }

@@ -13,6 +13,7 @@
 namespace tal::practice {
 
 inline constexpr uint16_t kCashShopTabOpen = 0x0B6D;   // u32 tab
+inline constexpr uint16_t kCashShopOpenedOld = 0x0845;  // u32 cash, u32 points
 inline constexpr uint16_t kCashShopPurchase = 0x0848;
 inline constexpr uint16_t kCashShopClose = 0x084A;
 inline constexpr uint16_t kCashShopSaleList = 0x0B4C;
@@ -35,8 +36,9 @@ inline bool CashPurchasePaid(const std::vector<uint8_t>& answer) {
 class PracticeCashShop {
 public:
     PracticeCashShop();
-    // The goods lists of every tab, then the shop opened at the tab.
-    std::vector<std::vector<uint8_t>> Open(const uint8_t* packet, size_t length) const;
+    // The goods lists of every tab, then the shop opened at the tab (older:
+    // opened in the older form, which names no tab).
+    std::vector<std::vector<uint8_t>> Open(const uint8_t* packet, size_t length, bool older = false) const;
     // The limited sale's list.
     std::vector<uint8_t> SaleList() const;
     // The answer to a purchase; the goods go to items when it is paid.

@@ -170,6 +170,7 @@ const std::vector<SentIdRow>& SentIdTable() {
     {0x0839, true, "guilds: found, invite, leave, positions"},
     {0x083A, true, "\"!storesearch\""},
     {0x083D, true, "\"!storesearch\""},
+    {0x0845, true, "the cash shop opened on the second map (the older form)"},
     {0x0849, true, "the cash shop: the menu icon, buying"},
     {0x08B3, true, "\"!say TEXT\""},
     {0x08B5, true, "character chores beside the list; \"!slots\""},

@@ -1379,9 +1379,13 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, out);
             return;
         // ---- h56-cash ----
+        // The older request (0x0844) is left unanswered: a client that could not
+        // make the window sends it after each answer, which would never end.
         case tal::practice::kCashShopTabOpen: {
             if (!client.ready) return;
-            for (const std::vector<uint8_t>& bytes : client.cashShop.Open(p, static_cast<size_t>(n))) Queue(client, bytes);
+            const bool older = client.mapName == tal::tools::kSampleSecondMap;
+            for (const std::vector<uint8_t>& bytes : client.cashShop.Open(p, static_cast<size_t>(n), older))
+                Queue(client, bytes);
             return;
         }
         case tal::practice::kCashShopSaleList:

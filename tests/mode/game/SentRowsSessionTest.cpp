@@ -3,9 +3,11 @@
 // chosen, a swap set entry taken out that is not there, a store search that
 // finds nothing, a chat room opened and changed, a party advert's jobs
 // changed, an attachment taken off a mail never begun, the effect walk said
-// twice.
+// twice; and the cash shop opened on the second map in the older form.
 #include "support/WordSession.h"
+#include "PracticeCashShop.h"
 #include "PracticeEffectWords.h"
+#include "ui/windows/items/ItemWindows.h"
 #include "foundation/ByteWriter.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,23 @@ TEST_F(SentRowsSession, EachRowIsSentByWhatItNames) {
             EXPECT_TRUE(row && row->sent) << hex << " is sent but the table does not say so";
         }
     }
+    game->Exit();
+}
+
+TEST_F(SentRowsSession, TheSecondMapOpensTheCashShopInTheOlderForm) {
+    RegisterCashShopWindows();
+    auto game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    tal::ByteWriter open;
+    open.U16(tal::practice::kCashShopTabOpen);
+    open.U32(0);
+    game->GetConnection().Send(static_cast<int>(open.Size()), open.Bytes().data());
+    EXPECT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kCashShopOpenedOld) && UIWindowMgr::GetInstance().GetWindow(318) != nullptr;
+    }));
+    EXPECT_FALSE(f.server.HasSent(0x0B6E)) << "the meadow's form is not spoken here";
     game->Exit();
 }
 
