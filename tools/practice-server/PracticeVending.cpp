@@ -19,7 +19,7 @@ constexpr uint16_t kSign = 0x0131;
 constexpr uint16_t kSignGone = 0x0132;
 constexpr uint16_t kList = 0x0800;
 constexpr uint16_t kTimedList = 0x0A8D;
-constexpr uint16_t kRefused = 0x0135;
+constexpr uint16_t kVendingRefused = 0x0135;
 constexpr uint16_t kSold = 0x09E5;
 constexpr size_t kStallTitleBytes = 80;
 constexpr uint8_t kCartType = 1;
@@ -219,7 +219,7 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
     int64_t total = 0;
     auto refuse = [&](int16_t index, int32_t count, uint8_t why) {
         ByteWriter w;
-        w.U16(kRefused);
+        w.U16(kVendingRefused);
         w.U16(static_cast<uint16_t>(index));
         w.I16(static_cast<int16_t>(count));
         w.U8(why);
