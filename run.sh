@@ -75,6 +75,16 @@ if [ "${TAL_TOKEN_LOGIN:-0}" = 1 ]; then
   rm -f "$practice/token"
   launch=(-t:"$token" "${account%%:*}" x)
 fi
+# TAL_SHOW_TERMS=1: the client finds terms of use beside its folder and asks
+# for agreement before the login window; otherwise there are none.
+if [ "${TAL_SHOW_TERMS:-0}" = 1 ]; then
+  printf '%s\n' "Practice terms of the Talvenor test grounds." "" \
+    "1. The practice server keeps no secrets: play with made-up names." \
+    "2. Be kind in the chat; the lanterns see everything." \
+    "3. Worlds here are reset without notice." > build/licence.txt
+else
+  rm -f build/licence.txt
+fi
 cd build/sample
 # The launch word "1tal1" starts the client by hand; other words given to
 # run.sh follow.

@@ -1,7 +1,8 @@
 #pragma once
 // The game mode's side of the mini map (window 273): the world's cell grid
-// for its scale, and the player's cell sent as message 466 whenever it
-// changes while the window is open.
+// for its scale, the player's cell (message 466) and the party members'
+// marks (messages 469 and 468), each sent when it changes while the window
+// is open, and all of them at once to a window opened anew.
 #include "ui/windows/navigation/MiniMapHost.h"
 
 class CGameMode;
@@ -11,12 +12,12 @@ namespace tal {
 class GameModeMiniMapHost : public minimap::MiniMapHost {
 public:
     bool MapCells(int& width, int& height) override;
-    // No quest marks are kept by the game mode yet: nothing is sent.
+    // The game mode keeps no quest NPC marks: nothing is sent.
     void SendQuestMarks(UIWindow* miniMap) override;
 };
 
-// Called once per frame: message 466 to the open mini map when the player's
-// cell changed or the window was opened since the last frame.
+// Called once per frame. The party marks are those of the game mode's
+// party-mark map, in mark-index order.
 void UpdateMiniMapMarks(CGameMode& mode);
 
 }  // namespace tal

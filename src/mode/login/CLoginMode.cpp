@@ -48,7 +48,7 @@ bool ComposesLoginBackground(int serviceType) {
 namespace {
 CLoginMode* g_current = nullptr;
 constexpr uint8_t kPcClientTypeStep = 10;
-constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127, 128};
+constexpr int kLoginWindowIds[] = {3, 180, 2, 277, 278, 4, 127, 128, 16, 20};
 constexpr size_t kRecordNameOffset = 88;
 }  // namespace
 
@@ -91,6 +91,7 @@ void CLoginMode::ShowWindowsOf(int state) {
         case kAwaitChar: wanted = 277; break;
         case kMakeChar: wanted = 278; break;
         case kUServerCharSelect: wanted = 127; break;
+        case kTerms: wanted = kTermsWindow; break;
         default: break;
     }
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
@@ -101,6 +102,8 @@ void CLoginMode::ShowWindowsOf(int state) {
     if (wanted < 0) return;
     if (UIWindow* open = windows.GetWindow(wanted))
         open->Invalidate();
+    else if (wanted == kTermsWindow)
+        ShowTermsWindow();
     else
         windows.MakeWindow(wanted);
 }
@@ -159,7 +162,7 @@ void CLoginMode::OnUpdate() {
     GetMouse().Update();
     tal::GetShellHost().OnFrame();
     // The start screen lasts until the first frame is up; then the login window.
-    if (m_subState == kStart && GetElapsedFrames() > 0) OnChangeState(kAccountLogin);
+    if (m_subState == kStart && GetElapsedFrames() > 0) LeaveStartScreen();
     UIWindowMgr::GetInstance().ProcessInput();
     UIWindowMgr::GetInstance().ProcessWindows();
     PollNetwork();
@@ -350,6 +353,10 @@ int CLoginMode::SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t
             return 0;
         case 10027:
             return StartReplay() ? 1 : 0;
+        case kMsgTermsAnswer:
+            return OnTermsAnswer(static_cast<int>(a2));
+        case kMsgAgreedOnAsking:
+            return OnTermsAnswer(kAgreeButton);
         default:
             return CMode::SendMsg(msg, a1, a2, a3, a4);
     }

@@ -27,6 +27,7 @@ public:
         kMakeChar = 6,       // the creation window
         kAwaitChar = 7,      // a creation, deletion or selection is under way
         kHandOver = 8,       // the map server is chosen: the game mode follows
+        kTerms = 9,          // the terms of use wait for the player's agreement
         kUServerCharSelect = 19,  // window 127 over its background
         kReplaySelect = 27,  // started for replays: the replay list (window 186)
         kReplayStart = 28,   // a replay is set up: the game mode plays it
@@ -35,6 +36,14 @@ public:
     static constexpr uint32_t kKeepAliveMs = 12000;
     static constexpr uint32_t kAnswerTimeoutMs = 30000;
     static constexpr uint32_t kClientVersion = 1;
+    // The terms window (16) answers with message 10018 and its button; the
+    // question that follows a refusal (window 20) with 10026 on OK.
+    static constexpr int kTermsWindow = 16;
+    static constexpr int kAskAgainWindow = 20;
+    static constexpr int kMsgTermsAnswer = 10018;
+    static constexpr int kMsgAgreedOnAsking = 10026;
+    static constexpr int kAgreeButton = 203;
+    static constexpr int kDisagreeButton = 186;
 
     explicit CLoginMode(CConnection& connection);
     ~CLoginMode() override;
@@ -55,6 +64,7 @@ public:
     // 10013: the e-mail box is built (an earlier answer is forgotten);
     // 10012 (const char*): its answer, which the next deletion carries.
     // 10027: play the replay that the replay list opened (StartReplay).
+    // 10018 (0, button) and 10026: the answers to the terms (OnTermsAnswer).
     int SendMsg(int msg, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) override;
     void OnChangeState(int state) override;
 
@@ -62,6 +72,10 @@ public:
     static CLoginMode* Current();
     // The 155-byte record of the character whose slot byte is `slot`, or null.
     const uint8_t* CharacterRecordOfSlot(int slot) const;
+
+    // The start screen is over: the terms of use when there are some that
+    // were not agreed to in this run, else the login window.
+    void LeaveStartScreen();
 
     // ---- What the windows ask ----------------------------------------------
     void ShowLoginWindow() { OnChangeState(kAccountLogin); }
@@ -119,6 +133,9 @@ private:
     void ResetSecondPassword();
     void ShowSecondPwdText(const std::string& text);
     void CloseKeypad(int id);
+    // CLoginModeTerms.cpp
+    void ShowTermsWindow();
+    int OnTermsAnswer(int button);
 
     CConnection& connection_;
     std::vector<uint8_t> buffer_;
@@ -127,6 +144,8 @@ private:
     uint32_t lastKeepAlive_ = 0;
     uint32_t askedAt_ = 0;
     static inline bool launcherTokenUsed_ = false;  // once per program run
+    static inline bool termsAgreed_ = false;        // once per program run
+    std::string termsText_;
     bool noticeOpened_ = false;
     // The e-mail address or birth date that confirms the next deletion.
     std::string deleteConfirmation_;

@@ -164,6 +164,36 @@ TEST_F(UIMiniMapWndTest, MessagesPlaceTheMarks) {
     EXPECT_EQ(map->MarkPoints[2].back(), std::make_pair(2 + 10 - 8, 531 - (10 + 8))) << "portals take offset 8";
 }
 
+TEST_F(UIMiniMapWndTest, AMapChangeClosesTheMiniMapAndTheNextOneShowsTheNewMap) {
+    CTownInfoMgr& towns = *CTownInfoMgr::GetInstance();
+    ASSERT_TRUE(towns.AddFacility("mossgate", "Quill's Tools", 40, 50, 0));
+    ASSERT_TRUE(towns.AddFacility("fernreach", "Tarn Smithy", 20, 300, 1));
+    ASSERT_TRUE(towns.AddFacility("fernreach", "Reed Inn", 150, 10, 5));
+    host.width = 400;
+    host.height = 200;
+    UIMiniMapWnd* map = Open();
+    ASSERT_NE(map, nullptr);
+    map->SendMsg(nullptr, 469, 0, 1);
+    ASSERT_EQ(map->FacilityButtons.size(), 1u);
+
+    // What the game mode's map entry does before the next map is shown.
+    mgr().RemoveWindowsKeepChat();
+    EXPECT_EQ(mgr().GetWindow(UIMiniMapWnd::kWindowId), nullptr);
+    navi.map = "fernreach";
+    host.width = 200;
+    host.height = 400;
+    map = Open();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->Scale, 1.28f);
+    EXPECT_FLOAT_EQ(map->OffsetX, 130.0f);
+    EXPECT_FLOAT_EQ(map->OffsetY, 531.0f);
+    EXPECT_TRUE(map->MarkPoints[0].empty()) << "no member of the last map";
+    ASSERT_EQ(map->FacilityButtons.size(), 2u) << "the new town's buttons only";
+    ASSERT_NE(Child(map, 1001), nullptr);
+    // 150 and 10 cells of 1.28 pixels from (130, 531), less the mark's offset 6.
+    EXPECT_EQ(At(Child(map, 1001)), std::make_pair(316, 512));
+}
+
 TEST_F(UIMiniMapWndTest, QuestMarksAreAddedAndRemovedAsButtons) {
     UIMiniMapWnd* map = Open();
     ASSERT_NE(map, nullptr);
