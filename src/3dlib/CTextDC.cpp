@@ -11,6 +11,7 @@
 namespace {
 
 TextLanguage g_language;
+uint32_t g_languageGeneration = 0;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -76,8 +77,18 @@ int FaceCharset(int face) {
 
 }  // namespace
 
-void SetTextLanguage(const TextLanguage& language) { g_language = language; }
+void SetTextLanguage(const TextLanguage& language) {
+    g_language = language;
+    ++g_languageGeneration;
+}
 const TextLanguage& GetTextLanguage() { return g_language; }
+
+uint64_t TextMeasureKey(int size) {
+    int face = 0;
+    DefaultFace(face, size);
+    return static_cast<uint64_t>(g_languageGeneration) << 32 | static_cast<uint64_t>(face & 0xFFFF) << 16 |
+           static_cast<uint64_t>(size & 0xFFFF);
+}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');

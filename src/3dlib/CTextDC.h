@@ -21,6 +21,9 @@ struct TextLanguage {
 };
 void SetTextLanguage(const TextLanguage& language);
 const TextLanguage& GetTextLanguage();
+// Equal while texts of face 0 at this size measure the same: it changes with
+// every language setting and with the face the input language picks.
+uint64_t TextMeasureKey(int size);
 
 bool IsHexDigit(char c);
 // The charset an escape at p names: 16 x value(p[1]) + value(p[2]).

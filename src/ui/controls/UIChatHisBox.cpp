@@ -1,5 +1,6 @@
 #include "ui/controls/UIChatHisBox.h"
 
+#include "3dlib/CTextDC.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "ui/controls/GdiColour.h"
@@ -113,6 +114,7 @@ void UIChatHisBox::AddLine(const char* text, uint32_t colour, const char* name) 
     sourceTexts.emplace_back(text ? text : "");
     sourceColours.push_back(colour);
     sourceNames.emplace_back(name ? name : "");
+    wrappedSources_.emplace_back();
 }
 
 void UIChatHisBox::AddWrappedText(const char* text, uint32_t colour, const char* name) {
@@ -121,9 +123,20 @@ void UIChatHisBox::AddWrappedText(const char* text, uint32_t colour, const char*
         InsertLine(line.c_str(), colour, name);
         return;
     }
-    std::vector<std::string> pieces;
-    DrawColorCodeText(line.c_str(), pieces, verticalBar ? width - 16 : width);
-    for (const std::string& piece : pieces) InsertLine(piece.c_str(), colour, name);
+    std::vector<std::string> lines;
+    DrawColorCodeText(line.c_str(), lines, WrapWidth());
+    for (const std::string& row : lines) InsertLine(row.c_str(), colour, name);
+    // The newest source line shown whole: the next relayout takes its rows.
+    if (!sourceTexts.empty() && sourceTexts.back() == line && WrapKeyHolds() && !wrappedSources_.back().wrapped)
+        wrappedSources_.back() = {true, std::move(lines)};
+}
+
+bool UIChatHisBox::WrapKeyHolds() {
+    const WrapKey key{WrapWidth(), TextMeasureKey(12)};
+    if (key == wrappedFor_) return true;
+    wrappedFor_ = key;
+    for (WrappedLine& line : wrappedSources_) line = {};
+    return false;
 }
 
 void UIChatHisBox::DropOlderRows(int half) {
@@ -167,9 +180,11 @@ void UIChatHisBox::DropOlderNaviButtons(int half) {
 }
 
 void UIChatHisBox::DropOlderSourceLines() {
-    EraseFront(sourceTexts, sourceTexts.size() / 2);
-    EraseFront(sourceColours, sourceColours.size() / 2);
-    EraseFront(sourceNames, sourceNames.size() / 2);
+    const size_t dropped = sourceTexts.size() / 2;
+    EraseFront(sourceTexts, dropped);
+    EraseFront(sourceColours, dropped);
+    EraseFront(sourceNames, dropped);
+    EraseFront(wrappedSources_, dropped);
     Relayout();
 }
 
@@ -182,15 +197,25 @@ void UIChatHisBox::DeleteAllLinkButtons() {
     naviButtonLines.clear();
 }
 
+std::vector<std::string> UIChatHisBox::SourceRows(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.find("<ITEML>") != std::string::npos || HasLinkTag(text))
+        lines.push_back(text);
+    else
+        DrawColorCodeText(text.c_str(), lines, WrapWidth());
+    return lines;
+}
+
 void UIChatHisBox::Relayout() {
     ClearStrings();
     DeleteAllLinkButtons();
+    WrapKeyHolds();
+    wrappedSources_.resize(sourceTexts.size());
     for (size_t i = 0; i < sourceTexts.size(); ++i) {
-        const std::string& text = sourceTexts[i];
-        if (text.find("<ITEML>") == std::string::npos)
-            AddWrappedText(text.c_str(), sourceColours[i], sourceNames[i].c_str());
-        else
-            InsertLine(text.c_str(), sourceColours[i], sourceNames[i].c_str());
+        WrappedLine& wrapped = wrappedSources_[i];
+        if (!wrapped.wrapped) wrapped = {true, SourceRows(sourceTexts[i])};
+        for (const std::string& row : wrapped.rows)
+            InsertLine(row.c_str(), sourceColours[i], sourceNames[i].c_str());
     }
     UpdateScrollBar();
 }
@@ -219,6 +244,7 @@ void UIChatHisBox::CopyHistory(const UIChatHisBox& other) {
         sourceTexts = other.sourceTexts;
         sourceColours = other.sourceColours;
         sourceNames = other.sourceNames;
+        wrappedSources_.assign(sourceTexts.size(), {});
     }
     Relayout();
 }

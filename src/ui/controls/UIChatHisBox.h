@@ -63,6 +63,10 @@ public:
     std::vector<std::string> sourceNames;
 
 protected:
+    // The width source lines wrap to.
+    int WrapWidth() const { return verticalBar ? width - 16 : width; }
+    // What one source line becomes on the display, before its rows are added.
+    std::vector<std::string> SourceRows(const std::string& text);
     bool AtBottom() const;
     // The common steps of adding one line to the display.
     void InsertDisplayLine(const std::string& line, uint32_t colour, const char* name, int kind, bool follow);
@@ -87,6 +91,24 @@ private:
     bool FindItemLink(const std::string& text, size_t& search, FoundLink& link, ItemInfo& item);
     std::string BuildItemLinkRow(const std::string& line, std::string& remaining);
     std::string BuildNaviLinkRow(const std::string& line, std::string& remaining);
+
+    // The display rows of each source line once wrapped (by a relayout or
+    // as the newest line was shown), so that a trimmed history is laid out
+    // again without wrapping the lines it keeps; good for one wrap width and
+    // font.
+    struct WrapKey {
+        int width = -1;
+        uint64_t font = 0;
+        bool operator==(const WrapKey&) const = default;
+    };
+    struct WrappedLine {
+        bool wrapped = false;
+        std::vector<std::string> rows;
+    };
+    // False when the wrap width or the font changed: every line is wrapped anew.
+    bool WrapKeyHolds();
+    std::vector<WrappedLine> wrappedSources_;
+    WrapKey wrappedFor_;
 };
 
 class UIChatHisBox2 : public UIChatHisBox {

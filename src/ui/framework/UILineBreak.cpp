@@ -1,11 +1,13 @@
 // Line breaking, cutting and ellipsis of window texts. Widths are the sums
 // of single characters' widths; double-byte characters are never split.
 #include "platform/CodePage.h"
+#include "3dlib/CTextDC.h"
 #include "app/CMode.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
 
+#include <array>
 #include <cstring>
 
 namespace tal {
@@ -22,6 +24,36 @@ bool IsBreakSequence(const char* p, const char* end) { return p + 1 < end && p[0
 std::u16string ToUtf16(const std::string& bytes) { return tal::platform::ToUtf16(ServiceCodePage(), bytes); }
 
 std::string FromUtf16(const std::u16string& units) { return tal::platform::FromUtf16(ServiceCodePage(), units); }
+
+// The widths of single-byte characters at face 0, size 12, for as long as
+// the font stays: breaking a chat line measures every character, and each
+// measure makes a text context of its own.
+class ByteWidths {
+public:
+    explicit ByteWidths(UIWindow& window) : window_(window), table_(Table()) {
+        const uint64_t key = TextMeasureKey(12);
+        if (key == table_.key) return;
+        table_.key = key;
+        table_.widths.fill(-1);
+    }
+    int Width(char c) {
+        int& width = table_.widths[static_cast<uint8_t>(c)];
+        if (width < 0) width = window_.GetTextWidth(&c, 1, 0, 12, false, false);
+        return width;
+    }
+
+private:
+    struct Widths {
+        uint64_t key = ~uint64_t{0};
+        std::array<int, 256> widths{};
+    };
+    static Widths& Table() {
+        static thread_local Widths table;
+        return table;
+    }
+    UIWindow& window_;
+    Widths& table_;
+};
 
 }  // namespace
 
@@ -133,6 +165,7 @@ void UIWindow::DrawColorCodeText(const char* text, std::vector<std::string>& lin
     const int total = Len(text);
     if (GetTextWidth(text, total, 0, 12, false, false) <= 0) return;
     const int codeWidth = GetTextWidth("^000000", 7, 0, 12, false, false);
+    ByteWidths byteWidths(*this);
     const char* end = text + total;
     const char* start = text;
     for (int count = 0; count < 1001 && start < end; ++count) {
@@ -145,7 +178,7 @@ void UIWindow::DrawColorCodeText(const char* text, std::vector<std::string>& lin
                 consumed = lineLen + (p + 1 < end ? 1 : 0);
                 break;
             }
-            const int cw = GetTextWidth(p, n, 0, 12, false, false);
+            const int cw = n == 1 ? byteWidths.Width(*p) : GetTextWidth(p, n, 0, 12, false, false);
             lineW += cw;
             if (*p == '^') {
                 uint32_t colour = 0;
@@ -176,6 +209,7 @@ void UIWindow::WordWrapText(const char* text, std::vector<std::string>& lines, s
     if (!text) return;
     const int total = Len(text);
     if (GetTextWidth(text, total, 0, 12, false, false) < 1) return;
+    ByteWidths byteWidths(*this);
     const char* end = text + total;
     const char* start = text;
     while (start < end) {
@@ -189,7 +223,7 @@ void UIWindow::WordWrapText(const char* text, std::vector<std::string>& lines, s
                 hard = true;
                 break;
             }
-            const int cw = GetTextWidth(p, n, 0, 12, false, false);
+            const int cw = n == 1 ? byteWidths.Width(*p) : GetTextWidth(p, n, 0, 12, false, false);
             // A character wider than the whole width still gets a line of its own.
             if (w + cw > wrapWidth && p > start) break;
             w += cw;

@@ -1,5 +1,6 @@
 #include "ui/controls/UIChatHisBox.h"
 
+#include "3dlib/CTextDC.h"
 #include "app/CMode.h"
 #include "gamestate/CGameState.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +220,88 @@ TEST_F(UIChatHisBoxTest, WordWrappedBoxCanStopFollowing) {
     quiet->InsertWordWrappedLine(("see " + link).c_str(), 0xFF);
     EXPECT_EQ(quiet->firstRow, quiet->GetRowCount() - quiet->Page());
     EXPECT_EQ(quiet->rowColours.size(), quiet->rows.size());
+}
+
+}  // namespace
+
+namespace {
+
+// A line of the history numbered i: plain, long enough to wrap, or linked.
+std::string MixedLine(int i, const std::string& link) {
+    std::string text = "Tessaly : line " + std::to_string(i);
+    if (i % 4 == 1)
+        for (int w = 0; w < 9 + i % 5; ++w) text += " ^00FF00word" + std::to_string(w * i % 97);
+    if (i % 7 == 3) text += " " + link + " at <NAVIL>ferrow9696</NAVIL>";
+    return text;
+}
+
+class ChatHistoryLayoutTest : public UIChatHisBoxTest {
+protected:
+    void TearDown() override {
+        SetTextLanguage(TextLanguage{});
+        UIChatHisBoxTest::TearDown();
+    }
+
+    void SayMixed(int i) { Say(MixedLine(i, link), 0x100000u + static_cast<uint32_t>(i), i % 2 ? "Tessaly" : "Ruan"); }
+
+    // The box's display against a box of the same size that lays the same
+    // history out from nothing.
+    void ExpectSameAsFreshLayout() {
+        auto* fresh = new UIChatHisBox;
+        fresh->Setup(0, 0, box->width, box->height, 0);
+        owner.AddChild(fresh);
+        fresh->CopyHistory(*box);
+        ASSERT_FALSE(fresh->rows.empty());
+        EXPECT_EQ(box->rows, fresh->rows);
+        EXPECT_EQ(box->rowColours, fresh->rowColours);
+        EXPECT_EQ(box->rowNames, fresh->rowNames);
+        EXPECT_EQ(box->itemButtonLines.size(), fresh->itemButtonLines.size());
+        EXPECT_EQ(box->naviButtonLines.size(), fresh->naviButtonLines.size());
+        owner.RemoveChild(fresh, 1);
+    }
+};
+
+TEST_F(ChatHistoryLayoutTest, TrimmedHistoryShowsWhatAFreshLayoutShows) {
+    int trims = 0;
+    for (int i = 0; i < 760; ++i) {
+        const size_t before = box->sourceTexts.size();
+        SayMixed(i);
+        const bool trimmed = box->sourceTexts.size() < before;
+        trims += trimmed ? 1 : 0;
+        if (trimmed || i % 97 == 0) ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshLayout()) << "line " << i;
+    }
+    EXPECT_GE(trims, 4);
+}
+
+TEST_F(ChatHistoryLayoutTest, AnotherWidthOrFontWrapsTheHistoryAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(UIChatHisBox&)> change;
+    };
+    const Case cases[] = {
+        {"narrower", [](UIChatHisBox& b) { b.Resize(190, b.height, true); }},
+        {"wider", [](UIChatHisBox& b) { b.Resize(380, b.height, true); }},
+        {"larger font",
+         [](UIChatHisBox& b) {
+             TextLanguage larger;
+             larger.fontKind = 5;  // face 0 draws three points larger
+             SetTextLanguage(larger);
+             b.Relayout();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetTextLanguage(TextLanguage{});
+        box->Resize(320, 140, true);
+        for (int i = 0; i < 300; ++i) SayMixed(i);
+        const std::vector<std::string> before = box->rows;
+        c.change(*box);
+        EXPECT_NE(box->rows, before) << "the change must move the line breaks";
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshLayout());
+        // Later trims keep to the new layout.
+        for (int i = 300; i < 560; ++i) SayMixed(i);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshLayout());
+    }
 }
 
 }  // namespace

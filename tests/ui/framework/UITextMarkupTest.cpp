@@ -2,6 +2,7 @@
 // utilities of windows. Widths come from the installed font, so the cases
 // are written in multiples of one character's width.
 #include "3dlib/CDCBitmap.h"
+#include "3dlib/CTextDC.h"
 #include "UITestSupport.h"
 #include "ui/framework/StrPrintf.h"
 
@@ -178,6 +179,33 @@ TEST_F(TextMarkupTest, ChatWrappingAndWordWrapEndOnEveryText) {
     breaks.clear();
     w.WordWrapText("aa", lines, breaks, a - 1);
     EXPECT_EQ(lines, (Lines{"a", "a"})) << "a too wide character gets a line of its own";
+}
+
+TEST_F(TextMarkupTest, LineBreaksFollowAnotherFont) {
+    // Twelve characters of the default font to a line, then a font three
+    // points larger: both breakers must take the new widths.
+    const std::string text(40, 'a');
+    const int width = 12 * a;
+    Lines lines;
+    std::vector<bool> breaks;
+    w.DrawColorCodeText(text.c_str(), lines, width);
+    ASSERT_EQ(lines.front().size(), 12u);
+    TextLanguage larger;
+    larger.fontKind = 5;
+    SetTextLanguage(larger);
+    const int wide = w.GetTextWidth("a", 1, 0, 12, false, false);
+    const size_t fits = static_cast<size_t>(width / wide);
+    ASSERT_LT(fits, 12u);
+    lines.clear();
+    w.DrawColorCodeText(text.c_str(), lines, width);
+    EXPECT_EQ(lines.front().size(), fits);
+    lines.clear();
+    w.WordWrapText(text.c_str(), lines, breaks, width);
+    EXPECT_EQ(lines.front().size(), fits);
+    SetTextLanguage(TextLanguage{});
+    lines.clear();
+    w.DrawColorCodeText(text.c_str(), lines, width);
+    EXPECT_EQ(lines.front().size(), 12u);
 }
 
 TEST_F(TextMarkupTest, CuttersAndEllipsis) {
