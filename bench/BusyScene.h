@@ -46,8 +46,10 @@ inline constexpr int kBusyMonsterJob = 1002;
 
 class BusyScene {
 public:
+    explicit BusyScene(int width = kBusyWidth, int height = kBusyHeight) : width_(width), height_(height) {}
+
     bool Open(std::string& error) {
-        renderer_ = tal::bench::OpenBenchDisplay(window_, display_, kBusyWidth, kBusyHeight, error);
+        renderer_ = tal::bench::OpenBenchDisplay(window_, display_, width_, height_, error);
         if (!renderer_) return false;
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF6C90B8;
@@ -76,7 +78,7 @@ public:
         view_.world = &world_;
         view_.Reset();
         view_.distance = view_.destDistance = 330.0f;
-        GetActorPickRoot().Build(1, 0, 0, kBusyWidth, kBusyHeight);
+        GetActorPickRoot().Build(1, 0, 0, width_, height_);
         Populate();
         return true;
     }
@@ -84,9 +86,19 @@ public:
     // One logic tick and one drawn frame; with windows, the window manager's
     // windows are stepped and drawn over the scene, as the game mode does.
     void Frame(bool windows = false) {
+        Tick();
+        Queue(windows);
+        Flush();
+    }
+
+    // The frame in its three steps: the logic tick; the scene (and windows)
+    // queued to the renderer; the queue drawn and waited for.
+    void Tick() {
         ++ticks_;
         Drive();
         world_.OnProcess();
+    }
+    void Queue(bool windows) {
         view_.Build();
         renderer_->ClearToBackgroundColour();
         ++renderer_->framesTotal;
@@ -99,9 +111,16 @@ public:
             mgr.Draw();
         }
         quads_ = renderer_->QuadPool().Borrowed();
+    }
+    void Flush() {
         renderer_->DrawScene();
         glFinish();
     }
+
+    CWorld& World() { return world_; }
+    CRenderer& Renderer() { return *renderer_; }
+    const std::vector<CGameActor*>& Actors() const { return actors_; }
+    const tal::test::TempDir& Folder() const { return dir_; }
 
     size_t Quads() const { return quads_; }
     std::string Error() const { return display_.device3D ? display_.device3D->LastError() : std::string(); }
@@ -172,6 +191,7 @@ private:
         }
     }
 
+    int width_, height_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;

@@ -107,6 +107,23 @@ inline std::vector<LightmapVertex> QueuedTriangles(const CRenderer& renderer) {
     return out;
 }
 
+// Every queued ground face (the lightmap lists) added to `out` as triangles.
+inline void AppendQueuedGround(const CRenderer& renderer, std::vector<LightmapVertex>& out) {
+    for (int list = 0; list < CRenderer::kListCount; ++list)
+        for (const LightmapRP* rp : renderer.LightmapList(list)) {
+            if (!rp || !rp->vertices) continue;
+            const bool indexed = rp->indexCount > 0 && rp->indices;
+            const int n = indexed ? rp->indexCount : rp->vertexCount;
+            auto put = [&](int i) {
+                const int k = indexed ? static_cast<int>(rp->indices[i]) : i;
+                if (k >= 0 && k < rp->vertexCount) out.push_back(rp->vertices[k]);
+            };
+            const int step = rp->primitiveType == 5 ? 1 : 3;
+            for (int i = 0; i + 2 < n; i += step)
+                for (int k : {i, i + 1, i + 2}) put(k);
+        }
+}
+
 // The camera `distance` from the point `lookY` above the origin, turned by
 // `longitude` and tilted by `latitude` (degrees).
 inline void AimEffectCamera(CView& view, float longitude, float latitude, float distance, float lookY) {
