@@ -5,8 +5,8 @@
 // in the table against the same window with 10, same run.
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "SampleFolder.h"
 #include "SampleAchievements.h"
-#include "SampleInterface.h"
 #include "WindowFrame.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
@@ -31,19 +31,7 @@ constexpr int32_t kFirstId = 410000;
 
 const char* const kPlaces[] = {"Thistle Ford", "Copperwell", "Gullmere", "Ashen Stair", "Brackenholt", "Windle Reach"};
 
-void AssetFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        tal::tools::AddSampleAchievementAssets(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void AssetFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleAchievementAssets}); }
 
 // An empty table made without its file, filled by the bench.
 struct BenchTable : CAchievementMgr {

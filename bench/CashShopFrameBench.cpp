@@ -14,8 +14,8 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "SampleFolder.h"
 #include "SampleCashShopWindowAssets.h"
-#include "SampleInterface.h"
 #include "SampleStylingAssets.h"
 #include "ScreenQuadLoop.h"
 #include "StylingShopFrame.h"
@@ -50,20 +50,7 @@ uint32_t g_shopNow = 100000;
 // Each reading is a turn later: the banner changes every frame.
 uint32_t TurningClock() { return g_shopNow += UICashShopWnd_Banner::kTurnMs + 1; }
 
-void ShopFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        tal::tools::AddSampleCashShopWindowAssets(files);
-        tal::tools::AddSampleStylingAssets(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void ShopFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleCashShopWindowAssets, tal::tools::AddSampleStylingAssets}); }
 
 ItemInfo ShopGoods(int32_t id, const std::string& name, int32_t price, uint16_t tab) {
     ItemInfo item;

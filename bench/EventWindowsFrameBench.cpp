@@ -10,9 +10,9 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "SampleFolder.h"
 #include "SampleAntiBotAssets.h"
 #include "SampleAttendanceAssets.h"
-#include "SampleInterface.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
 #include "actor/CGameActor.h"
@@ -44,20 +44,7 @@ constexpr uint32_t kFrameMs = 17;
 uint32_t g_now = 1000000;
 uint32_t BenchNow() { return g_now; }
 
-void EventFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        tal::tools::AddSampleAntiBotAssets(files);
-        tal::tools::AddSampleAttendanceAssets(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void EventFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleAntiBotAssets, tal::tools::AddSampleAttendanceAssets}); }
 
 // The three windows open as a player sees them while a captcha is put.
 struct EventDesk {

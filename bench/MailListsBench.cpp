@@ -5,7 +5,7 @@
 // mail must cost the same in the small boxes and the large one.
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
-#include "SampleInterface.h"
+#include "SampleFolder.h"
 #include "SampleMailAssets.h"
 #include "StreamSockets.h"
 #include "WindowFrame.h"
@@ -37,19 +37,7 @@ constexpr int kMailsPerRun = 1000;
 constexpr int64_t kMailNow = 1900000000;
 int64_t MailNow() { return kMailNow; }
 
-void MailFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        tal::tools::AddSampleMailAssets(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void MailFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleMailAssets}); }
 
 // The list pages of a box of `mails`, the last one marked so.
 std::vector<std::vector<uint8_t>> MailPages(int mails) {

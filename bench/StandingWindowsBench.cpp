@@ -12,7 +12,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
-#include "SampleInterface.h"
+#include "SampleFolder.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
 #include "gamestate/CGameState.h"
@@ -35,18 +35,7 @@ constexpr int kStandHeight = 768;
 constexpr int kStandIds[] = {0, 11, 10};
 
 // The sample pictures in a folder of their own, once per run.
-void StandFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void StandFolder() { tal::bench::EnterSampleFolder({}); }
 
 void StandCharacter() {
     IdentityState& id = GetGameState().m_identity;

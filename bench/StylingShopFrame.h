@@ -3,7 +3,7 @@
 // functions with goodsPerTable goods in each table, a look with two changes
 // listed in its purchase panel. Kept apart so that a frame bench of several
 // shops can open it beside its own.
-#include "SampleInterface.h"
+#include "SampleFolder.h"
 #include "SampleStylingAssets.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
@@ -57,19 +57,7 @@ struct StylingShopDesk {
             hair->preview->SendMsg(nullptr, 6, UIDisplayCharacter::kNextHairStyle);
         }
     }
-    static void WriteFolder() {
-        static tal::test::TempDir dir{true};
-        static bool written = [] {
-            std::map<std::string, std::vector<uint8_t>> files;
-            tal::tools::AddSampleInterface(files);
-            tal::tools::AddSampleStylingAssets(files);
-            for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-            CResMgr::GetInstance().UnloadAll();
-            tal::ui::PurgeUiBitmaps();
-            return true;
-        }();
-        (void)written;
-    }
+    static void WriteFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleStylingAssets}); }
     ~StylingShopDesk() {
         UIWindowMgr::GetInstance().DeleteWindow(UIStylingShopWnd::kWindowId);
         UIWindowMgr::GetInstance().DeleteRemovedWindows();

@@ -9,7 +9,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
-#include "SampleInterface.h"
+#include "SampleFolder.h"
 #include "SampleWhisperAssets.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
@@ -32,19 +32,7 @@ constexpr int kWhisperHeight = 768;
 constexpr int kWhisperWindows = 50;
 constexpr int kWhisperLines = 240;
 
-void WhisperFolder() {
-    static tal::test::TempDir dir{true};
-    static bool written = [] {
-        std::map<std::string, std::vector<uint8_t>> files;
-        tal::tools::AddSampleInterface(files);
-        tal::tools::AddSampleWhisperAssets(files);
-        for (const auto& [name, bytes] : files) dir.Write(name, bytes);
-        CResMgr::GetInstance().UnloadAll();
-        tal::ui::PurgeUiBitmaps();
-        return true;
-    }();
-    (void)written;
-}
+void WhisperFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleWhisperAssets}); }
 
 std::string WhisperLine(int window, int line) {
     return "Partner" + std::to_string(window) + " : line " + std::to_string(line) + " of the conversation";
