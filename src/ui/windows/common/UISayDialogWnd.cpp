@@ -42,7 +42,10 @@ void UISayDialogWnd::OnCreate(int w, int h) {
 
 void UISayDialogWnd::Resize(int w, int h) {
     UIFrameWnd::Resize(w, h);
-    if (viewer) viewer->Resize(std::max(w - 2 * kSayViewerInset, 1), std::max(h - kSayViewerRoom, 1));
+    if (!viewer) return;
+    viewer->Resize(std::max(w - 2 * kSayViewerInset, 1), std::max(h - kSayViewerRoom, 1));
+    // Text added from now on fills the new width (the login's wide terms form).
+    viewer->wrapWidth = w - kSayTextWidthRoom;
 }
 
 void UISayDialogWnd::StoreInfo() {

@@ -225,6 +225,7 @@ TEST_F(NpcWindowsTest, TheTermsWindowAnswersWithItsRequestNumber) {
             ASSERT_NE(say, nullptr);
             say->Resize(400, 300);
             EXPECT_EQ(std::pair(say->viewer->width, say->viewer->height), std::pair(380, 260));
+            EXPECT_EQ(say->viewer->wrapWidth, 400 - 65) << "the text fills the wider window";
             say->SendMsg(nullptr, 85, 186, reinterpret_cast<intptr_t>("btn_disagree"));
             say->SendMsg(nullptr, 85, 203, reinterpret_cast<intptr_t>("btn_agree"));
             Text(say, 26, "Terms of play.");
