@@ -197,6 +197,17 @@ void FuncRenderBodyLayer::DrawLayer(int position, int kind, const CActMotion* mo
     }
 }
 
+std::pair<BodyHeadgearQueue::Entry*, bool> BodyHeadgearQueue::emplace(int priority,
+                                                                     const QueuedBodyHeadgear& headgear) {
+    Entry* at = std::lower_bound(begin(), end(), priority, [](const Entry& e, int p) { return e.first < p; });
+    if (at != end() && at->first == priority) return {at, false};
+    if (size_ == kCapacity) return {end(), false};
+    std::move_backward(at, end(), end() + 1);
+    *at = {priority, headgear};
+    ++size_;
+    return {at, true};
+}
+
 void FuncRenderBodyLayer::DrawQueuedHeadgears() {
     if (headgearQueue.empty()) return;
     float topMax = 0.0f, bottomMax = 0.0f;

@@ -8,7 +8,9 @@
 #include "actor/CRenderObject.h"
 
 #include <cstdint>
-#include <map>
+#include <array>
+#include <cstddef>
+#include <utility>
 
 class CActRes;
 class CImfRes;
@@ -18,13 +20,41 @@ struct CActClip;
 struct CActMotion;
 struct CSprImage;
 
+// A headgear layer waiting for the body's other layers.
+struct QueuedBodyHeadgear {
+    LayerQuad quad;
+    const void* palette = nullptr;
+    uint32_t flags = 0;
+};
+
+// One drawing's headgears in the order of their priorities, the first of
+// a priority kept; held in place (a character wears at most four), so
+// that drawing a crowd asks the heap for nothing.
+class BodyHeadgearQueue {
+public:
+    using Entry = std::pair<int, QueuedBodyHeadgear>;
+    static constexpr size_t kCapacity = 8;
+
+    // False for a priority held already (or a full queue), which keeps
+    // what it holds.
+    std::pair<Entry*, bool> emplace(int priority, const QueuedBodyHeadgear& headgear);
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    Entry* begin() { return entries_.data(); }
+    Entry* end() { return entries_.data() + size_; }
+    const Entry* begin() const { return entries_.data(); }
+    const Entry* end() const { return entries_.data() + size_; }
+
+private:
+    std::array<Entry, kCapacity> entries_{};
+    size_t size_ = 0;
+};
+
 class FuncRenderBodyLayer {
 public:
-    struct QueuedHeadgear {
-        LayerQuad quad;
-        const void* palette = nullptr;
-        uint32_t flags = 0;
-    };
+    using QueuedHeadgear = QueuedBodyHeadgear;
+    using HeadgearQueue = BodyHeadgearQueue;
 
     explicit FuncRenderBodyLayer(CPc* character) : pc(character) {}
     virtual ~FuncRenderBodyLayer() = default;
@@ -63,5 +93,5 @@ public:
     uint8_t bottomHides = 0;
     ScreenBox pickBox;
     uint8_t anyDrawn = 0;
-    std::map<int, QueuedHeadgear> headgearQueue;
+    HeadgearQueue headgearQueue;
 };
