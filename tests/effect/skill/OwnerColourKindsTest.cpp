@@ -190,6 +190,41 @@ TEST_F(OwnerColourTest, FlashTintIsMixedHalfAndHalf) {
     EXPECT_EQ(copies.back()->colorA, 255);
 }
 
+// Two tints overlap: one taken before a status locks the colour, one mixed
+// over the lock. Whichever ends first, the status's tint is left while the
+// lock lasts, and the colour from before both once the status has gone.
+TEST_F(OwnerColourTest, OverlappingTintsEndingInEitherOrderLeaveTheStatusTintOrTheOwnColour) {
+    struct Case {
+        const char* label;
+        bool mixerEndsFirst;
+        bool statusLifted;
+        std::tuple<int, int, int> expected;
+    };
+    const Case cases[] = {{"mixer first, status held", true, false, {250, 120, 120}},
+                          {"plain first, status held", false, false, {250, 120, 120}},
+                          {"mixer first, status gone", true, true, {1, 2, 3}},
+                          {"plain first, status gone", false, true, {1, 2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        pc->SetColor(255, 1, 2, 3);
+        CTalEffect* plain = On(166, pc, 90.0f, 90.0f, 90.0f);
+        RunFrames(plain, 1, 3, &CTalEffect::ProcessBlurTint);
+        ASSERT_EQ(pc->colorR, 90) << "tinted before the status";
+        pc->SendMsg(nullptr, 127, 250, 120, 120);
+        CTalEffect* mixer = On(824, pc, 250.0f, 250.0f, 250.0f);
+        RunFrames(mixer, 1, 3, &CTalEffect::ProcessHalluTint);
+        ASSERT_EQ(pc->colorG, 185) << "the mix over the status";
+        if (c.statusLifted) pc->SendMsg(nullptr, 128);
+        CTalEffect* first = c.mixerEndsFirst ? mixer : plain;
+        CTalEffect* second = c.mixerEndsFirst ? plain : mixer;
+        first->SendMsg(pc, CTalEffect::kMsgDetach);
+        second->SendMsg(pc, CTalEffect::kMsgDetach);
+        EXPECT_EQ(std::make_tuple(int(pc->colorR), int(pc->colorG), int(pc->colorB)), c.expected);
+        EXPECT_EQ(pc->tintHolders, 0);
+        pc->SendMsg(nullptr, 128);
+    }
+}
+
 TEST_F(OwnerColourTest, UntintedDoublesLeaveTheOwnersColourAlone) {
     pc->SetColor(255, 1, 2, 3);
     CTalEffect* e = On(925, pc, 100.0f, 150.0f, 200.0f);

@@ -30,16 +30,16 @@ void CTalEffect::ColourOwner(int alpha, int red, int green, int blue, bool mixed
 void CTalEffect::ReleaseOwnerTint() {
     if (!holdsOwnerTint || !owner) return;
     holdsOwnerTint = false;
+    // Under a status's lock only a mix changes the colour, so the effect
+    // that mixed puts the status's tint back itself: a holder that ends
+    // after it may never have mixed.
+    const auto* actor = dynamic_cast<const CGameActor*>(owner);
+    if (owner->colorLocked && mixedOverStatus && actor)
+        owner->SetColor(-1, actor->tintRed, actor->tintGreen, actor->tintBlue);
     if (--owner->tintHolders > 0) return;
     owner->tintHolders = 0;
     const auto& base = owner->tintBase;
-    if (!owner->colorLocked) {
-        owner->SetColor(base[0], base[1], base[2], base[3]);
-        return;
-    }
-    // A status locks the colour now: its tint, not a mix with it, stays.
-    const auto* actor = dynamic_cast<const CGameActor*>(owner);
-    if (mixedOverStatus && actor) owner->SetColor(-1, actor->tintRed, actor->tintGreen, actor->tintBlue);
+    if (!owner->colorLocked) owner->SetColor(base[0], base[1], base[2], base[3]);
 }
 
 void CTalEffect::FlashOwner(int red, int green, int blue) {
