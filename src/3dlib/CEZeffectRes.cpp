@@ -83,6 +83,7 @@ void CEZeffectRes::Reset() {
             }
     frameCount = framesPerSecond = layerCount = 0;
     for (StrLayer& layer : layers) layer = StrLayer{};
+    tracks.fill(StrKeyTrack{});
     file.Close();
 }
 
@@ -149,6 +150,10 @@ bool CEZeffectRes::Load(const char* path) {
             if (k > 0 && key.frame < previous) return refuse("keys of layer " + std::to_string(l) + " out of frame order");
             previous = key.frame;
         }
+    }
+    for (int32_t l = 0; l < count; ++l) {
+        const StrLayer& layer = layers[static_cast<size_t>(l)];
+        tracks[static_cast<size_t>(l)] = {layer.decoded.data(), static_cast<int32_t>(layer.decoded.size()), layer.textureCount};
     }
     framesPerSecond = fps;
     frameCount = frames;

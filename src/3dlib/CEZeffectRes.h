@@ -68,6 +68,14 @@ private:
     CTexture* Fetch(int index, const std::string& folder);
 };
 
+// What stepping a layer reads each tick, packed together for the players'
+// loop: its decoded keys and its texture count.
+struct StrKeyTrack {
+    const StrKeyframe* keys = nullptr;
+    int32_t count = 0;
+    int32_t textureCount = 0;
+};
+
 class CEZeffectRes : public CRes {
 public:
     static constexpr int32_t kVersion = 148;
@@ -86,6 +94,8 @@ public:
     int32_t framesPerSecond = 0;  // kept; players step one frame per logic tick
     int32_t layerCount = 0;
     std::array<StrLayer, kMaxLayers> layers = {};
+    // One per layer, over the layers' own decoded keys.
+    std::array<StrKeyTrack, kMaxLayers> tracks = {};
     CFile file;
 };
 

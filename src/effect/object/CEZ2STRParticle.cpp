@@ -87,23 +87,35 @@ void StrStepTextureFrame(StrLayerState& state, const StrKeyframe& key, int32_t n
 }
 
 void StrApplyDelta(StrLayerState& state, const StrKeyframe& key) {
-    state.x += key.x;
-    state.y += key.y;
-    state.u += key.uv[0];
-    state.v += key.uv[1];
-    state.uSize += key.uv[2];
-    state.vSize += key.uv[3];
+    // The key read whole before the state is written: the compiler then adds
+    // them four at a time without checking whether the two overlap.
+    const float x = key.x, y = key.y;
+    const float u = key.uv[0], v = key.uv[1], uSize = key.uv[2], vSize = key.uv[3];
+    const float uv2[4] = {key.uv2[0], key.uv2[1], key.uv2[2], key.uv2[3]};
+    const float cornerX[4] = {key.xOffsets[0], key.xOffsets[1], key.xOffsets[2], key.xOffsets[3]};
+    const float cornerY[4] = {key.yOffsets[0], key.yOffsets[1], key.yOffsets[2], key.yOffsets[3]};
+    const float colour[4] = {key.colour[0], key.colour[1], key.colour[2], key.colour[3]};
+    const float rotation = key.rotation;
+    state.x += x;
+    state.y += y;
+    state.u += u;
+    state.v += v;
+    state.uSize += uSize;
+    state.vSize += vSize;
     for (int i = 0; i < 4; ++i) {
-        state.uv2[i] += key.uv2[i];
-        state.cornerX[i] += key.xOffsets[i];
-        state.cornerY[i] += key.yOffsets[i];
+        state.uv2[i] += uv2[i];
+        state.cornerX[i] += cornerX[i];
+        state.cornerY[i] += cornerY[i];
     }
-    state.red += key.colour[0];
-    state.green += key.colour[1];
-    state.blue += key.colour[2];
-    state.alpha += key.colour[3];
-    state.angle += key.rotation;
+    state.red += colour[0];
+    state.green += colour[1];
+    state.blue += colour[2];
+    state.alpha += colour[3];
+    state.angle += rotation;
 }
+
+// Out of line: base keys are rare, and the deltas' loop stays small without them.
+[[gnu::noinline]] void StrSetFromKey(StrLayerState& state, const StrKeyframe& key) { state = StrLayerState::FromKey(key); }
 
 uint32_t StrColourByte(float value) { return static_cast<uint32_t>(StrTrunc(value)) & 0xFFu; }
 
@@ -231,40 +243,51 @@ bool CEZ2STRParticle::Step(float dx, float dy, float dz) {
     anchor[1] = screen.y + dy;
     anchor[2] = screen.z + dz;
     const int32_t layers = clip ? std::clamp(clip->layerCount, 0, kMaxLayers) : 0;
-    for (int32_t l = 0; l < layers; ++l) StepLayer(l);
+    StepLayers(layers);
     ++frame;
     if (stopping) stopTime -= kTickMs;
     return true;
 }
 
-void CEZ2STRParticle::StepLayer(int32_t l) {
-    const size_t at = static_cast<size_t>(l);
-    layerVisible[at] = 0;
-    const StrLayer& layer = clip->layers[at];
-    const int32_t count = layer.keyframeCount;
-    int32_t& index = keyIndex[at];
-    const StrKeyframe* current = count > 0 ? layer.Key(index) : nullptr;
-    if (!current || frame < current->frame) return;
-    const StrKeyframe* next = nullptr;
-    if (frame > current->frame && index < count - 1 && (next = layer.Key(index + 1)) && next->frame == frame) {
-        ++index;
-        if (index >= count - 1) {
-            index = -1;
-            ++finishedLayers;
+void CEZ2STRParticle::StepLayers(int32_t layers) {
+    if (layers <= 0) return;
+    // Everything the loop reads held in locals: the flag stores below are
+    // bytes, which would otherwise make the compiler read them all again.
+    const int32_t now = frame;
+    const StrKeyTrack* tracks = clip->tracks.data();
+    int32_t finished = finishedLayers;
+    for (int32_t l = 0; l < layers; ++l) {
+        const size_t at = static_cast<size_t>(l);
+        const StrKeyTrack& track = tracks[at];
+        const StrKeyframe* keys = track.keys;
+        const int32_t count = track.count;
+        int32_t index = keyIndex[at];
+        uint8_t visible = 0;
+        // Unsigned: a used-up layer (-1) fails the same test as an index past the keys.
+        if (static_cast<uint32_t>(index) < static_cast<uint32_t>(count) && now >= keys[index].frame) {
+            const StrKeyframe* key = &keys[index];
+            if (now > key->frame && index < count - 1 && key[1].frame == now) {
+                ++key;
+                if (++index >= count - 1) {
+                    index = -1;
+                    ++finished;
+                }
+            }
+            StrLayerState& state = layerStates[at];
+            if (key->type == 0) {
+                StrSetFromKey(state, *key);
+                // The delta key on the base key's own frame takes over from the next frame.
+                if (index != -1 && index < count - 1 && key[1].frame == key->frame) ++index;
+            } else {
+                StrApplyDelta(state, *key);
+                StrStepTextureFrame(state, *key, track.textureCount, now);
+            }
+            keyIndex[at] = index;
+            visible = 1;
         }
-        current = next;
+        layerVisible[at] = visible;
     }
-    const StrKeyframe& key = *current;
-    StrLayerState& state = layerStates[at];
-    if (key.type == 0) {
-        state = StrLayerState::FromKey(key);
-        // The delta key on the base key's own frame takes over from the next frame.
-        if (index != -1 && (next = layer.Key(index + 1)) && next->frame == key.frame) ++index;
-    } else {
-        StrApplyDelta(state, key);
-        StrStepTextureFrame(state, key, layer.textureCount, frame);
-    }
-    layerVisible[at] = 1;
+    finishedLayers = finished;
 }
 
 void CEZ2STRParticle::Skip(float fraction) {

@@ -83,7 +83,8 @@ public:
     int32_t actorId = 0;
 
 private:
-    void StepLayer(int32_t layer);
+    // The first `layers` layers one frame on.
+    void StepLayers(int32_t layers);
     void RenderLayer(int32_t layer, float px, float py, float rhw, float size);
     void DropResource();
 

@@ -98,6 +98,8 @@ void CEffect::Update(int32_t listOwnerId) {
 }
 
 void CEffect::PlayDueSoundCues() {
+    // Most effects carry no cue: no listener to find for them.
+    if (soundCues.empty()) return;
     tal::WorldHost* host = tal::GetWorldHost();
     if (!host) return;
     // Without a player object the listener stands where the cull measures from.

@@ -105,7 +105,7 @@ CEffect* CEffectMgr::FindOwnerEffect(int32_t ownerId, int32_t effectId) {
     // Nodes of effects stopped during a walk stay until it ends, emptied;
     // an effect queued without leaving its list is no longer anyone's.
     for (CEffect* effect : entry->second)
-        if (effect && effect->effectId == effectId && !queuedEffects_.count(effect)) return effect;
+        if (effect && effect->effectId == effectId && !IsQueued(effect)) return effect;
     return nullptr;
 }
 
@@ -158,6 +158,7 @@ void CEffectMgr::UnlinkFromOwner(CEffect* effect) {
     // While a pass walks the lists their nodes stay, emptied, until it ends.
     if (walking_) {
         std::replace(list.begin(), list.end(), effect, static_cast<CEffect*>(nullptr));
+        emptiedNodes_ = true;
         return;
     }
     list.remove(effect);
@@ -225,18 +226,25 @@ void CEffectMgr::DestroyQueued() {
 void CEffectMgr::ProcessAll() {
     walking_ = true;
     for (auto& [ownerId, effects] : ownerEffects) {
+        if (effects.empty()) emptiedNodes_ = true;
         // Every alive test of an owner before any of its updates.
         for (CEffect*& effect : effects)
-            if (effect && (queuedEffects_.count(effect) || effect->DeleteIfFinished())) effect = nullptr;
+            if (effect && (IsQueued(effect) || effect->DeleteIfFinished())) {
+                effect = nullptr;
+                emptiedNodes_ = true;
+            }
         // Effects launched for this owner from inside an update join this pass.
         for (auto it = effects.begin(); it != effects.end(); ++it)
-            if (CEffect* effect = *it; effect && !queuedEffects_.count(effect)) effect->Update(ownerId);
+            if (CEffect* effect = *it; effect && !IsQueued(effect)) effect->Update(ownerId);
     }
     walking_ = false;
     DropEmptiedNodes();
 }
 
 void CEffectMgr::DropEmptiedNodes() {
+    // Most passes end no effect: then there is nothing to sweep.
+    if (!emptiedNodes_) return;
+    emptiedNodes_ = false;
     // An owner whose last effect ended leaves the map: monsters come and go
     // under fresh ids, and the passes walk every entry.
     for (auto entry = ownerEffects.begin(); entry != ownerEffects.end();) {
@@ -247,9 +255,11 @@ void CEffectMgr::DropEmptiedNodes() {
 
 void CEffectMgr::RenderAll() {
     walking_ = true;
-    for (auto& [ownerId, effects] : ownerEffects)
+    for (auto& [ownerId, effects] : ownerEffects) {
+        if (effects.empty()) emptiedNodes_ = true;
         for (CEffect* effect : effects)
-            if (effect && !queuedEffects_.count(effect)) effect->RenderIfVisible();
+            if (effect && !IsQueued(effect)) effect->RenderIfVisible();
+    }
     walking_ = false;
     DropEmptiedNodes();
 }

@@ -92,8 +92,14 @@ private:
     // After a pass: emptied nodes out, owners without effects out.
     void DropEmptiedNodes();
 
+    // Whether the effect waits in deleteQueue; the empty queue of most
+    // ticks answers without hashing.
+    bool IsQueued(const CEffect* effect) const { return !queuedEffects_.empty() && queuedEffects_.count(effect); }
+
     // What deleteQueue holds, for the one-queuing test.
     std::unordered_set<const CEffect*> queuedEffects_;
+    // A pass emptied a node or met an empty list: DropEmptiedNodes sweeps.
+    bool emptiedNodes_ = false;
     bool walking_ = false;
     // While ClearAll or RemoveOwnerEffects walk the owner map, no entry goes.
     bool clearing_ = false;
