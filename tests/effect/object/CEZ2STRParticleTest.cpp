@@ -79,6 +79,16 @@ protected:
 
 // Key stepping over whole runs: what each layer shows frame by frame, and
 // when the run ends.
+// Layer 1 with a single base key, at frame 3.
+StrFile OneKeyLayerCase() {
+    StrFile str;
+    str.frameCount = 10;
+    str.layers.resize(2);
+    str.layers[1].textures = {"ember_a"};
+    str.layers[1].keys = {tal::tools::SquareKey(3, 0)};
+    return str;
+}
+
 TEST_F(StrParticleTest, KeysStepLayersUntilTheRunEnds) {
     struct Expect {
         int frame;      // the frame stepped (0 = the first step)
@@ -106,6 +116,8 @@ TEST_F(StrParticleTest, KeysStepLayersUntilTheRunEnds) {
         {"deltaLast", tal::tools::StrBaseThenDeltaCase(0), 300, {{299, 1, true, 320 + 2 * 299, 240}}},
         // Layer 0's keys count: the run waits for them too.
         {"keyedLayer0", tal::tools::StrKeyedLayer0Case(), 11, {{10, 0, true, 100, 240}}},
+        // A layer's only key shows from its frame on and is never used up.
+        {"oneKey", OneKeyLayerCase(), 300, {{2, 1, false, 0, 0}, {3, 1, true, 320, 240}, {299, 1, true, 320, 240}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
