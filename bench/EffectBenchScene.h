@@ -151,6 +151,12 @@ inline void RunGlQuadsBaseline(benchmark::State& state, int width, int height,
         return;
     }
     const GLuint texture = gl.Texture(16, EffectGlowTexels(), false);
+    // Sampled and written as the device does for the world's lists: the glow
+    // through its mipmaps, trilinear, and the back buffer's alpha kept.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     const GLuint lightmap = gl.Texture(256, std::vector<uint32_t>(256 * 256, 0xFF000000u), false);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, lightmap);
