@@ -75,9 +75,18 @@ bool CActorPickNode::Contains(const PickEntry& e, float x, float y) {
 
 void CActorPickNode::AddObject(PickEntry* entry) {
     if (!entry) return;
+    AddObject(*entry);
+    delete entry;
+}
+
+void CActorPickNode::AddObject(const PickEntry& entry) {
     CActorPickNode* node = this;
-    while (node->children[0]) node = node->children[static_cast<size_t>(node->QuadrantOf(entry->x1, entry->y1))].get();
-    node->entries.emplace_back(entry);
+    while (node->children[0]) node = node->children[static_cast<size_t>(node->QuadrantOf(entry.x1, entry.y1))].get();
+    // Records past the entries are the earlier frames' spares.
+    if (node->entries.size() == node->records_.size()) node->records_.emplace_back();
+    PickEntry& record = node->records_[node->entries.size()];
+    record = entry;
+    node->entries.push_back(&record);
 }
 
 const PickEntry* CActorPickNode::FindAt(float x, float y) const {
@@ -96,7 +105,7 @@ const PickEntry* CActorPickNode::FindAt(float x, float y) const {
         if (!Contains(*entry, x, y)) continue;
         const float sum = entry->nearDepth + entry->farDepth;
         if (sum > bestSum) {
-            best = entry.get();
+            best = entry;
             bestSum = sum;
         }
     }

@@ -6,8 +6,9 @@
 // quadrants, so later frames keep every entry in the root.
 #include <array>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <memory>
+#include <vector>
 
 // One registered rectangle: corners in pixels and two depth values whose sum
 // ranks the entries (larger is nearer), then what the object keeps for itself.
@@ -35,9 +36,10 @@ public:
     void Build(int depth, int left, int top, int right, int bottom);
     // Deletes the entries and the quadrants.
     void Reset();
-    // The tree owns the entry from now on.
+    // The tree keeps a copy; an entry handed over by pointer is the tree's
+    // from now on (and goes).
     void AddObject(PickEntry* entry);
-    void AddObject(const PickEntry& entry) { AddObject(new PickEntry(entry)); }
+    void AddObject(const PickEntry& entry);
     // The entry at (x, y) nearest the viewer; null when none covers the point.
     const PickEntry* FindAt(float x, float y) const;
 
@@ -50,7 +52,13 @@ public:
 
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::array<std::unique_ptr<CActorPickNode>, 4> children;
-    std::list<std::unique_ptr<PickEntry>> entries;
+    // In the order they came; they point into the node's records.
+    std::vector<PickEntry*> entries;
+
+private:
+    // The entries' records, kept from frame to frame so that registering a
+    // steady crowd asks the heap for nothing; they never move.
+    std::deque<PickEntry> records_;
 };
 
 // The process-wide root the objects register with.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 PickEntry Entry(float x1, float y1, float x2, float y2, float nearDepth, float farDepth, uint32_t gid) {
@@ -64,6 +67,30 @@ TEST(ActorPickNodeTest, AfterBuildTheOtherQuadrantsAreSearchedAndAResetLeavesOne
     root.AddObject(Entry(400, 300, 500, 400, 1, 1, 3));
     EXPECT_EQ(root.entries.size(), 1u) << "later frames keep every entry in the root";
     EXPECT_NE(root.FindAt(450, 350), nullptr);
+}
+
+TEST(ActorPickNodeTest, ASteadyFrameReusesTheRecordsOfTheLast) {
+    CActorPickNode root;
+    root.Build(0, 0, 0, 640, 480);
+    std::vector<PickEntry*> last;
+    for (int frame = 0; frame < 3; ++frame) {
+        root.Reset();
+        for (uint32_t i = 0; i < 40; ++i) root.AddObject(Entry(i * 10.0f, 10, i * 10.0f + 8, 30, 1, 1, 100 + i + frame));
+        if (frame > 0) EXPECT_EQ(root.entries, last) << "frame " << frame;
+        last = root.entries;
+        // Each record holds this frame's entry, not the last one's.
+        const PickEntry* hit = root.FindAt(55, 20);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->gid, 105u + static_cast<uint32_t>(frame));
+    }
+    // One more than before takes a new record; the earlier ones stay put.
+    root.Reset();
+    for (uint32_t i = 0; i < 41; ++i) root.AddObject(Entry(i * 10.0f, 10, i * 10.0f + 8, 30, 1, 1, i));
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), root.entries.begin()));
+    // An entry handed over by pointer is copied and let go.
+    root.AddObject(new PickEntry(Entry(600, 400, 630, 470, 2, 2, 77)));
+    ASSERT_NE(root.FindAt(610, 450), nullptr);
+    EXPECT_EQ(root.FindAt(610, 450)->gid, 77u);
 }
 
 }  // namespace
