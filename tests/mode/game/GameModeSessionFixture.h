@@ -98,7 +98,9 @@ protected:
         game.RunLogicTicks(now);
     }
 
-    bool RunUntil(CGameMode& game, const std::function<bool()>& done, uint32_t ms = 10000) {
+    // The limit only guards against a hang: frames are slow under the
+    // sanitizers on a busy machine, and a passing wait never reaches it.
+    bool RunUntil(CGameMode& game, const std::function<bool()>& done, uint32_t ms = 60000) {
         const uint32_t until = pf::TimeGetTime() + ms;
         while (!done()) {
             if (pf::TimeGetTime() > until) return false;

@@ -60,9 +60,10 @@ struct PracticeFixture {
         return mode.SelectServer(0) && RunUntil(mode, [&] { return mode.m_subState == CLoginMode::kCharSelect; });
     }
 
-    // Steps the server and the mode until `done` holds; false after 10 s.
+    // Steps the server and the mode until `done` holds; false after 60 s, a
+    // guard against a hang that a busy machine's slow frames never reach.
     bool RunUntil(CLoginMode& mode, const std::function<bool()>& done) {
-        const uint32_t until = tal::platform::TimeGetTime() + 10000;
+        const uint32_t until = tal::platform::TimeGetTime() + 60000;
         while (!done()) {
             if (tal::platform::TimeGetTime() > until) return false;
             server.Step(2);
