@@ -77,7 +77,8 @@ public:
 };
 
 void BM_SkillUseNotices(benchmark::State& state) {
-    tal::bench::StreamSockets sockets({});
+    const std::vector<uint8_t> noBytes;
+    tal::bench::StreamSockets sockets(noBytes);
     CTalConnection connection(sockets);
     CGameMode mode(connection);
     auto world = std::make_unique<CWorld>();

@@ -13,6 +13,8 @@ namespace tal::bench {
 class StreamSockets final : public tal::platform::Sockets {
 public:
     explicit StreamSockets(const std::vector<uint8_t>& stream) : stream_(stream) {}
+    // The stream is read where it lies: a temporary would be gone by then.
+    explicit StreamSockets(std::vector<uint8_t>&&) = delete;
     size_t position = 0;
     size_t frameEnd = 0;
 
