@@ -28,6 +28,7 @@
 #include "resource/CResMgr.h"
 #include "resource/CSprRes.h"
 #include "script/ItemTableText.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,7 +121,8 @@ int CMode::SendMsg(int msg, intptr_t a1, intptr_t, intptr_t, intptr_t) {
 
 int CMode::ErrorMsg(const std::string& text, int type) { return NoticeBox("Error", text, type); }
 
-int CMode::NoticeBox(const std::string& caption, const std::string& text, int type) {
+int CMode::NoticeBox(const std::string& given, const std::string& text, int type) {
+    const std::string caption = ShownCaption(given);
     // Before the first mode and after the last nothing else would show it,
     // and a question needs its answer: those stay boxes.
     if (GetModeMgr().GetCurMode() && (type & 0xF) == tal::platform::MB_OK) {

@@ -7,6 +7,7 @@
 #include "platform/Fs.h"
 #include "script/CLuaMgr.h"
 #include "script/MainLuaMgr.h"
+#include "script/ServiceText.h"
 
 #include <iterator>
 
@@ -132,8 +133,7 @@ const DataFile kDataFiles[] = {
 };
 static_assert(std::size(kDataFiles) == 89);
 
-// Notice caption and text when the newer layer tables are missing.
-constexpr const char* kNoticeCaption = "\xBE\xCB\xB8\xB2";
+// Notice text when the newer layer tables are missing.
 constexpr const char* kNoNewLayerTable = "NO!! 2D_LAYER_NEW_TABLE";
 
 }  // namespace
@@ -175,7 +175,7 @@ void CGameState::LoadLuaDataFiles() {
                 if (loaded)
                     m_looks.own.newLayerOrder = 1;
                 else
-                    tal::NoticeBox(kNoticeCaption, kNoNewLayerTable, 0);
+                    tal::NoticeBox(ServiceText(ServiceTextId::kNoticeCaption), kNoNewLayerTable, 0);
                 break;
             case After::Navigation: LoadNavigationFiles(); break;
             case After::WorldView: host.LoadWorldViewData(lua); break;

@@ -4,6 +4,7 @@
 #include "gamestate/GameStateHost.h"
 #include "resource/CResMgr.h"
 #include "script/LuaCall.h"
+#include "script/ServiceText.h"
 
 #include <string>
 
@@ -35,21 +36,23 @@ int CGameState::PercentToGrade(int value) {
 int CGameState::PermilleToGrade(int value) { return PercentToGrade(value / 10); }
 
 const char* CGameState::GetHungerText(int value) {
-    if (value >= 0 && value <= 10) return "\xB9\xE8\xB0\xED\xC7\xC4";
-    if (value >= 11 && value <= 25) return "\xC3\xE2\xC3\xE2\xC7\xD4";
-    if (value >= 26 && value <= 75) return "\xBA\xB8\xC5\xEB";
-    if (value >= 76 && value <= 90) return "\xB9\xE8\xBA\xCE\xB8\xA7";
-    if (value >= 91 && value <= 100) return "\xBE\xC6\xC1\xD6 \xB9\xE8\xBA\xCE\xB8\xA7";
-    return "\xB8\xF4\xB6\xF3\xBF\xE4.";
+    using enum ServiceTextId;
+    if (value >= 0 && value <= 10) return ServiceText(kHungerStarving);
+    if (value >= 11 && value <= 25) return ServiceText(kHungerPeckish);
+    if (value >= 26 && value <= 75) return ServiceText(kHungerNormal);
+    if (value >= 76 && value <= 90) return ServiceText(kHungerFull);
+    if (value >= 91 && value <= 100) return ServiceText(kHungerStuffed);
+    return ServiceText(kHungerUnknown);
 }
 
 const char* CGameState::GetIntimacyText(int value) {
-    if (value >= 0 && value <= 100) return "\xBC\xAD\xB8\xD4\xBC\xAD\xB8\xD4\xC7\xD4";
-    if (value >= 101 && value <= 250) return "\xBE\xEE\xBB\xF6\xC7\xD4";
-    if (value >= 251 && value <= 750) return "\xBA\xB8\xC5\xEB";
-    if (value >= 751 && value <= 900) return "\xC4\xA3\xC7\xD4";
-    if (value >= 901 && value <= 1000) return "\xC0\xFD\xC4\xA3\xC7\xD4";
-    return "\xC0\xFA\xB4\xC2 \xB8\xF0\xB8\xA8\xB4\xCF\xB4\xD9\xBE\xC6\xBE\xC6\xBE\xC6.";
+    using enum ServiceTextId;
+    if (value >= 0 && value <= 100) return ServiceText(kIntimacyAwkward);
+    if (value >= 101 && value <= 250) return ServiceText(kIntimacyShy);
+    if (value >= 251 && value <= 750) return ServiceText(kIntimacyNormal);
+    if (value >= 751 && value <= 900) return ServiceText(kIntimacyCordial);
+    if (value >= 901 && value <= 1000) return ServiceText(kIntimacyLoyal);
+    return ServiceText(kIntimacyUnknown);
 }
 
 std::string CGameState::GetPetAccActName(int accessoryId) {

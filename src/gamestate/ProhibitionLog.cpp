@@ -10,6 +10,7 @@
 #include "platform/Fs.h"
 #include "platform/LocalTime.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,14 +20,6 @@ namespace {
 constexpr const char* kLogFile = "ProhibitionLog.gd";
 constexpr size_t kNameField = 32;
 
-constexpr const char* kNoRecord =
-    "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBD\xC7\xC6\xD0 : \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6\xB8\xA6 "
-    "\xC1\xD8 \xB1\xE2\xB7\xCF\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.";
-constexpr const char* kTooShort =
-    "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBE\xC8\xC7\xD4 : \xB8\xB6\xC0\xCC\xB3\xCA\xBD\xBA \xB5\xC8 "
-    "\xBD\xC3\xB0\xA3\xC0\xCC \xB1\xE2\xC1\xB8\xC0\xC7 \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6 \xBD\xC3\xB0\xA3\xBA\xB8\xB4\xD9 "
-    "\xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9.";
-constexpr const char* kLifted = "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBC\xBA\xB0\xF8";
 
 // A length-prefixed name: 1 to 32 bytes, the last the only zero.
 bool ReadName(tal::ByteReader& r, std::array<char, 32>& field) {
@@ -196,14 +189,14 @@ void CGameState::AppendProhibitionLog(uint32_t targetId, uint32_t banTime) {
 void CGameState::RemoveProhibitionEntry(uint32_t targetId, uint32_t liftedTime) {
     auto last = std::find_if(m_chatBanLog.rbegin(), m_chatBanLog.rend(),
                              [&](const ChatBanRecord& r) { return r.targetId == targetId; });
-    const char* text = kLifted;
+    ServiceTextId text = ServiceTextId::kChatBanLifted;
     if (last == m_chatBanLog.rend())
-        text = kNoRecord;
+        text = ServiceTextId::kChatBanNoRecord;
     else if (last->banTime > liftedTime)
-        text = kTooShort;
+        text = ServiceTextId::kChatBanTooShort;
     else
         m_chatBanLog.erase(std::next(last).base());
-    tal::NoticeBox(kMessageBoxCaption, text);
+    tal::NoticeBox(kMessageBoxCaption, ServiceText(text));
 }
 
 int CGameState::CountProhibitionsOfActor(uint32_t targetId) {

@@ -5,6 +5,7 @@
 #include "foundation/UserNotice.h"
 #include "platform/Clock.h"
 #include "script/LuaCall.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int kLastTransparentItem = 999;
-// "querytransparentiteminfo // %d" and the words "read failed".
-constexpr const char* kReadFailed = "querytransparentiteminfo // %d \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0";
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void CGameState::LoadTransparentItemInfo() {
         int r0 = 0, r1 = 0, r2 = 0, r3 = 0;
         if (!CallLuaFunction(m_luaMgr.get(), "querytransparentiteminfo", "d>dddd", i, &r0, &r1, &r2, &r3)) {
             char text[260];
-            std::snprintf(text, sizeof text, kReadFailed, i);
+            std::snprintf(text, sizeof text, ServiceText(ServiceTextId::kTransparentItemReadFailed), i);
             tal::ErrorMsg(text, 0);
             return;
         }

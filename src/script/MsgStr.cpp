@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "script/CCommonObject.h"
 #include "script/MsgStrTexts.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +67,7 @@ std::string MsgFormatSignature(const char* text) {
 
 void LoadMsgStringTable(int serviceType) {
     MsgTable& table = Table();
+    SetHomeServiceText(serviceType == 0);
     if (serviceType == 0)
         FillFromBuiltIn(table.entries);
     else

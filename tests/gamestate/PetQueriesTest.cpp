@@ -1,6 +1,7 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GameTopicTestSupport.h"
 #include "support/Cp949.h"
+#include "script/ServiceText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,12 @@ TEST(PetGrades, GradesAndTextsKeepTheirBoundaries) {
         EXPECT_EQ(CGameState::GetHungerText(c.value), Cp949(c.hunger)) << c.value;
         EXPECT_EQ(CGameState::GetIntimacyText(c.value), Cp949(c.intimacy)) << c.value;
     }
+    // Another service reads the same grades in English.
+    SetHomeServiceText(false);
+    EXPECT_STREQ(CGameState::GetHungerText(50), "Content");
+    EXPECT_STREQ(CGameState::GetHungerText(-1), "Unknown.");
+    EXPECT_STREQ(CGameState::GetIntimacyText(950), "Devoted");
+    SetHomeServiceText(true);
 }
 
 TEST_F(PetQueriesTest, ScriptAnswersOrTheirDefaults) {

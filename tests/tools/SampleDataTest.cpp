@@ -22,6 +22,7 @@
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
 #include "script/MsgStrTexts.h"
+#include "script/ServiceText.h"
 #include "platform/CodePage.h"
 #include "support/TempDir.h"
 
@@ -123,6 +124,28 @@ TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeServic
     EXPECT_STREQ(GetMsgStringEntry(2741), "Close");
     EXPECT_EQ(MsgStr(2681), "Achievement: %s");
     LoadMsgStringTable(0);
+}
+
+// The texts the client writes itself (labels, captions, pet lines) follow
+// the same choice: none is Korean under the practice service, and the home
+// service keeps its own wording for each; a format takes the same arguments
+// in both.
+TEST_F(SampleDataTest, EveryTextTheClientWritesItselfIsEnglishUnderThePracticeService) {
+    LoadMsgStringTable(kPracticeServiceType);
+    std::string korean, notHome;
+    for (int n = 0; n < static_cast<int>(ServiceTextId::kCount); ++n) {
+        const auto id = static_cast<ServiceTextId>(n);
+        if (HasHangul(ServiceText(id)) || !*ServiceText(id)) korean += " " + std::to_string(n);
+        if (!HasHangul(ServiceTextEntry(id).home)) notHome += " " + std::to_string(n);
+        // Some are formats: both wordings take the same arguments.
+        EXPECT_EQ(MsgFormatSignature(ServiceTextEntry(id).english), MsgFormatSignature(ServiceTextEntry(id).home)) << n;
+    }
+    EXPECT_EQ(korean, "") << "texts shown in Korean (or empty) under the practice service";
+    EXPECT_EQ(notHome, "") << "texts whose home wording was lost";
+    EXPECT_FALSE(HasHangul(ShownCaption(kMessageBoxCaption).c_str()));
+    LoadMsgStringTable(0);
+    EXPECT_EQ(ShownCaption(kMessageBoxCaption), kMessageBoxCaption);
+    EXPECT_STREQ(ServiceText(ServiceTextId::kClose), "\xB4\xDD\xB1\xE2");
 }
 
 // The picture writers, read back by the client's picture reader: rows in

@@ -49,7 +49,7 @@ constexpr int kGuildNameHashMsg = 1124;
 constexpr int kHashRefusingService = 12;
 constexpr uint32_t kGuildNameRefusalColour = 0x6E96FF;  // RGB (255, 150, 110)
 constexpr const char* kGuildNameSpaceFallback = "Can NOT use space in Guild Name !!";
-constexpr const char* kGuildBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kGuildBoxCaption = kMessageBoxCaption;
 
 const char* GuildTextArg(int64_t a) {
     const char* text = reinterpret_cast<const char*>(static_cast<intptr_t>(a));

@@ -21,7 +21,7 @@ constexpr size_t kMailNameField = 24;
 constexpr size_t kMailSendHeader = 68;
 constexpr int kMailNameTooLongMsg = 531;
 constexpr int kMailForbiddenWordMsg = 3028;
-constexpr const char* kMailBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kMailBoxCaption = kMessageBoxCaption;
 
 void MailComposeBox(int message) {
     UIWindowMgr::GetInstance().MessageBox(MsgStr(message), 0, 1, 0, 0, kMailBoxCaption);

@@ -24,7 +24,7 @@ constexpr int kNameTooLongMsg = 531;
 constexpr int kInvitedMsg = 2059;
 constexpr uint32_t kNoPartyMapColour = 0x6E96FF;
 constexpr uint32_t kInvitedColour = 0xFFFF00;
-constexpr const char* kPartyBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the question boxes' caption
+constexpr const char* kPartyBoxCaption = kMessageBoxCaption;  // the question boxes' caption
 
 const char* TextArg(int64_t a) { return reinterpret_cast<const char*>(static_cast<intptr_t>(a)); }
 

@@ -18,7 +18,7 @@ constexpr int kEditW = 100;
 constexpr int kEditH = 19;
 constexpr int kDragSlack = 5;
 constexpr int kParentMargin = 90;
-const char* const kBoxTitle = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+const char* const kBoxTitle = kMessageBoxCaption;
 
 // Half of a difference, rounded away from zero.
 int HalfAway(int d) { return d >= 0 ? (d + 1) / 2 : -((-d + 1) / 2); }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIControlKit.h"
@@ -148,7 +149,7 @@ void UIMessageBox::ShowText(const std::string& text, int lineWidth) {
 
 void UIMessageBox::Build(const std::string& text, int kind, int enterIsOk, int countdownMs, const std::string& caption,
                          int w, int h, int modal, const char* bitmapName) {
-    caption_ = caption;
+    caption_ = ShownCaption(caption);
     displayedText_ = text;
     template_ = text;
     kind_ = kind;

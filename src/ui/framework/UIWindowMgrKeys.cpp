@@ -42,7 +42,7 @@ constexpr uint16_t kShortcutSetRequest = 0x0B22;
 constexpr int kShortcutSetOption = 10;
 // The player's interface effect: on while the interface shows, off while hidden.
 constexpr int kInterfaceEffect = 164;
-const char* const kMessageCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's question boxes
+const char* const kMessageCaption = kMessageBoxCaption;  // the caption of the game's question boxes
 
 bool Held(int key) { return IsKeyHeld(key); }
 

@@ -3,6 +3,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "resource/CFile.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/UIBank_NewWnd.h"
@@ -18,8 +19,6 @@ constexpr uint16_t kDepositReply = 0x09A8;
 constexpr uint16_t kWithdrawReply = 0x09AA;
 constexpr uint16_t kBookPacket = 0x0294;
 constexpr uint32_t kRed = 0x0000FF;
-// "There is no book."
-constexpr const char kNoBook[] = "\xC3\xA5\xC0\xCC\x20\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
 
 void RedLine(int msg) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(msg), kRed); }
 
@@ -80,7 +79,7 @@ bool OnBook(CGameMode&, const uint8_t* packet, int length, int) {
     CFile file;
     if (!file.Open(UIBookWnd::BookFileName(idText), 0)) {
         windows.SendMsg(3);
-        windows.SendMsg(1, kNoBook, kRed);
+        windows.SendMsg(1, ServiceText(ServiceTextId::kNoBook), kRed);
         return true;
     }
     file.Close();

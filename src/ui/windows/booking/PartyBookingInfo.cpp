@@ -3,11 +3,12 @@
 #include "contents/partybooking/CPartyBookingList.h"
 #include "foundation/ByteWriter.h"
 #include "network/CConnection.h"
+#include "script/MsgStr.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {
 
-const char* const kBookingBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // "메시지"
+const char* const kBookingBoxCaption = kMessageBoxCaption;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kChatTabsRefusalColour = 0x0000FF;
 constexpr size_t kChatTabsPieceBytes = 94;
-constexpr const char* kChatTabsCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kChatTabsCaption = kMessageBoxCaption;
 
 bool ChatTabsHasLinkTag(const std::string& text) {
     for (const char* tag : {"<NAVIL>", "</NAVIL>", "<ITEML>", "</ITEML>"})

@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kSubChatGrey = 0x8E8E8E;
 constexpr uint32_t kSubChatWhite = 0xFFFFFF;
 constexpr int kSubChatParked = -100;
-constexpr const char* kSubChatCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kSubChatCaption = kMessageBoxCaption;
 
 // One size whatever the pictures, as the chat window's own.
 UIBitmapButton* SubChatButton(UIWindow* owner, const std::string& base, int id) {

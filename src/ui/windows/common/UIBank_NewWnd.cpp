@@ -6,6 +6,7 @@
 #include "gamestate/GameStateHost.h"
 #include "network/CPacketLengthTable.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char kBankCloseTip[] = "\xB4\xDD\xB1\xE2";  // "close"
 constexpr int kTitleMsg = 2771;
 constexpr int kBalanceLabelMsg = 2772;
 constexpr int kMoneyLabelMsg = 2773;
@@ -53,7 +53,7 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }  // namespace
 
 void UIBank_NewWnd::OnCreate(int, int) {
-    MakeCloseButton(kBankCloseTip);
+    MakeCloseButton(ServiceText(ServiceTextId::kClose));
     for (const BankButton& b : kButtons) {
         const std::string tip = b.tipMsg ? MsgStr(b.tipMsg) : std::string(b.tip);
         MakeStateButton(b.id, b.x, b.y, b.base, tip.c_str());

@@ -39,7 +39,7 @@ constexpr int kBasicRoomRefusedMsg = 587;
 constexpr int kBasicNameMaxExtra = 30;
 // Closed in this order by the hide-all notification.
 constexpr int kBasicCloseAllIds[] = {11, 13, 8, 321, 10, 69, 27, 30, 37, 38, 88, 86, 87, 40, 59};
-constexpr const char* kBasicBoxCaption = "메시지";
+constexpr const char* kBasicBoxCaption = kMessageBoxCaption;
 
 IdentityState& BasicIdentity() { return GetGameState().m_identity; }
 

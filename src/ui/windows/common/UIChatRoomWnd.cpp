@@ -7,6 +7,7 @@
 #include "app/ClientInfo.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIChatEditCtrl.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIResizer.h"
@@ -47,6 +48,21 @@ constexpr const char* kRoomJoinSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
 // The entry and exit notices (messages 179 and 180) after the name.
 constexpr const char* kRoomEnteredMark = ")\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9.";
 constexpr const char* kRoomLeftMark = ")\xB4\xD4\xC0\xCC \xC5\xF0\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9.";
+constexpr int kRoomEnteredMsg = 179, kRoomLeftMsg = 180;
+
+// What stands before and after the name in a notice. Another service words
+// the notice in its own message text, so the marks are that text's parts.
+struct RoomNoticeMarks {
+    std::string head, tail;
+};
+
+RoomNoticeMarks NoticeMarks(const char* homeTail, int msg) {
+    if (IsHomeServiceText()) return {"(", homeTail};
+    const std::string text = MsgStr(msg);
+    const size_t name = text.find("%s");
+    if (name == std::string::npos) return {};
+    return {text.substr(0, name), text.substr(name + 2)};
+}
 
 
 int MemberColumn(int w) { return w * 56 / 280; }
@@ -190,11 +206,17 @@ void UIChatRoomWnd::RefreshTitle() {
 
 std::string UIChatRoomWnd::SpeakerName(const std::string& line, const std::string& ownName) {
     std::string name;
-    size_t mark = line.find(kRoomEnteredMark);
-    if (mark == std::string::npos) mark = line.find(kRoomLeftMark);
-    if (mark != std::string::npos && mark > 0) {
-        name = line.substr(1, mark - 1);
-    } else {
+    bool fromNotice = false;
+    for (const RoomNoticeMarks& marks :
+         {NoticeMarks(kRoomEnteredMark, kRoomEnteredMsg), NoticeMarks(kRoomLeftMark, kRoomLeftMsg)}) {
+        if (marks.tail.empty() || line.compare(0, marks.head.size(), marks.head) != 0) continue;
+        const size_t mark = line.find(marks.tail, marks.head.size());
+        if (mark == std::string::npos || mark <= marks.head.size()) continue;
+        name = line.substr(marks.head.size(), mark - marks.head.size());
+        fromNotice = true;
+        break;
+    }
+    if (!fromNotice) {
         const size_t colon = line.find(" :");
         if (colon != std::string::npos && colon >= 1 && colon <= 23) name = line.substr(0, colon);
     }

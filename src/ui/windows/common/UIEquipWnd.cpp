@@ -8,6 +8,7 @@
 #include "network/CReplayMgr.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIListBoxKeyed.h"
@@ -248,7 +249,7 @@ void UIEquipWnd::OnDismountButton() {
         mgr.DeleteWindow(kEquipMenuWindow);
         if (UIWindow* menu = mgr.MakeWindow(kEquipMenuWindow)) {
             menu->SendMsg(this, 75);
-            menu->SendMsg(this, 31, reinterpret_cast<intptr_t>("카트 해제"));
+            menu->SendMsg(this, 31, reinterpret_cast<intptr_t>(ServiceText(ServiceTextId::kReleaseCart)));
             const std::string mount = MsgStr(mountMsg);
             menu->SendMsg(this, 31, reinterpret_cast<intptr_t>(mount.c_str()));
             menu->SendMsg(this, 83, kWindowId);

@@ -8,6 +8,7 @@
 #include "script/ItemTables.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UISpriteButton.h"
@@ -41,17 +42,8 @@ constexpr int kCollectionLookCaption = 2922;
 constexpr int kCollectionExpiryFormat = 1260;
 constexpr int kCollectionExpiryLine = 1255;
 constexpr int kCollectionIntimacyLine = 2865;
-// "책이 없습니다" and the book sprite "book\책읽기.spr".
-constexpr const char kCollectionNoBook[] = "\xC3\xA5\xC0\xCC\x20\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";
+// The book sprite "book\책읽기.spr".
 constexpr const char kCollectionBookSprite[] = "book\\\xC3\xA5\xC0\xD0\xB1\xE2.spr";
-constexpr const char kCollectionPetRenamed[] = "\xC0\xCC\xB8\xA7\x20\xBA\xAF\xB0\xE6\xB5\xCA";
-constexpr const char kCollectionPetNotRenamed[] = "\xC0\xCC\xB8\xA7\x20\xBA\xAF\xB0\xE6\xB5\xC7\xC1\xF6\xBE\xCA\xC0\xBD";
-constexpr const char kCollectionPetLevel[] = "\xB7\xB9\xBA\xA7\x20\x3A\x20";
-constexpr const char kCollectionPetHunger[] = "\xB8\xB8\xBA\xB9\xB5\xB5\x20\x3A\x20";
-constexpr const char kCollectionPetIntimacy[] = "\xC4\xA3\xB9\xD0\xB5\xB5\x20\x3A\x20";
-constexpr const char kCollectionPetWorn[] = "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\x20\x3A\x20\xC0\xE5\xC2\xF8\xB5\xCA";
-constexpr const char kCollectionPetNotWorn[] =
-    "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\x20\x3A\x20\xC0\xE5\xC2\xF8\xBE\xC8\xB5\xCA";
 constexpr int kCollectionLookMasks[] = {1,    4,    256,  257,  512,  513,  768,  769,
                                         1024, 2048, 3072, 4096, 5120, 6144, 7168, 8192};
 
@@ -320,11 +312,11 @@ void UIItemCollectionWnd::ShowPetInfo() {
     };
     if (pet.level != -1) {
         add(pet.name);
-        add(pet.renamed ? kCollectionPetRenamed : kCollectionPetNotRenamed);
-        add(kCollectionPetLevel + std::to_string(pet.level));
-        add(std::string(kCollectionPetHunger) + CGameState::GetHungerText(pet.hunger));
-        add(std::string(kCollectionPetIntimacy) + CGameState::GetIntimacyText(pet.intimacy));
-        add(pet.accessory ? kCollectionPetWorn : kCollectionPetNotWorn);
+        add(ServiceText(pet.renamed ? ServiceTextId::kPetRenamed : ServiceTextId::kPetNotRenamed));
+        add(ServiceText(ServiceTextId::kPetLevel) + std::to_string(pet.level));
+        add(std::string(ServiceText(ServiceTextId::kPetHunger)) + CGameState::GetHungerText(pet.hunger));
+        add(std::string(ServiceText(ServiceTextId::kPetIntimacy)) + CGameState::GetIntimacyText(pet.intimacy));
+        add(ServiceText(pet.accessory ? ServiceTextId::kPetAccessoryWorn : ServiceTextId::kPetAccessoryNotWorn));
     }
     for (const char* line : item.GetDescriptionLines())
         if (line) add(line);
@@ -339,7 +331,7 @@ void UIItemCollectionWnd::OpenBook(int control) {
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (!FileExists(path, false)) {
         windows.SendMsg(3);
-        windows.SendMsg(1, kCollectionNoBook, 255, 0);
+        windows.SendMsg(1, ServiceText(ServiceTextId::kNoBook), 255, 0);
         return;
     }
     if (UIWindow* book = windows.MakeWindow(kBookWindow))

@@ -38,7 +38,7 @@ constexpr int kMenuActAgencyWnd = 324;
 constexpr int kMenuActMailRefusedMsg = 2992;
 constexpr intptr_t kMenuActRed = 255;
 constexpr int kMenuActCashShopMsg = 323;
-const char* const kMenuActCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's boxes
+const char* const kMenuActCaption = kMessageBoxCaption;  // the caption of the game's boxes
 
 }  // namespace
 

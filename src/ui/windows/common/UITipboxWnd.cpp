@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "script/CTipBoxMgr.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -34,9 +35,6 @@ constexpr int kTipLabelRow = 320;
 constexpr int kTipLabelLeft = 426;
 constexpr int kTipLabelRoom = 36;
 constexpr uint32_t kTipRowHighlight = 0x38302E;
-// "시작할 때 열기", "닫기"
-constexpr const char kTipStartupLabel[] = "\xBD\xC3\xC0\xDB\xC7\xD2 \xB6\xA7 \xBF\xAD\xB1\xE2";
-constexpr const char kTipCloseCaption[] = "\xB4\xDD\xB1\xE2";
 constexpr const char kShowTipsRegistryValue[] = "SHOWTIPSATSTARTUP";
 
 const std::string kTipboxFolder = TAL_UI_FOLDER "tipbox\\";
@@ -108,7 +106,8 @@ void UITipboxWnd::MakeControls(int w) {
 
     startupCheck = new UICheckBox;
     startupCheck->Create(12, 12);
-    startupCheck->SetBitmapsAndLabel(kTipboxFolder + "checkBox_check.bmp", kTipboxFolder + "checkBox.bmp", kTipStartupLabel);
+    startupCheck->SetBitmapsAndLabel(kTipboxFolder + "checkBox_check.bmp", kTipboxFolder + "checkBox.bmp",
+                                    ServiceText(ServiceTextId::kTipOpenAtStart));
     startupCheck->windowId = kCheckId;
     startupCheck->Move(9, 347);
     AddChild(startupCheck);
@@ -117,7 +116,7 @@ void UITipboxWnd::MakeControls(int w) {
                                                    {kTipboxFolder + "btn_close_normal.bmp",
                                                     kTipboxFolder + "btn_close_over.bmp",
                                                     kTipboxFolder + "btn_close_press.bmp"});
-    close->SetCaption(kTipCloseCaption);
+    close->SetCaption(ServiceText(ServiceTextId::kClose));
     MakeCloseButton("", w);
 }
 

@@ -523,7 +523,7 @@ void CNaviMgr::ShowResult(int code, int mode) {
             }
         }
     }
-    if (mode == 0 || mode == 2) UIWindowMgr::GetInstance().MessageBox(text, 0, 1, 0, 0, "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80", 280, 120);
+    if (mode == 0 || mode == 2) UIWindowMgr::GetInstance().MessageBox(text, 0, 1, 0, 0, kMessageBoxCaption, 280, 120);
 }
 
 bool CNaviMgr::RequestAirshipMove(const std::string& mapName, int itemId) {

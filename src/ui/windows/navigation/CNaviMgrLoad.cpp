@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/UserNotice.h"
 #include "script/LuaCall.h"
+#include "script/ServiceText.h"
 
 #include <cstdio>
 #include <string>
@@ -27,18 +28,8 @@ constexpr long kNaviLoadDistanceCallBudget = 4000000;
 constexpr size_t kNaviLoadMessageSize = 260;
 
 const char* const kNaviLoadErrorCaption = "Error";
-// "Map 루아 읽기 실패 %d" and its kin, in the service's code page.
-const char* const kNaviLoadMapFailed = "Map \xb7\xe7\xbe\xc6 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
-const char* const kNaviLoadNpcFailed = "Npc \xb7\xe7\xbe\xc6 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
-const char* const kNaviLoadMobFailed = "\xb8\xf3\xbd\xba\xc5\xcd \xb7\xe7\xbe\xc6 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
-const char* const kNaviLoadLinkFailed = "Link \xb7\xe7\xbe\xc6 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
 const char* const kNaviLoadLookFailed = "Failed to read Link lua %d";
 const char* const kNaviLoadLookCaption = "Error queryNavi_PickNpc ";
-const char* const kNaviLoadDistanceFailed =
-    "\xbf\xf6\xc7\xc1 \xb1\xe6 \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
-const char* const kNaviLoadNpcDistanceFailed =
-    "Npc \xbf\xf6\xc7\xc1 \xb1\xe6 \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
-const char* const kNaviLoadScrollFailed = "Scroll \xc1\xa4\xba\xb8 \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0 %d";
 const char* const kNaviLoadEnd = "NULL";
 const char* const kNaviLoadFirstTown = "valdris";
 
@@ -103,7 +94,8 @@ void NaviLoadDistanceBlocks(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget,
 // links of the destination map walkable from the destination cell.
 void NaviLoadLinkDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
     const char* const phase = "the link distances";
-    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_Distance_Map", kNaviLoadDistanceFailed,
+    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_Distance_Map",
+                           ServiceText(ServiceTextId::kNaviWarpReadFailed),
                            [&](CNavi_Map& map, int b, int c) {
         int linkId = 0;
         if (!CallLuaFunction(lua, "queryNavi_Distance_Link", "dd>d", b, c, &linkId)) return true;
@@ -132,7 +124,8 @@ void NaviLoadLinkDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) 
 // An NPC's edges: the links from whose destination cells it is walked to.
 void NaviLoadNpcDistances(CNaviMgr& mgr, CLuaMgr* lua, NaviLoadBudget& budget) {
     const char* const phase = "the NPC distances";
-    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_NpcDistance_Map", kNaviLoadNpcDistanceFailed,
+    NaviLoadDistanceBlocks(mgr, lua, budget, phase, "queryNavi_NpcDistance_Map",
+                           ServiceText(ServiceTextId::kNaviNpcWarpReadFailed),
                            [&](CNavi_Map& map, int b, int c) {
         int npcId = 0;
         if (!CallLuaFunction(lua, "queryNavi_NpcDistance_Link", "dd>d", b, c, &npcId)) return true;
@@ -160,7 +153,7 @@ void NaviLoadScrolls(CNaviMgr& mgr, CLuaMgr* lua) {
         int id = 0, classWord = 0, destX = 0, destY = 0;
         if (!CallLuaFunction(lua, "queryNavi_Scroll", "d>sddsdd", s, &name, &id, &classWord, &destName, &destX,
                              &destY)) {
-            NaviLoadFailed(kNaviLoadErrorCaption, kNaviLoadScrollFailed, s);
+            NaviLoadFailed(kNaviLoadErrorCaption, ServiceText(ServiceTextId::kNaviScrollReadFailed), s);
             return;
         }
         if (name == kNaviLoadEnd && destName == kNaviLoadEnd) return;
@@ -190,7 +183,7 @@ bool CNaviMgr::LoadNaviTables(CLuaMgr* lua) {
         std::string name, display;
         int type = 0, width = 0, height = 0;
         if (!CallLuaFunction(lua, "queryNavi_MapInfo", "d>ssddd", i, &name, &display, &type, &width, &height)) {
-            NaviLoadFailed(kNaviLoadErrorCaption, kNaviLoadMapFailed, i);
+            NaviLoadFailed(kNaviLoadErrorCaption, ServiceText(ServiceTextId::kNaviMapReadFailed), i);
             break;
         }
         if (name.empty()) break;
@@ -203,8 +196,9 @@ bool CNaviMgr::LoadNaviTables(CLuaMgr* lua) {
         const char* failure;
         bool monsters;
     };
-    for (const EntryPhase& phase : {EntryPhase{"queryNavi_NpcInfo", kNaviLoadNpcFailed, false},
-                                    EntryPhase{"queryNavi_MobInfo", kNaviLoadMobFailed, true}}) {
+    const EntryPhase phases[] = {{"queryNavi_NpcInfo", ServiceText(ServiceTextId::kNaviNpcReadFailed), false},
+                                 {"queryNavi_MobInfo", ServiceText(ServiceTextId::kNaviMonsterReadFailed), true}};
+    for (const EntryPhase& phase : phases) {
         for (int i = 1; i < kNaviLoadEntryLimit; ++i) {
             NaviLoadEntry e;
             if (!NaviLoadQueryEntry(lua, phase.function, i, e)) {
@@ -230,7 +224,7 @@ bool CNaviMgr::LoadNaviTables(CLuaMgr* lua) {
         int destX = 0, destY = 0;
         if (!CallLuaFunction(lua, "queryNavi_LinkInfo", "d>sdddssddsdd", i, &e.map, &e.id, &e.kind, &e.classWord,
                              &e.name, &e.secondName, &e.x, &e.y, &destName, &destX, &destY)) {
-            NaviLoadFailed(kNaviLoadErrorCaption, kNaviLoadLinkFailed, i);
+            NaviLoadFailed(kNaviLoadErrorCaption, ServiceText(ServiceTextId::kNaviLinkReadFailed), i);
             break;
         }
         if (e.map.empty()) break;

@@ -22,7 +22,7 @@ constexpr int kRouteNoCost = 50000;
 constexpr int kRouteMaxLevels = 99;
 constexpr int kRouteNavigationWnd = 203;
 constexpr int kRouteNotSupportedMsg = 2293;
-constexpr const char* kRouteBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kRouteBoxCaption = kMessageBoxCaption;
 
 CNavi_Link* RouteAsLink(CNavi_Object* entry) { return dynamic_cast<CNavi_Link*>(entry); }
 

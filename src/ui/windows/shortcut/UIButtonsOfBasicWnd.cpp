@@ -71,7 +71,7 @@ constexpr int kBasicRefiningWnd = 295;
 constexpr int kBasicInboxWnd = 263;
 constexpr int kBasicMailRefusedMsg = 2992;
 constexpr intptr_t kBasicRed = 0x0000FF;
-const char* const kBasicCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's boxes
+const char* const kBasicCaption = kMessageBoxCaption;  // the caption of the game's boxes
 
 void BasicToggle(int id) {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();

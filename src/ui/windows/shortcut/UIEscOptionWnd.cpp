@@ -52,7 +52,7 @@ constexpr int kEscModeQuit = 88;
 constexpr int kEscModeRevive = 250;
 constexpr int kEscTitleMsg = 1483;
 constexpr int kEscReallyMoveMsg = 1548;
-const char* const kEscCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's question boxes
+const char* const kEscCaption = kMessageBoxCaption;  // the caption of the game's question boxes
 
 void EscToggle(int id) {
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();

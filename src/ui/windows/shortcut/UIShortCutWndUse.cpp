@@ -43,7 +43,7 @@ constexpr int kBarYes = 172;
 constexpr int kBarNo = 173;
 constexpr int32_t kBarSharedCooldown = 9999;
 constexpr int32_t kBarWornAmmunition = 0x8000;
-const char* const kBarMessageCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+const char* const kBarMessageCaption = kMessageBoxCaption;
 
 int BarModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
     CMode* mode = GetModeMgr().GetCurMode();

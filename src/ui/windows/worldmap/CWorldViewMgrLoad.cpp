@@ -8,6 +8,7 @@
 #include "script/CMapInfoMgr.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <array>
@@ -26,10 +27,6 @@ const char* const kWorldViewFiles[] = {
 constexpr int kWorldViewLastLine = 399;
 constexpr int kWorldViewUnknownPlaceMsg = 187;
 
-// "... Line %d 읽기 실패" (read failure), in the service's code page.
-const char* const kWorldViewWorldFailed = "queryWorld_List // Line %d \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0";
-const char* const kWorldViewMapFailed = "querymaptable_load // %s Line %d \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0";
-const char* const kWorldViewFieldFailed = "queryfieldtable_load // %s Line %d \xc0\xd0\xb1\xe2 \xbd\xc7\xc6\xd0";
 
 void WorldViewReadFailed(const char* format, const std::string* table, int line) {
     // The table name comes from the data: size the text to it.
@@ -105,7 +102,7 @@ void CWorldViewMgr::LoadWorldList(CLuaMgr& lua) {
     for (int line = 1; line <= kWorldViewLastLine; ++line) {
         std::string name, mapTable, fieldTable, bitmap;
         if (!CallLuaFunction(&lua, "queryWorld_List", "d>ssss", line, &name, &mapTable, &fieldTable, &bitmap)) {
-            WorldViewReadFailed(kWorldViewWorldFailed, nullptr, line);
+            WorldViewReadFailed(ServiceText(ServiceTextId::kWorldListReadFailed), nullptr, line);
             return;
         }
         // A nil name (read as empty) ends the list.
@@ -127,7 +124,7 @@ void CWorldViewMgr::LoadMapTable(CLuaMgr& lua, lcWorld& world, const std::string
         auto map = std::make_unique<lcMap>();
         if (!CallLuaFunction(&lua, "querymaptable_load", "sd>dsddddss", table, line, &fieldId, &map->Name, &map->Left,
                              &map->Top, &map->Right, &map->Bottom, &map->Label, &map->LevelLabel)) {
-            WorldViewReadFailed(kWorldViewMapFailed, &table, worldLine);
+            WorldViewReadFailed(ServiceText(ServiceTextId::kWorldMapReadFailed), &table, worldLine);
             return;
         }
         if (map->Name.empty()) return;
@@ -142,7 +139,7 @@ void CWorldViewMgr::LoadFieldTable(CLuaMgr& lua, lcWorld& world, const std::stri
         std::string name, text;
         if (!CallLuaFunction(&lua, "queryfieldtable_load", "sd>dddddss", table, line, &id, &left, &top, &right,
                              &bottom, &name, &text)) {
-            WorldViewReadFailed(kWorldViewFieldFailed, &table, worldLine);
+            WorldViewReadFailed(ServiceText(ServiceTextId::kWorldFieldReadFailed), &table, worldLine);
             return;
         }
         if (name.empty()) return;

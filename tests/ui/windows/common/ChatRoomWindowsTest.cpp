@@ -167,6 +167,23 @@ TEST_F(ChatRoomWindowsTest, SpeakerNamesComeFromNoticesAndTalk) {
     for (const Case& c : cases) EXPECT_EQ(UIChatRoomWnd::SpeakerName(c.line, "Mirelda"), c.want) << c.line;
 }
 
+// Another service words the entry and exit notices in its own message texts;
+// the speaker is found between their parts.
+TEST_F(ChatRoomWindowsTest, SpeakerNamesComeFromTheServicesOwnNotices) {
+    dir.Write("data/msgStringTable.txt",
+              tal::test::MessageTableText({{179, "(%s) came into the room."}, {180, "%s has left us."}}));
+    LoadMsgStringTable(1);
+    struct Case {
+        std::string line, want;
+    } cases[] = {{"(Bob) came into the room.", "Bob"},
+                 {"Bob has left us.", "Bob"},
+                 {"(Bob)\xB4\xD4\xC0\xCC \xC0\xD4\xC0\xE5 \xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9.", ""},
+                 {"Bob : hello", "Bob"},
+                 {" came into the room.", ""}};
+    for (const Case& c : cases) EXPECT_EQ(UIChatRoomWnd::SpeakerName(c.line, "Mirelda"), c.want) << c.line;
+    LoadMsgStringTable(0);
+}
+
 TEST_F(ChatRoomWindowsTest, MenusOfOwnerAndMember) {
     QuietRoom* room = OpenRoom();
     ASSERT_NE(room, nullptr);

@@ -46,7 +46,7 @@ constexpr int kRowLeft = 5;
 constexpr int kRowRight = 382;
 constexpr int32_t kContributionCap = 2147483647;
 constexpr const char* kMemberNamelessTag = "<NAMELESS>";
-constexpr const char* kMemberBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kMemberBoxCaption = kMessageBoxCaption;
 constexpr int kHeaderMsgs[6] = {407, 503, 504, 408, 506, 507};
 
 enum MemberAction { kActInvite = 5, kActExpel = 16, kActLeave = 17, kActWhisper = 20, kActMail = 58, kActDemote = 59 };

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kNoticeMode = 118;
 constexpr int kNoticeForbiddenMsg = 14;
-constexpr const char* kNoticeBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kNoticeBoxCaption = kMessageBoxCaption;
 
 }  // namespace
 

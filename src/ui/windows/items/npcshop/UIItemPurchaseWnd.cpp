@@ -4,6 +4,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CBitmapRes.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIResizer.h"
@@ -26,10 +27,6 @@ using namespace tal::npcshop;
 namespace {
 
 constexpr int kPurchaseFreeLabelMsg = 1306;
-// "No more than 10 at once."
-constexpr const char* kTenEntriesLine =
-    "\xc7\xd1\x20\xb9\xf8\xbf\xa1\x20\x31\x30\xb0\xb3\x20\xc0\xcc\xbb\xf3\x20\xb1\xb8\xb8\xc5\x20\xc7\xd2\x20\xbc\xf6"
-    "\x20\xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9\x2e";
 
 // The number typed, digits only; anything else reads 0.
 int64_t TypedNumber(const std::string& text) {
@@ -144,7 +141,7 @@ void UIItemPurchaseWnd::AddDragged(const UIDragRecord& drag) {
     int64_t money = state.m_identity.money;
     if (cashMode) {
         if (state.GetPurchaseListCount() == kCashEntries) {
-            ChatLine(kTenEntriesLine);
+            ChatLine(ServiceText(ServiceTextId::kPurchaseTenAtOnce));
             return;
         }
         money = int64_t{state.m_identity.cashPoints} + state.m_identity.freeCashPoints;

@@ -11,6 +11,7 @@
 #include "ui/framework/UIWndInfo.h"
 #include "ui/windows/items/storage/StorageItemActions.h"
 #include "ui/windows/items/storage/StorageItemList.h"
+#include "script/ServiceText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +22,6 @@ using namespace tal::storage;
 
 constexpr int kMaxWidth = 320;
 constexpr int kMaxHeight = 336;
-// "sub-storage", replaced by the category's name right after creation.
-constexpr const char* kDefaultTitle = "\xBC\xAD\xBA\xEA\xC3\xA2\xB0\xED";
 
 }  // namespace
 
@@ -40,7 +39,8 @@ void UIItemStoreListWnd::OnCreate(int w, int h) {
     title->Create(w - 32, 15);
     title->Move(16, 2);
     AddChild(title);
-    title->SetText(kDefaultTitle, 0);
+    // Replaced by the category's name right after creation.
+    title->SetText(ServiceText(ServiceTextId::kSubStorage), 0);
     auto* grip = new UIResizer;
     grip->Create(16, 16);
     grip->SetKind(kResizeBoth);

@@ -6,6 +6,7 @@
 #include "resource/CBitmapRes.h"
 #include "script/CPetEvolutionMgr.h"
 #include "script/MsgStr.h"
+#include "script/ServiceText.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
@@ -151,7 +152,7 @@ void UIPetEvolutionWnd::OnDraw() {
     for (size_t k = 0; k < materialButtons.size() && k < materials.size(); ++k) {
         const UITextButton* button = materialButtons[k];
         char count[32];
-        std::snprintf(count, sizeof count, "%d\xB0\xB3", materials[k].second);
+        std::snprintf(count, sizeof count, ServiceText(ServiceTextId::kMaterialCount), materials[k].second);
         TextOut(button->x + button->width + 10, button->y + 1, count, 0, 0, 12, 0, false, false);
     }
     TextOut(10, height - 52, MsgStr(kMsgFooter).c_str(), 0, 0, 12, 0, false, false);

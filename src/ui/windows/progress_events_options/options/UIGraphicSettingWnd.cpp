@@ -50,7 +50,7 @@ constexpr int kFirstBoxY = 43 + 36;
 constexpr int kSecondTabX = 150;
 constexpr int kVolumeBarLength = 110;
 constexpr int kQualityBarLength = 120;
-constexpr const char* kBoxCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+constexpr const char* kBoxCaption = kMessageBoxCaption;
 
 // Where each first-tab box sits, relative to the first box.
 struct BoxPlace {
