@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "3dlib/CTextDC.h"
 #include "app/CMode.h"
+#include "script/ServiceText.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
@@ -168,9 +169,13 @@ void UIWindow::DrawColorCodeText(const char* text, std::vector<std::string>& lin
     ByteWidths byteWidths(*this);
     const char* end = text + total;
     const char* start = text;
+    // Other languages than the home one break between words where a line
+    // has a space; the home service cuts at the last character that fits.
+    const bool betweenWords = !IsHomeServiceText();
     for (int count = 0; count < 1001 && start < end; ++count) {
         const char* p = start;
         int lineW = 0, lineLen = 0, consumed = -1, chars = 0;
+        int afterSpace = 0;  // the line's length up to and with its last space
         while (p < end && chars < 1001) {
             const int n = tal::CharLength(p, static_cast<int>(end - p));
             if (n == 1 && (*p == '\r' || *p == '\n')) {
@@ -193,10 +198,18 @@ void UIWindow::DrawColorCodeText(const char* text, std::vector<std::string>& lin
                     if (part <= wrapWidth && lineW - cw + part > wrapWidth) break;
                 }
             }
-            if (lineW > wrapWidth) break;
+            if (lineW > wrapWidth) {
+                if (betweenWords && *p == ' ') {
+                    consumed = lineLen + 1;  // the space that breaks starts no line
+                } else if (betweenWords && afterSpace > 0) {
+                    lineLen = afterSpace;
+                }
+                break;
+            }
             lineLen += n;
             p += n;
             ++chars;
+            if (n == 1 && p[-1] == ' ' && lineLen > 1) afterSpace = lineLen;
         }
         if (lineLen <= 0) break;  // a first character wider than the width: no progress
         lines.emplace_back(start, static_cast<size_t>(lineLen));

@@ -451,7 +451,14 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
             return open;
         }
         Point at = placeOf(342, 412);
-        if (UIWindow* quest = GetWindow(321)) at = {quest->x + quest->width, quest->y};
+        if (UIWindow* quest = GetWindow(321)) {
+            at = {quest->x + quest->width, quest->y};
+            // No room to the right: the other side of the quest window, and
+            // never past an edge of the screen.
+            if (at.x + 342 > W && quest->x - 342 >= 0) at.x = quest->x - 342;
+            at.x = std::clamp(at.x, 0, std::max(0, W - 342));
+            at.y = std::clamp(at.y, 0, std::max(0, H - 412));
+        }
         return build(342, 412, true, at);
     }
     case 333: {

@@ -4,6 +4,7 @@
 #include "3dlib/CDCBitmap.h"
 #include "3dlib/CTextDC.h"
 #include "UITestSupport.h"
+#include "script/ServiceText.h"
 #include "ui/framework/StrPrintf.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,34 @@ TEST_F(TextMarkupTest, LineBreaksFollowAnotherFont) {
     lines.clear();
     w.DrawColorCodeText(text.c_str(), lines, width);
     EXPECT_EQ(lines.front().size(), 12u);
+}
+
+// Chat lines of a service other than the home one break after the last space
+// that fits; a word longer than a line is still cut where it overflows. The
+// home service keeps cutting at the last character that fits.
+TEST_F(TextMarkupTest, ChatLinesBreakBetweenWordsOutsideTheHomeService) {
+    auto width = [&](const char* text) { return w.GetTextWidth(text, 0, 0, 12, false, false); };
+    struct Case {
+        const char* name;
+        bool home;
+        const char* text;
+        int wrapWidth;
+        Lines lines;
+    } cases[] = {
+        {"inside a word", false, "aaa aaa", width("aaa a"), {"aaa ", "aaa"}},
+        {"on the space", false, "aaa aaa", width("aaa"), {"aaa", "aaa"}},
+        {"three words", false, "aa aa aa aa", width("aa aa a"), {"aa aa ", "aa aa"}},
+        {"one long word", false, "aaaaaaa", width("aaa"), {"aaa", "aaa", "a"}},
+        {"a leading space is no break", false, " aaaaa", width(" aaa"), {" aaa", "aa"}},
+        {"home service", true, "aaa aaa", width("aaa a"), {"aaa a", "aa"}},
+    };
+    for (const Case& c : cases) {
+        SetHomeServiceText(c.home);
+        Lines lines;
+        w.DrawColorCodeText(c.text, lines, c.wrapWidth);
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+    SetHomeServiceText(true);
 }
 
 TEST_F(TextMarkupTest, CuttersAndEllipsis) {

@@ -93,6 +93,30 @@ TEST_F(UIWindowFactoryTest, SizesAndPlacesFromTheTable) {
     }
 }
 
+// The quest detail window opens beside the quest window, on the side with
+// room, and stays on an 800 x 600 screen.
+TEST_F(UIWindowFactoryTest, TheQuestDetailStaysOnTheScreenBesideTheQuestWindow) {
+    struct Case {
+        const char* name;
+        int questX, questY, x, y;
+    } cases[] = {
+        {"room on the right", 0, 0, 381, 0},
+        {"room on the left only", 419, 100, 77, 100},
+        {"room on neither side", 209, 67, 458, 67},
+        {"low on the screen", 0, 400, 381, 188},
+    };
+    for (const Case& c : cases) {
+        UIWindow* quest = mgr().MakeWindow(321);
+        ASSERT_NE(quest, nullptr) << c.name;
+        ASSERT_EQ(quest->width, 381);
+        quest->Move(c.questX, c.questY);
+        UIWindow* detail = mgr().MakeWindow(322);
+        ASSERT_NE(detail, nullptr) << c.name;
+        EXPECT_EQ(std::make_pair(detail->x, detail->y), std::make_pair(c.x, c.y)) << c.name;
+        mgr().RemoveAllWindows();
+    }
+}
+
 TEST_F(UIWindowFactoryTest, OpenRulesOfTheTable) {
     EXPECT_EQ(mgr().MakeWindow(5), nullptr);
     EXPECT_EQ(mgr().m_activeIdList.front(), 5) << "the activation step runs first";

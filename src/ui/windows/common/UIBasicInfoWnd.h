@@ -67,9 +67,17 @@ public:
     static int32_t WeightWarnPercent() { return weightWarnPercent; }
     static void ResetWeightWarnPercent() { weightWarnPercent = kDefaultWeightWarn; }
 
-    // The level line the last compact draw used and its x.
+    // The weight line, spaced as usual or close-set for a narrow room.
+    static std::string WeightLine(bool closeSet, bool brazil, int32_t weight, int32_t maximum);
+    static constexpr int kWeightMinLeft = 4;
+
+    // The level line the last compact draw used and its x; the weight line
+    // the last full draw used, its x and its font size.
     std::string lastLevelLine;
     int lastLevelX = 0;
+    std::string lastWeightLine;
+    int lastWeightX = 0;
+    int lastWeightSize = 14;
 
 private:
     void Toggle(int id);

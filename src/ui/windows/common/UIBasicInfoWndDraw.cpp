@@ -177,9 +177,35 @@ void UIBasicInfoWnd::DrawFull() {
     TextOut(width - 5 - moneyWidth, verticalOffset + 103, text, 0, 1, 14, kBasicBlack, false, false);
 
     const int32_t weight = id.statusParams[24], maxWeight = id.statusParams[25];
-    std::snprintf(text, sizeof text, brazil ? "Peso : %3d / %3d" : "Weight : %3d / %3d", weight, maxWeight);
     const bool heavy = IsWeightWarning(weight, maxWeight, weightWarnPercent);
     const int weightRight = width - moneyWidth - 10;
-    TextOut(weightRight - BasicTextWidth(*this, text, 1, 14), verticalOffset + 103, text, 0, 1, 14,
-            heavy ? kBasicRed : kBasicBlack, false, false);
+    // Beside a long florin amount the spaced line would start left of the
+    // window: a close-set one, then a smaller one, is used, kept inside it.
+    struct Form {
+        bool closeSet;
+        int size;
+    };
+    std::string line;
+    int left = 0, size = 14;
+    for (const Form form : {Form{false, 14}, Form{true, 14}, Form{true, 12}}) {
+        line = WeightLine(form.closeSet, brazil, weight, maxWeight);
+        size = form.size;
+        left = weightRight - BasicTextWidth(*this, line, 1, size);
+        if (left >= kWeightMinLeft) break;
+    }
+    left = std::max(left, kWeightMinLeft);
+    TextOut(left, verticalOffset + 103 + (14 - size) / 2, line.c_str(), 0, 1, size, heavy ? kBasicRed : kBasicBlack,
+            false, false);
+    lastWeightLine = line;
+    lastWeightX = left;
+    lastWeightSize = size;
+}
+
+std::string UIBasicInfoWnd::WeightLine(bool closeSet, bool brazil, int32_t weight, int32_t maximum) {
+    char text[64];
+    if (closeSet)
+        std::snprintf(text, sizeof text, brazil ? "Peso %d/%d" : "Weight %d/%d", weight, maximum);
+    else
+        std::snprintf(text, sizeof text, brazil ? "Peso : %3d / %3d" : "Weight : %3d / %3d", weight, maximum);
+    return text;
 }

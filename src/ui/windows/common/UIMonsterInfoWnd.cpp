@@ -54,6 +54,12 @@ UIMonsterInfoWnd::Values UIMonsterInfoWnd::ReadValues() const {
 
 std::string UIMonsterInfoWnd::FullName() const {
     std::string name = tal::GetGameStateHost().GetActorName(targetId);
+    // Information that came without a probe of ours (or whose monster has
+    // gone) has no target to name it: the class names it instead.
+    if (name.empty()) {
+        const char* className = GetGameState().GetJobName(ReadValues().classId, -1);
+        if (className) name = className;
+    }
     if (const size_t hash = name.find('#'); hash != std::string::npos) name.resize(hash);
     return name;
 }

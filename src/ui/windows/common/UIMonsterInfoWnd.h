@@ -36,7 +36,8 @@ public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     Values ReadValues() const;
-    // The name card's name cut at its first "#".
+    // The target's name, or without one the class's display name; cut at
+    // its first "#".
     std::string FullName() const;
     // The texts drawn for a size, race and element; empty for values outside their lists.
     static std::string SizeText(int size);

@@ -2,6 +2,7 @@
 #include "ui/windows/common/UINoticeWnd.h"
 
 #include "resource/CBitmapRes.h"
+#include "script/ServiceText.h"
 #include "ui/controls/GdiColour.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
@@ -14,7 +15,8 @@ constexpr int kNoticeTileStep = 8;
 
 void UINoticeWnd::OnDraw() {
     ClearDC(kColourKey);
-    DrawTitleBar(false, nullptr);
+    // The notice file carries no heading of its own: the bar names the window.
+    DrawTitleBar(false, ServiceText(ServiceTextId::kNoticeTitle));
     if (height != 17) {
         const int tiles = (height - 38 + kNoticeTileStep - 1) / kNoticeTileStep;
         CBitmapRes* left = tal::ui::GetUiBitmap(kNoticeLeftBorder);

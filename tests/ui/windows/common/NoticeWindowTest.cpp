@@ -3,6 +3,8 @@
 #include "SampleInterface.h"
 #include "platform/Fs.h"
 #include "resource/CResMgr.h"
+#include "script/ServiceText.h"
+#include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
@@ -213,6 +215,29 @@ TEST_F(NoticeWindowTest, TheFileIsReadOncePerOpening) {
     dir.Write(UINoticeWnd::kNoticeFile, "gone\n");
     w->SendMsg(nullptr, 7, 12);
     EXPECT_EQ(Row(w, 0), "L12") << "scrolling does not go back to the disk";
+}
+
+// The title bar names the window: its white shadow is the only pure white
+// over the fixture's title tiles.
+TEST_F(NoticeWindowTest, TheTitleBarNamesTheWindowInEitherLanguage) {
+    tal::test::WriteChromeFixtures(dir);
+    CResMgr::GetInstance().UnloadAll();
+    tal::ui::PurgeUiBitmaps();
+    Files("line one\nline two\n", "", -1);
+    for (bool home : {true, false}) {
+        SetHomeServiceText(home);
+        UINoticeWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->OnDraw();
+        int white = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 18; x < 90; ++x) white += tal::test::Rgb(*w, x, y) == 0xFFFFFFu ? 1 : 0;
+        EXPECT_GT(white, 8) << (home ? "home" : "other service");
+        UIWindowMgr::GetInstance().DeleteWindow(93);
+    }
+    SetHomeServiceText(true);
+    tal::ui::PurgeUiBitmaps();
+    CResMgr::GetInstance().UnloadAll();
 }
 
 TEST_F(NoticeWindowTest, TheSampleNoticeMatchesItsGolden) {

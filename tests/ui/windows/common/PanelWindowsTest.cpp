@@ -2,6 +2,7 @@
 // windows; the status window's raise buttons, folding and requests; the
 // level-up and quest notices.
 #include "PanelTestSupport.h"
+#include "foundation/StringUtils.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -109,6 +110,50 @@ TEST_F(PanelTest, ATooWideLevelLineTakesTheShortFormCentred) {
                 EXPECT_NE(basic->lastLevelX, 9) << "centred, or 3 when wider than the window";
             else
                 EXPECT_EQ(basic->lastLevelX, 9);
+        }
+    });
+}
+
+// The weight line sits left of the florin line, right-aligned 5 pixels
+// before it; where the spaced line has no room a close-set, then a smaller,
+// one is used, never starting left of the window.
+TEST_F(PanelTest, TheWeightLineStaysInsideTheWindowBesideTheFlorin) {
+    struct Case {
+        int32_t money, weight, maximum;
+        bool spaced;  // the room is wide enough for the spaced line
+        bool clear;   // and something fits beside the florin
+    } cases[] = {{0, 0, 0, true, true},
+                 {5000, 120, 2400, false, true},
+                 {1234567, 2400, 2400, false, false},
+                 {2000000000, 2000000000, 2000000000, false, false}};
+    InGame([&] {
+        UIWndInfo& info = Mgr().GetWndInfo("BASICINFOWNDINFO");
+        info = UIWndInfo{};
+        info.width = 220, info.height = 134;
+        B* basic = OpenBasic();
+        ASSERT_NE(basic, nullptr);
+        basic->SetLayout(134);
+        auto textWidth = [&](const std::string& text, int size) {
+            return basic->GetTextWidth(text.c_str(), static_cast<int>(text.size()), 1, size, false, false);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.money);
+            GetGameState().m_identity.money = c.money;
+            GetGameState().m_identity.statusParams[24] = c.weight;
+            GetGameState().m_identity.statusParams[25] = c.maximum;
+            basic->Invalidate();
+            Frame();
+            char amount[32];
+            FormatThousands(c.money, amount, sizeof amount);
+            const int moneyLeft = basic->width - 5 - textWidth(std::string("Florin : ") + amount, 14);
+            const std::string spaced = B::WeightLine(false, false, c.weight, c.maximum);
+            EXPECT_EQ(textWidth(spaced, 14) <= moneyLeft - 5 - B::kWeightMinLeft, c.spaced) << "the case's premise";
+            EXPECT_EQ(basic->lastWeightLine == spaced, c.spaced) << basic->lastWeightLine;
+            if (basic->lastWeightLine != spaced)
+                EXPECT_EQ(basic->lastWeightLine, B::WeightLine(true, false, c.weight, c.maximum));
+            EXPECT_GE(basic->lastWeightX, B::kWeightMinLeft);
+            const int right = basic->lastWeightX + textWidth(basic->lastWeightLine, basic->lastWeightSize);
+            if (c.clear) EXPECT_EQ(right, moneyLeft - 5) << "right-aligned before the florin";
         }
     });
 }
