@@ -215,11 +215,11 @@ TEST_F(QuestWindowTest, TheDetailStandsBesideTheListShowsItsEndAndRefreshesCount
     Quests().StoreOngoingQuest(10, quest);
     UIRenewQuestWnd* window = Open();
     ASSERT_NE(window, nullptr);
-    window->Move(100, 50);
+    window->Move(50, 50);  // room for the detail on the right of an 800-wide screen
     window->OnLBtnDown(50, 30);
     UIRenewDetailQuestInfoWnd* detail = Detail();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->x, 481);
+    EXPECT_EQ(detail->x, 431);
     EXPECT_EQ(detail->y, 50);
     EXPECT_EQ(detail->questId, 9u);
     EXPECT_TRUE(detail->endText.empty());
