@@ -28,7 +28,7 @@ public:
                               kDelete = 0x09F5, kDeleted = 0x09F6, kWriteEnd = 0x0A03, kAttach = 0x0A04,
                               kAttached = 0x0A05, kDetach = 0x0A06, kDetached = 0x0A07, kWrite = 0x0A08,
                               kWriteOpened = 0x0A12, kCheck = 0x0A13, kChecked = 0x0A51, kSend = 0x0A6E,
-                              kOpen = 0x0AC0, kRefresh = 0x0AC1, kList = 0x0AC2,
+                              kOpen = 0x0AC0, kRefresh = 0x0AC1, kList = 0x0AC2, kClose = 0x09E9,
                               // The older lists: a page added (refresh) and the list replaced (open).
                               kListAddedOld = 0x09F0, kListReplacedOld = 0x0A7D;
     static constexpr int kMaxAttachments = 5;

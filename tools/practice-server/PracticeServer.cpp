@@ -1759,6 +1759,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         // ---- h57-mail ----
         // ---- h57-compose ----
+        // The mailbox's close button: the box keeps nothing open on this side.
+        case tal::practice::PracticeMail::kClose:
+            return;
         case tal::practice::PracticeMail::kOpen:
         case tal::practice::PracticeMail::kRefresh:
         case tal::practice::PracticeMail::kRead:

@@ -254,6 +254,16 @@ TEST_F(MailSession, TheClientReadsTakesAndDeletesItsWelcomeMail) {
     static_cast<CMode&>(*game).SendMsg(196, static_cast<intptr_t>(entry.mailId), entry.openType, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return record->deleted == 1; })) << "the delete reply";
     windows.DeleteWindow(UITadexContentsWnd::kWindowId);
+
+    // The close button tells the server, which keeps the player: the box
+    // opens again with its list.
+    inbox->SendMsg(nullptr, 6, UITadexInboxWnd::kCloseId);
+    EXPECT_EQ(windows.GetWindow(UITadexInboxWnd::kWindowId), nullptr);
+    inbox = dynamic_cast<UITadexInboxWnd*>(windows.MakeWindow(UITadexInboxWnd::kWindowId));
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(mail.listReceived, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return mail.listReceived != 0; })) << "the list after closing the box once";
+    EXPECT_TRUE(game->IsMapEntered());
     windows.DeleteWindow(UITadexInboxWnd::kWindowId);
 }
 
