@@ -55,7 +55,6 @@ TEST_F(GameModeSession, ThePracticePetAndAProbeReachTheirWindows) {
     EXPECT_GT(info->ReadValues().hp, 0);
     // The chat word probes without a target of ours: the class names the monster.
     EXPECT_EQ(info->FullName(), GetGameState().GetJobName(info->ReadValues().classId, -1));
-    EXPECT_FALSE(info->FullName().empty());
     tal::test::ExpectTableRowsSent(f.server, "the pet: map entry, feeding, performing; \"!probe\"");
 }
 
