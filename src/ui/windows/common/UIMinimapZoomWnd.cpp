@@ -22,7 +22,7 @@ constexpr int kMinimapPanelRowY = 128;
 constexpr int kMinimapNoMapMsg = 2767;
 constexpr int kMinimapMapWnd = 273;
 constexpr int kMinimapWorldMapWnd = 140;
-const char* const kMinimapCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";
+const char* const kMinimapCaption = kMessageBoxCaption;
 
 struct MinimapPanelButton {
     int id;

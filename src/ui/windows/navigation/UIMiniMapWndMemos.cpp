@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kMemoCaption = "\xEB\xA9\x94\xEC\x8B\x9C\xEC\xA7\x80";  // the caption of the game's question boxes
+const char* const kMemoCaption = kMessageBoxCaption;  // the caption of the game's question boxes
 constexpr int kMemoEditWindowId = 274;
 constexpr int kMemoCornerShift = 6;
 constexpr int kMemoConfirm = 172;
