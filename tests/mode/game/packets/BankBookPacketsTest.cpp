@@ -135,7 +135,8 @@ TEST_F(BankBookPacketsTest, TheBookPacketOpensTheBookOnlyWhenItsFileIsThere) {
     EXPECT_EQ(UIWindowMgr::GetInstance().GetWindow(106), nullptr);
     const std::vector<ChatNote> lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].text, "\xC3\xA5\xC0\xCC\x20\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9");
+    // The fixture plays a service other than the home one: its own wording.
+    EXPECT_EQ(lines[0].text, "There is no book.");
     EXPECT_EQ(lines[0].colour, 0x0000FFu);
 }
 
