@@ -15,9 +15,16 @@ enum : uint16_t {
     kExpelAsk = 0x015B, kDisbandAsk = 0x015D, kDisbanded = 0x015E, kPositionList = 0x0160,
     kPositionsAsk = 0x0161, kBanishedList = 0x0163, kCreateAsk = 0x0165, kPositionNameList = 0x0166,
     kCreated = 0x0167, kInviteAsk = 0x0168, kInviteResult = 0x0169, kInvitation = 0x016A, kInviteAnswer = 0x016B,
-    kNoticeAsk = 0x016E, kAllyAsked = 0x0171, kAllyAnswer = 0x0172, kAllyResult = 0x0173,
-    kPositionChanges = 0x0174, kAllyAsk = 0x0183, kRelationAdded = 0x0185, kExpelled = 0x0839,
+    kNoticeAsk = 0x016E, kAllyAsk = 0x0170, kAllyAsked = 0x0171, kAllyAnswer = 0x0172, kAllyResult = 0x0173,
+    kPositionChanges = 0x0174, kEnemyAsk = 0x0180, kEnemyResult = 0x0181, kRelationEnd = 0x0183,
+    kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839,
 };
+
+// The relations of a guild: 0 allied, 1 hostile; a few of each.
+constexpr uint32_t kAlly = 0, kEnemy = 1;
+constexpr size_t kMostOfAKind = 3;
+// The answers to a hostility asked for.
+constexpr uint8_t kEnemyMade = 0, kEnemyRefused = 1, kEnemiesFull = 2, kEnemyAlready = 3;
 
 constexpr size_t kNameField = 24;
 constexpr size_t kReasonField = 40;
@@ -35,6 +42,34 @@ std::vector<uint8_t> Result8(uint16_t id, uint8_t value) {
 }
 
 std::string Cut(const std::string& text, size_t bytes) { return text.substr(0, std::min(text.size(), bytes)); }
+
+using RelationList = std::vector<std::pair<uint32_t, uint32_t>>;  // guild id, kind
+
+bool RelatedTo(const RelationList& relations, uint32_t guildId) {
+    return std::any_of(relations.begin(), relations.end(), [&](const auto& rel) { return rel.first == guildId; });
+}
+
+size_t CountOf(const RelationList& relations, uint32_t kind) {
+    return static_cast<size_t>(
+        std::count_if(relations.begin(), relations.end(), [&](const auto& rel) { return rel.second == kind; }));
+}
+
+std::vector<uint8_t> RelationAdded(uint32_t kind, uint32_t guildId, const std::string& name) {
+    ByteWriter w;
+    w.U16(kRelationAdded);
+    w.U32(kind);
+    w.U32(guildId);
+    w.FixedString(Cut(name, kNameField - 1), kNameField);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> RelationEnded(uint32_t guildId, uint32_t kind) {
+    ByteWriter w;
+    w.U16(kRelationEnded);
+    w.U32(guildId);
+    w.U32(kind);
+    return w.Bytes();
+}
 
 }  // namespace
 
@@ -55,7 +90,7 @@ bool PracticeGuilds::IsGuildRequest(uint16_t id) {
     switch (id) {
     case kRightsAsk: case kPageAsk: case kMemberPositionsAsk: case kLeaveAsk: case kExpelAsk: case kDisbandAsk:
     case kPositionsAsk: case kCreateAsk: case kInviteAsk: case kInviteAnswer: case kNoticeAsk: case kAllyAsk:
-    case kAllyAnswer:
+    case kAllyAnswer: case kEnemyAsk: case kRelationEnd:
         return true;
     default: return false;
     }
@@ -316,6 +351,9 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
             g.relations.erase(std::remove_if(g.relations.begin(), g.relations.end(),
                                              [&](const auto& rel) { return rel.first == guild->id; }),
                               g.relations.end());
+        allyAsks_.erase(guild->id);
+        for (auto ask = allyAsks_.begin(); ask != allyAsks_.end();)
+            ask = ask->second == guild->id ? allyAsks_.erase(ask) : std::next(ask);
         guilds_.erase(guild->id);
         break;
     }
@@ -440,20 +478,25 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
         break;
     }
     case kAllyAsk: {
-        const uint32_t other = r.U32();
-        const uint32_t kind = r.U32();
-        auto it = guilds_.find(other);
-        if (!r.Ok() || !master || kind != 0 || it == guilds_.end() || other == guild->id) {
-            if (r.Ok() && master) outs.push_back({from.accountId, Result8(kAllyResult, 1)});
+        // The asked player's account, then the asker's own ids, which the
+        // server knows better and does not read.
+        const uint32_t askedAccount = r.U32();
+        r.U32();
+        r.U32();
+        if (!r.Ok() || !master) break;
+        const GuildPlayer* asked = find(askedAccount);
+        Guild* other = asked ? GuildOfChar(asked->charId) : nullptr;
+        if (!other || other == guild || other->masterChar != asked->charId || RelatedTo(guild->relations, other->id) ||
+            CountOf(guild->relations, kAlly) >= kMostOfAKind || CountOf(other->relations, kAlly) >= kMostOfAKind) {
+            outs.push_back({from.accountId, Result8(kAllyResult, 1)});
             break;
         }
-        allyAsks_[other] = guild->id;
+        allyAsks_[other->id] = guild->id;
         ByteWriter w;
         w.U16(kAllyAsked);
         w.U32(guild->id);
         w.FixedString(guild->name, kNameField);
-        for (const Member& m : it->second.members)
-            if (m.player.charId == it->second.masterChar) outs.push_back({m.player.accountId, w.Bytes()});
+        outs.push_back({askedAccount, w.Bytes()});
         break;
     }
     case kAllyAnswer: {
@@ -465,19 +508,51 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
         allyAsks_.erase(ask);
         auto it = guilds_.find(asking);
         if (it == guilds_.end()) break;
-        const uint8_t result = answer == 1 ? 2 : 1;
+        // Either side may have taken another relation since the question.
+        const bool room = !RelatedTo(guild->relations, asking) && CountOf(guild->relations, kAlly) < kMostOfAKind &&
+                          CountOf(it->second.relations, kAlly) < kMostOfAKind;
+        const uint8_t result = answer == 1 && room ? 2 : 1;
         for (const Member& m : it->second.members)
             if (m.player.charId == it->second.masterChar) outs.push_back({m.player.accountId, Result8(kAllyResult, result)});
         if (result != 2) break;
         for (auto [a, b] : {std::pair{guild, &it->second}, std::pair{&it->second, guild}}) {
-            a->relations.emplace_back(b->id, 0);
-            ByteWriter w;
-            w.U16(kRelationAdded);
-            w.U32(0);
-            w.U32(b->id);
-            w.FixedString(b->name, kNameField);
-            ToMembers(outs, *a, w.Bytes());
+            a->relations.emplace_back(b->id, kAlly);
+            ToMembers(outs, *a, RelationAdded(kAlly, b->id, b->name));
         }
+        break;
+    }
+    case kEnemyAsk: {
+        // Hostility is one guild's own choice: the other guild is not asked.
+        const uint32_t account = r.U32();
+        if (!r.Ok() || !guild) break;
+        const GuildPlayer* target = find(account);
+        Guild* other = target ? GuildOfChar(target->charId) : nullptr;
+        uint8_t result = kEnemyMade;
+        if (!master || !other || other == guild) result = kEnemyRefused;
+        else if (RelatedTo(guild->relations, other->id)) result = kEnemyAlready;
+        else if (CountOf(guild->relations, kEnemy) >= kMostOfAKind) result = kEnemiesFull;
+        outs.push_back({from.accountId, Result8(kEnemyResult, result)});
+        if (result != kEnemyMade) break;
+        guild->relations.emplace_back(other->id, kEnemy);
+        ToMembers(outs, *guild, RelationAdded(kEnemy, other->id, other->name));
+        break;
+    }
+    case kRelationEnd: {
+        const uint32_t otherId = r.U32();
+        const uint32_t kind = r.U32();
+        if (!r.Ok() || !master) break;
+        auto rel = std::find(guild->relations.begin(), guild->relations.end(), std::pair{otherId, kind});
+        if (rel == guild->relations.end()) break;
+        guild->relations.erase(rel);
+        ToMembers(outs, *guild, RelationEnded(otherId, kind));
+        // An alliance ends on both sides; a hostility was one side's alone.
+        auto other = guilds_.find(otherId);
+        if (kind != kAlly || other == guilds_.end()) break;
+        RelationList& theirs = other->second.relations;
+        auto back = std::find(theirs.begin(), theirs.end(), std::pair{guild->id, kAlly});
+        if (back == theirs.end()) break;
+        theirs.erase(back);
+        ToMembers(outs, other->second, RelationEnded(guild->id, kAlly));
         break;
     }
     default: break;

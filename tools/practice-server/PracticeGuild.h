@@ -1,8 +1,9 @@
 #pragma once
 // The practice world's guilds, one set for every connected player: the first
 // character to arrive founds "Lanternwrights" as its master, others create
-// their own, invite, leave, expel, change positions, post the notice and ask
-// for alliances. Every request is checked again here (the master, the rights,
+// their own, invite, leave, expel, change positions, post the notice, ask
+// another guild's master for an alliance, declare a guild hostile and end
+// either relation. Every request is checked again here (the master, the rights,
 // the names), and every member on the map hears what changed; players outside
 // the guild hear nothing of it.
 #include <cstdint>

@@ -118,6 +118,39 @@ std::vector<uint8_t> BuildGuildHouseNotice() {
     return w.Bytes();
 }
 
+bool IsSiegeWord(const std::string& line) { return line == "!siege"; }
+
+SiegeTurn TurnSiege() {
+    GuildInfoWorld& world = World();
+    std::lock_guard<std::mutex> hold(world.lock);
+    for (uint8_t castle : kStartCastles)
+        if (std::find(world.castles.begin(), world.castles.end(), castle) == world.castles.end()) {
+            world.castles.push_back(castle);
+            return {castle, false};
+        }
+    const uint8_t lost = world.castles.back();
+    world.castles.pop_back();
+    return {lost, true};
+}
+
+std::vector<uint8_t> BuildCastleChange(const SiegeTurn& turn, uint32_t memberAccountId) {
+    tal::ByteWriter w;
+    w.U16(kGuildCastleChange);
+    w.U8(turn.castle);
+    // Who held it, then who took it; the client adds a castle only when the
+    // taker is not the player, so one won back names no taker.
+    w.U32(turn.lost ? memberAccountId : kRivalGuildMaster);
+    w.U32(turn.lost ? kRivalGuildMaster : 0);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> BuildCastleLine(const SiegeTurn& turn) {
+    tal::ByteWriter w;
+    w.U16(kGuildCastleLine);
+    w.U16(turn.lost ? 1 : 2);
+    return w.Bytes();
+}
+
 void ResetPracticeGuildInfo() {
     GuildInfoWorld& world = World();
     std::lock_guard<std::mutex> hold(world.lock);

@@ -35,6 +35,24 @@ bool TakeCastleRequest(const uint8_t* packet, size_t size);
 bool IsHouseWord(const std::string& line);
 std::vector<uint8_t> BuildGuildHouseNotice();
 
+// "!siege": a castle of the guild changes hands. While the guild holds every
+// castle it began with, the last is lost to a rival; otherwise the first one
+// missing is won back. The guild's castle list changes for every player.
+inline constexpr uint16_t kGuildCastleChange = 0x0B2B;
+inline constexpr uint16_t kGuildCastleLine = 0x0B2E;
+inline constexpr uint32_t kRivalGuildMaster = 0x2F000001;  // who holds a lost castle
+struct SiegeTurn {
+    uint8_t castle = 0;
+    bool lost = false;
+};
+bool IsSiegeWord(const std::string& line);
+SiegeTurn TurnSiege();
+// 0x0B2B for one member: a castle the guild lost names the member as its
+// holder; one won back names the rival.
+std::vector<uint8_t> BuildCastleChange(const SiegeTurn& turn, uint32_t memberAccountId);
+// 0x0B2E: the line that tells the guild (kind 1 lost, kind 2 won).
+std::vector<uint8_t> BuildCastleLine(const SiegeTurn& turn);
+
 // Back to the start of the world (tests).
 void ResetPracticeGuildInfo();
 

@@ -8,6 +8,17 @@ namespace {
 
 constexpr size_t kWaveBytes = 24;
 constexpr uint32_t kPingColour = 0x00FFC040;
+constexpr size_t kBalloonNameBytes = 24;
+
+std::vector<uint8_t> Balloon(const std::string& name, uint32_t value, uint8_t index, uint8_t kind) {
+    tal::ByteWriter w;
+    w.U16(kBalloonNotice);
+    w.FixedString(name.substr(0, kBalloonNameBytes - 1), kBalloonNameBytes);
+    w.U32(value);
+    w.U8(index);
+    w.U8(kind);
+    return w.Bytes();
+}
 
 }  // namespace
 
@@ -59,6 +70,28 @@ ScenarioReply EchoBack(ScenarioPlayer&, ScenarioMemory& memory, const std::strin
     if (memory.echoValue == 0 || value != std::to_string(memory.echoValue)) return {};
     memory.echoValue = 0;
     return {{tal::net::BuildServerText(kEchoLine)}, {}};
+}
+
+ScenarioReply Gauge(ScenarioPlayer& player, ScenarioMemory&, const std::string&) {
+    if (!player.monsterInSight) return {};
+    return {{Balloon("", player.nearestMonsterHp, 0, kBalloonTargetHp)}, {}};
+}
+
+ScenarioReply Feel(ScenarioPlayer&, ScenarioMemory& memory, const std::string& argument) {
+    if (argument.size() != 1 || argument[0] < '0' || argument[0] > '0' + kLastPlaceKind) return {};
+    memory.placeOffered = static_cast<int8_t>(argument[0] - '0');
+    tal::ByteWriter w;
+    w.U16(kPlaceOffer);
+    w.I8(memory.placeOffered);
+    return {{w.Bytes()}, {}};
+}
+
+ScenarioReply FeelBack(ScenarioPlayer& player, ScenarioMemory& memory, const std::string& kind) {
+    // Only the place offered, once.
+    if (memory.placeOffered < 0 || kind != std::to_string(memory.placeOffered)) return {};
+    const uint8_t index = static_cast<uint8_t>(memory.placeOffered);
+    memory.placeOffered = -1;
+    return {{Balloon(player.mapName, 0, index, kBalloonPlaceTaken)}, {}};
 }
 
 }  // namespace tal::practice

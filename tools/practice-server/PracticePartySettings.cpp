@@ -19,8 +19,13 @@ uint16_t IdOf(const uint8_t* packet, int length) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildPartyOptions(const PartyOptions& options) {
+std::vector<uint8_t> BuildPartyOptions(const PartyOptions& options, bool older) {
     tal::ByteWriter w;
+    if (older) {
+        w.U16(kPartyOptionNoticeOld);
+        w.U32(options.expShare);
+        return w.Bytes();
+    }
     w.U16(kPartyOptionNotice);
     w.U32(options.expShare);
     w.U8(options.pickup);

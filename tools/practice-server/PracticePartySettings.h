@@ -14,6 +14,7 @@ inline constexpr uint16_t kEmotionNotice = 0x00C0;
 inline constexpr uint16_t kPartyFormRequest = 0x01E8;
 inline constexpr uint16_t kPartyOptionRequest = 0x07D7;
 inline constexpr uint16_t kPartyOptionNotice = 0x07D8;
+inline constexpr uint16_t kPartyOptionNoticeOld = 0x0101;
 inline constexpr uint16_t kPartyInviteRequest = 0x02C4;
 inline constexpr uint16_t kPartyInvitation = 0x02C6;
 inline constexpr uint16_t kPartyInvitationOld = 0x00FE;
@@ -24,7 +25,8 @@ struct PartyOptions {
     uint8_t distribution = 0;
 };
 
-std::vector<uint8_t> BuildPartyOptions(const PartyOptions& options);
+// The older form (0x0101) tells the experience sharing alone.
+std::vector<uint8_t> BuildPartyOptions(const PartyOptions& options, bool older = false);
 // 0x07D7 or 0x01E8 into the options; false for a short or foreign packet.
 bool ReadPartyOptionChange(const uint8_t* packet, int length, PartyOptions& options);
 // 0x00BF: the emotion asked for.

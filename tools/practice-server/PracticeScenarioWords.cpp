@@ -6,6 +6,7 @@
 #include "PracticeGroundWords.h"
 #include "PracticeItemNews.h"
 #include "PracticeLookNotices.h"
+#include "PracticeNaviWords.h"
 #include "PracticeNoticeWords.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
@@ -27,6 +28,8 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!ping", "notices and sounds", "the speaker's cell marked on the mini map (\"!ping off\" unmarks it)", Ping},
         {"!bell", "notices and sounds", "a bell rung at the speaker", Bell},
         {"!echo", "notices and sounds", "a value asked back from the client; a line when it came", Echo},
+        {"!gauge", "notices and sounds", "the nearest monster's HP in the balloon over the screen", Gauge},
+        {"!feel", "notices and sounds", "the map offered as place N; taken, it is told in the balloon", Feel},
         {"!dye", "look and status", "the speaker's hair in colour N", Dye},
         {"!ail", "look and status", "an ailment in the speaker's state (\"!ail off\" clears it)", Ail},
         {"!range", "look and status", "the attack range the client reckons with", Range},
@@ -56,6 +59,12 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!flash", "actor status and effects", "the crowd flash on the speaker", Flash},
         {"!trap", "ground units", "a hidden trap beside the speaker (\"!trap spring\" shows it, \"!trap off\" lifts it)", Trap},
         {"!scrawl", "ground units", "the text said written on the speaker's cell", Scrawl},
+        {"!aim", "travel and targets", "the cursor waits for a target, in mode N of four", Aim},
+        {"!pass", "travel and targets", "a travel pass of N days (\"!pass off\" revokes it)", TravelPass},
+        {"!ward", "travel and targets", "the warding status on the speaker (\"!ward off\" lifts it)", Ward},
+        {"!ship", "travel and targets", "the airship window's answer N (0 closes it)", ShipAnswer},
+        {"!guide", "travel and targets", "the speaker's guide named", Guide},
+        {"!arrived", "travel and targets", "the guidance ended, in the chat", GuideEnded},
     };
     return words;
 }

@@ -27,6 +27,8 @@ struct ScenarioPlayer {
     std::array<int, 6> parameters{};
     uint32_t playersOnMap = 0;  // the six base stats as the status keeps them
     std::vector<std::string> namesOnMap;  // the characters of the players there
+    bool monsterInSight = false;  // the map's nearest monster, for the words that name it
+    uint32_t nearestMonsterHp = 0;
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.
@@ -42,6 +44,7 @@ struct ScenarioMemory {
     bool scrawled = false;    // "!scrawl" wrote on the ground
     uint8_t companionLevel = 0;  // "!train": the companions' trained skill level
     uint32_t echoValue = 0;      // "!echo": the value awaited back, 0 for none
+    int8_t placeOffered = -1;    // "!feel": the place kind offered, -1 for none
 };
 
 struct ScenarioReply {

@@ -1,6 +1,7 @@
 #include "PracticeServer.h"
 #include "PracticeWebTokens.h"
 #include "PracticeNoticeWords.h"
+#include "PracticeNaviWords.h"
 
 #include "PracticeCashShop.h"
 #include "PracticeCharacters.h"
@@ -1188,7 +1189,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- whispers at entry (h54-whisper) ----
             if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
-            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
+            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions,
+                                                           client.mapName == tal::tools::kSampleSecondMap));
             // ---- companions and monster information at entry (h54-companion) ----
             for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
             Queue(client, tal::practice::BuildHomunStatus(client.homun));
@@ -1539,6 +1541,21 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         // ---- h59-queue ----
+        case tal::practice::kTameRequest: {
+            // The lure takes on a monster of the meadow, where they walk; on
+            // anything else (a player, an id nobody has, the other map) it fails.
+            if (!client.ready || n != 6) return;
+            const uint32_t target = Word(p + 2);
+            const bool onMeadow = client.mapName.empty() || client.mapName == options_.mapName;
+            const bool monster = std::any_of(monsters_.begin(), monsters_.end(),
+                                             [&](const Actor& m) { return m.gid == target; });
+            return Queue(client, tal::practice::BuildTameResult(onMeadow && monster && !client.dead));
+        }
+        case tal::practice::kPlaceAnswered: {
+            static const tal::practice::ScenarioWord back{"", "notices and sounds", "", tal::practice::FeelBack};
+            if (!client.ready || n != 3) return;
+            return PlayScenario(client, back, std::to_string(static_cast<int8_t>(p[2])));
+        }
         case tal::practice::kEchoAnswered: {
             static const tal::practice::ScenarioWord back{"", "notices and sounds", "", tal::practice::EchoBack};
             if (!client.ready || n != 6) return;
@@ -1562,7 +1579,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // ---- h57-base ----
         // ---- h57-guild ----
         case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:
-        case 0x0168: case 0x016B: case 0x016E: case 0x0172: case 0x0183: {
+        case 0x0168: case 0x016B: case 0x016E: case 0x0170: case 0x0172: case 0x0180: case 0x0183: {
             if (!client.ready) return;
             std::vector<tal::practice::GuildPlayer> onMap;
             for (const auto& other : clients_)
@@ -1836,7 +1853,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kPartyFormRequest:
             // The player already leads a party of one: forming again only sets its item options.
             if (!client.ready || !tal::practice::ReadPartyOptionChange(p, n, client.partyOptions)) return;
-            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
+            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions,
+                                                                  client.mapName == tal::tools::kSampleSecondMap));
         case tal::practice::kEmotionRequest: {
             uint8_t emotion = 0;
             if (!client.ready || !tal::practice::ReadEmotionRequest(p, n, emotion)) return;
@@ -1980,7 +1998,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     return PlayScenario(client, *word, argument);
             }
             if (tal::practice::IsSmallWindowWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line)) Queue(client, out);
+                const bool older = client.mapName == tal::tools::kSampleSecondMap;
+                for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line, older))
+                    if (!out.empty()) Queue(client, out);
                 return;
             }
             if (IsWarpWord(line) && client.ready) {
@@ -1990,6 +2010,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::IsHouseWord(line) && client.ready && InPracticeGuild(client)) {
                 const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
                 if (!notice.empty()) Queue(client, notice);
+                return;
+            }
+            if (tal::practice::IsSiegeWord(line) && client.ready && InPracticeGuild(client)) {
+                const tal::practice::SiegeTurn turn = tal::practice::TurnSiege();
+                for (auto& member : clients_)
+                    if (member->onMap && member->ready && InPracticeGuild(*member)) {
+                        Queue(*member, tal::practice::BuildCastleChange(turn, member->accountId));
+                        Queue(*member, tal::practice::BuildCastleLine(turn));
+                    }
                 return;
             }
             if (IsNaviWord(line) && client.ready)
@@ -2365,6 +2394,10 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
         if (other->onMap && other->ready && other->character &&
             (other->mapName.empty() ? options_.mapName : other->mapName) == player.mapName)
             player.namesOnMap.push_back(other->character->name);
+    // Monsters walk the meadow only.
+    if (const uint32_t gid = tal::practice::NearestActorGid(monsters_, client.x, client.y); gid != 0 && !player.olderForms)
+        for (const Actor& m : monsters_)
+            if (m.gid == gid) player.monsterInSight = true, player.nearestMonsterHp = m.hp;
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
     return player;

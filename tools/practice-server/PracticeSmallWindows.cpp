@@ -8,6 +8,7 @@ namespace tal::practice {
 namespace {
 
 constexpr size_t kSmallPictureNameBytes = 64;
+constexpr size_t kOlderPictureNameBytes = 16;
 constexpr size_t kSmallWarpNameBytes = 16;
 
 }  // namespace
@@ -16,10 +17,12 @@ bool IsSmallWindowWord(const std::string& line) {
     return line == "!illust" || line == "!illustoff" || line == "!warplist" || line == "!dressroom";
 }
 
-std::vector<uint8_t> BuildCutIn(const std::string& name, uint8_t placement) {
+std::vector<uint8_t> BuildCutIn(const std::string& name, uint8_t placement, bool olderForm) {
+    // A name the older field cannot hold whole would name another picture.
+    if (olderForm && name.size() >= kOlderPictureNameBytes) return {};
     tal::ByteWriter w;
-    w.U16(kCutInPacket);
-    w.FixedString(name, kSmallPictureNameBytes);
+    w.U16(olderForm ? kCutInOlderPacket : kCutInPacket);
+    w.FixedString(name, olderForm ? kOlderPictureNameBytes : kSmallPictureNameBytes);
     w.U8(placement);
     return w.Bytes();
 }
@@ -32,9 +35,9 @@ std::vector<uint8_t> BuildWarpList(const std::vector<std::string>& names) {
     return w.Bytes();
 }
 
-std::vector<std::vector<uint8_t>> SmallWindowWordReply(const std::string& line) {
-    if (line == "!illust") return {BuildCutIn(tal::tools::kSampleKeeperPortrait, kPortraitPlacement)};
-    if (line == "!illustoff") return {BuildCutIn("", kNoPicture)};
+std::vector<std::vector<uint8_t>> SmallWindowWordReply(const std::string& line, bool olderForms) {
+    if (line == "!illust") return {BuildCutIn(tal::tools::kSampleKeeperPortrait, kPortraitPlacement, olderForms)};
+    if (line == "!illustoff") return {BuildCutIn("", kNoPicture, olderForms)};
     if (line == "!warplist")
         return {BuildWarpList({"sample", tal::tools::kSampleSecondMap, "Random", "cancel"})};
     if (line == "!dressroom") {

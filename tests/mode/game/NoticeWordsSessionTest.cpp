@@ -5,7 +5,15 @@
 #include "PracticeNoticeWords.h"
 #include "PracticeServer.h"
 #include "mode/game/CGameMode.h"
+#include "app/CModeMgr.h"
+#include "foundation/MessageFormat.h"
+#include "gamestate/CGameState.h"
+#include "mode/login/LoginSession.h"
+#include "script/MsgStr.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIStarPlaceAcceptWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +44,54 @@ TEST_F(NoticeWordsSession, EachWordShowsItsNotice) {
         // The client sends the value back by itself; the server's line says it came.
         {"!echo", {kEchoAsked}, [] { return Printed(kEchoLine); }},
     });
+    game->Exit();
+}
+
+// The game mode's one balloon over the screen (made empty when there is none).
+std::string BalloonText(CGameMode& game) {
+    std::string text;
+    if (auto* balloon = dynamic_cast<UITransBalloonText*>(game.OpenBroadcastBalloon()))
+        for (const std::string& line : balloon->lines) text += line;
+    return text;
+}
+
+// A place offered: the question window opens on it, a wrong answer is not
+// taken, the right one is told over the screen; then a monster's HP there.
+TEST_F(NoticeWordsSession, APlaceOfferedIsTakenAndAMonstersHpShown) {
+    auto game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    RegisterTradeWindows();
+    // The question window answers through the current game mode.
+    struct Current {
+        explicit Current(CGameMode* game) {
+            GetModeMgr().SetCurMode(game, 1);
+            SetGameMode(game);
+        }
+        ~Current() {
+            SetGameMode(nullptr);
+            GetModeMgr().SetCurMode(nullptr, 0);
+        }
+    } current(game.get());
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    auto* ask = dynamic_cast<UIStarPlaceAcceptWnd*>(windows.MakeWindow(UIStarPlaceAcceptWnd::kWindowId));
+    ASSERT_NE(ask, nullptr);
+
+    for (const char* refused : {"!feel", "!feel 3", "!feel -1", "!feel 12"}) Say(*game, refused);
+    Play(*game, {{"!feel 1", {kPlaceOffer}, [&] { return ask->placeKind == 1; }}});
+    const std::vector<uint8_t> wrong = {static_cast<uint8_t>(kPlaceAnswered), static_cast<uint8_t>(kPlaceAnswered >> 8), 2};
+    game->GetConnection().Send(static_cast<int>(wrong.size()), wrong.data());
+    Play(*game, {{"!who", {kUserCount}, [] { return true; }}});
+    EXPECT_FALSE(f.server.HasSent(kBalloonNotice)) << "a place not offered is not taken";
+
+    ask->SendMsg(nullptr, 6, UIStarPlaceAcceptWnd::kOkId);
+    const std::string taken =
+        tal::FormatMessageText(MsgStr(838), {std::string(GetGameState().GetCharName()), tal::GetLoginSession().mapName});
+    ASSERT_TRUE(RunUntil(*game, [&] { return BalloonText(*game) == taken; })) << BalloonText(*game);
+    EXPECT_EQ(windows.GetWindow(UIStarPlaceAcceptWnd::kWindowId), nullptr);
+
+    Play(*game, {{"!gauge", {kBalloonNotice}, [&] { return BalloonText(*game).rfind("Target HP : ", 0) == 0; }}});
+    EXPECT_GT(std::stoi(BalloonText(*game).substr(12)), 0);
+    ExpectTableRowsSent("\"!gauge\", \"!feel N\"");
     game->Exit();
 }
 

@@ -193,4 +193,104 @@ TEST(PracticeGuildsTest, LeavingTheGameShowsTheMemberOffLineToTheOthersOnly) {
     EXPECT_EQ(OnlineInList(*Find(back, kOther.accountId, 0x0154), kOther.charId), 1);
 }
 
+tal::ByteWriter CreateGuild(const GuildPlayer& who, const std::string& name) {
+    tal::ByteWriter w = Packet(0x0165);
+    w.U32(who.charId);
+    w.FixedString(name, 24);
+    return w;
+}
+
+tal::ByteWriter Relation(uint16_t id, uint32_t first, uint32_t second) {
+    tal::ByteWriter w = Packet(id);
+    w.U32(first);
+    w.U32(second);
+    if (id == 0x0170) w.U32(0);  // the asker's character, which the server does not read
+    return w;
+}
+
+// Alliances are asked of the other guild's master and end on both sides;
+// hostility is one guild's choice and ends on its side alone. The guild
+// window's request that ends a relation never starts one.
+TEST(PracticeGuildsTest, RelationsAreAskedGivenAndEndedByTheMastersOnly) {
+    PracticeGuilds guilds;
+    guilds.Enter(kMaster);
+    Ask(guilds, kOther, CreateGuild(kOther, "Ashgrove"));
+    const uint32_t lantern = tal::practice::kPracticeGuildId, ash = guilds.GuildOf(kOther.charId);
+    ASSERT_NE(ash, 0u);
+
+    // Ending a relation there is not: nothing, and no question to anyone.
+    EXPECT_TRUE(Ask(guilds, kOther, Relation(0x0183, lantern, 0)).empty());
+    // Outside a guild, or asking a player who masters none, is refused.
+    EXPECT_TRUE(Ask(guilds, kThird, Relation(0x0170, kMaster.accountId, kThird.accountId)).empty());
+    EXPECT_TRUE(Has(Ask(guilds, kOther, Relation(0x0170, kThird.accountId, kOther.accountId)), kOther.accountId, 0x0173));
+    // An answer nobody asked for changes nothing.
+    EXPECT_TRUE(Ask(guilds, kMaster, Relation(0x0172, ash, 1)).empty());
+
+    const auto asked = Ask(guilds, kOther, Relation(0x0170, kMaster.accountId, kOther.accountId));
+    const std::vector<uint8_t>* question = Find(asked, kMaster.accountId, 0x0171);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(question->data() + 6)), "Ashgrove");
+    EXPECT_TRUE(Ask(guilds, kMaster, Relation(0x0172, ash + 1, 1)).empty()) << "another guild's answer";
+    const auto allied = Ask(guilds, kMaster, Relation(0x0172, ash, 1));
+    EXPECT_EQ((*Find(allied, kOther.accountId, 0x0173))[2], 2);
+    EXPECT_NE(Find(allied, kMaster.accountId, 0x0185), nullptr);
+    EXPECT_NE(Find(allied, kOther.accountId, 0x0185), nullptr);
+    EXPECT_TRUE(Ask(guilds, kMaster, Relation(0x0172, ash, 1)).empty()) << "answered once";
+    // Allied guilds are not asked again, nor made hostile.
+    EXPECT_EQ((*Find(Ask(guilds, kOther, Relation(0x0170, kMaster.accountId, 0)), kOther.accountId, 0x0173))[2], 1);
+    tal::ByteWriter hostile = Packet(0x0180);
+    hostile.U32(kOther.accountId);
+    EXPECT_EQ((*Find(Ask(guilds, kMaster, hostile), kMaster.accountId, 0x0181))[2], 3);
+
+    // The alliance ends on both sides, once.
+    EXPECT_TRUE(Ask(guilds, kMaster, Relation(0x0183, ash, 1)).empty()) << "no hostility to end";
+    const auto ended = Ask(guilds, kMaster, Relation(0x0183, ash, 0));
+    const std::vector<uint8_t>* theirs = Find(ended, kOther.accountId, 0x0184);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ((*theirs)[2] | (*theirs)[3] << 8, static_cast<int>(lantern & 0xFFFF));
+    EXPECT_NE(Find(ended, kMaster.accountId, 0x0184), nullptr);
+    EXPECT_TRUE(Ask(guilds, kOther, Relation(0x0183, lantern, 0)).empty()) << "already ended there";
+
+    // Hostility: the other guild hears nothing of it, and it ends on one side.
+    const auto made = Ask(guilds, kMaster, hostile);
+    EXPECT_EQ((*Find(made, kMaster.accountId, 0x0181))[2], 0);
+    EXPECT_NE(Find(made, kMaster.accountId, 0x0185), nullptr);
+    EXPECT_EQ(Find(made, kOther.accountId, 0x0185), nullptr);
+    tal::ByteWriter atSelf = Packet(0x0180);
+    atSelf.U32(kMaster.accountId);
+    EXPECT_EQ((*Find(Ask(guilds, kMaster, atSelf), kMaster.accountId, 0x0181))[2], 1);
+    tal::ByteWriter back = Packet(0x0180);
+    back.U32(kMaster.accountId);
+    const auto outs = Ask(guilds, kOther, back);
+    EXPECT_EQ((*Find(outs, kOther.accountId, 0x0181))[2], 0) << "the other may answer in kind";
+    const auto calmed = Ask(guilds, kMaster, Relation(0x0183, ash, 1));
+    EXPECT_NE(Find(calmed, kMaster.accountId, 0x0184), nullptr);
+    EXPECT_EQ(Find(calmed, kOther.accountId, 0x0184), nullptr) << "its own hostility stays";
+    EXPECT_FALSE(Ask(guilds, kOther, Relation(0x0183, lantern, 1)).empty());
+}
+
+// A guild keeps a few relations of each kind: the fourth hostility is refused.
+TEST(PracticeGuildsTest, AGuildKeepsAFewRelationsOfEachKind) {
+    PracticeGuilds guilds;
+    guilds.Enter(kMaster);
+    std::vector<GuildPlayer> rivals;
+    for (uint32_t i = 0; i < 4; ++i)
+        rivals.push_back({4001 + i, 160001 + i, "Rival" + std::to_string(i), 4, 20});
+    auto find = [&](uint32_t account) -> const GuildPlayer* {
+        for (const GuildPlayer& p : rivals)
+            if (p.accountId == account) return &p;
+        return account == kMaster.accountId ? &kMaster : nullptr;
+    };
+    std::vector<int> results;
+    for (const GuildPlayer& rival : rivals) {
+        const tal::ByteWriter create = CreateGuild(rival, rival.name + "s");
+        guilds.Handle(rival, create.Bytes().data(), create.Size(), find);
+        tal::ByteWriter hostile = Packet(0x0180);
+        hostile.U32(rival.accountId);
+        const auto outs = guilds.Handle(kMaster, hostile.Bytes().data(), hostile.Size(), find);
+        results.push_back(Find(outs, kMaster.accountId, 0x0181) ? (*Find(outs, kMaster.accountId, 0x0181))[2] : -1);
+    }
+    EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 2}));
+}
+
 }  // namespace practice_guilds_test

@@ -4,7 +4,12 @@
 // "!dressroom" opens the dress room; "/camera" switches the camera
 // information; the welcome mail raises the mail icon.
 #include "GameModeSessionFixture.h"
+#include "PracticeServer.h"
+#include "PracticeSmallWindows.h"
+#include "SampleMap.h"
 #include "SampleSmallWindowAssets.h"
+#include "actor/CPlayer.h"
+#include "world/CWorld.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -118,6 +123,43 @@ TEST_F(SmallWindowsSession, PictureWarpListCameraAndMailIcon) {
     mode.SendMsg(42, 54, 0, 0, 0);
     EXPECT_FALSE(UIViewCameraInfoWnd::IsOn());
     EXPECT_EQ(camera->shown, 0);
+}
+
+// The second map speaks the older form of the picture (its 16-byte name):
+// the same portrait goes up, and "!illustoff" takes it down.
+TEST_F(SmallWindowsSession, TheOlderMapShowsThePictureInItsOlderForm) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    game->world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
+                                      tal::practice::PracticeServer::kPortalY);
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "through the gate";
+    game->Exit();
+    game = std::make_unique<CGameMode>(f.connection);
+    game->Init(tal::tools::kSampleSecondMap);
+    ASSERT_TRUE(game->IsMapEntered());
+    GetModeMgr().SetCurMode(game.get(), 1);
+    SetGameMode(game.get());
+
+    Say(*game, "!illust");
+    ASSERT_TRUE(RunUntil(*game, [&] { return Picture() != nullptr; }));
+    EXPECT_EQ(game->illustName, std::string(tal::tools::kSampleKeeperPortrait) + ".bmp");
+    EXPECT_EQ(game->illustKind, 3);
+    EXPECT_TRUE(f.server.HasSent(tal::practice::kCutInOlderPacket));
+    EXPECT_FALSE(f.server.HasSent(tal::practice::kCutInPacket));
+    Say(*game, "!illustoff");
+    ASSERT_TRUE(RunUntil(*game, [&] { return Picture() == nullptr; }));
+    game->Exit();
+}
+
+// A name longer than the older field holds is not cut to another picture's.
+TEST(SmallWindowsOlderForm, ANameTheOlderFieldCannotHoldIsNotSent) {
+    using tal::practice::BuildCutIn;
+    EXPECT_TRUE(BuildCutIn("lantern_keeper_tall", 3, true).empty());
+    const std::vector<uint8_t> fits = BuildCutIn("lantern_keeper", 3, true);
+    ASSERT_EQ(fits.size(), 19u);
+    EXPECT_EQ(fits[0] | fits[1] << 8, 0x0145);
+    EXPECT_EQ(fits[18], 3);
+    EXPECT_EQ(BuildCutIn("lantern_keeper_tall", 3).size(), 67u);
 }
 
 TEST_F(SmallWindowsSession, APictureNameThatLeavesItsFolderShowsNothing) {

@@ -1,0 +1,85 @@
+#include "PracticeNaviWords.h"
+
+#include "foundation/ByteWriter.h"
+
+#include <charconv>
+
+namespace tal::practice {
+namespace {
+
+std::vector<uint8_t> Bare(uint16_t id) {
+    tal::ByteWriter w;
+    w.U16(id);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> WithByte(uint16_t id, uint8_t value) {
+    tal::ByteWriter w;
+    w.U16(id);
+    w.U8(value);
+    return w.Bytes();
+}
+
+// A whole decimal number in [low, high]; anything else (a sign, a trailing
+// letter, too many digits) is refused.
+bool NumberIn(const std::string& text, int32_t low, int32_t high, int32_t& value) {
+    int32_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+ScenarioReply Aim(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
+    static constexpr uint16_t kModes[] = {kAimLure, kAimMark, kAimMarkOther, kAimTouch};
+    int32_t mode = 1;
+    if (!argument.empty() && !NumberIn(argument, 1, 4, mode)) return {};
+    return {{Bare(kModes[mode - 1])}, {}};
+}
+
+std::vector<uint8_t> BuildTameResult(bool took) { return WithByte(kTameResult, took ? 1 : 0); }
+
+ScenarioReply TravelPass(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
+    if (argument == "off") {
+        tal::ByteWriter w;
+        w.U16(kPassState);
+        w.U8(0);  // revoked
+        w.U8(0);
+        return {{w.Bytes()}, {}};
+    }
+    int32_t days = 1;
+    if (!argument.empty() && !NumberIn(argument, 1, kLongestPassDays, days)) return {};
+    tal::ByteWriter w;
+    w.U16(kPassGranted);
+    w.I32(days);
+    return {{w.Bytes()}, {}};
+}
+
+ScenarioReply Ward(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
+    return {{WithByte(kWardStatus, argument == "off" ? 0 : 1)}, {}};
+}
+
+ScenarioReply ShipAnswer(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
+    int32_t kind = 0;
+    if (!NumberIn(argument, 0, kHighestShipAnswer, kind)) return {};
+    tal::ByteWriter w;
+    w.U16(kShipAnswer);
+    w.U32(static_cast<uint32_t>(kind));
+    return {{w.Bytes()}, {}};
+}
+
+ScenarioReply Guide(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
+    if (argument.empty()) return {};
+    tal::ByteWriter w;
+    w.U16(kGuideName);
+    w.FixedString(argument.substr(0, kGuideNameBytes - 1), kGuideNameBytes);
+    return {{w.Bytes()}, {}};
+}
+
+ScenarioReply GuideEnded(ScenarioPlayer&, ScenarioMemory&, const std::string&) {
+    return {{Bare(kGuideQuiet), Bare(kGuideEnded)}, {}};
+}
+
+}  // namespace tal::practice
