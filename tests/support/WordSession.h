@@ -71,20 +71,6 @@ protected:
         }
     }
 
-    // Walks onto the gate and enters the second map; null when the way failed.
-    std::unique_ptr<CGameMode> ThroughTheGate(std::unique_ptr<CGameMode> game) {
-        using Server = tal::practice::PracticeServer;
-        game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
-        const bool left = RunUntil(*game, [&] { return game->m_isRunning == 0; });
-        game->Exit();
-        game.reset();
-        if (!left) return nullptr;
-        game = std::make_unique<CGameMode>(f.connection);
-        game->Init(tal::tools::kSampleSecondMap);
-        if (!game->IsMapEntered()) return nullptr;
-        return game;
-    }
-
     // Every row of the server's table that names this scenario must have been sent by now.
     void ExpectTableRowsSent(const char* how) const { tal::test::ExpectTableRowsSent(f.server, how); }
 };

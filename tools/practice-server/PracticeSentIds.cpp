@@ -49,7 +49,7 @@ const std::vector<SentIdRow>& SentIdTable() {
     {0x00F6, true, "storage: the keeper opens it, a stack stored and taken back, the close"},
     {0x00F8, true, "storage: the keeper opens it, a stack stored and taken back, the close"},
     {0x00FE, true, "an invitation to a party reaching the second map (the older form)"},
-    {0x0101, true, "party options on the second map (the older form)"},
+    {0x0101, true, "party options changed on the second map (the older form)"},
     {0x0105, true, "parties and friends: invite, hand the lead, leave"},
     {0x010E, true, "the skill tree: raising a skill"},
     {0x010F, true, "map entry: the skill list; the skill tree"},

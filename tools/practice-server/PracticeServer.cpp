@@ -1189,8 +1189,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- whispers at entry (h54-whisper) ----
             if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
             // ---- party settings and emotions at entry (h54-party) ----
-            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions,
-                                                           client.mapName == tal::tools::kSampleSecondMap));
+            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
             // ---- companions and monster information at entry (h54-companion) ----
             for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
             Queue(client, tal::practice::BuildHomunStatus(client.homun));

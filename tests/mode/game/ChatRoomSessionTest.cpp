@@ -1,6 +1,7 @@
 // A chat room between two players through the practice server: the client
 // opens a room, a second (raw) client sees its sign and joins, both talk in
-// it, the owner sends the guest out and closes the room by leaving.
+// it, the owner hands the room over and takes it back, sends the guest out
+// and closes the room by leaving.
 #include "GameModeSessionFixture.h"
 #include "app/CMode.h"
 #include "foundation/ByteWriter.h"
@@ -94,6 +95,18 @@ TEST_F(ChatRoomSession, ARoomBetweenTwoPlayers) {
     other.Send(tal::net::BuildChatRequest("Corvin Dale : thanks"));
     ASSERT_TRUE(RunUntil(*game, [&] { return HistoryHas("Corvin Dale : thanks"); }));
     EXPECT_EQ(Room()->history->rowNames.back(), "Corvin Dale");
+
+    // The owner hands the room to the guest, who hands it back.
+    mode.SendMsg(46, reinterpret_cast<intptr_t>("Corvin Dale"), 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Room() && Room()->RoleOf("Corvin Dale") == 0; }));
+    EXPECT_EQ(Room()->RoleOf("Ressa Vale"), 1);
+    tal::ByteWriter back;
+    back.U16(0x00E0);
+    back.U32(0);
+    back.FixedString("Ressa Vale", 24);
+    other.Send(back.Bytes());
+    ASSERT_TRUE(RunUntil(*game, [&] { return Room() && Room()->RoleOf("Ressa Vale") == 0; }));
+    EXPECT_EQ(Room()->RoleOf("Corvin Dale"), 1);
 
     // The owner sends him out, then leaves: the room closes.
     mode.SendMsg(47, reinterpret_cast<intptr_t>("Corvin Dale"), 0, 0, 0);

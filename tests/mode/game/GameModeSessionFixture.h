@@ -2,7 +2,10 @@
 // The client against the practice server, headless: the sample map in a
 // working folder of its own, a login up to the chosen character, and the
 // frames of a game mode.
+#include "PracticeServer.h"
 #include "SampleMap.h"
+#include "actor/CPlayer.h"
+#include "world/CWorld.h"
 #include "3dlib/C3dModelRes.h"
 #include "app/CModeMgr.h"
 #include "mode/game/CGameMode.h"
@@ -87,6 +90,21 @@ protected:
         UIWindowMgr::ResetInstance();
         CTalConnection::GetInstance().Disconnect();
         CTalConnection::GetInstance().ClearBuffers();
+    }
+
+    // Walks onto the gate and enters the second map, which speaks the older
+    // forms; null when the way failed.
+    std::unique_ptr<CGameMode> ThroughTheGate(std::unique_ptr<CGameMode> game) {
+        using Server = tal::practice::PracticeServer;
+        game->world->GetPlayer()->SendMsg(nullptr, 91, Server::kPortalX, Server::kPortalY);
+        const bool left = RunUntil(*game, [&] { return game->m_isRunning == 0; });
+        game->Exit();
+        game.reset();
+        if (!left) return nullptr;
+        game = std::make_unique<CGameMode>(f.connection);
+        game->Init(tal::tools::kSampleSecondMap);
+        if (!game->IsMapEntered()) return nullptr;
+        return game;
     }
 
     // One headless frame of the game mode.

@@ -3,9 +3,6 @@
 // open setting window, and an emotion asked for is shown over the player.
 #include "GameModeSessionFixture.h"
 #include "PracticePartySettings.h"
-#include "PracticeServer.h"
-#include "SampleMap.h"
-#include "actor/CPlayer.h"
 #include "support/SentIdRows.h"
 #include "actor/CGameActor.h"
 #include "app/CMode.h"
@@ -63,26 +60,20 @@ TEST_F(PartySettingSession, TheLeadersChangeComesBackIntoTheWindow) {
     EXPECT_EQ(window->radios[1][1]->state, 1);
 }
 
-// The second map speaks the older form, which tells the experience sharing
-// alone: the window's first choice follows it, the item choices stay.
+// The second map answers a change in the older form, which tells the
+// experience sharing alone: the window's first choice follows it.
 TEST_F(PartySettingSession, TheOlderMapTellsTheSharingInItsOlderForm) {
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
-    game->world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
-                                      tal::practice::PracticeServer::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "through the gate";
-    game->Exit();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game) << "through the gate";
     CGameState& state = GetGameState();
-    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(tal::practice::kPartyOptionNoticeOld); }));
     auto* window = dynamic_cast<UIPartySettingWnd*>(UIWindowMgr::GetInstance().MakeWindow(53));
     ASSERT_NE(window, nullptr);
     static_cast<CMode&>(*game).SendMsg(259, 1, 1, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return state.m_partyLists.settings[0] == 1 && window->values[0] == 1; }));
     EXPECT_EQ(window->radios[0][1]->state, 1);
-    tal::test::ExpectTableRowsSent(f.server, "party options on the second map (the older form)");
+    tal::test::ExpectTableRowsSent(f.server, "party options changed on the second map (the older form)");
     game->Exit();
 }
 

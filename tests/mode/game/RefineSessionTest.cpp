@@ -18,6 +18,8 @@
 #include "ui/windows/items/refine/UIMakeTargetListWnd.h"
 #include "ui/windows/items/refine/UIMakeTargetProcessWnd.h"
 #include "ui/windows/items/refine/UIRefiningWnd.h"
+#include "ui/windows/items/refine/UIItemRepairWnd.h"
+#include "ui/windows/items/refine/UIWeaponRefineWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,75 @@ TEST_F(GameModeSession, TheSmithsMenuLeadsToAMadeBlade) {
     EXPECT_EQ(Tonics(), 12 - tal::practice::kMakeTonics);
 
     GetModeMgr().SetCurMode(nullptr, 0);
+    game.reset();
+    tal::UninstallShellHosts();
+    tal::UninstallGameModeServices();
+}
+
+// The smith's other two choices: a mend of worn gear, paid in florin, and a
+// weapon tempered one step; each list opens and the row chosen goes back.
+TEST_F(GameModeSession, TheSmithMendsGearAndTempersAWeapon) {
+    tal::InstallGameModeServices();
+    tal::InstallShellHosts();
+    RegisterCommonWindows();
+    RegisterItemFamilyWindows();
+    UIWindowMgr::ResetInstance();
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    // The lists answer through the current game mode.
+    struct Current {
+        explicit Current(CGameMode* game) {
+            GetModeMgr().SetCurMode(game, 1);
+            SetGameMode(game);
+        }
+        ~Current() {
+            SetGameMode(nullptr);
+            GetModeMgr().SetCurMode(nullptr, 0);
+        }
+    } current(game.get());
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    CGameState& state = GetGameState();
+    ASSERT_TRUE(RunUntil(*game, [&] { return Held(kBlade).GetItemId() != 0 && state.m_identity.money > 0; }));
+
+    auto choose = [&](int row, int listWindow) -> ItemChoiceListWnd* {
+        game->TalkToNpc(tal::practice::kSmithGid);
+        if (!RunUntil(*game, [&] { return windows.GetWindow(UIChooseWnd::kWindowId) != nullptr; })) return nullptr;
+        auto* menu = dynamic_cast<UIChooseWnd*>(windows.GetWindow(UIChooseWnd::kWindowId));
+        if (!menu || !menu->list) return nullptr;
+        state.m_lastNpcDialogClick = 0;  // a player's click comes long after the last one
+        menu->list->selectedRow = row;
+        menu->SendMsg(nullptr, 6, 169);
+        if (!RunUntil(*game, [&] { return windows.GetWindow(listWindow) != nullptr; })) return nullptr;
+        return dynamic_cast<ItemChoiceListWnd*>(windows.GetWindow(listWindow));
+    };
+    auto rowOf = [](const ItemChoiceListWnd& list, int32_t index) {
+        for (int row = 0; row < list.RowCount(); ++row)
+            if (list.itemIndexes[static_cast<size_t>(row)] == index) return row;
+        return -1;
+    };
+
+    // "Mend my gear": the blade is on the list; mending it costs florin.
+    const int32_t florin = state.m_identity.money;
+    ItemChoiceListWnd* mend = choose(0, UIItemRepairWnd::kWindowId);
+    ASSERT_NE(mend, nullptr);
+    const int bladeRow = rowOf(*mend, kBlade);
+    ASSERT_GE(bladeRow, 0);
+    mend->list->selectedRow = bladeRow;
+    mend->SendMsg(nullptr, 6, ItemChoiceListWnd::kOkControl);
+    // The result's line is a text of the message table, which this headless
+    // session has not: the florin paid is what there is to see.
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.money == florin - tal::practice::kRepairCost; }));
+    EXPECT_EQ(windows.GetWindow(UIItemRepairWnd::kWindowId), nullptr);
+
+    // "Temper a weapon": the blade one refine level up.
+    const int refine = Held(kBlade).refine;
+    ItemChoiceListWnd* temper = choose(1, UIWeaponRefineWnd::kWindowId);
+    ASSERT_NE(temper, nullptr);
+    ASSERT_GE(rowOf(*temper, kBlade), 0);
+    temper->list->selectedRow = rowOf(*temper, kBlade);
+    temper->SendMsg(nullptr, 6, ItemChoiceListWnd::kOkControl);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Held(kBlade).refine == refine + 1; }));
+    for (uint16_t id : {0x01FC, 0x01FE, 0x0221, 0x0223}) EXPECT_TRUE(f.server.HasSent(id)) << id;
     game.reset();
     tal::UninstallShellHosts();
     tal::UninstallGameModeServices();

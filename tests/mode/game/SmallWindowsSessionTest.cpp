@@ -4,12 +4,8 @@
 // "!dressroom" opens the dress room; "/camera" switches the camera
 // information; the welcome mail raises the mail icon.
 #include "GameModeSessionFixture.h"
-#include "PracticeServer.h"
 #include "PracticeSmallWindows.h"
-#include "SampleMap.h"
 #include "SampleSmallWindowAssets.h"
-#include "actor/CPlayer.h"
-#include "world/CWorld.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
@@ -130,13 +126,8 @@ TEST_F(SmallWindowsSession, PictureWarpListCameraAndMailIcon) {
 TEST_F(SmallWindowsSession, TheOlderMapShowsThePictureInItsOlderForm) {
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
-    game->world->GetPlayer()->SendMsg(nullptr, 91, tal::practice::PracticeServer::kPortalX,
-                                      tal::practice::PracticeServer::kPortalY);
-    ASSERT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "through the gate";
-    game->Exit();
-    game = std::make_unique<CGameMode>(f.connection);
-    game->Init(tal::tools::kSampleSecondMap);
-    ASSERT_TRUE(game->IsMapEntered());
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game) << "through the gate";
     GetModeMgr().SetCurMode(game.get(), 1);
     SetGameMode(game.get());
 
