@@ -27,6 +27,22 @@ namespace tal::test {
 
 namespace pf = tal::platform;
 
+// While it lives, the game mode is the program's current one, as the windows
+// that answer through the current mode need.
+class AsCurrentMode {
+public:
+    explicit AsCurrentMode(CGameMode* game) {
+        GetModeMgr().SetCurMode(game, 1);
+        SetGameMode(game);
+    }
+    ~AsCurrentMode() {
+        SetGameMode(nullptr);
+        GetModeMgr().SetCurMode(nullptr, 0);
+    }
+    AsCurrentMode(const AsCurrentMode&) = delete;
+    AsCurrentMode& operator=(const AsCurrentMode&) = delete;
+};
+
 class GameModeSession : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -62,16 +62,7 @@ TEST_F(NoticeWordsSession, APlaceOfferedIsTakenAndAMonstersHpShown) {
     ASSERT_TRUE(game && game->IsMapEntered());
     RegisterTradeWindows();
     // The question window answers through the current game mode.
-    struct Current {
-        explicit Current(CGameMode* game) {
-            GetModeMgr().SetCurMode(game, 1);
-            SetGameMode(game);
-        }
-        ~Current() {
-            SetGameMode(nullptr);
-            GetModeMgr().SetCurMode(nullptr, 0);
-        }
-    } current(game.get());
+    const tal::test::AsCurrentMode current(game.get());
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     auto* ask = dynamic_cast<UIStarPlaceAcceptWnd*>(windows.MakeWindow(UIStarPlaceAcceptWnd::kWindowId));
     ASSERT_NE(ask, nullptr);

@@ -166,16 +166,7 @@ TEST_F(GameModeSession, TheSmithMendsGearAndTempersAWeapon) {
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     // The lists answer through the current game mode.
-    struct Current {
-        explicit Current(CGameMode* game) {
-            GetModeMgr().SetCurMode(game, 1);
-            SetGameMode(game);
-        }
-        ~Current() {
-            SetGameMode(nullptr);
-            GetModeMgr().SetCurMode(nullptr, 0);
-        }
-    } current(game.get());
+    const tal::test::AsCurrentMode current(game.get());
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     CGameState& state = GetGameState();
     ASSERT_TRUE(RunUntil(*game, [&] { return Held(kBlade).GetItemId() != 0 && state.m_identity.money > 0; }));
