@@ -304,8 +304,11 @@ void CGameMode::ProcessReceivedPackets() {
         StepReplayWindows(false);
     }
     if (serverLost_) return;
-    if (!connection_.Poll()) return LoseServer("The server closed the connection.");
-    if (connection_.GetErrorFlag()) return ReturnToLogin("The server sent something this client does not understand.");
+    // What arrived before the server closed is still handled (the answer to
+    // a quit, the reason for a kick); the loss is told after it.
+    const bool open = connection_.Poll();
+    if (open && connection_.GetErrorFlag())
+        return ReturnToLogin("The server sent something this client does not understand.");
     int32_t length = 0;
     const uint32_t handledBefore = packetsHandled_;
     // Each packet is handled where it lies in the receive queue; no handler
@@ -342,6 +345,8 @@ void CGameMode::ProcessReceivedPackets() {
     }
     if (unknownHead || connection_.GetErrorFlag())
         ReturnToLogin("The server sent something this client does not understand.");
+    else if (!open && m_isRunning && !IsQuitRequested())
+        LoseServer("The server closed the connection.");
 }
 
 void CGameMode::RunScheduledJobs(uint32_t now) {

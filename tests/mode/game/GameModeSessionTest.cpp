@@ -302,6 +302,9 @@ TEST_F(GameModeSession, AHostileMapServerSendsThePlayerBackToLogin) {
          "The server sent something this client does not understand."},
         {"cut, then closed", cut, true, "The server closed the connection."},
         {"closed at once", {}, true, "The server closed the connection."},
+        // Granted, then closed in the same breath: the game ends as asked and
+        // no loss is told.
+        {"quit granted, then closed", {0x8B, 0x01, 0x00, 0x00}, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
