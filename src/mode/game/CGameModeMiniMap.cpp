@@ -6,6 +6,7 @@
 #include "ui/windows/navigation/UIMiniMapWnd.h"
 
 #include <climits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -27,16 +28,23 @@ MiniMapSent g_miniMapSent;
 // A point the window has made but not been given a cell for.
 constexpr Cell kUntold{INT_MIN, INT_MIN};
 
-void SendMemberMarks(UIWindow& miniMap, int kind, const std::vector<Cell>& wanted, std::vector<Cell>& sent) {
-    if (wanted.size() != sent.size()) {
-        miniMap.SendMsg(nullptr, UIMiniMapWnd::kMsgMarkCount, kind, static_cast<intptr_t>(wanted.size()));
-        sent.resize(wanted.size(), kUntold);
+// Told straight from the party-mark map, compared in place: a steady frame
+// builds nothing.
+void SendPartyMarks(UIWindow& miniMap, const std::map<int32_t, CGameMode::PartyMark>& marks, std::vector<Cell>& sent) {
+    constexpr int kind = UIMiniMapWnd::kPartyKind;
+    if (marks.size() != sent.size()) {
+        miniMap.SendMsg(nullptr, UIMiniMapWnd::kMsgMarkCount, kind, static_cast<intptr_t>(marks.size()));
+        sent.resize(marks.size(), kUntold);
     }
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (sent[i] == wanted[i]) continue;
-        sent[i] = wanted[i];
-        miniMap.SendMsg(nullptr, UIMiniMapWnd::kMsgMarkPoint, kind, static_cast<intptr_t>(i), wanted[i].first,
-                        wanted[i].second);
+    size_t i = 0;
+    for (const auto& [index, mark] : marks) {
+        const Cell cell{mark.x, mark.y};
+        if (sent[i] != cell) {
+            sent[i] = cell;
+            miniMap.SendMsg(nullptr, UIMiniMapWnd::kMsgMarkPoint, kind, static_cast<intptr_t>(i), cell.first,
+                            cell.second);
+        }
+        ++i;
     }
 }
 
@@ -66,10 +74,7 @@ void UpdateMiniMapMarks(CGameMode& mode) {
         sent.player = player;
         miniMap->SendMsg(nullptr, UIMiniMapWnd::kMsgPlayerCell, player.first, player.second);
     }
-    std::vector<Cell> party;
-    party.reserve(mode.partyMarks.size());
-    for (const auto& [index, mark] : mode.partyMarks) party.emplace_back(mark.x, mark.y);
-    SendMemberMarks(*miniMap, UIMiniMapWnd::kPartyKind, party, sent.party);
+    SendPartyMarks(*miniMap, mode.partyMarks, sent.party);
 }
 
 }  // namespace tal
