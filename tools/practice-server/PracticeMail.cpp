@@ -3,6 +3,7 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "PracticeItems.h"
+#include "network/GamePackets.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -57,6 +58,14 @@ std::vector<uint8_t> MailTakeReply(uint16_t id, uint64_t mailId, uint8_t type, u
 }  // namespace
 
 PracticeMail::Box& PracticeMail::BoxOf(uint32_t charId) { return boxes_[charId]; }
+
+std::vector<uint8_t> PracticeMail::CountNotice(uint32_t accountId, size_t count) {
+    tal::net::StatusChange change;
+    change.gid = accountId;
+    change.status = kCountStatus;
+    change.values[1] = static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
+    return tal::net::BuildStatusChange(change);
+}
 
 size_t PracticeMail::MailCount(uint32_t charId) const {
     auto it = boxes_.find(charId);
@@ -181,8 +190,10 @@ bool PracticeMail::Deliver(uint32_t charId, const std::string& to, Mail mail, co
     if (box.size() >= kMaxMailsPerBox) return false;
     mail.id = nextId_++;
     box[mail.id] = std::move(mail);
-    if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(to) : 0)
+    if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(to) : 0) {
         result.outs.push_back({account, NewMailNotice()});
+        result.outs.push_back({account, CountNotice(account, box.size())});
+    }
     return true;
 }
 
@@ -207,8 +218,10 @@ std::vector<PracticeMail::Out> PracticeMail::DropBox(uint32_t charId, const Play
         Box& home = BoxOf(sender->charId);
         back.id = nextId_++;
         home[back.id] = std::move(back);
-        if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(sender->name) : 0)
+        if (const uint32_t account = players.onlineAccountOf ? players.onlineAccountOf(sender->name) : 0) {
             ignored.outs.push_back({account, NewMailNotice()});
+            ignored.outs.push_back({account, CountNotice(account, home.size())});
+        }
     }
     return ignored.outs;
 }
@@ -286,6 +299,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, c
             reply(OlderList(id == kOpen ? kListReplacedOld : kListAddedOld, BoxOf(charId), above, MailNowSeconds()));
         else
             reply(List(BoxOf(charId), above, MailNowSeconds()));
+        reply(CountNotice(accountId, BoxOf(charId).size()));
         break;
     }
     case kRead: {
@@ -336,6 +350,7 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, c
         w.U8(type);
         w.U64(mailId);
         reply(w.Bytes());
+        reply(CountNotice(accountId, BoxOf(charId).size()));
         break;
     }
     case kWrite: {

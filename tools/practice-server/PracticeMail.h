@@ -68,6 +68,10 @@ public:
 
     // Tells a player that unread mail waits.
     static std::vector<uint8_t> NewMailNotice() { return {kNotice & 0xFF, kNotice >> 8, 1}; }
+    // The number the inbox draws at its top: the client keeps it from status
+    // 824 started on the player, whose second value is the count.
+    static constexpr int16_t kCountStatus = 824;
+    static std::vector<uint8_t> CountNotice(uint32_t accountId, size_t count);
     static int64_t Fee(int64_t money, int items) { return kItemFee * items + money * 2 / 100; }
 
     // The character's box, made on the first call, with the welcome mail when

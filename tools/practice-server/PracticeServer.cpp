@@ -1175,6 +1175,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     SaveHoldings(client);
                 }
                 if (unread) Queue(client, tal::practice::PracticeMail::NewMailNotice());
+                Queue(client, tal::practice::PracticeMail::CountNotice(
+                                  client.accountId, mail_.MailCount(static_cast<uint32_t>(client.character->charId))));
             }
             // ---- h61-names ----
             // ---- h61-entryq ----

@@ -211,7 +211,8 @@ TEST_F(MailSession, AMailWithTonicsAndFlorinReachesAnotherPlayer) {
 
 // The client's own reading: the mailbox lists the welcome mail, a click on
 // its title reads it into the contents window, whose buttons take the
-// tonics and the florin; then the mail is deleted.
+// tonics and the florin; then the mail is deleted. The count at the box's
+// top follows what it holds.
 TEST_F(MailSession, TheClientReadsTakesAndDeletesItsWelcomeMail) {
     using tal::practice::PracticeMail;
     std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
@@ -220,6 +221,7 @@ TEST_F(MailSession, TheClientReadsTakesAndDeletesItsWelcomeMail) {
     ASSERT_TRUE(RunUntil(*game, [&] { return Held(kTonicIndex) == 12; }));
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     CTadexSystemMgr& mail = *CTadexSystemMgr::GetInstance();
+    ASSERT_TRUE(RunUntil(*game, [&] { return mail.shownMailCount == 1; })) << "the count the inbox draws";
 
     auto* inbox = dynamic_cast<UITadexInboxWnd*>(windows.MakeWindow(UITadexInboxWnd::kWindowId));
     ASSERT_NE(inbox, nullptr);
@@ -253,6 +255,7 @@ TEST_F(MailSession, TheClientReadsTakesAndDeletesItsWelcomeMail) {
 
     static_cast<CMode&>(*game).SendMsg(196, static_cast<intptr_t>(entry.mailId), entry.openType, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return record->deleted == 1; })) << "the delete reply";
+    ASSERT_TRUE(RunUntil(*game, [&] { return mail.shownMailCount == 0; })) << "the count follows the box";
     windows.DeleteWindow(UITadexContentsWnd::kWindowId);
 
     // The close button tells the server, which keeps the player: the box
