@@ -79,6 +79,7 @@ const std::vector<SentIdRow>& SentIdTable() {
     {0x014C, true, "guilds: found, invite, leave, positions"},
     {0x014E, true, "guilds: found, invite, leave, positions"},
     {0x0150, true, "guilds: found, invite, leave, positions"},
+    {0x0152, true, "a member's arrival on the second map (that server's own emblem)"},
     {0x0154, true, "guilds: found, invite, leave, positions"},
     {0x0156, true, "guilds: found, invite, leave, positions"},
     {0x015A, true, "guilds: found, invite, leave, positions"},

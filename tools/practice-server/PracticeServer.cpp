@@ -1095,6 +1095,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h60-http ----
             // ---- h60-account ----
             // ---- h60-emblem ----
+            // The second map's server hands its own emblem image to the members.
+            if (client.mapName == tal::tools::kSampleSecondMap && InPracticeGuild(client))
+                if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
+                    Queue(client, emblem);
             // The emblems of the guild's members in sight; a member's own to the others.
             if (tal::practice::PracticeEmblemVersion() > 0) {
                 for (const auto& other : clients_)

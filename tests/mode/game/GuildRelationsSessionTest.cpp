@@ -5,6 +5,7 @@
 // guild in the forms of each map's age: a member joining told with his name
 // on the meadow, by his character alone beyond the gate.
 #include "GameModeSessionFixture.h"
+#include "contents/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -12,6 +13,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/PracticeBot.h"
 #include "network/GamePackets.h"
+#include "PracticeEmblems.h"
 #include "PracticeGuild.h"
 #include "PracticeGuildInfo.h"
 #include "PracticeServer.h"
@@ -298,6 +300,12 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
                roster.masterName == "Ressa Vale" && self && self->name == "Ressa Vale" && other &&
                other->name == "Pell Marrow";
     }));
+    // That server keeps the emblem itself and hands its image to the member.
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kGuildEmblemImage) &&
+               CGuildMgr::GetInstance().GetEmblemVersion(static_cast<int32_t>(tal::practice::kPracticeGuildId)) ==
+                   static_cast<int32_t>(tal::practice::kOlderEmblemVersion);
+    }));
 
     // One the client has never met joins: nameless until it asks his name.
     tal::test::PracticeBot ivo(f.server);
@@ -359,6 +367,7 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     }));
 
     tal::test::ExpectTableRowsSent(f.server, "guilds on the second map (the forms by character id)");
+    tal::test::ExpectTableRowsSent(f.server, "a member's arrival on the second map (that server's own emblem)");
     tal::test::ExpectTableRowsSent(f.server, "\"!roster\", \"!roster off\"");
     tal::test::ExpectTableRowsSent(f.server, "guilds: a member joining, told to the others");
     tal::test::ExpectTableRowsSent(f.server, "guilds: a member's new look (\"!dye N\")");
