@@ -18,14 +18,6 @@ constexpr size_t kMaxPicture = 39600;
 constexpr std::array<uint8_t, 4> kQuestionKey{'q', 'v', '0', '1'};
 constexpr std::array<uint8_t, 4> kPreviewKeyBase{'r', 'g', '0', '0'};
 
-std::vector<uint8_t> Compressed(const std::vector<uint8_t>& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> out(size);
-    if (compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) return {};
-    out.resize(size);
-    return out;
-}
-
 std::vector<uint8_t> Verdict(int32_t verdict) {
     ByteWriter w;
     w.U16(kCaptchaVerdict);
@@ -42,6 +34,14 @@ std::vector<uint8_t> Put(int tries, int32_t limitMs) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> ZlibStream(const std::vector<uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> out(size);
+    if (compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
 
 bool IsCaptchaWord(const std::string& line) { return line == "!captcha"; }
 bool IsCaptchaPreviewWord(const std::string& line) { return line == "!captchapreview"; }
@@ -73,7 +73,7 @@ std::vector<std::vector<uint8_t>> PracticeCaptcha::Ask() {
     asking = true;
     triesLeft = kTries;
     return CaptchaImagePackets(kCaptchaImage, kCaptchaImageChunk, kQuestionKey,
-                               Compressed(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), false);
+                               ZlibStream(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), false);
 }
 
 std::vector<uint8_t> PracticeCaptcha::PictureReceived() {
@@ -135,7 +135,7 @@ std::vector<std::vector<uint8_t>> PracticeCaptcha::Preview() const {
     if (!registered.empty())
         return CaptchaImagePackets(kCaptchaPreview, kCaptchaPreviewChunk, uploadKey, registered, true);
     return CaptchaImagePackets(kCaptchaPreview, kCaptchaPreviewChunk, kPreviewKeyBase,
-                               Compressed(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), true);
+                               ZlibStream(tal::tools::SampleCaptchaBmp(tal::tools::kSampleCaptchaAnswer)), true);
 }
 
 uint32_t ReadBotReport(const uint8_t* packet, size_t length) {

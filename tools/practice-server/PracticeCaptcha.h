@@ -30,6 +30,9 @@ constexpr uint16_t kCaptchaPreviewChunk = 0x0A6B;
 constexpr uint16_t kBotAreaReport = 0x0A6C;
 constexpr uint16_t kBotReportList = 0x0A6D;
 
+// A zlib stream of the bytes; empty when zlib fails.
+std::vector<uint8_t> ZlibStream(const std::vector<uint8_t>& raw);
+
 bool IsCaptchaWord(const std::string& line);
 bool IsCaptchaPreviewWord(const std::string& line);
 

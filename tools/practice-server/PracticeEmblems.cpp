@@ -1,6 +1,8 @@
 #include "PracticeEmblems.h"
 
+#include "PracticeCaptcha.h"
 #include "PracticeGuild.h"
+#include "SampleMap.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -33,6 +35,23 @@ std::vector<uint8_t> BuildActorGuildEmblem(uint32_t actorId) {
     w.U32(g_emblemVersion.load());
     w.U32(actorId);
     return w.Bytes();
+}
+
+std::vector<uint8_t> BuildOlderGuildEmblem() {
+    // A lamp-yellow banner on slate with a dark notch at its foot, 24 x 24.
+    constexpr int kSide = 24;
+    const std::vector<uint8_t> image = ZlibStream(tal::tools::EncodeBmp24(kSide, kSide, [](int x, int y) -> uint32_t {
+        const bool banner = x >= 6 && x < 18 && y >= 3 && y < 21 && !(y >= 16 && x >= 10 && x < 14);
+        return banner ? 0xE8C848u : 0x2A3A4Au;
+    }));
+    if (image.empty()) return {};
+    tal::ByteWriter w;
+    w.U16(kGuildEmblemImage);
+    w.U16(0);
+    w.U32(kPracticeGuildId);
+    w.U32(kOlderEmblemVersion);
+    w.Raw(image.data(), image.size());
+    return w.Framed();
 }
 
 }  // namespace tal::practice

@@ -20,4 +20,11 @@ uint32_t PracticeEmblemVersion();
 // 0x0B47: the actor takes the practice guild and its emblem version.
 std::vector<uint8_t> BuildActorGuildEmblem(uint32_t actorId);
 
+// The second map's server is of the age before the web service: it keeps the
+// practice guild's emblem itself, a banner of its own drawing, and hands the
+// image to each member who arrives (0x0152).
+inline constexpr uint16_t kGuildEmblemImage = 0x0152;
+inline constexpr uint32_t kOlderEmblemVersion = 1;
+std::vector<uint8_t> BuildOlderGuildEmblem();
+
 }  // namespace tal::practice

@@ -17,7 +17,9 @@ enum : uint16_t {
     kCreated = 0x0167, kInviteAsk = 0x0168, kInviteResult = 0x0169, kInvitation = 0x016A, kInviteAnswer = 0x016B,
     kNoticeAsk = 0x016E, kAllyAsk = 0x0170, kAllyAsked = 0x0171, kAllyAnswer = 0x0172, kAllyResult = 0x0173,
     kPositionChanges = 0x0174, kEnemyAsk = 0x0180, kEnemyResult = 0x0181, kRelationEnd = 0x0183,
-    kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839,
+    kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839, kMemberAdded = 0x0182, kMemberStatus = 0x01F2,
+    kInformationById = 0x0A84, kMemberAddedById = 0x0A85, kMemberListById = 0x0A86, kBanishedById = 0x0A87,
+    kCompactMemberAdded = 0x0AA6,
 };
 
 // The relations of a guild: 0 allied, 1 hostile; a few of each.
@@ -30,6 +32,9 @@ constexpr size_t kNameField = 24;
 constexpr size_t kReasonField = 40;
 constexpr int32_t kMaxTax = 50;
 constexpr size_t kMaxMembers = 16;
+// The banished list keeps the latest few; the oldest goes first.
+constexpr size_t kMostBanished = 32;
+constexpr size_t kTerritoryById = 20;
 constexpr uint32_t kRightInvite = 0x01, kRightExpel = 0x10;
 constexpr uint32_t kAllTabs = 0x93;
 constexpr uint32_t kMemberTabs = 0x01;
@@ -168,7 +173,7 @@ std::vector<uint8_t> PracticeGuilds::Basic(const Guild& guild, uint32_t charId) 
                                  static_cast<uint8_t>(charId == guild.masterChar ? 1 : 0)});
 }
 
-std::vector<uint8_t> PracticeGuilds::Information(const Guild& guild) const {
+std::vector<uint8_t> PracticeGuilds::Information(const Guild& guild, uint32_t to) const {
     net::GuildInformation info;
     info.guildId = guild.id;
     info.values[0] = 3;
@@ -181,28 +186,101 @@ std::vector<uint8_t> PracticeGuilds::Information(const Guild& guild) const {
     for (const Member& m : guild.members)
         if (m.player.charId == guild.masterChar) info.masterName = m.player.name;
     info.territory = "frost";
-    return net::BuildGuildInformation(info);
+    if (FormsOf(to) == Forms::kNamed) return net::BuildGuildInformation(info);
+    ByteWriter w;
+    w.U16(kInformationById);
+    w.U32(info.guildId);
+    for (uint32_t v : info.values) w.U32(v);
+    w.U32(info.emblemId);
+    w.FixedString(Cut(info.guildName, kNameField - 1), kNameField);
+    w.FixedString(info.territory, kTerritoryById);
+    w.U32(guild.masterChar);
+    return w.Bytes();
 }
 
-std::vector<uint8_t> PracticeGuilds::MemberList(const Guild& guild) const {
-    ByteWriter w;
-    w.U16(kMemberList);
-    w.U16(static_cast<uint16_t>(4 + 104 * guild.members.size()));
-    for (const Member& m : guild.members) {
-        w.U32(m.player.accountId);
-        w.U32(m.player.charId);
-        w.U16(0);  // head style
-        w.U16(0);  // head colour
-        w.U16(0);  // sex
-        w.U16(static_cast<uint16_t>(m.player.job));
-        w.U16(static_cast<uint16_t>(m.player.level));
-        w.U32(120);  // contribution
-        w.U32(m.online ? 1 : 0);
-        w.I32(m.position);
-        w.FixedString("", 50);
-        w.FixedString(m.player.name, kNameField);
+namespace {
+
+// A member record of the lists: the name only in the named forms.
+template <typename Member>
+void WriteMember(ByteWriter& w, const Member& member, bool named) {
+    const GuildPlayer& player = member.player;
+    w.U32(player.accountId);
+    w.U32(player.charId);
+    w.I16(member.hairStyle);
+    w.I16(member.hairColour);
+    w.I16(member.sex);
+    w.U16(static_cast<uint16_t>(player.job));
+    w.U16(static_cast<uint16_t>(player.level));
+    w.U32(120);  // contribution
+    w.U32(member.online ? 1 : 0);
+    w.I32(member.position);
+    w.FixedString("", 50);
+    if (named) w.FixedString(Cut(player.name, kNameField - 1), kNameField);
+}
+
+}  // namespace
+
+namespace {
+
+// The compact record: no memo, no name, one value more.
+template <typename Member>
+net::GuildRosterMember CompactMember(const Member& m) {
+    net::GuildRosterMember c;
+    c.accountId = m.player.accountId;
+    c.characterId = m.player.charId;
+    c.words[0] = m.hairStyle;
+    c.words[1] = m.hairColour;
+    c.words[2] = m.sex;
+    c.words[3] = static_cast<int16_t>(m.player.job);
+    c.words[4] = static_cast<int16_t>(m.player.level);
+    c.value1 = 120;
+    c.online = m.online ? 1 : 0;
+    c.positionId = static_cast<uint32_t>(m.position);
+    return c;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PracticeGuilds::MemberList(const Guild& guild, uint32_t to) const {
+    const Forms forms = FormsOf(to);
+    if (forms == Forms::kCompact) {
+        std::vector<net::GuildRosterMember> members;
+        for (const Member& m : guild.members) members.push_back(CompactMember(m));
+        return net::BuildGuildRosterList(members);
     }
+    const bool named = forms == Forms::kNamed;
+    ByteWriter w;
+    w.U16(named ? kMemberList : kMemberListById);
+    w.U16(0);
+    for (const Member& m : guild.members) WriteMember(w, m, named);
+    return w.Framed();
+}
+
+std::vector<uint8_t> PracticeGuilds::MemberAdded(const Member& member, uint32_t to) const {
+    const Forms forms = FormsOf(to);
+    ByteWriter w;
+    if (forms == Forms::kCompact) {
+        const net::GuildRosterMember c = CompactMember(member);
+        w.U16(kCompactMemberAdded);
+        w.U32(c.accountId);
+        w.U32(c.characterId);
+        for (int16_t word : c.words) w.I16(word);
+        w.U32(c.value1);
+        w.U32(c.online);
+        w.U32(c.positionId);
+        w.U32(c.value3);
+        return w.Bytes();
+    }
+    const bool named = forms == Forms::kNamed;
+    w.U16(named ? kMemberAdded : kMemberAddedById);
+    WriteMember(w, member, named);
     return w.Bytes();
+}
+
+std::vector<PracticeGuilds::Out> PracticeGuilds::Restate(const GuildPlayer& player) const {
+    const auto it = guilds_.find(GuildOf(player.charId));
+    if (it == guilds_.end()) return {};
+    return {{player.accountId, MemberList(it->second, player.accountId)}};
 }
 
 std::vector<uint8_t> PracticeGuilds::PositionNames(const Guild& guild) const {
@@ -242,15 +320,19 @@ std::vector<uint8_t> PracticeGuilds::Relations(const Guild& guild) const {
     return w.Bytes();
 }
 
-std::vector<uint8_t> PracticeGuilds::Banished(const Guild& guild) const {
+std::vector<uint8_t> PracticeGuilds::Banished(const Guild& guild, uint32_t to) const {
+    const bool named = FormsOf(to) == Forms::kNamed;
     ByteWriter w;
-    w.U16(kBanishedList);
-    w.U16(static_cast<uint16_t>(4 + 64 * guild.banished.size()));
-    for (const auto& [name, reason] : guild.banished) {
-        w.FixedString(name, kNameField);
-        w.FixedString(reason, kReasonField);
+    w.U16(named ? kBanishedList : kBanishedById);
+    w.U16(0);
+    for (const Banishment& b : guild.banished) {
+        if (named)
+            w.FixedString(b.name, kNameField);
+        else
+            w.U32(b.charId);
+        w.FixedString(b.reason, kReasonField);
     }
-    return w.Bytes();
+    return w.Framed();
 }
 
 void PracticeGuilds::SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const {
@@ -258,9 +340,9 @@ void PracticeGuilds::SendWhole(std::vector<Out>& outs, const Guild& guild, uint3
     for (const Member& m : guild.members)
         if (m.player.accountId == to) charId = m.player.charId;
     outs.push_back({to, Basic(guild, charId)});
-    outs.push_back({to, Information(guild)});
+    outs.push_back({to, Information(guild, to)});
     outs.push_back({to, PositionNames(guild)});
-    outs.push_back({to, MemberList(guild)});
+    outs.push_back({to, MemberList(guild, to)});
     outs.push_back({to, net::BuildGuildNotice(guild.subject, guild.notice)});
 }
 
@@ -280,6 +362,25 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Enter(const GuildPlayer& player
         TellOnline(outs, *guild, *m);
     }
     SendWhole(outs, *guild, player.accountId);
+    return outs;
+}
+
+std::vector<PracticeGuilds::Out> PracticeGuilds::LookChanged(uint32_t charId, int16_t hairStyle, int16_t hairColour,
+                                                             int16_t sex) {
+    std::vector<Out> outs;
+    Guild* guild = GuildOfChar(charId);
+    Member* m = guild ? MemberOf(*guild, charId) : nullptr;
+    if (!m) return outs;
+    m->hairStyle = hairStyle, m->hairColour = hairColour, m->sex = sex;
+    ByteWriter w;
+    w.U16(kMemberStatus);
+    w.U32(m->player.accountId);
+    w.U32(charId);
+    w.U32(m->online ? 1 : 0);
+    w.I16(sex);
+    w.I16(hairStyle);
+    w.I16(hairColour);
+    ToMembers(outs, *guild, w.Bytes());
     return outs;
 }
 
@@ -313,16 +414,16 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
         const uint32_t page = r.U32();
         if (!r.Ok() || !guild) break;
         if (page == 0) {
-            outs.push_back({from.accountId, Information(*guild)});
+            outs.push_back({from.accountId, Information(*guild, from.accountId)});
             outs.push_back({from.accountId, Relations(*guild)});
         } else if (page == 1) {
             outs.push_back({from.accountId, PositionNames(*guild)});
-            outs.push_back({from.accountId, MemberList(*guild)});
+            outs.push_back({from.accountId, MemberList(*guild, from.accountId)});
         } else if (page == 2) {
             outs.push_back({from.accountId, PositionNames(*guild)});
             outs.push_back({from.accountId, PositionList(*guild)});
         } else if (page == 4) {
-            outs.push_back({from.accountId, Banished(*guild)});
+            outs.push_back({from.accountId, Banished(*guild, from.accountId)});
         }
         break;
     }
@@ -389,8 +490,8 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
         joined.members.push_back({from, static_cast<int32_t>(joined.positions.rbegin()->first)});
         for (const Member& m : joined.members)
             if (m.player.accountId != from.accountId) {
-                outs.push_back({m.player.accountId, Information(joined)});
-                outs.push_back({m.player.accountId, MemberList(joined)});
+                outs.push_back({m.player.accountId, Information(joined, m.player.accountId)});
+                outs.push_back({m.player.accountId, MemberAdded(joined.members.back(), m.player.accountId)});
             }
         SendWhole(outs, joined, from.accountId);
         break;
@@ -473,7 +574,10 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
         w.FixedString(m->player.name, kNameField);
         w.FixedString(reason, kReasonField);
         ToMembers(outs, *guild, w.Bytes());
-        if (!leaving) guild->banished.emplace_back(m->player.name, reason);
+        if (!leaving) {
+            if (guild->banished.size() >= kMostBanished) guild->banished.erase(guild->banished.begin());
+            guild->banished.push_back({charId, m->player.name, reason});
+        }
         guild->members.erase(guild->members.begin() + (m - guild->members.data()));
         break;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tal::practice {
@@ -34,6 +35,15 @@ public:
         std::vector<uint8_t> bytes;
     };
     using FindPlayer = std::function<const GuildPlayer*(uint32_t accountId)>;
+    // The forms an account hears the guild in: the named ones; by character
+    // id (information with the master's character 0x0A84, the members
+    // without names 0x0A86, one joining 0x0A85, the banished 0x0A87), as the
+    // second map's server speaks; or as those with the compact member
+    // records (the list 0x0AA5, one joining 0x0AA6). The named forms tell a
+    // member joining by 0x0182.
+    enum class Forms { kNamed, kById, kCompact };
+    using FormsRule = std::function<Forms(uint32_t accountId)>;
+    void SetForms(FormsRule forms) { formsOf_ = std::move(forms); }
 
     static bool IsGuildRequest(uint16_t id);
     // The guild packets of a player arriving on the map (none outside a
@@ -43,6 +53,11 @@ public:
     std::vector<Out> Leave(uint32_t charId);
     // A guild request of the player; find answers the players on the map.
     std::vector<Out> Handle(const GuildPlayer& from, const uint8_t* p, size_t n, const FindPlayer& find);
+    // A member's look changed (hair style, hair colour, sex): every member
+    // hears the member's status (0x01F2); nothing outside a guild.
+    std::vector<Out> LookChanged(uint32_t charId, int16_t hairStyle, int16_t hairColour, int16_t sex);
+    // The member list again, in the forms the player now hears (none outside a guild).
+    std::vector<Out> Restate(const GuildPlayer& player) const;
     // The guild id of a character; 0 outside a guild.
     uint32_t GuildOf(uint32_t charId) const;
     // Whether the character is its guild's master.
@@ -55,12 +70,17 @@ private:
         GuildPlayer player;
         int32_t position = 0;
         bool online = true;
+        int16_t hairStyle = 0, hairColour = 0, sex = 0;
     };
     struct Position {
         std::string name;
         uint32_t rights = 0;
         int32_t order = 0;
         int32_t tax = 0;
+    };
+    struct Banishment {
+        uint32_t charId = 0;
+        std::string name, reason;
     };
     struct Guild {
         uint32_t id = 0;
@@ -69,7 +89,7 @@ private:
         std::string subject, notice;
         std::map<int32_t, Position> positions;
         std::vector<Member> members;
-        std::vector<std::pair<std::string, std::string>> banished;  // name, reason
+        std::vector<Banishment> banished;
         std::vector<std::pair<uint32_t, uint32_t>> relations;       // guild id, kind
     };
 
@@ -83,18 +103,21 @@ private:
     // Everything a member's client needs to show the guild.
     void SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const;
     std::vector<uint8_t> Basic(const Guild& guild, uint32_t charId) const;
-    std::vector<uint8_t> Information(const Guild& guild) const;
-    std::vector<uint8_t> MemberList(const Guild& guild) const;
+    Forms FormsOf(uint32_t to) const { return formsOf_ ? formsOf_(to) : Forms::kNamed; }
+    std::vector<uint8_t> Information(const Guild& guild, uint32_t to) const;
+    std::vector<uint8_t> MemberList(const Guild& guild, uint32_t to) const;
+    std::vector<uint8_t> MemberAdded(const Member& member, uint32_t to) const;
     std::vector<uint8_t> PositionNames(const Guild& guild) const;
     std::vector<uint8_t> PositionList(const Guild& guild) const;
     std::vector<uint8_t> Relations(const Guild& guild) const;
-    std::vector<uint8_t> Banished(const Guild& guild) const;
+    std::vector<uint8_t> Banished(const Guild& guild, uint32_t to) const;
 
     std::map<uint32_t, Guild> guilds_;
     std::map<uint32_t, uint32_t> invitations_;  // invited account -> guild id
     std::map<uint32_t, uint32_t> allyAsks_;     // asked guild id -> asking guild id
     uint32_t nextId_ = kPracticeGuildId + 1;
     bool sampleFounded_ = false;
+    FormsRule formsOf_;
 };
 
 // The checks a guild name passes here: 1..23 bytes, no blank (ASCII or the

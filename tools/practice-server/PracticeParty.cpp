@@ -3,6 +3,8 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
+#include <algorithm>
+
 namespace tal::practice {
 
 bool ReadPartyInviteAnswer(const uint8_t* packet, int length, uint32_t& partyId, bool& accepted) {
@@ -22,10 +24,20 @@ bool ReadPartyAccount(const uint8_t* packet, int length, uint32_t& accountId) {
     return r.Ok();
 }
 
-std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t maxHp) {
+std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t maxHp, bool olderForm) {
     ByteWriter w;
-    w.U16(kPartyMemberHp);
+    w.U16(olderForm ? kPartyMemberHpOld : kPartyMemberHp);
     w.U32(accountId);
+    if (olderForm) {
+        // Sixteen bits hold less: both cut alike, so the gauge stays true to the part.
+        constexpr int32_t kTop = 0x7FFF;
+        const int32_t top = std::max(maxHp, 1);
+        const int32_t shownMax = std::clamp(maxHp, 0, kTop);
+        const int64_t shown = top <= kTop ? hp : static_cast<int64_t>(hp) * kTop / top;
+        w.I16(static_cast<int16_t>(std::clamp<int64_t>(shown, 0, shownMax)));
+        w.I16(static_cast<int16_t>(shownMax));
+        return w.Bytes();
+    }
     w.I32(hp);
     w.I32(maxHp);
     return w.Bytes();

@@ -32,7 +32,9 @@ struct FriendIds {
 bool ReadPartyInviteAnswer(const uint8_t* packet, int length, uint32_t& partyId, bool& accepted);
 // 0x07DA and 0x0103: the account id at offset 2.
 bool ReadPartyAccount(const uint8_t* packet, int length, uint32_t& accountId);
-std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t maxHp);
+inline constexpr uint16_t kPartyMemberHpOld = 0x0106;
+// 0x080E, or on a server of the older forms 0x0106 in 16-bit values.
+std::vector<uint8_t> BuildPartyMemberHp(uint32_t accountId, int32_t hp, int32_t maxHp, bool olderForm = false);
 std::vector<uint8_t> BuildPartyMemberLeft(uint32_t accountId);
 // 0x07FC: the lead handed from one member to another.
 inline constexpr uint16_t kPartyLeaderChanged = 0x07FC;

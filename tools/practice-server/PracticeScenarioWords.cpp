@@ -10,6 +10,7 @@
 #include "PracticeNoticeWords.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
+#include "PracticeSocialWords.h"
 
 namespace tal::practice {
 
@@ -65,6 +66,10 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!ship", "travel and targets", "the airship window's answer N (0 closes it)", ShipAnswer},
         {"!guide", "travel and targets", "the speaker's guide named", Guide},
         {"!arrived", "travel and targets", "the guidance ended, in the chat", GuideEnded},
+        {"!clan", "clan, cards and questions", "the practice clan joined again (\"!clan off\" leaves it)", ClanMembership},
+        {"!card", "clan, cards and questions", "the speaker's name card restated (\"!card TEXT\": its tag)", NameCard},
+        {"!propose", "clan, cards and questions", "the wanderer asks the speaker to wed him, in a box", Propose},
+        {"!adopt", "clan, cards and questions", "the wanderer asks to adopt the speaker, in a box", Adopt},
     };
     return words;
 }

@@ -23,6 +23,7 @@ struct ScenarioPlayer {
     tal::net::CharacterRecord* character = nullptr;
     PracticeItems* items = nullptr;
     uint32_t castingNeighbour = 0;  // a character in sight who casts at the player
+    std::string neighbourName;      // that character's name
     std::string mapName;
     std::array<int, 6> parameters{};
     uint32_t playersOnMap = 0;  // the six base stats as the status keeps them
@@ -45,6 +46,9 @@ struct ScenarioMemory {
     uint8_t companionLevel = 0;  // "!train": the companions' trained skill level
     uint32_t echoValue = 0;      // "!echo": the value awaited back, 0 for none
     int8_t placeOffered = -1;    // "!feel": the place kind offered, -1 for none
+    bool leftClan = false;       // "!clan off": out of the practice clan
+    int32_t title = 0;           // the title the speaker chose, for "!card"
+    uint16_t question = 0;       // "!propose", "!adopt": the answer awaited, 0 for none
 };
 
 struct ScenarioReply {

@@ -26,6 +26,9 @@
 #include "PracticeNpc.h"
 #include "PracticeQuests.h"
 #include "PracticeRecruit.h"
+#include "PracticeSocialWords.h"
+#include "PracticeTradeForms.h"
+#include "PracticeGuildNotices.h"
 #include "PracticeBarter.h"
 #include "PracticeRefine.h"
 #include "PracticeShortcuts.h"
@@ -77,6 +80,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace tal::practice {
 
@@ -217,6 +221,8 @@ struct PracticeServer::Client {
     tal::practice::PracticeStatus status;  // parameters, points, experience
     tal::practice::ItemWindowSession itemWindows;
     tal::practice::ScenarioMemory scenarios;  // the family scenarios' state between words
+    bool friendsTold = false;  // his friends heard him arrive
+    bool compactGuild = false;  // "!roster": the guild's members in the compact records
     // ---- h60-http ----
     // ---- h60-account ----
     // ---- h60-emblem ----
@@ -312,6 +318,12 @@ uint32_t PracticeServer::Now() const { return pf::TimeGetTime(); }
 bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     options_ = options;
     secondPwd_.SetKey(options.secondPwdKey);
+    guilds_.SetForms([this](uint32_t accountId) {
+        using Forms = tal::practice::PracticeGuilds::Forms;
+        const Client* member = OnMapClient(accountId);
+        if (member && member->compactGuild) return Forms::kCompact;
+        return member && member->mapName == tal::tools::kSampleSecondMap ? Forms::kById : Forms::kNamed;
+    });
     random_.seed(options.seed);
     sessions_.clear();
     placedShops_.clear();
@@ -936,7 +948,10 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
                     before.push_back(static_cast<uint32_t>(c->record.charId));
                 if (ChangeStore([&] { return store_.KeepCharacters(client.accountId, keep); }))
                     for (uint32_t gone : before)
-                        if (!store_.FindCharacter(gone)) DeliverOuts(mail_.DropBox(gone, MailPlayers()));
+                        if (!store_.FindCharacter(gone)) {
+                            DeliverOuts(mail_.DropBox(gone, MailPlayers()));
+                            friends_.Forget(gone);
+                        }
             }
             return SendCharList(client);
         }
@@ -959,6 +974,7 @@ void PracticeServer::HandleChar(Client& client, const std::vector<uint8_t>& pack
                 ChangeStore([&] { return store_.DeleteCharacter(client.accountId, charId); })) {
                 // Its mail goes with it; what others sent goes back to them.
                 DeliverOuts(mail_.DropBox(charId, MailPlayers()));
+                friends_.Forget(charId);
                 return Queue(client, BuildBare(kCharDeleted));
             }
             return Queue(client, BuildByteCommand(kCharDeleteRefuse, 0));
@@ -1022,6 +1038,17 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                        client.status.baseLevel}));
+            // The list marks every friend off line: those here are told on line
+            // after it. The friends see him come once a connection, not at each
+            // change of map.
+            Queue(client, friends_.List(static_cast<uint32_t>(r.charId)));
+            for (const tal::practice::PracticeFriends::Friend& f : friends_.FriendsOf(static_cast<uint32_t>(r.charId)))
+                if (const Client* there = OnMapClient(f.ids.accountId);
+                    there && there->character && static_cast<uint32_t>(there->character->charId) == f.ids.characterId)
+                    Queue(client, tal::practice::PracticeFriends::StateNotice(f, tal::practice::kFriendOnLine));
+            if (!std::exchange(client.friendsTold, true))
+                DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(r.charId)}, r.name},
+                                          tal::practice::kFriendOnLine));
             TellWebFacts();
             Queue(client, PracticeSkills::SkillList());
             // The map's spring greets every arrival with the HP it holds, in green.
@@ -1068,6 +1095,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h60-http ----
             // ---- h60-account ----
             // ---- h60-emblem ----
+            // The second map's server hands its own emblem image to the members.
+            if (client.mapName == tal::tools::kSampleSecondMap && InPracticeGuild(client))
+                if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
+                    Queue(client, emblem);
             // The emblems of the guild's members in sight; a member's own to the others.
             if (tal::practice::PracticeEmblemVersion() > 0) {
                 for (const auto& other : clients_)
@@ -1163,8 +1194,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             // ---- h57-party ----
             // ---- h57-recruit ----
-            Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
-            Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
+            if (!client.scenarios.leftClan) {
+                Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
+                Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
+            }
             // ---- h57-mail ----
             // ---- h57-compose ----
             {
@@ -1654,7 +1687,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                         for (auto& o : clients_)
                             if (o.get() != c.get() && o->ready && o->partyLeader == leader)
                                 Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
-                                                                            o->character->maxHp));
+                                                                            o->character->maxHp,
+                                                                            c->mapName == tal::tools::kSampleSecondMap));
                     }
             };
             if (id == tal::practice::kPartyInviteAnswer) {
@@ -1709,8 +1743,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 std::string name;
                 if (!tal::practice::ReadFriendRequest(p, n, name)) return;
                 for (auto& other : clients_)
-                    if (other.get() != &client && other->ready && other->character->name == name)
+                    if (other.get() != &client && other->ready && other->character->name == name) {
+                        friends_.Ask(other->accountId, self);
                         return Queue(*other, tal::practice::BuildFriendAsked(self, client.character->name));
+                    }
                 return;
             }
             tal::practice::FriendIds other;
@@ -1721,15 +1757,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (auto& c : clients_) {
                 if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
                 if (id == tal::practice::kFriendDelete) {
+                    friends_.Part(self.characterId, other.characterId);
                     Queue(client, tal::practice::BuildFriendRemoved(other));
                     return Queue(*c, tal::practice::BuildFriendRemoved(self));
                 }
-                if (!accepted) return;
+                // Only the one who asked is befriended, by his own character.
+                if (!friends_.Answer({self, client.character->name}, {other, c->character->name}, accepted)) return;
                 Queue(client, tal::practice::BuildFriendAdded(other, c->character->name));
                 return Queue(*c, tal::practice::BuildFriendAdded(self, client.character->name));
             }
             // A friend who is not on line still goes from the player's own list.
-            if (id == tal::practice::kFriendDelete) Queue(client, tal::practice::BuildFriendRemoved(other));
+            if (id == tal::practice::kFriendDelete) {
+                friends_.Part(self.characterId, other.characterId);
+                Queue(client, tal::practice::BuildFriendRemoved(other));
+            }
             return;
         }
         // ---- h57-recruit ----
@@ -1915,6 +1956,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             const PracticePackets answers = id == tal::net::kEquipRequest    ? AnswerEquip(client.items, p, n)
                                             : id == tal::net::kTakeOffRequest ? AnswerTakeOff(client.items, p, n)
                                                                                : AnswerTitle(p, n);
+            if (int32_t title = 0; id == tal::net::kTitleRequest && tal::net::ReadTitleRequest(p, n, title))
+                client.scenarios.title = title;
             for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
             return;
         }
@@ -1972,8 +2015,24 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kPartyChatRequest:
-        case kClanChatRequest:
-            // Each player leads a party of one and is in no clan: nobody else hears it.
+            // Each player leads a party of one: nobody else hears it.
+            return;
+        case kClanChatRequest: {
+            // The practice clan's members hear it; one who left hears nothing more.
+            std::string text;
+            if (!ReadGroupChatRequest(p, n, kClanChatRequest, text) || !client.ready || client.scenarios.leftClan) return;
+            const std::string prefix = client.character->name + " : ";
+            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+            if (line.empty()) return;
+            const std::vector<uint8_t> said = tal::practice::BuildClanChatLine(client.character->name, line);
+            for (auto& member : clients_)
+                if (member->onMap && member->ready && !member->scenarios.leftClan) Queue(*member, said);
+            return;
+        }
+        case tal::practice::kProposalAnswer:
+        case tal::practice::kAdoptionAnswer:
+            // Only the wanderer asks, and only his question is answered; a yes weds or adopts nobody here.
+            if (client.ready) tal::practice::TakeQuestionAnswer(client.scenarios, p, static_cast<size_t>(n), wanderer_.gid);
             return;
         case kGuildChatRequest: {
             // The speaker's guild hears it; outside a guild nobody does.
@@ -2012,6 +2071,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
                 if (!notice.empty()) Queue(client, notice);
                 return;
+            }
+            // The guild's short notices reach the speaker's guild, from a member only.
+            if (tal::practice::IsGuildNoticeWord(line) && client.ready) {
+                const std::vector<uint8_t> notice = tal::practice::GuildNoticeFor(line, client.character->name);
+                if (!notice.empty()) ToGuild(GuildOfClient(client), notice);
+                return;
+            }
+            // "!roster" ("!roster off"): the guild's members in the compact records
+            // from now on (in the map's forms again), the list restated in them.
+            if ((line == "!roster" || line == "!roster off") && client.ready && GuildOfClient(client) != 0) {
+                client.compactGuild = line == "!roster";
+                const tal::net::CharacterRecord& c = *client.character;
+                return DeliverOuts(guilds_.Restate({client.accountId, static_cast<uint32_t>(c.charId), c.name, c.job,
+                                                    client.status.baseLevel}));
             }
             if (tal::practice::IsSiegeWord(line) && client.ready && InPracticeGuild(client)) {
                 const tal::practice::SiegeTurn turn = tal::practice::TurnSiege();
@@ -2313,6 +2386,23 @@ PracticeTrade::Players PracticeServer::TradePlayers() {
     return players;
 }
 
+tal::practice::TradePartnerFacts PracticeServer::TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes) {
+    tal::practice::TradePartnerFacts facts;
+    const uint32_t partner = trade_.PartnerOf(accountId);
+    if (Client* other = OnMapClient(partner); other && other->character) {
+        facts.number = static_cast<uint32_t>(other->character->charId);
+        facts.level = static_cast<uint16_t>(std::clamp<int>(other->status.baseLevel, 0, 0xFFFF));
+    }
+    // An offer names its item by id: the partner's own of that id tells the rest.
+    if (bytes.size() >= 6 && (bytes[0] | bytes[1] << 8) == PracticeTrade::kPartnerItem)
+        if (PracticeItems* bag = TradeBagOf(partner)) {
+            const uint32_t itemId = bytes[2] | bytes[3] << 8 | bytes[4] << 16 | static_cast<uint32_t>(bytes[5]) << 24;
+            for (const tal::net::ListItem& item : bag->Items())
+                if (item.itemId == itemId) facts.item = &item;
+        }
+    return facts;
+}
+
 PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
     if (accountId == PracticeTradeBot::kGid) return &tradeBot_.bag;
     Client* holder = OnMapClient(accountId);
@@ -2338,7 +2428,15 @@ void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers
                     botRequests.push_back(std::move(request));
         // The bot's id is no account's: what is hers reaches no connection.
         static_assert(PracticeTradeBot::kGid < AccountStore::kFirstAccountId);
-        DeliverOuts(outs);
+        for (const PracticeTrade::Out& out : outs) {
+            Client* to = OnMapClient(out.to);
+            if (!to) continue;
+            if (to->mapName != tal::tools::kSampleSecondMap) {
+                Queue(*to, out.bytes);
+                continue;
+            }
+            Queue(*to, tal::practice::TradeInSecondMapForm(out.bytes, TradePartnerOf(out.to, out.bytes)));
+        }
     };
     deliver(answers);
     for (int handled = 0; !botRequests.empty() && handled < kBotRequestBound; ++handled) {
@@ -2374,7 +2472,13 @@ void PracticeServer::SettleTrades() {
 
 void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
     tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
+    const tal::net::CharacterRecord before = *client.character;
     Deliver(word.run(player, client.scenarios, argument), client);
+    // A new look is the guild's news too: the members' lists show it.
+    const tal::net::CharacterRecord& now = *client.character;
+    if (now.hairStyle != before.hairStyle || now.hairColour != before.hairColour || now.sex != before.sex)
+        DeliverOuts(guilds_.LookChanged(static_cast<uint32_t>(now.charId), static_cast<int16_t>(now.hairStyle),
+                                        static_cast<int16_t>(now.hairColour), static_cast<int16_t>(now.sex)));
 }
 
 tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
@@ -2401,6 +2505,7 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
             if (m.gid == gid) player.monsterInSight = true, player.nearestMonsterHp = m.hp;
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
+    player.neighbourName = player.olderForms ? client.character->name : wanderer_.info.name;
     return player;
 }
 
@@ -2474,7 +2579,12 @@ void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<
 void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     if (!client.onMap) return;
     client.onMap = false;
-    if (client.character) DeliverOuts(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
+    if (client.character) {
+        DeliverOuts(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
+        DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(client.character->charId)}, client.character->name},
+                                  tal::practice::kFriendOffLine));
+        client.friendsTold = false;
+    }
     client.ready = false;
     client.statusEndsAt = 0;
     ToMap(BuildActorVanish(client.accountId, reason), &client);

@@ -8,10 +8,12 @@
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
+#include "PracticeFriends.h"
 #include "PracticeGuild.h"
 #include "PracticeMail.h"
 #include "PracticePlacedShop.h"
 #include "PracticeTrade.h"
+#include "PracticeTradeForms.h"
 #include "PracticeTradeBot.h"
 #include "PracticeSkillUse.h"
 #include "PracticeSkills.h"
@@ -270,6 +272,7 @@ private:
     tal::practice::PracticeMail::Players MailPlayers();
     tal::practice::PracticeChatRooms chatRooms_;
     tal::practice::PracticeGuilds guilds_;  // every player's guilds, shared
+    tal::practice::PracticeFriends friends_;  // the friendships of this run
     // The accounts that see the map (room signs, room news).
     std::vector<uint32_t> AccountsOnMap() const;
     // Hands the answers to their players and to the trading bot, whose own
@@ -278,6 +281,8 @@ private:
     PracticeTrade::Players TradePlayers();
     // The bag of a player on the map or of the bot; null for anyone else.
     PracticeItems* TradeBagOf(uint32_t accountId);
+    // What the second map's trade packets tell of the player's partner.
+    tal::practice::TradePartnerFacts TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes);
     void SettleTrades();
     tal::practice::PracticeTradeBot tradeBot_;
     tal::practice::PracticeBank bank_;  // balances by account

@@ -58,6 +58,12 @@ public:
     // The player left: a trade of theirs ends for the partner.
     std::vector<Out> Leave(uint32_t accountId);
     bool IsTrading(uint32_t accountId) const { return sides_.count(accountId) != 0; }
+    // Who trades with the player, or asks him to (0: nobody).
+    uint32_t PartnerOf(uint32_t accountId) const {
+        if (auto side = sides_.find(accountId); side != sides_.end()) return side->second.partner;
+        auto ask = asking_.find(accountId);
+        return ask == asking_.end() ? 0 : ask->second;
+    }
     // The trades finished since the last call, one record per side.
     std::vector<Settled> TakeSettled();
 

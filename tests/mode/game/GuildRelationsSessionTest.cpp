@@ -1,13 +1,19 @@
 // The practice guild's master against another guild and his own members, end
 // to end: an alliance asked by the other guild's master and accepted in the
 // guild list, ended from the guild window on both sides; a hostility
-// declared; a position renamed; a member expelled with his reason.
+// declared; a position renamed; a member expelled with his reason. And the
+// guild in the forms of each map's age: a member joining told with his name
+// on the meadow, by his character alone beyond the gate.
 #include "GameModeSessionFixture.h"
+#include "contents/CGuildMgr.h"
+#include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/PracticeBot.h"
+#include "network/GamePackets.h"
+#include "PracticeEmblems.h"
 #include "PracticeGuild.h"
 #include "PracticeGuildInfo.h"
 #include "PracticeServer.h"
@@ -23,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace guild_relations_session_test {
@@ -182,6 +189,191 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     tal::test::ExpectTableRowsSent(f.server, "guilds: alliances, hostility, positions renamed, a member expelled");
     EXPECT_TRUE(game->IsMapEntered());
     game->Exit();
+}
+
+// The short notices by word reach the guild's members alone, each as its
+// chat line; words out of range and outsiders' words send nothing.
+TEST_F(GuildRelationsSession, TheShortNoticesReachTheGuildAlone) {
+    ASSERT_TRUE(f.server.Store().AddAccount("driftwood", "harbour3", 0));
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    GuildRoster& roster = GetGuildRoster();
+    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.loaded; }));
+    tal::test::PracticeBot outsider(f.server);
+    ASSERT_TRUE(outsider.EnterMap("driftwood", "harbour3", "Corvin Dale"));
+    Bytes p;
+    ASSERT_TRUE(outsider.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
+    outsider.Send(tal::net::BuildChatRequest("Corvin Dale : !guildline from outside"));
+    for (const char* refused : {"!guildresult 1", "!guildresult 5", "!guildresult x", "!guildresult", "!guildcall me",
+                                "!guildline", "!guildline a line of text far longer than its field"})
+        FromClient(tal::net::BuildChatRequest(std::string("Ressa Vale : ") + refused));
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    struct Case {
+        const char* word;
+        uint16_t id;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"!guildresult 0", 0x014A, 0xFFFF00},
+        {"!guildresult 3", 0x014A, 0xFFFF},
+        {"!guildresult 4", 0x014A, 0xFFFF},
+        {"!guildcall", 0x014B, 0xFFFF00},
+        {"!guildline lamps at dusk", 0x015F, 0xFFFF},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        windows.TakePendingChatLines();
+        FromClient(tal::net::BuildChatRequest(std::string("Ressa Vale : ") + c.word));
+        size_t lines = 0;
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            lines = 0;
+            for (const auto& chat : windows.PendingChatLines()) lines += chat.colour == c.colour ? 1 : 0;
+            return f.server.HasSent(c.id) && lines > 0;
+        })) << c.word;
+        // The words refused before the first were answered before it: by nothing.
+        if (std::exchange(first, false)) EXPECT_EQ(lines, 1u) << "a refused word was heard";
+    }
+    Frame(*game);
+    EXPECT_FALSE(outsider.TakeAny(p, {0x014A, 0x014B, 0x015F}, [&] { Frame(*game); }, 50)) << "outside the guild";
+    tal::test::ExpectTableRowsSent(f.server, "guild notices: \"!guildresult N\", \"!guildcall\", \"!guildline TEXT\"");
+    game->Exit();
+}
+
+const GuildMemberInfo* MemberOf(int32_t characterId) {
+    for (const GuildMemberInfo& m : GetGuildRoster().members)
+        if (m.characterId == characterId) return &m;
+    return nullptr;
+}
+
+TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
+    CPlayerNameDictionary::DestroyInstance();
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    ASSERT_TRUE(f.server.Store().AddAccount("saltmarsh", "heron55", 0));
+    ASSERT_TRUE(f.server.Store().AddAccount("brackwater", "reedling7", 0));
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CGameState& state = GetGameState();
+    GuildRoster& roster = GetGuildRoster();
+    CMode* mode = game.get();
+    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
+    Bytes p;
+    // The master invites; the invited says yes; the master's client hears the join.
+    const auto join = [&](tal::test::PracticeBot& member) {
+        tal::ByteWriter invite;
+        invite.U16(0x0168);
+        invite.U32(member.accountId);
+        invite.U32(state.m_identity.accountId);
+        invite.U32(state.m_identity.characterId);
+        FromClient(invite.Bytes());
+        ASSERT_TRUE(member.Take(p, 0x016A, [&] { Frame(*game); }));
+        tal::ByteWriter accept;
+        accept.U16(0x016B);
+        accept.U32(tal::practice::kPracticeGuildId);
+        accept.U32(1);
+        member.Send(accept.Bytes());
+        ASSERT_TRUE(member.Take(p, 0x016C, [&] { Frame(*game); }));
+    };
+
+    // On the meadow the join comes named, and the name is known from then on.
+    tal::test::PracticeBot pell(f.server);
+    ASSERT_TRUE(pell.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
+    ASSERT_TRUE(pell.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
+    join(pell);
+    int32_t pellChar = 0;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        for (const GuildMemberInfo& m : roster.members)
+            if (m.name == "Pell Marrow") pellChar = m.characterId;
+        return pellChar != 0;
+    }));
+    EXPECT_TRUE(f.server.HasSent(0x0182));
+    EXPECT_TRUE(CPlayerNameDictionary::GetInstance().HasName(static_cast<uint32_t>(pellChar)));
+
+    // Beyond the gate the guild comes by character ids: the master by his
+    // character, the members' names from what the client knows.
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    mode = game.get();
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
+        const GuildMemberInfo* other = MemberOf(pellChar);
+        return f.server.HasSent(0x0A84) && f.server.HasSent(0x0A86) && roster.secondCount == 2 && roster.isMaster &&
+               roster.masterName == "Ressa Vale" && self && self->name == "Ressa Vale" && other &&
+               other->name == "Pell Marrow";
+    }));
+    // That server keeps the emblem itself and hands its image to the member.
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kGuildEmblemImage) &&
+               CGuildMgr::GetInstance().GetEmblemVersion(static_cast<int32_t>(tal::practice::kPracticeGuildId)) ==
+                   static_cast<int32_t>(tal::practice::kOlderEmblemVersion);
+    }));
+
+    // One the client has never met joins: nameless until it asks his name.
+    tal::test::PracticeBot ivo(f.server);
+    ASSERT_TRUE(ivo.EnterMap("brackwater", "reedling7", "Ivo Thistle"));
+    ASSERT_TRUE(ivo.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
+    join(ivo);
+    const GuildMemberInfo* nameless = nullptr;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        for (const GuildMemberInfo& m : roster.members)
+            if (m.characterId != pellChar && m.characterId != static_cast<int32_t>(state.m_identity.characterId))
+                nameless = &m;
+        return f.server.HasSent(0x0A85) && roster.members.size() == 3 && nameless && roster.secondCount == 3;
+    }));
+    EXPECT_EQ(nameless->name, GuildRoster::NamelessName());
+    const int32_t ivoChar = nameless->characterId;
+
+    // A new look reaches every member's list.
+    const std::vector<uint8_t> dye = tal::net::BuildChatRequest("Ressa Vale : !dye 4");
+    FromClient(dye);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
+        return f.server.HasSent(0x01F2) && self && self->headColour == 4;
+    }));
+    ASSERT_TRUE(pell.Take(p, 0x01F2, [&] { Frame(*game); }));
+    EXPECT_EQ(U32At(p, 6), state.m_identity.characterId);
+    EXPECT_EQ(p[18], 4) << "the hair colour";
+
+    // The banished list by character: the reason kept with the member.
+    const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(ivo.accountId),
+                            ivoChar};
+    mode->SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("never lit a lamp"), 0, 0);
+    ASSERT_TRUE(ivo.Take(p, 0x0839, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return MemberOf(ivoChar) == nullptr; }));
+    roster.banished.clear();
+    mode->SendMsg(107, 4, 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(0x0A87) && roster.banished.size() == 1 &&
+               roster.banished[0].reason == "never lit a lamp" && roster.banished[0].name == "Ivo Thistle";
+    })) << "named once the client has asked for his name";
+
+    // The compact records: the list names the player alone; one joining
+    // takes the name the client knows; the map's forms again name them all.
+    const std::vector<uint8_t> compact = tal::net::BuildChatRequest("Ressa Vale : !roster");
+    FromClient(compact);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
+        const GuildMemberInfo* other = MemberOf(pellChar);
+        return f.server.HasSent(0x0AA5) && roster.members.size() == 2 && self && self->name == "Ressa Vale" &&
+               self->headColour == 4 && other && other->name.empty();
+    }));
+    join(ivo);
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x0AA6) && MemberOf(ivoChar) != nullptr; }));
+    EXPECT_EQ(MemberOf(ivoChar)->name, "Ivo Thistle") << "the name the client knows";
+    const std::vector<uint8_t> named = tal::net::BuildChatRequest("Ressa Vale : !roster off");
+    FromClient(named);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const GuildMemberInfo* other = MemberOf(pellChar);
+        return roster.members.size() == 3 && other && other->name == "Pell Marrow";
+    }));
+
+    tal::test::ExpectTableRowsSent(f.server, "guilds on the second map (the forms by character id)");
+    tal::test::ExpectTableRowsSent(f.server, "a member's arrival on the second map (that server's own emblem)");
+    tal::test::ExpectTableRowsSent(f.server, "\"!roster\", \"!roster off\"");
+    tal::test::ExpectTableRowsSent(f.server, "guilds: a member joining, told to the others");
+    tal::test::ExpectTableRowsSent(f.server, "guilds: a member's new look (\"!dye N\")");
+    EXPECT_TRUE(game->IsMapEntered());
+    game->Exit();
+    CPlayerNameDictionary::DestroyInstance();
 }
 
 }  // namespace guild_relations_session_test

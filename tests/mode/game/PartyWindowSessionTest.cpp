@@ -2,9 +2,12 @@
 // player: the invitation accepted, both members listed in the party window,
 // both pinned in the slot column with their HP, a friendship made and
 // undone with both told, the lead handed over and back, and the leader's
-// leaving handing the party to the other.
+// leaving handing the party to the other. Friends kept for the run: listed
+// at each arrival, seen going and coming; beyond the gate a member's HP
+// comes in the older, 16-bit form.
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
+#include "PracticeFriends.h"
 #include "PracticeParty.h"
 #include "PracticePartySettings.h"
 #include "app/CMode.h"
@@ -139,6 +142,75 @@ TEST_F(PartyWindowSession, TwoPlayersFormAPartyAndSeeEachOthersHp) {
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 0; }));
     EXPECT_EQ(windows.IconWindowCount(), 0u);
     tal::test::ExpectTableRowsSent(f.server, "parties and friends: invite, hand the lead, leave");
+}
+
+TEST_F(PartyWindowSession, FriendsAreKeptAndTheOlderMapShowsHpInShort) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CGameState& state = GetGameState();
+    const uint32_t self = state.m_identity.accountId;
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(tal::practice::kFriendList) && state.GetFriendCount() == 0; }));
+    ASSERT_TRUE(f.server.Store().AddAccount("wrenfield", "pebblelane2", 0));
+    const std::string name = "Corwin Ashby";
+    std::vector<uint8_t> p;
+    auto bot = std::make_unique<tal::test::PracticeBot>(f.server);
+    ASSERT_TRUE(bot->EnterMap("wrenfield", "pebblelane2", name));
+    ASSERT_TRUE(bot->Take(p, 0x0AE5, [&] { Frame(*game); }));
+
+    // A party first: its list tells the other's character.
+    static_cast<CMode&>(*game).SendMsg(59, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
+    ASSERT_TRUE(bot->Take(p, tal::practice::kPartyInvitation, [&] { Frame(*game); }));
+    tal::ByteWriter join;
+    join.U16(tal::practice::kPartyInviteAnswer);
+    join.U32(self);
+    join.U8(1);
+    bot->Send(join.Bytes());
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetPartyMemberCount() == 2; }));
+    const PartyMemberInfo other = state.GetPartyMemberByName(name);
+
+    // A yes nobody asked for befriends nobody; the asked one's yes does.
+    tal::ByteWriter forged;
+    forged.U16(tal::practice::kFriendAnswer);
+    forged.U32(self);
+    forged.U32(state.m_identity.characterId);
+    forged.U32(1);
+    bot->Send(forged.Bytes());
+    tal::ByteWriter ask;
+    ask.U16(tal::practice::kFriendRequest);
+    ask.FixedString(state.GetCharName(), 24);
+    bot->Send(ask.Bytes());
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(tal::practice::kFriendAsked); }));
+    EXPECT_FALSE(f.server.HasSent(tal::practice::kFriendAdded)) << "the forged yes";
+    static_cast<CMode&>(*game).SendMsg(175, other.accountId, other.characterId, 1, 0);
+    ASSERT_TRUE(bot->Take(p, tal::practice::kFriendAdded, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 1; }));
+
+    // He leaves and comes back: off line, then on line, and his list names the player.
+    bot.reset();
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 1 && state.GetFriendAt(0).state == 1; }))
+        << "gone off line";
+    bot = std::make_unique<tal::test::PracticeBot>(f.server);
+    ASSERT_TRUE(bot->EnterMap("wrenfield", "pebblelane2", name));
+    ASSERT_TRUE(bot->Take(p, tal::practice::kFriendList, [&] { Frame(*game); }));
+    ASSERT_EQ(p.size(), 4u + 32u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data()) + 12), "Ressa Vale");
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendAt(0).state == 0; })) << "back on line";
+
+    // Beyond the gate the list comes again, its friend on line; the party
+    // shares again and his HP comes in 16 bits.
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.GetFriendCount() == 1 && state.GetFriendAt(0).state == 0; }));
+    static_cast<CMode&>(*game).SendMsg(59, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
+    ASSERT_TRUE(bot->Take(p, tal::practice::kPartyInvitation, [&] { Frame(*game); }));
+    bot->Send(join.Bytes());
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kPartyMemberHpOld) && game->partyMemberHp.count(other.accountId) &&
+               game->partyMemberHp[other.accountId].second > 0;
+    }));
+    tal::test::ExpectTableRowsSent(f.server, "friends: the list at map entry, a friend arriving and leaving");
+    tal::test::ExpectTableRowsSent(f.server, "a party member's HP on the second map (the older form)");
+    game->Exit();
 }
 
 }  // namespace party_window_session_test

@@ -1,9 +1,12 @@
 // Trades end to end through the practice server: the client asks from a
 // player's pop-up menu, offers goods and florin, locks and trades, and both
 // bags change as the server says; once with a second, raw client and once
-// with the trading bot who stands on the map.
+// with the trading bot who stands on the map. Beyond the gate the trade
+// comes in the forms of that server's age.
 #include "GameModeSessionFixture.h"
 #include "PracticeTradeBot.h"
+#include "PracticeTradeForms.h"
+#include "support/SentIdRows.h"
 #include "app/CMode.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -57,6 +60,7 @@ ItemInfo Held(int32_t index) {
 
 class TradeSession : public GameModeSession {
 protected:
+    Bytes p_;
     void SetUp() override {
         GameModeSession::SetUp();
         UIWindowMgr::ResetInstance();
@@ -156,6 +160,60 @@ TEST_F(TradeSession, TheBotOnTheMapTradesWithALonePlayer) {
     }));
     EXPECT_EQ(Held(kTonicIndex).count, 12 + PracticeTradeBot::kOfferedCount);
     EXPECT_EQ(Held(kBladeIndex).index, 0);
+}
+
+// Beyond the gate the request and the answer name the partner's character
+// and level, an offer carries its options, and equipment where it is worn.
+TEST_F(TradeSession, BeyondTheGateTheTradeSpeaksTheNewerForms) {
+    ASSERT_TRUE(f.server.Store().AddAccount("driftwood", "harbour3", 0));
+    tal::test::PracticeBot other(f.server);
+    ASSERT_TRUE(other.EnterMap("driftwood", "harbour3", "Corvin Dale"));
+    std::unique_ptr<CGameMode> game = ThroughTheGate(EnterMap());
+    ASSERT_TRUE(game && game->IsMapEntered());
+    const auto frame = [&] { Frame(*game); };
+    CGameState& state = GetGameState();
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+
+    // The older party list is the second map's answer to the client's arrival.
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x0A44); }));
+    tal::ByteWriter ask;
+    ask.U16(0x00E4);
+    ask.U32(state.m_identity.accountId);
+    other.Send(ask.Bytes());
+    constexpr int kRequestWnd = 32;
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x01F4) && windows.GetWindow(kRequestWnd); }));
+    // The player's yes, as the request box sends it.
+    const Bytes yes = {0xE6, 0x00, 3};
+    game->GetConnection().Send(static_cast<int>(yes.size()), yes.data());
+    ASSERT_TRUE(other.Take(p_, 0x00E7, frame)) << "the meadow's answer to the meadow";
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x01F5) && game->trading == 1; }));
+    EXPECT_EQ(game->tradePartnerName, "Corvin Dale");
+    EXPECT_NE(windows.GetWindow(kExchangeWnd), nullptr);
+
+    // Her blade (worn where a blade goes), florin, then tonics.
+    other.Send({0xE8, 0x00, static_cast<uint8_t>(kBladeIndex), 0, 1, 0, 0, 0});
+    ASSERT_TRUE(other.Take(p_, 0x00EA, frame));
+    other.Send({0xE8, 0x00, 0, 0, 0x2C, 0x01, 0, 0});
+    ASSERT_TRUE(other.Take(p_, 0x00EA, frame));
+    other.Send({0xE8, 0x00, static_cast<uint8_t>(kTonicIndex), 0, 2, 0, 0, 0});
+    ASSERT_TRUE(other.Take(p_, 0x00EA, frame));
+    ItemInfo blade, tonics;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        state.GetPartnerExchangeItem(blade, 0);
+        state.GetPartnerExchangeItem(tonics, 1);
+        return state.m_exchangeMoney.partner == 300 && tonics.count == 2;
+    }));
+    EXPECT_EQ(blade.GetItemId(), static_cast<int32_t>(kBladeId));
+    EXPECT_NE(blade.location, 0) << "where the blade is worn";
+    EXPECT_EQ(tonics.GetItemId(), 11701);
+
+    // Called off: both keep what they had.
+    other.Send({0xED, 0x00});
+    ASSERT_TRUE(RunUntil(*game, [&] { return game->trading == 0; }));
+    EXPECT_EQ(state.m_identity.money, kStartMoney);
+    EXPECT_EQ(Held(kTonicIndex).count, 12);
+    tal::test::ExpectTableRowsSent(f.server, "trades on the second map (the newer forms)");
+    game->Exit();
 }
 
 }  // namespace trade_session_test
