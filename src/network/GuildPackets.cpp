@@ -27,19 +27,32 @@ std::vector<uint8_t> BuildGuildInformation(const GuildInformation& info) {
     return w.Bytes();
 }
 
+namespace {
+
+void WriteRosterRecord(ByteWriter& w, const GuildRosterMember& m) {
+    w.U32(m.accountId);
+    w.U32(m.characterId);
+    for (int16_t word : m.words) w.I16(word);
+    w.U32(m.value1);
+    w.U32(m.online);
+    w.U32(m.positionId);
+    w.U32(m.value3);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildGuildRosterMember(const GuildRosterMember& member) {
+    ByteWriter w;
+    w.U16(kGuildRosterMember);
+    WriteRosterRecord(w, member);
+    return w.Bytes();
+}
+
 std::vector<uint8_t> BuildGuildRosterList(const std::vector<GuildRosterMember>& members) {
     ByteWriter w;
     w.U16(kGuildRosterList);
     w.U16(0);
-    for (const GuildRosterMember& m : members) {
-        w.U32(m.accountId);
-        w.U32(m.characterId);
-        for (int16_t word : m.words) w.I16(word);
-        w.U32(m.value1);
-        w.U32(m.online);
-        w.U32(m.positionId);
-        w.U32(m.value3);
-    }
+    for (const GuildRosterMember& m : members) WriteRosterRecord(w, m);
     std::vector<uint8_t> bytes = w.Bytes();
     bytes[2] = static_cast<uint8_t>(bytes.size());
     bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);

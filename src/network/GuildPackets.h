@@ -11,6 +11,7 @@ namespace tal::net {
 inline constexpr uint16_t kGuildBasic = 0x016C;        // 43
 inline constexpr uint16_t kGuildInformation = 0x0150;  // 110
 inline constexpr uint16_t kGuildRosterList = 0x0AA5;   // var, 4 + 34n
+inline constexpr uint16_t kGuildRosterMember = 0x0AA6; // 36
 inline constexpr uint16_t kGuildNotice = 0x016F;       // 182
 
 struct GuildBasic {
@@ -44,6 +45,8 @@ struct GuildRosterMember {
 std::vector<uint8_t> BuildGuildBasic(const GuildBasic& basic);
 std::vector<uint8_t> BuildGuildInformation(const GuildInformation& info);
 std::vector<uint8_t> BuildGuildRosterList(const std::vector<GuildRosterMember>& members);
+// One member added, in the same compact record.
+std::vector<uint8_t> BuildGuildRosterMember(const GuildRosterMember& member);
 // Texts longer than their fields (60 and 120 bytes) are cut.
 std::vector<uint8_t> BuildGuildNotice(const std::string& subject, const std::string& notice);
 

@@ -19,7 +19,6 @@ enum : uint16_t {
     kPositionChanges = 0x0174, kEnemyAsk = 0x0180, kEnemyResult = 0x0181, kRelationEnd = 0x0183,
     kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839, kMemberAdded = 0x0182, kMemberStatus = 0x01F2,
     kInformationById = 0x0A84, kMemberAddedById = 0x0A85, kMemberListById = 0x0A86, kBanishedById = 0x0A87,
-    kCompactMemberAdded = 0x0AA6,
 };
 
 // The relations of a guild: 0 allied, 1 hostile; a few of each.
@@ -258,20 +257,9 @@ std::vector<uint8_t> PracticeGuilds::MemberList(const Guild& guild, uint32_t to)
 
 std::vector<uint8_t> PracticeGuilds::MemberAdded(const Member& member, uint32_t to) const {
     const Forms forms = FormsOf(to);
-    ByteWriter w;
-    if (forms == Forms::kCompact) {
-        const net::GuildRosterMember c = CompactMember(member);
-        w.U16(kCompactMemberAdded);
-        w.U32(c.accountId);
-        w.U32(c.characterId);
-        for (int16_t word : c.words) w.I16(word);
-        w.U32(c.value1);
-        w.U32(c.online);
-        w.U32(c.positionId);
-        w.U32(c.value3);
-        return w.Bytes();
-    }
+    if (forms == Forms::kCompact) return net::BuildGuildRosterMember(CompactMember(member));
     const bool named = forms == Forms::kNamed;
+    ByteWriter w;
     w.U16(named ? kMemberAdded : kMemberAddedById);
     WriteMember(w, member, named);
     return w.Bytes();

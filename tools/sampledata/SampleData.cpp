@@ -539,6 +539,10 @@ std::vector<uint8_t> MessageTable() {
         {1991, "Recording saved: %s"}, {2084, "Replays"}, {2085, "Replay file"}, {2086, "Files"},
         // ---- h54-email ----
         {299, "Type the account's e-mail address."}, {1815, "Type your birth date (six digits)."},
+        // The guild's short notices and the wanderer's questions of the practice words.
+        {854, "The guild's request went through."}, {830, "The guild cannot do that now."},
+        {833, "That is not the guild's to do."}, {387, "%s calls the guild together."}, {367, "Guild word: %s"},
+        {737, " asks for your hand. Will you wed?"}, {794, " asks to adopt you as a child. Will you agree?"},
     };
     texts.merge(BuiltInNumberTexts());
     std::string out;

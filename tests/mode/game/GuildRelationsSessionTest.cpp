@@ -75,6 +75,25 @@ protected:
         GameModeSession::TearDown();
     }
     void FromClient(const Bytes& packet) { f.connection.Send(static_cast<int>(packet.size()), packet.data()); }
+    // The master invites the member, who says yes: the invitation reaches
+    // him, and his answer is the practice guild's basic data.
+    void Join(CGameMode& game, tal::test::PracticeBot& member) {
+        const CGameState& state = GetGameState();
+        tal::ByteWriter invite;
+        invite.U16(0x0168);
+        invite.U32(member.accountId);
+        invite.U32(state.m_identity.accountId);
+        invite.U32(state.m_identity.characterId);
+        FromClient(invite.Bytes());
+        Bytes p;
+        ASSERT_TRUE(member.Take(p, 0x016A, [&] { Frame(game); }));
+        tal::ByteWriter accept;
+        accept.U16(0x016B);
+        accept.U32(tal::practice::kPracticeGuildId);
+        accept.U32(1);
+        member.Send(accept.Bytes());
+        ASSERT_TRUE(member.Take(p, 0x016C, [&] { Frame(game); }));
+    }
 };
 
 TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
@@ -156,18 +175,7 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     tal::test::PracticeBot member(f.server);
     ASSERT_TRUE(member.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
     ASSERT_TRUE(member.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
-    tal::ByteWriter invite;
-    invite.U16(0x0168);
-    invite.U32(member.accountId);
-    invite.U32(state.m_identity.accountId);
-    invite.U32(state.m_identity.characterId);
-    FromClient(invite.Bytes());
-    ASSERT_TRUE(member.Take(p, 0x016A, [&] { Frame(*game); }));
-    tal::ByteWriter accept;
-    accept.U16(0x016B);
-    accept.U32(tal::practice::kPracticeGuildId);
-    accept.U32(1);
-    member.Send(accept.Bytes());
+    ASSERT_NO_FATAL_FAILURE(Join(*game, member));
     const GuildMemberInfo* joined = nullptr;
     ASSERT_TRUE(RunUntil(*game, [&] {
         for (const GuildMemberInfo& m : roster.members)
@@ -257,28 +265,12 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     CMode* mode = game.get();
     ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
     Bytes p;
-    // The master invites; the invited says yes; the master's client hears the join.
-    const auto join = [&](tal::test::PracticeBot& member) {
-        tal::ByteWriter invite;
-        invite.U16(0x0168);
-        invite.U32(member.accountId);
-        invite.U32(state.m_identity.accountId);
-        invite.U32(state.m_identity.characterId);
-        FromClient(invite.Bytes());
-        ASSERT_TRUE(member.Take(p, 0x016A, [&] { Frame(*game); }));
-        tal::ByteWriter accept;
-        accept.U16(0x016B);
-        accept.U32(tal::practice::kPracticeGuildId);
-        accept.U32(1);
-        member.Send(accept.Bytes());
-        ASSERT_TRUE(member.Take(p, 0x016C, [&] { Frame(*game); }));
-    };
 
     // On the meadow the join comes named, and the name is known from then on.
     tal::test::PracticeBot pell(f.server);
     ASSERT_TRUE(pell.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
     ASSERT_TRUE(pell.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
-    join(pell);
+    ASSERT_NO_FATAL_FAILURE(Join(*game, pell));
     int32_t pellChar = 0;
     ASSERT_TRUE(RunUntil(*game, [&] {
         for (const GuildMemberInfo& m : roster.members)
@@ -311,7 +303,7 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     tal::test::PracticeBot ivo(f.server);
     ASSERT_TRUE(ivo.EnterMap("brackwater", "reedling7", "Ivo Thistle"));
     ASSERT_TRUE(ivo.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
-    join(ivo);
+    ASSERT_NO_FATAL_FAILURE(Join(*game, ivo));
     const GuildMemberInfo* nameless = nullptr;
     ASSERT_TRUE(RunUntil(*game, [&] {
         for (const GuildMemberInfo& m : roster.members)
@@ -356,7 +348,7 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
         return f.server.HasSent(0x0AA5) && roster.members.size() == 2 && self && self->name == "Ressa Vale" &&
                self->headColour == 4 && other && other->name.empty();
     }));
-    join(ivo);
+    ASSERT_NO_FATAL_FAILURE(Join(*game, ivo));
     ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x0AA6) && MemberOf(ivoChar) != nullptr; }));
     EXPECT_EQ(MemberOf(ivoChar)->name, "Ivo Thistle") << "the name the client knows";
     const std::vector<uint8_t> named = tal::net::BuildChatRequest("Ressa Vale : !roster off");
