@@ -13,6 +13,13 @@
 
 namespace tal::practice {
 
+class PracticeCashShop;
+class PracticeRoulette;
+class PracticeSwapSets;
+struct MakingSession;
+struct ItemMergeSession;
+struct DealWordSession;
+
 // What a scenario may read and change of the speaker.
 struct ScenarioPlayer {
     uint32_t accountId = 0;
@@ -29,6 +36,13 @@ struct ScenarioPlayer {
     std::vector<std::string> namesOnMap;  // the characters of the players there
     bool monsterInSight = false;  // the map's nearest monster, for the words that name it
     uint32_t nearestMonsterHp = 0;
+    // The speaker's balances, prepared set and offered lists.
+    PracticeCashShop* cashShop = nullptr;
+    PracticeRoulette* roulette = nullptr;
+    PracticeSwapSets* swapSets = nullptr;
+    MakingSession* making = nullptr;
+    ItemMergeSession* merge = nullptr;
+    DealWordSession* dealWords = nullptr;
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.
@@ -50,6 +64,7 @@ struct ScenarioMemory {
 struct ScenarioReply {
     std::vector<std::vector<uint8_t>> toPlayer;
     std::vector<std::vector<uint8_t>> toMap;  // everyone on the map, the speaker too
+    bool holdingsChanged = false;  // the bag or a balance changed: written to the store at once
 };
 
 struct ScenarioWord {
