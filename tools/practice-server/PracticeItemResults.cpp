@@ -61,6 +61,8 @@ ScenarioReply WithLists(std::vector<std::vector<uint8_t>> first, const PracticeI
 
 }  // namespace
 
+std::vector<uint8_t> BuildAmmoReadied(uint16_t index) { return WithWord(kAmmoReadied, index); }
+
 ScenarioReply Quiver(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument) {
     if (!argument.empty() || !player.items) return {};
     PracticeItems& items = *player.items;
@@ -75,9 +77,11 @@ ScenarioReply Quiver(ScenarioPlayer& player, ScenarioMemory&, const std::string&
         items.Put(arrows);
         reply.toPlayer.push_back(ObtainedOf(items, kPracticeArrow, kQuiverCount));
     }
+    for (const ListItem& other : items.Items())
+        if (other.type == PracticeItems::kAmmoType) items.Find(static_cast<uint16_t>(other.index))->worn = 0;
     ListItem* held = Held(items, kPracticeArrow);
     held->worn = kAmmoLocation;
-    reply.toPlayer.push_back(WithWord(kAmmoReadied, static_cast<uint16_t>(held->index)));
+    reply.toPlayer.push_back(BuildAmmoReadied(static_cast<uint16_t>(held->index)));
     reply.holdingsChanged = true;
     return reply;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Item results: "!quiver" puts a stack of arrows in the bag and readies it,
-// "!ammo N" and "!scroll N" say one of the ammunition and item-skill notices
-// (0 to 3), "!card" hands the speaker a card, which the client's card use
-// fits into a blade of the bag (the list it fits, then the insertion), and
-// "!socket" ("!socket off") sets a card of the bag into the worn cap's next
-// free slot (and breaks the last one off).
+// Item results: "!quiver" puts a stack of arrows in the bag and readies it
+// (as equipping arrows does), "!ammo N" and "!scroll N" say one of the
+// ammunition and item-skill notices (0 to 3), "!card" hands the speaker a
+// card, which the client's card use fits into a blade of the bag (the list
+// it fits, then the insertion), and "!socket" ("!socket off") sets a card of
+// the bag into the worn cap's next free slot (and breaks the last one off).
 #include "PracticeItems.h"
 #include "PracticeScenarioWords.h"
 
@@ -32,6 +32,9 @@ struct CardSession {
     uint16_t card = 0;
     std::vector<uint16_t> targets;
 };
+
+// 0x013C: the stack at index readied as the ammunition.
+std::vector<uint8_t> BuildAmmoReadied(uint16_t index);
 
 ScenarioReply Quiver(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument);
 ScenarioReply AmmoNotice(ScenarioPlayer&, ScenarioMemory&, const std::string& argument);

@@ -1,5 +1,5 @@
 // The item windows' lists against the practice server, end to end: the
-// arrows and the goods of a making kind offered and made for florin, a pet
+// arrows (then readied) and the goods of a making kind offered and made for florin, a pet
 // egg handed over and hatched, the carts offered in both forms, split herb
 // stacks offered and joined. A choice that was not offered changes nothing.
 #include "support/WordSession.h"
@@ -83,6 +83,9 @@ TEST_F(ItemWindowWordsSession, EachListIsOfferedAndItsChoiceAnswered) {
     ASSERT_TRUE(RunUntil(*game, [&] {
         return HeldItem(kPracticeArrow).count == kArrowsMade && state.m_identity.money == kStartMoney - kMakingPrice;
     }));
+    // Equipped, the arrows are readied.
+    asMode.SendMsg(87, HeldItem(kPracticeArrow).index, 0x8000, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return state.m_identity.ammunitionIndex == HeldItem(kPracticeArrow).index; }));
 
     Play(*game, {{"!craft 2", {kMakingList}, [] { return Open<UIMakingArrowListWnd>()->listKind == 2 && Open<UIMakingArrowListWnd>()->EntryCount() == 2; }}});
     asMode.SendMsg(UIMakingArrowListWnd::kMakingRequest, kMadeCap, 2, 0, 0);

@@ -4,6 +4,7 @@
 // owner in the older list, a sale to it and a purchase from the player's
 // stall told by the short notices. Bags and purses agree on both sides.
 #include "support/WordSession.h"
+#include "support/StallRequest.h"
 #include "PracticeOlderShopForms.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
@@ -35,17 +36,6 @@ const char* const kOlderShops =
     "the second map's shops: a stall looked at and bought from, \"!buyshop\" opened and sold to (the older forms)";
 
 
-Bytes StallRequest(const std::string& title, int16_t index, uint16_t count, int32_t price) {
-    tal::ByteWriter w;
-    w.U16(0x01B2);
-    w.U16(85 + 8);
-    w.FixedString(title, 80);
-    w.U8(1);
-    w.I16(index);
-    w.U16(count);
-    w.I32(price);
-    return w.Bytes();
-}
 
 class OlderShopsSession : public tal::test::WordSession {
 protected:
@@ -81,7 +71,7 @@ TEST_F(OlderShopsSession, TheSecondMapSpeaksTheOlderShopForms) {
     Bytes p;
 
     // Another's stall, looked at from the second map.
-    bot.Send(StallRequest("Dewdrop Wares", kCartTonic, 5, kUnitPrice));
+    bot.Send(tal::test::StallRequest("Dewdrop Wares", kCartTonic, 5, kUnitPrice));
     ASSERT_TRUE(bot.Take(p, 0x0136, frame));
     mode.SendMsg(84, static_cast<intptr_t>(bot.accountId), 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(older::kShopList) && state.GetViewedVendingCount() == 1; }));
