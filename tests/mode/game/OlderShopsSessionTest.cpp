@@ -124,13 +124,7 @@ TEST_F(OlderShopsSession, TheSecondMapSpeaksTheOlderShopForms) {
 
     // The player's stall, bought from by the bot: the short sale notice.
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetCartCount() == 2; }));
-    ItemInfo onSale;
-    state.GetCartItemByIndex(onSale, kCartTonic);
-    onSale.count = 4;
-    onSale.price = onSale.secondPrice = kUnitPrice;
-    state.ClearShopMakeList();
-    state.AddShopMakeItem(onSale, false, 0);
-    state.SetShopMakePriceAt(0, kUnitPrice);
+    tal::test::SetUpStallWare(state, kCartTonic, 4, kUnitPrice);
     const int32_t before = state.m_identity.money;
     mode.SendMsg(82, reinterpret_cast<intptr_t>("Lanternfish Stall"), 1, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] {

@@ -123,13 +123,7 @@ TEST_F(VendingSession, ThePlayersStallSellsAndTheSaleLogNamesTheBuyer) {
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetCartCount() == 2 && state.m_cartLimits.maxCount > 0; }));
     const auto frame = [&] { Frame(*game); };
 
-    ItemInfo ware;
-    state.GetCartItemByIndex(ware, kCartTonic);
-    ware.count = 4;
-    ware.price = ware.secondPrice = kUnitPrice;
-    state.ClearShopMakeList();
-    state.AddShopMakeItem(ware, false, 0);
-    state.SetShopMakePriceAt(0, kUnitPrice);
+    tal::test::SetUpStallWare(state, kCartTonic, 4, kUnitPrice);
     CMode& mode = *game;
     mode.SendMsg(82, reinterpret_cast<intptr_t>("Lanternfish Stall"), 1, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetMyVendingCount() == 1; }, 3000)) << "the stall opened";
