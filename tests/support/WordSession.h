@@ -10,6 +10,8 @@
 #include "PracticeSentIds.h"
 #include "PracticeServer.h"
 #include "actor/CPlayer.h"
+#include "gamestate/ActiveStatusList.h"
+#include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/GamePackets.h"
 #include "ui/framework/UIWindow.h"
@@ -55,6 +57,17 @@ protected:
         game.GetConnection().Send(static_cast<int>(chat.size()), chat.data());
     }
 
+    // The bag's stack of the item (index 0: none).
+    static ItemInfo HeldItem(uint32_t itemId) {
+        ItemInfo item;
+        GetGameState().GetInventoryItemByItemId(item, static_cast<int32_t>(itemId), false);
+        return item;
+    }
+    // A request as the client's windows would send it.
+    static void FromClient(CGameMode& game, const std::vector<uint8_t>& bytes) {
+        game.GetConnection().Send(static_cast<int>(bytes.size()), bytes.data());
+    }
+
     bool SentAll(const std::vector<uint16_t>& ids) const {
         return std::all_of(ids.begin(), ids.end(), [&](uint16_t id) { return f.server.HasSent(id); });
     }
@@ -69,6 +82,14 @@ protected:
             Say(game, step.word);
             EXPECT_TRUE(RunUntil(game, [&] { return SentAll(step.ids) && step.seen(); })) << step.word;
         }
+    }
+
+    // The server answers in order: once the ward said now shows (and is
+    // lifted again), the client has handled everything sent before it.
+    void Fence(CGameMode& game) {
+        constexpr int32_t kWardStatusId = 184;
+        Play(game, {{"!ward", {}, [] { return HasActiveStatus(kWardStatusId); }},
+                    {"!ward off", {}, [] { return !HasActiveStatus(kWardStatusId); }}});
     }
 
     // Every row of the server's table that names this scenario must have been sent by now.

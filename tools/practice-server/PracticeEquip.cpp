@@ -1,5 +1,6 @@
 #include "PracticeEquip.h"
 
+#include "PracticeItemResults.h"
 #include "network/EquipPackets.h"
 
 namespace tal::practice {
@@ -12,6 +13,15 @@ PracticePackets AnswerEquip(PracticeItems& items, const uint8_t* packet, int len
     if (!tal::net::ReadEquipRequest(packet, length, index, location)) return {};
     ListItem* item = items.Find(index);
     const uint32_t worn = item ? item->locations & location : 0;
+    // Ammunition is readied, not put on: its answer names the stack alone,
+    // and the stack readied before goes back to the bag.
+    if (item && item->type == PracticeItems::kAmmoType && worn != 0) {
+        for (const ListItem& other : items.Items())
+            if (other.index != index && other.type == PracticeItems::kAmmoType)
+                items.Find(static_cast<uint16_t>(other.index))->worn = 0;
+        item->worn = worn;
+        return {BuildAmmoReadied(index)};
+    }
     if (!item || item->type == PracticeItems::kUsableType || item->worn != 0 || worn == 0)
         return {tal::net::BuildEquipAnswer(index, 0, 0, 1)};
     PracticePackets out;

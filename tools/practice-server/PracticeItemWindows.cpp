@@ -16,14 +16,6 @@ constexpr uint32_t kAppraiseWeaponSlot = 0x0002;
 // location 2, equipment, item 1201, look 0, three empty slots.
 constexpr const char kAppraiseBladeLink[] = "<ITEML>000021jn&00)00)00)00</ITEML>";
 
-// The index Put gave the last item of its kind.
-int16_t NewestIndexOf(const PracticeItems& items, uint32_t itemId) {
-    int16_t newest = 0;
-    for (const tal::net::ListItem& held : items.Items())
-        if (held.itemId == itemId) newest = std::max(newest, held.index);
-    return newest;
-}
-
 }  // namespace
 
 bool IsAppraiseWord(const std::string& line) { return line == "!appraise"; }
@@ -53,7 +45,7 @@ std::vector<std::vector<uint8_t>> AppraiseOffer(PracticeItems& items, ItemWindow
     blade.locations = kAppraiseWeaponSlot;
     blade.flags = 0;  // not identified
     items.Put(blade);
-    blade.index = NewestIndexOf(items, kAppraiseBlade);
+    blade.index = items.IndexOf(kAppraiseBlade);
     session.appraisable.insert(static_cast<uint16_t>(blade.index));
     tal::ByteWriter list;
     list.U16(kAppraiseList);
@@ -68,7 +60,7 @@ std::vector<uint8_t> Gift(PracticeItems& items) {
     tonic.type = PracticeItems::kUsableType;
     tonic.count = 3;
     items.Put(tonic);
-    tonic.index = NewestIndexOf(items, kGiftTonic);
+    tonic.index = items.IndexOf(kGiftTonic);
     return BuildItemObtained(tonic);
 }
 

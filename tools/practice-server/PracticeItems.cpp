@@ -34,7 +34,10 @@ ListItem Equipment(int16_t index, uint32_t itemId, uint8_t type, uint32_t locati
     return item;
 }
 
-bool IsEquipment(const ListItem& item) { return item.type != PracticeItems::kUsableType; }
+bool IsEquipment(const ListItem& item) {
+    return item.type != PracticeItems::kUsableType && item.type != PracticeItems::kCardType &&
+           item.type != PracticeItems::kAmmoType;
+}
 
 }  // namespace
 
@@ -60,7 +63,7 @@ tal::net::ItemUsed PracticeItems::Use(uint16_t index, uint32_t accountId) {
     used.index = index;
     used.actorId = accountId;
     auto it = std::find_if(items_.begin(), items_.end(), [index](const ListItem& i) { return i.index == index; });
-    if (it == items_.end() || IsEquipment(*it) || it->count <= 0) return used;
+    if (it == items_.end() || it->type != kUsableType || it->count <= 0) return used;
     used.itemId = it->itemId;
     used.remaining = --it->count;
     used.success = 1;
@@ -92,10 +95,22 @@ void PracticeItems::Put(ListItem item) {
             return;
         }
     }
+    PutApart(item);
+}
+
+void PracticeItems::PutApart(ListItem item) {
+    item.worn = 0;
     int16_t last = 1;
     for (const ListItem& held : items_) last = std::max(last, held.index);
     item.index = static_cast<int16_t>(last + 1);
     items_.push_back(item);
+}
+
+int16_t PracticeItems::IndexOf(uint32_t itemId) const {
+    int16_t newest = 0;
+    for (const ListItem& held : items_)
+        if (held.itemId == itemId) newest = std::max(newest, held.index);
+    return newest;
 }
 
 }  // namespace tal::practice

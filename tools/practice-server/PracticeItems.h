@@ -4,6 +4,7 @@
 // the count of a usable one and is answered to the user.
 #include "network/ItemPackets.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -16,6 +17,11 @@ public:
     static constexpr uint8_t kUsableType = 0;
     static constexpr uint8_t kArmourType = 5;
     static constexpr uint8_t kWeaponType = 4;
+    // Cards and ammunition stack as usable items do, but are not used up by a use.
+    static constexpr uint8_t kCardType = 6;
+    static constexpr uint8_t kAmmoType = 10;
+    // The most stacks a bag keeps; what would add one more is refused.
+    static constexpr size_t kMostStacks = 100;
 
     PracticeItems();
     // Another holder of items (a cart) with its own goods.
@@ -36,6 +42,11 @@ public:
     // Put stacks a usable item on one of its kind, else gives it a new index.
     bool Take(uint16_t index, int32_t count, tal::net::ListItem& taken);
     void Put(tal::net::ListItem item);
+    // A new stack even where one of its kind is held (a split stack).
+    void PutApart(tal::net::ListItem item);
+    bool Full() const { return items_.size() >= kMostStacks; }
+    // The index Put gave the last stack of the item, 0 for none.
+    int16_t IndexOf(uint32_t itemId) const;
     // The character's florin.
     int32_t money = 5000;
 

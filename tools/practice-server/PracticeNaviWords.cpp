@@ -1,8 +1,7 @@
 #include "PracticeNaviWords.h"
 
+#include "PracticeWordNumbers.h"
 #include "foundation/ByteWriter.h"
-
-#include <charconv>
 
 namespace tal::practice {
 namespace {
@@ -20,22 +19,12 @@ std::vector<uint8_t> WithByte(uint16_t id, uint8_t value) {
     return w.Bytes();
 }
 
-// A whole decimal number in [low, high]; anything else (a sign, a trailing
-// letter, too many digits) is refused.
-bool NumberIn(const std::string& text, int32_t low, int32_t high, int32_t& value) {
-    int32_t parsed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
-
 }  // namespace
 
 ScenarioReply Aim(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
     static constexpr uint16_t kModes[] = {kAimLure, kAimMark, kAimMarkOther, kAimTouch};
     int32_t mode = 1;
-    if (!argument.empty() && !NumberIn(argument, 1, 4, mode)) return {};
+    if (!argument.empty() && !WordNumberIn(argument, 1, 4, mode)) return {};
     return {{Bare(kModes[mode - 1])}, {}};
 }
 
@@ -50,7 +39,7 @@ ScenarioReply TravelPass(ScenarioPlayer&, ScenarioMemory&, const std::string& ar
         return {{w.Bytes()}, {}};
     }
     int32_t days = 1;
-    if (!argument.empty() && !NumberIn(argument, 1, kLongestPassDays, days)) return {};
+    if (!argument.empty() && !WordNumberIn(argument, 1, kLongestPassDays, days)) return {};
     tal::ByteWriter w;
     w.U16(kPassGranted);
     w.I32(days);
@@ -63,7 +52,7 @@ ScenarioReply Ward(ScenarioPlayer&, ScenarioMemory&, const std::string& argument
 
 ScenarioReply ShipAnswer(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {
     int32_t kind = 0;
-    if (!NumberIn(argument, 0, kHighestShipAnswer, kind)) return {};
+    if (!WordNumberIn(argument, 0, kHighestShipAnswer, kind)) return {};
     tal::ByteWriter w;
     w.U16(kShipAnswer);
     w.U32(static_cast<uint32_t>(kind));

@@ -105,4 +105,14 @@ std::vector<uint8_t> PracticeRoulette::Take(PracticeItems& bag, bool& given) {
     return w.Bytes();
 }
 
+std::vector<uint8_t> PracticeRoulette::Closed() { return {kRouletteClosed & 0xFF, kRouletteClosed >> 8, 0}; }
+
+std::vector<uint8_t> PracticeRoulette::Balance(int n) const {
+    tal::ByteWriter w;
+    w.U16(kRouletteBalance);
+    w.U8(static_cast<uint8_t>(n));
+    w.U32(static_cast<uint32_t>(balances[static_cast<size_t>(n)]));
+    return w.Bytes();
+}
+
 }  // namespace tal::practice

@@ -21,6 +21,8 @@ constexpr uint16_t kRouletteSpin = 0x0A1F;
 constexpr uint16_t kRouletteSpun = 0x0A20;
 constexpr uint16_t kRouletteTake = 0x0A21;
 constexpr uint16_t kRouletteTaken = 0x0A22;
+constexpr uint16_t kRouletteClosed = 0x0A1E;
+constexpr uint16_t kRouletteBalance = 0x0A33;
 
 class PracticeRoulette {
 public:
@@ -41,6 +43,10 @@ public:
     std::vector<uint8_t> Spin();
     // 0x0A22. A won prize goes into the bag (given set) and the row starts over.
     std::vector<uint8_t> Take(PracticeItems& bag, bool& given);
+    // 0x0A1E: the close confirmed; the client starts its roulette over.
+    static std::vector<uint8_t> Closed();
+    // 0x0A33: balance n (0 to 2) as it now stands.
+    std::vector<uint8_t> Balance(int n) const;
 
     // The prize on a slot of the board.
     static uint32_t PrizeAt(int row, int column);

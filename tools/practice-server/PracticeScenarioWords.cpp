@@ -3,14 +3,19 @@
 #include "PracticeActorStatusWords.h"
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
+#include "PracticeDealWords.h"
 #include "PracticeGroundWords.h"
+#include "PracticeItemMerge.h"
 #include "PracticeItemNews.h"
+#include "PracticeItemResults.h"
 #include "PracticeLookNotices.h"
+#include "PracticeMakingLists.h"
 #include "PracticeNaviWords.h"
 #include "PracticeNoticeWords.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
 #include "PracticeSocialWords.h"
+#include "PracticeRewardWords.h"
 
 namespace tal::practice {
 
@@ -67,9 +72,27 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!guide", "travel and targets", "the speaker's guide named", Guide},
         {"!arrived", "travel and targets", "the guidance ended, in the chat", GuideEnded},
         {"!clan", "clan, cards and questions", "the practice clan joined again (\"!clan off\" leaves it)", ClanMembership},
-        {"!card", "clan, cards and questions", "the speaker's name card restated (\"!card TEXT\": its tag)", NameCard},
+        {"!namecard", "clan, cards and questions", "the speaker's name card restated (\"!namecard TEXT\": its tag)", NameCard},
         {"!propose", "clan, cards and questions", "the wanderer asks the speaker to wed him, in a box", Propose},
         {"!adopt", "clan, cards and questions", "the wanderer asks to adopt the speaker, in a box", Adopt},
+        {"!quiver", "item results", "fifty arrows in the bag, readied", Quiver},
+        {"!ammo", "item results", "ammunition notice N (0 to 3) in the chat", AmmoNotice},
+        {"!scroll", "item results", "item-skill notice N (0 to 3) in the chat and over the screen", ItemSkillNotice},
+        {"!card", "item results", "a card in the bag; using it offers the blades it fits", GiveCard},
+        {"!socket", "item results", "a card of the bag set into the worn cap (\"!socket off\" breaks the last off)", Socket},
+        {"!arrows", "item windows", "the arrows to make, for 100 florin", OfferArrows},
+        {"!craft", "item windows", "the goods of making kind N (1 to 3), for 100 florin", OfferMaking},
+        {"!eggs", "item windows", "a pet egg in the bag and the eggs to hatch", OfferEgg},
+        {"!carts", "item windows", "the carts to pull, in the form of the map's age", OfferCarts},
+        {"!herbs", "item windows", "herbs in two small stacks", GiveHerbs},
+        {"!merge", "item windows", "the stacks that can be joined", OfferMerge},
+        {"!pointshop", "deals", "the cash-point shop with the account's two balances", OpenPointShop},
+        {"!convert", "deals", "the blades of the bag to convert into florin", OpenConversion},
+        {"!cashshop", "deals", "the cash shop as an NPC opens it (said again: closed)", OpenCashShopByNpc},
+        {"!topup", "deals", "N cash more (1 to 1,000), in the open cash shop", TopUp},
+        {"!coins", "rewards and resets", "N coins more (1 to 100) for the roulette", Coins},
+        {"!unswap", "rewards and resets", "the prepared swap set emptied", Unswap},
+        {"!event", "rewards and resets", "event notice N (0 to 2) in the chat", EventNotice},
     };
     return words;
 }

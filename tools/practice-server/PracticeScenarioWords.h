@@ -13,6 +13,13 @@
 
 namespace tal::practice {
 
+class PracticeCashShop;
+class PracticeRoulette;
+class PracticeSwapSets;
+struct MakingSession;
+struct ItemMergeSession;
+struct DealWordSession;
+
 // What a scenario may read and change of the speaker.
 struct ScenarioPlayer {
     uint32_t accountId = 0;
@@ -30,6 +37,13 @@ struct ScenarioPlayer {
     std::vector<std::string> namesOnMap;  // the characters of the players there
     bool monsterInSight = false;  // the map's nearest monster, for the words that name it
     uint32_t nearestMonsterHp = 0;
+    // The speaker's balances, prepared set and offered lists.
+    PracticeCashShop* cashShop = nullptr;
+    PracticeRoulette* roulette = nullptr;
+    PracticeSwapSets* swapSets = nullptr;
+    MakingSession* making = nullptr;
+    ItemMergeSession* merge = nullptr;
+    DealWordSession* dealWords = nullptr;
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.
@@ -47,13 +61,14 @@ struct ScenarioMemory {
     uint32_t echoValue = 0;      // "!echo": the value awaited back, 0 for none
     int8_t placeOffered = -1;    // "!feel": the place kind offered, -1 for none
     bool leftClan = false;       // "!clan off": out of the practice clan
-    int32_t title = 0;           // the title the speaker chose, for "!card"
+    int32_t title = 0;           // the title the speaker chose, for "!namecard"
     uint16_t question = 0;       // "!propose", "!adopt": the answer awaited, 0 for none
 };
 
 struct ScenarioReply {
     std::vector<std::vector<uint8_t>> toPlayer;
     std::vector<std::vector<uint8_t>> toMap;  // everyone on the map, the speaker too
+    bool holdingsChanged = false;  // the bag or a balance changed: written to the store at once
 };
 
 struct ScenarioWord {

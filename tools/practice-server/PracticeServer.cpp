@@ -48,6 +48,11 @@
 #include "PracticeChance.h"
 #include "PracticeScenarioWords.h"
 #include "PracticeEffectWords.h"
+#include "PracticeDealWords.h"
+#include "PracticeItemMerge.h"
+#include "PracticeItemResults.h"
+#include "PracticeMakingLists.h"
+#include "PracticeOlderShopForms.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -223,6 +228,11 @@ struct PracticeServer::Client {
     tal::practice::ScenarioMemory scenarios;  // the family scenarios' state between words
     bool friendsTold = false;  // his friends heard him arrive
     bool compactGuild = false;  // "!roster": the guild's members in the compact records
+    // What the item and deal words offered, until the client's choice.
+    tal::practice::CardSession cards;
+    tal::practice::MakingSession making;
+    tal::practice::ItemMergeSession merge;
+    tal::practice::DealWordSession dealWords;
     // ---- h60-http ----
     // ---- h60-account ----
     // ---- h60-emblem ----
@@ -1318,11 +1328,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 ToMap(vend::ShopSignGone(client.accountId), nullptr);
             } else if (id == vend::kView) {
                 if (n < 6) return;
+                // The second map shows another's shop in the older form.
+                auto aged = [&](std::vector<uint8_t> list) {
+                    return client.mapName == tal::tools::kSampleSecondMap ? tal::practice::older::ShopList(std::move(list))
+                                                                          : list;
+                };
                 if (const tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 2)))
                     return Queue(client, shop->ownerAccount == client.accountId ? tal::practice::placed::OwnList(*shop)
-                                                                                : tal::practice::placed::List(*shop));
+                                                                                : aged(tal::practice::placed::List(*shop)));
                 Client* owner = seller(Word(p + 2));
-                if (owner && owner->stall.open) Queue(client, vend::ShopList(owner->accountId, owner->stall));
+                if (owner && owner->stall.open) Queue(client, aged(vend::ShopList(owner->accountId, owner->stall)));
             } else {
                 if (n < 12) return;
                 if (tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4))) {
@@ -1384,7 +1399,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
             }
             // The owner's log takes each line; the owner's list shows the florin left.
-            for (const std::vector<uint8_t>& bought : sale.bought) Queue(*owner, bought);
+            const bool older = owner->mapName == tal::tools::kSampleSecondMap;
+            for (const std::vector<uint8_t>& bought : sale.bought)
+                Queue(*owner, older ? tal::practice::older::SaleNotice(bought) : bought);
             if (shop->Empty()) return ClosePlacedShop(shop->id);
             Queue(*owner, tal::practice::placed::OwnList(*shop));
             return;
@@ -1515,7 +1532,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return Queue(client, answer);
         }
         case tal::practice::kRouletteClose:
-            return;
+            if (!client.ready) return;
+            return Queue(client, tal::practice::PracticeRoulette::Closed());
         // ---- h58-skill ----
         // ---- h58-clock ----
         // ---- h59-opt ----
@@ -1961,6 +1979,65 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
             return;
         }
+        case tal::practice::kCardUseRequest: {
+            if (!client.ready) return;
+            const std::vector<uint8_t> answer = tal::practice::AnswerCardUse(client.items, client.cards, p, n);
+            if (!answer.empty()) Queue(client, answer);
+            return;
+        }
+        case tal::practice::kCardInsertRequest: {
+            if (!client.ready) return;
+            bool changed = false;
+            const std::vector<uint8_t> answer = tal::practice::AnswerCardInsert(client.items, client.cards, p, n, changed);
+            if (!answer.empty()) Queue(client, answer);
+            if (changed) SaveHoldings(client);
+            return;
+        }
+        case tal::practice::kArrowRequest:
+        case tal::practice::kMakingRequest:
+        case tal::practice::kHatchRequest:
+        case tal::practice::kCartRequest:
+        case tal::practice::kCartRequestOld: {
+            if (!client.ready) return;
+            const tal::practice::MakingAnswer answer = tal::practice::AnswerMaking(id, client.items, client.making, p, n);
+            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
+            if (answer.changed) SaveHoldings(client);
+            return;
+        }
+        case tal::practice::kMergeRequest: {
+            if (!client.ready) return;
+            bool changed = false;
+            for (const std::vector<uint8_t>& out : tal::practice::AnswerMerge(client.items, client.merge, p, n, changed))
+                Queue(client, out);
+            if (changed) SaveHoldings(client);
+            return;
+        }
+        case tal::practice::kMergeCancel:
+            client.merge.offered.clear();
+            return;
+        case tal::practice::kPointShopPurchase:
+        case tal::practice::kConversionRequest: {
+            if (!client.ready) return;
+            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
+            const tal::practice::DealAnswer answer = tal::practice::AnswerDeal(id, player, client.dealWords, p, n);
+            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
+            if (answer.changed) SaveHoldings(client);
+            return;
+        }
+        case tal::practice::older::kBuyingOpen: {
+            if (!client.ready || !client.character) return;
+            // The older store names no cell: it opens on the first free one beside its owner.
+            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 8>{
+                     {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}})
+                if (PlacedShopCell(client.x + dx, client.y + dy) == tal::practice::placed::kOpened) {
+                    const std::vector<uint8_t> placed =
+                        tal::practice::older::AsPlacedBuyingRequest(p, n, client.x + dx, client.y + dy);
+                    if (placed.empty()) return;
+                    return OpenPlacedShop(client, tal::practice::placed::kOpenBuying, placed.data(),
+                                          static_cast<int>(placed.size()), true);
+                }
+            return Queue(client, tal::practice::placed::OpenResult(true, tal::practice::placed::kCellRefused));
+        }
         case tal::practice::kAppraiseRequest: {
             if (!client.ready) return;
             const std::vector<uint8_t> answer = tal::practice::AnswerAppraisal(p, n, client.itemWindows);
@@ -2106,7 +2183,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::placed::IsShopWord(line) && client.ready)
                 return Queue(client, tal::practice::placed::VendingSetup(client.items));
             if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
-                return Queue(client, tal::practice::placed::BuyingSetup());
+                return Queue(client, client.mapName == tal::tools::kSampleSecondMap ? tal::practice::older::BuyingSetup()
+                                                                                    : tal::practice::placed::BuyingSetup());
             if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
                 return;
@@ -2473,7 +2551,9 @@ void PracticeServer::SettleTrades() {
 void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
     tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
     const tal::net::CharacterRecord before = *client.character;
-    Deliver(word.run(player, client.scenarios, argument), client);
+    const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
+    Deliver(reply, client);
+    if (reply.holdingsChanged) SaveHoldings(client);
     // A new look is the guild's news too: the members' lists show it.
     const tal::net::CharacterRecord& now = *client.character;
     if (now.hairStyle != before.hairStyle || now.hairColour != before.hairColour || now.sex != before.sex)
@@ -2506,6 +2586,12 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
     player.neighbourName = player.olderForms ? client.character->name : wanderer_.info.name;
+    player.cashShop = &client.cashShop;
+    player.roulette = &client.roulette;
+    player.swapSets = &client.swapSets;
+    player.making = &client.making;
+    player.merge = &client.merge;
+    player.dealWords = &client.dealWords;
     return player;
 }
 
@@ -2677,7 +2763,7 @@ uint8_t PracticeServer::PlacedShopCell(int x, int y) const {
     return placed::kOpened;
 }
 
-void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length) {
+void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length, bool older) {
     namespace placed = tal::practice::placed;
     const bool buying = id == placed::kOpenBuying;
     auto cell = [this](int x, int y) { return PlacedShopCell(x, y); };
@@ -2688,7 +2774,8 @@ void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* 
     if (!owns)
         answer = buying ? placed::OpenBuying(packet, length, client.items.money, nextPlacedShopId_, cell)
                         : placed::OpenVending(packet, length, client.items, nextPlacedShopId_, cell);
-    Queue(client, placed::OpenResult(buying, answer.result));
+    // The older buying store is told by its own list alone.
+    if (!older || !answer.shop) Queue(client, placed::OpenResult(buying, answer.result));
     if (!answer.shop) return;
     ++nextPlacedShopId_;
     placed::PlacedShop& shop = placedShops_.emplace_back(std::move(*answer.shop));
@@ -2696,7 +2783,7 @@ void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* 
     shop.ownerName = client.character->name;
     if (!buying)
         for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-    Queue(client, placed::OwnList(shop));
+    Queue(client, older && buying ? tal::practice::older::OwnBuyingList(shop) : placed::OwnList(shop));
     ToMap(BuildActorStand(placed::ShopActor(shop, tal::tools::kSampleNpc.job)), nullptr);
     ToMap(placed::Sign(shop), nullptr);
 }
@@ -2778,7 +2865,8 @@ void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::pr
     for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
     Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
     if (!seller) return;
-    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, sold);
+    const bool older = seller->mapName == tal::tools::kSampleSecondMap;
+    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, older ? tal::practice::older::SaleNotice(sold) : sold);
     Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
 }
 

@@ -227,10 +227,11 @@ private:
     void Probe(Client& client, const Actor* monster);
     bool Walkable(int x, int y) const;
     // Shops set on a cell: whether a cell may take one (0, else the refusal
-    // of the open answer), the open request, the shop by its actor id, and
+    // of the open answer), the open request (older: the second map's buying
+    // store, told by its older own list), the shop by its actor id, and
     // its end (sign and actor gone for everyone).
     uint8_t PlacedShopCell(int x, int y) const;
-    void OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length);
+    void OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length, bool older = false);
     tal::practice::placed::PlacedShop* PlacedShopById(uint32_t id);
     void ClosePlacedShop(uint32_t id);
     // The owner leaves the map (map change, logout, disconnect): his shops

@@ -1,7 +1,7 @@
 #pragma once
 // Clan, name card and question words: "!clan off" leaves the practice clan
-// and "!clan" joins it again (only members hear the clan's chat); "!card"
-// restates the speaker's whole name card with the title he wears, "!card
+// and "!clan" joins it again (only members hear the clan's chat); "!namecard"
+// restates the speaker's whole name card with the title he wears, "!namecard
 // TEXT" changes its tag; "!propose" and "!adopt" have the meadow's wanderer
 // ask the speaker to wed or to be adopted, and the answer is taken only for
 // the question that was asked.

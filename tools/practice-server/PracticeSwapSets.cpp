@@ -103,4 +103,9 @@ std::vector<uint8_t> PracticeSwapSets::List() const {
     return w.Bytes();
 }
 
+std::vector<uint8_t> PracticeSwapSets::Clear() {
+    entries_.clear();
+    return {kSwapSetsCleared & 0xFF, kSwapSetsCleared >> 8};
+}
+
 }  // namespace tal::practice

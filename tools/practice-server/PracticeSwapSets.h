@@ -17,6 +17,7 @@ inline constexpr uint16_t kSwapSetRemove = 0x0A99;
 inline constexpr uint16_t kSwapSetRemoved = 0x0A9A;
 inline constexpr uint16_t kSwapSetList = 0x0A9B;
 inline constexpr uint16_t kSwapSetExchange = 0x0A9C;
+inline constexpr uint16_t kSwapSetsCleared = 0x0AC8;
 
 class PracticeSwapSets {
 public:
@@ -25,6 +26,8 @@ public:
     Packets Add(PracticeItems& items, const uint8_t* packet, int length);
     Packets Remove(const uint8_t* packet, int length);
     Packets Exchange(PracticeItems& items);
+    // The set emptied at once, as a server does when its sets are reset.
+    std::vector<uint8_t> Clear();
     // The whole set, as sent at map entry and after an exchange.
     std::vector<uint8_t> List() const;
 

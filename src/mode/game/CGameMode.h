@@ -804,7 +804,6 @@ public:
     static constexpr uint32_t kGroundDropGapMs = 2000;
     uint32_t lastGroundDrop_ = 0;
     bool groundDropStamped_ = false;
-    int32_t cardItemIndex_ = 0;  // the card being used, until the server answers
     // ---- h55-store ----
     // ---- h55-npc ----
     // ---- h55-vsetup ----

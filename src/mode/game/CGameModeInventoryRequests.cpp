@@ -53,7 +53,7 @@ bool CGameMode::HandleInventoryWindowRequest(int64_t message, int64_t a, int64_t
             return true;
         }
         case 123: {
-            cardItemIndex_ = static_cast<int32_t>(a);
+            cardIndex = static_cast<int32_t>(a);
             tal::ByteWriter w;
             w.U16(kUseCardRequest);
             w.U16(static_cast<uint16_t>(a));

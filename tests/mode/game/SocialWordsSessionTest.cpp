@@ -53,7 +53,7 @@ TEST_F(SocialWordsSession, ClanCardsAndQuestionsShowWhatTheyChange) {
 
     // Garbage and tags past their field send nothing; the whole card said
     // after them fences them (the server answers in order).
-    for (const char* refused : {"!clan x", "!clan offf", "!card a tag far longer than its field", "!propose now",
+    for (const char* refused : {"!clan x", "!clan offf", "!namecard a tag far longer than its field", "!propose now",
                                 "!adopt 2"})
         Say(*game, refused);
     GetGameState().m_achievements.currentTitle = 0;
@@ -61,7 +61,7 @@ TEST_F(SocialWordsSession, ClanCardsAndQuestionsShowWhatTheyChange) {
     game->GetConnection().Send(static_cast<int>(title.size()), title.data());
     ASSERT_TRUE(RunUntil(*game, [&] { return GetGameState().m_achievements.currentTitle == 7; })) << "the title worn";
     GetGameState().m_achievements.currentTitle = 0;
-    Play(*game, {{"!card", {kWholeNameCard}, [&] {
+    Play(*game, {{"!namecard", {kWholeNameCard}, [&] {
                       const CActorNameCard* card = game->actorNameCards.Find(self);
                       return card && card->name == "Ressa Vale" && card->secondLine == kCardLine &&
                              card->secondLineTag == kCardTag && GetGameState().m_achievements.currentTitle == 7;
@@ -71,7 +71,7 @@ TEST_F(SocialWordsSession, ClanCardsAndQuestionsShowWhatTheyChange) {
     ClanSay(*game, "lanterns at dusk");
     ASSERT_TRUE(RunUntil(*game, [&] { return Printed("Ressa Vale : lanterns at dusk"); })) << "a member hears the clan";
     Play(*game, {
-        {"!card lamplit", {kNameCardTag}, [&] {
+        {"!namecard lamplit", {kNameCardTag}, [&] {
              const CActorNameCard* card = game->actorNameCards.Find(self);
              return card && card->secondLineTag == "lamplit" && card->name == "Ressa Vale";
          }},
@@ -90,7 +90,7 @@ TEST_F(SocialWordsSession, ClanCardsAndQuestionsShowWhatTheyChange) {
     static_cast<CMode&>(*game).SendMsg(167, 0, 1, 0, 0);
     Play(*game, {{"!adopt", {kAdoptionAsked}, [&] { return windows.GetWindow(kAdoptionBox) != nullptr; }}});
     ExpectTableRowsSent("\"!clan off\", clan chat");
-    ExpectTableRowsSent("\"!card\", \"!card TEXT\"");
+    ExpectTableRowsSent("\"!namecard\", \"!namecard TEXT\"");
     ExpectTableRowsSent("\"!propose\", \"!adopt\"");
 
     // On the second map no wanderer walks: nobody asks.
@@ -98,7 +98,7 @@ TEST_F(SocialWordsSession, ClanCardsAndQuestionsShowWhatTheyChange) {
     ASSERT_TRUE(game);
     windows.DeleteWindow(kProposalBox);
     Say(*game, "!propose");
-    Play(*game, {{"!card", {}, [&] { return game->actorNameCards.Find(self) != nullptr; }}});
+    Play(*game, {{"!namecard", {}, [&] { return game->actorNameCards.Find(self) != nullptr; }}});
     EXPECT_EQ(windows.GetWindow(kProposalBox), nullptr);
     game->Exit();
 }

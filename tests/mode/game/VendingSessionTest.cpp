@@ -3,6 +3,7 @@
 // confirmation windows; then the player opens a stall and the other buys,
 // and the player's sale log names the buyer. Both bags and purses agree.
 #include "GameModeSessionFixture.h"
+#include "support/StallRequest.h"
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
@@ -41,18 +42,6 @@ int32_t HeldCount(uint32_t itemId) {
     return item.count;
 }
 
-// The stall request as the set-up window's OK sends it.
-Bytes StallRequest(const std::string& title, int16_t index, uint16_t count, int32_t price) {
-    tal::ByteWriter w;
-    w.U16(0x01B2);
-    w.U16(85 + 8);
-    w.FixedString(title, 80);
-    w.U8(1);
-    w.I16(index);
-    w.U16(count);
-    w.I32(price);
-    return w.Bytes();
-}
 
 class VendingSession : public GameModeSession {
 protected:
@@ -91,7 +80,7 @@ TEST_F(VendingSession, ThePlayerBuysFromAnotherCharactersStall) {
     ASSERT_TRUE(RunUntil(*game, [&] { return GetGameState().m_identity.money == kStartMoney && HeldCount(kTonic) == 12; }));
     const auto frame = [&] { Frame(*game); };
     Bytes p;
-    seller.Send(StallRequest("Dewdrop Wares", kCartTonic, 5, kUnitPrice));
+    seller.Send(tal::test::StallRequest("Dewdrop Wares", kCartTonic, 5, kUnitPrice));
     ASSERT_TRUE(seller.Take(p, 0x0136, frame)) << "the stall opened";
 
     CMode& mode = *game;
@@ -134,13 +123,7 @@ TEST_F(VendingSession, ThePlayersStallSellsAndTheSaleLogNamesTheBuyer) {
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetCartCount() == 2 && state.m_cartLimits.maxCount > 0; }));
     const auto frame = [&] { Frame(*game); };
 
-    ItemInfo ware;
-    state.GetCartItemByIndex(ware, kCartTonic);
-    ware.count = 4;
-    ware.price = ware.secondPrice = kUnitPrice;
-    state.ClearShopMakeList();
-    state.AddShopMakeItem(ware, false, 0);
-    state.SetShopMakePriceAt(0, kUnitPrice);
+    tal::test::SetUpStallWare(state, kCartTonic, 4, kUnitPrice);
     CMode& mode = *game;
     mode.SendMsg(82, reinterpret_cast<intptr_t>("Lanternfish Stall"), 1, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return state.GetMyVendingCount() == 1; }, 3000)) << "the stall opened";
