@@ -257,12 +257,19 @@ TEST(PracticeServer, StartsATimedStatusAtMapEntryAndEndsIt) {
     ASSERT_TRUE(bot.EnterMap("wayfarer", "lantern7", "Ressa Vale"));
     std::vector<uint8_t> p;
     tal::net::StatusChange start, end;
-    ASSERT_TRUE(bot.Take(p, tal::net::kStatusChange));
-    ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), start));
+    // Other statuses go out at entry too (the mailbox's count rides on one).
+    const auto takeTimed = [&](tal::net::StatusChange& change) {
+        for (int skipped = 0; skipped < 8; ++skipped) {
+            if (!bot.Take(p, tal::net::kStatusChange)) return false;
+            if (!tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), change)) return false;
+            if (change.status == 16) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(takeTimed(start));
     EXPECT_EQ(std::tuple(start.gid, start.status, start.state, start.total, start.remaining),
               std::tuple(bot.accountId, int16_t{16}, uint8_t{1}, 300u, 300u));
-    ASSERT_TRUE(bot.Take(p, tal::net::kStatusChange));
-    ASSERT_TRUE(tal::net::ReadStatusChange(p.data(), static_cast<int>(p.size()), end));
+    ASSERT_TRUE(takeTimed(end));
     EXPECT_GE(pf::TimeGetTime() - beforeEntry, 290u) << "not before its time";
     EXPECT_EQ(std::tuple(end.gid, end.status, end.state), std::tuple(bot.accountId, int16_t{16}, uint8_t{0}));
     server.Stop();
