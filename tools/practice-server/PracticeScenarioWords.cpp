@@ -3,6 +3,7 @@
 #include "PracticeActorStatusWords.h"
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
+#include "PracticeFieldWords.h"
 #include "PracticeGroundWords.h"
 #include "PracticeItemNews.h"
 #include "PracticeLookNotices.h"
@@ -65,6 +66,14 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!ship", "travel and targets", "the airship window's answer N (0 closes it)", ShipAnswer},
         {"!guide", "travel and targets", "the speaker's guide named", Guide},
         {"!arrived", "travel and targets", "the guidance ended, in the chat", GuideEnded},
+        {"!reach", "the field around", "the nearest monster is out of reach: the speaker goes for it", Reach},
+        {"!mire", "the field around", "the cell east of the speaker blocked (\"!mire N\": of kind N, \"!mire off\": as it was)", Mire},
+        {"!summon", "the field around", "a summoned helper asked for: none is found, in the chat", Summon},
+        {"!herald", "the field around", "the text said handed on as the herald's notice", Herald},
+        {"!caution", "the field around", "the chat opened with the fixed caution line", Caution},
+        {"!health", "the field around", "the nearest monster's HP as a gauge of twentieths over it", Health},
+        {"!bolt", "the field around", "the neighbour's bolt hits the speaker (on the second map his own)", Bolt},
+        {"!burst", "the field around", "the neighbour's burst on the speaker's cell", Burst},
     };
     return words;
 }

@@ -29,6 +29,9 @@ struct ScenarioPlayer {
     std::vector<std::string> namesOnMap;  // the characters of the players there
     bool monsterInSight = false;  // the map's nearest monster, for the words that name it
     uint32_t nearestMonsterHp = 0;
+    uint32_t nearestMonsterGid = 0, nearestMonsterMaxHp = 0;
+    int nearestMonsterX = 0, nearestMonsterY = 0;
+    uint32_t serverTick = 0;  // the server's clock as the player hears it
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.

@@ -1,7 +1,8 @@
 // The practice guild's master against another guild and his own members, end
 // to end: an alliance asked by the other guild's master and accepted in the
 // guild list, ended from the guild window on both sides; a hostility
-// declared; a position renamed; a member expelled with his reason.
+// declared; a position renamed; a member expelled with his reason; members
+// who went, told to each in the form of his map.
 #include "GameModeSessionFixture.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
@@ -170,7 +171,7 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(member.accountId),
                             joined->characterId};
     mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("left the lamps dark"), 0, 0);
-    ASSERT_TRUE(member.Take(p, 0x0839, [&] { Frame(*game); }));
+    ASSERT_TRUE(member.Take(p, 0x0A82, [&] { Frame(*game); })) << "the meadow's form, by character id";
     ASSERT_TRUE(RunUntil(*game, [&] {
         return std::none_of(roster.members.begin(), roster.members.end(),
                             [](const GuildMemberInfo& m) { return m.name == "Pell Marrow"; }) &&
@@ -181,6 +182,79 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
 
     tal::test::ExpectTableRowsSent(f.server, "guilds: alliances, hostility, positions renamed, a member expelled");
     EXPECT_TRUE(game->IsMapEntered());
+    game->Exit();
+}
+
+// Who went reaches each member in the form of his map: the master on the
+// meadow hears it by character id, a member on the second map by name.
+TEST_F(GuildRelationsSession, EachMemberHearsWhoWentInTheFormOfHisMap) {
+    ASSERT_TRUE(f.server.Store().AddAccount("saltmarsh", "heron55", 0));
+    ASSERT_TRUE(f.server.Store().AddAccount("reedbank", "otter12", 0));
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    CGameState& state = GetGameState();
+    GuildRoster& roster = GetGuildRoster();
+    CMode& mode = *game;
+    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
+    Bytes p;
+    auto frame = [&] { Frame(*game); };
+    auto inRoster = [&](const std::string& name) {
+        return std::any_of(roster.members.begin(), roster.members.end(),
+                           [&](const GuildMemberInfo& m) { return m.name == name; });
+    };
+    auto join = [&](tal::test::PracticeBot& bot, const char* account, const char* password, const char* name) {
+        ASSERT_TRUE(bot.EnterMap(account, password, name));
+        ASSERT_TRUE(bot.Take(p, tal::practice::kSlotsReady, frame));
+        tal::ByteWriter invite;
+        invite.U16(0x0168);
+        invite.U32(bot.accountId);
+        invite.U32(state.m_identity.accountId);
+        invite.U32(state.m_identity.characterId);
+        FromClient(invite.Bytes());
+        ASSERT_TRUE(bot.Take(p, 0x016A, frame));
+        tal::ByteWriter accept;
+        accept.U16(0x016B);
+        accept.U32(tal::practice::kPracticeGuildId);
+        accept.U32(1);
+        bot.Send(accept.Bytes());
+        ASSERT_TRUE(RunUntil(*game, [&] { return inRoster(name); }));
+    };
+    tal::test::PracticeBot far(f.server), near(f.server);
+    join(far, "saltmarsh", "heron55", "Pell Marrow");
+    join(near, "reedbank", "otter12", "Tobin Ashgrove");
+    // Pell walks through the gate onto the second map.
+    far.Send(tal::net::BuildMoveRequest(tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY));
+    ASSERT_TRUE(far.Take(p, tal::net::kMapChange, frame));
+    far.Send(tal::net::BuildBare(tal::net::kMapLoaded));
+    ASSERT_TRUE(far.Take(p, tal::practice::kSlotsReady, frame));
+
+    // Tobin expelled on the meadow: Pell hears it by name.
+    auto charOf = [&](const std::string& name) {
+        for (const GuildMemberInfo& m : roster.members)
+            if (m.name == name) return m.characterId;
+        return 0;
+    };
+    const int32_t tobin = charOf("Tobin Ashgrove"), pell = charOf("Pell Marrow");
+    const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(near.accountId),
+                            tobin};
+    mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("snored at muster"), 0, 0);
+    ASSERT_TRUE(near.Take(p, 0x0A82, frame));
+    ASSERT_TRUE(far.Take(p, 0x0839, frame));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 2)), "Tobin Ashgrove");
+    ASSERT_TRUE(RunUntil(*game, [&] { return !inRoster("Tobin Ashgrove"); }));
+
+    // Pell leaves from the second map: he hears it by name, the master by id.
+    tal::ByteWriter leave;
+    leave.U16(0x0159);
+    leave.U32(tal::practice::kPracticeGuildId);
+    leave.U32(far.accountId);
+    leave.U32(static_cast<uint32_t>(pell));
+    leave.FixedString("the tide calls", 40);
+    far.Send(leave.Bytes());
+    ASSERT_TRUE(far.Take(p, 0x015A, frame));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !inRoster("Pell Marrow") && f.server.HasSent(0x0A83); }));
+
+    tal::test::ExpectTableRowsSent(f.server, "guild members: who left or was expelled, in the form of each member's map");
     game->Exit();
 }
 

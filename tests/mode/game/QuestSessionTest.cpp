@@ -158,6 +158,64 @@ TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
     tal::test::ExpectTableRowsSent(f.server, "quests: map entry, \"!quest\"");
 }
 
+// The second map speaks the older quest forms: its entry's list (44-byte
+// hunting entries) and counts (two key words) fill a quest store emptied on
+// the way, and "!quest" there gives the ferry quest in the older one-quest form.
+TEST_F(GameModeSession, TheSecondMapsOlderQuestFormsFillTheQuestStore) {
+    std::map<std::string, std::vector<uint8_t>> archive, disk;
+    tal::tools::AddSampleQuestScripts(archive, disk);
+    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
+    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+    CLuaMgr lua;
+    lua.Init();
+    SetMainLuaMgr(&lua);
+    UIWindowMgr::ResetInstance();
+    RegisterPanelWindows();
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
+    quests.RegisterLuaAndLoad();
+    constexpr uint32_t kMarsh = tal::tools::kSampleQuestMarsh;
+    constexpr uint32_t kFerry = tal::tools::kSampleQuestFerry;
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.Ongoing().size() == 2; }));
+    for (uint32_t id : {kMarsh, tal::tools::kSampleQuestLanterns}) quests.RemoveOngoingQuest(id);
+    game->questLines.clear();
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.Ongoing().size() == 2 && game->questLines.size() == 2; }));
+    for (uint16_t id : {0x09F8, 0x0AFE}) EXPECT_TRUE(f.server.HasSent(id)) << id;
+    const OngoingQuestInfo& marsh = quests.GetOngoingQuest(kMarsh);
+    EXPECT_EQ(marsh.title, "Thaw the Marsh");
+    ASSERT_EQ(marsh.huntCount, 2);
+    EXPECT_EQ(marsh.huntId[0], 1);
+    EXPECT_EQ(marsh.huntName[0], "Bramblehop");
+    EXPECT_EQ(marsh.huntCurrent[0], 1);
+    EXPECT_EQ(marsh.huntRequired[0], 5);
+    EXPECT_EQ(marsh.huntMinLevel[1], 10);
+    EXPECT_EQ(game->questLines[0],
+              tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), std::string("Bramblehop"), 1, 5}));
+
+    Say(*game, "!quest");
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const OngoingQuestInfo* ferry = quests.FindOngoingQuest(kFerry);
+        return ferry && ferry->huntCurrent[0] == 1;
+    }));
+    const OngoingQuestInfo& ferry = quests.GetOngoingQuest(kFerry);
+    EXPECT_EQ(ferry.huntCount, 1);
+    EXPECT_EQ(ferry.huntId[0], 3);
+    EXPECT_EQ(ferry.huntName[0], "Mossback");
+    EXPECT_EQ(ferry.huntRequired[0], 4);
+    EXPECT_TRUE(Heard(MsgStr(1374)));
+
+    game.reset();
+    UIWindowMgr::ResetInstance();
+    CRenewQuestMgr::DestroyInstance();
+    SetMainLuaMgr(nullptr);
+    tal::test::ExpectTableRowsSent(f.server, "quests on the second map: map entry, \"!quest\" (the older forms)");
+}
+
 // The marsh quest counts the hoppers the player fells: each fall raises the
 // count on the server, the notice reaches the quest store, and the open
 // detail window and the quest display follow it.
