@@ -69,17 +69,54 @@ protected:
         GameModeSession::TearDown();
     }
     void FromClient(const Bytes& packet) { f.connection.Send(static_cast<int>(packet.size()), packet.data()); }
+    // On the map as the practice guild's master; null when that failed.
+    std::unique_ptr<CGameMode> EnterAsMaster() {
+        std::unique_ptr<CGameMode> game = EnterMap();
+        if (!game || !game->IsMapEntered()) return nullptr;
+        GuildRoster& roster = GetGuildRoster();
+        if (!RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }))
+            return nullptr;
+        return game;
+    }
+    // The bot comes onto the map, is invited by the master and accepts:
+    // the master's list then holds him.
+    void Join(CGameMode& game, tal::test::PracticeBot& bot, const char* account, const char* password,
+              const std::string& name) {
+        Bytes p;
+        auto frame = [&] { Frame(game); };
+        ASSERT_TRUE(bot.EnterMap(account, password, name));
+        ASSERT_TRUE(bot.Take(p, tal::practice::kSlotsReady, frame));
+        const CGameState& state = GetGameState();
+        tal::ByteWriter invite;
+        invite.U16(0x0168);
+        invite.U32(bot.accountId);
+        invite.U32(state.m_identity.accountId);
+        invite.U32(state.m_identity.characterId);
+        FromClient(invite.Bytes());
+        ASSERT_TRUE(bot.Take(p, 0x016A, frame));
+        tal::ByteWriter accept;
+        accept.U16(0x016B);
+        accept.U32(tal::practice::kPracticeGuildId);
+        accept.U32(1);
+        bot.Send(accept.Bytes());
+        ASSERT_TRUE(RunUntil(game, [&] { return CharOf(name) != 0; }));
+    }
+    // The member's character id in the master's list; 0 when he is not there.
+    static int32_t CharOf(const std::string& name) {
+        for (const GuildMemberInfo& m : GetGuildRoster().members)
+            if (m.name == name) return m.characterId;
+        return 0;
+    }
 };
 
 TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     ASSERT_TRUE(f.server.Store().AddAccount("driftwood", "harbour3", 0));
     ASSERT_TRUE(f.server.Store().AddAccount("saltmarsh", "heron55", 0));
-    std::unique_ptr<CGameMode> game = EnterMap();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    std::unique_ptr<CGameMode> game = EnterAsMaster();
+    ASSERT_TRUE(game);
     CGameState& state = GetGameState();
     GuildRoster& roster = GetGuildRoster();
     CMode& mode = *game;
-    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
     // The guild window's first pages: the relations and the positions.
     mode.SendMsg(107, 0, 0, 0, 0);
     mode.SendMsg(107, 2, 0, 0, 0);
@@ -148,28 +185,9 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     // A member invited, then expelled with a reason: the list loses him and
     // the banished list keeps him.
     tal::test::PracticeBot member(f.server);
-    ASSERT_TRUE(member.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
-    ASSERT_TRUE(member.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
-    tal::ByteWriter invite;
-    invite.U16(0x0168);
-    invite.U32(member.accountId);
-    invite.U32(state.m_identity.accountId);
-    invite.U32(state.m_identity.characterId);
-    FromClient(invite.Bytes());
-    ASSERT_TRUE(member.Take(p, 0x016A, [&] { Frame(*game); }));
-    tal::ByteWriter accept;
-    accept.U16(0x016B);
-    accept.U32(tal::practice::kPracticeGuildId);
-    accept.U32(1);
-    member.Send(accept.Bytes());
-    const GuildMemberInfo* joined = nullptr;
-    ASSERT_TRUE(RunUntil(*game, [&] {
-        for (const GuildMemberInfo& m : roster.members)
-            if (m.name == "Pell Marrow") joined = &m;
-        return joined != nullptr;
-    }));
+    Join(*game, member, "saltmarsh", "heron55", "Pell Marrow");
     const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(member.accountId),
-                            joined->characterId};
+                            CharOf("Pell Marrow")};
     mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("left the lamps dark"), 0, 0);
     ASSERT_TRUE(member.Take(p, 0x0A82, [&] { Frame(*game); })) << "the meadow's form, by character id";
     ASSERT_TRUE(RunUntil(*game, [&] {
@@ -190,38 +208,15 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
 TEST_F(GuildRelationsSession, EachMemberHearsWhoWentInTheFormOfHisMap) {
     ASSERT_TRUE(f.server.Store().AddAccount("saltmarsh", "heron55", 0));
     ASSERT_TRUE(f.server.Store().AddAccount("reedbank", "otter12", 0));
-    std::unique_ptr<CGameMode> game = EnterMap();
-    ASSERT_TRUE(game && game->IsMapEntered());
-    CGameState& state = GetGameState();
-    GuildRoster& roster = GetGuildRoster();
+    std::unique_ptr<CGameMode> game = EnterAsMaster();
+    ASSERT_TRUE(game);
     CMode& mode = *game;
-    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
     Bytes p;
     auto frame = [&] { Frame(*game); };
-    auto inRoster = [&](const std::string& name) {
-        return std::any_of(roster.members.begin(), roster.members.end(),
-                           [&](const GuildMemberInfo& m) { return m.name == name; });
-    };
-    auto join = [&](tal::test::PracticeBot& bot, const char* account, const char* password, const char* name) {
-        ASSERT_TRUE(bot.EnterMap(account, password, name));
-        ASSERT_TRUE(bot.Take(p, tal::practice::kSlotsReady, frame));
-        tal::ByteWriter invite;
-        invite.U16(0x0168);
-        invite.U32(bot.accountId);
-        invite.U32(state.m_identity.accountId);
-        invite.U32(state.m_identity.characterId);
-        FromClient(invite.Bytes());
-        ASSERT_TRUE(bot.Take(p, 0x016A, frame));
-        tal::ByteWriter accept;
-        accept.U16(0x016B);
-        accept.U32(tal::practice::kPracticeGuildId);
-        accept.U32(1);
-        bot.Send(accept.Bytes());
-        ASSERT_TRUE(RunUntil(*game, [&] { return inRoster(name); }));
-    };
+    auto inRoster = [&](const std::string& name) { return CharOf(name) != 0; };
     tal::test::PracticeBot far(f.server), near(f.server);
-    join(far, "saltmarsh", "heron55", "Pell Marrow");
-    join(near, "reedbank", "otter12", "Tobin Ashgrove");
+    Join(*game, far, "saltmarsh", "heron55", "Pell Marrow");
+    Join(*game, near, "reedbank", "otter12", "Tobin Ashgrove");
     // Pell walks through the gate onto the second map.
     far.Send(tal::net::BuildMoveRequest(tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY));
     ASSERT_TRUE(far.Take(p, tal::net::kMapChange, frame));
@@ -229,12 +224,7 @@ TEST_F(GuildRelationsSession, EachMemberHearsWhoWentInTheFormOfHisMap) {
     ASSERT_TRUE(far.Take(p, tal::practice::kSlotsReady, frame));
 
     // Tobin expelled on the meadow: Pell hears it by name.
-    auto charOf = [&](const std::string& name) {
-        for (const GuildMemberInfo& m : roster.members)
-            if (m.name == name) return m.characterId;
-        return 0;
-    };
-    const int32_t tobin = charOf("Tobin Ashgrove"), pell = charOf("Pell Marrow");
+    const int32_t tobin = CharOf("Tobin Ashgrove"), pell = CharOf("Pell Marrow");
     const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(near.accountId),
                             tobin};
     mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("snored at muster"), 0, 0);

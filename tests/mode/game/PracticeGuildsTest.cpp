@@ -40,6 +40,16 @@ tal::ByteWriter Packet(uint16_t id) {
     return w;
 }
 
+// A leave (0x0159) or an expulsion (0x015B) of the member, with a reason.
+tal::ByteWriter Departure(uint16_t id, uint32_t guildId, const GuildPlayer& who, const char* reason) {
+    tal::ByteWriter w = Packet(id);
+    w.U32(guildId);
+    w.U32(who.accountId);
+    w.U32(who.charId);
+    w.FixedString(reason, 40);
+    return w;
+}
+
 TEST(PracticeGuildsTest, EveryChangeIsCheckedAgain) {
     PracticeGuilds guilds;
     EXPECT_FALSE(guilds.Enter(kMaster).empty()) << "the first arrival founds the sample guild";
@@ -83,14 +93,7 @@ TEST(PracticeGuildsTest, EveryChangeIsCheckedAgain) {
     EXPECT_TRUE(Has(Ask(guilds, kMaster, notice), kOther.accountId, 0x016F));
 
     // The master neither leaves nor is expelled; a member may leave.
-    auto leave = [&](uint16_t id, const GuildPlayer& who) {
-        tal::ByteWriter w = Packet(id);
-        w.U32(guildId);
-        w.U32(who.accountId);
-        w.U32(who.charId);
-        w.FixedString("off to the wastes", 40);
-        return w;
-    };
+    auto leave = [&](uint16_t id, const GuildPlayer& who) { return Departure(id, guildId, who, "off to the wastes"); };
     EXPECT_TRUE(Ask(guilds, kMaster, leave(0x0159, kMaster)).empty());
     EXPECT_TRUE(Ask(guilds, kOther, leave(0x015B, kMaster)).empty());
     EXPECT_TRUE(Has(Ask(guilds, kOther, leave(0x0159, kOther)), kMaster.accountId, 0x0A83));
@@ -313,14 +316,6 @@ TEST(PracticeGuildsTest, EachMemberHearsWhoWentInTheFormOfHisMap) {
         Ask(guilds, *joining, answer);
         ASSERT_EQ(guilds.GuildOf(joining->charId), guildId);
     }
-    auto went = [&](uint16_t id, const GuildPlayer& who) {
-        tal::ByteWriter w = Packet(id);
-        w.U32(guildId);
-        w.U32(who.accountId);
-        w.U32(who.charId);
-        w.FixedString("gone fishing", 40);
-        return w;
-    };
     auto sent = [](const std::vector<PracticeGuilds::Out>& outs, uint32_t to) {
         for (const auto& out : outs)
             if (out.to == to) return out.bytes;
@@ -340,7 +335,7 @@ TEST(PracticeGuildsTest, EachMemberHearsWhoWentInTheFormOfHisMap) {
     for (const Case& c : {Case{"a member leaves", 0x0159, &kOther, &kOther, 0x0A83, 0x015A, 2},
                           Case{"a member is expelled", 0x015B, &kMaster, &kOlder, 0x0A82, 0x0839, 42}}) {
         SCOPED_TRACE(c.what);
-        const auto outs = Ask(guilds, *c.asker, went(c.request, *c.who));
+        const auto outs = Ask(guilds, *c.asker, Departure(c.request, guildId, *c.who, "gone fishing"));
         const std::vector<uint8_t> toMeadow = sent(outs, kMaster.accountId);
         ASSERT_EQ(toMeadow.size(), 46u);
         EXPECT_EQ(toMeadow[0] | toMeadow[1] << 8, c.newer);
