@@ -997,6 +997,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.status.Begin(*client.character);
         if (!handedMap.empty()) {
             client.mapName = handedMap;
+            const tal::net::CharacterRecord& record = *client.character;
+            client.character->hp = std::clamp<int32_t>(it->second.handedHp, 1, std::max<int32_t>(1, record.maxHp));
+            client.character->sp =
+                static_cast<int16_t>(std::clamp<int32_t>(it->second.handedSp, 0, std::max<int32_t>(0, record.maxSp)));
             EnterMap(client, it->second.handedX, it->second.handedY);
         } else {
             EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
@@ -2517,6 +2521,8 @@ void PracticeServer::HandOver(Client& client, bool warp) {
     session->second.handedMap = next;
     session->second.handedX = kArrivalX;
     session->second.handedY = kArrivalY;
+    session->second.handedHp = client.character->hp;
+    session->second.handedSp = client.character->sp;
     client.keepsSession = true;  // the next map login goes on with these ids
     // The meadow's server speaks the newest form, the second map's the older.
     const uint16_t form = warp ? tal::practice::kServerMoveWarp

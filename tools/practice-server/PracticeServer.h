@@ -117,6 +117,7 @@ public:
         // Handed over to "another map server": where the next map login places the player.
         std::string handedMap;
         int handedX = 0, handedY = 0;
+        int32_t handedHp = 0, handedSp = 0;  // carried over, as the next server would have them
     };
     bool HasSession(uint32_t accountId) const { return sessions_.count(accountId) != 0; }
     struct Actor {

@@ -3,7 +3,9 @@
 // address and port it was given and stands on the second map; back in the
 // older form; "!hop warp" in the warp's form raises the warp flag.
 #include "support/WordSession.h"
+#include "PracticeFieldWords.h"
 #include "PracticeServerMove.h"
+#include "gamestate/CGameState.h"
 #include "gamestate/NoticeSettings.h"
 #include "mode/login/LoginSession.h"
 
@@ -46,6 +48,14 @@ TEST_F(ServerMoveSession, AHopMovesThePlayerToTheOtherMapsServerAndBack) {
     const auto on = [&](const std::string& map) { return tal::GetLoginSession().mapName == map && game->mapName.rfind(map, 0) == 0; };
     GetNoticeSettings().warpFlag = 0;
 
+    // The HP a bolt took stays taken on the next server.
+    int32_t& hp = GetGameState().m_identity.statusParams[5];
+    ASSERT_TRUE(RunUntil(*game, [&] { return hp > 0; }));
+    const int32_t whole = hp;
+    Say(*game, "!bolt");
+    ASSERT_TRUE(RunUntil(*game, [&] { return hp == whole - kBoltDamage; }));
+    hp = 0;
+
     game = Hop(std::move(game), "!hop", kServerMove);
     ASSERT_TRUE(game);
     EXPECT_TRUE(on(tal::tools::kSampleSecondMap)) << game->mapName;
@@ -55,6 +65,7 @@ TEST_F(ServerMoveSession, AHopMovesThePlayerToTheOtherMapsServerAndBack) {
     EXPECT_EQ(player->cellY, Server::kArrivalY);
     EXPECT_EQ(f.server.PlayersOnMap(), 1u) << "the old connection's player is gone";
     EXPECT_EQ(GetNoticeSettings().warpFlag, 0);
+    EXPECT_TRUE(RunUntil(*game, [&] { return hp == whole - kBoltDamage; })) << hp;
 
     game = Hop(std::move(game), "!hop", kServerMoveOld);
     ASSERT_TRUE(game);
